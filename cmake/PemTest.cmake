@@ -1,0 +1,15 @@
+# pem_add_test(<name> SOURCES <files...> LIBS <libs...> LABELS <labels...>
+#              [ENV <VAR=value...>])
+# One GoogleTest executable; each test case is a CTest test with the labels.
+function(pem_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} pem_test_support GTest::gtest GTest::gtest_main)
+  set(_props LABELS "${ARG_LABELS}" TIMEOUT 300)
+  if(ARG_ENV)
+    # Test properties lose all but the first list entry through discovery, so the
+    # environment is set by running each test through `cmake -E env`.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+endfunction()

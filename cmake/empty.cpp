@@ -1,0 +1,1 @@
+// Deliverables are assembled from the static SDK components.
