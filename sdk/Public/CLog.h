@@ -1,0 +1,88 @@
+#pragma once
+// The SDK log writer: dated text files in the log directory, six levels
+// filtered by the config.ini [FEATURE] WriteLog flag, an optional size cap
+// ([FEATURE] LogMaxSize). The directory is remembered in "temp.ini" in the
+// working directory. KV_log / KV_Log_format are exported (pem/PemRuntime.h).
+//
+// Files are created 0600, a directory the writer creates 0700.
+#include "pem/PemRuntime.h"
+
+#define KVLOG_FILE_INTERFACE "KvsInterface.txt"
+#define KVLOG_FILE_DATACARD "DataCard.txt"
+#define KVLOG_TEMP_INI "temp.ini"
+
+PEM_BEGIN_C
+// Sets the log directory ("/" added when missing) and saves it in temp.ini;
+// an empty directory is not saved. Returns 0.
+int KVLOGSETPATH(const char* directory);
+// Replaces the write flag read from config.ini.
+void KVSETWRITEFLAG(int flag);
+// Kept for callers; they write nothing.
+void KVOUTPUTDEBUGINFO(const char* text);
+void _KV_OutputATlog(const char* text);
+void _Log_DeleteLog(void);
+PEM_END_C
+
+#ifdef __cplusplus
+#include <atomic>
+#include <cstdarg>
+#include <ctime>
+#include <mutex>
+#include <string>
+
+namespace pem::log {
+
+// Local time source of the dates in file names and lines; injectable for tests.
+using Clock = std::time_t (*)();
+
+struct Settings {
+    int writeFlag = 0; // 0: nothing; W writes levels 0 .. 6 - W
+    long maxSize = 0;  // bytes; 0: no cap
+};
+
+// True when a line of this level passes the write flag.
+bool levelEnabled(int writeFlag, int level);
+// The prefix written before the text of a line of this level ("" when unknown).
+const char* levelPrefix(int level);
+// "<directory>YYYY-MM-DD<fileName>" for the local date of t.
+std::string datedFileName(const std::string& directory, const std::string& fileName, std::time_t t);
+// "[ YYYY-MM-DD hh:mm:ss ] <prefix><text>\n"
+std::string formatLine(std::time_t t, int level, const char* text);
+
+class LogWriter {
+public:
+    // Settings read from config.ini at the first write.
+    explicit LogWriter(Clock clock = nullptr);
+    // Fixed settings, config.ini not read.
+    LogWriter(Settings settings, Clock clock);
+
+    void write(const char* fileName, int level, const char* text);
+    int setPath(const char* directory);
+    void setWriteFlag(int flag);
+    void setClock(Clock clock);
+    // The directory lines go to now: temp.ini's, else the one set last, else
+    // the working directory + "/".
+    std::string directory();
+
+private:
+    std::string resolveDirectory() const; // fileMutex_ held
+    Settings settings();
+    std::time_t now() const;
+
+    std::atomic<Clock> clock_;
+    std::once_flag loaded_;
+    std::mutex settingsMutex_;
+    Settings settings_;
+    bool flagOverridden_ = false;
+    std::mutex fileMutex_;
+    std::string currentDirectory_; // set by setPath; temp.ini takes precedence
+};
+
+// vsnprintf into text of at most 2047 characters.
+std::string formatText(const char* format, va_list args);
+
+// The process-wide writer behind KV_log and the KVLOG_ front end.
+LogWriter& processLog();
+
+} // namespace pem::log
+#endif

@@ -1,0 +1,98 @@
+#include "Public/KV_LOG.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "pem/PemErrors.h"
+
+namespace {
+
+// The file a log type writes to; NULL for types that write nothing.
+const char* fileOfType(int type) {
+    switch (type) {
+    case KVLOG_TYPE_DATACARD:
+        return KVLOG_FILE_DATACARD;
+    case KVLOG_TYPE_INTERFACE:
+    case KVLOG_TYPE_INTERFACE_EX:
+        return KVLOG_FILE_INTERFACE;
+    default:
+        return nullptr;
+    }
+}
+
+void writeTyped(int type, int level, const char* text) {
+    if (const char* file = fileOfType(type)) KV_log(file, level, text);
+}
+
+} // namespace
+
+void KVLOG_Interface(int type, int level, const char* format, ...) {
+    if (!format || !fileOfType(type)) return;
+    va_list args;
+    va_start(args, format);
+    const std::string text = pem::log::formatText(format, args);
+    va_end(args);
+    writeTyped(type, level, text.c_str());
+}
+
+void KVLOG_PARA_CB(int type, const char* name, const void* pointer) {
+    if (pointer) {
+        KVLOG_Interface(type, KVLOG_LEVEL_PARAM, "%s:%" PRIxPTR, name, reinterpret_cast<uintptr_t>(pointer));
+    } else {
+        KVLOG_Interface(type, KVLOG_LEVEL_PARAM, "%s:NULL", name);
+    }
+}
+
+void KVLOG_PARA_P(int type, const char* name, const int* value) {
+    if (value) {
+        KVLOG_Interface(type, KVLOG_LEVEL_PARAM, "%s:%d", name, *value);
+    } else {
+        KVLOG_Interface(type, KVLOG_LEVEL_PARAM, "%s:NULL", name);
+    }
+}
+
+void KVLOG_PARA_P64(int type, const char* name, const void* value) {
+    if (value) {
+        uint64_t v = 0;
+        std::memcpy(&v, value, sizeof v);
+        KVLOG_Interface(type, KVLOG_LEVEL_PARAM, "%s:%d", name, static_cast<int32_t>(static_cast<uint32_t>(v)));
+    } else {
+        KVLOG_Interface(type, KVLOG_LEVEL_PARAM, "%s:NULL", name);
+    }
+}
+
+int KVLOG_RETURN(int type, int level, const char* name, int code) {
+    KVLOG_Interface(type, level, "%s Result:%d,%s", name ? name : "", code, KV_GetErrorString(code));
+    return code;
+}
+
+void KVLOG_OUTPUTERROR(const char* text) { KV_log(KVLOG_FILE_INTERFACE, KVLOG_LEVEL_ERROR, text); }
+void KVLOG_OUTPUTWARNING(const char* text) { KV_log(KVLOG_FILE_INTERFACE, KVLOG_LEVEL_WARNING, text); }
+void KVLOG_OUTPUTINFO(const char* text) { KV_log(KVLOG_FILE_INTERFACE, KVLOG_LEVEL_INFO, text); }
+
+namespace pem::log {
+
+Trace::Trace(const char* function, int type) : function_(function ? function : ""), type_(type) {
+    writeTyped(type_, KVLOG_LEVEL_FUNCTION, ("FUN:" + function_).c_str());
+}
+
+std::string Trace::pointer(const void* p) {
+    if (!p) return "NULL";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%" PRIxPTR, reinterpret_cast<uintptr_t>(p));
+    return buf;
+}
+
+void Trace::param(const char* direction, const char* name, std::string_view value) const {
+    std::string line = "FUN:" + function_ + direction + (name ? name : "") + ":";
+    line += value;
+    writeTyped(type_, KVLOG_LEVEL_PARAM, line.c_str());
+}
+
+int Trace::result(int code) const {
+    return KVLOG_RETURN(type_, KVLOG_LEVEL_FUNCTION, ("FUN:" + function_).c_str(), code);
+}
+
+} // namespace pem::log

@@ -1,0 +1,29 @@
+#include "Public/dl.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+void printLoaderError() {
+    if (const char* err = dlerror()) std::printf("%s\n", err);
+}
+} // namespace
+
+void* LoadLibraryA(const char* path) {
+    dlerror();
+    void* handle = path ? dlopen(path, RTLD_NOW) : nullptr;
+    printLoaderError();
+    return handle;
+}
+
+void* GetProcAddress(void* handle, const char* name) {
+    if (!handle || !name) return nullptr;
+    dlerror();
+    void* address = dlsym(handle, name);
+    printLoaderError();
+    return address;
+}
+
+int FreeLibrary(void* handle) {
+    return handle ? dlclose(handle) : -1;
+}
