@@ -1,0 +1,35 @@
+#include "codec/Ucs2Text.h"
+
+#include "codec/HexText.h"
+
+std::vector<u8> CODE_EncodeUcs2(std::wstring_view text) {
+    std::vector<u8> octets;
+    octets.reserve(2 * text.size());
+    for (const wchar_t c : text) {
+        const u32 cp = static_cast<u32>(c);
+        octets.push_back(static_cast<u8>(cp >> 8));
+        octets.push_back(static_cast<u8>(cp));
+    }
+    return octets;
+}
+
+std::wstring CODE_DecodeUcs2(std::span<const u8> octets) {
+    std::wstring text;
+    text.reserve(octets.size() / 2);
+    for (size_t i = 0; i + 1 < octets.size(); i += 2) {
+        const wchar_t c = static_cast<wchar_t>(octets[i] << 8 | octets[i + 1]);
+        if (c == 0) break;
+        text.push_back(c);
+    }
+    return text;
+}
+
+void CODE_Stringto2Bytes(std::wstring_view text, std::string& out) {
+    CODE_StringtoHex(CODE_EncodeUcs2(text), out);
+}
+
+std::string CODE_UCS2toASC(std::wstring_view text) {
+    std::string hex;
+    CODE_Stringto2Bytes(text, hex);
+    return hex;
+}

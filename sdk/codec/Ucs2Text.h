@@ -1,0 +1,22 @@
+#pragma once
+// UCS-2 octets (high octet first) and UCS-2 hex text.
+#include <pem/PemTypes.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Characters to octets, high octet first; characters above U+FFFF keep their
+// low 16 bits.
+std::vector<u8> CODE_EncodeUcs2(std::wstring_view text);
+
+// Octet pairs to characters, up to the first zero character; an odd last
+// octet is ignored.
+std::wstring CODE_DecodeUcs2(std::span<const u8> octets);
+
+// Appends each character's low 16 bits as four upper-case hex digits.
+void CODE_Stringto2Bytes(std::wstring_view text, std::string& out);
+
+// The text as UCS-2 hex, four upper-case digits a character.
+std::string CODE_UCS2toASC(std::wstring_view text);
