@@ -1,0 +1,46 @@
+#include "OvCallingRecorder.h"
+
+#include "OvFunctionConfig.h"
+#include "OvLog.h"
+
+namespace {
+
+const QString kRecorderLog = QStringLiteral("CallingRecorder.log");
+
+bool TraceOn()
+{
+    return OvFunctionConfig(kOvConfigFileName)
+               .ReadConfigItem(QStringLiteral("FeatureSwitch"), QStringLiteral("Feature_OpenCallRecordLog"),
+                               QStringLiteral("0"))
+               .toInt() != 0;
+}
+
+} // namespace
+
+OvCallingRecorder::OvCallingRecorder(const QString &file, int line)
+{
+    if (!TraceOn())
+        return;
+    m_File = file;
+    m_Line = QString::asprintf("%d", line);
+    OvWriteLog(Ov_LOG_DEBUG, m_File + QLatin1Char(' ') + m_Line + QStringLiteral(" constructor"), kRecorderLog);
+    m_StartTime = QDateTime::currentDateTime();
+}
+
+OvCallingRecorder::~OvCallingRecorder()
+{
+    if (!TraceOn())
+        return;
+    // A recorder built while the trace was off has no start time: it counts from now.
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 span = m_StartTime.isValid() ? qMax<qint64>(0, m_StartTime.msecsTo(now)) : 0;
+    OvWriteLog(Ov_LOG_DEBUG,
+               m_File + QLatin1Char(' ') + m_Line + QStringLiteral(" destructor span=") + QString::number(span),
+               kRecorderLog);
+}
+
+void OvCallingRecorder::WriteAccessLog(const QString &text, bool before)
+{
+    OvWriteLog(Ov_LOG_DEBUG, (before ? QStringLiteral("before call ") : QStringLiteral("after call ")) + text,
+               kRecorderLog);
+}

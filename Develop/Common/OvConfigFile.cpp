@@ -1,0 +1,244 @@
+#include "OvConfigFile.h"
+
+#include "OvConfigRecords.h"
+#include "OvGlobalEnv.h"
+#include "OvLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSystemSemaphore>
+#include <QTextStream>
+
+namespace {
+
+const QString kRootName = QStringLiteral("OvConfiguration");
+const QString kItemTag = QStringLiteral("config");
+const QString kIdAttribute = QStringLiteral("id");
+const QString kValueAttribute = QStringLiteral("value");
+
+std::mutex g_MapMutex;
+QMap<QString, OvConfigFile *> g_ConfigMap;  // shared stores by the name callers give
+
+// Problems go to the log, never to a message box: the store is used from any thread.
+void ReportProblem(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    OvWriteLog(Ov_LOG_ERROR, QStringLiteral("OvConfigFile: ") + line, QStringLiteral("main.log"));
+}
+
+} // namespace
+
+// Serialises the threads of this process, then the processes sharing the file.
+class OvConfigFile::Lock {
+public:
+    explicit Lock(OvConfigFile &store) : m_Guard(store.m_Mutex), m_Semaphore(*store.m_Semaphore)
+    {
+        m_Acquired = m_Semaphore.acquire();
+    }
+    ~Lock()
+    {
+        if (m_Acquired)
+            m_Semaphore.release();
+    }
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+
+private:
+    std::lock_guard<std::mutex> m_Guard;
+    QSystemSemaphore &m_Semaphore;
+    bool m_Acquired = false;
+};
+
+OvConfigFile::OvConfigFile(const QString &fileName)
+{
+    CheckConfigDirExists();
+    m_FilePath = CheckConfigFile(fileName);
+    m_Semaphore = std::make_unique<QSystemSemaphore>(SemaphoreKeyFor(m_FilePath), 1, QSystemSemaphore::Open);
+
+    QString problem;
+    {
+        Lock lock(*this);
+        problem = OpenConfigFile();
+    }
+    ReportProblem(problem);
+}
+
+OvConfigFile::~OvConfigFile() = default;
+
+QString OvConfigFile::SemaphoreKeyFor(const QString &resolvedPath)
+{
+    return QStringLiteral("Global\\KIVR19K,") + resolvedPath;
+}
+
+QString OvConfigFile::semaphoreKey() const
+{
+    return SemaphoreKeyFor(m_FilePath);
+}
+
+OvConfigFile *OvConfigFile::GetConfigFile(const QString &fileName)
+{
+    std::lock_guard<std::mutex> guard(g_MapMutex);
+    auto it = g_ConfigMap.find(fileName);
+    if (it == g_ConfigMap.end())
+        it = g_ConfigMap.insert(fileName, new OvConfigFile(fileName));
+    return it.value();
+}
+
+void OvConfigFile::DropSharedStores()
+{
+    std::lock_guard<std::mutex> guard(g_MapMutex);
+    qDeleteAll(g_ConfigMap);
+    g_ConfigMap.clear();
+}
+
+void OvConfigFile::CheckConfigDirExists()
+{
+    const QString dir = OvGlobalEnv::GetCofigAbsolutePath();
+    if (!QFileInfo::exists(dir))
+        QDir().mkdir(dir);
+}
+
+QString OvConfigFile::CheckConfigFile(const QString &fileName)
+{
+    if (QFileInfo::exists(fileName))
+        return fileName;
+    if (!fileName.contains(QLatin1Char('/'))) {
+        const QString path = OvGlobalEnv::GetCofigAbsolutePath() + QLatin1Char('/') + fileName;
+        if (!QFileInfo::exists(path))
+            CreateEmptyConfigFile(path);
+        return path;
+    }
+    CreateEmptyConfigFile(fileName);
+    return fileName;
+}
+
+bool OvConfigFile::CreateEmptyConfigFile(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QStringLiteral("<%1></%1>").arg(kRootName).toUtf8());
+    return file.commit();
+}
+
+QString OvConfigFile::OpenConfigFile()
+{
+    QFile file(m_FilePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QStringLiteral("Cannot read file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
+
+    // An empty file holds nothing to lose: it is an empty store, so writes may fill it.
+    if (file.size() == 0) {
+        m_Document.setContent(QStringLiteral("<%1/>").arg(kRootName));
+        m_Loaded = true;
+        return QString();
+    }
+
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!m_Document.setContent(&file, true, &error, &line, &column)) {
+        return QStringLiteral("Parse error at line %1, column %2:\n%3.\n%4")
+            .arg(QString::number(line), QString::number(column), error, m_FilePath);
+    }
+    m_Loaded = true;
+    return QString();
+}
+
+QDomElement OvConfigFile::FindSpecifiedNode(const QString &section) const
+{
+    return m_Document.documentElement().firstChildElement(section);
+}
+
+QDomElement OvConfigFile::CheckConfigNode(const QDomElement &sectionElem, const QString &key) const
+{
+    for (QDomElement item = sectionElem.firstChildElement(kItemTag); !item.isNull();
+         item = item.nextSiblingElement(kItemTag)) {
+        if (item.attribute(kIdAttribute) == key)
+            return item;
+    }
+    return QDomElement();
+}
+
+QString OvConfigFile::ReadConfigItem(const QString &section, const QString &key, const QString &defaultValue)
+{
+    Lock lock(*this);
+    const QDomElement item = CheckConfigNode(FindSpecifiedNode(section), key);
+    return item.isNull() ? defaultValue : item.attribute(kValueAttribute);
+}
+
+bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, const QString &value)
+{
+    QString problem;
+    {
+        Lock lock(*this);
+        if (!m_Loaded) {
+            problem = QStringLiteral("write of %1/%2 refused: %3 was not loaded").arg(section, key, m_FilePath);
+        } else {
+            QDomElement root = m_Document.documentElement();
+            QDomElement sectionElem = FindSpecifiedNode(section);
+            if (sectionElem.isNull())
+                sectionElem = root.appendChild(m_Document.createElement(section)).toElement();
+            QDomElement item = CheckConfigNode(sectionElem, key);
+            if (item.isNull())
+                item = sectionElem.appendChild(m_Document.createElement(kItemTag)).toElement();
+            item.setAttribute(kIdAttribute, key);
+            item.setAttribute(kValueAttribute, value);
+            problem = WriteConfigFile();
+        }
+    }
+    ReportProblem(problem);
+    return problem.isEmpty();
+}
+
+QString OvConfigFile::WriteConfigFile()
+{
+    // A temporary file renamed over the old one: a failed write keeps the old content.
+    QSaveFile file(m_FilePath);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream stream(&file);
+        m_Document.save(stream, 0, QDomNode::EncodingFromDocument);
+        stream.flush();
+        if (stream.status() == QTextStream::Ok && file.commit())
+            return QString();
+    }
+    return QStringLiteral("Cannot write file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
+}
+
+OvConfigRows OvConfigFile::readRecords(const QString &tag, const QStringList &fields)
+{
+    Lock lock(*this);
+    OvConfigRows rows;
+    const QDomElement root = m_Document.documentElement();
+    for (QDomElement e = root.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
+        rows.append(OvConfigRecords::Row(e, fields));
+    return rows;
+}
+
+OvConfigRows OvConfigFile::readDefaultApn()
+{
+    return readRecords(OvConfigRecords::ApnTag, OvConfigRecords::ApnFields());
+}
+
+OvConfigRows OvConfigFile::readDefaultUSSDRecord()
+{
+    return readRecords(OvConfigRecords::UssdTag, OvConfigRecords::UssdFields());
+}
+
+OvConfigRows OvConfigFile::autoMatchApn(const QString &operatorCode)
+{
+    Lock lock(*this);
+    m_MatchRows.clear();
+    const QDomElement root = m_Document.documentElement();
+    for (QDomElement e = root.firstChildElement(OvConfigRecords::ApnTag); !e.isNull();
+         e = e.nextSiblingElement(OvConfigRecords::ApnTag)) {
+        if (e.attribute(OvConfigRecords::OperatorCodeAttribute) == operatorCode)
+            m_MatchRows.append(OvConfigRecords::Row(e, OvConfigRecords::MatchedApnFields()));
+    }
+    return m_MatchRows;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The store of one XML configuration file ("OvConfig.xml" and its siblings): loaded
+// once into a tree, read from the tree, written back whole after every change. Each
+// operation holds the file's system semaphore, which the updater program shares.
+#include <QDomDocument>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+#include <mutex>
+
+class QSystemSemaphore;
+
+using OvConfigRows = QVector<QStringList>;
+
+class OvConfigFile {
+public:
+    explicit OvConfigFile(const QString &fileName);
+    virtual ~OvConfigFile();
+    OvConfigFile(const OvConfigFile &) = delete;
+    OvConfigFile &operator=(const OvConfigFile &) = delete;
+
+    // The shared store of this name (made at the first call, kept for the process).
+    static OvConfigFile *GetConfigFile(const QString &fileName);
+    // Forgets every shared store, so the next use loads its file anew. Only for a
+    // moment when no other thread uses a store (tests, a restart of the core).
+    static void DropSharedStores();
+
+    QString ReadConfigItem(const QString &section, const QString &key, const QString &defaultValue);
+    // False when the item could not be stored (unreadable file at load, write failure).
+    bool WriteConfigItem(const QString &section, const QString &key, const QString &value);
+    OvConfigRows readDefaultApn();
+    OvConfigRows readDefaultUSSDRecord();
+    OvConfigRows autoMatchApn(const QString &operatorCode);
+
+    QString filePath() const { return m_FilePath; }
+    QString semaphoreKey() const;
+    bool loaded() const { return m_Loaded; }
+
+    static QString SemaphoreKeyFor(const QString &resolvedPath);
+
+private:
+    class Lock;
+
+    static void CheckConfigDirExists();
+    static QString CheckConfigFile(const QString &fileName);
+    static bool CreateEmptyConfigFile(const QString &path);
+    QString OpenConfigFile();
+    QDomElement FindSpecifiedNode(const QString &section) const;
+    QDomElement CheckConfigNode(const QDomElement &sectionElem, const QString &key) const;
+    QString WriteConfigFile();
+    OvConfigRows readRecords(const QString &tag, const QStringList &fields);
+
+    QDomDocument m_Document;
+    QString m_FilePath;
+    OvConfigRows m_MatchRows;
+    std::unique_ptr<QSystemSemaphore> m_Semaphore;
+    std::mutex m_Mutex;     // threads of this process, before the system semaphore
+    bool m_Loaded = false;  // a failed load refuses writes so the file is never truncated
+};

@@ -1,0 +1,43 @@
+#pragma once
+// Client of the local log server. The socket is used only from the thread that owns
+// this object; other threads hand their messages over with a queued call.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+
+class QLocalSocket;
+
+class OvLocalClient : public QObject {
+    Q_OBJECT
+public:
+    static const QString ServerName;  // "D41D8CD98F00B204E9800998ECF8427E"
+
+    explicit OvLocalClient(QObject *parent = nullptr);
+    ~OvLocalClient() override;
+
+    // The folder that holds the server's socket. It must be a directory owned by
+    // this user with no group or other permissions, else no connection is made.
+    void setServerDirectory(const QString &dir);
+    QString serverPath() const;
+    static bool IsPrivateDirectory(const QString &dir);
+
+    bool hasConnectedToServer() const;
+    void createNewConnectToServerWhenNeeded();
+    void sendMessgetToServer(QString &message);
+    bool disConnectSocketFromServer();
+
+    // Queues the message and sends everything queued, in order, on the owning
+    // thread: at once when called there, else through a queued call.
+    void deliver(const QString &message);
+
+private:
+    void flushPending();
+
+    QLocalSocket *m_Socket;
+    std::mutex m_PendingMutex;
+    QStringList m_Pending;
+    bool m_FlushPosted = false;
+    QString m_ServerDir;
+    bool m_Connected = false;
+};

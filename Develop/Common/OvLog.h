@@ -1,0 +1,54 @@
+#pragma once
+// The program's single logger: dated files under "Log" plus an optional copy of
+// every message to the local log server.
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+class OvLocalClient;
+
+// Level names in lines: "DEBUG", "NOTICE", "WARNING", "ERROR".
+enum Ov_LOG_LEVEL { Ov_LOG_DEBUG = 0, Ov_LOG_NOTICE = 1, Ov_LOG_WARNING = 2, Ov_LOG_ERROR = 3 };
+
+class OvLog {
+public:
+    virtual ~OvLog();
+    OvLog(const OvLog &) = delete;
+    OvLog &operator=(const OvLog &) = delete;
+
+    // Makes the instance (first call), removes old log files and reads the
+    // threshold and the log-server settings from "OvConfig.xml". Returns true.
+    static bool Init();
+    static OvLog *GetInstance();
+
+    void SetLogLevel(Ov_LOG_LEVEL level);
+    int LogLevel() const;
+
+    void WriteLog(Ov_LOG_LEVEL level, const QString &message, const QString &fileName);
+    void WriteNotImplementLog(QString file, QString line, QString para);
+    static void WriteExceptionLog(QString message);
+
+    static QString GetLogFileName(const QString &name);
+    QString GetAbsoluteLogPath(const QString &name);
+    void WriteLogToFile(const QString &line, const QString &path);
+    void initLocalClient();
+    void MaintenanceLogFile();
+
+private:
+    OvLog();
+    void sendToServer(const QString &serverMessage);
+
+    static OvLog *m_Instance;
+
+    QMutex m_Mutex;
+    int m_LogLevel = 0;
+    QStringList m_LevelNames;
+    OvLocalClient *m_LocalClient = nullptr;
+};
+
+// Convenience for call sites that may run before start-up made the logger.
+void OvWriteLog(Ov_LOG_LEVEL level, const QString &message, const QString &fileName);
+void OvWriteNotImplementLog(const QString &file, int line, const QString &para);
+
+// The default branch of a switch over an id: records this source file and line.
+#define OV_WRITE_NOT_IMPLEMENT(para) OvWriteNotImplementLog(QStringLiteral(__FILE__), __LINE__, (para))
