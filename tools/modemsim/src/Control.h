@@ -1,0 +1,39 @@
+#pragma once
+// The control language of pem-modemsim's standard input, one command a line:
+//   urc <line>            unsolicited "\r\n<line>\r\n" on the primary AT port
+//   urc@<device> <line>   ... on another port ("urc@modemttyUSB1 RING")
+//   raw <text>            bytes as they are; \r \n \t \\ \xHH are decoded
+//   raw@<device> <text>
+//   unplug | replug | quit
+//   chunk <n>             split every output write into n-byte pieces (0: off)
+//   delay <command> <ms>  answer <command> late ("delay +CGMI 2000")
+//   noanswer <command>    never answer <command>
+//   garbage <text>        bytes (escapes decoded) in front of the next answer
+//   clear                 all faults off
+//   commands              print the command lines received so far
+#include "modemsim/Types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace modemsim {
+
+struct ControlCommand {
+    enum class Verb { Urc, Raw, Unplug, Replug, Quit, Chunk, Delay, NoAnswer, Garbage, Clear, Commands };
+    Verb verb = Verb::Quit;
+    std::optional<PortId> port; // from "@<device>"; none: the primary port
+    std::string text;           // line, bytes or command name
+    long number = 0;            // chunk size or delay in ms
+};
+
+// nullopt with `error` set when the line is not a valid control command.
+std::optional<ControlCommand> parseControl(std::string_view line, std::string& error);
+
+// Decodes \r \n \t \\ \xHH; other characters stay as they are.
+std::optional<std::string> decodeEscapes(std::string_view text);
+
+// "modemttyUSB1" -> {Modem, 1}.
+std::optional<PortId> parseDeviceName(std::string_view name);
+
+} // namespace modemsim

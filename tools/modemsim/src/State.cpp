@@ -1,0 +1,30 @@
+#include "modemsim/State.h"
+
+namespace modemsim {
+
+ModemState ModemState::fromProfile(const Profile& profile)
+{
+    ModemState state;
+    state.family = profile.family();
+    state.identity.manufacturer = profile.get("identity.manufacturer");
+    state.identity.model = profile.get("identity.model");
+    state.identity.revision = profile.get("identity.revision");
+    state.identity.hardware = profile.get("identity.hardware");
+    state.identity.imei = profile.get("identity.imei");
+    // In the profile file the ATI lines are one value, separated by "\n" (backslash, n).
+    const std::string ati = profile.get("identity.ati");
+    for (size_t start = 0; !ati.empty() && start <= ati.size();) {
+        size_t end = ati.find("\\n", start);
+        if (end == std::string::npos)
+            end = ati.size();
+        state.identity.ati.push_back(ati.substr(start, end - start));
+        start = end + 2;
+    }
+    state.voice.coding = profile.get("voice.coding", "mulaw") == "pcm" ? VoiceStream::Coding::Pcm
+                                                                      : VoiceStream::Coding::MuLaw;
+    state.voice.frameMs = static_cast<int>(profile.getInt("voice.frame_ms", 20));
+    state.voice.streaming = profile.get("voice.stream", "on") != "off";
+    return state;
+}
+
+} // namespace modemsim
