@@ -1,0 +1,166 @@
+#include "ports/AtPortManager.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+#include "pem/PemSysPath.h"
+#include "ports/PortScan.h"
+
+namespace pem::ports {
+
+namespace {
+
+bool nodeExists(const std::string& logicalName) {
+    return ::access(pem::sysPath(logicalName).c_str(), F_OK) == 0;
+}
+
+// The published table and the monitor thread. A pass builds a new table and
+// publishes it whole, so a query never sees a half-written slot.
+class PortMonitor {
+public:
+    ~PortMonitor() { stop(); }
+
+    bool start() {
+        std::lock_guard lock(mutex_);
+        if (thread_.joinable()) {
+            return true;
+        }
+        stopRequested_ = false;
+        try {
+            thread_ = std::thread([this] { checkDevicePort(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        running_ = true;
+        return true;
+    }
+
+    void stop() {
+        std::thread t;
+        {
+            std::lock_guard lock(mutex_);
+            stopRequested_ = true;
+            running_ = false;
+            t = std::move(thread_);
+        }
+        wake_.notify_all();
+        if (t.joinable()) {
+            t.join();
+        }
+    }
+
+    bool running() const {
+        std::lock_guard lock(mutex_);
+        return running_;
+    }
+
+    void setInterval(std::chrono::milliseconds interval) {
+        std::lock_guard lock(mutex_);
+        interval_ = interval;
+    }
+
+    // The current table; scanned first when the thread does not run.
+    PortTable table() {
+        if (!running()) {
+            publish(scanPorts(nodeExists));
+        }
+        std::lock_guard lock(mutex_);
+        return table_;
+    }
+
+private:
+    void publish(PortTable t) {
+        std::lock_guard lock(mutex_);
+        table_ = std::move(t);
+    }
+
+    // The monitor thread (PortMonit_CheckDevicePort): a pass, then a pause,
+    // until stopped.
+    void checkDevicePort() {
+        std::unique_lock lock(mutex_);
+        while (!stopRequested_) {
+            lock.unlock();
+            PortTable t = scanPorts(nodeExists);
+            lock.lock();
+            table_ = std::move(t);
+            wake_.wait_for(lock, interval_, [this] { return stopRequested_; });
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    bool running_ = false;
+    bool stopRequested_ = false;
+    std::chrono::milliseconds interval_{2000};
+    PortTable table_;
+};
+
+PortMonitor& monitor() {
+    static PortMonitor m;
+    return m;
+}
+
+s32 copySlot(PortRole role, s32 index, char* name) {
+    if (index < 0 || index >= kPortsPerRole || !name) {
+        return 0;
+    }
+    const PortTable table = monitor().table();
+    const auto& slots = table[static_cast<int>(role)];
+    if (static_cast<std::size_t>(index) >= slots.size()) {
+        return 0;
+    }
+    const std::string& path = slots[static_cast<std::size_t>(index)];
+    if (path.size() >= PORTMONIT_NAME_SIZE) {
+        return 0;
+    }
+    std::memcpy(name, path.c_str(), path.size() + 1);
+    return 1;
+}
+
+PortRole roleOfCode(s32 code) {
+    return code >= 0 && code < kPortRoleCount ? static_cast<PortRole>(code) : PortRole::At;
+}
+
+} // namespace
+
+void setPortMonitorInterval(std::chrono::milliseconds interval) { monitor().setInterval(interval); }
+
+} // namespace pem::ports
+
+using namespace pem::ports;
+
+s32 PortMonit_OpenPortMonitor(void) {
+    if (monitor().start()) {
+        std::fputs("Create pthread successfully\n", stdout);
+        return 1;
+    }
+    std::fputs("Create pthread error\n", stdout);
+    return 0;
+}
+
+void PortMonit_ClosePortMonitor(void) { monitor().stop(); }
+
+u8 PortMonit_IsPortMonitorOpened(void) { return monitor().running() ? 1 : 0; }
+
+s32 PortMonit_IsPortExists(const char* path, s32) {
+    return path && *path && nodeExists(path) ? 1 : 0;
+}
+
+s32 PortMonit_GetAtPort(s32 index, char* name) { return copySlot(PortRole::At, index, name); }
+s32 PortMonit_GetExtAtPort(s32 index, char* name) { return copySlot(PortRole::ExtAt, index, name); }
+s32 PortMonit_GetModemName(s32 index, char* name) { return copySlot(PortRole::Modem, index, name); }
+s32 PortMonit_GetDiagPort(s32 index, char* name) { return copySlot(PortRole::Diag, index, name); }
+s32 PortMonit_GetVoiceComPort(s32 index, char* name) { return copySlot(PortRole::Voice, index, name); }
+
+s32 PortMonit_GetPortCount(s32 role) {
+    const PortTable table = monitor().table();
+    return static_cast<s32>(table[static_cast<int>(roleOfCode(role))].size());
+}
+
+s32 PortMonit_GetAtPortCount(void) { return PortMonit_GetPortCount(PORTMONIT_ROLE_AT); }

@@ -1,0 +1,77 @@
+#include "ports/CommDevice.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+
+#include "ports/TtyConfig.h"
+
+namespace pem::ports {
+
+UniqueFd openModemTty(const std::string& file) {
+    UniqueFd fd(::open(file.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
+        return {};
+    }
+    termios current{};
+    if (tcgetattr(fd.get(), &current) != 0) {
+        return {};
+    }
+    const termios wanted = modemTermios(current);
+    if (tcsetattr(fd.get(), TCSANOW, &wanted) != 0) {
+        return {};
+    }
+    return fd;
+}
+
+namespace {
+
+// Waits until fd is writable. False on error, hang-up or cancellation.
+bool waitWritable(int fd, int cancelFd) {
+    for (;;) {
+        pollfd p[2] = {{fd, POLLOUT, 0}, {cancelFd, POLLIN, 0}};
+        const int r = ::poll(p, cancelFd >= 0 ? 2 : 1, -1);
+        if (r < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (cancelFd >= 0 && p[1].revents != 0) {
+            return false;
+        }
+        if (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            return false;
+        }
+        if (p[0].revents & POLLOUT) {
+            return true;
+        }
+    }
+}
+
+} // namespace
+
+bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::write(fd, bytes + done, length - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            return false;
+        }
+        // Output queue full: wait for room.
+        if (!waitWritable(fd, cancelFd)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace pem::ports

@@ -1,0 +1,22 @@
+#pragma once
+// Terminal level of a modem port: opening and configuring the tty, writing
+// a whole buffer. The descriptor stays non-blocking; waits go through poll()
+// together with a cancel descriptor so that closing the port interrupts them.
+#include <cstddef>
+#include <string>
+
+#include "ports/UniqueFd.h"
+
+namespace pem::ports {
+
+// Opens the file (a path on disk, already mapped under PEM_SYSROOT) read-write
+// without a controlling terminal and applies modemTermios(). An invalid
+// descriptor when the node is missing or refuses the settings.
+UniqueFd openModemTty(const std::string& file);
+
+// Writes every byte, waiting for the descriptor to become writable between
+// short writes. Returns false when the write fails or when cancelFd becomes
+// readable first.
+bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd);
+
+} // namespace pem::ports

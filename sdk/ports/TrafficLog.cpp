@@ -1,0 +1,21 @@
+#include "ports/TrafficLog.h"
+
+#include "Public/CLog.h"
+#include "pem/PemRuntime.h"
+
+namespace pem::ports {
+
+void logTraffic(const std::string& text) {
+    if (!text.empty()) {
+        KV_log(KVLOG_FILE_DATACARD, KVLOG_LEVEL_AT, text.c_str());
+    }
+}
+
+void logPortEvent(std::string_view event, std::string_view path) {
+    std::string line(event);
+    line += ": ";
+    line += path;
+    KV_log(KVLOG_FILE_DATACARD, KVLOG_LEVEL_WARNING, line.c_str());
+}
+
+} // namespace pem::ports
