@@ -1,0 +1,60 @@
+// The command line written to the port: "AT" + name + form suffix +
+// parameter text + CR.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "at/AtTable.h"
+#include "pem/PemErrors.h"
+
+namespace {
+
+constexpr u16 kCmdCops = 61;
+constexpr u16 kCmdDial = 67;
+
+const char* formSuffix(u8 form)
+{
+    switch (form) {
+    case AT_FORM_EXEC: return "";
+    case AT_FORM_SET: return "=";
+    case AT_FORM_READ: return "?";
+    case AT_FORM_TEST: return "=?";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+int Bk_Generate_At_Cmd_Line(char* line, const AT_CMD_T* command)
+{
+    if (line == nullptr || command == nullptr) return PEM_ERROR_BK_FAIL;
+
+    if (command->form == AT_FORM_ABORT) {
+        // A lone CR stops a running network search or dial.
+        if (command->id != kCmdCops && command->id != kCmdDial) return PEM_ERROR_BK_FAIL;
+        std::strcpy(line, "\r");
+        return PEM_ERROR_SUCCESS;
+    }
+
+    const char* suffix = formSuffix(command->form);
+    if (suffix == nullptr) return PEM_ERROR_BK_FAIL;
+
+    u32 index = 0;
+    if (_Find_Cmd_By_ID(&index, command->id) != PEM_ERROR_SUCCESS) return PEM_ERROR_BK_FAIL;
+
+    const AT_CMD_ITEM_T* table = nullptr;
+    AtEngine_GetTables(&table, nullptr, nullptr, nullptr);
+    const AT_CMD_ITEM_T& row = table[index];
+
+    // Both texts are bounded by their fields even when a caller forgot the zero;
+    // a line longer than the buffer is cut (and then has no CR).
+    std::string text = "AT";
+    text.append(row.name, strnlen(row.name, AT_CMD_NAME_SIZE));
+    text += suffix;
+    text.append(command->parameters, strnlen(command->parameters, sizeof(command->parameters)));
+    text += '\r';
+    const std::size_t n = std::min<std::size_t>(text.size(), AT_CMD_LINE_SIZE - 1);
+    std::memcpy(line, text.data(), n);
+    line[n] = 0;
+    return PEM_ERROR_SUCCESS;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Gathering the body of an "OK" answer into the parameter text executors read:
+// "+CPMS: a" and "+CPMS: b" become "a;b", a header line followed by a PDU line
+// becomes header,"pdu", a bare answer (an IMEI) stays as it is.
+#include <string>
+#include <string_view>
+
+#include "at/AtRecords.h"
+#include "at/AtTable.h"
+
+namespace pem::at {
+
+// body: the text before the OK flag, starting with its CR LF. true and the
+// gathered text when the answer belongs to the waiting command.
+bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables& tables,
+                  std::string& gathered);
+
+} // namespace pem::at

@@ -1,0 +1,230 @@
+#include "at/AtResponseCutter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "at/AtHcmgrRewrite.h"
+#include "at/AtOkGather.h"
+#include "at/AtQuoteSearch.h"
+#include "pem/PemErrors.h"
+
+namespace pem::at {
+namespace {
+
+constexpr u16 kCmdCreg = 63;
+constexpr u16 kCmdHcmgr = 8218;
+
+std::string_view flagText(const AT_END_FLAG_ITEM_T& row)
+{
+    return std::string_view(row.flag, strnlen(row.flag, AT_END_FLAG_SIZE));
+}
+
+void erase(AT_RES_BUFFER_T& buffer, std::size_t at, std::size_t count)
+{
+    count = std::min<std::size_t>(count, buffer.length - at);
+    std::memmove(buffer.data + at, buffer.data + at + count, buffer.length - at - count);
+    buffer.length -= static_cast<u32>(count);
+    buffer.data[buffer.length] = 0;
+}
+
+void setText(AT_RES_T& response, std::string_view text)
+{
+    const std::size_t n = std::min(text.size(), sizeof(response.text) - 1);
+    std::memcpy(response.text, text.data(), n);
+    response.text[n] = 0;
+    response.length = static_cast<u32>(n);
+}
+
+struct FlagHit {
+    std::size_t pos = npos;
+    int row = -1;
+};
+
+// Drops what stands before the first line end, then finds the earliest end
+// flag outside quotes; on equal positions the lower row wins.
+FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const AtTables& tables)
+{
+    std::string_view text(buffer.data, buffer.length);
+    const std::size_t lineEnd = findOutsideQuotes(text, "\r\n");
+    if (lineEnd == npos) {
+        // Keep the last byte: it may be the CR of a line end split between reads.
+        if (buffer.length > 1) erase(buffer, 0, buffer.length - 1);
+        return {};
+    }
+    erase(buffer, 0, lineEnd);
+    text = std::string_view(buffer.data, buffer.length);
+
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!inQuotes) {
+            for (u32 r = 0; r < tables.flagCount; ++r) {
+                const std::string_view flag = flagText(tables.flags[r]);
+                if (!flag.empty() && text[i] == flag[0] && text.substr(i, flag.size()) == flag) {
+                    return {i, static_cast<int>(r)};
+                }
+            }
+        }
+        if (text[i] == '"') inQuotes = !inQuotes;
+    }
+    return {};
+}
+
+// Where the parameters of a row end (relative to their start), npos when
+// they are not complete yet. The notices of a new message or report carry the
+// PDU (or text body) on the line after their header line.
+std::size_t parametersEnd(std::string_view params, std::string_view flag)
+{
+    const std::size_t headerEnd = findOutsideQuotes(params, "\r\n");
+    const bool withBody = flag.find("CMT:") != npos || flag.find("CDS:") != npos;
+    if (!withBody || headerEnd == npos) return headerEnd;
+    const std::size_t bodyStart = headerEnd + 2;
+    if (flag.find('^') != npos) {
+        // CDMA notices: the body ends with 0x1A and may hold line ends itself.
+        const std::size_t z = params.find(std::string_view("\x1A\r\n", 3), bodyStart);
+        return z == npos ? npos : z + 1;
+    }
+    return params.find("\r\n", bodyStart);
+}
+
+} // namespace
+
+int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
+                  const AtTables& tables, int* rowOut)
+{
+    if (rowOut != nullptr) *rowOut = -1;
+    buffer.length = std::min<u32>(buffer.length, AT_RES_BUFFER_SIZE);
+    buffer.data[buffer.length] = 0;
+
+    const FlagHit hit = findNextFlag(buffer, tables);
+    if (hit.row < 0) return PEM_ERROR_BK_FAIL;
+    if (rowOut != nullptr) *rowOut = hit.row;
+
+    const AT_END_FLAG_ITEM_T& row = tables.flags[hit.row];
+    const std::string_view flag = flagText(row);
+    const std::string_view text(buffer.data, buffer.length);
+    const bool waiting = snapshot.id != 0;
+    response.id = static_cast<u16>(row.id);
+    response.kind = static_cast<u8>(row.kind);
+
+    if (row.hasParameters != 0) {
+        const std::size_t start = hit.pos + flag.size();
+        const std::string_view params = text.substr(start);
+        const std::size_t end = parametersEnd(params, flag);
+        if (end == npos) return PEM_ERROR_BK_FAIL;
+        setText(response, params.substr(0, end));
+        erase(buffer, hit.pos, flag.size() + end + 2);
+        return PEM_ERROR_SUCCESS;
+    }
+
+    auto answerWaiting = [&]() {
+        if (!waiting) return PEM_ERROR_BK_PARSE_FAIL;
+        response.id = snapshot.id;
+        response.form = snapshot.form;
+        return PEM_ERROR_SUCCESS;
+    };
+
+    if (row.kind == AT_KIND_UNSOLICITED) {
+        // A notice complete in its flag (+ZEND): its own id, waiting or not.
+        erase(buffer, hit.pos, flag.size());
+        return PEM_ERROR_SUCCESS;
+    }
+
+    if (row.kind != AT_KIND_OK || hit.pos == 0) {
+        // ERROR, the prompt, "not support", or an OK without body: the flag
+        // alone; text before it stays for the next cut.
+        erase(buffer, hit.pos, flag.size());
+        return answerWaiting();
+    }
+
+    const std::string body(text.substr(0, hit.pos));
+    erase(buffer, 0, hit.pos + flag.size());
+    if (!waiting) return PEM_ERROR_BK_PARSE_FAIL;
+
+    std::string gathered;
+    setText(response, gatherOkBody(body, snapshot, tables, gathered) ? std::string_view(gathered) : body);
+    return answerWaiting();
+}
+
+void trimFinalText(AT_RES_T& response)
+{
+    std::string_view text(response.text, strnlen(response.text, sizeof(response.text)));
+    const std::size_t blank = findOutsideQuotes(text, "\r\n\r\n");
+    if (blank == npos || findOutsideQuotes(text, "\r\n\r\nOK") != npos) return;
+    text.remove_prefix(blank + 2);
+    const std::size_t colon = findOutsideQuotes(text, ":");
+    if (colon != npos) text.remove_prefix(colon + 1);
+    const std::string rest(text);
+    setText(response, rest);
+}
+
+bool appendChunk(AT_RES_BUFFER_T& buffer, const char* data, std::size_t length)
+{
+    if (data == nullptr || length == 0) return false;
+    if (buffer.length > AT_RES_BUFFER_SIZE || length > AT_RES_BUFFER_SIZE - buffer.length) {
+        buffer.length = 0;
+        buffer.data[0] = 0;
+        return false;
+    }
+    std::memcpy(buffer.data + buffer.length, data, length);
+    buffer.length += static_cast<u32>(length);
+    buffer.data[buffer.length] = 0;
+    return true;
+}
+
+AtResponseCutter::AtResponseCutter(AtTables tables)
+    : tables_(tables), buffer_(std::make_unique<AT_RES_BUFFER_T>()), scratch_(std::make_unique<AT_RES_T>())
+{
+    clear();
+}
+
+void AtResponseCutter::clear()
+{
+    buffer_->length = 0;
+    buffer_->data[0] = 0;
+}
+
+std::string_view AtResponseCutter::pending() const
+{
+    return std::string_view(buffer_->data, buffer_->length);
+}
+
+bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink)
+{
+    if (!appendChunk(*buffer_, data, length)) return false;
+
+    for (;;) {
+        AT_RES_T& res = *scratch_;
+        std::memset(&res, 0, offsetof(AT_RES_T, text));
+        res.text[0] = 0;
+        // The whole pending text, so an answer that came in several reads is
+        // rewritten once its trailer is there.
+        if (waiting.id == kCmdHcmgr) _DisposeSpecialHcmgr(buffer_->length, buffer_.get());
+
+        int row = -1;
+        const int rc = cutNextResult(*buffer_, res, waiting, tables_, &row);
+        if (rc == PEM_ERROR_BK_PARSE_FAIL) continue;
+        if (rc != PEM_ERROR_SUCCESS) return true;
+
+        const bool cregRead = waiting.id == kCmdCreg && waiting.form == AT_FORM_READ;
+        if (cregRead) res.kind = AT_KIND_OK;
+        if (res.kind == AT_KIND_UNSOLICITED) {
+            sink.onUnsolicited(res, tables_.flags[row]);
+            continue;
+        }
+        waiting.id = 0;
+        if (res.kind == AT_KIND_PROMPT) {
+            sink.onPrompt(res);
+        } else {
+            sink.onFinal(res);
+        }
+    }
+}
+
+} // namespace pem::at
+
+int Bk_Parse_At_Res(AT_RES_BUFFER_T* buffer, AT_RES_T* response, const AT_CMD_T* snapshot)
+{
+    if (buffer == nullptr || response == nullptr || snapshot == nullptr) return PEM_ERROR_BK_INVALID_ARG;
+    return pem::at::cutNextResult(*buffer, *response, *snapshot, pem::at::engineTables());
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Cutting received modem text into results: final results (with the waiting
+// command's answer gathered), unsolicited results and the "> " prompt.
+//
+// The cutter is a pure function of an explicit buffer and the snapshot of the
+// waiting command; it does no I/O and keeps no state of its own.
+#include "at/AtRecords.h"
+#include "at/AtTable.h"
+#include "pem/PemTypes.h"
+
+PEM_BEGIN_C
+
+#define AT_RES_BUFFER_SIZE 102400
+
+// The accumulation buffer of received text. data[length] is always 0; the
+// text may hold other zero bytes (UCS-2 bodies).
+typedef struct AT_RES_BUFFER_T {
+    u32 length;
+    char data[AT_RES_BUFFER_SIZE + 1];
+} AT_RES_BUFFER_T;
+
+// Cuts the next result out of the buffer using the engine's tables. The
+// response must be cleared by the caller; snapshot id 0 means nothing waits.
+//   0 (PEM_ERROR_SUCCESS)       the response holds a result to dispatch
+//   23 (PEM_ERROR_BK_PARSE_FAIL) a piece was consumed, nothing to dispatch
+//   19 (PEM_ERROR_BK_FAIL)       no complete result yet
+//   20 (PEM_ERROR_BK_INVALID_ARG) a NULL argument
+int Bk_Parse_At_Res(AT_RES_BUFFER_T* buffer, AT_RES_T* response, const AT_CMD_T* snapshot);
+
+PEM_END_C
+
+#ifdef __cplusplus
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace pem::at {
+
+// Bk_Parse_At_Res with explicit tables; *row receives the end-flag row that
+// was found (-1 when none).
+int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
+                  const AtTables& tables, int* row = nullptr);
+
+// Appends a received chunk: false (and the buffer emptied, the chunk dropped)
+// when the text would exceed AT_RES_BUFFER_SIZE; false for an empty chunk.
+bool appendChunk(AT_RES_BUFFER_T& buffer, const char* data, std::size_t length);
+
+// The text a waiting caller receives with a final result: when it holds a
+// blank line (CR LF CR LF outside quotes) but not "\r\n\r\nOK", what stands
+// before the blank line's second CR LF goes, then everything up to and
+// including the first ':' outside quotes. The sink gets finals untrimmed.
+void trimFinalText(AT_RES_T& response);
+
+// Receiver of the pieces cut out of the stream.
+class AtResultSink {
+public:
+    virtual ~AtResultSink() = default;
+    // Kinds 1, 2, 3, 4 and 13; id/form are the answered command's when one waited.
+    virtual void onFinal(const AT_RES_T& result) = 0;
+    virtual void onPrompt(const AT_RES_T& result) = 0;
+    // Kind 12 with the parameter text; row is the end-flag row that matched.
+    virtual void onUnsolicited(const AT_RES_T& result, const AT_END_FLAG_ITEM_T& row) = 0;
+};
+
+// The receive side of the engine without the I/O: owns the accumulation buffer,
+// runs the ^HCMGR rewrite while ^HCMGR waits, cuts and classifies.
+class AtResponseCutter {
+public:
+    explicit AtResponseCutter(AtTables tables = builtinTables());
+
+    // Feeds one chunk. `waiting` is the snapshot of the waiting command (id 0:
+    // none); after a final result or a prompt its id is cleared, so later
+    // results of the same chunk count as unrequested. While the read form of
+    // +CREG waits, the first result of any kind is its final answer (kind OK).
+    // false when the chunk was refused (empty, or the buffer overflowed and was
+    // emptied).
+    bool feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink);
+
+    std::string_view pending() const;
+    void clear();
+
+private:
+    AtTables tables_;
+    std::unique_ptr<AT_RES_BUFFER_T> buffer_;
+    std::unique_ptr<AT_RES_T> scratch_;
+};
+
+} // namespace pem::at
+#endif

@@ -1,0 +1,232 @@
+// Cutting received text into final results, unsolicited results and prompts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AtTestSupport.h"
+#include "at/AtHcmgrRewrite.h"
+#include "at/AtResponseCutter.h"
+#include "pem/PemErrors.h"
+
+using pemtest::at::cut;
+using pemtest::at::Piece;
+using namespace std::string_literals;
+
+namespace {
+
+constexpr u16 kCsq = 9, kCgsn = 20, kCpms = 31, kCmgs = 33, kCmgr = 36, kCpin = 41, kCops = 61,
+              kCreg = 63, kHcmgr = 8218;
+
+Piece F(int kind, int id, std::string text = "") { return {'F', kind, id, std::move(text)}; }
+Piece P(int id) { return {'P', AT_KIND_PROMPT, id, ""}; }
+Piece U(int row, int id, std::string text = "") { return {'U', AT_KIND_UNSOLICITED, id, std::move(text), row}; }
+
+struct CutCase {
+    const char* name;
+    std::string stream;
+    u16 waiting;
+    u8 form;
+    std::vector<Piece> expected;
+    std::string pending;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class AtCutterTable : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(AtCutterTable, CutsTheStream)
+{
+    const CutCase& c = GetParam();
+    std::string pending;
+    EXPECT_EQ(cut({c.stream}, c.waiting, c.form, &pending), c.expected);
+    EXPECT_EQ(pending, c.pending);
+}
+
+const CutCase kCutCases[] = {
+    // Every kind of end flag.
+    {"OkWithoutBody", "\r\nOK\r\n", kCsq, AT_FORM_EXEC, {F(1, kCsq)}, ""},
+    {"OkNobodyWaits", "\r\nOK\r\n", 0, 0, {}, ""},
+    {"Error", "\r\nERROR\r\n", kCsq, AT_FORM_EXEC, {F(2, kCsq)}, ""},
+    {"CmsError", "\r\n+CMS ERROR: 500\r\n", kCmgs, AT_FORM_SET, {F(3, 3, "500")}, ""},
+    {"CmeErrorText", "\r\n+CME ERROR: SIM PIN required\r\n", kCpin, AT_FORM_READ,
+     {F(4, 4, "SIM PIN required")}, ""},
+    {"Prompt", "\r\n> ", kCmgs, AT_FORM_SET, {P(kCmgs)}, ""},
+    {"NotSupport", "\r\nnot support\r\n", kCsq, AT_FORM_EXEC, {F(13, kCsq)}, ""},
+    {"Unsolicited", "\r\n+CMTI: \"SM\",3\r\n", 0, 0, {U(18, 24, "\"SM\",3")}, ""},
+    {"UnsolicitedWithoutParameters", "\r\n+ZEND\r\n", 0, 0, {U(13, 4107)}, ""},
+    {"RingWithClip", "\r\nRING\r\n\r\n+CLIP: \"+4917012345\",145,,,,0\r\n", 0, 0,
+     {U(34, 74, "\"+4917012345\",145,,,,0")}, ""},
+    {"VoiceNoCarrier", "\r\nVOICE NO CARRIER\r\n", 0, 0, {U(26, 75)}, ""},
+    {"CdmaConnect", "\r\n^CONN:1,0\r\n", 0, 0, {U(44, 8193, "1,0")}, ""},
+
+    // Answers gathered from their body.
+    {"OneLine", "\r\n+CSQ: 20,99\r\n\r\nOK\r\n", kCsq, AT_FORM_EXEC, {F(1, kCsq, "20,99")}, ""},
+    {"EchoIsDropped", "AT+CSQ\r\r\n+CSQ: 20,99\r\n\r\nOK\r\n", kCsq, AT_FORM_EXEC, {F(1, kCsq, "20,99")}, ""},
+    {"NoBlankLineBeforeOk", "\r\n+CSQ: 20,99\r\nOK\r\n", kCsq, AT_FORM_EXEC, {F(1, kCsq, "20,99")}, ""},
+    {"BareAnswer", "\r\n351234567890123\r\n\r\nOK\r\n", kCgsn, AT_FORM_EXEC, {F(1, kCgsn, "351234567890123")}, ""},
+    {"LinesOfOneNameJoin", "\r\n+CPMS: \"SM\",3,30\r\n+CPMS: \"ME\",0,100\r\n\r\nOK\r\n", kCpms, AT_FORM_READ,
+     {F(1, kCpms, "\"SM\",3,30;\"ME\",0,100")}, ""},
+    {"PduLineIsQuoted", "\r\n+CMGR: 1,,23\r\n0791947106004034040D\r\n\r\nOK\r\n", kCmgr, AT_FORM_SET,
+     {F(1, kCmgr, "1,,23,\"0791947106004034040D\"")}, ""},
+    {"StrayLineBeforeAnswerDropped", "\r\nstray\r\n+CSQ: 9,99\r\n\r\nOK\r\n", kCsq, AT_FORM_EXEC,
+     {F(1, kCsq, "9,99")}, ""},
+    {"OtherNameStopsGathering", "\r\n+CSQ: 9,99\r\n+ZRSSI: 3\r\n+CSQ: 1,1\r\n\r\nOK\r\n", kCsq, AT_FORM_EXEC,
+     {F(1, kCsq, "9,99")}, ""},
+    {"ForeignAnswerKeepsRawBody", "\r\n+CGMR: V1.0\r\n\r\nOK\r\n", kCsq, AT_FORM_EXEC,
+     {F(1, kCsq, "\r\n+CGMR: V1.0\r\n")}, ""},
+    {"OkWithBodyNobodyWaits", "\r\n+CSQ: 20,99\r\n\r\nOK\r\n", 0, 0, {}, ""},
+
+    // Quotes hide end flags and line ends.
+    {"FlagInsideQuotes", "\r\n+COPS: 0,0,\"\r\nOK\r\n\",2\r\n\r\nOK\r\n", kCops, AT_FORM_READ,
+     {F(1, kCops, "0,0,\"\r\nOK\r\n\",2")}, ""},
+    {"UrcParameterWithQuotedLineEnd", "\r\n+CUSD: 0,\"a\r\nb\",15\r\n", 0, 0, {U(22, 97, "0,\"a\r\nb\",15")}, ""},
+
+    // Several results in one buffer, in order.
+    {"FinalThenUrc", "\r\nOK\r\n\r\n+CMTI: \"ME\",7\r\n", kCsq, AT_FORM_EXEC, {F(1, kCsq), U(18, 24, "\"ME\",7")}, ""},
+    {"UrcInsideAnswer", "\r\n+CSQ: 20,99\r\n\r\n+CREG: 1\r\n\r\nOK\r\n", kCsq, AT_FORM_EXEC,
+     {U(23, 64, "1"), F(1, kCsq, "20,99")}, ""},
+    {"OnlyTheFirstFinalIsAnswered", "\r\nOK\r\n\r\nERROR\r\n", kCsq, AT_FORM_EXEC, {F(1, kCsq)}, ""},
+    {"ErrorLeavesInformationLine", "\r\n+CPIN: READY\r\n\r\nERROR\r\n", kCpin, AT_FORM_READ, {F(2, kCpin)},
+     "\r\n+CPIN: READY\r\n"},
+
+    // The read form of +CREG takes the first result as its answer.
+    {"CregReadTakesItsLine", "\r\n+CREG: 0,1\r\n\r\nOK\r\n", kCreg, AT_FORM_READ, {F(1, 64, "0,1")}, ""},
+
+    // Notices whose PDU (or body) line travels with them.
+    {"StatusReportWithPdu", "\r\n+CDS: 25\r\n0791947106004034\r\n\r\n+CMTI: \"SM\",1\r\n", 0, 0,
+     {U(20, 26, "25\r\n0791947106004034"), U(18, 24, "\"SM\",1")}, ""},
+    {"CdmaMessageWithBody", "\r\n^HCMT: 13800138000,2024,5,1,12,0,0,0,1,5,0,0,0,0\r\nhello\r\nyou\x1A\r\n\r\nOK\r\n",
+     0, 0, {U(50, 8210, "13800138000,2024,5,1,12,0,0,0,1,5,0,0,0,0\r\nhello\r\nyou\x1A")}, ""},
+
+    // Incomplete text waits.
+    {"UrcWithoutLineEnd", "\r\n+CMTI: \"SM\",3", 0, 0, {}, "\r\n+CMTI: \"SM\",3"},
+    {"NoLineEndKeepsLastByte", "garbage\r", 0, 0, {}, "\r"},
+    {"UnknownLineWaits", "junk\r\n+XYZ: 1\r\n", 0, 0, {}, "\r\n+XYZ: 1\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Streams, AtCutterTable, ::testing::ValuesIn(kCutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtCutter, ResultSplitAcrossTwoReads)
+{
+    std::string pending;
+    EXPECT_TRUE(cut({"\r\n+CSQ: 20,9"}, kCsq, AT_FORM_EXEC, &pending).empty());
+    EXPECT_EQ(pending, "\r\n+CSQ: 20,9");
+    EXPECT_EQ(cut({"\r\n+CSQ: 20,9", "9\r\n\r\nO", "K\r\n"}, kCsq, AT_FORM_EXEC, &pending),
+              (std::vector<Piece>{F(1, kCsq, "20,99")}));
+    EXPECT_EQ(pending, "");
+    EXPECT_EQ(cut({"\r\n+CMTI: \"SM\",", "3\r", "\n"}), (std::vector<Piece>{U(18, 24, "\"SM\",3")}));
+}
+
+// A session as a modem sends it: echo, answers with bodies, notices inside and
+// between answers, a quoted flag and an error.
+const std::string kSession =
+    "AT+CPMS?\r\r\n+CPMS: \"SM\",3,30,\"SM\",3,30,\"SM\",3,30\r\n\r\n+CMTI: \"SM\",4\r\n\r\nOK\r\n"
+    "\r\nRING\r\n\r\n+CLIP: \"+4917012345\",145,,,\"Bob OK\",0\r\n"
+    "\r\n+CDS: 25\r\n07919471060040340\r\n"
+    "\r\n+CREG: 1,\"00A1\",\"0B2C\"\r\n"
+    "\r\n+CME ERROR: 10\r\n\r\n^HCMT: 1,2,3\r\nbody\x1A\r\n\r\n+ZEND\r\n"s;
+
+TEST(AtCutter, SameResultsWhereverTheStreamIsSplit)
+{
+    const std::vector<Piece> whole = cut({kSession}, kCpms, AT_FORM_READ);
+    ASSERT_EQ(whole.size(), 8u);
+    EXPECT_EQ(whole[0], U(18, 24, "\"SM\",4"));
+    EXPECT_EQ(whole[1], F(1, kCpms, "\"SM\",3,30,\"SM\",3,30,\"SM\",3,30"));
+    EXPECT_EQ(whole[2], U(34, 74, "\"+4917012345\",145,,,\"Bob OK\",0"));
+    EXPECT_EQ(whole[5], F(4, 4, "10"));
+    EXPECT_EQ(whole[7], U(13, 4107));
+
+    for (std::size_t at = 1; at < kSession.size(); ++at) {
+        ASSERT_EQ(cut({kSession.substr(0, at), kSession.substr(at)}, kCpms, AT_FORM_READ), whole) << "split at " << at;
+    }
+    std::vector<std::string> bytes;
+    for (char c : kSession) bytes.emplace_back(1, c);
+    EXPECT_EQ(cut(bytes, kCpms, AT_FORM_READ), whole);
+}
+
+TEST(AtCutter, OverflowEmptiesTheBuffer)
+{
+    pem::at::AtResponseCutter cutter;
+    pemtest::at::Recorder rec;
+    AT_CMD_T waiting{};
+    const std::string big(AT_RES_BUFFER_SIZE - 10, 'x');
+    EXPECT_TRUE(cutter.feed("\r\n", 2, waiting, rec));
+    EXPECT_TRUE(cutter.feed(big.data(), big.size(), waiting, rec));
+    EXPECT_FALSE(cutter.feed("0123456789", 10, waiting, rec));
+    EXPECT_EQ(cutter.pending(), "");
+    EXPECT_FALSE(cutter.feed(nullptr, 3, waiting, rec));
+    EXPECT_TRUE(cutter.feed("\r\nOK\r\n", 6, waiting, rec));
+    EXPECT_TRUE(rec.pieces.empty());
+}
+
+TEST(AtCutter, CApiReportsEachStep)
+{
+    auto buffer = std::make_unique<AT_RES_BUFFER_T>();
+    auto res = std::make_unique<AT_RES_T>();
+    AT_CMD_T none{};
+    AT_CMD_T csq = pemtest::at::waitingFor(kCsq, AT_FORM_EXEC);
+    const std::string text = "\r\n+CSQ: 5,99\r\n\r\nOK\r\n\r\nOK\r\n";
+    buffer->length = 0;
+    ASSERT_TRUE(pem::at::appendChunk(*buffer, text.data(), text.size()));
+
+    EXPECT_EQ(Bk_Parse_At_Res(buffer.get(), res.get(), &csq), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(res->kind, AT_KIND_OK);
+    EXPECT_STREQ(res->text, "5,99");
+    *res = AT_RES_T{};
+    EXPECT_EQ(Bk_Parse_At_Res(buffer.get(), res.get(), &none), PEM_ERROR_BK_PARSE_FAIL);
+    EXPECT_EQ(Bk_Parse_At_Res(buffer.get(), res.get(), &none), PEM_ERROR_BK_FAIL);
+    EXPECT_EQ(buffer->length, 0u);
+    EXPECT_EQ(Bk_Parse_At_Res(nullptr, res.get(), &none), PEM_ERROR_BK_INVALID_ARG);
+}
+
+TEST(AtCutter, FinalTextTrimmedAfterABlankLine)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"\r\n+CPIN: READY\r\n\r\n+CSQ: 1,2\r\n", " 1,2\r\n"},
+        {"\r\nold\r\n\r\nnew", "\r\nnew"},
+        {"\r\n+CSQ: 1,2\r\n", "\r\n+CSQ: 1,2\r\n"},
+        {"x\r\n\r\nOK\r\n\r\ny: 1", "x\r\n\r\nOK\r\n\r\ny: 1"},
+        {"\"a\r\n\r\nb: c\"", "\"a\r\n\r\nb: c\""},
+    };
+    auto res = std::make_unique<AT_RES_T>();
+    for (const Case& c : cases) {
+        std::strcpy(res->text, c.in);
+        pem::at::trimFinalText(*res);
+        EXPECT_STREQ(res->text, c.out) << c.in;
+    }
+}
+
+// ^HCMGR bodies arrive as UCS-2 inside the text stream.
+std::string hcmgrAnswer(const std::string& ucs2Body)
+{
+    return "\r\n^HCMGR: 13800138000,2024,05,01,12,30,00,0,6,"s + std::to_string(ucs2Body.size()) +
+           ",0,0,0,1\r\n" + ucs2Body + "\x00\x1A\r\n\r\nOK\r\n"s;
+}
+
+TEST(AtCutter, HcmgrBodyBecomesUtf8WhileHcmgrWaits)
+{
+    const std::string answer = hcmgrAnswer("\x00H\x00i\x4E\x2D"s);
+    EXPECT_EQ(cut({answer}, kHcmgr, AT_FORM_SET),
+              (std::vector<Piece>{F(1, kHcmgr, "13800138000,2024,05,01,12,30,00,0,6,6,0,0,0,1,\"Hi\xE4\xB8\xAD\x1A\"")}));
+
+    const std::vector<Piece> whole = cut({answer}, kHcmgr, AT_FORM_SET);
+    for (std::size_t at = 1; at < answer.size(); ++at) {
+        ASSERT_EQ(cut({answer.substr(0, at), answer.substr(at)}, kHcmgr, AT_FORM_SET), whole) << "split at " << at;
+    }
+
+    // Without a zero byte in the body nothing is rewritten but the 0x00 0x1A pair.
+    auto buffer = std::make_unique<AT_RES_BUFFER_T>();
+    buffer->length = 0;
+    const std::string cjk = hcmgrAnswer("\x4E\x2D\x65\x87"s);
+    pem::at::appendChunk(*buffer, cjk.data(), cjk.size());
+    _DisposeSpecialHcmgr(static_cast<u32>(cjk.size()), buffer.get());
+    std::string expected = cjk;
+    expected.erase(expected.find("\x00\x1A"s), 1);
+    EXPECT_EQ(std::string(buffer->data, buffer->length), expected);
+}
+
+} // namespace
