@@ -1,0 +1,181 @@
+#include "OvLanguageTool.h"
+
+#include "OvFunctionConfig.h"
+#include "OvGlobalEnv.h"
+#include "OvWordingParser.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+OvLanguageTool *OvLanguageTool::m_Instance = nullptr;
+QTranslator *OvLanguageTool::m_QtTranslator = nullptr;
+OvLanguageTool::ErrorSink OvLanguageTool::m_ErrorSink;
+
+namespace {
+
+const QString kDefaultLanguage = QStringLiteral("English.xml");
+const QString kFallbackStyleSheet = QStringLiteral("English_Win.qss");
+
+QString configuredLanguage()
+{
+    return OvFunctionConfig(kOvConfigFileName, true)
+        .ReadConfigItem(QStringLiteral("LanguageConfig"), QStringLiteral("DefaultLanguage"), kDefaultLanguage);
+}
+
+bool isFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+OvLanguageTool::OvLanguageTool(const QString &name, QObject *parent)
+    : QObject(parent)
+    , m_LanguageName(QStringLiteral("unknown"))
+{
+    const QString configFolder = OvGlobalEnv::GetCofigAbsolutePath();
+    if (!QDir(configFolder).exists())
+        QDir().mkdir(configFolder);
+    m_LanguageFile = translateLanguageFile(name);
+    if (m_LanguageFile.isEmpty())
+        DisplayError(QStringLiteral("Wording file %1 do not exists").arg(name));
+}
+
+void OvLanguageTool::InitLanguage()
+{
+    initUiLanguage();
+    initQtTranslator();
+    setFontStyleSheet();
+}
+
+OvLanguageTool *OvLanguageTool::GetInstance()
+{
+    if (!m_Instance)
+        InitLanguage();
+    return m_Instance;
+}
+
+void OvLanguageTool::ReleaseInstance()
+{
+    delete m_Instance;
+    m_Instance = nullptr;
+}
+
+QString OvLanguageTool::GetWording(const QString &id) const
+{
+    return m_Wordings.value(id);
+}
+
+QStringList OvLanguageTool::GetAllWordingID() const
+{
+    return m_Wordings.keys();
+}
+
+QString OvLanguageTool::GetCurrentLanguageFile() const
+{
+    return m_LanguageFile;
+}
+
+QString OvLanguageTool::GetLanguageName() const
+{
+    return m_LanguageName;
+}
+
+QString OvLanguageTool::translateLanguageFile(const QString &name)
+{
+    if (isFile(name))
+        return name;
+    if (name.isEmpty())
+        return {};
+    const QString inFolder = OvGlobalEnv::GetLanguageAbsolutePath() + QDir::separator() + name;
+    return isFile(inFolder) ? inFolder : QString();
+}
+
+bool OvLanguageTool::LoadWordings()
+{
+    if (m_LanguageFile.isEmpty())
+        return false;
+
+    QFile file(m_LanguageFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        DisplayError(QStringLiteral("Cannot read file %1:\n%2.").arg(m_LanguageFile, file.errorString()));
+        return false;
+    }
+    OvWordingTable table = parseWordingFile(file.readAll());
+    if (table.language)
+        m_LanguageName = *table.language;
+    switch (table.status) {
+    case OvWordingTable::Status::ParseError:
+        DisplayError(QStringLiteral("Parse error at line %1, column %2:\n%3")
+                         .arg(table.errorLine)
+                         .arg(table.errorColumn)
+                         .arg(table.errorText));
+        return false;
+    case OvWordingTable::Status::NoWordings:
+        qDebug() << "OvLanguageTool::ParseLanguageFile wordingCollection is null";
+        return false;
+    case OvWordingTable::Status::Ok:
+        break;
+    }
+    m_Wordings = std::move(table.wordings);
+    return true;
+}
+
+void OvLanguageTool::DisplayError(QString message)
+{
+    if (m_ErrorSink) {
+        m_ErrorSink(message);
+        return;
+    }
+    QMessageBox::information(nullptr, tr("OvLanguageTool"), message, QMessageBox::Ok);
+}
+
+void OvLanguageTool::SetErrorSink(ErrorSink sink)
+{
+    m_ErrorSink = std::move(sink);
+}
+
+void OvLanguageTool::initUiLanguage()
+{
+    const QString name = configuredLanguage();
+    if (m_Instance && translateLanguageFile(name) == m_Instance->m_LanguageFile)
+        return;
+    ReleaseInstance();
+    m_Instance = new OvLanguageTool(name);
+    m_Instance->LoadWordings();
+}
+
+QString OvLanguageTool::baseNameOf(const QString &languageFile)
+{
+    return QFileInfo(languageFile).baseName();
+}
+
+void OvLanguageTool::initQtTranslator()
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (!m_QtTranslator) {
+        m_QtTranslator = new QTranslator(QCoreApplication::instance());
+        QCoreApplication::installTranslator(m_QtTranslator);
+    }
+    const QString base = baseNameOf(m_Instance ? m_Instance->m_LanguageFile : QString());
+    // A missing qt_<base>.qm falls back to qt.qm of the same folder; a failed load leaves it empty.
+    (void)m_QtTranslator->load(QStringLiteral("qt_%1.qm").arg(base), OvGlobalEnv::GetLanguageAbsolutePath());
+}
+
+QString OvLanguageTool::styleSheetNameFor(const QString &languageFile)
+{
+    const QString sheet = baseNameOf(languageFile) + QStringLiteral("_Linux.qss");
+    const QString path = OvGlobalEnv::GetQssAbsolutePath() + QDir::separator() + sheet;
+    return QFileInfo(path).isFile() ? sheet : kFallbackStyleSheet;
+}
+
+void OvLanguageTool::setFontStyleSheet()
+{
+    OvGlobalEnv::setAppStyleSheet(styleSheetNameFor(m_Instance ? m_Instance->m_LanguageFile : QString()));
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The wording of the current language by wording id, the Qt translation of that
+// language and its style sheet. Replaced whenever the configured language changes, so
+// callers look it up with GetInstance() at every use and keep no pointer to it.
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTranslator;
+
+class OvLanguageTool : public QObject
+{
+    Q_OBJECT
+
+public:
+    OvLanguageTool(const QString &name, QObject *parent = nullptr);
+    ~OvLanguageTool() override = default;
+
+    static void InitLanguage();
+    static OvLanguageTool *GetInstance();
+    // Drops the current tool (the next GetInstance() initialises again).
+    static void ReleaseInstance();
+
+    QString GetWording(const QString &id) const;
+    QStringList GetAllWordingID() const;
+    QString GetCurrentLanguageFile() const;
+    QString GetLanguageName() const;
+
+    // The configured name as a path: the name itself when such a file exists, else the
+    // file of that name in the Language folder, else empty.
+    static QString translateLanguageFile(const QString &name);
+
+    bool LoadWordings();
+
+    // Shows a message to the user (an information box by default).
+    static void DisplayError(QString message);
+    using ErrorSink = std::function<void(const QString &)>;
+    // Replaces the message box, e.g. for tests; an empty sink restores it.
+    static void SetErrorSink(ErrorSink sink);
+
+    // The style sheet a language file gets: "<base>_Linux.qss" when it exists in the
+    // style sheet folder, else "English_Win.qss".
+    static QString styleSheetNameFor(const QString &languageFile);
+
+private:
+    static void initUiLanguage();
+    static void initQtTranslator();
+    static void setFontStyleSheet();
+    static QString baseNameOf(const QString &languageFile);
+
+    QString m_LanguageFile;
+    QString m_LanguageName;
+    QHash<QString, QString> m_Wordings;
+
+    static OvLanguageTool *m_Instance;
+    static QTranslator *m_QtTranslator;
+    static ErrorSink m_ErrorSink;
+};

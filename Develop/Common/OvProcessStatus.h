@@ -1,0 +1,25 @@
+#pragma once
+// Whether a process of a given name runs on the machine (from the process list of "ps").
+#include <QString>
+
+class OvProcessStatus
+{
+public:
+    static constexpr int kDefaultWaitMs = 30000;
+
+    static OvProcessStatus *GetInstance();
+
+    // True when the name of a running process ends with name (case-sensitive).
+    // Blocks until "ps" ends, at most waitMs; false when it cannot run or times out.
+    static bool GetProssStatus(const QString &name, int waitMs = kDefaultWaitMs);
+    static bool GetProssStatusMac(const QString &name, int waitMs = kDefaultWaitMs);
+
+    // Pure: whether a line of a process listing, trimmed, ends with name.
+    static bool listingHasProcess(const QString &listing, const QString &name);
+
+    OvProcessStatus(const OvProcessStatus &) = delete;
+    OvProcessStatus &operator=(const OvProcessStatus &) = delete;
+
+private:
+    OvProcessStatus() = default;
+};

@@ -1,0 +1,152 @@
+#include "KitFixture.h"
+
+#include "OvWordingParser.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using kittest::KitTest;
+
+TEST(WordingParserTest, ReadsTheTableOfTheFirstWordingsElement)
+{
+    const OvWordingTable table = parseWordingFile(
+        "<Anything language=\"Deutsch\"><other/>"
+        "<wordings><wording id=\"a\" text=\"first\"/><note id=\"n\" text=\"x\"/>"
+        "<wording id=\"b\"/><wording id=\"a\" text=\"second &amp; last\"/></wordings>"
+        "<wordings><wording id=\"c\" text=\"ignored\"/></wordings></Anything>");
+    EXPECT_EQ(table.status, OvWordingTable::Status::Ok);
+    EXPECT_EQ(table.language, QStringLiteral("Deutsch"));
+    EXPECT_EQ(table.wordings.size(), 2);
+    EXPECT_EQ(table.wordings.value("a"), "second & last");  // the last entry of an id wins
+    EXPECT_TRUE(table.wordings.contains("b"));               // no text attribute: empty text
+    EXPECT_EQ(table.wordings.value("b"), "");
+
+    EXPECT_FALSE(parseWordingFile("<r><wordings/></r>").language.has_value());
+    EXPECT_EQ(parseWordingFile("<root><wordings>").status, OvWordingTable::Status::ParseError);
+    EXPECT_EQ(parseWordingFile("<root language=\"X\"/>").status, OvWordingTable::Status::NoWordings);
+}
+
+class LanguageToolTest : public KitTest {};
+
+TEST_F(LanguageToolTest, DefaultLanguageComesFromTheLanguageFolder)
+{
+    writeLanguage("English.xml", {"Hello_Str", "Hello", "Bye_Str", "Bye"}, "English");
+    OvLanguageTool *tool = OvLanguageTool::GetInstance();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetWording("Hello_Str"), "Hello");
+    EXPECT_EQ(tool->GetWording("Unknown_Str"), "");
+    EXPECT_EQ(tool->GetLanguageName(), "English");
+    EXPECT_EQ(tool->GetCurrentLanguageFile(), path("Language/English.xml"));
+    QStringList ids = tool->GetAllWordingID();
+    ids.sort();
+    EXPECT_EQ(ids, QStringList({"Bye_Str", "Hello_Str"}));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(LanguageToolTest, ConfiguredNameResolvesAsPathThenInLanguageFolder)
+{
+    write("elsewhere/Full.xml", "<r><wordings><wording id=\"k\" text=\"full path\"/></wordings></r>");
+    writeLanguage("French.xml", {"k", "bonjour"});
+
+    setConfig("LanguageConfig", "DefaultLanguage", path("elsewhere/Full.xml"));
+    EXPECT_EQ(OvLanguageTool::GetInstance()->GetWording("k"), "full path");
+
+    setConfig("LanguageConfig", "DefaultLanguage", "French.xml");
+    OvLanguageTool::InitLanguage();
+    EXPECT_EQ(OvLanguageTool::GetInstance()->GetWording("k"), "bonjour");
+    EXPECT_EQ(OvLanguageTool::GetInstance()->GetLanguageName(), "unknown");
+
+    EXPECT_EQ(OvLanguageTool::translateLanguageFile("Missing.xml"), "");
+    EXPECT_EQ(OvLanguageTool::translateLanguageFile(""), "");  // the folder itself is no file
+}
+
+TEST_F(LanguageToolTest, SameLanguageKeepsTheLoadedTable)
+{
+    writeLanguage("English.xml", {"k", "old"});
+    OvLanguageTool *first = OvLanguageTool::GetInstance();
+    writeLanguage("English.xml", {"k", "new"});
+    OvLanguageTool::InitLanguage();
+    EXPECT_EQ(OvLanguageTool::GetInstance(), first);
+    EXPECT_EQ(OvLanguageTool::GetInstance()->GetWording("k"), "old");
+}
+
+TEST_F(LanguageToolTest, BrokenFilesLeaveAnEmptyTableAndTellTheUser)
+{
+    struct Case {
+        const char *configured;
+        const char *content;  // nullptr: no file
+        const char *message;  // start of the expected message; nullptr: none
+    };
+    const Case cases[] = {
+        {"Gone.xml", nullptr, "Wording file Gone.xml do not exists"},
+        {"Bad.xml", "<r><wordings>", "Parse error at line "},
+        {"Bare.xml", "<r language=\"Bare\"/>", nullptr},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        if (c.content)
+            write(QStringLiteral("Language/") + c.configured, c.content);
+        setConfig("LanguageConfig", "DefaultLanguage", c.configured);
+        OvLanguageTool::InitLanguage();
+        OvLanguageTool *tool = OvLanguageTool::GetInstance();
+        EXPECT_TRUE(tool->GetAllWordingID().isEmpty()) << c.configured;
+        EXPECT_EQ(tool->GetWording("anything"), "");
+        if (c.message) {
+            ASSERT_EQ(messages.size(), 1) << c.configured;
+            EXPECT_TRUE(messages.first().startsWith(QLatin1String(c.message))) << messages.first().toStdString();
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << c.configured;
+        }
+    }
+}
+
+TEST_F(LanguageToolTest, LanguageStyleSheetFallsBackToEnglishWin)
+{
+    write("qss/German_Linux.qss", "QLabel{font-family:german;}");
+    write("qss/English_Win.qss", "QLabel{font-family:fallback;}");
+    EXPECT_EQ(OvLanguageTool::styleSheetNameFor(path("Language/German.xml")), "German_Linux.qss");
+    EXPECT_EQ(OvLanguageTool::styleSheetNameFor(path("Language/Dutch.xml")), "English_Win.qss");
+    EXPECT_EQ(OvLanguageTool::styleSheetNameFor(QString()), "English_Win.qss");
+
+    qApp->setStyleSheet(QString());
+    writeLanguage("Dutch.xml", {"k", "v"});
+    setConfig("LanguageConfig", "DefaultLanguage", "Dutch.xml");
+    OvLanguageTool::InitLanguage();
+    EXPECT_EQ(qApp->styleSheet(), "QLabel{font-family:fallback;}");
+
+    writeLanguage("German.xml", {"k", "v"});
+    setConfig("LanguageConfig", "DefaultLanguage", "German.xml");
+    OvLanguageTool::InitLanguage();  // appended after the earlier sheet
+    EXPECT_EQ(qApp->styleSheet(), "QLabel{font-family:fallback;}QLabel{font-family:german;}");
+    qApp->setStyleSheet(QString());
+}
+
+#ifdef PEM_KIT_QM_DIR
+TEST_F(LanguageToolTest, QtTranslationFollowsTheLanguageWithQtQmAsFallback)
+{
+    const QString qmDir = QStringLiteral(PEM_KIT_QM_DIR);
+    QDir().mkpath(path("Language"));
+    ASSERT_TRUE(QFile::copy(qmDir + "/translation_fr.qm", path("Language/qt_French.qm")));
+    writeLanguage("French.xml", {"k", "v"});
+    writeLanguage("German.xml", {"k", "v"});
+
+    setConfig("LanguageConfig", "DefaultLanguage", "French.xml");
+    OvLanguageTool::InitLanguage();
+    EXPECT_EQ(QCoreApplication::translate("OvKitTest", "Hello"), "Bonjour");
+
+    setConfig("LanguageConfig", "DefaultLanguage", "German.xml");
+    OvLanguageTool::InitLanguage();  // no qt_German.qm and no qt.qm: untranslated
+    EXPECT_EQ(QCoreApplication::translate("OvKitTest", "Hello"), "Hello");
+
+    ASSERT_TRUE(QFile::copy(qmDir + "/translation_default.qm", path("Language/qt.qm")));
+    OvLanguageTool::ReleaseInstance();
+    OvLanguageTool::InitLanguage();
+    EXPECT_EQ(QCoreApplication::translate("OvKitTest", "Hello"), "Hello from qt.qm");
+}
+#endif
+
+} // namespace
