@@ -23,6 +23,7 @@ constexpr std::array kForms{
     SecretForm{"AT+CPIN2=", 0, 0},
     SecretForm{"AT+CPWD=", 1, 2},   // facility, old password, new password
     SecretForm{"AT+CLCK=", 2, 1},   // facility, mode, password, class
+    SecretForm{"AT+ZNCK=", 0, 0},   // the network lock's unlock code
     SecretForm{"AT+ZPSWD=", 0, 0},  // the stored PIN code
     SecretForm{"+ZPSWD:", 0, 0},    // the stored PIN code read back
 };
@@ -45,27 +46,64 @@ size_t afterComma(std::string_view params, int n) {
     return std::string_view::npos;
 }
 
-// The line with the secret parameters of its form masked.
-std::string maskLine(std::string_view line) {
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos) return std::string(line);
+// Position of the first form found in the line at or after `from`, matched
+// without its "AT" so a command later on a line ("AT;+CPIN=...") or after
+// stray bytes is found too; npos when there is none.
+size_t findForm(std::string_view line, size_t from, const SecretForm*& found) {
+    size_t best = std::string_view::npos;
     for (const SecretForm& f : kForms) {
-        if (!startsWithNoCase(line.substr(start), f.prefix)) continue;
-        const size_t paramsAt = start + f.prefix.size();
-        const std::string_view params = line.substr(paramsAt);
-        const size_t from = f.clearParams == 0 ? 0 : afterComma(params, f.clearParams);
-        if (from == std::string_view::npos) return std::string(line);
-        size_t to = params.size();
-        if (f.secretParams > 0) {
-            const size_t next = afterComma(params.substr(from), f.secretParams);
-            if (next != std::string_view::npos) to = from + next - 1; // keep the comma
+        std::string_view key = f.prefix;
+        if (startsWithNoCase(key, "AT")) key.remove_prefix(2);
+        for (size_t i = from; i + key.size() <= line.size(); ++i) {
+            if (i >= best) break;
+            if (startsWithNoCase(line.substr(i), key)) {
+                best = i;
+                found = &f;
+                break;
+            }
         }
-        std::string out(line.substr(0, paramsAt + from));
-        out += kMask;
-        out += params.substr(to);
-        return out;
     }
-    return std::string(line);
+    return best;
+}
+
+// The line with the secret parameters of every form on it masked. A form's
+// parameters end at the line's end or at ';', where the next command starts.
+std::string maskLine(std::string_view line) {
+    std::string out;
+    size_t pos = 0;
+    for (;;) {
+        const SecretForm* f = nullptr;
+        size_t at = findForm(line, pos, f);
+        if (at == std::string_view::npos) break;
+        std::string_view key = f->prefix;
+        if (startsWithNoCase(key, "AT")) key.remove_prefix(2);
+        const size_t paramsAt = at + key.size();
+        std::string_view params = line.substr(paramsAt);
+        size_t cmdEnd = params.size();
+        bool quoted = false;
+        for (size_t i = 0; i < params.size(); ++i) {
+            if (params[i] == '"') quoted = !quoted;
+            if (params[i] == ';' && !quoted) { cmdEnd = i; break; }
+        }
+        params = params.substr(0, cmdEnd);
+        const size_t from = f->clearParams == 0 ? 0 : afterComma(params, f->clearParams);
+        out += line.substr(pos, paramsAt - pos);
+        if (from == std::string_view::npos) {
+            out += params;
+        } else {
+            size_t to = params.size();
+            if (f->secretParams > 0) {
+                const size_t next = afterComma(params.substr(from), f->secretParams);
+                if (next != std::string_view::npos) to = from + next - 1; // keep the comma
+            }
+            out += params.substr(0, from);
+            out += kMask;
+            out += params.substr(to);
+        }
+        pos = paramsAt + cmdEnd;
+    }
+    out += line.substr(pos);
+    return out;
 }
 
 } // namespace

@@ -24,6 +24,9 @@ TEST(LogRedact, MasksSecretParametersOnly) {
         {"\r\n+CPIN: READY\r\n", "\r\n+CPIN: READY\r\n"},
         {"AT+CSQ\r\r\n+CSQ: 20,99\r\n", "AT+CSQ\r\r\n+CSQ: 20,99\r\n"},
         {"AT+CPIN=\"1234\"\rAT+CPIN=\"9\"", "AT+CPIN=***\rAT+CPIN=***"},
+        {"\x01\x02AT+CPIN=\"1234\"\r", "\x01\x02AT+CPIN=***\r"},
+        {"AT+CMEE=2;+CPIN=\"1234\";+CSQ\r", "AT+CMEE=2;+CPIN=***;+CSQ\r"},
+        {"AT+ZNCK=\"12345678\"\r", "AT+ZNCK=***\r"},
         {"", ""},
     };
     for (const auto& tc : cases) EXPECT_EQ(pem::log::maskModemSecrets(tc.in), tc.out) << tc.in;
