@@ -24,6 +24,11 @@ ModemState ModemState::fromProfile(const Profile& profile)
                                                                       : VoiceStream::Coding::MuLaw;
     state.voice.frameMs = static_cast<int>(profile.getInt("voice.frame_ms", 20));
     state.voice.streaming = profile.get("voice.stream", "on") != "off";
+    state.security = SecurityState::fromProfile(profile);
+    state.vendor = VendorState::fromProfile(profile);
+    state.network = NetworkState::fromProfile(profile);
+    state.dialup = DialupState::fromProfile(profile);
+    state.simStartup = SimStartup::fromProfile(profile, state.security.sim, state.security.settings.functionality);
     return state;
 }
 

@@ -2,7 +2,12 @@
 // The modem's shared state. Every handler works on this one record (under the
 // simulator's state lock); command families add their members here and fill
 // them from the profile in State.cpp.
+#include "modemsim/DialupState.h"
+#include "modemsim/NetworkState.h"
 #include "modemsim/Profile.h"
+#include "modemsim/SimSecurity.h"
+#include "modemsim/SimStartup.h"
+#include "modemsim/VendorState.h"
 
 #include <map>
 #include <string>
@@ -38,6 +43,11 @@ struct ModemState {
     Identity identity;
     std::map<PortId, PortSettings> ports;
     VoiceStream voice;
+    SecurityState security; // SIM codes and locks, device settings (SimSecurity.h)
+    VendorState vendor;     // vendor network, device and SIM-setting commands (VendorState.h)
+    NetworkState network;   // IMSI, SIM files, registration, operators, packet data (NetworkState.h)
+    DialupState dialup;     // dial-up data calls on the modem port (DialupState.h)
+    SimStartup simStartup;  // the card busy after power-on (SimStartup.h)
 
     PortSettings& port(PortId id) { return ports[id]; }
 

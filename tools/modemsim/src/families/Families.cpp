@@ -18,10 +18,13 @@ struct Family {
 // Which command sets answer for each profile family. Later sets override
 // earlier ones, so a vendor family lists the standard set first.
 const Family kFamilies[] = {
-    {"standard", {families::registerGeneral}},
-    {"lte", {families::registerGeneral}},
-    {"icera", {families::registerGeneral}},
-    {"cdma", {families::registerGeneral}},
+    {"standard", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerAutoPin, families::registerDeviceSettings,
+                  families::registerVendorNetwork, families::registerVendorSim, families::registerSimStartup}},
+    {"lte", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerAutoPin, families::registerDeviceSettings,
+             families::registerVendorNetwork, families::registerVendorLte, families::registerVendorSim, families::registerSimStartup}},
+    {"icera", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerIceraLocks, families::registerDeviceSettings,
+               families::registerVendorSim, families::registerVendorIcera, families::registerSimStartup}},
+    {"cdma", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerVendorSim, families::registerVendorCdma}},
 };
 
 } // namespace

@@ -1,0 +1,207 @@
+// Sequential AT+CSQ transactions through the SDK transport and through a raw
+// client (write the line, read until the final OK) on the same port.
+//
+// The simulated modem runs in a child process, so the process CPU time
+// measured here is the client's alone. Counters: p50_us / p99_us latency of
+// one transaction, cpu_us per transaction, and for the idle wait the CPU
+// spent while a transaction waits for an answer that never comes.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "at/AtRecords.h"
+#include "at/transport/AtTransport.h"
+#include "modemsim/Simulator.h"
+
+namespace {
+
+constexpr int kTransactions = 1000;
+constexpr u16 kCsq = 9, kCops = 61;
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The simulated modem in a child process; it stops when the pipe closes.
+class ModemProcess {
+public:
+    ModemProcess()
+    {
+        char dir[] = "/tmp/pem-bench-XXXXXX";
+        root_ = mkdtemp(dir);
+        setenv("PEM_SYSROOT", root_.c_str(), 1);
+        int ready[2], stop[2];
+        if (pipe(ready) != 0 || pipe(stop) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(stop[1]);
+            serve(ready[1], stop[0]);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(stop[0]);
+        stop_ = stop[1];
+        char c = 0;
+        ok_ = read(ready[0], &c, 1) == 1;
+        close(ready[0]);
+    }
+    ~ModemProcess()
+    {
+        if (stop_ >= 0) close(stop_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    bool ok() const { return ok_; }
+    std::string linkPath() const { return root_ + "/dev/atttyUSB0"; }
+
+private:
+    static void serve(int ready, int stop)
+    {
+        using namespace modemsim;
+        Simulator sim(getenv("PEM_SYSROOT"));
+        sim.setHandler("+CSQ", Form::Execute, [](ModemState&, const Request&) { return Reply::ok({"+CSQ: 20,99"}); });
+        sim.setHandler("+COPS", Form::Test, [](ModemState&, const Request&) { return Reply::none(); });
+        sim.start();
+        char c = 'r';
+        if (write(ready, &c, 1) != 1) return;
+        while (read(stop, &c, 1) > 0) {
+        }
+        sim.stop();
+    }
+
+    std::string root_;
+    pid_t pid_ = -1;
+    int stop_ = -1;
+    bool ok_ = false;
+};
+
+ModemProcess& modem()
+{
+    static ModemProcess m;
+    return m;
+}
+
+struct Latencies {
+    std::vector<double> us;
+    void report(benchmark::State& state, double cpuSeconds) const
+    {
+        std::vector<double> sorted = us;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted.empty()) return;
+        state.counters["p50_us"] = sorted[sorted.size() / 2];
+        state.counters["p99_us"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        state.counters["cpu_us"] = cpuSeconds * 1e6 / static_cast<double>(sorted.size());
+    }
+};
+
+template <typename Exchange>
+void measure(benchmark::State& state, Exchange exchange)
+{
+    Latencies lat;
+    lat.us.reserve(kTransactions);
+    const double cpu0 = processCpuSeconds();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!exchange()) {
+            state.SkipWithError("transaction failed");
+            return;
+        }
+        lat.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    lat.report(state, processCpuSeconds() - cpu0);
+}
+
+void BM_SdkTransaction(benchmark::State& state)
+{
+    if (!modem().ok() || OpenAtService("/dev/atttyUSB0") != 0) {
+        state.SkipWithError("no modem");
+        return;
+    }
+    auto response = std::make_unique<AT_RES_T>();
+    measure(state, [&] {
+        AT_CMD_T command{};
+        command.id = kCsq;
+        command.form = AT_FORM_EXEC;
+        return SendCmdToBack(&command, response.get(), 5) == 0 && response->kind == AT_KIND_OK;
+    });
+    CloseAtService();
+}
+
+// The least a client can do: one write, reads until the final result.
+void BM_RawClient(benchmark::State& state)
+{
+    const int fd = modem().ok() ? open(modem().linkPath().c_str(), O_RDWR | O_NOCTTY) : -1;
+    if (fd < 0) {
+        state.SkipWithError("no modem");
+        return;
+    }
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    std::string got;
+    char buf[512];
+    measure(state, [&] {
+        static const char line[] = "AT+CSQ\r";
+        if (write(fd, line, sizeof(line) - 1) != ssize_t(sizeof(line) - 1)) return false;
+        got.clear();
+        while (got.find("\r\nOK\r\n") == std::string::npos) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0) return false;
+            const ssize_t n = read(fd, buf, sizeof(buf));
+            if (n <= 0) return false;
+            got.append(buf, static_cast<std::size_t>(n));
+        }
+        return true;
+    });
+    close(fd);
+}
+
+// CPU used while a transaction waits one second for an answer that never comes.
+void BM_IdleWaitCpu(benchmark::State& state)
+{
+    if (!modem().ok() || OpenAtService("/dev/atttyUSB0") != 0) {
+        state.SkipWithError("no modem");
+        return;
+    }
+    auto response = std::make_unique<AT_RES_T>();
+    double cpu = 0;
+    for (auto _ : state) {
+        AT_CMD_T command{};
+        command.id = kCops;
+        command.form = AT_FORM_TEST;
+        const double cpu0 = processCpuSeconds();
+        SendCmdToBack(&command, response.get(), 1);
+        cpu += processCpuSeconds() - cpu0;
+    }
+    state.counters["cpu_ms_per_s"] = cpu * 1e3 / static_cast<double>(state.iterations());
+    CloseAtService();
+}
+
+} // namespace
+
+BENCHMARK(BM_RawClient)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SdkTransaction)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_IdleWaitCpu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,90 @@
+#include "at/exec/AtAnswerReaders.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "at/exec/AtExecutor.h"
+#include "pem/PemErrors.h"
+
+namespace pem::at::exec {
+
+void readCrsmAnswer(std::string_view data, _AT_CRSM_RES_T& result, u32 responseSize)
+{
+    NormalisedFields fields(data);
+    fields.readInt(result.sw1) && fields.readInt(result.sw2) && fields.readText(result.response, responseSize);
+}
+
+void readCregAnswer(std::string_view data, _KV_RES_CREG_T& creg)
+{
+    NormalisedFields fields(data);
+    fields.readInt(creg.n) && fields.readInt(creg.stat) && fields.readText(creg.lac) && fields.readText(creg.ci);
+}
+
+void readTwoNumbers(std::string_view data, s32 values[2])
+{
+    NormalisedFields fields(data);
+    fields.readInt(values[0]) && fields.readInt(values[1]);
+}
+
+void readCsqAnswer(std::string_view data, s32& rssi)
+{
+    RawFields(data).readInt(rssi);
+}
+
+void readCopsAnswer(std::string_view data, _KV_COPS_PARA_T& cops)
+{
+    NormalisedFields fields(data);
+    fields.readInt(cops.mode) && fields.readInt(cops.format) && fields.readText(cops.oper) &&
+        fields.readInt(cops.accessTechnology);
+}
+
+void readCgattAnswer(std::string_view data, u8& attached)
+{
+    s32 state = 0;
+    if (RawFields(data).readInt(state)) attached = state == 1 ? 1 : 0;
+}
+
+void readConStatusAnswer(std::string_view data, u8& connected)
+{
+    s32 status = 0;
+    const std::string_view rest = afterPrefix(data, "+CON_STATUS:");
+    if (!rest.empty() && RawFields(rest).readInt(status)) connected = status == 2 ? 1 : 0;
+}
+
+void readIpv4Info(std::string_view data, char* primaryDns, char* secondaryDns)
+{
+    NormalisedFields fields(afterPrefix(data, "+IPV4_info:"));
+    fields.readText(primaryDns, AT_IP_TEXT_SIZE) && fields.readText(secondaryDns, AT_IP_TEXT_SIZE);
+}
+
+void readIpv6Info(std::string_view data, char* primaryDns, char* secondaryDns, char* gateway)
+{
+    NormalisedFields fields(afterPrefix(data, "+IPV6_info:"));
+    fields.readText(primaryDns, AT_IP_TEXT_SIZE) && fields.readText(secondaryDns, AT_IP_TEXT_SIZE) &&
+        fields.readText(gateway, AT_IP_TEXT_SIZE);
+}
+
+int copsSetParams(const _KV_COPS_PARA_T& cops, bool isIcera, std::string& params)
+{
+    constexpr std::size_t kOperMax = sizeof(cops.oper) - 1;
+    char line[160];
+    if (isIcera && cops.mode == 3) {
+        std::snprintf(line, sizeof(line), "%d,%d", cops.mode, cops.format);
+    } else if (isIcera) {
+        const int check = cops.format == 2 ? checkDigits(cops.oper, kOperMax) : checkText(cops.oper, kOperMax);
+        if (check != PEM_ERROR_SUCCESS) return PEM_ERROR_INVALID_PARAMETER;
+        std::snprintf(line, sizeof(line), "%d,%d,\"%s\",%d", cops.mode, cops.format, cops.oper,
+                      cops.accessTechnology);
+    } else {
+        // Unquoted: only a numeric code (or nothing) keeps the line well formed.
+        if (strnlen(cops.oper, sizeof(cops.oper)) > kOperMax ||
+            (cops.oper[0] != 0 && checkDigits(cops.oper, kOperMax) != PEM_ERROR_SUCCESS)) {
+            return PEM_ERROR_INVALID_PARAMETER;
+        }
+        std::snprintf(line, sizeof(line), "%d,%d,%s,%d", cops.mode, cops.format, cops.oper, cops.accessTechnology);
+    }
+    params = line;
+    return PEM_ERROR_SUCCESS;
+}
+
+} // namespace pem::at::exec

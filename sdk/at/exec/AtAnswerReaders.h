@@ -1,0 +1,40 @@
+#pragma once
+// Pure readers of the answers of the general, network and packet-domain
+// executors: answer data in, the caller's record out. Only fields that parse
+// are written; a text longer than its field is not written.
+#include <string>
+#include <string_view>
+
+#include "at/exec/Standard_General_AtWrapper.h"
+#include "at/exec/Standard_Network_AtWrapper.h"
+
+namespace pem::at::exec {
+
+// "144,0,\"98...\"": sw1, sw2 and the response text (at most responseSize
+// bytes with its terminator).
+void readCrsmAnswer(std::string_view data, _AT_CRSM_RES_T& result, u32 responseSize);
+
+// "2,1,\"1A2B\",\"0C3D\"[,<AcT>]": n, stat, lac, ci.
+void readCregAnswer(std::string_view data, _KV_RES_CREG_T& creg);
+// "<n>,<stat>...".
+void readTwoNumbers(std::string_view data, s32 values[2]);
+// "<rssi>,<ber>": the RSSI only.
+void readCsqAnswer(std::string_view data, s32& rssi);
+// "<mode>[,<format>,\"<oper>\"[,<AcT>]]".
+void readCopsAnswer(std::string_view data, _KV_COPS_PARA_T& cops);
+// "<state>": 1 attached.
+void readCgattAnswer(std::string_view data, u8& attached);
+// "+CON_STATUS: <status>[,...]": 1 when the status is 2.
+void readConStatusAnswer(std::string_view data, u8& connected);
+// "+IPV4_info: <dns1>,<dns2>" / "+IPV6_info: <dns1>,<dns2>,<gateway>" (each
+// text AT_IP_TEXT_SIZE bytes).
+void readIpv4Info(std::string_view data, char* primaryDns, char* secondaryDns);
+void readIpv6Info(std::string_view data, char* primaryDns, char* secondaryDns, char* gateway);
+
+// The parameter text of AT+COPS= for the record, or PEM_ERROR_INVALID_PARAMETER
+// when the operator text may not go into the line (unquoted on non-Icera
+// devices: digits only; quoted on Icera devices: no quote or control byte;
+// numeric format: digits only).
+int copsSetParams(const _KV_COPS_PARA_T& cops, bool isIcera, std::string& params);
+
+} // namespace pem::at::exec

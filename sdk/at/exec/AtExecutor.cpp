@@ -1,0 +1,163 @@
+#include "at/exec/AtExecutor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "at/AtParamCheck.h"
+#include "at/AtParamLine.h"
+#include "at/transport/AtTimeouts.h"
+#include "at/transport/AtTransport.h"
+#include "pem/PemErrors.h"
+
+namespace pem::at::exec {
+
+struct AtExchange::Records {
+    AT_CMD_T command{};
+    AT_RES_T response{};
+};
+
+AtExchange::AtExchange(u16 id, AtCmdForm form) : records_(std::make_unique<Records>())
+{
+    records_->command.id = id;
+    records_->command.form = static_cast<u8>(form);
+}
+
+AtExchange::~AtExchange() = default;
+
+int AtExchange::params(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int rc = vparams(format, args);
+    va_end(args);
+    return rc;
+}
+
+int AtExchange::vparams(const char* format, va_list args)
+{
+    char* parameters = records_->command.parameters;
+    const int n = std::vsnprintf(parameters, AT_CMD_PARAM_SIZE, format, args);
+    if (n < 0 || n >= AT_CMD_PARAM_SIZE || std::strpbrk(parameters, "\r\n\x1A\x1B") != nullptr) {
+        std::memset(parameters, 0, AT_CMD_PARAM_SIZE);
+        refused_ = true;
+        return PEM_ERROR_INVALID_PARAMETER;
+    }
+    refused_ = false;
+    return PEM_ERROR_SUCCESS;
+}
+
+int AtExchange::run()
+{
+    return run(AtCmd_GetTimeout(records_->command.id, records_->command.form));
+}
+
+int AtExchange::run(u32 timeoutSeconds)
+{
+    if (refused_) return PEM_ERROR_FALSE;
+    transportResult_ = SendCmdToBack(&records_->command, &records_->response, timeoutSeconds);
+    return okOrFalse(*this);
+}
+
+u8 AtExchange::kind() const
+{
+    return records_->response.kind;
+}
+
+std::string_view AtExchange::data() const
+{
+    const AT_RES_T& r = records_->response;
+    return std::string_view(r.text, strnlen(r.text, sizeof(r.text)));
+}
+
+AT_CMD_T& AtExchange::command()
+{
+    return records_->command;
+}
+
+AT_RES_T& AtExchange::response()
+{
+    return records_->response;
+}
+
+int okOrFalse(const AtExchange& exchange)
+{
+    return exchange.ok() ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
+}
+
+int runCommand(u16 id, AtCmdForm form)
+{
+    AtExchange exchange(id, form);
+    return exchange.run();
+}
+
+int runCommandWith(u16 id, AtCmdForm form, const char* format, ...)
+{
+    AtExchange exchange(id, form);
+    va_list args;
+    va_start(args, format);
+    const int rc = exchange.vparams(format, args);
+    va_end(args);
+    return rc == PEM_ERROR_SUCCESS ? exchange.run() : rc;
+}
+
+int checkText(const char* text, std::size_t maxLength)
+{
+    return AtParam_CheckText(text, static_cast<u32>(maxLength)) == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS
+                                                                                    : PEM_ERROR_INVALID_PARAMETER;
+}
+
+int checkDigits(const char* text, std::size_t maxLength)
+{
+    return AtParam_CheckCharset(text, "0123456789", static_cast<u32>(maxLength)) == PEM_ERROR_SUCCESS
+               ? PEM_ERROR_SUCCESS
+               : PEM_ERROR_INVALID_PARAMETER;
+}
+
+int checkHex(const char* text, std::size_t maxLength)
+{
+    if (text == nullptr) return PEM_ERROR_INVALID_PARAMETER;
+    const std::size_t n = strnlen(text, maxLength + 1);
+    if (n > maxLength) return PEM_ERROR_INVALID_PARAMETER;
+    return std::strspn(text, "0123456789ABCDEFabcdef") == n ? PEM_ERROR_SUCCESS : PEM_ERROR_INVALID_PARAMETER;
+}
+
+void copyText(std::string_view data, char* out, std::size_t size)
+{
+    if (out == nullptr || size == 0) return;
+    const std::size_t n = std::min(data.size(), size - 1);
+    std::memcpy(out, data.data(), n);
+    out[n] = 0;
+}
+
+NormalisedFields::NormalisedFields(std::string_view data) : text_(data), scanner_(text_)
+{
+    rewriteParaLine(text_);
+    scanner_ = FieldScanner(text_);
+}
+
+bool NormalisedFields::readText(char* out, std::size_t size)
+{
+    if (!scanner_.readText(out, size)) return false;
+    restoreField(out, size);
+    return true;
+}
+
+std::string_view afterPrefix(std::string_view data, std::string_view prefix)
+{
+    if (prefix.empty() || data.size() < prefix.size()) return {};
+    for (std::size_t i = 0; i + prefix.size() <= data.size(); ++i) {
+        bool same = true;
+        for (std::size_t k = 0; k < prefix.size() && same; ++k) {
+            const auto a = static_cast<unsigned char>(data[i + k]);
+            const auto b = static_cast<unsigned char>(prefix[k]);
+            same = std::tolower(a) == std::tolower(b);
+        }
+        if (same) return data.substr(i + prefix.size());
+    }
+    return {};
+}
+
+} // namespace pem::at::exec

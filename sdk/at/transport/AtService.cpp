@@ -1,0 +1,146 @@
+// The service layer of the AT transport, and the C functions of both layers.
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "at/AtTable.h"
+#include "at/transport/AtChannel.h"
+#include "at/transport/AtRequestTask.h"
+#include "at/transport/AtTransaction.h"
+#include "at/transport/AtTransport.h"
+#include "at/transport/AtTransportTiming.h"
+#include "at/transport/ChannelLock.h"
+#include "at/transport/UrcQueue.h"
+#include "at/urc/AtUrcBinding.h"
+#include "pem/PemErrors.h"
+
+namespace {
+
+using pem::at::AtChannel;
+using pem::at::AtRequestTask;
+
+constexpr std::size_t kPortNameLimit = 1024;
+
+// Opening and closing, one at a time. Transactions never take it, so a
+// handler that runs a transaction cannot block a close that waits for it.
+std::mutex g_lifecycleMutex;
+// The port of the open service; empty while it is closed.
+std::mutex g_portMutex;
+std::string g_servicePortName;
+pem::at::TransactionControl g_control;
+
+std::string servicePort()
+{
+    std::lock_guard lock(g_portMutex);
+    return g_servicePortName;
+}
+
+void setServicePort(std::string name)
+{
+    std::lock_guard lock(g_portMutex);
+    g_servicePortName = std::move(name);
+}
+
+void bindTables()
+{
+    AtUrc_BindHandlers();
+    InitAtCmdTable(KivWcdma_AtCmdTable, KivWcdma_AtEndFlgTable, KivWcdma_AtCmdTableSize, KivWcdma_AtEndFlgTableSize);
+}
+
+// The channel lock held through ATCtl_GetSendMutex by this thread.
+thread_local std::optional<pem::at::ChannelLock> t_heldLock;
+
+} // namespace
+
+int OpenAtService(const char* portName)
+{
+    if (portName == nullptr || std::strlen(portName) > kPortNameLimit) return PEM_ERROR_FALSE;
+    std::lock_guard lock(g_lifecycleMutex);
+    setServicePort(portName);
+    if (ATCtl_OpenBKService(portName) != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
+    return AtRequestTask::instance().start() ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
+}
+
+int CloseAtService(void)
+{
+    std::lock_guard lock(g_lifecycleMutex);
+    setServicePort({});
+    AtRequestTask::instance().stop();
+    return ATCtl_CloseBKService();
+}
+
+int SendCmdToBack(AT_CMD_T* command, AT_RES_T* response, u32 timeOutSeconds)
+{
+    const std::string port = servicePort();
+    if (port.empty() || command == nullptr) return PEM_ERROR_FALSE;
+    return pem::at::runTransaction(port, *command, response, timeOutSeconds, g_control);
+}
+
+int SendCmdToBackNowait(AT_CMD_T* command)
+{
+    if (servicePort().empty() || command == nullptr) return PEM_ERROR_FALSE;
+    const auto lock = pem::at::ChannelLock::acquire(pem::at::kAtChannelLockPath, 4,
+                                                    pem::at::transportTiming().lockRetryPause);
+    if (!lock) return PEM_ERROR_FALSE;
+    command->semaphore = nullptr;
+    command->response = nullptr;
+    return AtChannel::instance().send(*command);
+}
+
+int CancelSendCmd(void)
+{
+    g_control.cancel.store(true);
+    AtChannel::instance().wakeWaiter();
+    return PEM_ERROR_SUCCESS;
+}
+
+int RegisterUnsolicitadATCallBack(AT_UNSOLICITED_CALLBACK callback) { return ATCtl_RegUnsolicitadATCallBack(callback); }
+
+int _ATTask_InsertReqTask(const AT_TASK_REQ_T* request)
+{
+    return request == nullptr ? 0 : AtRequestTask::instance().insert(*request);
+}
+
+u32 ATTask_GetTimeOut(void) { return AtRequestTask::instance().totalTimeOut(); }
+
+int ATCtl_OpenBKService(const char* portName)
+{
+    if (portName == nullptr) return PEM_ERROR_FALSE;
+    bindTables(); // on every opening, also when already open
+    return AtChannel::instance().open(portName) == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
+}
+
+int ATCtl_CloseBKService(void) { return AtChannel::instance().close(); }
+
+int ATCtl_SendCmd(const AT_CMD_T* command)
+{
+    if (command == nullptr) return PEM_ERROR_FALSE;
+    return AtChannel::instance().send(*command);
+}
+
+s32 ATCtl_OnReceiveData(const char* bytes, s32 length) { return AtChannel::instance().receive(bytes, length); }
+
+int ATCtl_GetSendMutex(void)
+{
+    if (t_heldLock) return PEM_ERROR_FALSE; // not recursive
+    t_heldLock = pem::at::ChannelLock::acquire(pem::at::kAtChannelLockPath, 1, {});
+    return t_heldLock ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
+}
+
+int ATCtl_ReleaseSendMutex(void)
+{
+    if (!t_heldLock) return PEM_ERROR_FALSE;
+    t_heldLock.reset();
+    return PEM_ERROR_SUCCESS;
+}
+
+int ATCtl_RegUnsolicitadATCallBack(AT_UNSOLICITED_CALLBACK callback)
+{
+    pem::at::UrcQueue::setCallback(callback);
+    return PEM_ERROR_SUCCESS;
+}
+
+int ATCtl_RefreshAtPortService(void) { return PEM_ERROR_SUCCESS; }
+
+void KV_OutputDebugStringHex(const char*, s32) {}

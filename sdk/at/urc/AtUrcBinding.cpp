@@ -1,0 +1,3 @@
+#include "at/urc/AtUrcBinding.h"
+
+void AtUrc_BindHandlers(void) { pem::at::urc::bindStatusHandlers(); }

@@ -1,0 +1,77 @@
+#pragma once
+// A simulated modem with the AT service open on its at port, and helpers to
+// run transactions through the real transport.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "TempRoot.h"
+#include "at/AtRecords.h"
+#include "at/transport/AtTransport.h"
+#include "at/transport/AtTransportTiming.h"
+#include "modemsim/Simulator.h"
+
+namespace pemtest::at {
+
+inline constexpr const char* kAtPort = "/dev/atttyUSB0";
+
+// One transaction's records; the response lives on the heap.
+struct Exchange {
+    AT_CMD_T command{};
+    std::unique_ptr<AT_RES_T> response = std::make_unique<AT_RES_T>();
+    int rc = -1;
+
+    Exchange(u16 id, u8 form, const std::string& parameters = {})
+    {
+        std::memset(response.get(), 0, sizeof(AT_RES_T));
+        command.id = id;
+        command.form = form;
+        std::strncpy(command.parameters, parameters.c_str(), sizeof(command.parameters) - 1);
+    }
+    std::string text() const { return response->text; }
+    int kind() const { return response->kind; }
+};
+
+class TransportSimTest : public ::testing::Test {
+protected:
+    // `second` is how long one second of a time-out lasts in the test.
+    explicit TransportSimTest(std::chrono::milliseconds second = std::chrono::milliseconds(20))
+    {
+        pem::at::TransportTiming timing;
+        timing.second = second;
+        timing.lockRetryPause = std::chrono::milliseconds(5);
+        timing.resetPause = std::chrono::milliseconds(5);
+        pem::at::setTransportTiming(timing);
+    }
+
+    void SetUp() override
+    {
+        sim = std::make_unique<modemsim::Simulator>(root.path());
+        sim->start();
+        ASSERT_EQ(OpenAtService(kAtPort), 0);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(CloseAtService(), 0);
+        sim.reset();
+        pem::at::setTransportTiming({});
+    }
+
+    // The default leaves a loaded machine 5 s for an answer.
+    int run(Exchange& x, u32 timeOutSeconds = 250)
+    {
+        x.rc = SendCmdToBack(&x.command, x.response.get(), timeOutSeconds);
+        return x.rc;
+    }
+
+    modemsim::PortId atPort() const { return sim->primaryPort(); }
+
+    TempRoot root;
+    std::unique_ptr<modemsim::Simulator> sim;
+};
+
+} // namespace pemtest::at
