@@ -1,0 +1,93 @@
+// The device check thread: closes the open device once the modem's AT port
+// has been missing for three checks in a row.
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "Public/KVS_State.h"
+#include "ports/AtPortManager.h"
+#include "services/General_Api.h"
+#include "services/ServiceTiming.h"
+
+namespace {
+
+constexpr int kMissingChecks = 3;
+
+class DeviceCheck {
+public:
+    ~DeviceCheck() { stop(); }
+
+    bool start()
+    {
+        std::lock_guard lock(controlMutex_);
+        if (thread_.joinable()) return true;
+        {
+            std::lock_guard state(stateMutex_);
+            stopping_ = false;
+            noDeviceChecks_ = 0;
+        }
+        thread_ = std::thread([this] { run(); });
+        return true;
+    }
+
+    bool stop()
+    {
+        std::lock_guard lock(controlMutex_);
+        if (!thread_.joinable()) return false;
+        {
+            std::lock_guard state(stateMutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        return true;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock state(stateMutex_);
+        while (!wake_.wait_for(state, pem::services::serviceTiming().deviceCheckInterval, [this] { return stopping_; })) {
+            state.unlock();
+            const bool present = PortMonit_GetAtPortCount() > 0;
+            state.lock();
+            if (present) {
+                noDeviceChecks_ = 0;
+            } else if (++noDeviceChecks_ >= kMissingChecks) {
+                noDeviceChecks_ = 0;
+                state.unlock();
+                if (KVS_IsDeviceOpened()) KVS_CloseDevice();
+                state.lock();
+            }
+        }
+    }
+
+    std::mutex controlMutex_; // start and stop
+    std::mutex stateMutex_;   // the flag and the counter
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    int noDeviceChecks_ = 0; // checks in a row that found no AT port
+    std::thread thread_;
+};
+
+DeviceCheck& deviceCheck()
+{
+    static DeviceCheck check;
+    return check;
+}
+
+} // namespace
+
+int _CheckDevice_CreateThread(void)
+{
+    const bool monitor = PortMonit_OpenPortMonitor() == 1;
+    const bool check = deviceCheck().start();
+    return monitor && check ? 1 : 0;
+}
+
+int _CheckDevice_CancelThread(void)
+{
+    const bool stopped = deviceCheck().stop();
+    PortMonit_ClosePortMonitor();
+    return stopped ? 1 : 0;
+}

@@ -1,0 +1,85 @@
+// Opening and closing the modem by the name of its AT port.
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "Public/KVS_State.h"
+#include "Public/KV_LOG.h"
+#include "at/exec/Standard_General_AtWrapper.h"
+#include "at/transport/AtTransport.h"
+#include "pem/PemErrors.h"
+#include "pem/PemSysPath.h"
+#include "ports/AtPortManager.h"
+#include "services/CurrentDevice.h"
+#include "services/General_Api.h"
+#include "services/ServiceTiming.h"
+
+namespace {
+
+constexpr int kOpenAttempts = 20;
+constexpr int kProbeAttempts = 20;
+
+// The AT port the caller means: one of the port monitor's AT slots, named by
+// its logical name ("/dev/atttyUSB0") or by the file under PEM_SYSROOT.
+std::optional<std::string> monitoredAtPort(const std::string& path)
+{
+    const s32 count = PortMonit_GetAtPortCount();
+    for (s32 slot = 0; slot < count; ++slot) {
+        char name[PORTMONIT_NAME_SIZE] = {};
+        if (PortMonit_GetAtPort(slot, name) == 0) continue;
+        if (path == name || path == pem::sysPath(name)) return std::string(name);
+    }
+    return std::nullopt;
+}
+
+// The AT service on the port, with a pause after each failed attempt; the
+// last attempt's result.
+int openAtService(const std::string& port)
+{
+    int result = PEM_ERROR_FALSE;
+    for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
+        result = OpenAtService(port.c_str());
+        if (result == PEM_ERROR_SUCCESS || attempt == kOpenAttempts) break;
+        std::this_thread::sleep_for(pem::services::serviceTiming().openRetryPause);
+    }
+    return result;
+}
+
+bool modemAnswers()
+{
+    for (int attempt = 0; attempt < kProbeAttempts; ++attempt)
+        if (Echo() == PEM_ERROR_SUCCESS) return true;
+    return false;
+}
+
+} // namespace
+
+int KVS_OpenDevice(const char* pDevName)
+{
+    pem::log::Trace trace("KVS_OpenDevice");
+    trace.in("pDevName", pDevName);
+    if (!KVS_IsSdkAttached()) return trace.result(PEM_ERROR_NOT_ATTACHED);
+    if (pDevName == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    if (KVS_IsDeviceOpened()) return trace.result(PEM_ERROR_DEVICE_OPENED);
+    const auto port = monitoredAtPort(pDevName);
+    if (!port) return trace.result(PEM_ERROR_DEVICE_NOT_EXIST);
+
+    if (const int opened = openAtService(*port); opened != PEM_ERROR_SUCCESS) return opened;
+    if (!modemAnswers()) {
+        CloseAtService();
+        return trace.result(PEM_ERROR_COMM_FAILURE);
+    }
+    pem::services::setCurrentDevice(*port);
+    const int echoOff = ATE_Exec(0);
+    KVS_SetDeviceOpened(1);
+    return trace.result(echoOff);
+}
+
+int KVS_CloseDevice(void)
+{
+    pem::log::Trace trace("KVS_CloseDevice");
+    if (!KVS_IsDeviceOpened()) return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
+    KVS_SetDeviceOpened(0);
+    pem::services::clearCurrentDevice();
+    return trace.result(CloseAtService());
+}

@@ -1,0 +1,52 @@
+#include "services/InstanceLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "pem/PemSysPath.h"
+#include "ports/UniqueFd.h"
+
+namespace pem::services {
+
+namespace {
+
+std::mutex g_lockMutex;
+pem::ports::UniqueFd g_lockFile; // open while this process holds the lock
+
+bool writePid(int fd)
+{
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%ld", static_cast<long>(::getpid()));
+    if (::ftruncate(fd, 0) != 0) return false;
+    return ::pwrite(fd, text, static_cast<size_t>(length), 0) == length;
+}
+
+} // namespace
+
+int testSingleInstance()
+{
+    std::lock_guard lock(g_lockMutex);
+    if (g_lockFile.valid()) return 0;
+
+    const std::string path = pem::sysPath(kInstancePidFile);
+    pem::ports::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd.valid()) return 1;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return 1; // held elsewhere, or no lock at all
+    // The lock is ours even when the id cannot be written: it is what counts.
+    writePid(fd.get());
+    g_lockFile = std::move(fd);
+    return 0;
+}
+
+void releaseSingleInstance()
+{
+    std::lock_guard lock(g_lockMutex);
+    g_lockFile.reset();
+}
+
+} // namespace pem::services

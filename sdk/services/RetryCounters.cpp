@@ -1,0 +1,16 @@
+#include "services/RetryCounters.h"
+
+#include "Public/SdkConfig.h"
+#include "at/vendor/VendorSimSettings.h"
+#include "pem/PemErrors.h"
+
+namespace pem::services {
+
+bool readRetryCounters(RetryCounters& counters)
+{
+    const int result = SDKCFG_DeviceTypeIsIcera() ? PINNUM_Read(&counters.pin, &counters.puk)
+                                                  : ZPINPUK_Test(&counters.pin, &counters.puk);
+    return result == PEM_ERROR_SUCCESS;
+}
+
+} // namespace pem::services

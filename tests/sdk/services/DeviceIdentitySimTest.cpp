@@ -1,0 +1,147 @@
+// Identity texts, SIM files, power and modes through the device management
+// service against the simulated modem.
+#include <cstring>
+#include <string>
+
+#include "ServiceFixture.h"
+
+namespace {
+
+using namespace pemtest::services;
+
+constexpr const char* kProfile = "[identity]\n"
+                                 "imei = 356938035643809\n"
+                                 "hardware = PM100A\n"
+                                 "[subscriber]\n"
+                                 "imsi = 460001234567890\n"
+                                 "[sim]\n"
+                                 "own_number = +8613800000001\n";
+
+class DeviceIdentityTest : public ServiceSimTest {
+protected:
+    void SetUp() override
+    {
+        startModem(kProfile);
+        ASSERT_EQ(openAndStart(), PEM_ERROR_SUCCESS);
+    }
+};
+
+// A caller's buffer of size + 1 bytes, filled with 'x' to see what is written.
+struct Out {
+    char bytes[64];
+    Out() { std::memset(bytes, 'x', sizeof bytes); }
+    bool untouched() const { return bytes[0] == 'x'; }
+};
+
+TEST_F(DeviceIdentityTest, TextIsCopiedOnlyWhenItFitsTheSize)
+{
+    Out fits;
+    EXPECT_EQ(KVS_GetIMEI(15, fits.bytes), PEM_ERROR_SUCCESS);
+    EXPECT_STREQ(fits.bytes, "356938035643809");
+    Out small;
+    EXPECT_EQ(KVS_GetIMEI(14, small.bytes), PEM_ERROR_FALSE);
+    EXPECT_TRUE(small.untouched());
+    EXPECT_EQ(KVS_GetIMEI(15, nullptr), PEM_ERROR_INVALID_PARAMETER);
+
+    Out iccid;
+    EXPECT_EQ(KVS_GetICCID(20, iccid.bytes), PEM_ERROR_SUCCESS);
+    EXPECT_STREQ(iccid.bytes, "98680021436587092143");
+    EXPECT_EQ(iccid.bytes[21], 'x');
+    Out shortIccid;
+    EXPECT_EQ(KVS_GetICCID(19, shortIccid.bytes), PEM_ERROR_STRING_SIZE_TOO_SMALL);
+    EXPECT_TRUE(shortIccid.untouched());
+    EXPECT_EQ(sim->commands().back(), "AT+CRSM=176,12258,0,0,10,");
+}
+
+TEST_F(DeviceIdentityTest, IccidStatusWordsAreNotExamined)
+{
+    sim->setHandler("+CRSM", modemsim::Form::Set, [](modemsim::ModemState&, const modemsim::Request&) {
+        return modemsim::Reply::ok({"+CRSM: 148,4"});
+    });
+    Out iccid;
+    EXPECT_EQ(KVS_GetICCID(20, iccid.bytes), PEM_ERROR_SUCCESS);
+    EXPECT_STREQ(iccid.bytes, "");
+}
+
+struct TextCase {
+    const char* name;
+    int (*get)(u8, char*);
+    const char* command;
+    const char* text;
+};
+
+TEST_F(DeviceIdentityTest, EachTextComesFromItsCommand)
+{
+    const TextCase cases[] = {
+        {"manufacturer", KVS_GetManufacturer, "AT+CGMI", "PEM Mobile"},
+        {"model", KVS_GetModelID, "AT+CGMM", "PM100"},
+        {"firmware", KVS_GetFirmwareRevision, "AT+CGMR", "PM100_V1.0.0B01"},
+        {"hardware", KVS_GetHardwareRevision, "AT+ZPCB?", "PM100A"},
+        {"serial", KVS_GetSerialNumber, "AT+ZMSN?", "SN0123456789"},
+        {"imsi", KVS_GetIMSI, "AT+CIMI", "460001234567890"},
+        {"own number", KVS_GetVoiceNumber, "AT+CNUM", "+8613800000001"},
+    };
+    for (const TextCase& c : cases) {
+        char text[256] = {};
+        EXPECT_EQ(c.get(255, text), PEM_ERROR_SUCCESS) << c.name;
+        EXPECT_STREQ(text, c.text) << c.name;
+        EXPECT_EQ(sim->commands().back(), c.command) << c.name;
+    }
+}
+
+TEST_F(DeviceIdentityTest, SimReadsWaitForThePin)
+{
+    KVS_SetPinReady(0);
+    const size_t sent = sim->commands().size();
+    char text[256] = {};
+    EXPECT_EQ(KVS_GetIMSI(255, text), PEM_ERROR_SIM_NOT_READY);
+    EXPECT_EQ(KVS_GetICCID(255, text), PEM_ERROR_SIM_NOT_READY);
+    EXPECT_EQ(sim->commands().size(), sent);
+    KVS_CloseDevice();
+    EXPECT_EQ(KVS_GetManufacturer(255, text), PEM_ERROR_DEVICE_NOT_OPENED);
+}
+
+TEST_F(DeviceIdentityTest, SimAccessPassesThroughToTheCallersRecord)
+{
+    alignas(_AT_CRSM_RES_T) unsigned char storage[sizeof(_AT_CRSM_RES_T) + 2 * 17 + 1] = {};
+    auto& result = *reinterpret_cast<_AT_CRSM_RES_T*>(storage);
+    _AT_CRSM_PARA_T request{};
+    request.command = 176;
+    request.fileId = 28486; // EF SPN
+    request.p3 = 17;
+    request.pResult = &result;
+    EXPECT_EQ(KVS_GetSPNInfo(request), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(result.sw1, 144);
+    EXPECT_EQ(result.sw2, 0);
+    EXPECT_STREQ(result.response, "0050454D2054656C65636F6DFFFFFFFFFF");
+    request.pResult = nullptr;
+    EXPECT_EQ(KVS_GetSPNInfo(request), PEM_ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(DeviceIdentityTest, PowerAndOperationModeMoveTheOnlineLevel)
+{
+    EXPECT_EQ(KVS_SetPower(4), PEM_ERROR_SUCCESS);
+    s32 power = -1;
+    EXPECT_EQ(KVS_GetPower(&power), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(power, 4);
+    EXPECT_EQ(_KVS_GetKvsState(), static_cast<u32>(KVS_STATE_DEVICE_OPENED));
+
+    EXPECT_EQ(KVS_SetOperationMode(5), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(_KVS_GetKvsState(), static_cast<u32>(KVS_STATE_DEVICE_ONLINE));
+    s32 mode = -1;
+    EXPECT_EQ(KVS_GetOperationMode(&mode), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(mode, 5);
+    EXPECT_EQ(KVS_GetOperationMode(nullptr), PEM_ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(DeviceIdentityTest, DownloadModeAndResetCommand)
+{
+    EXPECT_EQ(KVS_SetSMSPPDownloadMode(1), PEM_ERROR_SUCCESS);
+    s32 mode = -1;
+    EXPECT_EQ(KVS_GetSMSPPDownloadMode(&mode), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(KVS_SetZRSDL(), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(sim->commands().back(), "AT+ZRSDL");
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// Attach, open, start and close through the general service against the
+// simulated modem.
+#include <thread>
+
+#include "ServiceFixture.h"
+
+namespace {
+
+using namespace pemtest::services;
+using modemsim::ModemState;
+
+class GeneralServiceTest : public ServiceSimTest {};
+
+TEST_F(GeneralServiceTest, LadderMovesWithAttachOpenCloseDetach)
+{
+    startModem("");
+    EXPECT_EQ(KVS_SdkAttach(), PEM_ERROR_SDK_ATTAACHED);
+    EXPECT_EQ(_KVS_GetKvsState(), static_cast<u32>(KVS_STATE_ATTACHED));
+
+    open();
+    EXPECT_EQ(_KVS_GetKvsState(), static_cast<u32>(KVS_STATE_DEVICE_OPENED));
+    EXPECT_EQ(KVS_OpenDevice(kAtPort), PEM_ERROR_DEVICE_OPENED);
+    EXPECT_EQ(KVS_SdkDetach(), PEM_ERROR_DEVICE_NOT_CLOSED);
+    EXPECT_TRUE(KVS_IsSdkAttached());
+
+    char name[256] = {};
+    EXPECT_EQ(KVS_GetCurrentDevice(255, name), PEM_ERROR_SUCCESS);
+    EXPECT_STREQ(name, kAtPort);
+    char cut[6] = {};
+    EXPECT_EQ(KVS_GetCurrentDevice(5, cut), PEM_ERROR_SUCCESS);
+    EXPECT_STREQ(cut, "/dev/");
+    // The modem was probed with the bare AT, then its echo switched off.
+    const auto commands = sim->commands();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands.front(), "AT");
+    EXPECT_EQ(commands.back(), "ATE0");
+
+    EXPECT_EQ(KVS_CloseDevice(), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(_KVS_GetKvsState(), static_cast<u32>(KVS_STATE_ATTACHED));
+    EXPECT_EQ(KVS_CloseDevice(), PEM_ERROR_DEVICE_NOT_OPENED);
+    EXPECT_EQ(KVS_GetCurrentDevice(255, name), PEM_ERROR_DEVICE_NOT_OPENED);
+    EXPECT_EQ(KVS_SdkDetach(), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(KVS_SdkDetach(), PEM_ERROR_NOT_ATTACHED);
+    EXPECT_EQ(KVS_OpenDevice(kAtPort), PEM_ERROR_NOT_ATTACHED);
+}
+
+TEST_F(GeneralServiceTest, OpensOnlyAPresentAtPort)
+{
+    startModem("");
+    EXPECT_EQ(KVS_OpenDevice(nullptr), PEM_ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(KVS_OpenDevice("/dev/diagttyUSB2"), PEM_ERROR_DEVICE_NOT_EXIST);
+    EXPECT_EQ(KVS_OpenDevice("/dev/atttyUSB3"), PEM_ERROR_DEVICE_NOT_EXIST);
+    EXPECT_TRUE(sim->commands().empty());
+    // The port's file under the system root names the same port.
+    EXPECT_EQ(KVS_OpenDevice(root.file("dev/atttyUSB0").c_str()), PEM_ERROR_SUCCESS);
+    char name[256] = {};
+    EXPECT_EQ(KVS_GetCurrentDevice(255, name), PEM_ERROR_SUCCESS);
+    EXPECT_STREQ(name, kAtPort);
+}
+
+TEST_F(GeneralServiceTest, SilentModemIsClosedAgainAfterTwentyProbes)
+{
+    startModem("", 2ms);
+    sim->setNoAnswer("AT");
+    EXPECT_EQ(KVS_OpenDevice(kAtPort), PEM_ERROR_COMM_FAILURE);
+    EXPECT_FALSE(KVS_IsDeviceOpened());
+    EXPECT_EQ(countCommands("AT"), 20u);
+}
+
+struct StartCase {
+    const char* profile;
+    int result;
+    u32 ladder;
+};
+
+class StartDeviceTest : public ServiceSimTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartDeviceTest, MapsTheSimStateToTheStartResult)
+{
+    startModem(GetParam().profile);
+    EXPECT_EQ(openAndStart(), GetParam().result);
+    EXPECT_EQ(_KVS_GetKvsState(), GetParam().ladder);
+    EXPECT_EQ(sim->commands().at(2), "AT+CFUN=1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimStates, StartDeviceTest,
+    ::testing::Values(StartCase{"", PEM_ERROR_SUCCESS, KVS_STATE_PIN_READY},
+                      StartCase{"[sim]\npin_lock = on\n", PEM_ERROR_SIM_PIN_REQUIRED, KVS_STATE_DEVICE_ONLINE},
+                      StartCase{"[sim]\npin_lock = on\npin_retries = 0\n", PEM_ERROR_SIM_PUK_REQUIRED,
+                                KVS_STATE_DEVICE_ONLINE},
+                      StartCase{"[sim]\ncard = absent\n", PEM_ERROR_SIM_NOT_INSERTED, KVS_STATE_DEVICE_ONLINE},
+                      StartCase{"[sim]\ncard = failure\n", PEM_ERROR_SIM_FAILURE, KVS_STATE_DEVICE_ONLINE},
+                      StartCase{"[sim]\nnet_lock = on\n", PEM_ERROR_SIM_UNKNOWN, KVS_STATE_DEVICE_ONLINE},
+                      StartCase{"[settings]\ncfun = 4\n[sim]\npin_lock = on\n", PEM_ERROR_SIM_PIN_REQUIRED,
+                                KVS_STATE_DEVICE_ONLINE}));
+
+TEST_F(GeneralServiceTest, StartWithoutDeviceIsRefused)
+{
+    startModem("");
+    EXPECT_EQ(KVS_StartDevice(), PEM_ERROR_DEVICE_NOT_OPENED);
+}
+
+TEST_F(GeneralServiceTest, SimThatStaysBusyGivesUpAfterTwentyAnswers)
+{
+    startModem("[settings]\ncfun = 0\n[sim]\nbusy_after_power_on = 3600000\n");
+    EXPECT_EQ(openAndStart(), PEM_ERROR_FALSE);
+    EXPECT_EQ(countCommands("AT+CPIN?"), 20u);
+}
+
+TEST_F(GeneralServiceTest, StartWaitsForABusySim)
+{
+    startModem("[settings]\ncfun = 0\n[sim]\npin_lock = on\nbusy_after_power_on = 3600000\n");
+    pem::services::setServiceTiming({1ms, 20ms, 10ms});
+    open();
+    int result = -1;
+    std::thread start([&] { result = KVS_StartDevice(); });
+    // Three busy answers, then the card finishes its start-up.
+    while (countCommands("AT+CPIN?") < 3 && sim->waitForCommands(sim->commands().size() + 1)) {
+    }
+    sim->withState([](ModemState& s) { s.simStartup.finish(s.security.sim); });
+    start.join();
+    EXPECT_EQ(result, PEM_ERROR_SIM_PIN_REQUIRED);
+    EXPECT_GE(countCommands("AT+CPIN?"), 3u); // two busy answers at least, then the PIN
+}
+
+TEST_F(GeneralServiceTest, DeviceCheckClosesTheDeviceWhenThePortIsGone)
+{
+    startModem("");
+    open();
+    ASSERT_EQ(_CheckDevice_CreateThread(), 1);
+    sim->unplug();
+    for (int i = 0; i < 2000 && KVS_IsDeviceOpened(); ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_FALSE(KVS_IsDeviceOpened());
+    EXPECT_EQ(_CheckDevice_CancelThread(), 1);
+    EXPECT_EQ(_CheckDevice_CancelThread(), 0);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// The single-instance lock between processes: a second process sees the
+// first one's lock, and a killed holder leaves no stale lock behind.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SdkLibrary.h"
+#include "TempRoot.h"
+#include "pem/PemDevice.h"
+
+namespace {
+
+using IsAlreadyRunFn = s32 (*)(u8*);
+using VoidFn = s32 (*)();
+
+// A process that loads PemSdk.so, takes the lock and attaches, reports on
+// the pipe and waits to be killed.
+pid_t startHolder(int& reportFd)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        char report = 'F';
+        try {
+            pemtest::SdkLibrary lib("PemSdk.so");
+            u8 running = 1;
+            if (lib.fn<IsAlreadyRunFn>("KV_IsAlreadyRun")(&running) == 0 && running == 0 &&
+                lib.fn<VoidFn>("KV_SdkAttach")() == 0)
+                report = 'H';
+            if (write(fds[1], &report, 1) != 1) _exit(1);
+            for (;;) pause();
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    close(fds[1]);
+    reportFd = fds[0];
+    return pid;
+}
+
+class InstanceLockTest : public pemtest::TempRootTest {
+protected:
+    void SetUp() override { root.write("var/run/.keep", ""); }
+};
+
+TEST_F(InstanceLockTest, SecondProcessSeesTheHolderUntilItIsKilled)
+{
+    int reportFd = -1;
+    const pid_t holder = startHolder(reportFd);
+    ASSERT_GT(holder, 0);
+    char report = 0;
+    ASSERT_EQ(read(reportFd, &report, 1), 1);
+    close(reportFd);
+    ASSERT_EQ(report, 'H');
+    EXPECT_EQ(root.read("var/run/fennoDaemon.pid"), std::to_string(holder));
+
+    pemtest::SdkLibrary lib("PemSdk.so");
+    auto isAlreadyRun = lib.fn<IsAlreadyRunFn>("KV_IsAlreadyRun");
+    u8 running = 0;
+    EXPECT_EQ(isAlreadyRun(&running), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(running, 1);
+
+    kill(holder, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+
+    EXPECT_EQ(isAlreadyRun(&running), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(root.read("var/run/fennoDaemon.pid"), std::to_string(getpid()));
+    EXPECT_EQ(isAlreadyRun(&running), PEM_ERROR_SUCCESS); // still ours
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(lib.fn<VoidFn>("KV_SdkAttach")(), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(isAlreadyRun(&running), PEM_ERROR_SDK_ATTAACHED);
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(isAlreadyRun(nullptr), PEM_ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(lib.fn<VoidFn>("KV_SdkDetach")(), PEM_ERROR_SUCCESS);
+}
+
+TEST_F(InstanceLockTest, UnopenablePidFileCountsAsRunning)
+{
+    pemtest::SdkLibrary lib("PemSdk.so");
+    root.write("var/run/fennoDaemon.pid/blocked", ""); // a folder where the file should be
+    u8 running = 0;
+    EXPECT_EQ(lib.fn<IsAlreadyRunFn>("KV_IsAlreadyRun")(&running), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(running, 1);
+}
+
+} // namespace
