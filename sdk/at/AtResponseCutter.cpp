@@ -13,6 +13,7 @@ namespace pem::at {
 namespace {
 
 constexpr u16 kCmdCreg = 63;
+constexpr u32 kFlagCreg = 64; // the "+CREG: " notice row
 constexpr u16 kCmdHcmgr = 8218;
 
 std::string_view flagText(const AT_END_FLAG_ITEM_T& row)
@@ -206,12 +207,26 @@ bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& wait
         if (rc == PEM_ERROR_BK_PARSE_FAIL) continue;
         if (rc != PEM_ERROR_SUCCESS) return true;
 
+        // While the read form of +CREG waits, its "+CREG: " line looks like the
+        // registration notice. It is kept as the answer's text, and the read
+        // ends on its own final result, so a late OK can never be taken for the
+        // next command's answer.
         const bool cregRead = waiting.id == kCmdCreg && waiting.form == AT_FORM_READ;
-        if (cregRead) res.kind = AT_KIND_OK;
+        if (!cregRead) cregLine_.reset();
         if (res.kind == AT_KIND_UNSOLICITED) {
+            if (cregRead && !cregLine_ && tables_.flags[row].id == kFlagCreg) {
+                cregLine_ = std::string(res.text, ::strnlen(res.text, sizeof res.text));
+                continue;
+            }
             sink.onUnsolicited(res, tables_.flags[row]);
             continue;
         }
+        if (cregRead && res.kind == AT_KIND_OK && cregLine_) {
+            std::memcpy(res.text, cregLine_->data(), cregLine_->size());
+            res.text[cregLine_->size()] = 0;
+            res.length = static_cast<u32>(cregLine_->size());
+        }
+        cregLine_.reset();
         waiting.id = 0;
         if (res.kind == AT_KIND_PROMPT) {
             sink.onPrompt(res);

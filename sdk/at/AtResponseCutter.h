@@ -32,6 +32,8 @@ PEM_END_C
 #ifdef __cplusplus
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace pem::at {
@@ -71,7 +73,7 @@ public:
     // Feeds one chunk. `waiting` is the snapshot of the waiting command (id 0:
     // none); after a final result or a prompt its id is cleared, so later
     // results of the same chunk count as unrequested. While the read form of
-    // +CREG waits, the first result of any kind is its final answer (kind OK).
+    // +CREG waits, its first "+CREG: " line becomes the text of its final OK.
     // false when the chunk was refused (empty, or the buffer overflowed and was
     // emptied).
     bool feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink);
@@ -83,6 +85,7 @@ private:
     AtTables tables_;
     std::unique_ptr<AT_RES_BUFFER_T> buffer_;
     std::unique_ptr<AT_RES_T> scratch_;
+    std::optional<std::string> cregLine_;
 };
 
 } // namespace pem::at

@@ -91,8 +91,13 @@ const CutCase kCutCases[] = {
     {"ErrorLeavesInformationLine", "\r\n+CPIN: READY\r\n\r\nERROR\r\n", kCpin, AT_FORM_READ, {F(2, kCpin)},
      "\r\n+CPIN: READY\r\n"},
 
-    // The read form of +CREG takes the first result as its answer.
-    {"CregReadTakesItsLine", "\r\n+CREG: 0,1\r\n\r\nOK\r\n", kCreg, AT_FORM_READ, {F(1, 64, "0,1")}, ""},
+    // The read form of +CREG takes its "+CREG: " line as the text of its final
+    // result, and only that final result ends it.
+    {"CregReadTakesItsLine", "\r\n+CREG: 0,1\r\n\r\nOK\r\n", kCreg, AT_FORM_READ, {F(1, kCreg, "0,1")}, ""},
+    {"CregReadWaitsForItsOk", "\r\n+CREG: 0,1\r\n", kCreg, AT_FORM_READ, {}, ""},
+    {"CregReadError", "\r\nERROR\r\n", kCreg, AT_FORM_READ, {F(2, kCreg)}, ""},
+    {"CregReadLetsOtherNoticesPass", "\r\n+CMTI: \"SM\",3\r\n\r\n+CREG: 0,5\r\n\r\nOK\r\n", kCreg,
+     AT_FORM_READ, {U(18, 24, "\"SM\",3"), F(1, kCreg, "0,5")}, ""},
 
     // Notices whose PDU (or body) line travels with them.
     {"StatusReportWithPdu", "\r\n+CDS: 25\r\n0791947106004034\r\n\r\n+CMTI: \"SM\",1\r\n", 0, 0,
@@ -108,6 +113,12 @@ const CutCase kCutCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Streams, AtCutterTable, ::testing::ValuesIn(kCutCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtCutter, CregReadEndsOnItsOwnOkWhenItComesLater)
+{
+    EXPECT_EQ(cut({"\r\n+CREG: 0,1\r\n", "\r\nOK\r\n"}, kCreg, AT_FORM_READ),
+              (std::vector<Piece>{F(1, kCreg, "0,1")}));
+}
 
 TEST(AtCutter, ResultSplitAcrossTwoReads)
 {
