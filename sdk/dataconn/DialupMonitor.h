@@ -1,0 +1,89 @@
+#pragma once
+// The monitor of one dial-up connection: a thread that, once a tick, acts on
+// the object's command word. It installs pppd's files and starts pppd,
+// watches the link marker "/etc/ppp/ppp0.lnk" and its own pppd child to learn
+// when the link is up or gone, keeps the ppp0 counters and rates while
+// connected, and on request stops pppd and puts the system's options back.
+// Every end of a session (requested, failed or dropped) restores the options.
+//
+// The command word and the connection state change together under one mutex;
+// only the transitions to connected and to disconnected reach the state
+// callback, from the monitor thread.
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "dataconn/ConnectObj.h"
+#include "dataconn/DialupProcess.h"
+#include "dataconn/DialupTiming.h"
+#include "dataconn/TrafficMeter.h"
+
+namespace pem::dataconn {
+
+// The command word of the monitor (ConnectObj::rasCommand).
+enum RasCommand : u32 {
+    RAS_IDLE = 0,
+    RAS_TOCONNECT = 1,
+    RAS_CONNECTING = 2,
+    RAS_CONNECTED = 3,
+    RAS_TODISCONNECT = 4,
+    RAS_DISCONNECTING = 5,
+    RAS_FINISHED = 6
+};
+
+// The interface pppd brings up and the link marker its scripts keep.
+inline constexpr const char* kPppInterface = "ppp0";
+inline constexpr const char* kLinkMarkerFile = "/etc/ppp/ppp0.lnk";
+
+class DialupMonitor {
+public:
+    explicit DialupMonitor(ConnectObj& obj) : obj_(obj) {}
+    ~DialupMonitor(); // stop()
+    DialupMonitor(const DialupMonitor&) = delete;
+    DialupMonitor& operator=(const DialupMonitor&) = delete;
+
+    // From state 0: state and command 1, and a new monitor thread (the one of
+    // the previous session is joined first; called from a state callback, the
+    // monitor's own thread carries on with the new session). False in any
+    // other state, or when no thread can be started (the state then goes back
+    // to 0).
+    bool connect();
+
+    // From state 1 or 2: state 3 and command 4. Nothing otherwise.
+    void disconnect();
+
+    // Ends the monitor thread and joins it; a pppd still running is stopped
+    // and the system's options are put back. No callback is made.
+    void stop();
+
+private:
+    void run();
+    // State 0: state and command 1, true. mutex_ held.
+    bool beginSession();
+    // One tick's work for the command; false when the thread is to end.
+    bool step(u32 command, const DialupTiming& timing);
+    // Waits, or less when stop() is called; false then.
+    bool pause(std::chrono::milliseconds wait);
+    // Changes command (and state) only while the command is still `from`.
+    bool transition(u32 from, u32 to, std::optional<u32> state = std::nullopt);
+    // The connection state the link shows: 2 while pppd runs and the marker
+    // exists, 0 once pppd has ended, else `current`.
+    u32 detectState(u32 current);
+    // pppd stopped, the options restored, the marker removed.
+    void endSession(const DialupTiming& timing);
+    void finish(); // state 0, command 6, callback with 0
+    void sampleTraffic();
+
+    ConnectObj& obj_;
+    std::thread thread_;
+    std::mutex mutex_; // rasCommand and connectionState transitions, detection
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stopRequested_ = false;
+    bool restartRequested_ = false; // under mutex_: connect() from a callback
+    DialupProcess pppd_; // used by the monitor thread, and by stop() after the join
+    std::optional<pem::net::TrafficMeter> meter_;
+};
+
+} // namespace pem::dataconn

@@ -1,0 +1,340 @@
+// The data service: initialisation, profiles, sessions and the state thread.
+#include "dataconn/Wireless_Data_Service.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "Public/KVS_State.h"
+#include "Public/KV_LOG.h"
+#include "Public/SdkConfig.h"
+#include "dataconn/ConnectInterface.h"
+#include "dataconn/DataCounters.h"
+#include "dataconn/SessionStates.h"
+#include "dataconn/WdsProfile.h"
+
+using pem::dataconn::IpFamily;
+using pem::dataconn::sessionStates;
+using pem::log::secret;
+using pem::log::Trace;
+
+namespace pem::dataconn {
+namespace {
+
+constexpr u32 kConnectTypeMax = 7;
+constexpr u32 kProfileTypeMax = 4;
+
+std::mutex g_timingMutex;
+DataServiceTiming g_timing;
+
+// The state thread: polls the connection states once per tick, refreshes the
+// counters while connected and re-dials IPv4 when auto-connect is on.
+class StateThread {
+public:
+    bool start()
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+        timing_ = dataServiceTiming();
+        try {
+            thread_ = std::thread(&StateThread::run, this);
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            wake_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    DataServiceTiming timing_;
+    std::thread thread_;
+};
+
+u32 g_initType = 1;
+std::atomic<bool> g_autoConnect{false};
+WdsProfile g_profile;  // API threads only
+WdsProfile g_profile2; // API threads only
+StateThread g_stateThread;
+
+void _WDS_ConnectionStateCallback(u32 connectionState)
+{
+    sessionStates().onConnectionState(IpFamily::V4, connectionState);
+}
+
+void _WDS_ConnectionStateCallbackIpv6(u32 connectionState)
+{
+    sessionStates().onConnectionState(IpFamily::V6, connectionState);
+}
+
+void StateThread::run()
+{
+    for (unsigned long cycle = 0;; ++cycle) {
+        u32 state = CONNECTION_STATE_DISCONNECTED;
+        Con_GetConnectionState(&state);
+        _WDS_ConnectionStateCallback(state);
+        if (SDKCFG_SupportIpv6()) {
+            Con_GetConnectionStateIpv6(&state);
+            _WDS_ConnectionStateCallbackIpv6(state);
+        }
+        if (sessionStates().anyConnected()) dataCounters().refresh();
+        const unsigned every = timing_.autoConnectEvery == 0 ? 1 : timing_.autoConnectEvery;
+        if (cycle % every == 0 && g_autoConnect && sessionStates().state(IpFamily::V4) == KV_SESSION_DISCONNECTED)
+            Con_Connect();
+
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, timing_.tick, [this] { return stopping_; })) return;
+    }
+}
+
+void traceProfile(const Trace& t, u32 profileType, const u32* pdp, const u32* ip, const u32* dns1, const u32* dns2,
+                  const u32* auth, const char* name, const char* apn, const char* dial, const char* user,
+                  const char* password)
+{
+    t.in("profileType", profileType);
+    if (pdp) t.in("pPDPType", *pdp);
+    if (ip) t.in("pIPAddress", *ip);
+    if (dns1) t.in("pPrimaryDNS", *dns1);
+    if (dns2) t.in("pSecondaryDNS", *dns2);
+    if (auth) t.in("pAuthentication", *auth);
+    t.in("pName", name);
+    t.in("pAPNName", apn);
+    t.in("pDialNum", dial);
+    t.in("pUsername", user);
+    t.in("pPassword", secret(password));
+}
+
+s32 startSession(const char* function, u32* pConnectType, u32* pPrimaryDNS, u32* pSecondaryDNS, u32* pPrimaryNBNS,
+                 u32* pSecondaryNBNS, char* pAPNName, char* pDialNum, u32* pIPAddress, u32* pAuthentication,
+                 u32* pPDPType, char* pUsername, char* pPassword, u32* pFailureReason, s32 (*connect)())
+{
+    Trace t(function);
+    if (const int guard = KVS_CheckDataInit()) return t.result(guard);
+    for (auto [name, value] : {std::pair{"pConnectType", pConnectType}, {"pPrimaryDNS", pPrimaryDNS},
+                               {"pSecondaryDNS", pSecondaryDNS}, {"pPrimaryNBNS", pPrimaryNBNS},
+                               {"pSecondaryNBNS", pSecondaryNBNS}, {"pIPAddress", pIPAddress},
+                               {"pAuthentication", pAuthentication}, {"pPDPType", pPDPType}})
+        if (value) t.in(name, *value);
+    t.in("pAPNName", pAPNName);
+    t.in("pDialNum", pDialNum);
+    t.in("pUsername", pUsername);
+    t.in("pPassword", secret(pPassword));
+    if (pFailureReason == nullptr || pConnectType == nullptr) return t.result(PEM_ERROR_INVALID_PARAMETER);
+    Con_SetCurrentConnectType(*pConnectType);
+    const s32 r = connect();
+    *pFailureReason = static_cast<u32>(r);
+    t.out("pFailureReason", *pFailureReason);
+    return t.result(r);
+}
+
+s32 setProfile(const char* function, WdsProfile& stored, bool selectObject,
+               s32 (*apply)(const ConnectProfile*), const WdsProfileArgs& a)
+{
+    Trace t(function);
+    traceProfile(t, a.profileType, a.pdpType, a.ipAddress, a.primaryDns, a.secondaryDns, a.authentication, a.name,
+                 a.apn, a.dialNumber, a.user, a.password);
+    if (const int guard = KVS_CheckDataInit()) return t.result(guard);
+    if (a.profileType < 1 || a.profileType > kProfileTypeMax) return t.result(PEM_ERROR_INVALID_PARAMETER);
+    stored = makeWdsProfile(a);
+    if (selectObject && Con_SetCurrentConnectType(a.profileType) != PEM_ERROR_SUCCESS) return t.result(PEM_ERROR_FALSE);
+    const ConnectProfile converted = toConnectProfile(stored);
+    return t.result(apply(&converted));
+}
+
+} // namespace
+
+void setDataServiceTiming(const DataServiceTiming& timing)
+{
+    std::lock_guard lock(g_timingMutex);
+    g_timing = timing;
+}
+
+DataServiceTiming dataServiceTiming()
+{
+    std::lock_guard lock(g_timingMutex);
+    return g_timing;
+}
+
+} // namespace pem::dataconn
+
+using namespace pem::dataconn;
+
+s32 KVS_InitDataService(u32 connectType)
+{
+    Trace t("KVS_InitDataService");
+    t.in("connectType", connectType);
+    if (!KVS_IsDeviceOnline()) return t.result(PEM_ERROR_DEVICE_NOT_ONLINE);
+    if (connectType < 1 || connectType > kConnectTypeMax) return t.result(PEM_ERROR_INVALID_PARAMETER);
+    if (KVS_IsDataInit())
+        return t.result(connectType == g_initType ? PEM_ERROR_INITIALIZED : PEM_ERROR_OTHER_TYPE_INITIALIZED);
+    g_profile = WdsProfile{};
+    if (const s32 r = Con_Init(connectType)) return t.result(r);
+    if (const s32 r = Con_RegConnectionStateCallback(_WDS_ConnectionStateCallback)) return t.result(r);
+    if (const s32 r = Con_RegConnectionStateCallbackIpv6(_WDS_ConnectionStateCallbackIpv6)) return t.result(r);
+    if (!g_stateThread.start()) return t.result(PEM_ERROR_FALSE);
+    g_initType = connectType;
+    KVS_SetDataInit(1);
+    KVS_SetConnected(0);
+    return t.result(PEM_ERROR_SUCCESS);
+}
+
+s32 KVS_UninitDataService(void)
+{
+    Trace t("KVS_UninitDataService");
+    if (!KVS_IsDataInit()) return t.result(PEM_ERROR_NOT_INITIALIZED);
+    Con_Disconnect();
+    g_stateThread.stop();
+    Con_Uninit(g_initType);
+    KVS_SetDataInit(0);
+    return t.result(PEM_ERROR_SUCCESS);
+}
+
+s32 KVS_SetDefaultProfile(u32 profileType, u32* pPDPType, u32* pIPAddress, u32* pPrimaryDNS, u32* pSecondaryDNS,
+                          u32* pAuthentication, char* pName, char* pAPNName, char* pDialNum, char* pUsername,
+                          char* pPassword)
+{
+    return setProfile("KVS_SetDefaultProfile", g_profile, true, Con_SetConnectProfile,
+                      {profileType, pPDPType, pIPAddress, pPrimaryDNS, pSecondaryDNS, pAuthentication, pName, pAPNName,
+                       pDialNum, pUsername, pPassword});
+}
+
+s32 KVS_SetDefaultProfile2(u32 profileType, u32* pPDPType, u32* pIPAddress, u32* pPrimaryDNS, u32* pSecondaryDNS,
+                           u32* pAuthentication, char* pName, char* pAPNName, char* pDialNum, char* pUsername,
+                           char* pPassword)
+{
+    return setProfile("KVS_SetDefaultProfile2", g_profile2, false, Con_SetConnectProfile2,
+                      {profileType, pPDPType, pIPAddress, pPrimaryDNS, pSecondaryDNS, pAuthentication, pName, pAPNName,
+                       pDialNum, pUsername, pPassword});
+}
+
+s32 KVS_GetDefaultProfile(u32* pProfileType, u32* pPDPType, u32* pIPAddress, u32* pPrimaryDNS, u32* pSecondaryDNS,
+                          u32* pAuthentication, u8 nameSize, char* pName, u8 apnSize, char* pAPNName, u8 userSize,
+                          char* pUsername)
+{
+    Trace t("KVS_GetDefaultProfile");
+    if (const int guard = KVS_CheckDataInit()) return t.result(guard);
+    const WdsProfile& p = g_profile;
+    for (auto [out, value] : {std::pair{pProfileType, p.profileType}, {pPDPType, p.pdpType}, {pIPAddress, p.ipAddress},
+                              {pPrimaryDNS, p.primaryDns}, {pSecondaryDNS, p.secondaryDns},
+                              {pAuthentication, p.authentication}})
+        if (out) *out = value;
+    if (pName) std::strncpy(pName, p.name, nameSize);
+    if (pAPNName) std::strncpy(pAPNName, p.apn, apnSize);
+    if (pUsername) std::strncpy(pUsername, p.user, userSize);
+    t.out("pName", std::string(p.name));
+    t.out("pAPNName", std::string(p.apn));
+    t.out("pUsername", std::string(p.user));
+    return t.result(PEM_ERROR_SUCCESS);
+}
+
+s32 KVS_StartDataSession(u32* pConnectType, u32* pPrimaryDNS, u32* pSecondaryDNS, u32* pPrimaryNBNS,
+                         u32* pSecondaryNBNS, char* pAPNName, char* pDialNum, u32* pIPAddress, u32* pAuthentication,
+                         u32* pPDPType, char* pUsername, char* pPassword, u32* pFailureReason)
+{
+    return startSession("KVS_StartDataSession", pConnectType, pPrimaryDNS, pSecondaryDNS, pPrimaryNBNS,
+                        pSecondaryNBNS, pAPNName, pDialNum, pIPAddress, pAuthentication, pPDPType, pUsername,
+                        pPassword, pFailureReason, Con_Connect);
+}
+
+s32 KVS_StartDataSessionIpv6(u32* pConnectType, u32* pPrimaryDNS, u32* pSecondaryDNS, u32* pPrimaryNBNS,
+                             u32* pSecondaryNBNS, char* pAPNName, char* pDialNum, u32* pIPAddress,
+                             u32* pAuthentication, u32* pPDPType, char* pUsername, char* pPassword,
+                             u32* pFailureReason)
+{
+    return startSession("KVS_StartDataSessionIpv6", pConnectType, pPrimaryDNS, pSecondaryDNS, pPrimaryNBNS,
+                        pSecondaryNBNS, pAPNName, pDialNum, pIPAddress, pAuthentication, pPDPType, pUsername,
+                        pPassword, pFailureReason, Con_ConnectIpv6);
+}
+
+s32 KVS_StopDataSession(void)
+{
+    Trace t("KVS_StopDataSession");
+    if (const int guard = KVS_CheckDataInit()) return t.result(guard);
+    return t.result(Con_Disconnect());
+}
+
+s32 KVS_SetSessionStateCallback(KV_SessionStateCallback pCallback)
+{
+    Trace t("KVS_SetSessionStateCallback");
+    t.inPointer("pCallback", reinterpret_cast<const void*>(pCallback));
+    if (!KVS_IsSdkAttached()) return t.result(PEM_ERROR_NOT_ATTACHED);
+    sessionStates().setCallback(IpFamily::V4, pCallback);
+    return t.result(PEM_ERROR_SUCCESS);
+}
+
+s32 KVS_SetSessionStateCallbackIpv6(KV_SessionStateCallback pCallback)
+{
+    Trace t("KVS_SetSessionStateCallbackIpv6");
+    t.inPointer("pCallback", reinterpret_cast<const void*>(pCallback));
+    if (!KVS_IsSdkAttached()) return t.result(PEM_ERROR_NOT_ATTACHED);
+    sessionStates().setCallback(IpFamily::V6, pCallback);
+    return t.result(PEM_ERROR_SUCCESS);
+}
+
+static s32 getSessionState(const char* function, IpFamily family, u32* pState)
+{
+    Trace t(function);
+    if (const int guard = KVS_CheckDataInit()) return t.result(guard);
+    if (pState == nullptr) return t.result(PEM_ERROR_INVALID_PARAMETER);
+    *pState = sessionStates().state(family);
+    t.out("pState", *pState);
+    return t.result(PEM_ERROR_SUCCESS);
+}
+
+s32 KVS_GetSessionState(u32* pState) { return getSessionState("KVS_GetSessionState", IpFamily::V4, pState); }
+
+s32 KVS_GetSessionStateIpv6(u32* pState)
+{
+    return getSessionState("KVS_GetSessionStateIpv6", IpFamily::V6, pState);
+}
+
+s32 KVS_SetAutoconnectState(u32 setting)
+{
+    Trace t("KVS_SetAutoconnectState");
+    t.in("setting", setting);
+    if (const int guard = KVS_CheckDataInit()) return t.result(guard);
+    g_autoConnect = setting != 0;
+    return t.result(PEM_ERROR_SUCCESS);
+}
+
+s32 KVS_GetAutoconnectState(u32* pSetting)
+{
+    Trace t("KVS_GetAutoconnectState");
+    if (const int guard = KVS_CheckDataInit()) return t.result(guard);
+    if (pSetting == nullptr) return t.result(PEM_ERROR_INVALID_PARAMETER);
+    *pSetting = g_autoConnect ? 1 : 0;
+    t.out("pSetting", *pSetting);
+    return t.result(PEM_ERROR_SUCCESS);
+}
+
+s32 KVS_SetShowingConnectedDisplay(u8 flag)
+{
+    return KVLOG_RETURN(KVLOG_TYPE_INTERFACE, KVLOG_LEVEL_FUNCTION, "KVS_SetShowingConnectedDisplay",
+                        Con_SetShowConnectedDisplay(flag));
+}
+
+s32 KVS_GetPortState(u32 type, u32* pbready)
+{
+    Trace t("KVS_GetPortState");
+    t.in("type", type);
+    if (const int guard = KVS_CheckDataInit()) return t.result(guard);
+    if (pbready == nullptr || type < 1 || type > kProfileTypeMax) return t.result(PEM_ERROR_INVALID_PARAMETER);
+    const s32 r = Con_GetPortState(type, pbready);
+    t.out("pbready", *pbready);
+    return t.result(r);
+}

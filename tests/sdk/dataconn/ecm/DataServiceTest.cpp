@@ -1,0 +1,265 @@
+// The data service without a modem: guards, initialisation, profiles, the
+// refusals of the queries and the serialised state reports.
+#include <array>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Public/KVS_State.h"
+#include "TempRoot.h"
+#include "dataconn/ConnectInterface.h"
+#include "dataconn/DataCounters.h"
+#include "dataconn/SessionStates.h"
+#include "dataconn/Wireless_Data_Service.h"
+#include "pem/PemData.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using pem::dataconn::IpFamily;
+using pem::dataconn::sessionStates;
+
+// Session states reported to the IPv4 callback.
+struct Reports {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<u32> states;
+    int concurrent = 0;
+    int maxConcurrent = 0;
+
+    bool waitForCount(std::size_t n)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return states.size() >= n; });
+    }
+};
+Reports* g_reports = nullptr;
+
+void onSession(u32 state, u32 reason)
+{
+    EXPECT_EQ(reason, 0u);
+    {
+        std::lock_guard lock(g_reports->mutex);
+        g_reports->maxConcurrent = std::max(g_reports->maxConcurrent, ++g_reports->concurrent);
+    }
+    std::this_thread::yield();
+    std::lock_guard lock(g_reports->mutex);
+    --g_reports->concurrent;
+    g_reports->states.push_back(state);
+    g_reports->changed.notify_all();
+}
+
+class DataServiceTest : public pemtest::TempRootTest {
+protected:
+    void SetUp() override
+    {
+        g_reports = &reports;
+        pem::dataconn::setDataServiceTiming({5ms, 5});
+        KVS_SetSdkAttached(1);
+        KVS_SetDeviceOpened(1);
+        KVS_SetDeviceOnline(1);
+    }
+    void TearDown() override
+    {
+        KV_SetSessionStateCallback(nullptr);
+        if (KVS_IsDataInit()) KV_UninitDataService();
+        KVS_SetSdkAttached(0);
+        pem::dataconn::setDataServiceTiming({});
+    }
+    Reports reports;
+};
+
+TEST_F(DataServiceTest, InitialisationRules)
+{
+    KVS_SetDeviceOnline(0);
+    EXPECT_EQ(KV_InitDataService(4), PEM_ERROR_DEVICE_NOT_ONLINE);
+    KVS_SetDeviceOnline(1);
+    EXPECT_EQ(KV_InitDataService(0), PEM_ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(KV_InitDataService(8), PEM_ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(KV_InitDataService(2), PEM_ERROR_FALSE); // no NDIS object exists
+    EXPECT_FALSE(KVS_IsDataInit());
+    EXPECT_EQ(KV_UninitDataService(), PEM_ERROR_NOT_INITIALIZED);
+
+    EXPECT_EQ(KV_InitDataService(4), 0);
+    EXPECT_EQ(KV_InitDataService(4), PEM_ERROR_INITIALIZED);
+    EXPECT_EQ(KV_InitDataService(7), PEM_ERROR_OTHER_TYPE_INITIALIZED);
+    EXPECT_EQ(KV_UninitDataService(), 0);
+    EXPECT_EQ(KV_UninitDataService(), PEM_ERROR_NOT_INITIALIZED);
+    EXPECT_EQ(KV_InitDataService(7), 0);
+}
+
+TEST_F(DataServiceTest, GuardsBeforeInitialisation)
+{
+    u32 state = 0;
+    EXPECT_EQ(KV_GetSessionState(&state), PEM_ERROR_NOT_INITIALIZED);
+    EXPECT_EQ(KV_StopDataSession(), PEM_ERROR_NOT_INITIALIZED);
+    EXPECT_EQ(KV_SetDefaultProfile(4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr),
+              PEM_ERROR_NOT_INITIALIZED);
+    KVS_SetSdkAttached(0);
+    EXPECT_EQ(KV_SetSessionStateCallback(onSession), PEM_ERROR_NOT_ATTACHED);
+}
+
+TEST_F(DataServiceTest, DefaultProfileIsStoredButNeverGivesDialNumberOrPassword)
+{
+    ASSERT_EQ(KV_InitDataService(7), 0);
+    char apn[] = "internet", dial[] = "*99#", user[] = "user", password[] = "secret";
+    u32 pdp = 9, auth = 3;
+    // Types outside 1 to 4 keep the stored profile.
+    EXPECT_EQ(KV_SetDefaultProfile(0, &pdp, nullptr, nullptr, nullptr, &auth, nullptr, apn, dial, user, password),
+              PEM_ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(KV_SetDefaultProfile(5, &pdp, nullptr, nullptr, nullptr, &auth, nullptr, apn, dial, user, password),
+              PEM_ERROR_INVALID_PARAMETER);
+    u32 type = 99, outPdp = 99, ip = 99, dns1 = 99, dns2 = 99, outAuth = 99;
+    char name[32], outApn[32], outUser[32];
+    std::memset(name, 'x', sizeof name);
+    EXPECT_EQ(KV_GetDefaultProfile(&type, &outPdp, &ip, &dns1, &dns2, &outAuth, sizeof name, name, sizeof outApn,
+                                   outApn, sizeof outUser, outUser),
+              0);
+    EXPECT_EQ(type, 0u);
+    EXPECT_STREQ(name, "default");
+    EXPECT_STREQ(outApn, "");
+
+    // Without a modem the ECM object cannot apply it, but it is stored.
+    EXPECT_NE(KV_SetDefaultProfile(4, &pdp, nullptr, nullptr, nullptr, &auth, nullptr, apn, dial, user, password), 0);
+    EXPECT_EQ(KV_GetDefaultProfile(&type, &outPdp, &ip, &dns1, &dns2, &outAuth, sizeof name, name, sizeof outApn,
+                                   outApn, sizeof outUser, outUser),
+              0);
+    EXPECT_EQ(type, 4u);
+    EXPECT_EQ(outPdp, 9u);
+    EXPECT_EQ(outAuth, 3u);
+    EXPECT_STREQ(outApn, "internet");
+    EXPECT_STREQ(outUser, "user");
+    // A plain bounded copy: no terminator when the text fills the size.
+    char small[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(KV_GetDefaultProfile(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 3, small, 0,
+                                   nullptr),
+              0);
+    EXPECT_EQ(std::string(small, 4), "intx");
+}
+
+TEST_F(DataServiceTest, QueriesRefuseWhileDisconnected)
+{
+    ASSERT_EQ(KV_InitDataService(4), 0);
+    uint64_t u64 = 0;
+    u32 a = 0, b = 0;
+    char text[64];
+    EXPECT_EQ(KV_GetSessionDuration(nullptr), PEM_ERROR_DATA_DISCONNECTED);
+    EXPECT_EQ(KV_GetByteTotals(&u64, &u64), PEM_ERROR_DATA_DISCONNECTED);
+    EXPECT_EQ(KV_GetConnectionRate(&a, &b), PEM_ERROR_DATA_DISCONNECTED);
+    EXPECT_EQ(KV_GetConnectionMaxSpeedInTheory(&a), PEM_ERROR_DATA_DISCONNECTED);
+    EXPECT_EQ(KV_GetIPAddress(sizeof text, text, &a, &a, &a, &a, &a), PEM_ERROR_DATA_DISCONNECTED);
+    EXPECT_EQ(KV_GetIPAddressIPv6(sizeof text, text, sizeof text, text), PEM_ERROR_DATA_DISCONNECTED);
+    EXPECT_EQ(KV_GetDnsAddress(sizeof text, text, sizeof text, text), PEM_ERROR_DATA_DISCONNECTED);
+    EXPECT_EQ(KV_GetDnsAddressIPV6(sizeof text, text, sizeof text, text), PEM_ERROR_DATA_DISCONNECTED);
+    EXPECT_EQ(KV_GetDormancyState(nullptr), PEM_ERROR_DATA_DISCONNECTED);
+    EXPECT_EQ(KVS_GetPacketStatus(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), PEM_ERROR_DATA_DISCONNECTED);
+    std::memset(text, 'x', sizeof text);
+    EXPECT_EQ(KV_GetCurrentNetworkAdapter(sizeof text, text, sizeof text, text), 0);
+    EXPECT_STREQ(text, "");
+    u32 reason = 99, connectType = 4;
+    EXPECT_EQ(KV_StartDataSession(&connectType, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr),
+              PEM_ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(KV_StartDataSession(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, &reason),
+              PEM_ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(reason, 99u);
+    EXPECT_EQ(KV_GetPortState(5, &a), PEM_ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(KV_GetPortState(4, nullptr), PEM_ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(DataServiceTest, AutoConnectRedialsWhileDisconnected)
+{
+    ASSERT_EQ(KV_SetSessionStateCallback(onSession), 0);
+    ASSERT_EQ(KV_InitDataService(4), 0);
+    u32 setting = 9;
+    EXPECT_EQ(KV_GetAutoconnectState(&setting), 0);
+    EXPECT_EQ(setting, 0u);
+    // No modem answers: every attempt reports connecting, then disconnected.
+    EXPECT_EQ(KV_SetAutoconnectState(7), 0);
+    EXPECT_EQ(KV_GetAutoconnectState(&setting), 0);
+    EXPECT_EQ(setting, 1u);
+    ASSERT_TRUE(reports.waitForCount(4));
+    EXPECT_EQ(KV_SetAutoconnectState(0), 0);
+    std::lock_guard lock(reports.mutex);
+    EXPECT_EQ(std::vector<u32>(reports.states.begin(), reports.states.begin() + 4),
+              (std::vector<u32>{KV_SESSION_CONNECTING, KV_SESSION_DISCONNECTED, KV_SESSION_CONNECTING,
+                                KV_SESSION_DISCONNECTED}));
+}
+
+TEST_F(DataServiceTest, ReportsOnlyChangesAndOneAtATime)
+{
+    ASSERT_EQ(KV_SetSessionStateCallback(onSession), 0);
+    auto& states = sessionStates();
+    states.onConnectionState(IpFamily::V4, 0); // equal to the last report: nothing
+    states.onConnectionState(IpFamily::V4, 9); // unknown connection state: unchanged
+    EXPECT_TRUE(reports.states.empty());
+
+    // Changes from several threads at once are reported one after the other.
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&states, i] {
+            for (int n = 0; n < 50; ++n) states.onConnectionState(IpFamily::V4, static_cast<u32>((i + n) % 4));
+        });
+    for (auto& t : threads) t.join();
+    states.onConnectionState(IpFamily::V4, 2);
+    EXPECT_EQ(reports.maxConcurrent, 1);
+    EXPECT_EQ(states.state(IpFamily::V4), KV_SESSION_CONNECTED);
+    EXPECT_TRUE(KVS_IsConnected());
+    for (std::size_t i = 1; i < reports.states.size(); ++i) EXPECT_NE(reports.states[i], reports.states[i - 1]);
+
+    // A null callback stops the reports; the state is still followed.
+    KV_SetSessionStateCallback(nullptr);
+    const std::size_t before = reports.states.size();
+    states.onConnectionState(IpFamily::V4, 0);
+    EXPECT_EQ(reports.states.size(), before);
+    EXPECT_EQ(states.state(IpFamily::V4), KV_SESSION_DISCONNECTED);
+    EXPECT_FALSE(KVS_IsConnected());
+}
+
+std::vector<std::array<uint64_t, 3>> g_transferred;
+void onTransferred(uint64_t duration, uint64_t tx, uint64_t rx) { g_transferred.push_back({duration, tx, rx}); }
+
+TEST_F(DataServiceTest, DataTransferredReportStartsAgainWithEachSession)
+{
+    ASSERT_EQ(KV_InitDataService(4), 0);
+    ConnectObj* ecm = Con_GetConnectObj(4);
+    ASSERT_NE(ecm, nullptr);
+    auto counts = [ecm](uint64_t duration, uint64_t tx) {
+        RxTxCount c{};
+        c.Duration = duration;
+        c.TxBytes = tx;
+        connectObjWrite(*ecm, &ConnectObj::rxTxCount, c);
+    };
+    g_transferred.clear();
+    pem::dataconn::DataCounters counters;
+    counters.setCallback(onTransferred);
+    counters.setThresholds({1000, 0, 0});
+
+    counters.markSessionStart();
+    counters.refresh(); // the session's first counts are the snapshot
+    counts(5000, 100);
+    counters.refresh();
+    ASSERT_EQ(g_transferred.size(), 1u);
+    EXPECT_EQ(g_transferred[0], (std::array<uint64_t, 3>{5000, 100, 0}));
+
+    // A new session starts below the old counts: no report from the wrapped
+    // difference, only from its own growth.
+    counters.markSessionStart();
+    counts(1000, 10);
+    counters.refresh();
+    counts(1500, 10);
+    counters.refresh();
+    EXPECT_EQ(g_transferred.size(), 1u);
+    counts(2001, 10);
+    counters.refresh();
+    ASSERT_EQ(g_transferred.size(), 2u);
+    EXPECT_EQ(counters.total().Duration, 2001u);
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#pragma once
+// A dial-up session rig: its own network namespace, a temporary root with the
+// system's pppd options, the modem simulator, the stand-in pppd as PEM_PPPD,
+// short monitor intervals, and the dial-up object behind the facade with a
+// recorder of its state reports.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <sched.h>
+#include <vector>
+
+#include "DialupTestProfile.h"
+#include "TempRoot.h"
+#include "dataconn/ConnectInterface.h"
+#include "dataconn/DialupTiming.h"
+#include "modemsim/Simulator.h"
+
+namespace ppptest {
+
+inline constexpr const char* kSystemOptions = "# system options\nlock\n";
+inline const modemsim::PortId kModemPort{modemsim::Role::Modem, 1};
+
+// The connection states reported through the state callback, in order.
+class StateLog {
+public:
+    void add(u32 state)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            states_.push_back(state);
+        }
+        changed_.notify_all();
+        if (onReport)
+            onReport(state);
+    }
+    // Runs inside the callback, on the reporting thread.
+    std::function<void(u32)> onReport;
+    // Waits (bounded, so a broken build fails instead of hanging) until
+    // `count` reports have arrived.
+    bool waitForReports(std::size_t count)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return states_.size() >= count; });
+    }
+    std::vector<u32> states()
+    {
+        std::lock_guard lock(mutex_);
+        return states_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<u32> states_;
+};
+
+// Tests run in their own network namespace: ppp0 and its addresses never
+// reach the host.
+inline bool enterOwnNetworkNamespace(std::string& why)
+{
+    if (unshare(CLONE_NEWNET) == 0)
+        return true;
+    why = std::strerror(errno);
+    return false;
+}
+
+class DialupNetTest : public pemtest::TempRootTest {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!enterOwnNetworkNamespace(why))
+            GTEST_SKIP() << "needs a network namespace of its own (unshare(CLONE_NEWNET): " << why << ")";
+        setenv("PEM_PPPD", PEM_PPPD_STANDIN, 1);
+        pem::dataconn::DialupTiming timing;
+        timing.tick = std::chrono::milliseconds(20);
+        timing.afterStart = std::chrono::milliseconds(20);
+        timing.afterStop = std::chrono::milliseconds(0);
+        timing.chatTimeoutSeconds = 1;
+        pem::dataconn::setDialupTiming(timing);
+        root.write("etc/ppp/options", kSystemOptions);
+        sim.start();
+        log_ = &log;
+        ASSERT_EQ(Con_Init(CONNECT_OBJ_RAS), 0);
+        ASSERT_EQ(Con_RegConnectionStateCallback(&onState), 0);
+    }
+
+    void TearDown() override
+    {
+        Con_Uninit(CONNECT_OBJ_RAS);
+        log_ = nullptr;
+        unsetenv("PEM_PPPD");
+    }
+
+    void answerDialsWith(modemsim::DialupState::Answer answer)
+    {
+        sim.withState([answer](modemsim::ModemState& s) { s.dialup.answer = answer; });
+    }
+
+    s32 applyProfile(const ProfileValues& v = {})
+    {
+        const ConnectProfile p = makeProfile(v);
+        return Con_SetConnectProfile(&p);
+    }
+
+    modemsim::Simulator sim{root.path()};
+    StateLog log;
+
+private:
+    static void onState(u32 state)
+    {
+        if (log_)
+            log_->add(state);
+    }
+    static inline StateLog* log_ = nullptr;
+};
+
+} // namespace ppptest

@@ -1,0 +1,31 @@
+# Runs the dial-up session tests under strace and fails when any program is
+# started through a shell. Arguments: -DSTRACE=<strace> -DTEST=<test binary>
+# -DTRACE=<output file>.
+execute_process(
+  COMMAND ${STRACE} -f -qq -e trace=execve -o ${TRACE} ${TEST}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the traced session tests failed (${rc})")
+endif()
+if(out MATCHES "SKIPPED")
+  message(STATUS "skipped: the session tests need a network namespace")
+  return()
+endif()
+file(STRINGS ${TRACE} execs REGEX "execve\\(")
+set(programs)
+foreach(line IN LISTS execs)
+  if(line MATCHES "execve\\(\"([^\"]*)\"")
+    list(APPEND programs "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES programs)
+message(STATUS "programs started: ${programs}")
+foreach(p IN LISTS programs)
+  get_filename_component(name ${p} NAME)
+  if(name MATCHES "^(sh|bash|dash|zsh|ksh|busybox)$")
+    message(FATAL_ERROR "a shell was started: ${p}")
+  endif()
+endforeach()
+if(NOT programs MATCHES "/chat")
+  message(FATAL_ERROR "chat was never started; the trace shows nothing")
+endif()
