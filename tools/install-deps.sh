@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6sql6-sqlite qt6-tools-dev qt6-webengine-dev
   libsqlite3-dev libasound2-dev libapr1-dev
-  socat ppp xvfb xauth iproute2
+  socat ppp xvfb xauth iproute2 strace
 )
 
 missing=()
