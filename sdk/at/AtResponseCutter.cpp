@@ -26,7 +26,8 @@ void erase(AT_RES_BUFFER_T& buffer, std::size_t at, std::size_t count)
     count = std::min<std::size_t>(count, buffer.length - at);
     std::memmove(buffer.data + at, buffer.data + at + count, buffer.length - at - count);
     buffer.length -= static_cast<u32>(count);
-    buffer.data[buffer.length] = 0;
+    // Nothing consumed stays behind the text (answers can carry codes).
+    std::memset(buffer.data + buffer.length, 0, count);
 }
 
 void setText(AT_RES_T& response, std::string_view text)

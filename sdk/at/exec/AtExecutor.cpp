@@ -25,7 +25,14 @@ AtExchange::AtExchange(u16 id, AtCmdForm form) : records_(std::make_unique<Recor
     records_->command.form = static_cast<u8>(form);
 }
 
-AtExchange::~AtExchange() = default;
+AtExchange::~AtExchange()
+{
+    // Codes (PINs, PUKs, the stored PIN read back) must not outlive the exchange.
+    AT_CMD_T& command = records_->command;
+    AT_RES_T& response = records_->response;
+    explicit_bzero(command.parameters, sizeof command.parameters);
+    explicit_bzero(response.text, ::strnlen(response.text, sizeof response.text));
+}
 
 int AtExchange::params(const char* format, ...)
 {

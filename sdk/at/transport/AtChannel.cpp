@@ -152,7 +152,9 @@ s32 AtChannel::receive(const char* bytes, s32 length)
             snapshotGeneration_ = generation_;
         }
     }
-    return cutter_->feed(bytes, static_cast<std::size_t>(length), snapshot, *this) ? 0 : 1;
+    const bool fed = cutter_->feed(bytes, static_cast<std::size_t>(length), snapshot, *this);
+    explicit_bzero(snapshot.parameters, sizeof snapshot.parameters);
+    return fed ? 0 : 1;
 }
 
 void AtChannel::onFinal(const AT_RES_T& result)
@@ -169,6 +171,8 @@ void AtChannel::onFinal(const AT_RES_T& result)
     // Delivered once: a later result of this generation finds nothing.
     last_.response = nullptr;
     last_.semaphore = nullptr;
+    // The answered command's parameters (possibly a PIN) are not kept around.
+    explicit_bzero(last_.parameters, sizeof last_.parameters);
 }
 
 void AtChannel::onPrompt(const AT_RES_T&)
