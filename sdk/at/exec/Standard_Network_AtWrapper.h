@@ -9,18 +9,10 @@
 // (outputs untouched), PEM_ERROR_INVALID_PARAMETER for a missing output or a
 // text that may not go into a command line (nothing is sent).
 #include "at/AtParseRecords.h"
+#include "pem/PemNetwork.h" // _KV_RES_CREG_T, the registration record of +CREG
 #include "pem/PemTypes.h"
 
 PEM_BEGIN_C
-
-// The registration record of +CREG.
-typedef struct _KV_RES_CREG_T {
-    s32 n;        // unsolicited result mode
-    s32 stat;     // registration status (1 home, 5 roaming)
-    char lac[36]; // location area code, hexadecimal text
-    char ci[36];  // cell id, hexadecimal text
-} _KV_RES_CREG_T;
-static_assert(sizeof(_KV_RES_CREG_T) == 80, "_KV_RES_CREG_T layout");
 
 // The parameters of +COPS.
 typedef struct _KV_COPS_PARA_T {

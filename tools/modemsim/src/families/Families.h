@@ -27,6 +27,10 @@ void registerDeviceSettings(Registry& registry);
 // +ZCELLINFO, +ZPREFBAND (VendorNetwork.cpp).
 void registerVendorNetwork(Registry& registry);
 void registerVendorLte(Registry& registry);
+// The selection mode of +ZSNT moves the +COPS selection, and a registration
+// shows in +ZDON and %NWSTATE (NetworkSelectionMode.cpp); registered after
+// registerNetwork and the vendor network commands.
+void registerNetworkSelectionMode(Registry& registry);
 // Icera %IPSYS, %NWSTATE, %IHPLMN, %IPDPACT, %IPDPCFG, %IFWR, %PINNUM (VendorIcera.cpp).
 void registerVendorIcera(Registry& registry);
 // Vendor SIM settings and locks +Zppdl, +ZOPRT, +ZUSIM, +ZPINPUK, +ZNCK, +ZLOCK,

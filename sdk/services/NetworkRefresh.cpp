@@ -1,0 +1,217 @@
+#include "services/NetworkRefresh.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+#include "Public/KVS_State.h"
+#include "Public/SdkConfig.h"
+#include "at/exec/Standard_Network_AtWrapper.h"
+#include "at/vendor/RadioTechnology.h"
+#include "at/vendor/VendorNetwork.h"
+#include "pem/PemErrors.h"
+#include "services/NetworkCache.h"
+#include "services/NetworkMappings.h"
+#include "services/SmsSendingFlag.h"
+#include "services/SpnService.h"
+#include "services/TextOut.h"
+
+namespace pem::services::network {
+
+namespace {
+
+namespace vendor = pem::at::vendor;
+
+constexpr s32 kCregNoticesWithLocation = 2;
+constexpr s32 kCregNoticesOff = 0;
+constexpr s32 kCopsSetFormatOnly = 3;
+constexpr s32 kCopsLongName = 0;
+constexpr std::size_t kMccChars = 3;
+constexpr std::size_t kMncChars = 2;
+constexpr std::string_view kLte = "LTE";
+
+bool ok(int result) { return result == PEM_ERROR_SUCCESS; }
+
+template <std::size_t N>
+std::string_view text(const char (&field)[N])
+{
+    return bufferText(field, N);
+}
+
+// Copies at most N - 1 characters and terminates.
+template <std::size_t N>
+void setText(char (&field)[N], std::string_view value)
+{
+    const std::size_t n = std::min(value.size(), N - 1);
+    std::memcpy(field, value.data(), n);
+    field[n] = '\0';
+}
+
+// Step 1: the +CSQ RSSI, 0 when the command failed.
+void _GetCsqInfo()
+{
+    s32 rssi = 0;
+    if (!ok(CSQ_Exec(&rssi))) rssi = 0;
+    g_CsqInfo.set(rssi);
+}
+
+// Step 2: notices with location on, read, notices off again. A failed
+// switch keeps the previous record; a failed read stores zeros.
+void _GetCregMode()
+{
+    if (!ok(CREG_Set(kCregNoticesWithLocation))) return;
+    _KV_RES_CREG_T creg{};
+    if (!ok(CREG_Read(&creg))) creg = {};
+    g_CregInfo.set(creg);
+    CREG_Set(kCregNoticesOff);
+}
+
+// Step 3: network type, radio technology and domains.
+void _RefreshZpasInfo()
+{
+    _KV_RES_ZPAS_T zpas{};
+    if (!ok(ZPAS_Read(&zpas))) {
+        g_ZpasInfo.set({});
+        g_RadioInterface = KV_RADIO_NO_SERVICE;
+        _TranslateDomain(0);
+        return;
+    }
+    g_ZpasInfo.set(zpas);
+    g_RadioInterface = vendor::radioInterfaceOfNetworkType(text(zpas.networkType));
+    _TranslateDomain(vendor::domainBitsOfServiceDomain(text(zpas.serviceDomain)));
+}
+
+// Step 4 (LTE): the cell identity of +ZCELLINFO in place of the +CREG cell
+// id: the E-UTRAN cell identity on LTE, else the second value.
+void _GetCellidbyZcellinfo()
+{
+    _KV_RES_ZCELLINFO_T cell{};
+    ZCELLINFO_Read(&cell);
+    const bool onLte = text(g_ZpasInfo.get().networkType) == kLte;
+    char id[36] = {};
+    std::snprintf(id, sizeof id, "%d", onLte ? cell.eci : cell.pci);
+    g_CregInfo.update([&](_KV_RES_CREG_T& creg) { setText(creg.ci, id); });
+}
+
+// Step 5: the operator display record and the roaming state.
+void _RefreshZdonInfo()
+{
+    _KV_RES_ZDON_T zdon{};
+    if (!ok(ZDON_Read(&zdon))) zdon = {};
+    g_ZdonInfo.set(zdon);
+    g_Roaming = roamingOfZdon(text(zdon.roamStatus));
+}
+
+// Step 6: the signal measurement, whatever parsed.
+void _GetZRSSIInfo()
+{
+    _KV_RES_ZRSSI_T zrssi{};
+    if (SDKCFG_IsLteModem())
+        ZRSSI_LTE_Read(&zrssi);
+    else
+        ZRSSI_Exec(&zrssi);
+    g_ZrssiInfo.set(zrssi);
+}
+
+// Icera step 3a: radio technology, serving MCC and MNC and the network type
+// from %NWSTATE.
+s32 _GetRadioInterface_Icera()
+{
+    _KV_RES_NWSTATE_T state{};
+    const s32 radio = ok(NWSTATE_Exec(&state)) ? vendor::radioInterfaceOfNwstate(state) : KV_RADIO_NO_SERVICE;
+    const std::string_view plmn = text(state.plmn);
+    g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) {
+        setText(zdon.servingMcc, plmn.substr(0, kMccChars));
+        setText(zdon.servingMnc, plmn.substr(std::min(kMccChars, plmn.size()), kMncChars));
+    });
+    g_ZpasInfo.update([&](_KV_RES_ZPAS_T& zpas) { setText(zpas.networkType, text(state.technology)); });
+    return radio;
+}
+
+// Icera step 3: network state, home name, home MCC and MNC, roaming.
+void _GetNwstateInfo_Icera()
+{
+    g_RadioInterface = _GetRadioInterface_Icera();
+
+    _KV_COPS_PARA_T cops{};
+    COPS_Read(&cops);
+    g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) { setText(zdon.homeName, text(cops.oper)); });
+
+    char homeMcc[KV_IHPLMN_TEXT_SIZE] = {};
+    char homeMnc[KV_IHPLMN_TEXT_SIZE] = {};
+    IHPLMN_Read(homeMcc, homeMnc);
+    g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) {
+        setText(zdon.homeMcc, text(homeMcc));
+        setText(zdon.homeMnc, text(homeMnc));
+    });
+
+    _KV_RES_CREG_T creg{};
+    const bool read = ok(CREG_Read(&creg));
+    g_Roaming = roamingOfCreg(read, creg.stat);
+}
+
+// Icera step 4: the serving network's long name.
+void _GetCopsInfo_Icera()
+{
+    _KV_COPS_PARA_T cops{};
+    cops.mode = kCopsSetFormatOnly;
+    cops.format = kCopsLongName;
+    if (!ok(COPS_Set(&cops))) return;
+    _KV_COPS_PARA_T read{};
+    COPS_Read(&read);
+    g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) { setText(zdon.servingName, text(read.oper)); });
+}
+
+// Held by the running pass.
+std::mutex g_passMutex;
+
+using Step = void (*)();
+
+// Whether the pass must end before its next step: the thread is stopping, a
+// message is on its way out, an operator scan holds the modem, or the
+// service or the device went away.
+bool mustEnd(const std::stop_token& stop)
+{
+    return stop.stop_requested() || IsSmsSending() || g_IsSearching != 0 ||
+           KVS_CheckNetworkInit() != PEM_ERROR_SUCCESS;
+}
+
+// Runs the steps in order; false when the pass ended early.
+bool runSteps(const std::stop_token& stop, std::initializer_list<Step> steps)
+{
+    for (Step step : steps) {
+        if (mustEnd(stop)) return false;
+        step();
+    }
+    return true;
+}
+
+} // namespace
+
+void _TranslateDomain(s32 bits)
+{
+    const Domains domains = domainsOfBits(bits);
+    g_CSDomain = domains.cs;
+    g_PSDomain = domains.ps;
+    KVS_SetNetServiceReady(bits == 0 ? 0 : 1);
+}
+
+std::unique_lock<std::mutex> holdOffPasses() { return std::unique_lock(g_passMutex); }
+
+void _GetNetworkInfo(std::stop_token stop)
+{
+    const std::unique_lock pass(g_passMutex, std::try_to_lock);
+    if (!pass.owns_lock()) return;
+    if (!runSteps(stop, {_GetCsqInfo, _GetCregMode})) return;
+    if (SDKCFG_DeviceTypeIsIcera()) {
+        runSteps(stop, {_GetNwstateInfo_Icera, _GetCopsInfo_Icera});
+        return;
+    }
+    if (!runSteps(stop, {_RefreshZpasInfo})) return;
+    if (SDKCFG_IsLteModem() && !runSteps(stop, {_GetCellidbyZcellinfo})) return;
+    runSteps(stop, {_RefreshZdonInfo, _GetZRSSIInfo, _GetSpnInfo});
+}
+
+} // namespace pem::services::network

@@ -1,0 +1,28 @@
+#pragma once
+// One refresh pass of the network cache: a fixed sequence of AT queries by
+// modem family (standard, LTE, Icera), each step writing its records whole.
+#include <mutex>
+#include <stop_token>
+
+#include "pem/PemTypes.h"
+
+namespace pem::services::network {
+
+// Runs the pass. Before each step it ends early when the stop is requested,
+// an SMS is being sent, an operator scan runs or the service guard refuses;
+// the steps done keep their values. The initialisation's pass takes a token that never stops.
+// A pass that finds another one running (or passes held off) does nothing.
+void _GetNetworkInfo(std::stop_token stop = {});
+
+// Keeps passes off the modem while held: waits for a pass under way to end
+// (it ends before its next step once g_IsSearching is raised), so that no
+// refresh command queues behind an operator scan of up to 180 s and the
+// refresh thread stays free to stop.
+std::unique_lock<std::mutex> holdOffPasses();
+
+// The domains and the state ladder for a +ZPAS service-domain bit set: 0
+// clears both domains and lowers the ladder to PIN ready; otherwise each
+// domain by its bit and the ladder up to network service ready.
+void _TranslateDomain(s32 bits);
+
+} // namespace pem::services::network

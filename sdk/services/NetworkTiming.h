@@ -1,0 +1,20 @@
+#pragma once
+// The pace of the network refresh thread: it wakes every tick and runs a
+// refresh pass on every ticksPerPass-th tick (10 s by default). Replaceable so
+// tests run in milliseconds.
+#include <chrono>
+
+#include "pem/PemTypes.h"
+
+namespace pem::services::network {
+
+struct NetworkTiming {
+    std::chrono::milliseconds tick{100};
+    u32 ticksPerPass = 100;
+};
+
+NetworkTiming networkTiming();
+// NetworkTiming{} restores the defaults. A ticksPerPass of 0 counts as 1.
+void setNetworkTiming(const NetworkTiming& timing);
+
+} // namespace pem::services::network

@@ -1,0 +1,87 @@
+// The network family through PemSdk.so on an Icera modem ([FEATURE]
+// DeviceTypeIsIcera): the refresh from %NWSTATE, +COPS and %IHPLMN, domains
+// that follow the registration, roaming from +CREG, the preference through
+// %IPSYS and the quoted operator code of a manual registration.
+#include "NetworkLibrary.h"
+
+namespace {
+
+using namespace pemtest::network;
+
+constexpr const char* kProfile = "[device]\nfamily = icera\n"
+                                 "[network]\nstat = 5\n"
+                                 "[vendor]\nnwstate = 0,46001,3G,HSDPA-HSUPA\nihplmn = 460,00\nipsys = 5,3\n";
+
+class IceraNetworkTest : public NetworkLibraryTest {};
+
+TEST_F(IceraNetworkTest, RefreshReadsTheIceraCommands)
+{
+    start(kProfile, "DeviceTypeIsIcera=1\n");
+    // The initialisation's pass: ten commands, no SIM files.
+    EXPECT_TRUE(receivedInARow({"AT+CSQ", "AT+CREG=2", "AT+CREG?", "AT+CREG=0", "AT%NWSTATE", "AT+COPS?",
+                                "AT%IHPLMN?", "AT+CREG?", "AT+COPS=3,0", "AT+COPS?"}));
+    EXPECT_TRUE(commandsStartingWith("AT+CRSM").empty());
+
+    const ServingNetwork s = serving();
+    EXPECT_EQ(s.state, KV_REG_REGISTERED);
+    EXPECT_EQ(s.cs, KV_DOMAIN_AVAILABLE);
+    EXPECT_EQ(s.ps, KV_DOMAIN_AVAILABLE);
+    EXPECT_EQ(s.roaming, KV_ROAMING); // +CREG status 5
+    EXPECT_EQ(s.mcc, 460);
+    EXPECT_EQ(s.mnc, 1);
+    EXPECT_EQ(s.networkType, "3G");
+    EXPECT_EQ(s.operatorName, "PEM Telecom"); // +COPS long name
+    s32 rf[3] = {};
+    ASSERT_EQ(api->GetRFInfo(&rf[0], &rf[1], &rf[2]), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(rf[0], KV_RADIO_UMTS);
+
+    u16 mcc = 0, mnc = 9;
+    char home[32] = {};
+    ASSERT_EQ(api->GetHomeNetwork(&mcc, &mnc, sizeof home, home), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(mcc, 460);
+    EXPECT_EQ(mnc, 0);
+
+    // A technology the rules do not know: registration unknown, and the
+    // domains follow it.
+    sim->withState([](modemsim::ModemState& st) {
+        st.vendor.network.technology = "4G";
+        st.vendor.network.radioRelease = "R12";
+    });
+    ASSERT_TRUE(eventually([&] { return serving().state == KV_REG_UNKNOWN; }));
+    const ServingNetwork other = serving();
+    EXPECT_EQ(other.cs, KV_DOMAIN_UNKNOWN);
+    EXPECT_EQ(other.ps, KV_DOMAIN_UNKNOWN);
+}
+
+TEST_F(IceraNetworkTest, PreferenceThroughIpsys)
+{
+    start(kProfile, "DeviceTypeIsIcera=1\n");
+    struct Row {
+        s32 preference;
+        const char* command;
+        s32 readBack;
+    };
+    const Row rows[] = {{0, "AT%IPSYS=5,3", 0}, {1, "AT%IPSYS=2,3", 1}, {2, "AT%IPSYS=3,3", 2},
+                        {3, "AT%IPSYS=0,3", 3}, {4, "AT%IPSYS=1,3", 4}, {5, "AT%IPSYS=5,3", 0},
+                        {9, "AT%IPSYS=5,3", 0}, {12, "AT%IPSYS=5,3", 0}, {13, "AT%IPSYS=5,3", 0},
+                        {7, "AT%IPSYS=5,3", 0}};
+    for (const Row& row : rows) {
+        ASSERT_EQ(api->SetNetworkPreference(row.preference), PEM_ERROR_SUCCESS) << row.preference;
+        EXPECT_EQ(lastCommandLike(row.command), row.command);
+        s32 read = -1;
+        ASSERT_EQ(api->GetNetworkPreference(&read), PEM_ERROR_SUCCESS);
+        EXPECT_EQ(read, row.readBack) << row.preference;
+    }
+    sim->withState([](modemsim::ModemState& st) { st.vendor.network.ipsys = {4, 3}; });
+    s32 read = -1;
+    EXPECT_EQ(api->GetNetworkPreference(&read), PEM_ERROR_FALSE);
+}
+
+TEST_F(IceraNetworkTest, ManualRegistrationQuotesTheOperator)
+{
+    start(kProfile, "DeviceTypeIsIcera=1\n");
+    ASSERT_EQ(api->SetNetworkRegistrationMode(1, "46001", 1, 2), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(commandsStartingWith("AT+COPS=1").back(), "AT+COPS=1,2,\"46001\",2");
+}
+
+} // namespace
