@@ -11,6 +11,7 @@
 #include "dataconn/DataCounters.h"
 #include "dataconn/SessionStates.h"
 #include "dataconn/Wireless_Data_Service.h"
+#include "services/Network_Access_Service.h"
 
 using pem::dataconn::dataCounters;
 using pem::dataconn::sessionStates;
@@ -208,9 +209,11 @@ s32 KVS_GetDataBearerTechnology(u32* pDataBearer)
     Trace t("KVS_GetDataBearerTechnology");
     if (const int guard = KVS_CheckDataInit()) return t.result(guard);
     if (pDataBearer == nullptr) return t.result(PEM_ERROR_INVALID_PARAMETER);
-    // The radio interface comes from the network access service, which this
-    // build does not carry.
-    return t.result(PEM_ERROR_NOT_SUPPORTED);
+    // The bearer is the radio interface the network service last saw.
+    s32 radioInterface = 0, second = 0, third = 0;
+    const int r = KVS_GetRFInfo(&radioInterface, &second, &third);
+    if (r == PEM_ERROR_SUCCESS) *pDataBearer = static_cast<u32>(radioInterface);
+    return t.result(r);
 }
 
 s32 KVS_GetDormancyState(u32* pState)

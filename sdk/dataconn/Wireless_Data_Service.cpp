@@ -9,11 +9,13 @@
 
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
+#include "Public/CommonConfig.h"
 #include "Public/SdkConfig.h"
 #include "dataconn/ConnectInterface.h"
 #include "dataconn/DataCounters.h"
 #include "dataconn/SessionStates.h"
 #include "dataconn/WdsProfile.h"
+#include "services/Network_Access_Service.h"
 
 using pem::dataconn::IpFamily;
 using pem::dataconn::sessionStates;
@@ -153,7 +155,12 @@ s32 setProfile(const char* function, WdsProfile& stored, bool selectObject,
     stored = makeWdsProfile(a);
     if (selectObject && Con_SetCurrentConnectType(a.profileType) != PEM_ERROR_SUCCESS) return t.result(PEM_ERROR_FALSE);
     const ConnectProfile converted = toConnectProfile(stored);
-    return t.result(apply(&converted));
+    const s32 applied = apply(&converted);
+    if (applied != PEM_ERROR_SUCCESS) return t.result(applied);
+    // An LTE modem may need its radio restarted for a new APN to take effect.
+    if (SDKCFG_IsLteModem() && KVCFG_ReadInt("FEATURE", "FEATURE_NOTSUPPORT_SETCFUN_AFTER_SETAPN", 0, "config.ini") == 0)
+        return t.result(DoCfunSet());
+    return t.result(PEM_ERROR_SUCCESS);
 }
 
 } // namespace
