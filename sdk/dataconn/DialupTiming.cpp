@@ -1,24 +1,21 @@
 #include "dataconn/DialupTiming.h"
 
-#include <mutex>
+#include "Public/Guarded.h"
 
 namespace pem::dataconn {
 
 namespace {
-std::mutex g_timingMutex;
-DialupTiming g_timing;
+Guarded<DialupTiming> g_timing;
 } // namespace
 
 DialupTiming dialupTiming()
 {
-    std::lock_guard lock(g_timingMutex);
-    return g_timing;
+    return g_timing.get();
 }
 
 void setDialupTiming(const DialupTiming& timing)
 {
-    std::lock_guard lock(g_timingMutex);
-    g_timing = timing;
+    g_timing.set(timing);
 }
 
 } // namespace pem::dataconn

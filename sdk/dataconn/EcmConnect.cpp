@@ -1,9 +1,9 @@
 // The ECM connection object: its operations and constructor.
 #include "dataconn/EcmConnect.h"
 
-#include <mutex>
 #include <new>
 
+#include "Public/Guarded.h"
 #include "dataconn/ConnectObj.h"
 #include "dataconn/EcmInterface.h"
 #include "dataconn/EcmSession.h"
@@ -14,8 +14,7 @@ namespace {
 
 constexpr u32 kEcmConnectType = 4;
 
-std::mutex g_timingMutex;
-EcmTiming g_timing;
+Guarded<EcmTiming> g_timing;
 
 EcmSession* privateOf(ConnectObj* self)
 {
@@ -157,14 +156,12 @@ s32 _ECM_GetConnectErrorCode(u32* out, ConnectObj* self)
 
 void setEcmTiming(const EcmTiming& timing)
 {
-    std::lock_guard lock(g_timingMutex);
-    g_timing = timing;
+    g_timing.set(timing);
 }
 
 EcmTiming ecmTiming()
 {
-    std::lock_guard lock(g_timingMutex);
-    return g_timing;
+    return g_timing.get();
 }
 
 } // namespace pem::dataconn

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "Public/Guarded.h"
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
 #include "Public/CommonConfig.h"
@@ -28,8 +29,7 @@ namespace {
 constexpr u32 kConnectTypeMax = 7;
 constexpr u32 kProfileTypeMax = 4;
 
-std::mutex g_timingMutex;
-DataServiceTiming g_timing;
+Guarded<DataServiceTiming> g_timing;
 
 // The state thread: polls the connection states once per tick, refreshes the
 // counters while connected and re-dials IPv4 when auto-connect is on.
@@ -167,14 +167,12 @@ s32 setProfile(const char* function, WdsProfile& stored, bool selectObject,
 
 void setDataServiceTiming(const DataServiceTiming& timing)
 {
-    std::lock_guard lock(g_timingMutex);
-    g_timing = timing;
+    g_timing.set(timing);
 }
 
 DataServiceTiming dataServiceTiming()
 {
-    std::lock_guard lock(g_timingMutex);
-    return g_timing;
+    return g_timing.get();
 }
 
 } // namespace pem::dataconn

@@ -3,42 +3,15 @@
 // and replaced whole under its own lock, so no reader ever sees a record half
 // written by the refresh pass. Getters take copies.
 #include <atomic>
-#include <mutex>
 
+#include "Public/Guarded.h"
 #include "at/vendor/VendorRecords.h"
 #include "pem/PemNetwork.h"
 #include "pem/PemTypes.h"
 
 namespace pem::services::network {
 
-template <class T>
-class Guarded {
-public:
-    constexpr Guarded() = default;
-    constexpr explicit Guarded(const T& initial) : value_(initial) {}
-
-    T get() const
-    {
-        std::lock_guard lock(mutex_);
-        return value_;
-    }
-    void set(const T& value)
-    {
-        std::lock_guard lock(mutex_);
-        value_ = value;
-    }
-    // Changes some fields of the record under the lock.
-    template <class F>
-    void update(F&& change)
-    {
-        std::lock_guard lock(mutex_);
-        change(value_);
-    }
-
-private:
-    mutable std::mutex mutex_;
-    T value_{};
-};
+using pem::Guarded;
 
 extern Guarded<s32> g_CsqInfo;              // first value of the last +CSQ answer
 extern Guarded<_KV_RES_CREG_T> g_CregInfo;  // last +CREG read (LTE: ci from +ZCELLINFO)

@@ -1,26 +1,25 @@
 #include "services/NetworkTiming.h"
 
 #include <algorithm>
-#include <mutex>
+
+#include "Public/Guarded.h"
 
 namespace pem::services::network {
 
 namespace {
-std::mutex g_timingMutex;
-NetworkTiming g_timing;
+Guarded<NetworkTiming> g_timing;
 } // namespace
 
 NetworkTiming networkTiming()
 {
-    std::lock_guard lock(g_timingMutex);
-    return g_timing;
+    return g_timing.get();
 }
 
 void setNetworkTiming(const NetworkTiming& timing)
 {
-    std::lock_guard lock(g_timingMutex);
-    g_timing = timing;
-    g_timing.ticksPerPass = std::max<u32>(g_timing.ticksPerPass, 1);
+    NetworkTiming value = timing;
+    value.ticksPerPass = std::max<u32>(value.ticksPerPass, 1);
+    g_timing.set(value);
 }
 
 } // namespace pem::services::network

@@ -1,24 +1,21 @@
 #include "services/ServiceTiming.h"
 
-#include <mutex>
+#include "Public/Guarded.h"
 
 namespace pem::services {
 
 namespace {
-std::mutex g_timingMutex;
-ServiceTiming g_timing;
+Guarded<ServiceTiming> g_timing;
 } // namespace
 
 ServiceTiming serviceTiming()
 {
-    std::lock_guard lock(g_timingMutex);
-    return g_timing;
+    return g_timing.get();
 }
 
 void setServiceTiming(const ServiceTiming& timing)
 {
-    std::lock_guard lock(g_timingMutex);
-    g_timing = timing;
+    g_timing.set(timing);
 }
 
 } // namespace pem::services

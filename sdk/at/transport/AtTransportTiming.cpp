@@ -1,25 +1,22 @@
 #include "at/transport/AtTransportTiming.h"
 
-#include <mutex>
+#include "Public/Guarded.h"
 
 namespace pem::at {
 namespace {
 
-std::mutex g_timingMutex;
-TransportTiming g_timing;
+Guarded<TransportTiming> g_timing;
 
 } // namespace
 
 TransportTiming transportTiming()
 {
-    std::lock_guard lock(g_timingMutex);
-    return g_timing;
+    return g_timing.get();
 }
 
 void setTransportTiming(const TransportTiming& timing)
 {
-    std::lock_guard lock(g_timingMutex);
-    g_timing = timing;
+    g_timing.set(timing);
 }
 
 } // namespace pem::at
