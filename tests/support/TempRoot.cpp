@@ -58,4 +58,22 @@ bool TempRoot::exists(const std::string& relative) const {
     return fs::exists(fs::path(path_) / relative);
 }
 
+std::map<std::string, std::string> TempRoot::files(const std::string& folder) const {
+    std::map<std::string, std::string> out;
+    const fs::path base = fs::path(path_) / folder;
+    if (!fs::exists(base)) return out;
+    for (const auto& entry : fs::recursive_directory_iterator(base)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string relative = fs::relative(entry.path(), path_).string();
+        out[relative] = read(relative);
+    }
+    return out;
+}
+
+std::string TempRoot::allText(const std::string& folder) const {
+    std::string all;
+    for (const auto& [name, text] : files(folder)) all += text;
+    return all;
+}
+
 } // namespace pemtest

@@ -2,6 +2,7 @@
 // A private temporary folder per test, used as PEM_SYSROOT and working directory,
 // so no test touches the machine's /dev, /etc, /var/run or /usr/lib.
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 
 namespace pemtest {
@@ -20,6 +21,11 @@ public:
     void write(const std::string& relative, const std::string& text) const;
     std::string read(const std::string& relative) const;
     bool exists(const std::string& relative) const;
+    // Every regular file under the folder (relative to the root; "" is the
+    // root itself), keyed by its path relative to the root.
+    std::map<std::string, std::string> files(const std::string& folder = "") const;
+    // The text of every file under the folder, one after the other.
+    std::string allText(const std::string& folder = "") const;
 
 private:
     std::string path_;

@@ -4,9 +4,7 @@
 // The run writes the SDK logs, which must not hold any of the codes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "SdkLibrary.h"
@@ -79,20 +77,6 @@ std::string text(s32 (*get)(u8, char*))
     return buffer;
 }
 
-// Every file under the folder, read whole.
-std::string allFiles(const std::string& folder)
-{
-    std::string all;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path());
-        std::ostringstream content;
-        content << in.rdbuf();
-        all += content.str();
-    }
-    return all;
-}
-
 class DeviceLibraryTest : public pemtest::TempRootTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
@@ -148,7 +132,7 @@ TEST_P(DeviceLibraryTest, AttachUnlockIdentifyAndDetach)
 
     // The codes went to the modem, and nowhere into the logs.
     EXPECT_NE(sim.received(sim.primaryPort()).find(std::string("AT+CPIN=") + kWrongPin), std::string::npos);
-    const std::string logs = allFiles(root.path() + "/logs");
+    const std::string logs = root.allText("logs");
     EXPECT_NE(logs.find("FUN:KVS_VerifyPIN"), std::string::npos);
     EXPECT_NE(logs.find("AT+CPIN="), std::string::npos);
     for (const char* code : {kPin, kWrongPin, kPuk, kNewPin}) EXPECT_EQ(logs.find(code), std::string::npos) << code;

@@ -2,9 +2,7 @@
 // PIN and the network lock through the device management service against the
 // simulated SIM.
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Public/CLog.h"
@@ -251,20 +249,6 @@ TEST(PinStateTranslation, FollowsTheQueryOutcome)
 
 namespace {
 
-// Every file under the folder, read whole.
-std::string allFiles(const std::string& folder)
-{
-    std::string all;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path());
-        std::ostringstream content;
-        content << in.rdbuf();
-        all += content.str();
-    }
-    return all;
-}
-
 class SecretLogTest : public SimSecurityTest {
 protected:
     void SetUp() override
@@ -300,7 +284,7 @@ TEST_F(SecretLogTest, NoCodeReachesTheLogs)
     EXPECT_EQ(KVS_UnblockPIN(1, "73915064", "6284", &c.pin, &c.puk), PEM_ERROR_SUCCESS);
     EXPECT_EQ(simCard().pin, "6284");
 
-    const std::string logs = allFiles(root.path() + "/logs");
+    const std::string logs = root.allText("logs");
     EXPECT_NE(logs.find("AT+CPWD="), std::string::npos);
     EXPECT_NE(logs.find("AT+ZNCK="), std::string::npos);
     for (const char* code : {"4826", "9173", "73915064", "61803398", "27182845", "3591", "6284", "\"0000\""}) {

@@ -147,14 +147,11 @@ TEST_F(DialupDataServiceTest, AProfileAndAStartConnectThroughPppd)
     // The password is in the secrets file only: not in the logs, the options
     // or anything else under the root.
     bool logged = false;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root.path())) {
-        const std::string name = e.path().filename().string();
-        if (!e.is_regular_file() || name == "pap-secrets")
-            continue;
+    for (const auto& [path, text] : root.files()) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (name == "pap-secrets") continue;
         logged = logged || name.find(".txt") != std::string::npos;
-        EXPECT_EQ(root.read(std::filesystem::relative(e.path(), root.path()).string()).find(kPassword),
-                  std::string::npos)
-            << e.path();
+        EXPECT_EQ(text.find(kPassword), std::string::npos) << path;
     }
     EXPECT_TRUE(logged) << "no log was written";
 }

@@ -50,14 +50,7 @@ protected:
     }
 
     // Every file under the root with its contents.
-    std::map<std::string, std::string> snapshot() const
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& e : fs::recursive_directory_iterator(root.path()))
-            if (e.is_regular_file())
-                files[e.path().string()] = root.read(fs::relative(e.path(), root.path()).string());
-        return files;
-    }
+    std::map<std::string, std::string> snapshot() const { return root.files(); }
 
     ConnectObj* obj = nullptr;
 };
