@@ -30,9 +30,10 @@ public:
         if (thread_.joinable()) {
             return true;
         }
-        stopRequested_ = false;
+        // Each thread ends on the stop that follows its start, even when a
+        // new start comes before it has seen that stop.
         try {
-            thread_ = std::thread([this] { checkDevicePort(); });
+            thread_ = std::thread([this, run = stops_] { checkDevicePort(run); });
         } catch (const std::system_error&) {
             return false;
         }
@@ -44,7 +45,7 @@ public:
         std::thread t;
         {
             std::lock_guard lock(mutex_);
-            stopRequested_ = true;
+            ++stops_;
             running_ = false;
             t = std::move(thread_);
         }
@@ -81,14 +82,14 @@ private:
 
     // The monitor thread (PortMonit_CheckDevicePort): a pass, then a pause,
     // until stopped.
-    void checkDevicePort() {
+    void checkDevicePort(unsigned run) {
         std::unique_lock lock(mutex_);
-        while (!stopRequested_) {
+        while (stops_ == run) {
             lock.unlock();
             PortTable t = scanPorts(nodeExists);
             lock.lock();
             table_ = std::move(t);
-            wake_.wait_for(lock, interval_, [this] { return stopRequested_; });
+            wake_.wait_for(lock, interval_, [this, run] { return stops_ != run; });
         }
     }
 
@@ -96,7 +97,7 @@ private:
     std::condition_variable wake_;
     std::thread thread_;
     bool running_ = false;
-    bool stopRequested_ = false;
+    unsigned stops_ = 0; // stops so far
     std::chrono::milliseconds interval_{2000};
     PortTable table_;
 };

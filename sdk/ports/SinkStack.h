@@ -1,7 +1,6 @@
 #pragma once
 // Callbacks registered by several owners on one port.
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -26,14 +25,19 @@ public:
 
     void release(const void* owner) { set(owner, nullptr); }
 
-    std::shared_ptr<const Fn> active() const { return active_.load(); }
+    // Read under the mutex: std::atomic<std::shared_ptr> of libstdc++ 12
+    // unlocks with relaxed order in load(), so a load races with a store.
+    std::shared_ptr<const Fn> active() const {
+        std::lock_guard lock(mutex_);
+        return active_;
+    }
 
 private:
-    void refresh() { active_.store(entries_.empty() ? nullptr : entries_.back().second); }
+    void refresh() { active_ = entries_.empty() ? nullptr : entries_.back().second; }
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<std::pair<const void*, std::shared_ptr<const Fn>>> entries_;
-    std::atomic<std::shared_ptr<const Fn>> active_;
+    std::shared_ptr<const Fn> active_;
 };
 
 } // namespace pem::ports

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +114,21 @@ TEST_F(PortMonitorTest, MonitorThreadPublishesPassesUntilClosed) {
 
     PortMonit_ClosePortMonitor();
     EXPECT_EQ(PortMonit_IsPortMonitorOpened(), 0);
+    pem::ports::setPortMonitorInterval(2s);
+}
+
+TEST_F(PortMonitorTest, CloseEndsItsThreadEvenWhenReopenedAtOnce) {
+    // A close racing with an open from another thread must still end the
+    // thread it stops; otherwise the close waits for the next close.
+    pem::ports::setPortMonitorInterval(1h);
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(PortMonit_OpenPortMonitor(), 1);
+        auto closed = std::async(std::launch::async, [] { PortMonit_ClosePortMonitor(); });
+        PortMonit_OpenPortMonitor();
+        const bool ended = closed.wait_for(10s) == std::future_status::ready;
+        PortMonit_ClosePortMonitor(); // also frees a close that hangs
+        ASSERT_TRUE(ended) << "round " << i;
+    }
     pem::ports::setPortMonitorInterval(2s);
 }
 

@@ -1,6 +1,7 @@
 // The device object against the modem simulator over real pseudo-terminals.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -277,6 +278,31 @@ TEST_F(SerialDeviceSimTest, ObjectsOnOnePathShareItAndTheLastProcessorReceives) 
     EXPECT_EQ(at->IsOpened(at), 1);
     exchange("AT\r");
     EXPECT_EQ(collector<1>().take(), "\r\nRING\r\n");
+}
+
+TEST_F(SerialDeviceSimTest, ProcessorsChangeWhileDataFlows) {
+    // The reader looks up the processor for each chunk while another thread
+    // registers and withdraws processors on the shared port (a ThreadSanitizer
+    // build checks the hand-over); afterwards the last one registered receives.
+    ASSERT_EQ(at->Open(at, "/dev/atttyUSB0"), 1);
+    DeviceManagerObj* second = newDeviceManagerObj();
+    ASSERT_EQ(second->Open(second, "/dev/atttyUSB0"), 1);
+    std::atomic<bool> done{false};
+    std::thread modem([&] {
+        while (!done.load()) {
+            sim.injectUnsolicited("RING");
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        second->RegisterDataProcessor(second, i % 2 == 0 ? collect<1> : nullptr);
+        at->RegisterDataProcessor(at, i % 3 == 0 ? collect<0> : nullptr);
+    }
+    done.store(true);
+    modem.join();
+    freeDeviceManagerObj(second);
+    at->RegisterDataProcessor(at, collect<0>);
+    sim.injectUnsolicited("+CMTI: \"SM\",9");
+    EXPECT_TRUE(collector<0>().waitFor("+CMTI: \"SM\",9"));
 }
 
 // The traffic log of the working directory's dated "DataCard.txt".
