@@ -36,39 +36,33 @@ DialupMonitor::~DialupMonitor()
 
 bool DialupMonitor::connect()
 {
-    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) {
-        // From a state callback of this monitor: its thread goes on with the
-        // new session once the callback returns.
-        std::lock_guard lock(mutex_);
-        if (!beginSession())
-            return false;
+    // The whole start runs under mutex_, so two callers never race on thread_.
+    std::lock_guard lock(mutex_);
+    if (!beginSession())
+        return false;
+    if (thread_.joinable() && !threadEnded_) {
+        // The previous session's thread has reported its end but not yet
+        // ended; it may be waiting for a state callback that connects again,
+        // on its own thread or on one that holds what the callback needs.
+        // Joining it here could wait forever: it carries on with the new
+        // session instead.
         restartRequested_ = true;
         return true;
     }
-    {
-        std::lock_guard lock(mutex_);
-        if (obj_.connectionState != CONNECTION_STATE_DISCONNECTED)
-            return false;
-    }
     if (thread_.joinable())
-        thread_.join(); // the previous session's thread has reported its end
+        thread_.join(); // ended: it takes no lock any more
     {
-        std::lock_guard lock(mutex_);
-        if (!beginSession())
-            return false;
-    }
-    {
-        std::lock_guard lock(stopMutex_);
+        std::lock_guard stopLock(stopMutex_);
         stopRequested_ = false;
     }
     try {
         thread_ = std::thread(&DialupMonitor::run, this);
     } catch (const std::system_error&) {
-        std::lock_guard lock(mutex_);
         obj_.rasCommand = RAS_IDLE;
         obj_.connectionState = CONNECTION_STATE_DISCONNECTED;
         return false;
     }
+    threadEnded_ = false;
     return true;
 }
 
@@ -100,7 +94,10 @@ void DialupMonitor::stop()
     stopSignal_.notify_all();
     if (thread_.joinable())
         thread_.join();
-    if (pppd_.running()) {
+    // A session the thread left unfinished ends here, whether or not its
+    // pppd still runs (it may have failed to start, or ended meanwhile).
+    const u32 command = obj_.rasCommand;
+    if (pppd_.running() || (command != RAS_IDLE && command != RAS_FINISHED)) {
         const DialupTiming timing = dialupTiming();
         pppd_.stop(timing.interruptGrace, timing.terminateGrace);
         ppp::cleanupAfterDial();
@@ -139,15 +136,22 @@ void DialupMonitor::run()
 {
     for (;;) {
         const DialupTiming timing = dialupTiming();
-        if (!pause(timing.tick))
+        if (pause(timing.tick) && step(obj_.rasCommand, timing))
+            continue;
+        std::lock_guard lock(mutex_);
+        if (!restartRequested_ || stopRequestedNow()) {
+            restartRequested_ = false;
+            threadEnded_ = true; // from here on connect() joins instead of handing over
             return;
-        if (!step(obj_.rasCommand, timing)) {
-            std::lock_guard lock(mutex_);
-            if (!restartRequested_)
-                return;
-            restartRequested_ = false; // a callback connected again
         }
+        restartRequested_ = false; // a new session was asked for: go on with it
     }
+}
+
+bool DialupMonitor::stopRequestedNow()
+{
+    std::lock_guard lock(stopMutex_);
+    return stopRequested_;
 }
 
 bool DialupMonitor::step(u32 command, const DialupTiming& timing)

@@ -44,17 +44,18 @@ public:
     DialupMonitor& operator=(const DialupMonitor&) = delete;
 
     // From state 0: state and command 1, and a new monitor thread (the one of
-    // the previous session is joined first; called from a state callback, the
-    // monitor's own thread carries on with the new session). False in any
-    // other state, or when no thread can be started (the state then goes back
-    // to 0).
+    // the previous session is joined first once it has ended; while it is
+    // still reporting that session's end, as when a state callback connects,
+    // it carries on with the new session instead). False in any other state,
+    // or when no thread can be started (the state then goes back to 0).
     bool connect();
 
     // From state 1 or 2: state 3 and command 4. Nothing otherwise.
     void disconnect();
 
-    // Ends the monitor thread and joins it; a pppd still running is stopped
-    // and the system's options are put back. No callback is made.
+    // Ends the monitor thread and joins it; a session still in progress ends:
+    // its pppd is stopped and the system's options are put back. No callback
+    // is made.
     void stop();
 
 private:
@@ -63,6 +64,8 @@ private:
     bool beginSession();
     // One tick's work for the command; false when the thread is to end.
     bool step(u32 command, const DialupTiming& timing);
+    // stop() was called; takes stopMutex_.
+    bool stopRequestedNow();
     // Waits, or less when stop() is called; false then.
     bool pause(std::chrono::milliseconds wait);
     // Changes command (and state) only while the command is still `from`.
@@ -81,7 +84,8 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopRequested_ = false;
-    bool restartRequested_ = false; // under mutex_: connect() from a callback
+    bool restartRequested_ = false; // under mutex_: connect() before the thread ended
+    bool threadEnded_ = false;      // under mutex_: thread_ has left run() or is about to
     DialupProcess pppd_; // used by the monitor thread, and by stop() after the join
     std::optional<pem::net::TrafficMeter> meter_;
 };

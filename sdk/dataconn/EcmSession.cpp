@@ -88,6 +88,10 @@ EcmSession::~EcmSession()
 {
     ipv4Monitor_.stop();
     ipv6Monitor_.stop();
+    // A family still active never reaches its end here; its resolver lines
+    // would outlive the object.
+    resolver_.remove(pem::net::kResolverTagIpv4);
+    resolver_.remove(pem::net::kResolverTagIpv6);
 }
 
 bool EcmSession::isIpv6(const Family& f) const { return &f == &ipv6(); }

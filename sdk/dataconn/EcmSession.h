@@ -16,7 +16,8 @@ namespace pem::dataconn {
 class EcmSession {
 public:
     explicit EcmSession(ConnectObj& obj);
-    // Stops and joins both monitors before anything they use goes away.
+    // Stops and joins both monitors before anything they use goes away, then
+    // removes the resolver lines of a family that was still active.
     ~EcmSession();
     EcmSession(const EcmSession&) = delete;
     EcmSession& operator=(const EcmSession&) = delete;

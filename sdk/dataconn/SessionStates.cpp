@@ -59,6 +59,14 @@ void SessionStates::onConnectionState(IpFamily family, u32 connectionState)
     callback(state, reason);
 }
 
+void SessionStates::poll(IpFamily family, s32 (*read)(u32*))
+{
+    std::lock_guard lock(mutex_);
+    u32 connectionState = CONNECTION_STATE_DISCONNECTED;
+    read(&connectionState);
+    onConnectionState(family, connectionState);
+}
+
 SessionStates& sessionStates()
 {
     static SessionStates states;

@@ -21,6 +21,11 @@ public:
     // Maps the connection state into the family's session state and reports
     // a change: the SDK state ladder's connected level, then the callback.
     void onConnectionState(IpFamily family, u32 connectionState);
+    // Reads the family's connection state (disconnected when `read` writes
+    // none) and applies it as above, both under the report lock: a report
+    // another thread makes meanwhile comes after it, never before it with
+    // the older value applied last.
+    void poll(IpFamily family, s32 (*read)(u32*));
     u32 state(IpFamily family) const;
     bool anyConnected() const;
 

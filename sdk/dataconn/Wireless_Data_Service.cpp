@@ -87,13 +87,8 @@ void _WDS_ConnectionStateCallbackIpv6(u32 connectionState)
 void StateThread::run()
 {
     for (unsigned long cycle = 0;; ++cycle) {
-        u32 state = CONNECTION_STATE_DISCONNECTED;
-        Con_GetConnectionState(&state);
-        _WDS_ConnectionStateCallback(state);
-        if (SDKCFG_SupportIpv6()) {
-            Con_GetConnectionStateIpv6(&state);
-            _WDS_ConnectionStateCallbackIpv6(state);
-        }
+        sessionStates().poll(IpFamily::V4, Con_GetConnectionState);
+        if (SDKCFG_SupportIpv6()) sessionStates().poll(IpFamily::V6, Con_GetConnectionStateIpv6);
         if (sessionStates().anyConnected()) dataCounters().refresh();
         const unsigned every = timing_.autoConnectEvery == 0 ? 1 : timing_.autoConnectEvery;
         if (cycle % every == 0 && g_autoConnect && sessionStates().state(IpFamily::V4) == KV_SESSION_DISCONNECTED)

@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "Public/KVS_State.h"
+#include "Public/SdkConfig.h"
 #include "TempRoot.h"
 #include "dataconn/ConnectInterface.h"
 #include "dataconn/DataCounters.h"
 #include "dataconn/SessionStates.h"
 #include "dataconn/Wireless_Data_Service.h"
 #include "pem/PemData.h"
+#include "pem/PemErrors.h"
 
 namespace {
 
@@ -220,6 +222,94 @@ TEST_F(DataServiceTest, ReportsOnlyChangesAndOneAtATime)
     EXPECT_EQ(reports.states.size(), before);
     EXPECT_EQ(states.state(IpFamily::V4), KV_SESSION_DISCONNECTED);
     EXPECT_FALSE(KVS_IsConnected());
+}
+
+// The state thread's read of the IPv4 state, made to pause once right after
+// reading until another thread's report has gone through (or, when that
+// report has to wait for the read, half a second).
+struct PausedRead {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool armed = false;
+    bool paused = false;
+    bool reported = false;
+    int reads = 0;
+};
+PausedRead g_read; // outlives the state thread
+
+s32 pausingRead(u32* out, ConnectObj* self)
+{
+    *out = self->connectionState;
+    std::unique_lock lock(g_read.mutex);
+    ++g_read.reads;
+    g_read.changed.notify_all();
+    if (!g_read.armed) return PEM_ERROR_SUCCESS;
+    g_read.armed = false;
+    g_read.paused = true;
+    g_read.changed.notify_all();
+    g_read.changed.wait_for(lock, 500ms, [] { return g_read.reported; });
+    return PEM_ERROR_SUCCESS;
+}
+
+TEST_F(DataServiceTest, APolledStateNeverOvertakesANewerReport)
+{
+    PausedRead& read = g_read;
+    ASSERT_EQ(KV_SetSessionStateCallback(onSession), 0);
+    ASSERT_EQ(Con_Init(CONNECT_OBJ_ECM), 0); // the service keeps this object
+    ConnectObj* ecm = Con_GetConnectObj(CONNECT_OBJ_ECM);
+    ASSERT_NE(ecm, nullptr);
+    ecm->GetConnectionState = pausingRead; // before the state thread starts
+    ASSERT_EQ(KV_InitDataService(4), 0);
+
+    // The state thread reads "disconnected"; then a call starts and reports
+    // "connecting" from this thread, as the object does.
+    std::unique_lock lock(read.mutex);
+    read.armed = true;
+    ASSERT_TRUE(read.changed.wait_for(lock, 10s, [&] { return read.paused; }));
+    lock.unlock();
+    std::thread start([&] {
+        ecm->connectionState = CONNECTION_STATE_CONNECTING;
+        sessionStates().onConnectionState(IpFamily::V4, CONNECTION_STATE_CONNECTING);
+        std::lock_guard done(read.mutex);
+        read.reported = true;
+        read.changed.notify_all();
+    });
+    start.join();
+    // Two more reads: the paused cycle has applied what it read.
+    lock.lock();
+    const int reads = read.reads;
+    ASSERT_TRUE(read.changed.wait_for(lock, 10s, [&] { return read.reads >= reads + 2; }));
+    lock.unlock();
+
+    std::lock_guard reportsLock(reports.mutex);
+    EXPECT_EQ(reports.states, std::vector<u32>{KV_SESSION_CONNECTING});
+    ecm->connectionState = CONNECTION_STATE_DISCONNECTED;
+}
+
+std::vector<u32> g_ipv6Reports; // state thread only
+void onIpv6Session(u32 state, u32) { g_ipv6Reports.push_back(state); }
+
+TEST_F(DataServiceTest, TheDialUpObjectLeavesTheIpv6SessionIdle)
+{
+    root.write("config.ini", "[FEATURE]\nSupportIpv6=1\n");
+    if (!SDKCFG_SupportIpv6()) GTEST_SKIP() << "the IPv6 flag was read before this test (run it alone)";
+    g_ipv6Reports.clear();
+    ASSERT_EQ(KV_SetSessionStateCallback(onSession), 0);
+    ASSERT_EQ(KV_SetSessionStateCallbackIpv6(onIpv6Session), 0);
+    ASSERT_EQ(KV_InitDataService(1), 0);
+    ConnectObj* ras = Con_GetConnectObj(CONNECT_OBJ_RAS);
+    ASSERT_NE(ras, nullptr);
+    ASSERT_EQ(ras->GetConnectionStateIpv6, nullptr); // dial-up has no IPv6 family
+
+    // A link comes up and goes again; the state thread polls both families.
+    ras->connectionState = CONNECTION_STATE_CONNECTED;
+    ASSERT_TRUE(reports.waitForCount(1));
+    ras->connectionState = CONNECTION_STATE_DISCONNECTED;
+    ASSERT_TRUE(reports.waitForCount(2));
+    EXPECT_EQ(reports.states, (std::vector<u32>{KV_SESSION_CONNECTED, KV_SESSION_DISCONNECTED}));
+    ASSERT_EQ(KV_UninitDataService(), 0); // the state thread is joined
+    EXPECT_TRUE(g_ipv6Reports.empty());
+    KV_SetSessionStateCallbackIpv6(nullptr);
 }
 
 std::vector<std::array<uint64_t, 3>> g_transferred;

@@ -321,8 +321,11 @@ TEST_F(EcmSessionTest, ObjectFollowsTheModemWithoutACallback)
     ASSERT_EQ(obj->Connect(obj), 0);
     EXPECT_EQ(obj->connectionState.load(), 1u);
     EXPECT_TRUE(eventually([obj] { return obj->connectionState == 2; }));
-    // Freeing it with its monitor running stops and joins the monitor first.
+    EXPECT_NE(resolver(), kResolver);
+    // Freeing it with its monitor running stops and joins the monitor first,
+    // and takes the connection's name servers out of the resolver file.
     EXPECT_EQ(obj->Free(obj), 0);
+    EXPECT_EQ(resolver(), kResolver);
 }
 
 } // namespace
