@@ -2,6 +2,7 @@
 // has been missing for three checks in a row.
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "Public/KVS_State.h"
@@ -26,7 +27,11 @@ public:
             stopping_ = false;
             noDeviceChecks_ = 0;
         }
-        thread_ = std::thread([this] { run(); });
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            return false; // no thread to be had: reported, not thrown through the C interface
+        }
         return true;
     }
 
