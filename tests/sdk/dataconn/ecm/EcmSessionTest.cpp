@@ -145,6 +145,16 @@ protected:
 
     std::string resolver() { return root.read("etc/resolv.conf"); }
 
+    // Whether the family's report after "connected" is the state already (a
+    // stop reports "disconnecting" before it returns; "disconnected" may follow
+    // at any moment).
+    bool reportedAfterConnected(int family, u32 state)
+    {
+        const auto soFar = reports.of(family);
+        const auto connected = std::find(soFar.begin(), soFar.end(), KV_SESSION_CONNECTED);
+        return connected != soFar.end() && connected + 1 != soFar.end() && *(connected + 1) == state;
+    }
+
     Reports reports;
     std::unique_ptr<modemsim::Simulator> sim;
     bool started = false;
@@ -214,7 +224,7 @@ TEST_F(EcmSessionTest, Ipv4SessionFromProfileToStop)
     EXPECT_GT(duration, 0u);
 
     ASSERT_EQ(KV_StopDataSession(), 0);
-    EXPECT_EQ(reports.of(0).back(), KV_SESSION_DISCONNECTING); // reported at once
+    EXPECT_TRUE(reportedAfterConnected(0, KV_SESSION_DISCONNECTING)); // reported at once
     EXPECT_TRUE(sent("AT+ZMCON=0"));
     ASSERT_TRUE(reports.waitFor(0, KV_SESSION_DISCONNECTED));
     EXPECT_EQ(reports.of(0), (std::vector<u32>{KV_SESSION_CONNECTING, KV_SESSION_CONNECTED,
@@ -246,7 +256,7 @@ TEST_F(EcmSessionTest, Ipv6Session)
     EXPECT_EQ(resolver().find("fe80::1"), std::string::npos); // the gateway is no name server
 
     ASSERT_EQ(KV_StopDataSession(), 0);
-    EXPECT_EQ(reports.of(1).back(), KV_SESSION_DISCONNECTING);
+    EXPECT_TRUE(reportedAfterConnected(1, KV_SESSION_DISCONNECTING));
     EXPECT_TRUE(sent("AT+ZMCONV6=0,1"));
     ASSERT_TRUE(reports.waitFor(1, KV_SESSION_DISCONNECTED));
     EXPECT_EQ(resolver(), kResolver);
