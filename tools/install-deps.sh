@@ -8,7 +8,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6sql6-sqlite qt6-tools-dev qt6-webengine-dev
   libsqlite3-dev libasound2-dev libapr1-dev
-  socat ppp xvfb xauth iproute2 strace
+  qt6-svg-dev libgammu-dev gammu python3-gammu
+  socat ppp xvfb xauth iproute2 strace trayer xdotool x11-apps
 )
 
 missing=()
