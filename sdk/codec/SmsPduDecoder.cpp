@@ -158,7 +158,8 @@ bool readUserData(Reader& in, SmsAlphabet alphabet, SMS_PDU_INFO_T& info) {
         info.text = CODE_Gsm7ToUcs2(codes, info.languageOctet);  // the sender's national table, if any
     } else if (alphabet == SmsAlphabet::Ucs2) {
         const size_t octets = std::min<size_t>(udl, data.size());
-        if (octets > headerOctets) info.text = CODE_DecodeUcs2(data.subspan(headerOctets, octets - headerOctets));
+        if (octets > headerOctets)
+            info.text = CODE_JoinSurrogates(CODE_DecodeUcs2(data.subspan(headerOctets, octets - headerOctets)));
     }
     if (info.text.size() > SMS_TEXT_MAX_CHARS) info.text.resize(SMS_TEXT_MAX_CHARS);
     return true;
@@ -242,7 +243,7 @@ std::optional<std::wstring> SMS_DecodePdu_CellBroadcast(std::string_view pageHex
     case SmsAlphabet::Ucs2: {
         if ((dcs & 0xF0) == 0x10) headerOctets = 2;  // two septets of language in front
         if (headerOctets > content.size()) return std::nullopt;
-        return CODE_DecodeUcs2(content.subspan(headerOctets));
+        return CODE_JoinSurrogates(CODE_DecodeUcs2(content.subspan(headerOctets)));
     }
     case SmsAlphabet::EightBit: {
         std::wstring text;
