@@ -18,15 +18,14 @@ std::string hex(u8 octet) { return CODE_Bytes2String(std::span<const u8>(&octet,
 // TP-UDL and TP-UD of one part.
 std::string userData(const SmsSplit& split, size_t index, const SmsEncodeOptions& options) {
     const bool concatenated = split.parts.size() > 1;
+    const std::vector<u8> shifts = split.shiftElements();
     std::vector<u8> header;
-    if (concatenated || (split.gsm7 && split.nationalHeader)) {
-        header.push_back(static_cast<u8>(SMS_PartHeaderOctets(concatenated, split.gsm7 && split.nationalHeader) - 1));
+    if (concatenated || !shifts.empty()) {
+        header.push_back(static_cast<u8>(SMS_PartHeaderOctets(concatenated, shifts.size()) - 1));
         if (concatenated)
             header.insert(header.end(), {SMS_IEI_CONCAT_8BIT, 3, options.reference,
                                          static_cast<u8>(split.parts.size()), static_cast<u8>(index + 1)});
-        if (split.gsm7 && split.nationalHeader)
-            header.insert(header.end(), {split.hasEscape ? SMS_IEI_SINGLE_SHIFT : SMS_IEI_LOCKING_SHIFT, 1,
-                                         static_cast<u8>(split.language)});
+        for (const u8 iei : shifts) header.insert(header.end(), {iei, 1, static_cast<u8>(split.language)});
     }
     const auto [begin, end] = split.parts[index];
     std::vector<u8> octets;
@@ -66,7 +65,7 @@ std::optional<std::vector<SmsEncodedPart>> SMS_EncodePdu(const SmsEncodeRequest&
 
     const std::string sca = SMS_EncodeSca(*centre);
     const std::string tpda = SMS_EncodeTpda(*address);
-    const bool udhi = split.parts.size() > 1 || (split.gsm7 && split.nationalHeader);
+    const bool udhi = split.parts.size() > 1 || !split.shiftElements().empty();
     const std::string dcs = hex(split.gsm7 ? kDcsGsm7 : kDcsUcs2);
 
     u8 first = request.type == KV_SMS_TYPE_SUBMIT ? kSubmitFirstOctet : 0x00;

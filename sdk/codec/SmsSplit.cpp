@@ -34,11 +34,12 @@ size_t unitLength(const SmsSplit& split, size_t i) {
 
 void cut(SmsSplit& split) {
     const size_t n = split.codes.size();
-    if (n <= SMS_PartCapacity(split.gsm7, false, split.nationalHeader)) {
+    const size_t shifts = split.shiftElements().size();
+    if (n <= SMS_PartCapacity(split.gsm7, false, shifts)) {
         split.parts.emplace_back(0, n);
         return;
     }
-    const size_t capacity = SMS_PartCapacity(split.gsm7, true, split.nationalHeader);
+    const size_t capacity = SMS_PartCapacity(split.gsm7, true, shifts);
     size_t begin = 0;
     while (begin < n) {
         size_t end = begin;
@@ -50,13 +51,21 @@ void cut(SmsSplit& split) {
 
 }  // namespace
 
-size_t SMS_PartHeaderOctets(bool concatenated, bool nationalHeader) {
-    const size_t elements = (concatenated ? kConcatElementOctets : 0) + (nationalHeader ? kShiftElementOctets : 0);
+std::vector<u8> SmsSplit::shiftElements() const {
+    if (!gsm7 || !nationalHeader) return {};
+    if (language == CODE_LANGUAGE_PORTUGUESE)
+        return hasEscape ? std::vector<u8>{SMS_IEI_LOCKING_SHIFT, SMS_IEI_SINGLE_SHIFT}
+                         : std::vector<u8>{SMS_IEI_LOCKING_SHIFT};
+    return {hasEscape ? SMS_IEI_SINGLE_SHIFT : SMS_IEI_LOCKING_SHIFT};
+}
+
+size_t SMS_PartHeaderOctets(bool concatenated, size_t shiftElements) {
+    const size_t elements = (concatenated ? kConcatElementOctets : 0) + shiftElements * kShiftElementOctets;
     return elements == 0 ? 0 : elements + 1;
 }
 
-size_t SMS_PartCapacity(bool gsm7, bool concatenated, bool nationalHeader) {
-    const size_t header = SMS_PartHeaderOctets(concatenated, gsm7 && nationalHeader);
+size_t SMS_PartCapacity(bool gsm7, bool concatenated, size_t shiftElements) {
+    const size_t header = SMS_PartHeaderOctets(concatenated, gsm7 ? shiftElements : 0);
     return gsm7 ? SMS_TEXT_MAX_CHARS - CODE_HeaderSeptets(header) : (SMS_USER_DATA_MAX_OCTETS - header) / 2;
 }
 

@@ -21,16 +21,21 @@ struct SmsSplit {
     // pair is never cut across two parts.
     std::vector<std::pair<size_t, size_t>> parts;
 
+    // Identifiers of the shift elements the parts carry: a locking shift for
+    // a language with a locking table of its own (Portuguese), a single shift
+    // when escapes are used, else the one the language's table suits.
+    std::vector<u8> shiftElements() const;
+
     size_t codeCount() const { return codes.size(); }
     size_t lastPartCount() const { return parts.empty() ? 0 : parts.back().second - parts.back().first; }
 };
 
 // User data header octets (TP-UDHL included) a part carries.
-size_t SMS_PartHeaderOctets(bool concatenated, bool nationalHeader);
+size_t SMS_PartHeaderOctets(bool concatenated, size_t shiftElements);
 
-// Codes one part holds: 160/153 septets by default, 155/149 with a national
-// table, 70/67 UCS-2 characters.
-size_t SMS_PartCapacity(bool gsm7, bool concatenated, bool nationalHeader);
+// Codes one part holds: 160/153 septets by default, 155/149 with one shift
+// element, 152/146 with two, 70/67 UCS-2 characters.
+size_t SMS_PartCapacity(bool gsm7, bool concatenated, size_t shiftElements);
 
 // The text measured and cut with the given national language (0 for none).
 // An empty text is one empty GSM 7-bit part.

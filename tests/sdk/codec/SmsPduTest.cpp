@@ -181,6 +181,42 @@ TEST(SmsPdu, NationalHeaderNamesTheTable) {
     ASSERT_TRUE(SMS_DecodePdu(locking[0].pdu, info));
     EXPECT_EQ(info.elementId, 0x25);
     EXPECT_EQ(info.firstOctet & 0x40, 0x40);
+    EXPECT_EQ(locking[0].pdu.substr(locking[0].pdu.size() - 12, 8), "03250103");  // UDHL, IEI, length, language
+
+    // Portuguese base codes come from its locking table: a receiver is told so
+    // even when an escape also needs the single shift element.
+    const auto both = encode(L"\u00EA {", 3);
+    ASSERT_TRUE(SMS_DecodePdu(both[0].pdu, info));
+    EXPECT_EQ(info.headerLength, 6);
+    EXPECT_EQ(info.elementId, 0x24);
+    EXPECT_EQ(info.text, L"\u00EA {");
+    EXPECT_NE(both[0].pdu.find("06250103240103"), std::string::npos);
+    const SmsSplit split = SMS_SplitSmsContent(std::wstring(152, L'\u00EA') + L"{", 3);
+    EXPECT_EQ(split.parts.size(), 2u);  // 154 septets exceed the 152 that two elements leave
+    EXPECT_EQ(SMS_SplitSmsContent(std::wstring(150, L'\u00EA') + L"{", 3).parts.size(), 1u);
+}
+
+TEST(SmsPdu, ValidityPeriodForms) {
+    struct Case {
+        int index;
+        const char* vp;
+    } const cases[] = {{0, "8F"}, {1, "A7"}, {2, "AD"}, {3, "FF"}, {9, "FF"}, {-1, "FF"}};
+    for (const auto& c : cases) {
+        SmsEncodeRequest request;
+        request.destination = "123";
+        request.validityIndex = c.index;
+        const auto pdu = SMS_EncodePdu(request, SMS_SplitSmsContent(L"Hi", 0), {}).value()[0].pdu;
+        EXPECT_EQ(pdu.substr(4 + 4 + 8 + 4, 2), c.vp) << c.index;
+    }
+    // Read back from a store: no, relative, enhanced and absolute periods.
+    const char* stored[] = {"000100038121F30000" "02C834", "001100038121F30000A7" "02C834",
+                            "000900038121F3000001000000000000" "02C834", "001900038121F3000062211311509540" "02C834"};
+    for (const char* pdu : stored) {
+        SMS_PDU_INFO_T info;
+        EXPECT_TRUE(SMS_DecodePdu(pdu, info)) << pdu;
+        EXPECT_EQ(info.text, L"Hi") << pdu;
+        EXPECT_EQ(info.originator, "123") << pdu;
+    }
 }
 
 TEST(SmsPdu, InvalidRequestsAreRefused) {
