@@ -7,6 +7,7 @@
 #include "codec/SmsDataCoding.h"
 #include "codec/SmsFields.h"
 #include "codec/Ucs2Text.h"
+#include "codec/Utf8Text.h"
 
 #include <algorithm>
 #include <span>
@@ -54,22 +55,7 @@ constexpr size_t kAlphanumericMaxBytes = KV_SMS_NUMBER_SIZE - 1;
 std::string alphanumericAddress(Octets octets, size_t semiOctets) {
     std::vector<u8> septets = CODE_UnpackSeptets(octets, 0, semiOctets * 4 / 7);
     while (!septets.empty() && septets.back() == 0) septets.pop_back();  // fill of the last octet
-    std::string text;
-    for (const wchar_t c : CODE_Gsm7ToUcs2(septets, CODE_LANGUAGE_DEFAULT)) {
-        const u32 cp = static_cast<u32>(c);
-        std::string one;
-        if (cp < 0x80) {
-            one.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            one = {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
-        } else {
-            one = {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
-                   static_cast<char>(0x80 | (cp & 0x3F))};
-        }
-        if (text.size() + one.size() > kAlphanumericMaxBytes) break;
-        text += one;
-    }
-    return text;
+    return CODE_WideToUtf8(CODE_Gsm7ToUcs2(septets, CODE_LANGUAGE_DEFAULT), kAlphanumericMaxBytes);
 }
 
 // TP-OA / TP-DA / TP-RA: length in semi-octets, type, value.

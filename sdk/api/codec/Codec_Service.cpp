@@ -14,6 +14,7 @@
 #include "codec/StkCodec.h"
 #include "codec/TextOut.h"
 #include "codec/UssdCodec.h"
+#include "codec/Utf8Text.h"
 #include "pem/PemErrors.h"
 
 namespace {
@@ -45,24 +46,7 @@ int putHex(const Trace& trace, const std::string& hex, char* out, size_t dstSize
 
 namespace pem::codec {
 
-std::string traceText(std::wstring_view text) {
-    std::string out;
-    for (const wchar_t c : text) {
-        const u32 cp = static_cast<u32>(c);
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out += {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
-        } else if (cp < 0x10000) {
-            out += {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
-                    static_cast<char>(0x80 | (cp & 0x3F))};
-        } else {
-            out += {static_cast<char>(0xF0 | (cp >> 18 & 0x07)), static_cast<char>(0x80 | (cp >> 12 & 0x3F)),
-                    static_cast<char>(0x80 | (cp >> 6 & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
-        }
-    }
-    return out;
-}
+std::string traceText(std::wstring_view text) { return CODE_WideToUtf8(text); }
 
 }  // namespace pem::codec
 

@@ -6,6 +6,7 @@
 #include "codec/HexText.h"
 #include "codec/SmsPduDecoder.h"
 #include "codec/SmsPduEncoder.h"
+#include "codec/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -58,23 +59,7 @@ const std::map<std::string, std::string> kExplained = {
      "own PDUs too); that many characters are cut from the end of each part it decodes"},
 };
 
-std::string utf8(const std::wstring& text) {
-    std::string out;
-    for (const wchar_t c : text) {
-        const u32 cp = static_cast<u32>(c);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += {char(0xC0 | cp >> 6), char(0x80 | (cp & 0x3F))};
-        } else if (cp < 0x10000) {
-            out += {char(0xE0 | cp >> 12), char(0x80 | (cp >> 6 & 0x3F)), char(0x80 | (cp & 0x3F))};
-        } else {
-            out += {char(0xF0 | cp >> 18), char(0x80 | (cp >> 12 & 0x3F)), char(0x80 | (cp >> 6 & 0x3F)),
-                    char(0x80 | (cp & 0x3F))};
-        }
-    }
-    return out;
-}
+std::string utf8(const std::wstring& text) { return CODE_WideToUtf8(text); }
 
 std::wstring fromUtf8(const std::string& bytes) {
     std::wstring text;
