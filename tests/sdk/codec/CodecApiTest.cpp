@@ -1,13 +1,17 @@
 // The exported codec functions: buffer sizes, the reference counter in
 // config.ini, long messages through the part store, and the measuring call.
 #include "TempRoot.h"
+#include "codec/HexText.h"
+#include "codec/SeptetPacking.h"
 #include "pem/PemCodec.h"
 #include "pem/PemErrors.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -132,6 +136,46 @@ TEST_F(CodecApiTest, ConcatenationReferenceComesFromTheCounter) {
         EXPECT_NE(root.read("config.ini").find("ConcatenateReferenceIndex=" + std::to_string(c.stored + 1)),
                   std::string::npos);
     }
+}
+
+// Encodings running at once each take their own reference.
+TEST_F(CodecApiTest, ReferenceCounterIsTakenUnderALock) {
+    constexpr int kThreads = 4, kEach = 10;
+    std::vector<std::string> references[kThreads];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) references[t].push_back(encode(std::wstring(200, L'q')).pdus.at(0).substr(46, 2));
+        });
+    }
+    for (auto& t : threads) t.join();
+    std::set<std::string> distinct;
+    for (const auto& r : references) distinct.insert(r.begin(), r.end());
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(kThreads * kEach));
+    EXPECT_NE(root.read("config.ini").find("ConcatenateReferenceIndex=40"), std::string::npos);
+}
+
+// A message announcing 60 full parts joins to more than the caller's buffer
+// holds: the text is cut and terminated.
+TEST_F(CodecApiTest, JoinedTextIsBoundedByTheCallersBuffer) {
+    constexpr int kParts = 60;
+    u32 key = 0;
+    for (int seq = 1; seq <= kParts; ++seq) {
+        const std::vector<u8> header{5, 0, 3, 7, kParts, static_cast<u8>(seq)};
+        const std::vector<u8> septets(153, 'a');
+        const std::string pdu = "00" "44" "038121F3" "0000" "62211311509540" "A0" +
+                                CODE_Bytes2String(CODE_PackUserData(header, septets));
+        const auto d = decode(pdu);
+        ASSERT_EQ(d.result, PEM_ERROR_SUCCESS);
+        ASSERT_EQ(d.info.storedCount, seq);
+        key = d.info.key;
+    }
+    std::vector<wchar_t> joined(KV_SMS_LONG_TEXT_SIZE + 16, L'#');
+    char oa[KV_SMS_NUMBER_SIZE] = {}, sca[KV_SMS_NUMBER_SIZE] = {};
+    _KV_RAX_DATE_TIME time{};
+    EXPECT_EQ(KV_GetDecodeLongSms(key, oa, sca, joined.data(), &time), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(std::wcslen(joined.data()), static_cast<size_t>(KV_SMS_LONG_TEXT_SIZE - 1));
+    EXPECT_EQ(joined[KV_SMS_LONG_TEXT_SIZE], L'#');
 }
 
 TEST_F(CodecApiTest, EncoderChecksItsArguments) {
