@@ -40,7 +40,12 @@ struct SmsEncodedPart {
 // TP-VP (relative) of a validity index.
 u8 SMS_EncodeStoreDuration(int index);
 
-// One PDU per part of the split text. Nothing for a type other than SUBMIT or DELIVER or a
-// number that is not digits led by "+" or "00".
+// One PDU per part of the split text (at most KV_SMS_MAX_PARTS). Nothing for
+// a type other than SUBMIT or DELIVER, a number that is not digits led by "+"
+// or "00", or a PDU longer than KV_SMS_PDU_SIZE - 1 characters.
+//
+// Usage: split = SMS_SplitSmsContent(text, language); check the part count
+// against the room for PDUs; then take the reference and encode. Keep the
+// result in a variable before looping over it.
 std::optional<std::vector<SmsEncodedPart>> SMS_EncodePdu(const SmsEncodeRequest& request, const SmsSplit& split,
                                                          const SmsEncodeOptions& options);
