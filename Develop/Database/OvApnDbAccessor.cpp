@@ -7,6 +7,12 @@
 
 namespace {
 
+const QStringList kColumns = {"ID",          "ProfileName", "DialNumber", "UserName",   "Password",
+                              "AutoApn",     "ApnAddress",  "Pap",        "Authentication", "AutoDns",
+                              "PreferDns",   "AlterDns",    "AutoPdp",    "PdpAddress", "AbleEdit",
+                              "AbleDelete",  "ConnectType", "EnableAuth", "EnableUsrName", "EnablePwd",
+                              "AskUsrNameAndPwd"};
+
 // Columns 1 to 20 in table order, as stored.
 QVariantList ColumnValues(const OvApnRecord &apn)
 {
@@ -37,41 +43,26 @@ QVariantList ColumnValues(const OvApnRecord &apn)
 
 OvApnDbAccessor::OvApnDbAccessor(const QString &databaseName) : OvDbSqliteBase(QStringLiteral("Apn"), databaseName)
 {
-    if (CheckTableExist())
-        return;
-    QStringList columns;
-    for (int field = Apn_ID; field <= Apn_AskUsrNameAndPwd; ++field)
-        columns << GetFieldName(field) + (field == Apn_ID ? QStringLiteral(" integer primary key")
-                                                           : QStringLiteral(" varchar"));
-    CreateTable(QStringLiteral("create table Apn (%1)").arg(columns.join(QStringLiteral(", "))));
+    if (!CheckTableExist())
+        CreateTable(CreateStatement(m_TableName, kColumns));
 }
 
 QString OvApnDbAccessor::GetFieldName(int field)
 {
-    static const char *const kNames[] = {
-        "ID",          "ProfileName", "DialNumber", "UserName",  "Password",      "AutoApn",    "ApnAddress",
-        "Pap",         "Authentication", "AutoDns", "PreferDns", "AlterDns",      "AutoPdp",    "PdpAddress",
-        "AbleEdit",    "AbleDelete",  "ConnectType", "EnableAuth", "EnableUsrName", "EnablePwd", "AskUsrNameAndPwd"};
-    if (field < 0 || field >= int(std::size(kNames)))
-        return QString();
-    return QString::fromLatin1(kNames[field]);
+    return FieldName(kColumns, field);
 }
 
 bool OvApnDbAccessor::InsertItem(OvDbItemBase &row)
 {
-    QStringList marks(21, QStringLiteral("?"));
-    return InsertWithNewID(row, QStringLiteral("insert into Apn values (%1)").arg(marks.join(QStringLiteral(", "))),
+    return InsertWithNewID(row, InsertStatement(m_TableName, kColumns.size()),
                            ColumnValues(static_cast<OvApnRecord &>(row)));
 }
 
 bool OvApnDbAccessor::UpdateItem(int id, OvDbItemBase &row)
 {
-    QStringList assignments;
-    for (int field = Apn_ProfileName; field <= Apn_AskUsrNameAndPwd; ++field)
-        assignments << GetFieldName(field) + QStringLiteral("=?");
     QVariantList values = ColumnValues(static_cast<OvApnRecord &>(row));
     values.append(id);
-    return ExecuteDML(QStringLiteral("update Apn set %1 where ID=?").arg(assignments.join(QLatin1Char(','))), values);
+    return ExecuteDML(UpdateStatement(m_TableName, kColumns.mid(1)), values);
 }
 
 OvDbItemBase *OvApnDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)

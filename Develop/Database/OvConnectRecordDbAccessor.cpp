@@ -8,6 +8,9 @@
 
 namespace {
 
+const QStringList kColumns = {"ID",       "ProfileName", "ApnAddress",  "DialNumber",   "UserName",
+                              "RxInByte", "TxInByte",    "ConnectTime", "LocalAddress", "Duration"};
+
 const QString kRangeQuery = QStringLiteral(
     "select * from ConnectLog where ConnectTime>? and ConnectTime<? order by ConnectTime DESC");
 
@@ -16,29 +19,19 @@ const QString kRangeQuery = QStringLiteral(
 OvConnectRecordDbAccessor::OvConnectRecordDbAccessor(const QString &databaseName)
     : OvDbSqliteBase(QStringLiteral("ConnectLog"), databaseName)
 {
-    if (CheckTableExist())
-        return;
-    QString sql = QStringLiteral("create table ConnectLog (%1 integer primary key, %2 varchar, %3 varchar, "
-                                 "%4 varchar, %5 varchar, %6 varchar,%7 varchar, %8 varchar, %9 varchar, "
-                                 "%10 varchar)");
-    for (int field = ConnectLog_ID; field <= ConnectLog_Duration; ++field)
-        sql = sql.arg(GetFieldName(field));
-    CreateTable(sql);
+    if (!CheckTableExist())
+        CreateTable(CreateStatement(m_TableName, kColumns));
 }
 
 QString OvConnectRecordDbAccessor::GetFieldName(int field)
 {
-    static const char *const kNames[] = {"ID",         "ProfileName", "ApnAddress",  "DialNumber",   "UserName",
-                                         "RxInByte",   "TxInByte",    "ConnectTime", "LocalAddress", "Duration"};
-    if (field < 0 || field >= int(std::size(kNames)))
-        return QString();
-    return QString::fromLatin1(kNames[field]);
+    return FieldName(kColumns, field);
 }
 
 bool OvConnectRecordDbAccessor::InsertItem(OvDbItemBase &row)
 {
     auto &record = static_cast<OvConnectRecord &>(row);
-    return InsertWithNewID(row, QStringLiteral("insert into ConnectLog values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    return InsertWithNewID(row, InsertStatement(m_TableName, kColumns.size()),
                            {record.getProfileName(), record.getApnAddress(), record.getDialNumber(),
                             record.getUserName(), QString::number(record.getRxInByte()),
                             QString::number(record.getTxInByte()), OvDbText::DateTime(record.getConnetTime()),

@@ -175,13 +175,17 @@ int OvDbSqliteBase::GetUniqueID()
 
 bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql, const QVariantList &values)
 {
+    return InsertWithNewID(row, sql, [&values](int) { return values; });
+}
+
+bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql,
+                                     const std::function<QVariantList(int)> &valuesFor)
+{
     QMutexLocker lock(&m_Mutex);
-    const int id = uniqueIDLocked();
+    const int id = NextID(uniqueIDLocked(), row);
     row.setID(id);
-    QVariantList bound;
-    bound.reserve(values.size() + 1);
-    bound.append(id);
-    bound.append(values);
+    QVariantList bound{id};
+    bound.append(valuesFor(id));
     return execLocked("ExecuteDML", sql, bound, nullptr);
 }
 
@@ -198,6 +202,25 @@ bool OvDbSqliteBase::commit()
 bool OvDbSqliteBase::rollback()
 {
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
+}
+
+QString OvDbSqliteBase::CreateStatement(const QString &table, const QStringList &columns)
+{
+    QStringList parts;
+    for (int i = 0; i < columns.size(); ++i)
+        parts << columns.at(i) + (i == 0 ? QStringLiteral(" integer primary key") : QStringLiteral(" varchar"));
+    return QStringLiteral("create table %1 (%2)").arg(table, parts.join(QStringLiteral(", ")));
+}
+
+QString OvDbSqliteBase::InsertStatement(const QString &table, int columnCount)
+{
+    return QStringLiteral("insert into %1 values (%2)")
+        .arg(table, QStringList(columnCount, QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+QString OvDbSqliteBase::UpdateStatement(const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("update %1 set %2 where ID=?").arg(table, columns.join(QStringLiteral("=?,")) + QStringLiteral("=?"));
 }
 
 QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const QVariantList &values)

@@ -10,8 +10,10 @@
 #include <QMutex>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 class OvDbItemBase;
 
@@ -40,6 +42,15 @@ public:
     bool commit();
     bool rollback();
 
+    // Statement shapes shared by the tables: every column but the integer key ID is
+    // text; inserts and updates bind one value per column.
+    static QString CreateStatement(const QString &table, const QStringList &columns);
+    static QString InsertStatement(const QString &table, int columnCount);
+    // "update <table> set <c1>=?,<c2>=?... where ID=?" over the given columns.
+    static QString UpdateStatement(const QString &table, const QStringList &columns);
+    // The column name of a field index, "" outside the list.
+    static QString FieldName(const QStringList &columns, int field) { return columns.value(field); }
+
     QMap<int, OvDbItemBase *> RunDqlForMap(const QString &sql, const QVariantList &values = {});
     QList<OvDbItemBase *> RunDqlForList(const QString &sql, const QVariantList &values = {});
 
@@ -56,6 +67,12 @@ protected:
     // all under one hold of the lock, so two threads never get the same ID.
     // `sql` binds the ID first, then `values`.
     bool InsertWithNewID(OvDbItemBase &row, const QString &sql, const QVariantList &values);
+    // The same where values depend on the new ID: `valuesFor(id)` gives them.
+    bool InsertWithNewID(OvDbItemBase &row, const QString &sql, const std::function<QVariantList(int)> &valuesFor);
+
+    // The ID a new row gets, given the table's largest ID plus 1 (1 when empty or
+    // unreadable). Tables with ID ranges choose by the row.
+    virtual int NextID(int uniqueID, const OvDbItemBase &row) const { return uniqueID; }
 
     QString m_DatabaseName;
     QString m_TableName;
