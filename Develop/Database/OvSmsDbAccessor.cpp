@@ -82,7 +82,7 @@ bool OvSmsDbAccessor::UpdateItem(int id, OvDbItemBase &item)
 OvDbItemBase *OvSmsDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)
 {
     using OvDbText::ToInt;
-    auto *s = new OvSmsRecord;
+    auto *s = new OvSmsRecord(OvSmsRecord::Unstamped{});
     s->setID(ToInt(record.value(Sms_ID)));
     s->setComplexIndex(record.value(Sms_SmsComplexIndex).toString());
     s->setSmsNumber(record.value(Sms_SmsNumber).toString());

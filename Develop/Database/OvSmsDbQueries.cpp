@@ -14,7 +14,9 @@ const QString kNotDraftNorReport = QStringLiteral("ExtendBoxType not in ('4','20
 // Unread, alone or flagged.
 const QString kUnreadAny = QStringLiteral("ExtendBoxType in ('2','18','34','50')");
 const QString kNotOnSim = QStringLiteral("Location<>'0'");
-const QString kSingleRecipient = QStringLiteral("SmsGroupSmsIdentification='0'");
+// Nearly every row is single-recipient: the unary plus keeps the planner on the
+// number's index rather than the group-send index.
+const QString kSingleRecipient = QStringLiteral("+SmsGroupSmsIdentification='0'");
 const QString kOldestFirst = QStringLiteral(" order by SmsTime ASC, ID ASC");
 const QString kNewestFirst = QStringLiteral(" order by SmsTime DESC, ID DESC");
 

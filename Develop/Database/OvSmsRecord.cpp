@@ -20,6 +20,8 @@ OvSmsRecord::OvSmsRecord()
     m_ColumnCount = int(getColumnNameList().size());
 }
 
+OvSmsRecord::OvSmsRecord(Unstamped) {}
+
 void OvSmsRecord::Clear()
 {
     const int columns = m_ColumnCount;

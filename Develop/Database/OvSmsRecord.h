@@ -10,6 +10,10 @@
 class OvSmsRecord : public OvDbItemBase {
 public:
     OvSmsRecord();
+    // A record about to be filled from a stored row: defaults without reading the
+    // clock, which costs a time-zone look-up per row of a long list.
+    struct Unstamped {};
+    explicit OvSmsRecord(Unstamped);
 
     // Every field to its default; the time becomes now.
     void Clear() override;

@@ -284,7 +284,10 @@ TEST_F(SmsTest, EmptyStoreAnswersEmptyWithoutLogging)
 TEST_F(SmsTest, NumberLookUpsSearchAnIndex)
 {
     QString plan;
+    // The chat session of a number: the group-send index must not win over the number's.
     for (const char *sql : {"explain query plan select * from Sms where SmsNumber='1' order by SmsTime DESC limit 1",
+                            "explain query plan select * from Sms where ExtendBoxType not in ('4','64') and "
+                            "Location<>'0' and +SmsGroupSmsIdentification='0' and (SmsNumber='1')",
                             "explain query plan select * from Sms where (substr(SmsNumber,-8)='12345678' and "
                             "substr(SmsNumber,-9)='912345678')"})
         for (const QStringList &row : raw(sql))
@@ -292,6 +295,7 @@ TEST_F(SmsTest, NumberLookUpsSearchAnIndex)
     EXPECT_TRUE(plan.contains("USING INDEX IndexSmsSmsNumber ")) << plan.toStdString();
     EXPECT_TRUE(plan.contains("USING INDEX IndexSmsSmsNumberTail")) << plan.toStdString();
     EXPECT_FALSE(plan.contains("SCAN Sms")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("IndexSmsGroupSend")) << plan.toStdString();
 }
 
 } // namespace
