@@ -3,6 +3,7 @@
 // simulator's state lock); command families add their members here and fill
 // them from the profile in State.cpp.
 #include "modemsim/DialupState.h"
+#include "modemsim/GpsDiagState.h"
 #include "modemsim/NetworkState.h"
 #include "modemsim/Profile.h"
 #include "modemsim/SimSecurity.h"
@@ -48,6 +49,8 @@ struct ModemState {
     NetworkState network;   // IMSI, SIM files, registration, operators, packet data (NetworkState.h)
     DialupState dialup;     // dial-up data calls on the modem port (DialupState.h)
     SimStartup simStartup;  // the card busy after power-on (SimStartup.h)
+    GpsState gps;           // the GPS receiver (GpsDiagState.h)
+    DiagFiles diagFiles;    // files written over the diag port (GpsDiagState.h)
 
     PortSettings& port(PortId id) { return ports[id]; }
 

@@ -19,9 +19,9 @@ struct Family {
 // earlier ones, so a vendor family lists the standard set first.
 const Family kFamilies[] = {
     {"standard", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerAutoPin, families::registerDeviceSettings,
-                  families::registerVendorNetwork, families::registerNetworkSelectionMode, families::registerVendorSim, families::registerSimStartup}},
+                  families::registerVendorNetwork, families::registerNetworkSelectionMode, families::registerVendorSim, families::registerGps, families::registerSimStartup}},
     {"lte", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerAutoPin, families::registerDeviceSettings,
-             families::registerVendorNetwork, families::registerVendorLte, families::registerNetworkSelectionMode, families::registerVendorSim, families::registerSimStartup}},
+             families::registerVendorNetwork, families::registerVendorLte, families::registerNetworkSelectionMode, families::registerVendorSim, families::registerGps, families::registerSimStartup}},
     {"icera", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerIceraLocks, families::registerDeviceSettings,
                families::registerVendorSim, families::registerVendorIcera, families::registerNetworkSelectionMode, families::registerSimStartup}},
     {"cdma", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerVendorSim, families::registerVendorCdma}},
