@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "at/AtHcmgrRewrite.h"
@@ -44,30 +45,51 @@ struct FlagHit {
 };
 
 // Drops what stands before the first line end, then finds the earliest end
-// flag outside quotes; on equal positions the lower row wins.
-FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const AtTables& tables)
+// flag outside quotes; on equal positions the lower row wins. With a memo the
+// search starts where the last one could not yet decide, and records where
+// the next one must start.
+FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* memo)
 {
     std::string_view text(buffer.data, buffer.length);
     const std::size_t lineEnd = findOutsideQuotes(text, "\r\n");
     if (lineEnd == npos) {
         // Keep the last byte: it may be the CR of a line end split between reads.
         if (buffer.length > 1) erase(buffer, 0, buffer.length - 1);
+        if (memo != nullptr) memo->forget();
         return {};
     }
-    erase(buffer, 0, lineEnd);
+    if (lineEnd > 0) {
+        erase(buffer, 0, lineEnd);
+        if (memo != nullptr) memo->forget();
+    }
     text = std::string_view(buffer.data, buffer.length);
 
-    bool inQuotes = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!inQuotes) {
-            for (u32 r = 0; r < tables.flagCount; ++r) {
-                const std::string_view flag = flagText(tables.flags[r]);
-                if (!flag.empty() && text[i] == flag[0] && text.substr(i, flag.size()) == flag) {
+    std::size_t i = memo != nullptr ? std::min(memo->scanFrom, text.size()) : 0;
+    bool inQuotes = memo != nullptr && i > 0 && memo->inQuotes;
+    // A flag starting from here on may still be cut off by the end of the text.
+    const std::size_t undecided = text.size() >= index.longest ? text.size() - index.longest + 1 : 0;
+    bool undecidedQuotes = inQuotes;
+    for (; i < text.size(); ++i) {
+        if (i == undecided) undecidedQuotes = inQuotes;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!inQuotes && index.starts[c]) {
+            for (std::size_t r = 0; r < index.flags.size(); ++r) {
+                const std::string_view flag = index.flags[r];
+                if (!flag.empty() && text.substr(i, flag.size()) == flag) {
+                    // A longer flag that began before it may still be cut off
+                    // by the end of the text, so the next search starts at
+                    // whichever comes first.
+                    if (memo != nullptr && i <= undecided) memo->scanFrom = i, memo->inQuotes = false;
+                    if (memo != nullptr && i > undecided) memo->scanFrom = undecided, memo->inQuotes = undecidedQuotes;
                     return {i, static_cast<int>(r)};
                 }
             }
         }
-        if (text[i] == '"') inQuotes = !inQuotes;
+        if (c == '"') inQuotes = !inQuotes;
+    }
+    if (memo != nullptr && memo->scanFrom < undecided) {
+        memo->scanFrom = undecided;
+        memo->inQuotes = undecidedQuotes;
     }
     return {};
 }
@@ -91,14 +113,30 @@ std::size_t parametersEnd(std::string_view params, std::string_view flag)
 
 } // namespace
 
+FlagIndex::FlagIndex(const AtTables& tables)
+{
+    flags.reserve(tables.flagCount);
+    for (u32 r = 0; r < tables.flagCount; ++r) {
+        const std::string_view flag = flagText(tables.flags[r]);
+        flags.push_back(flag);
+        if (flag.empty()) continue;
+        starts[static_cast<unsigned char>(flag[0])] = true;
+        longest = std::max(longest, flag.size());
+    }
+}
+
 int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
-                  const AtTables& tables, int* rowOut)
+                  const AtTables& tables, int* rowOut, CutMemo* memo)
 {
     if (rowOut != nullptr) *rowOut = -1;
-    buffer.length = std::min<u32>(buffer.length, AT_RES_BUFFER_SIZE);
+    if (buffer.length > AT_RES_BUFFER_SIZE) {
+        buffer.length = AT_RES_BUFFER_SIZE;
+        if (memo != nullptr) memo->forget();
+    }
     buffer.data[buffer.length] = 0;
 
-    const FlagHit hit = findNextFlag(buffer, tables);
+    const std::optional<FlagIndex> ownIndex = memo == nullptr ? std::optional<FlagIndex>(tables) : std::nullopt;
+    const FlagHit hit = findNextFlag(buffer, memo != nullptr ? memo->index : *ownIndex, memo);
     if (hit.row < 0) return PEM_ERROR_BK_FAIL;
     if (rowOut != nullptr) *rowOut = hit.row;
 
@@ -113,11 +151,15 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
         const std::size_t start = hit.pos + flag.size();
         const std::string_view params = text.substr(start);
         const std::size_t end = parametersEnd(params, flag);
-        if (end == npos) return PEM_ERROR_BK_FAIL;
+        if (end == npos) return PEM_ERROR_BK_FAIL; // the memo resumes at this flag
+        if (memo != nullptr) memo->forget();
         setText(response, params.substr(0, end));
         erase(buffer, hit.pos, flag.size() + end + 2);
         return PEM_ERROR_SUCCESS;
     }
+
+    // Everything below consumes text from the flag or before it.
+    if (memo != nullptr) memo->forget();
 
     auto answerWaiting = [&]() {
         if (!waiting) return PEM_ERROR_BK_PARSE_FAIL;
@@ -175,7 +217,7 @@ bool appendChunk(AT_RES_BUFFER_T& buffer, const char* data, std::size_t length)
 }
 
 AtResponseCutter::AtResponseCutter(AtTables tables)
-    : tables_(tables), buffer_(std::make_unique<AT_RES_BUFFER_T>()), scratch_(std::make_unique<AT_RES_T>())
+    : tables_(tables), memo_(tables), buffer_(std::make_unique<AT_RES_BUFFER_T>()), scratch_(std::make_unique<AT_RES_T>())
 {
     clear();
 }
@@ -184,6 +226,7 @@ void AtResponseCutter::clear()
 {
     buffer_->length = 0;
     buffer_->data[0] = 0;
+    memo_.forget();
 }
 
 std::string_view AtResponseCutter::pending() const
@@ -193,7 +236,10 @@ std::string_view AtResponseCutter::pending() const
 
 bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink)
 {
-    if (!appendChunk(*buffer_, data, length)) return false;
+    if (!appendChunk(*buffer_, data, length)) {
+        memo_.forget();
+        return false;
+    }
 
     for (;;) {
         AT_RES_T& res = *scratch_;
@@ -201,10 +247,13 @@ bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& wait
         res.text[0] = 0;
         // The whole pending text, so an answer that came in several reads is
         // rewritten once its trailer is there.
-        if (waiting.id == kCmdHcmgr) _DisposeSpecialHcmgr(buffer_->length, buffer_.get());
+        if (waiting.id == kCmdHcmgr) {
+            _DisposeSpecialHcmgr(buffer_->length, buffer_.get());
+            memo_.forget(); // the rewrite may move text anywhere
+        }
 
         int row = -1;
-        const int rc = cutNextResult(*buffer_, res, waiting, tables_, &row);
+        const int rc = cutNextResult(*buffer_, res, waiting, tables_, &row, &memo_);
         if (rc == PEM_ERROR_BK_PARSE_FAIL) continue;
         if (rc != PEM_ERROR_SUCCESS) return true;
 

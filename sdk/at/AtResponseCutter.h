@@ -30,18 +30,42 @@ int Bk_Parse_At_Res(AT_RES_BUFFER_T* buffer, AT_RES_T* response, const AT_CMD_T*
 PEM_END_C
 
 #ifdef __cplusplus
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pem::at {
 
+// The end flags of a table as the search needs them: their lengths and the
+// bytes they can start with, worked out once.
+struct FlagIndex {
+    explicit FlagIndex(const AtTables& tables);
+    std::vector<std::string_view> flags; // by row; empty for an empty flag
+    std::array<bool, 256> starts{};
+    std::size_t longest = 0;
+};
+
+// What a cutter remembers of one stream between two cuts, so text that was
+// searched once is not searched again when more of it arrives: the search
+// resumes where a flag could still begin, with the quote state it had there.
+struct CutMemo {
+    explicit CutMemo(const AtTables& tables) : index(tables) {}
+    void forget() { scanFrom = 0, inQuotes = false; }
+    FlagIndex index;
+    std::size_t scanFrom = 0;
+    bool inQuotes = false;
+};
+
 // Bk_Parse_At_Res with explicit tables; *row receives the end-flag row that
-// was found (-1 when none).
+// was found (-1 when none). With a memo the buffer must have changed only by
+// appends since the memo's last cut (forget() it otherwise); the result is
+// the same as without one.
 int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
-                  const AtTables& tables, int* row = nullptr);
+                  const AtTables& tables, int* row = nullptr, CutMemo* memo = nullptr);
 
 // Appends a received chunk: false (and the buffer emptied, the chunk dropped)
 // when the text would exceed AT_RES_BUFFER_SIZE; false for an empty chunk.
@@ -83,6 +107,7 @@ public:
 
 private:
     AtTables tables_;
+    CutMemo memo_;
     std::unique_ptr<AT_RES_BUFFER_T> buffer_;
     std::unique_ptr<AT_RES_T> scratch_;
     std::optional<std::string> cregLine_;

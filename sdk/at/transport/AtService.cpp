@@ -7,6 +7,7 @@
 #include "at/AtTable.h"
 #include "at/transport/AtChannel.h"
 #include "at/transport/AtRequestTask.h"
+#include "at/transport/AtTimeouts.h"
 #include "at/transport/AtTransaction.h"
 #include "at/transport/AtTransport.h"
 #include "at/transport/AtTransportTiming.h"
@@ -80,8 +81,9 @@ int SendCmdToBack(AT_CMD_T* command, AT_RES_T* response, u32 timeOutSeconds)
 int SendCmdToBackNowait(AT_CMD_T* command)
 {
     if (servicePort().empty() || command == nullptr) return PEM_ERROR_FALSE;
-    const auto lock = pem::at::ChannelLock::acquire(pem::at::kAtChannelLockPath, 4,
-                                                    pem::at::transportTiming().lockRetryPause);
+    const auto deadline = pem::at::ChannelLock::Clock::now() +
+                          pem::at::transportTiming().second * AtCmd_GetTimeout(command->id, command->form);
+    const auto lock = pem::at::ChannelLock::acquire(pem::at::kAtChannelLockPath, deadline);
     if (!lock) return PEM_ERROR_FALSE;
     command->semaphore = nullptr;
     command->response = nullptr;
@@ -90,7 +92,8 @@ int SendCmdToBackNowait(AT_CMD_T* command)
 
 int CancelSendCmd(void)
 {
-    g_control.cancel.store(true);
+    g_control.cancels.fetch_add(1);
+    pem::at::ChannelLock::wakeWaiters(pem::at::kAtChannelLockPath);
     AtChannel::instance().wakeWaiter();
     return PEM_ERROR_SUCCESS;
 }

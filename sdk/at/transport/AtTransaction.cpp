@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "Public/KV_LOG.h"
@@ -48,10 +49,10 @@ private:
 enum class WaitEnd { Delivered, Broken, Cancelled, TimedOut, PortMissing };
 
 WaitEnd waitForFinal(const std::string& portName, const WaitSemaphore& semaphore, std::uint64_t generation,
-                     u32 timeOutSeconds, const TransactionControl& control, const TransportTiming& timing)
+                     Clock::time_point deadline, const std::function<bool()>& cancelled,
+                     const TransportTiming& timing)
 {
     AtChannel& channel = AtChannel::instance();
-    const Clock::time_point deadline = Clock::now() + timing.second * timeOutSeconds;
     int missing = 0;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -59,7 +60,7 @@ WaitEnd waitForFinal(const std::string& portName, const WaitSemaphore& semaphore
         const AtChannel::WaitState state = channel.waitState(generation);
         if (state.delivered) return WaitEnd::Delivered;
         if (state.broken) return WaitEnd::Broken;
-        if (control.cancel.load()) return WaitEnd::Cancelled;
+        if (cancelled()) return WaitEnd::Cancelled;
         if (Clock::now() >= deadline) return WaitEnd::TimedOut;
         if (PortMonit_IsPortExists(portName.c_str(), 0) == 0 && ++missing >= timing.nodeMissingLimit) {
             return WaitEnd::PortMissing;
@@ -85,9 +86,16 @@ int runTransaction(const std::string& portName, AT_CMD_T& command, AT_RES_T* res
                    TransactionControl& control)
 {
     const TransportTiming timing = transportTiming();
-    const std::optional<ChannelLock> lock = ChannelLock::acquire(kAtChannelLockPath, 4, timing.lockRetryPause);
+    const Clock::time_point deadline = Clock::now() + timing.second * timeOutSeconds;
+    const std::uint64_t cancelsAtStart = control.cancels.load();
+    const std::function<bool()> cancelled = [&control, cancelsAtStart] {
+        return control.cancels.load() != cancelsAtStart;
+    };
+    // The wait for the channel counts against the time-out.
+    const std::optional<ChannelLock> lock = ChannelLock::acquire(kAtChannelLockPath, deadline, cancelled);
     if (!lock) {
-        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "AT %u: channel lock unavailable", command.id);
+        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "AT %u: channel busy until the time-out or cancelled",
+                        command.id);
         return PEM_ERROR_FALSE;
     }
 
@@ -96,13 +104,12 @@ int runTransaction(const std::string& portName, AT_CMD_T& command, AT_RES_T* res
     command.semaphore = semaphore.get();
     command.response = response;
     if (response != nullptr) response->kind = AT_KIND_NONE;
-    control.cancel.store(false);
 
     AtChannel& channel = AtChannel::instance();
     std::uint64_t generation = 0;
     int rc = channel.send(command, &generation);
     if (rc == PEM_ERROR_SUCCESS) {
-        const WaitEnd end = waitForFinal(portName, semaphore, generation, timeOutSeconds, control, timing);
+        const WaitEnd end = waitForFinal(portName, semaphore, generation, deadline, cancelled, timing);
         // From here on a late answer finds no records to fill.
         const bool delivered = channel.finish(generation);
         if (delivered || end == WaitEnd::Delivered) {
