@@ -229,6 +229,37 @@ void AtResponseCutter::clear()
     memo_.forget();
 }
 
+void AtResponseCutter::dropUnclaimedLines(bool beforeCommand)
+{
+    if (findNextFlag(*buffer_, memo_.index, &memo_).row >= 0) return; // a notice still arriving
+    // No whole flag stands in the text: one may still be arriving at its end,
+    // beginning with a line end. Between commands the lines before it, or
+    // before the last line end, are no one's; before a command is written,
+    // nothing but a flag under way is kept (a bare line end is not one yet).
+    const std::string_view text = pending();
+    const std::size_t shortest = beforeCommand ? 3 : 1;
+    const auto mayBecomeAFlag = [&](std::size_t at) {
+        const std::string_view rest = text.substr(at);
+        if (rest.size() < shortest) return false;
+        for (const std::string_view flag : memo_.index.flags) {
+            if (flag.size() > rest.size() && flag.substr(0, rest.size()) == rest) return true;
+        }
+        return false;
+    };
+    std::size_t keep = beforeCommand ? text.size() : 0;
+    for (std::size_t at = findOutsideQuotes(text, "\r\n"); at != npos; at = findOutsideQuotes(text, "\r\n", at + 2)) {
+        if (!beforeCommand) keep = at;
+        if (text.size() - at < memo_.index.longest && mayBecomeAFlag(at)) {
+            keep = at;
+            break;
+        }
+    }
+    if (keep > 0) {
+        erase(*buffer_, 0, keep);
+        memo_.forget();
+    }
+}
+
 std::string_view AtResponseCutter::pending() const
 {
     return std::string_view(buffer_->data, buffer_->length);
@@ -236,6 +267,7 @@ std::string_view AtResponseCutter::pending() const
 
 bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink)
 {
+    const bool noneWaited = waiting.id == 0;
     if (!appendChunk(*buffer_, data, length)) {
         memo_.forget();
         return false;
@@ -255,7 +287,10 @@ bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& wait
         int row = -1;
         const int rc = cutNextResult(*buffer_, res, waiting, tables_, &row, &memo_);
         if (rc == PEM_ERROR_BK_PARSE_FAIL) continue;
-        if (rc != PEM_ERROR_SUCCESS) return true;
+        if (rc != PEM_ERROR_SUCCESS) {
+            if (row < 0 && noneWaited) dropUnclaimedLines(false);
+            return true;
+        }
 
         // While the read form of +CREG waits, its "+CREG: " line looks like the
         // registration notice. It is kept as the answer's text, and the read

@@ -98,14 +98,24 @@ public:
     // none); after a final result or a prompt its id is cleared, so later
     // results of the same chunk count as unrequested. While the read form of
     // +CREG waits, its first "+CREG: " line becomes the text of its final OK.
+    // Fed while nothing waits, complete lines that hold no known flag (a
+    // notice this modem has and the table does not) are dropped, so they
+    // never become part of the next command's answer.
     // false when the chunk was refused (empty, or the buffer overflowed and was
     // emptied).
     bool feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink);
+
+    // Drops the complete lines pending that no flag claims (an unknown
+    // notice); `beforeCommand`: everything pending but a flag under way (what
+    // an ERROR left of its answer too), called before the next command is
+    // written, since none of it can be that command's answer.
+    void dropUnclaimedLines(bool beforeCommand);
 
     std::string_view pending() const;
     void clear();
 
 private:
+
     AtTables tables_;
     CutMemo memo_;
     std::unique_ptr<AT_RES_BUFFER_T> buffer_;

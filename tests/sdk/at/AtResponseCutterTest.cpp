@@ -108,7 +108,10 @@ const CutCase kCutCases[] = {
     // Incomplete text waits.
     {"UrcWithoutLineEnd", "\r\n+CMTI: \"SM\",3", 0, 0, {}, "\r\n+CMTI: \"SM\",3"},
     {"NoLineEndKeepsLastByte", "garbage\r", 0, 0, {}, "\r"},
-    {"UnknownLineWaits", "junk\r\n+XYZ: 1\r\n", 0, 0, {}, "\r\n+XYZ: 1\r\n"},
+    // A notice the table does not know, between commands, is dropped (it
+    // used to wait and become the head of the next command's answer).
+    {"UnknownLineBetweenCommandsIsDropped", "junk\r\n+XYZ: 1\r\n", 0, 0, {}, "\r\n"},
+    {"UnknownLineWhileACommandWaitsStays", "\r\n+XYZ: 1\r\n", kCsq, AT_FORM_EXEC, {}, "\r\n+XYZ: 1\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Streams, AtCutterTable, ::testing::ValuesIn(kCutCases),
