@@ -90,7 +90,6 @@ int SendCmdToBackNowait(AT_CMD_T* command)
 int CancelSendCmd(void)
 {
     g_control.cancels.fetch_add(1);
-    pem::at::ChannelLock::wakeWaiters(pem::at::kAtChannelLockPath);
     AtChannel::instance().wake();
     return PEM_ERROR_SUCCESS;
 }

@@ -1,13 +1,17 @@
 #include "at/transport/ChannelLock.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -19,38 +23,30 @@
 
 namespace pem::at {
 
-// One lock file as this process uses it.
+namespace {
+
+// What the lock file holds.
+struct SharedLock {
+    std::atomic<std::uint32_t> ready; // kReady once the mutex is set up
+    pthread_mutex_t mutex;
+};
+constexpr std::uint32_t kReady = 0x50454d4c; // "PEML"
+
+// Slices of a contended wait, so a cancel is seen soon.
+constexpr std::chrono::milliseconds kWaitSlice{20};
+
+} // namespace
+
+// One lock file as this process maps it (set up once, never unmapped).
 struct ChannelLock::Channel {
-    std::string logicalPath;
-    std::mutex mutex;
-    std::condition_variable released;
-    bool held = false;          // a thread of this process holds or tries for the file lock
-    pem::ports::UniqueFd fd;    // the lock file, kept open
-    pid_t opener = -1;          // a child after fork() opens its own description
+    SharedLock* shared = nullptr;
 };
 
 namespace {
 
-constexpr std::chrono::milliseconds kFirstPoll{1};
-constexpr std::chrono::milliseconds kLongestPoll{50};
-
-ChannelLock::Channel& channelOf(const std::string& logicalPath)
-{
-    static std::mutex registryMutex;
-    // Never destroyed: a lock may be given back while the process ends.
-    static auto* registry = new std::map<std::string, ChannelLock::Channel*>();
-    std::lock_guard lock(registryMutex);
-    ChannelLock::Channel*& channel = (*registry)[logicalPath];
-    if (channel == nullptr) {
-        channel = new ChannelLock::Channel();
-        channel->logicalPath = logicalPath;
-    }
-    return *channel;
-}
-
 pem::ports::UniqueFd openLockFile(const std::string& file)
 {
-    constexpr int kFlags = O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+    constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
     pem::ports::UniqueFd fd(::open(file.c_str(), kFlags, 0600));
     if (!fd.valid() && errno == ENOENT) {
         // A fresh root may lack the run folder.
@@ -58,7 +54,7 @@ pem::ports::UniqueFd openLockFile(const std::string& file)
         std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
         fd.reset(::open(file.c_str(), kFlags, 0600));
     }
-    // A file left readable by an older version is closed to others when it is ours.
+    // A file left readable by others is closed to them when it is ours.
     struct stat st {};
     if (fd.valid() && ::fstat(fd.get(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) {
         ::fchmod(fd.get(), 0600);
@@ -66,18 +62,76 @@ pem::ports::UniqueFd openLockFile(const std::string& file)
     return fd;
 }
 
-// The file lock, polled while another process holds it.
-bool lockFile(int fd, ChannelLock::Clock::time_point deadline, const ChannelLock::Cancelled& cancelled)
+// Maps the file and, holding a file lock on it, sets the mutex up unless a
+// process did already. nullptr when any step fails.
+SharedLock* mapLockFile(const std::string& file)
 {
-    std::chrono::milliseconds pause = kFirstPoll;
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    const pem::ports::UniqueFd fd = openLockFile(file);
+    if (!fd.valid() || ::flock(fd.get(), LOCK_EX) != 0) return nullptr;
+    struct stat st {};
+    SharedLock* shared = nullptr;
+    if (::fstat(fd.get(), &st) == 0 &&
+        (st.st_size >= static_cast<off_t>(sizeof(SharedLock)) || ::ftruncate(fd.get(), sizeof(SharedLock)) == 0)) {
+        void* map = ::mmap(nullptr, sizeof(SharedLock), PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
+        if (map != MAP_FAILED) shared = static_cast<SharedLock*>(map);
+    }
+    if (shared != nullptr && shared->ready.load() != kReady) {
+        pthread_mutexattr_t attr;
+        pthread_mutexattr_init(&attr);
+        pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+        pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
+        const bool made = pthread_mutex_init(&shared->mutex, &attr) == 0;
+        pthread_mutexattr_destroy(&attr);
+        if (made) {
+            shared->ready.store(kReady);
+        } else {
+            ::munmap(shared, sizeof(SharedLock));
+            shared = nullptr;
+        }
+    }
+    ::flock(fd.get(), LOCK_UN);
+    return shared; // the mapping outlives the descriptor
+}
+
+// The channel of a path, mapped at first use; nullptr when that fails (a
+// later call tries again).
+ChannelLock::Channel* channelOf(const std::string& logicalPath)
+{
+    static std::mutex registryMutex;
+    // Never destroyed: a lock may be given back while the process ends.
+    static auto* registry = new std::map<std::string, ChannelLock::Channel*, std::less<>>();
+    std::lock_guard lock(registryMutex);
+    auto it = registry->find(logicalPath);
+    if (it != registry->end()) return it->second;
+    SharedLock* shared = mapLockFile(pem::sysPath(logicalPath));
+    if (shared == nullptr) return nullptr;
+    auto* channel = new ChannelLock::Channel{shared};
+    registry->emplace(logicalPath, channel);
+    return channel;
+}
+
+timespec realtimeAfter(std::chrono::nanoseconds wait)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long ns = now.tv_nsec + wait.count();
+    return {now.tv_sec + static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
+// Takes the mutex; a holder that died hands it over consistent.
+bool lockShared(pthread_mutex_t& mutex, ChannelLock::Clock::time_point deadline,
+                const ChannelLock::Cancelled& cancelled)
+{
+    int rc = pthread_mutex_trylock(&mutex);
+    while (rc == EBUSY || rc == ETIMEDOUT || rc == EINTR) {
         const auto now = ChannelLock::Clock::now();
         if (now >= deadline || (cancelled && cancelled())) return false;
-        std::this_thread::sleep_for(std::min<ChannelLock::Clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, kLongestPoll);
+        const auto wait = std::min<ChannelLock::Clock::duration>(kWaitSlice, deadline - now);
+        const timespec until = realtimeAfter(std::chrono::duration_cast<std::chrono::nanoseconds>(wait));
+        rc = pthread_mutex_timedlock(&mutex, &until);
     }
+    if (rc == EOWNERDEAD) rc = pthread_mutex_consistent(&mutex);
+    return rc == 0;
 }
 
 } // namespace
@@ -92,40 +146,15 @@ ChannelLock& ChannelLock::operator=(ChannelLock&& other) noexcept
 
 ChannelLock::~ChannelLock()
 {
-    if (channel_ == nullptr) return;
-    std::lock_guard lock(channel_->mutex);
-    ::flock(channel_->fd.get(), LOCK_UN);
-    channel_->held = false;
-    channel_->released.notify_all();
+    if (channel_ != nullptr) pthread_mutex_unlock(&channel_->shared->mutex);
 }
 
 std::optional<ChannelLock> ChannelLock::acquire(const std::string& logicalPath, Clock::time_point deadline,
                                                 const Cancelled& cancelled)
 {
-    Channel& channel = channelOf(logicalPath);
-    std::unique_lock lock(channel.mutex);
-    const auto isCancelled = [&] { return cancelled && cancelled(); };
-    const auto mayTry = [&] { return !channel.held || isCancelled(); };
-    if (deadline == Clock::time_point::max()) {
-        channel.released.wait(lock, mayTry);
-    } else if (!channel.released.wait_until(lock, deadline, mayTry)) {
-        return std::nullopt;
-    }
-    if (channel.held || isCancelled()) return std::nullopt;
-    if (!channel.fd.valid() || channel.opener != ::getpid()) {
-        channel.fd = openLockFile(pem::sysPath(logicalPath));
-        channel.opener = ::getpid();
-        if (!channel.fd.valid()) return std::nullopt;
-    }
-    channel.held = true;
-    const int fd = channel.fd.get();
-    lock.unlock();
-
-    if (lockFile(fd, deadline, cancelled)) return ChannelLock(&channel);
-    lock.lock();
-    channel.held = false;
-    channel.released.notify_all();
-    return std::nullopt;
+    Channel* channel = channelOf(logicalPath);
+    if (channel == nullptr || !lockShared(channel->shared->mutex, deadline, cancelled)) return std::nullopt;
+    return ChannelLock(channel);
 }
 
 std::optional<ChannelLock> ChannelLock::acquire(const std::string& logicalPath, int tries,
@@ -136,13 +165,6 @@ std::optional<ChannelLock> ChannelLock::acquire(const std::string& logicalPath, 
         if (auto lock = acquire(logicalPath, Clock::time_point::max())) return lock;
     }
     return std::nullopt;
-}
-
-void ChannelLock::wakeWaiters(const std::string& logicalPath)
-{
-    Channel& channel = channelOf(logicalPath);
-    std::lock_guard lock(channel.mutex);
-    channel.released.notify_all();
 }
 
 } // namespace pem::at

@@ -2,17 +2,16 @@
 // The lock that serialises the transactions of one channel (AT, diag) among
 // all threads and processes of the system.
 //
-// Between processes it is an exclusive flock() on a lock file (a fixed system
+// It is a robust, process-shared mutex in a small lock file (a fixed system
 // path such as "/var/run/PemAtChannel.lock", mapped under PEM_SYSROOT),
-// created 0600 and kept open by the process, so taking it uncontended costs
-// one system call; the kernel drops it when its holder dies, so a crashed
-// process never leaves the channel locked, and the file is never removed or
-// recreated by an opener. Between the threads of one process a mutex and a
-// condition decide who may try for the file lock.
+// created 0600 and mapped once per process: taken uncontended it costs no
+// system call. When its holder dies the next taker inherits it and marks it
+// consistent, so a crashed process never leaves the channel locked; the file
+// is never removed, and an opener sets it up only while it holds a file lock
+// on it, so two first openers cannot both initialise it.
 //
-// A wait is bounded: it ends at its deadline or when its cancel flag is
-// raised (wakeWaiters() makes the threads of this process look at once); a
-// holder in another process is polled at short, growing intervals.
+// A wait is bounded: it ends at its deadline or once its cancel test turns
+// true; a contended wait sleeps in short timed slices to look at the cancel.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -35,17 +34,13 @@ public:
     ~ChannelLock();
 
     // Waits until the lock is held, the deadline passes or cancelled() turns
-    // true; nullopt unless held (also when the lock file cannot be opened).
+    // true; nullopt unless held (also when the lock file cannot be set up).
     static std::optional<ChannelLock> acquire(const std::string& logicalPath, Clock::time_point deadline,
                                               const Cancelled& cancelled = {});
-    // Waits without a deadline. A try whose lock file cannot be opened or
-    // created is repeated after `pause`, `tries` times in all.
+    // Waits without a deadline. A try whose lock file cannot be set up is
+    // repeated after `pause`, `tries` times in all.
     static std::optional<ChannelLock> acquire(const std::string& logicalPath, int tries,
                                               std::chrono::milliseconds pause);
-
-    // Wakes the threads of this process that wait for the lock, so they look
-    // at their cancel flags.
-    static void wakeWaiters(const std::string& logicalPath);
 
 private:
     explicit ChannelLock(Channel* channel) : channel_(channel) {}
