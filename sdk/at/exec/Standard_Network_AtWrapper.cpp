@@ -45,7 +45,7 @@ int CGREG_Read(s32 values[2])
     if (values == nullptr) return PEM_ERROR_INVALID_PARAMETER;
     AtExchange exchange(kCgreg, AT_FORM_READ);
     if (exchange.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
-    readTwoNumbers(exchange.data(), values);
+    readCgregAnswer(exchange.data(), values);
     return PEM_ERROR_SUCCESS;
 }
 

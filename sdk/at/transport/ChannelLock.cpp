@@ -5,7 +5,6 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,8 +31,10 @@ struct SharedLock {
 };
 constexpr std::uint32_t kReady = 0x50454d4c; // "PEML"
 
-// Slices of a contended wait, so a cancel is seen soon.
-constexpr std::chrono::milliseconds kWaitSlice{20};
+// Pauses of a contended wait: short at first, at most this long, so the
+// deadline and a cancel are seen soon.
+constexpr std::chrono::milliseconds kFirstPause{1};
+constexpr std::chrono::milliseconds kLongestPause{20};
 
 } // namespace
 
@@ -110,25 +111,21 @@ ChannelLock::Channel* channelOf(const std::string& logicalPath)
     return channel;
 }
 
-timespec realtimeAfter(std::chrono::nanoseconds wait)
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const long long ns = now.tv_nsec + wait.count();
-    return {now.tv_sec + static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-}
-
-// Takes the mutex; a holder that died hands it over consistent.
+// Takes the mutex; a holder that died hands it over consistent. A taken
+// mutex is tried again after short, growing pauses (only a contended wait
+// sleeps; tries, unlike timed waits, hand a dead holder's mutex over in
+// every C library and sanitizer).
 bool lockShared(pthread_mutex_t& mutex, ChannelLock::Clock::time_point deadline,
                 const ChannelLock::Cancelled& cancelled)
 {
+    std::chrono::milliseconds pause = kFirstPause;
     int rc = pthread_mutex_trylock(&mutex);
-    while (rc == EBUSY || rc == ETIMEDOUT || rc == EINTR) {
+    while (rc == EBUSY) {
         const auto now = ChannelLock::Clock::now();
         if (now >= deadline || (cancelled && cancelled())) return false;
-        const auto wait = std::min<ChannelLock::Clock::duration>(kWaitSlice, deadline - now);
-        const timespec until = realtimeAfter(std::chrono::duration_cast<std::chrono::nanoseconds>(wait));
-        rc = pthread_mutex_timedlock(&mutex, &until);
+        std::this_thread::sleep_for(std::min<ChannelLock::Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, kLongestPause);
+        rc = pthread_mutex_trylock(&mutex);
     }
     if (rc == EOWNERDEAD) rc = pthread_mutex_consistent(&mutex);
     return rc == 0;

@@ -11,7 +11,7 @@
 // on it, so two first openers cannot both initialise it.
 //
 // A wait is bounded: it ends at its deadline or once its cancel test turns
-// true; a contended wait sleeps in short timed slices to look at the cancel.
+// true; a contended wait tries again after short pauses, growing to 20 ms.
 #include <chrono>
 #include <functional>
 #include <optional>
