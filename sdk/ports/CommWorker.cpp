@@ -36,7 +36,7 @@ struct CommWorker::Link {
     // Held by the reader while it reads and hands a chunk on, and by a lease
     // for its whole life: whoever holds it owns the port's input.
     std::mutex ioMutex;
-    bool leased = false;                // guarded by ioMutex
+    std::atomic<bool> leased{false};    // written under ioMutex
     TrafficMasker masker;               // guarded by ioMutex
     std::unique_ptr<char[]> leaseBuffer; // guarded by ioMutex
     std::mutex dispatchMutex; // held while a sink runs
@@ -139,10 +139,12 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
         return;
     }
     int broken = 0;
+    // -1 while listening; the park time once an exchange was seen to own the port.
+    int timeout = -1;
 
     while (!link->closing.load()) {
         epoll_event events[2];
-        const int n = ::epoll_wait(link->epoll.get(), events, 2, -1);
+        const int n = ::epoll_wait(link->epoll.get(), events, 2, timeout);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -159,15 +161,23 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
             portReady = true;
             revents = static_cast<short>(events[i].events);
         }
-        if (!portReady) {
+        if (portReady && link->leased.load()) {
+            // The exchange reads what came. Its one-shot spent, the reader
+            // stays off the port for a while, so the exchanges that follow
+            // (a refresh pass, a message list) hand the port over at no cost.
+            timeout = static_cast<int>(link->timing.parkAfterExchange.count());
             continue;
         }
+        // Waits for an exchange under way to end.
         std::unique_lock io(link->ioMutex);
         if (link->closing.load()) {
             return;
         }
-        if (link->leased) {
-            continue; // the lease reads; it re-arms the port when it ends
+        if (!portReady || link->leased.load()) {
+            // Parked long enough (or an exchange just began): listen again.
+            timeout = -1;
+            armPort(*link, true);
+            continue;
         }
         ssize_t count = 0;
         switch (readOnce(fd, revents, buffer.get(), count)) {
@@ -193,9 +203,8 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
             io.lock();
             break;
         }
-        if (!link->leased) {
-            armPort(*link, true);
-        }
+        timeout = -1;
+        armPort(*link, true);
     }
 }
 
@@ -279,8 +288,7 @@ std::optional<CommWorker::Lease> CommWorker::lease() {
             return std::nullopt;
         }
     }
-    link_->leased = true;
-    armPort(*link_, false);
+    link_->leased.store(true);
     return Lease(link_, std::move(io));
 }
 
@@ -291,10 +299,7 @@ CommWorker::Lease::~Lease() {
     if (!io_.owns_lock()) {
         return; // moved from
     }
-    link_->leased = false;
-    if (!link_->closing.load()) {
-        armPort(*link_, true);
-    }
+    link_->leased.store(false);
 }
 
 CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline, int wakeFd,

@@ -10,9 +10,11 @@
 //
 // A caller may take the port from the reader for one exchange (lease()): it
 // then writes and reads on its own thread, so an answer reaches it without a
-// hand-off between threads. The reader is not woken for the hand-over: it
-// waits in epoll on a one-shot registration of the port that the lease
-// disarms and re-arms when it ends.
+// hand-off between threads. The hand-over costs no system call: the reader
+// waits in epoll on a one-shot registration of the port; when it finds an
+// exchange owning the port it leaves its spent registration and parks a
+// short while, then waits for the exchange under way to end and listens
+// again. Exchanges in a row therefore wake it about once.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -33,6 +35,9 @@ struct ReaderTiming {
     std::chrono::milliseconds brokenBackoff{100};
     // Broken reads in a row after which the port counts as gone.
     int brokenLimit = 3;
+    // How long the reader stays off the port after it found an exchange
+    // owning it (notices between back-to-back exchanges wait at most this).
+    std::chrono::milliseconds parkAfterExchange{20};
 };
 
 class CommWorker {

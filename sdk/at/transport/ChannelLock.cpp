@@ -96,7 +96,7 @@ SharedLock* mapLockFile(const std::string& file)
 
 // The channel of a path, mapped at first use; nullptr when that fails (a
 // later call tries again).
-ChannelLock::Channel* channelOf(const std::string& logicalPath)
+ChannelLock::Channel* channelOf(std::string_view logicalPath)
 {
     static std::mutex registryMutex;
     // Never destroyed: a lock may be given back while the process ends.
@@ -104,10 +104,10 @@ ChannelLock::Channel* channelOf(const std::string& logicalPath)
     std::lock_guard lock(registryMutex);
     auto it = registry->find(logicalPath);
     if (it != registry->end()) return it->second;
-    SharedLock* shared = mapLockFile(pem::sysPath(logicalPath));
+    SharedLock* shared = mapLockFile(pem::sysPath(std::string(logicalPath)));
     if (shared == nullptr) return nullptr;
     auto* channel = new ChannelLock::Channel{shared};
-    registry->emplace(logicalPath, channel);
+    registry->emplace(std::string(logicalPath), channel);
     return channel;
 }
 
@@ -146,7 +146,7 @@ ChannelLock::~ChannelLock()
     if (channel_ != nullptr) pthread_mutex_unlock(&channel_->shared->mutex);
 }
 
-std::optional<ChannelLock> ChannelLock::acquire(const std::string& logicalPath, Clock::time_point deadline,
+std::optional<ChannelLock> ChannelLock::acquire(std::string_view logicalPath, Clock::time_point deadline,
                                                 const Cancelled& cancelled)
 {
     Channel* channel = channelOf(logicalPath);
@@ -154,7 +154,7 @@ std::optional<ChannelLock> ChannelLock::acquire(const std::string& logicalPath, 
     return ChannelLock(channel);
 }
 
-std::optional<ChannelLock> ChannelLock::acquire(const std::string& logicalPath, int tries,
+std::optional<ChannelLock> ChannelLock::acquire(std::string_view logicalPath, int tries,
                                                 std::chrono::milliseconds pause)
 {
     for (int i = 0; i < tries; ++i) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace pem::at {
@@ -35,11 +36,11 @@ public:
 
     // Waits until the lock is held, the deadline passes or cancelled() turns
     // true; nullopt unless held (also when the lock file cannot be set up).
-    static std::optional<ChannelLock> acquire(const std::string& logicalPath, Clock::time_point deadline,
+    static std::optional<ChannelLock> acquire(std::string_view logicalPath, Clock::time_point deadline,
                                               const Cancelled& cancelled = {});
     // Waits without a deadline. A try whose lock file cannot be set up is
     // repeated after `pause`, `tries` times in all.
-    static std::optional<ChannelLock> acquire(const std::string& logicalPath, int tries,
+    static std::optional<ChannelLock> acquire(std::string_view logicalPath, int tries,
                                               std::chrono::milliseconds pause);
 
 private:
