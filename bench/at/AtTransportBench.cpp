@@ -30,6 +30,7 @@
 
 #include "at/AtRecords.h"
 #include "at/transport/AtTransport.h"
+#include "ModemProcess.h"
 #include "modemsim/Simulator.h"
 
 namespace {
@@ -44,65 +45,13 @@ double processCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The simulated modem in a child process; it stops when the pipe closes.
-class ModemProcess {
-public:
-    ModemProcess()
-    {
-        char dir[] = "/tmp/pem-bench-XXXXXX";
-        root_ = mkdtemp(dir);
-        setenv("PEM_SYSROOT", root_.c_str(), 1);
-        int ready[2], stop[2];
-        if (pipe(ready) != 0 || pipe(stop) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            close(stop[1]);
-            serve(ready[1], stop[0]);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(stop[0]);
-        stop_ = stop[1];
-        char c = 0;
-        ok_ = read(ready[0], &c, 1) == 1;
-        close(ready[0]);
-    }
-    ~ModemProcess()
-    {
-        if (stop_ >= 0) close(stop_);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    bool ok() const { return ok_; }
-    std::string linkPath() const { return root_ + "/dev/atttyUSB0"; }
-    std::string secondLinkPath() const { return root_ + "/dev/modemttyUSB1"; }
-
-private:
-    static void serve(int ready, int stop)
-    {
+pembench::ModemProcess& modem()
+{
+    static pembench::ModemProcess m([](modemsim::Simulator& sim) {
         using namespace modemsim;
-        Simulator sim(getenv("PEM_SYSROOT"));
         sim.setHandler("+CSQ", Form::Execute, [](ModemState&, const Request&) { return Reply::ok({"+CSQ: 20,99"}); });
         sim.setHandler("+COPS", Form::Test, [](ModemState&, const Request&) { return Reply::none(); });
-        sim.start();
-        char c = 'r';
-        if (write(ready, &c, 1) != 1) return;
-        while (read(stop, &c, 1) > 0) {
-        }
-        sim.stop();
-    }
-
-    std::string root_;
-    pid_t pid_ = -1;
-    int stop_ = -1;
-    bool ok_ = false;
-};
-
-ModemProcess& modem()
-{
-    static ModemProcess m;
+    });
     return m;
 }
 
@@ -195,7 +144,7 @@ private:
 
 void BM_RawClient(benchmark::State& state)
 {
-    RawClient raw(modem().linkPath());
+    RawClient raw(modem().linkPath("atttyUSB0"));
     if (!raw.ok()) {
         state.SkipWithError("no modem");
         return;
@@ -205,7 +154,7 @@ void BM_RawClient(benchmark::State& state)
 
 void BM_SideBySide(benchmark::State& state)
 {
-    RawClient raw(modem().secondLinkPath());
+    RawClient raw(modem().linkPath("modemttyUSB1"));
     if (!raw.ok() || OpenAtService("/dev/atttyUSB0") != 0) {
         state.SkipWithError("no modem");
         return;

@@ -10,17 +10,14 @@
 
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 
-#include "modemsim/Simulator.h"
+#include "ModemProcess.h"
 #include "pem/PemDevice.h"
 #include "pem/PemErrors.h"
 #include "services/Device_Management_Service.h"
@@ -43,58 +40,10 @@ Cost costOf(int who)
     return {cpu, u.ru_nvcsw};
 }
 
-// The simulated modem in a child process; it stops when the pipe closes.
-class ModemProcess {
-public:
-    ModemProcess()
-    {
-        char dir[] = "/tmp/pem-idle-XXXXXX";
-        root_ = mkdtemp(dir);
-        setenv("PEM_SYSROOT", root_.c_str(), 1);
-        std::filesystem::create_directories(root_ + "/var/run");
-        int ready[2], stop[2];
-        if (pipe(ready) != 0 || pipe(stop) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            close(stop[1]);
-            modemsim::Simulator sim(root_);
-            sim.start();
-            char c = 'r';
-            if (write(ready[1], &c, 1) == 1) {
-                while (read(stop[0], &c, 1) > 0) {
-                }
-            }
-            sim.stop();
-            _exit(0);
-        }
-        close(ready[1]);
-        close(stop[0]);
-        stop_ = stop[1];
-        char c = 0;
-        ok_ = read(ready[0], &c, 1) == 1;
-        close(ready[0]);
-    }
-    ~ModemProcess()
-    {
-        if (stop_ >= 0) close(stop_);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    std::string root_;
-    pid_t pid_ = -1;
-    int stop_ = -1;
-    bool ok_ = false;
-};
-
 void BM_IdleSdkBesideTenWakeupsASecond(benchmark::State& state)
 {
     const auto minute = std::chrono::seconds(state.range(0));
-    ModemProcess modem;
+    pembench::ModemProcess modem;
     if (!modem.ok() || KVS_SdkAttach() != PEM_ERROR_SUCCESS || KVS_OpenDevice("/dev/atttyUSB0") != PEM_ERROR_SUCCESS ||
         KVS_StartDevice() != PEM_ERROR_SUCCESS || KVS_InitNetWorkService() != PEM_ERROR_SUCCESS) {
         state.SkipWithError("the SDK did not start against the modem");

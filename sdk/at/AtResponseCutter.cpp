@@ -73,16 +73,14 @@ FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* m
         if (i == undecided) undecidedQuotes = inQuotes;
         const auto c = static_cast<unsigned char>(text[i]);
         if (!inQuotes && index.starts[c]) {
-            for (std::size_t r = 0; r < index.flags.size(); ++r) {
-                const std::string_view flag = index.flags[r];
-                if (!flag.empty() && text.substr(i, flag.size()) == flag) {
-                    // A longer flag that began before it may still be cut off
-                    // by the end of the text, so the next search starts at
-                    // whichever comes first.
-                    if (memo != nullptr && i <= undecided) memo->scanFrom = i, memo->inQuotes = false;
-                    if (memo != nullptr && i > undecided) memo->scanFrom = undecided, memo->inQuotes = undecidedQuotes;
-                    return {i, static_cast<int>(r)};
-                }
+            const int r = index.matchAt(text, i);
+            if (r >= 0) {
+                // A longer flag that began before it may still be cut off by
+                // the end of the text, so the next search starts at whichever
+                // comes first.
+                if (memo != nullptr && i <= undecided) memo->scanFrom = i, memo->inQuotes = false;
+                if (memo != nullptr && i > undecided) memo->scanFrom = undecided, memo->inQuotes = undecidedQuotes;
+                return {i, r};
             }
         }
         if (c == '"') inQuotes = !inQuotes;
@@ -122,7 +120,32 @@ FlagIndex::FlagIndex(const AtTables& tables)
         if (flag.empty()) continue;
         starts[static_cast<unsigned char>(flag[0])] = true;
         longest = std::max(longest, flag.size());
+        if (flag.size() > 2 && flag.substr(0, 2) == "\r\n") {
+            afterLineEnd[static_cast<unsigned char>(flag[2])].push_back(static_cast<int>(r));
+        } else {
+            others.push_back(static_cast<int>(r));
+        }
     }
+}
+
+int FlagIndex::matchAt(std::string_view text, std::size_t at) const
+{
+    // The lowest row whose flag stands here: rows are kept in table order.
+    int best = -1;
+    const auto consider = [&](const std::vector<int>& rows) {
+        for (const int r : rows) {
+            if (best >= 0 && r > best) return;
+            if (text.compare(at, flags[r].size(), flags[r]) == 0) {
+                best = r;
+                return;
+            }
+        }
+    };
+    if (text.size() - at > 2 && text[at] == '\r' && text[at + 1] == '\n') {
+        consider(afterLineEnd[static_cast<unsigned char>(text[at + 2])]);
+    }
+    consider(others);
+    return best;
 }
 
 int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
@@ -181,12 +204,17 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
         return answerWaiting();
     }
 
-    const std::string body(text.substr(0, hit.pos));
-    erase(buffer, 0, hit.pos + flag.size());
-    if (!waiting) return PEM_ERROR_BK_PARSE_FAIL;
-
-    std::string gathered;
+    if (!waiting) {
+        erase(buffer, 0, hit.pos + flag.size());
+        return PEM_ERROR_BK_PARSE_FAIL;
+    }
+    // The body is read where it stands and consumed once copied out.
+    const std::string_view body = text.substr(0, hit.pos);
+    std::string ownGathered;
+    std::string& gathered = memo != nullptr ? memo->gathered : ownGathered;
     setText(response, gatherOkBody(body, snapshot, tables, gathered) ? std::string_view(gathered) : body);
+    gathered.clear();
+    erase(buffer, 0, hit.pos + flag.size());
     return answerWaiting();
 }
 

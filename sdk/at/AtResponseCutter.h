@@ -40,13 +40,19 @@ PEM_END_C
 
 namespace pem::at {
 
-// The end flags of a table as the search needs them: their lengths and the
-// bytes they can start with, worked out once.
+// The end flags of a table as the search needs them: their lengths, the
+// bytes they can start with and, for the flags that start with a line end,
+// the rows by the byte after it; worked out once.
 struct FlagIndex {
     explicit FlagIndex(const AtTables& tables);
+    // The lowest row whose whole flag stands at text[at], -1 for none.
+    int matchAt(std::string_view text, std::size_t at) const;
+
     std::vector<std::string_view> flags; // by row; empty for an empty flag
     std::array<bool, 256> starts{};
     std::size_t longest = 0;
+    std::array<std::vector<int>, 256> afterLineEnd; // "\r\n" + byte: rows in order
+    std::vector<int> others;                        // the rest, in order
 };
 
 // What a cutter remembers of one stream between two cuts, so text that was
@@ -58,6 +64,7 @@ struct CutMemo {
     FlagIndex index;
     std::size_t scanFrom = 0;
     bool inQuotes = false;
+    std::string gathered; // room for a gathered answer, kept between cuts
 };
 
 // Bk_Parse_At_Res with explicit tables; *row receives the end-flag row that
