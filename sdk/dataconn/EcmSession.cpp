@@ -146,18 +146,20 @@ s32 EcmSession::connect(bool forIpv6)
 
 s32 EcmSession::disconnect()
 {
-    s32 result = PEM_ERROR_FALSE;
-    if (obj_.connectionState == CONNECTION_STATE_CONNECTED) {
-        report(ipv4(), CONNECTION_STATE_DISCONNECTING);
-        result = ZMCON_Set(0) == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
-        logLine(KVLOG_LEVEL_INFO, result == 0 ? "--_StopEcmConnection Success->" : "--_StopEcmConnection Failed->");
+    // A call still being set up is ended like an established one; the
+    // result is a failure when any stop command failed.
+    bool stopped = false;
+    bool failed = false;
+    for (const Family* f : {&ipv4(), &ipv6()}) {
+        const u32 state = stateOf(*f);
+        if (state != CONNECTION_STATE_CONNECTING && state != CONNECTION_STATE_CONNECTED) continue;
+        report(*f, CONNECTION_STATE_DISCONNECTING);
+        const bool ok = (isIpv6(*f) ? ZMCONV6_Set(0, 1) : ZMCON_Set(0)) == PEM_ERROR_SUCCESS;
+        logLine(KVLOG_LEVEL_INFO, ok ? "--_StopEcmConnection Success->" : "--_StopEcmConnection Failed->");
+        stopped = true;
+        failed = failed || !ok;
     }
-    if (obj_.connectionStateIpv6 == CONNECTION_STATE_CONNECTED) {
-        report(ipv6(), CONNECTION_STATE_DISCONNECTING);
-        result = ZMCONV6_Set(0, 1) == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
-        logLine(KVLOG_LEVEL_INFO, result == 0 ? "--_StopEcmConnection Success->" : "--_StopEcmConnection Failed->");
-    }
-    return result;
+    return stopped && !failed ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
 }
 
 s32 EcmSession::setProfile(const ConnectProfile& profile)
@@ -179,6 +181,9 @@ bool EcmSession::tick(const Family& f)
 {
     const u32 current = stateOf(f);
     std::optional<u32> next = f.events().takeChange(current);
+    // A call being stopped does not come up, whatever the modem said of it
+    // before the stop.
+    if (next == CONNECTION_STATE_CONNECTED && current == CONNECTION_STATE_DISCONNECTING) next.reset();
     if (!next && current != CONNECTION_STATE_DISCONNECTED && interfaceVanished()) {
         logLine(KVLOG_LEVEL_WARNING, "ECM interface " + interfaceName() + " is gone; the data call ended");
         next = CONNECTION_STATE_DISCONNECTED;

@@ -64,6 +64,8 @@ protected:
         KVS_SetSdkAttached(1);
         KVS_SetDeviceOpened(1);
         KVS_SetDeviceOnline(1);
+        KVS_SetPinReady(1);
+        KVS_SetNetServiceReady(1);
     }
     void TearDown() override
     {
@@ -286,10 +288,12 @@ TEST_F(DataServiceTest, APolledStateNeverOvertakesANewerReport)
     ecm->connectionState = CONNECTION_STATE_DISCONNECTED;
 }
 
-std::vector<u32> g_ipv6Reports; // state thread only
+std::vector<u32> g_ipv6Reports; // one report at a time; read after uninit
 void onIpv6Session(u32 state, u32) { g_ipv6Reports.push_back(state); }
 
-TEST_F(DataServiceTest, TheDialUpObjectLeavesTheIpv6SessionIdle)
+// Regression: the IPv6 session of the dial-up object stayed disconnected
+// while its link was up.
+TEST_F(DataServiceTest, TheDialUpObjectsIpv6SessionFollowsIpv4)
 {
     root.write("config.ini", "[FEATURE]\nSupportIpv6=1\n");
     if (!SDKCFG_SupportIpv6()) GTEST_SKIP() << "the IPv6 flag was read before this test (run it alone)";
@@ -308,7 +312,7 @@ TEST_F(DataServiceTest, TheDialUpObjectLeavesTheIpv6SessionIdle)
     ASSERT_TRUE(reports.waitForCount(2));
     EXPECT_EQ(reports.states, (std::vector<u32>{KV_SESSION_CONNECTED, KV_SESSION_DISCONNECTED}));
     ASSERT_EQ(KV_UninitDataService(), 0); // the state thread is joined
-    EXPECT_TRUE(g_ipv6Reports.empty());
+    EXPECT_EQ(g_ipv6Reports, (std::vector<u32>{KV_SESSION_CONNECTED, KV_SESSION_DISCONNECTED}));
     KV_SetSessionStateCallbackIpv6(nullptr);
 }
 

@@ -339,3 +339,54 @@ TEST_F(EcmSessionTest, ObjectFollowsTheModemWithoutACallback)
 }
 
 } // namespace
+
+namespace {
+
+// Regression: a stop while the call was still being set up was ignored, and
+// the session came up connected afterwards.
+TEST_F(EcmSessionTest, AStopWhileConnectingEndsTheCall)
+{
+    pem::dataconn::setEcmTiming({300ms, 5ms, 5ms}); // the monitor looks late
+    ASSERT_EQ(applyProfile(0, "internet"), 0);
+    ASSERT_EQ(start(false), 0);
+    ASSERT_EQ(KV_StopDataSession(), 0);
+    EXPECT_TRUE(sent("AT+ZMCON=0"));
+    ASSERT_TRUE(reports.waitFor(0, KV_SESSION_DISCONNECTED));
+    std::this_thread::sleep_for(400ms); // past the monitor's first look
+    EXPECT_EQ(reports.of(0),
+              (std::vector<u32>{KV_SESSION_CONNECTING, KV_SESSION_DISCONNECTING, KV_SESSION_DISCONNECTED}));
+    int status = -1;
+    sim->withState([&](modemsim::ModemState& s) { status = s.network.ipv4.status; });
+    EXPECT_EQ(status, 0);
+}
+
+// Regression: uninitialising while a call was being set up left the modem's
+// call up.
+TEST_F(EcmSessionTest, UninitWhileConnectingEndsTheModemsCall)
+{
+    pem::dataconn::setEcmTiming({300ms, 5ms, 5ms});
+    ASSERT_EQ(start(false), 0);
+    ASSERT_EQ(KV_UninitDataService(), 0);
+    EXPECT_TRUE(sent("AT+ZMCON=0"));
+    int status = -1;
+    sim->withState([&](modemsim::ModemState& s) { status = s.network.ipv4.status; });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(resolver(), kResolver);
+}
+
+// Regression: a dual-stack stop reported success when the IPv4 stop failed.
+TEST_F(EcmSessionTest, ADualStackStopFailsWhenEitherStopFails)
+{
+    ASSERT_EQ(applyProfile(3, "internet"), 0);
+    ASSERT_EQ(start(false), 0);
+    ASSERT_TRUE(reports.waitFor(0, KV_SESSION_CONNECTED));
+    ASSERT_EQ(start(true), 0);
+    ASSERT_TRUE(reports.waitFor(1, KV_SESSION_CONNECTED));
+    sim->setHandler("+ZMCON", modemsim::Form::Set,
+                    [](modemsim::ModemState&, const modemsim::Request&) { return modemsim::Reply::error(); });
+    EXPECT_EQ(KV_StopDataSession(), PEM_ERROR_FALSE);
+    EXPECT_TRUE(sent("AT+ZMCONV6=0,1"));
+    ASSERT_TRUE(reports.waitFor(1, KV_SESSION_DISCONNECTED));
+}
+
+} // namespace
