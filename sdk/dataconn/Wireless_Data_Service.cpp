@@ -10,6 +10,7 @@
 #include "Public/Guarded.h"
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
+#include "Public/TextCopy.h"
 #include "Public/CommonConfig.h"
 #include "Public/SdkConfig.h"
 #include "dataconn/ConnectInterface.h"
@@ -290,9 +291,11 @@ s32 KVS_GetDefaultProfile(u32* pProfileType, u32* pPDPType, u32* pIPAddress, u32
                               {pPrimaryDNS, p.primaryDns}, {pSecondaryDNS, p.secondaryDns},
                               {pAuthentication, p.authentication}})
         if (out) *out = value;
-    if (pName) std::strncpy(pName, p.name, nameSize);
-    if (pAPNName) std::strncpy(pAPNName, p.apn, apnSize);
-    if (pUsername) std::strncpy(pUsername, p.user, userSize);
+    // Each text with its terminator when it fits its buffer; a buffer too
+    // small stays as it was.
+    pem::copyWhole(p.name, pName, nameSize);
+    pem::copyWhole(p.apn, pAPNName, apnSize);
+    pem::copyWhole(p.user, pUsername, userSize);
     t.out("pName", std::string(p.name));
     t.out("pAPNName", std::string(p.apn));
     t.out("pUsername", std::string(p.user));

@@ -138,12 +138,17 @@ TEST_F(DataServiceTest, DefaultProfileIsStoredButNeverGivesDialNumberOrPassword)
     EXPECT_EQ(outAuth, 3u);
     EXPECT_STREQ(outApn, "internet");
     EXPECT_STREQ(outUser, "user");
-    // A plain bounded copy: no terminator when the text fills the size.
-    char small[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_EQ(KV_GetDefaultProfile(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 3, small, 0,
+    // Regression: a text that filled the buffer came back unterminated. Now a
+    // text is copied with its terminator when it fits; else the buffer stays.
+    char small[9] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+    EXPECT_EQ(KV_GetDefaultProfile(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 8, small, 0,
                                    nullptr),
               0);
-    EXPECT_EQ(std::string(small, 4), "intx");
+    EXPECT_EQ(std::string(small, 9), "xxxxxxxxx");
+    EXPECT_EQ(KV_GetDefaultProfile(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 9, small, 0,
+                                   nullptr),
+              0);
+    EXPECT_STREQ(small, "internet");
 }
 
 TEST_F(DataServiceTest, QueriesRefuseWhileDisconnected)
