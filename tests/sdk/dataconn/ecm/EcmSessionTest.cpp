@@ -28,6 +28,8 @@ using namespace std::chrono_literals;
 using namespace pemtest::net;
 
 constexpr const char* kResolver = "# the host's own resolver\nnameserver 10.9.9.9\nsearch example.org\n";
+constexpr const char* kResolverHead = "# the host's own resolver\n";
+constexpr const char* kResolverTail = "nameserver 10.9.9.9\nsearch example.org\n";
 constexpr const char* kModalias = "usb:v7C3Fp1432d0000dc02dsc00dp00ic02isc06ip00in04\n";
 
 // Session states reported per family, in order.
@@ -192,8 +194,8 @@ TEST_F(EcmSessionTest, Ipv4SessionFromProfileToStop)
     ASSERT_EQ(KV_GetDnsAddress(sizeof primary, primary, sizeof secondary, secondary), 0);
     EXPECT_STREQ(primary, "192.0.2.53");
     EXPECT_STREQ(secondary, "192.0.2.54");
-    EXPECT_EQ(resolver(), std::string(kResolver) + "nameserver 192.0.2.53 # pem-sdk ecm ipv4\n"
-                                                   "nameserver 192.0.2.54 # pem-sdk ecm ipv4\n");
+    EXPECT_EQ(resolver(), std::string(kResolverHead) + "nameserver 192.0.2.53 # pem-sdk ecm ipv4\n"
+                                                       "nameserver 192.0.2.54 # pem-sdk ecm ipv4\n" + kResolverTail);
     char id[16] = "x", name[32] = {};
     ASSERT_EQ(KV_GetCurrentNetworkAdapter(sizeof id, id, sizeof name, name), 0);
     EXPECT_STREQ(id, "");
@@ -251,8 +253,8 @@ TEST_F(EcmSessionTest, Ipv6Session)
     ASSERT_EQ(KV_GetDnsAddressIPV6(sizeof primary, primary, sizeof secondary, secondary), 0);
     EXPECT_STREQ(primary, "2001:db8:53::1");
     EXPECT_STREQ(secondary, "2001:db8:53::2");
-    EXPECT_EQ(resolver(), std::string(kResolver) + "nameserver 2001:db8:53::1 # pem-sdk ecm ipv6\n"
-                                                   "nameserver 2001:db8:53::2 # pem-sdk ecm ipv6\n");
+    EXPECT_EQ(resolver(), std::string(kResolverHead) + "nameserver 2001:db8:53::1 # pem-sdk ecm ipv6\n"
+                                                       "nameserver 2001:db8:53::2 # pem-sdk ecm ipv6\n" + kResolverTail);
     EXPECT_EQ(resolver().find("fe80::1"), std::string::npos); // the gateway is no name server
 
     ASSERT_EQ(KV_StopDataSession(), 0);
@@ -271,10 +273,11 @@ TEST_F(EcmSessionTest, DualStackSession)
     ASSERT_TRUE(reports.waitFor(0, KV_SESSION_CONNECTED));
     ASSERT_EQ(start(true), 0);
     ASSERT_TRUE(reports.waitFor(1, KV_SESSION_CONNECTED));
-    EXPECT_EQ(resolver(), std::string(kResolver) + "nameserver 192.0.2.53 # pem-sdk ecm ipv4\n"
-                                                   "nameserver 192.0.2.54 # pem-sdk ecm ipv4\n"
-                                                   "nameserver 2001:db8:53::1 # pem-sdk ecm ipv6\n"
-                                                   "nameserver 2001:db8:53::2 # pem-sdk ecm ipv6\n");
+    EXPECT_EQ(resolver(), std::string(kResolverHead) + "nameserver 192.0.2.53 # pem-sdk ecm ipv4\n"
+                                                       "nameserver 192.0.2.54 # pem-sdk ecm ipv4\n"
+                                                       "nameserver 2001:db8:53::1 # pem-sdk ecm ipv6\n"
+                                                       "nameserver 2001:db8:53::2 # pem-sdk ecm ipv6\n" +
+                              kResolverTail);
     u32 address = 0, gateway = 0;
     ASSERT_EQ(KV_GetIPAddress(0, nullptr, &address, nullptr, nullptr, nullptr, &gateway), 0);
     EXPECT_EQ(ipText(address), "192.168.8.100");
