@@ -18,7 +18,7 @@
 #include "ports/TrafficLog.h"
 #include "ports/TrafficText.h"
 #include "ports/CommDevice.h"
-#include "ports/UniqueFd.h"
+#include "Public/UniqueFd.h"
 
 namespace pem::ports {
 

@@ -1,3 +1,4 @@
+#include "Public/TextCopy.h"
 #include "at/exec/Standard_General_AtWrapper.h"
 
 #include "at/exec/AtAnswerReaders.h"
@@ -35,7 +36,7 @@ int readIdentity(u16 id, char* text, std::string_view (*pick)(std::string_view) 
     if (text == nullptr) return PEM_ERROR_INVALID_PARAMETER;
     AtExchange exchange(id, AT_FORM_EXEC);
     if (exchange.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
-    copyText(pick(exchange.data()), text, AT_IDENTITY_TEXT_SIZE);
+    pem::copyCut(pick(exchange.data()), text, AT_IDENTITY_TEXT_SIZE);
     return PEM_ERROR_SUCCESS;
 }
 

@@ -201,14 +201,6 @@ TEST(ExecutorPattern, TextChecksAndCopies)
     EXPECT_EQ(checkHex("", 8), PEM_ERROR_SUCCESS);
     EXPECT_EQ(checkHex("0aF9", 8), PEM_ERROR_SUCCESS);
     EXPECT_EQ(checkHex("0G", 8), PEM_ERROR_INVALID_PARAMETER);
-
-    char out[kIdentityTextSize + 1];
-    std::memset(out, 'x', sizeof(out));
-    copyText(std::string(300, '7'), out, kIdentityTextSize);
-    EXPECT_EQ(std::strlen(out), kIdentityTextSize - 1);
-    EXPECT_EQ(out[kIdentityTextSize], 'x');
-    copyText("356938035643809", out, kIdentityTextSize);
-    EXPECT_STREQ(out, "356938035643809");
 }
 
 } // namespace
