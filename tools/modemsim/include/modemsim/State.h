@@ -7,6 +7,7 @@
 #include "modemsim/Profile.h"
 #include "modemsim/SimSecurity.h"
 #include "modemsim/SimStartup.h"
+#include "modemsim/SmsState.h"
 #include "modemsim/VendorState.h"
 
 #include <map>
@@ -48,6 +49,7 @@ struct ModemState {
     NetworkState network;   // IMSI, SIM files, registration, operators, packet data (NetworkState.h)
     DialupState dialup;     // dial-up data calls on the modem port (DialupState.h)
     SimStartup simStartup;  // the card busy after power-on (SimStartup.h)
+    SmsState sms;           // message stores, centre and indications (SmsState.h)
 
     PortSettings& port(PortId id) { return ports[id]; }
 

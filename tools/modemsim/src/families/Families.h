@@ -40,6 +40,10 @@ void registerVendorSim(Registry& registry);
 // ^RESET, ^CPIN (VendorCdma.cpp); registered after registerSimSecurity.
 void registerVendorCdma(Registry& registry);
 
+// Short messages +CMGF, +CSMS, +CGSMS, +CNMI, +CNMA, +CPMS, +CSCA, +CMGR,
+// +CMGL, +CMGD, +CMGW, +CMGS and the vendor +ZTAG, +ZSMSD (Sms.cpp).
+void registerSms(Registry& registry);
+
 // Dial-up data calls ATD*99# / ATD#777 and ATH (Dialup.cpp).
 void registerDialup(Registry& registry);
 
