@@ -8,6 +8,8 @@
 #include "modemsim/SimSecurity.h"
 #include "modemsim/SimStartup.h"
 #include "modemsim/SmsState.h"
+#include "modemsim/ToolkitState.h"
+#include "modemsim/VendorMessagingState.h"
 #include "modemsim/VendorState.h"
 
 #include <map>
@@ -50,6 +52,8 @@ struct ModemState {
     DialupState dialup;     // dial-up data calls on the modem port (DialupState.h)
     SimStartup simStartup;  // the card busy after power-on (SimStartup.h)
     SmsState sms;           // message stores, centre and indications (SmsState.h)
+    ToolkitState toolkit;   // the SIM toolkit menus and session (ToolkitState.h)
+    VendorMessagingState vendorMessaging; // CDMA messages, vendor phonebooks (VendorMessagingState.h)
 
     PortSettings& port(PortId id) { return ports[id]; }
 
