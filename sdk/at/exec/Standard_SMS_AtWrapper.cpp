@@ -7,6 +7,7 @@
 #include "at/AtParsers.h"
 #include "at/AtParamCheck.h"
 #include "at/exec/AtExecutor.h"
+#include "Public/SdkConfig.h"
 #include "pem/PemErrors.h"
 
 using namespace pem::at::exec;
@@ -218,6 +219,18 @@ int CMGD_Test(AT_CMGD_LIST_T* list)
     CMGD_TestATResProcess(&x.response(), list);
     return PEM_ERROR_SUCCESS;
 }
+
+namespace pem::at::exec {
+
+int listMessageIndexes(std::vector<s32>& indexes, std::size_t limit)
+{
+    AtExchange x(kCmgd, AT_FORM_TEST);
+    if (x.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
+    indexes = messageIndexes(x.data(), SDKCFG_DeviceTypeIsIcera() != 0, limit);
+    return PEM_ERROR_SUCCESS;
+}
+
+} // namespace pem::at::exec
 
 int CMGW_Set(const AT_CMGW_BLOCK_T* block, AT_SMS_PROMPT_RES_T* result)
 {
