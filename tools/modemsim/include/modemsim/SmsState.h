@@ -58,7 +58,8 @@ struct SmsState {
     // service-centre part): stored in mem3 and announced as +CMTI, or passed
     // whole as +CMT, by the <mt> of +CNMI; a class-0 message (data coding
     // scheme 0x10 or 0xF0 group with class 0) is shown, not stored, with the
-    // vendor notice "+ZCLAS: <length>" and the PDU on the next line. The
+    // vendor notice "+ZCLAS: <length>" and the TPDU (no service-centre part)
+    // on the next line. The
     // notice lines to send, empty when nothing is announced (also when the
     // store is full: the message is lost).
     std::vector<std::string> receive(const std::string& pdu);

@@ -96,8 +96,8 @@ std::vector<std::string> SmsState::receive(const std::string& hex)
     const int dcs = pdu::deliverDcs(hex);
     const bool class0 = dcs >= 0 && (((dcs & 0xC0) == 0 && (dcs & 0x13) == 0x10) || (dcs & 0xF3) == 0xF0);
     const std::string length = std::to_string(pdu::tpduLength(hex));
-    if (class0)
-        return {"+ZCLAS: " + length, text::upper(hex)};
+    if (class0) // the vendor notice carries the TPDU alone
+        return {"+ZCLAS: " + length, text::upper(hex.substr(static_cast<size_t>(tpduStart(hex)) * 2))};
     if (cnmi[1] == 2)
         return {"+CMT: ," + length, text::upper(hex)};
     SmsStore* target = store(mem3);
