@@ -38,3 +38,13 @@ int CMGD_TestATResProcess(const AT_RES_T* response, AT_CMGD_LIST_T* list);
 int CMGD_TestATResProcessFor(const AT_RES_T* response, AT_CMGD_LIST_T* list, int isIcera);
 
 PEM_END_C
+
+#ifdef __cplusplus
+#include <cstddef>
+#include <string_view>
+#include <vector>
+namespace pem::at {
+// The indexes of a +CMGD=? answer (as CMGD_TestATResProcessFor), at most limit.
+std::vector<s32> messageIndexes(std::string_view answer, bool isIcera, std::size_t limit);
+} // namespace pem::at
+#endif

@@ -8,6 +8,9 @@
 #include "modemsim/Profile.h"
 #include "modemsim/SimSecurity.h"
 #include "modemsim/SimStartup.h"
+#include "modemsim/SmsState.h"
+#include "modemsim/ToolkitState.h"
+#include "modemsim/VendorMessagingState.h"
 #include "modemsim/VendorState.h"
 
 #include <map>
@@ -51,6 +54,9 @@ struct ModemState {
     SimStartup simStartup;  // the card busy after power-on (SimStartup.h)
     GpsState gps;           // the GPS receiver (GpsDiagState.h)
     DiagFiles diagFiles;    // files written over the diag port (GpsDiagState.h)
+    SmsState sms;           // message stores, centre and indications (SmsState.h)
+    ToolkitState toolkit;   // the SIM toolkit menus and session (ToolkitState.h)
+    VendorMessagingState vendorMessaging; // CDMA messages, vendor phonebooks (VendorMessagingState.h)
 
     PortSettings& port(PortId id) { return ports[id]; }
 
