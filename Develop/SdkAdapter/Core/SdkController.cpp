@@ -202,6 +202,7 @@ void CSdkController::MonitorThread()
     while (!m_MonitorStop) {
         hold.unlock();
         PollPorts();
+        m_PollCount.fetch_add(1);
         hold.lock();
         m_MonitorCond.wait_for(hold, adapter_timing::Wait(1000), [this] { return m_MonitorStop; });
     }
