@@ -24,9 +24,10 @@ protected:
     }
 
     // Opens the modem and starts its start-up sequence.
-    CRaxDevice* openAndStart(const std::string& profile, const std::string& sdkConfig = {})
+    CRaxDevice* openAndStart(const std::string& profile, int attemptLimit = 3)
     {
-        root.write("sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_ThreadCheck_MaxTime=3\n" + sdkConfig);
+        root.write("sdk.config.ini",
+                   "[FEATURE_SWITCH]\nFEATURE_Support_ThreadCheck_MaxTime=" + std::to_string(attemptLimit) + "\n");
         startModem(profile);
         auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
         if (device == nullptr) return nullptr;
@@ -151,12 +152,14 @@ TEST_F(AdapterStartupTest, SimBusyForAWhileIsWaitedFor)
 
 TEST_F(AdapterStartupTest, SimBusyTooLongReportsSimFailureAndRetries)
 {
-    CRaxDevice* device = openAndStart("[settings]\ncfun = 0\n[sim]\nbusy_after_power_on = 1500\n");
+    CRaxDevice* device = openAndStart("[settings]\ncfun = 0\n[sim]\nbusy_after_power_on = 4000\n", 100);
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(finished());
     const auto codes = startupCodes();
     ASSERT_GE(codes.size(), 3u);
-    EXPECT_EQ(codes[1], 2020);
+    EXPECT_EQ(codes[0], 2029);
+    EXPECT_EQ(codes[1], 2020) << "the first attempt gives up on the busy SIM";
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 2026), 1) << "SIM ready only once it is";
     EXPECT_EQ(codes.back(), 2015);
 }
 
