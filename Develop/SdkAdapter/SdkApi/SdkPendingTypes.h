@@ -49,3 +49,37 @@ typedef struct _KV_PB_INFO_T {
 } _KV_PB_INFO_T;
 #endif
 static_assert(sizeof(_KV_PB_INFO_T) == 68, "_KV_PB_INFO_T layout");
+
+#if __has_include("pem/PemToolkit.h")
+#include "pem/PemToolkit.h"
+#else
+typedef struct _AT_STK_TEXT_PARA_T {
+    char text[512];
+    s32 value;
+} _AT_STK_TEXT_PARA_T;
+
+typedef struct _AT_STK_INPUT_PARA_T {
+    char text[512];
+    s32 value1;
+    s32 value2;
+    s32 value3;
+} _AT_STK_INPUT_PARA_T;
+
+typedef struct _AT_STK_MENU_ITEM_T {
+    u32 itemId;
+    char itemText[48];
+} _AT_STK_MENU_ITEM_T;
+
+typedef struct _AT_STK_MENU_LIST_PARA_T {
+    char title[512];
+    u32 itemCount;
+    _AT_STK_MENU_ITEM_T items[20];
+} _AT_STK_MENU_LIST_PARA_T;
+#endif
+static_assert(sizeof(_AT_STK_TEXT_PARA_T) == 516, "_AT_STK_TEXT_PARA_T layout");
+static_assert(sizeof(_AT_STK_INPUT_PARA_T) == 524, "_AT_STK_INPUT_PARA_T layout");
+static_assert(sizeof(_AT_STK_MENU_LIST_PARA_T) == 1556, "_AT_STK_MENU_LIST_PARA_T layout");
+
+// Callback shapes of the USSD and toolkit families.
+typedef void (*KvUssdEventCallbackFn)(u32 enableResponse, u32 dataLen, char* pData, u32 dcs);
+typedef void (*KvCatEventCallbackFn)(u32 eventId);
