@@ -31,7 +31,84 @@ public:
 };
 class ISmsFunctor : public IAbstractTeleFunctor {};
 class IPbFunctor : public IAbstractTeleFunctor {};
-class IVoiceFunctor : public IAbstractTeleFunctor {};
+struct KIV_RAX_CALLDIVERT_ENTRY {
+    bool m_Enabled = false;
+    std::wstring m_Number;
+};
+
+struct KIV_RAX_VOICE_SETTING {
+    KIV_RAX_CALLDIVERT_ENTRY m_Divert[4]; // unconditional, busy, no reply, not reachable
+    bool m_BarringAO = false;
+    bool m_BarringOI = false;
+    bool m_BarringOX = false;
+    bool m_BarringAI = false;
+    bool m_BarringIR = false;
+    bool m_CallWaiting = false;
+};
+
+struct KIV_RAX_CALLDIVERT_INFO {
+    int m_Reason = 0;
+    int m_Mode = 0;
+    int m_Status = 0;
+    int m_Found = 0;
+    std::wstring m_Number;
+    int m_Time = 0;
+};
+
+struct _KV_RES_CALLSTAT_T;
+
+class IVoiceFunctor : public IAbstractTeleFunctor {
+public:
+    virtual int OpenVousb() = 0;
+    virtual int CloseVousb() = 0;
+    virtual int DoCall(const std::wstring& number) = 0;
+    virtual int DoAccept() = 0;
+    virtual int DoHangup() = 0;
+    virtual int DoAbortDialing() = 0;
+    virtual int SendDTMFCode(const std::wstring& code) = 0;
+    virtual int SetMicphoneMuted(bool muted) = 0;
+    virtual bool IsMicphoneMuted() const = 0;
+    virtual int SetEarphoneVolume(int volume) = 0;
+    virtual int GetEarphoneVolume() = 0;
+    virtual int SetMicphoneVolume(int volume) = 0;
+    virtual int GetMicphoneVolume() = 0;
+    virtual int GetCurrCallState() const = 0;
+    virtual std::wstring GetIncomingNumber() const = 0;
+    virtual int SetCALLDivertInfo(KIV_RAX_CALLDIVERT_INFO request, KIV_RAX_CALLDIVERT_INFO& answer) = 0;
+    virtual int SetCallWaitState(bool enable) = 0;
+    virtual int GetCallWaitState(bool& on) = 0;
+    virtual int SendCallHoldCommand(int n) = 0;
+    virtual int UpdateOutboundConnectedState() = 0;
+    virtual int HangupAppointedCall(const std::wstring& number) = 0;
+    virtual std::wstring GetConnectedNumber() const = 0;
+    // With query true the settings are read on a worker thread (1782); event
+    // 2079 announces the record is filled.
+    virtual int InitVoiceSetting(bool query) = 0;
+    virtual KIV_RAX_VOICE_SETTING GetVoiceSetting() const = 0;
+    virtual bool IsEmergencyCall(const std::wstring& number) = 0;
+    virtual int NotifyVoiceInfo() = 0;
+    virtual int VedioHangup() = 0;
+    virtual bool GetCLCCList(_KV_RES_CALLSTAT_T& list) = 0;
+    virtual int CheckPhoneCode(std::wstring number) = 0;
+    virtual bool CheckPermissibilityOfDialing() = 0;
+    virtual void VedioOnCallStateChanged() = 0;
+    virtual void VedioProcIncomingCall() = 0;
+    virtual void VedioStopPlayRingBackSound() = 0;
+    virtual void VedioPlayRingBackSound() = 0;
+    virtual void VedioProcessRemoteReject() = 0;
+    virtual void VedioProcessNoAnswer() = 0;
+    virtual void VedioSendCHUPFailed() = 0;
+    virtual int VedioSendCHUPCommand() = 0;
+    virtual bool GetVedioState() const = 0;
+    virtual void SetVedioState(bool on) = 0;
+    virtual int VedioHangupInConnected() = 0;
+    virtual int SetMicVolume(int level) = 0;
+    virtual int GetMicVolume() = 0;
+    virtual int SetSpeakerVolume(int level) = 0;
+    virtual int GetSpeakerVolume() = 0;
+    virtual int SetMicMuted(bool muted) = 0;
+    virtual int SetSpeakerMuted(bool muted) = 0;
+};
 // The last USSD answer: +CUSD <m> and the decoded text.
 struct KIV_RAX_USSD_RESPONSE {
     int m_Type = 0;

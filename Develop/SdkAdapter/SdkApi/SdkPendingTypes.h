@@ -83,3 +83,41 @@ static_assert(sizeof(_AT_STK_MENU_LIST_PARA_T) == 1556, "_AT_STK_MENU_LIST_PARA_
 // Callback shapes of the USSD and toolkit families.
 typedef void (*KvUssdEventCallbackFn)(u32 enableResponse, u32 dataLen, char* pData, u32 dcs);
 typedef void (*KvCatEventCallbackFn)(u32 eventId);
+
+#if __has_include("pem/PemVoice.h")
+#include "pem/PemVoice.h"
+#else
+// One call of AT+CLCC.
+typedef struct _KV_CALLSTAT_ITEM_T {
+    u32 id;
+    u32 direction;
+    u32 state;
+    u32 mode;
+    u32 multiparty;
+    char number[20];
+    u32 numberType;
+    u32 reserved1;
+    u32 reserved2;
+} _KV_CALLSTAT_ITEM_T;
+
+typedef struct _KV_RES_CALLSTAT_T {
+    u32 count;
+    _KV_CALLSTAT_ITEM_T items[20];
+} _KV_RES_CALLSTAT_T;
+
+// One answer line of AT+CCFC.
+typedef struct _KV_CCFC_ITEM_T {
+    u32 status;
+    u32 classx;
+    char number[28];
+    u32 time;
+} _KV_CCFC_ITEM_T;
+
+typedef struct _KV_RES_CCFC_T {
+    u32 count;
+    _KV_CCFC_ITEM_T items[8];
+} _KV_RES_CCFC_T;
+#endif
+static_assert(sizeof(_KV_CCFC_ITEM_T) == 40, "_KV_CCFC_ITEM_T layout");
+
+typedef void (*KvCallCallbackFn)(u32 value);
