@@ -2,6 +2,7 @@
 // Interfaces of the message, phonebook, voice, USSD, toolkit, MMS and codec
 // functors.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,24 @@ public:
     virtual int GetPhoneBookCodedTextLength(const std::wstring& text, PhoneBookCodecType& coding) const = 0;
 };
 class ISmsFunctor : public IAbstractTeleFunctor {};
-class IPbFunctor : public IAbstractTeleFunctor {};
+struct KIV_RAX_CONTACT_ITEM {
+    uint32_t m_PhysicalIndex = static_cast<uint32_t>(-1); // -1: the lowest free place
+    std::wstring m_Name;         // kind 1
+    std::wstring m_SecondName;   // kind 4
+    std::wstring m_PhoneNumber;  // kind 0
+    std::wstring m_OfficeNumber; // kind 2
+    std::wstring m_HomeNumber;   // kind 3
+    std::wstring m_Email;        // kind 5
+};
+
+class IPbFunctor : public IAbstractTeleFunctor {
+public:
+    // Reads every SIM contact on a thread; event 2059 when done.
+    virtual int ReadAllContact() = 0;
+    virtual std::map<unsigned int, KIV_RAX_CONTACT_ITEM> GetContactMap() = 0;
+    virtual int SaveContact(KIV_RAX_CONTACT_ITEM& item) = 0;
+    virtual int DeleteContact(unsigned int index) = 0;
+};
 struct KIV_RAX_CALLDIVERT_ENTRY {
     bool m_Enabled = false;
     std::wstring m_Number;

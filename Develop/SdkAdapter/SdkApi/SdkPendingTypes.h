@@ -47,6 +47,18 @@ typedef struct _KV_PB_INFO_T {
         s32 maxLength;
     } fields[6];
 } _KV_PB_INFO_T;
+
+typedef struct _KV_PB_FIELD_T {
+    u32 kind;
+    char text[520];
+} _KV_PB_FIELD_T;
+
+typedef struct _KV_PB_ENTRY_T {
+    u32 index;
+    u32 fieldCount;
+    _KV_PB_FIELD_T* fields;
+    u32 value;
+} _KV_PB_ENTRY_T;
 #endif
 static_assert(sizeof(_KV_PB_INFO_T) == 68, "_KV_PB_INFO_T layout");
 

@@ -5,6 +5,7 @@
 
 #include "Core/RaxDevice.h"
 #include "Functor/CodecFunctor.h"
+#include "Functor/PbFunctor.h"
 #include "Functor/SpecialChars.h"
 #include "Functor/StkFunctor.h"
 #include "Functor/UssdFunctor.h"
@@ -90,6 +91,39 @@ TEST(AdapterUssdFunctor, TextsAndMissingSdkFunctions)
     KIV_RAX_STK_TEXT_INFO text;
     EXPECT_EQ(stk.GetStkRepotText(text), 0);
     EXPECT_EQ(text.m_Value, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AdapterPbFunctor, ChunksAndFreePlaces)
+{
+    const auto chunks = CPbFunctor::Chunks(1, 250);
+    ASSERT_EQ(chunks.size(), 23u);
+    EXPECT_EQ(chunks[0], std::make_pair(1u, 11u));
+    EXPECT_EQ(chunks[1], std::make_pair(12u, 22u));
+    EXPECT_EQ(chunks.back(), std::make_pair(243u, 250u));
+    EXPECT_TRUE(CPbFunctor::Chunks(5, 4).empty()) << "first above last: nothing to read";
+
+    PbFreePlaces places;
+    places.InitEmptyIndex(1, 5);
+    for (uint32_t used : {1u, 2u, 4u}) EXPECT_TRUE(places.UseEmptyIndex(used));
+    uint32_t lowest = 0;
+    ASSERT_TRUE(places.GetEmptyIndex(lowest));
+    EXPECT_EQ(lowest, 3u);
+    EXPECT_FALSE(places.UseEmptyIndex(1)) << "already taken";
+    places.UnUseEmptyIndex(2);
+    ASSERT_TRUE(places.GetEmptyIndex(lowest));
+    EXPECT_EQ(lowest, 2u) << "a deleted place is the next new contact's";
+    places.InitEmptyIndex(5, 4);
+    EXPECT_TRUE(places.Empty());
+
+    CPbFunctor pb;
+    KIV_RAX_CONTACT_ITEM item;
+    EXPECT_EQ(pb.SaveContact(item), KIV_RAX_ERROR_NOT_SUPPORTED);
+    EXPECT_EQ(pb.DeleteContact(3), KIV_RAX_ERROR_NOT_SUPPORTED);
+    EXPECT_TRUE(pb.GetContactMap().empty());
 }
 
 } // namespace
