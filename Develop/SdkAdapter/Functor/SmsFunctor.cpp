@@ -94,6 +94,13 @@ std::wstring wide(const std::string& text) { return CharToWstring(text.c_str(), 
 
 CFunctorManager* functorsOf(IRaxDevice* device) { return device ? device->GetRaxFunctorMgr() : nullptr; }
 
+// The storage indexes of a message: its own, or those of its parts.
+std::vector<uint32_t> storedIndexes(const KIV_RAX_SMS_INFO& info)
+{
+    if (info.m_TotalParts >= 2) return smsrules::PartIndexes(info.m_ReservedData);
+    return {CSmsIndexTools::ParseSmsIndex(info.m_ComplexIndex).m_StorageIndex};
+}
+
 s32 deleteSms(s32 storage, s32 index)
 {
     if (qSdkApi.KV_DeleteSMS == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
@@ -842,10 +849,7 @@ int CSmsFunctor::GetNewClass0SmsInfo(KIV_RAX_CLASS0_SMS_INFO& info)
 
 int CSmsFunctor::DeleteSmsMessage(const KIV_RAX_SMS_INFO& info)
 {
-    const SmsIndexInfo parsed = CSmsIndexTools::ParseSmsIndex(info.m_ComplexIndex);
-    std::vector<uint32_t> indexes;
-    if (info.m_TotalParts < 2) indexes.push_back(parsed.m_StorageIndex);
-    else indexes = smsrules::PartIndexes(info.m_ReservedData);
+    const std::vector<uint32_t> indexes = storedIndexes(info);
     if (indexes.empty()) return KIV_RAX_ERROR_SDK_FAILURE;
     const LOCATION_TYPE location = static_cast<LOCATION_TYPE>(info.m_Location);
     for (uint32_t index : indexes) {
@@ -867,11 +871,8 @@ int CSmsFunctor::SetSms_Read(const KIV_RAX_SMS_INFO& info)
     ISmsSetting& setting = functors->SmsSetting();
     if (setting.SetStorageForCurrentOperation(static_cast<LOCATION_TYPE>(parsed.m_Location)) != 0)
         return KIV_RAX_ERROR_READ_FAILED;
-    std::vector<uint32_t> indexes;
-    if (info.m_TotalParts < 2) indexes.push_back(parsed.m_StorageIndex);
-    else indexes = smsrules::PartIndexes(info.m_ReservedData);
     if (qSdkApi.KV_SetSimSmsState == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    for (uint32_t index : indexes)
+    for (uint32_t index : storedIndexes(info))
         if (SdkSlot<s32 (*)(s32, s32)>(qSdkApi.KV_SetSimSmsState)(static_cast<s32>(index), 1) != PEM_ERROR_SUCCESS)
             return KIV_RAX_ERROR_SDK_FAILURE;
     return KIV_RAX_ERROR_SUCCESS;

@@ -27,13 +27,8 @@ protected:
         root.write("etc/resolv.conf", "nameserver 10.9.9.9\n");
         startModem();
         sim->withState([](modemsim::ModemState& s) { s.network.ipv4.addresses = {"192.0.2.53", "192.0.2.54"}; });
-        device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+        device = dynamic_cast<CRaxDevice*>(openOnline());
         ASSERT_NE(device, nullptr);
-        ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-        int functionality = 0;
-        ASSERT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
-        KIV_RAX_SIM_STATUS sim = KIV_RAX_SIM_NOT_INSERTED;
-        ASSERT_EQ(device->GetRaxFunctorMgr()->Sim().GetPinState(sim), KIV_RAX_ERROR_SUCCESS);
         connector = device->GetFunctorMgr()->GetRasConnector();
         started = true;
     }
@@ -115,11 +110,8 @@ protected:
         setenv("PEM_PPPD", PEM_PPPD_STANDIN, 1);
         root.write("etc/ppp/options", "# system options\nlock\n");
         startModem();
-        device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+        device = dynamic_cast<CRaxDevice*>(openOnline());
         ASSERT_NE(device, nullptr);
-        ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-        int functionality = 0;
-        ASSERT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
         connector = device->GetFunctorMgr()->GetRasConnector();
         started = true;
     }
