@@ -94,6 +94,26 @@ std::wstring wide(const std::string& text) { return CharToWstring(text.c_str(), 
 
 CFunctorManager* functorsOf(IRaxDevice* device) { return device ? device->GetRaxFunctorMgr() : nullptr; }
 
+// Decodes one PDU into the content (text, addresses, time, concatenation, flags).
+bool decodePdu(const char* pdu, DECODED_SMS_CONTENT& content)
+{
+    if (qCodecApi.KV_DecodeSmsPdu == nullptr) return false;
+    char originator[kNumberSize] = {}, smsc[kNumberSize] = {};
+    std::vector<wchar_t> text(kLongText, L'\0');
+    u8 mms = 0, report = 0;
+    LONG_SMS_INFO info{0, 0, 1, 1, 1, 1};
+    if (SdkSlot<s32 (*)(const char*, char*, char*, wchar_t*, _KV_RAX_DATE_TIME*, LONG_SMS_INFO*, u8*, u8*)>(
+            qCodecApi.KV_DecodeSmsPdu)(pdu, originator, smsc, text.data(), &content.m_Time, &info, &mms, &report) != 0)
+        return false;
+    content.m_Text.assign(text.data(), wcsnlen(text.data(), kLongText - 1));
+    content.m_Originator.assign(originator, strnlen(originator, kNumberSize - 1));
+    content.m_ServiceCenter.assign(smsc, strnlen(smsc, kNumberSize - 1));
+    content.m_Long = info;
+    content.m_Mms = mms != 0;
+    content.m_StatusReport = report != 0;
+    return true;
+}
+
 // The storage indexes of a message: its own, or those of its parts.
 std::vector<uint32_t> storedIndexes(const KIV_RAX_SMS_INFO& info)
 {
@@ -456,19 +476,7 @@ int CSmsFunctor::DoReadTelecommSms(const SMS_NOTIFICATION& notification, DECODED
             pdu) != PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_SDK_FAILURE;
     if (length == 0 && status == 0) return KIV_RAX_ERROR_EMPTY_INPUT;
-    char originator[kNumberSize] = {}, smsc[kNumberSize] = {};
-    std::vector<wchar_t> text(kLongText, L'\0');
-    u8 mms = 0, report = 0;
-    LONG_SMS_INFO info{0, 0, 1, 1, 1, 1};
-    if (SdkSlot<s32 (*)(const char*, char*, char*, wchar_t*, _KV_RAX_DATE_TIME*, LONG_SMS_INFO*, u8*, u8*)>(
-            qCodecApi.KV_DecodeSmsPdu)(pdu, originator, smsc, text.data(), &content.m_Time, &info, &mms, &report) != 0)
-        return KIV_RAX_ERROR_SDK_FAILURE;
-    content.m_Text.assign(text.data(), wcsnlen(text.data(), kLongText - 1));
-    content.m_Originator.assign(originator, strnlen(originator, kNumberSize - 1));
-    content.m_ServiceCenter.assign(smsc, strnlen(smsc, kNumberSize - 1));
-    content.m_Long = info;
-    content.m_Mms = mms != 0;
-    content.m_StatusReport = report != 0;
+    if (!decodePdu(pdu, content)) return KIV_RAX_ERROR_SDK_FAILURE;
     content.m_Status = status;
     return KIV_RAX_ERROR_SUCCESS;
 }
@@ -774,19 +782,8 @@ void CSmsFunctor::DisposeCdsSmsReport()
     QueuedPdu entry;
     if (!frontPdu(m_NewCdsSmsReportList, entry)) return;
     popPdu(m_NewCdsSmsReportList); // an undecodable report must not block the ones behind it
-    if (qCodecApi.KV_DecodeSmsPdu == nullptr) return;
     DECODED_SMS_CONTENT content;
-    char originator[kNumberSize] = {}, smsc[kNumberSize] = {};
-    std::vector<wchar_t> text(kLongText, L'\0');
-    u8 mms = 0, report = 0;
-    LONG_SMS_INFO info{0, 0, 1, 1, 1, 1};
-    if (SdkSlot<s32 (*)(const char*, char*, char*, wchar_t*, _KV_RAX_DATE_TIME*, LONG_SMS_INFO*, u8*, u8*)>(
-            qCodecApi.KV_DecodeSmsPdu)(entry.pdu.c_str(), originator, smsc, text.data(), &content.m_Time, &info, &mms,
-                                       &report) != 0 ||
-        report == 0)
-        return;
-    content.m_Text.assign(text.data(), wcsnlen(text.data(), kLongText - 1));
-    content.m_Originator.assign(originator, strnlen(originator, kNumberSize - 1));
+    if (!decodePdu(entry.pdu.c_str(), content) || !content.m_StatusReport) return;
     const SMS_SEND_REPORT_INFO built = BuildStatusReportInfo({0, 0}, content, true);
     {
         std::lock_guard<std::mutex> hold(m_MapLock);
