@@ -1,0 +1,4 @@
+#pragma once
+#include "Interface/ITeleFunctors.h"
+
+class CCodecFunctor : public ICodecFunctor {};

@@ -1,0 +1,4 @@
+#pragma once
+#include "Interface/ISettingFunctors.h"
+
+class CConnectionSetting : public IConnectionSetting {};

@@ -1,0 +1,4 @@
+#pragma once
+#include "Interface/ISettingFunctors.h"
+
+class CHotspotSetting : public IHotspotSetting {};

@@ -1,0 +1,4 @@
+#pragma once
+#include "Interface/ITeleFunctors.h"
+
+class CMmsFunctor : public IMmsFunctor {};

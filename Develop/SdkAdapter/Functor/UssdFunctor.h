@@ -1,0 +1,7 @@
+#pragma once
+#include "Interface/ITeleFunctors.h"
+
+class CUssdFunctor : public IUssdFunctor {
+public:
+    void RegisterSdkCallbacks() {}
+};
