@@ -7,6 +7,7 @@
 #include "OvServiceNetCardBeanForUiRead.h"
 
 #include <QFormLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -62,6 +63,7 @@ OvPlaceholderWindow::OvPlaceholderWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(OvGlobalEnv::getAppName());
+    setWindowIcon(QIcon(OvGlobalEnv::GetSkinAbsolutePath() + QStringLiteral("/logo.svg")));
     setMinimumSize(420, 260);
 
     auto *title = new QLabel(OvGlobalEnv::getAppName(), this);
