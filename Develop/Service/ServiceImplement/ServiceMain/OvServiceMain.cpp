@@ -239,6 +239,7 @@ bool OvServiceMain::initServiceAndSdk()
 
 void OvServiceMain::initSingleSubService(ServiceModuleId id)
 {
+    WriteLog(QStringLiteral("OvServiceMain::initSingleSubService   id=%1").arg(int(id)), Ov_LOG_DEBUG);
     if (OvServiceBase *service = OvServiceManager::GetInstance()->GetServiceModule(id))
         service->Init();
 }

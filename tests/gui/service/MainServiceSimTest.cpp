@@ -1,0 +1,189 @@
+// The main and data-card services in this process with the real SDK libraries and
+// the simulated modem: start-up, the modem's arrival and removal, failed opens,
+// suspend and resume, and the quit.
+#include "Interface/ISdkController.h"
+#include "OvEvent.h"
+#include "OvServiceMain.h"
+#include "OvServiceManager.h"
+#include "OvServiceNetCardBeanForUiRead.h"
+#include "ProgramFixture.h"
+
+#include <QFileInfo>
+#include <filesystem>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+class MainServiceTest : public ovtest::ProgramWithModemTest {
+protected:
+    void SetUp() override
+    {
+        ProgramWithModemTest::SetUp();
+        setConfig("PublicConfig", "IsQuitAppDeviceRemoved", "0");
+    }
+    void TearDown() override
+    {
+        if (!ISdkController::GetController()->IsInited())
+            return ProgramWithModemTest::TearDown();
+        mainService()->processDoQuitProcess();
+        ProgramWithModemTest::TearDown();
+    }
+
+    static OvServiceMain *mainService()
+    {
+        return static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain));
+    }
+    static OvServiceMainBeanForUiRead *mainBean()
+    {
+        return static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain));
+    }
+    static OvServiceNetCardBeanForUiRead *cardBean()
+    {
+        return static_cast<OvServiceNetCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetCard));
+    }
+    void start()
+    {
+        startLog();
+        ASSERT_TRUE(mainService()->Init());
+    }
+    static bool deviceStatusIs(int status) { return mainBean()->m_DeviceStatus == status; }
+    static bool started() { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceStarted); }
+
+    QStringList serviceMessages() const
+    {
+        QStringList messages;
+        for (const QString &line : logLines("Service.log"))
+            messages << line.section(QStringLiteral(": "), 1);
+        return messages;
+    }
+};
+
+TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheModem)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started)) << mainBean()->m_DeviceStatus;
+
+    const QStringList messages = serviceMessages();
+    QStringList ids;
+    for (const QString &m : messages) {
+        if (m.startsWith("OvServiceMain::initSingleSubService   id="))
+            ids << m.section('=', 1);
+    }
+    // SMS is on in the staged configuration; Wi-Fi and video call are off.
+    EXPECT_EQ(ids, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    const qsizetype initOk = messages.indexOf("OvServiceMain::initServiceAndSdk   Service init ok");
+    const qsizetype sdkOk = messages.indexOf("OvServiceMain::initServiceAndSdk   sdk init ok");
+    const qsizetype windowOk = messages.indexOf("OvServiceMain::initFormMain   formMain init ok");
+    EXPECT_TRUE(messages.indexOf("OvServiceMain::doInit   after Prelaunch") < initOk);
+    EXPECT_TRUE(initOk >= 0 && initOk < sdkOk && sdkOk < windowOk) << messages.join('\n').toStdString();
+
+    EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
+    EXPECT_EQ(mainBean()->m_SimStatus, OvServiceMainBeanForUiRead::SimOk);
+    ASSERT_TRUE(WaitUntil([] { return !cardBean()->m_Imei.isEmpty(); }));
+    EXPECT_EQ(cardBean()->m_Imei, "356938035643809");
+    EXPECT_EQ(cardBean()->m_Manufacturer, "PEM Mobile");
+    EXPECT_EQ(cardBean()->m_Model, "PM100");
+    EXPECT_EQ(cardBean()->m_FirmwareVersion, "PM100_V1.0.0B01");
+    EXPECT_EQ(cardBean()->m_DeviceName, "/dev/atttyUSB0");
+    EXPECT_TRUE(cardBean()->m_IsDeviceInserted);
+    EXPECT_TRUE(cardBean()->m_IsRadioOn);
+
+    // The updater's hand-over record names this program.
+    OvFunctionConfig updateInfo("UpdateInfo.xml", false);
+    EXPECT_EQ(updateInfo.ReadConfigItem("UpdatingInfo", "MainUIPid", ""),
+              QString::number(QCoreApplication::applicationPid()));
+    EXPECT_EQ(updateInfo.ReadConfigItem("UpdatingInfo", "MainUIExecPath", ""),
+              QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+
+    // A start-up result of another port changes nothing.
+    mainService()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED, L"/dev/atttyUSB9");
+    EXPECT_TRUE(started());
+    EXPECT_TRUE(serviceMessages().contains("OnDeviceStartupFinishedSuccessfully incerrect id"));
+
+    // The start event, then the quit: radio off, flag back to "0", SDK down.
+    QCoreApplication::postEvent(mainService(), new QEvent(QEvent::Type(OvEventType::StartupFinished)));
+    ASSERT_TRUE(WaitUntil([this] { return config("PublicConfig", "AppStartedFlag") == "1"; }));
+    mainService()->quitApp();
+    EXPECT_TRUE(received("AT+CFUN=0"));
+    EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "0");
+    EXPECT_FALSE(ISdkController::GetController()->IsInited());
+}
+
+TEST_F(MainServiceTest, UnplugClearsTheStateAndReplugStartsTheModemAgain)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    ASSERT_TRUE(WaitUntil([] { return !cardBean()->m_Imei.isEmpty(); }));
+    int removedSignals = 0;
+    QObject::connect(cardBean(), &OvServiceNetCardBeanForUiRead::signalDeviceRemoved, [&] { ++removedSignals; });
+
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved); }));
+    EXPECT_TRUE(mainBean()->m_PreferedDeviceName.empty());
+    EXPECT_TRUE(cardBean()->m_Imei.isEmpty());
+    EXPECT_FALSE(cardBean()->m_IsDeviceInserted);
+    EXPECT_EQ(removedSignals, 1);
+    EXPECT_TRUE(ISdkController::GetController()->IsInited());  // no quit without the setting
+
+    sim->replug();
+    ASSERT_TRUE(WaitUntil(started));
+    ASSERT_TRUE(WaitUntil([] { return cardBean()->m_Imei == "356938035643809"; }));
+    EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
+}
+
+TEST_F(MainServiceTest, UnplugEndsTheProgramWhenConfigured)
+{
+    setConfig("PublicConfig", "IsQuitAppDeviceRemoved", "1");
+    setConfig("PublicConfig", "AppStartedFlag", "1");
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([this] { return config("PublicConfig", "AppStartedFlag") == "0"; }));
+    EXPECT_FALSE(ISdkController::GetController()->IsInited());
+}
+
+// Regression: a failed open was announced as a removal and ended the program when
+// IsQuitAppDeviceRemoved was set.
+TEST_F(MainServiceTest, FailedOpensAreRetriedAndNeverEndTheProgram)
+{
+    setConfig("PublicConfig", "IsQuitAppDeviceRemoved", "1");
+    setConfig("PublicConfig", "AppStartedFlag", "1");
+    const std::filesystem::path link = sim->linkPath(modemsim::Role::At);
+    const std::filesystem::path pty = std::filesystem::read_symlink(link);
+    root.write("not-a-tty", "");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(root.file("not-a-tty"), link);
+
+    mainService()->setOpenRetryDelayMs(50);
+    start();
+    ASSERT_TRUE(WaitUntil([] { return mainService()->openFailedCount() == 2; }, 60000));
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(pty, link);
+
+    ASSERT_TRUE(WaitUntil(started, 60000));
+    EXPECT_EQ(mainService()->openFailedCount(), 0);
+    EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
+    EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "1");
+    EXPECT_FALSE(received("AT+CFUN=0"));
+}
+
+TEST_F(MainServiceTest, SuspendTakesTheModemOfflineAndResumeBringsItBack)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+
+    QCoreApplication::postEvent(mainService(), new OvEvent(QEvent::Type(OvEventType::SystemSuspend)));
+    ASSERT_TRUE(WaitUntil([] { return mainBean()->m_IsSuspended; }));
+    EXPECT_TRUE(deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved));
+    EXPECT_TRUE(received("AT+CFUN=4"));
+    EXPECT_FALSE(ISdkController::GetController()->IsInited());
+    EXPECT_TRUE(cardBean()->m_Imei.isEmpty());
+
+    QCoreApplication::postEvent(mainService(), new OvEvent(QEvent::Type(OvEventType::SystemResume)));
+    ASSERT_TRUE(WaitUntil(started));
+    EXPECT_FALSE(mainBean()->m_IsSuspended);
+    EXPECT_TRUE(ISdkController::GetController()->IsInited());
+}
+
+} // namespace
