@@ -6,6 +6,7 @@
 #include "OvServiceMain.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
+#include "OvServiceNetcardInterface.h"
 #include "ProgramFixture.h"
 
 #include <QFileInfo>
@@ -108,6 +109,59 @@ TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheM
     EXPECT_TRUE(received("AT+CFUN=0"));
     EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "0");
     EXPECT_FALSE(ISdkController::GetController()->IsInited());
+}
+
+TEST_F(MainServiceTest, RestoredItemsAndCompanionProgramsBeforeTheServicesStart)
+{
+    root.write("Config/OvConfig_Restore.xml",
+               "<OvConfiguration><LanguageConfig><config id=\"DefaultLanguage\" value=\"English.xml\"/>"
+               "</LanguageConfig><PublicConfig><config id=\"SoftwareName\" value=\"\"/></PublicConfig>"
+               "</OvConfiguration>");
+    root.write("Config/OvConfigRestoreList.ini", "DefaultLanguage@LanguageConfig\nno-at-sign\nSoftwareName@PublicConfig\n");
+    setConfig("LanguageConfig", "DefaultLanguage", "Other.xml");
+    // The updater by its name from the program's folder; an empty second item; a
+    // postlaunch item placed in section Postlaunch is not looked at.
+    root.write("Kovilso", "#!/bin/sh\ntouch \"$(dirname \"$0\")/updater-ran\"\n");
+    QFile::setPermissions(path("Kovilso"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setConfig("Prelaunch", "PrelaunchCount", "2");
+    setConfig("Prelaunch", "PrelaunchItem0_Name", "Kovilso");
+    setConfig("Postlaunch", "PostlaunchCount", "1");
+    setConfig("Postlaunch", "PostlaunchItem0_Name", "Kovilso");
+
+    start();
+    EXPECT_EQ(config("LanguageConfig", "DefaultLanguage"), "English.xml");
+    EXPECT_EQ(config("PublicConfig", "SoftwareName"), "pemdash");  // an empty value is not copied
+    EXPECT_EQ(config("PublicConfig", "NeedReadDefaultApn"), "1");
+    EXPECT_EQ(config("PublicConfig", "NeedReadDefaultUSSD"), "1");
+    EXPECT_FALSE(root.exists("Config/OvConfig_Restore.xml"));
+    EXPECT_TRUE(root.exists("Config/OvConfigRestoreList.ini"));
+
+    ASSERT_TRUE(WaitUntil([this] { return root.exists("updater-ran"); }, 10000));
+    const QStringList messages = serviceMessages();
+    EXPECT_EQ(messages.count("OvServiceMain::launchApp before start " + path("Kovilso")), 1);
+    EXPECT_EQ(messages.count("OvServiceMain::launchApp  info.m_AppName.isEmpty()"), 2);  // prelaunch 1, postlaunch 0
+}
+
+TEST_F(MainServiceTest, AirplaneModeSwitchesTheRadioAndEndsWithTheDevice)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    auto *netCard = dynamic_cast<OvServiceNetcardInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetCard));
+    ASSERT_NE(netCard, nullptr);
+    sim->clearTranscript();
+    EXPECT_TRUE(netCard->processSetAirplaneMode(true));
+    EXPECT_TRUE(cardBean()->m_IsAirplaneMode);
+    EXPECT_TRUE(received("AT+CFUN=0"));
+    EXPECT_TRUE(netCard->processSetAirplaneMode(false));
+    EXPECT_TRUE(received("AT+CFUN=1"));
+
+    netCard->processSetAirplaneMode(true);
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved); }));
+    EXPECT_FALSE(cardBean()->m_IsAirplaneMode);
+    // Without a device nothing changes and the answer is still yes.
+    EXPECT_TRUE(netCard->processSetAirplaneMode(true));
+    EXPECT_FALSE(cardBean()->m_IsAirplaneMode);
 }
 
 TEST_F(MainServiceTest, UnplugClearsTheStateAndReplugStartsTheModemAgain)
