@@ -1,19 +1,5 @@
+// Answers of the stand-in: nothing is available yet.
 #include "OvServiceConnect.h"
-
-OvServiceBeanBase *OvServiceConnect::GetBeanForUiRead() const
-{
-    return &m_Bean;
-}
-
-bool OvServiceConnect::Init()
-{
-    return true;
-}
-
-bool OvServiceConnect::Deinit()
-{
-    return true;
-}
 
 int OvServiceConnect::readDefaultApn()
 {

@@ -1,17 +1,11 @@
 #pragma once
-// Stand-in for the connection service until it is built: it registers for nothing and
-// answers every request with "not available".
+// Stand-in for the connection service until it is built.
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceRasInterface.h"
+#include "OvServicePlaceholder.h"
 
-class OvServiceConnect : public OvServiceRasInterface {
+class OvServiceConnect : public OvServicePlaceholder<OvServiceRasInterface, OvServiceConnectBeanForUiRead> {
     Q_OBJECT
 public:
-    OvServiceBeanBase *GetBeanForUiRead() const override;
-    bool Init() override;
-    bool Deinit() override;
     int readDefaultApn() override;
-
-private:
-    mutable OvServiceConnectBeanForUiRead m_Bean;
 };

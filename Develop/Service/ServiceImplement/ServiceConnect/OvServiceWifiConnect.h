@@ -1,16 +1,9 @@
 #pragma once
-// Stand-in for the Wi-Fi connection service until it is built: it registers for nothing and
-// answers every request with "not available".
+// Stand-in for the Wi-Fi connection service until it is built.
 #include "OvServiceWifiConnectBeanForUiRead.h"
 #include "OvServiceWifiInterface.h"
+#include "OvServicePlaceholder.h"
 
-class OvServiceWifiConnect : public OvServiceWifiInterface {
+class OvServiceWifiConnect : public OvServicePlaceholder<OvServiceWifiInterface, OvServiceWifiConnectBeanForUiRead> {
     Q_OBJECT
-public:
-    OvServiceBeanBase *GetBeanForUiRead() const override;
-    bool Init() override;
-    bool Deinit() override;
-
-private:
-    mutable OvServiceWifiConnectBeanForUiRead m_Bean;
 };

@@ -1,16 +1,9 @@
 #pragma once
-// Stand-in for the network service (network information, search and selection, polling) until it is built: it registers for nothing and
-// answers every request with "not available".
+// Stand-in for the network service (network information, search and selection, polling) until it is built.
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceNetworkInterface.h"
+#include "OvServicePlaceholder.h"
 
-class OvServiceNetwork : public OvServiceNetworkInterface {
+class OvServiceNetwork : public OvServicePlaceholder<OvServiceNetworkInterface, OvServiceNetworkBeanForUiRead> {
     Q_OBJECT
-public:
-    OvServiceBeanBase *GetBeanForUiRead() const override;
-    bool Init() override;
-    bool Deinit() override;
-
-private:
-    mutable OvServiceNetworkBeanForUiRead m_Bean;
 };

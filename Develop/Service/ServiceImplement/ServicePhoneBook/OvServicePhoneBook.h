@@ -1,16 +1,9 @@
 #pragma once
-// Stand-in for the phonebook service until it is built: it registers for nothing and
-// answers every request with "not available".
+// Stand-in for the phonebook service until it is built.
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
+#include "OvServicePlaceholder.h"
 
-class OvServicePhoneBook : public OvServicePhonebookInterface {
+class OvServicePhoneBook : public OvServicePlaceholder<OvServicePhonebookInterface, OvServicePhoneBookBeanForUiRead> {
     Q_OBJECT
-public:
-    OvServiceBeanBase *GetBeanForUiRead() const override;
-    bool Init() override;
-    bool Deinit() override;
-
-private:
-    mutable OvServicePhoneBookBeanForUiRead m_Bean;
 };

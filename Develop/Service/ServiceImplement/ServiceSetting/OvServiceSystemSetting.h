@@ -1,16 +1,9 @@
 #pragma once
-// Stand-in for the system settings service until it is built: it registers for nothing and
-// answers every request with "not available".
+// Stand-in for the system settings service until it is built.
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceSystemSettingInterface.h"
+#include "OvServicePlaceholder.h"
 
-class OvServiceSystemSetting : public OvServiceSystemSettingInterface {
+class OvServiceSystemSetting : public OvServicePlaceholder<OvServiceSystemSettingInterface, OvServiceSystemSettingBeanForUiRead> {
     Q_OBJECT
-public:
-    OvServiceBeanBase *GetBeanForUiRead() const override;
-    bool Init() override;
-    bool Deinit() override;
-
-private:
-    mutable OvServiceSystemSettingBeanForUiRead m_Bean;
 };

@@ -1,16 +1,9 @@
 #pragma once
-// Stand-in for the SMS service until it is built: it registers for nothing and
-// answers every request with "not available".
+// Stand-in for the SMS service until it is built.
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSmsInterface.h"
+#include "OvServicePlaceholder.h"
 
-class OvServiceSms : public OvServiceSmsInterface {
+class OvServiceSms : public OvServicePlaceholder<OvServiceSmsInterface, OvServiceSmsBeanForUiRead> {
     Q_OBJECT
-public:
-    OvServiceBeanBase *GetBeanForUiRead() const override;
-    bool Init() override;
-    bool Deinit() override;
-
-private:
-    mutable OvServiceSmsBeanForUiRead m_Bean;
 };

@@ -1,16 +1,9 @@
 #pragma once
-// Stand-in for the SIM toolkit service until it is built: it registers for nothing and
-// answers every request with "not available".
+// Stand-in for the SIM toolkit service until it is built.
 #include "OvServiceStkBeanForUiRead.h"
 #include "OvServiceStkInterface.h"
+#include "OvServicePlaceholder.h"
 
-class OvServiceStk : public OvServiceStkInterface {
+class OvServiceStk : public OvServicePlaceholder<OvServiceStkInterface, OvServiceStkBeanForUiRead> {
     Q_OBJECT
-public:
-    OvServiceBeanBase *GetBeanForUiRead() const override;
-    bool Init() override;
-    bool Deinit() override;
-
-private:
-    mutable OvServiceStkBeanForUiRead m_Bean;
 };

@@ -1,19 +1,5 @@
+// Answers of the stand-in: nothing is available yet.
 #include "OvServiceUpdate.h"
-
-OvServiceBeanBase *OvServiceUpdate::GetBeanForUiRead() const
-{
-    return &m_Bean;
-}
-
-bool OvServiceUpdate::Init()
-{
-    return true;
-}
-
-bool OvServiceUpdate::Deinit()
-{
-    return true;
-}
 
 bool OvServiceUpdate::closeKovilso()
 {

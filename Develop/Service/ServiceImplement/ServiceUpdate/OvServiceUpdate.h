@@ -1,18 +1,12 @@
 #pragma once
-// Stand-in for the update service until it is built: it registers for nothing and
-// answers every request with "not available".
+// Stand-in for the update service until it is built.
 #include "OvServiceUpdateBeanForUiRead.h"
 #include "OvServiceUpdateInterface.h"
+#include "OvServicePlaceholder.h"
 
-class OvServiceUpdate : public OvServiceUpdateInterface {
+class OvServiceUpdate : public OvServicePlaceholder<OvServiceUpdateInterface, OvServiceUpdateBeanForUiRead> {
     Q_OBJECT
 public:
-    OvServiceBeanBase *GetBeanForUiRead() const override;
-    bool Init() override;
-    bool Deinit() override;
     bool closeKovilso() override;
     bool needUPdateByCheakVersionInFirmware(const QString &uiVersion) override;
-
-private:
-    mutable OvServiceUpdateBeanForUiRead m_Bean;
 };

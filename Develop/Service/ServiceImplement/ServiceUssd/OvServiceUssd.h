@@ -1,16 +1,9 @@
 #pragma once
-// Stand-in for the USSD service until it is built: it registers for nothing and
-// answers every request with "not available".
+// Stand-in for the USSD service until it is built.
 #include "OvServiceUssdBeanForUiRead.h"
 #include "OvServiceUssdInterface.h"
+#include "OvServicePlaceholder.h"
 
-class OvServiceUssd : public OvServiceUssdInterface {
+class OvServiceUssd : public OvServicePlaceholder<OvServiceUssdInterface, OvServiceUssdBeanForUiRead> {
     Q_OBJECT
-public:
-    OvServiceBeanBase *GetBeanForUiRead() const override;
-    bool Init() override;
-    bool Deinit() override;
-
-private:
-    mutable OvServiceUssdBeanForUiRead m_Bean;
 };

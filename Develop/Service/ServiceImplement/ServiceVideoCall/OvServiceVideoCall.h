@@ -1,16 +1,9 @@
 #pragma once
-// Stand-in for the video-call service until it is built: it registers for nothing and
-// answers every request with "not available".
+// Stand-in for the video-call service until it is built.
 #include "OvServiceVideoCallBeanForUiRead.h"
 #include "OvServiceVideoCallInterface.h"
+#include "OvServicePlaceholder.h"
 
-class OvServiceVideoCall : public OvServiceVideoCallInterface {
+class OvServiceVideoCall : public OvServicePlaceholder<OvServiceVideoCallInterface, OvServiceVideoCallBeanForUiRead> {
     Q_OBJECT
-public:
-    OvServiceBeanBase *GetBeanForUiRead() const override;
-    bool Init() override;
-    bool Deinit() override;
-
-private:
-    mutable OvServiceVideoCallBeanForUiRead m_Bean;
 };

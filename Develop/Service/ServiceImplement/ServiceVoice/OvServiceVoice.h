@@ -1,16 +1,9 @@
 #pragma once
-// Stand-in for the voice service until it is built: it registers for nothing and
-// answers every request with "not available".
+// Stand-in for the voice service until it is built.
 #include "OvServiceVoiceBeanForUiRead.h"
 #include "OvServiceVoiceInterface.h"
+#include "OvServicePlaceholder.h"
 
-class OvServiceVoice : public OvServiceVoiceInterface {
+class OvServiceVoice : public OvServicePlaceholder<OvServiceVoiceInterface, OvServiceVoiceBeanForUiRead> {
     Q_OBJECT
-public:
-    OvServiceBeanBase *GetBeanForUiRead() const override;
-    bool Init() override;
-    bool Deinit() override;
-
-private:
-    mutable OvServiceVoiceBeanForUiRead m_Bean;
 };
