@@ -51,13 +51,7 @@ protected:
     static bool deviceStatusIs(int status) { return mainBean()->m_DeviceStatus == status; }
     static bool started() { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceStarted); }
 
-    QStringList serviceMessages() const
-    {
-        QStringList messages;
-        for (const QString &line : logLines("Service.log"))
-            messages << line.section(QStringLiteral(": "), 1);
-        return messages;
-    }
+    QStringList serviceMessages() const { return logMessages("Service.log"); }
 };
 
 TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheModem)

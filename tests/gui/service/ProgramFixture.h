@@ -69,6 +69,14 @@ protected:
     {
         return OvFunctionConfig(kOvConfigFileName, false).ReadConfigItem(section, key, QString());
     }
+    // The messages of a log's lines, without time, thread and level.
+    QStringList logMessages(const QString &name) const
+    {
+        QStringList messages;
+        for (const QString &line : logLines(name))
+            messages << line.section(QStringLiteral(": "), 1);
+        return messages;
+    }
     bool received(const std::string &command) const
     {
         for (const std::string &line : sim->commands()) {

@@ -30,13 +30,6 @@ protected:
         program.start(path("pemdash"), {});
         ASSERT_TRUE(program.waitForStarted(10000));
     }
-    QStringList mainMessages() const
-    {
-        QStringList messages;
-        for (const QString &line : logLines("main.log"))
-            messages << line.section(QStringLiteral(": "), 1);
-        return messages;
-    }
 };
 
 TEST_F(PemdashProgramTest, SecondInstanceRefusesAndAQuitWritesTheLinesInOrder)
@@ -58,7 +51,7 @@ TEST_F(PemdashProgramTest, SecondInstanceRefusesAndAQuitWritesTheLinesInOrder)
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
 
-    QStringList messages = mainMessages();
+    QStringList messages = logMessages("main.log");
     for (QString &m : messages) {
         if (m.startsWith("The exe compile time is "))
             m = "build time";

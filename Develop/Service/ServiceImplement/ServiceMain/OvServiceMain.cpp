@@ -26,6 +26,17 @@
 
 namespace {
 
+// The adapter events the main service handles, in the order they are registered.
+const std::initializer_list<KIV_RAX_CALLBACK> kMainEvents = {
+    KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
+    KIV_RAX_CALLBACK_CONTROLLER_INSERTED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE,
+};
+
 const QString kUpdateInfoFile = QStringLiteral("UpdateInfo.xml");
 const QString kUpdaterName = QStringLiteral("Kovilso");
 constexpr int kFunctionalityOff = 0;      // radio off, at quit
@@ -217,10 +228,7 @@ void OvServiceMain::launchApp(const QList<LaunchAppInfo> &apps)
 
 void OvServiceMain::addCallbackToSdk()
 {
-    AddCallBacks({KIV_RAX_CALLBACK_CONTROLLER_REMOVED, KIV_RAX_CALLBACK_CONTROLLER_INSERTED,
-                  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY,
-                  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED, KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED,
-                  KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID, KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE});
+    AddCallBacks(kMainEvents);
 }
 
 bool OvServiceMain::initServiceAndSdk()
@@ -553,10 +561,7 @@ bool OvServiceMain::processDoQuitProcess()
 
 bool OvServiceMain::Deinit()
 {
-    RemoveCallBacks({KIV_RAX_CALLBACK_CONTROLLER_REMOVED, KIV_RAX_CALLBACK_CONTROLLER_INSERTED,
-                     KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY,
-                     KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED, KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED,
-                     KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID, KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE});
+    RemoveCallBacks(kMainEvents);
     Controller()->Deinit();
     m_PowerListener.stopListen();
     return true;
