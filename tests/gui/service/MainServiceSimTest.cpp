@@ -1,13 +1,9 @@
 // The main and data-card services in this process with the real SDK libraries and
 // the simulated modem: start-up, the modem's arrival and removal, failed opens,
 // suspend and resume, and the quit.
-#include "Interface/ISdkController.h"
 #include "OvEvent.h"
-#include "OvServiceMain.h"
-#include "OvServiceManager.h"
-#include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceNetcardInterface.h"
-#include "ProgramFixture.h"
+#include "ServiceSimFixture.h"
 
 #include <QFileInfo>
 #include <filesystem>
@@ -16,43 +12,7 @@ namespace {
 
 using ovtest::WaitUntil;
 
-class MainServiceTest : public ovtest::ProgramWithModemTest {
-protected:
-    void SetUp() override
-    {
-        ProgramWithModemTest::SetUp();
-        setConfig("PublicConfig", "IsQuitAppDeviceRemoved", "0");
-    }
-    void TearDown() override
-    {
-        if (!ISdkController::GetController()->IsInited())
-            return ProgramWithModemTest::TearDown();
-        mainService()->processDoQuitProcess();
-        ProgramWithModemTest::TearDown();
-    }
-
-    static OvServiceMain *mainService()
-    {
-        return static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain));
-    }
-    static OvServiceMainBeanForUiRead *mainBean()
-    {
-        return static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain));
-    }
-    static OvServiceNetCardBeanForUiRead *cardBean()
-    {
-        return static_cast<OvServiceNetCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetCard));
-    }
-    void start()
-    {
-        startLog();
-        ASSERT_TRUE(mainService()->Init());
-    }
-    static bool deviceStatusIs(int status) { return mainBean()->m_DeviceStatus == status; }
-    static bool started() { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceStarted); }
-
-    QStringList serviceMessages() const { return logMessages("Service.log"); }
-};
+using MainServiceTest = ovtest::RunningProgramTest;
 
 TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheModem)
 {
