@@ -1,6 +1,7 @@
 // The SIM card service against the simulated modem: the start-up's PIN and PUK
 // requests answered through the service, the PIN lock, SIM readiness
 // and a missing SIM. Codes never reach a log.
+#include "OvServiceNetwork.h"
 #include "OvServiceSimCard.h"
 #include "ServiceSimFixture.h"
 
@@ -120,6 +121,94 @@ TEST_F(SimCardServiceTest, RemovalClearsTheBeanAndTheStep)
     ASSERT_TRUE(WaitUntil([] { return stateIs(0) && bean()->m_SimStartStep == 0; }));
     EXPECT_TRUE(bean()->m_Imsi.isEmpty());
     EXPECT_FALSE(simCard()->processCheckPinLockStatus());  // no device
+}
+
+TEST_F(SimCardServiceTest, StartUpEventsOfAnotherDeviceAreIgnoredAndRepeatedRequestsMarkTheCodeWrong)
+{
+    start();
+    ASSERT_TRUE(WaitUntil([] { return stateIs(5); }));
+    const std::wstring device = mainBean()->m_PreferedDeviceName;
+    int changes = 0;
+    QObject::connect(bean(), &OvServiceBeanBase::signalStatusChanged, [&] { ++changes; });
+
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, L"/dev/atttyUSB7");
+    EXPECT_TRUE(stateIs(5));
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(serviceMessages().contains("OvServiceSimCard:DoCallback incerrect id"));
+
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, device);
+    EXPECT_TRUE(stateIs(1));
+    EXPECT_FALSE(bean()->m_IsPinWrong);
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, device);
+    EXPECT_TRUE(bean()->m_IsPinWrong);
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK, device);
+    EXPECT_TRUE(stateIs(2));
+    EXPECT_TRUE(bean()->m_IsPinWrong);
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK, device);
+    EXPECT_TRUE(bean()->m_IsPukWrong);
+    EXPECT_FALSE(bean()->m_IsPinWrong);
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_HARDWARE_LOCKED, device);
+    EXPECT_TRUE(stateIs(4));
+    EXPECT_EQ(changes, 5);
+}
+
+TEST_F(SimCardServiceTest, DownloadModeOnIsSwitchedOffAndTheModemReopened)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    simCard()->setOtaCheckIntervalMs(50);
+    int modeSignals = 0;
+    QObject::connect(bean(), &OvServiceSimCardBeanForUiRead::signalSPPDModeChanged, [&] {
+        ++modeSignals;
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    });
+    int removals = 0;
+    QObject::connect(cardBean(), &OvServiceNetCardBeanForUiRead::signalDeviceRemoved, [&] { ++removals; });
+    sim->clearTranscript();
+    sim->withState([](modemsim::ModemState &state) { state.vendor.sim.ppdl = 1; });
+    ASSERT_TRUE(simCard()->processStartCheckOtaThread());
+    ASSERT_TRUE(WaitUntil([&] { return modeSignals == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return removals == 1; }));
+    ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceStarted); }));
+    EXPECT_TRUE(received("AT+Zppdl=0"));
+    int mode = -1;
+    sim->withState([&](modemsim::ModemState &state) { mode = state.vendor.sim.ppdl; });
+    EXPECT_EQ(mode, 0);
+    EXPECT_FALSE(simCard()->isOtaChecking());  // the removal stopped the check
+}
+
+class ApnMatchTest : public SimCardServiceTest {
+protected:
+    void SetUp() override
+    {
+        SimCardServiceTest::SetUp();
+        root.write("Config/OvGlobalApn.xml",
+                   "<OvConfiguration><NetworkConfig MCCMNC=\"46000\"><Name>PEM Internet</Name><APN>pem.net</APN>"
+                   "</NetworkConfig><NetworkConfig MCCMNC=\"46001\"><Name>Other</Name></NetworkConfig>"
+                   "</OvConfiguration>");
+        setConfig("PublicConfig", "GlobalMatchApn", "1");
+        auto *network = static_cast<OvServiceNetwork *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
+        network->setPollingIntervalMs(100);
+    }
+};
+
+TEST_F(ApnMatchTest, ANewSimGetsTheProfilesOfItsHomeNetworkOnce)
+{
+    int matched = 0;
+    QObject::connect(bean(), &OvServiceSimCardBeanForUiRead::signalApnAutoMatched, [&] { ++matched; });
+    start();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_MatchedApnList.size() == 1; }));
+    EXPECT_EQ(bean()->m_MatchedApnList.first().value(0), "PEM Internet");
+    EXPECT_GE(matched, 1);
+    EXPECT_EQ(config("PublicConfig", "OldMccmnc"), "46000");
+
+    // The same SIM again: no new match unless it is forced.
+    bean()->m_MatchedApnList.clear();
+    simCard()->processAutoMatchApn(false);
+    ASSERT_TRUE(WaitUntil([this] { return serviceMessages().contains("OvServiceSimCard::processAutoMatchApn  !isNeedMatchApn"); }, 20000));
+    EXPECT_TRUE(bean()->m_MatchedApnList.isEmpty());
+    simCard()->processAutoMatchApn(true);
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_MatchedApnList.size() == 1; }, 20000));
 }
 
 } // namespace
