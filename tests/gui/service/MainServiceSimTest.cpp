@@ -6,6 +6,8 @@
 #include "ServiceSimFixture.h"
 
 #include <QFileInfo>
+#include <QLibrary>
+#include <thread>
 #include <filesystem>
 
 namespace {
@@ -192,6 +194,27 @@ TEST_F(MainServiceTest, SuspendTakesTheModemOfflineAndResumeBringsItBack)
     ASSERT_TRUE(WaitUntil(started));
     EXPECT_FALSE(mainBean()->m_IsSuspended);
     EXPECT_TRUE(ISdkController::GetController()->IsInited());
+}
+
+TEST_F(MainServiceTest, PowerLibraryReportsSuspendAndResume)
+{
+    ASSERT_TRUE(QFile::copy(PEM_POWER_LIBRARY, path("PSListener.so")));
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    EXPECT_FALSE(serviceMessages().contains("OvServiceMain::doInit  startListen failed"));
+    QLibrary library(path("PSListener.so"));
+    auto fire = reinterpret_cast<bool (*)(int)>(library.resolve("PowerFire"));
+    ASSERT_NE(fire, nullptr);
+
+    std::thread([&] { EXPECT_TRUE(fire(0)); }).join();  // from a thread of the library's own
+    ASSERT_TRUE(WaitUntil([] { return mainBean()->m_IsSuspended; }));
+    EXPECT_TRUE(deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved));
+    std::thread([&] { EXPECT_TRUE(fire(7)); }).join();
+    ASSERT_TRUE(WaitUntil(started));
+    EXPECT_FALSE(mainBean()->m_IsSuspended);
+
+    mainService()->quitApp();
+    EXPECT_FALSE(fire(0));  // the quit de-initialised the library
 }
 
 } // namespace
