@@ -1,4 +1,5 @@
 // Standard short-message executors in PDU mode.
+#include "Public/TextCopy.h"
 #include "at/exec/Standard_SMS_AtWrapper.h"
 
 #include <cstring>
@@ -78,7 +79,7 @@ void readPromptAnswer(std::string_view data, AT_SMS_PROMPT_RES_T& result)
     if (comma == std::string_view::npos) return;
     NormalisedFields rest(data.substr(comma + 1));
     char text[AT_RES_TEXT_SIZE > 4096 ? 4096 : AT_RES_TEXT_SIZE];
-    if (rest.readText(text, sizeof(text))) copyText(text, result.text, sizeof(result.text));
+    if (rest.readText(text, sizeof(text))) pem::copyCut(text, result.text, sizeof(result.text));
 }
 
 template <typename Block>
