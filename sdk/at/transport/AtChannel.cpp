@@ -101,7 +101,7 @@ int AtChannel::open(const std::string& portName)
     lock.unlock();
 
     const AtTables tables = engineTables();
-    cutter_ = std::make_unique<AtResponseCutter>(tables);
+    auto cutter = std::make_shared<AtResponseCutter>(tables);
     DeviceManagerObj* device = newDeviceManagerObj();
     if (device == nullptr || !wake_.valid()) {
         freeDeviceManagerObj(device);
@@ -112,6 +112,7 @@ int AtChannel::open(const std::string& portName)
 
     lock.lock();
     portName_ = portName;
+    cutter_ = std::move(cutter);
     clearDetachedLocked();
     open_ = true; // before the port delivers its first chunk
     ++openings_;
@@ -221,6 +222,13 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
     const std::shared_ptr<pem::ports::CommWorker> worker = port();
     std::optional<pem::ports::CommWorker::Lease> lease = worker ? worker->lease() : std::nullopt;
     if (!lease) return worker ? End::Broken : End::Closed;
+    // This opening's cutter: a reopening while this exchange ends makes its own.
+    std::shared_ptr<AtResponseCutter> cutter;
+    {
+        std::lock_guard lock(mutex_);
+        cutter = cutter_;
+    }
+    if (!cutter) return End::Closed;
 
     const auto stillOpen = [&] {
         std::lock_guard lock(mutex_);
@@ -245,7 +253,7 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
         std::string_view chunk;
         const auto wait = lease->read(drainUntil, wake_.get(), chunk);
         if (wait == pem::ports::CommWorker::Lease::Wait::Data) {
-            cutter_->feed(chunk.data(), chunk.size(), waiting, sink);
+            cutter->feed(chunk.data(), chunk.size(), waiting, sink);
             if (sink.answered) {
                 if (before.command.semaphore != nullptr) kiv_sem_post(before.command.semaphore);
                 break;
@@ -269,7 +277,7 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
         clearDetachedLocked();
     }
 
-    cutter_->dropUnclaimedLines(true);
+    cutter->dropUnclaimedLines(true);
     const int written = lease->write(line->data(), line->size());
     explicit_bzero(line->data(), line->size());
     if (written != PEM_ERROR_SUCCESS) return End::WriteFailed;
@@ -288,7 +296,7 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
         switch (lease->read(deadline, wake_.get(), chunk)) {
         case pem::ports::CommWorker::Lease::Wait::Data:
             waiting.id = command.id; // a prompt clears it; the final result still belongs to this command
-            cutter_->feed(chunk.data(), chunk.size(), waiting, sink);
+            cutter->feed(chunk.data(), chunk.size(), waiting, sink);
             if (sink.answered) return End::Answered;
             break;
         case pem::ports::CommWorker::Lease::Wait::Woken:
@@ -324,11 +332,13 @@ s32 AtChannel::receive(const char* bytes, s32 length)
 {
     if (bytes == nullptr || length <= 0) return 1;
     Detached flight;
+    std::shared_ptr<AtResponseCutter> cutter;
     {
         std::lock_guard lock(mutex_);
         if (!open_ || !cutter_) return 1;
         if (detached_.active && Clock::now() >= detached_.until) clearDetachedLocked();
         flight = detached_;
+        cutter = cutter_;
     }
     AT_CMD_T waiting = flight.active ? flight.command : AT_CMD_T{};
     FlightSink sink(urcs_, flight.active ? &flight.command : nullptr, flight.command.response,
@@ -336,7 +346,7 @@ s32 AtChannel::receive(const char* bytes, s32 length)
                         std::lock_guard lock(mutex_);
                         if (device_ != nullptr) device_->Write(device_, body.data(), static_cast<s32>(body.size()));
                     });
-    const bool fed = cutter_->feed(bytes, static_cast<std::size_t>(length), waiting, sink);
+    const bool fed = cutter->feed(bytes, static_cast<std::size_t>(length), waiting, sink);
     if (sink.answered) {
         if (flight.command.semaphore != nullptr) kiv_sem_post(flight.command.semaphore);
         // Only an exchange replaces the command in flight, and it waits for

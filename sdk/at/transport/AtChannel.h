@@ -103,9 +103,9 @@ private:
     Detached detached_;
     pem::ports::UniqueFd wake_; // eventfd: cancel and close
 
-    // Used by whoever owns the port's input: the reader thread (in receive)
-    // or the exchange that leased the port.
-    std::unique_ptr<AtResponseCutter> cutter_;
+    // The cutter of this opening, used by whoever owns the port's input: the
+    // reader thread (in receive) or the exchange that leased the port.
+    std::shared_ptr<AtResponseCutter> cutter_;
 
     UrcQueue urcs_;
 };
