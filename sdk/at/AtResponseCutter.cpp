@@ -42,6 +42,7 @@ void setText(AT_RES_T& response, std::string_view text)
 struct FlagHit {
     std::size_t pos = npos;
     int row = -1;
+    std::size_t length = 0; // of the flag as it stands in the text
 };
 
 // Drops what stands before the first line end, then finds the earliest end
@@ -73,14 +74,15 @@ FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* m
         if (i == undecided) undecidedQuotes = inQuotes;
         const auto c = static_cast<unsigned char>(text[i]);
         if (!inQuotes && index.starts[c]) {
-            const int r = index.matchAt(text, i);
+            std::size_t length = 0;
+            const int r = index.matchAt(text, i, &length);
             if (r >= 0) {
                 // A longer flag that began before it may still be cut off by
                 // the end of the text, so the next search starts at whichever
                 // comes first.
                 if (memo != nullptr && i <= undecided) memo->scanFrom = i, memo->inQuotes = false;
                 if (memo != nullptr && i > undecided) memo->scanFrom = undecided, memo->inQuotes = undecidedQuotes;
-                return {i, r};
+                return {i, r, length};
             }
         }
         if (c == '"') inQuotes = !inQuotes;
@@ -132,15 +134,27 @@ FlagIndex::FlagIndex(const AtTables& tables)
     }
 }
 
-int FlagIndex::matchAt(std::string_view text, std::size_t at) const
+int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length) const
 {
     // The lowest row whose flag stands here: rows are kept in table order.
     int best = -1;
+    std::size_t bestLength = 0;
     const auto consider = [&](const std::vector<int>& rows) {
         for (const int r : rows) {
             if (best >= 0 && r > best) return;
-            if (text.compare(at, flags[r].size(), flags[r]) == 0) {
+            const std::string_view flag = flags[r];
+            std::size_t matched = 0;
+            if (text.compare(at, flag.size(), flag) == 0) {
+                matched = flag.size();
+            } else if (flag.size() > 2 && flag.substr(flag.size() - 2) == ": " && text.size() - at >= flag.size() &&
+                       text.compare(at, flag.size() - 1, flag.substr(0, flag.size() - 1)) == 0 &&
+                       text[at + flag.size() - 1] != ' ') {
+                // Modems that leave out the blank after the colon ("+CREG:1").
+                matched = flag.size() - 1;
+            }
+            if (matched > 0) {
                 best = r;
+                bestLength = matched;
                 return;
             }
         }
@@ -149,6 +163,7 @@ int FlagIndex::matchAt(std::string_view text, std::size_t at) const
         consider(afterLineEnd[static_cast<unsigned char>(text[at + 2])]);
     }
     consider(others);
+    if (length != nullptr) *length = bestLength;
     return best;
 }
 
@@ -175,13 +190,13 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
     response.kind = static_cast<u8>(row.kind);
 
     if (row.hasParameters != 0) {
-        const std::size_t start = hit.pos + flag.size();
+        const std::size_t start = hit.pos + hit.length;
         const std::string_view params = text.substr(start);
         const std::size_t end = parametersEnd(params, flag);
         if (end == npos) return PEM_ERROR_BK_FAIL; // the memo resumes at this flag
         if (memo != nullptr) memo->forget();
         setText(response, params.substr(0, end));
-        erase(buffer, hit.pos, flag.size() + end + 2);
+        erase(buffer, hit.pos, hit.length + end + 2);
         return PEM_ERROR_SUCCESS;
     }
 
@@ -197,19 +212,19 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
 
     if (row.kind == AT_KIND_UNSOLICITED) {
         // A notice complete in its flag (+ZEND): its own id, waiting or not.
-        erase(buffer, hit.pos, flag.size());
+        erase(buffer, hit.pos, hit.length);
         return PEM_ERROR_SUCCESS;
     }
 
     if (row.kind != AT_KIND_OK || hit.pos == 0) {
         // ERROR, the prompt, "not support", or an OK without body: the flag
         // alone; text before it stays for the next cut.
-        erase(buffer, hit.pos, flag.size());
+        erase(buffer, hit.pos, hit.length);
         return answerWaiting();
     }
 
     if (!waiting) {
-        erase(buffer, 0, hit.pos + flag.size());
+        erase(buffer, 0, hit.pos + hit.length);
         return PEM_ERROR_BK_PARSE_FAIL;
     }
     // The body is read where it stands and consumed once copied out.
@@ -218,7 +233,7 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
     std::string& gathered = memo != nullptr ? memo->gathered : ownGathered;
     setText(response, gatherOkBody(body, snapshot, tables, gathered) ? std::string_view(gathered) : body);
     gathered.clear();
-    erase(buffer, 0, hit.pos + flag.size());
+    erase(buffer, 0, hit.pos + hit.length);
     return answerWaiting();
 }
 

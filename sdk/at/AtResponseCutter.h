@@ -45,8 +45,10 @@ namespace pem::at {
 // the rows by the byte after it; worked out once.
 struct FlagIndex {
     explicit FlagIndex(const AtTables& tables);
-    // The lowest row whose whole flag stands at text[at], -1 for none.
-    int matchAt(std::string_view text, std::size_t at) const;
+    // The lowest row whose whole flag stands at text[at], -1 for none; a flag
+    // ending in ": " also stands there without its blank ("+CREG:1", as some
+    // modems send it). *length: the flag's length as it stands.
+    int matchAt(std::string_view text, std::size_t at, std::size_t* length = nullptr) const;
 
     std::vector<std::string_view> flags; // by row; empty for an empty flag
     std::array<bool, 256> starts{};

@@ -101,7 +101,7 @@ int AtChannel::open(const std::string& portName)
     lock.unlock();
 
     const AtTables tables = engineTables();
-    cutter_ = std::make_unique<AtResponseCutter>(tables);
+    auto cutter = std::make_shared<AtResponseCutter>(tables);
     DeviceManagerObj* device = newDeviceManagerObj();
     if (device == nullptr || !wake_.valid()) {
         freeDeviceManagerObj(device);
@@ -112,6 +112,7 @@ int AtChannel::open(const std::string& portName)
 
     lock.lock();
     portName_ = portName;
+    cutter_ = std::move(cutter);
     clearDetachedLocked();
     open_ = true; // before the port delivers its first chunk
     ++openings_;
@@ -161,12 +162,6 @@ std::string AtChannel::portName() const
     return portName_;
 }
 
-std::shared_ptr<pem::ports::CommWorker> AtChannel::port() const
-{
-    std::lock_guard lock(mutex_);
-    return open_ ? pem::ports::portOf(device_) : nullptr;
-}
-
 void AtChannel::wake()
 {
     const std::uint64_t one = 1;
@@ -207,69 +202,103 @@ void AtChannel::clearDetachedLocked()
     explicit_bzero(&detached_.command, sizeof detached_.command);
 }
 
+// What ends a wait on the leased port other than data and its deadline: the
+// channel closed meanwhile, a cancel, or the port broken. nullopt: go on.
+std::optional<AtChannel::End> AtChannel::interruption(Wait wait, std::uint64_t opening,
+                                                      const Cancelled& cancelled)
+{
+    if (wait != Wait::Woken && wait != Wait::Broken) return std::nullopt;
+    if (wait == Wait::Woken) drainWake(wake_.get());
+    {
+        std::lock_guard lock(mutex_);
+        if (!open_ || openings_ != opening) return End::Closed;
+    }
+    if (wait == Wait::Broken) return End::Broken;
+    if (cancelled && cancelled()) return End::Cancelled;
+    return std::nullopt; // a wake meant for someone else
+}
+
+std::optional<AtChannel::End> AtChannel::waitOutInFlight(Exchange& x)
+{
+    Detached before;
+    {
+        std::lock_guard lock(mutex_);
+        if (!open_ || openings_ != x.opening) return End::Closed;
+        before = detached_;
+    }
+    // A detached command owns the port until its answer or its own deadline;
+    // of one whose caller gave up, what has arrived already is taken.
+    const Clock::time_point until = before.awaited ? std::min(before.until, x.deadline) : Clock::now();
+    while (before.active) {
+        AT_CMD_T waiting = before.command;
+        FlightSink sink(urcs_, &before.command, before.command.response, x.writer);
+        std::string_view chunk;
+        const Wait wait = x.lease.read(until, wake_.get(), chunk);
+        if (wait == Wait::Data) {
+            x.cutter.feed(chunk.data(), chunk.size(), waiting, sink);
+            if (!sink.answered) continue;
+            if (before.command.semaphore != nullptr) kiv_sem_post(before.command.semaphore);
+            break;
+        }
+        if (const auto end = interruption(wait, x.opening, x.cancelled)) return end;
+        if (wait == Wait::TimedOut && before.awaited && until == x.deadline) return End::TimedOut;
+        if (wait == Wait::TimedOut) break; // its time is up, or nothing more of it is there
+    }
+    explicit_bzero(&before.command, sizeof before.command);
+    std::lock_guard lock(mutex_);
+    if (!open_ || openings_ != x.opening) return End::Closed;
+    clearDetachedLocked();
+    return std::nullopt;
+}
+
+AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response)
+{
+    AT_CMD_T waiting = command;
+    FlightSink sink(urcs_, &command, response, x.writer);
+    End end = End::TimedOut;
+    for (;;) {
+        std::string_view chunk;
+        const Wait wait = x.lease.read(x.deadline, wake_.get(), chunk);
+        if (wait == Wait::Data) {
+            waiting.id = command.id; // a prompt clears it; the final result still belongs to this command
+            x.cutter.feed(chunk.data(), chunk.size(), waiting, sink);
+            if (sink.answered) return End::Answered;
+            continue;
+        }
+        if (const auto stop = interruption(wait, x.opening, x.cancelled)) {
+            if (*stop != End::Cancelled) return *stop;
+            end = End::Cancelled;
+            break;
+        }
+        if (wait == Wait::TimedOut) break;
+    }
+    explicit_bzero(waiting.parameters, sizeof waiting.parameters);
+    return end;
+}
+
 AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, Clock::time_point deadline,
                                    const Cancelled& cancelled, bool detach, Clock::duration inFlightAfter)
 {
     std::optional<std::string> line = lineOf(command);
     if (!line) return End::BadCommand;
     std::uint64_t opening = 0;
+    std::shared_ptr<pem::ports::CommWorker> worker;
+    std::shared_ptr<AtResponseCutter> cutter; // this opening's: a reopening makes its own
     {
         std::lock_guard lock(mutex_);
-        if (!open_) return End::Closed;
+        if (!open_ || !cutter_) return End::Closed;
         opening = openings_;
+        worker = pem::ports::portOf(device_);
+        cutter = cutter_;
     }
-    const std::shared_ptr<pem::ports::CommWorker> worker = port();
     std::optional<pem::ports::CommWorker::Lease> lease = worker ? worker->lease() : std::nullopt;
     if (!lease) return worker ? End::Broken : End::Closed;
+    Exchange x{*lease, *cutter, opening, deadline, cancelled,
+               [&lease](const std::string& bytes) { lease->write(bytes.data(), bytes.size()); }};
 
-    const auto stillOpen = [&] {
-        std::lock_guard lock(mutex_);
-        return open_ && openings_ == opening;
-    };
-    const auto isCancelled = [&] { return cancelled && cancelled(); };
-    const auto leaseWriter = [&](const std::string& bytes) { lease->write(bytes.data(), bytes.size()); };
+    if (const auto end = waitOutInFlight(x)) return *end;
 
-    // The command before this one still waits for its answer: a detached
-    // one owns the port until that answer or its own deadline; of one whose
-    // caller gave up, what has arrived is taken.
-    Detached before;
-    {
-        std::lock_guard lock(mutex_);
-        if (!open_ || openings_ != opening) return End::Closed;
-        before = detached_;
-    }
-    const Clock::time_point drainUntil = before.awaited ? std::min(before.until, deadline) : Clock::now();
-    while (before.active) {
-        AT_CMD_T waiting = before.command;
-        FlightSink sink(urcs_, &before.command, before.command.response, leaseWriter);
-        std::string_view chunk;
-        const auto wait = lease->read(drainUntil, wake_.get(), chunk);
-        if (wait == pem::ports::CommWorker::Lease::Wait::Data) {
-            cutter_->feed(chunk.data(), chunk.size(), waiting, sink);
-            if (sink.answered) {
-                if (before.command.semaphore != nullptr) kiv_sem_post(before.command.semaphore);
-                break;
-            }
-        } else if (wait == pem::ports::CommWorker::Lease::Wait::Woken) {
-            drainWake(wake_.get());
-            if (!stillOpen()) return End::Closed;
-            if (isCancelled()) return End::Cancelled;
-        } else if (wait == pem::ports::CommWorker::Lease::Wait::Broken) {
-            return stillOpen() ? End::Broken : End::Closed;
-        } else if (before.awaited && drainUntil == deadline) {
-            return End::TimedOut; // ours ended before the one in flight
-        } else {
-            break; // its time is up, or nothing more of it is there
-        }
-    }
-    explicit_bzero(&before.command, sizeof before.command);
-    {
-        std::lock_guard lock(mutex_);
-        if (!open_ || openings_ != opening) return End::Closed;
-        clearDetachedLocked();
-    }
-
-    cutter_->dropUnclaimedLines(true);
+    cutter->dropUnclaimedLines(true);
     const int written = lease->write(line->data(), line->size());
     explicit_bzero(line->data(), line->size());
     if (written != PEM_ERROR_SUCCESS) return End::WriteFailed;
@@ -280,35 +309,8 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
         return End::Written;
     }
 
-    AT_CMD_T waiting = command;
-    FlightSink sink(urcs_, &command, response, leaseWriter);
-    End end = End::TimedOut;
-    for (bool waitingOn = true; waitingOn;) {
-        std::string_view chunk;
-        switch (lease->read(deadline, wake_.get(), chunk)) {
-        case pem::ports::CommWorker::Lease::Wait::Data:
-            waiting.id = command.id; // a prompt clears it; the final result still belongs to this command
-            cutter_->feed(chunk.data(), chunk.size(), waiting, sink);
-            if (sink.answered) return End::Answered;
-            break;
-        case pem::ports::CommWorker::Lease::Wait::Woken:
-            drainWake(wake_.get());
-            if (!stillOpen()) return End::Closed;
-            if (isCancelled()) {
-                end = End::Cancelled;
-                waitingOn = false;
-            }
-            break;
-        case pem::ports::CommWorker::Lease::Wait::TimedOut:
-            end = End::TimedOut;
-            waitingOn = false;
-            break;
-        case pem::ports::CommWorker::Lease::Wait::Broken:
-            return stillOpen() ? End::Broken : End::Closed;
-        }
-    }
-    explicit_bzero(waiting.parameters, sizeof waiting.parameters);
-
+    const End end = awaitFinal(x, command, response);
+    if (end != End::TimedOut && end != End::Cancelled) return end;
     // Given up: the command stays in flight a little longer, without records,
     // so its late answer is consumed instead of reaching the next command.
     AT_CMD_T late = command;
@@ -324,11 +326,13 @@ s32 AtChannel::receive(const char* bytes, s32 length)
 {
     if (bytes == nullptr || length <= 0) return 1;
     Detached flight;
+    std::shared_ptr<AtResponseCutter> cutter;
     {
         std::lock_guard lock(mutex_);
         if (!open_ || !cutter_) return 1;
         if (detached_.active && Clock::now() >= detached_.until) clearDetachedLocked();
         flight = detached_;
+        cutter = cutter_;
     }
     AT_CMD_T waiting = flight.active ? flight.command : AT_CMD_T{};
     FlightSink sink(urcs_, flight.active ? &flight.command : nullptr, flight.command.response,
@@ -336,7 +340,7 @@ s32 AtChannel::receive(const char* bytes, s32 length)
                         std::lock_guard lock(mutex_);
                         if (device_ != nullptr) device_->Write(device_, body.data(), static_cast<s32>(body.size()));
                     });
-    const bool fed = cutter_->feed(bytes, static_cast<std::size_t>(length), waiting, sink);
+    const bool fed = cutter->feed(bytes, static_cast<std::size_t>(length), waiting, sink);
     if (sink.answered) {
         if (flight.command.semaphore != nullptr) kiv_sem_post(flight.command.semaphore);
         // Only an exchange replaces the command in flight, and it waits for

@@ -28,6 +28,7 @@
 #include "at/AtResponseCutter.h"
 #include "at/transport/AtTransport.h"
 #include "at/transport/UrcQueue.h"
+#include "ports/CommWorker.h"
 #include "ports/DeviceManagerObj.h"
 #include "ports/UniqueFd.h"
 
@@ -90,8 +91,22 @@ private:
         Clock::time_point until{};
     };
     class FlightSink;
+    using Wait = pem::ports::CommWorker::Lease::Wait;
+    // One exchange's hold on the port.
+    struct Exchange {
+        pem::ports::CommWorker::Lease& lease;
+        AtResponseCutter& cutter;
+        std::uint64_t opening;
+        Clock::time_point deadline;
+        const Cancelled& cancelled;
+        std::function<void(const std::string&)> writer; // answers a prompt
+    };
 
-    std::shared_ptr<pem::ports::CommWorker> port() const;
+    std::optional<End> interruption(Wait wait, std::uint64_t opening, const Cancelled& cancelled);
+    // Waits out the command still in flight; nullopt when the port is free.
+    std::optional<End> waitOutInFlight(Exchange& x);
+    // Cuts what comes until the command's final result; Answered, or why not.
+    End awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response);
     void detachLocked(const AT_CMD_T& command, Clock::time_point until, bool awaited);
     void clearDetachedLocked();
 
@@ -103,9 +118,9 @@ private:
     Detached detached_;
     pem::ports::UniqueFd wake_; // eventfd: cancel and close
 
-    // Used by whoever owns the port's input: the reader thread (in receive)
-    // or the exchange that leased the port.
-    std::unique_ptr<AtResponseCutter> cutter_;
+    // The cutter of this opening, used by whoever owns the port's input: the
+    // reader thread (in receive) or the exchange that leased the port.
+    std::shared_ptr<AtResponseCutter> cutter_;
 
     UrcQueue urcs_;
 };

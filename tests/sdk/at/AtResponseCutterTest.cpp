@@ -107,6 +107,12 @@ const CutCase kCutCases[] = {
 
     // Incomplete text waits.
     {"UrcWithoutLineEnd", "\r\n+CMTI: \"SM\",3", 0, 0, {}, "\r\n+CMTI: \"SM\",3"},
+
+    // Modems that leave out the blank after the colon.
+    {"NoticeWithoutBlank", "\r\n+CREG:1,\"00C3\",\"0010\"\r\n", 0, 0, {U(23, 64, "1,\"00C3\",\"0010\"")}, ""},
+    {"ErrorWithoutBlank", "\r\n+CME ERROR:10\r\n", kCpin, AT_FORM_READ, {F(4, 4, "10")}, ""},
+    {"RegistrationReadWithoutBlank", "\r\n+CREG:0,1\r\n\r\nOK\r\n", kCreg, AT_FORM_READ, {F(1, kCreg, "0,1")}, ""},
+    {"WithoutBlankNotYetDecided", "\r\n+CREG:", 0, 0, {}, "\r\n+CREG:"},
     {"NoLineEndKeepsLastByte", "garbage\r", 0, 0, {}, "\r"},
     // A notice the table does not know, between commands, is dropped (it
     // used to wait and become the head of the next command's answer).

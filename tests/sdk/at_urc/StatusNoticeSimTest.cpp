@@ -120,7 +120,7 @@ TEST_F(StatusNoticeSimTest, EachNoticeCallsItsFunctionWithTheSpecifiedValues)
 
 // Registration notices in the shapes real modems send: the read form with
 // <n> first (told by the field count), zero-padded numbers, the location
-// unquoted.
+// unquoted, no blank after the colon.
 TEST_F(StatusNoticeSimTest, RegistrationNoticesInTheShapesModemsSend)
 {
     registerAll();
@@ -134,6 +134,7 @@ TEST_F(StatusNoticeSimTest, RegistrationNoticesInTheShapesModemsSend)
         {"+CREG: 01,00C3,0010", "creg(1,00C3,0010)"},
         {"+CREG: 5,00C3,0010,7", "creg(5,00C3,0010)"},
         {"+CREG: 1,\"00C3\",\"0010\",2", "creg(1,00C3,0010)"},
+        {"+CREG:2,\"00C3\",\"0010\"", "creg(2,00C3,0010)"}, // no blank after the colon
     };
     for (const auto& c : cases) {
         sim->injectUnsolicited(c.line);
