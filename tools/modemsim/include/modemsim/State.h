@@ -4,9 +4,11 @@
 // them from the profile in State.cpp.
 #include "modemsim/DialupState.h"
 #include "modemsim/NetworkState.h"
+#include "modemsim/PhonebookState.h"
 #include "modemsim/Profile.h"
 #include "modemsim/SimSecurity.h"
 #include "modemsim/SimStartup.h"
+#include "modemsim/UssdState.h"
 #include "modemsim/VendorState.h"
 
 #include <map>
@@ -48,6 +50,8 @@ struct ModemState {
     NetworkState network;   // IMSI, SIM files, registration, operators, packet data (NetworkState.h)
     DialupState dialup;     // dial-up data calls on the modem port (DialupState.h)
     SimStartup simStartup;  // the card busy after power-on (SimStartup.h)
+    PhonebookState phonebook; // SIM and phone phonebooks (PhonebookState.h)
+    UssdState ussd = UssdState::standard(); // the network's USSD services (UssdState.h)
 
     PortSettings& port(PortId id) { return ports[id]; }
 

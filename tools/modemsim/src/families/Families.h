@@ -40,6 +40,12 @@ void registerVendorSim(Registry& registry);
 // ^RESET, ^CPIN (VendorCdma.cpp); registered after registerSimSecurity.
 void registerVendorCdma(Registry& registry);
 
+// Phonebooks +CPBS, +CPBR, +CPBW, +CPBF (Phonebook.cpp).
+void registerPhonebook(Registry& registry);
+
+// USSD sessions +CUSD (Ussd.cpp).
+void registerUssd(Registry& registry);
+
 // Dial-up data calls ATD*99# / ATD#777 and ATH (Dialup.cpp).
 void registerDialup(Registry& registry);
 
