@@ -43,7 +43,7 @@ struct Bench {
         char dir[] = "/tmp/pem-pbbench-XXXXXX";
         root = mkdtemp(dir);
         setenv("PEM_SYSROOT", root.c_str(), 1);
-        sim = std::make_unique<modemsim::Simulator>(root, modemsim::Profile::parse("[phonebook]\nsim_fill = 250\n"));
+        sim = std::make_unique<modemsim::Simulator>(root, modemsim::Profile::parse("[phonebook]\nsim_fill = 250\nextended = off\n"));
         sim->start();
         std::ofstream(root + "/gammurc") << "[gammu]\ndevice = " << root << "/dev/atttyUSB0\nconnection = at\n";
         lib = dlopen(PEM_BUILD_LIB_DIR "/PemSdk.so", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);

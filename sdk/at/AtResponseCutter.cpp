@@ -89,7 +89,11 @@ FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const AtTables& tables)
 std::size_t parametersEnd(std::string_view params, std::string_view flag)
 {
     const std::size_t headerEnd = findOutsideQuotes(params, "\r\n");
-    const bool withBody = flag.find("CMT:") != npos || flag.find("CDS:") != npos;
+    // A cell broadcast or class-0 message carries its PDU on the next line
+    // when the header holds only the length, else after a comma on the same line.
+    const bool lengthOnly = headerEnd != npos && params.substr(0, headerEnd).find(',') == npos;
+    const bool pduNextLine = (flag.find("CBM:") != npos || flag.find("ZCLAS:") != npos) && lengthOnly;
+    const bool withBody = flag.find("CMT:") != npos || flag.find("CDS:") != npos || pduNextLine;
     if (!withBody || headerEnd == npos) return headerEnd;
     const std::size_t bodyStart = headerEnd + 2;
     if (flag.find('^') != npos) {

@@ -8,6 +8,7 @@
 
 #include "at/exec/Standard_PB_AtWrapper.h"
 #include "at/exec/Standard_Setting_AtWrapper.h"
+#include "at/vendor/VendorPhonebook.h"
 #include "pem/PemErrors.h"
 
 namespace pem::services::phonebook {
@@ -35,21 +36,47 @@ int standardResult(int result)
 
 } // namespace
 
-// The extended family needs its vendor executors; until a modem family
-// brings them the book is spoken to with the standard commands.
-bool extendedFamilyOffered() { return false; }
-int extendedRangeAndLengths(s32*) { return PEM_ERROR_FALSE; }
+bool extendedFamilyOffered()
+{
+    u8 supported = 0;
+    s32 values[AT_CPBR_TEST_COUNT] = {};
+    return ZCPBR_Test(&supported, values) == PEM_ERROR_SUCCESS;
+}
+
+int extendedRangeAndLengths(s32* values)
+{
+    u8 supported = 0;
+    return ZCPBR_Test(&supported, values);
+}
 
 int readChunk(bool extended, s32 first, s32 last, AT_PB_LIST_T& list)
 {
     std::memset(&list, 0, sizeof list);
-    if (extended) return PEM_ERROR_FALSE;
-    return CPBR_Set(first, last, &list);
+    return extended ? ZCPBR_Set(first, last, &list) : CPBR_Set(first, last, &list);
+}
+
+// The extended write: number, name, the second and third numbers and the
+// e-mail address; the last text is always sent empty. A name longer than the
+// command's 63 characters is refused (13), not cut.
+int writeExtended(const AT_PB_ITEM_T& item)
+{
+    _KV_ZCPBW_PARA_T entry{};
+    if (std::strlen(item.name) >= sizeof entry.name) return PEM_ERROR_INVALID_PARAMETER;
+    entry.index = static_cast<u32>(item.index);
+    entry.type = kTypeOfAddress;
+    std::memcpy(entry.number, item.number, sizeof entry.number);
+    std::memcpy(entry.name, item.name, std::strlen(item.name));
+    std::memcpy(entry.text2, item.text2, sizeof entry.text2);
+    std::memcpy(entry.text3, item.text3, sizeof entry.text3);
+    std::memcpy(entry.text4, item.text4, sizeof item.text4);
+    const int result = ZCPBW_Set(&entry);
+    if (result == PEM_ERROR_SUCCESS || result == PEM_ERROR_INVALID_PARAMETER) return result;
+    return PEM_ERROR_INVALID_ERROR;
 }
 
 int writeItem(bool extended, bool ucs2, const AT_PB_ITEM_T& item)
 {
-    if (extended) return PEM_ERROR_INVALID_ERROR;
+    if (extended) return writeExtended(item);
     AT_CPBW_PARA_T entry{};
     entry.index = item.index;
     std::memcpy(entry.number, item.number, sizeof item.number);
@@ -62,7 +89,11 @@ int writeItem(bool extended, bool ucs2, const AT_PB_ITEM_T& item)
 
 int deleteIndex(bool extended, bool ucs2, s32 index)
 {
-    if (extended) return PEM_ERROR_INVALID_ERROR;
+    if (extended) {
+        _KV_ZCPBW_PARA_T entry{};
+        entry.index = static_cast<u32>(index);
+        return ZCPBW_Set(&entry) == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM_ERROR_INVALID_ERROR;
+    }
     AT_CPBW_PARA_T entry{};
     entry.index = index;
     return standardResult(inCharset(ucs2, [&] { return CPBW_Set(&entry); }));

@@ -61,7 +61,10 @@ protected:
     void start(const std::string& phonebook, const std::string& config = {})
     {
         root.write("config.ini", "[FEATURE]\n" + config);
-        sim = std::make_unique<modemsim::Simulator>(root.path(), modemsim::Profile::parse("[phonebook]\n" + phonebook));
+        // The standard commands unless a test offers the vendor's extended book.
+        const std::string extended = phonebook.find("extended") == std::string::npos ? "extended = off\n" : "";
+        sim = std::make_unique<modemsim::Simulator>(root.path(),
+                                                    modemsim::Profile::parse("[phonebook]\n" + extended + phonebook));
         sim->start();
         lib = std::make_unique<SdkLibrary>("PemSdk.so");
         api = std::make_unique<PhonebookApi>(*lib);
@@ -284,6 +287,57 @@ TEST_F(PhonebookLibraryTest, ReadsAreBoundedByTheRangeAndTheMaximum)
     EXPECT_EQ(api->GetPhonebookEntry(0, 5, 4, &untouched), PEM_ERROR_FALSE);
     EXPECT_EQ(untouched.index, 77u);
     EXPECT_EQ(api->GetPhonebookEntry(0, 1, 2, nullptr), PEM_ERROR_INVALID_PARAMETER);
+}
+
+// A modem offering the extended book with a USIM: six texts an entry, read
+// in chunks of six, written with +ZCPBW, names as they are (no UCS-2).
+TEST_F(PhonebookLibraryTest, ExtendedBookCarriesEveryKind)
+{
+    start("extended = on\n");
+    sim->withState([](modemsim::ModemState& s) {
+        s.vendorMessaging.extendedBook[2].fields = {"+4930222", "129", "Bernd", "030111", "", "b@example.org", "B."};
+    });
+    sim->clearTranscript();
+    ASSERT_EQ(api->InitPhoneBookService(), PEM_ERROR_SUCCESS);
+    const auto reads = commandsStartingWith("AT+ZCPBR=");
+    ASSERT_EQ(reads.size(), 44u); // the probe, the test command and 42 chunks
+    EXPECT_EQ(reads[2], "AT+ZCPBR=1,6");
+    EXPECT_EQ(reads.back(), "AT+ZCPBR=247,250");
+    EXPECT_TRUE(commandsStartingWith("AT+CSCS").empty());
+
+    _KV_PB_INFO_T info{};
+    ASSERT_EQ(api->GetPhonebookInfo(0, &info), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(info.isExtended, 1);
+    EXPECT_EQ(info.isUsim, 1);
+    EXPECT_EQ(info.fields[KV_PB_EMAIL].maxLength, 60);
+    EXPECT_EQ(info.fields[KV_PB_NAME2].maxLength, 20);
+
+    _KV_PB_FIELD_T fields[3] = {};
+    fields[0].kind = KV_PB_NAME2;
+    fields[1].kind = KV_PB_EMAIL;
+    fields[2].kind = KV_PB_NUMBER2;
+    _KV_PB_ENTRY_T entry{0, 3, fields, 0};
+    ASSERT_EQ(api->GetPhonebookEntry(0, 1, 5, &entry), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(entry.index, 2u);
+    EXPECT_STREQ(fields[0].text, "B.");
+    EXPECT_STREQ(fields[1].text, "b@example.org");
+    EXPECT_STREQ(fields[2].text, "030111");
+
+    _KV_PB_FIELD_T written[3] = {{KV_PB_NUMBER, "555"}, {KV_PB_NAME, "Carla"}, {KV_PB_EMAIL, "c@example.org"}};
+    _KV_PB_ENTRY_T carla{0, 3, written, 0};
+    ASSERT_EQ(api->SetPhonebookEntry(0, &carla), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(carla.index, 1u);
+    EXPECT_EQ(commandsStartingWith("AT+ZCPBW=").back(), "AT+ZCPBW=1,\"555\",129,\"Carla\",\"\",\"\",\"c@example.org\",\"\"");
+    std::strcpy(written[1].text, std::string(64, 'n').c_str());
+    EXPECT_EQ(api->SetPhonebookEntry(0, &carla), PEM_ERROR_INVALID_PARAMETER);
+
+    ASSERT_EQ(api->DeletePhonebookEntry(0, 2), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(commandsStartingWith("AT+ZCPBW=").back(), "AT+ZCPBW=2");
+    sim->setHandler("+ZCPBW", modemsim::Form::Set, [](modemsim::ModemState&, const modemsim::Request&) {
+        return modemsim::Reply::error();
+    });
+    EXPECT_EQ(api->DeletePhonebookEntry(0, 1), PEM_ERROR_INVALID_ERROR);
+    EXPECT_EQ(read(1, 1).size(), 1u);
 }
 
 TEST_F(PhonebookLibraryTest, InitGivesUpWhenTheSimBookCannotBeSelected)

@@ -9,7 +9,9 @@
 // (20), text_length (14, octets of the alpha identifier), me_size (100),
 // sim_fill (that many entries "Contact <n>" with "+4917100<nnnnn>" from
 // the first location), sim_entries ("<index>:<number>:<name>;..." with
-// plain-text names, stored in the smallest form that holds them).
+// plain-text names, stored in the smallest form that holds them),
+// extended (on: the vendor's extended book answers +ZCPBR=?; off: "not
+// support").
 #include "modemsim/Profile.h"
 
 #include <cstdint>
@@ -22,7 +24,7 @@ namespace modemsim {
 
 using AlphaId = std::vector<std::uint8_t>;
 
-struct PhonebookEntry {
+struct SimBookEntry {
     std::string number;
     int type = 129;
     AlphaId alpha;
@@ -33,7 +35,7 @@ struct Phonebook {
     int last = 250;
     int numberLength = 20;
     int textLength = 14; // octets an alpha identifier may take
-    std::map<int, PhonebookEntry> entries;
+    std::map<int, SimBookEntry> entries;
 
     int total() const { return last - first + 1; }
     std::optional<int> firstFree() const;

@@ -9,6 +9,9 @@
 #include "modemsim/SimSecurity.h"
 #include "modemsim/SimStartup.h"
 #include "modemsim/UssdState.h"
+#include "modemsim/SmsState.h"
+#include "modemsim/ToolkitState.h"
+#include "modemsim/VendorMessagingState.h"
 #include "modemsim/VendorState.h"
 
 #include <map>
@@ -52,6 +55,9 @@ struct ModemState {
     SimStartup simStartup;  // the card busy after power-on (SimStartup.h)
     PhonebookState phonebook; // SIM and phone phonebooks (PhonebookState.h)
     UssdState ussd = UssdState::standard(); // the network's USSD services (UssdState.h)
+    SmsState sms;           // message stores, centre and indications (SmsState.h)
+    ToolkitState toolkit;   // the SIM toolkit menus and session (ToolkitState.h)
+    VendorMessagingState vendorMessaging; // CDMA messages, vendor phonebooks (VendorMessagingState.h)
 
     PortSettings& port(PortId id) { return ports[id]; }
 

@@ -45,6 +45,20 @@ void registerPhonebook(Registry& registry);
 
 // USSD sessions +CUSD (Ussd.cpp).
 void registerUssd(Registry& registry);
+// Short messages +CMGF, +CSMS, +CGSMS, +CNMI, +CNMA, +CPMS, +CSCA, +CMGR,
+// +CMGL, +CMGD, +CMGW, +CMGS and the vendor +ZTAG, +ZSMSD (Sms.cpp).
+void registerSms(Registry& registry);
+
+// SIM toolkit: the standard vendor +ZSTM, +ZSELM, +ZSELI, +ZBK, +ZDISTR,
+// +ZINKR, +ZINPR and the star commands *TSTPD, *TSTMENU, *TSTMS, *TSTGC,
+// *TSTCR... (Toolkit.cpp).
+void registerToolkit(Registry& registry);
+void registerToolkitStar(Registry& registry);
+// Extended phonebook +ZCPBR, +ZCPBW; CDMA messages ^HSMSSS, ^HCMGS, ^HCMGW,
+// ^HCMGR, ^HCMGL, +CCPMS, +CCNMI, +CCMGD, +CCMGR, +CCMGL, +CCMGW and the CDMA
+// phonebook ^CPBR, ^CPBW (VendorMessaging.cpp); after registerSms.
+void registerVendorMessaging(Registry& registry);
+void registerCdmaMessaging(Registry& registry);
 
 // Dial-up data calls ATD*99# / ATD#777 and ATH (Dialup.cpp).
 void registerDialup(Registry& registry);

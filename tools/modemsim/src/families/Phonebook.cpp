@@ -61,7 +61,7 @@ std::optional<std::u16string> takeIn(const ModemState& state, const std::string&
     return name;
 }
 
-std::string entryLine(const ModemState& state, const std::string& prefix, int index, const PhonebookEntry& e)
+std::string entryLine(const ModemState& state, const std::string& prefix, int index, const SimBookEntry& e)
 {
     return prefix + std::to_string(index) + "," + quoted(e.number) + "," + std::to_string(e.type) + "," +
            quoted(present(state, e.alpha));
@@ -149,7 +149,7 @@ Reply cpbwSet(ModemState& state, const Request& req)
         return Reply::ok();
     }
 
-    PhonebookEntry entry;
+    SimBookEntry entry;
     entry.number = args[1];
     if (!isDialString(entry.number)) return cmeReply(state, kInvalidDialString);
     if (static_cast<int>(entry.number.size()) > book->numberLength) return cmeReply(state, kDialStringTooLong);

@@ -31,7 +31,7 @@ void addEntries(Phonebook& book, const std::string& list)
         const auto a = item.find(':');
         const auto b = a == std::string::npos ? a : item.find(':', a + 1);
         if (b == std::string::npos) throw ProfileError("phonebook entry without index:number:name: " + item);
-        PhonebookEntry entry;
+        SimBookEntry entry;
         entry.number = item.substr(a + 1, b - a - 1);
         entry.type = !entry.number.empty() && entry.number[0] == '+' ? 145 : 129;
         entry.alpha = alpha::encode(alpha::fromUtf8(item.substr(b + 1)));
@@ -56,7 +56,7 @@ PhonebookState PhonebookState::fromProfile(const Profile& profile)
     for (long n = 0; n < fill && state.sim.first + n <= state.sim.last; ++n) {
         char number[24];
         std::snprintf(number, sizeof number, "+4917100%05ld", n + 1);
-        PhonebookEntry entry{number, 145, alpha::encode(alpha::fromUtf8("Contact " + std::to_string(n + 1)))};
+        SimBookEntry entry{number, 145, alpha::encode(alpha::fromUtf8("Contact " + std::to_string(n + 1)))};
         state.sim.entries[state.sim.first + static_cast<int>(n)] = entry;
     }
     addEntries(state.sim, profile.get("phonebook.sim_entries"));
