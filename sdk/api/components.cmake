@@ -10,6 +10,8 @@ set(PEM_API_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/SimSecurityApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/NetworkApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/PhonebookApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/VoiceApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/ToolkitApi.cpp
 )
 if(TARGET pem_services)
   pem_sdk_component(pem_api ${PEM_API_SOURCES})

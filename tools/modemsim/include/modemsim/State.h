@@ -2,6 +2,7 @@
 // The modem's shared state. Every handler works on this one record (under the
 // simulator's state lock); command families add their members here and fill
 // them from the profile in State.cpp.
+#include "modemsim/CallState.h"
 #include "modemsim/DialupState.h"
 #include "modemsim/NetworkState.h"
 #include "modemsim/PhonebookState.h"
@@ -55,6 +56,7 @@ struct ModemState {
     SimStartup simStartup;  // the card busy after power-on (SimStartup.h)
     PhonebookState phonebook; // SIM and phone phonebooks (PhonebookState.h)
     UssdState ussd = UssdState::standard(); // the network's USSD services (UssdState.h)
+    CallState calls;        // voice calls and supplementary services (CallState.h)
     SmsState sms;           // message stores, centre and indications (SmsState.h)
     ToolkitState toolkit;   // the SIM toolkit menus and session (ToolkitState.h)
     VendorMessagingState vendorMessaging; // CDMA messages, vendor phonebooks (VendorMessagingState.h)

@@ -28,7 +28,8 @@ struct UssdState {
     std::map<std::string, UssdNode> services; // by service code ("*100#")
     std::vector<std::string> path;             // the open session: service code, then inputs
     bool open() const { return !path.empty(); }
-    // The built-in network: *100# balance; *123# a menu of three steps.
+    // The built-in network: *100# balance; *123# a dialogue of three steps,
+    // *135# one in UCS-2; *999# never answers.
     static UssdState standard();
 };
 

@@ -18,6 +18,12 @@ UssdState UssdState::standard()
     UssdNode bundles{1, "1 Day\n2 Week", 15, false, {{"2", week}}};
     UssdNode balance{0, "Balance: 12.34 EUR", 15, false, {}};
     state.services["*123#"] = {1, "1 Balance\n2 Bundles", 15, false, {{"1", balance}, {"2", bundles}}};
+    // The same dialogue in UCS-2 (dcs 72).
+    UssdNode done{0, "\u0413\u043e\u0442\u043e\u0432\u043e", 72, false, {}};
+    UssdNode code{1, "\u041a\u043e\u0434?", 72, false, {{"42", done}}};
+    state.services["*135#"] = {1, "1 \u0411\u0430\u043b\u0430\u043d\u0441", 72, false, {{"1", code}}};
+    // A service that never answers (the network's time-out).
+    state.services["*999#"] = {0, "", 15, true, {}};
     return state;
 }
 
