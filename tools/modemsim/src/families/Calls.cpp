@@ -122,7 +122,7 @@ Reply dial(ModemState& state, const Request& req)
 Reply answer(ModemState& state, const Request&)
 {
     Call* call = find(cs(state), Call::Incoming);
-    if (!call) return Reply::text("NO CARRIER");
+    if (!call) return cmeReply(state, CmeError::OperationNotAllowed);
     call->state = Call::Active;
     return Reply::ok();
 }
