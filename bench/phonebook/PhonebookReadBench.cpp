@@ -71,7 +71,22 @@ Bench& bench()
     return b;
 }
 
-#define PEM_FN(name) auto name = bench().fn<decltype(&::KV_##name)>("KV_" #name)
+#define PEM_FN(name) decltype(&::KV_##name) name = bench().fn<decltype(&::KV_##name)>("KV_" #name)
+
+// The functions of the library the benchmarks call.
+struct Sdk {
+    PEM_FN(SdkAttach);
+    PEM_FN(SdkDetach);
+    PEM_FN(OpenDevice);
+    PEM_FN(StartDevice);
+    PEM_FN(CloseDevice);
+    PEM_FN(InitPhoneBookService);
+    PEM_FN(UninitPhoneBookService);
+    PEM_FN(GetPhonebookEntry);
+    bool loaded() const { return SdkAttach != nullptr; }
+};
+
+#undef PEM_FN
 
 struct Reader {
     std::vector<std::vector<_KV_PB_FIELD_T>> fields{kEntries, std::vector<_KV_PB_FIELD_T>(2)};
@@ -91,60 +106,46 @@ struct Reader {
 
 void BM_SdkOpenAndRead(benchmark::State& state)
 {
-    PEM_FN(SdkAttach);
-    PEM_FN(SdkDetach);
-    PEM_FN(OpenDevice);
-    PEM_FN(StartDevice);
-    PEM_FN(CloseDevice);
-    PEM_FN(InitPhoneBookService);
-    PEM_FN(UninitPhoneBookService);
-    PEM_FN(GetPhonebookEntry);
-    if (!SdkAttach || SdkAttach() != PEM_ERROR_SUCCESS) {
+    const Sdk sdk;
+    if (!sdk.loaded() || sdk.SdkAttach() != PEM_ERROR_SUCCESS) {
         state.SkipWithError("no SDK");
         return;
     }
     const std::string port = bench().root + "/dev/atttyUSB0";
     Reader reader;
     for (auto _ : state) {
-        const bool ok = OpenDevice(port.c_str()) == PEM_ERROR_SUCCESS && StartDevice() == PEM_ERROR_SUCCESS &&
-                        InitPhoneBookService() == PEM_ERROR_SUCCESS && reader.read(GetPhonebookEntry);
-        UninitPhoneBookService();
-        CloseDevice();
+        const bool ok = sdk.OpenDevice(port.c_str()) == PEM_ERROR_SUCCESS && sdk.StartDevice() == PEM_ERROR_SUCCESS &&
+                        sdk.InitPhoneBookService() == PEM_ERROR_SUCCESS && reader.read(sdk.GetPhonebookEntry);
+        sdk.UninitPhoneBookService();
+        sdk.CloseDevice();
         if (!ok) {
             state.SkipWithError("read failed");
             break;
         }
     }
-    SdkDetach();
+    sdk.SdkDetach();
 }
 
 void BM_SdkPhonebookOnly(benchmark::State& state)
 {
-    PEM_FN(SdkAttach);
-    PEM_FN(SdkDetach);
-    PEM_FN(OpenDevice);
-    PEM_FN(StartDevice);
-    PEM_FN(CloseDevice);
-    PEM_FN(InitPhoneBookService);
-    PEM_FN(UninitPhoneBookService);
-    PEM_FN(GetPhonebookEntry);
+    const Sdk sdk;
     const std::string port = bench().root + "/dev/atttyUSB0";
-    if (!SdkAttach || SdkAttach() != PEM_ERROR_SUCCESS || OpenDevice(port.c_str()) != PEM_ERROR_SUCCESS ||
-        StartDevice() != PEM_ERROR_SUCCESS) {
+    if (!sdk.loaded() || sdk.SdkAttach() != PEM_ERROR_SUCCESS || sdk.OpenDevice(port.c_str()) != PEM_ERROR_SUCCESS ||
+        sdk.StartDevice() != PEM_ERROR_SUCCESS) {
         state.SkipWithError("no SDK");
         return;
     }
     Reader reader;
     for (auto _ : state) {
-        const bool ok = InitPhoneBookService() == PEM_ERROR_SUCCESS && reader.read(GetPhonebookEntry);
-        UninitPhoneBookService();
+        const bool ok = sdk.InitPhoneBookService() == PEM_ERROR_SUCCESS && reader.read(sdk.GetPhonebookEntry);
+        sdk.UninitPhoneBookService();
         if (!ok) {
             state.SkipWithError("read failed");
             break;
         }
     }
-    CloseDevice();
-    SdkDetach();
+    sdk.CloseDevice();
+    sdk.SdkDetach();
 }
 
 // gammu -c <root>/gammurc getmemory SM 1 <last>, its output to /dev/null.
