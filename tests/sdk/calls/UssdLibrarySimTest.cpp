@@ -1,6 +1,7 @@
 // USSD through PemSdk.so: dialogues of three steps with answers in the GSM
 // alphabet and in UCS-2 (decoded by their coding scheme), a cancel, a
 // network that never answers, and texts that never reach the modem.
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,6 +89,30 @@ TEST_F(UssdTest, CancelSilenceAndRefusedTexts)
     ASSERT_EQ(send("*100#"), PEM_ERROR_SUCCESS);
     ASSERT_TRUE(sim->waitForSent(sim->primaryPort(), "Balance: 12.34 EUR"));
     EXPECT_EQ(reports().all().size(), 2u);
+}
+
+thread_local bool t_inSend = false;
+std::atomic<int> g_onCallerThread{0};
+
+void onIceraUssd(u32 status, u32 dataLen, char* data, u32 dcs)
+{
+    if (t_inSend) ++g_onCallerThread;
+    onUssd(status, dataLen, data, dcs);
+}
+
+// On Icera modems the answer stands inside the send's response: the
+// callback runs on the caller's thread before the send returns.
+TEST_F(UssdTest, IceraAnswerArrivesInsideTheSend)
+{
+    start("[device]\nfamily = icera\n", "DeviceTypeIsIcera=1\n");
+    ASSERT_EQ(api->SetUSSDEventCallback(onIceraUssd), PEM_ERROR_SUCCESS);
+    t_inSend = true;
+    const s32 sent = send("*100#");
+    t_inSend = false;
+    ASSERT_EQ(sent, PEM_ERROR_SUCCESS);
+    EXPECT_EQ(g_onCallerThread, 1);
+    EXPECT_EQ(reports().all(), Reported{"0 15 Balance: 12.34 EUR"});
+    EXPECT_EQ(sim->commands(), (Reported{"AT%ICSCALL=0,0", "AT+CUSD=1,\"*100#\",15"}));
 }
 
 } // namespace
