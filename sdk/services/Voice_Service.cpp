@@ -1,7 +1,10 @@
-// The voice call service. The call state is one atomic value written by the
-// caller's requests and by the notice hooks (the last writer wins); the kept
-// incoming number is guarded by a lock, so a reader never sees it half
-// rewritten by a repeated ring.
+// The voice call service. The call state is written by the caller's
+// requests and by the notice hooks. A request's own change is made only when
+// no call notice came while its command ran: the modem's notices of the call
+// (ring-back, connect, hang-up) often arrive before the command's answer is
+// handled, and a newer notice state must not be overwritten by the older
+// request state. The kept incoming number is guarded by a lock, so a reader
+// never sees it half rewritten by a repeated ring.
 #include "services/Voice_Service.h"
 
 #include <algorithm>
@@ -24,6 +27,9 @@ std::atomic<s32> g_hangupId{0};
 std::atomic<KV_CallStateCallback> g_pFncCallStateEvent{nullptr};
 std::atomic<KV_CallEventCallback> g_pFncCallEventEvent{nullptr};
 std::mutex g_incomingLock;
+// Guards the state with the count of call notices seen.
+std::mutex g_stateLock;
+u32 g_noticeCount = 0;
 char g_pIncomingNum[KV_INCOMING_NUMBER_SIZE] = {};
 
 void _KVS_CallStateEvent(s32 state)
@@ -46,6 +52,34 @@ void _SetCallState(s32 state)
     _KVS_CallStateEvent(state);
 }
 
+// A state change from a call notice.
+void noticedState(s32 state)
+{
+    {
+        std::lock_guard lock(g_stateLock);
+        ++g_noticeCount;
+        g_callState = state;
+    }
+    _KVS_CallStateEvent(state);
+}
+
+u32 noticesSoFar()
+{
+    std::lock_guard lock(g_stateLock);
+    return g_noticeCount;
+}
+
+// A request's own change, unless a call notice came since `seen`.
+void requestedState(u32 seen, s32 state)
+{
+    {
+        std::lock_guard lock(g_stateLock);
+        if (g_noticeCount != seen) return;
+        g_callState = state;
+    }
+    _KVS_CallStateEvent(state);
+}
+
 void _CallIncomingCallback(s32 length, char* number)
 {
     {
@@ -57,7 +91,7 @@ void _CallIncomingCallback(s32 length, char* number)
             std::memcpy(g_pIncomingNum, number, n);
         }
     }
-    _SetCallState(KV_CALL_INCOMING);
+    noticedState(KV_CALL_INCOMING);
     _KVS_CallEventEvent(KV_CALL_EVENT_INCOMING);
 }
 
@@ -66,9 +100,9 @@ void _CallEventCallback(s32 event)
     switch (event) {
     case KV_CALL_EVENT_NO_CARRIER:
     case KV_CALL_EVENT_RING_STOPPED:
-    case KV_CALL_EVENT_ENDED: _SetCallState(KV_CALL_IDLE); break;
+    case KV_CALL_EVENT_ENDED: noticedState(KV_CALL_IDLE); break;
     case KV_CALL_EVENT_CONNECTED:
-    case KV_CALL_EVENT_ANSWERED: _SetCallState(KV_CALL_CONNECTED); break;
+    case KV_CALL_EVENT_ANSWERED: noticedState(KV_CALL_CONNECTED); break;
     default: break;
     }
     _KVS_CallEventEvent(event);
@@ -168,8 +202,9 @@ int KVS_StartCall(const char* pNumber)
     if (g_callState != KV_CALL_IDLE) return trace.result(PEM_ERROR_INVALID_STATE);
     if (pNumber == nullptr || !pem::at::exec::isDialString(pNumber)) return trace.result(PEM_ERROR_INVALID_PARAMETER);
     iceraCallSetUp();
+    const u32 seen = noticesSoFar();
     if (ATD_Exec(pNumber) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
-    _SetCallState(KV_CALL_DIALING);
+    requestedState(seen, KV_CALL_DIALING);
     return trace.result(PEM_ERROR_SUCCESS);
 }
 
@@ -177,8 +212,9 @@ int KVS_AcceptCall(void)
 {
     pem::log::Trace trace("KVS_AcceptCall");
     if (g_callState != KV_CALL_INCOMING) return trace.result(PEM_ERROR_INVALID_STATE);
+    const u32 seen = noticesSoFar();
     if (ATA_Exec() != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
-    _SetCallState(KV_CALL_CONNECTED);
+    requestedState(seen, KV_CALL_CONNECTED);
     return trace.result(PEM_ERROR_SUCCESS);
 }
 
@@ -186,16 +222,18 @@ int KVS_Hangup(void)
 {
     pem::log::Trace trace("KVS_Hangup");
     if (g_callState == KV_CALL_IDLE) return trace.result(PEM_ERROR_INVALID_STATE);
+    const u32 seen = noticesSoFar();
     if (CHUP_Exec() != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
-    _SetCallState(KV_CALL_IDLE);
+    requestedState(seen, KV_CALL_IDLE);
     return trace.result(PEM_ERROR_SUCCESS);
 }
 
 int KVS_VedioHangup(void)
 {
     pem::log::Trace trace("KVS_VedioHangup");
+    const u32 seen = noticesSoFar();
     if (ATH_Exec() != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
-    _SetCallState(KV_CALL_IDLE);
+    requestedState(seen, KV_CALL_IDLE);
     return trace.result(PEM_ERROR_SUCCESS);
 }
 

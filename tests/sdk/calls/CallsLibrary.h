@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SdkLibrary.h"
@@ -140,6 +142,17 @@ protected:
         api->UninitVoiceService();
         api->CloseDevice();
         api->SdkDetach();
+    }
+
+    // Waits for a state the SDK's notice thread brings about.
+    static bool eventually(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(5))
+    {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
 
     std::vector<std::string> commandsStartingWith(const std::string& prefix) const

@@ -57,9 +57,14 @@ TEST_F(CallsTest, OutgoingCallToActiveThenHangUp)
 
     ASSERT_EQ(api->StartCall("+4930123"), PEM_ERROR_SUCCESS);
     EXPECT_EQ(commandsStartingWith("ATD"), Reported{"ATD+4930123;"});
-    // Dialing on the caller's thread; ring-back and connect from the modem's notices.
-    ASSERT_TRUE(reports().waitFor(4));
-    EXPECT_EQ(reports().all(), (Reported{"state 1", "event 3", "state 3", "event 1"}));
+    // Dialing on the caller's thread; ring-back and connect from the modem's
+    // notices, which may come before the dial's own answer is handled: then
+    // the older dialing state is not reported over the newer connected one.
+    ASSERT_TRUE(reports().waitFor(3));
+    ASSERT_TRUE(reports().waitFor(reports().all().front() == "state 1" ? 4 : 3));
+    Reported seen = reports().all();
+    if (seen.front() == "state 1") seen.erase(seen.begin());
+    EXPECT_EQ(seen, (Reported{"event 3", "state 3", "event 1"}));
     EXPECT_EQ(state(), KV_CALL_CONNECTED);
     EXPECT_EQ(callList(), Reported{"1:0:+4930123"});
     EXPECT_EQ(api->StartCall("555"), PEM_ERROR_INVALID_STATE);
@@ -111,7 +116,8 @@ TEST_F(CallsTest, HoldResumeAndAWaitingCall)
 {
     startVoice();
     ASSERT_EQ(api->StartCall("030111"), PEM_ERROR_SUCCESS);
-    ASSERT_TRUE(reports().waitFor(4));
+    ASSERT_TRUE(eventually([&] { return state() == KV_CALL_CONNECTED; }));
+    reports().clear();
 
     ASSERT_EQ(api->SetCallHoldPara(2), PEM_ERROR_SUCCESS);
     EXPECT_EQ(callList(), Reported{"1:1:030111"});
@@ -123,7 +129,7 @@ TEST_F(CallsTest, HoldResumeAndAWaitingCall)
     ASSERT_EQ(api->GetCallWaitingPara(&waiting), PEM_ERROR_SUCCESS);
     EXPECT_EQ(waiting, 1);
     modemsim::calls::incoming(*sim, "040222");
-    ASSERT_TRUE(reports().waitFor(7));
+    ASSERT_TRUE(reports().waitFor(3));
     EXPECT_EQ(callList(), (Reported{"1:0:030111", "2:5:040222"}));
     // Hold the first and take the waiting one; then drop it and resume.
     ASSERT_EQ(api->SetCallHoldPara(2), PEM_ERROR_SUCCESS);
