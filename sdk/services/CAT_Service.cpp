@@ -182,10 +182,11 @@ int KVS_CATSendMenuBackCommand(s32 menuID)
         if (menuID != 1 && menuID != 2) return trace.result(PEM_ERROR_INVALID_PARAMETER);
         return trace.result(okOrFalse(ZBK_Set(menuID - 1)));
     }
+    const _AT_STK_TR_PARA_T none{};
     switch (menuID) {
-    case 1: return trace.result(okOrFalse(TSTCR_Set(AT_STK_ICERA_SELECT_ITEM, kIceraBack, nullptr)));
-    case 2: return trace.result(okOrFalse(TSTCR_Set(AT_STK_ICERA_SELECT_ITEM, kIceraEnd, nullptr)));
-    case 3: return trace.result(okOrFalse(TSTCR_Set(AT_STK_ICERA_GET_INPUT, kIceraBack, nullptr)));
+    case 1: return trace.result(okOrFalse(TSTCR_Set(AT_STK_ICERA_SELECT_ITEM, kIceraBack, &none)));
+    case 2: return trace.result(okOrFalse(TSTCR_Set(AT_STK_ICERA_SELECT_ITEM, kIceraEnd, &none)));
+    case 3: return trace.result(okOrFalse(TSTCR_Set(AT_STK_ICERA_GET_INPUT, kIceraBack, &none)));
     default: return trace.result(PEM_ERROR_SUCCESS);
     }
 }

@@ -72,3 +72,47 @@ TEST_F(ToolkitTest, MenuDisplayTextInputAndBack)
 }
 
 } // namespace
+
+namespace {
+
+using namespace pemtest::calls;
+using Reported = std::vector<std::string>;
+
+// The star-command family: events announce a command type, the record is
+// fetched with AT*TSTGC when read, and the answers are terminal responses.
+TEST_F(ToolkitTest, IceraMenuDisplayTextInputAndBack)
+{
+    start("[device]\nfamily = icera\n", "DeviceTypeIsIcera=1\n");
+    ASSERT_EQ(api->SetCATEventCallback(onCat), PEM_ERROR_SUCCESS);
+
+    ASSERT_EQ(api->CATGetMainMenu(), PEM_ERROR_SUCCESS);
+    _AT_STK_ICERA_MENU_T menu{};
+    ASSERT_EQ(api->GetCATEventResult(KV_CAT_MAIN_MENU, sizeof menu, &menu), PEM_ERROR_SUCCESS);
+    EXPECT_STREQ(menu.title, "PEM Services");
+    EXPECT_EQ(menu.items[0].itemId, 1);
+    EXPECT_STREQ(menu.items[2].itemText, "Settings");
+
+    ASSERT_EQ(api->CATSendMenuCommand(KV_CAT_MENU_MAIN, 1), PEM_ERROR_SUCCESS);
+    ASSERT_TRUE(reports().waitFor(1));
+    _AT_STK_TEXT_PARA_T text{};
+    ASSERT_EQ(api->GetCATEventResult(KV_CAT_DISPLAY_TEXT, sizeof text, &text), PEM_ERROR_SUCCESS);
+    EXPECT_STREQ(text.text, "Today: sunny");
+    ASSERT_EQ(api->CATSendTerminalResponse(KV_CAT_DISPLAY_TEXT, 0, nullptr), PEM_ERROR_SUCCESS);
+
+    ASSERT_EQ(api->CATSendMenuCommand(KV_CAT_MENU_MAIN, 2), PEM_ERROR_SUCCESS);
+    ASSERT_TRUE(reports().waitFor(2));
+    _AT_STK_INPUT_PARA_T input{};
+    ASSERT_EQ(api->GetCATEventResult(KV_CAT_GET_INPUT, sizeof input, &input), PEM_ERROR_SUCCESS);
+    EXPECT_STREQ(input.text, "Enter PIN");
+    const char answer[] = "1234";
+    ASSERT_EQ(api->CATSendTerminalResponse(KV_CAT_GET_INPUT, sizeof answer, answer), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(api->CATSendMenuBackCommand(3), PEM_ERROR_SUCCESS);
+
+    EXPECT_EQ(reports().all(), (Reported{"cat 16", "cat 19"}));
+    EXPECT_EQ(commandsStartingWith("AT*TST"),
+              (Reported{"AT*TSTPD=17,\"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\"", "AT*TSTMENU", "AT*TSTGC=19", "AT*TSTCR=25,0",
+                        "AT*TSTMS=1,1", "AT*TSTGC=15", "AT*TSTCR=21,0", "AT*TSTMS=2,1", "AT*TSTGC=17",
+                        "AT*TSTCR=23,0,0,1234", "AT*TSTCR=23,1,0,"}));
+}
+
+} // namespace
