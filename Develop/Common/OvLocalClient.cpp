@@ -15,6 +15,9 @@ constexpr int kConnectWaitMs = 500;
 // Messages waiting for the owning thread; beyond this the newest are dropped, so a
 // stalled event loop cannot make the queue grow without bound.
 constexpr qsizetype kMaxPending = 10000;
+// Bytes the socket may hold for a server that does not read; frames beyond this are
+// dropped until the server catches up.
+constexpr qint64 kMaxUnsentBytes = 1 << 20;
 }
 
 OvLocalClient::OvLocalClient(QObject *parent)
@@ -69,8 +72,11 @@ void OvLocalClient::sendMessgetToServer(QString &message)
 {
     if (!m_Connected)
         return;
-    for (const QByteArray &frame : OvLogFormat::Frames(message))
+    for (const QByteArray &frame : OvLogFormat::Frames(message)) {
+        if (m_Socket->bytesToWrite() + frame.size() > kMaxUnsentBytes)
+            break;
         m_Socket->write(frame);
+    }
     m_Socket->flush();
 }
 

@@ -23,17 +23,17 @@ const Handler kHandlers[] = {
 
 volatile std::size_t g_sink;
 
-void walk(const char* text) { g_sink += std::strlen(text); }
+void walk(const char* text) { g_sink = g_sink + std::strlen(text); }
 
 void registerWalkers()
 {
-    RegCallIncomingCallBack([](s32 n, char* number) { g_sink += static_cast<std::size_t>(n) + std::strlen(number); });
+    RegCallIncomingCallBack([](s32 n, char* number) { g_sink = g_sink + static_cast<std::size_t>(n) + std::strlen(number); });
     RegNewClass0SmsCallBack([](s32, char* pdu) { walk(pdu); });
     RegCellBroadcastCallBack([](s32, char* pdu) { walk(pdu); });
     RegNewSmsReportCallBack([](s32, char* pdu) { walk(pdu); });
     RegCdmaNewSmsCallBack([](char* a, char* b, char* c, char* d, char* e, char* f, char* g, s32, s32, s32, s32, s32,
                              s32, s32, char* msg) {
-        for (const char* t : {a, b, c, d, e, f, g, static_cast<const char*>(msg)}) walk(t);
+        for (const char* t : {a, b, c, d, e, f, g, msg}) walk(t);
     });
     RegCdmaSmsFullCallBack([](char* mem) { walk(mem); });
     RegUSSDCallBack([](s32, s32 n, char* text, s32) {

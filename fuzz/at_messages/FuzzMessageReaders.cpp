@@ -18,7 +18,7 @@ template <std::size_t N>
 void walk(const char (&text)[N])
 {
     if (strnlen(text, N) == N) __builtin_trap();
-    g_sink += strnlen(text, N);
+    g_sink = g_sink + strnlen(text, N);
 }
 
 } // namespace

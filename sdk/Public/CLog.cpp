@@ -12,6 +12,7 @@
 
 #include "Public/CommonConfig.h"
 #include "Public/FileUtil.h"
+#include "Public/UniqueFd.h"
 
 namespace pem::log {
 
@@ -169,31 +170,30 @@ void LogWriter::write(const char* fileName, int level, const char* text) {
     std::lock_guard lock(fileMutex_);
     const std::string dir = resolveDirectory();
     const std::string path = datedFileName(dir, fileName, t);
-    int fd = openLog(path);
-    if (fd < 0) {
+    UniqueFd fd(openLog(path));
+    if (!fd.valid()) {
         createDirectories(dir);
-        fd = openLog(path);
-        if (fd < 0) return;
+        fd.reset(openLog(path));
+        if (!fd.valid()) return;
     }
     if (s.maxSize > 0) {
         struct stat st {};
         const long textLength = static_cast<long>(std::strlen(text));
-        if (::fstat(fd, &st) == 0 && st.st_size + textLength + kLineOverhead >= s.maxSize) {
+        if (::fstat(fd.get(), &st) == 0 && st.st_size + textLength + kLineOverhead >= s.maxSize) {
             // The full file is dropped and the line starts a new one.
-            ::close(fd);
+            fd.reset();
             ::unlink(path.c_str());
-            fd = openLog(path, O_TRUNC);
-            if (fd < 0) return;
+            fd.reset(openLog(path, O_TRUNC));
+            if (!fd.valid()) return;
         }
     }
     std::string_view rest(line);
     while (!rest.empty()) {
-        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        const ssize_t n = ::write(fd.get(), rest.data(), rest.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         rest.remove_prefix(static_cast<std::size_t>(n));
     }
-    ::close(fd);
 }
 
 LogWriter& processLog() {

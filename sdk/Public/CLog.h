@@ -57,6 +57,8 @@ public:
     LogWriter(Settings settings, Clock clock);
 
     void write(const char* fileName, int level, const char* text);
+    // Whether a line of this level would be written (callers skip building it).
+    bool enabled(int level) { return levelEnabled(settings().writeFlag, level); }
     int setPath(const char* directory);
     void setWriteFlag(int flag);
     void setClock(Clock clock);

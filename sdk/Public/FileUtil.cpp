@@ -1,5 +1,7 @@
 #include "Public/FileUtil.h"
 
+#include "Public/UniqueFd.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -9,21 +11,6 @@
 namespace pem {
 
 namespace {
-
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int release() {
-        int f = fd;
-        fd = -1;
-        return f;
-    }
-};
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -40,12 +27,12 @@ bool writeAll(int fd, std::string_view data) {
 } // namespace
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.fd < 0) return std::nullopt;
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return std::nullopt;
     std::string out;
     char buf[8192];
     for (;;) {
-        const ssize_t n = ::read(fd.fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
             return std::nullopt;
@@ -64,9 +51,9 @@ mode_t fileModeOr(const std::string& path, mode_t fallback) {
 
 bool writeFileAtomic(const std::string& path, std::string_view data, mode_t mode) {
     std::string tmp = path + ".XXXXXX";
-    Fd fd(::mkstemp(tmp.data()));
-    if (fd.fd < 0) return false;
-    const bool ok = ::fchmod(fd.fd, mode) == 0 && writeAll(fd.fd, data) && ::fsync(fd.fd) == 0 &&
+    UniqueFd fd(::mkstemp(tmp.data()));
+    if (!fd.valid()) return false;
+    const bool ok = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), data) && ::fsync(fd.get()) == 0 &&
                     ::close(fd.release()) == 0 && ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());
     return ok;

@@ -49,15 +49,9 @@ int KVS_SetDeviceOnline(int flag) { return setLevel(KVS_STATE_DEVICE_ONLINE, fla
 int KVS_SetPinReady(int flag) { return setLevel(KVS_STATE_PIN_READY, flag); }
 int KVS_SetNetServiceReady(int flag) { return setLevel(KVS_STATE_NET_SERVICE_READY, flag); }
 
-int KVS_SetConnected(int flag) {
-    if (flag) {
-        g_KvsState = KVS_STATE_CONNECTED;
-    } else {
-        u32 connected = KVS_STATE_CONNECTED;
-        g_KvsState.compare_exchange_strong(connected, KVS_STATE_NET_SERVICE_READY);
-    }
-    return KVS_IsConnected() == (flag ? 1 : 0) ? 1 : 0;
-}
+// Connected is a step up like the others: a late report of a data session
+// never lifts a ladder that a closed device has lowered.
+int KVS_SetConnected(int flag) { return setLevel(KVS_STATE_CONNECTED, flag); }
 
 int KVS_IsSdkAttached(void) { return atLeast(KVS_STATE_ATTACHED); }
 int KVS_IsDeviceOpened(void) { return atLeast(KVS_STATE_DEVICE_OPENED); }

@@ -1,11 +1,12 @@
 #include "Public/dl.h"
 
+#include "Public/KV_LOG.h"
 #include <cstdio>
 #include <dlfcn.h>
 
 namespace {
 void printLoaderError() {
-    if (const char* err = dlerror()) std::printf("%s\n", err);
+    if (const char* err = dlerror()) KVLOG_Interface(KVLOG_TYPE_INTERFACE, KVLOG_LEVEL_ERROR, "%s", err);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "VousbManager/Mixer.h"
 
+#include "Public/KV_LOG.h"
+#include "VousbManager/PcmSetup.h"
 #include <alsa/asoundlib.h>
 
 #include <cstdio>
@@ -16,24 +18,25 @@ struct MixerCloser {
 using MixerHandle = std::unique_ptr<snd_mixer_t, MixerCloser>;
 
 // A mixer handle attached to the card "default" with its simple elements
-// loaded; null after a line on standard output.
+// loaded; null after a line in the SDK log.
 MixerHandle openMixer() {
+    vousb::routeAlsaMessagesToLog();
     snd_mixer_t* raw = nullptr;
     if (snd_mixer_open(&raw, 0) < 0) {
-        std::printf("snd_mixer_open printf\n");
+        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "snd_mixer_open failed");
         return nullptr;
     }
     MixerHandle mixer(raw);
     if (snd_mixer_attach(raw, "default") < 0) {
-        std::printf("snd_mixer_attach printf\n");
+        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "snd_mixer_attach failed");
         return nullptr;
     }
     if (snd_mixer_selem_register(raw, nullptr, nullptr) < 0) {
-        std::printf("snd_mixer_selem_register printf\n");
+        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "snd_mixer_selem_register failed");
         return nullptr;
     }
     if (snd_mixer_load(raw) < 0) {
-        std::printf("snd_mixer_load printf\n");
+        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "snd_mixer_load failed");
         return nullptr;
     }
     return mixer;
@@ -47,8 +50,8 @@ bool named(snd_mixer_elem_t* elem, const char* name) {
 bool hasVolume(snd_mixer_elem_t* elem, bool playback) {
     const bool has = playback ? snd_mixer_selem_has_playback_volume(elem) : snd_mixer_selem_has_capture_volume(elem);
     if (!has) {
-        std::printf(playback ? "snd_mixer_selem_has_playback_volume printf!\n"
-                             : "snd_mixer_selem_has_capture_volume printf!\n");
+        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "%s",
+                        playback ? "no playback volume" : "no capture volume");
     }
     return has;
 }

@@ -3,8 +3,31 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+
+#include "Public/KV_LOG.h"
 
 namespace vousb {
+namespace {
+
+void alsaMessage(const char* file, int line, const char* function, int err, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "ALSA %s:%d (%s) %s%s%s", file ? file : "", line,
+                    function ? function : "", text, err ? ": " : "", err ? snd_strerror(err) : "");
+}
+
+} // namespace
+
+void routeAlsaMessagesToLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { snd_lib_error_set_handler(alsaMessage); });
+}
 
 void reportPcmError(const char* command, const char* step, int number, const char* format, ...) {
     char text[512];
@@ -12,9 +35,9 @@ void reportPcmError(const char* command, const char* step, int number, const cha
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    const std::size_t n = std::strlen(text);
-    std::fprintf(stderr, "%s: %s:%d: %s%s", command, step, number, text,
-                 (n > 0 && text[n - 1] == '\n') ? "" : "\n");
+    std::size_t n = std::strlen(text);
+    if (n > 0 && text[n - 1] == '\n') text[--n] = '\0';
+    KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "%s: %s:%d: %s", command, step, number, text);
 }
 
 namespace {
@@ -42,9 +65,11 @@ bool setHardware(snd_pcm_t* pcm, PcmFormat& format, PcmTiming& timing, const Pcm
     if (snd_pcm_hw_params_set_rate_near(pcm, hw, &format.rate, nullptr) < 0)
         PCM_FAIL("Rate %uHz not available", requested);
     if (format.rate * 1.05 < requested || format.rate * 0.95 > requested) {
-        std::fprintf(stderr, "Warning: rate is not accurate (requested = %iHz, got = %iHz)\n",
-                     static_cast<int>(requested), static_cast<int>(format.rate));
-        std::fprintf(stderr, "         please, try the plug plugin (-Dplug:%s)\n", label.pcmName);
+        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_WARNING,
+                        "Warning: rate is not accurate (requested = %iHz, got = %iHz)", static_cast<int>(requested),
+                        static_cast<int>(format.rate));
+        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_WARNING, "please, try the plug plugin (-Dplug:%s)",
+                        label.pcmName);
     }
 
     if (timing.buffer_time == 0 && timing.buffer_frames == 0) {

@@ -35,6 +35,10 @@ struct PcmLabel {
 // false comes back; the stream is left for the caller to close.
 bool configurePcm(snd_pcm_t* pcm, PcmFormat& format, PcmTiming& timing, const PcmLabel& label);
 
+// Sends the ALSA library's own error messages to the SDK log instead of the
+// host program's standard error. Idempotent.
+void routeAlsaMessagesToLog();
+
 // "<command>: <step>:<number>: <text>" on standard error, ending with a
 // newline.
 void reportPcmError(const char* command, const char* step, int number, const char* format, ...)

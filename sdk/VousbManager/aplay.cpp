@@ -25,6 +25,7 @@ constexpr auto kOverrunPause = std::chrono::milliseconds(20);
 constexpr int kPlayAttempts = 4;
 
 PcmHandle openStream(const char* pcmName, snd_pcm_stream_t stream, int mode, const PcmLabel& label) {
+    routeAlsaMessagesToLog();
     snd_pcm_t* raw = nullptr;
     if (const int err = snd_pcm_open(&raw, pcmName, stream, mode); err < 0) {
         reportPcmError(label.command, label.step, __LINE__, "audio open error: %s", snd_strerror(err));

@@ -10,7 +10,7 @@
 namespace vousb {
 namespace {
 
-pem::ports::UniqueFd m_fdc;
+pem::UniqueFd m_fdc;
 
 constexpr int kReadWaitMs = 5;
 // A frame the port cannot take within this time is dropped, so a stalled

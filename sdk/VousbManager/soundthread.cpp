@@ -1,5 +1,6 @@
 #include "VousbManager/soundthread.h"
 
+#include "Public/KV_LOG.h"
 #include "VousbManager/PlayBuffer.h"
 #include "VousbManager/SoundCode.h"
 #include "VousbManager/StopSignal.h"
@@ -95,12 +96,12 @@ void Set_Init(bool inited) { g_SoundMain_bIsInited = inited; }
 
 void SoundMain_SetEarphoneMuted(bool muted) {
     g_SoundMain_bIsEarphoneMuted = muted;
-    std::fprintf(stderr, "SoundMain_SetEarphoneMuted %d\n", muted ? 1 : 0);
+    KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_INFO, "SoundMain_SetEarphoneMuted %d", muted ? 1 : 0);
 }
 
 void SoundMain_SetMicMuted(bool muted) {
     g_SoundMain_bIsMicMuted = muted;
-    std::fprintf(stderr, "SoundMain_SetMicMuted %d\n", muted ? 1 : 0);
+    KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_INFO, "SoundMain_SetMicMuted %d", muted ? 1 : 0);
 }
 
 int SendRecord_StartSendProc() {

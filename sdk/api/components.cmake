@@ -12,6 +12,8 @@ set(PEM_API_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/PhonebookApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/VoiceApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/ToolkitApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/GpsApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/SmsApi.cpp
 )
 if(TARGET pem_services)
   pem_sdk_component(pem_api ${PEM_API_SOURCES})

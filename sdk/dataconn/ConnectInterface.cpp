@@ -3,20 +3,32 @@
 #include "dataconn/ConnectInterface.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
+#include "dataconn/SessionStates.h"
 #include "pem/PemErrors.h"
 
 namespace {
 
-std::atomic<ConnectObj*> g_pRasConnectObj{nullptr};
-std::atomic<ConnectObj*> g_pNDISConnectObj{nullptr};
-std::atomic<ConnectObj*> g_pECMConnectObj{nullptr};
-std::atomic<ConnectObj*> g_pConnectObj{nullptr}; // the current object
+// The slots, the current object and the calls in progress on each object,
+// all under g_mutex. An object is freed only once no call uses it any more.
+std::mutex g_mutex;
+std::condition_variable g_released;
+ConnectObj* g_pRasConnectObj = nullptr;
+ConnectObj* g_pNDISConnectObj = nullptr;
+ConnectObj* g_pECMConnectObj = nullptr;
+ConnectObj* g_pConnectObj = nullptr; // the current object
+std::map<ConnectObj*, unsigned> g_users;
+thread_local unsigned t_uses = 0; // of the calling thread, on any object
 
 constexpr u32 kKinds[] = {CONNECT_OBJ_RAS, CONNECT_OBJ_NDIS, CONNECT_OBJ_ECM};
 
-// The slot of a kind for creation and release: exactly 1, 2 or 4.
-std::atomic<ConnectObj*>* slotOf(u32 kind)
+// The slot of a kind for creation and release: exactly 1, 2 or 4. g_mutex held.
+ConnectObj** slotOf(u32 kind)
 {
     switch (kind) {
     case CONNECT_OBJ_RAS: return &g_pRasConnectObj;
@@ -25,6 +37,47 @@ std::atomic<ConnectObj*>* slotOf(u32 kind)
     default: return nullptr;
     }
 }
+
+void setDefaultLocked()
+{
+    ConnectObj* obj = g_pRasConnectObj;
+    if (obj == nullptr) obj = g_pECMConnectObj;
+    if (obj == nullptr) obj = g_pNDISConnectObj;
+    g_pConnectObj = obj;
+}
+
+// One call's hold on an object: the current one, or a kind's. State reports
+// the call makes reach the callbacks after it.
+class Use {
+public:
+    Use() : Use(&g_pConnectObj) {}
+    explicit Use(ConnectObj** slot)
+    {
+        std::lock_guard lock(g_mutex);
+        obj_ = slot ? *slot : nullptr;
+        if (obj_ != nullptr) {
+            ++g_users[obj_];
+            ++t_uses;
+        }
+    }
+    ~Use()
+    {
+        if (obj_ == nullptr) return;
+        std::lock_guard lock(g_mutex);
+        --t_uses;
+        if (--g_users[obj_] == 0) {
+            g_users.erase(obj_);
+            g_released.notify_all();
+        }
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    ConnectObj* get() const { return obj_; }
+
+private:
+    pem::dataconn::ReportDeferral defer_;
+    ConnectObj* obj_ = nullptr;
+};
 
 // Reads the family's state through the object's operation; 0 unless written.
 u32 stateOf(ConnectObj* obj, s32 (*ConnectObj::*op)(u32*, ConnectObj*))
@@ -40,7 +93,8 @@ template <typename Out>
 s32 forwardGet(Out* out, s32 (*ConnectObj::*op)(Out*, ConnectObj*))
 {
     if (out == nullptr) return PEM_ERROR_INVALID_PARAMETER;
-    ConnectObj* obj = g_pConnectObj.load();
+    Use use;
+    ConnectObj* obj = use.get();
     if (obj == nullptr) return PEM_ERROR_FALSE;
     if (obj->*op) (obj->*op)(out, obj);
     return PEM_ERROR_SUCCESS;
@@ -49,7 +103,8 @@ s32 forwardGet(Out* out, s32 (*ConnectObj::*op)(Out*, ConnectObj*))
 s32 forwardProfile(const ConnectProfile* profile, s32 (*ConnectObj::*op)(const ConnectProfile*, ConnectObj*))
 {
     if (profile == nullptr) return PEM_ERROR_INVALID_PARAMETER;
-    ConnectObj* obj = g_pConnectObj.load();
+    Use use;
+    ConnectObj* obj = use.get();
     if (obj == nullptr) return PEM_ERROR_FALSE;
     if (!(obj->*op)) return PEM_ERROR_NOT_SUPPORTED;
     return (obj->*op)(profile, obj);
@@ -57,7 +112,8 @@ s32 forwardProfile(const ConnectProfile* profile, s32 (*ConnectObj::*op)(const C
 
 s32 connectFamily(s32 (*ConnectObj::*getState)(u32*, ConnectObj*), s32 (*ConnectObj::*connect)(ConnectObj*))
 {
-    ConnectObj* obj = g_pConnectObj.load();
+    Use use;
+    ConnectObj* obj = use.get();
     if (obj == nullptr) return PEM_ERROR_FALSE;
     switch (stateOf(obj, getState)) {
     case CONNECTION_STATE_CONNECTING:
@@ -72,9 +128,10 @@ s32 connectFamily(s32 (*ConnectObj::*getState)(u32*, ConnectObj*), s32 (*Connect
 s32 registerCallback(ConnectionStateCallback callback, std::atomic<ConnectionStateCallback> ConnectObj::*field)
 {
     if (callback == nullptr) return PEM_ERROR_INVALID_PARAMETER;
+    std::lock_guard lock(g_mutex);
     bool any = false;
     for (u32 kind : kKinds) {
-        if (ConnectObj* obj = slotOf(kind)->load()) {
+        if (ConnectObj* obj = *slotOf(kind)) {
             (obj->*field).store(callback);
             any = true;
         }
@@ -88,67 +145,83 @@ bool isActive(u32 state) { return state == CONNECTION_STATE_CONNECTING || state 
 
 s32 Con_Init(u32 flags)
 {
+    std::lock_guard lock(g_mutex);
     bool any = false;
     for (u32 kind : kKinds) {
         if ((flags & kind) == 0) continue;
-        auto* slot = slotOf(kind);
-        if (slot->load() == nullptr) slot->store(newConnectObj(kind));
-        any = any || slot->load() != nullptr;
+        ConnectObj** slot = slotOf(kind);
+        if (*slot == nullptr) *slot = newConnectObj(kind);
+        any = any || *slot != nullptr;
     }
-    Con_SetDefaultConnectObj();
+    setDefaultLocked();
     return any ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
 }
 
 s32 Con_Uninit(u32 flags)
 {
-    for (u32 kind : kKinds) {
-        if ((flags & kind) == 0) continue;
-        ConnectObj* obj = slotOf(kind)->exchange(nullptr);
-        if (obj == nullptr) continue;
-        // The current object must not point at a released one, not even briefly.
-        ConnectObj* expected = obj;
-        g_pConnectObj.compare_exchange_strong(expected, nullptr);
-        if (obj->Free) obj->Free(obj);
+    std::vector<ConnectObj*> released;
+    {
+        std::unique_lock lock(g_mutex);
+        for (u32 kind : kKinds) {
+            if ((flags & kind) == 0) continue;
+            ConnectObj* obj = std::exchange(*slotOf(kind), nullptr);
+            if (obj == nullptr) continue;
+            if (g_pConnectObj == obj) g_pConnectObj = nullptr;
+            released.push_back(obj);
+        }
+        setDefaultLocked();
+        // Calls already under way finish first (the caller's own excepted:
+        // it cannot wait for itself); new ones no longer find the objects.
+        g_released.wait(lock, [&] {
+            unsigned busy = 0;
+            for (ConnectObj* obj : released) {
+                const auto it = g_users.find(obj);
+                busy += it == g_users.end() ? 0 : it->second;
+            }
+            return busy <= t_uses;
+        });
     }
-    Con_SetDefaultConnectObj();
+    for (ConnectObj* obj : released)
+        if (obj->Free) obj->Free(obj);
     return PEM_ERROR_SUCCESS;
 }
 
 s32 Con_SetDefaultConnectObj(void)
 {
-    ConnectObj* obj = g_pRasConnectObj.load();
-    if (obj == nullptr) obj = g_pECMConnectObj.load();
-    if (obj == nullptr) obj = g_pNDISConnectObj.load();
-    g_pConnectObj.store(obj);
+    std::lock_guard lock(g_mutex);
+    setDefaultLocked();
     return PEM_ERROR_SUCCESS;
 }
 
 s32 Con_SetCurrentConnectType(u32 type)
 {
     const u32 kind = (type == CONNECT_OBJ_RAS || type == CONNECT_OBJ_ECM) ? type : CONNECT_OBJ_NDIS;
-    if (ConnectObj* obj = slotOf(kind)->load()) {
-        g_pConnectObj.store(obj);
+    std::lock_guard lock(g_mutex);
+    if (ConnectObj* obj = *slotOf(kind)) {
+        g_pConnectObj = obj;
         return PEM_ERROR_SUCCESS;
     }
-    Con_SetDefaultConnectObj();
+    setDefaultLocked();
     return PEM_ERROR_FALSE;
 }
 
 s32 Con_GetCurrentConnectType(u32* type)
 {
-    ConnectObj* obj = g_pConnectObj.load();
+    std::lock_guard lock(g_mutex);
+    ConnectObj* obj = g_pConnectObj;
     if (obj == nullptr) return PEM_ERROR_FALSE;
     if (type == nullptr) return PEM_ERROR_INVALID_PARAMETER;
-    if (obj == g_pRasConnectObj.load()) *type = CONNECT_OBJ_RAS;
-    else if (obj == g_pECMConnectObj.load()) *type = CONNECT_OBJ_ECM;
+    if (obj == g_pRasConnectObj) *type = CONNECT_OBJ_RAS;
+    else if (obj == g_pECMConnectObj) *type = CONNECT_OBJ_ECM;
     else *type = CONNECT_OBJ_NDIS;
     return PEM_ERROR_SUCCESS;
 }
 
 ConnectObj* Con_GetConnectObj(u32 type)
 {
-    auto* slot = slotOf(type);
-    return slot ? slot->load() : nullptr;
+    std::lock_guard lock(g_mutex);
+    ConnectObj** slot = slotOf(type);
+    return slot ? *slot : nullptr;
 }
 
 s32 Con_RegConnectionStateCallback(ConnectionStateCallback callback)
@@ -174,7 +247,8 @@ s32 Con_SetConnectProfile2(const ConnectProfile* profile)
 s32 Con_GetConnectProfile(ConnectProfile* profile)
 {
     if (profile == nullptr) return PEM_ERROR_INVALID_PARAMETER;
-    ConnectObj* obj = g_pConnectObj.load();
+    Use use;
+    ConnectObj* obj = use.get();
     if (obj == nullptr) return PEM_ERROR_FALSE;
     if (!obj->GetConnectProfile) return PEM_ERROR_NOT_SUPPORTED;
     return obj->GetConnectProfile(profile, obj);
@@ -183,7 +257,8 @@ s32 Con_GetConnectProfile(ConnectProfile* profile)
 s32 Con_GetPortState(u32 type, u32* ready)
 {
     if (ready == nullptr) return PEM_ERROR_INVALID_PARAMETER;
-    ConnectObj* obj = Con_GetConnectObj(type);
+    Use use(slotOf(type));
+    ConnectObj* obj = use.get();
     if (obj == nullptr) return PEM_ERROR_SUCCESS;
     if (!obj->GetPortState) {
         *ready = 1;
@@ -210,7 +285,8 @@ s32 Con_ConnectIpv6(void) { return connectFamily(&ConnectObj::GetConnectionState
 
 s32 Con_Disconnect(void)
 {
-    ConnectObj* obj = g_pConnectObj.load();
+    Use use;
+    ConnectObj* obj = use.get();
     if (obj == nullptr) return PEM_ERROR_FALSE;
     const bool active = isActive(stateOf(obj, &ConnectObj::GetConnectionState)) ||
                         isActive(stateOf(obj, &ConnectObj::GetConnectionStateIpv6));
@@ -220,7 +296,8 @@ s32 Con_Disconnect(void)
 
 s32 Con_SetShowConnectedDisplay(u8 flag)
 {
-    ConnectObj* obj = g_pConnectObj.load();
+    Use use;
+    ConnectObj* obj = use.get();
     if (obj == nullptr) return PEM_ERROR_FALSE;
     return obj->SetShowConnectedDisplay ? obj->SetShowConnectedDisplay(flag, obj) : PEM_ERROR_SUCCESS;
 }

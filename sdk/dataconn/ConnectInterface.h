@@ -5,9 +5,10 @@
 // PEM_ERROR_INVALID_PARAMETER (13) for a missing pointer, PEM_ERROR_FALSE (1)
 // when there is no current object (or no object of a requested kind).
 //
-// The objects are created and released only by Con_Init / Con_Uninit and the
-// current object changes only there and in Con_SetCurrentConnectType; these
-// three run on the data service's API threads.
+// Every Con_ call holds the object it works on until it returns, and
+// Con_Uninit frees an object only after the calls under way on it have ended,
+// so a call never meets a freed object. State reports made during a call
+// reach the session-state callbacks after it (SessionStates.h).
 #include "dataconn/ConnectObj.h"
 
 // Creates the objects of the set bits (1 dial-up, 2 NDIS, 4 ECM) whose slot is

@@ -6,6 +6,7 @@
 
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
+#include "Public/TextCopy.h"
 #include "at/exec/Standard_Network_AtWrapper.h"
 #include "dataconn/ConnectInterface.h"
 #include "dataconn/DataCounters.h"
@@ -29,10 +30,11 @@ int connectedGuard()
     return sessionStates().anyConnected() ? PEM_ERROR_SUCCESS : PEM_ERROR_DATA_DISCONNECTED;
 }
 
-// A plain bounded copy of size bytes: no terminator when the text fills it.
+// The text with its terminator into a buffer of size bytes when it fits;
+// the buffer stays as it was otherwise.
 void boundedCopy(char* out, u8 size, const char* text)
 {
-    if (out != nullptr) std::strncpy(out, text, size);
+    pem::copyWhole(text, out, size);
 }
 
 // The u32 of a dotted IPv4 text (first number in the most significant byte);

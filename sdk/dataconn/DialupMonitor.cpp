@@ -6,6 +6,7 @@
 
 #include "Public/KV_LOG.h"
 #include "dataconn/PppConfigFiles.h"
+#include "dataconn/SessionStates.h"
 #include "pem/PemSysPath.h"
 
 namespace pem::dataconn {
@@ -134,6 +135,7 @@ u32 DialupMonitor::detectState(u32 current)
 
 void DialupMonitor::run()
 {
+    markServiceThread();
     for (;;) {
         const DialupTiming timing = dialupTiming();
         if (pause(timing.tick) && step(obj_.rasCommand, timing))

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Public/KV_LOG.h"
+#include "Public/TextCopy.h"
 #include "dataconn/DialupMonitor.h"
 #include "dataconn/DialupProfile.h"
 #include "dataconn/InterfaceInfo.h"
@@ -47,13 +48,6 @@ void lookUpModemName(RC_Info& info)
         info.modemName = name;
         KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_INFO, "modem name %s", name);
     }
-}
-
-template <std::size_t N>
-void copyText(char (&field)[N], const std::string& text)
-{
-    std::strncpy(field, text.c_str(), N - 1);
-    field[N - 1] = '\0';
 }
 
 } // namespace
@@ -150,14 +144,14 @@ s32 _RAS_GetConnectionBaseInfo(ConnectionBaseInfo* out, ConnectObj* self)
         return PEM_ERROR_FALSE;
     if (const auto name = pem::net::firstInterfaceContaining("ppp")) {
         if (const auto p = pem::net::readIpv4Parameters(*name)) {
-            if (p->mac) copyText(out->macAddress, *p->mac);
-            if (p->address) copyText(out->ipAddress, *p->address);
-            if (p->netmask) copyText(out->subNetMask, *p->netmask);
+            if (p->mac) pem::copyCut(out->macAddress, *p->mac);
+            if (p->address) pem::copyCut(out->ipAddress, *p->address);
+            if (p->netmask) pem::copyCut(out->subNetMask, *p->netmask);
         }
     }
     if (const auto gateway = pem::net::defaultGateway()) {
-        copyText(out->gatewayAddress, *gateway);
-        copyText(out->dhcpServer, *gateway);
+        pem::copyCut(out->gatewayAddress, *gateway);
+        pem::copyCut(out->dhcpServer, *gateway);
     }
     connectObjWrite(*self, &ConnectObj::baseInfo, *out);
     return PEM_ERROR_SUCCESS;
@@ -168,7 +162,7 @@ s32 _RAS_GetConnectionNetworkAdapterInfo(ConnectionNetworkAdapterInfo* out, Conn
     if (infoOf(self) == nullptr || out == nullptr)
         return PEM_ERROR_FALSE;
     out->adapterId[0] = '\0';
-    copyText(out->adapterName, self->connectionState == CONNECTION_STATE_CONNECTED ? "pppd" : "");
+    pem::copyCut(out->adapterName, self->connectionState == CONNECTION_STATE_CONNECTED ? "pppd" : "");
     return PEM_ERROR_SUCCESS;
 }
 

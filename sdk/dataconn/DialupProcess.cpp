@@ -18,7 +18,8 @@ constexpr auto kDefaultGrace = std::chrono::milliseconds(5000);
 
 std::string pppdProgram()
 {
-    const char* program = std::getenv("PEM_PPPD");
+    // Never chosen by the caller of a privileged process.
+    const char* program = ::secure_getenv("PEM_PPPD");
     return program && *program ? std::string(program) : std::string("/usr/sbin/pppd");
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Public/KV_LOG.h"
+#include "Public/TextCopy.h"
 #include "at/exec/Standard_Network_AtWrapper.h"
 #include "at/exec/Standard_Setting_AtWrapper.h"
 #include "at/urc/AtNotifyStatus.h"
@@ -28,15 +29,6 @@ constexpr s32 kEcmContextId = 1;
 void logLine(int level, const std::string& text)
 {
     KVLOG_Interface(KVLOG_TYPE_DATACARD, level, "%s", text.c_str());
-}
-
-// Copies a text into a fixed char array, cut to fit and terminated.
-template <std::size_t N>
-void copyText(char (&out)[N], std::string_view text)
-{
-    const std::size_t n = text.size() < N ? text.size() : N - 1;
-    text.copy(out, n);
-    out[n] = '\0';
 }
 
 const char* pdpTypeText(s32 pdpType)
@@ -146,18 +138,20 @@ s32 EcmSession::connect(bool forIpv6)
 
 s32 EcmSession::disconnect()
 {
-    s32 result = PEM_ERROR_FALSE;
-    if (obj_.connectionState == CONNECTION_STATE_CONNECTED) {
-        report(ipv4(), CONNECTION_STATE_DISCONNECTING);
-        result = ZMCON_Set(0) == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
-        logLine(KVLOG_LEVEL_INFO, result == 0 ? "--_StopEcmConnection Success->" : "--_StopEcmConnection Failed->");
+    // A call still being set up is ended like an established one; the
+    // result is a failure when any stop command failed.
+    bool stopped = false;
+    bool failed = false;
+    for (const Family* f : {&ipv4(), &ipv6()}) {
+        const u32 state = stateOf(*f);
+        if (state != CONNECTION_STATE_CONNECTING && state != CONNECTION_STATE_CONNECTED) continue;
+        report(*f, CONNECTION_STATE_DISCONNECTING);
+        const bool ok = (isIpv6(*f) ? ZMCONV6_Set(0, 1) : ZMCON_Set(0)) == PEM_ERROR_SUCCESS;
+        logLine(KVLOG_LEVEL_INFO, ok ? "--_StopEcmConnection Success->" : "--_StopEcmConnection Failed->");
+        stopped = true;
+        failed = failed || !ok;
     }
-    if (obj_.connectionStateIpv6 == CONNECTION_STATE_CONNECTED) {
-        report(ipv6(), CONNECTION_STATE_DISCONNECTING);
-        result = ZMCONV6_Set(0, 1) == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
-        logLine(KVLOG_LEVEL_INFO, result == 0 ? "--_StopEcmConnection Success->" : "--_StopEcmConnection Failed->");
-    }
-    return result;
+    return stopped && !failed ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
 }
 
 s32 EcmSession::setProfile(const ConnectProfile& profile)
@@ -170,8 +164,8 @@ s32 EcmSession::setProfile(const ConnectProfile& profile)
     obj_.connectProfile = profile;
     AT_CGDCONT_PARA_T context{};
     context.contextId = kEcmContextId;
-    copyText(context.pdpType, pdpTypeText(profile.pdpType));
-    copyText(context.apn, wideToUtf8(wideOf(profile.apn), sizeof(context.apn) - 1));
+    pem::copyCut(context.pdpType, pdpTypeText(profile.pdpType));
+    pem::copyCut(context.apn, wideToUtf8(wideOf(profile.apn), sizeof(context.apn) - 1));
     return CGDCONT_Set(&context);
 }
 
@@ -179,6 +173,9 @@ bool EcmSession::tick(const Family& f)
 {
     const u32 current = stateOf(f);
     std::optional<u32> next = f.events().takeChange(current);
+    // A call being stopped does not come up, whatever the modem said of it
+    // before the stop.
+    if (next == CONNECTION_STATE_CONNECTED && current == CONNECTION_STATE_DISCONNECTING) next.reset();
     if (!next && current != CONNECTION_STATE_DISCONNECTED && interfaceVanished()) {
         logLine(KVLOG_LEVEL_WARNING, "ECM interface " + interfaceName() + " is gone; the data call ended");
         next = CONNECTION_STATE_DISCONNECTED;
@@ -226,7 +223,7 @@ void EcmSession::applyIpv6(u32 state)
             resolver_.add(validAddresses({primary, secondary}, AF_INET6), pem::net::kResolverTagIpv6);
             const auto valid = pem::net::validDnsAddress(gateway, AF_INET6);
             std::lock_guard lock(obj_.dataMutex);
-            copyText(obj_.baseInfo.ipv6Gateway, valid.value_or(std::string()));
+            pem::copyCut(obj_.baseInfo.ipv6Gateway, valid.value_or(std::string()));
         }
         logLine(KVLOG_LEVEL_INFO,
                 std::string("IPv6 On Connected Gateway: ") + connectObjRead(obj_, &ConnectObj::baseInfo).ipv6Gateway);
@@ -271,23 +268,23 @@ void EcmSession::fillBaseInfo(ConnectionBaseInfo& out)
     ConnectionBaseInfo stored = connectObjRead(obj_, &ConnectObj::baseInfo);
     if (obj_.connectionState == CONNECTION_STATE_CONNECTED && !name.empty()) {
         if (const auto p = pem::net::readIpv4Parameters(name)) {
-            if (p->mac) copyText(out.macAddress, *p->mac);
-            if (p->address) copyText(out.ipAddress, *p->address);
-            if (p->netmask) copyText(out.subNetMask, *p->netmask);
+            if (p->mac) pem::copyCut(out.macAddress, *p->mac);
+            if (p->address) pem::copyCut(out.ipAddress, *p->address);
+            if (p->netmask) pem::copyCut(out.subNetMask, *p->netmask);
         }
-        if (const auto g = pem::net::defaultGateway(name)) copyText(out.gatewayAddress, *g);
+        if (const auto g = pem::net::defaultGateway(name)) pem::copyCut(out.gatewayAddress, *g);
     } else {
-        copyText(out.macAddress, stored.macAddress);
-        copyText(out.ipAddress, stored.ipAddress);
-        copyText(out.subNetMask, stored.subNetMask);
-        copyText(out.gatewayAddress, stored.gatewayAddress);
+        pem::copyCut(out.macAddress, stored.macAddress);
+        pem::copyCut(out.ipAddress, stored.ipAddress);
+        pem::copyCut(out.subNetMask, stored.subNetMask);
+        pem::copyCut(out.gatewayAddress, stored.gatewayAddress);
     }
     if (obj_.connectionStateIpv6 == CONNECTION_STATE_CONNECTED && !name.empty()) {
-        if (const auto a = pem::net::globalIpv6Address(name)) copyText(stored.ipv6Address, *a);
+        if (const auto a = pem::net::globalIpv6Address(name)) pem::copyCut(stored.ipv6Address, *a);
     }
-    copyText(out.ipv6Address, stored.ipv6Address);
-    copyText(out.ipv6Gateway, stored.ipv6Gateway);
-    copyText(out.dhcpServer, out.gatewayAddress);
+    pem::copyCut(out.ipv6Address, stored.ipv6Address);
+    pem::copyCut(out.ipv6Gateway, stored.ipv6Gateway);
+    pem::copyCut(out.dhcpServer, out.gatewayAddress);
     connectObjWrite(obj_, &ConnectObj::baseInfo, out);
 }
 
@@ -306,8 +303,8 @@ void EcmSession::fillDnsInfo(ConnectionDnsInfo& out)
         for (const std::string& s : pem::net::nameserversOf(resolver_.read().value_or(std::string())))
             if (auto a = pem::net::validDnsAddress(s, AF_INET)) servers.push_back(std::move(*a));
     }
-    if (servers.size() > 0) copyText(out.primaryDnsAddress, servers[0]);
-    if (servers.size() > 1) copyText(out.secondaryDnsAddress, servers[1]);
+    if (servers.size() > 0) pem::copyCut(out.primaryDnsAddress, servers[0]);
+    if (servers.size() > 1) pem::copyCut(out.secondaryDnsAddress, servers[1]);
 }
 
 void EcmSession::fillAdapterInfo(ConnectionNetworkAdapterInfo& out)
@@ -315,7 +312,7 @@ void EcmSession::fillAdapterInfo(ConnectionNetworkAdapterInfo& out)
     out = ConnectionNetworkAdapterInfo{};
     if (obj_.connectionState != CONNECTION_STATE_CONNECTED) return;
     const auto found = pem::net::findEcmInterface();
-    copyText(out.adapterName, found.value_or(std::string()));
+    pem::copyCut(out.adapterName, found.value_or(std::string()));
 }
 
 } // namespace pem::dataconn

@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "dataconn/SessionStates.h"
+
 namespace pem::dataconn {
 
 FamilyMonitor::FamilyMonitor(Tick tick) : tick_(std::move(tick)) {}
@@ -42,6 +44,7 @@ void FamilyMonitor::stop()
 
 void FamilyMonitor::run()
 {
+    markServiceThread();
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         if (!active_) {

@@ -12,12 +12,12 @@
 #include <cstring>
 #include <memory>
 
-#include "ports/UniqueFd.h"
+#include "Public/UniqueFd.h"
 
 namespace pem::net {
 namespace {
 
-using pem::ports::UniqueFd;
+using pem::UniqueFd;
 
 struct IfaddrsDeleter {
     void operator()(ifaddrs* list) const { ::freeifaddrs(list); }

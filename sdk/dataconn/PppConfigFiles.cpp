@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 #include "Public/FileUtil.h"
+#include "Public/Guarded.h"
 #include "pem/PemSysPath.h"
 
 namespace pem::dataconn::ppp {
@@ -13,6 +16,15 @@ namespace {
 
 constexpr mode_t kPublicMode = 0644;
 constexpr mode_t kSecretMode = 0600;
+
+// The option file and chat script of the profile applied last, as checked
+// and written. The files in "/etc/ppp" are installed from these, never read
+// back from the working directory, which others may be able to change.
+struct OwnFiles {
+    std::string options;
+    std::string chatScript;
+};
+Guarded<std::optional<OwnFiles>> g_ownFiles;
 
 bool ensureParent(const std::string& path)
 {
@@ -76,24 +88,24 @@ bool backupSystemOptions()
     return replaceFile(backup, *current, kSecretMode);
 }
 
-bool installFile(const char* ownFile, const char* logicalTarget)
-{
-    const auto text = readWholeFile(ownFile);
-    return text && replaceFile(sysPath(logicalTarget), *text, kPublicMode);
-}
-
 } // namespace
 
 bool installMyConfigFiles()
 {
-    return backupSystemOptions() && installFile(kMyOptionFile, kSystemOptionFile) &&
-           installFile(kMyChatScript, kSystemChatScript);
+    const auto own = g_ownFiles.get();
+    if (!own)
+        return false; // no profile applied in this process
+    return backupSystemOptions() && replaceFile(sysPath(kSystemOptionFile), own->options, kPublicMode) &&
+           replaceFile(sysPath(kSystemChatScript), own->chatScript, kPublicMode);
 }
 
 bool prepareBeforeDial(const DialSettings& s, int chatTimeoutSeconds)
 {
-    bool ok = replaceFile(kMyOptionFile, optionFileText(s), kPublicMode) &&
-              replaceFile(kMyChatScript, chatScriptText(s, chatTimeoutSeconds), kPublicMode);
+    OwnFiles own{optionFileText(s), chatScriptText(s, chatTimeoutSeconds)};
+    bool ok = replaceFile(kMyOptionFile, own.options, kPublicMode) &&
+              replaceFile(kMyChatScript, own.chatScript, kPublicMode);
+    if (ok)
+        g_ownFiles.set(std::move(own));
     ok = ok && writeAuthorization(s);
     if (ok && !s.peerDns)
         ok = replaceFile(sysPath(kPppResolverFile), resolverText(s.primaryDns, s.secondaryDns), kPublicMode);

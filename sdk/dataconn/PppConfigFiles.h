@@ -14,7 +14,9 @@ namespace pem::dataconn::ppp {
 bool prepareBeforeDial(const DialSettings& settings, int chatTimeoutSeconds);
 
 // Backs up the system's option file unless the installed one is the SDK's,
-// then copies the SDK's own option file and chat script into "/etc/ppp".
+// then writes the SDK's option file and chat script of the profile prepared
+// last into "/etc/ppp" (from memory, not from the working directory). False
+// when no profile was prepared in this process or a file cannot be written.
 bool installMyConfigFiles();
 
 // Puts the system's option file back when the SDK's is installed: the backup,

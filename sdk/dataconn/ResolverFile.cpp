@@ -9,10 +9,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
+#include "Public/FileUtil.h"
 #include "pem/PemSysPath.h"
 
 namespace pem::net {
@@ -50,6 +49,14 @@ std::string targetOf(const std::string& path)
     return path;
 }
 
+// Replaces the file atomically, on the target of a symbolic link, keeping
+// its permission bits (a new file gets 0644).
+bool replaceFile(const std::string& path, std::string_view text)
+{
+    const std::string target = targetOf(path);
+    return pem::writeFileAtomic(target, text, pem::fileModeOr(target, 0644));
+}
+
 } // namespace
 
 std::string withoutTag(std::string_view text, std::string_view tag)
@@ -65,10 +72,23 @@ std::string withoutTag(std::string_view text, std::string_view tag)
 
 std::string withNameservers(std::string_view text, const std::vector<std::string>& addresses, std::string_view tag)
 {
-    std::string out = withoutTag(text, tag);
-    for (const std::string& a : addresses) {
-        out.append(kNameserver).append(" ").append(a).append(" ").append(tag).push_back('\n');
-    }
+    std::string lines;
+    for (const std::string& a : addresses)
+        lines.append(kNameserver).append(" ").append(a).append(" ").append(tag).push_back('\n');
+    // Resolvers use the first few servers only: the modem's go before the
+    // host's own (after the SDK's lines of the other family).
+    std::string out;
+    bool placed = false;
+    forEachLine(withoutTag(text, tag), [&](std::string_view line) {
+        if (!placed && line.starts_with(kNameserver) && !hasTag(line, kResolverTagIpv4) &&
+            !hasTag(line, kResolverTagIpv6)) {
+            out.append(lines);
+            placed = true;
+        }
+        out.append(line);
+        out.push_back('\n');
+    });
+    if (!placed) out.append(lines);
     return out;
 }
 
@@ -100,29 +120,6 @@ std::optional<std::string> validDnsAddress(std::string_view text, int family)
     return s;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view text, unsigned mode)
-{
-    const std::string target = targetOf(path);
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0;
-    for (std::string_view rest = text; ok && !rest.empty();) {
-        const ssize_t n = ::write(fd, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
-
 ResolverFile::ResolverFile(std::string path, std::string backupPath)
     : path_(std::move(path)), backupPath_(std::move(backupPath))
 {
@@ -130,33 +127,34 @@ ResolverFile::ResolverFile(std::string path, std::string backupPath)
 
 std::optional<std::string> ResolverFile::read() const
 {
-    std::ifstream in(pem::sysPath(path_));
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const std::string path = pem::sysPath(path_);
+    if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return std::string();
+    return pem::readWholeFile(path);
 }
 
 bool ResolverFile::add(const std::vector<std::string>& addresses, std::string_view tag) const
 {
     if (addresses.empty()) return true;
     std::lock_guard lock(g_changeMutex);
-    const std::string current = read().value_or(std::string());
+    // A file that cannot be read is never taken for an empty one: the host's
+    // servers and the backup would be lost.
+    const auto current = read();
+    if (!current) return false;
     // The backup holds the system's own lines only.
-    std::string original = withoutTag(withoutTag(current, kResolverTagIpv4), kResolverTagIpv6);
-    if (!writeFileAtomically(pem::sysPath(backupPath_), original)) return false;
-    return writeFileAtomically(pem::sysPath(path_), withNameservers(current, addresses, tag));
+    const std::string original = withoutTag(withoutTag(*current, kResolverTagIpv4), kResolverTagIpv6);
+    if (!replaceFile(pem::sysPath(backupPath_), original)) return false;
+    return replaceFile(pem::sysPath(path_), withNameservers(*current, addresses, tag));
 }
 
 bool ResolverFile::remove(std::string_view tag) const
 {
     std::lock_guard lock(g_changeMutex);
     const auto current = read();
-    if (!current) return true;
+    if (!current) return false;
     bool tagged = false;
     forEachLine(*current, [&](std::string_view line) { tagged = tagged || hasTag(line, tag); });
     if (!tagged) return true;
-    return writeFileAtomically(pem::sysPath(path_), withoutTag(*current, tag));
+    return replaceFile(pem::sysPath(path_), withoutTag(*current, tag));
 }
 
 } // namespace pem::net

@@ -16,7 +16,8 @@ inline constexpr std::string_view kResolverTagIpv4 = "# pem-sdk ecm ipv4";
 inline constexpr std::string_view kResolverTagIpv6 = "# pem-sdk ecm ipv6";
 
 // Resolver text with the tagged lines removed first, then one
-// "nameserver <address> <tag>" line appended per address.
+// "nameserver <address> <tag>" line per address, placed before the host's
+// first "nameserver" line (after the SDK's lines of the other family).
 std::string withNameservers(std::string_view text, const std::vector<std::string>& addresses, std::string_view tag);
 // Resolver text without the lines carrying the tag.
 std::string withoutTag(std::string_view text, std::string_view tag);
@@ -33,22 +34,20 @@ public:
     explicit ResolverFile(std::string path = "/etc/resolv.conf", std::string backupPath = "/etc/resolv_bak.conf");
 
     // Backs the file up (without the SDK's lines) and writes the addresses
-    // under the tag. Nothing is written for an empty list. False on a write
-    // failure.
+    // under the tag. Nothing is written for an empty list. False when the
+    // file exists but cannot be read (nothing is written then) or on a write
+    // failure; a missing file counts as empty.
     bool add(const std::vector<std::string>& addresses, std::string_view tag) const;
     // Removes the tag's lines; the file is left alone when it holds none.
+    // False when it cannot be read or written.
     bool remove(std::string_view tag) const;
-    // The current text; nothing when the file cannot be read.
+    // The current text, empty for a missing file; nothing when the file
+    // exists but cannot be read.
     std::optional<std::string> read() const;
 
 private:
     std::string path_;
     std::string backupPath_;
 };
-
-// Writes the text to the file atomically: a temporary file beside the
-// target (the target of a symbolic link), flushed, then renamed over it. The
-// file keeps its permission bits; a new file gets `mode`.
-bool writeFileAtomically(const std::string& path, std::string_view text, unsigned mode = 0644);
 
 } // namespace pem::net

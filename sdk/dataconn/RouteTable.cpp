@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ports/UniqueFd.h"
+#include "Public/UniqueFd.h"
 
 namespace pem::net {
 namespace {
@@ -69,7 +69,7 @@ std::string dotted(in_addr a)
 // Sends the dump request and collects the reply's messages up to NLMSG_DONE.
 std::optional<std::vector<std::byte>> dumpRoutes()
 {
-    pem::ports::UniqueFd fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_ROUTE));
+    pem::UniqueFd fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_ROUTE));
     if (!fd.valid()) return std::nullopt;
 
     struct {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Public/CommonTools.h"
+#include "Public/TextCopy.h"
 #include "dataconn/WideText.h"
 
 namespace pem::dataconn {
@@ -12,14 +13,11 @@ namespace {
 constexpr std::size_t kTextMax = 127;
 constexpr u32 kPap = 1, kChap = 2;
 
+// The caller's text, read no further than the field can hold.
 template <std::size_t N>
 void copyBounded(char (&out)[N], const char* text)
 {
-    if (text == nullptr) return;
-    std::size_t n = 0;
-    while (n < N - 1 && text[n] != '\0') ++n;
-    std::memcpy(out, text, n);
-    out[n] = '\0';
+    if (text != nullptr) pem::copyCut(out, std::string_view(text, strnlen(text, N - 1)));
 }
 
 template <std::size_t N>

@@ -10,6 +10,7 @@
 #include "Public/Guarded.h"
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
+#include "Public/TextCopy.h"
 #include "Public/CommonConfig.h"
 #include "Public/SdkConfig.h"
 #include "dataconn/ConnectInterface.h"
@@ -32,7 +33,8 @@ constexpr u32 kProfileTypeMax = 4;
 Guarded<DataServiceTiming> g_timing;
 
 // The state thread: polls the connection states once per tick, refreshes the
-// counters while connected and re-dials IPv4 when auto-connect is on.
+// counters while connected and re-dials IPv4 when auto-connect is on and the
+// device is online. It is stopped only from other threads (see teardown).
 class StateThread {
 public:
     bool start()
@@ -68,6 +70,12 @@ private:
     std::thread thread_;
 };
 
+// Init and uninit, one at a time. The objects are torn down outside this
+// lock (their monitors may be delivering a callback that calls into the
+// service); teardownPending_ holds a new init back until that is done.
+std::mutex g_lifecycle;
+std::condition_variable g_teardownDone;
+bool g_teardownPending = false; // under g_lifecycle
 u32 g_initType = 1;
 std::atomic<bool> g_autoConnect{false};
 WdsProfile g_profile;  // API threads only
@@ -86,12 +94,15 @@ void _WDS_ConnectionStateCallbackIpv6(u32 connectionState)
 
 void StateThread::run()
 {
+    markServiceThread();
     for (unsigned long cycle = 0;; ++cycle) {
-        sessionStates().poll(IpFamily::V4, Con_GetConnectionState);
-        if (SDKCFG_SupportIpv6()) sessionStates().poll(IpFamily::V6, Con_GetConnectionStateIpv6);
+        const u32 ipv4 = sessionStates().poll(IpFamily::V4, Con_GetConnectionState);
+        // An object without an IPv6 state (dial-up) gives IPv4's.
+        if (SDKCFG_SupportIpv6()) sessionStates().poll(IpFamily::V6, Con_GetConnectionStateIpv6, ipv4);
         if (sessionStates().anyConnected()) dataCounters().refresh();
         const unsigned every = timing_.autoConnectEvery == 0 ? 1 : timing_.autoConnectEvery;
-        if (cycle % every == 0 && g_autoConnect && sessionStates().state(IpFamily::V4) == KV_SESSION_DISCONNECTED)
+        if (cycle % every == 0 && g_autoConnect && KVS_IsDeviceOnline() &&
+            sessionStates().state(IpFamily::V4) == KV_SESSION_DISCONNECTED)
             Con_Connect();
 
         std::unique_lock lock(mutex_);
@@ -174,10 +185,35 @@ DataServiceTiming dataServiceTiming()
 
 using namespace pem::dataconn;
 
+namespace pem::dataconn {
+namespace {
+
+// Ends the sessions, stops the state thread and frees the objects. Never on
+// the state thread or a monitor thread: it joins them.
+void teardown(u32 initType)
+{
+    Con_Disconnect();
+    g_stateThread.stop();
+    Con_Uninit(initType);
+    std::lock_guard lock(g_lifecycle);
+    g_teardownPending = false;
+    g_teardownDone.notify_all();
+}
+
+} // namespace
+} // namespace pem::dataconn
+
 s32 KVS_InitDataService(u32 connectType)
 {
     Trace t("KVS_InitDataService");
     t.in("connectType", connectType);
+    ReportDeferral defer;
+    std::unique_lock lock(g_lifecycle);
+    if (g_teardownPending) {
+        // A service thread cannot wait for the teardown that joins it.
+        if (onServiceThread()) return t.result(PEM_ERROR_FALSE);
+        g_teardownDone.wait(lock, [] { return !g_teardownPending; });
+    }
     if (!KVS_IsDeviceOnline()) return t.result(PEM_ERROR_DEVICE_NOT_ONLINE);
     if (connectType < 1 || connectType > kConnectTypeMax) return t.result(PEM_ERROR_INVALID_PARAMETER);
     if (KVS_IsDataInit())
@@ -186,7 +222,10 @@ s32 KVS_InitDataService(u32 connectType)
     if (const s32 r = Con_Init(connectType)) return t.result(r);
     if (const s32 r = Con_RegConnectionStateCallback(_WDS_ConnectionStateCallback)) return t.result(r);
     if (const s32 r = Con_RegConnectionStateCallbackIpv6(_WDS_ConnectionStateCallbackIpv6)) return t.result(r);
-    if (!g_stateThread.start()) return t.result(PEM_ERROR_FALSE);
+    if (!g_stateThread.start()) {
+        Con_Uninit(connectType);
+        return t.result(PEM_ERROR_FALSE);
+    }
     g_initType = connectType;
     KVS_SetDataInit(1);
     KVS_SetConnected(0);
@@ -196,11 +235,30 @@ s32 KVS_InitDataService(u32 connectType)
 s32 KVS_UninitDataService(void)
 {
     Trace t("KVS_UninitDataService");
-    if (!KVS_IsDataInit()) return t.result(PEM_ERROR_NOT_INITIALIZED);
-    Con_Disconnect();
-    g_stateThread.stop();
-    Con_Uninit(g_initType);
-    KVS_SetDataInit(0);
+    ReportDeferral defer;
+    u32 initType = 0;
+    {
+        std::lock_guard lock(g_lifecycle);
+        if (!KVS_IsDataInit()) return t.result(PEM_ERROR_NOT_INITIALIZED);
+        KVS_SetDataInit(0); // every other entry is refused from here on
+        g_teardownPending = true;
+        initType = g_initType;
+    }
+    if (!onServiceThread()) {
+        teardown(initType);
+        return t.result(PEM_ERROR_SUCCESS);
+    }
+    // Called back on the state thread or a monitor: the teardown joins this
+    // very thread, so another one does it once this callback has returned.
+    try {
+        std::thread(teardown, initType).detach();
+    } catch (const std::system_error&) {
+        std::lock_guard lock(g_lifecycle);
+        KVS_SetDataInit(1);
+        g_teardownPending = false;
+        g_teardownDone.notify_all();
+        return t.result(PEM_ERROR_PTHREAD_OPERATION);
+    }
     return t.result(PEM_ERROR_SUCCESS);
 }
 
@@ -233,9 +291,11 @@ s32 KVS_GetDefaultProfile(u32* pProfileType, u32* pPDPType, u32* pIPAddress, u32
                               {pPrimaryDNS, p.primaryDns}, {pSecondaryDNS, p.secondaryDns},
                               {pAuthentication, p.authentication}})
         if (out) *out = value;
-    if (pName) std::strncpy(pName, p.name, nameSize);
-    if (pAPNName) std::strncpy(pAPNName, p.apn, apnSize);
-    if (pUsername) std::strncpy(pUsername, p.user, userSize);
+    // Each text with its terminator when it fits its buffer; a buffer too
+    // small stays as it was.
+    pem::copyWhole(p.name, pName, nameSize);
+    pem::copyWhole(p.apn, pAPNName, apnSize);
+    pem::copyWhole(p.user, pUsername, userSize);
     t.out("pName", std::string(p.name));
     t.out("pAPNName", std::string(p.apn));
     t.out("pUsername", std::string(p.user));

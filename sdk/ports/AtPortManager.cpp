@@ -1,5 +1,6 @@
 #include "ports/AtPortManager.h"
 
+#include "Public/KV_LOG.h"
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -138,10 +139,10 @@ using namespace pem::ports;
 
 s32 PortMonit_OpenPortMonitor(void) {
     if (monitor().start()) {
-        std::fputs("Create pthread successfully\n", stdout);
+        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_INFO, "Create pthread successfully");
         return 1;
     }
-    std::fputs("Create pthread error\n", stdout);
+    KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "Create pthread error");
     return 0;
 }
 

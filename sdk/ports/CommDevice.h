@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "ports/UniqueFd.h"
+#include "Public/UniqueFd.h"
 
 namespace pem::ports {
 

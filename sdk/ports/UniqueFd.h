@@ -1,37 +1,8 @@
 #pragma once
-// Owns one file descriptor and closes it.
-#include <unistd.h>
-
-#include <utility>
+// The descriptor wrapper lives in the runtime (Public/UniqueFd.h); this name
+// stays for the code that still includes it from here.
+#include "Public/UniqueFd.h"
 
 namespace pem::ports {
-
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() { reset(); }
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        if (this != &other) {
-            reset(std::exchange(other.fd_, -1));
-        }
-        return *this;
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void reset(int fd = -1) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = fd;
-    }
-
-private:
-    int fd_ = -1;
-};
-
+using pem::UniqueFd;
 } // namespace pem::ports

@@ -69,10 +69,15 @@ int KVS_OpenDevice(const char* pDevName)
         CloseAtService();
         return trace.result(PEM_ERROR_COMM_FAILURE);
     }
+    // A modem that keeps echoing would garble every later answer: the open
+    // fails, the port is closed and the state ladder stays where it was.
+    if (const int echoOff = ATE_Exec(0); echoOff != PEM_ERROR_SUCCESS) {
+        CloseAtService();
+        return trace.result(echoOff);
+    }
     pem::services::setCurrentDevice(*port);
-    const int echoOff = ATE_Exec(0);
     KVS_SetDeviceOpened(1);
-    return trace.result(echoOff);
+    return trace.result(PEM_ERROR_SUCCESS);
 }
 
 int KVS_CloseDevice(void)

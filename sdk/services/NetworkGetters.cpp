@@ -5,7 +5,7 @@
 #include "pem/PemErrors.h"
 #include "services/NetworkCache.h"
 #include "services/NetworkMappings.h"
-#include "services/NetworkTextOut.h"
+#include "Public/TextCopy.h"
 #include "services/Network_Access_Service.h"
 #include "services/TextOut.h"
 
@@ -51,8 +51,8 @@ int KVS_GetServingNetwork(s32* pRegistrationState, s32* pCSDomain, s32* pPSDomai
     const _KV_RES_ZDON_T zdon = g_ZdonInfo.get();
     *pMCC = static_cast<u16>(decimalOrZero(text(zdon.servingMcc)));
     *pMNC = static_cast<u16>(decimalOrZero(text(zdon.servingMnc)));
-    copyWhenShorter(text(g_ZpasInfo.get().networkType), nameSize, pName);
-    copyWhenShorter(text(zdon.servingName), operatorNameSize, pOperatorName);
+    pem::copyWhole(text(g_ZpasInfo.get().networkType), pName, nameSize);
+    pem::copyWhole(text(zdon.servingName), pOperatorName, operatorNameSize);
 
     trace.out("pRegistrationState", *pRegistrationState);
     trace.out("pCSDomain", *pCSDomain);
@@ -72,7 +72,7 @@ int KVS_GetHomeNetwork(u16* pMCC, u16* pMNC, u8 nameSize, char* pName)
     const _KV_RES_ZDON_T zdon = g_ZdonInfo.get();
     *pMCC = static_cast<u16>(decimalOrZero(text(zdon.homeMcc)));
     *pMNC = static_cast<u16>(decimalOrZero(text(zdon.homeMnc)));
-    copyWhenShorter(text(zdon.homeName), nameSize, pName);
+    pem::copyWhole(text(zdon.homeName), pName, nameSize);
     trace.out("pMCC", *pMCC);
     trace.out("pMNC", *pMNC);
     return trace.result(PEM_ERROR_SUCCESS);

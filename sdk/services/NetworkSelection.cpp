@@ -5,6 +5,7 @@
 
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
+#include "Public/TextCopy.h"
 #include "at/exec/AtExecutor.h"
 #include "at/exec/Standard_Network_AtWrapper.h"
 #include "pem/PemErrors.h"
@@ -36,9 +37,7 @@ template <std::size_t N, std::size_t M>
 void copyField(char (&out)[N], const char (&in)[M])
 {
     static_assert(N >= M);
-    const std::string_view text = pem::services::bufferText(in, M);
-    std::memcpy(out, text.data(), text.size());
-    out[text.size()] = '\0';
+    pem::copyCut(out, pem::services::bufferText(in, M));
 }
 
 _KV_RES_COPS_T rowOf(const AT_COPS_ITEM_T& item)

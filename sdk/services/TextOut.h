@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "Public/TextCopy.h"
 #include "pem/PemTypes.h"
 
 namespace pem::services {
@@ -12,10 +13,7 @@ namespace pem::services {
 // false and the buffer untouched otherwise.
 inline bool copyWhenFits(std::string_view text, u8 size, char* out)
 {
-    if (text.size() > size) return false;
-    std::memcpy(out, text.data(), text.size());
-    out[text.size()] = '\0';
-    return true;
+    return pem::copyWhole(text, out, std::size_t{size} + 1);
 }
 
 // The text of a zero-filled work buffer of n bytes, bounded by n.

@@ -131,14 +131,6 @@ int checkHex(const char* text, std::size_t maxLength)
     return std::strspn(text, "0123456789ABCDEFabcdef") == n ? PEM_ERROR_SUCCESS : PEM_ERROR_INVALID_PARAMETER;
 }
 
-void copyText(std::string_view data, char* out, std::size_t size)
-{
-    if (out == nullptr || size == 0) return;
-    const std::size_t n = std::min(data.size(), size - 1);
-    std::memcpy(out, data.data(), n);
-    out[n] = 0;
-}
-
 NormalisedFields::NormalisedFields(std::string_view data) : text_(data), scanner_(text_)
 {
     rewriteParaLine(text_);

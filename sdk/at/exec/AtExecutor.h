@@ -87,9 +87,6 @@ int checkDigits(const char* text, std::size_t maxLength);
 // Hexadecimal digits only, 0 to maxLength of them (SIM data bodies).
 int checkHex(const char* text, std::size_t maxLength);
 
-// Takes a text answer over: at most size - 1 bytes, always terminated.
-void copyText(std::string_view data, char* out, std::size_t size);
-
 // Reads blank-separated fields of an answer as it stands ("raw read").
 // A field that does not fit its buffer stops the reading; only the fields
 // read before are written.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Public/TextCopy.h"
 #include "at/AtParamList.h"
 #include "at/exec/AtExecutor.h"
 #include "at/exec/KivWcdma_Call_AtWrapper.h"
@@ -69,7 +70,7 @@ void readEmergencyNumbers(std::string_view data, _KV_RES_ZECC_T& list)
         std::string piece(pieces->items[i]);
         if (piece.size() >= 2 && piece.front() == '"' && piece.back() == '"') piece = piece.substr(1, piece.size() - 2);
         if (piece.empty()) continue;
-        copyText(piece, list.numbers[list.count++], KV_EMERGENCY_NUMBER_SIZE);
+        pem::copyCut(piece, list.numbers[list.count++], KV_EMERGENCY_NUMBER_SIZE);
     }
 }
 

@@ -1,6 +1,7 @@
 // Device settings executors: +CFUN, +CMEE, +CSCS, +CGDCONT, +CNUM.
 #include <cctype>
 
+#include "Public/TextCopy.h"
 #include "at/AtParamList.h"
 #include "at/exec/AtExecutor.h"
 #include "at/exec/SettingParamChecks.h"
@@ -85,6 +86,6 @@ int CNUM_Exec(char* number, u32 size)
     if (exchange.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
     if (ATCodec_GetSubStrCountByToken(exchange.response().text, ",") < 1) return PEM_ERROR_FALSE;
     std::string_view item;
-    if (pem::at::subStrByIndex(exchange.data(), 2, ",", item) && item.size() < size) copyText(item, number, size);
+    if (pem::at::subStrByIndex(exchange.data(), 2, ",", item) && item.size() < size) pem::copyCut(item, number, size);
     return PEM_ERROR_SUCCESS;
 }

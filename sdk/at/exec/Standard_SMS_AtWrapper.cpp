@@ -7,6 +7,8 @@
 #include "at/AtParsers.h"
 #include "at/AtParamCheck.h"
 #include "at/exec/AtExecutor.h"
+#include "Public/SdkConfig.h"
+#include "Public/TextCopy.h"
 #include "pem/PemErrors.h"
 
 using namespace pem::at::exec;
@@ -77,7 +79,7 @@ void readPromptAnswer(std::string_view data, AT_SMS_PROMPT_RES_T& result)
     if (comma == std::string_view::npos) return;
     NormalisedFields rest(data.substr(comma + 1));
     char text[AT_RES_TEXT_SIZE > 4096 ? 4096 : AT_RES_TEXT_SIZE];
-    if (rest.readText(text, sizeof(text))) copyText(text, result.text, sizeof(result.text));
+    if (rest.readText(text, sizeof(text))) pem::copyCut(text, result.text, sizeof(result.text));
 }
 
 template <typename Block>
@@ -218,6 +220,18 @@ int CMGD_Test(AT_CMGD_LIST_T* list)
     CMGD_TestATResProcess(&x.response(), list);
     return PEM_ERROR_SUCCESS;
 }
+
+namespace pem::at::exec {
+
+int listMessageIndexes(std::vector<s32>& indexes, std::size_t limit)
+{
+    AtExchange x(kCmgd, AT_FORM_TEST);
+    if (x.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
+    indexes = messageIndexes(x.data(), SDKCFG_DeviceTypeIsIcera() != 0, limit);
+    return PEM_ERROR_SUCCESS;
+}
+
+} // namespace pem::at::exec
 
 int CMGW_Set(const AT_CMGW_BLOCK_T* block, AT_SMS_PROMPT_RES_T* result)
 {

@@ -101,3 +101,12 @@ int CMGS_Set(const AT_CMGS_BLOCK_T* block, AT_SMS_PROMPT_RES_T* result);
 int ZTAG_Set(s32 index, s32 state);
 
 PEM_END_C
+
+#ifdef __cplusplus
+#include <cstddef>
+#include <vector>
+namespace pem::at::exec {
+// AT+CMGD=?: the indexes in use, at most limit (CMGD_Test keeps 80).
+int listMessageIndexes(std::vector<s32>& indexes, std::size_t limit);
+} // namespace pem::at::exec
+#endif

@@ -1,6 +1,7 @@
 // SIM security executors: +CPIN, +CPWD, +CLCK, %ILOCKNUM, +ZVPIN, +ZPSWD.
 // Codes are checked before they go into a command line; the port log masks
 // them (pem::log::maskModemSecrets), and nothing here logs them.
+#include "Public/TextCopy.h"
 #include "at/exec/Standard_Setting_AtWrapper.h"
 
 #include "Public/SdkConfig.h"
@@ -151,6 +152,6 @@ int ZPSWD_Read(char* text)
     if (text == nullptr) return PEM_ERROR_INVALID_PARAMETER;
     AtExchange exchange(kZpswd, AT_FORM_READ);
     if (exchange.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
-    copyText(exchange.data(), text, AT_STORED_PIN_TEXT_SIZE);
+    pem::copyCut(exchange.data(), text, AT_STORED_PIN_TEXT_SIZE);
     return PEM_ERROR_SUCCESS;
 }

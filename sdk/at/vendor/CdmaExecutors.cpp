@@ -1,4 +1,5 @@
 // CDMA network and general executors.
+#include "Public/TextCopy.h"
 #include "at/vendor/CdmaExecutors.h"
 
 #include <string_view>
@@ -76,7 +77,7 @@ int HWVER_Exec(char* pText)
 {
     if (pText == nullptr) return PEM_ERROR_INVALID_PARAMETER;
     return queryAnswer(kHwver, AT_FORM_EXEC, [pText](std::string_view data) {
-        copyText(data, pText, KV_HWVER_TEXT_SIZE);
+        pem::copyCut(data, pText, KV_HWVER_TEXT_SIZE);
         return true;
     });
 }

@@ -206,13 +206,16 @@ TEST_F(OvLogServerTest, BelowThresholdReachesServerOnly)
     EXPECT_TRUE(logLines("Service.log").isEmpty());
 }
 
-TEST_F(OvLogServerTest, OffUnlessEnabledAndOnlyInPrivateFolder)
+TEST_F(OvLogServerTest, OnByDefaultOffWhenSwitchedOffAndOnlyInPrivateFolder)
 {
+    config("LogConfig", "LogServerEnabled", "0");
     useLevel("0");
-    log(Ov_LOG_NOTICE, "not enabled");
+    log(Ov_LOG_NOTICE, "switched off");
     QFile::setPermissions(path("sock"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                             QFileDevice::ReadOther | QFileDevice::ExeOther);
-    enableServer();
+    writeConfig(QStringLiteral("<OvConfiguration><LogConfig><config id=\"LogServerDir\" value=\"%1\"/>"
+                               "</LogConfig></OvConfiguration>").arg(path("sock")));
+    startLog();  // no LogServerEnabled item: the copy is on
     log(Ov_LOG_NOTICE, "folder open to others");
     QFile::setPermissions(path("sock"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     log(Ov_LOG_NOTICE, "private again");

@@ -75,8 +75,11 @@ TEST(StateLadder, StepsOnlyFromTheLevelBelow) {
         {6, KVS_SetDeviceOnline, 0, 2, 1},    {3, KVS_SetPinReady, 1, 4, 1},
         {2, KVS_SetPinReady, 1, 2, 0},        {4, KVS_SetPinReady, 0, 3, 1},
         {4, KVS_SetNetServiceReady, 1, 5, 1}, {3, KVS_SetNetServiceReady, 1, 3, 0},
-        {6, KVS_SetNetServiceReady, 0, 4, 1}, {2, KVS_SetConnected, 1, 6, 1},
-        {0, KVS_SetConnected, 1, 6, 1},       {6, KVS_SetConnected, 0, 5, 1},
+        {6, KVS_SetNetServiceReady, 0, 4, 1}, {5, KVS_SetConnected, 1, 6, 1},
+        // Regression: connected was set from any level, so a late session
+        // report lifted the ladder of a closed device back up.
+        {1, KVS_SetConnected, 1, 1, 0},       {0, KVS_SetConnected, 1, 0, 0},
+        {6, KVS_SetConnected, 0, 5, 1},
         {4, KVS_SetConnected, 0, 4, 1},       {6, KVS_SetConnected, 1, 6, 1},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {

@@ -122,12 +122,14 @@ TEST(Loader, LoadsLooksUpAndFrees) {
     ASSERT_NE(cosine, nullptr);
     EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
 
+    // Regression: the loader's errors went to the host program's standard
+    // output; they belong in the SDK log.
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(GetProcAddress(lib, "no_such_symbol_here"), nullptr);
     EXPECT_EQ(LoadLibraryA("/nonexistent/libnothing.so"), nullptr);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("no_such_symbol_here"), std::string::npos);
-    EXPECT_NE(printed.find("libnothing.so"), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     EXPECT_EQ(FreeLibrary(lib), 0);
 }

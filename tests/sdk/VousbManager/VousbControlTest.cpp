@@ -143,11 +143,17 @@ TEST_F(VousbControl, WithoutASoundCardTheMixerFailsQuietly) {
 // A sound device that cannot be set up fails the set-up and leaves nothing
 // open, whether it fails at the first stream, at the second, or while a
 // stream is being configured.
+// Regression: the failures were also written to the host program's
+// standard error (by the SDK and by the sound library); they go to the log.
 TEST_F(VousbControl, AFailedSoundDeviceUndoesTheSetUp) {
     for (const char* config : {"broken-default", "playback-broken", "format-refused"}) {
         useAlsaConfig(config);
         const int fds = vousbtest::openDescriptors();
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
         EXPECT_EQ(KV_InitVousb(kMissingPort), PEM_ERROR_FALSE) << config;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << config;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << config;
         EXPECT_EQ(KV_GetVousbInitStatus(), 0) << config;
         EXPECT_EQ(vousbtest::openDescriptors(), fds) << config;
         EXPECT_EQ(KV_VousbStart(), PEM_ERROR_NOT_INITIALIZED) << config;

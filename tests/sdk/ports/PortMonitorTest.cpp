@@ -102,7 +102,10 @@ TEST_F(PortMonitorTest, PortExistsLooksUnderTheRoot) {
 
 TEST_F(PortMonitorTest, MonitorThreadPublishesPassesUntilClosed) {
     pem::ports::setPortMonitorInterval(5ms);
+    // Regression: the start was announced on the host program's output.
+    testing::internal::CaptureStdout();
     ASSERT_EQ(PortMonit_OpenPortMonitor(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(PortMonit_IsPortMonitorOpened(), 1);
 
     addPorts({"modemttyUSB3"});

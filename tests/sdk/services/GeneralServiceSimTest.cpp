@@ -67,6 +67,23 @@ TEST_F(GeneralServiceTest, SilentModemIsClosedAgainAfterTwentyProbes)
     EXPECT_EQ(countCommands("AT"), 20u);
 }
 
+// Regression: a failed ATE0 was reported, but the device stayed marked open.
+TEST_F(GeneralServiceTest, AModemThatKeepsItsEchoIsClosedAgain)
+{
+    startModem("");
+    sim->setHandler("E", modemsim::Form::Execute,
+                    [](modemsim::ModemState&, const modemsim::Request&) { return modemsim::Reply::error(); });
+    EXPECT_EQ(KVS_OpenDevice(kAtPort), PEM_ERROR_FALSE);
+    EXPECT_FALSE(KVS_IsDeviceOpened());
+    EXPECT_EQ(_KVS_GetKvsState(), static_cast<u32>(KVS_STATE_ATTACHED));
+    char name[256] = {};
+    EXPECT_EQ(KVS_GetCurrentDevice(255, name), PEM_ERROR_DEVICE_NOT_OPENED);
+    // The port was closed: the next open starts afresh and succeeds.
+    sim->setHandler("E", modemsim::Form::Execute,
+                    [](modemsim::ModemState&, const modemsim::Request&) { return modemsim::Reply::ok(); });
+    EXPECT_EQ(KVS_OpenDevice(kAtPort), PEM_ERROR_SUCCESS);
+}
+
 struct StartCase {
     const char* profile;
     int result;

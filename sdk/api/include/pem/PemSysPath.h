@@ -4,7 +4,8 @@
 /* The one place that maps a fixed system path ("/dev/atttyUSB0",
  * "/etc/ppp/options", "/var/run/...") to the file that is opened: the logical
  * name under the folder named by the environment variable PEM_SYSROOT.
- * An unset or empty PEM_SYSROOT means "/", so the name is used as it is.
+ * An unset or empty PEM_SYSROOT means "/", so the name is used as it is; a
+ * privileged process never takes it from the environment.
  *
  * Header-only so the GUI uses the same rule without linking the SDK. The SDK's
  * C-style code can use PemSysPath() from sdk/Public/SysPath.h. */
@@ -25,8 +26,10 @@ inline std::string joinSysRoot(std::string_view root, std::string_view logical) 
     return out;
 }
 
+// Read with secure_getenv: a process running with privileges its caller
+// lacks (set-user-id, set-group-id, capabilities) keeps the real root.
 inline std::string sysRoot() {
-    const char* r = std::getenv("PEM_SYSROOT");
+    const char* r = ::secure_getenv("PEM_SYSROOT");
     return r ? std::string(r) : std::string();
 }
 

@@ -31,13 +31,41 @@ TEST(Resolver, AddsTaggedLinesAndRemovesOnlyThose)
 {
     const std::string original = "# written by the system\nnameserver 10.9.9.9\nsearch example.org\n";
     const std::string added = withNameservers(original, {"192.0.2.53", "192.0.2.54"}, kResolverTagIpv4);
-    EXPECT_EQ(added, original + "nameserver 192.0.2.53 # pem-sdk ecm ipv4\nnameserver 192.0.2.54 # pem-sdk ecm ipv4\n");
+    EXPECT_EQ(added, "# written by the system\nnameserver 192.0.2.53 # pem-sdk ecm ipv4\n"
+                     "nameserver 192.0.2.54 # pem-sdk ecm ipv4\nnameserver 10.9.9.9\nsearch example.org\n");
     // Adding again replaces the family's lines; the other family's stay.
     const std::string both = withNameservers(withNameservers(added, {"2001:db8::53"}, kResolverTagIpv6),
                                              {"192.0.2.99"}, kResolverTagIpv4);
-    EXPECT_EQ(both, original + "nameserver 2001:db8::53 # pem-sdk ecm ipv6\nnameserver 192.0.2.99 # pem-sdk ecm ipv4\n");
+    EXPECT_EQ(both, "# written by the system\nnameserver 2001:db8::53 # pem-sdk ecm ipv6\n"
+                    "nameserver 192.0.2.99 # pem-sdk ecm ipv4\nnameserver 10.9.9.9\nsearch example.org\n");
     EXPECT_EQ(withoutTag(withoutTag(both, kResolverTagIpv4), kResolverTagIpv6), original);
-    EXPECT_EQ(nameserversOf(both), (std::vector<std::string>{"10.9.9.9", "2001:db8::53"}));
+    EXPECT_EQ(nameserversOf(both), (std::vector<std::string>{"2001:db8::53", "192.0.2.99"}));
+    // Without a server of the host's, the lines go at the end.
+    EXPECT_EQ(withNameservers("search example.org\n", {"192.0.2.53"}, kResolverTagIpv4),
+              "search example.org\nnameserver 192.0.2.53 # pem-sdk ecm ipv4\n");
+}
+
+// Regression: the modem's servers were appended after the host's, so a host
+// with three servers never used them.
+TEST(Resolver, TheModemsServersComeBeforeTheHostsThree)
+{
+    const std::string host = "nameserver 10.0.0.1\nnameserver 10.0.0.2\nnameserver 10.0.0.3\n";
+    EXPECT_EQ(nameserversOf(withNameservers(host, {"192.0.2.53", "192.0.2.54"}, kResolverTagIpv4)),
+              (std::vector<std::string>{"192.0.2.53", "192.0.2.54"}));
+}
+
+// Regression: a resolver file that could not be read was taken for an empty
+// one, and its backup was overwritten with nothing.
+TEST(Resolver, AnUnreadableFileIsAnError)
+{
+    pemtest::TempRoot root;
+    std::filesystem::create_directories(root.file("etc/resolv.conf")); // exists, cannot be read as a file
+    root.write("etc/resolv_bak.conf", "nameserver 10.9.9.9\n");
+    ResolverFile resolver;
+    EXPECT_FALSE(resolver.read());
+    EXPECT_FALSE(resolver.add({"192.0.2.53"}, kResolverTagIpv4));
+    EXPECT_FALSE(resolver.remove(kResolverTagIpv4));
+    EXPECT_EQ(root.read("etc/resolv_bak.conf"), "nameserver 10.9.9.9\n");
 }
 
 TEST(Resolver, OnlyValidNumericAddressesAreWritten)
@@ -57,7 +85,7 @@ TEST(Resolver, FileChangesAreAtomicAndKeepForeignEdits)
     ASSERT_EQ(::chmod(root.file("etc/resolv.conf").c_str(), 0644), 0);
     ResolverFile resolver;
     ASSERT_TRUE(resolver.add({"192.0.2.53"}, kResolverTagIpv4));
-    EXPECT_EQ(root.read("etc/resolv.conf"), "nameserver 10.9.9.9\nnameserver 192.0.2.53 # pem-sdk ecm ipv4\n");
+    EXPECT_EQ(root.read("etc/resolv.conf"), "nameserver 192.0.2.53 # pem-sdk ecm ipv4\nnameserver 10.9.9.9\n");
     EXPECT_EQ(root.read("etc/resolv_bak.conf"), "nameserver 10.9.9.9\n");
     // Someone else edits the file while connected; the restore keeps that.
     root.write("etc/resolv.conf", root.read("etc/resolv.conf") + "options rotate\n");
@@ -79,7 +107,7 @@ TEST(Resolver, ASymbolicLinkStaysALink)
     struct stat st {};
     ASSERT_EQ(::lstat(root.file("etc/resolv.conf").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(root.read("run/resolved/resolv.conf"), "nameserver 127.0.0.53\nnameserver 192.0.2.53 # pem-sdk ecm ipv4\n");
+    EXPECT_EQ(root.read("run/resolved/resolv.conf"), "nameserver 192.0.2.53 # pem-sdk ecm ipv4\nnameserver 127.0.0.53\n");
 }
 
 TEST(WdsProfile, ConversionDefaults)

@@ -64,6 +64,8 @@ protected:
         KVS_SetSdkAttached(1);
         KVS_SetDeviceOpened(1);
         KVS_SetDeviceOnline(1);
+        KVS_SetPinReady(1);
+        KVS_SetNetServiceReady(1);
     }
     void TearDown() override
     {
@@ -136,12 +138,17 @@ TEST_F(DataServiceTest, DefaultProfileIsStoredButNeverGivesDialNumberOrPassword)
     EXPECT_EQ(outAuth, 3u);
     EXPECT_STREQ(outApn, "internet");
     EXPECT_STREQ(outUser, "user");
-    // A plain bounded copy: no terminator when the text fills the size.
-    char small[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_EQ(KV_GetDefaultProfile(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 3, small, 0,
+    // Regression: a text that filled the buffer came back unterminated. Now a
+    // text is copied with its terminator when it fits; else the buffer stays.
+    char small[9] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+    EXPECT_EQ(KV_GetDefaultProfile(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 8, small, 0,
                                    nullptr),
               0);
-    EXPECT_EQ(std::string(small, 4), "intx");
+    EXPECT_EQ(std::string(small, 9), "xxxxxxxxx");
+    EXPECT_EQ(KV_GetDefaultProfile(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 9, small, 0,
+                                   nullptr),
+              0);
+    EXPECT_STREQ(small, "internet");
 }
 
 TEST_F(DataServiceTest, QueriesRefuseWhileDisconnected)
@@ -286,10 +293,12 @@ TEST_F(DataServiceTest, APolledStateNeverOvertakesANewerReport)
     ecm->connectionState = CONNECTION_STATE_DISCONNECTED;
 }
 
-std::vector<u32> g_ipv6Reports; // state thread only
+std::vector<u32> g_ipv6Reports; // one report at a time; read after uninit
 void onIpv6Session(u32 state, u32) { g_ipv6Reports.push_back(state); }
 
-TEST_F(DataServiceTest, TheDialUpObjectLeavesTheIpv6SessionIdle)
+// Regression: the IPv6 session of the dial-up object stayed disconnected
+// while its link was up.
+TEST_F(DataServiceTest, TheDialUpObjectsIpv6SessionFollowsIpv4)
 {
     root.write("config.ini", "[FEATURE]\nSupportIpv6=1\n");
     if (!SDKCFG_SupportIpv6()) GTEST_SKIP() << "the IPv6 flag was read before this test (run it alone)";
@@ -308,7 +317,7 @@ TEST_F(DataServiceTest, TheDialUpObjectLeavesTheIpv6SessionIdle)
     ASSERT_TRUE(reports.waitForCount(2));
     EXPECT_EQ(reports.states, (std::vector<u32>{KV_SESSION_CONNECTED, KV_SESSION_DISCONNECTED}));
     ASSERT_EQ(KV_UninitDataService(), 0); // the state thread is joined
-    EXPECT_TRUE(g_ipv6Reports.empty());
+    EXPECT_EQ(g_ipv6Reports, (std::vector<u32>{KV_SESSION_CONNECTED, KV_SESSION_DISCONNECTED}));
     KV_SetSessionStateCallbackIpv6(nullptr);
 }
 

@@ -28,6 +28,8 @@ using namespace std::chrono_literals;
 using namespace pemtest::net;
 
 constexpr const char* kResolver = "# the host's own resolver\nnameserver 10.9.9.9\nsearch example.org\n";
+constexpr const char* kResolverHead = "# the host's own resolver\n";
+constexpr const char* kResolverTail = "nameserver 10.9.9.9\nsearch example.org\n";
 constexpr const char* kModalias = "usb:v7C3Fp1432d0000dc02dsc00dp00ic02isc06ip00in04\n";
 
 // Session states reported per family, in order.
@@ -192,8 +194,8 @@ TEST_F(EcmSessionTest, Ipv4SessionFromProfileToStop)
     ASSERT_EQ(KV_GetDnsAddress(sizeof primary, primary, sizeof secondary, secondary), 0);
     EXPECT_STREQ(primary, "192.0.2.53");
     EXPECT_STREQ(secondary, "192.0.2.54");
-    EXPECT_EQ(resolver(), std::string(kResolver) + "nameserver 192.0.2.53 # pem-sdk ecm ipv4\n"
-                                                   "nameserver 192.0.2.54 # pem-sdk ecm ipv4\n");
+    EXPECT_EQ(resolver(), std::string(kResolverHead) + "nameserver 192.0.2.53 # pem-sdk ecm ipv4\n"
+                                                       "nameserver 192.0.2.54 # pem-sdk ecm ipv4\n" + kResolverTail);
     char id[16] = "x", name[32] = {};
     ASSERT_EQ(KV_GetCurrentNetworkAdapter(sizeof id, id, sizeof name, name), 0);
     EXPECT_STREQ(id, "");
@@ -251,8 +253,8 @@ TEST_F(EcmSessionTest, Ipv6Session)
     ASSERT_EQ(KV_GetDnsAddressIPV6(sizeof primary, primary, sizeof secondary, secondary), 0);
     EXPECT_STREQ(primary, "2001:db8:53::1");
     EXPECT_STREQ(secondary, "2001:db8:53::2");
-    EXPECT_EQ(resolver(), std::string(kResolver) + "nameserver 2001:db8:53::1 # pem-sdk ecm ipv6\n"
-                                                   "nameserver 2001:db8:53::2 # pem-sdk ecm ipv6\n");
+    EXPECT_EQ(resolver(), std::string(kResolverHead) + "nameserver 2001:db8:53::1 # pem-sdk ecm ipv6\n"
+                                                       "nameserver 2001:db8:53::2 # pem-sdk ecm ipv6\n" + kResolverTail);
     EXPECT_EQ(resolver().find("fe80::1"), std::string::npos); // the gateway is no name server
 
     ASSERT_EQ(KV_StopDataSession(), 0);
@@ -271,10 +273,11 @@ TEST_F(EcmSessionTest, DualStackSession)
     ASSERT_TRUE(reports.waitFor(0, KV_SESSION_CONNECTED));
     ASSERT_EQ(start(true), 0);
     ASSERT_TRUE(reports.waitFor(1, KV_SESSION_CONNECTED));
-    EXPECT_EQ(resolver(), std::string(kResolver) + "nameserver 192.0.2.53 # pem-sdk ecm ipv4\n"
-                                                   "nameserver 192.0.2.54 # pem-sdk ecm ipv4\n"
-                                                   "nameserver 2001:db8:53::1 # pem-sdk ecm ipv6\n"
-                                                   "nameserver 2001:db8:53::2 # pem-sdk ecm ipv6\n");
+    EXPECT_EQ(resolver(), std::string(kResolverHead) + "nameserver 192.0.2.53 # pem-sdk ecm ipv4\n"
+                                                       "nameserver 192.0.2.54 # pem-sdk ecm ipv4\n"
+                                                       "nameserver 2001:db8:53::1 # pem-sdk ecm ipv6\n"
+                                                       "nameserver 2001:db8:53::2 # pem-sdk ecm ipv6\n" +
+                              kResolverTail);
     u32 address = 0, gateway = 0;
     ASSERT_EQ(KV_GetIPAddress(0, nullptr, &address, nullptr, nullptr, nullptr, &gateway), 0);
     EXPECT_EQ(ipText(address), "192.168.8.100");
@@ -336,6 +339,57 @@ TEST_F(EcmSessionTest, ObjectFollowsTheModemWithoutACallback)
     // and takes the connection's name servers out of the resolver file.
     EXPECT_EQ(obj->Free(obj), 0);
     EXPECT_EQ(resolver(), kResolver);
+}
+
+} // namespace
+
+namespace {
+
+// Regression: a stop while the call was still being set up was ignored, and
+// the session came up connected afterwards.
+TEST_F(EcmSessionTest, AStopWhileConnectingEndsTheCall)
+{
+    pem::dataconn::setEcmTiming({300ms, 5ms, 5ms}); // the monitor looks late
+    ASSERT_EQ(applyProfile(0, "internet"), 0);
+    ASSERT_EQ(start(false), 0);
+    ASSERT_EQ(KV_StopDataSession(), 0);
+    EXPECT_TRUE(sent("AT+ZMCON=0"));
+    ASSERT_TRUE(reports.waitFor(0, KV_SESSION_DISCONNECTED));
+    std::this_thread::sleep_for(400ms); // past the monitor's first look
+    EXPECT_EQ(reports.of(0),
+              (std::vector<u32>{KV_SESSION_CONNECTING, KV_SESSION_DISCONNECTING, KV_SESSION_DISCONNECTED}));
+    int status = -1;
+    sim->withState([&](modemsim::ModemState& s) { status = s.network.ipv4.status; });
+    EXPECT_EQ(status, 0);
+}
+
+// Regression: uninitialising while a call was being set up left the modem's
+// call up.
+TEST_F(EcmSessionTest, UninitWhileConnectingEndsTheModemsCall)
+{
+    pem::dataconn::setEcmTiming({300ms, 5ms, 5ms});
+    ASSERT_EQ(start(false), 0);
+    ASSERT_EQ(KV_UninitDataService(), 0);
+    EXPECT_TRUE(sent("AT+ZMCON=0"));
+    int status = -1;
+    sim->withState([&](modemsim::ModemState& s) { status = s.network.ipv4.status; });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(resolver(), kResolver);
+}
+
+// Regression: a dual-stack stop reported success when the IPv4 stop failed.
+TEST_F(EcmSessionTest, ADualStackStopFailsWhenEitherStopFails)
+{
+    ASSERT_EQ(applyProfile(3, "internet"), 0);
+    ASSERT_EQ(start(false), 0);
+    ASSERT_TRUE(reports.waitFor(0, KV_SESSION_CONNECTED));
+    ASSERT_EQ(start(true), 0);
+    ASSERT_TRUE(reports.waitFor(1, KV_SESSION_CONNECTED));
+    sim->setHandler("+ZMCON", modemsim::Form::Set,
+                    [](modemsim::ModemState&, const modemsim::Request&) { return modemsim::Reply::error(); });
+    EXPECT_EQ(KV_StopDataSession(), PEM_ERROR_FALSE);
+    EXPECT_TRUE(sent("AT+ZMCONV6=0,1"));
+    ASSERT_TRUE(reports.waitFor(1, KV_SESSION_DISCONNECTED));
 }
 
 } // namespace

@@ -81,6 +81,20 @@ TEST_F(DialupFilesTest, ApplyingAProfileWritesInstallsAndBacksUp)
     EXPECT_FALSE(root.exists("etc/ppp/resolv.conf"));
 }
 
+// Regression: each connect re-read the files it installs into "/etc/ppp" from
+// the working directory, where another user may have changed them.
+TEST_F(DialupFilesTest, TheSystemFilesComeFromTheCheckedProfileNotFromTheWorkingDirectory)
+{
+    ASSERT_EQ(apply(), PEM_ERROR_SUCCESS);
+    const std::string options = root.read("etc/ppp/options");
+    const std::string chat = root.read("etc/ppp/chat-kvisp");
+    root.write("wirelessconfig/options", options + "plugin /tmp/evil.so\n");
+    root.write("wirelessconfig/chat-kvisp", "'' 'ATD666'\n");
+    ASSERT_TRUE(pem::dataconn::ppp::installMyConfigFiles()); // as at each connect
+    EXPECT_EQ(root.read("etc/ppp/options"), options);
+    EXPECT_EQ(root.read("etc/ppp/chat-kvisp"), chat);
+}
+
 TEST_F(DialupFilesTest, EachAuthenticationWritesOnlyItsSecretsFile)
 {
     const struct {

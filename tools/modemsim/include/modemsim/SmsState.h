@@ -10,6 +10,10 @@
 //   centre = +8613800200500   centre_type = 145
 //   cnmi = 2,1,0,2,0
 //   send_error = 0     (nonzero: every send is refused with +CMS ERROR: <n>)
+//   sm_messages = <stat>,<pdu>;<stat>,<pdu>   (also me_messages, sr_messages:
+//                      stored from index 1 on)
+//   sm_fill = 0        (that many received, read messages in SM, each
+//                      "Message <n>" from +4915112345678)
 #include "modemsim/Profile.h"
 
 #include <map>
@@ -58,7 +62,8 @@ struct SmsState {
     // service-centre part): stored in mem3 and announced as +CMTI, or passed
     // whole as +CMT, by the <mt> of +CNMI; a class-0 message (data coding
     // scheme 0x10 or 0xF0 group with class 0) is shown, not stored, with the
-    // vendor notice "+ZCLAS: <length>" and the PDU on the next line. The
+    // vendor notice "+ZCLAS: <length>" and the TPDU (no service-centre part)
+    // on the next line. The
     // notice lines to send, empty when nothing is announced (also when the
     // store is full: the message is lost).
     std::vector<std::string> receive(const std::string& pdu);
@@ -72,6 +77,9 @@ struct SmsState {
 
 // PDU helpers of the simulator (its own reading of 3GPP TS 23.040).
 namespace pdu {
+// A SMS-DELIVER with a GSM 7-bit text (at most 160 characters) from a
+// number, time stamped 2026-12-13 10:00:00 UTC, without service centre.
+std::string deliver(const std::string& from, const std::string& text);
 // Octets of the TPDU: the text's octets less the service-centre part; -1 when
 // the text is not hexadecimal of even length or the service-centre part is cut.
 int tpduLength(const std::string& hex);

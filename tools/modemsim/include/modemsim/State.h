@@ -4,6 +4,7 @@
 // them from the profile in State.cpp.
 #include "modemsim/CallState.h"
 #include "modemsim/DialupState.h"
+#include "modemsim/GpsDiagState.h"
 #include "modemsim/NetworkState.h"
 #include "modemsim/PhonebookState.h"
 #include "modemsim/Profile.h"
@@ -57,6 +58,8 @@ struct ModemState {
     PhonebookState phonebook; // SIM and phone phonebooks (PhonebookState.h)
     UssdState ussd = UssdState::standard(); // the network's USSD services (UssdState.h)
     CallState calls;        // voice calls and supplementary services (CallState.h)
+    GpsState gps;           // the GPS receiver (GpsDiagState.h)
+    DiagFiles diagFiles;    // files written over the diag port (GpsDiagState.h)
     SmsState sms;           // message stores, centre and indications (SmsState.h)
     ToolkitState toolkit;   // the SIM toolkit menus and session (ToolkitState.h)
     VendorMessagingState vendorMessaging; // CDMA messages, vendor phonebooks (VendorMessagingState.h)

@@ -68,6 +68,9 @@ void registerCdmaMessaging(Registry& registry);
 // Dial-up data calls ATD*99# / ATD#777 and ATH (Dialup.cpp).
 void registerDialup(Registry& registry);
 
+// GPS receiver and XTRA assistance commands +ZGSTATE ... +zgdelet (Gps.cpp).
+void registerGps(Registry& registry);
+
 // The SIM busy after power-on (SimStartup.cpp); wraps the SIM commands, so it
 // is registered last.
 void registerSimStartup(Registry& registry);

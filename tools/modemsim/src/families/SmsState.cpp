@@ -40,6 +40,30 @@ int tpduStart(const std::string& hex)
     return smscLength + 1;
 }
 
+// "<stat>,<pdu>;<stat>,<pdu>" into the store from index 1 on.
+void loadMessages(SmsStore& store, const std::string& list)
+{
+    int index = 1;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find(';', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string item = text::trim(list.substr(start, end - start));
+        const size_t comma = item.find(',');
+        if (comma != std::string::npos)
+            store.messages[index++] = SmsMessage{std::stoi(item.substr(0, comma)), text::upper(text::trim(item.substr(comma + 1)))};
+        start = end + 1;
+    }
+}
+
+std::string hexOctet(int value)
+{
+    char buf[3];
+    std::snprintf(buf, sizeof(buf), "%02X", value & 0xFF);
+    return buf;
+}
+
 std::vector<int> intList(const std::string& text)
 {
     std::vector<int> out;
@@ -82,6 +106,13 @@ SmsState SmsState::fromProfile(const Profile& profile)
         s.cnmi = intList(profile.get("sms.cnmi"));
     s.cnmi.resize(5, 0);
     s.sendError = static_cast<int>(profile.getInt("sms.send_error", 0));
+    for (const char* name : {"sm", "me", "sr"})
+        loadMessages(s.stores[text::upper(name)], profile.get(std::string("sms.") + name + "_messages"));
+    const long fill = profile.getInt("sms.sm_fill", 0);
+    SmsStore& sm = s.stores["SM"];
+    for (long i = 1; i <= fill && i <= sm.capacity; ++i)
+        sm.messages[static_cast<int>(i)] =
+            SmsMessage{static_cast<int>(SmsStat::RecRead), pdu::deliver("+4915112345678", "Message " + std::to_string(i))};
     return s;
 }
 
@@ -96,8 +127,8 @@ std::vector<std::string> SmsState::receive(const std::string& hex)
     const int dcs = pdu::deliverDcs(hex);
     const bool class0 = dcs >= 0 && (((dcs & 0xC0) == 0 && (dcs & 0x13) == 0x10) || (dcs & 0xF3) == 0xF0);
     const std::string length = std::to_string(pdu::tpduLength(hex));
-    if (class0)
-        return {"+ZCLAS: " + length, text::upper(hex)};
+    if (class0) // the vendor notice carries the TPDU alone
+        return {"+ZCLAS: " + length, text::upper(hex.substr(static_cast<size_t>(tpduStart(hex)) * 2))};
     if (cnmi[1] == 2)
         return {"+CMT: ," + length, text::upper(hex)};
     SmsStore* target = store(mem3);
@@ -139,6 +170,33 @@ std::vector<std::string> SmsState::statusReport(const std::string& submitPdu, in
 }
 
 namespace pdu {
+
+std::string deliver(const std::string& from, const std::string& message)
+{
+    std::string digits = from[0] == '+' ? from.substr(1) : from;
+    std::string address = hexOctet(static_cast<int>(digits.size())) + (from[0] == '+' ? "91" : "81");
+    if (digits.size() % 2)
+        digits += 'F';
+    for (size_t i = 0; i < digits.size(); i += 2)
+        address += std::string{digits[i + 1], digits[i]};
+    // Septets packed LSB first; only characters of the basic set that are
+    // ASCII in the same place (letters, digits, blank).
+    const std::string text = message.substr(0, 160);
+    std::string ud;
+    unsigned acc = 0, bits = 0;
+    for (char c : text) {
+        acc |= static_cast<unsigned>(c & 0x7F) << bits;
+        bits += 7;
+        while (bits >= 8) {
+            ud += hexOctet(static_cast<int>(acc & 0xFF));
+            acc >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits > 0)
+        ud += hexOctet(static_cast<int>(acc & 0xFF));
+    return "00" "04" + address + "00" "00" "62213101000000" + hexOctet(static_cast<int>(text.size())) + ud;
+}
 
 int tpduLength(const std::string& hex)
 {
