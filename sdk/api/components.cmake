@@ -9,6 +9,9 @@ set(PEM_API_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/DeviceIdentityApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/SimSecurityApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/NetworkApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/PhonebookApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/VoiceApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/ToolkitApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/GpsApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/SmsApi.cpp
 )

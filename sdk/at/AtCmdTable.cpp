@@ -57,7 +57,10 @@ const AT_CMD_ITEM_T KivWcdma_AtCmdTable[] = {
     {8199, "^DTMF"}, {8200, "^CVOICE"}, {8201, "^DDSETEX"}, {8202, "^SYSINFO"},
     {8203, "^PREFMODE"}, {8204, "^RESET"}, {8205, "^VOLT"}, {8206, "^MEID"},
     {8207, "^DSDORMANT"}, {8208, "^FLASH"},
+    // +CPBF (id 59) has a row of its own so its command line can be built and
+    // its "+CPBF: " lines are gathered as its answer.
+    {59, "+CPBF"},
 };
 
 const u32 KivWcdma_AtCmdTableSize = sizeof(KivWcdma_AtCmdTable) / sizeof(KivWcdma_AtCmdTable[0]);
-static_assert(sizeof(KivWcdma_AtCmdTable) / sizeof(KivWcdma_AtCmdTable[0]) == 210);
+static_assert(sizeof(KivWcdma_AtCmdTable) / sizeof(KivWcdma_AtCmdTable[0]) == 211);

@@ -15,6 +15,18 @@ namespace {
 
 constexpr u16 kCmdCreg = 63;
 constexpr u32 kFlagCreg = 64; // the "+CREG: " notice row
+constexpr u16 kCmdCusd = 96;
+constexpr u32 kFlagCusd = 97; // the "+CUSD: " notice row
+
+// The notice row whose line is the waiting command's own answer: the +CREG
+// read, and a USSD request whose device answers inside the response.
+u32 ownNoticeRow(const AT_CMD_T& waiting)
+{
+    if (waiting.id == kCmdCreg && waiting.form == AT_FORM_READ) return kFlagCreg;
+    if (waiting.id == kCmdCusd && waiting.form == AT_FORM_SET) return kFlagCusd;
+    return 0;
+}
+
 constexpr u16 kCmdHcmgr = 8218;
 
 std::string_view flagText(const AT_END_FLAG_ITEM_T& row)
@@ -342,23 +354,25 @@ bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& wait
         // While the read form of +CREG waits, its "+CREG: " line looks like the
         // registration notice. It is kept as the answer's text, and the read
         // ends on its own final result, so a late OK can never be taken for the
-        // next command's answer.
-        const bool cregRead = waiting.id == kCmdCreg && waiting.form == AT_FORM_READ;
-        if (!cregRead) cregLine_.reset();
+        // next command's answer. A "+CUSD: " line before the OK of a USSD
+        // request is likewise that request's answer (the executor passes it on).
+        const u32 ownRow = ownNoticeRow(waiting);
+        const bool ownAnswer = ownRow != 0;
+        if (!ownAnswer) ownLine_.reset();
         if (res.kind == AT_KIND_UNSOLICITED) {
-            if (cregRead && !cregLine_ && tables_.flags[row].id == kFlagCreg) {
-                cregLine_ = std::string(res.text, ::strnlen(res.text, sizeof res.text));
+            if (ownAnswer && !ownLine_ && tables_.flags[row].id == ownRow) {
+                ownLine_ = std::string(res.text, ::strnlen(res.text, sizeof res.text));
                 continue;
             }
             sink.onUnsolicited(res, tables_.flags[row]);
             continue;
         }
-        if (cregRead && res.kind == AT_KIND_OK && cregLine_) {
-            std::memcpy(res.text, cregLine_->data(), cregLine_->size());
-            res.text[cregLine_->size()] = 0;
-            res.length = static_cast<u32>(cregLine_->size());
+        if (ownAnswer && res.kind == AT_KIND_OK && ownLine_) {
+            std::memcpy(res.text, ownLine_->data(), ownLine_->size());
+            res.text[ownLine_->size()] = 0;
+            res.length = static_cast<u32>(ownLine_->size());
         }
-        cregLine_.reset();
+        ownLine_.reset();
         waiting.id = 0;
         if (res.kind == AT_KIND_PROMPT) {
             sink.onPrompt(res);

@@ -129,7 +129,7 @@ private:
     CutMemo memo_;
     std::unique_ptr<AT_RES_BUFFER_T> buffer_;
     std::unique_ptr<AT_RES_T> scratch_;
-    std::optional<std::string> cregLine_;
+    std::optional<std::string> ownLine_;
 };
 
 } // namespace pem::at

@@ -9,6 +9,7 @@
 #include "at/AtParamCheck.h"
 #include "at/exec/AtExecutor.h"
 #include "Public/SdkConfig.h"
+#include "Public/TextCopy.h"
 #include "pem/PemErrors.h"
 
 using namespace pem::at::exec;

@@ -169,8 +169,7 @@ TEST(AtCpbrParser, IceraEntriesReadFourFields)
 
 TEST(AtPhonebookParsers, FindExtendedAndCdmaEntries)
 {
-    // +CPBF has no row in the command table, so its answer is never gathered;
-    // the parser reads the gathered form all the same.
+    // The gathered form of a +CPBF answer.
     auto res = zeroed<AT_RES_T>();
     std::strcpy(res->text, "5,\"112\",129,\"SOS Call\";6,\"110\",129,\"Police\"");
     auto list = zeroed<AT_PB_LIST_T>();

@@ -17,7 +17,7 @@ using namespace std::string_literals;
 namespace {
 
 constexpr u16 kCsq = 9, kCgsn = 20, kCpms = 31, kCmgs = 33, kCmgr = 36, kCpin = 41, kCops = 61,
-              kCreg = 63, kHcmgr = 8218;
+              kCreg = 63, kCusd = 96, kHcmgr = 8218;
 
 Piece F(int kind, int id, std::string text = "") { return {'F', kind, id, std::move(text)}; }
 Piece P(int id) { return {'P', AT_KIND_PROMPT, id, ""}; }
@@ -98,6 +98,13 @@ const CutCase kCutCases[] = {
     {"CregReadError", "\r\nERROR\r\n", kCreg, AT_FORM_READ, {F(2, kCreg)}, ""},
     {"CregReadLetsOtherNoticesPass", "\r\n+CMTI: \"SM\",3\r\n\r\n+CREG: 0,5\r\n\r\nOK\r\n", kCreg,
      AT_FORM_READ, {U(18, 24, "\"SM\",3"), F(1, kCreg, "0,5")}, ""},
+    // A USSD request answered inside its response (Icera modems) keeps the
+    // "+CUSD: " line as its text, so it is handed on once, by the request;
+    // after the OK it is a notice.
+    {"UssdAnswerInsideItsResponse", "\r\n+CUSD: 0,\"Hi\",15\r\n\r\nOK\r\n", kCusd, AT_FORM_SET,
+     {F(1, kCusd, "0,\"Hi\",15")}, ""},
+    {"UssdAnswerAfterTheOk", "\r\nOK\r\n\r\n+CUSD: 1,\"Hi\",15\r\n", kCusd, AT_FORM_SET,
+     {F(1, kCusd), U(22, 97, "1,\"Hi\",15")}, ""},
 
     // Notices whose PDU (or body) line travels with them.
     {"StatusReportWithPdu", "\r\n+CDS: 25\r\n0791947106004034\r\n\r\n+CMTI: \"SM\",1\r\n", 0, 0,

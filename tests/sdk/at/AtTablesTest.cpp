@@ -12,7 +12,7 @@ namespace {
 
 TEST(AtCmdTable, HoldsEveryRowInOrder)
 {
-    ASSERT_EQ(KivWcdma_AtCmdTableSize, 210u);
+    ASSERT_EQ(KivWcdma_AtCmdTableSize, 211u); // the listed rows and +CPBF
     struct Row { u32 index; u16 id; const char* name; };
     const Row rows[] = {
         {0, 7, ""}, {1, 8, "E"}, {2, 9, "+CSQ"}, {15, 23, "+CMGF"}, {40, 48, "+ZMCON"},

@@ -11,7 +11,11 @@ Modem::Modem(const Profile& profile)
 void Modem::reset()
 {
     std::lock_guard lock(mutex_);
+    // The books live on the card and in the phone's memory: a restart keeps them.
+    PhonebookState books = std::move(state_.phonebook);
     state_ = ModemState::fromProfile(profile_);
+    state_.phonebook.sim = std::move(books.sim);
+    state_.phonebook.me = std::move(books.me);
 }
 
 void Modem::setHandler(const std::string& name, Form form, Handler handler)

@@ -28,6 +28,9 @@ ModemState ModemState::fromProfile(const Profile& profile)
     state.vendor = VendorState::fromProfile(profile);
     state.network = NetworkState::fromProfile(profile);
     state.dialup = DialupState::fromProfile(profile);
+    state.phonebook = PhonebookState::fromProfile(profile);
+    state.calls = CallState::fromProfile(profile);
+    state.vendorMessaging.extendedSupported = profile.get("phonebook.extended", "on") != "off";
     state.sms = SmsState::fromProfile(profile);
     state.simStartup = SimStartup::fromProfile(profile, state.security.sim, state.security.settings.functionality);
     return state;

@@ -66,7 +66,7 @@ TEST_F(DialAnswersSimTest, OtherNumbersAndVoiceCallsAreNotDataCalls)
 {
     EXPECT_TRUE(answered("ATD12345", "NO CARRIER"));
     EXPECT_TRUE(answered("ATD*99***x#", "NO CARRIER"));
-    EXPECT_TRUE(answered("ATD12345;", "ERROR"));
+    EXPECT_TRUE(answered("ATD12345;", "OK")); // a voice call
     sim.withState([](modemsim::ModemState& s) { EXPECT_EQ(s.dialup.dials, 0); });
 }
 

@@ -2,12 +2,15 @@
 // The modem's shared state. Every handler works on this one record (under the
 // simulator's state lock); command families add their members here and fill
 // them from the profile in State.cpp.
+#include "modemsim/CallState.h"
 #include "modemsim/DialupState.h"
 #include "modemsim/GpsDiagState.h"
 #include "modemsim/NetworkState.h"
+#include "modemsim/PhonebookState.h"
 #include "modemsim/Profile.h"
 #include "modemsim/SimSecurity.h"
 #include "modemsim/SimStartup.h"
+#include "modemsim/UssdState.h"
 #include "modemsim/SmsState.h"
 #include "modemsim/ToolkitState.h"
 #include "modemsim/VendorMessagingState.h"
@@ -52,6 +55,9 @@ struct ModemState {
     NetworkState network;   // IMSI, SIM files, registration, operators, packet data (NetworkState.h)
     DialupState dialup;     // dial-up data calls on the modem port (DialupState.h)
     SimStartup simStartup;  // the card busy after power-on (SimStartup.h)
+    PhonebookState phonebook; // SIM and phone phonebooks (PhonebookState.h)
+    UssdState ussd = UssdState::standard(); // the network's USSD services (UssdState.h)
+    CallState calls;        // voice calls and supplementary services (CallState.h)
     GpsState gps;           // the GPS receiver (GpsDiagState.h)
     DiagFiles diagFiles;    // files written over the diag port (GpsDiagState.h)
     SmsState sms;           // message stores, centre and indications (SmsState.h)

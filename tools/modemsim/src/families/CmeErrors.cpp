@@ -17,6 +17,13 @@ const char* cmeText(CmeError error)
     case CmeError::IncorrectPassword: return "incorrect password";
     case CmeError::SimPin2Required: return "SIM PIN2 required";
     case CmeError::SimPuk2Required: return "SIM PUK2 required";
+    case CmeError::MemoryFull: return "memory full";
+    case CmeError::InvalidIndex: return "invalid index";
+    case CmeError::NotFound: return "not found";
+    case CmeError::TextTooLong: return "text string too long";
+    case CmeError::InvalidText: return "invalid characters in text string";
+    case CmeError::DialStringTooLong: return "dial string too long";
+    case CmeError::InvalidDialString: return "invalid characters in dial string";
     case CmeError::NetPinRequired: return "network personalization PIN required";
     case CmeError::NetPukRequired: return "network personalization PUK required";
     case CmeError::IncorrectParameters: return "incorrect parameters";

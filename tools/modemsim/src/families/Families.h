@@ -40,6 +40,16 @@ void registerVendorSim(Registry& registry);
 // ^RESET, ^CPIN (VendorCdma.cpp); registered after registerSimSecurity.
 void registerVendorCdma(Registry& registry);
 
+// Phonebooks +CPBS, +CPBR, +CPBW, +CPBF (Phonebook.cpp).
+void registerPhonebook(Registry& registry);
+
+// USSD sessions +CUSD (Ussd.cpp).
+void registerUssd(Registry& registry);
+
+// Voice calls D...;, A, +CHUP, H, +CHLD, +CLCC, +VTS, +CMUT, +CLVL, +CMVL,
+// +ZDET, +CCWA, +CCFC, +ZECC, +CLIP, %IGSC, %ICSCALL (Calls.cpp); after
+// registerDialup, whose data calls it keeps.
+void registerCalls(Registry& registry);
 // Short messages +CMGF, +CSMS, +CGSMS, +CNMI, +CNMA, +CPMS, +CSCA, +CMGR,
 // +CMGL, +CMGD, +CMGW, +CMGS and the vendor +ZTAG, +ZSMSD (Sms.cpp).
 void registerSms(Registry& registry);

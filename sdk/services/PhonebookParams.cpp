@@ -1,0 +1,57 @@
+// The phonebook parameter query. Failed queries leave what they would have
+// filled as it was (0 after a reset).
+#include "services/PhonebookParams.h"
+
+#include "Public/SdkConfig.h"
+#include "at/exec/Standard_PB_AtWrapper.h"
+#include "at/vendor/VendorSimSettings.h"
+#include "pem/PemErrors.h"
+#include "services/PhonebookFamily.h"
+
+namespace pem::services::phonebook {
+
+namespace {
+
+_KV_PB_INFO_T g_PbSimParam{};
+
+// The card probes of a non-Icera modem, with the SIM book selected.
+void probeCard(_KV_PB_INFO_T& params)
+{
+    if (CPBS_Set(AT_PB_STORAGE_SIM) != PEM_ERROR_SUCCESS) return;
+    params.isExtended = extendedFamilyOffered() ? 1 : 0;
+    s32 cardKind = 0;
+    params.isUsim = ZUSIM_Test(&cardKind) == PEM_ERROR_SUCCESS && cardKind != 0 ? 1 : 0;
+    params.isZcpbm = 0;
+}
+
+// The range and the six lengths, the fifth for kind 5 and the sixth for kind 4.
+void readRangeAndLengths(_KV_PB_INFO_T& params)
+{
+    s32 values[AT_CPBR_TEST_COUNT] = {};
+    const int read = usesExtendedFamily(params) ? extendedRangeAndLengths(values) : CPBR_Test(values);
+    if (read != PEM_ERROR_SUCCESS) return;
+    params.firstIndex = values[0];
+    params.lastIndex = values[1];
+    constexpr int kKindOfValue[6] = {KV_PB_NUMBER, KV_PB_NAME, KV_PB_NUMBER2, KV_PB_NUMBER3, KV_PB_EMAIL, KV_PB_NAME2};
+    for (int i = 0; i < 6; ++i) params.fields[kKindOfValue[i]].maxLength = values[2 + i];
+}
+
+} // namespace
+
+_KV_PB_INFO_T& simParams() { return g_PbSimParam; }
+
+bool usesExtendedFamily(const _KV_PB_INFO_T& params)
+{
+    if (SDKCFG_IsLteModem() != 0) return params.isExtended != 0;
+    return params.isExtended != 0 && params.isUsim != 0;
+}
+
+void queryParams(_KV_PB_INFO_T& params)
+{
+    for (int kind = 0; kind < 6; ++kind) params.fields[kind].kind = kind;
+    if (CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS) CPBS_Read(&params.used, &params.total);
+    if (SDKCFG_DeviceTypeIsIcera() == 0) probeCard(params);
+    readRangeAndLengths(params);
+}
+
+} // namespace pem::services::phonebook

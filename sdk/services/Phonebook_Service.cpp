@@ -1,0 +1,204 @@
+// The phonebook service's entry points. The SIM book is read once, in
+// chunks, into the occupancy buffer; reads come from the buffer only;
+// writes and deletes change the buffer once the SIM has taken them.
+#include "services/Phonebook_Service.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "Public/CommonConfig.h"
+#include "Public/KVS_State.h"
+#include "Public/KV_LOG.h"
+#include "at/exec/Standard_PB_AtWrapper.h"
+#include "pem/PemErrors.h"
+#include "services/PbBuffer.h"
+#include "services/PhonebookFamily.h"
+#include "services/PhonebookItems.h"
+#include "services/PhonebookParams.h"
+
+using namespace pem::services::phonebook;
+
+namespace {
+
+constexpr s32 kSimBook = 0;
+constexpr int kStandardStep = 10;
+constexpr int kExtendedStep = 5;
+
+// One caller at a time: the parameters and the buffer are process-wide.
+std::mutex g_pbLock;
+std::atomic<long long> g_selectRetryPauseMs{1000};
+
+int selectRetries()
+{
+    return KVCFG_ReadInt("PB_FEATURE", "TIMER_CPBS.MAXNUM", 255, "config.ini");
+}
+
+// AT+CPBS="SM" until it answers "OK", at most retries + 1 times.
+bool selectSimBook(int retries)
+{
+    for (int failures = 0;;) {
+        if (CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS) return true;
+        if (++failures > retries) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_selectRetryPauseMs.load()));
+    }
+}
+
+// Reads the whole book into the buffer; a failed chunk is skipped.
+void readBook(const _KV_PB_INFO_T& params)
+{
+    const bool extended = usesExtendedFamily(params);
+    const std::int64_t step = extended ? kExtendedStep : kStandardStep;
+    auto list = std::make_unique<AT_PB_LIST_T>();
+    if (switchesToUcs2(params)) setCharset(true);
+    for (std::int64_t j = params.firstIndex; j <= params.lastIndex;) {
+        const std::int64_t end = std::min<std::int64_t>(j + step, params.lastIndex);
+        if (readChunk(extended, static_cast<s32>(j), static_cast<s32>(end), *list) == PEM_ERROR_SUCCESS) {
+            for (s32 i = 0; i < list->count; ++i) PBB_WritePB(&list->items[i]);
+        }
+        j = end + 1;
+    }
+    if (switchesToUcs2(params)) setCharset(false);
+}
+
+int guard(s32 book)
+{
+    if (const int refused = KVS_CheckPhonebookInit(); refused != PEM_ERROR_SUCCESS) return refused;
+    return book == kSimBook ? PEM_ERROR_SUCCESS : PEM_ERROR_INVALID_PARAMETER;
+}
+
+// The name an entry would write is valid in the character set in force
+// (a name the modem cannot take is refused, not written empty).
+bool nameFits(const AT_PB_ITEM_T& item, const _KV_PB_INFO_T& params)
+{
+    return isNameInCharset(item.name, switchesToUcs2(params));
+}
+
+// What the SIM holds after a write: an entry without number and name
+// empties the location, so the buffer frees it too.
+void mirrorWrite(const AT_PB_ITEM_T& item)
+{
+    if (item.number[0] == 0 && item.name[0] == 0)
+        PBB_DeletePB(item.index);
+    else
+        PBB_WritePB(&item);
+}
+
+} // namespace
+
+namespace pem::services::phonebook {
+void setSelectRetryPause(std::chrono::milliseconds pause) { g_selectRetryPauseMs = pause.count(); }
+} // namespace pem::services::phonebook
+
+int KVS_InitPhoneBookService(void)
+{
+    pem::log::Trace trace("KVS_InitPhoneBookService");
+    const int retries = selectRetries();
+    if (!KVS_IsSdkAttached()) return trace.result(PEM_ERROR_NOT_ATTACHED);
+    if (!KVS_IsDeviceOpened()) return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
+    std::lock_guard lock(g_pbLock);
+    if (KVS_IsPhonebookInit()) return trace.result(PEM_ERROR_INITIALIZED);
+    if (!selectSimBook(retries)) return trace.result(PEM_ERROR_PB_NOT_SUPPORTED);
+
+    _KV_PB_INFO_T& params = simParams();
+    queryParams(params);
+    PBB_InitPbBuffer(params.firstIndex, params.lastIndex, params.total);
+    readBook(params);
+    KVS_SetPhonebookInit(1);
+    return trace.result(PEM_ERROR_SUCCESS);
+}
+
+int KVS_UninitPhoneBookService(void)
+{
+    pem::log::Trace trace("KVS_UninitPhoneBookService");
+    if (!KVS_IsSdkAttached()) return trace.result(PEM_ERROR_NOT_ATTACHED);
+    std::lock_guard lock(g_pbLock);
+    if (!KVS_IsPhonebookInit()) return trace.result(PEM_ERROR_NOT_INITIALIZED);
+    KVS_SetPhonebookInit(0);
+    return trace.result(PEM_ERROR_SUCCESS);
+}
+
+int KVS_GetPhonebookInfo(s32 book, _KV_PB_INFO_T* pInfo)
+{
+    pem::log::Trace trace("KVS_GetPhonebookInfo");
+    trace.in("book", book);
+    if (const int refused = guard(book); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
+    if (pInfo == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    std::lock_guard lock(g_pbLock);
+    queryParams(simParams());
+    *pInfo = simParams();
+    trace.out("used", pInfo->used);
+    trace.out("total", pInfo->total);
+    return trace.result(PEM_ERROR_SUCCESS);
+}
+
+int KVS_GetPhonebookEntry(s32 book, u32 firstIndex, u32 lastIndex, _KV_PB_ENTRY_T* pEntries)
+{
+    pem::log::Trace trace("KVS_GetPhonebookEntry");
+    trace.in("book", book);
+    trace.in("firstIndex", firstIndex);
+    trace.in("lastIndex", lastIndex);
+    if (const int refused = guard(book); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
+    if (pEntries == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    std::lock_guard lock(g_pbLock);
+    if (firstIndex > lastIndex) return trace.result(PEM_ERROR_FALSE);
+
+    // One entry per stored location, never more than the range (the caller's
+    // array) or a read's maximum.
+    const std::uint64_t capacity = std::min<std::uint64_t>(KV_PB_MAX_READ, std::uint64_t{lastIndex} - firstIndex + 1);
+    u32 found = 0;
+    for (std::uint64_t index = firstIndex; index <= lastIndex && index < PBB_LOCATIONS && found < capacity; ++index) {
+        AT_PB_ITEM_T item{};
+        if (PBB_ReadPB(static_cast<s32>(index), &item) == 0) continue;
+        itemToEntry(item, pEntries[found++]);
+    }
+    trace.out("count", found);
+    return trace.result(found == 0 ? PEM_ERROR_FALSE : PEM_ERROR_SUCCESS);
+}
+
+int KVS_SetPhonebookEntry(s32 book, _KV_PB_ENTRY_T* pEntry)
+{
+    pem::log::Trace trace("KVS_SetPhonebookEntry");
+    trace.in("book", book);
+    if (const int refused = guard(book); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
+    if (pEntry == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    trace.in("index", pEntry->index);
+    std::lock_guard lock(g_pbLock);
+    _KV_PB_INFO_T& params = simParams();
+
+    if (CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS) CPBS_Read(&params.used, &params.total);
+    if (params.used > params.total) return trace.result(PEM_ERROR_MEMORY_FULL);
+
+    if (pEntry->index == 0) {
+        const s32 free = PBB_GetFirstEmptyIndex();
+        if (free < 0) return trace.result(PEM_ERROR_MEMORY_FULL);
+        pEntry->index = static_cast<u32>(free);
+        trace.out("index", pEntry->index);
+    } else if (static_cast<std::int64_t>(pEntry->index) < params.firstIndex ||
+               static_cast<std::int64_t>(pEntry->index) > params.lastIndex) {
+        return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    }
+
+    AT_PB_ITEM_T item{};
+    if (!entryToItem(*pEntry, item) || !nameFits(item, params)) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    const int written = writeItem(usesExtendedFamily(params), switchesToUcs2(params), item);
+    if (written == PEM_ERROR_SUCCESS) mirrorWrite(item);
+    return trace.result(written);
+}
+
+int KVS_DeletePhonebookEntry(s32 book, s32 index)
+{
+    pem::log::Trace trace("KVS_DeletePhonebookEntry");
+    trace.in("book", book);
+    trace.in("index", index);
+    if (const int refused = guard(book); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
+    if (index == 0) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    std::lock_guard lock(g_pbLock);
+    const _KV_PB_INFO_T& params = simParams();
+    const int deleted = deleteIndex(usesExtendedFamily(params), switchesToUcs2(params), index);
+    if (deleted == PEM_ERROR_SUCCESS) PBB_DeletePB(index);
+    return trace.result(deleted);
+}
