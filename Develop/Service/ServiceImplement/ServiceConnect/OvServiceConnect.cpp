@@ -167,6 +167,10 @@ bool OvServiceConnect::processRasAction()
         WriteLog(QStringLiteral("***OvServiceConnect::doConnectionStatusAction:%1***").arg(name), Ov_LOG_DEBUG);
     switch (ds) {
     case CONNECT_STATE_DISCONNECTED:
+        // A cancel whose end the modem has reported but the state machine has not
+        // seen yet: the press never becomes a new dial.
+        if (m_IsUserCancelConnecting)
+            return true;
         m_IsConnectLogSaved = false;
         m_Bean.m_BackupConnectionInfo = ConnectionDataItem();
         if (!rasConnect())

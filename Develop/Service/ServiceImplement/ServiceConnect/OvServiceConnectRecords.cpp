@@ -39,8 +39,8 @@ void OvServiceConnect::OnConnectStatisticsChanged()
         QMutexLocker lock(&m_DataServiceInfoMutex);
         info = m_DataServiceInfo;
     }
-    // A snapshot that arrives after the connection has been logged belongs to no one.
-    if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTED)
+    // A snapshot taken after the connection was logged would bring its figures back.
+    if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTED || m_IsConnectLogSaved)
         return;
     getConnectionInfo(info);
     updateSessionAmount(info);
