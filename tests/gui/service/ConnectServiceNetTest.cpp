@@ -11,6 +11,7 @@
 #include "OvServiceMain.h"
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
+#include "OvServiceSimCardBeanForUiRead.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "ProgramFixture.h"
 
@@ -44,7 +45,7 @@ protected:
         OvConnectTiming::Set(timing);
         ProgramWithModemTest::SetUp();
         QString xml = readText("Config/OvConfig.xml");
-        xml.replace("</OvConfiguration>", QString::fromLatin1(kPreset) + "</OvConfiguration>");
+        xml.replace("</OvConfiguration>", QString::fromLatin1(presets()) + "</OvConfiguration>");
         writeConfig(xml);
         ASSERT_TRUE(buildEcmLink());
         linked = true;
@@ -66,6 +67,9 @@ protected:
         OvConnectTiming::Set(OvConnectTiming());
         ProgramWithModemTest::TearDown();
     }
+
+    // The preset profiles of the configuration.
+    virtual const char *presets() const { return kPreset; }
 
     static OvServiceMain *mainService()
     {
@@ -390,6 +394,62 @@ TEST_F(ConnectServiceTest, ApnProfilesEditedAndWrittenToTheModemWithTheirAuthent
     ASSERT_TRUE(service()->processDelPreSimApnMatchedInfo());  // the preset is neither editable nor deletable
     EXPECT_TRUE(bean()->m_ApnMap.isEmpty());
     EXPECT_GE(listChanged.count(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+const char *const kTwoPresets =
+    "<NetworkConfig><Name>First</Name><APN>first.apn</APN><PDPType>IPV4V6</PDPType><AuthType>PAP</AuthType>"
+    "<AutoDns>0</AutoDns><EnableAuth>0</EnableAuth><AbleEdit>1</AbleEdit><AbleDelete>1</AbleDelete>"
+    "<ConnectType>1</ConnectType></NetworkConfig>"
+    "<NetworkConfig><Name>Second</Name><APN>second.apn</APN><PDPType>ipv6</PDPType><AuthType></AuthType>"
+    "<AutoDns></AutoDns><EnableAuth></EnableAuth><IsDfault>1</IsDfault></NetworkConfig>";
+
+class ConnectPresetsTest : public ConnectServiceTest {
+protected:
+    const char *presets() const override { return kTwoPresets; }
+};
+
+// Regression: every preset was formed in one record, so a preset whose switch was left
+// empty took the value of the preset before it.
+TEST_F(ConnectPresetsTest, PresetsSeededEachFromTheDefaultsAndTheOperatorMatch)
+{
+    start();
+    ASSERT_EQ(bean()->m_ApnMap.size(), 2);
+    const OvApnRecord *first = bean()->m_ApnMap.first();
+    const OvApnRecord *second = bean()->m_ApnMap.last();
+    EXPECT_EQ(first->getPdpType(), PDP_Type_IPV4V6);
+    EXPECT_EQ(first->getAuticationMode(), AuthType_PAP);
+    EXPECT_FALSE(first->getDnsMode());
+    EXPECT_FALSE(first->getEnableAuth());
+    EXPECT_EQ(second->getPdpType(), PDP_Type_IP);  // "ipv6" is no PDP type text
+    EXPECT_EQ(second->getAuticationMode(), AuthType_NONE);
+    EXPECT_TRUE(second->getDnsMode()) << "an empty switch keeps the default";
+    EXPECT_TRUE(second->getEnableAuth());
+    EXPECT_EQ(second->getConnectType(), 4) << "an empty connect type takes the configured one";
+    EXPECT_EQ(config("PublicConfig", "DefaultApnId"), QString::number(second->getID()));
+    EXPECT_EQ(bean()->m_CurrentApn.getConfigName(), "Second");
+
+    // The SIM's operator matched three rows: two are profiles already, one is new.
+    auto *sim = static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
+    sim->m_MatchedApnList = {{"Second", "", "", "", "second.apn", "*99#", "IP"},
+                             {"Operator", "op", "pw", "CHAP", "op.apn", "*99#", "IP"},
+                             {"First", "", "", "", "first.apn", "*99#", "IP"}};
+    sim->EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
+    ASSERT_EQ(bean()->m_ApnMap.size(), 3);
+    const OvApnRecord *matched = bean()->m_ApnMap.last();
+    EXPECT_EQ(matched->getConfigName(), "Operator");
+    EXPECT_EQ(matched->getAuticationMode(), AuthType_CHAP);
+    EXPECT_FALSE(matched->getAbleEditFlag());
+    EXPECT_FALSE(matched->getAbleDeleteFlag());
+    EXPECT_EQ(bean()->m_CurrentApn.getConfigName(), "First") << "the last existing row ends as the default";
+
+    // Profiles from the match (and presets marked the same way) go; the others stay.
+    ASSERT_TRUE(service()->processDelPreSimApnMatchedInfo());
+    EXPECT_EQ(bean()->m_ApnMap.size(), 1);
+    EXPECT_EQ(bean()->m_ApnMap.first()->getConfigName(), "First");
 }
 
 }  // namespace
