@@ -85,14 +85,19 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "No display: running under Xvfb on $DISPLAY."
 fi
 
+# Lines of the network service's first mapping tell that the modem is up; the day's
+# log may hold lines of an earlier run, so only new ones count.
+count_ready() { cat "$program_dir"/Log/Service*.log 2>/dev/null | grep -c 'getNetworkInfo PLMN=' || true; }
+ready_before="$(count_ready)"
+
 "$program_dir/pemdash" > "$work/pemdash.out" 2>&1 &
 app_pid=$!
 echo "pemdash started (pid $app_pid); program folder $program_dir, logs in $program_dir/Log"
 
 if [ "$headless" -eq 1 ]; then
-  # The screenshot once the modem has started (or after 20 s).
-  for _ in $(seq 200); do
-    grep -qs 'imei=' "$program_dir"/Log/Service*.log && break
+  # The screenshot once the modem has started and the network is shown (or after 30 s).
+  for _ in $(seq 300); do
+    [ "$(count_ready)" -gt "$ready_before" ] && break
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done

@@ -47,5 +47,89 @@ typedef struct _KV_PB_INFO_T {
         s32 maxLength;
     } fields[6];
 } _KV_PB_INFO_T;
+
+typedef struct _KV_PB_FIELD_T {
+    u32 kind;
+    char text[520];
+} _KV_PB_FIELD_T;
+
+typedef struct _KV_PB_ENTRY_T {
+    u32 index;
+    u32 fieldCount;
+    _KV_PB_FIELD_T* fields;
+    u32 value;
+} _KV_PB_ENTRY_T;
 #endif
 static_assert(sizeof(_KV_PB_INFO_T) == 68, "_KV_PB_INFO_T layout");
+
+#if __has_include("pem/PemToolkit.h")
+#include "pem/PemToolkit.h"
+#else
+typedef struct _AT_STK_TEXT_PARA_T {
+    char text[512];
+    s32 value;
+} _AT_STK_TEXT_PARA_T;
+
+typedef struct _AT_STK_INPUT_PARA_T {
+    char text[512];
+    s32 value1;
+    s32 value2;
+    s32 value3;
+} _AT_STK_INPUT_PARA_T;
+
+typedef struct _AT_STK_MENU_ITEM_T {
+    u32 itemId;
+    char itemText[48];
+} _AT_STK_MENU_ITEM_T;
+
+typedef struct _AT_STK_MENU_LIST_PARA_T {
+    char title[512];
+    u32 itemCount;
+    _AT_STK_MENU_ITEM_T items[20];
+} _AT_STK_MENU_LIST_PARA_T;
+#endif
+static_assert(sizeof(_AT_STK_TEXT_PARA_T) == 516, "_AT_STK_TEXT_PARA_T layout");
+static_assert(sizeof(_AT_STK_INPUT_PARA_T) == 524, "_AT_STK_INPUT_PARA_T layout");
+static_assert(sizeof(_AT_STK_MENU_LIST_PARA_T) == 1556, "_AT_STK_MENU_LIST_PARA_T layout");
+
+// Callback shapes of the USSD and toolkit families.
+typedef void (*KvUssdEventCallbackFn)(u32 enableResponse, u32 dataLen, char* pData, u32 dcs);
+typedef void (*KvCatEventCallbackFn)(u32 eventId);
+
+#if __has_include("pem/PemVoice.h")
+#include "pem/PemVoice.h"
+#else
+// One call of AT+CLCC.
+typedef struct _KV_CALLSTAT_ITEM_T {
+    u32 id;
+    u32 direction;
+    u32 state;
+    u32 mode;
+    u32 multiparty;
+    char number[20];
+    u32 numberType;
+    u32 reserved1;
+    u32 reserved2;
+} _KV_CALLSTAT_ITEM_T;
+
+typedef struct _KV_RES_CALLSTAT_T {
+    u32 count;
+    _KV_CALLSTAT_ITEM_T items[20];
+} _KV_RES_CALLSTAT_T;
+
+// One answer line of AT+CCFC.
+typedef struct _KV_CCFC_ITEM_T {
+    u32 status;
+    u32 classx;
+    char number[28];
+    u32 time;
+} _KV_CCFC_ITEM_T;
+
+typedef struct _KV_RES_CCFC_T {
+    u32 count;
+    _KV_CCFC_ITEM_T items[8];
+} _KV_RES_CCFC_T;
+#endif
+static_assert(sizeof(_KV_CCFC_ITEM_T) == 40, "_KV_CCFC_ITEM_T layout");
+
+typedef void (*KvCallCallbackFn)(u32 value);

@@ -103,5 +103,75 @@ TEST_F(AdapterConnectorTest, EcmSessionUpAndDown)
     EXPECT_EQ(connector->Disconnect(), KIV_RAX_ERROR_EMPTY_INPUT) << "nothing left to stop";
 }
 
+#ifdef PEM_PPPD_STANDIN
+// Dial-up through the stand-in pppd, which runs the real chat program with the
+// SDK's chat script against the simulated modem port and brings up ppp0.
+class AdapterDialupTest : public AdapterSimTest {
+protected:
+    void SetUp() override
+    {
+        if (!ownNetworkNamespace().empty()) GTEST_SKIP() << ownNetworkNamespace();
+        AdapterSimTest::SetUp();
+        setenv("PEM_PPPD", PEM_PPPD_STANDIN, 1);
+        root.write("etc/ppp/options", "# system options\nlock\n");
+        startModem();
+        device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+        ASSERT_NE(device, nullptr);
+        ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+        int functionality = 0;
+        ASSERT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
+        connector = device->GetFunctorMgr()->GetRasConnector();
+        started = true;
+    }
+
+    void TearDown() override
+    {
+        if (!started) return;
+        connector->Disconnect();
+        connector->Deinit();
+        AdapterSimTest::TearDown();
+        unsetenv("PEM_PPPD");
+    }
+
+    CRaxDevice* device = nullptr;
+    IRasConnector* connector = nullptr;
+    bool started = false;
+};
+
+TEST_F(AdapterDialupTest, DialupSessionUpAndDown)
+{
+    ASSERT_EQ(connector->Init(), KIV_RAX_ERROR_SUCCESS);
+    ConnectSetParameter profile;
+    profile.m_ConnectionKind = PORT_TYPE_MODEM;
+    profile.m_Apn = L"internet";
+    profile.m_DialNumber = L"*99#";
+    profile.m_UserName = L"web";
+    profile.m_Password = L"s3cret";
+    profile.m_Authentication = 1;
+    ASSERT_EQ(device->GetFunctorMgr()->GetConnectionSettingFunctor()->SetApn(profile), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_EQ(connector->GetPortState(PORT_TYPE_MODEM), KIV_RAX_ERROR_SUCCESS);
+
+    RasConnectParameter param;
+    param.dwConnectType = PORT_TYPE_MODEM;
+    param.strApn = L"internet";
+    param.strUserName = L"web";
+    param.strPassword = L"s3cret";
+    ASSERT_EQ(connector->Connect(param), KIV_RAX_ERROR_SUCCESS);
+    for (int i = 0; i < 3000 && connector->GetConnectionState() != DATA_CONNECT_CONNECTED; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(connector->GetConnectionState(), DATA_CONNECT_CONNECTED) << connector->GetConnectionErrorCode();
+    EXPECT_GE(recorder.count(KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED), 2u);
+    std::wstring id, name;
+    EXPECT_EQ(connector->GetNetworkAdapterInfo(id, name), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_EQ(name, L"pppd");
+    EXPECT_FALSE(connector->GetDataServiceInfo().strIpv4Address.empty());
+
+    ASSERT_EQ(connector->Disconnect(), KIV_RAX_ERROR_SUCCESS);
+    for (int i = 0; i < 3000 && connector->GetConnectionState() != DATA_CONNECT_DISCONNECTED; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(connector->GetConnectionState(), DATA_CONNECT_DISCONNECTED);
+}
+#endif
+
 } // namespace
 } // namespace adaptertest

@@ -6,7 +6,7 @@
 #include "OvNetworkDisplay.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
-#include "OvServiceNetworkThread.h"
+#include "OvPollingThread.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 
 #include <QCoreApplication>
@@ -49,7 +49,8 @@ QString Dbm(qint64 value, const char *unit = "dbm")
 } // namespace
 
 OvServiceNetwork::OvServiceNetwork()
-    : m_NetworkThread(new OvServiceNetworkThread([this] { refereshNetworkInfo(); }, this))
+    : m_NetworkThread(new OvPollingThread([this] { refereshNetworkInfo(); }, kPollingIntervalMs,
+                                          OvPollingThread::WhileBusy::Skip, this))
 {
 }
 

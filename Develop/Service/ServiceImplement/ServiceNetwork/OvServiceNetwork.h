@@ -8,11 +8,13 @@
 
 #include <QMutex>
 
-class OvServiceNetworkThread;
+class OvPollingThread;
 
 class OvServiceNetwork : public OvServiceNetworkInterface {
     Q_OBJECT
 public:
+    static constexpr int kPollingIntervalMs = 2000;
+
     OvServiceNetwork();
     ~OvServiceNetwork() override;
 
@@ -57,7 +59,7 @@ private:
     void onSearchBackgroundSuccess();
 
     mutable OvServiceNetworkBeanForUiRead m_Bean;
-    OvServiceNetworkThread *m_NetworkThread;
+    OvPollingThread *m_NetworkThread;  // skips its cycle while any service is busy
     OperatorInfo m_LastSetOperator;
     QMutex m_InfoMutex;  // guards m_NetworkInfo only, never held across a modem call
     NetworkInfo_General m_NetworkInfo;

@@ -1,20 +1,20 @@
-#include "OvServiceNetworkThread.h"
+#include "OvPollingThread.h"
 
 #include "OvServiceManager.h"
 
 #include <utility>
 
-OvServiceNetworkThread::OvServiceNetworkThread(Cycle cycle, QObject *parent)
-    : QThread(parent), m_Cycle(std::move(cycle))
+OvPollingThread::OvPollingThread(Cycle cycle, int intervalMs, WhileBusy whileBusy, QObject *parent)
+    : QThread(parent), m_Cycle(std::move(cycle)), m_IntervalMs(intervalMs), m_WhileBusy(whileBusy)
 {
 }
 
-OvServiceNetworkThread::~OvServiceNetworkThread()
+OvPollingThread::~OvPollingThread()
 {
     stopAndJoin();
 }
 
-void OvServiceNetworkThread::startPolling()
+void OvPollingThread::startPolling()
 {
     QMutexLocker lock(&m_Mutex);
     m_StopRequested = false;
@@ -28,32 +28,32 @@ void OvServiceNetworkThread::startPolling()
     start();
 }
 
-void OvServiceNetworkThread::stop()
+void OvPollingThread::stop()
 {
     QMutexLocker lock(&m_Mutex);
     m_StopRequested = true;
     m_Wake.wakeAll();
 }
 
-void OvServiceNetworkThread::stopAndJoin()
+void OvPollingThread::stopAndJoin()
 {
     stop();
     wait();
 }
 
-bool OvServiceNetworkThread::polling() const
+bool OvPollingThread::polling() const
 {
     QMutexLocker lock(&m_Mutex);
     return m_Active && !m_StopRequested;
 }
 
-void OvServiceNetworkThread::setInterval(int ms)
+void OvPollingThread::setInterval(int ms)
 {
     QMutexLocker lock(&m_Mutex);
     m_IntervalMs = ms;
 }
 
-void OvServiceNetworkThread::run()
+void OvPollingThread::run()
 {
     QMutexLocker lock(&m_Mutex);
     for (;;) {
@@ -62,7 +62,7 @@ void OvServiceNetworkThread::run()
         if (m_StopRequested)
             break;
         lock.unlock();
-        if (!OvServiceManager::GetInstance()->isBusy())
+        if (m_WhileBusy == WhileBusy::Run || !OvServiceManager::GetInstance()->isBusy())
             m_Cycle();
         lock.relock();
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The network polling thread: while the SIM is ready, asks the network service every
-// 2 s to refresh its information, skipping a cycle while any service is busy.
-// One object, owned by the network service. A stop wakes the sleep and asks the loop
+// A service's polling thread (the network information every 2 s, the SIM's OTA check
+// every 5 s): runs one cycle per interval, optionally skipping it while any service
+// is busy. One object, owned by its service. A stop wakes the sleep and asks the loop
 // to end; a start right after a stop keeps the same worker going instead of racing
 // it, so polling never silently ends.
 #include <QMutex>
@@ -9,15 +9,15 @@
 #include <QWaitCondition>
 #include <functional>
 
-class OvServiceNetworkThread : public QThread {
+class OvPollingThread : public QThread {
     Q_OBJECT
 public:
-    static constexpr int kDefaultIntervalMs = 2000;
     using Cycle = std::function<void()>;
+    enum class WhileBusy { Run, Skip };
 
-    // cycle runs on the worker once per interval unless a service is busy.
-    OvServiceNetworkThread(Cycle cycle, QObject *parent);
-    ~OvServiceNetworkThread() override;
+    // cycle runs on the worker once per interval (first after one interval).
+    OvPollingThread(Cycle cycle, int intervalMs, WhileBusy whileBusy, QObject *parent);
+    ~OvPollingThread() override;
 
     void startPolling();
     // Asks the loop to end at once; does not wait.
@@ -37,5 +37,6 @@ private:
     QWaitCondition m_Wake;
     bool m_StopRequested = false;
     bool m_Active = false;  // the worker's loop runs (set by start, cleared by the worker)
-    int m_IntervalMs = kDefaultIntervalMs;
+    int m_IntervalMs;
+    const WhileBusy m_WhileBusy;
 };
