@@ -14,26 +14,21 @@ namespace {
 
 using namespace pemtest::net;
 
-class AdapterConnectorTest : public AdapterSimTest {
+// A connector of an opened, online modem, in the test's own network namespace.
+class ConnectorNetFixture : public AdapterSimTest {
 protected:
+    // Prepares the namespace, the files the data path reads and the modem.
+    virtual void prepare() = 0;
+    virtual void cleanUp() {}
+
     void SetUp() override
     {
         if (!ownNetworkNamespace().empty()) GTEST_SKIP() << ownNetworkNamespace();
         AdapterSimTest::SetUp();
-        ASSERT_TRUE(buildEcmLink());
-        root.write(std::string("sys/class/net/") + kEcm + "/device/modalias",
-                   "usb:v7C3Fp1432d0000dc02dsc00dp00ic02isc06ip00in04\n");
-        root.write("sys/class/net/decoy0/device/modalias", "usb:v0BDAp8153d3100\n");
-        root.write("etc/resolv.conf", "nameserver 10.9.9.9\n");
-        startModem();
-        sim->withState([](modemsim::ModemState& s) { s.network.ipv4.addresses = {"192.0.2.53", "192.0.2.54"}; });
-        device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+        prepare();
+        if (HasFatalFailure()) return;
+        device = dynamic_cast<CRaxDevice*>(openOnline());
         ASSERT_NE(device, nullptr);
-        ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-        int functionality = 0;
-        ASSERT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
-        KIV_RAX_SIM_STATUS sim = KIV_RAX_SIM_NOT_INSERTED;
-        ASSERT_EQ(device->GetRaxFunctorMgr()->Sim().GetPinState(sim), KIV_RAX_ERROR_SUCCESS);
         connector = device->GetFunctorMgr()->GetRasConnector();
         started = true;
     }
@@ -44,12 +39,27 @@ protected:
         connector->Disconnect();
         connector->Deinit();
         AdapterSimTest::TearDown();
-        removeEcmLink();
+        cleanUp();
     }
 
     CRaxDevice* device = nullptr;
     IRasConnector* connector = nullptr;
     bool started = false;
+};
+
+class AdapterConnectorTest : public ConnectorNetFixture {
+protected:
+    void prepare() override
+    {
+        ASSERT_TRUE(buildEcmLink());
+        root.write(std::string("sys/class/net/") + kEcm + "/device/modalias",
+                   "usb:v7C3Fp1432d0000dc02dsc00dp00ic02isc06ip00in04\n");
+        root.write("sys/class/net/decoy0/device/modalias", "usb:v0BDAp8153d3100\n");
+        root.write("etc/resolv.conf", "nameserver 10.9.9.9\n");
+        startModem();
+        sim->withState([](modemsim::ModemState& s) { s.network.ipv4.addresses = {"192.0.2.53", "192.0.2.54"}; });
+    }
+    void cleanUp() override { removeEcmLink(); }
 };
 
 TEST_F(AdapterConnectorTest, EcmSessionUpAndDown)
@@ -106,36 +116,15 @@ TEST_F(AdapterConnectorTest, EcmSessionUpAndDown)
 #ifdef PEM_PPPD_STANDIN
 // Dial-up through the stand-in pppd, which runs the real chat program with the
 // SDK's chat script against the simulated modem port and brings up ppp0.
-class AdapterDialupTest : public AdapterSimTest {
+class AdapterDialupTest : public ConnectorNetFixture {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        if (!ownNetworkNamespace().empty()) GTEST_SKIP() << ownNetworkNamespace();
-        AdapterSimTest::SetUp();
         setenv("PEM_PPPD", PEM_PPPD_STANDIN, 1);
         root.write("etc/ppp/options", "# system options\nlock\n");
         startModem();
-        device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
-        ASSERT_NE(device, nullptr);
-        ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-        int functionality = 0;
-        ASSERT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
-        connector = device->GetFunctorMgr()->GetRasConnector();
-        started = true;
     }
-
-    void TearDown() override
-    {
-        if (!started) return;
-        connector->Disconnect();
-        connector->Deinit();
-        AdapterSimTest::TearDown();
-        unsetenv("PEM_PPPD");
-    }
-
-    CRaxDevice* device = nullptr;
-    IRasConnector* connector = nullptr;
-    bool started = false;
+    void cleanUp() override { unsetenv("PEM_PPPD"); }
 };
 
 TEST_F(AdapterDialupTest, DialupSessionUpAndDown)
