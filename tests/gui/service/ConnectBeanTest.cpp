@@ -89,14 +89,14 @@ TEST_F(ConnectBeanTest, PollingThreadStopAfterStartTakesEffect)
 {
     OvServiceConnectThread thread(nullptr);
     thread.stop();  // not running: nothing changes
-    EXPECT_FALSE(thread.isPolling());
+    EXPECT_FALSE(thread.polling());
     thread.startPolling();
-    EXPECT_TRUE(thread.isPolling());
+    EXPECT_TRUE(thread.polling());
     thread.stop();  // right after the start, before the first pass
     EXPECT_TRUE(thread.wait(2000));
-    EXPECT_FALSE(thread.isPolling());
+    EXPECT_FALSE(thread.polling());
     thread.startPolling();  // and it can run again
-    EXPECT_TRUE(thread.isPolling());
+    EXPECT_TRUE(thread.polling());
     thread.stop();
     EXPECT_TRUE(thread.wait(2000));
 }

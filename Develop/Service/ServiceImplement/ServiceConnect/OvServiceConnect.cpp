@@ -52,8 +52,7 @@ OvServiceConnect::OvServiceConnect()
 
 OvServiceConnect::~OvServiceConnect()
 {
-    m_ConnectThread->stop();
-    m_ConnectThread->wait();
+    m_ConnectThread->stopAndJoin();
 }
 
 OvServiceBeanBase *OvServiceConnect::GetBeanForUiRead() const
@@ -92,6 +91,11 @@ bool OvServiceConnect::Deinit()
 {
     OV_SERVICE_TRACE;
     RemoveCallBacks(kConnectEvents);
+    // The program is ending: the polling thread must not outlive the objects it calls.
+    m_ConnectThread->stopAndJoin();
+    killTimerId(m_AutoConnectTimerId);
+    killTimerId(m_ReconnectTimerId);
+    killTimerId(m_ConnectTimeTimerId);
     return true;
 }
 
@@ -275,6 +279,7 @@ void OvServiceConnect::enterState(DATA_CONNECT_STATE state)
         m_ConnectElapsedTimer.start();
         restartTimer(m_ConnectTimeTimerId, timing.connectTimeMs);
         m_AutoConnectCount = 0;
+        m_ConnectThread->setInterval(timing.pollMs);
         m_ConnectThread->startPolling();
         setInitDisconnectTimeAsConnectTime();
         break;
