@@ -174,9 +174,7 @@ TEST_F(ConnectServiceTest, ConnectCountsTrafficThenDisconnectWritesOneLogRow)
     EXPECT_EQ(bean()->m_ConnectionInfo.m_RxTotalBytes, 0u);
     EXPECT_FALSE(bean()->m_ConnectionInfo.m_DialStarted);
     EXPECT_EQ(bean()->m_BackupConnectionInfo.m_RxTotalBytes, row->getRxInByte());
-    EXPECT_EQ(bean()->m_BackupConnectionInfo.m_RxMaxRate, live.m_RxMaxRate >= bean()->m_BackupConnectionInfo.m_RxMaxRate
-                                                              ? bean()->m_BackupConnectionInfo.m_RxMaxRate
-                                                              : live.m_RxMaxRate);
+    EXPECT_GE(bean()->m_BackupConnectionInfo.m_RxMaxRate, live.m_RxMaxRate) << "the highest rate of the session";
     EXPECT_EQ(bean()->m_TodayRxBytes, row->getRxInByte());
 
     QList<int> seen;

@@ -17,6 +17,19 @@ QString text(const std::wstring &wide)
 {
     return QString::fromStdWString(wide);
 }
+
+// What both the running and the last connection's items take from a snapshot:
+// totals, rates in bit/s, the IPv4 address and its DNS servers.
+void fillCounters(ConnectionDataItem &item, const DataServiceInfo &info)
+{
+    item.m_TxTotalBytes = info.ullTxTotalBytes;
+    item.m_RxTotalBytes = info.ullRxTotalBytes;
+    item.m_TxRate = OvConnectRules::BitsPerSecond(info.dwTxRate);
+    item.m_RxRate = OvConnectRules::BitsPerSecond(info.dwRxRate);
+    item.m_Ipv4Address = text(info.strIpv4Address);
+    item.m_PrimaryDns = text(info.strPrimaryDns);
+    item.m_SecondaryDns = text(info.strSecondaryDns);
+}
 }
 
 bool OvServiceConnect::processGetConnectionInfo()
@@ -59,16 +72,10 @@ void OvServiceConnect::updateSessionAmount(const DataServiceInfo &info)
 void OvServiceConnect::getConnectionInfo(const DataServiceInfo &info)
 {
     ConnectionDataItem &c = m_Bean.m_ConnectionInfo;
-    c.m_TxTotalBytes = info.ullTxTotalBytes;
-    c.m_RxTotalBytes = info.ullRxTotalBytes;
-    c.m_TxRate = OvConnectRules::BitsPerSecond(info.dwTxRate);
-    c.m_RxRate = OvConnectRules::BitsPerSecond(info.dwRxRate);
-    c.m_Ipv4Address = text(info.strIpv4Address);
+    fillCounters(c, info);
     c.m_Ipv6Address = text(info.strIpv6Address);
     c.m_Ipv4Gateway = text(info.strIpv4Gateway);
     c.m_Ipv6Gateway = text(info.strIpv6Gateway);
-    c.m_PrimaryDns = text(info.strPrimaryDns);
-    c.m_SecondaryDns = text(info.strSecondaryDns);
     c.m_PrimaryDnsIpv6 = text(info.strPrimaryDnsIpv6);
     c.m_SecondaryDnsIpv6 = text(info.strSecondaryDnsIpv6);
     c.m_RxMaxRate = std::max(c.m_RxMaxRate, c.m_RxRate);
@@ -78,13 +85,7 @@ void OvServiceConnect::getConnectionInfo(const DataServiceInfo &info)
 void OvServiceConnect::getBackupConnectionInfo(const DataServiceInfo &info)
 {
     ConnectionDataItem &b = m_Bean.m_BackupConnectionInfo;
-    b.m_TxTotalBytes = info.ullTxTotalBytes;
-    b.m_RxTotalBytes = info.ullRxTotalBytes;
-    b.m_TxRate = OvConnectRules::BitsPerSecond(info.dwTxRate);
-    b.m_RxRate = OvConnectRules::BitsPerSecond(info.dwRxRate);
-    b.m_Ipv4Address = text(info.strIpv4Address);
-    b.m_PrimaryDns = text(info.strPrimaryDns);
-    b.m_SecondaryDns = text(info.strSecondaryDns);
+    fillCounters(b, info);
     b.m_TxMaxRate = m_Bean.m_ConnectionInfo.m_TxMaxRate;
     b.m_RxMaxRate = m_Bean.m_ConnectionInfo.m_RxMaxRate;
 }
