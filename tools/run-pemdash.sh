@@ -7,6 +7,7 @@
 #     --real        use the machine's modem (/dev, /etc/ppp, /var/run as they are)
 #     --once        quit after the first screenshot (headless runs only)
 #     --build-dir   build folder (default: build)
+#   PEMDASH_JOBS   parallel build jobs (default: all processors but one)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,7 +19,7 @@ while [ $# -gt 0 ]; do
     --real) real=1 ;;
     --once) once=1 ;;
     --build-dir) build="$(realpath -m "$2")"; shift ;;
-    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
@@ -29,7 +30,7 @@ done
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_BENCH=OFF
 fi
-cmake --build "$build" -j"$(nproc --ignore=1 2>/dev/null || echo 2)" \
+cmake --build "$build" -j"${PEMDASH_JOBS:-$(nproc --ignore=1 2>/dev/null || echo 2)}" \
   --target pemdash PemSdk PemDevManager PemCodec PemVousb pem-modemsim
 
 program_dir="$build/pemdash"

@@ -132,8 +132,9 @@ protected:
         EXPECT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
         EXPECT_EQ(functionality, 1);
         KIV_RAX_SIM_STATUS sim = KIV_RAX_SIM_NOT_INSERTED;
-        if (auto* rax = dynamic_cast<IRaxDevice*>(device))
+        if (auto* rax = dynamic_cast<IRaxDevice*>(device)) {
             EXPECT_EQ(rax->GetRaxFunctorMgr()->Sim().GetPinState(sim), KIV_RAX_ERROR_SUCCESS);
+        }
         return device;
     }
 

@@ -113,6 +113,43 @@ TEST_F(AdapterConnectorTest, EcmSessionUpAndDown)
     EXPECT_EQ(connector->Disconnect(), KIV_RAX_ERROR_EMPTY_INPUT) << "nothing left to stop";
 }
 
+TEST_F(AdapterConnectorTest, DualStackSessionUpAndDown)
+{
+    ASSERT_EQ(connector->Init(), KIV_RAX_ERROR_SUCCESS);
+    ConnectSetParameter profile;
+    profile.m_ConnectionKind = PORT_TYPE_ECM;
+    profile.m_PdpType = 3; // IPv4 and IPv6
+    profile.m_Apn = L"internet";
+    ASSERT_EQ(device->GetFunctorMgr()->GetConnectionSettingFunctor()->SetApn(profile), KIV_RAX_ERROR_SUCCESS);
+    RasConnectParameter param;
+    param.dwConnectType = PORT_TYPE_ECM;
+    param.strApn = L"internet";
+    ASSERT_EQ(connector->Connect(param), KIV_RAX_ERROR_SUCCESS);
+    for (int i = 0; i < 2000 && connector->GetConnectionState() != DATA_CONNECT_CONNECTED; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(connector->ConnectIpv6(param), KIV_RAX_ERROR_SUCCESS);
+    for (int i = 0; i < 2000 && connector->GetConnectionStateIpv6() != DATA_CONNECT_CONNECTED; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(connector->GetConnectionState(), DATA_CONNECT_CONNECTED);
+    ASSERT_EQ(connector->GetConnectionStateIpv6(), DATA_CONNECT_CONNECTED);
+    EXPECT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED_IPV6, 2));
+    EXPECT_EQ(connector->ConnectIpv6(param), KIV_RAX_ERROR_BUSY);
+
+    const DataServiceInfo info = connector->GetDataServiceInfo();
+    EXPECT_EQ(info.strIpv4Address, L"192.168.8.100");
+    EXPECT_EQ(info.strIpv6Address, L"2001:db8:8::100");
+    EXPECT_EQ(info.strIpv6Gateway, L"fe80::1");
+    EXPECT_EQ(info.strPrimaryDnsIpv6, L"2001:db8::53");
+
+    ASSERT_EQ(connector->Disconnect(), KIV_RAX_ERROR_SUCCESS);
+    for (int i = 0; i < 2000 && (connector->GetConnectionState() != DATA_CONNECT_DISCONNECTED ||
+                                 connector->GetConnectionStateIpv6() != DATA_CONNECT_DISCONNECTED);
+         ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(connector->GetConnectionStateIpv6(), DATA_CONNECT_DISCONNECTED);
+    EXPECT_EQ(connector->GetConnectionState(), DATA_CONNECT_DISCONNECTED);
+}
+
 #ifdef PEM_PPPD_STANDIN
 // Dial-up through the stand-in pppd, which runs the real chat program with the
 // SDK's chat script against the simulated modem port and brings up ppp0.

@@ -8,6 +8,7 @@
 #include "Functor/PbFunctor.h"
 #include "Functor/SmsFunctor.h"
 #include "Functor/SmsRules.h"
+#include "Functor/SmsWorker.h"
 #include "Functor/SpecialChars.h"
 #include "Functor/StkFunctor.h"
 #include "Functor/UssdFunctor.h"
@@ -203,6 +204,48 @@ TEST_F(AdapterSmsFunctor, UndecodableQueuedPduIsDropped)
     CSmsFunctor::CellBroadcastCallback(16, good);
     sms.DisposeCellBroadcast();
     EXPECT_EQ(sms.GetCellBroadcastInfo(cb), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AdapterSmsWorker, HookRegistryAndFixedAnswers)
+{
+    struct Worker : ISmsWorker {
+        int SaveSmsMesaage(KIV_RAX_SMS_INFO&, unsigned long&) override { return 0; }
+        std::map<unsigned long, KIV_RAX_SMS_INFO> GetNewSmsMesaage() override { return {}; }
+        int GetNewSmsSendingCount() override { return 0; }
+        std::wstring GetSmsSendingReceiverNum() override { return {}; }
+        std::map<unsigned int, SMS_SEND_REPORT_INFO> GetNewStatusReport() override { return {}; }
+        int ReadAllSmsMesaage() override { return 0; }
+        std::map<unsigned long, KIV_RAX_SMS_INFO> GetSmsCollect() override { return {}; }
+        int DeleteSmsMessage(const KIV_RAX_SMS_INFO&) override { return 0; }
+        int GetCellBroadcastInfo(KIV_RAX_CELL_BROADCAST_INFO&) override { return 0; }
+        int ModifySmsMessageStatue(unsigned int&, int, bool) override { return 0; }
+        int GetSendSuccessfullyCount(std::vector<unsigned int>&) override { return 0; }
+        int NotifyNewSms() override { return 0; }
+        void DisposeCellBroadcast() override {}
+        void DisposeNewClass0Sms() override {}
+        void DisposeCdsSmsReport() override {}
+        int GetNewClass0SmsInfo(KIV_RAX_CLASS0_SMS_INFO&) override { return 0; }
+        int SetSms_Read(const KIV_RAX_SMS_INFO&) override { return 0; }
+        int SendUnreadSmsStateNotification(int) override { return 0; }
+        int DoSendSmsMessage(const std::wstring&, const std::wstring&) override { return 0; }
+        int DoSaveSmsMessage(KIV_RAX_SMS_INFO&) override { return 0; }
+        int DoReadSmsMessage(unsigned long) override { return 0; }
+        int DoDeleteSmsMessage(unsigned long) override { return 0; }
+        std::size_t hooks() const { return m_Hookers.size(); }
+    } worker;
+    auto* hook = reinterpret_cast<ISmsHooker*>(&worker);
+    EXPECT_EQ(worker.AddSmsHooker(hook), 0);
+    EXPECT_EQ(worker.AddSmsHooker(hook), 0);
+    EXPECT_EQ(worker.hooks(), 1u);
+    EXPECT_EQ(worker.RemoveSmsHooker(hook), 0);
+    EXPECT_EQ(worker.hooks(), 0u);
+    EXPECT_TRUE(worker.IsRunningLongTimeOperation());
+    EXPECT_EQ(worker.SendSmsMesaage(L"1", L"x", 0), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    EXPECT_EQ(worker.Close(), 0);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "OvServiceNetcardInterface.h"
 #include "ServiceSimFixture.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibrary>
 #include <thread>
 #include <filesystem>
@@ -195,6 +197,24 @@ TEST_F(MainServiceTest, SuspendTakesTheModemOfflineAndResumeBringsItBack)
     ASSERT_TRUE(WaitUntil(started));
     EXPECT_FALSE(mainBean()->m_IsSuspended);
     EXPECT_TRUE(ISdkController::GetController()->IsInited());
+}
+
+TEST_F(MainServiceTest, MainWindowStartsMinimizedWhenConfiguredAndFollowsTheBeans)
+{
+    setConfig("BasicConfig", "needStartUpForm", "1");  // with no duration: the main window at once
+    setConfig("OvFormMainConfig", "FormMainFirstShowBySelfOrSysTray", "0");
+    start();
+    QWidget *window = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "MainWindow")
+            window = widget;
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isMinimized());
+    ASSERT_TRUE(WaitUntil(started));
+    auto *imei = window->findChild<QLabel *>("labelImei");
+    ASSERT_NE(imei, nullptr);
+    EXPECT_TRUE(WaitUntil([imei] { return imei->text() == "356938035643809"; }));
 }
 
 TEST_F(MainServiceTest, PowerLibraryReportsSuspendAndResume)

@@ -292,15 +292,23 @@ void OvServiceNetwork::onDeviceRemoved()
 
 // ---------------------------------------------------------------- user operations
 
+template <class Op>
+bool OvServiceNetwork::withNetwork(Op op)
+{
+    QMutexLocker lock(&m_Mutex);
+    INetworkSetting *network = networkFunctor();
+    return network && op(*network);
+}
+
 bool OvServiceNetwork::processSetNetwork(OperatorInfo op)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    INetworkSetting *network = networkFunctor();
-    if (!network || network->SetNetwork(false, op) != 0)
-        return false;
-    m_LastSetOperator = op;
-    return true;
+    return withNetwork([&](INetworkSetting &network) {
+        if (network.SetNetwork(false, op) != 0)
+            return false;
+        m_LastSetOperator = op;
+        return true;
+    });
 }
 
 bool OvServiceNetwork::processGetPreferedMode()
@@ -318,113 +326,109 @@ bool OvServiceNetwork::processGetPreferedMode()
 bool OvServiceNetwork::processSetPreferedMode(KIV_RAX_PREF_MODE mode)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    INetworkSetting *network = networkFunctor();
-    if (!network || network->SetPrefMode(mode) != 0)
-        return false;
-    m_Bean.m_PreferMode = mode;
-    return true;
+    return withNetwork([&](INetworkSetting &network) {
+        if (network.SetPrefMode(mode) != 0)
+            return false;
+        m_Bean.m_PreferMode = mode;
+        return true;
+    });
 }
 
 bool OvServiceNetwork::processSearchNetwork()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    INetworkSetting *network = networkFunctor();
-    if (!network)
-        return false;
-    m_Bean.EmitNetworkSignal(NETWORK_SEARCH_START);
-    if (network->SearchNetwork() != 0)
-        return false;
-    m_Bean.m_IsSearching = true;
-    return true;
+    return withNetwork([&](INetworkSetting &network) {
+        m_Bean.EmitNetworkSignal(NETWORK_SEARCH_START);
+        if (network.SearchNetwork() != 0)
+            return false;
+        m_Bean.m_IsSearching = true;
+        return true;
+    });
 }
 
 bool OvServiceNetwork::processSetNetBand(int band)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    INetworkSetting *network = networkFunctor();
-    if (!network || network->SetNetBand(band) != 0)
-        return false;
-    m_Bean.m_NetBand = band;
-    return true;
+    return withNetwork([&](INetworkSetting &network) {
+        if (network.SetNetBand(band) != 0)
+            return false;
+        m_Bean.m_NetBand = band;
+        return true;
+    });
 }
 
 bool OvServiceNetwork::processGetNetBand()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    INetworkSetting *network = networkFunctor();
-    int band = 0;
-    if (!network || network->GetNetBand(band) != 0)
-        return false;
-    m_Bean.m_NetBand = band;
-    return true;
+    return withNetwork([&](INetworkSetting &network) {
+        int band = 0;
+        if (network.GetNetBand(band) != 0)
+            return false;
+        m_Bean.m_NetBand = band;
+        return true;
+    });
 }
 
 bool OvServiceNetwork::processSetPreModeForManualSearch(KIV_RAX_PREF_MODE mode)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    INetworkSetting *network = networkFunctor();
-    if (!network)
-        return false;
-    const bool ok = network->SetZdsntPrefMode(mode) == 0;
-    WriteLog(QStringLiteral("OvServiceNetwork::processSetPreModeForManualSearch   zdsnt %1=%2")
-                 .arg(ok ? QStringLiteral("success") : QStringLiteral("failed"))
-                 .arg(mode),
-             Ov_LOG_DEBUG);
-    m_Bean.EmitNetworkSignal(NETWORK_MANUAL_PRE_MODE_SUCCESS);
-    return ok;
+    return withNetwork([&](INetworkSetting &network) {
+        const bool ok = network.SetZdsntPrefMode(mode) == 0;
+        WriteLog(QStringLiteral("OvServiceNetwork::processSetPreModeForManualSearch   zdsnt %1=%2")
+                     .arg(ok ? QStringLiteral("success") : QStringLiteral("failed"))
+                     .arg(mode),
+                 Ov_LOG_DEBUG);
+        m_Bean.EmitNetworkSignal(NETWORK_MANUAL_PRE_MODE_SUCCESS);
+        return ok;
+    });
 }
 
 bool OvServiceNetwork::processGetEciPci()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    INetworkSetting *network = networkFunctor();
-    int eci = 0;
-    int pci = 0;
-    if (!network || network->GetEciPci(eci, pci) != 0)
-        return false;
-    m_Bean.m_Eci = eci;
-    m_Bean.m_Pci = pci;
-    return true;
+    return withNetwork([&](INetworkSetting &network) {
+        int eci = 0;
+        int pci = 0;
+        if (network.GetEciPci(eci, pci) != 0)
+            return false;
+        m_Bean.m_Eci = eci;
+        m_Bean.m_Pci = pci;
+        return true;
+    });
 }
 
 bool OvServiceNetwork::processGetLteFrequencyPreference()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    INetworkSetting *network = networkFunctor();
-    KIV_RAX_LTE_FREQUENCY_PREF_MODE pref = 0;
-    if (!network || network->GetLteFrequencyPreference(pref) != 0)
-        return false;
-    m_Bean.m_LteFrequencyPreference = pref;
-    return true;
+    return withNetwork([&](INetworkSetting &network) {
+        KIV_RAX_LTE_FREQUENCY_PREF_MODE pref = 0;
+        if (network.GetLteFrequencyPreference(pref) != 0)
+            return false;
+        m_Bean.m_LteFrequencyPreference = pref;
+        return true;
+    });
 }
 
 bool OvServiceNetwork::processSetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    INetworkSetting *network = networkFunctor();
-    if (!network || network->SetLteFrequencyPreference(mode) != 0)
-        return false;
-    m_Bean.m_LteFrequencyPreference = mode;
-    return true;
+    return withNetwork([&](INetworkSetting &network) {
+        if (network.SetLteFrequencyPreference(mode) != 0)
+            return false;
+        m_Bean.m_LteFrequencyPreference = mode;
+        return true;
+    });
 }
 
 bool OvServiceNetwork::processSearchBackground()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    INetworkSetting *network = networkFunctor();
-    if (!network || network->SearchBackgroundLTENetwork() != 0)
-        return false;
-    m_Bean.m_IsSearching = true;
-    return true;
+    return withNetwork([&](INetworkSetting &network) {
+        if (network.SearchBackgroundLTENetwork() != 0)
+            return false;
+        m_Bean.m_IsSearching = true;
+        return true;
+    });
 }
 
 void OvServiceNetwork::onSearchNetworkSuccess()

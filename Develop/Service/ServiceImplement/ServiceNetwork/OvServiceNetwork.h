@@ -48,6 +48,9 @@ protected:
 
 private:
     INetworkSetting *networkFunctor();
+    // Runs the operation under the service lock on the device's network functor; false
+    // without a device.
+    template <class Op> bool withNetwork(Op op);
     void onDeviceRemoved();
     void onNetworkInfoChanged();
     void getNetworkInfo(const NetworkInfo_General &info);

@@ -106,6 +106,27 @@ ICardSetting *OvServiceSimCard::cardFunctor(IAbstractDevice *device) const
     return functors ? functors->GetCardFunctor() : nullptr;
 }
 
+template <class Op>
+bool OvServiceSimCard::withDevice(const char *operation, Op op)
+{
+    QMutexLocker lock(&m_Mutex);
+    IAbstractDevice *device = GetPreferedDevice();
+    if (!device) {
+        WriteLog(QStringLiteral("OvServiceSimCard::%1   no device").arg(QLatin1String(operation)), Ov_LOG_WARNING);
+        return false;
+    }
+    return op(*device);
+}
+
+template <class Op>
+bool OvServiceSimCard::withSim(const char *operation, Op op)
+{
+    return withDevice(operation, [&](IAbstractDevice &device) {
+        ISimSetting *sim = simFunctor(&device);
+        return sim && op(*sim);
+    });
+}
+
 // ---------------------------------------------------------------- events
 
 bool OvServiceSimCard::isPreferredDevice(const std::wstring &deviceName)
@@ -283,58 +304,42 @@ void OvServiceSimCard::onDeviceRemoved()
 bool OvServiceSimCard::processInputPinPassword(QString pin)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    IAbstractDevice *device = GetPreferedDevice();
-    if (!device) {
-        WriteLog(QStringLiteral("OvServiceSimCard::UnlockPin   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    const OvSecretCode code(pin);
-    device->UserInputPin(code.get());
-    return true;
+    return withDevice("UnlockPin", [&](IAbstractDevice &device) {
+        const OvSecretCode code(pin);
+        device.UserInputPin(code.get());
+        return true;
+    });
 }
 
 bool OvServiceSimCard::processInputPinWithAutoValid(QString pin, bool autoValid)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    IAbstractDevice *device = GetPreferedDevice();
-    if (!device) {
-        WriteLog(QStringLiteral("OvServiceSimCard::UnlockPinWithAutoValid   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    const OvSecretCode code(pin);
-    device->UserSlectPinValidation(code.get(), autoValid);
-    return true;
+    return withDevice("UnlockPinWithAutoValid", [&](IAbstractDevice &device) {
+        const OvSecretCode code(pin);
+        device.UserSlectPinValidation(code.get(), autoValid);
+        return true;
+    });
 }
 
 bool OvServiceSimCard::processInputPukPassword(QString newPin, QString puk)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    IAbstractDevice *device = GetPreferedDevice();
-    if (!device) {
-        WriteLog(QStringLiteral("OvServiceSimCard::UnlockPuk   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    const OvSecretCode pukCode(puk);
-    const OvSecretCode pinCode(newPin);
-    device->UserInputPuk(pukCode.get(), pinCode.get());
-    return true;
+    return withDevice("UnlockPuk", [&](IAbstractDevice &device) {
+        const OvSecretCode pukCode(puk);
+        const OvSecretCode pinCode(newPin);
+        device.UserInputPuk(pukCode.get(), pinCode.get());
+        return true;
+    });
 }
 
 bool OvServiceSimCard::processInputpwdLocknetSoft(QString code)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    IAbstractDevice *device = GetPreferedDevice();
-    if (!device) {
-        WriteLog(QStringLiteral("OvServiceSimCard::UnlockNet   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    const OvSecretCode secret(code);
-    device->UserInputLockNet(secret.get());
-    return true;
+    return withDevice("UnlockNet", [&](IAbstractDevice &device) {
+        const OvSecretCode secret(code);
+        device.UserInputLockNet(secret.get());
+        return true;
+    });
 }
 
 bool OvServiceSimCard::processInputpwdLocknetHard()
@@ -347,143 +352,103 @@ bool OvServiceSimCard::processInputpwdLocknetHard()
 bool OvServiceSimCard::processSetPuk(QString newPin, QString puk)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
-    if (!sim) {
-        WriteLog(QStringLiteral("OvServiceSimCard::SetPuk   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    const OvSecretCode pukCode(puk);
-    const OvSecretCode pinCode(newPin);
-    return sim->SetPuk(pukCode.get(), pinCode.get()) == 0;
+    return withSim("SetPuk", [&](ISimSetting &sim) {
+        const OvSecretCode pukCode(puk);
+        const OvSecretCode pinCode(newPin);
+        return sim.SetPuk(pukCode.get(), pinCode.get()) == 0;
+    });
 }
 
 bool OvServiceSimCard::processEnablePin(bool enable, QString pin)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
-    if (!sim) {
-        WriteLog(QStringLiteral("OvServiceSimCard::EnablePin   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    const OvSecretCode code(pin);
-    return sim->EnablePin(enable, code.get()) == 0;
+    return withSim("EnablePin", [&](ISimSetting &sim) {
+        const OvSecretCode code(pin);
+        return sim.EnablePin(enable, code.get()) == 0;
+    });
 }
 
 bool OvServiceSimCard::processChangePin(QString oldPin, QString newPin)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
-    if (!sim) {
-        WriteLog(QStringLiteral("OvServiceSimCard::ChangePin   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    const OvSecretCode oldCode(oldPin);
-    const OvSecretCode newCode(newPin);
-    return sim->ChangePin(oldCode.get(), newCode.get()) == 0;
+    return withSim("ChangePin", [&](ISimSetting &sim) {
+        const OvSecretCode oldCode(oldPin);
+        const OvSecretCode newCode(newPin);
+        return sim.ChangePin(oldCode.get(), newCode.get()) == 0;
+    });
 }
 
 bool OvServiceSimCard::processCheckPinLockStatus()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
-    if (!sim) {
-        WriteLog(QStringLiteral("OvServiceSimCard::CheckPinLockStatus   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    bool enabled = false;
-    if (sim->CheckPinLockEnabled(enabled) != 0)
-        return false;
-    m_Bean.m_IsPinLockEnabled = enabled;
-    return true;
+    return withSim("CheckPinLockStatus", [&](ISimSetting &sim) {
+        bool enabled = false;
+        if (sim.CheckPinLockEnabled(enabled) != 0)
+            return false;
+        m_Bean.m_IsPinLockEnabled = enabled;
+        return true;
+    });
 }
 
 bool OvServiceSimCard::processCheckPinPukLeftTimes()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
-    if (!sim) {
-        WriteLog(QStringLiteral("OvServiceSimCard::CheckPinPukLeftTimes   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    return sim->GetPinPukLeftTimes(m_Bean.m_PinLeftTimes, m_Bean.m_PukLeftTimes) == 0;
+    return withSim("CheckPinPukLeftTimes", [&](ISimSetting &sim) {
+        return sim.GetPinPukLeftTimes(m_Bean.m_PinLeftTimes, m_Bean.m_PukLeftTimes) == 0;
+    });
 }
 
 bool OvServiceSimCard::processCheckLockNetLeftTimes()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
-    if (!sim) {
-        WriteLog(QStringLiteral("OvServiceSimCard::CheckLockNetLeftTimes   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    return sim->GetNetLockLeftTimes(m_Bean.m_LockNetLeftTimes) == 0;
+    return withSim("CheckLockNetLeftTimes", [&](ISimSetting &sim) {
+        return sim.GetNetLockLeftTimes(m_Bean.m_LockNetLeftTimes) == 0;
+    });
 }
 
 bool OvServiceSimCard::processSetPinAutoValid(bool enable)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
-    if (!sim) {
-        WriteLog(QStringLiteral("OvServiceSimCard::SetPinAutoValid   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    if (sim->SetZVPINState(enable) != 0)
-        return false;
-    m_Bean.m_IsPinAutoValid = enable;
-    m_Bean.EmitSimCardSignal(SIM_PIN_AUTO_VALID_STATE_CHANGED);
-    return true;
+    return withSim("SetPinAutoValid", [&](ISimSetting &sim) {
+        if (sim.SetZVPINState(enable) != 0)
+            return false;
+        m_Bean.m_IsPinAutoValid = enable;
+        m_Bean.EmitSimCardSignal(SIM_PIN_AUTO_VALID_STATE_CHANGED);
+        return true;
+    });
 }
 
 bool OvServiceSimCard::processGetPinAutoValid()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
-    if (!sim) {
-        WriteLog(QStringLiteral("OvServiceSimCard::GetPinAutoValid   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    int state = 0;
-    int other = 0;
-    if (sim->GetZVPINState(state, other) != 0)
-        return false;
-    m_Bean.m_IsPinAutoValid = state != 0;
-    return true;
+    return withSim("GetPinAutoValid", [&](ISimSetting &sim) {
+        int state = 0;
+        int other = 0;
+        if (sim.GetZVPINState(state, other) != 0)
+            return false;
+        m_Bean.m_IsPinAutoValid = state != 0;
+        return true;
+    });
 }
 
 bool OvServiceSimCard::processSetPinPwdToDev(QString pin)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
-    if (!sim) {
-        WriteLog(QStringLiteral("OvServiceSimCard::SetPinPwdToDev   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    const OvSecretCode code(pin);
-    const bool stored = sim->SetZPSWDCode(code.get()) == 0;
-    WriteLog(QStringLiteral("OvServiceSimCard::SetPinPwdToDev   zpswd=***"), Ov_LOG_DEBUG);
-    if (stored)
-        m_Bean.m_HasPinCodeInDevice = true;
-    return stored;
+    return withSim("SetPinPwdToDev", [&](ISimSetting &sim) {
+        const OvSecretCode code(pin);
+        const bool stored = sim.SetZPSWDCode(code.get()) == 0;
+        WriteLog(QStringLiteral("OvServiceSimCard::SetPinPwdToDev   zpswd=***"), Ov_LOG_DEBUG);
+        if (stored)
+            m_Bean.m_HasPinCodeInDevice = true;
+        return stored;
+    });
 }
 
 bool OvServiceSimCard::processGetPinPwdFromDev()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    if (!GetPreferedDevice()) {
-        WriteLog(QStringLiteral("OvServiceSimCard::GetPinPwdFromDev   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    return true;
+    // The code itself is never read back; only whether there is a device.
+    return withDevice("GetPinPwdFromDev", [](IAbstractDevice &) { return true; });
 }
 
 // ---------------------------------------------------------------- OTA check
@@ -500,18 +465,14 @@ bool OvServiceSimCard::processCheckSimOtaStatus()
 {
     // Runs on the OTA thread: it only reads the mode; what follows from it runs on the
     // GUI thread, where the services' state lives.
-    QMutexLocker lock(&m_Mutex);
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
-    if (!sim) {
-        WriteLog(QStringLiteral("OvServiceSimCard::CheckSimOtaStatus   no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    int mode = 0;
-    if (sim->GetSMSPPDownloadMode(&mode) != 0)
-        return false;
-    if (mode == 1)
-        QMetaObject::invokeMethod(this, &OvServiceSimCard::onDownloadModeOn, Qt::QueuedConnection);
-    return true;
+    return withSim("CheckSimOtaStatus", [&](ISimSetting &sim) {
+        int mode = 0;
+        if (sim.GetSMSPPDownloadMode(&mode) != 0)
+            return false;
+        if (mode == 1)
+            QMetaObject::invokeMethod(this, &OvServiceSimCard::onDownloadModeOn, Qt::QueuedConnection);
+        return true;
+    });
 }
 
 void OvServiceSimCard::onDownloadModeOn()

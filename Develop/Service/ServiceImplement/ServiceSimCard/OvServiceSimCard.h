@@ -54,6 +54,10 @@ private slots:
     void onDownloadModeOn();
 
 private:
+    // Run the operation under the service lock on the preferred device (its SIM
+    // functor); without a device a WARNING naming the operation and false.
+    template <class Op> bool withDevice(const char *operation, Op op);
+    template <class Op> bool withSim(const char *operation, Op op);
     ISimSetting *simFunctor(IAbstractDevice *device) const;
     ICardSetting *cardFunctor(IAbstractDevice *device) const;
     bool isPreferredDevice(const std::wstring &deviceName);
