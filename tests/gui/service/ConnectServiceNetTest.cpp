@@ -7,6 +7,7 @@
 #include "Interface/ISdkController.h"
 #include "OvConnectLogModel.h"
 #include "OvConnectTiming.h"
+#include "OvEvent.h"
 #include "OvServiceConnect.h"
 #include "OvServiceMain.h"
 #include "OvServiceMainBeanForUiRead.h"
@@ -296,6 +297,26 @@ TEST_F(ConnectServiceTest, RemovalWhileConnectedWritesTheRowAndStopsTheTimers)
     QTest::qWait(400);
     EXPECT_EQ(ticks.count(), 0) << "the connection-time timer is stopped";
     EXPECT_EQ(logRows(), 1);
+}
+
+TEST_F(ConnectServiceTest, SuspendWhileConnectedLogsAndHangsUp)
+{
+    start();
+    connectByButton();
+    pushTraffic(20000);
+    QSignalSpy states(bean(), &OvServiceConnectBeanForUiRead::signalConnectStatusChanged);
+    QSignalSpy gateway(bean(), &OvServiceConnectBeanForUiRead::signalGatewayConflict);
+    OvEvent suspend(QEvent::Type(OvEventType::SystemSuspend));
+    QCoreApplication::sendEvent(service(), &suspend);
+    EXPECT_EQ(logRows(), 1);
+    ASSERT_GE(states.count(), 2);
+    EXPECT_EQ(states.at(0).at(0).toInt(), CONNECT_STATE_DISCONNECTING);
+    EXPECT_EQ(states.at(1).at(0).toInt(), CONNECT_STATE_DISCONNECTED);
+    ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }));
+    EXPECT_EQ(logRows(), 1);
+
+    service()->DoCallback(KIV_RAX_CALLBACK_DEVICE_GATEWAY_CONFLICT, L"/dev/atttyUSB0");
+    EXPECT_EQ(gateway.count(), 1);
 }
 
 TEST_F(ConnectServiceTest, DataLimitSharesReachTheConfiguredPercentAndNinetyPercent)
