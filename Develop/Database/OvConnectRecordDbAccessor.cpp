@@ -11,16 +11,25 @@ namespace {
 const QStringList kColumns = {"ID",       "ProfileName", "ApnAddress",  "DialNumber",   "UserName",
                               "RxInByte", "TxInByte",    "ConnectTime", "LocalAddress", "Duration"};
 
-const QString kRangeQuery = QStringLiteral(
-    "select * from ConnectLog where ConnectTime>? and ConnectTime<? order by ConnectTime DESC");
-
 } // namespace
 
 OvConnectRecordDbAccessor::OvConnectRecordDbAccessor(const QString &databaseName)
-    : OvDbSqliteBase(QStringLiteral("ConnectLog"), databaseName)
+    : OvConnectRecordDbAccessor(QStringLiteral("ConnectLog"), kColumns, databaseName)
+{
+}
+
+OvConnectRecordDbAccessor::OvConnectRecordDbAccessor(const QString &tableName, const QStringList &columns,
+                                                     const QString &databaseName)
+    : OvDbSqliteBase(tableName, databaseName)
 {
     if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kColumns));
+        CreateTable(CreateStatement(m_TableName, columns));
+}
+
+QString OvConnectRecordDbAccessor::rangeQuery() const
+{
+    return QStringLiteral("select * from %1 where ConnectTime>? and ConnectTime<? order by ConnectTime DESC")
+        .arg(m_TableName);
 }
 
 QString OvConnectRecordDbAccessor::GetFieldName(int field)
@@ -72,7 +81,7 @@ int OvConnectRecordDbAccessor::getLatestRecord()
 quint64 OvConnectRecordDbAccessor::sumFromDate(const QString &column, const QDate &date)
 {
     QVector<QSqlRecord> rows;
-    if (!ExecuteDQL(QStringLiteral("select ConnectTime,%1 from ConnectLog").arg(column), rows))
+    if (!ExecuteDQL(QStringLiteral("select ConnectTime,%1 from %2").arg(column, m_TableName), rows))
         return 0;
     quint64 sum = 0;
     for (const QSqlRecord &row : std::as_const(rows)) {
@@ -111,7 +120,7 @@ quint64 OvConnectRecordDbAccessor::GetTotalDataFromDate(const QDate &date)
 quint64 OvConnectRecordDbAccessor::sumColumns(const QStringList &columns)
 {
     QVector<QSqlRecord> rows;
-    if (!ExecuteDQL(QStringLiteral("select %1 from ConnectLog").arg(columns.join(QLatin1Char(','))), rows))
+    if (!ExecuteDQL(QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), m_TableName), rows))
         return 0;
     quint64 sum = 0;
     for (const QSqlRecord &row : std::as_const(rows)) {
@@ -134,8 +143,8 @@ quint64 OvConnectRecordDbAccessor::GetTotalData()
 quint64 OvConnectRecordDbAccessor::walkBackward(const QStringList &amountColumns, unsigned n, const QDate &today)
 {
     QVector<QSqlRecord> rows;
-    if (!ExecuteDQL(QStringLiteral("select ConnectTime,%1 from ConnectLog order by ID")
-                        .arg(amountColumns.join(QLatin1Char(','))),
+    if (!ExecuteDQL(QStringLiteral("select ConnectTime,%1 from %2 order by ID")
+                        .arg(amountColumns.join(QLatin1Char(',')), m_TableName),
                     rows))
         return 0;
     QVector<OvConnectCycle::DatedAmount> dated;
@@ -200,7 +209,7 @@ quint64 OvConnectRecordDbAccessor::GetTotalDataFromMonthDay(int markMonthDay, co
 QMap<int, OvDbItemBase *> OvConnectRecordDbAccessor::LoadItemFromDateToDate(const QDateTime &from,
                                                                            const QDateTime &to)
 {
-    return RunDqlForMap(kRangeQuery, {OvDbText::DateTime(from), OvDbText::DateTime(to)});
+    return RunDqlForMap(rangeQuery(), {OvDbText::DateTime(from), OvDbText::DateTime(to)});
 }
 
 QMap<int, OvDbItemBase *> OvConnectRecordDbAccessor::LoadItemAccordingToDay(const QDateTime &from,
@@ -208,7 +217,7 @@ QMap<int, OvDbItemBase *> OvConnectRecordDbAccessor::LoadItemAccordingToDay(cons
 {
     QMap<int, OvDbItemBase *> result;
     const QList<OvDbItemBase *> newestFirst =
-        RunDqlForList(kRangeQuery, {OvDbText::DateTime(from), OvDbText::DateTime(to)});
+        RunDqlForList(rangeQuery(), {OvDbText::DateTime(from), OvDbText::DateTime(to)});
     QMap<QDate, OvConnectRecord *> dayRows;
     for (OvDbItemBase *item : newestFirst) {
         auto *row = static_cast<OvConnectRecord *>(item);

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringList>
 
 enum FieldID_ConnectLog {
     ConnectLog_ID = 0,
@@ -59,7 +60,13 @@ public:
     // received and sent bytes.
     QMap<int, OvDbItemBase *> LoadItemAccordingToDay(const QDateTime &from, const QDateTime &to);
 
+protected:
+    // A table of the same shape under another name (its totals read the columns
+    // RxInByte, TxInByte, ConnectTime and Duration by name).
+    OvConnectRecordDbAccessor(const QString &tableName, const QStringList &columns, const QString &databaseName);
+
 private:
+    QString rangeQuery() const;
     quint64 sumFromDate(const QString &column, const QDate &date);
     quint64 sumColumns(const QStringList &columns);
     quint64 walkBackward(const QStringList &amountColumns, unsigned n, const QDate &today);

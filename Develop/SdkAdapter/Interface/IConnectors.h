@@ -6,7 +6,7 @@
 #include "Interface/IRaxComponent.h"
 
 // Connection states: 1 disconnected, 2 connected, 3 connecting, 4 disconnecting.
-enum DATA_CONNECT_STATE {
+enum RAS_CONNECT_STATE {
     DATA_CONNECT_DISCONNECTED = 1,
     DATA_CONNECT_CONNECTED = 2,
     DATA_CONNECT_CONNECTING = 3,

@@ -1,7 +1,408 @@
-// Answers of the stand-in: nothing is available yet.
+// The connection service's frame: construction, the adapter events it listens to,
+// the state machine with its retry, reconnect and connection-time timers,
+// auto-connect and suspend.
 #include "OvServiceConnect.h"
 
-int OvServiceConnect::readDefaultApn()
+#include "Interface/IAbstractDevice.h"
+#include "OvApnDbAccessor.h"
+#include "OvConnectRecordDbAccessor.h"
+#include "OvConnectRules.h"
+#include "OvConnectTiming.h"
+#include "OvEvent.h"
+#include "OvFunctionConfig.h"
+#include "OvServiceConnectThread.h"
+#include "OvServiceManager.h"
+#include "OvServiceNetworkBeanForUiRead.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSystemSettingBeanForUiRead.h"
+#include "OvServiceSystemSettingInterface.h"
+#include "OvServiceUpdateInterface.h"
+
+#include <QTimerEvent>
+
+namespace {
+
+const QString kDbName = QStringLiteral("OvDb");
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+constexpr std::initializer_list<KIV_RAX_CALLBACK> kConnectEvents = {
+    KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY,
+    KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED,
+    KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED_IPV6,
+    KIV_RAX_CALLBACK_DEVICE_GATEWAY_CONFLICT,
+};
+
+OvServiceSystemSettingBeanForUiRead *settingBean()
 {
-    return -1;
+    return static_cast<OvServiceSystemSettingBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSystemSetting));
+}
+
+}  // namespace
+
+OvServiceConnect::OvServiceConnect()
+    : m_ApnDbAccessor(kDbName),
+      m_ConnectLogDbAccessor(kDbName),
+      m_ConnectThread(new OvServiceConnectThread(this)),
+      m_RecordStartTime(QDateTime::fromString(QStringLiteral("1980-01-01 00:00:00"), kTimeFormat)),
+      m_RecordEndTime(QDateTime::fromString(QStringLiteral("2050-12-12 23:59:59"), kTimeFormat))
+{
+}
+
+OvServiceConnect::~OvServiceConnect()
+{
+    m_ConnectThread->stopAndJoin();
+}
+
+OvServiceBeanBase *OvServiceConnect::GetBeanForUiRead() const
+{
+    return &m_Bean;
+}
+
+QString OvServiceConnect::config(const QString &section, const QString &key, const QString &fallback) const
+{
+    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, fallback);
+}
+
+void OvServiceConnect::writeConfig(const QString &section, const QString &key, const QString &value)
+{
+    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(section, key, value);
+}
+
+bool OvServiceConnect::Init()
+{
+    OV_SERVICE_TRACE;
+    AddCallBacks(kConnectEvents);
+    readApnFromConfigFile();
+    processReadRecordFromDateToDate(m_RecordStartTime, m_RecordEndTime);
+    m_Bean.m_AutoConnectTimes =
+        OvConnectRules::ConfigInt(config(QStringLiteral("BasicConfig"), QStringLiteral("AutoConnectTimes"), QStringLiteral("5")));
+    if (auto *sim = qobject_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard)))
+        connect(sim, &OvServiceSimCardBeanForUiRead::signalApnAutoMatched, this,
+                &OvServiceConnect::slotOnApnAutoMatched, Qt::UniqueConnection);
+    if (auto *network = qobject_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork)))
+        connect(network, &OvServiceBeanBase::signalStatusChanged, this, &OvServiceConnect::slotOnNetworkInfoChanged,
+                Qt::UniqueConnection);
+    return true;
+}
+
+bool OvServiceConnect::Deinit()
+{
+    OV_SERVICE_TRACE;
+    RemoveCallBacks(kConnectEvents);
+    // The program is ending: the polling thread must not outlive the objects it calls.
+    m_ConnectThread->stopAndJoin();
+    killTimerId(m_AutoConnectTimerId);
+    killTimerId(m_ReconnectTimerId);
+    killTimerId(m_ConnectTimeTimerId);
+    return true;
+}
+
+void OvServiceConnect::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
+{
+    switch (id) {
+    case KIV_RAX_CALLBACK_CONTROLLER_REMOVED:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED: onDeviceRemoved(); break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY: onDeviceReady(); break;
+    case KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED:
+    case KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED_IPV6: onConnectStateChanged(); break;
+    case KIV_RAX_CALLBACK_DEVICE_GATEWAY_CONFLICT: m_Bean.EmitConnectSignal(CONNECT_SIGNAL_GATEWAY_CONFLICT); break;
+    default: OV_WRITE_NOT_IMPLEMENT(QString::number(int(id))); break;
+    }
+}
+
+void OvServiceConnect::onDeviceReady()
+{
+    initDataService();
+    processSetApnToFirmware(
+        OvConnectRules::ConfigInt(config(QStringLiteral("PublicConfig"), QStringLiteral("DefaultApnId"), QStringLiteral("-1"))));
+}
+
+void OvServiceConnect::onDeviceRemoved()
+{
+    m_ConnectThread->stop();
+    // A connection that was up when the modem went: its row is written from the last
+    // snapshot, since the modem can no longer be asked.
+    const bool wasUp = m_Bean.m_ConnectState == CONNECT_STATE_CONNECTED ||
+                       (m_Bean.m_ConnectState == CONNECT_STATE_DISCONNECTING &&
+                        m_Bean.m_PreConnectState == CONNECT_STATE_CONNECTED);
+    if (wasUp && !m_IsConnectLogSaved) {
+        DataServiceInfo last;
+        {
+            QMutexLocker lock(&m_DataServiceInfoMutex);
+            last = m_DataServiceInfo;
+        }
+        if (m_ConnectElapsedTimer.isValid())
+            m_Bean.m_ConnectionInfo.m_DurationInMS = quint64(m_ConnectElapsedTimer.elapsed());
+        writeConnectLog(last);
+    }
+    m_ConnectElapsedTimer.invalidate();
+    m_Bean.ClearStatus();
+    m_Bean.EmitSignalStatusChanged();
+    m_IsDataServiceInited = false;
+    m_IsConnectLogSaved = false;
+    m_IsUserCancelConnecting = false;
+    m_AutoConnectCount = 0;
+    killTimerId(m_ReconnectTimerId);
+    killTimerId(m_AutoConnectTimerId);
+    killTimerId(m_ConnectTimeTimerId);
+    setHasTriedAutoConnect(false);
+    QMutexLocker lock(&m_DataServiceInfoMutex);
+    m_DataServiceInfo = DataServiceInfo();
+}
+
+bool OvServiceConnect::processRasAction()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    if (!GetPreferedDevice())
+        return false;
+    if (m_Bean.m_ConnectState == CONNECT_STATE_CONNECTING) {
+        // A cancel: the end that follows is the user's, neither a failure nor a
+        // reason to dial again.
+        m_IsUserCancelConnecting = true;
+        m_Bean.m_IsUserManualDisconnect = true;
+    }
+    const DATA_CONNECT_STATE ds = getCurDeviceConnectionState(m_Bean.m_CurrentApn.getPdpType());
+    WriteLog(QStringLiteral("****************OvServiceConnect::processRasAction Call:********"), Ov_LOG_DEBUG);
+    const QString name = OvConnectRules::StateName(ds);
+    if (!name.isEmpty())
+        WriteLog(QStringLiteral("***OvServiceConnect::doConnectionStatusAction:%1***").arg(name), Ov_LOG_DEBUG);
+    switch (ds) {
+    case CONNECT_STATE_DISCONNECTED:
+        // A cancel whose end the modem has reported but the state machine has not
+        // seen yet: the press never becomes a new dial.
+        if (m_IsUserCancelConnecting)
+            return true;
+        m_IsConnectLogSaved = false;
+        m_Bean.m_BackupConnectionInfo = ConnectionDataItem();
+        if (!rasConnect())
+            return false;
+        m_Bean.m_ConnectState = CONNECT_STATE_CONNECTING;
+        m_Bean.EmitSignalConnectStatusChanged(CONNECT_STATE_CONNECTING);
+        if (!hasTriedAutoConnect())
+            setHasTriedAutoConnect(true);
+        return true;
+    case CONNECT_STATE_CONNECTED: return disconnectConnected();
+    case CONNECT_STATE_CONNECTING:
+        m_Bean.EmitSignalConnectStatusChanged(CONNECT_STATE_DISCONNECTING);
+        return rasDisconnect();
+    case CONNECT_STATE_DISCONNECTING: return true;
+    default: return false;
+    }
+}
+
+bool OvServiceConnect::disconnectConnected()
+{
+    saveConnectLog();
+    m_Bean.EmitSignalConnectStatusChanged(CONNECT_STATE_DISCONNECTING);
+    return rasDisconnect();
+}
+
+bool OvServiceConnect::processAutoConnect()
+{
+    OV_SERVICE_TRACE;
+    ++m_AutoConnectCount;
+    rasConnect();
+    return true;
+}
+
+bool OvServiceConnect::setIsUserManulDisconnect(bool manual)
+{
+    m_Bean.m_IsUserManualDisconnect = manual;
+    return true;
+}
+
+bool OvServiceConnect::isConnectedFailedWithDeviceState(DATA_CONNECT_STATE s) const
+{
+    const bool wasConnecting =
+        m_Bean.m_ConnectState == CONNECT_STATE_CONNECTING ||
+        (m_Bean.m_ConnectState == CONNECT_STATE_DISCONNECTING && m_Bean.m_PreConnectState == CONNECT_STATE_CONNECTING);
+    return wasConnecting && s == CONNECT_STATE_DISCONNECTED && !m_IsUserCancelConnecting;
+}
+
+bool OvServiceConnect::isSaveLogWithDeviceState(DATA_CONNECT_STATE s) const
+{
+    return m_Bean.m_ConnectState == CONNECT_STATE_CONNECTED &&
+           (s == CONNECT_STATE_DISCONNECTED || s == CONNECT_STATE_DISCONNECTING);
+}
+
+void OvServiceConnect::onConnectStateChanged()
+{
+    if (!GetPreferedDevice())
+        return;
+    const PDP_Type pdp = m_Bean.m_CurrentApn.getPdpType();
+    const DATA_CONNECT_STATE s = getCurDeviceConnectionState(pdp);
+    if (pdp == PDP_Type_IPV4V6)
+        dealWithV4V6ConnectedInfo();
+    if (s == m_Bean.m_ConnectState)
+        return;
+    if ((s == CONNECT_STATE_CONNECTED || s == CONNECT_STATE_CONNECTING) &&
+        m_Bean.m_ConnectState == CONNECT_STATE_DISCONNECTING) {
+        WriteLog(QStringLiteral("OvServiceConnect::connectStateChangeByState prevState=%1 currState=%2")
+                     .arg(int(CONNECT_STATE_DISCONNECTING))
+                     .arg(int(s)),
+                 Ov_LOG_DEBUG);
+        if (pdp == PDP_Type_IPV4V6)
+            WriteLog(QStringLiteral("OvServiceConnect::dealWithV4V6ConnectedInfo :v4 = %1;v6 = %2")
+                         .arg(int(m_Bean.m_Ipv4DeviceState))
+                         .arg(int(m_Bean.m_Ipv6DeviceState)),
+                     Ov_LOG_DEBUG);
+    }
+    if (isConnectedFailedWithDeviceState(s)) {
+        m_Bean.m_ConnectErrorCode = connector() ? connector()->GetConnectionErrorCode() : 0;
+        m_Bean.m_ConnectState = CONNECT_STATE_DISCONNECTED;
+        m_Bean.EmitConnectSignal(CONNECT_SIGNAL_CONNECT_FAILED);
+        restartTimer(m_AutoConnectTimerId, OvConnectTiming::Get().retryMs);
+        enterState(CONNECT_STATE_DISCONNECTED);
+        return;
+    }
+    if (isSaveLogWithDeviceState(s))
+        saveConnectLog();
+    m_Bean.m_PreConnectState = m_Bean.m_ConnectState;
+    // A cancel stays in force until the connection attempt has ended, so an end seen
+    // as DISCONNECTING then DISCONNECTED is still the user's.
+    if (s != CONNECT_STATE_DISCONNECTING)
+        m_IsUserCancelConnecting = false;
+    m_Bean.m_ConnectState = s;
+    m_Bean.EmitSignalConnectStatusChanged(s);
+    enterState(s);
+}
+
+void OvServiceConnect::enterState(DATA_CONNECT_STATE state)
+{
+    const OvConnectTiming timing = OvConnectTiming::Get();
+    switch (state) {
+    case CONNECT_STATE_CONNECTED:
+        m_Bean.m_ConnectStartTime = QDateTime::currentDateTime();
+        m_ConnectElapsedTimer.start();
+        restartTimer(m_ConnectTimeTimerId, timing.connectTimeMs);
+        m_AutoConnectCount = 0;
+        m_ConnectThread->setInterval(timing.pollMs);
+        m_ConnectThread->startPolling();
+        setInitDisconnectTimeAsConnectTime();
+        break;
+    case CONNECT_STATE_DISCONNECTING:
+        m_ConnectElapsedTimer.invalidate();
+        killTimerId(m_ConnectTimeTimerId);
+        break;
+    case CONNECT_STATE_DISCONNECTED:
+        setDisconnectTime();
+        restartTimer(m_ReconnectTimerId, timing.reconnectMs);
+        killTimerId(m_ConnectTimeTimerId);
+        m_ConnectElapsedTimer.invalidate();
+        m_ConnectThread->stop();
+        m_IsConnectLogSaved = false;
+        if (OvConnectRules::ConfigFlag(config(QStringLiteral("UpdateConfig"), QStringLiteral("EnableUpdate"), QStringLiteral("0")))) {
+            if (auto *update = dynamic_cast<OvServiceUpdateInterface *>(
+                    OvServiceManager::GetInstance()->GetServiceModule(ServiceUpdate)))
+                update->postDataDiconnectInfoToKovilso();
+        }
+        break;
+    default: break;
+    }
+}
+
+void OvServiceConnect::restartTimer(int &id, int intervalMs)
+{
+    killTimerId(id);
+    id = startTimer(intervalMs);
+}
+
+void OvServiceConnect::killTimerId(int &id)
+{
+    if (id != 0)
+        killTimer(id);
+    id = 0;
+}
+
+void OvServiceConnect::timerEvent(QTimerEvent *event)
+{
+    const int id = event->timerId();
+    if (id == m_AutoConnectTimerId) {
+        if (checkAutoConnectFactor() && m_AutoConnectCount < m_Bean.m_AutoConnectTimes)
+            m_Bean.EmitAutoConnectSignal();
+        killTimerId(m_AutoConnectTimerId);
+    } else if (id == m_ReconnectTimerId) {
+        if (checkAutoReconnectFactor() && m_AutoConnectCount < m_Bean.m_AutoConnectTimes) {
+            killTimerId(m_ReconnectTimerId);
+            m_Bean.EmitAutoConnectSignal();
+        }
+    } else if (id == m_ConnectTimeTimerId) {
+        const quint64 elapsed = m_ConnectElapsedTimer.isValid() ? quint64(m_ConnectElapsedTimer.elapsed()) : 0;
+        m_Bean.m_ConnectionInfo.m_DurationInMS = elapsed;
+        m_Bean.m_BackupConnectionInfo.m_DurationInMS = elapsed;
+        m_Bean.EmitConnectSignal(CONNECT_SIGNAL_TIME_CHANGED);
+    } else {
+        killTimer(id);  // a timer replaced since it was started
+    }
+}
+
+bool OvServiceConnect::getCurrentNetWorkService()
+{
+    auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    if (!network || network->m_ServiceType < 2)
+        return false;
+    IRasConnector *ras = connector();
+    return ras && ras->GetConnectionState() == CONNECT_STATE_DISCONNECTED &&
+           m_Bean.m_ConnectState == CONNECT_STATE_DISCONNECTED;
+}
+
+bool OvServiceConnect::checkAutoConnectFactor()
+{
+    const auto *setting = settingBean();
+    return setting && setting->m_IsAutoConnect && getCurrentPortState() && getCurrentNetWorkService();
+}
+
+bool OvServiceConnect::checkAutoReconnectFactor()
+{
+    const auto *setting = settingBean();
+    return setting && setting->m_IsAutoReconnect && !m_Bean.m_IsUserManualDisconnect && getCurrentPortState() &&
+           getCurrentNetWorkService();
+}
+
+bool OvServiceConnect::hasTriedAutoConnect() const
+{
+    const auto *setting = settingBean();
+    return setting && setting->m_HasTriedAutoConnect;
+}
+
+void OvServiceConnect::setHasTriedAutoConnect(bool tried)
+{
+    if (auto *setting = dynamic_cast<OvServiceSystemSettingInterface *>(
+            OvServiceManager::GetInstance()->GetServiceModule(ServiceSystemSetting)))
+        setting->setHasTriedAutoConnect(tried);
+}
+
+void OvServiceConnect::slotOnNetworkInfoChanged()
+{
+    if (checkAutoConnectFactor() && !hasTriedAutoConnect()) {
+        m_Bean.EmitAutoConnectSignal();
+        setHasTriedAutoConnect(true);
+    }
+}
+
+void OvServiceConnect::onSystemSuspend()
+{
+    if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTED)
+        return;
+    if (disconnectConnected())
+        m_Bean.EmitSignalConnectStatusChanged(CONNECT_STATE_DISCONNECTED);
+}
+
+void OvServiceConnect::customEvent(QEvent *event)
+{
+    switch (int(event->type())) {
+    case OvEventType::ConnectionStatsChanged:
+        OnConnectStatisticsChanged();
+        event->accept();
+        break;
+    case OvEventType::SystemSuspend:
+        onSystemSuspend();
+        event->accept();
+        break;
+    case OvEventType::SystemResume: event->accept(); break;
+    default: OvServiceRasInterface::customEvent(event); break;
+    }
 }

@@ -1,11 +1,165 @@
 #pragma once
-// Stand-in for the connection service until it is built.
+// The connection service (service 4): dials and hangs up through the adapter's data
+// connector, follows the connection-state events through its state machine with the
+// retry, reconnect and connection-time timers and auto-connect, polls the live
+// statistics, writes one connection-log row per finished connection, accounts data
+// against the user's limit and keeps the APN profiles. Runs on the GUI thread; its
+// polling thread only fetches snapshots.
+#include "Interface/IConnectors.h"
+#include "OvApnDbAccessor.h"
+#include "OvConnectRecordDbAccessor.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceRasInterface.h"
-#include "OvServicePlaceholder.h"
 
-class OvServiceConnect : public OvServicePlaceholder<OvServiceRasInterface, OvServiceConnectBeanForUiRead> {
+#include <QElapsedTimer>
+#include <QMutex>
+
+class OvServiceConnectThread;
+struct ConnectSetParameter;
+
+class OvServiceConnect : public OvServiceRasInterface {
     Q_OBJECT
 public:
-    int readDefaultApn() override;
+    OvServiceConnect();
+    ~OvServiceConnect() override;
+
+    OvServiceBeanBase *GetBeanForUiRead() const override;
+    bool Init() override;
+    bool Deinit() override;
+    void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
+
+    bool processRasAction() override;
+    bool processDeleteRecord(const QVector<int> &ids) override;
+    bool processDeleteAllRecord() override;
+    bool processGetRecordsTotalData() override;
+    bool processGetRecordsTotalTime() override;
+    bool processAddApn(OvApnRecord &record) override;
+    bool processEditApn(int id, OvApnRecord record) override;
+    bool processDelApn(int id) override;
+    bool processDelMoreApn(const QVector<int> &ids) override;
+    bool processSetDefaultApn(int id) override;
+    bool processSetApnToFirmware(int id) override;
+    bool processGetDefaultApn() override;
+    bool processGetConnectionInfo() override;
+    bool processReadAllRecord() override;
+    bool processGetCurCycTotalDataAndTime() override;
+    bool processGetIsLimitControl() override;
+    bool processGetDataLimitInfo() override;
+    bool processSetDataLimitInfo(ConnectDataLimitControl control) override;
+    bool processGetTotalDataByLimitInfo() override;
+    bool processGetLimitDataByLimitInfo() override;
+    bool processGetLimitWarnType() override;
+    bool processGetHasPercentWarned() override;
+    bool processSetHasPercentWarned(ConnectDataLimitControl control) override;
+    bool processAutoConnect() override;
+    bool getDataConnectType() override;
+    bool setDataConnectType(int type) override;
+    bool processSetLastResetRecordTime(const QString &text) override;
+    bool processGetNewApnName() override;
+    bool processReadRecordFromDateToDate(QDateTime from, QDateTime to) override;
+    bool processDeleteRecordsFromDateToDate() override;
+    bool processDelPreSimApnMatchedInfo() override;
+    bool processGetLimitType() override;
+    bool setIsUserManulDisconnect(bool manual) override;
+    bool processIPV4V6ConnectWithOneFailed(bool ipv4) override;
+    bool processResetDefaultApnSettings() override;
+    bool processSearchApnRecord(const QString &name) override;
+    bool processReadRecordAccordingToDay(QDateTime from, QDateTime to) override;
+    bool setShowingConnectedDisplay(const bool &show) override;
+    bool getCurrentPortState() override;
+    bool getTotalDataFromDate(QDate date) override;
+    bool readDefaultApn() override;
+    OvDbItemBase *processGetConnectLog(int id) override;
+    virtual bool processSetApn2ToFirmware(int id);
+    virtual void readApnFromConfigFile();
+
+public slots:
+    void slotOnApnAutoMatched();
+    void slotOnNetworkInfoChanged();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void customEvent(QEvent *event) override;
+
+private:
+    // Frame and state machine.
+    void onDeviceReady();
+    void onDeviceRemoved();
+    void onConnectStateChanged();
+    void enterState(DATA_CONNECT_STATE state);
+    bool isConnectedFailedWithDeviceState(DATA_CONNECT_STATE state) const;
+    bool isSaveLogWithDeviceState(DATA_CONNECT_STATE state) const;
+    bool disconnectConnected();
+    void onSystemSuspend();
+    bool checkAutoConnectFactor();
+    bool checkAutoReconnectFactor();
+    bool getCurrentNetWorkService();
+    bool hasTriedAutoConnect() const;
+    void setHasTriedAutoConnect(bool tried);
+    // Kills the timer held in `id` (when any) and starts a new one in its place.
+    void restartTimer(int &id, int intervalMs);
+    void killTimerId(int &id);
+
+    // Dialling.
+    IRasConnector *connector();
+    void initDataService();
+    int getConnectType() const;
+    RasConnectParameter rasParameter(PDP_Type pdp) const;
+    bool doRasConnectForV4(PDP_Type pdp, IRasConnector &connector);
+    bool doRasConnectForV6(IRasConnector &connector);
+    bool rasConnect();
+    bool rasDisconnect();
+    DATA_CONNECT_STATE getCurDeviceConnectionState(PDP_Type pdp);
+    DATA_CONNECT_STATE getCurDeviceConnectionStateWhenIPV4V6();
+    void dealWithV4V6ConnectedInfo();
+    bool onlyDailV6WhenV4V6() const;
+
+    // Records and statistics.
+    void OnConnectStatisticsChanged();
+    void getConnectionInfo(const DataServiceInfo &info);
+    void getBackupConnectionInfo(const DataServiceInfo &info);
+    void saveConnectLog();
+    void writeConnectLog(const DataServiceInfo &info);
+    bool getLastResetRecordTime();
+    void setDisconnectTime();
+    void setInitDisconnectTimeAsConnectTime();
+
+    // Data limit.
+    void getLimitAccumulateType();
+    void getLimitTypeAndData();
+    void getTotalDataByDate();
+    void getCycDataFromWeekDay(int day);
+    void getCycDataFromMonthDay(int day);
+    void getCurCycTotalData();
+    void getCycDurationTime();
+    void updateSessionAmount(const DataServiceInfo &info);
+
+    // APN profiles.
+    void clearApnMap();
+    bool readAllApn();
+    QString getNewApnName();
+    void addDefaultApnToDb(const QVector<QStringList> &rows);
+    void formApnRecord(OvApnRecord &record, const QStringList &row);
+    bool writeApnToFirmware(int id, bool second);
+    ConnectSetParameter apnParameter(int id, bool second);
+
+    QString config(const QString &section, const QString &key, const QString &fallback) const;
+    void writeConfig(const QString &section, const QString &key, const QString &value);
+
+    mutable OvServiceConnectBeanForUiRead m_Bean;
+    OvApnDbAccessor m_ApnDbAccessor;
+    OvConnectRecordDbAccessor m_ConnectLogDbAccessor;
+    bool m_IsDataServiceInited = false;
+    bool m_IsUserCancelConnecting = false;
+    bool m_IsConnectLogSaved = false;
+    OvServiceConnectThread *m_ConnectThread;
+    int m_AutoConnectCount = 0;
+    int m_AutoConnectTimerId = 0;
+    int m_ReconnectTimerId = 0;
+    int m_ConnectTimeTimerId = 0;
+    QElapsedTimer m_ConnectElapsedTimer;
+    QDateTime m_RecordStartTime;
+    QDateTime m_RecordEndTime;
+    DataServiceInfo m_DataServiceInfo;
+    QMutex m_DataServiceInfoMutex;
 };

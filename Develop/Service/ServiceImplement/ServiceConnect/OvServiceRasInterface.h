@@ -1,12 +1,65 @@
 #pragma once
-// What forms and other services may ask of the connection service.
+// What forms and other services may ask of the connection service (service 4). Every
+// operation runs on the caller's thread and returns at once; results are read from
+// the read-bean afterwards.
+#include "OvApnRecord.h"
+#include "OvConnectionTypes.h"
+#include "OvDbItemBase.h"
 #include "OvServiceBase.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QVector>
 
 class OvServiceRasInterface : public OvServiceBase {
     Q_OBJECT
 public:
-    // Reads the default APN profiles of "OvConfig.xml" into the local APN table.
-    virtual int readDefaultApn() = 0;
+    // The connect button: connect, disconnect or cancel by the present state.
+    virtual bool processRasAction() = 0;
+    virtual bool processDeleteRecord(const QVector<int> &ids) = 0;
+    virtual bool processDeleteAllRecord() = 0;
+    virtual bool processGetRecordsTotalData() = 0;
+    virtual bool processGetRecordsTotalTime() = 0;
+    virtual bool processAddApn(OvApnRecord &record) = 0;
+    virtual bool processEditApn(int id, OvApnRecord record) = 0;
+    virtual bool processDelApn(int id) = 0;
+    virtual bool processDelMoreApn(const QVector<int> &ids) = 0;
+    virtual bool processSetDefaultApn(int id) = 0;
+    virtual bool processSetApnToFirmware(int id) = 0;
+    virtual bool processGetDefaultApn() = 0;
+    // Polling thread: takes a fresh statistics snapshot and posts event 1976.
+    virtual bool processGetConnectionInfo() = 0;
+    virtual bool processReadAllRecord() = 0;
+    virtual bool processGetCurCycTotalDataAndTime() = 0;
+    virtual bool processGetIsLimitControl() = 0;
+    virtual bool processGetDataLimitInfo() = 0;
+    virtual bool processSetDataLimitInfo(ConnectDataLimitControl control) = 0;
+    virtual bool processGetTotalDataByLimitInfo() = 0;
+    virtual bool processGetLimitDataByLimitInfo() = 0;
+    virtual bool processGetLimitWarnType() = 0;
+    virtual bool processGetHasPercentWarned() = 0;
+    virtual bool processSetHasPercentWarned(ConnectDataLimitControl control) = 0;
+    virtual bool processAutoConnect() = 0;
+    virtual bool getDataConnectType() = 0;
+    virtual bool setDataConnectType(int type) = 0;
+    virtual bool processSetLastResetRecordTime(const QString &text) = 0;
+    virtual bool processGetNewApnName() = 0;
+    virtual bool processReadRecordFromDateToDate(QDateTime from, QDateTime to) = 0;
+    virtual bool processDeleteRecordsFromDateToDate() = 0;
+    virtual bool processDelPreSimApnMatchedInfo() = 0;
+    virtual bool processGetLimitType() = 0;
+    virtual bool setIsUserManulDisconnect(bool manual) = 0;
+    // Dials one family again after the other failed: true IPv4, false IPv6.
+    virtual bool processIPV4V6ConnectWithOneFailed(bool ipv4) = 0;
+    virtual bool processResetDefaultApnSettings() = 0;
+    virtual bool processSearchApnRecord(const QString &name) = 0;
+    virtual bool processReadRecordAccordingToDay(QDateTime from, QDateTime to) = 0;
+    virtual bool setShowingConnectedDisplay(const bool &show) = 0;
+    virtual bool getCurrentPortState() = 0;
+    virtual bool getTotalDataFromDate(QDate date) = 0;
+    // Adds the preset APN profiles of "OvConfig.xml" to the local APN table.
+    virtual bool readDefaultApn() = 0;
+    // One connection-log row by ID, or null; the caller deletes it.
+    virtual OvDbItemBase *processGetConnectLog(int id) = 0;
 };

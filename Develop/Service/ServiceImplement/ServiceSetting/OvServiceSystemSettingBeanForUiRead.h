@@ -4,4 +4,10 @@
 
 class OvServiceSystemSettingBeanForUiRead : public OvServiceBeanBase {
     Q_OBJECT
+public:
+    // "BasicConfig"/"isAutoConnect" and "isAutoReonnect" as last read.
+    bool m_IsAutoConnect = false;
+    bool m_IsAutoReconnect = false;
+    // Whether auto-connect was offered for the current modem; kept only in memory.
+    bool m_HasTriedAutoConnect = false;
 };

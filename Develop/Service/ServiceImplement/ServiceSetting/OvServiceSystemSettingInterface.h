@@ -7,4 +7,6 @@
 class OvServiceSystemSettingInterface : public OvServiceBase {
     Q_OBJECT
 public:
+    // Records whether auto-connect has been offered for the current modem.
+    virtual bool setHasTriedAutoConnect(bool tried) = 0;
 };

@@ -11,3 +11,8 @@ bool OvServiceUpdate::needUPdateByCheakVersionInFirmware(const QString &uiVersio
     Q_UNUSED(uiVersion);
     return false;
 }
+
+bool OvServiceUpdate::postDataDiconnectInfoToKovilso()
+{
+    return false;
+}

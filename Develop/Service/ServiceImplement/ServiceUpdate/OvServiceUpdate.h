@@ -9,4 +9,5 @@ class OvServiceUpdate : public OvServicePlaceholder<OvServiceUpdateInterface, Ov
 public:
     bool closeKovilso() override;
     bool needUPdateByCheakVersionInFirmware(const QString &uiVersion) override;
+    bool postDataDiconnectInfoToKovilso() override;
 };

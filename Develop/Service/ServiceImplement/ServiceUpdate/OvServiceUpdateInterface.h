@@ -11,4 +11,6 @@ public:
     virtual bool closeKovilso() = 0;
     // Compares the UI version kept in the modem's firmware with the program's own.
     virtual bool needUPdateByCheakVersionInFirmware(const QString &uiVersion) = 0;
+    // Tells the updater that the data connection went down.
+    virtual bool postDataDiconnectInfoToKovilso() = 0;
 };

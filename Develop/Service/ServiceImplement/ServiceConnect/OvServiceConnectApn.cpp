@@ -1,0 +1,317 @@
+// APN profiles: seeding the presets of the configuration, adding, editing and
+// deleting profiles, the default profile, the operator match, and writing a profile
+// into the modem's default profiles. The authentication reaches the modem as the
+// modem numbers it (PAP 1, CHAP 2, both 3, none 0).
+#include "Interface/IAbstractDevice.h"
+#include "OvApnDbAccessor.h"
+#include "OvConnectRules.h"
+#include "OvFunctionConfig.h"
+#include "OvServiceConnect.h"
+#include "OvServiceManager.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+
+#include <memory>
+
+namespace {
+
+const QString kPublic = QStringLiteral("PublicConfig");
+
+// Indexes of a preset row's 21 texts.
+enum PresetColumn {
+    Preset_Name, Preset_UserName, Preset_UserPass, Preset_DialNum, Preset_APN, Preset_PDPType, Preset_AuthType,
+    Preset_PreferDns, Preset_AlterDns, Preset_PdpAddress, Preset_AutoApn, Preset_AutoDns, Preset_AutoPdp,
+    Preset_AbleEdit, Preset_AbleDelete, Preset_EnableAuth, Preset_EnableUsrName, Preset_EnablePwd,
+    Preset_AskUsrNameAndPwd, Preset_IsDfault, Preset_ConnectType, Preset_Count
+};
+
+// Indexes of an operator-matched row's 7 texts.
+enum MatchedColumn { Matched_Name, Matched_UserName, Matched_Password, Matched_Auth, Matched_APN, Matched_DialNum, Matched_PDPType };
+
+bool flag(const QString &text)
+{
+    return text.trimmed().toULongLong() != 0;
+}
+
+}  // namespace
+
+void OvServiceConnect::clearApnMap()
+{
+    qDeleteAll(m_Bean.m_ApnMap);
+    m_Bean.m_ApnMap.clear();
+}
+
+bool OvServiceConnect::readAllApn()
+{
+    clearApnMap();
+    const QMap<int, OvDbItemBase *> rows = m_ApnDbAccessor.LoadAllItem();
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        if (auto *apn = dynamic_cast<OvApnRecord *>(it.value()))
+            m_Bean.m_ApnMap.insert(it.key(), apn);
+        else
+            delete it.value();
+    }
+    return true;
+}
+
+bool OvServiceConnect::processResetDefaultApnSettings()
+{
+    OV_SERVICE_TRACE;
+    return readAllApn();
+}
+
+void OvServiceConnect::readApnFromConfigFile()
+{
+    OV_SERVICE_TRACE;
+    if (OvConnectRules::ConfigUInt64(config(kPublic, QStringLiteral("NeedReadDefaultApn"), QString())) != 0) {
+        readDefaultApn();
+        writeConfig(kPublic, QStringLiteral("NeedReadDefaultApn"), QStringLiteral("0"));
+    }
+    readAllApn();
+}
+
+bool OvServiceConnect::readDefaultApn()
+{
+    OV_SERVICE_TRACE;
+    clearApnMap();
+    addDefaultApnToDb(OvFunctionConfig(kOvConfigFileName).readDefaultApn());
+    return true;
+}
+
+void OvServiceConnect::addDefaultApnToDb(const QVector<QStringList> &rows)
+{
+    for (const QStringList &row : rows) {
+        // Each preset starts from the defaults, so an empty switch in one row never
+        // inherits the value of the row before it.
+        OvApnRecord record;
+        record.Clear();
+        formApnRecord(record, row);
+    }
+}
+
+void OvServiceConnect::formApnRecord(OvApnRecord &record, const QStringList &given)
+{
+    QStringList row = given;
+    while (row.size() < Preset_Count)
+        row.append(QString());
+    record.setConfigName(row.at(Preset_Name));
+    record.setUserName(row.at(Preset_UserName));
+    record.setPassword(row.at(Preset_UserPass));
+    record.setDialNumber(row.at(Preset_DialNum));
+    record.setApnAddress(row.at(Preset_APN));
+    record.setPdpType(OvConnectRules::PdpTypeFromConfig(row.at(Preset_PDPType)));
+    record.setAuthenticationMode(OvConnectRules::AuthTypeFromConfig(row.at(Preset_AuthType)));
+    record.setPreferDns(row.at(Preset_PreferDns));
+    record.setAlterDns(row.at(Preset_AlterDns));
+    record.setPdpAddress(row.at(Preset_PdpAddress));
+    record.setAutoApn(flag(row.at(Preset_AutoApn)));
+    if (!row.at(Preset_AutoDns).isEmpty())
+        record.setDnsMode(flag(row.at(Preset_AutoDns)));
+    if (!row.at(Preset_AutoPdp).isEmpty())
+        record.setPdpMode(flag(row.at(Preset_AutoPdp)));
+    record.setAbleEditFlag(flag(row.at(Preset_AbleEdit)));
+    record.setAbleDeleteFlag(flag(row.at(Preset_AbleDelete)));
+    if (!row.at(Preset_EnableAuth).isEmpty())
+        record.setEnableAuth(flag(row.at(Preset_EnableAuth)));
+    record.setEnableUsrName(flag(row.at(Preset_EnableUsrName)));
+    record.setEnablePwd(flag(row.at(Preset_EnablePwd)));
+    record.setAskUsrNameAndPwd(flag(row.at(Preset_AskUsrNameAndPwd)));
+    const QString type = row.at(Preset_ConnectType);
+    record.setConnectType(type.isEmpty() ? getConnectType() : int(type.trimmed().toUInt()));
+    if (processAddApn(record) && row.at(Preset_IsDfault) == QLatin1String("1"))
+        processSetDefaultApn(record.getID());
+}
+
+bool OvServiceConnect::processAddApn(OvApnRecord &record)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    const bool inserted = m_ApnDbAccessor.InsertItem(record);
+    m_Bean.m_LastAddedApnId = record.getID();
+    readAllApn();
+    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+    return inserted;
+}
+
+bool OvServiceConnect::processEditApn(int id, OvApnRecord record)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    if (!m_ApnDbAccessor.UpdateItem(id, record))
+        return false;
+    readAllApn();
+    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+    return true;
+}
+
+bool OvServiceConnect::processDelApn(int id)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_ApnDbAccessor.DeleteItem(id);
+    readAllApn();
+    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+    return true;
+}
+
+bool OvServiceConnect::processDelMoreApn(const QVector<int> &ids)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    if (ids.isEmpty())
+        return false;
+    for (int id : ids) {
+        std::unique_ptr<OvDbItemBase> row(m_ApnDbAccessor.GetItem(id));
+        if (row)
+            m_ApnDbAccessor.DeleteItem(row->getID());
+    }
+    readAllApn();
+    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+    return true;
+}
+
+bool OvServiceConnect::processDelPreSimApnMatchedInfo()
+{
+    OV_SERVICE_TRACE;
+    for (const OvApnRecord *apn : std::as_const(m_Bean.m_ApnMap)) {
+        if (!apn->getAbleDeleteFlag() && !apn->getAbleEditFlag())
+            m_ApnDbAccessor.DeleteItem(apn->getID());
+    }
+    readAllApn();
+    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+    return true;
+}
+
+bool OvServiceConnect::processSetDefaultApn(int id)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    writeConfig(kPublic, QStringLiteral("DefaultApnId"), QString::number(id));
+    processSetApnToFirmware(id);
+    processGetDefaultApn();
+    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+    return true;
+}
+
+bool OvServiceConnect::processGetDefaultApn()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    const int id = OvConnectRules::ConfigInt(config(kPublic, QStringLiteral("DefaultApnId"), QStringLiteral("-1")));
+    if (id == -1) {
+        m_Bean.m_CurrentApn.setID(-1);
+        return true;
+    }
+    std::unique_ptr<OvDbItemBase> row(m_ApnDbAccessor.GetItem(id));
+    if (auto *apn = dynamic_cast<OvApnRecord *>(row.get()))
+        m_Bean.m_CurrentApn = *apn;
+    return true;
+}
+
+ConnectSetParameter OvServiceConnect::apnParameter(int id, bool second)
+{
+    ConnectSetParameter p;
+    p.m_ConnectionKind = getConnectType();
+    std::unique_ptr<OvDbItemBase> row(m_ApnDbAccessor.GetItem(id));
+    const auto *apn = dynamic_cast<OvApnRecord *>(row.get());
+    if (!apn)
+        return p;  // no such profile: empty texts, PDP type and authentication 0
+    p.m_PdpType = quint32(apn->getPdpType());
+    p.m_Authentication = OvConnectRules::ModemAuthentication(apn->getAuticationMode());
+    p.m_ProfileName = apn->getConfigName().toStdWString();
+    if (!second) {
+        const QString trayName = config(kPublic, QStringLiteral("SetSystemTrayConnectionName"), QString());
+        if (!trayName.isEmpty())
+            p.m_ProfileName = trayName.toStdWString();
+    }
+    p.m_Apn = apn->getApnAddress().toStdWString();
+    p.m_DialNumber = apn->getDialNumber().toStdWString();
+    p.m_UserName = apn->getUserName().toStdWString();
+    p.m_Password = apn->getPassword().toStdWString();
+    return p;
+}
+
+bool OvServiceConnect::writeApnToFirmware(int id, bool second)
+{
+    IAbstractDevice *device = GetPreferedDevice();
+    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
+    IConnectionSetting *setting = functors ? functors->GetConnectionSettingFunctor() : nullptr;
+    if (!setting)
+        return false;
+    ConnectSetParameter p = apnParameter(id, second);
+    const int result = second ? setting->SetApn2(p) : setting->SetApn(p);
+    std::fill(p.m_Password.begin(), p.m_Password.end(), L'\0');
+    return result == 0;
+}
+
+bool OvServiceConnect::processSetApnToFirmware(int id)
+{
+    OV_SERVICE_TRACE;
+    return writeApnToFirmware(id, false);
+}
+
+bool OvServiceConnect::processSetApn2ToFirmware(int id)
+{
+    OV_SERVICE_TRACE;
+    return writeApnToFirmware(id, true);
+}
+
+QString OvServiceConnect::getNewApnName()
+{
+    QStringList names;
+    const QMap<int, OvDbItemBase *> rows = m_ApnDbAccessor.LoadAllItem();
+    for (OvDbItemBase *row : rows) {
+        if (auto *apn = dynamic_cast<OvApnRecord *>(row))
+            names << apn->getConfigName();
+        delete row;
+    }
+    return OvConnectRules::ProposeApnName(names);
+}
+
+bool OvServiceConnect::processGetNewApnName()
+{
+    OV_SERVICE_TRACE;
+    m_Bean.m_NewApnName = getNewApnName();
+    return true;
+}
+
+bool OvServiceConnect::processSearchApnRecord(const QString &name)
+{
+    OV_SERVICE_TRACE;
+    std::unique_ptr<OvDbItemBase> row(m_ApnDbAccessor.SearchApnByName(name));
+    return row && row->getID() != -1;
+}
+
+void OvServiceConnect::slotOnApnAutoMatched()
+{
+    OV_SERVICE_TRACE;
+    const auto *sim = static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
+    if (!sim || sim->m_MatchedApnList.isEmpty())
+        return;
+    const QVector<QStringList> rows = sim->m_MatchedApnList;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QStringList row = rows.at(i);
+        while (row.size() <= Matched_PDPType)
+            row.append(QString());
+        std::unique_ptr<OvDbItemBase> existing(m_ApnDbAccessor.SearchApnByName(row.at(Matched_Name)));
+        if (existing) {
+            processSetDefaultApn(existing->getID());
+            continue;
+        }
+        OvApnRecord record;
+        record.Clear();
+        record.setConfigName(row.at(Matched_Name));
+        record.setUserName(row.at(Matched_UserName));
+        record.setPassword(row.at(Matched_Password));
+        record.setAuthenticationMode(OvConnectRules::AuthTypeFromConfig(row.at(Matched_Auth)));
+        record.setApnAddress(row.at(Matched_APN));
+        record.setDialNumber(row.at(Matched_DialNum));
+        record.setPdpType(OvConnectRules::PdpTypeFromConfig(row.at(Matched_PDPType)));
+        record.setAutoApn(false);
+        record.setDnsMode(true);
+        record.setAbleEditFlag(false);
+        record.setAbleDeleteFlag(false);
+        if (processAddApn(record) && i == 0)
+            processSetDefaultApn(m_Bean.m_LastAddedApnId);
+    }
+    readAllApn();
+}

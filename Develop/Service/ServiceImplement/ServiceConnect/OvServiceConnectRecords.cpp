@@ -1,0 +1,233 @@
+// Live statistics every 500 ms and the connection log: one row per finished
+// connection, read, totalled and deleted for the log page.
+#include "Interface/IAbstractDevice.h"
+#include "OvConnectLogModel.h"
+#include "OvConnectRecord.h"
+#include "OvConnectRecordDbAccessor.h"
+#include "OvConnectRules.h"
+#include "OvEvent.h"
+#include "OvGlobalEnv.h"
+#include "OvServiceConnect.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace {
+QString text(const std::wstring &wide)
+{
+    return QString::fromStdWString(wide);
+}
+
+// What both the running and the last connection's items take from a snapshot:
+// totals, rates in bit/s, the IPv4 address and its DNS servers.
+void fillCounters(ConnectionDataItem &item, const DataServiceInfo &info)
+{
+    item.m_TxTotalBytes = info.ullTxTotalBytes;
+    item.m_RxTotalBytes = info.ullRxTotalBytes;
+    item.m_TxRate = OvConnectRules::BitsPerSecond(info.dwTxRate);
+    item.m_RxRate = OvConnectRules::BitsPerSecond(info.dwRxRate);
+    item.m_Ipv4Address = text(info.strIpv4Address);
+    item.m_PrimaryDns = text(info.strPrimaryDns);
+    item.m_SecondaryDns = text(info.strSecondaryDns);
+}
+}
+
+bool OvServiceConnect::processGetConnectionInfo()
+{
+    OV_SERVICE_TRACE;
+    IRasConnector *ras = connector();
+    if (!ras)
+        return false;
+    QMutexLocker lock(&m_DataServiceInfoMutex);
+    m_DataServiceInfo = ras->GetDataServiceInfo();
+    QCoreApplication::postEvent(this, new OvEvent(QEvent::Type(OvEventType::ConnectionStatsChanged)));
+    return true;
+}
+
+void OvServiceConnect::OnConnectStatisticsChanged()
+{
+    OV_SERVICE_TRACE;
+    DataServiceInfo info;
+    {
+        QMutexLocker lock(&m_DataServiceInfoMutex);
+        info = m_DataServiceInfo;
+    }
+    // A snapshot taken after the connection was logged would bring its figures back.
+    if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTED || m_IsConnectLogSaved)
+        return;
+    getConnectionInfo(info);
+    updateSessionAmount(info);
+    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_STATISTICS_CHANGED);
+}
+
+void OvServiceConnect::updateSessionAmount(const DataServiceInfo &info)
+{
+    const ConnectDataLimitControl &limit = m_Bean.m_DataLimitControl;
+    if (!limit.m_ChooseLimitControl)
+        return;
+    m_Bean.m_SessionAmount = limit.m_ChooseVolumeOrTimeControl ? info.ullRxTotalBytes + info.ullTxTotalBytes
+                                                               : m_Bean.m_ConnectionInfo.m_DurationInMS;
+}
+
+void OvServiceConnect::getConnectionInfo(const DataServiceInfo &info)
+{
+    ConnectionDataItem &c = m_Bean.m_ConnectionInfo;
+    fillCounters(c, info);
+    c.m_Ipv6Address = text(info.strIpv6Address);
+    c.m_Ipv4Gateway = text(info.strIpv4Gateway);
+    c.m_Ipv6Gateway = text(info.strIpv6Gateway);
+    c.m_PrimaryDnsIpv6 = text(info.strPrimaryDnsIpv6);
+    c.m_SecondaryDnsIpv6 = text(info.strSecondaryDnsIpv6);
+    c.m_RxMaxRate = std::max(c.m_RxMaxRate, c.m_RxRate);
+    c.m_TxMaxRate = std::max(c.m_TxMaxRate, c.m_TxRate);
+}
+
+void OvServiceConnect::getBackupConnectionInfo(const DataServiceInfo &info)
+{
+    ConnectionDataItem &b = m_Bean.m_BackupConnectionInfo;
+    fillCounters(b, info);
+    b.m_TxMaxRate = m_Bean.m_ConnectionInfo.m_TxMaxRate;
+    b.m_RxMaxRate = m_Bean.m_ConnectionInfo.m_RxMaxRate;
+}
+
+void OvServiceConnect::saveConnectLog()
+{
+    IRasConnector *ras = connector();
+    if (!ras || m_IsConnectLogSaved)
+        return;
+    DataServiceInfo info;
+    {
+        QMutexLocker lock(&m_DataServiceInfoMutex);
+        info = ras->GetDataServiceInfo();
+        // Counters the modem no longer reports (the link is already down) are taken
+        // from the last snapshot, so no traffic is lost.
+        info.ullRxTotalBytes = std::max(info.ullRxTotalBytes, m_DataServiceInfo.ullRxTotalBytes);
+        info.ullTxTotalBytes = std::max(info.ullTxTotalBytes, m_DataServiceInfo.ullTxTotalBytes);
+        if (info.strIpv4Address.empty())
+            info.strIpv4Address = m_DataServiceInfo.strIpv4Address;
+    }
+    writeConnectLog(info);
+}
+
+void OvServiceConnect::writeConnectLog(const DataServiceInfo &info)
+{
+    OV_SERVICE_TRACE;
+    OvConnectRecord row(0, m_Bean.m_CurrentApn.getConfigName(), text(info.strApn), text(info.strDialNumber),
+                        text(info.strUserName), info.ullRxTotalBytes, info.ullTxTotalBytes, m_Bean.m_ConnectStartTime,
+                        text(info.strIpv4Address), m_Bean.m_ConnectionInfo.m_DurationInMS);
+    const bool inserted = m_ConnectLogDbAccessor.InsertItem(row);
+    m_Bean.m_LatestRecordId = m_ConnectLogDbAccessor.getLatestRecord();
+    getBackupConnectionInfo(info);
+    processGetCurCycTotalDataAndTime();
+    processGetTotalDataByLimitInfo();
+    m_Bean.m_ConnectionInfo = ConnectionDataItem();
+    m_Bean.m_SessionAmount = 0;
+    m_IsConnectLogSaved = true;
+    processReadRecordFromDateToDate(m_RecordStartTime, m_RecordEndTime);
+    if (inserted)
+        m_Bean.emitSavedConnectLogSuccessSignal();
+}
+
+bool OvServiceConnect::processReadAllRecord()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_Bean.m_ConnectLogModel->SetConnectRecordData(m_ConnectLogDbAccessor.LoadAllItem());
+    getLastResetRecordTime();
+    return true;
+}
+
+bool OvServiceConnect::processReadRecordFromDateToDate(QDateTime from, QDateTime to)
+{
+    OV_SERVICE_TRACE;
+    m_RecordStartTime = from;
+    m_RecordEndTime = to;
+    m_Bean.m_ConnectLogModel->SetConnectRecordData(m_ConnectLogDbAccessor.LoadItemFromDateToDate(from, to));
+    return true;
+}
+
+bool OvServiceConnect::processReadRecordAccordingToDay(QDateTime from, QDateTime to)
+{
+    OV_SERVICE_TRACE;
+    m_Bean.m_ConnectLogModel->SetConnectRecordData(m_ConnectLogDbAccessor.LoadItemAccordingToDay(from, to));
+    return true;
+}
+
+OvDbItemBase *OvServiceConnect::processGetConnectLog(int id)
+{
+    return m_ConnectLogDbAccessor.getRecord(id);
+}
+
+bool OvServiceConnect::processDeleteRecord(const QVector<int> &ids)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    for (int id : ids)
+        m_ConnectLogDbAccessor.DeleteItem(id);
+    return processReadRecordFromDateToDate(m_RecordStartTime, m_RecordEndTime);
+}
+
+bool OvServiceConnect::processDeleteRecordsFromDateToDate()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    const QMap<int, OvDbItemBase *> rows = m_ConnectLogDbAccessor.LoadItemFromDateToDate(m_RecordStartTime, m_RecordEndTime);
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        m_ConnectLogDbAccessor.DeleteItem(it.key());
+        delete it.value();
+    }
+    return processReadRecordFromDateToDate(m_RecordStartTime, m_RecordEndTime);
+}
+
+bool OvServiceConnect::processDeleteAllRecord()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_ConnectLogDbAccessor.DelAllItem();
+    return processReadRecordFromDateToDate(m_RecordStartTime, m_RecordEndTime);
+}
+
+bool OvServiceConnect::processGetRecordsTotalData()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_Bean.m_RecordsTotalData = m_ConnectLogDbAccessor.GetTotalData();
+    return true;
+}
+
+bool OvServiceConnect::processGetRecordsTotalTime()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_Bean.m_RecordsTotalTime = m_ConnectLogDbAccessor.GetTotalTime();
+    return true;
+}
+
+bool OvServiceConnect::processSetLastResetRecordTime(const QString &text)
+{
+    OV_SERVICE_TRACE;
+    writeConfig(QStringLiteral("DataRecordConfig"), QStringLiteral("LastResetTime"), text);
+    return true;
+}
+
+bool OvServiceConnect::getLastResetRecordTime()
+{
+    m_Bean.m_LastResetTime = config(QStringLiteral("DataRecordConfig"), QStringLiteral("LastResetTime"), QString());
+    return true;
+}
+
+void OvServiceConnect::setDisconnectTime()
+{
+    if (OvConnectRules::ConfigInt(config(QStringLiteral("UpdateConfig"), QStringLiteral("WriteDisconnectTime"), QStringLiteral("0"))) != 0)
+        writeConfig(QStringLiteral("UpdateConfig"), QStringLiteral("DisconnectTime"),
+                    OvGlobalEnv::getDateTimeStyleYMD(QDateTime::currentDateTime()));
+}
+
+void OvServiceConnect::setInitDisconnectTimeAsConnectTime()
+{
+    if (OvConnectRules::ConfigInt(config(QStringLiteral("UpdateConfig"), QStringLiteral("InitDisconnectTime"), QStringLiteral("0"))) == 0)
+        return;
+    writeConfig(QStringLiteral("UpdateConfig"), QStringLiteral("DisconnectTime"),
+                OvGlobalEnv::getDateTimeStyleYMD(m_Bean.m_ConnectStartTime));
+    writeConfig(QStringLiteral("UpdateConfig"), QStringLiteral("InitDisconnectTime"), QStringLiteral("0"));
+}

@@ -1,0 +1,474 @@
+// The connection service in this process with the main service, the real SDK
+// libraries and the simulated modem, whose USB ethernet interface is a veth end in
+// the test's own network namespace: connect, live statistics with traffic pushed
+// through the interface, the connection log, dual stack, auto-connect, reconnect,
+// removal while connected, data-limit shares, and APN profiles written to the modem.
+#include "EcmLink.h"
+#include "Interface/ISdkController.h"
+#include "OvConnectLogModel.h"
+#include "OvConnectTiming.h"
+#include "OvEvent.h"
+#include "OvServiceConnect.h"
+#include "OvServiceMain.h"
+#include "OvServiceMainBeanForUiRead.h"
+#include "OvServiceManager.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSystemSettingBeanForUiRead.h"
+#include "ProgramFixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using namespace pemtest::net;
+using ovtest::WaitUntil;
+
+// A preset profile of the configuration, made the default when it is stored.
+const char *const kPreset =
+    "<NetworkConfig MCCMNC=\"46000\"><Name>Preset</Name><UserName></UserName><UserPass></UserPass>"
+    "<DialNum>*99#</DialNum><APN>internet</APN><PDPType>IP</PDPType><AuthType></AuthType><PreferDns></PreferDns>"
+    "<AlterDns></AlterDns><PdpAddress></PdpAddress><AutoApn>1</AutoApn><AutoDns>1</AutoDns><AutoPdp>1</AutoPdp>"
+    "<AbleEdit>0</AbleEdit><AbleDelete>0</AbleDelete><EnableAuth>0</EnableAuth><EnableUsrName>0</EnableUsrName>"
+    "<EnablePwd>0</EnablePwd><AskUsrNameAndPwd>0</AskUsrNameAndPwd><IsDfault>1</IsDfault>"
+    "<ConnectType>4</ConnectType></NetworkConfig>";
+
+class ConnectServiceTest : public ovtest::ProgramWithModemTest {
+protected:
+    void SetUp() override
+    {
+        if (!ownNetworkNamespace().empty())
+            GTEST_SKIP() << ownNetworkNamespace();
+        OvConnectTiming timing;
+        timing.retryMs = timing.reconnectMs = 300;
+        timing.connectTimeMs = timing.pollMs = 50;
+        OvConnectTiming::Set(timing);
+        ProgramWithModemTest::SetUp();
+        QString xml = readText("Config/OvConfig.xml");
+        xml.replace("</OvConfiguration>", QString::fromLatin1(presets()) + "</OvConfiguration>");
+        writeConfig(xml);
+        ASSERT_TRUE(buildEcmLink());
+        linked = true;
+        root.write(std::string("sys/class/net/") + kEcm + "/device/modalias",
+                   "usb:v7C3Fp1432d0000dc02dsc00dp00ic02isc06ip00in04\n");
+        root.write("etc/resolv.conf", "nameserver 10.9.9.9\n");
+        sim->withState([](modemsim::ModemState &s) { s.network.ipv4.addresses = {"192.0.2.53", "192.0.2.54"}; });
+        setConfig("PublicConfig", "IsQuitAppDeviceRemoved", "0");
+        setConfig("PublicConfig", "NeedReadDefaultApn", "1");
+        setConfig("PublicConfig", "ConnectType", "4");
+    }
+
+    void TearDown() override
+    {
+        if (ISdkController::GetController()->IsInited())
+            mainService()->processDoQuitProcess();
+        if (linked)
+            removeEcmLink();
+        OvConnectTiming::Set(OvConnectTiming());
+        ProgramWithModemTest::TearDown();
+    }
+
+    // The preset profiles of the configuration.
+    virtual const char *presets() const { return kPreset; }
+
+    static OvServiceMain *mainService()
+    {
+        return static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain));
+    }
+    static OvServiceConnect *service()
+    {
+        return static_cast<OvServiceConnect *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
+    }
+    static OvServiceConnectBeanForUiRead *bean()
+    {
+        return static_cast<OvServiceConnectBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceConnect));
+    }
+    static bool stateIs(DATA_CONNECT_STATE state) { return bean()->m_ConnectState == state; }
+
+    void start()
+    {
+        startLog();
+        ASSERT_TRUE(mainService()->Init());
+        ASSERT_TRUE(WaitUntil([] {
+            return static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain))->m_DeviceStatus ==
+                   OvServiceMainBeanForUiRead::DeviceStarted;
+        }));
+    }
+
+    void connectByButton()
+    {
+        ASSERT_TRUE(service()->processRasAction());
+        EXPECT_EQ(bean()->m_ConnectState, CONNECT_STATE_CONNECTING);
+        ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_CONNECTED); }));
+    }
+
+    // Pushes frames into the modem's interface until the live statistics show at least
+    // `bytes` received and a receive rate; the bytes pushed.
+    quint64 pushTraffic(quint64 bytes)
+    {
+        quint64 pushed = 0;
+        const bool seen = WaitUntil([&] {
+            if (pushed < bytes) {
+                EXPECT_TRUE(sendFrames(kPeer, kEcmMac, 50, 1000));
+                pushed += 50 * 1000;
+            }
+            return bean()->m_ConnectionInfo.m_RxTotalBytes >= bytes && bean()->m_ConnectionInfo.m_RxRate > 0;
+        });
+        EXPECT_TRUE(seen) << bean()->m_ConnectionInfo.m_RxTotalBytes;
+        return pushed;
+    }
+
+    QString readText(const QString &relative) const
+    {
+        QFile f(path(relative));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    int logRows() const { return bean()->m_ConnectLogModel->rowCount(); }
+
+    bool linked = false;
+};
+
+TEST_F(ConnectServiceTest, ConnectCountsTrafficThenDisconnectWritesOneLogRow)
+{
+    start();
+    // The preset was seeded once and made the default.
+    EXPECT_EQ(config("PublicConfig", "NeedReadDefaultApn"), "0");
+    ASSERT_EQ(bean()->m_ApnMap.size(), 1);
+    EXPECT_EQ(bean()->m_CurrentApn.getConfigName(), "Preset");
+    EXPECT_EQ(config("PublicConfig", "DefaultApnId"), QString::number(bean()->m_CurrentApn.getID()));
+    QSignalSpy states(bean(), &OvServiceConnectBeanForUiRead::signalConnectStatusChanged);
+    QSignalSpy saved(bean(), &OvServiceConnectBeanForUiRead::signalSavedConnectLogSuccess);
+    QSignalSpy failed(bean(), &OvServiceConnectBeanForUiRead::signalConnectFailed);
+
+    connectByButton();
+    QElapsedTimer up;
+    up.start();
+    EXPECT_TRUE(bean()->m_ConnectionInfo.m_DialStarted);
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_ConnectionInfo.m_Ipv4Address.isEmpty(); }));
+    EXPECT_EQ(bean()->m_ConnectionInfo.m_Ipv4Address, "192.168.8.100");
+    EXPECT_EQ(bean()->m_ConnectionInfo.m_PrimaryDns, "192.0.2.53");
+
+    const quint64 pushed = pushTraffic(200000);
+    const ConnectionDataItem live = bean()->m_ConnectionInfo;
+    EXPECT_GE(live.m_RxMaxRate, live.m_RxRate);
+    EXPECT_EQ(live.m_RxRate % 8, 0u) << "rates are bytes times 8";
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_ConnectionInfo.m_DurationInMS >= 300; }));
+
+    ASSERT_TRUE(service()->processRasAction());  // disconnect: the row is written at once
+    const qint64 elapsed = up.elapsed();
+    ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }));
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(failed.count(), 0);
+    ASSERT_EQ(logRows(), 1);
+    const OvConnectRecord *row = bean()->m_ConnectLogModel->record(0);
+    EXPECT_EQ(row->getProfileName(), "Preset");
+    EXPECT_EQ(row->getApnAddress(), "internet");
+    EXPECT_EQ(row->getLocalAddress(), "192.168.8.100");
+    EXPECT_GE(row->getRxInByte(), 200000u);
+    EXPECT_LE(row->getRxInByte(), pushed + 20000);
+    EXPECT_LE(qint64(row->getDurationTimeInMS()), elapsed);
+    EXPECT_GE(qint64(row->getDurationTimeInMS()), elapsed - 1000);
+    EXPECT_LE(qAbs(row->getConnetTime().secsTo(QDateTime::currentDateTime()) - elapsed / 1000), 2);
+    // The running item is cleared, the last connection kept for the pages.
+    EXPECT_EQ(bean()->m_ConnectionInfo.m_RxTotalBytes, 0u);
+    EXPECT_FALSE(bean()->m_ConnectionInfo.m_DialStarted);
+    EXPECT_EQ(bean()->m_BackupConnectionInfo.m_RxTotalBytes, row->getRxInByte());
+    EXPECT_GE(bean()->m_BackupConnectionInfo.m_RxMaxRate, live.m_RxMaxRate) << "the highest rate of the session";
+    EXPECT_EQ(bean()->m_TodayRxBytes, row->getRxInByte());
+
+    QList<int> seen;
+    for (const QList<QVariant> &args : states)
+        seen << args.at(0).toInt();
+    EXPECT_EQ(seen.first(), CONNECT_STATE_CONNECTING);
+    EXPECT_TRUE(seen.contains(CONNECT_STATE_CONNECTED));
+    EXPECT_EQ(seen.last(), CONNECT_STATE_DISCONNECTED);
+
+    // The log page's totals and deletion.
+    EXPECT_TRUE(service()->processGetRecordsTotalData());
+    EXPECT_EQ(bean()->m_RecordsTotalData, row->getRxInByte() + row->getTxInByte());
+    EXPECT_TRUE(service()->processDeleteAllRecord());
+    EXPECT_EQ(logRows(), 0);
+}
+
+// Regression: a cancel while connecting was reported as a failure and redialled.
+TEST_F(ConnectServiceTest, CancelWhileConnectingIsNeitherAFailureNorRedialled)
+{
+    setConfig("BasicConfig", "isAutoConnect", "1");
+    setConfig("BasicConfig", "isAutoReonnect", "1");
+    start();
+    // The modem refuses the call; the SDK sees that at its first check, seconds later.
+    sim->withState([](modemsim::ModemState &s) { s.network.ipv4.failCause = 3; });
+    ASSERT_TRUE(service()->processRasAction());
+    ASSERT_EQ(bean()->m_ConnectState, CONNECT_STATE_CONNECTING);
+    QSignalSpy failed(bean(), &OvServiceConnectBeanForUiRead::signalConnectFailed);
+    QSignalSpy autoConnect(bean(), &OvServiceConnectBeanForUiRead::signalAutoConnect);
+    service()->processRasAction();  // cancel
+    EXPECT_TRUE(bean()->m_IsUserManualDisconnect);
+    ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }));
+    QTest::qWait(1200);  // several retry and reconnect periods
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(autoConnect.count(), 0);
+    EXPECT_EQ(logRows(), 0);
+
+    // The same refusal without a cancel is a failure, and the retry offers a new dial.
+    service()->setIsUserManulDisconnect(false);
+    ASSERT_TRUE(service()->processRasAction());
+    ASSERT_TRUE(WaitUntil([&] { return failed.count() == 1; }));
+    EXPECT_TRUE(stateIs(CONNECT_STATE_DISCONNECTED));
+    ASSERT_TRUE(WaitUntil([&] { return autoConnect.count() >= 1; }));
+}
+
+TEST_F(ConnectServiceTest, DualStackWithIpv6RefusedComesUpOnIpv4Only)
+{
+    sim->withState([](modemsim::ModemState &s) { s.network.ipv6.failCause = 3; });
+    start();
+    OvApnRecord profile = bean()->m_CurrentApn;
+    profile.setPdpType(PDP_Type_IPV4V6);
+    ASSERT_TRUE(service()->processEditApn(profile.getID(), profile));
+    ASSERT_TRUE(service()->processGetDefaultApn());
+    ASSERT_EQ(bean()->m_CurrentApn.getPdpType(), PDP_Type_IPV4V6);
+    QSignalSpy outcomes(bean(), &OvServiceConnectBeanForUiRead::signalConnectedSuccessWhenV4orV6Failed);
+
+    connectByButton();
+    ASSERT_TRUE(WaitUntil([&] {
+        return !outcomes.isEmpty() && outcomes.last().at(0).toInt() == CONNECT_STATE_IPV4V6_V4_ONLY;
+    }));
+    EXPECT_EQ(bean()->m_Ipv4DeviceState, CONNECT_STATE_CONNECTED);
+    EXPECT_EQ(bean()->m_Ipv6DeviceState, CONNECT_STATE_DISCONNECTED);
+    EXPECT_TRUE(received("AT+ZMCONV6=1,1") || received("AT+ZMCONV6=1,0"));
+    EXPECT_TRUE(received("AT+ZMCON=1"));
+
+    // The user goes on with IPv6 again: still refused, IPv4 stays up.
+    EXPECT_TRUE(service()->processIPV4V6ConnectWithOneFailed(false));
+    QTest::qWait(500);
+    EXPECT_TRUE(stateIs(CONNECT_STATE_CONNECTED));
+}
+
+TEST_F(ConnectServiceTest, AutoConnectAtInsertion)
+{
+    setConfig("BasicConfig", "isAutoConnect", "1");
+    QObject::connect(bean(), &OvServiceConnectBeanForUiRead::signalAutoConnect, service(), [] {
+        service()->setIsUserManulDisconnect(false);  // as the connect page does
+        service()->processAutoConnect();
+    });
+    start();
+    ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_CONNECTED); }));
+    const auto *setting = static_cast<OvServiceSystemSettingBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSystemSetting));
+    EXPECT_TRUE(setting->m_HasTriedAutoConnect);
+}
+
+TEST_F(ConnectServiceTest, ReconnectAfterADroppedLink)
+{
+    setConfig("BasicConfig", "isAutoReonnect", "1");
+    QSignalSpy autoConnect(bean(), &OvServiceConnectBeanForUiRead::signalAutoConnect);
+    QObject::connect(bean(), &OvServiceConnectBeanForUiRead::signalAutoConnect, service(), [] { service()->processAutoConnect(); });
+    start();
+    connectByButton();
+    pushTraffic(50000);
+
+    // The network ends the call.
+    sim->withState([](modemsim::ModemState &s) { s.network.ipv4.status = 0; });
+    sim->injectUnsolicited("+CON_STATUS: 0,\"IPv4\"");
+    ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }));
+    EXPECT_EQ(logRows(), 1) << "the dropped connection is logged";
+    EXPECT_GE(bean()->m_ConnectLogModel->record(0)->getRxInByte(), 50000u);
+    ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_CONNECTED); }));
+    EXPECT_EQ(autoConnect.count(), 1);
+}
+
+// Regression: pulling the modem while connected lost the connection's usage and left
+// the timers running.
+TEST_F(ConnectServiceTest, RemovalWhileConnectedWritesTheRowAndStopsTheTimers)
+{
+    start();
+    connectByButton();
+    pushTraffic(100000);
+    QSignalSpy ticks(bean(), &OvServiceConnectBeanForUiRead::signalConnectTimeChanged);
+    sim->unplug();
+    ASSERT_TRUE(ip({"link", "del", kEcm}));
+    ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED) && bean()->m_ConnectionInfo.m_RxTotalBytes == 0; }));
+    ASSERT_TRUE(WaitUntil([this] { return logRows() == 1; }));
+    EXPECT_GE(bean()->m_ConnectLogModel->record(0)->getRxInByte(), 100000u);
+    EXPECT_GT(bean()->m_ConnectLogModel->record(0)->getDurationTimeInMS(), 0u);
+    QTest::qWait(300);
+    ticks.clear();
+    QTest::qWait(400);
+    EXPECT_EQ(ticks.count(), 0) << "the connection-time timer is stopped";
+    EXPECT_EQ(logRows(), 1);
+}
+
+TEST_F(ConnectServiceTest, SuspendWhileConnectedLogsAndHangsUp)
+{
+    start();
+    connectByButton();
+    pushTraffic(20000);
+    QSignalSpy states(bean(), &OvServiceConnectBeanForUiRead::signalConnectStatusChanged);
+    QSignalSpy gateway(bean(), &OvServiceConnectBeanForUiRead::signalGatewayConflict);
+    OvEvent suspend(QEvent::Type(OvEventType::SystemSuspend));
+    QCoreApplication::sendEvent(service(), &suspend);
+    EXPECT_EQ(logRows(), 1);
+    ASSERT_GE(states.count(), 2);
+    EXPECT_EQ(states.at(0).at(0).toInt(), CONNECT_STATE_DISCONNECTING);
+    EXPECT_EQ(states.at(1).at(0).toInt(), CONNECT_STATE_DISCONNECTED);
+    ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }));
+    EXPECT_EQ(logRows(), 1);
+
+    service()->DoCallback(KIV_RAX_CALLBACK_DEVICE_GATEWAY_CONFLICT, L"/dev/atttyUSB0");
+    EXPECT_EQ(gateway.count(), 1);
+}
+
+TEST_F(ConnectServiceTest, DataLimitSharesReachTheConfiguredPercentAndNinetyPercent)
+{
+    start();
+    ConnectDataLimitControl limit;
+    limit.m_ChooseLimitControl = true;
+    limit.m_ChooseVolumeOrTimeControl = true;
+    limit.m_LimitVolume = 1;
+    limit.m_LimitVolUnit = "MB";
+    limit.m_WarnBeforeLimit = true;
+    limit.m_FirstWarnPercent = 40;
+    limit.m_CycleControl = 0;
+    ASSERT_TRUE(service()->processSetDataLimitInfo(limit));
+    ASSERT_TRUE(service()->processGetLimitDataByLimitInfo());
+    ASSERT_EQ(bean()->m_LimitAmount, 1048576u);
+    const auto share = [] {
+        return double(bean()->m_UsedAmount + bean()->m_SessionAmount) / double(bean()->m_LimitAmount);
+    };
+    connectByButton();
+    pushTraffic(450000);
+    EXPECT_GE(share(), 0.40);
+    EXPECT_LT(share(), 0.90);
+    // The page records the first notice; saving the settings starts the notices afresh.
+    ConnectDataLimitControl warned;
+    warned.m_HasFirstWarned = true;
+    service()->processSetHasPercentWarned(warned);
+    service()->processGetHasPercentWarned();
+    EXPECT_TRUE(bean()->m_DataLimitControl.m_HasFirstWarned);
+    EXPECT_FALSE(bean()->m_DataLimitControl.m_HasSecondWarned);
+
+    pushTraffic(960000);
+    EXPECT_GE(share(), 0.90);
+    ASSERT_TRUE(service()->processRasAction());
+    ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }));
+    // Once logged, the connection counts as used in the period and no longer as a session.
+    EXPECT_EQ(bean()->m_SessionAmount, 0u);
+    EXPECT_EQ(bean()->m_UsedAmount, bean()->m_ConnectLogModel->record(0)->getRxInByte() +
+                                        bean()->m_ConnectLogModel->record(0)->getTxInByte());
+    EXPECT_GE(share(), 0.90);
+
+    ASSERT_TRUE(service()->processSetDataLimitInfo(limit));
+    service()->processGetHasPercentWarned();
+    EXPECT_FALSE(bean()->m_DataLimitControl.m_HasFirstWarned);
+}
+
+// Regression: the form's authentication numbers went to the modem unchanged, so PAP
+// became "none" and "none" became both.
+TEST_F(ConnectServiceTest, ApnProfilesEditedAndWrittenToTheModemWithTheirAuthentication)
+{
+    setConfig("PublicConfig", "ConnectType", "1");  // dial-up: the profile becomes pppd's files
+    start();
+    QSignalSpy listChanged(bean(), &OvServiceConnectBeanForUiRead::signalApnListChanged);
+    ASSERT_TRUE(service()->processGetNewApnName());
+    EXPECT_EQ(bean()->m_NewApnName, "myconfig");
+    OvApnRecord mine;
+    mine.Clear();
+    mine.setConfigName(bean()->m_NewApnName);
+    mine.setApnAddress("web.example");
+    mine.setUserName("alice");
+    mine.setPassword("s3cret");
+    mine.setAuthenticationMode(AuthType_PAP);
+    ASSERT_TRUE(service()->processAddApn(mine));
+    EXPECT_EQ(bean()->m_LastAddedApnId, mine.getID());
+    EXPECT_EQ(bean()->m_ApnMap.size(), 2);
+    EXPECT_TRUE(service()->processSearchApnRecord("myconfig"));
+    ASSERT_TRUE(service()->processSetDefaultApn(mine.getID()));
+    EXPECT_EQ(bean()->m_CurrentApn.getConfigName(), "myconfig");
+    EXPECT_EQ(config("PublicConfig", "DefaultApnId"), QString::number(mine.getID()));
+
+    const auto options = [this] { return readText("etc/ppp/options"); };
+    EXPECT_TRUE(options().contains("refuse-chap"));
+    EXPECT_FALSE(options().contains("refuse-pap"));
+    EXPECT_TRUE(readText("etc/ppp/pap-secrets").contains("alice"));
+    EXPECT_FALSE(readText("etc/ppp/chap-secrets").contains("alice"));
+
+    const struct { AuthType type; bool refusePap, refuseChap; } cases[] = {
+        {AuthType_CHAP, true, false}, {AuthType_PAP_CHAP, false, false}, {AuthType_NONE, true, true}};
+    for (const auto &c : cases) {
+        mine.setAuthenticationMode(c.type);
+        ASSERT_TRUE(service()->processEditApn(mine.getID(), mine));
+        ASSERT_TRUE(service()->processSetApnToFirmware(mine.getID()));
+        EXPECT_EQ(options().contains("refuse-pap"), c.refusePap) << int(c.type);
+        EXPECT_EQ(options().contains("refuse-chap"), c.refuseChap) << int(c.type);
+    }
+    EXPECT_TRUE(readText("etc/ppp/chap-secrets").contains("alice"));
+
+    ASSERT_TRUE(service()->processGetNewApnName());
+    EXPECT_EQ(bean()->m_NewApnName, "myconfig1");
+    EXPECT_FALSE(service()->processDelMoreApn({}));
+    ASSERT_TRUE(service()->processDelMoreApn({mine.getID(), 999}));
+    EXPECT_EQ(bean()->m_ApnMap.size(), 1);
+    EXPECT_FALSE(service()->processSearchApnRecord("myconfig"));
+    ASSERT_TRUE(service()->processDelPreSimApnMatchedInfo());  // the preset is neither editable nor deletable
+    EXPECT_TRUE(bean()->m_ApnMap.isEmpty());
+    EXPECT_GE(listChanged.count(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+const char *const kTwoPresets =
+    "<NetworkConfig><Name>First</Name><APN>first.apn</APN><PDPType>IPV4V6</PDPType><AuthType>PAP</AuthType>"
+    "<AutoDns>0</AutoDns><EnableAuth>0</EnableAuth><AbleEdit>1</AbleEdit><AbleDelete>1</AbleDelete>"
+    "<ConnectType>1</ConnectType></NetworkConfig>"
+    "<NetworkConfig><Name>Second</Name><APN>second.apn</APN><PDPType>ipv6</PDPType><AuthType></AuthType>"
+    "<AutoDns></AutoDns><EnableAuth></EnableAuth><IsDfault>1</IsDfault></NetworkConfig>";
+
+class ConnectPresetsTest : public ConnectServiceTest {
+protected:
+    const char *presets() const override { return kTwoPresets; }
+};
+
+// Regression: every preset was formed in one record, so a preset whose switch was left
+// empty took the value of the preset before it.
+TEST_F(ConnectPresetsTest, PresetsSeededEachFromTheDefaultsAndTheOperatorMatch)
+{
+    start();
+    ASSERT_EQ(bean()->m_ApnMap.size(), 2);
+    const OvApnRecord *first = bean()->m_ApnMap.first();
+    const OvApnRecord *second = bean()->m_ApnMap.last();
+    EXPECT_EQ(first->getPdpType(), PDP_Type_IPV4V6);
+    EXPECT_EQ(first->getAuticationMode(), AuthType_PAP);
+    EXPECT_FALSE(first->getDnsMode());
+    EXPECT_FALSE(first->getEnableAuth());
+    EXPECT_EQ(second->getPdpType(), PDP_Type_IP);  // "ipv6" is no PDP type text
+    EXPECT_EQ(second->getAuticationMode(), AuthType_NONE);
+    EXPECT_TRUE(second->getDnsMode()) << "an empty switch keeps the default";
+    EXPECT_TRUE(second->getEnableAuth());
+    EXPECT_EQ(second->getConnectType(), 4) << "an empty connect type takes the configured one";
+    EXPECT_EQ(config("PublicConfig", "DefaultApnId"), QString::number(second->getID()));
+    EXPECT_EQ(bean()->m_CurrentApn.getConfigName(), "Second");
+
+    // The SIM's operator matched three rows: two are profiles already, one is new.
+    auto *sim = static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
+    sim->m_MatchedApnList = {{"Second", "", "", "", "second.apn", "*99#", "IP"},
+                             {"Operator", "op", "pw", "CHAP", "op.apn", "*99#", "IP"},
+                             {"First", "", "", "", "first.apn", "*99#", "IP"}};
+    sim->EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
+    ASSERT_EQ(bean()->m_ApnMap.size(), 3);
+    const OvApnRecord *matched = bean()->m_ApnMap.last();
+    EXPECT_EQ(matched->getConfigName(), "Operator");
+    EXPECT_EQ(matched->getAuticationMode(), AuthType_CHAP);
+    EXPECT_FALSE(matched->getAbleEditFlag());
+    EXPECT_FALSE(matched->getAbleDeleteFlag());
+    EXPECT_EQ(bean()->m_CurrentApn.getConfigName(), "First") << "the last existing row ends as the default";
+
+    // Profiles from the match (and presets marked the same way) go; the others stay.
+    ASSERT_TRUE(service()->processDelPreSimApnMatchedInfo());
+    EXPECT_EQ(bean()->m_ApnMap.size(), 1);
+    EXPECT_EQ(bean()->m_ApnMap.first()->getConfigName(), "First");
+}
+
+}  // namespace
