@@ -61,6 +61,9 @@ void OvFormToolbar::SetItemNumber(int n)
     ensurePolished();
     if (layout())
         layout()->activate();
+    for (QWidget *inner : findChildren<QWidget *>())
+        if (inner->layout())
+            inner->layout()->activate();
     if (QAbstractButton *last = GetItemButton(n - 1)) {
         const QPoint inForm = last->mapTo(this, QPoint(0, 0));
         resize(inForm.x() + last->width(), last->height());

@@ -25,9 +25,17 @@ OvStackedWidget::OvStackedWidget(FormId initial, QObject *parent)
         first->initFormUi();
 }
 
+// The pages belong to the registry, which hands them out for the rest of the run:
+// they leave the back widget before it goes.
 OvStackedWidget::~OvStackedWidget()
 {
     delete m_AnimationTool;
+    if (!m_pBackWidget)
+        return;
+    for (OvFormBase *page : m_pBackWidget->findChildren<OvFormBase *>(Qt::FindDirectChildrenOnly)) {
+        page->hide();
+        page->setParent(nullptr, page->windowFlags() | Qt::Dialog);
+    }
     delete m_pBackWidget;
 }
 

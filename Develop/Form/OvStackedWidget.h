@@ -40,7 +40,7 @@ private:
     static bool switchOn(const QString &key);
 
     QPointer<QStackedWidget> m_pStackedWidget;
-    QWidget *m_pBackWidget = nullptr;
+    QPointer<QWidget> m_pBackWidget;
     FormId m_CurrentFormId;
     FormId m_PreFormId;
     OvAnimationTool *m_AnimationTool = nullptr;
