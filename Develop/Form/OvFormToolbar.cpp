@@ -4,7 +4,6 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QLayout>
 #include <QPushButton>
 
 OvFormToolbar::OvFormToolbar(OvFormBase *parent, FormNameId nameId)
@@ -57,16 +56,12 @@ void OvFormToolbar::SetItemNumber(int n)
         resize(0, 0);
         return;
     }
-    // The buttons' places are known once the style and the layout have run.
-    ensurePolished();
-    if (layout())
-        layout()->activate();
-    for (QWidget *inner : findChildren<QWidget *>())
-        if (inner->layout())
-            inner->layout()->activate();
     if (QAbstractButton *last = GetItemButton(n - 1)) {
         const QPoint inForm = last->mapTo(this, QPoint(0, 0));
         resize(inForm.x() + last->width(), last->height());
+        // The .ui root's background follows the toolbar's edge.
+        if (m_UiRootWidget)
+            m_UiRootWidget->resize(size());
     }
 }
 
@@ -112,7 +107,9 @@ QAbstractButton *OvFormToolbar::GetItemButton(int id) const
 void OvFormToolbar::show()
 {
     OvFormBase::show();
-    adjustSize();
+    // A root without a layout has no size hint: the toolbar keeps its size.
+    if (layout())
+        adjustSize();
 }
 
 void OvFormToolbar::processButttonAction(ToolbarItem item)

@@ -5,6 +5,7 @@
 #include "OvFormToolbar.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -96,7 +97,7 @@ TEST_F(FormTest, ToolbarUsesTheFirstButtonsAndEndsAtTheLastOne)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(toolbar->GetItemButton(i)->isHidden(), i >= 3) << i;
     QAbstractButton *third = toolbar->GetItemButton(2);
-    EXPECT_EQ(toolbar->width(), third->mapTo(toolbar, QPoint(0, 0)).x() + third->width());
+    EXPECT_EQ(toolbar->size(), QSize(third->mapTo(toolbar, QPoint(0, 0)).x() + third->width(), third->height()));
 
     for (int bad : {6, -1}) {
         toolbar->SetItemNumber(bad);
