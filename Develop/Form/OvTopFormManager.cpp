@@ -1,6 +1,10 @@
 // Form cache, object-name table and the base table's creation step.
 #include "OvTopFormManager.h"
 
+#include "FormConnect/OvFormChangePin.h"
+#include "FormConnect/OvFormInputLockNetCode.h"
+#include "FormConnect/OvFormInputPin.h"
+#include "FormConnect/OvFormInputPuk.h"
 #include "OvFormInputMsgBox.h"
 #include "OvFormMessageBox.h"
 #include "OvFormPlaceholder.h"
@@ -83,6 +87,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormInputMsgBox(nullptr);
     case OvForms::Toolbar:
         return new OvFormToolbar(nullptr, OvForms::kToolbarNameId);
+    case OvForms::InputPin:
+        return new OvFormInputPin;
+    case OvForms::InputPuk:
+        return new OvFormInputPuk;
+    case OvForms::InputLockNetCode:
+        return new OvFormInputLockNetCode;
+    case OvForms::ChangePin:
+        return new OvFormChangePin;
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
