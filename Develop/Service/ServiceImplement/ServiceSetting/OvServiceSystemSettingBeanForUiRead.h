@@ -10,4 +10,11 @@ public:
     bool m_IsAutoReconnect = false;
     // Whether auto-connect was offered for the current modem; kept only in memory.
     bool m_HasTriedAutoConnect = false;
+signals:
+    // After the new language file was loaded: every form marks itself for translation.
+    void signalLanguageChanged();
+    void signalLanguageInitFinished();
+    void signalBasicSettingChanged();
+    void signalAlertSettingChanged();
+    void signalResetFactoryDefaultSettings();
 };

@@ -1,0 +1,550 @@
+// Build steps, .ui loading, translation, animations and window behaviour of every form.
+#include "OvFormBase.h"
+
+#include "OvAnimationFinishedEvent.h"
+#include "OvAnimationTool.h"
+#include "OvFormMessageBox.h"
+#include "OvFunctionConfig.h"
+#include "OvGlobalEnv.h"
+#include "OvLanguageTool.h"
+#include "OvServiceSystemSettingBeanForUiRead.h"
+#include "OvTopFormManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTextEdit>
+#include <QUiLoader>
+#include <QUrl>
+#include <QVBoxLayout>
+
+QStringList OvFormBase::m_FontInfoEnabled;
+QStringList OvFormBase::m_FontInfoDisabled;
+QString OvFormBase::m_FontWidgetClass;
+
+namespace {
+
+const QString kFormLog = QStringLiteral("Form.log");
+constexpr int kFadeMs = 300;
+constexpr int kMainFormFirstFadeMs = 1000;
+constexpr QEvent::Type kAnimationFinished = QEvent::Type(1971);
+
+QString readConfig(const QString &section, const QString &key, const QString &defaultValue = {})
+{
+    return OvFunctionConfig(QStringLiteral("OvConfig.xml"), true).ReadConfigItem(section, key, defaultValue);
+}
+
+// An unsigned decimal other than 0; empty or other text is off.
+bool isSwitchOn(const QString &value)
+{
+    bool ok = false;
+    const uint number = value.toUInt(&ok);
+    return ok && number != 0;
+}
+
+} // namespace
+
+OvFormBase::OvFormBase(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(OvGlobalEnv::getAppName());
+    m_EnableAnimation = animationSwitch(QStringLiteral("EnableAnimation"));
+    m_FontInfoEnabled = getFontInfo(QStringLiteral("FontInfoEnabled"));
+    m_FontInfoDisabled = getFontInfo(QStringLiteral("FontInfoDisabled"));
+    m_FontWidgetClass = getFontWidgetClass();
+}
+
+OvFormBase::~OvFormBase()
+{
+    delete m_AnimationTool;
+    qDeleteAll(m_BtnZoomAnimations);
+}
+
+void OvFormBase::initFormUi()
+{
+    WriteLog(QStringLiteral("OvFormBase::InitFormUi enter"));
+    if (m_HasInit) {
+        WriteLog(QStringLiteral("OvFormBase::InitFormUi m_HasInit=true"));
+        return;
+    }
+    generateFormByUiFile();
+    bindFormCtrlToWidget();
+    bindCtrlSlot();
+    bindServiceSignal();
+    initFormCtrl();
+    translateFormCtrl();
+    if (OvServiceSystemSettingBeanForUiRead *bean = getSystemSettingReadBean())
+        connect(bean, &OvServiceSystemSettingBeanForUiRead::signalLanguageChanged, this,
+                &OvFormBase::slotDefaultLanguageChanged, Qt::UniqueConnection);
+    m_HasInit = true;
+    WriteLog(QStringLiteral("OvFormBase::InitFormUi leave"));
+}
+
+void OvFormBase::slotDefaultLanguageChanged()
+{
+    m_WordingChanged = true;
+}
+
+bool OvFormBase::generateFromUiFile(const QString &className, const QString &failedLine)
+{
+    const QString path = GetUiFile();
+    WriteLog(className + QStringLiteral("::GenerateFormCtrl  uiFile=") + path);
+    if (LoadUiFile(path))
+        return true;
+    WriteLog(failedLine);
+    return false;
+}
+
+// ---- .ui file
+
+QString OvFormBase::GetUiFile() const
+{
+    QString path = readConfig(QStringLiteral("UiFileConfig"), objectName());
+    return checkUiFileExists(path) ? path : QString();
+}
+
+bool OvFormBase::checkUiFileExists(QString &path) const
+{
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo(path).isFile())
+        path = OvGlobalEnv::GetUiFileAbsolutePath() + QDir::separator() + path;
+    return QFileInfo(path).isFile();
+}
+
+bool OvFormBase::LoadUiFile(const QString &path)
+{
+    QString checked = path;
+    if (!checkUiFileExists(checked)) {
+        WriteLog(QStringLiteral("OvFormBase::LoadUiFile  %1 not exist").arg(path));
+        m_UiRootWidget = nullptr;
+        return false;
+    }
+    QFile file(checked);
+    if (!file.open(QIODevice::ReadOnly)) {
+        WriteLog(QStringLiteral("OvFormBase::LoadUiFile  %1 not exist").arg(path));
+        m_UiRootWidget = nullptr;
+        return false;
+    }
+    QUiLoader loader;
+    m_UiRootWidget = loader.load(&file, this);
+    attachForm(m_UiRootWidget);
+    file.close();
+    return true;
+}
+
+bool OvFormBase::attachForm(QWidget *root)
+{
+    if (!root) {
+        WriteLog(QStringLiteral("OvFormBase::AttachForm w is null"));
+        return false;
+    }
+    return root->layout() ? addLayoutForm(root) : addChildForm(root);
+}
+
+bool OvFormBase::addChildForm(QWidget *root)
+{
+    if (!root) {
+        WriteLog(QStringLiteral("OvFormBase::AddChildForm w is null"));
+        return false;
+    }
+    root->setParent(this, Qt::Widget);
+    resize(root->size());
+    return true;
+}
+
+bool OvFormBase::addLayoutForm(QWidget *root)
+{
+    if (!root)
+        return false;
+    if (root->inherits("QMainWindow")) {
+        if (QWidget *central = root->findChild<QWidget *>(QStringLiteral("centralWidget"))) {
+            if (!central->layout())
+                return addChildForm(central);
+            if (central->layout()->count() > 0) {
+                setLayout(central->layout());
+                return true;
+            }
+        }
+    }
+    auto *box = new QVBoxLayout;
+    box->addWidget(root, 0);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    setLayout(box);
+    // The style sheet's fonts and paddings count in the size.
+    ensurePolished();
+    adjustSize();
+    return true;
+}
+
+// ---- translation
+
+QString OvFormBase::GetWording(const QString &id)
+{
+    OvLanguageTool *tool = OvLanguageTool::GetInstance();
+    return tool ? tool->GetWording(id) : QString();
+}
+
+void OvFormBase::translateFormCtrl()
+{
+    SetCtrlWording();
+    m_WordingChanged = false;
+    setAlignmentAccordCurLan();
+}
+
+void OvFormBase::SetCtrlWording()
+{
+    OvLanguageTool *tool = OvLanguageTool::GetInstance();
+    if (!tool)
+        return;
+    const QString prefix = objectName();
+    for (const QString &id : tool->GetAllWordingID())
+        if (id.startsWith(prefix))
+            setFormChildWording(id);
+}
+
+QString OvFormBase::parseObjectName(const QString &id)
+{
+    const int first = id.indexOf(QLatin1Char('_'));
+    const int last = id.lastIndexOf(QLatin1Char('_'));
+    if (first < 0 || first == last)
+        return {};
+    return id.mid(first + 1, last - first - 1);
+}
+
+QWidget *OvFormBase::findFormChild(const QString &id) const
+{
+    const QString name = parseObjectName(id);
+    return name.isEmpty() ? nullptr : findChild<QWidget *>(name);
+}
+
+void OvFormBase::setFormChildWording(const QString &id)
+{
+    QWidget *widget = findFormChild(id);
+    if (!widget) {
+        WriteLog(QStringLiteral("OvFormBase::SetFormChildWording ") + id + QStringLiteral(" not found"));
+        return;
+    }
+    if (id.endsWith(QStringLiteral("_Tip"), Qt::CaseInsensitive))
+        setFormChildToolTip(widget, GetWording(id));
+    else if (id.endsWith(QStringLiteral("_Str"), Qt::CaseInsensitive))
+        setFormChildText(widget, GetWording(id));
+}
+
+void OvFormBase::setAlignmentAccordCurLan()
+{
+    OvLanguageTool *tool = OvLanguageTool::GetInstance();
+    const bool rightToLeft =
+        tool && QFileInfo(tool->GetCurrentLanguageFile()).completeBaseName() == QLatin1String("Arabic");
+    const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    setLayoutDirection(direction);
+    for (QMenu *menu : findChildren<QMenu *>())
+        menu->setLayoutDirection(direction);
+}
+
+// ---- animations
+
+bool OvFormBase::animationSwitch(const QString &key) const
+{
+    return isSwitchOn(readConfig(QStringLiteral("AnimationConfig"), key));
+}
+
+bool OvFormBase::resetAnimation()
+{
+    if (m_AnimationTool || !isUIShowBySelf())
+        return false;
+    m_AnimationTool = new OvAnimationTool(this);
+    return true;
+}
+
+void OvFormBase::formFadeIn()
+{
+    if (!m_EnableAnimation || !m_EnableFadeAnimation || !resetAnimation())
+        return;
+    const bool slow = m_IsFirstShow && objectName() == OvTopFormManager::GetFormObjName(OvForms::kMainFormNameId);
+    m_AnimationTool->fadeAnimation(this, true, slow ? kMainFormFirstFadeMs : kFadeMs);
+    m_AnimationTool->playAnimation();
+}
+
+bool OvFormBase::playFadeOutAnimation(BehaviorAfterFadeOut behavior)
+{
+    if (!m_EnableAnimation || !m_EnableFadeAnimation || !resetAnimation()) {
+        m_FadeOutBehavior = FadeOutNothing;
+        return false;
+    }
+    m_AnimationTool->fadeAnimation(this, false, kFadeMs);
+    m_AnimationTool->playAnimation();
+    m_FadeOutBehavior = behavior;
+    return true;
+}
+
+void OvFormBase::closeDiagWithAccept()
+{
+    if (!playFadeOutAnimation(FadeOutAccept))
+        accept();
+}
+
+void OvFormBase::closeDiagWithReject()
+{
+    if (!playFadeOutAnimation(FadeOutReject))
+        reject();
+}
+
+void OvFormBase::customEvent_AnimationFinished(QEvent *event)
+{
+    if (!event || event->type() != kAnimationFinished)
+        return;
+    const AnimationType type = static_cast<OvAnimationFinishedEvent *>(event)->getAnimationType();
+    if (type == ANIMATION_FADE_OUT) {
+        const BehaviorAfterFadeOut behavior = m_FadeOutBehavior;
+        m_FadeOutBehavior = FadeOutNothing;
+        if (behavior == FadeOutReject)
+            reject();
+        else if (behavior == FadeOutAccept)
+            accept();
+        // The next show starts opaque.
+        setWindowOpacity(1.0);
+    }
+    deleteAnimation(type);
+}
+
+void OvFormBase::deleteAnimation(AnimationType type)
+{
+    if (type != ANIMATION_CENTER_ZOOM) {
+        if (m_AnimationTool)
+            m_AnimationTool->deleteLater();
+        m_AnimationTool = nullptr;
+        return;
+    }
+    if (!m_BtnZoomAnimations.isEmpty())
+        m_BtnZoomAnimations.takeFirst()->deleteLater();
+}
+
+void OvFormBase::menuZoom(QMenu *menu)
+{
+    if (!m_EnableAnimation || !m_EnableMenuAnimation || !resetAnimation())
+        return;
+    m_AnimationTool->menuZoomAnimation(menu, true);
+    m_AnimationTool->playAnimation();
+}
+
+void OvFormBase::buttonCenterZoom(QPushButton *button, QPoint centre, QSize size)
+{
+    if (!button || !m_EnableAnimation || !m_EnableBtnCenterZoom)
+        return;
+    auto *tool = new OvAnimationTool(this);
+    m_BtnZoomAnimations.append(tool);
+    tool->centerZoomAnimation(button, button->size(), size, centre);
+    tool->playAnimation();
+}
+
+void OvFormBase::playMinimizeAnimation()
+{
+    const QString snapshot = OvGlobalEnv::GetSkinAbsolutePath() + QDir::separator() + QStringLiteral("currentWidget.png");
+    QFile::remove(snapshot);
+    grab().save(snapshot, "PNG");
+    const int duration = readConfig(QStringLiteral("AnimationConfig"), QStringLiteral("MinimizeAnimationDuration"),
+                                    QStringLiteral("1200"))
+                             .toInt();
+    if (resetAnimation())
+        doMinimizeAnimation(duration);
+}
+
+void OvFormBase::doMinimizeAnimation(int durationMs)
+{
+    const QString type = readConfig(QStringLiteral("AnimationConfig"), QStringLiteral("MinimizeAnimationType"));
+    if (!m_AnimationTool || !m_EnableAnimation)
+        return;
+    switch (type.toInt()) {
+    case 2:
+        m_AnimationTool->minimizeAnimationRotate(this, durationMs);
+        break;
+    case 3:
+        m_AnimationTool->minimizeAnimationFadeCenter(this, durationMs);
+        break;
+    case 4:
+        m_AnimationTool->minimizeAnimationFadeTrayIcon(this, durationMs);
+        break;
+    default:
+        break;
+    }
+    m_AnimationTool->playAnimation();
+}
+
+// ---- window behaviour
+
+void OvFormBase::centerWindow()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.center().x() - width() / 2, area.center().y() - height() / 2);
+}
+
+void OvFormBase::showModal()
+{
+    centerWindow();
+    setModal(true);
+    show();
+}
+
+bool OvFormBase::isResponseDeleteKey(QKeyEvent *event, bool flag)
+{
+    return event && flag && event->key() == Qt::Key_Delete;
+}
+
+void OvFormBase::installCtrlToEventFilter(QWidget *widget, bool mouseTracking)
+{
+    if (!widget)
+        return;
+    widget->installEventFilter(this);
+    widget->setMouseTracking(mouseTracking);
+}
+
+void OvFormBase::openUrlForDiffOS(const QUrl &url)
+{
+    OvGlobalEnv::openUrlForLinux(url.toString());
+}
+
+void OvFormBase::WriteLog(const QString &message, Ov_LOG_LEVEL level) const
+{
+    OvWriteLog(level, QStringLiteral("objectName=%1 %2").arg(objectName(), message), kFormLog);
+}
+
+void OvFormBase::customEvent(QEvent *event)
+{
+    if (event->type() == kAnimationFinished) {
+        customEvent_AnimationFinished(event);
+        event->accept();
+    }
+}
+
+void OvFormBase::mousePressEvent(QMouseEvent *event)
+{
+    if (m_DragEnabled && event->button() == Qt::LeftButton) {
+        m_DragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        m_IsDragging = true;
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void OvFormBase::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_DragEnabled && m_IsDragging && event->buttons() == Qt::LeftButton) {
+        move(event->globalPosition().toPoint() - m_DragOffset);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void OvFormBase::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_DragEnabled && m_IsDragging && event->button() == Qt::LeftButton) {
+        m_IsDragging = false;
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void OvFormBase::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void OvFormBase::showEvent(QShowEvent *event)
+{
+    formFadeIn();
+    m_IsFirstShow = false;
+    if (isWordingChange())
+        translateFormCtrl();
+    QDialog::showEvent(event);
+}
+
+// ---- fonts
+
+QStringList OvFormBase::getFontInfo(const QString &key)
+{
+    return readConfig(QStringLiteral("FontConfig"), key).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+QString OvFormBase::getFontWidgetClass()
+{
+    return readConfig(QStringLiteral("FontConfig"), QStringLiteral("FontWidgetClass"), QStringLiteral("QWidget"));
+}
+
+void OvFormBase::setFontForDiffEnabledStatus(QWidget *widget, const QStringList &list)
+{
+    if (!widget || list.isEmpty() || !widget->inherits(m_FontWidgetClass.toLatin1().constData()))
+        return;
+    QFont font = widget->font();
+    // A blank family keeps the widget's own.
+    if (!list.first().trimmed().isEmpty())
+        font.setFamily(list.first());
+    if (list.size() > 1) {
+        bool ok = false;
+        const int bold = list.at(1).toInt(&ok);
+        font.setWeight(ok && bold != 0 ? QFont::Bold : QFont::Normal);
+    }
+    widget->setFont(font);
+}
+
+void OvFormBase::SetCtrlEnabled(QWidget *widget, bool enabled)
+{
+    if (!widget)
+        return;
+    widget->setEnabled(enabled);
+    setFontForDiffEnabledStatus(widget, enabled ? m_FontInfoEnabled : m_FontInfoDisabled);
+}
+
+void OvFormBase::setInitFontForDiffEnabledStatus()
+{
+    for (QWidget *widget : findChildren<QWidget *>())
+        setFontForDiffEnabledStatus(widget, widget->isEnabled() ? m_FontInfoEnabled : m_FontInfoDisabled);
+}
+
+// ---- input checks
+
+void OvFormBase::setLimitChar(QLineEdit *edit, Input_Check_Type type)
+{
+    if (!edit)
+        return;
+    // Owned by the line edit; QRegularExpressionValidator matches the whole text.
+    edit->setValidator(new QRegularExpressionValidator(OvLimitChar::GetInstance()->regularExpression(type), edit));
+}
+
+void OvFormBase::validateContentInput(QTextEdit *edit, Input_Check_Type type, const QString &wordingId)
+{
+    if (!edit || OvLimitChar::GetInstance()->isAcceptable(type, edit->toPlainText()))
+        return;
+    edit->textCursor().deletePreviousChar();
+    if (!wordingId.isEmpty())
+        OvFormMessageBox::Information(OvLanguageTool::GetInstance()->GetWording(wordingId), OvMsgBoxOkClose, 3000);
+}
+
+void OvFormBase::validateContentInput(QLineEdit *edit, Input_Check_Type type, const QString &wordingId)
+{
+    if (!edit || OvLimitChar::GetInstance()->isAcceptable(type, edit->text()))
+        return;
+    edit->backspace();
+    if (!wordingId.isEmpty())
+        OvFormMessageBox::Information(OvLanguageTool::GetInstance()->GetWording(wordingId), OvMsgBoxOkClose, 3000);
+}

@@ -1,0 +1,91 @@
+#include "OvFormInputMsgBox.h"
+
+#include "OvFormMessageBox.h"
+#include "OvTopFormManager.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+OvFormInputMsgBox::OvFormInputMsgBox(OvFormBase *parent)
+    : OvFormBase(parent)
+{
+    setObjectName(OvTopFormManager::GetFormObjName(OvForms::kInputMsgBoxNameId));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+}
+
+void OvFormInputMsgBox::generateFormByUiFile()
+{
+    generateFromUiFile(QStringLiteral("OvFormInputMsgBox"),
+                       QStringLiteral("OvFormInputMsgBox::GenerateFormCtrl load ui file failed"));
+}
+
+void OvFormInputMsgBox::bindFormCtrlToWidget()
+{
+    m_pButtonOK = child<QPushButton>("pushButtonOK");
+    m_pButtonCancel = child<QPushButton>("pushButtonCancel");
+    m_pButtonClose = child<QPushButton>("pushButtonClose");
+    m_pTextEditInput = child<QTextEdit>("textEditInputString");
+    m_pLabelHint = child<QLabel>("labelHint");
+    m_pLabelInputLimit = child<QLabel>("labelInputLimit");
+}
+
+void OvFormInputMsgBox::bindCtrlSlot()
+{
+    if (m_pButtonClose)
+        connect(m_pButtonClose, &QPushButton::clicked, this, &OvFormInputMsgBox::slotReject);
+    if (m_pButtonCancel)
+        connect(m_pButtonCancel, &QPushButton::clicked, this, &OvFormInputMsgBox::slotReject);
+    if (m_pButtonOK)
+        connect(m_pButtonOK, &QPushButton::clicked, this, &OvFormInputMsgBox::slotAccept);
+}
+
+void OvFormInputMsgBox::translateFormCtrl()
+{
+    SetButtonText(m_pButtonOK, GetWording(QStringLiteral("InputMsgBoxForm_PushButtonOK_Str")));
+    SetButtonText(m_pButtonCancel, GetWording(QStringLiteral("InputMsgBoxForm_PushButtonCancel_Str")));
+}
+
+void OvFormInputMsgBox::setHintText(const QString &text)
+{
+    SetLabelText(m_pLabelHint, text);
+}
+
+void OvFormInputMsgBox::setInputLengthLimit(int min, int max)
+{
+    SetLabelText(m_pLabelInputLimit, GetWording(QStringLiteral("InputMsgBoxForm_InputLengthLimit_Str"))
+                                         .replace(QStringLiteral("%1"), QString::number(min))
+                                         .replace(QStringLiteral("%2"), QString::number(max)));
+    m_MinLength = min;
+    m_MaxLength = max;
+}
+
+void OvFormInputMsgBox::cleanBox()
+{
+    clearLabel(m_pLabelHint);
+    clearLabel(m_pLabelInputLimit);
+    clearTextEdit(m_pTextEditInput);
+    m_MinLength = 0;
+    m_MaxLength = 0;
+}
+
+void OvFormInputMsgBox::slotAccept()
+{
+    const QString text = getTextEditText(m_pTextEditInput);
+    if (text.size() < m_MinLength || text.size() > m_MaxLength) {
+        OvFormMessageBox::Information(GetWording(QStringLiteral("InputMsgBoxForm_InputStringInvalid_Str")),
+                                      OvMsgBoxOkClose, 3000);
+        clearTextEdit(m_pTextEditInput);
+        return;
+    }
+    m_InputString = text;
+    closeDiagWithAccept();
+    cleanBox();
+}
+
+void OvFormInputMsgBox::slotReject()
+{
+    closeDiagWithReject();
+    cleanBox();
+    m_InputString.clear();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The program's only message dialog: warnings that ask (blocking), notices that close
+// themselves after a display time, and the notices of a new SMS or a status report.
+// Three instances (form ids 56, 57 and 58) share one object name and .ui file, so a
+// notice never replaces a question on screen. Reached only through the class-level
+// entry points.
+#include "OvFormBase.h"
+
+#include <QPixmap>
+
+class QLabel;
+class QPushButton;
+
+// Bits of the buttons shown: 1 OK, 2 Cancel, 4 Close, 8 all three.
+enum OvMsgBoxButtonType : int {
+    OvMsgBoxNone = 0,
+    OvMsgBoxOk = 1,
+    OvMsgBoxCancel = 2,
+    OvMsgBoxClose = 4,
+    OvMsgBoxOkClose = 5,
+    OvMsgBoxAll = 8,
+};
+// 0: the buttons keep the form's own texts; 1: OK and Cancel read Yes and No.
+enum OvMsgBoxWordingType : int { OvMsgBoxWordingForm = 0, OvMsgBoxWordingYesNo = 1 };
+
+class OvFormMessageBox : public OvFormBase {
+    Q_OBJECT
+public:
+    // Results of the blocking entry points.
+    enum { ResultAccepted = 1, ResultRejected = 2 };
+
+    explicit OvFormMessageBox(OvFormBase *parent = nullptr);
+
+    static int Warning(const QString &text, int buttons, OvMsgBoxWordingType wordingType = OvMsgBoxWordingForm,
+                       FormId formId = OvForms::MessageBox);
+    static int Warning(const QString &text, const QString &title, int buttons, OvMsgBoxWordingType wordingType);
+    static int WarningWithTimeOut(const QString &text, int buttons, OvMsgBoxWordingType wordingType, int ms);
+    static void Information(const QString &text, int buttons, int ms);
+    static void informSmsMessage(const QString &text, FormId formId, int ms);
+    static void informSmsMessageWithPic(const QString &text, QPixmap pixmap, FormId formId, int ms);
+    static void InformNewSms(const QString &text);
+    static void InformSentReport(const QString &text);
+    static void informNewSmsWithPic(const QString &text, QPixmap pixmap);
+    static void EndModel();
+
+    // Every display time is multiplied by this factor (1 by default); tests shorten them.
+    static void SetTimeScale(double scale);
+
+    void translateFormCtrl() override;
+    void setButtons(int buttons);
+    void setButtonVisible(QAbstractButton *button, bool visible);
+    void showAllButton();
+    void hideAllButton();
+    void setMessageText(const QString &text);
+    void setMessageBoxTitel(const QString &text);
+    void setWordingType(OvMsgBoxWordingType type) { m_WordingType = type; }
+    void setTimeout(unsigned ms);
+    static void setMessageBoxDisplayTime(OvFormMessageBox &box, int ms);
+    void killTimerWhenClose();
+    void killTimerWhenWarningFormShow() { killTimerWhenClose(); }
+    void moveToMainWindowCenter();
+    void setContactPic(QPixmap &pixmap);
+    // Clears the picture; the label takes no room while it shows none.
+    void clearContactPic();
+    void setTransparentBackground(bool on);
+
+    int timerId() const { return m_TimerId; }
+    QString messageText() const;
+
+public slots:
+    virtual void slotReject();
+    virtual void slotAccept();
+
+protected:
+    void generateFormByUiFile() override;
+    void bindFormCtrlToWidget() override;
+    void bindCtrlSlot() override;
+    void bindServiceSignal() override {}
+    void initFormCtrl() override;
+    void timerEvent(QTimerEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    static OvFormMessageBox *box(FormId id);
+    static int runBlocking(OvFormMessageBox &box);
+    // The common steps of the warnings; no title change when title is null.
+    static OvFormMessageBox *prepareWarning(FormId formId, const QString &text, int buttons,
+                                            OvMsgBoxWordingType wordingType, const QString *title);
+
+    QPushButton *m_pButtonOK = nullptr;
+    QPushButton *m_pButtonCancel = nullptr;
+    QPushButton *m_pButtonClose = nullptr;
+    QLabel *m_pLabelMessage = nullptr;
+    QLabel *m_pLabelTitle = nullptr;
+    QLabel *m_pLabelContactPic = nullptr;
+    OvMsgBoxWordingType m_WordingType = OvMsgBoxWordingForm;
+    int m_TimerId = 0;
+    bool m_IsDisplayAlways = false;
+
+    static double m_TimeScale;
+};

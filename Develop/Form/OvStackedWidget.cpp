@@ -1,0 +1,153 @@
+#include "OvStackedWidget.h"
+
+#include "OvAnimationFinishedEvent.h"
+#include "OvAnimationTool.h"
+#include "OvFormBase.h"
+#include "OvFunctionConfig.h"
+#include "OvTopFormManager.h"
+
+#include <QStackedWidget>
+
+namespace {
+
+constexpr QEvent::Type kAnimationFinished = QEvent::Type(1971);
+
+} // namespace
+
+OvStackedWidget::OvStackedWidget(FormId initial, QObject *parent)
+    : QObject(parent)
+    , m_CurrentFormId(initial)
+    , m_PreFormId(initial)
+    , m_EnableAnimation(switchOn(QStringLiteral("EnableAnimation")))
+    , m_EnableFormSwitchAnimation(switchOn(QStringLiteral("EnableFormSwitchAnimation")))
+{
+    if (OvFormBase *first = form(initial))
+        first->initFormUi();
+}
+
+// The pages belong to the registry, which hands them out for the rest of the run:
+// they leave the back widget before it goes.
+OvStackedWidget::~OvStackedWidget()
+{
+    delete m_AnimationTool;
+    if (!m_pBackWidget)
+        return;
+    for (OvFormBase *page : m_pBackWidget->findChildren<OvFormBase *>(Qt::FindDirectChildrenOnly)) {
+        page->hide();
+        page->setParent(nullptr, page->windowFlags() | Qt::Dialog);
+    }
+    delete m_pBackWidget;
+}
+
+bool OvStackedWidget::switchOn(const QString &key)
+{
+    bool ok = false;
+    const uint value = OvFunctionConfig(QStringLiteral("OvConfig.xml"), true)
+                           .ReadConfigItem(QStringLiteral("AnimationConfig"), key, QString())
+                           .toUInt(&ok);
+    return ok && value != 0;
+}
+
+OvFormBase *OvStackedWidget::form(FormId id)
+{
+    return OvTopFormManager::GetInstance()->GetOvForm(id);
+}
+
+void OvStackedWidget::setBackWidget(QStackedWidget *stack, bool useBackWidget)
+{
+    if (!stack)
+        return;
+    m_pStackedWidget = stack;
+    if (!useBackWidget) {
+        m_pBackWidget = nullptr;
+        return;
+    }
+    m_pBackWidget = new QWidget(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint |
+                                             Qt::WindowStaysOnTopHint);
+    m_pBackWidget->setAttribute(Qt::WA_TranslucentBackground);
+    stack->addWidget(m_pBackWidget);
+}
+
+void OvStackedWidget::addWidgetToBack(FormId id)
+{
+    OvFormBase *page = form(id);
+    if (!page || !m_pStackedWidget)
+        return;
+    if (!m_pBackWidget) {
+        m_pStackedWidget->addWidget(page);
+        return;
+    }
+    page->setParent(m_pBackWidget, Qt::Widget);
+    page->setGeometry(0, 0, m_pStackedWidget->width(), m_pStackedWidget->height());
+    page->hide();
+    if (id == m_CurrentFormId)
+        page->show();
+}
+
+void OvStackedWidget::setCurrentWidgetToBack(FormId id, bool slideToLeft)
+{
+    OvFormBase *next = form(id);
+    OvFormBase *current = form(m_CurrentFormId);
+    if (next)
+        next->initFormUi();
+    m_PreFormId = m_CurrentFormId;
+    if (m_pStackedWidget && next) {
+        if (!m_pBackWidget) {
+            m_pStackedWidget->setCurrentWidget(next);
+        } else {
+            if ((!m_EnableAnimation || !m_EnableFormSwitchAnimation) && current && current != next)
+                current->hide();
+            next->show();
+            if (current)
+                formSwitchAnimation(*current, *next, slideToLeft);
+        }
+    }
+    m_CurrentFormId = id;
+}
+
+void OvStackedWidget::formSwitchAnimation(OvFormBase &from, OvFormBase &to, bool slideToLeft)
+{
+    if (from.objectName() == to.objectName() || !m_EnableAnimation || !m_EnableFormSwitchAnimation ||
+        !resetAnimation())
+        return;
+    m_IsSwitching = true;
+    m_AnimationTool->formSwitchAnimation(&from, &to, m_pStackedWidget ? m_pStackedWidget->width() : to.width(),
+                                         slideToLeft);
+    m_AnimationTool->playAnimation();
+}
+
+bool OvStackedWidget::resetAnimation()
+{
+    if (m_AnimationTool)
+        return false;
+    m_AnimationTool = new OvAnimationTool(this);
+    return true;
+}
+
+void OvStackedWidget::formSwitchFinished()
+{
+    m_IsSwitching = false;
+    if (m_PreFormId != m_CurrentFormId)
+        if (OvFormBase *previous = form(m_PreFormId))
+            previous->hide();
+    if (m_AnimationTool)
+        m_AnimationTool->deleteLater();
+    m_AnimationTool = nullptr;
+}
+
+void OvStackedWidget::customEvent(QEvent *event)
+{
+    if (event->type() == kAnimationFinished) {
+        customEvent_AnimationFinished(event);
+        event->accept();
+    }
+    QObject::customEvent(event);
+}
+
+void OvStackedWidget::customEvent_AnimationFinished(QEvent *event)
+{
+    if (event->type() != kAnimationFinished)
+        return;
+    if (static_cast<OvAnimationFinishedEvent *>(event)->getAnimationType() < ANIMATION_FADE_IN)
+        formSwitchFinished();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Switches the pages of a window, addressed by form id. Either the forms are pages of
+// the stacked widget and a switch selects one, or every form is a child of one
+// translucent back widget (the stack's only page) and a switch shows the new form and
+// hides the old one, optionally sliding both sideways over 200 ms.
+#include "OvFormId.h"
+
+#include <QObject>
+#include <QPointer>
+
+class OvAnimationTool;
+class OvFormBase;
+class QStackedWidget;
+class QWidget;
+
+class OvStackedWidget : public QObject {
+    Q_OBJECT
+public:
+    explicit OvStackedWidget(FormId initial, QObject *parent = nullptr);
+    ~OvStackedWidget() override;
+
+    void setBackWidget(QStackedWidget *stack, bool useBackWidget);
+    void addWidgetToBack(FormId id);
+    void setCurrentWidgetToBack(FormId id, bool slideToLeft);
+    bool getIsSwitching() const { return m_IsSwitching; }
+    FormId currentFormId() const { return m_CurrentFormId; }
+    FormId preFormId() const { return m_PreFormId; }
+    QWidget *backWidget() const { return m_pBackWidget; }
+
+    void formSwitchFinished();
+    bool resetAnimation();
+    void formSwitchAnimation(OvFormBase &from, OvFormBase &to, bool slideToLeft);
+
+protected:
+    void customEvent(QEvent *event) override;
+    void customEvent_AnimationFinished(QEvent *event);
+
+private:
+    static OvFormBase *form(FormId id);
+    static bool switchOn(const QString &key);
+
+    QPointer<QStackedWidget> m_pStackedWidget;
+    QPointer<QWidget> m_pBackWidget;
+    FormId m_CurrentFormId;
+    FormId m_PreFormId;
+    OvAnimationTool *m_AnimationTool = nullptr;
+    bool m_EnableAnimation;
+    bool m_EnableFormSwitchAnimation;
+    bool m_IsSwitching = false;
+};

@@ -1,0 +1,141 @@
+// Form cache, object-name table and the base table's creation step.
+#include "OvTopFormManager.h"
+
+#include "FormConnect/OvFormChangePin.h"
+#include "FormConnect/OvFormInputLockNetCode.h"
+#include "FormConnect/OvFormInputPin.h"
+#include "FormConnect/OvFormInputPuk.h"
+#include "OvFormInputMsgBox.h"
+#include "OvFormMessageBox.h"
+#include "OvFormPlaceholder.h"
+#include "OvFormTable.h"
+#include "OvFormToolbar.h"
+#include "OvLog.h"
+
+QHash<FormNameId, QString> OvTopFormManager::m_hashFormName;
+
+namespace {
+
+const QString kSourceFile = QStringLiteral("Develop/Form/OvTopFormManager");
+// Line numbers of the not-implemented records, as the registry has always written them.
+constexpr int kNoFormLine = 152;
+constexpr int kUnknownFormLine = 299;
+constexpr int kUnknownNameLine = 400;
+
+} // namespace
+
+OvTopFormManager::OvTopFormManager(QObject *parent)
+    : QObject(parent)
+{
+}
+
+// Releases the cache only: forms live until the program ends.
+OvTopFormManager::~OvTopFormManager() = default;
+
+OvTopFormManager *OvTopFormManager::GetInstance()
+{
+    return GetFormManager();
+}
+
+void OvTopFormManager::InitFormName()
+{
+    GetFormManager()->CreateFormNameHash();
+}
+
+void OvTopFormManager::CreateFormNameHash()
+{
+    m_hashFormName = OvFormTable::objectNames();
+}
+
+QString OvTopFormManager::GetFormObjName(FormNameId id)
+{
+    const auto found = m_hashFormName.constFind(id);
+    if (found == m_hashFormName.constEnd()) {
+        OvWriteNotImplementLog(kSourceFile, kUnknownNameLine, QString::number(id));
+        return {};
+    }
+    return *found;
+}
+
+OvFormBase *OvTopFormManager::GetOvForm(FormId id)
+{
+    const auto found = m_hashForm.constFind(id);
+    if (found != m_hashForm.constEnd())
+        return *found;
+    OvFormBase *form = CreateForm(id);
+    m_hashForm.insert(id, form);
+    return form;
+}
+
+OvFormBase *OvTopFormManager::CreateForm(FormId id)
+{
+    if (id == 1) {
+        OvWriteNotImplementLog(kSourceFile, kNoFormLine, QString::number(id));
+        return nullptr;
+    }
+    const auto entry = OvFormTable::entry(id);
+    if (!entry) {
+        OvWriteNotImplementLog(kSourceFile, kUnknownFormLine, QString::number(id));
+        return nullptr;
+    }
+    switch (id) {
+    case OvForms::MessageBox:
+    case OvForms::MessageBoxNewSms:
+    case OvForms::MessageBoxSentReport:
+        return new OvFormMessageBox(nullptr);
+    case OvForms::InputMsgBox:
+        return new OvFormInputMsgBox(nullptr);
+    case OvForms::Toolbar:
+        return new OvFormToolbar(nullptr, OvForms::kToolbarNameId);
+    case OvForms::InputPin:
+        return new OvFormInputPin;
+    case OvForms::InputPuk:
+        return new OvFormInputPuk;
+    case OvForms::InputLockNetCode:
+        return new OvFormInputLockNetCode;
+    case OvForms::ChangePin:
+        return new OvFormChangePin;
+    default:
+        // Forms of later parts of the program: their .ui file, nothing more yet.
+        return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
+    }
+}
+
+OvFormBase *OvTopFormManager::GetDeletableForm(FormId id)
+{
+    return CreateForm(id);
+}
+
+void OvTopFormManager::DeleteForm(OvFormBase *form)
+{
+    if (!form)
+        return;
+    for (OvFormBase *cached : std::as_const(m_hashForm))
+        if (cached == form)
+            return;
+    delete form;
+}
+
+bool OvTopFormManager::QueryFormShouldClose()
+{
+    for (OvFormBase *form : std::as_const(m_hashForm))
+        if (form && !form->formShouldClose())
+            return false;
+    return true;
+}
+
+void OvTopFormManager::DoFormClose()
+{
+    for (OvFormBase *form : std::as_const(m_hashForm))
+        if (form)
+            form->DoFormClose();
+}
+
+void OvTopFormManager::resetForTests()
+{
+    const QList<OvFormBase *> forms = m_hashForm.values();
+    m_hashForm.clear();
+    for (OvFormBase *form : forms)
+        delete form;
+    m_hashFormName.clear();
+}

@@ -1,0 +1,138 @@
+// Renders the forms of the registry into PNG files, one per form, from a staged program
+// folder: pem-form-shots <program folder> <output folder> [object name ...]
+// Forms are shown with sample content where they carry any (message boxes, text input,
+// toolbar) so the pictures show them as a user sees them.
+#include "FormConnect/OvFormChangePin.h"
+#include "FormConnect/OvFormInputLockNetCode.h"
+#include "FormConnect/OvFormInputPin.h"
+#include "FormConnect/OvFormInputPuk.h"
+#include "OvFormInputMsgBox.h"
+#include "OvFormMessageBox.h"
+#include "OvFormToolbar.h"
+#include "OvGlobalEnv.h"
+#include "OvLanguageTool.h"
+#include "OvLog.h"
+#include "OvTopFormManager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTextStream>
+#include <QThread>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+QPixmap samplePortrait()
+{
+    QPixmap pixmap(96, 96);
+    pixmap.fill(QColor(0xdc, 0xe9, 0xf8));
+    QPainter painter(&pixmap);
+    QSvgRenderer(QStringLiteral("Skin/icon-contact-hover.svg")).render(&painter, QRectF(16, 16, 64, 64));
+    return pixmap;
+}
+
+// Sample content for the forms that show something only when a caller fills them.
+QString prepare(FormId id, OvFormBase *form)
+{
+    if (auto *box = qobject_cast<OvFormMessageBox *>(form)) {
+        if (id == OvForms::MessageBox) {
+            box->setWordingType(OvMsgBoxWordingYesNo);
+            box->setButtons(OvMsgBoxAll);
+            box->setMessageBoxTitel(box->GetWording(QStringLiteral("Warning_Title_Alert_str")));
+            box->setMessageText(QStringLiteral("Disconnect from the network and quit pemdash?"));
+            box->translateFormCtrl();
+            return QStringLiteral("MessageboxForm-question");
+        }
+        if (id == OvForms::MessageBoxNewSms) {
+            box->setButtons(OvMsgBoxOk);
+            box->setMessageText(QStringLiteral("New message from Alex Morgan:\nRunning ten minutes late, start without me."));
+            QPixmap portrait = samplePortrait();
+            box->setContactPic(portrait);
+            return QStringLiteral("MessageboxForm-newsms");
+        }
+        box->setButtons(OvMsgBoxOkClose);
+        box->setMessageText(QStringLiteral("The message to +44 7700 900123 was delivered."));
+        return QStringLiteral("MessageboxForm-notice");
+    }
+    if (auto *pin = qobject_cast<OvFormInputPin *>(form))
+        pin->setPinTimesLeft(3);
+    if (auto *puk = qobject_cast<OvFormInputPuk *>(form))
+        puk->setPukTimesLeft(10, puk->GetWording(QStringLiteral("InputPukForm_labelLeftTimes_Str")));
+    if (auto *lockNet = qobject_cast<OvFormInputLockNetCode *>(form)) {
+        lockNet->setIMEI(QStringLiteral("356938035643809"));
+        lockNet->setUnlockLeftTimes(5);
+    }
+    if (auto *change = qobject_cast<OvFormChangePin *>(form))
+        change->setPinTimesLeft(3);
+    if (auto *input = qobject_cast<OvFormInputMsgBox *>(form)) {
+        input->setHintText(QStringLiteral("Enter the name of your favourite station"));
+        input->setInputLengthLimit(1, 20);
+        return form->objectName();
+    }
+    if (auto *toolbar = qobject_cast<OvFormToolbar *>(form)) {
+        const QStringList names{QStringLiteral("reply"), QStringLiteral("call"), QStringLiteral("forward"),
+                                QStringLiteral("delete")};
+        QStringList normal, hover;
+        for (const QString &name : names) {
+            normal << QStringLiteral("Skin/icon-%1.svg").arg(name);
+            hover << QStringLiteral("Skin/icon-%1-hover.svg").arg(name);
+        }
+        toolbar->SetItemNumber(int(names.size()));
+        toolbar->SetToolItemPic(normal, hover);
+        return form->objectName();
+    }
+    return form->objectName();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        QTextStream(stderr) << "usage: pem-form-shots <program folder> <output folder> [object name ...]\n";
+        return 2;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    QStringList only;
+    for (int i = 3; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
+    QDir().mkpath(out);
+
+    OvGlobalEnv::SetAppWorkingPath(folder);
+    QDir::setCurrent(folder);
+    OvLog::Init();
+    OvLanguageTool::InitLanguage();
+    OvGlobalEnv::setAppStyleSheet(QStringLiteral("public.qss"));
+    OvTopFormManager::InitFormName();
+
+    int written = 0;
+    for (FormId id = 0; id <= OvForms::kLastFormId; ++id) {
+        OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id);
+        if (!form)
+            continue;
+        form->initFormUi();
+        const QString name = prepare(id, form);
+        if (!only.isEmpty() && !only.contains(form->objectName()) && !only.contains(name))
+            continue;
+        form->show();
+        settle();
+        const QString file = out + QLatin1Char('/') + name + QStringLiteral(".png");
+        if (form->grab().save(file, "PNG")) {
+            QTextStream(stdout) << file << '\n';
+            ++written;
+        }
+        form->hide();
+    }
+    return written > 0 ? 0 : 1;
+}
