@@ -159,7 +159,7 @@ bool CPbFunctor::readChunk(uint32_t first, uint32_t last)
         KIV_RAX_CONTACT_ITEM item;
         item.m_PhysicalIndex = entry.index;
         for (u32 k = 0; k < entry.fieldCount; ++k) {
-            const _KV_PB_FIELD_T& f = entry.fields[k];
+            const _KV_PB_FIELD_T& f = entry.pFields[k];
             const std::string plain(f.text, strnlen(f.text, sizeof f.text));
             switch (f.kind) {
             case 0: item.m_PhoneNumber = CharToWstring(plain.c_str(), plain.size()); break;

@@ -265,7 +265,7 @@ bool CVoiceFunctor::refreshCallList()
     if (!GetCLCCList(list) || list.count == 0) return false;
     std::vector<ClccCall> calls;
     for (u32 i = 0; i < list.count && i < 20; ++i)
-        calls.push_back({static_cast<int>(list.items[i].id), static_cast<int>(list.items[i].state)});
+        calls.push_back({static_cast<int>(list.calls[i].id), static_cast<int>(list.calls[i].state)});
     std::lock_guard<std::recursive_mutex> hold(m_Lock);
     m_Model.LearnIds(calls);
     return true;
@@ -469,11 +469,11 @@ int CVoiceFunctor::SetCALLDivertInfo(KIV_RAX_CALLDIVERT_INFO request, KIV_RAX_CA
         return KIV_RAX_ERROR_SDK_FAILURE;
     const u32 lines = result.count < 8 ? result.count : 8;
     for (u32 i = 0; i < lines; ++i) {
-        if (result.items[i].classx != 1) continue;
+        if (result.items[i].serviceClass != 1) continue;
         answer.m_Status = static_cast<int>(result.items[i].status);
         answer.m_Found = 1;
         answer.m_Number = CharToWstring(result.items[i].number, sizeof result.items[i].number);
-        answer.m_Time = static_cast<int>(result.items[i].time);
+        answer.m_Time = static_cast<int>(result.items[i].numberType); // the fourth value of the answer line
         break;
     }
     return KIV_RAX_ERROR_SUCCESS;
