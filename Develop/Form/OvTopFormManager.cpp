@@ -1,6 +1,13 @@
 // Form cache, object-name table and the base table's creation step.
 #include "OvTopFormManager.h"
 
+#include "FormSmall/OvFormAbout.h"
+#include "FormSmall/OvFormEasterEgg.h"
+#include "FormSmall/OvFormGuideBox.h"
+#include "FormSmall/OvFormHome.h"
+#include "FormSmall/OvFormMiniMain.h"
+#include "FormSmall/OvFormUpdateHttpRequest.h"
+#include "FormSmall/OvFormWelcome.h"
 #include "OvFormInputMsgBox.h"
 #include "OvFormMessageBox.h"
 #include "OvFormPlaceholder.h"
@@ -83,6 +90,20 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormInputMsgBox(nullptr);
     case OvForms::Toolbar:
         return new OvFormToolbar(nullptr, OvForms::kToolbarNameId);
+    case OvForms::Home:
+        return new OvFormHome(nullptr);
+    case OvForms::EasterEgg:
+        return new OvFormEasterEgg(nullptr);
+    case OvForms::MiniMain:
+        return new OvFormMiniMain(nullptr);
+    case OvForms::GuideBox:
+        return new OvFormGuideBox(nullptr);
+    case OvForms::UpdateHttpRequest:
+        return new OvFormUpdateHttpRequest(nullptr);
+    case OvForms::Welcome:
+        return new OvFormWelcome(nullptr);
+    case OvForms::About:
+        return new OvFormAbout(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);

@@ -2,6 +2,8 @@
 // folder: pem-form-shots <program folder> <output folder> [object name ...]
 // Forms are shown with sample content where they carry any (message boxes, text input,
 // toolbar) so the pictures show them as a user sees them.
+#include "FormSmall/OvFormEasterEgg.h"
+#include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "OvFormInputMsgBox.h"
 #include "OvFormMessageBox.h"
 #include "OvFormToolbar.h"
@@ -74,6 +76,15 @@ QString prepare(FormId id, OvFormBase *form)
         }
         toolbar->SetItemNumber(int(names.size()));
         toolbar->SetToolItemPic(normal, hover);
+        return form->objectName();
+    }
+    if (auto *credits = qobject_cast<OvFormEasterEgg *>(form)) {
+        credits->preShowEasterEgg();
+        credits->postShowEasterEgg();
+        return form->objectName();
+    }
+    if (auto *update = qobject_cast<OvFormUpdateHttpRequest *>(form)) {
+        update->showUpdateResult(false, QStringLiteral("www.example.org/pemdash/pemdash-1.1.tar.gz"));
         return form->objectName();
     }
     return form->objectName();
