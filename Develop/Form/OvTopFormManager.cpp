@@ -6,6 +6,7 @@
 #include "FormSmall/OvFormGuideBox.h"
 #include "FormSmall/OvFormHome.h"
 #include "FormSmall/OvFormMiniMain.h"
+#include "FormSmall/OvFormSmsWeb.h"
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "FormSmall/OvFormWelcome.h"
 #include "OvFormInputMsgBox.h"
@@ -96,6 +97,8 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormEasterEgg(nullptr);
     case OvForms::MiniMain:
         return new OvFormMiniMain(nullptr);
+    case OvForms::SmsWeb:
+        return new OvFormSmsWeb(nullptr);
     case OvForms::GuideBox:
         return new OvFormGuideBox(nullptr);
     case OvForms::UpdateHttpRequest:
