@@ -7,6 +7,7 @@
 #     --real        use the machine's modem (/dev, /etc/ppp, /var/run as they are)
 #     --once        quit after the first screenshot (headless runs only)
 #     --build-dir   build folder (default: build)
+#   PEMDASH_JOBS   parallel build jobs (default: all processors but one)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,7 +19,7 @@ while [ $# -gt 0 ]; do
     --real) real=1 ;;
     --once) once=1 ;;
     --build-dir) build="$(realpath -m "$2")"; shift ;;
-    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
@@ -29,7 +30,7 @@ done
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_BENCH=OFF
 fi
-cmake --build "$build" -j"$(nproc --ignore=1 2>/dev/null || echo 2)" \
+cmake --build "$build" -j"${PEMDASH_JOBS:-$(nproc --ignore=1 2>/dev/null || echo 2)}" \
   --target pemdash PemSdk PemDevManager PemCodec PemVousb pem-modemsim
 
 program_dir="$build/pemdash"
@@ -85,14 +86,19 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "No display: running under Xvfb on $DISPLAY."
 fi
 
+# Lines of the network service's first mapping tell that the modem is up; the day's
+# log may hold lines of an earlier run, so only new ones count.
+count_ready() { cat "$program_dir"/Log/Service*.log 2>/dev/null | grep -c 'getNetworkInfo PLMN=' || true; }
+ready_before="$(count_ready)"
+
 "$program_dir/pemdash" > "$work/pemdash.out" 2>&1 &
 app_pid=$!
 echo "pemdash started (pid $app_pid); program folder $program_dir, logs in $program_dir/Log"
 
 if [ "$headless" -eq 1 ]; then
-  # The screenshot once the modem has started (or after 20 s).
-  for _ in $(seq 200); do
-    grep -qs 'imei=' "$program_dir"/Log/Service*.log && break
+  # The screenshot once the modem has started and the network is shown (or after 30 s).
+  for _ in $(seq 300); do
+    [ "$(count_ready)" -gt "$ready_before" ] && break
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done

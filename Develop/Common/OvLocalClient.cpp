@@ -15,9 +15,6 @@ constexpr int kConnectWaitMs = 500;
 // Messages waiting for the owning thread; beyond this the newest are dropped, so a
 // stalled event loop cannot make the queue grow without bound.
 constexpr qsizetype kMaxPending = 10000;
-// Bytes the socket may hold for a server that does not read; frames beyond this are
-// dropped until the server catches up.
-constexpr qint64 kMaxUnsentBytes = 1 << 20;
 }
 
 OvLocalClient::OvLocalClient(QObject *parent)
@@ -52,6 +49,11 @@ bool OvLocalClient::IsPrivateDirectory(const QString &dir)
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
+qint64 OvLocalClient::unsentBytes() const
+{
+    return m_Socket->bytesToWrite();
+}
+
 bool OvLocalClient::hasConnectedToServer() const
 {
     return m_Connected;
@@ -72,6 +74,8 @@ void OvLocalClient::sendMessgetToServer(QString &message)
 {
     if (!m_Connected)
         return;
+    // A server that does not read cannot make the socket's buffer grow without bound:
+    // frames beyond the limit are dropped until it catches up.
     for (const QByteArray &frame : OvLogFormat::Frames(message)) {
         if (m_Socket->bytesToWrite() + frame.size() > kMaxUnsentBytes)
             break;

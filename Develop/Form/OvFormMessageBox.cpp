@@ -2,6 +2,7 @@
 #include "OvFormMessageBox.h"
 
 #include "OvFunctionConfig.h"
+#include "OvLanguageTool.h"
 #include "OvTopFormManager.h"
 
 #include <QKeyEvent>
@@ -97,50 +98,43 @@ int OvFormMessageBox::runBlocking(OvFormMessageBox &box)
     return box.exec() == QDialog::Accepted ? ResultAccepted : ResultRejected;
 }
 
-int OvFormMessageBox::Warning(const QString &text, int buttons, OvMsgBoxWordingType wordingType, FormId formId)
+OvFormMessageBox *OvFormMessageBox::prepareWarning(FormId formId, const QString &text, int buttons,
+                                                   OvMsgBoxWordingType wordingType, const QString *title)
 {
     OvFormMessageBox *form = box(formId);
     if (!form)
-        return ResultRejected;
+        return nullptr;
     form->killTimerWhenClose();
     form->m_WordingType = wordingType;
     form->initFormUi();
     form->setButtons(buttons);
-    form->setMessageBoxTitel(form->GetWording(QStringLiteral("Warning_Title_Alert_str")));
+    if (title)
+        form->setMessageBoxTitel(*title);
     form->setMessageText(text);
     form->moveToMainWindowCenter();
+    // After the title and the text: a wording id of the form naming either wins.
     form->translateFormCtrl();
-    return runBlocking(*form);
+    return form;
+}
+
+int OvFormMessageBox::Warning(const QString &text, int buttons, OvMsgBoxWordingType wordingType, FormId formId)
+{
+    const QString title = OvLanguageTool::GetInstance()->GetWording(QStringLiteral("Warning_Title_Alert_str"));
+    OvFormMessageBox *form = prepareWarning(formId, text, buttons, wordingType, &title);
+    return form ? runBlocking(*form) : ResultRejected;
 }
 
 int OvFormMessageBox::Warning(const QString &text, const QString &title, int buttons, OvMsgBoxWordingType wordingType)
 {
-    OvFormMessageBox *form = box(OvForms::MessageBox);
-    if (!form)
-        return ResultRejected;
-    form->killTimerWhenClose();
-    form->m_WordingType = wordingType;
-    form->initFormUi();
-    form->setButtons(buttons);
-    form->setMessageBoxTitel(title);
-    form->setMessageText(text);
-    form->moveToMainWindowCenter();
-    form->translateFormCtrl();
-    return runBlocking(*form);
+    OvFormMessageBox *form = prepareWarning(OvForms::MessageBox, text, buttons, wordingType, &title);
+    return form ? runBlocking(*form) : ResultRejected;
 }
 
 int OvFormMessageBox::WarningWithTimeOut(const QString &text, int buttons, OvMsgBoxWordingType wordingType, int ms)
 {
-    OvFormMessageBox *form = box(OvForms::MessageBox);
+    OvFormMessageBox *form = prepareWarning(OvForms::MessageBox, text, buttons, wordingType, nullptr);
     if (!form)
         return ResultRejected;
-    form->killTimerWhenClose();
-    form->m_WordingType = wordingType;
-    form->initFormUi();
-    form->setButtons(buttons);
-    form->setMessageText(text);
-    form->moveToMainWindowCenter();
-    form->translateFormCtrl();
     if (ms > 0) {
         form->setTimeout(static_cast<unsigned>(ms));
         form->show();
@@ -166,18 +160,10 @@ void OvFormMessageBox::Information(const QString &text, int buttons, int ms)
 
 void OvFormMessageBox::informSmsMessage(const QString &text, FormId formId, int ms)
 {
-    OvFormMessageBox *form = box(formId);
-    if (!form)
-        return;
-    form->initFormUi();
-    form->setButtons(OvMsgBoxOk);
-    form->setMessageText(text);
-    form->setModal(true);
-    form->moveToMainWindowCenter();
-    setMessageBoxDisplayTime(*form, ms);
-    form->show();
+    informSmsMessageWithPic(text, QPixmap(), formId, ms);
 }
 
+// A null picture leaves the picture label as it is.
 void OvFormMessageBox::informSmsMessageWithPic(const QString &text, QPixmap pixmap, FormId formId, int ms)
 {
     OvFormMessageBox *form = box(formId);
@@ -188,7 +174,8 @@ void OvFormMessageBox::informSmsMessageWithPic(const QString &text, QPixmap pixm
     form->setMessageText(text);
     form->setModal(true);
     form->moveToMainWindowCenter();
-    form->setContactPic(pixmap);
+    if (!pixmap.isNull())
+        form->setContactPic(pixmap);
     setMessageBoxDisplayTime(*form, ms);
     form->show();
 }

@@ -83,6 +83,9 @@ protected:
 private:
     static OvFormMessageBox *box(FormId id);
     static int runBlocking(OvFormMessageBox &box);
+    // The common steps of the warnings; no title change when title is null.
+    static OvFormMessageBox *prepareWarning(FormId formId, const QString &text, int buttons,
+                                            OvMsgBoxWordingType wordingType, const QString *title);
 
     QPushButton *m_pButtonOK = nullptr;
     QPushButton *m_pButtonCancel = nullptr;

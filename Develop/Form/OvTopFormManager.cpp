@@ -1,6 +1,10 @@
 // Form cache, object-name table and the base table's creation step.
 #include "OvTopFormManager.h"
 
+#include "FormConnect/OvFormChangePin.h"
+#include "FormConnect/OvFormInputLockNetCode.h"
+#include "FormConnect/OvFormInputPin.h"
+#include "FormConnect/OvFormInputPuk.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -91,6 +95,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormInputMsgBox(nullptr);
     case OvForms::Toolbar:
         return new OvFormToolbar(nullptr, OvForms::kToolbarNameId);
+    case OvForms::InputPin:
+        return new OvFormInputPin;
+    case OvForms::InputPuk:
+        return new OvFormInputPuk;
+    case OvForms::InputLockNetCode:
+        return new OvFormInputLockNetCode;
+    case OvForms::ChangePin:
+        return new OvFormChangePin;
     case OvForms::Home:
         return new OvFormHome(nullptr);
     case OvForms::EasterEgg:

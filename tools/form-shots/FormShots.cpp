@@ -2,6 +2,10 @@
 // folder: pem-form-shots <program folder> <output folder> [object name ...]
 // Forms are shown with sample content where they carry any (message boxes, text input,
 // toolbar) so the pictures show them as a user sees them.
+#include "FormConnect/OvFormChangePin.h"
+#include "FormConnect/OvFormInputLockNetCode.h"
+#include "FormConnect/OvFormInputPin.h"
+#include "FormConnect/OvFormInputPuk.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "OvFormInputMsgBox.h"
@@ -61,6 +65,16 @@ QString prepare(FormId id, OvFormBase *form)
         box->setMessageText(QStringLiteral("The message to +44 7700 900123 was delivered."));
         return QStringLiteral("MessageboxForm-notice");
     }
+    if (auto *pin = qobject_cast<OvFormInputPin *>(form))
+        pin->setPinTimesLeft(3);
+    if (auto *puk = qobject_cast<OvFormInputPuk *>(form))
+        puk->setPukTimesLeft(10, puk->GetWording(QStringLiteral("InputPukForm_labelLeftTimes_Str")));
+    if (auto *lockNet = qobject_cast<OvFormInputLockNetCode *>(form)) {
+        lockNet->setIMEI(QStringLiteral("356938035643809"));
+        lockNet->setUnlockLeftTimes(5);
+    }
+    if (auto *change = qobject_cast<OvFormChangePin *>(form))
+        change->setPinTimesLeft(3);
     if (auto *input = qobject_cast<OvFormInputMsgBox *>(form)) {
         input->setHintText(QStringLiteral("Enter the name of your favourite station"));
         input->setInputLengthLimit(1, 20);

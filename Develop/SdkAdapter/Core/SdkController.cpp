@@ -68,17 +68,17 @@ void CSdkController::stopMonitor()
 
 void CSdkController::shutdownSdk()
 {
-    IAbstractDevice* first = nullptr;
+    // Every device's threads end here (they are joined), the opened one is
+    // closed; the objects themselves stay allocated.
+    std::map<CSimpleStlStringW, IAbstractDevice*> devices;
     {
         std::lock_guard<std::mutex> hold(m_PortLock);
-        if (!m_Devices.empty()) {
-            first = m_Devices.begin()->second;
-            m_Devices.erase(m_Devices.begin());
-        }
+        devices.swap(m_Devices);
     }
-    if (first != nullptr && first->IsOpened()) {
-        first->Stop();
-        first->Close();
+    for (auto& [name, device] : devices) {
+        if (device == nullptr) continue;
+        device->Stop();
+        if (device->IsOpened()) device->Close();
     }
     if (qSdkApi.KV_CloseRun) qSdkApi.KV_CloseRun();
     if (qSdkApi.KV_UninitNetWorkService) qSdkApi.KV_UninitNetWorkService();
@@ -202,6 +202,7 @@ void CSdkController::MonitorThread()
     while (!m_MonitorStop) {
         hold.unlock();
         PollPorts();
+        m_PollCount.fetch_add(1);
         hold.lock();
         m_MonitorCond.wait_for(hold, adapter_timing::Wait(1000), [this] { return m_MonitorStop; });
     }

@@ -40,6 +40,8 @@ public:
 
     // One poll of the ports (the monitor thread runs it every second).
     void PollPorts();
+    // Polls run so far (the monitor's progress, for tests of its timing).
+    unsigned long PollCount() const { return m_PollCount.load(); }
 
     static CSdkController* GetSdkControllerInstance() { return &m_SdkController; }
     static CSdkController m_SdkController;
@@ -64,6 +66,7 @@ private:
     std::condition_variable m_MonitorCond;
     bool m_MonitorStop = false;
     std::thread m_Monitor;
+    std::atomic<unsigned long> m_PollCount{0};
     std::mutex m_LifeLock; // Init and Deinit
 };
 

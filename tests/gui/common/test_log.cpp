@@ -237,6 +237,26 @@ TEST_F(OvLogServerTest, LongMessageSplitAndSecretsMasked)
     EXPECT_FALSE(joined.contains("1234"));
 }
 
+// Regression: a server that stopped reading made the client's socket buffer grow
+// without bound.
+TEST_F(OvLogServerTest, ServerThatDoesNotReadCannotGrowTheClientsBuffer)
+{
+    OvLocalClient client;
+    client.setServerDirectory(path("sock"));
+    client.createNewConnectToServerWhenNeeded();
+    ASSERT_TRUE(client.hasConnectedToServer());
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    peer.reset(server.nextPendingConnection());  // accepted, never read
+    peer->setReadBufferSize(1);
+    QString message(8000, QLatin1Char('z'));
+    for (int i = 0; i < 400; ++i) {  // about 6 MB of frames
+        client.sendMessgetToServer(message);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(client.unsentBytes(), 0);
+    EXPECT_LE(client.unsentBytes(), OvLocalClient::kMaxUnsentBytes);
+}
+
 TEST_F(OvLogServerTest, OtherThreadsQueueToTheSocketInOrder)
 {
     enableServer();

@@ -39,9 +39,11 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
         ASSERT_NE(form->uiRootWidget(), nullptr) << form->objectName().toStdString();
         EXPECT_FALSE(form->GetUiFile().isEmpty());
 
-        // Every wording id of the form that names a child of it reaches that child.
+        // Every wording id of the form that names a child of it reaches that child
+        // (texts with a count are filled in by the form).
         for (const QString &id : OvLanguageTool::GetInstance()->GetAllWordingID()) {
-            if (!id.startsWith(form->objectName() + QLatin1Char('_')) || !id.endsWith(QStringLiteral("_Str")))
+            if (!id.startsWith(form->objectName() + QLatin1Char('_')) || !id.endsWith(QStringLiteral("_Str")) ||
+                OvLanguageTool::GetInstance()->GetWording(id).contains(QStringLiteral("%1")))
                 continue;
             if (auto *label = qobject_cast<QLabel *>(form->findFormChild(id)))
                 EXPECT_EQ(label->text(), OvLanguageTool::GetInstance()->GetWording(id)) << id.toStdString();
@@ -62,15 +64,15 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
 
 TEST_F(FormTest, PlaceholderFormsLogUnderTheClassTheyStandFor)
 {
-    auto *pin = qobject_cast<OvFormPlaceholder *>(registry().GetOvForm(OvForms::InputPin));
+    auto *pin = qobject_cast<OvFormPlaceholder *>(registry().GetOvForm(OvForms::SearchNetwork));
     ASSERT_NE(pin, nullptr);
-    EXPECT_EQ(pin->objectName(), QStringLiteral("InputPinForm"));
-    EXPECT_EQ(pin->standsFor(), QStringLiteral("OvFormInputPin"));
+    EXPECT_EQ(pin->objectName(), QStringLiteral("SearchNetwork"));
+    EXPECT_EQ(pin->standsFor(), QStringLiteral("OvFormSearchNetwork"));
     pin->initFormUi();
-    const QStringList lines = formLogWith(QStringLiteral("OvFormInputPin::GenerateFormCtrl  uiFile="));
+    const QStringList lines = formLogWith(QStringLiteral("OvFormSearchNetwork::GenerateFormCtrl  uiFile="));
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("UiFile/InputPinForm.ui")));
-    EXPECT_TRUE(lines.first().contains(QStringLiteral("objectName=InputPinForm ")));
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("UiFile/SearchNetwork.ui")));
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("objectName=SearchNetwork ")));
 
     // The close button of a pop-up closes it.
     pin->show();

@@ -1,58 +1,22 @@
 // The main and data-card services in this process with the real SDK libraries and
 // the simulated modem: start-up, the modem's arrival and removal, failed opens,
 // suspend and resume, and the quit.
-#include "Interface/ISdkController.h"
 #include "OvEvent.h"
-#include "OvServiceMain.h"
-#include "OvServiceManager.h"
-#include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceNetcardInterface.h"
-#include "ProgramFixture.h"
+#include "ServiceSimFixture.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLibrary>
+#include <thread>
 #include <filesystem>
 
 namespace {
 
 using ovtest::WaitUntil;
 
-class MainServiceTest : public ovtest::ProgramWithModemTest {
-protected:
-    void SetUp() override
-    {
-        ProgramWithModemTest::SetUp();
-        setConfig("PublicConfig", "IsQuitAppDeviceRemoved", "0");
-    }
-    void TearDown() override
-    {
-        if (!ISdkController::GetController()->IsInited())
-            return ProgramWithModemTest::TearDown();
-        mainService()->processDoQuitProcess();
-        ProgramWithModemTest::TearDown();
-    }
-
-    static OvServiceMain *mainService()
-    {
-        return static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain));
-    }
-    static OvServiceMainBeanForUiRead *mainBean()
-    {
-        return static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain));
-    }
-    static OvServiceNetCardBeanForUiRead *cardBean()
-    {
-        return static_cast<OvServiceNetCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetCard));
-    }
-    void start()
-    {
-        startLog();
-        ASSERT_TRUE(mainService()->Init());
-    }
-    static bool deviceStatusIs(int status) { return mainBean()->m_DeviceStatus == status; }
-    static bool started() { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceStarted); }
-
-    QStringList serviceMessages() const { return logMessages("Service.log"); }
-};
+using MainServiceTest = ovtest::RunningProgramTest;
 
 TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheModem)
 {
@@ -232,6 +196,45 @@ TEST_F(MainServiceTest, SuspendTakesTheModemOfflineAndResumeBringsItBack)
     ASSERT_TRUE(WaitUntil(started));
     EXPECT_FALSE(mainBean()->m_IsSuspended);
     EXPECT_TRUE(ISdkController::GetController()->IsInited());
+}
+
+TEST_F(MainServiceTest, MainWindowStartsMinimizedWhenConfiguredAndFollowsTheBeans)
+{
+    setConfig("BasicConfig", "needStartUpForm", "1");  // with no duration: the main window at once
+    setConfig("OvFormMainConfig", "FormMainFirstShowBySelfOrSysTray", "0");
+    start();
+    QWidget *window = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "MainWindow")
+            window = widget;
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isMinimized());
+    ASSERT_TRUE(WaitUntil(started));
+    auto *imei = window->findChild<QLabel *>("labelImei");
+    ASSERT_NE(imei, nullptr);
+    EXPECT_TRUE(WaitUntil([imei] { return imei->text() == "356938035643809"; }));
+}
+
+TEST_F(MainServiceTest, PowerLibraryReportsSuspendAndResume)
+{
+    ASSERT_TRUE(QFile::copy(PEM_POWER_LIBRARY, path("PSListener.so")));
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    EXPECT_FALSE(serviceMessages().contains("OvServiceMain::doInit  startListen failed"));
+    QLibrary library(path("PSListener.so"));
+    auto fire = reinterpret_cast<bool (*)(int)>(library.resolve("PowerFire"));
+    ASSERT_NE(fire, nullptr);
+
+    std::thread([&] { EXPECT_TRUE(fire(0)); }).join();  // from a thread of the library's own
+    ASSERT_TRUE(WaitUntil([] { return mainBean()->m_IsSuspended; }));
+    EXPECT_TRUE(deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved));
+    std::thread([&] { EXPECT_TRUE(fire(7)); }).join();
+    ASSERT_TRUE(WaitUntil(started));
+    EXPECT_FALSE(mainBean()->m_IsSuspended);
+
+    mainService()->quitApp();
+    EXPECT_FALSE(fire(0));  // the quit de-initialised the library
 }
 
 } // namespace

@@ -52,7 +52,7 @@ protected:
         QDir().mkpath(path("var/run"));
         QDir().mkpath(path("etc/ppp"));
         qputenv("PEMDASH_SDK_DIR", PEM_SDK_LIB_DIR);
-        sim = std::make_unique<modemsim::Simulator>(root.path());
+        sim = std::make_unique<modemsim::Simulator>(root.path(), modemsim::Profile::parse(profileText));
         sim->start();
     }
     void TearDown() override
@@ -87,6 +87,7 @@ protected:
     }
 
     std::unique_ptr<modemsim::Simulator> sim;
+    std::string profileText;  // on top of the standard profile; set before SetUp runs
 };
 
 } // namespace ovtest

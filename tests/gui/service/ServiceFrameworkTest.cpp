@@ -5,6 +5,7 @@
 #include "OvNetCardText.h"
 #include "OvServiceBase.h"
 #include "OvServiceBeanBase.h"
+#include "OvPollingThread.h"
 #include "OvServiceManager.h"
 #include "ProgramFixture.h"
 
@@ -151,6 +152,32 @@ TEST_F(ServiceFrameworkTest, NoPreferredDeviceWithoutAnOpenedModem)
         ASSERT_NE(service, nullptr) << id;
         EXPECT_NE(service->GetBeanForUiRead(), nullptr) << id;
     }
+}
+
+TEST_F(ServiceFrameworkTest, PollingStopThenStartKeepsPollingAndAStopWhileIdleIsForgotten)
+{
+    std::atomic<int> cycles{0};
+    OvPollingThread thread([&] { ++cycles; }, 10, OvPollingThread::WhileBusy::Run, nullptr);
+    thread.stop();  // not running: nothing to stop
+    thread.startPolling();
+    ASSERT_TRUE(WaitUntil([&] { return cycles >= 2; }, 5000));
+
+    // Regression: a start right after a stop was ignored while the old worker ended,
+    // and polling stopped for good.
+    for (int i = 0; i < 20; ++i) {
+        thread.stop();
+        thread.startPolling();
+    }
+    EXPECT_TRUE(thread.polling());
+    const int before = cycles;
+    EXPECT_TRUE(WaitUntil([&] { return cycles >= before + 3; }, 5000));
+
+    thread.stopAndJoin();
+    EXPECT_FALSE(thread.polling());
+    EXPECT_TRUE(thread.isFinished());
+    const int after = cycles;
+    QThread::msleep(50);
+    EXPECT_EQ(cycles, after);
 }
 
 TEST(NetCardTextTest, ModelAndDeviceNameAreTidied)

@@ -5,6 +5,7 @@
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
+#include "OvServiceNetworkBeanForUiRead.h"
 
 #include <QFormLayout>
 #include <QIcon>
@@ -56,6 +57,8 @@ OvPlaceholderWindow::OvPlaceholderWindow(QWidget *parent)
     : QWidget(parent)
     , m_Status(ValueLabel("labelDeviceStatus", this))
     , m_Sim(ValueLabel("labelSimStatus", this))
+    , m_Network(ValueLabel("labelNetwork", this))
+    , m_Signal(ValueLabel("labelSignal", this))
     , m_Model(ValueLabel("labelModel", this))
     , m_Imei(ValueLabel("labelImei", this))
     , m_Firmware(ValueLabel("labelFirmware", this))
@@ -71,6 +74,8 @@ OvPlaceholderWindow::OvPlaceholderWindow(QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(Wording("Main_Status_Str", "Status"), m_Status);
     form->addRow(Wording("Main_Sim_Str", "SIM"), m_Sim);
+    form->addRow(Wording("Main_Network_Str", "Network"), m_Network);
+    form->addRow(Wording("Main_Signal_Str", "Signal"), m_Signal);
     form->addRow(Wording("Main_Model_Str", "Model"), m_Model);
     form->addRow(Wording("Main_Imei_Str", "IMEI"), m_Imei);
     form->addRow(Wording("Main_Firmware_Str", "Firmware"), m_Firmware);
@@ -86,6 +91,8 @@ OvPlaceholderWindow::OvPlaceholderWindow(QWidget *parent)
     connect(card, &OvServiceNetCardBeanForUiRead::signalDeviceInserted, this, &OvPlaceholderWindow::refresh);
     connect(card, &OvServiceNetCardBeanForUiRead::signalDeviceRemoved, this, &OvPlaceholderWindow::refresh);
     connect(card, &OvServiceNetCardBeanForUiRead::signalHardwareInfo, this, &OvPlaceholderWindow::refresh);
+    OvServiceBeanBase *network = OvServiceManager::GetReadBean(ServiceNetwork);
+    connect(network, &OvServiceBeanBase::signalStatusChanged, this, &OvPlaceholderWindow::refresh);
     refresh();
 }
 
@@ -100,6 +107,22 @@ void OvPlaceholderWindow::refresh()
     const auto *card = static_cast<OvServiceNetCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetCard));
     m_Status->setText(DeviceStatusText(main->m_DeviceStatus));
     m_Sim->setText(SimStatusText(main->m_SimStatus));
+    const auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    if (network->m_IsInfoValid) {
+        QStringList names{network->m_PlmnDisplayName, network->m_SpnDisplayName, network->m_ServiceName};
+        names.removeAll(QString());
+        if (network->isRoamOn())
+            names << Wording("Main_Roaming_Str", "roaming");
+        m_Network->setText(names.join(QStringLiteral(" · ")));
+        m_Signal->setText(QStringLiteral("%1 %2/5  (%3)")
+                              .arg(QString(network->m_SignalLevel, QChar(0x25AE)) +
+                                       QString(5 - network->m_SignalLevel, QChar(0x25AF)))
+                              .arg(network->m_SignalLevel)
+                              .arg(network->m_RssiText));
+    } else {
+        m_Network->clear();
+        m_Signal->clear();
+    }
     m_Model->setText(card->m_Manufacturer.isEmpty() ? card->m_Model : card->m_Manufacturer + QLatin1Char(' ') + card->m_Model);
     m_Imei->setText(card->m_Imei);
     m_Firmware->setText(card->m_FirmwareVersion);

@@ -1,6 +1,7 @@
 #pragma once
 // The program's first window until the form framework is built: the device's status,
-// the SIM's status and the data card's identity, refreshed by the read-beans' signals.
+// the SIM's status, the network, the signal and the data card's identity, refreshed by
+// the read-beans' signals.
 #include <QWidget>
 
 class QLabel;
@@ -19,6 +20,8 @@ private slots:
 private:
     QLabel *m_Status;
     QLabel *m_Sim;
+    QLabel *m_Network;
+    QLabel *m_Signal;
     QLabel *m_Model;
     QLabel *m_Imei;
     QLabel *m_Firmware;
