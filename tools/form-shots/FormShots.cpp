@@ -7,6 +7,7 @@
 #include "FormConnect/OvFormInputPin.h"
 #include "FormConnect/OvFormInputPuk.h"
 #include "FormSmall/OvFormEasterEgg.h"
+#include "FormSmall/OvFormSmsWeb.h"
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "OvFormInputMsgBox.h"
 #include "OvFormMessageBox.h"
@@ -17,6 +18,9 @@
 #include "OvTopFormManager.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineView>
 #include <QDir>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -97,6 +101,19 @@ QString prepare(FormId id, OvFormBase *form)
         credits->postShowEasterEgg();
         return form->objectName();
     }
+    if (auto *sms = qobject_cast<OvFormSmsWeb *>(form)) {
+        // The page is drawn once the browser engine has loaded it.
+        sms->show();
+        if (QWebEngineView *view = sms->webView()) {
+            QEventLoop loop;
+            QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+            loop.exec();
+            QTimer::singleShot(800, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return form->objectName();
+    }
     if (auto *update = qobject_cast<OvFormUpdateHttpRequest *>(form)) {
         update->showUpdateResult(false, QStringLiteral("www.example.org/pemdash/pemdash-1.1.tar.gz"));
         return form->objectName();
@@ -145,5 +162,6 @@ int main(int argc, char **argv)
         }
         form->hide();
     }
+    OvTopFormManager::GetInstance()->DoFormClose();
     return written > 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "OvSmsWebPage.h"
 #include "OvTopFormManager.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QPushButton>
 #include <QWebChannel>
@@ -37,12 +38,23 @@ OvFormSmsWeb::OvFormSmsWeb(OvFormBase *parent)
     EnableDrag(true);
 }
 
-// The view and its page go before the profile they use.
 OvFormSmsWeb::~OvFormSmsWeb()
+{
+    releaseWebView();
+}
+
+// The view and its page go before the profile they use; a later show builds them again.
+void OvFormSmsWeb::releaseWebView()
 {
     delete m_pWebView;
     m_pWebView = nullptr;
     m_pPage = nullptr;
+    delete m_pBridge;
+    m_pBridge = nullptr;
+    delete m_pChannel;
+    m_pChannel = nullptr;
+    delete m_pProfile;
+    m_pProfile = nullptr;
 }
 
 QString OvFormSmsWeb::webFolder()
@@ -110,6 +122,7 @@ void OvFormSmsWeb::buildWebView()
     m_pWebView->setPage(m_pPage);
     m_pWebView->setContextMenuPolicy(Qt::NoContextMenu);
     m_pWidgetWebView->layout()->addWidget(m_pWebView);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &OvFormSmsWeb::releaseWebView, Qt::UniqueConnection);
 }
 
 void OvFormSmsWeb::loadPage(const QUrl &url)

@@ -21,6 +21,8 @@ public:
     ~OvFormSmsWeb() override;
 
     void translateFormCtrl() override {}
+    // At the program's end the view and its page go, before the engine shuts down.
+    void DoFormClose() override { releaseWebView(); }
 
     // The folder of the program's own web pages and the page shown by default.
     static QString webFolder();
@@ -48,6 +50,7 @@ protected:
 
 private:
     void buildWebView();
+    void releaseWebView();
     QUrl configuredPage() const;
 
     QPushButton *m_pButtonClose = nullptr;

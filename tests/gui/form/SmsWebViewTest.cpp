@@ -69,6 +69,14 @@ TEST_F(SmsWebViewTest, OwnPageLoadsAndItsCallsReachTheProgram)
     // The page's close call hides the view.
     evaluate(QStringLiteral("new QWebChannel(qt.webChannelTransport, c => c.objects.pemdash.closeView()); true"));
     EXPECT_TRUE(waitUntil([&] { return !form->isVisible(); }, kEngineMs));
+
+    // The program's end releases the view; a later show builds it again.
+    form->DoFormClose();
+    EXPECT_EQ(form->webView(), nullptr);
+    form->show();
+    ASSERT_NE(form->webView(), nullptr);
+    QSignalSpy readyAgain(form->bridge(), &OvSmsWebBridge::signalPageReady);
+    EXPECT_TRUE(waitForOwnPage(readyAgain));
 }
 
 TEST_F(SmsWebViewTest, OwnPageReachesNoFileBeyondItsFolder)
