@@ -62,6 +62,8 @@ private:
 
     void storeAnswer(const std::wstring& first, const std::wstring& second, const bool* validation);
     void wipeAnswers(); // with m_StartupLock held
+    // Takes the user's answers out of the device (they are wiped there).
+    void TakeAnswers(std::wstring& first, std::wstring& second);
 
     // The start-up sequence (RaxDeviceStartup.cpp).
     void StartupThread();

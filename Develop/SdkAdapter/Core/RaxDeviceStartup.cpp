@@ -30,6 +30,14 @@ struct Answer {
 
 } // namespace
 
+void CRaxDevice::TakeAnswers(std::wstring& first, std::wstring& second)
+{
+    std::lock_guard<std::mutex> hold(m_StartupLock);
+    first = m_FirstAnswer;
+    second = m_SecondAnswer;
+    wipeAnswers();
+}
+
 bool CRaxDevice::CanContinue()
 {
     if (m_StopRequested.load()) return false;
@@ -218,11 +226,7 @@ bool CRaxDevice::Startup_PinRequest()
     }
     Answer answer;
     if (!WaitUserInput(WAIT_PIN)) return false;
-    {
-        std::lock_guard<std::mutex> hold(m_StartupLock);
-        answer.first = m_FirstAnswer;
-        wipeAnswers();
-    }
+    TakeAnswers(answer.first, answer.second);
     if (answer.first.empty()) {
         m_UserDeclined = true;
         return true;
@@ -240,12 +244,7 @@ bool CRaxDevice::Startup_PukRequest()
 {
     Answer answer;
     if (!WaitUserInput(WAIT_PUK)) return false;
-    {
-        std::lock_guard<std::mutex> hold(m_StartupLock);
-        answer.first = m_FirstAnswer;
-        answer.second = m_SecondAnswer;
-        wipeAnswers();
-    }
+    TakeAnswers(answer.first, answer.second);
     if (answer.first.empty() && answer.second.empty()) {
         m_UserDeclined = true;
         return true;
@@ -294,11 +293,7 @@ bool CRaxDevice::Startup_LockNet()
         }
         Answer answer;
         if (!WaitUserInput(WAIT_LOCKNET)) return false;
-        {
-            std::lock_guard<std::mutex> hold(m_StartupLock);
-            answer.first = m_FirstAnswer;
-            wipeAnswers();
-        }
+        TakeAnswers(answer.first, answer.second);
         if (answer.first.empty()) {
             m_UserDeclined = true;
             return true;

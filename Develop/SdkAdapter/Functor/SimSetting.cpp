@@ -55,6 +55,14 @@ int CSimSetting::readPinState(KIV_RAX_SIM_STATUS& status)
     return KIV_RAX_ERROR_SUCCESS;
 }
 
+void CSimSetting::unlocked(int pinLeft, int pukLeft)
+{
+    m_PinProtection = true;
+    m_Info.m_SimStatus = KIV_RAX_SIM_READY;
+    m_PinLeft = pinLeft;
+    m_PukLeft = pukLeft;
+}
+
 int CSimSetting::GetPinState(KIV_RAX_SIM_STATUS& status)
 {
     std::lock_guard<std::recursive_mutex> hold(m_Lock);
@@ -138,10 +146,7 @@ int CSimSetting::SetPin(const std::wstring& pin)
     if (readPinState(state) == KIV_RAX_ERROR_SUCCESS && state == KIV_RAX_SIM_PIN_REQUIRED && code.Set(pin)) {
         s32 pinLeft = 0, pukLeft = 0;
         if (qSdkApi.KV_VerifyPIN(kPinId, code.Get(), &pinLeft, &pukLeft) == PEM_ERROR_SUCCESS) {
-            m_PinProtection = true;
-            m_Info.m_SimStatus = KIV_RAX_SIM_READY;
-            m_PinLeft = pinLeft;
-            m_PukLeft = pukLeft;
+            unlocked(pinLeft, pukLeft);
             return KIV_RAX_ERROR_SUCCESS;
         }
     }
@@ -160,10 +165,7 @@ int CSimSetting::SetPuk(const std::wstring& puk, const std::wstring& newPin)
         pinCode.Set(newPin)) {
         s32 pinLeft = 0, pukLeft = 0;
         if (qSdkApi.KV_UnblockPIN(kPinId, pukCode.Get(), pinCode.Get(), &pinLeft, &pukLeft) == PEM_ERROR_SUCCESS) {
-            m_PinProtection = true;
-            m_Info.m_SimStatus = KIV_RAX_SIM_READY;
-            m_PinLeft = pinLeft;
-            m_PukLeft = pukLeft;
+            unlocked(pinLeft, pukLeft);
             return KIV_RAX_ERROR_SUCCESS;
         }
     }

@@ -52,6 +52,7 @@ public:
 
 private:
     int readPinState(KIV_RAX_SIM_STATUS& status); // with m_Lock held
+    void unlocked(int pinLeft, int pukLeft);       // with m_Lock held
     int platform() const;
 
     mutable std::recursive_mutex m_Lock;

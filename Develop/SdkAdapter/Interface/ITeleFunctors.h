@@ -30,7 +30,87 @@ public:
     virtual SmsSpliteCountInfo GetSmsSpliteCountEx(const std::wstring& text) const = 0;
     virtual int GetPhoneBookCodedTextLength(const std::wstring& text, PhoneBookCodecType& coding) const = 0;
 };
-class ISmsFunctor : public IAbstractTeleFunctor {};
+using SmsNationalLanguage = uint32_t;
+
+// A time stamp as the adapter hands it out; the time zone is always 0.
+struct KIV_RAX_DATE_TIME {
+    uint16_t year = 1971;
+    uint16_t month = 1;
+    uint16_t day = 1;
+    uint16_t hour = 0;
+    uint16_t minute = 0;
+    uint16_t second = 0;
+    uint16_t spare = 0;
+    int32_t timeZone = 0;
+};
+
+struct KIV_RAX_SMS_INFO {
+    uint32_t m_ComplexIndex = static_cast<uint32_t>(-1);
+    int32_t m_Location = 0; // LOCATION_TYPE: 0 SIM, 1 PC
+    KIV_RAX_DATE_TIME m_Time;
+    int32_t m_PartsReceived = 1;
+    uint32_t m_TotalParts = 1;
+    uint32_t m_Reference = 0;
+    uint32_t m_Status = 0; // 0 unread, 1 read, 2 unsent, 3 sent, 4 other
+    std::wstring m_ReservedData; // storage indexes of the parts, "7;8;9;"
+    uint32_t m_Spare = 0;
+    std::wstring m_ServiceCenter;
+    uint32_t m_ReplaceType = 0;
+    std::wstring m_Number;
+    std::wstring m_Content;
+    std::wstring m_SpareText;
+    SmsNationalLanguage m_Language = 0;
+    uint32_t m_Port = 0;
+    uint8_t m_ShouldSave = 1;
+};
+
+struct SMS_SEND_REPORT_INFO {
+    uint32_t m_Index = 0;
+    uint32_t m_StatusClass = 0; // 0 delivered, 1 still trying, 2 failed, 3 other
+    std::wstring m_Number;
+    KIV_RAX_DATE_TIME m_Time;
+};
+
+struct KIV_RAX_CLASS0_SMS_INFO {
+    std::wstring m_Content;
+    std::wstring m_Number;
+    KIV_RAX_DATE_TIME m_Time;
+};
+
+struct KIV_RAX_CELL_BROADCAST_INFO {
+    uint32_t m_Length = 0;
+    std::wstring m_Content;
+};
+
+class ISmsHooker;
+
+class ISmsFunctor : public IAbstractTeleFunctor {
+public:
+    virtual int SendSmsMesaage(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language) = 0;
+    virtual int SendSmsMesaage(const std::vector<std::wstring>& numbers, const std::wstring& text,
+                               SmsNationalLanguage language) = 0;
+    virtual int SaveSmsMesaage(KIV_RAX_SMS_INFO& info, unsigned long& complexIndex) = 0;
+    virtual std::map<unsigned long, KIV_RAX_SMS_INFO> GetNewSmsMesaage() = 0;
+    virtual int GetNewSmsSendingCount() = 0;
+    virtual std::wstring GetSmsSendingReceiverNum() = 0;
+    virtual std::map<unsigned int, SMS_SEND_REPORT_INFO> GetNewStatusReport() = 0;
+    virtual int ReadAllSmsMesaage() = 0;
+    virtual std::map<unsigned long, KIV_RAX_SMS_INFO> GetSmsCollect() = 0;
+    virtual int DeleteSmsMessage(const KIV_RAX_SMS_INFO& info) = 0;
+    virtual int GetCellBroadcastInfo(KIV_RAX_CELL_BROADCAST_INFO& info) = 0;
+    virtual int ModifySmsMessageStatue(unsigned int& index, int location, bool flag) = 0;
+    virtual int AddSmsHooker(ISmsHooker* hooker) = 0;
+    virtual int RemoveSmsHooker(ISmsHooker* hooker) = 0;
+    virtual int GetSendSuccessfullyCount(std::vector<unsigned int>& succeeded) = 0;
+    virtual void CancelSmsSending() = 0;
+    virtual int NotifyNewSms() = 0;
+    virtual void DisposeCellBroadcast() = 0;
+    virtual void DisposeNewClass0Sms() = 0;
+    virtual void DisposeCdsSmsReport() = 0;
+    virtual int GetNewClass0SmsInfo(KIV_RAX_CLASS0_SMS_INFO& info) = 0;
+    virtual int SetSms_Read(const KIV_RAX_SMS_INFO& info) = 0;
+    virtual int SendUnreadSmsStateNotification(int state) = 0;
+};
 struct KIV_RAX_CONTACT_ITEM {
     uint32_t m_PhysicalIndex = static_cast<uint32_t>(-1); // -1: the lowest free place
     std::wstring m_Name;         // kind 1

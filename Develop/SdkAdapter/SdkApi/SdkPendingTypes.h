@@ -133,3 +133,35 @@ typedef struct _KV_RES_CCFC_T {
 static_assert(sizeof(_KV_CCFC_ITEM_T) == 40, "_KV_CCFC_ITEM_T layout");
 
 typedef void (*KvCallCallbackFn)(u32 value);
+
+#if __has_include("pem/PemCodec.h")
+#include "pem/PemCodec.h"
+#else
+typedef struct _KV_RAX_DATE_TIME {
+    u16 year;
+    u16 month;
+    u16 day;
+    u16 hour;
+    u16 minute;
+    u16 second;
+    u32 reserved;
+    s32 timeZone;
+} _KV_RAX_DATE_TIME;
+
+typedef struct LONG_SMS_INFO {
+    u32 isConcatenated;
+    u32 key;
+    s32 storedCount;
+    u32 totalCount;
+    u32 sequence;
+    u32 reference;
+} LONG_SMS_INFO;
+
+typedef char KV_SMS_PDU_ROW[500];
+#endif
+static_assert(sizeof(_KV_RAX_DATE_TIME) == 20, "_KV_RAX_DATE_TIME layout");
+static_assert(sizeof(LONG_SMS_INFO) == 24, "LONG_SMS_INFO layout");
+
+// Callback shapes of the message family.
+typedef void (*KvNewSmsCallbackFn)(s32 storage, s32 kind, s32 index);
+typedef void (*KvSmsPduCallbackFn)(s32 length, char* pdu);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Core/AdapterTiming.h"
+#include "Core/FunctorManager.h"
 #include "Core/RaxCallBack.h"
 #include "Core/SdkController.h"
 #include "TempRoot.h"
@@ -119,6 +120,22 @@ protected:
         EXPECT_EQ(controller().Init(), 0);
         EXPECT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED));
         return controller().GetRaxDevice(std::wstring(kAtPort));
+    }
+
+    // The modem found at start, opened and online, with its SIM state read
+    // (the SDK marks the device online and the PIN ready from these reads).
+    IAbstractDevice* openOnline()
+    {
+        IAbstractDevice* device = initAndWaitForModem();
+        if (device == nullptr || device->Open() != KIV_RAX_ERROR_SUCCESS) return nullptr;
+        int functionality = 0;
+        EXPECT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
+        EXPECT_EQ(functionality, 1);
+        KIV_RAX_SIM_STATUS sim = KIV_RAX_SIM_NOT_INSERTED;
+        if (auto* rax = dynamic_cast<IRaxDevice*>(device)) {
+            EXPECT_EQ(rax->GetRaxFunctorMgr()->Sim().GetPinState(sim), KIV_RAX_ERROR_SUCCESS);
+        }
+        return device;
     }
 
     static CSdkController& controller() { return *CSdkController::GetSdkControllerInstance(); }

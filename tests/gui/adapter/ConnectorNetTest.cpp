@@ -14,26 +14,21 @@ namespace {
 
 using namespace pemtest::net;
 
-class AdapterConnectorTest : public AdapterSimTest {
+// A connector of an opened, online modem, in the test's own network namespace.
+class ConnectorNetFixture : public AdapterSimTest {
 protected:
+    // Prepares the namespace, the files the data path reads and the modem.
+    virtual void prepare() = 0;
+    virtual void cleanUp() {}
+
     void SetUp() override
     {
         if (!ownNetworkNamespace().empty()) GTEST_SKIP() << ownNetworkNamespace();
         AdapterSimTest::SetUp();
-        ASSERT_TRUE(buildEcmLink());
-        root.write(std::string("sys/class/net/") + kEcm + "/device/modalias",
-                   "usb:v7C3Fp1432d0000dc02dsc00dp00ic02isc06ip00in04\n");
-        root.write("sys/class/net/decoy0/device/modalias", "usb:v0BDAp8153d3100\n");
-        root.write("etc/resolv.conf", "nameserver 10.9.9.9\n");
-        startModem();
-        sim->withState([](modemsim::ModemState& s) { s.network.ipv4.addresses = {"192.0.2.53", "192.0.2.54"}; });
-        device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+        prepare();
+        if (HasFatalFailure()) return;
+        device = dynamic_cast<CRaxDevice*>(openOnline());
         ASSERT_NE(device, nullptr);
-        ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-        int functionality = 0;
-        ASSERT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
-        KIV_RAX_SIM_STATUS sim = KIV_RAX_SIM_NOT_INSERTED;
-        ASSERT_EQ(device->GetRaxFunctorMgr()->Sim().GetPinState(sim), KIV_RAX_ERROR_SUCCESS);
         connector = device->GetFunctorMgr()->GetRasConnector();
         started = true;
     }
@@ -44,12 +39,27 @@ protected:
         connector->Disconnect();
         connector->Deinit();
         AdapterSimTest::TearDown();
-        removeEcmLink();
+        cleanUp();
     }
 
     CRaxDevice* device = nullptr;
     IRasConnector* connector = nullptr;
     bool started = false;
+};
+
+class AdapterConnectorTest : public ConnectorNetFixture {
+protected:
+    void prepare() override
+    {
+        ASSERT_TRUE(buildEcmLink());
+        root.write(std::string("sys/class/net/") + kEcm + "/device/modalias",
+                   "usb:v7C3Fp1432d0000dc02dsc00dp00ic02isc06ip00in04\n");
+        root.write("sys/class/net/decoy0/device/modalias", "usb:v0BDAp8153d3100\n");
+        root.write("etc/resolv.conf", "nameserver 10.9.9.9\n");
+        startModem();
+        sim->withState([](modemsim::ModemState& s) { s.network.ipv4.addresses = {"192.0.2.53", "192.0.2.54"}; });
+    }
+    void cleanUp() override { removeEcmLink(); }
 };
 
 TEST_F(AdapterConnectorTest, EcmSessionUpAndDown)
@@ -103,39 +113,55 @@ TEST_F(AdapterConnectorTest, EcmSessionUpAndDown)
     EXPECT_EQ(connector->Disconnect(), KIV_RAX_ERROR_EMPTY_INPUT) << "nothing left to stop";
 }
 
+TEST_F(AdapterConnectorTest, DualStackSessionUpAndDown)
+{
+    ASSERT_EQ(connector->Init(), KIV_RAX_ERROR_SUCCESS);
+    ConnectSetParameter profile;
+    profile.m_ConnectionKind = PORT_TYPE_ECM;
+    profile.m_PdpType = 3; // IPv4 and IPv6
+    profile.m_Apn = L"internet";
+    ASSERT_EQ(device->GetFunctorMgr()->GetConnectionSettingFunctor()->SetApn(profile), KIV_RAX_ERROR_SUCCESS);
+    RasConnectParameter param;
+    param.dwConnectType = PORT_TYPE_ECM;
+    param.strApn = L"internet";
+    ASSERT_EQ(connector->Connect(param), KIV_RAX_ERROR_SUCCESS);
+    for (int i = 0; i < 2000 && connector->GetConnectionState() != DATA_CONNECT_CONNECTED; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(connector->ConnectIpv6(param), KIV_RAX_ERROR_SUCCESS);
+    for (int i = 0; i < 2000 && connector->GetConnectionStateIpv6() != DATA_CONNECT_CONNECTED; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(connector->GetConnectionState(), DATA_CONNECT_CONNECTED);
+    ASSERT_EQ(connector->GetConnectionStateIpv6(), DATA_CONNECT_CONNECTED);
+    EXPECT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED_IPV6, 2));
+    EXPECT_EQ(connector->ConnectIpv6(param), KIV_RAX_ERROR_BUSY);
+
+    const DataServiceInfo info = connector->GetDataServiceInfo();
+    EXPECT_EQ(info.strIpv4Address, L"192.168.8.100");
+    EXPECT_EQ(info.strIpv6Address, L"2001:db8:8::100");
+    EXPECT_EQ(info.strIpv6Gateway, L"fe80::1");
+    EXPECT_EQ(info.strPrimaryDnsIpv6, L"2001:db8::53");
+
+    ASSERT_EQ(connector->Disconnect(), KIV_RAX_ERROR_SUCCESS);
+    for (int i = 0; i < 2000 && (connector->GetConnectionState() != DATA_CONNECT_DISCONNECTED ||
+                                 connector->GetConnectionStateIpv6() != DATA_CONNECT_DISCONNECTED);
+         ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(connector->GetConnectionStateIpv6(), DATA_CONNECT_DISCONNECTED);
+    EXPECT_EQ(connector->GetConnectionState(), DATA_CONNECT_DISCONNECTED);
+}
+
 #ifdef PEM_PPPD_STANDIN
 // Dial-up through the stand-in pppd, which runs the real chat program with the
 // SDK's chat script against the simulated modem port and brings up ppp0.
-class AdapterDialupTest : public AdapterSimTest {
+class AdapterDialupTest : public ConnectorNetFixture {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        if (!ownNetworkNamespace().empty()) GTEST_SKIP() << ownNetworkNamespace();
-        AdapterSimTest::SetUp();
         setenv("PEM_PPPD", PEM_PPPD_STANDIN, 1);
         root.write("etc/ppp/options", "# system options\nlock\n");
         startModem();
-        device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
-        ASSERT_NE(device, nullptr);
-        ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-        int functionality = 0;
-        ASSERT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
-        connector = device->GetFunctorMgr()->GetRasConnector();
-        started = true;
     }
-
-    void TearDown() override
-    {
-        if (!started) return;
-        connector->Disconnect();
-        connector->Deinit();
-        AdapterSimTest::TearDown();
-        unsetenv("PEM_PPPD");
-    }
-
-    CRaxDevice* device = nullptr;
-    IRasConnector* connector = nullptr;
-    bool started = false;
+    void cleanUp() override { unsetenv("PEM_PPPD"); }
 };
 
 TEST_F(AdapterDialupTest, DialupSessionUpAndDown)

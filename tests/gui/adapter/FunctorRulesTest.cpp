@@ -6,6 +6,9 @@
 #include "Core/RaxDevice.h"
 #include "Functor/CodecFunctor.h"
 #include "Functor/PbFunctor.h"
+#include "Functor/SmsFunctor.h"
+#include "Functor/SmsRules.h"
+#include "Functor/SmsWorker.h"
 #include "Functor/SpecialChars.h"
 #include "Functor/StkFunctor.h"
 #include "Functor/UssdFunctor.h"
@@ -124,6 +127,125 @@ TEST(AdapterPbFunctor, ChunksAndFreePlaces)
     EXPECT_EQ(pb.SaveContact(item), KIV_RAX_ERROR_NOT_SUPPORTED);
     EXPECT_EQ(pb.DeleteContact(3), KIV_RAX_ERROR_NOT_SUPPORTED);
     EXPECT_TRUE(pb.GetContactMap().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(AdapterSmsRulesText, ReportsPartsAndTimes)
+{
+    EXPECT_EQ(smsrules::ReportClass(L""), 0u);
+    EXPECT_EQ(smsrules::ReportClass(std::wstring(1, wchar_t(0x00))), 0u);
+    EXPECT_EQ(smsrules::ReportClass(std::wstring(1, wchar_t(0x10))), 3u);
+    EXPECT_EQ(smsrules::ReportClass(std::wstring(1, wchar_t(0x20))), 1u) << "still being tried";
+    EXPECT_EQ(smsrules::ReportClass(std::wstring(1, wchar_t(0x41))), 2u) << "failed";
+    EXPECT_EQ(smsrules::StatusClass(3), 3u);
+    EXPECT_EQ(smsrules::StatusClass(7), 4u);
+    EXPECT_EQ(smsrules::Splitreportcontent(L"a,,b,", L','), (std::vector<std::wstring>{L"a", L"", L"b", L""}));
+    EXPECT_TRUE(smsrules::Splitreportcontent(L"", L',').empty());
+    const KIV_RAX_DATE_TIME t = smsrules::ParseString(L"20131224183005");
+    EXPECT_EQ(t.year, 2013);
+    EXPECT_EQ(t.month, 12);
+    EXPECT_EQ(t.day, 24);
+    EXPECT_EQ(t.second, 5);
+    EXPECT_EQ(smsrules::ParseString(L"2013").year, 1971) << "too short: the default time";
+    EXPECT_EQ(smsrules::PartIndexes(L"7;8;;9;12"), (std::vector<uint32_t>{7, 8, 9}));
+    EXPECT_EQ(smsrules::AppendPartIndex(L"7;", 1234), L"7;1234;");
+    // Regression: the reference counter ran past what a concatenation header carries.
+    EXPECT_EQ(smsrules::NextReference(254), 255);
+    EXPECT_EQ(smsrules::NextReference(255), 0);
+    EXPECT_TRUE(smsrules::IsSystemMessage(L"+8610086", L"your balance is", L"10086", L"balance"));
+    EXPECT_FALSE(smsrules::IsSystemMessage(L"+8610086", L"hello", L"10086", L"balance"));
+    EXPECT_FALSE(smsrules::IsSystemMessage(L"+8610086", L"balance", L"", L"balance"));
+}
+
+using AdapterSmsFunctor = pemtest::TempRootTest;
+
+TEST_F(AdapterSmsFunctor, RequestsRefusedBeforeTheModem)
+{
+    CSmsFunctor sms;
+    EXPECT_EQ(sms.SendSmsMesaage(std::wstring(), L"hi", 0), KIV_RAX_ERROR_EMPTY_NUMBER);
+    KIV_RAX_SMS_INFO info;
+    unsigned long index = 0;
+    info.m_Location = LOCATION_PC;
+    EXPECT_EQ(sms.SaveSmsMesaage(info, index), KIV_RAX_ERROR_NOT_SUPPORTED) << "only the SIM takes saved messages";
+    info.m_Location = LOCATION_SIM;
+    info.m_Status = 5;
+    EXPECT_EQ(sms.SaveSmsMesaage(info, index), KIV_RAX_ERROR_SDK_FAILURE);
+    KIV_RAX_SMS_INFO parts;
+    parts.m_TotalParts = 3;
+    EXPECT_EQ(sms.DeleteSmsMessage(parts), KIV_RAX_ERROR_SDK_FAILURE) << "no part indexes";
+    EXPECT_EQ(sms.SendUnreadSmsStateNotification(2), KIV_RAX_ERROR_EMPTY_INPUT);
+    EXPECT_EQ(sms.SendUnreadSmsStateNotification(1), KIV_RAX_ERROR_NOT_SUPPORTED);
+    EXPECT_EQ(CSmsFunctor::GetSmsConcatenateReferenceIndex(), 0);
+    root.write("sdk.config.ini", "[SDK_SMS_SECTION]\nConcatenateReferenceIndex=255\n");
+    CSmsFunctor::IncreaseSmsConcatenateReferenceIndex();
+    EXPECT_EQ(CSmsFunctor::GetSmsConcatenateReferenceIndex(), 0);
+}
+
+// Regression: an undecodable report at the head of the queue blocked every later one.
+TEST_F(AdapterSmsFunctor, UndecodableQueuedPduIsDropped)
+{
+    CSmsFunctor sms;
+    char bad[] = "ZZ";
+    CSmsFunctor::NewSmsReportArriveCallback(2, bad);
+    CSmsFunctor::NewClass0SmsCallback(2, bad);
+    CSmsFunctor::CellBroadcastCallback(2, bad);
+    sms.DisposeCdsSmsReport();
+    sms.DisposeNewClass0Sms();
+    sms.DisposeCellBroadcast();
+    EXPECT_TRUE(sms.GetNewStatusReport().empty());
+    KIV_RAX_CELL_BROADCAST_INFO cb;
+    EXPECT_EQ(sms.GetCellBroadcastInfo(cb), 0);
+    EXPECT_EQ(cb.m_Length, 0u);
+    // The queues are empty now: a later PDU is the next one handled.
+    char good[] = "07911326040000F0";
+    CSmsFunctor::CellBroadcastCallback(16, good);
+    sms.DisposeCellBroadcast();
+    EXPECT_EQ(sms.GetCellBroadcastInfo(cb), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AdapterSmsWorker, HookRegistryAndFixedAnswers)
+{
+    struct Worker : ISmsWorker {
+        int SaveSmsMesaage(KIV_RAX_SMS_INFO&, unsigned long&) override { return 0; }
+        std::map<unsigned long, KIV_RAX_SMS_INFO> GetNewSmsMesaage() override { return {}; }
+        int GetNewSmsSendingCount() override { return 0; }
+        std::wstring GetSmsSendingReceiverNum() override { return {}; }
+        std::map<unsigned int, SMS_SEND_REPORT_INFO> GetNewStatusReport() override { return {}; }
+        int ReadAllSmsMesaage() override { return 0; }
+        std::map<unsigned long, KIV_RAX_SMS_INFO> GetSmsCollect() override { return {}; }
+        int DeleteSmsMessage(const KIV_RAX_SMS_INFO&) override { return 0; }
+        int GetCellBroadcastInfo(KIV_RAX_CELL_BROADCAST_INFO&) override { return 0; }
+        int ModifySmsMessageStatue(unsigned int&, int, bool) override { return 0; }
+        int GetSendSuccessfullyCount(std::vector<unsigned int>&) override { return 0; }
+        int NotifyNewSms() override { return 0; }
+        void DisposeCellBroadcast() override {}
+        void DisposeNewClass0Sms() override {}
+        void DisposeCdsSmsReport() override {}
+        int GetNewClass0SmsInfo(KIV_RAX_CLASS0_SMS_INFO&) override { return 0; }
+        int SetSms_Read(const KIV_RAX_SMS_INFO&) override { return 0; }
+        int SendUnreadSmsStateNotification(int) override { return 0; }
+        int DoSendSmsMessage(const std::wstring&, const std::wstring&) override { return 0; }
+        int DoSaveSmsMessage(KIV_RAX_SMS_INFO&) override { return 0; }
+        int DoReadSmsMessage(unsigned long) override { return 0; }
+        int DoDeleteSmsMessage(unsigned long) override { return 0; }
+        std::size_t hooks() const { return m_Hookers.size(); }
+    } worker;
+    auto* hook = reinterpret_cast<ISmsHooker*>(&worker);
+    EXPECT_EQ(worker.AddSmsHooker(hook), 0);
+    EXPECT_EQ(worker.AddSmsHooker(hook), 0);
+    EXPECT_EQ(worker.hooks(), 1u);
+    EXPECT_EQ(worker.RemoveSmsHooker(hook), 0);
+    EXPECT_EQ(worker.hooks(), 0u);
+    EXPECT_TRUE(worker.IsRunningLongTimeOperation());
+    EXPECT_EQ(worker.SendSmsMesaage(L"1", L"x", 0), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    EXPECT_EQ(worker.Close(), 0);
 }
 
 } // namespace

@@ -14,17 +14,11 @@ namespace {
 class AdapterNetworkTest : public AdapterSimTest {
 protected:
     // An opened, online modem whose network service runs.
-    INetworkSetting* openOnline(const std::string& profile = "[network]\nscan_ms = 50\n")
+    INetworkSetting* startNetwork(const std::string& profile = "[network]\nscan_ms = 50\n")
     {
         startModem(profile);
-        device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
-        if (device == nullptr || device->Open() != KIV_RAX_ERROR_SUCCESS) return nullptr;
-        int functionality = 0;
-        EXPECT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
-        EXPECT_EQ(functionality, 1);
-        KIV_RAX_SIM_STATUS sim = KIV_RAX_SIM_NOT_INSERTED;
-        EXPECT_EQ(device->GetRaxFunctorMgr()->Sim().GetPinState(sim), KIV_RAX_ERROR_SUCCESS);
-        EXPECT_EQ(sim, KIV_RAX_SIM_READY);
+        device = dynamic_cast<CRaxDevice*>(AdapterSimTest::openOnline());
+        if (device == nullptr) return nullptr;
         EXPECT_EQ(device->GetRaxFunctorMgr()->Network().InitNetworkSetting(), KIV_RAX_ERROR_SUCCESS);
         return device->GetFunctorMgr()->GetNetworkSettingFunctor();
     }
@@ -40,7 +34,7 @@ protected:
 
 TEST_F(AdapterNetworkTest, SnapshotMatchesTheSimulatedNetwork)
 {
-    INetworkSetting* network = openOnline();
+    INetworkSetting* network = startNetwork();
     ASSERT_NE(network, nullptr);
     ASSERT_EQ(network->RefreshNetworkInfoSynchronously(), 1);
     EXPECT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_NETWORK_INFO_REFRESHED));
@@ -59,7 +53,7 @@ TEST_F(AdapterNetworkTest, SnapshotMatchesTheSimulatedNetwork)
 
 TEST_F(AdapterNetworkTest, ScanListsEveryOperatorWithItsStatus)
 {
-    INetworkSetting* network = openOnline();
+    INetworkSetting* network = startNetwork();
     ASSERT_NE(network, nullptr);
     ASSERT_EQ(network->SearchNetwork(), KIV_RAX_ERROR_SUCCESS);
     EXPECT_TRUE(network->IsRunningLongTimeOperation());
@@ -78,7 +72,7 @@ TEST_F(AdapterNetworkTest, ScanListsEveryOperatorWithItsStatus)
 
 TEST_F(AdapterNetworkTest, ScanFindingNothingFails)
 {
-    INetworkSetting* network = openOnline("[network]\nscan_ms = 10\noperators = \n");
+    INetworkSetting* network = startNetwork("[network]\nscan_ms = 10\noperators = \n");
     ASSERT_NE(network, nullptr);
     ASSERT_EQ(network->SearchNetwork(), KIV_RAX_ERROR_SUCCESS);
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_FAILED));
@@ -87,7 +81,7 @@ TEST_F(AdapterNetworkTest, ScanFindingNothingFails)
 
 TEST_F(AdapterNetworkTest, ManualAndAutomaticSelection)
 {
-    INetworkSetting* network = openOnline();
+    INetworkSetting* network = startNetwork();
     ASSERT_NE(network, nullptr);
     OperatorInfo other;
     other.m_NumericCode = L"46001";
@@ -108,7 +102,7 @@ TEST_F(AdapterNetworkTest, ManualAndAutomaticSelection)
 
 TEST_F(AdapterNetworkTest, PreferredModeAndBandReadBack)
 {
-    INetworkSetting* network = openOnline();
+    INetworkSetting* network = startNetwork();
     ASSERT_NE(network, nullptr);
     for (int mode : {4, 1, 0}) {
         ASSERT_EQ(network->SetPrefMode(mode), KIV_RAX_ERROR_SUCCESS) << mode;

@@ -113,11 +113,8 @@ using AdapterSettingsSimTest = AdapterSimTest;
 TEST_F(AdapterSettingsSimTest, ApnProfileReachesTheModem)
 {
     startModem();
-    auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    auto* device = dynamic_cast<CRaxDevice*>(openOnline());
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-    int functionality = 0;
-    ASSERT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
     ASSERT_EQ(qSdkApi.KV_InitDataService(KV_CONNECT_ECM), PEM_ERROR_SUCCESS);
 
     ConnectSetParameter profile;

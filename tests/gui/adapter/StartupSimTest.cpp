@@ -24,10 +24,10 @@ protected:
     }
 
     // Opens the modem and starts its start-up sequence.
-    CRaxDevice* openAndStart(const std::string& profile, int attemptLimit = 3)
+    CRaxDevice* openAndStart(const std::string& profile, int attemptLimit = 3, const std::string& switches = {})
     {
-        root.write("sdk.config.ini",
-                   "[FEATURE_SWITCH]\nFEATURE_Support_ThreadCheck_MaxTime=" + std::to_string(attemptLimit) + "\n");
+        root.write("sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_ThreadCheck_MaxTime=" +
+                                         std::to_string(attemptLimit) + "\n" + switches);
         startModem(profile);
         auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
         if (device == nullptr) return nullptr;
@@ -76,22 +76,16 @@ TEST_F(AdapterStartupTest, ModemWithoutPinReachesReadyWithItsEventsInOrder)
 
 TEST_F(AdapterStartupTest, WrongPinThenRightPin)
 {
-    ISimSetting* simSetting = nullptr;
     int pinLeftAtSecondRequest = -1;
     CRaxDevice* device = nullptr;
     onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, 1, [&] { device->UserInputPin(L"1111"); });
     onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, 2, [&] {
         int puk = 0;
-        simSetting->GetPinPukLeftTimes(pinLeftAtSecondRequest, puk);
+        device->GetFunctorMgr()->GetSimSettingFunctor()->GetPinPukLeftTimes(pinLeftAtSecondRequest, puk);
         device->UserInputPin(L"2468");
     });
-    root.write("sdk.config.ini", "");
-    startModem("[sim]\npin_lock = on\npin = 2468\npuk = 86420135\n");
-    device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    device = openAndStart("[sim]\npin_lock = on\npin = 2468\npuk = 86420135\n");
     ASSERT_NE(device, nullptr);
-    simSetting = device->GetFunctorMgr()->GetSimSettingFunctor();
-    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     ASSERT_TRUE(finished());
     EXPECT_EQ(pinLeftAtSecondRequest, 2) << "the wrong PIN cost one attempt";
     EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2021, 2021, 2026, 2028, 2027, 2015}));
@@ -102,12 +96,8 @@ TEST_F(AdapterStartupTest, PukWithNewPin)
 {
     CRaxDevice* device = nullptr;
     onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK, 1, [&] { device->UserInputPuk(L"86420135", L"1357"); });
-    root.write("sdk.config.ini", "");
-    startModem("[sim]\npin_lock = on\npin = 2468\npuk = 86420135\npin_retries = 0\n");
-    device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    device = openAndStart("[sim]\npin_lock = on\npin = 2468\npuk = 86420135\npin_retries = 0\n");
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     ASSERT_TRUE(finished());
     EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2023, 2026, 2028, 2027, 2015}));
     EXPECT_EQ(simCard().pin, "1357");
@@ -119,12 +109,8 @@ TEST_F(AdapterStartupTest, NetworkLockCodeUnlocksTheModem)
     onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET, 1, [&] { device->UserInputLockNet(L"00000000"); });
     onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET, 2, [&] { device->UserInputLockNet(L"12345678"); });
     // A platform that reads the lock through the "PN" facility and the PIN state.
-    root.write("sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_LockNet=1\nFEATURE_COMM_DEVICE_TYPE=3\n");
-    startModem("[sim]\nnet_lock = on\nnet_code = 12345678\n");
-    device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    device = openAndStart("[sim]\nnet_lock = on\nnet_code = 12345678\n", 3, "FEATURE_Support_LockNet=1\nFEATURE_COMM_DEVICE_TYPE=3\n");
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     ASSERT_TRUE(finished());
     const auto codes = startupCodes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 2024), 2) << "a wrong code is asked for again";
@@ -167,12 +153,8 @@ TEST_F(AdapterStartupTest, UserDecliningThePinEndsWithFailure)
 {
     CRaxDevice* device = nullptr;
     onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, 1, [&] { device->UserInputPin(L""); });
-    root.write("sdk.config.ini", "");
-    startModem("[sim]\npin_lock = on\npin = 2468\n");
-    device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    device = openAndStart("[sim]\npin_lock = on\npin = 2468\n");
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED));
     EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2021, 2016}));
     EXPECT_EQ(simCard().pinRetries, 3) << "no PIN was sent";
@@ -203,12 +185,8 @@ TEST_F(AdapterStartupTest, ModemRemovedWhileWaitingForThePin)
 {
     CRaxDevice* device = nullptr;
     onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, 1, [&] { sim->unplug(); });
-    root.write("sdk.config.ini", "");
-    startModem("[sim]\npin_lock = on\npin = 2468\n");
-    device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    device = openAndStart("[sim]\npin_lock = on\npin = 2468\n");
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_REMOVED));
     EXPECT_FALSE(device->IsOpened());
     EXPECT_FALSE(device->IsStarted());

@@ -211,4 +211,27 @@ TEST_F(ApnMatchTest, ANewSimGetsTheProfilesOfItsHomeNetworkOnce)
     ASSERT_TRUE(WaitUntil([] { return bean()->m_MatchedApnList.size() == 1; }, 20000));
 }
 
+// A modem whose vendor lock status says the SIM is network-locked.
+class NetLockedSimTest : public SimCardServiceTest {
+protected:
+    NetLockedSimTest() { profileText = "[sim]\nnet_lock = on\n[vendor]\nzsec = 2,1\n"; }
+    void SetUp() override
+    {
+        SimCardServiceTest::SetUp();
+        root.write("sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_LockNet=1\n");  // the start-up asks for the code
+    }
+};
+
+TEST_F(NetLockedSimTest, WaitingForTheUnlockCodePreparesTheImeiForTheDialog)
+{
+    start();
+    ASSERT_TRUE(WaitUntil([] { return stateIs(3); }));
+    EXPECT_EQ(bean()->m_SimStartStep, 3);
+    EXPECT_FALSE(bean()->m_IsLockNetCodeWrong);
+    EXPECT_EQ(cardBean()->m_Imei, "356938035643809");
+    EXPECT_TRUE(simCard()->processInputpwdLocknetSoft("87654321"));
+    EXPECT_FALSE(simCard()->processInputpwdLocknetHard());
+    EXPECT_FALSE(allLogs().contains("87654321"));
+}
+
 } // namespace
