@@ -5,6 +5,14 @@
 #include "FormConnect/OvFormInputLockNetCode.h"
 #include "FormConnect/OvFormInputPin.h"
 #include "FormConnect/OvFormInputPuk.h"
+#include "FormSmall/OvFormAbout.h"
+#include "FormSmall/OvFormEasterEgg.h"
+#include "FormSmall/OvFormGuideBox.h"
+#include "FormSmall/OvFormHome.h"
+#include "FormSmall/OvFormMiniMain.h"
+#include "FormSmall/OvFormSmsWeb.h"
+#include "FormSmall/OvFormUpdateHttpRequest.h"
+#include "FormSmall/OvFormWelcome.h"
 #include "OvFormInputMsgBox.h"
 #include "OvFormMessageBox.h"
 #include "OvFormPlaceholder.h"
@@ -95,6 +103,22 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormInputLockNetCode;
     case OvForms::ChangePin:
         return new OvFormChangePin;
+    case OvForms::Home:
+        return new OvFormHome(nullptr);
+    case OvForms::EasterEgg:
+        return new OvFormEasterEgg(nullptr);
+    case OvForms::MiniMain:
+        return new OvFormMiniMain(nullptr);
+    case OvForms::SmsWeb:
+        return new OvFormSmsWeb(nullptr);
+    case OvForms::GuideBox:
+        return new OvFormGuideBox(nullptr);
+    case OvForms::UpdateHttpRequest:
+        return new OvFormUpdateHttpRequest(nullptr);
+    case OvForms::Welcome:
+        return new OvFormWelcome(nullptr);
+    case OvForms::About:
+        return new OvFormAbout(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);

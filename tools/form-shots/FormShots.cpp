@@ -6,6 +6,9 @@
 #include "FormConnect/OvFormInputLockNetCode.h"
 #include "FormConnect/OvFormInputPin.h"
 #include "FormConnect/OvFormInputPuk.h"
+#include "FormSmall/OvFormEasterEgg.h"
+#include "FormSmall/OvFormSmsWeb.h"
+#include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "OvFormInputMsgBox.h"
 #include "OvFormMessageBox.h"
 #include "OvFormToolbar.h"
@@ -15,6 +18,9 @@
 #include "OvTopFormManager.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineView>
 #include <QDir>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -90,6 +96,28 @@ QString prepare(FormId id, OvFormBase *form)
         toolbar->SetToolItemPic(normal, hover);
         return form->objectName();
     }
+    if (auto *credits = qobject_cast<OvFormEasterEgg *>(form)) {
+        credits->preShowEasterEgg();
+        credits->postShowEasterEgg();
+        return form->objectName();
+    }
+    if (auto *sms = qobject_cast<OvFormSmsWeb *>(form)) {
+        // The page is drawn once the browser engine has loaded it.
+        sms->show();
+        if (QWebEngineView *view = sms->webView()) {
+            QEventLoop loop;
+            QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+            loop.exec();
+            QTimer::singleShot(800, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return form->objectName();
+    }
+    if (auto *update = qobject_cast<OvFormUpdateHttpRequest *>(form)) {
+        update->showUpdateResult(false, QStringLiteral("www.example.org/pemdash/pemdash-1.1.tar.gz"));
+        return form->objectName();
+    }
     return form->objectName();
 }
 
@@ -134,5 +162,6 @@ int main(int argc, char **argv)
         }
         form->hide();
     }
+    OvTopFormManager::GetInstance()->DoFormClose();
     return written > 0 ? 0 : 1;
 }

@@ -31,6 +31,11 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
         ASSERT_NE(form, nullptr);
         ++forms;
         form->initFormUi();
+        // The credits dialog's whole look is its current picture: it has no .ui file.
+        if (id == OvForms::EasterEgg) {
+            EXPECT_EQ(form->uiRootWidget(), nullptr);
+            continue;
+        }
         ASSERT_NE(form->uiRootWidget(), nullptr) << form->objectName().toStdString();
         EXPECT_FALSE(form->GetUiFile().isEmpty());
 

@@ -1,0 +1,90 @@
+#include "OvSmsWebPage.h"
+
+#include "OvLog.h"
+
+#include <QWebChannel>
+#include <QWebEngineSettings>
+
+namespace {
+
+void writeLog(Ov_LOG_LEVEL level, const QString &message)
+{
+    OvWriteLog(level, message, QStringLiteral("Form.log"));
+}
+
+} // namespace
+
+OvSmsWebRequestFilter::OvSmsWebRequestFilter(const OvSmsWebPolicy &policy, QObject *parent)
+    : QWebEngineUrlRequestInterceptor(parent)
+    , m_Policy(policy)
+{
+}
+
+void OvSmsWebRequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    if (m_Policy.mayRequest(info.requestUrl(), info.firstPartyUrl()))
+        return;
+    info.block(true);
+    writeLog(Ov_LOG_WARNING, QStringLiteral("OvSmsWebRequestFilter blocked ") +
+                                 info.requestUrl().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+}
+
+OvSmsWebPage::OvSmsWebPage(const OvSmsWebPolicy &policy, QWebChannel *channel, QWebEngineProfile *profile,
+                           QObject *parent)
+    : QWebEnginePage(profile, parent)
+    , m_Policy(policy)
+    , m_Channel(channel)
+{
+    QWebEngineSettings *web = settings();
+    // Own pages read their own files (the request filter keeps them to the web folder);
+    // no page reaches remote content from a file, opens windows or runs insecure content.
+    web->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    web->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    web->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    web->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    web->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+    web->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
+    web->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // A navigation the filter or the network ends leaves the channel matching the page shown.
+    connect(this, &QWebEnginePage::urlChanged, this, &OvSmsWebPage::attachChannelFor);
+    connect(this, &QWebEnginePage::loadFinished, this, [this] { attachChannelFor(url()); });
+}
+
+void OvSmsWebPage::attachChannelFor(const QUrl &url)
+{
+    QWebChannel *wanted = m_Policy.isOwnPage(url) ? m_Channel : nullptr;
+    if (webChannel() != wanted)
+        setWebChannel(wanted);
+}
+
+bool OvSmsWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    Q_UNUSED(type);
+    bool allowed = m_Policy.mayNavigate(url);
+    // An own page embeds nothing but own pages.
+    if (allowed && !isMainFrame && showsOwnPage() && !m_Policy.isOwnPage(url) &&
+        url != QUrl(QStringLiteral("about:blank")))
+        allowed = false;
+    if (!allowed) {
+        writeLog(Ov_LOG_WARNING, QStringLiteral("OvSmsWebPage refused navigation to ") +
+                                     url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+        return false;
+    }
+    // The channel leaves before a remote document exists, so it never sees it.
+    if (isMainFrame)
+        attachChannelFor(url);
+    return true;
+}
+
+QWebEnginePage *OvSmsWebPage::createWindow(WebWindowType type)
+{
+    Q_UNUSED(type);
+    return nullptr;
+}
+
+void OvSmsWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                            const QString &source)
+{
+    Q_UNUSED(level);
+    writeLog(Ov_LOG_DEBUG, QStringLiteral("OvSmsWebPage console %1:%2 %3").arg(source).arg(line).arg(message));
+}

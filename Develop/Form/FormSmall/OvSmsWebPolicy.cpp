@@ -1,0 +1,41 @@
+#include "OvSmsWebPolicy.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+OvSmsWebPolicy::OvSmsWebPolicy(const QString &webFolder)
+    : m_WebFolder(QFileInfo(webFolder).canonicalFilePath())
+{
+}
+
+bool OvSmsWebPolicy::isOwnPage(const QUrl &url) const
+{
+    if (m_WebFolder.isEmpty() || !url.isLocalFile() || !url.host().isEmpty())
+        return false;
+    const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    return !path.isEmpty() && path.startsWith(m_WebFolder + QLatin1Char('/'));
+}
+
+bool OvSmsWebPolicy::isHttps(const QUrl &url)
+{
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+bool OvSmsWebPolicy::isChannelScript(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("qrc") && url.path() == QLatin1String("/qtwebchannel/qwebchannel.js");
+}
+
+bool OvSmsWebPolicy::mayNavigate(const QUrl &url) const
+{
+    return isOwnPage(url) || isHttps(url) || url == QUrl(QStringLiteral("about:blank"));
+}
+
+bool OvSmsWebPolicy::mayRequest(const QUrl &url, const QUrl &firstParty) const
+{
+    if (isHttps(url))
+        return true;
+    // A navigation to an own page is its own first party.
+    const bool fromOwnPage = isOwnPage(firstParty) || (firstParty.isEmpty() && isOwnPage(url));
+    return fromOwnPage && (isOwnPage(url) || isChannelScript(url));
+}

@@ -1,0 +1,349 @@
+// The small stand-alone forms: start-up picture, About, guide box, home page, mini main
+// window, update-check result and the hidden credits dialog, offscreen against the
+// staged program folder.
+#include "FormTestFixture.h"
+
+#include "FormSmall/OvFormAbout.h"
+#include "FormSmall/OvFormEasterEgg.h"
+#include "FormSmall/OvFormGuideBox.h"
+#include "FormSmall/OvFormHome.h"
+#include "FormSmall/OvFormMiniMain.h"
+#include "FormSmall/OvFormUpdateHttpRequest.h"
+#include "FormSmall/OvFormWelcome.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QTimer>
+
+using namespace ovtest;
+
+namespace {
+
+// Stands in for the main window's tray icon: counts its restore requests.
+class TrayStandIn : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    int restores = 0;
+public slots:
+    void slotMaximizeMainWindow() { ++restores; }
+};
+
+QString buttonText(OvFormBase *form, const char *name)
+{
+    auto *button = form->findChild<QPushButton *>(QString::fromLatin1(name));
+    return button ? button->text() : QStringLiteral("<missing>");
+}
+
+bool buttonEnabled(OvFormBase *form, const char *name)
+{
+    auto *button = form->findChild<QPushButton *>(QString::fromLatin1(name));
+    return button && button->isEnabled();
+}
+
+} // namespace
+
+TEST_F(FormTest, WelcomeIsAnUntranslatedPictureAndAboutClosesWithItsButton)
+{
+    auto *welcome = built<OvFormWelcome>(OvForms::Welcome);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->objectName(), QStringLiteral("WelcomeForm"));
+    EXPECT_TRUE(welcome->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(welcome->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(welcome->isDragEnabled());
+    EXPECT_EQ(formLogWith(QStringLiteral("OvFormWelcome::GenerateFormCtrl  uiFile=")).size(), 1);
+    // A language change marks nothing it would translate.
+    welcome->slotDefaultLanguageChanged();
+    welcome->show();
+    EXPECT_TRUE(welcome->isVisible());
+    welcome->hide();
+
+    auto *about = built<OvFormAbout>(OvForms::About);
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isDragEnabled());
+    EXPECT_EQ(formLogWith(QStringLiteral("OvFormAbout::GenerateFormCtrl  uiFile=")).size(), 1);
+    auto *version = about->findChild<QLabel *>(QStringLiteral("labelVersion"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), about->GetWording(QStringLiteral("AboutForm_labelVersion_Str")));
+    for (int round = 0; round < 2; ++round) {
+        about->show();
+        ASSERT_TRUE(about->isVisible());
+        about->findChild<QPushButton *>(QStringLiteral("pushButtonClose"))->click();
+        EXPECT_FALSE(about->isVisible());
+    }
+    EXPECT_EQ(registry().GetOvForm(OvForms::About), about);
+}
+
+TEST_F(FormTest, GuidePagesOnWithNextBackAndFinish)
+{
+    auto *guide = built<OvFormGuideBox>(OvForms::GuideBox);
+    ASSERT_NE(guide, nullptr);
+    auto *stack = guide->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetGuide"));
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->count(), 3);
+    // The launch button shows only when configured.
+    EXPECT_TRUE(guide->findChild<QPushButton *>(QStringLiteral("pushButtonLaunchExApp"))->isHidden());
+
+    guide->show();
+    EXPECT_EQ(stack->currentIndex(), 0);
+    EXPECT_FALSE(buttonEnabled(guide, "pushButtonBack"));
+    EXPECT_EQ(buttonText(guide, "pushButtonNext"), QStringLiteral("Next >"));
+
+    guide->slotNext();
+    EXPECT_EQ(stack->currentIndex(), 1);
+    EXPECT_TRUE(buttonEnabled(guide, "pushButtonBack"));
+    EXPECT_EQ(buttonText(guide, "pushButtonNext"), QStringLiteral("Next >"));
+    guide->slotNext();
+    EXPECT_EQ(stack->currentIndex(), 2);
+    EXPECT_EQ(buttonText(guide, "pushButtonNext"), QStringLiteral("Finish"));
+    guide->slotBack();
+    EXPECT_EQ(stack->currentIndex(), 1);
+    EXPECT_EQ(buttonText(guide, "pushButtonNext"), QStringLiteral("Next >"));
+    guide->slotBack();
+    EXPECT_EQ(guide->pageIndex(), 0);
+    EXPECT_FALSE(buttonEnabled(guide, "pushButtonBack"));
+    // Back on the first page stays there.
+    guide->slotBack();
+    EXPECT_EQ(guide->pageIndex(), 0);
+
+    guide->slotNext();
+    guide->slotNext();
+    EXPECT_TRUE(guide->isVisible());
+    guide->findChild<QPushButton *>(QStringLiteral("pushButtonNext"))->click();
+    EXPECT_FALSE(guide->isVisible());
+    EXPECT_EQ(guide->result(), QDialog::Accepted);
+
+    // The opener starts it again from the first page; Cancel rejects.
+    guide->initFormBeforeShow();
+    EXPECT_EQ(stack->currentIndex(), 0);
+    guide->show();
+    guide->findChild<QPushButton *>(QStringLiteral("pushButtonCancel"))->click();
+    EXPECT_EQ(guide->result(), QDialog::Rejected);
+
+    // A guide of one page: the first press finishes it.
+    while (stack->count() > 1)
+        delete stack->widget(stack->count() - 1);
+    guide->initFormBeforeShow();
+    guide->show();
+    EXPECT_EQ(buttonText(guide, "pushButtonNext"), QStringLiteral("Next >"));
+    guide->slotNext();
+    EXPECT_FALSE(guide->isVisible());
+    EXPECT_EQ(guide->result(), QDialog::Accepted);
+}
+
+TEST_F(FormTest, GuideLaunchButtonWhenConfiguredOnlyClosesTheGuide)
+{
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("NeedLaunchBtn"), QStringLiteral("1"));
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("GuideExAppName"), QStringLiteral("touch /tmp/x"));
+    auto *guide = built<OvFormGuideBox>(OvForms::GuideBox);
+    ASSERT_NE(guide, nullptr);
+    auto *launch = guide->findChild<QPushButton *>(QStringLiteral("pushButtonLaunchExApp"));
+    ASSERT_NE(launch, nullptr);
+    EXPECT_FALSE(launch->isHidden());
+    guide->show();
+    launch->click();
+    EXPECT_FALSE(guide->isVisible());
+    EXPECT_EQ(guide->result(), QDialog::Accepted);
+}
+
+TEST_F(FormTest, HomePageShowsItsUiFileUntranslated)
+{
+    auto *home = built<OvFormHome>(OvForms::Home);
+    ASSERT_NE(home, nullptr);
+    auto *title = home->findChild<QLabel *>(QStringLiteral("labelTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Home"));
+    home->slotDefaultLanguageChanged();
+    home->show();
+    EXPECT_EQ(title->text(), QStringLiteral("Home"));
+    EXPECT_EQ(formLogWith(QStringLiteral("OvFormHome::GenerateFormCtrl  uiFile=")).size(), 1);
+}
+
+TEST_F(FormTest, MiniWindowRestoresTheMainWindowInEveryStateAndHides)
+{
+    auto *mini = built<OvFormMiniMain>(OvForms::MiniMain);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_TRUE(mini->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    OvFormBase *main = registry().GetOvForm(OvForms::Main);
+    ASSERT_NE(main, nullptr);
+    main->initFormUi();
+    auto *restore = mini->findChild<QPushButton *>(QStringLiteral("pushButtonMiniMax"));
+    ASSERT_NE(restore, nullptr);
+
+    const std::vector<std::pair<const char *, std::function<void()>>> states{
+        {"hidden", [main] { main->hide(); }},
+        {"minimised", [main] { main->showMinimized(); }},
+        {"visible", [main] { main->showNormal(); }},
+    };
+    for (const auto &[name, enter] : states) {
+        SCOPED_TRACE(name);
+        enter();
+        mini->show();
+        restore->click();
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_FALSE(main->isMinimized());
+        EXPECT_FALSE(mini->isVisible());
+    }
+
+    // With a tray icon the restore goes through it.
+    auto *tray = new TrayStandIn(main);
+    main->hide();
+    mini->show();
+    restore->click();
+    EXPECT_EQ(tray->restores, 1);
+    EXPECT_FALSE(mini->isVisible());
+
+    mini->show();
+    mini->findChild<QPushButton *>(QStringLiteral("pushButtonMiniMini"))->click();
+    EXPECT_FALSE(mini->isVisible());
+    EXPECT_EQ(tray->restores, 1);
+}
+
+class UpdateResultTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        // The browser launcher writes what it was handed.
+        const QString launcher = path(QStringLiteral("Data/launchFirefox.sh"));
+        writeFile(QStringLiteral("Data/launchFirefox.sh"),
+                  QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1\"\n").arg(path(QStringLiteral("opened.txt"))));
+        QFile(launcher).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        form = built<OvFormUpdateHttpRequest>(OvForms::UpdateHttpRequest);
+        ASSERT_NE(form, nullptr);
+        form->setModal(true);
+        browser = form->findChild<QTextBrowser *>(QStringLiteral("textBrowserUpdateAddress"));
+        ASSERT_NE(browser, nullptr);
+    }
+    QString opened() const
+    {
+        QFile file(path(QStringLiteral("opened.txt")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    OvFormUpdateHttpRequest *form = nullptr;
+    QTextBrowser *browser = nullptr;
+};
+
+TEST_F(UpdateResultTest, AddressBecomesALinkAndNothingFoundSpeaksOnlyForAManualCheck)
+{
+    EXPECT_TRUE(browser->toPlainText().isEmpty());
+    form->showUpdateResult(true, QString());
+    EXPECT_FALSE(form->isVisible());
+
+    form->showUpdateResult(false, QString());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(browser->toPlainText(), form->GetWording(QStringLiteral("UpdateManual_CheckStateNotFoundPackage_str")));
+
+    // A second check while visible replaces the text.
+    form->showUpdateResult(true, QStringLiteral("www.example.org/pemdash-1.1.tar.gz <b>new</b>"));
+    EXPECT_TRUE(form->isVisible());
+    const QString html = browser->toHtml();
+    EXPECT_TRUE(html.contains(QStringLiteral("href=\"http://www.example.org/pemdash-1.1.tar.gz\""))) << html.toStdString();
+    EXPECT_TRUE(browser->toPlainText().startsWith(form->GetWording(QStringLiteral("UpdateConfirm_ConfirmUpdate_str"))));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("<b>new</b>")));
+    EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("NotFoundPackage")));
+
+    form->findChild<QPushButton *>(QStringLiteral("pushButtonWaitCancel"))->click();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(UpdateResultTest, ClickedLinkGoesToTheBrowserWithASchemeAndHidesTheDialog)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {QStringLiteral("www.example.org/a.tar.gz"), QStringLiteral("http://www.example.org/a.tar.gz")},
+        {QStringLiteral("WWW.example.org/b"), QStringLiteral("http://WWW.example.org/b")},
+        {QStringLiteral("https://updates.example.org/c"), QStringLiteral("https://updates.example.org/c")},
+    };
+    for (const auto &[link, expected] : cases)
+        EXPECT_EQ(OvFormUpdateHttpRequest::browserAddress(QUrl(link)), expected);
+
+    form->showUpdateResult(false, QStringLiteral("www.example.org/a.tar.gz"));
+    emit browser->anchorClicked(QUrl(QStringLiteral("www.example.org/a.tar.gz")));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(waitUntil([this] { return !opened().isEmpty(); }));
+    EXPECT_EQ(opened(), QStringLiteral("http://www.example.org/a.tar.gz"));
+}
+
+class CreditsTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        OvFormEasterEgg::SetIntervalMs(30);
+    }
+    void TearDown() override
+    {
+        OvFormEasterEgg::SetIntervalMs(3000);
+        FormTest::TearDown();
+    }
+};
+
+TEST_F(CreditsTest, KeyCombinationNeedsCtrlAltShiftAndP)
+{
+    const Qt::KeyboardModifiers all = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+    const std::vector<std::tuple<int, Qt::KeyboardModifiers, bool>> cases{
+        {Qt::Key_P, all, true},
+        {Qt::Key_P, all | Qt::KeypadModifier, true},
+        {Qt::Key_P, Qt::ControlModifier | Qt::AltModifier, false},
+        {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {Qt::Key_P, Qt::AltModifier | Qt::ShiftModifier, false},
+        {Qt::Key_O, all, false},
+    };
+    for (const auto &[key, modifiers, expected] : cases) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        EXPECT_EQ(OvFormEasterEgg::isKeyCombination(&event), expected) << key << ' ' << int(modifiers);
+    }
+}
+
+TEST_F(CreditsTest, NothingHappensWithoutTheFirstPicture)
+{
+    QFile::remove(path(QStringLiteral("Skin/hero.png")));
+    OvFormEasterEgg::showEasterEggForm();
+    EXPECT_EQ(registry().GetCachedForm(OvForms::EasterEgg), nullptr);
+}
+
+TEST_F(CreditsTest, PicturesTakeTurnsUntilClosedAndEachOpeningStartsWithTheFirst)
+{
+    const QSize hero = QPixmap(path(QStringLiteral("Skin/hero.png"))).size();
+    const QSize team = QPixmap(path(QStringLiteral("Skin/team.png"))).size();
+    ASSERT_FALSE(hero.isEmpty());
+    ASSERT_NE(hero, team);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        std::vector<QSize> sizes;
+        int timerWhileOpen = 0;
+        QTimer::singleShot(0, [&] {
+            auto *form = qobject_cast<OvFormEasterEgg *>(registry().GetCachedForm(OvForms::EasterEgg));
+            ASSERT_NE(form, nullptr);
+            sizes.push_back(form->size());
+            EXPECT_TRUE(form->styleSheet().contains(QStringLiteral("border-image:url(Skin/hero.png) 15 15 15 15;")));
+            timerWhileOpen = form->timerId();
+            // Shown, faded out, shown again: the second picture, then the first.
+            waitUntil([form] { return form->isPictureShown(); });
+            sizes.push_back(form->size());
+            waitUntil([form] { return !form->isPictureShown(); });
+            waitUntil([form] { return form->isPictureShown(); });
+            sizes.push_back(form->size());
+            form->close();
+        });
+        OvFormEasterEgg::showEasterEggForm();
+        auto *form = qobject_cast<OvFormEasterEgg *>(registry().GetCachedForm(OvForms::EasterEgg));
+        ASSERT_NE(form, nullptr);
+        EXPECT_NE(timerWhileOpen, 0);
+        EXPECT_EQ(form->timerId(), 0);
+        EXPECT_FALSE(form->isVisible());
+        ASSERT_EQ(sizes.size(), 3u);
+        EXPECT_EQ(sizes[0], hero);
+        EXPECT_EQ(sizes[1], team);
+        EXPECT_EQ(sizes[2], hero);
+    }
+    EXPECT_FALSE(formLogWith(QStringLiteral("OvFormEasterEgg::closeEvent")).isEmpty());
+    EXPECT_FALSE(formLogWith(QStringLiteral("OvFormEasterEgg::timerEvent")).isEmpty());
+}
+
+#include "SmallFormsTest.moc"
