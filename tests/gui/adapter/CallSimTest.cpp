@@ -6,6 +6,8 @@
 #include "Core/RaxDevice.h"
 #include "modemsim/CallState.h"
 
+#include <thread>
+
 namespace adaptertest {
 namespace {
 
@@ -25,14 +27,13 @@ protected:
         return device->GetFunctorMgr()->GetVoiceFunctor();
     }
 
-    // The GUI's part: each call notice is handed back to the functor, until
-    // the call state is the one wanted.
+    // The GUI's part: the parked call notice handed back to the functor (it
+    // may have come before the request returned), until the state is the one wanted.
     bool waitForState(IVoiceFunctor* voice, int state)
     {
-        for (std::size_t n = recorder.count(KIV_RAX_CALLBACK_DEVICE_CALL_RESPONSE_CALLBACK) + 1; n < 20; ++n) {
-            if (voice->GetCurrCallState() == state) return true;
-            if (!recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_CALL_RESPONSE_CALLBACK, n, 5s)) return false;
+        for (int i = 0; i < 500 && voice->GetCurrCallState() != state; ++i) {
             voice->NotifyVoiceInfo();
+            if (voice->GetCurrCallState() != state) std::this_thread::sleep_for(10ms);
         }
         return voice->GetCurrCallState() == state;
     }

@@ -5,6 +5,8 @@
 
 #include "Core/RaxDevice.h"
 
+#include <thread>
+
 namespace adaptertest {
 namespace {
 
@@ -42,14 +44,15 @@ protected:
         return stk;
     }
 
-    // The GUI's part: the card's notice handed back, then its record read.
+    // The GUI's part: the card's parked notice handed back (it may have come
+    // before the request returned), then its record read.
     bool handOver(IStkFunctor* stk, KIV_RAX_CALLBACK wanted)
     {
         const std::size_t had = recorder.count(wanted);
-        for (std::size_t n = recorder.count(KIV_RAX_CALLBACK_DEVICE_STK_RESPONSE_CALLBACK) + 1; n < 10; ++n) {
-            if (!recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STK_RESPONSE_CALLBACK, n, 5s)) return false;
+        for (int i = 0; i < 500; ++i) {
             stk->GetRaiseEventStkInfo();
             if (recorder.count(wanted) > had) return true;
+            std::this_thread::sleep_for(10ms);
         }
         return false;
     }
