@@ -83,8 +83,8 @@ void CSdkController::shutdownSdk()
     if (qSdkApi.KV_CloseRun) qSdkApi.KV_CloseRun();
     if (qSdkApi.KV_UninitNetWorkService) qSdkApi.KV_UninitNetWorkService();
     if (qSdkApi.KV_UninitDataService) qSdkApi.KV_UninitDataService();
-    if (qSdkApi.KV_UninitPhoneBookService) SdkSlot<s32 (*)()>(qSdkApi.KV_UninitPhoneBookService)();
-    if (qSdkApi.KV_UninitSmsService) SdkSlot<s32 (*)()>(qSdkApi.KV_UninitSmsService)();
+    if (qSdkApi.KV_UninitPhoneBookService) qSdkApi.KV_UninitPhoneBookService();
+    if (qSdkApi.KV_UninitSmsService) qSdkApi.KV_UninitSmsService();
     if (qSdkApi.KV_SdkDetach) qSdkApi.KV_SdkDetach();
     ResetR19QSdkDllLoaded();
 }

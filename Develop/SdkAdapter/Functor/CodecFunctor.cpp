@@ -11,7 +11,7 @@ SmsSpliteCountInfo CCodecFunctor::GetSmsSpliteCountEx(const std::wstring& text) 
     if (qCodecApi.KV_TestSmsLength == nullptr) return info;
     const std::wstring folded = DisposeSmsSpecialChar(text);
     s32 parts = 0, last = 0, total = 0;
-    if (SdkSlot<s32 (*)(const wchar_t*, s32*, s32*, s32*)>(qCodecApi.KV_TestSmsLength)(folded.c_str(), &parts, &last,
+    if (qCodecApi.KV_TestSmsLength(folded.c_str(), &parts, &last,
                                                                                         &total) != 0)
         return info;
     info.m_Parts = parts;

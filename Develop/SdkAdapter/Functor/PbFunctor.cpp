@@ -6,7 +6,7 @@
 #include "Core/FunctorManager.h"
 #include "Interface/IAbstractDevice.h"
 #include "SdkApi/SdkApiTables.h"
-#include "SdkApi/SdkPendingTypes.h"
+#include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
 
@@ -121,7 +121,7 @@ std::wstring CPbFunctor::decodeText(const char* text) const
 {
     if (qCodecApi.KV_DecodePBItem == nullptr || text[0] == '\0') return {};
     std::vector<wchar_t> buffer(521, L'\0');
-    if (SdkSlot<s32 (*)(const char*, wchar_t*, u32, u8)>(qCodecApi.KV_DecodePBItem)(text, buffer.data(), 520,
+    if (qCodecApi.KV_DecodePBItem(text, buffer.data(), 520,
                                                                                      m_TextMode.load() ? 1 : 0) != 0)
         return {};
     return std::wstring(buffer.data(), wcsnlen(buffer.data(), 520));
@@ -131,7 +131,7 @@ bool CPbFunctor::encodeText(const std::wstring& text, char* field) const
 {
     if (qCodecApi.KV_EncodePBItem == nullptr) return false;
     u8 pureGsm = 0;
-    return SdkSlot<s32 (*)(const wchar_t*, char*, u32, u8*, u8)>(qCodecApi.KV_EncodePBItem)(
+    return qCodecApi.KV_EncodePBItem(
                text.substr(0, 255).c_str(), field, 519, &pureGsm, m_TextMode.load() ? 1 : 0) == 0;
 }
 
@@ -150,7 +150,7 @@ bool CPbFunctor::readChunk(uint32_t first, uint32_t last)
         entries[e] = _KV_PB_ENTRY_T{static_cast<u32>(-1), kinds, &fields[e * kinds], 0};
         for (u32 k = 0; k < kinds; ++k) fields[e * kinds + k].kind = k;
     }
-    if (SdkSlot<s32 (*)(s32, u32, u32, _KV_PB_ENTRY_T*)>(qSdkApi.KV_GetPhonebookEntry)(0, first, last, entries.data()) !=
+    if (qSdkApi.KV_GetPhonebookEntry(0, first, last, entries.data()) !=
         PEM_ERROR_SUCCESS)
         return false;
     std::lock_guard<std::mutex> hold(m_Lock);
@@ -212,7 +212,7 @@ int CPbFunctor::SaveContact(KIV_RAX_CONTACT_ITEM& item)
     add(4, item.m_SecondName, true);
     add(5, item.m_Email, m_Tsp == 0);
     _KV_PB_ENTRY_T entry{place, static_cast<u32>(fields.size()), fields.data(), 1};
-    if (SdkSlot<s32 (*)(s32, _KV_PB_ENTRY_T*)>(qSdkApi.KV_SetPhonebookEntry)(0, &entry) != PEM_ERROR_SUCCESS)
+    if (qSdkApi.KV_SetPhonebookEntry(0, &entry) != PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_GENERAL_FAILURE;
     std::lock_guard<std::mutex> hold(m_Lock);
     m_FreePlaces.UseEmptyIndex(place);
@@ -223,7 +223,7 @@ int CPbFunctor::SaveContact(KIV_RAX_CONTACT_ITEM& item)
 int CPbFunctor::DeleteContact(unsigned int index)
 {
     if (qSdkApi.KV_DeletePhonebookEntry == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    if (SdkSlot<s32 (*)(s32, s32)>(qSdkApi.KV_DeletePhonebookEntry)(0, static_cast<s32>(index)) != PEM_ERROR_SUCCESS)
+    if (qSdkApi.KV_DeletePhonebookEntry(0, static_cast<s32>(index)) != PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_GENERAL_FAILURE;
     std::lock_guard<std::mutex> hold(m_Lock);
     m_FreePlaces.UnUseEmptyIndex(index);

@@ -39,10 +39,10 @@ int CPbSetting::InitPbConfig()
         m_Config = SimPbConfig{};
     }
     if (qSdkApi.KV_GetPhonebookInfo == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    if (qSdkApi.KV_UninitPhoneBookService) SdkSlot<s32 (*)()>(qSdkApi.KV_UninitPhoneBookService)();
-    if (qSdkApi.KV_InitPhoneBookService) SdkSlot<s32 (*)()>(qSdkApi.KV_InitPhoneBookService)();
+    if (qSdkApi.KV_UninitPhoneBookService) qSdkApi.KV_UninitPhoneBookService();
+    if (qSdkApi.KV_InitPhoneBookService) qSdkApi.KV_InitPhoneBookService();
     _KV_PB_INFO_T info{};
-    if (SdkSlot<s32 (*)(s32, _KV_PB_INFO_T*)>(qSdkApi.KV_GetPhonebookInfo)(0, &info) != PEM_ERROR_SUCCESS)
+    if (qSdkApi.KV_GetPhonebookInfo(0, &info) != PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_SDK_FAILURE;
     std::lock_guard<std::mutex> hold(m_Lock);
     m_Info = info;

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "Interface/ISettingFunctors.h"
-#include "SdkApi/SdkPendingTypes.h"
+#include "SdkApi/SdkApiTables.h"
 
 class CPbSetting : public IPbSetting {
 public:

@@ -383,7 +383,7 @@ int CSimSetting::RefreshSpnInfo()
             char swapped[256] = {};
             if (count > 0 && body.size() >= static_cast<std::size_t>(6 * count) && body.size() < sizeof swapped &&
                 qCodecApi.KV_SpnFriendOperlistInvert != nullptr &&
-                SdkSlot<s32 (*)(const char*, char*)>(qCodecApi.KV_SpnFriendOperlistInvert)(body.c_str(), swapped) == 0) {
+                qCodecApi.KV_SpnFriendOperlistInvert(body.c_str(), swapped) == 0) {
                 std::lock_guard<std::recursive_mutex> hold(m_Lock);
                 for (int k = 0; k < count; ++k) {
                     const std::string op(swapped + 6 * k, 6);
@@ -406,7 +406,7 @@ int CSimSetting::RefreshSpnInfo()
     std::wstring decoded;
     if (!name.empty() && qCodecApi.KV_ParseSPNName != nullptr) {
         wchar_t text[64] = {};
-        if (SdkSlot<s32 (*)(const char*, wchar_t*)>(qCodecApi.KV_ParseSPNName)(name.c_str(), text) == 0) decoded = text;
+        if (qCodecApi.KV_ParseSPNName(name.c_str(), text) == 0) decoded = text;
     }
     std::lock_guard<std::recursive_mutex> hold(m_Lock);
     m_SpnDisplayCondition = condition;

@@ -102,8 +102,7 @@ bool decodePdu(const char* pdu, DECODED_SMS_CONTENT& content)
     std::vector<wchar_t> text(kLongText, L'\0');
     u8 mms = 0, report = 0;
     LONG_SMS_INFO info{0, 0, 1, 1, 1, 1};
-    if (SdkSlot<s32 (*)(const char*, char*, char*, wchar_t*, _KV_RAX_DATE_TIME*, LONG_SMS_INFO*, u8*, u8*)>(
-            qCodecApi.KV_DecodeSmsPdu)(pdu, originator, smsc, text.data(), &content.m_Time, &info, &mms, &report) != 0)
+    if (qCodecApi.KV_DecodeSmsPdu(pdu, originator, smsc, text.data(), &content.m_Time, &info, &mms, &report) != 0)
         return false;
     content.m_Text.assign(text.data(), wcsnlen(text.data(), kLongText - 1));
     content.m_Originator.assign(originator, strnlen(originator, kNumberSize - 1));
@@ -124,7 +123,7 @@ std::vector<uint32_t> storedIndexes(const KIV_RAX_SMS_INFO& info)
 s32 deleteSms(s32 storage, s32 index)
 {
     if (qSdkApi.KV_DeleteSMS == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return SdkSlot<s32 (*)(s32, s32, s32)>(qSdkApi.KV_DeleteSMS)(storage, index, 0);
+    return qSdkApi.KV_DeleteSMS(storage, index, 0);
 }
 
 } // namespace
@@ -254,7 +253,7 @@ void CSmsFunctor::SendSmsThread()
     bool hint = false;
     if (m_nIsSupportTsp != 0 && qCodecApi.KV_TestSmsLength != nullptr) {
         s32 parts = 0, last = 0, total = 0;
-        SdkSlot<s32 (*)(const wchar_t*, s32*, s32*, s32*)>(qCodecApi.KV_TestSmsLength)(text.c_str(), &parts, &last, &total);
+        qCodecApi.KV_TestSmsLength(text.c_str(), &parts, &last, &total);
         if ((receivers.size() >= 2 || parts > 1) && qSdkApi.KV_SetMoreSmsSendTip != nullptr)
             hint = SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetMoreSmsSendTip)(1) == PEM_ERROR_SUCCESS;
     }
@@ -291,7 +290,7 @@ int CSmsFunctor::DoSendSms(const std::wstring& number, const std::wstring& text,
     int count = kMaxParts;
     if (EncodeSmsPdu(number, folded, language, 0, _KV_RAX_DATE_TIME{}, &count, pdus.data(), lengths) != 0)
         return KIV_RAX_ERROR_ENCODE_FAILED;
-    const auto send = SdkSlot<s32 (*)(s32, s32, const char*)>(qSdkApi.KV_SendSMS);
+    const auto send = qSdkApi.KV_SendSMS;
     if (count == 1) {
         if (send(6, lengths[0] / 2, pdus[0]) != PEM_ERROR_SUCCESS) {
             KVCFG_WriteLog("CSmsWorker_Wcdma::DoSendSmsMessage   DoSendTelecommSms failed");
@@ -324,10 +323,10 @@ int CSmsFunctor::EncodeSmsPdu(const std::wstring& number, const std::wstring& te
 {
     if (qCodecApi.KV_EncodeSmsPdu == nullptr || qSdkApi.KV_GetSMSCAddress == nullptr || count == nullptr)
         return KIV_RAX_ERROR_GENERAL_FAILURE;
-    if (qSdkApi.KV_SetCharactorSetType) SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetCharactorSetType)(1);
+    if (qSdkApi.KV_SetCharactorSetType) qSdkApi.KV_SetCharactorSetType(1);
     char smsc[20] = {};
     char type[5] = {};
-    if (SdkSlot<s32 (*)(u8, char*, u8, char*)>(qSdkApi.KV_GetSMSCAddress)(sizeof smsc, smsc, sizeof type, type) !=
+    if (qSdkApi.KV_GetSMSCAddress(sizeof smsc, smsc, sizeof type, type) !=
         PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_GENERAL_FAILURE;
     const u8 international =
@@ -345,8 +344,7 @@ int CSmsFunctor::EncodeSmsPdu(const std::wstring& number, const std::wstring& te
     s32 parts = *count;
     std::vector<s32> sizes(static_cast<std::size_t>(parts > 0 ? parts : 1), 0);
     const s32 result =
-        SdkSlot<s32 (*)(const char*, const char*, u8, s32, s32, const wchar_t*, _KV_RAX_DATE_TIME, s32*, KV_SMS_PDU_ROW*,
-                        s32*, u8)>(qCodecApi.KV_EncodeSmsPdu)(destination, smsc, statusReport, static_cast<s32>(smsType),
+        qCodecApi.KV_EncodeSmsPdu(destination, smsc, statusReport, static_cast<s32>(smsType),
                                                             validity, text.c_str(), time, &parts, pdus, sizes.data(),
                                                             international);
     if (result != 0) return KIV_RAX_ERROR_GENERAL_FAILURE;
@@ -383,7 +381,7 @@ int CSmsFunctor::SaveSmsMesaage(KIV_RAX_SMS_INFO& info, unsigned long& complexIn
             return KIV_RAX_ERROR_NO_ROOM;
         }
     }
-    const auto save = SdkSlot<s32 (*)(s32, s32, s32, s32, const char*, s32*)>(qSdkApi.KV_SaveSMS);
+    const auto save = qSdkApi.KV_SaveSMS;
     const int reference = GetSmsConcatenateReferenceIndex();
     std::vector<s32> written;
     for (int k = 0; k < count; ++k) {
@@ -421,14 +419,14 @@ void CSmsFunctor::RegisterSdkCallbacks()
 int CSmsFunctor::RegisterNewSmsCallback()
 {
     if (qSdkApi.KV_SetNewSMSCallback == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return SdkSlot<s32 (*)(KvNewSmsCallbackFn)>(qSdkApi.KV_SetNewSMSCallback)(&NewSmsArriveCallback);
+    return qSdkApi.KV_SetNewSMSCallback(&NewSmsArriveCallback);
 }
 
 namespace {
-int registerPduCallback(KvProc slot, KvSmsPduCallbackFn fn)
+int registerPduCallback(s32 (*slot)(KV_SmsPduCallback), KV_SmsPduCallback fn)
 {
     if (slot == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return SdkSlot<s32 (*)(KvSmsPduCallbackFn)>(slot)(fn);
+    return slot(fn);
 }
 } // namespace
 
@@ -439,11 +437,13 @@ int CSmsFunctor::RegisterNewSmsReportCallback()
 int CSmsFunctor::RegisterCellBroadcastCallback() { return registerPduCallback(qSdkApi.KV_SetCellBroadcastCallback, &CellBroadcastCallback); }
 int CSmsFunctor::RegisterNewClass0SmsCallback() { return registerPduCallback(qSdkApi.KV_SetNewClass0SmsCallback, &NewClass0SmsCallback); }
 
-void CSmsFunctor::NewSmsArriveCallback(s32 storage, s32 kind, s32 index)
+void CSmsFunctor::NewSmsArriveCallback(u32 storage, u32 kind, u32 index)
 {
     if (kind != 0 && kind != 1) return;
+    // A report stored apart is read from its own store, not from the device's.
+    const uint32_t store = storage == KV_SMS_LOCATION_REPORTS ? KV_SMS_LOCATION_REPORTS : storage != 0 ? 1 : 0;
     std::lock_guard<std::mutex> hold(g_QueueLock);
-    m_SmsNotiList.push_back({{static_cast<uint32_t>(index), static_cast<uint32_t>(storage != 0 ? 1 : 0)}, 0});
+    m_SmsNotiList.push_back({{static_cast<uint32_t>(index), store}, 0});
 }
 
 void CSmsFunctor::NewSmsReportArriveCallback(s32 length, char* pdu)
@@ -471,7 +471,7 @@ int CSmsFunctor::DoReadTelecommSms(const SMS_NOTIFICATION& notification, DECODED
     if (qSdkApi.KV_GetSMS == nullptr || qCodecApi.KV_DecodeSmsPdu == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     char pdu[513] = {};
     s32 status = 0, format = 0, length = 512;
-    if (SdkSlot<s32 (*)(s32, s32, s32*, s32*, s32*, char*)>(qSdkApi.KV_GetSMS)(
+    if (qSdkApi.KV_GetSMS(
             static_cast<s32>(notification.m_Storage), static_cast<s32>(notification.m_Index), &status, &format, &length,
             pdu) != PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_SDK_FAILURE;
@@ -503,7 +503,7 @@ KIV_RAX_SMS_INFO CSmsFunctor::BuildSmsInfo(const SMS_NOTIFICATION& notification,
         char originator[kNumberSize] = {}, smsc[kNumberSize] = {};
         std::vector<wchar_t> text(kLongText, L'\0');
         _KV_RAX_DATE_TIME time{};
-        SdkSlot<s32 (*)(u32, char*, char*, wchar_t*, _KV_RAX_DATE_TIME*)>(qCodecApi.KV_GetDecodeLongSms)(
+        qCodecApi.KV_GetDecodeLongSms(
             content.m_Long.key, originator, smsc, text.data(), &time);
         content.m_Text.assign(text.data(), wcsnlen(text.data(), kLongText - 1));
         content.m_Originator.assign(originator, strnlen(originator, kNumberSize - 1));
@@ -596,7 +596,7 @@ bool CSmsFunctor::readIndexList(int code, std::vector<uint32_t>& list)
     if (qSdkApi.KV_GetSMSIndexList == nullptr) return false;
     s32 entries[250] = {};
     s32 count = 250;
-    if (SdkSlot<s32 (*)(s32, s32*, s32*)>(qSdkApi.KV_GetSMSIndexList)(code, &count, entries) != PEM_ERROR_SUCCESS)
+    if (qSdkApi.KV_GetSMSIndexList(code, &count, entries) != PEM_ERROR_SUCCESS)
         return false;
     for (s32 i = 0; i < count && i < 250; ++i) list.push_back(static_cast<uint32_t>(entries[i]));
     return true;
@@ -802,7 +802,7 @@ void CSmsFunctor::DisposeNewClass0Sms()
     char originator[kNumberSize] = {};
     wchar_t text[kLongText] = {};
     _KV_RAX_DATE_TIME time{};
-    if (SdkSlot<s32 (*)(const char*, char*, wchar_t*, _KV_RAX_DATE_TIME*)>(qCodecApi.KV_DecodeSmsPdu_Class0)(
+    if (qCodecApi.KV_DecodeSmsPdu_Class0(
             entry.pdu.c_str(), originator, text, &time) != 0)
         return;
     {
@@ -821,7 +821,7 @@ void CSmsFunctor::DisposeCellBroadcast()
     popPdu(m_CellBroadCastList);
     if (qCodecApi.KV_DecodePdu_CellBroadcast == nullptr) return;
     wchar_t text[kLongText] = {};
-    if (SdkSlot<s32 (*)(const char*, wchar_t*)>(qCodecApi.KV_DecodePdu_CellBroadcast)(entry.pdu.c_str(), text) != 0) return;
+    if (qCodecApi.KV_DecodePdu_CellBroadcast(entry.pdu.c_str(), text) != 0) return;
     {
         std::lock_guard<std::mutex> hold(m_LastLock);
         m_CellBroadcast.m_Length = static_cast<uint32_t>(entry.length);
@@ -870,7 +870,7 @@ int CSmsFunctor::SetSms_Read(const KIV_RAX_SMS_INFO& info)
         return KIV_RAX_ERROR_READ_FAILED;
     if (qSdkApi.KV_SetSimSmsState == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     for (uint32_t index : storedIndexes(info))
-        if (SdkSlot<s32 (*)(s32, s32)>(qSdkApi.KV_SetSimSmsState)(static_cast<s32>(index), 1) != PEM_ERROR_SUCCESS)
+        if (qSdkApi.KV_SetSimSmsState(static_cast<s32>(index), 1) != PEM_ERROR_SUCCESS)
             return KIV_RAX_ERROR_SDK_FAILURE;
     return KIV_RAX_ERROR_SUCCESS;
 }

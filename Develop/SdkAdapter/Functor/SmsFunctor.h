@@ -13,11 +13,11 @@
 #include "Core/RaxCallBack.h"
 #include "Functor/SmsIndexTools.h"
 #include "Interface/ITeleFunctors.h"
-#include "SdkApi/SdkPendingTypes.h"
+#include "SdkApi/SdkApiTables.h"
 
 struct SMS_NOTIFICATION {
     uint32_t m_Index = 0;
-    uint32_t m_Storage = 0; // SDK location: 0 SIM, 1 modem memory
+    uint32_t m_Storage = 0; // SDK location: 0 SIM, 1 modem memory, 2 the report store
 };
 
 struct DECODED_SMS_CONTENT {
@@ -80,7 +80,7 @@ public:
     static void IncreaseSmsConcatenateReferenceIndex();
 
     // SDK callbacks (SDK threads).
-    static void NewSmsArriveCallback(s32 storage, s32 kind, s32 index);
+    static void NewSmsArriveCallback(u32 storage, u32 kind, u32 index);
     static void NewSmsReportArriveCallback(s32 length, char* pdu);
     static void NewClass0SmsCallback(s32 length, char* pdu);
     static void CellBroadcastCallback(s32 length, char* pdu);

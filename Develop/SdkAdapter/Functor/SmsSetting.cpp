@@ -6,7 +6,7 @@
 #include "Core/RaxCallBack.h"
 #include "Interface/IAbstractDevice.h"
 #include "SdkApi/SdkApiTables.h"
-#include "SdkApi/SdkPendingTypes.h"
+#include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
 
@@ -47,8 +47,8 @@ std::wstring CSmsSetting::SmscAsRead(const std::wstring& address, int type)
 int CSmsSetting::ReadSmsc(std::wstring& address)
 {
     if (qSdkApi.KV_GetSMSCAddress == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    if (qSdkApi.KV_SetCharactorSetType) SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetCharactorSetType)(1);
-    const auto get = SdkSlot<s32 (*)(u8, char*, u8, char*)>(qSdkApi.KV_GetSMSCAddress);
+    if (qSdkApi.KV_SetCharactorSetType) qSdkApi.KV_SetCharactorSetType(1);
+    const auto get = qSdkApi.KV_GetSMSCAddress;
     for (int i = 0; i < 11; ++i) {
         char number[20] = {};
         char type[12] = {};
@@ -67,8 +67,8 @@ int CSmsSetting::SaveSmsc(const std::wstring& address)
     const std::string type = std::to_string(SmscTypeFor(address));
     char typeText[12] = {};
     type.copy(typeText, sizeof typeText - 1);
-    if (qSdkApi.KV_SetCharactorSetType) SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetCharactorSetType)(1);
-    if (SdkSlot<s32 (*)(char*, char*)>(qSdkApi.KV_SetSMSCAddress)(number, typeText) != PEM_ERROR_SUCCESS)
+    if (qSdkApi.KV_SetCharactorSetType) qSdkApi.KV_SetCharactorSetType(1);
+    if (qSdkApi.KV_SetSMSCAddress(number, typeText) != PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_SDK_FAILURE;
     std::lock_guard<std::mutex> hold(m_Lock);
     m_Config.m_ServiceCenter = address;
@@ -103,7 +103,7 @@ int CSmsSetting::SetStorageForCurrentOperation(SmsStorage storage)
         return KIV_RAX_ERROR_NOT_SUPPORTED;
     if (qSdkApi.KV_GetSmsStorebility == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     _KV_SMS_STOREBILITY_T usage{};
-    if (SdkSlot<s32 (*)(s32, _KV_SMS_STOREBILITY_T*)>(qSdkApi.KV_GetSmsStorebility)(SdkLocationOf(storage), &usage) !=
+    if (qSdkApi.KV_GetSmsStorebility(SdkLocationOf(storage), &usage) !=
         PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_SDK_FAILURE;
     std::lock_guard<std::mutex> hold(m_Lock);
@@ -119,7 +119,7 @@ int CSmsSetting::SetStorageForNewSms(LOCATION_TYPE location)
         KVCFG_WriteString(kSmsSection, "SmsStorageForNewSms", device ? "1" : "0", kSdkConfig);
     } else {
         if (qSdkApi.KV_SetStorageForNewSms == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-        if (SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetStorageForNewSms)(device ? 1 : 0) != PEM_ERROR_SUCCESS)
+        if (qSdkApi.KV_SetStorageForNewSms(device ? 1 : 0) != PEM_ERROR_SUCCESS)
             return KIV_RAX_ERROR_SDK_FAILURE;
     }
     std::lock_guard<std::mutex> hold(m_Lock);
@@ -135,7 +135,7 @@ int CSmsSetting::GetStorageForNewSms(LOCATION_TYPE& location)
     }
     if (qSdkApi.KV_GetStorageForNewSms == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     s32 value = 2;
-    if (SdkSlot<s32 (*)(s32*)>(qSdkApi.KV_GetStorageForNewSms)(&value) != PEM_ERROR_SUCCESS)
+    if (qSdkApi.KV_GetStorageForNewSms(&value) != PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_SDK_FAILURE;
     location = value == 1 ? LOCATION_SIM : LOCATION_PC;
     return KIV_RAX_ERROR_SUCCESS;
@@ -148,14 +148,14 @@ int CSmsSetting::SetSmsServiceMode(KIV_RAX_SMS_SERVICE_MODE mode)
         if (!m_Config.m_SupportSmsService) return KIV_RAX_ERROR_SUCCESS;
     }
     if (qSdkApi.KV_SetSmsServiceMode == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetSmsServiceMode)(mode) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
+    return qSdkApi.KV_SetSmsServiceMode(mode) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
 }
 
 int CSmsSetting::GetSmsServiceMode(int& mode)
 {
     if (qSdkApi.KV_GetSmsServiceMode == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     s32 value = 0;
-    if (SdkSlot<s32 (*)(s32*)>(qSdkApi.KV_GetSmsServiceMode)(&value) != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
+    if (qSdkApi.KV_GetSmsServiceMode(&value) != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
     mode = value;
     return KIV_RAX_ERROR_SUCCESS;
 }
@@ -186,7 +186,7 @@ int CSmsSetting::UpdateStorebility(LOCATION_TYPE location)
     if (type != 1 && type != 2) return 0;
     if (qSdkApi.KV_GetSmsStorebility == nullptr) return 0;
     _KV_SMS_STOREBILITY_T usage{};
-    SdkSlot<s32 (*)(s32, _KV_SMS_STOREBILITY_T*)>(qSdkApi.KV_GetSmsStorebility)(location == LOCATION_PC ? 1 : 0, &usage);
+    qSdkApi.KV_GetSmsStorebility(location == LOCATION_PC ? 1 : 0, &usage);
     std::lock_guard<std::mutex> hold(m_Lock);
     m_Config.m_SimCapacity = usage.total1;
     m_Config.m_SimUsed = usage.used1;
@@ -197,9 +197,9 @@ int CSmsSetting::InitSmsConfig()
 {
     const int language = featureKey("FEATURE_SUPPORTED_SMS_LANGUAGE", 0);
     if (qSdkApi.KV_InitSmsService == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    if (qSdkApi.KV_UninitSmsService) SdkSlot<s32 (*)()>(qSdkApi.KV_UninitSmsService)();
-    SdkSlot<s32 (*)()>(qSdkApi.KV_InitSmsService)();
-    if (qCodecApi.KV_SetSmsLanguage) SdkSlot<s32 (*)(s32)>(qCodecApi.KV_SetSmsLanguage)(language);
+    if (qSdkApi.KV_UninitSmsService) qSdkApi.KV_UninitSmsService();
+    qSdkApi.KV_InitSmsService();
+    if (qCodecApi.KV_SetSmsLanguage) qCodecApi.KV_SetSmsLanguage(language);
 
     const int deviceType = featureKey("FEATURE_COMM_DEVICE_TYPE", 0);
     _KV_NEW_SMS_INDICATION_T indication{};
@@ -209,7 +209,7 @@ int CSmsSetting::InitSmsConfig()
     indication.ds = deviceType == 3 || deviceType == 4 ? 1 : 2;
     indication.bfr = 0;
     if (qSdkApi.KV_SetNewSmsIndication)
-        SdkSlot<s32 (*)(_KV_NEW_SMS_INDICATION_T*)>(qSdkApi.KV_SetNewSmsIndication)(&indication);
+        qSdkApi.KV_SetNewSmsIndication(&indication);
 
     {
         std::lock_guard<std::mutex> hold(m_Lock);
@@ -228,7 +228,7 @@ int CSmsSetting::InitSmsConfig()
     }
     if (qSdkApi.KV_GetSmsStorebility) {
         _KV_SMS_STOREBILITY_T usage{};
-        SdkSlot<s32 (*)(s32, _KV_SMS_STOREBILITY_T*)>(qSdkApi.KV_GetSmsStorebility)(SdkLocationOf(SMS_STORAGE_SM), &usage);
+        qSdkApi.KV_GetSmsStorebility(SdkLocationOf(SMS_STORAGE_SM), &usage);
         std::lock_guard<std::mutex> hold(m_Lock);
         m_Config.m_SimUsed = usage.used1;
         m_Config.m_SimCapacity = usage.total1;

@@ -20,7 +20,7 @@ using EventResult = s32 (*)(s32, s32, void*);
 bool readEvent(int id, int size, void* record)
 {
     return qSdkApi.KV_GetCATEventResult != nullptr &&
-           SdkSlot<EventResult>(qSdkApi.KV_GetCATEventResult)(id, size, record) == PEM_ERROR_SUCCESS;
+           qSdkApi.KV_GetCATEventResult(id, size, record) == PEM_ERROR_SUCCESS;
 }
 
 bool decode(const char* hex, std::size_t bound, std::wstring& text, u32 capacity)
@@ -28,7 +28,7 @@ bool decode(const char* hex, std::size_t bound, std::wstring& text, u32 capacity
     if (qCodecApi.KV_DecodeStkInfo == nullptr) return false;
     std::vector<wchar_t> buffer(capacity + 1, L'\0');
     const std::string source(hex, strnlen(hex, bound));
-    if (SdkSlot<s32 (*)(const char*, wchar_t*, u32)>(qCodecApi.KV_DecodeStkInfo)(source.c_str(), buffer.data(), capacity) != 0)
+    if (qCodecApi.KV_DecodeStkInfo(source.c_str(), buffer.data(), capacity) != 0)
         return false;
     text.assign(buffer.data(), wcsnlen(buffer.data(), capacity));
     return true;
@@ -44,7 +44,7 @@ void CStkFunctor::raise(int code)
 int CStkFunctor::RegisterSTKEventCallback()
 {
     if (qSdkApi.KV_SetCATEventCallback == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    SdkSlot<s32 (*)(KvCatEventCallbackFn)>(qSdkApi.KV_SetCATEventCallback)(&tFucSTKEventCallback);
+    qSdkApi.KV_SetCATEventCallback(&tFucSTKEventCallback);
     return KIV_RAX_ERROR_SUCCESS;
 }
 
@@ -74,7 +74,7 @@ int CStkFunctor::CreateMainMenu()
 {
     if (qSdkApi.KV_CATGetMainMenu == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     _AT_STK_MENU_LIST_PARA_T record{};
-    if (SdkSlot<s32 (*)()>(qSdkApi.KV_CATGetMainMenu)() != PEM_ERROR_SUCCESS ||
+    if (qSdkApi.KV_CATGetMainMenu() != PEM_ERROR_SUCCESS ||
         !readEvent(20, sizeof record, &record))
         return KIV_RAX_ERROR_GENERAL_FAILURE;
     {
@@ -124,7 +124,7 @@ namespace {
 int menuCommand(int type, int id)
 {
     if (qSdkApi.KV_CATSendMenuCommand == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return SdkSlot<s32 (*)(s32, s32)>(qSdkApi.KV_CATSendMenuCommand)(type, id) == PEM_ERROR_SUCCESS
+    return qSdkApi.KV_CATSendMenuCommand(type, id) == PEM_ERROR_SUCCESS
                ? 0
                : KIV_RAX_ERROR_GENERAL_FAILURE;
 }
@@ -136,7 +136,7 @@ int CStkFunctor::SelectSubMenuItem(int id) { return menuCommand(2, id); }
 int CStkFunctor::BackToLastMenu(int menu)
 {
     if (qSdkApi.KV_CATSendMenuBackCommand == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return SdkSlot<s32 (*)(s32)>(qSdkApi.KV_CATSendMenuBackCommand)(menu) == PEM_ERROR_SUCCESS
+    return qSdkApi.KV_CATSendMenuBackCommand(menu) == PEM_ERROR_SUCCESS
                ? 0
                : KIV_RAX_ERROR_GENERAL_FAILURE;
 }
@@ -144,7 +144,7 @@ int CStkFunctor::BackToLastMenu(int menu)
 int CStkFunctor::ConfirmDisplayText(int)
 {
     if (qSdkApi.KV_CATSendTerminalResponse == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return SdkSlot<s32 (*)(s32, s32, void*)>(qSdkApi.KV_CATSendTerminalResponse)(16, 0, nullptr) == PEM_ERROR_SUCCESS
+    return qSdkApi.KV_CATSendTerminalResponse(16, 0, nullptr) == PEM_ERROR_SUCCESS
                ? 0
                : KIV_RAX_ERROR_GENERAL_FAILURE;
 }
@@ -155,7 +155,7 @@ int CStkFunctor::SetInputString(int type, std::wstring text, int)
     _AT_STK_INPUT_PARA_T record{};
     if (type == 0 || type == 3 || type == 4) {
         if (qCodecApi.KV_EncodeStkInfo == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-        if (SdkSlot<s32 (*)(const wchar_t*, char*, u32)>(qCodecApi.KV_EncodeStkInfo)(text.c_str(), record.text,
+        if (qCodecApi.KV_EncodeStkInfo(text.c_str(), record.text,
                                                                                       sizeof record.text - 1) != 0)
             return KIV_RAX_ERROR_GENERAL_FAILURE;
     } else if (!WstringToField(text, record.text, sizeof record.text)) {
@@ -163,7 +163,7 @@ int CStkFunctor::SetInputString(int type, std::wstring text, int)
     }
     if (!CUssdFunctor::IsSendableText(record.text)) return KIV_RAX_ERROR_GENERAL_FAILURE;
     record.value1 = type;
-    return SdkSlot<s32 (*)(s32, s32, void*)>(qSdkApi.KV_CATSendTerminalResponse)(19, sizeof record, &record) ==
+    return qSdkApi.KV_CATSendTerminalResponse(19, sizeof record, &record) ==
                    PEM_ERROR_SUCCESS
                ? 0
                : KIV_RAX_ERROR_GENERAL_FAILURE;

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "Interface/ITeleFunctors.h"
-#include "SdkApi/SdkPendingTypes.h"
+#include "SdkApi/SdkApiTables.h"
 
 class CStkFunctor : public IStkFunctor {
 public:

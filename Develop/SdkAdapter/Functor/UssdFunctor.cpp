@@ -6,7 +6,7 @@
 #include "Functor/ProcessURCFunctor.h"
 #include "Interface/IAbstractDevice.h"
 #include "SdkApi/SdkApiTables.h"
-#include "SdkApi/SdkPendingTypes.h"
+#include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonTools.h"
 
 #include <cstring>
@@ -33,7 +33,7 @@ KIV_RAX_USSD_RESPONSE CUssdFunctor::GetUssdResponse() const
 int CUssdFunctor::RegisterUSSDEventCallback()
 {
     if (qSdkApi.KV_SetUSSDEventCallback == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    SdkSlot<s32 (*)(KvUssdEventCallbackFn)>(qSdkApi.KV_SetUSSDEventCallback)(&tFunUSSDEventCallback);
+    qSdkApi.KV_SetUSSDEventCallback(&tFunUSSDEventCallback);
     m_Status.store(2);
     if (IRaxDevice* device = GetDeviceContainer()) device->RaiseEvent(KIV_RAX_CALLBACK_DEVICE_USSD_REGISTERED);
     return KIV_RAX_ERROR_SUCCESS;
@@ -46,7 +46,7 @@ int CUssdFunctor::SendUssdRequest(std::wstring text)
     char buffer[256] = {};
     if (!WstringToField(text, buffer, sizeof buffer) || !IsSendableText(buffer)) return KIV_RAX_ERROR_SDK_FAILURE;
     const int before = m_Status.exchange(3);
-    if (SdkSlot<s32 (*)(s32, char*)>(qSdkApi.KV_USSDSendResponse)(static_cast<s32>(std::strlen(buffer)), buffer) !=
+    if (qSdkApi.KV_USSDSendResponse(static_cast<s32>(std::strlen(buffer)), buffer) !=
         PEM_ERROR_SUCCESS) {
         m_Status.store(before);
         return KIV_RAX_ERROR_SDK_FAILURE;
@@ -58,7 +58,7 @@ int CUssdFunctor::CancelUssdRequest()
 {
     m_Status.store(2);
     if (qSdkApi.KV_USSDCancel == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return SdkSlot<s32 (*)()>(qSdkApi.KV_USSDCancel)() == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
+    return qSdkApi.KV_USSDCancel() == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
 }
 
 void CUssdFunctor::tFunUSSDEventCallback(u32 type, u32 length, char* text, u32 dcs)
@@ -92,7 +92,7 @@ void CUssdFunctor::processUssdResponse(const USSD_NOTIFICATION_INFO& info)
 {
     if (qCodecApi.KV_DecodeUssdResponse == nullptr) return;
     wchar_t decoded[800] = {};
-    if (SdkSlot<s32 (*)(const char*, s32, wchar_t*, u32)>(qCodecApi.KV_DecodeUssdResponse)(
+    if (qCodecApi.KV_DecodeUssdResponse(
             info.m_Text, static_cast<s32>(info.m_Dcs), decoded, sizeof decoded - sizeof(wchar_t)) != 0)
         return;
     const std::wstring text(decoded, wcsnlen(decoded, 799));

@@ -18,26 +18,19 @@ std::atomic<int> CVoiceFunctor::m_eCallEvent{7};
 
 namespace {
 
-template <class Fn>
-Fn slot(KvProc p)
-{
-    return SdkSlot<Fn>(p);
-}
-
-using NoArg = s32 (*)();
 using IntArg = s32 (*)(s32);
 using IntOut = s32 (*)(s32*);
 
-int setLevel(KvProc p, int value, int failure)
+int setLevel(IntArg p, int value, int failure)
 {
     if (p == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return slot<IntArg>(p)(value) == PEM_ERROR_SUCCESS ? 0 : failure;
+    return p(value) == PEM_ERROR_SUCCESS ? 0 : failure;
 }
 
-int getLevel(KvProc p)
+int getLevel(IntOut p)
 {
     s32 value = 0;
-    if (p == nullptr || slot<IntOut>(p)(&value) != PEM_ERROR_SUCCESS) return 0;
+    if (p == nullptr || p(&value) != PEM_ERROR_SUCCESS) return 0;
     return value;
 }
 
@@ -113,11 +106,11 @@ int CVoiceFunctor::InitUIVoiceModule()
     }
     CheckPermissibilityOfDialing();
     if (qSdkApi.KV_SetCallStateCallback)
-        slot<s32 (*)(KvCallCallbackFn)>(qSdkApi.KV_SetCallStateCallback)(&tFucCallStateCallback);
+        qSdkApi.KV_SetCallStateCallback(&tFucCallStateCallback);
     if (qSdkApi.KV_SetCallEventCallback)
-        slot<s32 (*)(KvCallCallbackFn)>(qSdkApi.KV_SetCallEventCallback)(&tFucCallEventCallback);
+        qSdkApi.KV_SetCallEventCallback(&tFucCallEventCallback);
     if (qSdkApi.KV_InitVoiceService == nullptr) return 0;
-    slot<NoArg>(qSdkApi.KV_InitVoiceService)();
+    qSdkApi.KV_InitVoiceService();
     if (InitVoiceSetting(false) != 0) return 0;
     std::lock_guard<std::recursive_mutex> hold(m_Lock);
     m_VoiceModuleReady = true;
@@ -138,9 +131,9 @@ bool CVoiceFunctor::IsEmergencyCall(const std::wstring& number)
 {
     InitUIVoiceModule();
     if (qSdkApi.KV_GetEmergencyCall == nullptr) return false;
-    char numbers[20][100] = {};
+    char numbers[20][KV_EMERGENCY_NUMBER_SIZE] = {};
     u8 count = 20;
-    slot<s32 (*)(u8*, char*)>(qSdkApi.KV_GetEmergencyCall)(&count, &numbers[0][0]);
+    qSdkApi.KV_GetEmergencyCall(&count, numbers);
     for (u8 i = 0; i < count && i < 20; ++i)
         if (CharToWstring(numbers[i], sizeof numbers[i] - 1) == number) return true;
     return false;
@@ -154,7 +147,7 @@ int CVoiceFunctor::DoCall(const std::wstring& number)
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         if (m_Model.State() != 0) return KIV_RAX_ERROR_SDK_FAILURE; // a call is in progress: nothing is hung up
     }
-    if (qSdkApi.KV_Hangup) slot<NoArg>(qSdkApi.KV_Hangup)(); // clears a stale call the modem may still hold
+    if (qSdkApi.KV_Hangup) qSdkApi.KV_Hangup(); // clears a stale call the modem may still hold
     if (CheckPhoneCode(number) != 1) return KIV_RAX_ERROR_INVALID_NUMBER;
     IsEmergencyCall(number);
     if (!CheckPermissibilityOfDialing()) return KIV_RAX_ERROR_SDK_FAILURE;
@@ -164,8 +157,8 @@ int CVoiceFunctor::DoCall(const std::wstring& number)
     }
     if (qSdkApi.KV_GetEarphoneVolume && qSdkApi.KV_SetEarphoneVolume) {
         s32 volume = 0;
-        if (slot<IntOut>(qSdkApi.KV_GetEarphoneVolume)(&volume) == PEM_ERROR_SUCCESS)
-            slot<IntArg>(qSdkApi.KV_SetEarphoneVolume)(3);
+        if (qSdkApi.KV_GetEarphoneVolume(&volume) == PEM_ERROR_SUCCESS)
+            qSdkApi.KV_SetEarphoneVolume(3);
     }
     KVCFG_WriteLog("CVoiceFunctor::DoCall()");
     std::string narrow = WstringToString(number);
@@ -173,7 +166,7 @@ int CVoiceFunctor::DoCall(const std::wstring& number)
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         if (!m_Model.BeginDial(number)) return KIV_RAX_ERROR_SDK_FAILURE;
     }
-    const s32 result = slot<s32 (*)(const char*)>(qSdkApi.KV_StartCall)(narrow.c_str());
+    const s32 result = qSdkApi.KV_StartCall(narrow.c_str());
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         if (result != PEM_ERROR_SUCCESS) {
@@ -193,7 +186,7 @@ int CVoiceFunctor::DoAccept()
         if (!m_Model.CanAccept()) return KIV_RAX_ERROR_SDK_FAILURE;
     }
     if (qSdkApi.KV_AcceptCall == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    if (slot<NoArg>(qSdkApi.KV_AcceptCall)() != PEM_ERROR_SUCCESS) {
+    if (qSdkApi.KV_AcceptCall() != PEM_ERROR_SUCCESS) {
         {
             std::lock_guard<std::recursive_mutex> hold(m_Lock);
             m_Model.AcceptRefused();
@@ -217,7 +210,7 @@ int CVoiceFunctor::DoHangup()
         if (!m_Model.CanHangup()) return KIV_RAX_ERROR_SDK_FAILURE;
     }
     if (qSdkApi.KV_Hangup == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    if (slot<NoArg>(qSdkApi.KV_Hangup)() != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
+    if (qSdkApi.KV_Hangup() != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         m_Model.HungUp();
@@ -232,7 +225,7 @@ int CVoiceFunctor::SendDTMFCode(const std::wstring& code)
     if (qSdkApi.KV_SetNumWhenCall == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     const std::string narrow = WstringToString(code.substr(0, 1));
     if (narrow.size() != 1) return KIV_RAX_ERROR_GENERAL_FAILURE;
-    return slot<s32 (*)(char)>(qSdkApi.KV_SetNumWhenCall)(narrow[0]) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_GENERAL_FAILURE;
+    return qSdkApi.KV_SetNumWhenCall(narrow[0]) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_GENERAL_FAILURE;
 }
 
 int CVoiceFunctor::GetCurrCallState() const
@@ -256,7 +249,7 @@ std::wstring CVoiceFunctor::GetConnectedNumber() const
 bool CVoiceFunctor::GetCLCCList(_KV_RES_CALLSTAT_T& list)
 {
     return qSdkApi.KV_GetClccPara != nullptr &&
-           slot<s32 (*)(_KV_RES_CALLSTAT_T*)>(qSdkApi.KV_GetClccPara)(&list) == PEM_ERROR_SUCCESS;
+           qSdkApi.KV_GetClccPara(&list) == PEM_ERROR_SUCCESS;
 }
 
 bool CVoiceFunctor::refreshCallList()
@@ -281,7 +274,7 @@ int CVoiceFunctor::SendCallHoldCommand(int n)
 {
     if (n < 0) return KIV_RAX_ERROR_EMPTY_INPUT;
     if (qSdkApi.KV_SetCallHoldPara == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    if (slot<IntArg>(qSdkApi.KV_SetCallHoldPara)(n) != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
+    if (qSdkApi.KV_SetCallHoldPara(n) != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         m_Model.Hold(n);
@@ -342,7 +335,7 @@ int CVoiceFunctor::NotifyVoiceInfo()
     }
     case 5: {
         s32 id = -1;
-        if (qSdkApi.KV_GetHangupId && slot<IntOut>(qSdkApi.KV_GetHangupId)(&id) == PEM_ERROR_SUCCESS) {
+        if (qSdkApi.KV_GetHangupId && qSdkApi.KV_GetHangupId(&id) == PEM_ERROR_SUCCESS) {
             std::lock_guard<std::recursive_mutex> hold(m_Lock);
             m_Model.CallEnded(id);
         }
@@ -350,10 +343,10 @@ int CVoiceFunctor::NotifyVoiceInfo()
     }
     case 6: {
         s32 sdkState = 0;
-        if (qSdkApi.KV_GetCallState && slot<IntOut>(qSdkApi.KV_GetCallState)(&sdkState) == PEM_ERROR_SUCCESS &&
+        if (qSdkApi.KV_GetCallState && qSdkApi.KV_GetCallState(&sdkState) == PEM_ERROR_SUCCESS &&
             sdkState == 2 && qSdkApi.KV_GetIncomingNumber) {
             char caller[37] = {};
-            slot<s32 (*)(s32, char*)>(qSdkApi.KV_GetIncomingNumber)(36, caller);
+            qSdkApi.KV_GetIncomingNumber(36, caller);
             const std::wstring number = CharToWstring(caller, 36);
             std::lock_guard<std::recursive_mutex> hold(m_Lock);
             m_CurrentNumber = number;
@@ -372,18 +365,18 @@ int CVoiceFunctor::NotifyVoiceInfo()
 int CVoiceFunctor::VedioSendCHUPCommand()
 {
     if (qSdkApi.KV_Hangup == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return slot<NoArg>(qSdkApi.KV_Hangup)() == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
+    return qSdkApi.KV_Hangup() == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
 }
 
 int CVoiceFunctor::VedioHangup()
 {
-    if (qSdkApi.KV_VedioHangup) slot<NoArg>(qSdkApi.KV_VedioHangup)();
+    if (qSdkApi.KV_VedioHangup) qSdkApi.KV_VedioHangup();
     return 0;
 }
 
 int CVoiceFunctor::VedioHangupInConnected()
 {
-    if (qSdkApi.KV_VedioHangupInConnected) slot<NoArg>(qSdkApi.KV_VedioHangupInConnected)();
+    if (qSdkApi.KV_VedioHangupInConnected) qSdkApi.KV_VedioHangupInConnected();
     return 0;
 }
 
@@ -448,7 +441,7 @@ bool CVoiceFunctor::IsMicphoneMuted() const
 {
     s32 value = 0;
     return qSdkApi.KV_GetDevMicphoneStatus != nullptr &&
-           slot<IntOut>(qSdkApi.KV_GetDevMicphoneStatus)(&value) == PEM_ERROR_SUCCESS && value == 1;
+           qSdkApi.KV_GetDevMicphoneStatus(&value) == PEM_ERROR_SUCCESS && value == 1;
 }
 
 int CVoiceFunctor::SetEarphoneVolume(int v) { return setLevel(qSdkApi.KV_SetEarphoneVolume, v, KIV_RAX_ERROR_GENERAL_FAILURE); }
@@ -464,7 +457,7 @@ int CVoiceFunctor::SetCALLDivertInfo(KIV_RAX_CALLDIVERT_INFO request, KIV_RAX_CA
     char number[31] = {};
     if (!WstringToField(request.m_Number, number, sizeof number)) return KIV_RAX_ERROR_SDK_FAILURE;
     _KV_RES_CCFC_T result{};
-    if (slot<s32 (*)(s32, s32, const char*, s32, s32, _KV_RES_CCFC_T*)>(qSdkApi.KV_SetCcfcPara)(
+    if (qSdkApi.KV_SetCcfcPara(
             request.m_Reason, request.m_Mode, number, 129, 1, &result) != PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_SDK_FAILURE;
     const u32 lines = result.count < 8 ? result.count : 8;
@@ -482,7 +475,7 @@ int CVoiceFunctor::SetCALLDivertInfo(KIV_RAX_CALLDIVERT_INFO request, KIV_RAX_CA
 int CVoiceFunctor::SetCallWaitState(bool enable)
 {
     if (qSdkApi.KV_SetCallWaitingPara == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return slot<s32 (*)(s32, s32)>(qSdkApi.KV_SetCallWaitingPara)(1, enable ? 1 : 0) == PEM_ERROR_SUCCESS
+    return qSdkApi.KV_SetCallWaitingPara(1, enable ? 1 : 0) == PEM_ERROR_SUCCESS
                ? 0
                : KIV_RAX_ERROR_SDK_FAILURE;
 }
@@ -491,7 +484,7 @@ int CVoiceFunctor::GetCallWaitState(bool& on)
 {
     if (qSdkApi.KV_GetCallWaitingPara == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     s32 value = 0;
-    if (slot<IntOut>(qSdkApi.KV_GetCallWaitingPara)(&value) != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
+    if (qSdkApi.KV_GetCallWaitingPara(&value) != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
     on = value != 0;
     return 0;
 }

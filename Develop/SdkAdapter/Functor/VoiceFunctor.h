@@ -9,7 +9,7 @@
 
 #include "Functor/CallModel.h"
 #include "Interface/ITeleFunctors.h"
-#include "SdkApi/SdkPendingTypes.h"
+#include "SdkApi/SdkApiTables.h"
 
 class CVoiceFunctor : public IVoiceFunctor {
 public:

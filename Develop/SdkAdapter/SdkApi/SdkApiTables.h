@@ -5,14 +5,20 @@
 // when no library exports the name. Every caller checks its slot.
 //
 // A slot is typed by the function's declaration in the public headers; a
-// family whose declarations are not in the public headers yet keeps an
-// untyped slot (KvProc) until they are.
+// name no public header declares (an optional export of some builds) keeps
+// an untyped slot (KvProc) and is cast where it is called.
 #include <cstddef>
 
 #include "pem/PemData.h"
 #include "pem/PemDevice.h"
 #include "pem/PemDeviceNames.h"
+#include "pem/PemCodec.h"
 #include "pem/PemNetwork.h"
+#include "pem/PemPhonebook.h"
+#include "pem/PemSimToolkit.h"
+#include "pem/PemSms.h"
+#include "pem/PemToolkit.h"
+#include "pem/PemVoice.h"
 #include "pem/PemVoiceUsb.h"
 
 using KvProc = void (*)(void);
@@ -113,74 +119,74 @@ using KvProc = void (*)(void);
     DECLARED(92, KV_SetSessionStateCallback) \
     DECLARED(93, KV_SetSessionStateCallbackIpv6) \
     DECLARED(94, KV_GetCurrentNetworkAdapter) \
-    GENERIC(95, KV_SetNewSMSCallback) \
-    GENERIC(96, KV_SetCellBroadcastCallback) \
-    GENERIC(97, KV_SetNewClass0SmsCallback) \
-    GENERIC(98, KV_SetNewSmsReportCallback) \
-    GENERIC(99, KV_InitSmsService) \
-    GENERIC(100, KV_UninitSmsService) \
-    GENERIC(101, KV_SendSMS) \
-    GENERIC(102, KV_DeleteSMS) \
-    GENERIC(103, KV_GetSMSIndexList) \
-    GENERIC(104, KV_GetSMS) \
-    GENERIC(105, KV_ModifySMSStatus) \
-    GENERIC(106, KV_SaveSMS) \
-    GENERIC(107, KV_GetSMSCAddress) \
-    GENERIC(108, KV_SetSMSCAddress) \
-    GENERIC(109, KV_SetNewSMSStorageType) \
-    GENERIC(110, KV_SendCdmaSMS) \
-    GENERIC(111, KV_GetCdmaSMS) \
-    GENERIC(112, KV_SaveCdmaSMS) \
-    GENERIC(113, KV_GetSmsStorebility) \
-    GENERIC(114, KV_GetStorageForNewSms) \
-    GENERIC(115, KV_SetStorageForNewSms) \
-    GENERIC(116, KV_GetSmsServiceMode) \
-    GENERIC(117, KV_SetSmsServiceMode) \
-    GENERIC(118, KV_SetNewSmsIndication) \
-    GENERIC(119, KV_SetCharactorSetType) \
-    GENERIC(120, KV_InitPhoneBookService) \
-    GENERIC(121, KV_UninitPhoneBookService) \
-    GENERIC(122, KV_GetPhonebookInfo) \
-    GENERIC(123, KV_GetPhonebookEntry) \
-    GENERIC(124, KV_SetPhonebookEntry) \
-    GENERIC(125, KV_DeletePhonebookEntry) \
-    GENERIC(126, KV_SetSimSmsState) \
+    DECLARED(95, KV_SetNewSMSCallback) \
+    DECLARED(96, KV_SetCellBroadcastCallback) \
+    DECLARED(97, KV_SetNewClass0SmsCallback) \
+    DECLARED(98, KV_SetNewSmsReportCallback) \
+    DECLARED(99, KV_InitSmsService) \
+    DECLARED(100, KV_UninitSmsService) \
+    DECLARED(101, KV_SendSMS) \
+    DECLARED(102, KV_DeleteSMS) \
+    DECLARED(103, KV_GetSMSIndexList) \
+    DECLARED(104, KV_GetSMS) \
+    DECLARED(105, KV_ModifySMSStatus) \
+    DECLARED(106, KV_SaveSMS) \
+    DECLARED(107, KV_GetSMSCAddress) \
+    DECLARED(108, KV_SetSMSCAddress) \
+    DECLARED(109, KV_SetNewSMSStorageType) \
+    DECLARED(110, KV_SendCdmaSMS) \
+    DECLARED(111, KV_GetCdmaSMS) \
+    DECLARED(112, KV_SaveCdmaSMS) \
+    DECLARED(113, KV_GetSmsStorebility) \
+    DECLARED(114, KV_GetStorageForNewSms) \
+    DECLARED(115, KV_SetStorageForNewSms) \
+    DECLARED(116, KV_GetSmsServiceMode) \
+    DECLARED(117, KV_SetSmsServiceMode) \
+    DECLARED(118, KV_SetNewSmsIndication) \
+    DECLARED(119, KV_SetCharactorSetType) \
+    DECLARED(120, KV_InitPhoneBookService) \
+    DECLARED(121, KV_UninitPhoneBookService) \
+    DECLARED(122, KV_GetPhonebookInfo) \
+    DECLARED(123, KV_GetPhonebookEntry) \
+    DECLARED(124, KV_SetPhonebookEntry) \
+    DECLARED(125, KV_DeletePhonebookEntry) \
+    DECLARED(126, KV_SetSimSmsState) \
     GENERIC(127, KV_SetMoreSmsSendTip) \
-    GENERIC(128, KV_USSDSendResponse) \
-    GENERIC(129, KV_USSDCancel) \
-    GENERIC(130, KV_SetUSSDEventCallback) \
-    GENERIC(131, KV_CATGetMainMenu) \
-    GENERIC(132, KV_CATSendTerminalResponse) \
-    GENERIC(133, KV_CATSendMenuCommand) \
-    GENERIC(134, KV_CATSendMenuBackCommand) \
-    GENERIC(135, KV_SetCATEventCallback) \
-    GENERIC(136, KV_GetCATEventResult) \
-    GENERIC(137, KV_InitVoiceService) \
-    GENERIC(138, KV_UninitVoiceService) \
-    GENERIC(139, KV_StartCall) \
-    GENERIC(140, KV_AcceptCall) \
-    GENERIC(141, KV_Hangup) \
-    GENERIC(142, KV_VedioHangup) \
-    GENERIC(143, KV_VedioHangupInConnected) \
-    GENERIC(144, KV_GetIncomingNumber) \
-    GENERIC(145, KV_SetDevMicphoneStatus) \
-    GENERIC(146, KV_GetDevMicphoneStatus) \
-    GENERIC(147, KV_SetEarphoneVolume) \
-    GENERIC(148, KV_GetEarphoneVolume) \
-    GENERIC(149, KV_SetMicphoneVolume) \
-    GENERIC(150, KV_GetMicphoneVolume) \
-    GENERIC(151, KV_GetCallState) \
-    GENERIC(152, KV_SetCallStateCallback) \
-    GENERIC(153, KV_SetCallEventCallback) \
-    GENERIC(154, KV_GetEmergencyCall) \
-    GENERIC(155, KV_CheckEarPhoneIsInstalled) \
-    GENERIC(156, KV_GetClccPara) \
-    GENERIC(157, KV_SetNumWhenCall) \
-    GENERIC(158, KV_SetCcfcPara) \
-    GENERIC(159, KV_SetCallWaitingPara) \
-    GENERIC(160, KV_GetCallWaitingPara) \
-    GENERIC(161, KV_SetCallHoldPara) \
-    GENERIC(162, KV_GetHangupId) \
+    DECLARED(128, KV_USSDSendResponse) \
+    DECLARED(129, KV_USSDCancel) \
+    DECLARED(130, KV_SetUSSDEventCallback) \
+    DECLARED(131, KV_CATGetMainMenu) \
+    DECLARED(132, KV_CATSendTerminalResponse) \
+    DECLARED(133, KV_CATSendMenuCommand) \
+    DECLARED(134, KV_CATSendMenuBackCommand) \
+    DECLARED(135, KV_SetCATEventCallback) \
+    DECLARED(136, KV_GetCATEventResult) \
+    DECLARED(137, KV_InitVoiceService) \
+    DECLARED(138, KV_UninitVoiceService) \
+    DECLARED(139, KV_StartCall) \
+    DECLARED(140, KV_AcceptCall) \
+    DECLARED(141, KV_Hangup) \
+    DECLARED(142, KV_VedioHangup) \
+    DECLARED(143, KV_VedioHangupInConnected) \
+    DECLARED(144, KV_GetIncomingNumber) \
+    DECLARED(145, KV_SetDevMicphoneStatus) \
+    DECLARED(146, KV_GetDevMicphoneStatus) \
+    DECLARED(147, KV_SetEarphoneVolume) \
+    DECLARED(148, KV_GetEarphoneVolume) \
+    DECLARED(149, KV_SetMicphoneVolume) \
+    DECLARED(150, KV_GetMicphoneVolume) \
+    DECLARED(151, KV_GetCallState) \
+    DECLARED(152, KV_SetCallStateCallback) \
+    DECLARED(153, KV_SetCallEventCallback) \
+    DECLARED(154, KV_GetEmergencyCall) \
+    DECLARED(155, KV_CheckEarPhoneIsInstalled) \
+    DECLARED(156, KV_GetClccPara) \
+    DECLARED(157, KV_SetNumWhenCall) \
+    DECLARED(158, KV_SetCcfcPara) \
+    DECLARED(159, KV_SetCallWaitingPara) \
+    DECLARED(160, KV_GetCallWaitingPara) \
+    DECLARED(161, KV_SetCallHoldPara) \
+    DECLARED(162, KV_GetHangupId) \
     GENERIC(163, KV_SendUnreadSmsStateNotification)
 
 #define PEM_DEVICE_API_SLOTS(DECLARED, GENERIC, EMPTY) \
@@ -194,20 +200,20 @@ using KvProc = void (*)(void);
     DECLARED(8, KV_GetDriverVersion)
 
 #define PEM_CODEC_API_SLOTS(DECLARED, GENERIC, EMPTY) \
-    GENERIC(1, KV_EncodeSmsPdu) \
-    GENERIC(2, KV_DecodeSmsPdu) \
-    GENERIC(3, KV_DecodeSmsPdu_Class0) \
-    GENERIC(4, KV_DecodePdu_CellBroadcast) \
-    GENERIC(5, KV_GetDecodeLongSms) \
-    GENERIC(6, KV_EncodePBItem) \
-    GENERIC(7, KV_DecodePBItem) \
-    GENERIC(8, KV_DecodeUssdResponse) \
-    GENERIC(9, KV_DecodeStkInfo) \
-    GENERIC(10, KV_EncodeStkInfo) \
-    GENERIC(11, KV_TestSmsLength) \
-    GENERIC(12, KV_ParseSPNName) \
-    GENERIC(13, KV_SpnFriendOperlistInvert) \
-    GENERIC(14, KV_SetSmsLanguage)
+    DECLARED(1, KV_EncodeSmsPdu) \
+    DECLARED(2, KV_DecodeSmsPdu) \
+    DECLARED(3, KV_DecodeSmsPdu_Class0) \
+    DECLARED(4, KV_DecodePdu_CellBroadcast) \
+    DECLARED(5, KV_GetDecodeLongSms) \
+    DECLARED(6, KV_EncodePBItem) \
+    DECLARED(7, KV_DecodePBItem) \
+    DECLARED(8, KV_DecodeUssdResponse) \
+    DECLARED(9, KV_DecodeStkInfo) \
+    DECLARED(10, KV_EncodeStkInfo) \
+    DECLARED(11, KV_TestSmsLength) \
+    DECLARED(12, KV_ParseSPNName) \
+    DECLARED(13, KV_SpnFriendOperlistInvert) \
+    DECLARED(14, KV_SetSmsLanguage)
 
 #define PEM_VOUSB_API_SLOTS(DECLARED, GENERIC, EMPTY) \
     DECLARED(1, KV_InitVousb) \

@@ -1,0 +1,83 @@
+// Calls through the real SDK library against the simulated modem and
+// network: one dialled and answered by the far end, one coming in and
+// answered here; both hung up from this side.
+#include "AdapterFixture.h"
+
+#include "Core/RaxDevice.h"
+#include "modemsim/CallState.h"
+
+#include <thread>
+
+namespace adaptertest {
+namespace {
+
+using modemsim::ModemState;
+
+class AdapterCallTest : public AdapterSimTest {
+protected:
+    // A modem with a voice port; the sound device is a pair of files.
+    IVoiceFunctor* startVoice(const std::string& calls = {})
+    {
+        root.write("vousb-capture.raw", std::string(3200, '\x10'));
+        startModem("[ports]\nat = 0\nmodem = 1\nvoice = 3\n[voice]\nframe_ms = 5\n" + calls);
+        auto* device = dynamic_cast<CRaxDevice*>(openOnline());
+        if (device == nullptr) return nullptr;
+        EXPECT_EQ(device->GetRaxFunctorMgr()->Voice().InitUIVoiceModule(), 1);
+        EXPECT_TRUE(device->GetRaxFunctorMgr()->Voice().CheckPermissibilityOfDialing());
+        return device->GetFunctorMgr()->GetVoiceFunctor();
+    }
+
+    // The GUI's part: the parked call notice handed back to the functor (it
+    // may have come before the request returned), until the state is the one wanted.
+    bool waitForState(IVoiceFunctor* voice, int state)
+    {
+        for (int i = 0; i < 500 && voice->GetCurrCallState() != state; ++i) {
+            voice->NotifyVoiceInfo();
+            if (voice->GetCurrCallState() != state) std::this_thread::sleep_for(10ms);
+        }
+        return voice->GetCurrCallState() == state;
+    }
+
+    std::vector<modemsim::Call> calls()
+    {
+        std::vector<modemsim::Call> out;
+        sim->withState([&](ModemState& s) { out = s.calls.calls; });
+        return out;
+    }
+};
+
+TEST_F(AdapterCallTest, OutgoingCallAnsweredThenHungUp)
+{
+    IVoiceFunctor* voice = startVoice("[calls]\nanswer = off\n");
+    ASSERT_NE(voice, nullptr);
+    ASSERT_EQ(voice->DoCall(L"0301234567"), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_EQ(voice->GetCurrCallState(), 1) << "dialling";
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].number, "0301234567");
+    EXPECT_NE(voice->DoCall(L"0307654321"), KIV_RAX_ERROR_SUCCESS) << "a call is in progress";
+    EXPECT_EQ(calls().size(), 1u) << "and the first is not hung up";
+
+    modemsim::calls::answered(*sim);
+    ASSERT_TRUE(waitForState(voice, 3));
+    ASSERT_EQ(voice->DoHangup(), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_EQ(voice->GetCurrCallState(), 0);
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(AdapterCallTest, IncomingCallAnsweredThenHungUp)
+{
+    IVoiceFunctor* voice = startVoice();
+    ASSERT_NE(voice, nullptr);
+    modemsim::calls::incoming(*sim, "+4930123456");
+    ASSERT_TRUE(waitForState(voice, 2));
+    EXPECT_EQ(voice->GetIncomingNumber(), L"+4930123456");
+    ASSERT_EQ(voice->DoAccept(), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_EQ(voice->GetCurrCallState(), 3);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].state, modemsim::Call::Active);
+    ASSERT_EQ(voice->DoHangup(), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_TRUE(calls().empty());
+}
+
+} // namespace
+} // namespace adaptertest

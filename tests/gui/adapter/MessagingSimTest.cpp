@@ -1,0 +1,149 @@
+// The message functors through the real SDK and codec libraries against the
+// simulated modem: a long text to two numbers, a new message and a delivery
+// report arriving, class 0 and a cell broadcast.
+#include "AdapterFixture.h"
+
+#include "Core/RaxDevice.h"
+
+namespace adaptertest {
+namespace {
+
+using modemsim::ModemState;
+
+// A SMS-DELIVER from +27838890001, "hellohello", and the same as class 0.
+const std::string kDeliver = "07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37";
+const std::string kClass0 = "07917283010010F5040BC87238880900F10010993092516195800AE8329BFD4697D9EC37";
+
+// A cell broadcast page: serial, message id, GSM 7-bit, page 1 of 1 and 82
+// octets of packed text padded with carriage returns.
+std::string broadcastPage(const std::string& text)
+{
+    std::string septets = text;
+    septets.resize(93, '\r');
+    std::string octets;
+    unsigned bits = 0, acc = 0;
+    for (char c : septets) {
+        acc |= static_cast<unsigned>(c & 0x7F) << bits;
+        for (bits += 7; bits >= 8; bits -= 8, acc >>= 8) octets += static_cast<char>(acc & 0xFF);
+    }
+    if (bits > 0) octets += static_cast<char>(acc & 0xFF);
+    std::string hex = "00010032" "0F" "11";
+    static const char* digits = "0123456789ABCDEF";
+    for (unsigned char o : octets.substr(0, 82)) {
+        hex += digits[o >> 4];
+        hex += digits[o & 15];
+    }
+    return hex;
+}
+
+class AdapterMessagingTest : public AdapterSimTest {
+protected:
+    // An online modem with the message service set up as the start-up does.
+    CFunctorManager* startMessaging(const std::string& profile = {})
+    {
+        startModem(profile);
+        auto* device = dynamic_cast<CRaxDevice*>(openOnline());
+        if (device == nullptr) return nullptr;
+        CFunctorManager* f = device->GetRaxFunctorMgr();
+        f->Sms().RegisterSdkCallbacks();
+        EXPECT_EQ(f->SmsSetting().InitSmsConfig(), KIV_RAX_ERROR_SUCCESS);
+        return f;
+    }
+
+    // Reads the stores once; afterwards new messages are taken from the queue.
+    void readAll(CFunctorManager* f)
+    {
+        ASSERT_EQ(f->Sms().ReadAllSmsMesaage(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+        ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED));
+    }
+
+    void arrive(const std::string& pdu)
+    {
+        std::vector<std::string> notice;
+        sim->withState([&](ModemState& s) { notice = s.sms.receive(pdu); });
+        ASSERT_FALSE(notice.empty());
+        std::string lines;
+        for (const auto& line : notice) lines += (lines.empty() ? "" : "\r\n") + line;
+        sim->injectUnsolicited(lines);
+    }
+};
+
+TEST_F(AdapterMessagingTest, LongTextGoesInThreePartsToEachOfTwoNumbers)
+{
+    CFunctorManager* f = startMessaging();
+    ASSERT_NE(f, nullptr);
+    const std::wstring text(400, L'x');
+    ASSERT_EQ(f->Sms().SendSmsMesaage(std::vector<std::wstring>{L"+4915112345678", L"+4915187654321"}, text, 0),
+              KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    EXPECT_EQ(f->Sms().SendSmsMesaage(L"+4915100000000", L"second", 0), KIV_RAX_ERROR_BUSY)
+        << "one send at a time";
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED, 1, 20s));
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_RECEIVER_NUM), 2u);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_SMS_COUNT), 6u);
+    std::vector<unsigned int> succeeded;
+    EXPECT_EQ(f->Sms().GetSendSuccessfullyCount(succeeded), 6);
+    EXPECT_EQ(succeeded, (std::vector<unsigned int>{0, 1}));
+
+    std::vector<std::string> sent;
+    sim->withState([&](ModemState& s) { sent = s.sms.sent; });
+    ASSERT_EQ(sent.size(), 6u);
+    // Destination fields: length 0D, type 91, the digits in swapped pairs.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(modemsim::pdu::destinationField(sent[i]), i < 3 ? "0D91945111325476F8" : "0D91945181674523F1") << i;
+    EXPECT_TRUE(modemsim::pdu::wantsStatusReport(sent[0])) << "status reports are on by default";
+}
+
+TEST_F(AdapterMessagingTest, NewMessageAndReportArrive)
+{
+    CFunctorManager* f = startMessaging();
+    ASSERT_NE(f, nullptr);
+    readAll(f);
+    arrive(kDeliver);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS));
+    const auto fresh = f->Sms().GetNewSmsMesaage();
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh.begin()->second.m_Content, L"hellohello");
+    EXPECT_EQ(fresh.begin()->second.m_Number, L"27838890001");
+    EXPECT_EQ(fresh.begin()->second.m_Location, LOCATION_SIM);
+
+    // A message that asks for a report; the report is stored and announced.
+    ASSERT_EQ(f->Sms().SendSmsMesaage(L"+4915112345678", L"report me", 0), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT, 1, 20s));
+    const auto reports = f->Sms().GetNewStatusReport();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.begin()->second.m_Number, L"+4915112345678");
+    EXPECT_EQ(reports.begin()->second.m_StatusClass, 0u) << "delivered";
+}
+
+TEST_F(AdapterMessagingTest, ClassZeroAndCellBroadcastAreShown)
+{
+    CFunctorManager* f = startMessaging();
+    ASSERT_NE(f, nullptr);
+    arrive(kClass0);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_CLASS0_SMS_RESPONSE_CALLBACK));
+    f->Sms().DisposeNewClass0Sms();
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_CLASS0_DISPOSED));
+    KIV_RAX_CLASS0_SMS_INFO class0;
+    f->Sms().GetNewClass0SmsInfo(class0);
+    EXPECT_EQ(class0.m_Content, L"hellohello");
+    EXPECT_EQ(class0.m_Number, L"27838890001");
+    size_t stored = 1;
+    sim->withState([&](ModemState& s) { stored = s.sms.store("SM")->messages.size(); });
+    EXPECT_EQ(stored, 0u) << "class 0 is not stored";
+
+    const std::string page = broadcastPage("Road works on the A1");
+    std::vector<std::string> notice;
+    sim->withState([&](ModemState& s) { s.sms.cnmi[2] = 2; notice = s.sms.broadcast(page); });
+    ASSERT_EQ(notice.size(), 2u);
+    sim->injectUnsolicited(notice[0] + "\r\n" + notice[1]);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_CELL_BROADCAST_RESPONSE_CALLBACK));
+    f->Sms().DisposeCellBroadcast();
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_CELL_BROADCAST_DISPOSED));
+    KIV_RAX_CELL_BROADCAST_INFO broadcast;
+    f->Sms().GetCellBroadcastInfo(broadcast);
+    EXPECT_EQ(broadcast.m_Length, 88u);
+    EXPECT_EQ(broadcast.m_Content.substr(0, 20), L"Road works on the A1");
+}
+
+} // namespace
+} // namespace adaptertest
