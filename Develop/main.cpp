@@ -1,6 +1,7 @@
 // The program's entry: prepares the process, hands control to the main service and
 // runs the event loop.
 #include "OvEvent.h"
+#include "FormMain/OvFormMainUi.h"
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
 #include "OvLog.h"
@@ -33,7 +34,10 @@ void OvAppPostInit()
 
 int main(int argc, char **argv)
 {
+    // The web views of the forms share one GL context with the rest of the program.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     auto *app = new QApplication(argc, argv);
+    OvFormMainUi::Install();
     OvAppPreInit();
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program begin"), kMainLog);
     OvAppPostInit();

@@ -8,6 +8,7 @@
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
+#include "FormMain/OvFormMain.h"
 #include "FormSmall/OvFormHome.h"
 #include "FormSmall/OvFormMiniMain.h"
 #include "FormSmall/OvFormSmsWeb.h"
@@ -103,6 +104,8 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormInputLockNetCode;
     case OvForms::ChangePin:
         return new OvFormChangePin;
+    case OvForms::Main:
+        return new OvFormMain(nullptr);
     case OvForms::Home:
         return new OvFormHome(nullptr);
     case OvForms::EasterEgg:

@@ -51,6 +51,9 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
         if (auto *title = form->findChild<QLabel *>(QStringLiteral("labelTitle")))
             EXPECT_FALSE(title->text().isEmpty()) << form->objectName().toStdString();
 
+        // The pages the main window took into its page area show there, not alone.
+        if (form->parentWidget())
+            continue;
         form->show();
         EXPECT_TRUE(form->isVisible());
         form->closeDiagWithReject();

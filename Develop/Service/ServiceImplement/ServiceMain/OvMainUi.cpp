@@ -1,4 +1,4 @@
-// The simple first window, until the form framework replaces this file.
+// The form layer's operations when installed, else the simple first window.
 #include "OvMainUi.h"
 
 #include "OvPlaceholderWindow.h"
@@ -10,6 +10,7 @@
 namespace {
 
 QPointer<OvPlaceholderWindow> g_MainWindow;
+OvMainUi::Hooks g_Hooks;
 
 OvPlaceholderWindow *MainWindow()
 {
@@ -31,19 +32,40 @@ void Centre(QWidget *window)
 
 namespace OvMainUi {
 
-void InitFormName() {}
+void InstallHooks(const Hooks &hooks)
+{
+    g_Hooks = hooks;
+}
 
-void ShowStartUpForm() {}
+void InitFormName()
+{
+    if (g_Hooks.initFormName)
+        g_Hooks.initFormName();
+}
 
-void HideStartUpForm() {}
+void ShowStartUpForm()
+{
+    if (g_Hooks.showStartUpForm)
+        g_Hooks.showStartUpForm();
+}
+
+void HideStartUpForm()
+{
+    if (g_Hooks.hideStartUpForm)
+        g_Hooks.hideStartUpForm();
+}
 
 void BuildMainWindow()
 {
+    if (g_Hooks.buildMainWindow)
+        return g_Hooks.buildMainWindow();
     MainWindow();
 }
 
 void ShowMainWindow(bool minimized)
 {
+    if (g_Hooks.showMainWindow)
+        return g_Hooks.showMainWindow(minimized);
     OvPlaceholderWindow *window = MainWindow();
     window->resize(window->sizeHint().expandedTo(window->minimumSize()));
     Centre(window);
@@ -55,6 +77,8 @@ void ShowMainWindow(bool minimized)
 
 void CloseAllForms()
 {
+    if (g_Hooks.closeAllForms)
+        return g_Hooks.closeAllForms();
     if (g_MainWindow)
         g_MainWindow->close();
 }

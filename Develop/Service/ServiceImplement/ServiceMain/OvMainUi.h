@@ -1,8 +1,19 @@
 #pragma once
-// The windows the main service shows and closes. Until the form framework exists this
-// is one simple window with the device's state; the form framework replaces the
-// implementation (form registry, welcome form 77, main window 0) and nothing else.
+// The windows the main service shows and closes. The service knows no forms: the
+// program installs the form layer's operations at start-up; without them this is one
+// simple window with the device's state.
 namespace OvMainUi {
+
+// The operations the form layer supplies; an empty member keeps the simple window's.
+struct Hooks {
+    void (*initFormName)() = nullptr;
+    void (*showStartUpForm)() = nullptr;
+    void (*hideStartUpForm)() = nullptr;
+    void (*buildMainWindow)() = nullptr;
+    void (*showMainWindow)(bool minimized) = nullptr;
+    void (*closeAllForms)() = nullptr;
+};
+void InstallHooks(const Hooks &hooks);
 
 // Fills the table of form names; runs before any window is made.
 void InitFormName();

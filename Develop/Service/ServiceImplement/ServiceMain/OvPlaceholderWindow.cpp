@@ -1,7 +1,7 @@
 #include "OvPlaceholderWindow.h"
 
 #include "OvGlobalEnv.h"
-#include "OvLanguageTool.h"
+#include "OvMainStatusText.h"
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
@@ -13,35 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The wording of the current language, or the English text when the id is missing.
-QString Wording(const char *id, const char *english)
-{
-    const OvLanguageTool *tool = OvLanguageTool::GetInstance();
-    const QString text = tool ? tool->GetWording(QLatin1String(id)) : QString();
-    return text.isEmpty() ? QString::fromLatin1(english) : text;
-}
-
-QString DeviceStatusText(int status)
-{
-    switch (status) {
-    case OvServiceMainBeanForUiRead::DeviceRemoved: return Wording("Main_DeviceRemoved_Str", "Modem removed");
-    case OvServiceMainBeanForUiRead::DeviceOpened: return Wording("Main_DeviceStarting_Str", "Starting the modem...");
-    case OvServiceMainBeanForUiRead::DeviceStarted: return Wording("Main_DeviceReady_Str", "Modem ready");
-    case OvServiceMainBeanForUiRead::DeviceStartFailed: return Wording("Main_DeviceFailed_Str", "Modem start failed");
-    default: return Wording("Main_NoDevice_Str", "No modem");
-    }
-}
-
-QString SimStatusText(int status)
-{
-    switch (status) {
-    case OvServiceMainBeanForUiRead::SimNotInserted: return Wording("Main_SimNotInserted_Str", "No SIM card");
-    case OvServiceMainBeanForUiRead::SimInvalid: return Wording("Main_SimInvalid_Str", "Invalid SIM card");
-    case OvServiceMainBeanForUiRead::SimFailure: return Wording("Main_SimFailure_Str", "SIM card failure");
-    default: return Wording("Main_SimOk_Str", "SIM card ready");
-    }
-}
 
 QLabel *ValueLabel(const char *objectName, QWidget *parent)
 {
@@ -72,14 +43,14 @@ OvPlaceholderWindow::OvPlaceholderWindow(QWidget *parent)
     auto *title = new QLabel(OvGlobalEnv::getAppName(), this);
     title->setObjectName(QStringLiteral("labelTitle"));
     auto *form = new QFormLayout;
-    form->addRow(Wording("Main_Status_Str", "Status"), m_Status);
-    form->addRow(Wording("Main_Sim_Str", "SIM"), m_Sim);
-    form->addRow(Wording("Main_Network_Str", "Network"), m_Network);
-    form->addRow(Wording("Main_Signal_Str", "Signal"), m_Signal);
-    form->addRow(Wording("Main_Model_Str", "Model"), m_Model);
-    form->addRow(Wording("Main_Imei_Str", "IMEI"), m_Imei);
-    form->addRow(Wording("Main_Firmware_Str", "Firmware"), m_Firmware);
-    form->addRow(Wording("Main_Port_Str", "Port"), m_Port);
+    form->addRow(OvMainStatusText::Wording("Main_Status_Str", "Status"), m_Status);
+    form->addRow(OvMainStatusText::Wording("Main_Sim_Str", "SIM"), m_Sim);
+    form->addRow(OvMainStatusText::Wording("Main_Network_Str", "Network"), m_Network);
+    form->addRow(OvMainStatusText::Wording("Main_Signal_Str", "Signal"), m_Signal);
+    form->addRow(OvMainStatusText::Wording("Main_Model_Str", "Model"), m_Model);
+    form->addRow(OvMainStatusText::Wording("Main_Imei_Str", "IMEI"), m_Imei);
+    form->addRow(OvMainStatusText::Wording("Main_Firmware_Str", "Firmware"), m_Firmware);
+    form->addRow(OvMainStatusText::Wording("Main_Port_Str", "Port"), m_Port);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addLayout(form);
@@ -105,14 +76,14 @@ void OvPlaceholderWindow::refresh()
 {
     const auto *main = static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain));
     const auto *card = static_cast<OvServiceNetCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetCard));
-    m_Status->setText(DeviceStatusText(main->m_DeviceStatus));
-    m_Sim->setText(SimStatusText(main->m_SimStatus));
+    m_Status->setText(OvMainStatusText::Device(main->m_DeviceStatus));
+    m_Sim->setText(OvMainStatusText::Sim(main->m_SimStatus));
     const auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
     if (network->m_IsInfoValid) {
         QStringList names{network->m_PlmnDisplayName, network->m_SpnDisplayName, network->m_ServiceName};
         names.removeAll(QString());
         if (network->isRoamOn())
-            names << Wording("Main_Roaming_Str", "roaming");
+            names << OvMainStatusText::Wording("Main_Roaming_Str", "roaming");
         m_Network->setText(names.join(QStringLiteral(" · ")));
         m_Signal->setText(QStringLiteral("%1 %2/5  (%3)")
                               .arg(QString(network->m_SignalLevel, QChar(0x25AE)) +

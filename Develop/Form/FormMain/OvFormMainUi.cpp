@@ -1,0 +1,64 @@
+#include "OvFormMainUi.h"
+
+#include "OvFormBase.h"
+#include "OvMainUi.h"
+#include "OvTopFormManager.h"
+
+namespace {
+
+OvFormBase *builtForm(FormId id)
+{
+    OvFormBase *form = GetFormManager()->GetOvForm(id);
+    if (form)
+        form->initFormUi();
+    return form;
+}
+
+void showStartUpForm()
+{
+    if (OvFormBase *form = builtForm(OvForms::Welcome)) {
+        form->centerWindow();
+        form->show();
+    }
+}
+
+void hideStartUpForm()
+{
+    if (OvFormBase *form = GetFormManager()->GetCachedForm(OvForms::Welcome))
+        form->hide();
+}
+
+void showMainWindow(bool minimized)
+{
+    OvFormBase *form = builtForm(OvForms::Main);
+    if (!form)
+        return;
+    form->centerWindow();
+    if (minimized)
+        form->showMinimized();
+    else
+        form->show();
+}
+
+void closeAllForms()
+{
+    GetFormManager()->DoFormClose();
+}
+
+} // namespace
+
+namespace OvFormMainUi {
+
+void Install()
+{
+    OvMainUi::Hooks hooks;
+    hooks.initFormName = &OvTopFormManager::InitFormName;
+    hooks.showStartUpForm = &showStartUpForm;
+    hooks.hideStartUpForm = &hideStartUpForm;
+    hooks.buildMainWindow = [] { builtForm(OvForms::Main); };
+    hooks.showMainWindow = &showMainWindow;
+    hooks.closeAllForms = &closeAllForms;
+    OvMainUi::InstallHooks(hooks);
+}
+
+} // namespace OvFormMainUi
