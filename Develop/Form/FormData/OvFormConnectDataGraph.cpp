@@ -439,6 +439,11 @@ void OvFormConnectDataGraph::paintGraphBack(QPainter &painter)
     painter.setPen(QPen(kHairline, 1));
     painter.drawLine(m_GraphLeft, m_GraphBase, right, m_GraphBase);
     painter.drawLine(m_GraphLeft, m_GraphBase, m_GraphLeft, m_GraphBase - m_GraphHeight);
+    // Legend marks before the upload and download captions.
+    painter.setPen(QPen(kError, 2));
+    painter.drawLine(246, 68, 258, 68);
+    painter.setPen(QPen(kSuccess, 2));
+    painter.drawLine(316, 68, 328, 68);
     // The empty cylinder under the gauge.
     if (isDataLimitControl()) {
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -474,7 +479,12 @@ void OvFormConnectDataGraph::paintRateLine(QPainter &painter, const QList<int> &
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    // One joined line through every point: each sample's segment meets the next one's
+    // at the same height, so the curve reads as one line instead of dashes.
     const qsizetype count = std::min<qsizetype>(ys.size(), m_GridX.size());
-    for (qsizetype i = 0; i + 1 < count; i += 2)
-        painter.drawLine(m_GridX[i], ys[i], m_GridX[i + 1], ys[i + 1]);
+    QPolygon points;
+    for (qsizetype i = 0; i < count; ++i)
+        points << QPoint(m_GridX[i], ys[i]);
+    if (points.size() >= 2)
+        painter.drawPolyline(points);
 }

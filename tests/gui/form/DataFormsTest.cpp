@@ -13,6 +13,7 @@
 #include "OvServiceRasInterface.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -66,6 +67,14 @@ QString labelText(QWidget *form, const char *name)
 {
     auto *label = form->findChild<QLabel *>(QString::fromLatin1(name));
     return label ? label->text() : QStringLiteral("<missing>");
+}
+
+// The page as painted, kept in <build>/test-artifacts/.
+void saveArtifact(QWidget &form, const char *name)
+{
+    QDir().mkpath(QStringLiteral(PEM_ARTIFACT_DIR));
+    form.resize(form.sizeHint().expandedTo(QSize(640, 440)));
+    EXPECT_TRUE(form.grab().save(QStringLiteral(PEM_ARTIFACT_DIR "/") + QLatin1String(name)));
 }
 
 // One statistics report of a connected session.
@@ -188,6 +197,7 @@ TEST_F(FormTest, EachLimitWarningComesOnceAtItsThreshold)
         EXPECT_EQ(graph.questions.size(), s.questions) << s.percentUsed;
     }
     EXPECT_TRUE(graph.notices[0].contains(QStringLiteral("50%")));
+    saveArtifact(graph, "ConnectDataGraphForm-limit-reached.png");
     EXPECT_TRUE(graph.notices[1].contains(QStringLiteral("80%")));
     EXPECT_EQ(graph.notices[2], graph.GetWording(QStringLiteral("SettingConnectDataGrap_WarnBeforeLimit_Str")));
     EXPECT_EQ(labelText(&graph, "labelRemind"), QStringLiteral("0%"));
@@ -202,6 +212,10 @@ TEST_F(FormTest, EachLimitWarningComesOnceAtItsThreshold)
     sample(1024, 1024, limit);
     EXPECT_EQ(graph.questions.size(), 2);
     bean()->m_UsedAmount = 0;
+    graph.slotBreakOffConnecting();
+    for (int i = 0; i < 30; ++i)
+        sample(quint64(300 + 200 * (i % 5)) * 1024, quint64(1500 + 900 * ((i * 7) % 4)) * 1024, limit / 100 * 60);
+    saveArtifact(graph, "ConnectDataGraphForm-traffic.png");
     graph.setPercentWarnData(0.95);
     sample(1024, 1024, limit / 100 * 95);
     EXPECT_EQ(graph.notices.size(), 4);
@@ -222,7 +236,7 @@ TEST_F(FormTest, AZeroLimitShowsNoColumnAndNoWarning)
     EXPECT_EQ(labelText(&graph, "labelRemind"), QStringLiteral("0%"));
     EXPECT_TRUE(graph.notices.isEmpty());
     EXPECT_TRUE(graph.questions.isEmpty());
-    graph.grab();  // paints without dividing by zero
+    EXPECT_FALSE(graph.grab().isNull());  // paints without dividing by zero
 }
 
 namespace {
