@@ -5,6 +5,9 @@
 #include "FormConnect/OvFormInputLockNetCode.h"
 #include "FormConnect/OvFormInputPin.h"
 #include "FormConnect/OvFormInputPuk.h"
+#include "FormData/OvFormConnectDataGraph.h"
+#include "FormData/OvFormDataLimitSetting.h"
+#include "FormData/OvFormDataModule.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -122,6 +125,12 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormWelcome(nullptr);
     case OvForms::About:
         return new OvFormAbout(nullptr);
+    case OvForms::ConnectDataGraph:
+        return new OvFormConnectDataGraph(nullptr);
+    case OvForms::DataModule:
+        return new OvFormDataModule(nullptr);
+    case OvForms::DataLimitSetting:
+        return new OvFormDataLimitSetting(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);

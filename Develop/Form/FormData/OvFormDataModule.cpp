@@ -1,0 +1,79 @@
+#include "OvFormDataModule.h"
+
+#include "OvTopFormManager.h"
+
+#include <QStackedWidget>
+
+namespace {
+// Object-name id of "DataFormModule".
+constexpr FormNameId kObjectNameId = 67;
+} // namespace
+
+OvFormDataModule::OvFormDataModule(OvFormBase *parent)
+    : OvFormBase(parent)
+{
+    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+}
+
+OvFormDataModule::~OvFormDataModule()
+{
+    if (!m_Stack)
+        return;
+    while (m_Stack->count() > 0) {
+        QWidget *page = m_Stack->widget(0);
+        m_Stack->removeWidget(page);
+        page->setParent(nullptr);
+    }
+}
+
+void OvFormDataModule::generateFormByUiFile()
+{
+    generateFromUiFile(QStringLiteral("OvFormDataModule"),
+                       QStringLiteral("OvFormDataModule::GenerateFormCtrl load ui file failed"));
+}
+
+void OvFormDataModule::bindFormCtrlToWidget()
+{
+    m_Stack = child<QStackedWidget>("stackedWidgetData");
+}
+
+void OvFormDataModule::initFormCtrl()
+{
+    initDataStackedForm();
+}
+
+void OvFormDataModule::initDataStackedForm()
+{
+    addStackedWidgetSubForm(OvForms::ConnectDataGraph);
+    addStackedWidgetSubForm(OvForms::DataLimitSetting);
+    addStackedWidgetSubForm(OvForms::ConnectLog);
+}
+
+void OvFormDataModule::addStackedWidgetSubForm(FormId id)
+{
+    OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id);
+    if (!form)
+        return;
+    form->initFormUi();
+    if (m_Stack)
+        m_Stack->addWidget(form);
+}
+
+void OvFormDataModule::selectDataSubForm(FormId id)
+{
+    OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id);
+    if (!m_Stack || !form)
+        return;
+    m_Stack->setCurrentWidget(form);
+    m_CurrentPage = id;
+}
+
+void OvFormDataModule::slotToDataLimitSetting() { selectDataSubForm(OvForms::DataLimitSetting); }
+void OvFormDataModule::slotToDataGraph() { selectDataSubForm(OvForms::ConnectDataGraph); }
+void OvFormDataModule::slotToConnectRecords() { selectDataSubForm(OvForms::ConnectLog); }
+
+void OvFormDataModule::translateFormCtrl()
+{
+    if (OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(m_CurrentPage))
+        form->translateFormCtrl();
+}
