@@ -51,8 +51,9 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
         if (auto *title = form->findChild<QLabel *>(QStringLiteral("labelTitle")))
             EXPECT_FALSE(title->text().isEmpty()) << form->objectName().toStdString();
 
+        // A status panel inside the connect page shows with its page.
         form->show();
-        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->parentWidget() ? form->isVisibleTo(form->parentWidget()) : form->isVisible());
         form->closeDiagWithReject();
         EXPECT_FALSE(form->isVisible());
     }
