@@ -2,6 +2,7 @@
 #include "OvTopFormManager.h"
 
 #include "FormConnect/OvFormChangePin.h"
+#include "FormConnect/OvFormConnect.h"
 #include "FormConnect/OvFormInputLockNetCode.h"
 #include "FormConnect/OvFormInputPin.h"
 #include "FormConnect/OvFormInputPuk.h"
@@ -109,6 +110,8 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormChangePin;
     case OvForms::Main:
         return new OvFormMain(nullptr);
+    case OvForms::Connect:
+        return new OvFormConnect;
     case OvForms::Home:
         return new OvFormHome(nullptr);
     case OvForms::EasterEgg:

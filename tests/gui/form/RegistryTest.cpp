@@ -55,7 +55,7 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
         if (form->parentWidget())
             continue;
         form->show();
-        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->parentWidget() ? form->isVisibleTo(form->parentWidget()) : form->isVisible());
         form->closeDiagWithReject();
         EXPECT_FALSE(form->isVisible());
     }

@@ -1,0 +1,161 @@
+// The connect page against the connection service with its own database and no modem:
+// the profile choice with its placeholder, the look of each connection state, and the
+// checks that keep a connect from starting.
+#include "FormTestFixture.h"
+
+#include "FormConnect/OvFormConnect.h"
+#include "OvServiceConnectBeanForUiRead.h"
+#include "OvServiceMainBeanForUiRead.h"
+#include "OvServiceManager.h"
+#include "OvServiceRasInterface.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace ovtest;
+
+namespace {
+
+class ConnectPageTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        OvFormConnect::SetStatusDelayMs(10);
+    }
+    void TearDown() override
+    {
+        OvFormConnect::SetStatusDelayMs(3000);
+        OvFormBase::getConnectReadBean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+        OvFormBase::getMainReadBean()->ClearStatus();
+        FormTest::TearDown();
+    }
+
+    static OvServiceRasInterface *ras()
+    {
+        return dynamic_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
+    }
+    static int addProfile(const QString &name)
+    {
+        OvApnRecord record;
+        record.Clear();
+        record.setConfigName(name);
+        record.setApnAddress(name.toLower());
+        ras()->processAddApn(record);
+        return OvFormBase::getConnectReadBean()->m_LastAddedApnId;
+    }
+    static QStringList items(QComboBox *combo)
+    {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    }
+    static void setState(DATA_CONNECT_STATE state)
+    {
+        OvServiceConnectBeanForUiRead *bean = OvFormBase::getConnectReadBean();
+        bean->m_ConnectState = state;
+        bean->EmitSignalConnectStatusChanged(state);
+    }
+};
+
+} // namespace
+
+TEST_F(ConnectPageTest, ProfileListShowsThePlaceholderUntilADefaultExists)
+{
+    ASSERT_NE(ras(), nullptr);
+    auto *page = built<OvFormConnect>(OvForms::Connect);
+    ASSERT_NE(page, nullptr);
+    auto *combo = page->child<QComboBox>("comboBoxAPN");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(items(combo), QStringList{QStringLiteral("NULL")});
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(page->defaultApnName(), QStringLiteral("NULL"));
+
+    const int first = addProfile(QStringLiteral("Home"));
+    const int second = addProfile(QStringLiteral("Work"));
+    ASSERT_LT(first, second);
+    // Still no default: the placeholder stays in front of the profiles.
+    EXPECT_EQ(items(combo), (QStringList{QStringLiteral("NULL"), QStringLiteral("Home"), QStringLiteral("Work")}));
+    EXPECT_EQ(combo->currentIndex(), 0);
+
+    ras()->processSetDefaultApn(second);
+    EXPECT_EQ(items(combo), (QStringList{QStringLiteral("Home"), QStringLiteral("Work")}));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Work"));
+    EXPECT_EQ(combo->itemData(combo->currentIndex()).toInt(), second);
+    EXPECT_EQ(page->defaultApnName(), QStringLiteral("Work"));
+}
+
+TEST_F(ConnectPageTest, ButtonAndStatusFollowTheConnectionState)
+{
+    OvFormBase::getMainReadBean()->m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStarted;
+    auto *page = built<OvFormConnect>(OvForms::Connect);
+    ASSERT_NE(page, nullptr);
+    auto *button = page->child<QPushButton>("pushButtonConnect");
+    auto *combo = page->child<QComboBox>("comboBoxAPN");
+    ASSERT_TRUE(button && combo);
+    EXPECT_EQ(button->text(), QStringLiteral("Connect"));
+
+    setState(CONNECT_STATE_CONNECTING);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_EQ(page->currentStatusWordingId(), QStringLiteral("Internet_Connecting_Str"));
+
+    setState(CONNECT_STATE_CONNECTED);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->text(), QStringLiteral("Disconnect"));
+    EXPECT_EQ(page->currentStatusWordingId(), QStringLiteral("Internet_Connected_Str"));
+
+    setState(CONNECT_STATE_DISCONNECTING);
+    EXPECT_FALSE(button->isEnabled());
+
+    // Disconnected: the button rests disabled for the status wait, then comes back.
+    setState(CONNECT_STATE_DISCONNECTED);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->text(), QStringLiteral("Connect"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 2000));
+    EXPECT_TRUE(combo->isEnabled());
+
+    // A failed dial: disabled, and again enabled once the wait is over.
+    OvFormBase::getConnectReadBean()->EmitConnectSignal(CONNECT_SIGNAL_CONNECT_FAILED);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(page->currentStatusWordingId(), QStringLiteral("Internet_Disconnected_Str"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 2000));
+}
+
+TEST_F(ConnectPageTest, NoModemKeepsTheButtonDisabledAfterTheWait)
+{
+    OvFormBase::getMainReadBean()->m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceRemoved;
+    auto *page = built<OvFormConnect>(OvForms::Connect);
+    ASSERT_NE(page, nullptr);
+    auto *button = page->child<QPushButton>("pushButtonConnect");
+    setState(CONNECT_STATE_DISCONNECTED);
+    QTest::qWait(100);
+    EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_F(ConnectPageTest, ConnectWithoutAChosenProfileWarnsAndStartsNothing)
+{
+    const int id = addProfile(QStringLiteral("Home"));
+    ras()->processSetDefaultApn(id);
+    auto *page = built<OvFormConnect>(OvForms::Connect);
+    ASSERT_NE(page, nullptr);
+    auto *combo = page->child<QComboBox>("comboBoxAPN");
+    combo->setCurrentIndex(-1);
+
+    page->slotConnectClicked();
+    EXPECT_EQ(formLogWith(QStringLiteral("OvFormConnect::slotConnectClicked begin")).size(), 1);
+    EXPECT_TRUE(formLogWith(QStringLiteral("OvFormConnect::slotConnectClicked end")).isEmpty());
+    EXPECT_EQ(OvFormBase::getConnectReadBean()->m_ConnectState, CONNECT_STATE_DISCONNECTED);
+}
+
+TEST_F(ConnectPageTest, ExitWhileDisconnectedIsAllowedAndAfterTheUpdaterAnnouncedItselfToo)
+{
+    auto *page = built<OvFormConnect>(OvForms::Connect);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->formShouldClose());
+    OvFormBase::getConnectReadBean()->m_ConnectState = CONNECT_STATE_DISCONNECTING;
+    page->slotBeginUpdateFirmware();
+    EXPECT_TRUE(page->formShouldClose());
+}
