@@ -5,6 +5,9 @@
 #include "FormConnect/OvFormInputLockNetCode.h"
 #include "FormConnect/OvFormInputPin.h"
 #include "FormConnect/OvFormInputPuk.h"
+#include "FormSetting/OvFormLanguageChange.h"
+#include "FormSetting/OvFormSetting.h"
+#include "FormSetting/OvFormSettingModule.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -19,6 +22,8 @@
 #include "OvFormTable.h"
 #include "OvFormToolbar.h"
 #include "OvLog.h"
+
+#include <QPointer>
 
 QHash<FormNameId, QString> OvTopFormManager::m_hashFormName;
 
@@ -119,6 +124,12 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormWelcome(nullptr);
     case OvForms::About:
         return new OvFormAbout(nullptr);
+    case OvForms::Setting:
+        return new OvFormSetting(nullptr);
+    case OvForms::SettingModule:
+        return new OvFormSettingModule(nullptr);
+    case OvForms::LanguageChange:
+        return new OvFormLanguageChange(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
@@ -157,9 +168,12 @@ void OvTopFormManager::DoFormClose()
 
 void OvTopFormManager::resetForTests()
 {
-    const QList<OvFormBase *> forms = m_hashForm.values();
+    // Pages stacked in a container go with it: delete only forms still alive.
+    QList<QPointer<OvFormBase>> forms;
+    for (OvFormBase *form : std::as_const(m_hashForm))
+        forms.append(form);
     m_hashForm.clear();
-    for (OvFormBase *form : forms)
-        delete form;
+    for (const QPointer<OvFormBase> &form : forms)
+        delete form.data();
     m_hashFormName.clear();
 }

@@ -51,6 +51,9 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
         if (auto *title = form->findChild<QLabel *>(QStringLiteral("labelTitle")))
             EXPECT_FALSE(title->text().isEmpty()) << form->objectName().toStdString();
 
+        // Pages stacked inside a container show only with it.
+        if (form->parentWidget())
+            continue;
         form->show();
         EXPECT_TRUE(form->isVisible());
         form->closeDiagWithReject();
