@@ -20,7 +20,8 @@ public:
     // Whether auto-connect was offered for the current modem; kept only in memory.
     bool m_HasTriedAutoConnect = false;
     // The offered languages: key = language name (base name of its file), value = display name.
-    QVector<KeyValueStruct> m_LanguageList;
+    // Until the service has read its list, the one language every installation has.
+    QVector<KeyValueStruct> m_LanguageList{{QStringLiteral("English"), QStringLiteral("English")}};
     // "LanguageConfig"/"DefaultLanguage" as last read, e.g. "English.xml".
     QString m_DefaultLanguageFile = QStringLiteral("English.xml");
 
