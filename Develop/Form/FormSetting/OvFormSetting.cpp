@@ -2,6 +2,7 @@
 
 #include "OvEvent.h"
 #include "OvFunctionConfig.h"
+#include "OvSettingsStack.h"
 #include "OvTopFormManager.h"
 
 #include <QPushButton>
@@ -73,22 +74,14 @@ void OvFormSetting::initStackedFormSettings()
 
 void OvFormSetting::addSubFormSettings(int formId)
 {
-    OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(formId);
-    if (!form)
-        return;
-    form->initFormUi();
-    if (m_pStackedWidget)
-        m_pStackedWidget->addWidget(form);
+    OvSettingsStack::addPage(m_pStackedWidget, formId);
 }
 
 void OvFormSetting::selectSettingSubForm(int formId)
 {
-    OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(formId);
     if (!m_pStackedWidget)
         return;
-    // A page that is not stacked here leaves the stack on its previous page.
-    if (form && m_pStackedWidget->indexOf(form) >= 0)
-        m_pStackedWidget->setCurrentWidget(form);
+    OvSettingsStack::showPage(m_pStackedWidget, formId);
     m_CurrentFormId = formId;
 }
 
@@ -100,8 +93,7 @@ void OvFormSetting::translateFormCtrl()
 
 void OvFormSetting::translateCurrentForm()
 {
-    if (OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(m_CurrentFormId))
-        form->translateFormCtrl();
+    OvSettingsStack::translatePage(m_CurrentFormId);
 }
 
 void OvFormSetting::SetFirstButtonChecked()

@@ -1,5 +1,6 @@
 #include "OvFormSettingModule.h"
 
+#include "OvSettingsStack.h"
 #include "OvTopFormManager.h"
 
 #include <QStackedWidget>
@@ -39,28 +40,20 @@ void OvFormSettingModule::initStackedFormSettings()
 
 void OvFormSettingModule::addSubFormSettings(int formId)
 {
-    OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(formId);
-    if (!form)
-        return;
-    form->initFormUi();
-    if (m_pStackedWidget)
-        m_pStackedWidget->addWidget(form);
+    OvSettingsStack::addPage(m_pStackedWidget, formId);
 }
 
 void OvFormSettingModule::selectSettingSubForm(int formId)
 {
-    OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(formId);
     if (!m_pStackedWidget)
         return;
-    if (form && m_pStackedWidget->indexOf(form) >= 0)
-        m_pStackedWidget->setCurrentWidget(form);
+    OvSettingsStack::showPage(m_pStackedWidget, formId);
     m_CurrentFormId = formId;
 }
 
 void OvFormSettingModule::translateCurrentForm()
 {
-    if (OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(m_CurrentFormId))
-        form->translateFormCtrl();
+    OvSettingsStack::translatePage(m_CurrentFormId);
 }
 
 void OvFormSettingModule::goToSettingsMainForm()
