@@ -9,6 +9,9 @@
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
+#include "FormSetting/OvFormLanguageChange.h"
+#include "FormSetting/OvFormSetting.h"
+#include "FormSetting/OvFormSettingModule.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -24,6 +27,8 @@
 #include "OvFormTable.h"
 #include "OvFormToolbar.h"
 #include "OvLog.h"
+
+#include <QPointer>
 
 QHash<FormNameId, QString> OvTopFormManager::m_hashFormName;
 
@@ -134,6 +139,12 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormDataModule(nullptr);
     case OvForms::DataLimitSetting:
         return new OvFormDataLimitSetting(nullptr);
+    case OvForms::Setting:
+        return new OvFormSetting(nullptr);
+    case OvForms::SettingModule:
+        return new OvFormSettingModule(nullptr);
+    case OvForms::LanguageChange:
+        return new OvFormLanguageChange(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
@@ -172,9 +183,12 @@ void OvTopFormManager::DoFormClose()
 
 void OvTopFormManager::resetForTests()
 {
-    const QList<OvFormBase *> forms = m_hashForm.values();
+    // Pages stacked in a container go with it: delete only forms still alive.
+    QList<QPointer<OvFormBase>> forms;
+    for (OvFormBase *form : std::as_const(m_hashForm))
+        forms.append(form);
     m_hashForm.clear();
-    for (OvFormBase *form : forms)
-        delete form;
+    for (const QPointer<OvFormBase> &form : forms)
+        delete form.data();
     m_hashFormName.clear();
 }

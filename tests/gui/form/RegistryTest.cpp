@@ -51,7 +51,7 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
         if (auto *title = form->findChild<QLabel *>(QStringLiteral("labelTitle")))
             EXPECT_FALSE(title->text().isEmpty()) << form->objectName().toStdString();
 
-        // The pages the main window took into its page area show there, not alone.
+        // Pages stacked inside a container or the main window show only with it.
         if (form->parentWidget())
             continue;
         form->show();

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the system settings service until it is built: it only reads the two
-// auto-connect options and keeps the has-tried-auto-connect flag.
+// Stand-in for the system settings service until it is built: it reads the two
+// auto-connect options, keeps the has-tried-auto-connect flag and offers the languages.
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceSystemSettingInterface.h"
 #include "OvServicePlaceholder.h"
@@ -10,4 +10,9 @@ class OvServiceSystemSetting : public OvServicePlaceholder<OvServiceSystemSettin
 public:
     bool Init() override;
     bool setHasTriedAutoConnect(bool tried) override;
+    bool setDefaultLanguage(const QString &name) override;
+    void initLanguageSettings() override;
+
+private:
+    OvServiceSystemSettingBeanForUiRead *bean();
 };

@@ -2,6 +2,15 @@
 // What forms may read of the system settings service.
 #include "OvServiceBeanBase.h"
 
+#include <QString>
+#include <QVector>
+
+// One entry of an ordered list shown by forms: key = what is stored, value = what is shown.
+struct KeyValueStruct {
+    QString key;
+    QString value;
+};
+
 class OvServiceSystemSettingBeanForUiRead : public OvServiceBeanBase {
     Q_OBJECT
 public:
@@ -10,6 +19,18 @@ public:
     bool m_IsAutoReconnect = false;
     // Whether auto-connect was offered for the current modem; kept only in memory.
     bool m_HasTriedAutoConnect = false;
+    // The offered languages: key = language name (base name of its file), value = display name.
+    // Until the service has read its list, the one language every installation has.
+    QVector<KeyValueStruct> m_LanguageList{{QStringLiteral("English"), QStringLiteral("English")}};
+    // "LanguageConfig"/"DefaultLanguage" as last read, e.g. "English.xml".
+    QString m_DefaultLanguageFile = QStringLiteral("English.xml");
+
+    // The configured language's name: the file name up to ".xml", "English" without one.
+    QString getDefaultLanguage() const
+    {
+        const int dot = m_DefaultLanguageFile.indexOf(QStringLiteral(".xml"));
+        return dot < 0 ? QStringLiteral("English") : m_DefaultLanguageFile.left(dot);
+    }
 signals:
     // After the new language file was loaded: every form marks itself for translation.
     void signalLanguageChanged();

@@ -9,4 +9,9 @@ class OvServiceSystemSettingInterface : public OvServiceBase {
 public:
     // Records whether auto-connect has been offered for the current modem.
     virtual bool setHasTriedAutoConnect(bool tried) = 0;
+    // Stores the language (name + ".xml"), reloads the wording table and announces the
+    // change on the read-bean; an empty name changes nothing and gives false.
+    virtual bool setDefaultLanguage(const QString &name) = 0;
+    // Rebuilds the read-bean's language list from the configuration.
+    virtual void initLanguageSettings() = 0;
 };
