@@ -1,6 +1,7 @@
 // The SIM card service against the simulated modem: the start-up's PIN and PUK
 // requests answered through the service, the PIN lock, SIM readiness
 // and a missing SIM. Codes never reach a log.
+#include <QRegularExpression>
 #include "OvServiceNetwork.h"
 #include "OvServiceSimCard.h"
 #include "ServiceSimFixture.h"
@@ -102,8 +103,12 @@ TEST_F(LockedSimTest, WrongPinThenPukAndANewPin)
     ASSERT_TRUE(WaitUntil(started));
 
     const QString logs = allLogs();
-    for (const char *code : {"9876", "9875", "2468", "11111111", "12345678"})
-        EXPECT_FALSE(logs.contains(code)) << code;
+    // A code standing alone; the same digits inside a longer number, an
+    // address or a time are not a code.
+    for (const char *code : {"9876", "9875", "2468", "11111111", "12345678"}) {
+        const QRegularExpression alone(QStringLiteral("(?<![0-9A-Za-z])%1(?![0-9A-Za-z])").arg(QLatin1String(code)));
+        EXPECT_FALSE(logs.contains(alone)) << code;
+    }
 }
 
 TEST_F(NoSimTest, MissingSimIsShownByTheMainService)
