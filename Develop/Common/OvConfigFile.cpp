@@ -68,6 +68,27 @@ OvConfigFile::OvConfigFile(const QString &fileName)
     ReportProblem(problem);
 }
 
+// Reads the file into a fresh tree. An absent or empty file is an empty store.
+QString OvConfigFile::LoadDocument(QDomDocument &document) const
+{
+    QFile file(m_FilePath);
+    if (!file.exists() || file.size() == 0) {
+        document.setContent(QStringLiteral("<%1/>").arg(kRootName));
+        return QString();
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QStringLiteral("Cannot read file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
+
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(&file, true, &error, &line, &column)) {
+        return QStringLiteral("Parse error at line %1, column %2:\n%3.\n%4")
+            .arg(QString::number(line), QString::number(column), error, m_FilePath);
+    }
+    return QString();
+}
+
 OvConfigFile::~OvConfigFile() = default;
 
 QString OvConfigFile::SemaphoreKeyFor(const QString &resolvedPath)
@@ -128,26 +149,12 @@ bool OvConfigFile::CreateEmptyConfigFile(const QString &path)
 
 QString OvConfigFile::OpenConfigFile()
 {
-    QFile file(m_FilePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QStringLiteral("Cannot read file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
-
-    // An empty file holds nothing to lose: it is an empty store, so writes may fill it.
-    if (file.size() == 0) {
-        m_Document.setContent(QStringLiteral("<%1/>").arg(kRootName));
-        m_Loaded = true;
-        return QString();
-    }
-
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!m_Document.setContent(&file, true, &error, &line, &column)) {
-        return QStringLiteral("Parse error at line %1, column %2:\n%3.\n%4")
-            .arg(QString::number(line), QString::number(column), error, m_FilePath);
-    }
-    m_Loaded = true;
-    return QString();
+    QDomDocument document;
+    const QString problem = LoadDocument(document);
+    m_Loaded = problem.isEmpty();
+    if (m_Loaded)
+        m_Document = document;  // a failed read keeps the last good tree for reads
+    return problem;
 }
 
 QDomElement OvConfigFile::FindSpecifiedNode(const QString &section) const
@@ -177,8 +184,12 @@ bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, c
     QString problem;
     {
         Lock lock(*this);
-        if (!m_Loaded) {
-            problem = QStringLiteral("write of %1/%2 refused: %3 was not loaded").arg(section, key, m_FilePath);
+        // The file is read again under the semaphore, so an item another writer (the
+        // updater) stored since our last look is kept. A file that cannot be read is
+        // never overwritten.
+        const QString reload = OpenConfigFile();
+        if (!reload.isEmpty()) {
+            problem = QStringLiteral("write of %1/%2 refused: %3").arg(section, key, reload);
         } else {
             QDomElement root = m_Document.documentElement();
             QDomElement sectionElem = FindSpecifiedNode(section);

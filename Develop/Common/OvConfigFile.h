@@ -1,7 +1,8 @@
 #pragma once
 // The store of one XML configuration file ("OvConfig.xml" and its siblings): loaded
-// once into a tree, read from the tree, written back whole after every change. Each
-// operation holds the file's system semaphore, which the updater program shares.
+// once into a tree and read from the tree; every write reads the file again, changes
+// the item and writes the file back whole. Each operation holds the file's system
+// semaphore, which the updater program shares.
 #include <QDomDocument>
 #include <QMap>
 #include <QString>
@@ -46,6 +47,7 @@ private:
     static void CheckConfigDirExists();
     static QString CheckConfigFile(const QString &fileName);
     static bool CreateEmptyConfigFile(const QString &path);
+    QString LoadDocument(QDomDocument &document) const;
     QString OpenConfigFile();
     QDomElement FindSpecifiedNode(const QString &section) const;
     QDomElement CheckConfigNode(const QDomElement &sectionElem, const QString &key) const;
@@ -57,5 +59,5 @@ private:
     OvConfigRows m_MatchRows;
     std::unique_ptr<QSystemSemaphore> m_Semaphore;
     std::mutex m_Mutex;     // threads of this process, before the system semaphore
-    bool m_Loaded = false;  // a failed load refuses writes so the file is never truncated
+    bool m_Loaded = false;  // the last load succeeded
 };

@@ -59,7 +59,7 @@ public:
     static int GetCurrentOS();
 
     // Starts "Data/launchFirefox.sh" beside the program with the URL as its single
-    // argument. Only http/https URLs and files inside the Help folder are opened;
+    // argument. Only http/https/ftp URLs and files inside the Help folder are opened;
     // returns false for anything else or when the launcher cannot be started.
     static bool openUrlForLinux(const QString &url);
 

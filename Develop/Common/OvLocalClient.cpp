@@ -49,6 +49,11 @@ bool OvLocalClient::IsPrivateDirectory(const QString &dir)
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
+qint64 OvLocalClient::unsentBytes() const
+{
+    return m_Socket->bytesToWrite();
+}
+
 bool OvLocalClient::hasConnectedToServer() const
 {
     return m_Connected;
@@ -69,8 +74,13 @@ void OvLocalClient::sendMessgetToServer(QString &message)
 {
     if (!m_Connected)
         return;
-    for (const QByteArray &frame : OvLogFormat::Frames(message))
+    // A server that does not read cannot make the socket's buffer grow without bound:
+    // frames beyond the limit are dropped until it catches up.
+    for (const QByteArray &frame : OvLogFormat::Frames(message)) {
+        if (m_Socket->bytesToWrite() + frame.size() > kMaxUnsentBytes)
+            break;
         m_Socket->write(frame);
+    }
     m_Socket->flush();
 }
 

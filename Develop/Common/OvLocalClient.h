@@ -27,6 +27,10 @@ public:
     void sendMessgetToServer(QString &message);
     bool disConnectSocketFromServer();
 
+    // Bytes written but not yet taken by the server; never above kMaxUnsentBytes.
+    static constexpr qint64 kMaxUnsentBytes = 1 << 20;
+    qint64 unsentBytes() const;
+
     // Queues the message and sends everything queued, in order, on the owning
     // thread: at once when called there, else through a queued call.
     void deliver(const QString &message);

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <unistd.h>
+#include <utility>
 
 OvLog *OvLog::m_Instance = nullptr;
 
@@ -39,6 +40,30 @@ void AppendLine(const QString &line, const QString &path)
         return;
     file.write(line.toUtf8());
     file.write("\n", 1);
+}
+
+// Lines written before the logger exists (a configuration problem found while the
+// log's own settings are read, say): kept, bounded, and written by the first Init.
+struct EarlyLine {
+    Ov_LOG_LEVEL level;
+    QString message;
+    QString fileName;
+};
+constexpr qsizetype kMaxEarlyLines = 200;
+QMutex g_EarlyMutex;
+QList<EarlyLine> g_EarlyLines;
+
+void KeepEarlyLine(Ov_LOG_LEVEL level, const QString &message, const QString &fileName)
+{
+    QMutexLocker lock(&g_EarlyMutex);
+    if (g_EarlyLines.size() < kMaxEarlyLines)
+        g_EarlyLines.append({level, message, fileName});
+}
+
+QList<EarlyLine> TakeEarlyLines()
+{
+    QMutexLocker lock(&g_EarlyMutex);
+    return std::exchange(g_EarlyLines, {});
 }
 
 // Where the log server's socket lives unless LogConfig/LogServerDir names a folder.
@@ -71,17 +96,22 @@ bool OvLog::Init()
     OvFunctionConfig config(kOvConfigFileName);
     const int level = config.ReadConfigItem(QStringLiteral("LogConfig"), QStringLiteral("DefaultLogLevel"),
                                             QStringLiteral("0")).toInt();
-    // The copy to the log server is off unless the configuration turns it on.
+    // Every message is copied to the log server unless the configuration turns it off;
+    // the socket is only ever looked for in a folder private to this user.
     const bool serverOn = config.ReadConfigItem(QStringLiteral("LogConfig"), QStringLiteral("LogServerEnabled"),
-                                                QStringLiteral("0")).toInt() != 0;
+                                                QStringLiteral("1")).toInt() != 0;
     const QString serverDir = config.ReadConfigItem(QStringLiteral("LogConfig"), QStringLiteral("LogServerDir"),
                                                     QString());
 
-    QMutexLocker lock(&m_Instance->m_Mutex);
-    m_Instance->m_LogLevel = level;
-    m_Instance->m_LocalClient->disConnectSocketFromServer();
-    m_Instance->m_LocalClient->setServerDirectory(
-        serverOn ? (serverDir.isEmpty() ? DefaultServerDir() : serverDir) : QString());
+    {
+        QMutexLocker lock(&m_Instance->m_Mutex);
+        m_Instance->m_LogLevel = level;
+        m_Instance->m_LocalClient->disConnectSocketFromServer();
+        m_Instance->m_LocalClient->setServerDirectory(
+            serverOn ? (serverDir.isEmpty() ? DefaultServerDir() : serverDir) : QString());
+    }
+    for (const EarlyLine &line : TakeEarlyLines())
+        m_Instance->WriteLog(line.level, line.message, line.fileName);
     return true;
 }
 
@@ -181,6 +211,8 @@ void OvWriteLog(Ov_LOG_LEVEL level, const QString &message, const QString &fileN
 {
     if (OvLog *log = OvLog::GetInstance())
         log->WriteLog(level, message, fileName);
+    else
+        KeepEarlyLine(level, message, fileName);
 }
 
 void OvWriteNotImplementLog(const QString &file, int line, const QString &para)

@@ -1,6 +1,6 @@
 #pragma once
-// The program's single logger: dated files under "Log" plus an optional copy of
-// every message to the local log server.
+// The program's single logger: dated files under "Log" plus a copy of every message
+// to the local log server (LogConfig/LogServerEnabled "0" turns the copy off).
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -16,8 +16,9 @@ public:
     OvLog(const OvLog &) = delete;
     OvLog &operator=(const OvLog &) = delete;
 
-    // Makes the instance (first call), removes old log files and reads the
-    // threshold and the log-server settings from "OvConfig.xml". Returns true.
+    // Makes the instance (first call), removes old log files, reads the threshold and
+    // the log-server settings from "OvConfig.xml" and writes the lines kept from before
+    // the logger existed. Returns true.
     static bool Init();
     static OvLog *GetInstance();
 
@@ -46,7 +47,8 @@ private:
     OvLocalClient *m_LocalClient = nullptr;
 };
 
-// Convenience for call sites that may run before start-up made the logger.
+// Convenience for call sites that may run before start-up made the logger: such lines
+// are kept and written by the first Init.
 void OvWriteLog(Ov_LOG_LEVEL level, const QString &message, const QString &fileName);
 void OvWriteNotImplementLog(const QString &file, int line, const QString &para);
 

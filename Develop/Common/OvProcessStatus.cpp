@@ -29,9 +29,15 @@ bool OvProcessStatus::listingHasProcess(const QString &listing, const QString &n
 {
     if (name.isEmpty())
         return false;
+    // The command is the last column; it must be the whole name, so "pppd" does not
+    // match "xpppd".
     const QStringList lines = listing.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        if (line.trimmed().endsWith(name, Qt::CaseSensitive))
+        const QString text = line.trimmed();
+        if (!text.endsWith(name, Qt::CaseSensitive))
+            continue;
+        const qsizetype before = text.size() - name.size() - 1;
+        if (before < 0 || text.at(before).isSpace())
             return true;
     }
     return false;

@@ -9,12 +9,12 @@ public:
 
     static OvProcessStatus *GetInstance();
 
-    // True when the name of a running process ends with name (case-sensitive).
+    // True when a running process has exactly this command name (case-sensitive).
     // Blocks until "ps" ends, at most waitMs; false when it cannot run or times out.
     static bool GetProssStatus(const QString &name, int waitMs = kDefaultWaitMs);
     static bool GetProssStatusMac(const QString &name, int waitMs = kDefaultWaitMs);
 
-    // Pure: whether a line of a process listing, trimmed, ends with name.
+    // Pure: whether a line of a process listing ends with name as its own word.
     static bool listingHasProcess(const QString &listing, const QString &name);
 
     OvProcessStatus(const OvProcessStatus &) = delete;

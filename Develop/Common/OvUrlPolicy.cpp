@@ -37,7 +37,8 @@ QString LaunchArgument(const QString &url, const QString &helpDir)
 
     const QUrl parsed(text, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
-    if (parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+    if (parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                             scheme == QLatin1String("ftp"))) {
         if (parsed.host().isEmpty())
             return QString();
         return parsed.toString(QUrl::FullyEncoded);

@@ -1,10 +1,14 @@
 // Sequential AT+CSQ transactions through the SDK transport and through a raw
-// client (write the line, read until the final OK) on the same port.
+// client (write the line, read until the final OK).
 //
 // The simulated modem runs in a child process, so the process CPU time
 // measured here is the client's alone. Counters: p50_us / p99_us latency of
 // one transaction, cpu_us per transaction, and for the idle wait the CPU
 // spent while a transaction waits for an answer that never comes.
+//
+// BM_SideBySide alternates one raw and one SDK transaction (the raw client
+// on a second port of the same modem), so both see the same machine load;
+// it reports both and their ratios, which is what the goal is measured by.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -26,6 +30,7 @@
 
 #include "at/AtRecords.h"
 #include "at/transport/AtTransport.h"
+#include "ModemProcess.h"
 #include "modemsim/Simulator.h"
 
 namespace {
@@ -40,64 +45,13 @@ double processCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The simulated modem in a child process; it stops when the pipe closes.
-class ModemProcess {
-public:
-    ModemProcess()
-    {
-        char dir[] = "/tmp/pem-bench-XXXXXX";
-        root_ = mkdtemp(dir);
-        setenv("PEM_SYSROOT", root_.c_str(), 1);
-        int ready[2], stop[2];
-        if (pipe(ready) != 0 || pipe(stop) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            close(stop[1]);
-            serve(ready[1], stop[0]);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(stop[0]);
-        stop_ = stop[1];
-        char c = 0;
-        ok_ = read(ready[0], &c, 1) == 1;
-        close(ready[0]);
-    }
-    ~ModemProcess()
-    {
-        if (stop_ >= 0) close(stop_);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    bool ok() const { return ok_; }
-    std::string linkPath() const { return root_ + "/dev/atttyUSB0"; }
-
-private:
-    static void serve(int ready, int stop)
-    {
+pembench::ModemProcess& modem()
+{
+    static pembench::ModemProcess m([](modemsim::Simulator& sim) {
         using namespace modemsim;
-        Simulator sim(getenv("PEM_SYSROOT"));
         sim.setHandler("+CSQ", Form::Execute, [](ModemState&, const Request&) { return Reply::ok({"+CSQ: 20,99"}); });
         sim.setHandler("+COPS", Form::Test, [](ModemState&, const Request&) { return Reply::none(); });
-        sim.start();
-        char c = 'r';
-        if (write(ready, &c, 1) != 1) return;
-        while (read(stop, &c, 1) > 0) {
-        }
-        sim.stop();
-    }
-
-    std::string root_;
-    pid_t pid_ = -1;
-    int stop_ = -1;
-    bool ok_ = false;
-};
-
-ModemProcess& modem()
-{
-    static ModemProcess m;
+    });
     return m;
 }
 
@@ -131,6 +85,14 @@ void measure(benchmark::State& state, Exchange exchange)
     lat.report(state, processCpuSeconds() - cpu0);
 }
 
+bool sdkExchange(AT_RES_T& response)
+{
+    AT_CMD_T command{};
+    command.id = kCsq;
+    command.form = AT_FORM_EXEC;
+    return SendCmdToBack(&command, &response, 5) == 0 && response.kind == AT_KIND_OK;
+}
+
 void BM_SdkTransaction(benchmark::State& state)
 {
     if (!modem().ok() || OpenAtService("/dev/atttyUSB0") != 0) {
@@ -138,43 +100,106 @@ void BM_SdkTransaction(benchmark::State& state)
         return;
     }
     auto response = std::make_unique<AT_RES_T>();
-    measure(state, [&] {
-        AT_CMD_T command{};
-        command.id = kCsq;
-        command.form = AT_FORM_EXEC;
-        return SendCmdToBack(&command, response.get(), 5) == 0 && response->kind == AT_KIND_OK;
-    });
+    measure(state, [&] { return sdkExchange(*response); });
     CloseAtService();
 }
 
 // The least a client can do: one write, reads until the final result.
+class RawClient {
+public:
+    explicit RawClient(const std::string& path) : fd_(modem().ok() ? open(path.c_str(), O_RDWR | O_NOCTTY) : -1)
+    {
+        if (fd_ < 0) return;
+        termios tio{};
+        tcgetattr(fd_, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(fd_, TCSANOW, &tio);
+    }
+    ~RawClient()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+
+    bool exchange()
+    {
+        static const char line[] = "AT+CSQ\r";
+        if (write(fd_, line, sizeof(line) - 1) != ssize_t(sizeof(line) - 1)) return false;
+        got_.clear();
+        while (got_.find("\r\nOK\r\n") == std::string::npos) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0) return false;
+            const ssize_t n = read(fd_, buf_, sizeof(buf_));
+            if (n <= 0) return false;
+            got_.append(buf_, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+    std::string got_;
+    char buf_[512];
+};
+
 void BM_RawClient(benchmark::State& state)
 {
-    const int fd = modem().ok() ? open(modem().linkPath().c_str(), O_RDWR | O_NOCTTY) : -1;
-    if (fd < 0) {
+    RawClient raw(modem().linkPath("atttyUSB0"));
+    if (!raw.ok()) {
         state.SkipWithError("no modem");
         return;
     }
-    termios tio{};
-    tcgetattr(fd, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(fd, TCSANOW, &tio);
-    std::string got;
-    char buf[512];
-    measure(state, [&] {
-        static const char line[] = "AT+CSQ\r";
-        if (write(fd, line, sizeof(line) - 1) != ssize_t(sizeof(line) - 1)) return false;
-        got.clear();
-        while (got.find("\r\nOK\r\n") == std::string::npos) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0) return false;
-            const ssize_t n = read(fd, buf, sizeof(buf));
-            if (n <= 0) return false;
-            got.append(buf, static_cast<std::size_t>(n));
+    measure(state, [&] { return raw.exchange(); });
+}
+
+void BM_SideBySide(benchmark::State& state)
+{
+    RawClient raw(modem().linkPath("modemttyUSB1"));
+    if (!raw.ok() || OpenAtService("/dev/atttyUSB0") != 0) {
+        state.SkipWithError("no modem");
+        return;
+    }
+    auto response = std::make_unique<AT_RES_T>();
+    Latencies rawLat, sdkLat;
+    double rawCpu = 0, sdkCpu = 0;
+    // One timed exchange: latency and the process CPU it took.
+    auto timed = [](Latencies& lat, double& cpu, auto exchange) {
+        const double c0 = processCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = exchange();
+        lat.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        cpu += processCpuSeconds() - c0;
+        return ok;
+    };
+    bool rawFirst = true;
+    for (auto _ : state) {
+        auto rawOne = [&] { return timed(rawLat, rawCpu, [&] { return raw.exchange(); }); };
+        auto sdkOne = [&] { return timed(sdkLat, sdkCpu, [&] { return sdkExchange(*response); }); };
+        const bool ok = rawFirst ? rawOne() && sdkOne() : sdkOne() && rawOne();
+        rawFirst = !rawFirst;
+        if (!ok) {
+            state.SkipWithError("transaction failed");
+            break;
         }
-        return true;
-    });
-    close(fd);
+    }
+    CloseAtService();
+    const auto p50 = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const auto p99 = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
+    };
+    const double n = static_cast<double>(std::max<std::size_t>(1, rawLat.us.size()));
+    state.counters["raw_p50_us"] = p50(rawLat.us);
+    state.counters["sdk_p50_us"] = p50(sdkLat.us);
+    state.counters["raw_p99_us"] = p99(rawLat.us);
+    state.counters["sdk_p99_us"] = p99(sdkLat.us);
+    state.counters["raw_cpu_us"] = rawCpu * 1e6 / n;
+    state.counters["sdk_cpu_us"] = sdkCpu * 1e6 / n;
+    state.counters["p50_ratio"] = p50(sdkLat.us) / std::max(1e-9, p50(rawLat.us));
+    state.counters["cpu_ratio"] = sdkCpu / std::max(1e-12, rawCpu);
 }
 
 // CPU used while a transaction waits one second for an answer that never comes.
@@ -202,6 +227,7 @@ void BM_IdleWaitCpu(benchmark::State& state)
 
 BENCHMARK(BM_RawClient)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SdkTransaction)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SideBySide)->Iterations(2 * kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_IdleWaitCpu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

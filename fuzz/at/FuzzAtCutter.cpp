@@ -1,10 +1,15 @@
 // Feeds arbitrary modem output, cut into arbitrary chunks, through the
-// response cutter while various commands wait.
+// response cutter while various commands wait; and checks that cutting with
+// the cutter's memo of what it searched already gives exactly what cutting
+// from scratch gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "at/AtResponseCutter.h"
+#include "pem/PemErrors.h"
 
 namespace {
 
@@ -28,6 +33,42 @@ constexpr Waiting kWaiting[] = {
     {61, AT_FORM_TEST}, {20, AT_FORM_EXEC}, {33, AT_FORM_SET},
 };
 
+bool sameResult(const AT_RES_T& a, const AT_RES_T& b)
+{
+    return a.id == b.id && a.kind == b.kind && a.form == b.form && a.length == b.length &&
+           std::memcmp(a.text, b.text, a.length) == 0;
+}
+
+// The same chunks through two buffers, one cut with a memo and one without.
+void compareWithMemo(const uint8_t* data, std::size_t size, std::size_t chunk, const AT_CMD_T& waiting)
+{
+    static auto withMemo = std::make_unique<AT_RES_BUFFER_T>();
+    static auto scratch = std::make_unique<AT_RES_BUFFER_T>();
+    static auto a = std::make_unique<AT_RES_T>();
+    static auto b = std::make_unique<AT_RES_T>();
+    const pem::at::AtTables tables = pem::at::builtinTables();
+    pem::at::CutMemo memo(tables);
+    withMemo->length = scratch->length = 0;
+    for (std::size_t at = 0; at < size; at += chunk) {
+        const std::size_t n = size - at < chunk ? size - at : chunk;
+        const bool appended = pem::at::appendChunk(*withMemo, reinterpret_cast<const char*>(data + at), n);
+        pem::at::appendChunk(*scratch, reinterpret_cast<const char*>(data + at), n);
+        if (!appended) memo.forget();
+        for (;;) {
+            std::memset(a.get(), 0, offsetof(AT_RES_T, text));
+            std::memset(b.get(), 0, offsetof(AT_RES_T, text));
+            const int ra = pem::at::cutNextResult(*withMemo, *a, waiting, tables, nullptr, &memo);
+            const int rb = pem::at::cutNextResult(*scratch, *b, waiting, tables);
+            if (ra != rb || withMemo->length != scratch->length ||
+                std::memcmp(withMemo->data, scratch->data, scratch->length) != 0) {
+                std::abort();
+            }
+            if (ra == PEM_ERROR_SUCCESS && !sameResult(*a, *b)) std::abort();
+            if (ra != PEM_ERROR_SUCCESS && ra != PEM_ERROR_BK_PARSE_FAIL) break;
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -37,13 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::size_t chunk = 1 + data[1] % 64;
     data += 2;
     size -= 2;
+    AT_CMD_T waiting{};
+    waiting.id = w.id;
+    waiting.form = w.form;
+
+    compareWithMemo(data, size, chunk, waiting);
 
     static pem::at::AtResponseCutter cutter;
     cutter.clear();
     Checker sink;
-    AT_CMD_T waiting{};
-    waiting.id = w.id;
-    waiting.form = w.form;
     for (std::size_t at = 0; at < size; at += chunk) {
         const std::size_t n = size - at < chunk ? size - at : chunk;
         cutter.feed(reinterpret_cast<const char*>(data + at), n, waiting, sink);

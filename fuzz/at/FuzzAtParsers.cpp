@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 7: CPBF_SetATResProcess(&r, &fresh(pb)); break;
     case 8: ZCPBR_SetATResProcess(&r, &fresh(pb)); break;
     case 9: CDMA_CPBR_SetATResProcess(&r, &fresh(pb)); break;
-    case 10: COPS_TestATResProcess(&r, &fresh(cops)); break;
+    case 10:
+        COPS_TestATResProcess(&r, &fresh(cops));
+        COPS_ReadOperatorScan(text, static_cast<u32>(length), &fresh(cops));
+        break;
     case 11: CMGD_TestATResProcessFor(&r, &fresh(cmgd), data[0] & 0x10); break;
     case 12: {
         char line[AT_PARA_LINE_SIZE] = {};

@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 3: {
         s32 values[2] = {};
         readTwoNumbers(text, values);
+        readCgregAnswer(text, values);
+        imeiOfAnswer(text);
         s32 rssi = 0;
         readCsqAnswer(text, rssi);
         break;

@@ -107,6 +107,31 @@ std::string formatLine(std::time_t t, int level, const char* text) {
 
 LogWriter::LogWriter(Clock clock) : clock_(clock) {}
 
+LogWriter::~LogWriter() { closeLog(); }
+
+void LogWriter::closeLog() {
+    if (openFd_ >= 0) ::close(openFd_);
+    openFd_ = -1;
+    openPath_.clear();
+}
+
+// The open log file of that path: the one kept open unless the path changed
+// or the file was removed meanwhile; otherwise opened (its folder made).
+int LogWriter::logFd(const std::string& dir, const std::string& path) {
+    struct stat st {};
+    if (openFd_ >= 0 && openPath_ == path && ::fstat(openFd_, &st) == 0 && st.st_nlink > 0) return openFd_;
+    closeLog();
+    int fd = openLog(path);
+    if (fd < 0) {
+        createDirectories(dir);
+        fd = openLog(path);
+        if (fd < 0) return -1;
+    }
+    openFd_ = fd;
+    openPath_ = path;
+    return fd;
+}
+
 LogWriter::LogWriter(Settings settings, Clock clock) : clock_(clock), settings_(settings) {
     std::call_once(loaded_, [] {}); // settings given: config.ini is never read
 }
@@ -143,7 +168,25 @@ std::string LogWriter::directory() {
 }
 
 std::string LogWriter::resolveDirectory() const {
-    std::string dir = directoryFromTempIni();
+    // temp.ini is read again only when it was replaced or changed.
+    struct stat st {};
+    if (::stat(KVLOG_TEMP_INI, &st) != 0) {
+        tempIni_ = TempIniSeen{};
+    } else {
+        const TempIniSeen now{true,
+                              static_cast<unsigned long long>(st.st_dev),
+                              static_cast<unsigned long long>(st.st_ino),
+                              static_cast<unsigned long long>(st.st_size),
+                              static_cast<unsigned long long>(st.st_mtim.tv_sec) * 1000000000ull +
+                                  static_cast<unsigned long long>(st.st_mtim.tv_nsec),
+                              {}};
+        if (!tempIni_.present || now.device != tempIni_.device || now.inode != tempIni_.inode ||
+            now.size != tempIni_.size || now.modified != tempIni_.modified) {
+            tempIni_ = now;
+            tempIni_.directory = directoryFromTempIni();
+        }
+    }
+    std::string dir = tempIni_.directory;
     if (dir.empty()) dir = withSlash(currentDirectory_);
     if (dir.empty()) dir = workingDirectory() + "/";
     return dir;
@@ -170,26 +213,24 @@ void LogWriter::write(const char* fileName, int level, const char* text) {
     std::lock_guard lock(fileMutex_);
     const std::string dir = resolveDirectory();
     const std::string path = datedFileName(dir, fileName, t);
-    UniqueFd fd(openLog(path));
-    if (!fd.valid()) {
-        createDirectories(dir);
-        fd.reset(openLog(path));
-        if (!fd.valid()) return;
-    }
+    int fd = logFd(dir, path);
+    if (fd < 0) return;
     if (s.maxSize > 0) {
         struct stat st {};
         const long textLength = static_cast<long>(std::strlen(text));
-        if (::fstat(fd.get(), &st) == 0 && st.st_size + textLength + kLineOverhead >= s.maxSize) {
+        if (::fstat(fd, &st) == 0 && st.st_size + textLength + kLineOverhead >= s.maxSize) {
             // The full file is dropped and the line starts a new one.
-            fd.reset();
+            closeLog();
             ::unlink(path.c_str());
-            fd.reset(openLog(path, O_TRUNC));
-            if (!fd.valid()) return;
+            fd = openLog(path, O_TRUNC);
+            if (fd < 0) return;
+            openFd_ = fd;
+            openPath_ = path;
         }
     }
     std::string_view rest(line);
     while (!rest.empty()) {
-        const ssize_t n = ::write(fd.get(), rest.data(), rest.size());
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         rest.remove_prefix(static_cast<std::size_t>(n));

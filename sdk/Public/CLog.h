@@ -55,8 +55,13 @@ public:
     explicit LogWriter(Clock clock = nullptr);
     // Fixed settings, config.ini not read.
     LogWriter(Settings settings, Clock clock);
+    ~LogWriter();
+    LogWriter(const LogWriter&) = delete;
+    LogWriter& operator=(const LogWriter&) = delete;
 
     void write(const char* fileName, int level, const char* text);
+    // Whether a line of this level would be written (callers skip building it).
+    bool enabled(int level) { return levelEnabled(settings().writeFlag, level); }
     int setPath(const char* directory);
     void setWriteFlag(int flag);
     void setClock(Clock clock);
@@ -76,6 +81,19 @@ private:
     bool flagOverridden_ = false;
     std::mutex fileMutex_;
     std::string currentDirectory_; // set by setPath; temp.ini takes precedence
+
+    // Kept between lines (fileMutex_ held): temp.ini is read again only when
+    // the file changed, and the log file stays open while lines go to it.
+    struct TempIniSeen {
+        bool present = false;
+        unsigned long long device = 0, inode = 0, size = 0, modified = 0;
+        std::string directory;
+    };
+    mutable TempIniSeen tempIni_;
+    std::string openPath_;
+    int openFd_ = -1;
+    int logFd(const std::string& dir, const std::string& path);
+    void closeLog();
 };
 
 // vsnprintf into text of at most 2047 characters.

@@ -9,6 +9,8 @@ set(PEM_API_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/DeviceIdentityApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/SimSecurityApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/NetworkApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/GpsApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/SmsApi.cpp
 )
 if(TARGET pem_services)
   pem_sdk_component(pem_api ${PEM_API_SOURCES})

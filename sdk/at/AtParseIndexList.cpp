@@ -1,6 +1,8 @@
 // The message index list of +CMGD=?: "(1,2,5),(0-4)" lists the indexes in
 // use; Icera modems give the range of the store, "(1-20),(0-4)".
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <string_view>
 
 #include "at/AtFieldScanner.h"
@@ -13,12 +15,10 @@ using namespace pem::at;
 
 namespace {
 
-void addRange(AT_CMGD_LIST_T& list, s32 first, s32 last)
+void addRange(std::vector<s32>& list, s32 first, s32 last, std::size_t limit)
 {
     if (first < 0) return;
-    for (int64_t index = first; index <= last && list.count < AT_CMGD_LIST_MAX; ++index) {
-        list.indexes[list.count++] = static_cast<s32>(index);
-    }
+    for (int64_t index = first; index <= last && list.size() < limit; ++index) list.push_back(static_cast<s32>(index));
 }
 
 // "a" or "a-b".
@@ -36,29 +36,38 @@ bool readItem(std::string_view item, s32& first, s32& last)
 
 } // namespace
 
-int CMGD_TestATResProcessFor(const AT_RES_T* response, AT_CMGD_LIST_T* list, int isIcera)
+namespace pem::at {
+
+std::vector<s32> messageIndexes(std::string_view answer, bool isIcera, std::size_t limit)
 {
-    if (response == nullptr || list == nullptr) return PEM_ERROR_BK_INVALID_ARG;
-    std::string text(resultText(*response));
+    std::string text(answer);
     rewriteBrackets(text);
-    list->count = 0;
+    std::vector<s32> list;
     s32 first = 0;
     s32 last = 0;
-
-    if (isIcera != 0) {
-        const std::size_t end = findOutsideQuotes(text, ";");
-        if (readItem(std::string_view(text).substr(0, end), first, last)) addRange(*list, first, last);
-        return PEM_ERROR_SUCCESS;
-    }
-
     const std::size_t end = findOutsideQuotes(text, ";");
-    if (end == npos) return PEM_ERROR_SUCCESS;
+    if (isIcera) {
+        if (readItem(std::string_view(text).substr(0, end), first, last)) addRange(list, first, last, limit);
+        return list;
+    }
+    if (end == npos) return list;
     std::string_view indexes = std::string_view(text).substr(0, end);
-    while (!indexes.empty() && list->count < AT_CMGD_LIST_MAX) {
+    while (!indexes.empty() && list.size() < limit) {
         const std::size_t comma = indexes.find(',');
-        if (readItem(indexes.substr(0, comma), first, last)) addRange(*list, first, last);
+        if (readItem(indexes.substr(0, comma), first, last)) addRange(list, first, last, limit);
         if (comma == std::string_view::npos) break;
         indexes.remove_prefix(comma + 1);
     }
+    return list;
+}
+
+} // namespace pem::at
+
+int CMGD_TestATResProcessFor(const AT_RES_T* response, AT_CMGD_LIST_T* list, int isIcera)
+{
+    if (response == nullptr || list == nullptr) return PEM_ERROR_BK_INVALID_ARG;
+    const std::vector<s32> indexes = messageIndexes(resultText(*response), isIcera != 0, AT_CMGD_LIST_MAX);
+    list->count = static_cast<s32>(indexes.size());
+    std::copy(indexes.begin(), indexes.end(), list->indexes);
     return PEM_ERROR_SUCCESS;
 }

@@ -26,7 +26,25 @@ int ZCPBR_SetATResProcess(const AT_RES_T* response, AT_PB_LIST_T* list);
 int CDMA_CPBR_SetATResProcess(const AT_RES_T* response, AT_PB_LIST_T* list);
 
 int COPS_TestATResProcess(const AT_RES_T* response, AT_COPS_LIST_T* list);
+// The operators of a +COPS=? answer as real modems send it: groups spread
+// over several lines (with or without the name on each), stray brackets,
+// names holding brackets or commas; the trailing lists of supported modes and
+// formats are not operators and are left out. An operator is a group with a
+// state, two names and a numeric code of 5 or 6 digits; names too long for
+// their field are cut at a character boundary. 0; PEM_ERROR_BK_INVALID_ARG
+// for a NULL argument.
+int COPS_ReadOperatorScan(const char* text, u32 length, AT_COPS_LIST_T* list);
 int CMGD_TestATResProcess(const AT_RES_T* response, AT_CMGD_LIST_T* list);
 int CMGD_TestATResProcessFor(const AT_RES_T* response, AT_CMGD_LIST_T* list, int isIcera);
 
 PEM_END_C
+
+#ifdef __cplusplus
+#include <cstddef>
+#include <string_view>
+#include <vector>
+namespace pem::at {
+// The indexes of a +CMGD=? answer (as CMGD_TestATResProcessFor), at most limit.
+std::vector<s32> messageIndexes(std::string_view answer, bool isIcera, std::size_t limit);
+} // namespace pem::at
+#endif

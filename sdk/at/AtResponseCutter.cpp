@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "at/AtHcmgrRewrite.h"
@@ -41,33 +42,54 @@ void setText(AT_RES_T& response, std::string_view text)
 struct FlagHit {
     std::size_t pos = npos;
     int row = -1;
+    std::size_t length = 0; // of the flag as it stands in the text
 };
 
 // Drops what stands before the first line end, then finds the earliest end
-// flag outside quotes; on equal positions the lower row wins.
-FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const AtTables& tables)
+// flag outside quotes; on equal positions the lower row wins. With a memo the
+// search starts where the last one could not yet decide, and records where
+// the next one must start.
+FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* memo)
 {
     std::string_view text(buffer.data, buffer.length);
     const std::size_t lineEnd = findOutsideQuotes(text, "\r\n");
     if (lineEnd == npos) {
         // Keep the last byte: it may be the CR of a line end split between reads.
         if (buffer.length > 1) erase(buffer, 0, buffer.length - 1);
+        if (memo != nullptr) memo->forget();
         return {};
     }
-    erase(buffer, 0, lineEnd);
+    if (lineEnd > 0) {
+        erase(buffer, 0, lineEnd);
+        if (memo != nullptr) memo->forget();
+    }
     text = std::string_view(buffer.data, buffer.length);
 
-    bool inQuotes = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!inQuotes) {
-            for (u32 r = 0; r < tables.flagCount; ++r) {
-                const std::string_view flag = flagText(tables.flags[r]);
-                if (!flag.empty() && text[i] == flag[0] && text.substr(i, flag.size()) == flag) {
-                    return {i, static_cast<int>(r)};
-                }
+    std::size_t i = memo != nullptr ? std::min(memo->scanFrom, text.size()) : 0;
+    bool inQuotes = memo != nullptr && i > 0 && memo->inQuotes;
+    // A flag starting from here on may still be cut off by the end of the text.
+    const std::size_t undecided = text.size() >= index.longest ? text.size() - index.longest + 1 : 0;
+    bool undecidedQuotes = inQuotes;
+    for (; i < text.size(); ++i) {
+        if (i == undecided) undecidedQuotes = inQuotes;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!inQuotes && index.starts[c]) {
+            std::size_t length = 0;
+            const int r = index.matchAt(text, i, &length);
+            if (r >= 0) {
+                // A longer flag that began before it may still be cut off by
+                // the end of the text, so the next search starts at whichever
+                // comes first.
+                if (memo != nullptr && i <= undecided) memo->scanFrom = i, memo->inQuotes = false;
+                if (memo != nullptr && i > undecided) memo->scanFrom = undecided, memo->inQuotes = undecidedQuotes;
+                return {i, r, length};
             }
         }
-        if (text[i] == '"') inQuotes = !inQuotes;
+        if (c == '"') inQuotes = !inQuotes;
+    }
+    if (memo != nullptr && memo->scanFrom < undecided) {
+        memo->scanFrom = undecided;
+        memo->inQuotes = undecidedQuotes;
     }
     return {};
 }
@@ -78,7 +100,11 @@ FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const AtTables& tables)
 std::size_t parametersEnd(std::string_view params, std::string_view flag)
 {
     const std::size_t headerEnd = findOutsideQuotes(params, "\r\n");
-    const bool withBody = flag.find("CMT:") != npos || flag.find("CDS:") != npos;
+    // A cell broadcast or class-0 message carries its PDU on the next line
+    // when the header holds only the length, else after a comma on the same line.
+    const bool lengthOnly = headerEnd != npos && params.substr(0, headerEnd).find(',') == npos;
+    const bool pduNextLine = (flag.find("CBM:") != npos || flag.find("ZCLAS:") != npos) && lengthOnly;
+    const bool withBody = flag.find("CMT:") != npos || flag.find("CDS:") != npos || pduNextLine;
     if (!withBody || headerEnd == npos) return headerEnd;
     const std::size_t bodyStart = headerEnd + 2;
     if (flag.find('^') != npos) {
@@ -91,14 +117,68 @@ std::size_t parametersEnd(std::string_view params, std::string_view flag)
 
 } // namespace
 
+FlagIndex::FlagIndex(const AtTables& tables)
+{
+    flags.reserve(tables.flagCount);
+    for (u32 r = 0; r < tables.flagCount; ++r) {
+        const std::string_view flag = flagText(tables.flags[r]);
+        flags.push_back(flag);
+        if (flag.empty()) continue;
+        starts[static_cast<unsigned char>(flag[0])] = true;
+        longest = std::max(longest, flag.size());
+        if (flag.size() > 2 && flag.substr(0, 2) == "\r\n") {
+            afterLineEnd[static_cast<unsigned char>(flag[2])].push_back(static_cast<int>(r));
+        } else {
+            others.push_back(static_cast<int>(r));
+        }
+    }
+}
+
+int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length) const
+{
+    // The lowest row whose flag stands here: rows are kept in table order.
+    int best = -1;
+    std::size_t bestLength = 0;
+    const auto consider = [&](const std::vector<int>& rows) {
+        for (const int r : rows) {
+            if (best >= 0 && r > best) return;
+            const std::string_view flag = flags[r];
+            std::size_t matched = 0;
+            if (text.compare(at, flag.size(), flag) == 0) {
+                matched = flag.size();
+            } else if (flag.size() > 2 && flag.substr(flag.size() - 2) == ": " && text.size() - at >= flag.size() &&
+                       text.compare(at, flag.size() - 1, flag.substr(0, flag.size() - 1)) == 0 &&
+                       text[at + flag.size() - 1] != ' ') {
+                // Modems that leave out the blank after the colon ("+CREG:1").
+                matched = flag.size() - 1;
+            }
+            if (matched > 0) {
+                best = r;
+                bestLength = matched;
+                return;
+            }
+        }
+    };
+    if (text.size() - at > 2 && text[at] == '\r' && text[at + 1] == '\n') {
+        consider(afterLineEnd[static_cast<unsigned char>(text[at + 2])]);
+    }
+    consider(others);
+    if (length != nullptr) *length = bestLength;
+    return best;
+}
+
 int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
-                  const AtTables& tables, int* rowOut)
+                  const AtTables& tables, int* rowOut, CutMemo* memo)
 {
     if (rowOut != nullptr) *rowOut = -1;
-    buffer.length = std::min<u32>(buffer.length, AT_RES_BUFFER_SIZE);
+    if (buffer.length > AT_RES_BUFFER_SIZE) {
+        buffer.length = AT_RES_BUFFER_SIZE;
+        if (memo != nullptr) memo->forget();
+    }
     buffer.data[buffer.length] = 0;
 
-    const FlagHit hit = findNextFlag(buffer, tables);
+    const std::optional<FlagIndex> ownIndex = memo == nullptr ? std::optional<FlagIndex>(tables) : std::nullopt;
+    const FlagHit hit = findNextFlag(buffer, memo != nullptr ? memo->index : *ownIndex, memo);
     if (hit.row < 0) return PEM_ERROR_BK_FAIL;
     if (rowOut != nullptr) *rowOut = hit.row;
 
@@ -110,14 +190,18 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
     response.kind = static_cast<u8>(row.kind);
 
     if (row.hasParameters != 0) {
-        const std::size_t start = hit.pos + flag.size();
+        const std::size_t start = hit.pos + hit.length;
         const std::string_view params = text.substr(start);
         const std::size_t end = parametersEnd(params, flag);
-        if (end == npos) return PEM_ERROR_BK_FAIL;
+        if (end == npos) return PEM_ERROR_BK_FAIL; // the memo resumes at this flag
+        if (memo != nullptr) memo->forget();
         setText(response, params.substr(0, end));
-        erase(buffer, hit.pos, flag.size() + end + 2);
+        erase(buffer, hit.pos, hit.length + end + 2);
         return PEM_ERROR_SUCCESS;
     }
+
+    // Everything below consumes text from the flag or before it.
+    if (memo != nullptr) memo->forget();
 
     auto answerWaiting = [&]() {
         if (!waiting) return PEM_ERROR_BK_PARSE_FAIL;
@@ -128,23 +212,28 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
 
     if (row.kind == AT_KIND_UNSOLICITED) {
         // A notice complete in its flag (+ZEND): its own id, waiting or not.
-        erase(buffer, hit.pos, flag.size());
+        erase(buffer, hit.pos, hit.length);
         return PEM_ERROR_SUCCESS;
     }
 
     if (row.kind != AT_KIND_OK || hit.pos == 0) {
         // ERROR, the prompt, "not support", or an OK without body: the flag
         // alone; text before it stays for the next cut.
-        erase(buffer, hit.pos, flag.size());
+        erase(buffer, hit.pos, hit.length);
         return answerWaiting();
     }
 
-    const std::string body(text.substr(0, hit.pos));
-    erase(buffer, 0, hit.pos + flag.size());
-    if (!waiting) return PEM_ERROR_BK_PARSE_FAIL;
-
-    std::string gathered;
+    if (!waiting) {
+        erase(buffer, 0, hit.pos + hit.length);
+        return PEM_ERROR_BK_PARSE_FAIL;
+    }
+    // The body is read where it stands and consumed once copied out.
+    const std::string_view body = text.substr(0, hit.pos);
+    std::string ownGathered;
+    std::string& gathered = memo != nullptr ? memo->gathered : ownGathered;
     setText(response, gatherOkBody(body, snapshot, tables, gathered) ? std::string_view(gathered) : body);
+    gathered.clear();
+    erase(buffer, 0, hit.pos + hit.length);
     return answerWaiting();
 }
 
@@ -175,7 +264,7 @@ bool appendChunk(AT_RES_BUFFER_T& buffer, const char* data, std::size_t length)
 }
 
 AtResponseCutter::AtResponseCutter(AtTables tables)
-    : tables_(tables), buffer_(std::make_unique<AT_RES_BUFFER_T>()), scratch_(std::make_unique<AT_RES_T>())
+    : tables_(tables), memo_(tables), buffer_(std::make_unique<AT_RES_BUFFER_T>()), scratch_(std::make_unique<AT_RES_T>())
 {
     clear();
 }
@@ -184,6 +273,38 @@ void AtResponseCutter::clear()
 {
     buffer_->length = 0;
     buffer_->data[0] = 0;
+    memo_.forget();
+}
+
+void AtResponseCutter::dropUnclaimedLines(bool beforeCommand)
+{
+    if (findNextFlag(*buffer_, memo_.index, &memo_).row >= 0) return; // a notice still arriving
+    // No whole flag stands in the text: one may still be arriving at its end,
+    // beginning with a line end. Between commands the lines before it, or
+    // before the last line end, are no one's; before a command is written,
+    // nothing but a flag under way is kept (a bare line end is not one yet).
+    const std::string_view text = pending();
+    const std::size_t shortest = beforeCommand ? 3 : 1;
+    const auto mayBecomeAFlag = [&](std::size_t at) {
+        const std::string_view rest = text.substr(at);
+        if (rest.size() < shortest) return false;
+        for (const std::string_view flag : memo_.index.flags) {
+            if (flag.size() > rest.size() && flag.substr(0, rest.size()) == rest) return true;
+        }
+        return false;
+    };
+    std::size_t keep = beforeCommand ? text.size() : 0;
+    for (std::size_t at = findOutsideQuotes(text, "\r\n"); at != npos; at = findOutsideQuotes(text, "\r\n", at + 2)) {
+        if (!beforeCommand) keep = at;
+        if (text.size() - at < memo_.index.longest && mayBecomeAFlag(at)) {
+            keep = at;
+            break;
+        }
+    }
+    if (keep > 0) {
+        erase(*buffer_, 0, keep);
+        memo_.forget();
+    }
 }
 
 std::string_view AtResponseCutter::pending() const
@@ -193,7 +314,11 @@ std::string_view AtResponseCutter::pending() const
 
 bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink)
 {
-    if (!appendChunk(*buffer_, data, length)) return false;
+    const bool noneWaited = waiting.id == 0;
+    if (!appendChunk(*buffer_, data, length)) {
+        memo_.forget();
+        return false;
+    }
 
     for (;;) {
         AT_RES_T& res = *scratch_;
@@ -201,12 +326,18 @@ bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& wait
         res.text[0] = 0;
         // The whole pending text, so an answer that came in several reads is
         // rewritten once its trailer is there.
-        if (waiting.id == kCmdHcmgr) _DisposeSpecialHcmgr(buffer_->length, buffer_.get());
+        if (waiting.id == kCmdHcmgr) {
+            _DisposeSpecialHcmgr(buffer_->length, buffer_.get());
+            memo_.forget(); // the rewrite may move text anywhere
+        }
 
         int row = -1;
-        const int rc = cutNextResult(*buffer_, res, waiting, tables_, &row);
+        const int rc = cutNextResult(*buffer_, res, waiting, tables_, &row, &memo_);
         if (rc == PEM_ERROR_BK_PARSE_FAIL) continue;
-        if (rc != PEM_ERROR_SUCCESS) return true;
+        if (rc != PEM_ERROR_SUCCESS) {
+            if (row < 0 && noneWaited) dropUnclaimedLines(false);
+            return true;
+        }
 
         // While the read form of +CREG waits, its "+CREG: " line looks like the
         // registration notice. It is kept as the answer's text, and the read

@@ -30,18 +30,51 @@ int Bk_Parse_At_Res(AT_RES_BUFFER_T* buffer, AT_RES_T* response, const AT_CMD_T*
 PEM_END_C
 
 #ifdef __cplusplus
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pem::at {
 
+// The end flags of a table as the search needs them: their lengths, the
+// bytes they can start with and, for the flags that start with a line end,
+// the rows by the byte after it; worked out once.
+struct FlagIndex {
+    explicit FlagIndex(const AtTables& tables);
+    // The lowest row whose whole flag stands at text[at], -1 for none; a flag
+    // ending in ": " also stands there without its blank ("+CREG:1", as some
+    // modems send it). *length: the flag's length as it stands.
+    int matchAt(std::string_view text, std::size_t at, std::size_t* length = nullptr) const;
+
+    std::vector<std::string_view> flags; // by row; empty for an empty flag
+    std::array<bool, 256> starts{};
+    std::size_t longest = 0;
+    std::array<std::vector<int>, 256> afterLineEnd; // "\r\n" + byte: rows in order
+    std::vector<int> others;                        // the rest, in order
+};
+
+// What a cutter remembers of one stream between two cuts, so text that was
+// searched once is not searched again when more of it arrives: the search
+// resumes where a flag could still begin, with the quote state it had there.
+struct CutMemo {
+    explicit CutMemo(const AtTables& tables) : index(tables) {}
+    void forget() { scanFrom = 0, inQuotes = false; }
+    FlagIndex index;
+    std::size_t scanFrom = 0;
+    bool inQuotes = false;
+    std::string gathered; // room for a gathered answer, kept between cuts
+};
+
 // Bk_Parse_At_Res with explicit tables; *row receives the end-flag row that
-// was found (-1 when none).
+// was found (-1 when none). With a memo the buffer must have changed only by
+// appends since the memo's last cut (forget() it otherwise); the result is
+// the same as without one.
 int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
-                  const AtTables& tables, int* row = nullptr);
+                  const AtTables& tables, int* row = nullptr, CutMemo* memo = nullptr);
 
 // Appends a received chunk: false (and the buffer emptied, the chunk dropped)
 // when the text would exceed AT_RES_BUFFER_SIZE; false for an empty chunk.
@@ -74,15 +107,26 @@ public:
     // none); after a final result or a prompt its id is cleared, so later
     // results of the same chunk count as unrequested. While the read form of
     // +CREG waits, its first "+CREG: " line becomes the text of its final OK.
+    // Fed while nothing waits, complete lines that hold no known flag (a
+    // notice this modem has and the table does not) are dropped, so they
+    // never become part of the next command's answer.
     // false when the chunk was refused (empty, or the buffer overflowed and was
     // emptied).
     bool feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink);
+
+    // Drops the complete lines pending that no flag claims (an unknown
+    // notice); `beforeCommand`: everything pending but a flag under way (what
+    // an ERROR left of its answer too), called before the next command is
+    // written, since none of it can be that command's answer.
+    void dropUnclaimedLines(bool beforeCommand);
 
     std::string_view pending() const;
     void clear();
 
 private:
+
     AtTables tables_;
+    CutMemo memo_;
     std::unique_ptr<AT_RES_BUFFER_T> buffer_;
     std::unique_ptr<AT_RES_T> scratch_;
     std::optional<std::string> cregLine_;

@@ -64,7 +64,11 @@ constexpr std::array<u8, 256> latinInverse(const Alphabet& decode, std::initiali
     return latin;
 }
 
-constexpr Alphabet kDefaultAlphabet = withChanges(standardAlphabet(), {{0x08, 0x00D2}, {0x1B, 0x0020}});
+constexpr Alphabet kDefaultAlphabet = withChanges(standardAlphabet(), {{0x1B, 0x0020}});
+
+// 0x08 is o with grave; the capital, which has no code of its own, is written
+// with it too.
+constexpr CodePair kCapitalOGrave{0x00D2, 0x08};
 
 constexpr Alphabet kDefaultExtension = escapeTable(
     {{0x0A, 0x000C}, {0x14, '^'}, {0x28, '{'}, {0x29, '}'}, {0x2F, '\\'}, {0x3C, '['}, {0x3D, '~'},
@@ -126,10 +130,10 @@ constexpr CodePair kPortugueseHighExtPairs[] = {
 static_assert(std::size(kSpanishExtPairs) == 19 && std::size(kPortugueseExtPairs) == 30);
 
 constexpr CODEC_TABLE_T g_DefaultTable{
-    kDefaultAlphabet, latinInverse(kDefaultAlphabet, {}), kDefaultExtension, kGreekCapitals, kDefaultExtPairs, {}};
+    kDefaultAlphabet, latinInverse(kDefaultAlphabet, {kCapitalOGrave}), kDefaultExtension, kGreekCapitals, kDefaultExtPairs, {}};
 
 constexpr CODEC_TABLE_T g_SpanishTable{
-    kSpanishAlphabet, latinInverse(kSpanishAlphabet, {}), kSpanishExtension, kGreekCapitals, kSpanishExtPairs, {}};
+    kSpanishAlphabet, latinInverse(kSpanishAlphabet, {kCapitalOGrave}), kSpanishExtension, kGreekCapitals, kSpanishExtPairs, {}};
 
 constexpr CODEC_TABLE_T g_PortugueseTable{kPortugueseAlphabet,
                                                 latinInverse(kPortugueseAlphabet, {{0x00B0, 0x24}}),
@@ -148,8 +152,8 @@ constexpr Alphabet kAlphaIdExtension = escapeTable(
      {0x3E, ']'}, {0x40, '|'}, {0x65, 0x20AC}},
     0);
 
-static_assert(kDefaultAlphabet[0x08] == 0x00D2 && kSpanishAlphabet[0x08] == 0x00F2);
-static_assert(g_DefaultTable.latinToGsm[0xD2] == 0x08 && g_DefaultTable.latinToGsm[0xF2] == CODE_LATIN_ABSENT);
+static_assert(kDefaultAlphabet[0x08] == 0x00F2 && kSpanishAlphabet[0x08] == 0x00F2);
+static_assert(g_DefaultTable.latinToGsm[0xD2] == 0x08 && g_DefaultTable.latinToGsm[0xF2] == 0x08);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "codec/SeptetPacking.h"
 
+#include <algorithm>
+
 std::vector<u8> CODE_Encode7bit(std::span<const u8> septets) {
     std::vector<u8> octets;
     octets.reserve(septets.size());
@@ -30,6 +32,40 @@ std::vector<u8> CODE_Decode7bit(std::span<const u8> octets) {
             septets.push_back(carry & 0x7F);
             carry = 0;
         }
+    }
+    return septets;
+}
+
+size_t CODE_HeaderSeptets(size_t headerOctets) { return (8 * headerOctets + 6) / 7; }
+
+std::vector<u8> CODE_PackUserData(std::span<const u8> header, std::span<const u8> septets) {
+    const size_t bits = 7 * (CODE_HeaderSeptets(header.size()) + septets.size());
+    std::vector<u8> octets((bits + 7) / 8, 0);
+    std::copy(header.begin(), header.end(), octets.begin());
+    size_t bit = 7 * CODE_HeaderSeptets(header.size());
+    for (const u8 s : septets) {
+        const unsigned value = s & 0x7Fu;
+        const size_t at = bit / 8;
+        const unsigned shift = bit % 8;
+        octets[at] = static_cast<u8>(octets[at] | (value << shift));
+        if (shift > 1) octets[at + 1] = static_cast<u8>(octets[at + 1] | (value >> (8 - shift)));
+        bit += 7;
+    }
+    return octets;
+}
+
+std::vector<u8> CODE_UnpackSeptets(std::span<const u8> octets, size_t first, size_t count) {
+    const size_t available = octets.size() * 8 / 7;
+    const size_t end = first >= available ? first : std::min(available, first + count);
+    std::vector<u8> septets;
+    septets.reserve(end - first);
+    for (size_t n = first; n < end; ++n) {
+        const size_t bit = 7 * n;
+        const size_t at = bit / 8;
+        const unsigned shift = bit % 8;
+        unsigned value = octets[at] >> shift;
+        if (shift > 1) value |= static_cast<unsigned>(octets[at + 1]) << (8 - shift);
+        septets.push_back(static_cast<u8>(value & 0x7F));
     }
     return septets;
 }

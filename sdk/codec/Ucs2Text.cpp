@@ -33,3 +33,19 @@ std::string CODE_UCS2toASC(std::wstring_view text) {
     CODE_Stringto2Bytes(text, hex);
     return hex;
 }
+
+std::wstring CODE_JoinSurrogates(std::wstring_view units) {
+    std::wstring text;
+    text.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const u32 high = static_cast<u32>(units[i]);
+        const u32 low = i + 1 < units.size() ? static_cast<u32>(units[i + 1]) : 0;
+        if (high >= 0xD800 && high <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+            text.push_back(static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00)));
+            ++i;
+        } else {
+            text.push_back(static_cast<wchar_t>(high));
+        }
+    }
+    return text;
+}

@@ -20,3 +20,7 @@ void CODE_Stringto2Bytes(std::wstring_view text, std::string& out);
 
 // The text as UCS-2 hex, four upper-case digits a character.
 std::string CODE_UCS2toASC(std::wstring_view text);
+
+// Joins each UTF-16 surrogate pair of decoded UCS-2 text into one character
+// (senders write characters above U+FFFF so); a lone surrogate stays.
+std::wstring CODE_JoinSurrogates(std::wstring_view units);

@@ -1,10 +1,12 @@
 #include "ports/CommWorker.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <system_error>
 #include <unistd.h>
@@ -27,9 +29,16 @@ struct CommWorker::Link {
     ReaderTiming timing;
     UniqueFd fd;
     UniqueFd wake; // eventfd, readable once closing starts
+    UniqueFd epoll; // the reader's wait: the port (one-shot) and the wake descriptor
     std::atomic<bool> closing{false};
     std::atomic<bool> gone{false};
     std::mutex writeMutex;
+    // Held by the reader while it reads and hands a chunk on, and by a lease
+    // for its whole life: whoever holds it owns the port's input.
+    std::mutex ioMutex;
+    std::atomic<bool> leased{false};    // written under ioMutex
+    TrafficMasker masker;               // guarded by ioMutex
+    std::unique_ptr<char[]> leaseBuffer; // guarded by ioMutex
     std::mutex dispatchMutex; // held while a sink runs
     SinkStack<DataSink> data;
     SinkStack<GoneSink> goneSink;
@@ -70,6 +79,41 @@ void reportGone(CommWorker::Link& link) {
     }
 }
 
+constexpr std::uint64_t kPortEvent = 0, kWakeEvent = 1;
+
+// Arms (or, with events 0, disarms) the reader's one-shot wait on the port.
+void armPort(const CommWorker::Link& link, bool armed) {
+    epoll_event ev{};
+    ev.events = (armed ? EPOLLIN : 0u) | EPOLLONESHOT;
+    ev.data.u64 = kPortEvent;
+    ::epoll_ctl(link.epoll.get(), EPOLL_CTL_MOD, link.fd.get(), &ev);
+}
+
+// The traffic text is built only when the log would write it.
+void logChunk(CommWorker::Link& link, const char* bytes, std::size_t length) {
+    if (trafficLogOn()) {
+        logTraffic(link.masker.next({bytes, length}));
+    }
+}
+
+// Writes every byte under the port's write lock and logs them.
+int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length) {
+    if (!bytes && length > 0) {
+        return PEM_ERROR_INVALID_PARAMETER;
+    }
+    std::lock_guard lock(link.writeMutex);
+    if (link.closing.load() || !link.fd.valid()) {
+        return PEM_ERROR_PORT_NOT_OPEN;
+    }
+    if (link.gone.load() || !writeAll(link.fd.get(), bytes, length, link.wake.get())) {
+        return PEM_ERROR_WRITE_DATA_FAILED;
+    }
+    if (trafficLogOn()) {
+        logTraffic(trafficText({bytes, length}));
+    }
+    return PEM_ERROR_SUCCESS;
+}
+
 enum class ReadResult { Data, Again, Broken };
 
 ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
@@ -90,36 +134,57 @@ ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
 void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
     tlReaderLink = link.get();
     const int fd = link->fd.get();
-    const int wake = link->wake.get();
     const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReadBufferSize + 1]);
     if (!buffer) {
         return;
     }
-    TrafficMasker masker;
     int broken = 0;
+    // -1 while listening; the park time once an exchange was seen to own the port.
+    int timeout = -1;
 
     while (!link->closing.load()) {
-        pollfd p[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0) {
+        epoll_event events[2];
+        const int n = ::epoll_wait(link->epoll.get(), events, 2, timeout);
+        if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
             reportGone(*link);
             return;
         }
-        if (p[1].revents != 0) {
+        short revents = 0;
+        bool portReady = false;
+        for (int i = 0; i < n; ++i) {
+            if (events[i].data.u64 == kWakeEvent) {
+                return;
+            }
+            portReady = true;
+            revents = static_cast<short>(events[i].events);
+        }
+        if (portReady && link->leased.load()) {
+            // The exchange reads what came. Its one-shot spent, the reader
+            // stays off the port for a while, so the exchanges that follow
+            // (a refresh pass, a message list) hand the port over at no cost.
+            timeout = static_cast<int>(link->timing.parkAfterExchange.count());
+            continue;
+        }
+        // Waits for an exchange under way to end.
+        std::unique_lock io(link->ioMutex);
+        if (link->closing.load()) {
             return;
         }
-        if (p[0].revents & POLLNVAL) {
-            reportGone(*link);
-            return;
+        if (!portReady || link->leased.load()) {
+            // Parked long enough (or an exchange just began): listen again.
+            timeout = -1;
+            armPort(*link, true);
+            continue;
         }
         ssize_t count = 0;
-        switch (readOnce(fd, p[0].revents, buffer.get(), count)) {
+        switch (readOnce(fd, revents, buffer.get(), count)) {
         case ReadResult::Data:
             broken = 0;
             buffer[count] = '\0';
-            logTraffic(masker.next({buffer.get(), static_cast<std::size_t>(count)}));
+            logChunk(*link, buffer.get(), static_cast<std::size_t>(count));
             deliverData(*link, buffer.get(), static_cast<std::size_t>(count));
             break;
         case ReadResult::Again:
@@ -127,6 +192,7 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
         case ReadResult::Broken:
             // A broken line keeps reporting itself at once; pause instead of
             // spinning, and give up after a few tries.
+            io.unlock();
             if (++broken >= link->timing.brokenLimit) {
                 reportGone(*link);
                 return;
@@ -134,8 +200,11 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
             if (pauseUnlessWoken(*link, link->timing.brokenBackoff)) {
                 return;
             }
+            io.lock();
             break;
         }
+        timeout = -1;
+        armPort(*link, true);
     }
 }
 
@@ -156,11 +225,26 @@ std::shared_ptr<CommWorker> CommWorker::open(const std::string& logicalPath, Rea
     if (!wake.valid()) {
         return nullptr;
     }
+    UniqueFd epoll(::epoll_create1(EPOLL_CLOEXEC));
+    if (!epoll.valid()) {
+        return nullptr;
+    }
+    epoll_event portEvent{};
+    portEvent.events = EPOLLIN | EPOLLONESHOT;
+    portEvent.data.u64 = kPortEvent;
+    epoll_event wakeEvent{};
+    wakeEvent.events = EPOLLIN;
+    wakeEvent.data.u64 = kWakeEvent;
+    if (::epoll_ctl(epoll.get(), EPOLL_CTL_ADD, fd.get(), &portEvent) != 0 ||
+        ::epoll_ctl(epoll.get(), EPOLL_CTL_ADD, wake.get(), &wakeEvent) != 0) {
+        return nullptr;
+    }
     auto link = std::make_shared<Link>();
     link->path = logicalPath;
     link->timing = timing;
     link->fd = std::move(fd);
     link->wake = std::move(wake);
+    link->epoll = std::move(epoll);
 
     std::shared_ptr<CommWorker> worker(new CommWorker(link));
     try {
@@ -191,21 +275,88 @@ void CommWorker::close() {
     link.fd.reset();
 }
 
-int CommWorker::write(const char* bytes, std::size_t length) {
-    if (!bytes && length > 0) {
-        return PEM_ERROR_INVALID_PARAMETER;
+int CommWorker::write(const char* bytes, std::size_t length) { return writeLink(*link_, bytes, length); }
+
+std::optional<CommWorker::Lease> CommWorker::lease() {
+    std::unique_lock io(link_->ioMutex);
+    if (!isOpen()) {
+        return std::nullopt;
     }
-    Link& link = *link_;
-    std::lock_guard lock(link.writeMutex);
-    if (link.closing.load() || !link.fd.valid()) {
-        return PEM_ERROR_PORT_NOT_OPEN;
+    if (!link_->leaseBuffer) {
+        link_->leaseBuffer.reset(new (std::nothrow) char[kReadBufferSize + 1]);
+        if (!link_->leaseBuffer) {
+            return std::nullopt;
+        }
     }
-    if (link.gone.load() || !writeAll(link.fd.get(), bytes, length, link.wake.get())) {
-        return PEM_ERROR_WRITE_DATA_FAILED;
-    }
-    logTraffic(trafficText({bytes, length}));
-    return PEM_ERROR_SUCCESS;
+    link_->leased.store(true);
+    return Lease(link_, std::move(io));
 }
+
+CommWorker::Lease::Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io)
+    : link_(std::move(link)), io_(std::move(io)) {}
+
+CommWorker::Lease::~Lease() {
+    if (!io_.owns_lock()) {
+        return; // moved from
+    }
+    link_->leased.store(false);
+}
+
+CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline, int wakeFd,
+                                                std::string_view& chunk) {
+    Link& link = *link_;
+    const int fd = link.fd.get();
+    for (;;) {
+        if (link.closing.load() || link.gone.load()) {
+            return Wait::Broken;
+        }
+        // A deadline that has passed still looks once at what is there.
+        const bool bounded = deadline != std::chrono::steady_clock::time_point::max();
+        int timeout = -1;
+        if (bounded) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
+        }
+        pollfd p[3] = {{fd, POLLIN, 0}, {link.wake.get(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int n = ::poll(p, wakeFd >= 0 ? 3 : 2, timeout);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Wait::Broken;
+        }
+        if (n == 0) {
+            if (bounded && std::chrono::steady_clock::now() >= deadline) {
+                return Wait::TimedOut;
+            }
+            continue;
+        }
+        if (p[1].revents != 0 || (p[0].revents & POLLNVAL)) {
+            return Wait::Broken;
+        }
+        if (wakeFd >= 0 && p[2].revents != 0) {
+            return Wait::Woken;
+        }
+        if (p[0].revents == 0) {
+            continue;
+        }
+        ssize_t count = 0;
+        switch (readOnce(fd, p[0].revents, link.leaseBuffer.get(), count)) {
+        case ReadResult::Data:
+            link.leaseBuffer[count] = '\0';
+            logChunk(link, link.leaseBuffer.get(), static_cast<std::size_t>(count));
+            chunk = std::string_view(link.leaseBuffer.get(), static_cast<std::size_t>(count));
+            return Wait::Data;
+        case ReadResult::Again:
+            continue;
+        case ReadResult::Broken:
+            // The reader confirms and reports it once the lease ends.
+            return Wait::Broken;
+        }
+    }
+}
+
+int CommWorker::Lease::write(const char* bytes, std::size_t length) { return writeLink(*link_, bytes, length); }
 
 bool CommWorker::isOpen() const { return !link_->closing.load() && !link_->gone.load(); }
 

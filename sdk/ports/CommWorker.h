@@ -7,11 +7,22 @@
 //
 // Sinks run on the reader thread. A sink may close the port or drop the last
 // reference to it; the reader then ends without touching it again.
+//
+// A caller may take the port from the reader for one exchange (lease()): it
+// then writes and reads on its own thread, so an answer reaches it without a
+// hand-off between threads. The hand-over costs no system call: the reader
+// waits in epoll on a one-shot registration of the port; when it finds an
+// exchange owning the port it leaves its spent registration and parks a
+// short while, then waits for the exchange under way to end and listens
+// again. Exchanges in a row therefore wake it about once.
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace pem::ports {
@@ -24,10 +35,15 @@ struct ReaderTiming {
     std::chrono::milliseconds brokenBackoff{100};
     // Broken reads in a row after which the port counts as gone.
     int brokenLimit = 3;
+    // How long the reader stays off the port after it found an exchange
+    // owning it (notices between back-to-back exchanges wait at most this).
+    std::chrono::milliseconds parkAfterExchange{20};
 };
 
 class CommWorker {
 public:
+    class Lease;
+
     // bytes[length] is a zero byte, as the AT parser expects.
     using DataSink = std::function<void(const char* bytes, std::size_t length)>;
     using GoneSink = std::function<void()>;
@@ -51,6 +67,11 @@ public:
     // PEM_ERROR_INVALID_PARAMETER for a NULL buffer with a length.
     int write(const char* bytes, std::size_t length);
 
+    // Takes the port from the reader until the lease ends. A chunk the reader
+    // had already taken has gone to the data sink when this returns. nullopt
+    // after close or once the port is gone.
+    std::optional<Lease> lease();
+
     // Open and not gone.
     bool isOpen() const;
     const std::string& path() const;
@@ -73,6 +94,34 @@ private:
     std::thread reader_;
     friend class PortRegistry;
     int users_ = 0; // guarded by the registry
+};
+
+// The port taken from the reader: the holder writes and reads itself. The
+// holder must not close the port while it holds the lease.
+class CommWorker::Lease {
+public:
+    enum class Wait {
+        Data,     // chunk holds what was read (followed by a zero byte)
+        Woken,    // the wake descriptor turned readable
+        TimedOut, // the deadline passed
+        Broken,   // the port is closing, or the line broke (end of file, I/O error)
+    };
+
+    Lease(Lease&&) noexcept = default;
+    Lease& operator=(Lease&&) = delete;
+    ~Lease(); // the reader listens again
+
+    // Waits for data until the deadline, or until wakeFd (when not -1) turns
+    // readable; the caller drains wakeFd. Reads once.
+    Wait read(std::chrono::steady_clock::time_point deadline, int wakeFd, std::string_view& chunk);
+    // As CommWorker::write.
+    int write(const char* bytes, std::size_t length);
+
+private:
+    friend class CommWorker;
+    Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io);
+    std::shared_ptr<Link> link_;
+    std::unique_lock<std::mutex> io_;
 };
 
 } // namespace pem::ports

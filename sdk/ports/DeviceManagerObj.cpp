@@ -158,3 +158,7 @@ void freeDeviceManagerObj(DeviceManagerObj* obj) {
     delete static_cast<DeviceWorker*>(obj->worker);
     delete obj;
 }
+
+std::shared_ptr<pem::ports::CommWorker> pem::ports::portOf(DeviceManagerObj* obj) {
+    return obj != nullptr ? currentPort(obj) : nullptr;
+}

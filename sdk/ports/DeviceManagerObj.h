@@ -49,3 +49,14 @@ DeviceManagerObj* newDeviceManagerObj(void);
 void freeDeviceManagerObj(DeviceManagerObj* obj);
 
 PEM_END_C
+
+#ifdef __cplusplus
+#include <memory>
+
+namespace pem::ports {
+class CommWorker;
+// The port an open object drives (nullptr when it is closed), for the
+// transport to take it for an exchange (CommWorker::lease).
+std::shared_ptr<CommWorker> portOf(DeviceManagerObj* obj);
+} // namespace pem::ports
+#endif

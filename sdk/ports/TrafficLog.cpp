@@ -5,6 +5,10 @@
 
 namespace pem::ports {
 
+bool trafficLogOn() {
+    return pem::log::processLog().enabled(KVLOG_LEVEL_AT);
+}
+
 void logTraffic(const std::string& text) {
     if (!text.empty()) {
         KV_log(KVLOG_FILE_DATACARD, KVLOG_LEVEL_AT, text.c_str());

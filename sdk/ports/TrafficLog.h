@@ -5,6 +5,9 @@
 
 namespace pem::ports {
 
+// Whether traffic lines are written at all (the log's level allows them), so
+// callers build their text only when it is.
+bool trafficLogOn();
 // One chunk of traffic, already made printable and masked (TrafficText.h).
 void logTraffic(const std::string& text);
 // "<event>: <logical path>".

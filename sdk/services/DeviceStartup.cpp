@@ -1,9 +1,11 @@
 // Starting the modem: radio on, then the SIM's state.
+#include <cstdio>
 #include <thread>
 
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
 #include "pem/PemDevice.h"
+#include "at/exec/Standard_Setting_AtWrapper.h"
 #include "pem/PemErrors.h"
 #include "services/Device_Management_Service.h"
 #include "services/General_Api.h"
@@ -12,6 +14,7 @@
 namespace {
 
 constexpr int kBusyAnswers = 20;
+constexpr const char* kPlainTextCharset = "IRA";
 
 // The start-up result for a SIM state other than busy.
 int startResult(s32 pinState)
@@ -34,6 +37,13 @@ int KVS_StartDevice(void)
     pem::log::Trace trace("KVS_StartDevice");
     if (!KVS_IsDeviceOpened()) return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
     if (const int power = KVS_SetPower(1); power != PEM_ERROR_SUCCESS) return power;
+    // Texts such as operator names come in the modem's character set; a
+    // modem another program left in UCS-2 would send them as hexadecimal.
+    // The SDK reads plain text, so it says so (a modem without +CSCS keeps
+    // its own, which is plain text too).
+    AT_CHARSET_PARA_T plainText{};
+    std::snprintf(plainText.name, sizeof plainText.name, "%s", kPlainTextCharset);
+    CSCS_Set(plainText);
 
     for (int busy = 1;; ++busy) {
         s32 state = KV_PIN_STATE_UNKNOWN;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,9 +35,13 @@ int testSingleInstance()
     if (g_lockFile.valid()) return 0;
 
     const std::string path = pem::sysPath(kInstancePidFile);
-    pem::ports::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    // Readable by its owner only; never through a planted link.
+    pem::ports::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd.valid()) return 1;
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return 1; // held elsewhere, or no lock at all
+    // A file an older version left readable by others is closed to them.
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd.get(), 0600);
     // The lock is ours even when the id cannot be written: it is what counts.
     writePid(fd.get());
     g_lockFile = std::move(fd);

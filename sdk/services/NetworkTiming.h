@@ -1,6 +1,6 @@
 #pragma once
-// The pace of the network refresh thread: it wakes every tick and runs a
-// refresh pass on every ticksPerPass-th tick (10 s by default). Replaceable so
+// The pace of the network refresh thread: a refresh pass every ticksPerPass
+// ticks (10 s by default); the thread sleeps the whole interval at once. Replaceable so
 // tests run in milliseconds.
 #include <chrono>
 

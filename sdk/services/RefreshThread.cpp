@@ -1,6 +1,5 @@
 #include "services/RefreshThread.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -15,19 +14,21 @@ namespace pem::services::network {
 
 namespace {
 
-// Ticks since the library was loaded.
-std::atomic<u32> times{0};
-
+// Sleeps a whole pass interval (or until the stop), then runs a pass unless an
+// operator scan runs. The first pass comes one interval after the start: the
+// initialisation has just made its own.
 void _RefreshNetWorkInfoThread(std::stop_token stop)
 {
     std::mutex mutex;
     std::condition_variable_any wake;
-    while (!stop.stop_requested()) {
+    for (;;) {
         const NetworkTiming timing = networkTiming();
-        if (times % timing.ticksPerPass == 0 && g_IsSearching == 0) _GetNetworkInfo(stop);
-        ++times;
-        std::unique_lock lock(mutex);
-        wake.wait_for(lock, stop, timing.tick, [] { return false; });
+        {
+            std::unique_lock lock(mutex);
+            wake.wait_for(lock, stop, timing.tick * timing.ticksPerPass, [] { return false; });
+        }
+        if (stop.stop_requested()) return;
+        if (g_IsSearching == 0) _GetNetworkInfo(stop);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// The network refresh thread: wakes every tick and runs a refresh pass on
-// every ticksPerPass-th tick of a process-wide counter that is never reset
-// (a restarted thread makes its first pass at the next multiple), skipping
-// the ticks that fall while an operator scan runs. It stops cooperatively:
-// between two steps of a pass or while it waits, never inside an AT
-// transaction.
+// The network refresh thread: sleeps until its next pass is due (ticksPerPass
+// ticks after the last one ended, the first one after its start, since the
+// initialisation makes its own pass) and runs it, skipping a pass that falls
+// while an operator scan runs. It does not wake in between. It stops
+// cooperatively: between two steps of a pass or while it waits, never inside
+// an AT transaction.
 namespace pem::services::network {
 
 // 1 when the thread runs (started now or already running), 0 when it could

@@ -12,6 +12,8 @@ struct ServiceTiming {
     std::chrono::milliseconds simBusyPause{1000};
     // Period of the device check thread.
     std::chrono::milliseconds deviceCheckInterval{1000};
+    // Pause before the SMS service asks the message store again at initialisation.
+    std::chrono::milliseconds smsStoreRetryPause{1000};
 };
 
 ServiceTiming serviceTiming();

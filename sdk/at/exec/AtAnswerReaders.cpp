@@ -14,10 +14,43 @@ void readCrsmAnswer(std::string_view data, _AT_CRSM_RES_T& result, u32 responseS
     fields.readInt(result.sw1) && fields.readInt(result.sw2) && fields.readText(result.response, responseSize);
 }
 
+namespace {
+
+// The answer without a "<prefix>" the modem kept on its line (a name without
+// the blank after its colon stays in the text).
+std::string_view withoutPrefix(std::string_view data, std::string_view prefix)
+{
+    const std::size_t at = data.find(prefix);
+    return at == std::string_view::npos ? data : data.substr(at + prefix.size());
+}
+
+std::string_view trimmed(std::string_view t)
+{
+    const std::size_t b = t.find_first_not_of(" \t\r\n");
+    return b == std::string_view::npos ? std::string_view{} : t.substr(b, t.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+} // namespace
+
+std::string_view imeiOfAnswer(std::string_view data)
+{
+    data = trimmed(withoutPrefix(withoutPrefix(data, "+CGSN:"), "+GSN:"));
+    if (!data.empty() && data.front() == '"') {
+        data.remove_prefix(1);
+        return trimmed(data.substr(0, data.find('"')));
+    }
+    return trimmed(data.substr(0, data.find(',')));
+}
+
 void readCregAnswer(std::string_view data, _KV_RES_CREG_T& creg)
 {
-    NormalisedFields fields(data);
+    NormalisedFields fields(withoutPrefix(data, "+CREG:"));
     fields.readInt(creg.n) && fields.readInt(creg.stat) && fields.readText(creg.lac) && fields.readText(creg.ci);
+}
+
+void readCgregAnswer(std::string_view data, s32 values[2])
+{
+    readTwoNumbers(withoutPrefix(data, "+CGREG:"), values);
 }
 
 void readTwoNumbers(std::string_view data, s32 values[2])

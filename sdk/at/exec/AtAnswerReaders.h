@@ -14,10 +14,19 @@ namespace pem::at::exec {
 // bytes with its terminator).
 void readCrsmAnswer(std::string_view data, _AT_CRSM_RES_T& result, u32 responseSize);
 
-// "2,1,\"1A2B\",\"0C3D\"[,<AcT>]": n, stat, lac, ci.
+// "<IMEI>" as modems answer AT+CGSN / AT+GSN, also in quotes, with further
+// comma-separated fields after it, or with its "+CGSN:" kept on the line:
+// the IMEI alone.
+std::string_view imeiOfAnswer(std::string_view data);
+
+// "2,1,\"1A2B\",\"0C3D\"[,<AcT>]": n, stat, lac, ci; also with a "+CREG:"
+// kept on the line (no blank after the colon), zero-padded numbers and the
+// location unquoted.
 void readCregAnswer(std::string_view data, _KV_RES_CREG_T& creg);
 // "<n>,<stat>...".
 void readTwoNumbers(std::string_view data, s32 values[2]);
+// "<n>,<stat>..." of AT+CGREG?, tolerant as readCregAnswer.
+void readCgregAnswer(std::string_view data, s32 values[2]);
 // "<rssi>,<ber>": the RSSI only.
 void readCsqAnswer(std::string_view data, s32& rssi);
 // "<mode>[,<format>,\"<oper>\"[,<AcT>]]".

@@ -18,11 +18,32 @@ bool containsEither(std::string_view text, std::string_view lower, std::string_v
 
 } // namespace
 
+std::string_view pinStateText(std::string_view data)
+{
+    // An answer line kept whole ("+CPIN:READY", no blank after the colon).
+    if (const std::size_t prefix = data.find("+CPIN:"); prefix != npos) data.remove_prefix(prefix + 6);
+    data = data.substr(0, data.find_first_of("\r\n"));
+    const auto trim = [](std::string_view t) {
+        const std::size_t b = t.find_first_not_of(" \t");
+        return b == npos ? std::string_view{} : t.substr(b, t.find_last_not_of(" \t") - b + 1);
+    };
+    data = trim(data);
+    // The first field, in quotes or not.
+    if (!data.empty() && data.front() == '"') {
+        const std::size_t close = data.find('"', 1);
+        return trim(data.substr(1, close == npos ? npos : close - 1));
+    }
+    return trim(data.substr(0, data.find(',')));
+}
+
 s32 pinStateOfAnswer(std::string_view data)
 {
-    if (findOutsideQuotes(data, "SIM PIN") != npos) return AT_PIN_STATE_PIN;
-    if (findOutsideQuotes(data, "SIM PUK") != npos) return AT_PIN_STATE_PUK;
-    if (findOutsideQuotes(data, "PH-NET PIN") != npos) return AT_PIN_STATE_PH_NET;
+    const std::string_view state = pinStateText(data);
+    if (state == "SIM PIN") return AT_PIN_STATE_PIN;
+    if (state == "SIM PUK") return AT_PIN_STATE_PUK;
+    if (state == "PH-NET PIN") return AT_PIN_STATE_PH_NET;
+    // READY, and the second codes (SIM PIN2, SIM PUK2): they guard a few
+    // services only and leave the SIM usable.
     return AT_PIN_STATE_READY;
 }
 

@@ -7,9 +7,13 @@
 
 namespace pem::at::exec {
 
-// The AtPinState of an AT+CPIN? answer: "SIM PIN", then "SIM PUK", then
-// "PH-NET PIN" searched outside double quotes (so "SIM PIN2" counts as
-// "SIM PIN"); READY when none is found.
+// The state text of an AT+CPIN? answer as modems send it: the first field,
+// with or without quotes, leading blanks and a "+CPIN:" kept on the line.
+std::string_view pinStateText(std::string_view data);
+
+// The AtPinState of an AT+CPIN? answer: exactly "SIM PIN", "SIM PUK" or
+// "PH-NET PIN"; READY otherwise ("SIM PIN2" and "SIM PUK2" included: the
+// second codes do not lock the SIM).
 s32 pinStateOfAnswer(std::string_view data);
 
 // The result of AT+CPIN? answered by "+CME ERROR: <text>": SIM failure 26,

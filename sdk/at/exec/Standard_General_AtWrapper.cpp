@@ -27,13 +27,16 @@ constexpr u16 kZrsdl = 4117;
 
 static_assert(kIdentityTextSize == AT_IDENTITY_TEXT_SIZE);
 
-// An execute-form query whose whole answer is the text.
-int readIdentity(u16 id, char* text)
+std::string_view wholeAnswer(std::string_view data) { return data; }
+
+// An execute-form query whose answer is the text: the whole answer, or the
+// part `pick` takes from it (the IMEI alone, whatever else the modem adds).
+int readIdentity(u16 id, char* text, std::string_view (*pick)(std::string_view) = wholeAnswer)
 {
     if (text == nullptr) return PEM_ERROR_INVALID_PARAMETER;
     AtExchange exchange(id, AT_FORM_EXEC);
     if (exchange.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
-    pem::copyCut(exchange.data(), text, AT_IDENTITY_TEXT_SIZE);
+    pem::copyCut(pick(exchange.data()), text, AT_IDENTITY_TEXT_SIZE);
     return PEM_ERROR_SUCCESS;
 }
 
@@ -50,7 +53,7 @@ int ATE_Exec(s32 echo)
 }
 
 int ATI_Exec(char* text) { return readIdentity(kAti, text); }
-int GSN_Exec(char* text) { return readIdentity(kGsn, text); }
+int GSN_Exec(char* text) { return readIdentity(kGsn, text, imeiOfAnswer); }
 int GMI_Exec(char* text) { return readIdentity(kGmi, text); }
 int GMR_Exec(char* text) { return readIdentity(kGmr, text); }
 int GMM_Exec(char* text) { return readIdentity(kGmm, text); }
@@ -58,7 +61,7 @@ int CGMI_Exec(char* text) { return readIdentity(kCgmi, text); }
 int CGMR_Exec(char* text) { return readIdentity(kCgmr, text); }
 int CGMM_Exec(char* text) { return readIdentity(kCgmm, text); }
 int CIMI_Exec(char* text) { return readIdentity(kCimi, text); }
-int CGSN_Exec(char* text) { return readIdentity(kCgsn, text); }
+int CGSN_Exec(char* text) { return readIdentity(kCgsn, text, imeiOfAnswer); }
 
 int CRSM_Set(_AT_CRSM_PARA_T request, u32 responseSize)
 {

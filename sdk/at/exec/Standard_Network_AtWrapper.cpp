@@ -45,7 +45,7 @@ int CGREG_Read(s32 values[2])
     if (values == nullptr) return PEM_ERROR_INVALID_PARAMETER;
     AtExchange exchange(kCgreg, AT_FORM_READ);
     if (exchange.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
-    readTwoNumbers(exchange.data(), values);
+    readCgregAnswer(exchange.data(), values);
     return PEM_ERROR_SUCCESS;
 }
 
@@ -85,7 +85,8 @@ int COPS_Test(AT_COPS_LIST_T* list)
     if (list == nullptr) return PEM_ERROR_INVALID_PARAMETER;
     AtExchange exchange(kCops, AT_FORM_TEST);
     if (exchange.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
-    // Every operator that parsed is listed, even when one name did not fit.
-    COPS_TestATResProcess(&exchange.response(), list);
+    // The operators alone, in whatever shape the modem sent them.
+    const std::string_view answer = exchange.data();
+    COPS_ReadOperatorScan(answer.data(), static_cast<u32>(answer.size()), list);
     return PEM_ERROR_SUCCESS;
 }

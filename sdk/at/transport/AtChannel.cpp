@@ -1,5 +1,8 @@
 #include "at/transport/AtChannel.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -9,6 +12,7 @@
 #include "at/AtTable.h"
 #include "at/transport/AtPromptBody.h"
 #include "pem/PemErrors.h"
+#include "ports/CommWorker.h"
 
 namespace pem::at {
 namespace {
@@ -32,7 +36,54 @@ void deliverInto(AT_RES_T& caller, const AT_RES_T& result, const AT_CMD_T& comma
     trimFinalText(caller);
 }
 
+// What answers a prompt: the body of a prompted command. Anything else cannot
+// fill a prompt, so the prompt is left with ESC rather than by re-sending the
+// command line as a message body.
+std::string promptAnswer(const AT_CMD_T& command)
+{
+    return carriesPromptBlock(command) ? promptBody(command) : std::string(1, kEscape);
+}
+
+void drainWake(int fd)
+{
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(fd, &count, sizeof count);
+}
+
 } // namespace
+
+// Gives what is cut while a command is in flight to that command: its final
+// result into its response record, its prompt answered through `write`;
+// notices go to the queue. With no command in flight finals are dropped.
+class AtChannel::FlightSink final : public AtResultSink {
+public:
+    using Writer = std::function<void(const std::string&)>;
+
+    FlightSink(UrcQueue& urcs, const AT_CMD_T* command, AT_RES_T* response, Writer write)
+        : urcs_(urcs), command_(command), response_(response), write_(std::move(write))
+    {
+    }
+
+    void onFinal(const AT_RES_T& result) override
+    {
+        if (command_ == nullptr || answered) return; // a second final in the chunk is no one's
+        if (response_ != nullptr) deliverInto(*response_, result, *command_);
+        answered = true;
+    }
+    void onPrompt(const AT_RES_T&) override
+    {
+        if (command_ != nullptr && !answered) write_(promptAnswer(*command_));
+    }
+    void onUnsolicited(const AT_RES_T& result, const AT_END_FLAG_ITEM_T&) override { urcs_.push(result); }
+
+    bool answered = false;
+
+private:
+    UrcQueue& urcs_;
+    const AT_CMD_T* command_;
+    AT_RES_T* response_;
+    Writer write_;
+};
 
 AtChannel& AtChannel::instance()
 {
@@ -41,7 +92,7 @@ AtChannel& AtChannel::instance()
     return *channel;
 }
 
-AtChannel::AtChannel() = default;
+AtChannel::AtChannel() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 int AtChannel::open(const std::string& portName)
 {
@@ -50,18 +101,21 @@ int AtChannel::open(const std::string& portName)
     lock.unlock();
 
     const AtTables tables = engineTables();
-    cutter_ = std::make_unique<AtResponseCutter>(tables);
+    auto cutter = std::make_shared<AtResponseCutter>(tables);
     DeviceManagerObj* device = newDeviceManagerObj();
-    if (device == nullptr) return PEM_ERROR_FALSE;
+    if (device == nullptr || !wake_.valid()) {
+        freeDeviceManagerObj(device);
+        return PEM_ERROR_FALSE;
+    }
     device->RegisterDataProcessor(device, onPortData);
     device->RegisterPortGoneHandler(device, onPortGone);
 
     lock.lock();
     portName_ = portName;
-    state_ = EngineState::Idle;
-    broken_ = false;
-    snapshotWaiting_ = false;
+    cutter_ = std::move(cutter);
+    clearDetachedLocked();
     open_ = true; // before the port delivers its first chunk
+    ++openings_;
     device_ = device;
     lock.unlock();
 
@@ -85,12 +139,12 @@ int AtChannel::close()
         std::lock_guard lock(mutex_);
         if (!open_) return PEM_ERROR_SUCCESS;
         open_ = false;
-        broken_ = true;
-        brokenThrough_ = generation_;
-        wakeLocked();
+        ++openings_;
+        clearDetachedLocked();
         device = std::exchange(device_, nullptr);
         portName_.clear();
     }
+    wake();
     urcs_.stop();
     if (device != nullptr) freeDeviceManagerObj(device); // closes; no chunk arrives after it
     return PEM_ERROR_SUCCESS;
@@ -108,119 +162,204 @@ std::string AtChannel::portName() const
     return portName_;
 }
 
-int AtChannel::writeLocked(const std::string& bytes)
+void AtChannel::wake()
 {
-    // A port that is not open takes nothing; the wait then notices the port.
-    if (device_ != nullptr && device_->IsOpened(device_) != 0) {
-        device_->Write(device_, bytes.data(), static_cast<s32>(bytes.size()));
-    }
-    return PEM_ERROR_SUCCESS;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_.get(), &one, sizeof one);
 }
 
-int AtChannel::send(const AT_CMD_T& command, std::uint64_t* generation)
+std::optional<std::string> AtChannel::lineOf(const AT_CMD_T& command)
 {
     AT_CMD_T lineCommand = command;
     if (carriesPromptBlock(command)) {
         const auto parameters = promptLineParameters(command);
-        if (!parameters) return PEM_ERROR_BK_FAIL;
+        if (!parameters) return std::nullopt;
         std::memset(lineCommand.parameters, 0, sizeof(lineCommand.parameters));
-        std::memcpy(lineCommand.parameters, parameters->data(), std::min(parameters->size(), sizeof(lineCommand.parameters) - 1));
+        std::memcpy(lineCommand.parameters, parameters->data(),
+                    std::min(parameters->size(), sizeof(lineCommand.parameters) - 1));
     }
     char line[AT_CMD_LINE_SIZE] = {};
-    if (Bk_Generate_At_Cmd_Line(line, &lineCommand) != PEM_ERROR_SUCCESS) return PEM_ERROR_BK_FAIL;
+    const bool built = Bk_Generate_At_Cmd_Line(line, &lineCommand) == PEM_ERROR_SUCCESS;
+    explicit_bzero(lineCommand.parameters, sizeof lineCommand.parameters);
+    if (!built) return std::nullopt;
+    std::string text(line);
+    explicit_bzero(line, sizeof line);
+    return text;
+}
 
+void AtChannel::detachLocked(const AT_CMD_T& command, Clock::time_point until, bool awaited)
+{
+    detached_.active = true;
+    detached_.awaited = awaited;
+    detached_.command = command;
+    detached_.until = until;
+}
+
+void AtChannel::clearDetachedLocked()
+{
+    detached_.active = false;
+    // Its parameters (possibly a PIN) are not kept around.
+    explicit_bzero(&detached_.command, sizeof detached_.command);
+}
+
+// What ends a wait on the leased port other than data and its deadline: the
+// channel closed meanwhile, a cancel, or the port broken. nullopt: go on.
+std::optional<AtChannel::End> AtChannel::interruption(Wait wait, std::uint64_t opening,
+                                                      const Cancelled& cancelled)
+{
+    if (wait != Wait::Woken && wait != Wait::Broken) return std::nullopt;
+    if (wait == Wait::Woken) drainWake(wake_.get());
+    {
+        std::lock_guard lock(mutex_);
+        if (!open_ || openings_ != opening) return End::Closed;
+    }
+    if (wait == Wait::Broken) return End::Broken;
+    if (cancelled && cancelled()) return End::Cancelled;
+    return std::nullopt; // a wake meant for someone else
+}
+
+std::optional<AtChannel::End> AtChannel::waitOutInFlight(Exchange& x)
+{
+    Detached before;
+    {
+        std::lock_guard lock(mutex_);
+        if (!open_ || openings_ != x.opening) return End::Closed;
+        before = detached_;
+    }
+    // A detached command owns the port until its answer or its own deadline;
+    // of one whose caller gave up, what has arrived already is taken.
+    const Clock::time_point until = before.awaited ? std::min(before.until, x.deadline) : Clock::now();
+    while (before.active) {
+        AT_CMD_T waiting = before.command;
+        FlightSink sink(urcs_, &before.command, before.command.response, x.writer);
+        std::string_view chunk;
+        const Wait wait = x.lease.read(until, wake_.get(), chunk);
+        if (wait == Wait::Data) {
+            x.cutter.feed(chunk.data(), chunk.size(), waiting, sink);
+            if (!sink.answered) continue;
+            if (before.command.semaphore != nullptr) kiv_sem_post(before.command.semaphore);
+            break;
+        }
+        if (const auto end = interruption(wait, x.opening, x.cancelled)) return end;
+        if (wait == Wait::TimedOut && before.awaited && until == x.deadline) return End::TimedOut;
+        if (wait == Wait::TimedOut) break; // its time is up, or nothing more of it is there
+    }
+    explicit_bzero(&before.command, sizeof before.command);
     std::lock_guard lock(mutex_);
-    if (!open_) return PEM_ERROR_FALSE;
-    writeLocked(line);
-    last_ = command;
-    ++generation_;
-    state_ = EngineState::Sent;
-    if (generation != nullptr) *generation = generation_;
-    return PEM_ERROR_SUCCESS;
+    if (!open_ || openings_ != x.opening) return End::Closed;
+    clearDetachedLocked();
+    return std::nullopt;
+}
+
+AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response)
+{
+    AT_CMD_T waiting = command;
+    FlightSink sink(urcs_, &command, response, x.writer);
+    End end = End::TimedOut;
+    for (;;) {
+        std::string_view chunk;
+        const Wait wait = x.lease.read(x.deadline, wake_.get(), chunk);
+        if (wait == Wait::Data) {
+            waiting.id = command.id; // a prompt clears it; the final result still belongs to this command
+            x.cutter.feed(chunk.data(), chunk.size(), waiting, sink);
+            if (sink.answered) return End::Answered;
+            continue;
+        }
+        if (const auto stop = interruption(wait, x.opening, x.cancelled)) {
+            if (*stop != End::Cancelled) return *stop;
+            end = End::Cancelled;
+            break;
+        }
+        if (wait == Wait::TimedOut) break;
+    }
+    explicit_bzero(waiting.parameters, sizeof waiting.parameters);
+    return end;
+}
+
+AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, Clock::time_point deadline,
+                                   const Cancelled& cancelled, bool detach, Clock::duration inFlightAfter)
+{
+    std::optional<std::string> line = lineOf(command);
+    if (!line) return End::BadCommand;
+    std::uint64_t opening = 0;
+    std::shared_ptr<pem::ports::CommWorker> worker;
+    std::shared_ptr<AtResponseCutter> cutter; // this opening's: a reopening makes its own
+    {
+        std::lock_guard lock(mutex_);
+        if (!open_ || !cutter_) return End::Closed;
+        opening = openings_;
+        worker = pem::ports::portOf(device_);
+        cutter = cutter_;
+    }
+    std::optional<pem::ports::CommWorker::Lease> lease = worker ? worker->lease() : std::nullopt;
+    if (!lease) return worker ? End::Broken : End::Closed;
+    Exchange x{*lease, *cutter, opening, deadline, cancelled,
+               [&lease](const std::string& bytes) { lease->write(bytes.data(), bytes.size()); }};
+
+    if (const auto end = waitOutInFlight(x)) return *end;
+
+    cutter->dropUnclaimedLines(true);
+    const int written = lease->write(line->data(), line->size());
+    explicit_bzero(line->data(), line->size());
+    if (written != PEM_ERROR_SUCCESS) return End::WriteFailed;
+    if (detach) {
+        std::lock_guard lock(mutex_);
+        if (!open_ || openings_ != opening) return End::Closed;
+        detachLocked(command, Clock::now() + inFlightAfter, true);
+        return End::Written;
+    }
+
+    const End end = awaitFinal(x, command, response);
+    if (end != End::TimedOut && end != End::Cancelled) return end;
+    // Given up: the command stays in flight a little longer, without records,
+    // so its late answer is consumed instead of reaching the next command.
+    AT_CMD_T late = command;
+    late.semaphore = nullptr;
+    late.response = nullptr;
+    std::lock_guard lock(mutex_);
+    if (open_ && openings_ == opening) detachLocked(late, Clock::now() + inFlightAfter, false);
+    explicit_bzero(late.parameters, sizeof late.parameters);
+    return end;
 }
 
 s32 AtChannel::receive(const char* bytes, s32 length)
 {
     if (bytes == nullptr || length <= 0) return 1;
-    AT_CMD_T snapshot{};
+    Detached flight;
+    std::shared_ptr<AtResponseCutter> cutter;
     {
         std::lock_guard lock(mutex_);
         if (!open_ || !cutter_) return 1;
-        snapshotWaiting_ = state_ == EngineState::Sent;
-        if (snapshotWaiting_) {
-            snapshot = last_;
-            snapshotGeneration_ = generation_;
-        }
+        if (detached_.active && Clock::now() >= detached_.until) clearDetachedLocked();
+        flight = detached_;
+        cutter = cutter_;
     }
-    const bool fed = cutter_->feed(bytes, static_cast<std::size_t>(length), snapshot, *this);
-    explicit_bzero(snapshot.parameters, sizeof snapshot.parameters);
+    AT_CMD_T waiting = flight.active ? flight.command : AT_CMD_T{};
+    FlightSink sink(urcs_, flight.active ? &flight.command : nullptr, flight.command.response,
+                    [this](const std::string& body) {
+                        std::lock_guard lock(mutex_);
+                        if (device_ != nullptr) device_->Write(device_, body.data(), static_cast<s32>(body.size()));
+                    });
+    const bool fed = cutter->feed(bytes, static_cast<std::size_t>(length), waiting, sink);
+    if (sink.answered) {
+        if (flight.command.semaphore != nullptr) kiv_sem_post(flight.command.semaphore);
+        // Only an exchange replaces the command in flight, and it waits for
+        // the reader to finish this chunk first.
+        std::lock_guard lock(mutex_);
+        clearDetachedLocked();
+    }
+    explicit_bzero(&flight.command, sizeof flight.command);
+    explicit_bzero(waiting.parameters, sizeof waiting.parameters);
     return fed ? 0 : 1;
 }
 
-void AtChannel::onFinal(const AT_RES_T& result)
-{
-    if (!std::exchange(snapshotWaiting_, false)) return; // nobody asked for it
-    std::lock_guard lock(mutex_);
-    if (snapshotGeneration_ != generation_) return; // a newer command was written meanwhile
-    state_ = EngineState::Idle;
-    if (last_.response != nullptr) deliverInto(*last_.response, result, last_);
-    if (last_.semaphore != nullptr) {
-        delivered_ = generation_;
-        kiv_sem_post(last_.semaphore);
-    }
-    // Delivered once: a later result of this generation finds nothing.
-    last_.response = nullptr;
-    last_.semaphore = nullptr;
-    // The answered command's parameters (possibly a PIN) are not kept around.
-    explicit_bzero(last_.parameters, sizeof last_.parameters);
-}
-
-void AtChannel::onPrompt(const AT_RES_T&)
-{
-    if (!std::exchange(snapshotWaiting_, false)) return;
-    std::lock_guard lock(mutex_);
-    if (!open_ || snapshotGeneration_ != generation_) return;
-    // The body of a prompted command; anything else cannot fill a prompt, so
-    // the prompt is left with ESC rather than by re-sending the command.
-    writeLocked(carriesPromptBlock(last_) ? promptBody(last_) : std::string(1, kEscape));
-}
-
-void AtChannel::onUnsolicited(const AT_RES_T& result, const AT_END_FLAG_ITEM_T&) { urcs_.push(result); }
-
 void AtChannel::portGone()
 {
-    std::lock_guard lock(mutex_);
-    broken_ = true;
-    brokenThrough_ = generation_;
-    wakeLocked();
-}
-
-void AtChannel::wakeLocked()
-{
-    if (last_.semaphore != nullptr) kiv_sem_post(last_.semaphore);
-}
-
-AtChannel::WaitState AtChannel::waitState(std::uint64_t generation) const
-{
-    std::lock_guard lock(mutex_);
-    // A quick reopen clears broken_; the transaction still lost its port.
-    return {delivered_ == generation, broken_ || generation <= brokenThrough_};
-}
-
-void AtChannel::wakeWaiter()
-{
-    std::lock_guard lock(mutex_);
-    wakeLocked();
-}
-
-bool AtChannel::finish(std::uint64_t generation)
-{
-    std::lock_guard lock(mutex_);
-    if (generation == generation_) {
-        last_.response = nullptr;
-        last_.semaphore = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        clearDetachedLocked();
     }
-    return delivered_ == generation;
+    wake();
 }
 
 } // namespace pem::at

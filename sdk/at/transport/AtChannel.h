@@ -1,28 +1,44 @@
 #pragma once
 // The AT channel (the ATCtl_ layer): the device object of the AT port, the
-// send path, the receive path with the response cutter, the engine state and
-// the unsolicited-result queue.
+// one command in flight, the response cutter and the unsolicited-result queue.
 //
-// Every write of a command records it as the last command under a new
-// generation number. The receive path snapshots the last command when one is
-// outstanding, cuts the chunk and delivers the final result to the
-// transaction of that generation, if it still waits: a transaction that ends
-// (time-out, cancel) withdraws its records under the channel mutex first, so
-// a late answer is dropped and never reaches a finished caller.
+// Exactly one command is in flight at a time, and it owns every line the
+// modem sends until its final result or its time-out:
+//  - A transaction (SendCmdToBack) takes the port from the port's reader for
+//    its whole exchange: the calling thread writes the line, waits in poll()
+//    on the port and on the channel's wake descriptor, reads and cuts the
+//    answer itself, and answers a prompt. Cancel and close wake it at once
+//    through the wake descriptor; a broken line through the port itself.
+//  - A command nobody waits for (SendCmdToBackNowait, the request task, or a
+//    transaction that gave up at its time-out or cancel) stays in flight,
+//    detached, until its final result or its own deadline. The reader thread
+//    cuts its answer and consumes it (or fills the records a queued request
+//    brought), and the next transaction first waits that command out, so a
+//    late answer is never taken for the next command's.
+// Between commands the reader thread cuts what the modem sends on its own:
+// unsolicited results go to the queue, stray finals are dropped.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "at/AtResponseCutter.h"
 #include "at/transport/AtTransport.h"
 #include "at/transport/UrcQueue.h"
+#include "ports/CommWorker.h"
 #include "ports/DeviceManagerObj.h"
+#include "ports/UniqueFd.h"
 
 namespace pem::at {
 
-class AtChannel final : private AtResultSink {
+class AtChannel final {
 public:
+    using Clock = std::chrono::steady_clock;
+    using Cancelled = std::function<bool()>;
+
     static AtChannel& instance();
 
     int open(const std::string& portName);
@@ -30,54 +46,81 @@ public:
     bool isOpen() const;
     std::string portName() const;
 
-    // Writes the command (ATCtl_SendCmd); on success *generation (when given)
-    // receives the generation under which it is the last command.
-    int send(const AT_CMD_T& command, std::uint64_t* generation = nullptr);
-
-    // The receive path (ATCtl_OnReceiveData).
-    s32 receive(const char* bytes, s32 length);
-    // The device object reported the port gone.
-    void portGone();
-
-    // What a waiting transaction of a generation finds.
-    struct WaitState {
-        bool delivered = false; // its final result was copied and its semaphore posted
-        bool broken = false;    // the port is gone or the channel was closed
+    // How an exchange ended.
+    enum class End {
+        Answered,    // the final result was delivered into the response
+        Written,     // a detached command went out
+        BadCommand,  // the line could not be built: nothing written
+        Closed,      // no open channel, or it was closed meanwhile
+        WriteFailed, // the port refused the line
+        Broken,      // the line broke while waiting
+        Cancelled,
+        TimedOut,
     };
-    WaitState waitState(std::uint64_t generation) const;
-    // Wakes the waiting transaction, if any (posts its semaphore).
-    void wakeWaiter();
-    // The transaction of the generation stops waiting: its records are
-    // withdrawn. True when its final result was delivered.
-    bool finish(std::uint64_t generation);
+
+    // One exchange on the port: waits (until the deadline) for the command
+    // before it to end, writes the line, then, unless `detach`, waits for the
+    // final result and delivers it into the response. A command nobody waits
+    // for (detached, or given up at the deadline or a cancel) stays in flight
+    // `inFlightAfter` longer; the answer of a detached one fills the
+    // semaphore and response fields it carries.
+    End exchange(const AT_CMD_T& command, AT_RES_T* response, Clock::time_point deadline,
+                 const Cancelled& cancelled, bool detach, Clock::duration inFlightAfter);
+
+    // Makes a waiting exchange look at its cancel flag and the channel state.
+    void wake();
+
+    // The line a command is written as (the parameter text of a prompted
+    // command built from its block); nullopt when it cannot be built.
+    static std::optional<std::string> lineOf(const AT_CMD_T& command);
+
+    // The reader thread's data processor and port-gone handler.
+    s32 receive(const char* bytes, s32 length);
+    void portGone();
 
 private:
     AtChannel();
 
-    void onFinal(const AT_RES_T& result) override;
-    void onPrompt(const AT_RES_T& result) override;
-    void onUnsolicited(const AT_RES_T& result, const AT_END_FLAG_ITEM_T& row) override;
+    struct Detached {
+        bool active = false;
+        // Written without a waiting caller: the next exchange waits for its
+        // answer. A command whose caller gave up is only drained of what has
+        // arrived when the next one comes; the reader consumes it until then.
+        bool awaited = false;
+        AT_CMD_T command{};
+        Clock::time_point until{};
+    };
+    class FlightSink;
+    using Wait = pem::ports::CommWorker::Lease::Wait;
+    // One exchange's hold on the port.
+    struct Exchange {
+        pem::ports::CommWorker::Lease& lease;
+        AtResponseCutter& cutter;
+        std::uint64_t opening;
+        Clock::time_point deadline;
+        const Cancelled& cancelled;
+        std::function<void(const std::string&)> writer; // answers a prompt
+    };
 
-    int writeLocked(const std::string& bytes);
-    void wakeLocked();
+    std::optional<End> interruption(Wait wait, std::uint64_t opening, const Cancelled& cancelled);
+    // Waits out the command still in flight; nullopt when the port is free.
+    std::optional<End> waitOutInFlight(Exchange& x);
+    // Cuts what comes until the command's final result; Answered, or why not.
+    End awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response);
+    void detachLocked(const AT_CMD_T& command, Clock::time_point until, bool awaited);
+    void clearDetachedLocked();
 
-    enum class EngineState { Idle, Sent };
-
-    mutable std::mutex mutex_; // the write, the last command and the engine state
+    mutable std::mutex mutex_; // everything below but the cutter and the queue
     bool open_ = false;
-    bool broken_ = false;
+    std::uint64_t openings_ = 0; // an exchange notices a close (and reopen) meanwhile
     std::string portName_;
     DeviceManagerObj* device_ = nullptr;
-    EngineState state_ = EngineState::Idle;
-    AT_CMD_T last_{};     // the last command written
-    std::uint64_t generation_ = 0;  // its generation
-    std::uint64_t delivered_ = 0;   // the last generation whose final result was delivered
-    std::uint64_t brokenThrough_ = 0; // generations up to this one lost their port (gone, closed)
+    Detached detached_;
+    pem::ports::UniqueFd wake_; // eventfd: cancel and close
 
-    // Read thread only.
-    std::unique_ptr<AtResponseCutter> cutter_;
-    std::uint64_t snapshotGeneration_ = 0;
-    bool snapshotWaiting_ = false;
+    // The cutter of this opening, used by whoever owns the port's input: the
+    // reader thread (in receive) or the exchange that leased the port.
+    std::shared_ptr<AtResponseCutter> cutter_;
 
     UrcQueue urcs_;
 };

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "at/transport/AtChannel.h"
+#include "at/transport/AtTimeouts.h"
+#include "at/transport/AtTransaction.h"
 #include "at/transport/AtTransportTiming.h"
 #include "pem/PemErrors.h"
 #include "ports/AtPortManager.h"
@@ -64,7 +66,7 @@ void AtRequestTask::stop()
 
 int AtRequestTask::insert(const AT_TASK_REQ_T& request)
 {
-    if (request.command == nullptr) return 0;
+    if (request.command == nullptr || !AtChannel::lineOf(*request.command)) return 0;
     auto queued = std::make_unique<Queued>();
     queued->request = request;
     if (request.byReference == 0) {
@@ -111,10 +113,11 @@ void AtRequestTask::run()
 
 void AtRequestTask::sendOne(Queued& queued)
 {
-    AtChannel& channel = AtChannel::instance();
-    if (channel.send(*queued.request.command) != PEM_ERROR_SUCCESS && queued.request.byReference != 0) {
-        recover(*queued.request.command);
-    }
+    const AT_CMD_T& command = *queued.request.command;
+    const u32 seconds = queued.request.timeOut != 0 ? queued.request.timeOut : AtCmd_GetTimeout(command.id, command.form);
+    AtChannel::End end = AtChannel::End::Written;
+    sendDetached(command, seconds, &end);
+    if (end == AtChannel::End::WriteFailed && queued.request.byReference != 0) recover(command);
 }
 
 bool AtRequestTask::pause()
@@ -131,7 +134,7 @@ void AtRequestTask::recover(const AT_CMD_T& command)
     if (port.empty() || PortMonit_IsPortExists(port.c_str(), 0) == 0) return;
     channel.close();
     if (!pause() || PortMonit_IsPortExists(port.c_str(), 0) == 0) return;
-    if (channel.open(port) == PEM_ERROR_SUCCESS) channel.send(command);
+    if (channel.open(port) == PEM_ERROR_SUCCESS) sendDetached(command, AtCmd_GetTimeout(command.id, command.form));
 }
 
 } // namespace pem::at

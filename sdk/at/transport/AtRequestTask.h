@@ -1,8 +1,11 @@
 #pragma once
 // The asynchronous request queue of the AT service and its thread. A queued
-// command is written without waiting for its answer; a by-reference request
-// whose write fails makes the thread reset the channel (close, pause, reopen
-// on the same port) and write it again.
+// command goes the transactions' road: under the channel lock, after the
+// command in flight, and then stays in flight itself for its time-out, its
+// answer filling the records it carries (or consumed). A command whose line
+// cannot be built is refused when queued. A by-reference request whose write
+// fails makes the thread reset the channel (close, pause, reopen on the same
+// port) and write it again.
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -21,7 +24,8 @@ public:
     // Stops the thread after the request it sends; queued requests are dropped.
     void stop();
 
-    // 1 queued; 0 for a NULL request or command, or when the task does not run.
+    // 1 queued; 0 for a NULL request or command, a command whose line cannot
+    // be built, or when the task does not run.
     int insert(const AT_TASK_REQ_T& request);
     u32 totalTimeOut() const;
 

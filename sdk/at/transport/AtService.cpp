@@ -7,6 +7,7 @@
 #include "at/AtTable.h"
 #include "at/transport/AtChannel.h"
 #include "at/transport/AtRequestTask.h"
+#include "at/transport/AtTimeouts.h"
 #include "at/transport/AtTransaction.h"
 #include "at/transport/AtTransport.h"
 #include "at/transport/AtTransportTiming.h"
@@ -72,26 +73,24 @@ int CloseAtService(void)
 
 int SendCmdToBack(AT_CMD_T* command, AT_RES_T* response, u32 timeOutSeconds)
 {
-    const std::string port = servicePort();
-    if (port.empty() || command == nullptr) return PEM_ERROR_FALSE;
-    return pem::at::runTransaction(port, *command, response, timeOutSeconds, g_control);
+    if (servicePort().empty() || command == nullptr) return PEM_ERROR_FALSE;
+    return pem::at::runTransaction(*command, response, timeOutSeconds, g_control);
 }
 
 int SendCmdToBackNowait(AT_CMD_T* command)
 {
     if (servicePort().empty() || command == nullptr) return PEM_ERROR_FALSE;
-    const auto lock = pem::at::ChannelLock::acquire(pem::at::kAtChannelLockPath, 4,
-                                                    pem::at::transportTiming().lockRetryPause);
-    if (!lock) return PEM_ERROR_FALSE;
     command->semaphore = nullptr;
     command->response = nullptr;
-    return AtChannel::instance().send(*command);
+    // In flight for its own time-out: a late answer is consumed, not taken
+    // for the next command's.
+    return pem::at::sendDetached(*command, AtCmd_GetTimeout(command->id, command->form));
 }
 
 int CancelSendCmd(void)
 {
-    g_control.cancel.store(true);
-    AtChannel::instance().wakeWaiter();
+    g_control.cancels.fetch_add(1);
+    AtChannel::instance().wake();
     return PEM_ERROR_SUCCESS;
 }
 
@@ -116,7 +115,13 @@ int ATCtl_CloseBKService(void) { return AtChannel::instance().close(); }
 int ATCtl_SendCmd(const AT_CMD_T* command)
 {
     if (command == nullptr) return PEM_ERROR_FALSE;
-    return AtChannel::instance().send(*command);
+    // The caller holds the channel (ATCtl_GetSendMutex); the command stays in
+    // flight, with the records it carries, for its time-out.
+    const auto inFlight = pem::at::transportTiming().second * AtCmd_GetTimeout(command->id, command->form);
+    const AtChannel::End end = AtChannel::instance().exchange(*command, nullptr, AtChannel::Clock::now() + inFlight,
+                                                              {}, true, inFlight);
+    if (end == AtChannel::End::Written) return PEM_ERROR_SUCCESS;
+    return end == AtChannel::End::BadCommand ? PEM_ERROR_BK_FAIL : PEM_ERROR_FALSE;
 }
 
 s32 ATCtl_OnReceiveData(const char* bytes, s32 length) { return AtChannel::instance().receive(bytes, length); }
@@ -124,7 +129,7 @@ s32 ATCtl_OnReceiveData(const char* bytes, s32 length) { return AtChannel::insta
 int ATCtl_GetSendMutex(void)
 {
     if (t_heldLock) return PEM_ERROR_FALSE; // not recursive
-    t_heldLock = pem::at::ChannelLock::acquire(pem::at::kAtChannelLockPath, 1, {});
+    t_heldLock = pem::at::ChannelLock::acquire(pem::at::kAtChannelLockPath, 4, pem::at::transportTiming().lockRetryPause);
     return t_heldLock ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
 }
 

@@ -35,20 +35,24 @@ int OpenAtService(const char* portName);
 // 0 closed; 1 when a thread could not be stopped.
 int CloseAtService(void);
 // One transaction. 0 the final result arrived (or the time-out passed with an
-// OK already stored); 1 no service, the channel lock could not be taken, the
-// time-out passed, the transaction was cancelled or the service closed, or the
-// port vanished; 19/20 from the send path (nothing written).
+// OK already stored); 1 no service, the channel was busy past the time-out,
+// the time-out passed, the transaction was cancelled or the service closed,
+// the write failed or the port vanished; 19/20 from the send path (nothing
+// written). The wait for the channel counts against the time-out.
 int SendCmdToBack(AT_CMD_T* command, AT_RES_T* response, u32 timeOutSeconds);
 // Writes the command without waiting for its answer (a prompt that follows is
-// still answered). 0 written; 1 no service, NULL record or the channel lock
-// could not be taken; 19 unknown id or form (nothing written).
+// still answered). The command stays in flight for its time-out: its answer
+// is consumed, and the next transaction waits for it. 0 written; 1 no
+// service, NULL record, the channel busy past that time or the write failed;
+// 19 unknown id or form (nothing written).
 int SendCmdToBackNowait(AT_CMD_T* command);
-// Makes the running transaction stop waiting. 0.
+// Makes the transactions that run or wait for the channel now stop. 0.
 int CancelSendCmd(void);
 // Replaces the global unsolicited-result callback (NULL: none). 0.
 int RegisterUnsolicitadATCallBack(AT_UNSOLICITED_CALLBACK callback);
 
-// 1 queued; 0 for a NULL request (or command) or no queue.
+// 1 queued; 0 for a NULL request (or command), a command whose line cannot
+// be built, or no queue.
 int _ATTask_InsertReqTask(const AT_TASK_REQ_T* request);
 // The running total of the time-outs of queued requests, in seconds.
 u32 ATTask_GetTimeOut(void);
@@ -60,8 +64,9 @@ int ATCtl_OpenBKService(const char* portName);
 // 0 closed or not open; 1 when the unsolicited-result thread could not be stopped.
 int ATCtl_CloseBKService(void);
 // Writes one command line (or, for a prompted command, its line built from the
-// parameter block). 0 written; 1 transport closed or NULL record; 19 unknown
-// id or form.
+// parameter block) and leaves it in flight for its time-out; its answer fills
+// the semaphore and response the record carries. 0 written; 1 transport
+// closed, NULL record or the write failed; 19 unknown id or form.
 int ATCtl_SendCmd(const AT_CMD_T* command);
 // The data processor registered with the device object. 1 when the chunk was
 // refused, else 0.

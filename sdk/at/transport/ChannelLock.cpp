@@ -1,40 +1,165 @@
 #include "at/transport/ChannelLock.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "pem/PemSysPath.h"
+#include "ports/UniqueFd.h"
 
 namespace pem::at {
+
+namespace {
+
+// What the lock file holds.
+struct SharedLock {
+    std::atomic<std::uint32_t> ready; // kReady once the mutex is set up
+    pthread_mutex_t mutex;
+};
+constexpr std::uint32_t kReady = 0x50454d4c; // "PEML"
+
+// Pauses of a contended wait: short at first, at most this long, so the
+// deadline and a cancel are seen soon.
+constexpr std::chrono::milliseconds kFirstPause{1};
+constexpr std::chrono::milliseconds kLongestPause{20};
+
+} // namespace
+
+// One lock file as this process maps it (set up once, never unmapped).
+struct ChannelLock::Channel {
+    SharedLock* shared = nullptr;
+};
+
 namespace {
 
 pem::ports::UniqueFd openLockFile(const std::string& file)
 {
-    pem::ports::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644));
+    constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+    pem::ports::UniqueFd fd(::open(file.c_str(), kFlags, 0600));
     if (!fd.valid() && errno == ENOENT) {
         // A fresh root may lack the run folder.
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-        fd.reset(::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644));
+        fd.reset(::open(file.c_str(), kFlags, 0600));
+    }
+    // A file left readable by others is closed to them when it is ours.
+    struct stat st {};
+    if (fd.valid() && ::fstat(fd.get(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) {
+        ::fchmod(fd.get(), 0600);
     }
     return fd;
 }
 
+// Maps the file and, holding a file lock on it, sets the mutex up unless a
+// process did already. nullptr when any step fails.
+SharedLock* mapLockFile(const std::string& file)
+{
+    const pem::ports::UniqueFd fd = openLockFile(file);
+    if (!fd.valid() || ::flock(fd.get(), LOCK_EX) != 0) return nullptr;
+    struct stat st {};
+    SharedLock* shared = nullptr;
+    if (::fstat(fd.get(), &st) == 0 &&
+        (st.st_size >= static_cast<off_t>(sizeof(SharedLock)) || ::ftruncate(fd.get(), sizeof(SharedLock)) == 0)) {
+        void* map = ::mmap(nullptr, sizeof(SharedLock), PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
+        if (map != MAP_FAILED) shared = static_cast<SharedLock*>(map);
+    }
+    if (shared != nullptr && shared->ready.load() != kReady) {
+        pthread_mutexattr_t attr;
+        pthread_mutexattr_init(&attr);
+        pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+        pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
+        const bool made = pthread_mutex_init(&shared->mutex, &attr) == 0;
+        pthread_mutexattr_destroy(&attr);
+        if (made) {
+            shared->ready.store(kReady);
+        } else {
+            ::munmap(shared, sizeof(SharedLock));
+            shared = nullptr;
+        }
+    }
+    ::flock(fd.get(), LOCK_UN);
+    return shared; // the mapping outlives the descriptor
+}
+
+// The channel of a path, mapped at first use; nullptr when that fails (a
+// later call tries again).
+ChannelLock::Channel* channelOf(std::string_view logicalPath)
+{
+    static std::mutex registryMutex;
+    // Never destroyed: a lock may be given back while the process ends.
+    static auto* registry = new std::map<std::string, ChannelLock::Channel*, std::less<>>();
+    std::lock_guard lock(registryMutex);
+    auto it = registry->find(logicalPath);
+    if (it != registry->end()) return it->second;
+    SharedLock* shared = mapLockFile(pem::sysPath(std::string(logicalPath)));
+    if (shared == nullptr) return nullptr;
+    auto* channel = new ChannelLock::Channel{shared};
+    registry->emplace(std::string(logicalPath), channel);
+    return channel;
+}
+
+// Takes the mutex; a holder that died hands it over consistent. A taken
+// mutex is tried again after short, growing pauses (only a contended wait
+// sleeps; tries, unlike timed waits, hand a dead holder's mutex over in
+// every C library and sanitizer).
+bool lockShared(pthread_mutex_t& mutex, ChannelLock::Clock::time_point deadline,
+                const ChannelLock::Cancelled& cancelled)
+{
+    std::chrono::milliseconds pause = kFirstPause;
+    int rc = pthread_mutex_trylock(&mutex);
+    while (rc == EBUSY) {
+        const auto now = ChannelLock::Clock::now();
+        if (now >= deadline || (cancelled && cancelled())) return false;
+        std::this_thread::sleep_for(std::min<ChannelLock::Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, kLongestPause);
+        rc = pthread_mutex_trylock(&mutex);
+    }
+    if (rc == EOWNERDEAD) rc = pthread_mutex_consistent(&mutex);
+    return rc == 0;
+}
+
 } // namespace
 
-std::optional<ChannelLock> ChannelLock::acquire(const std::string& logicalPath, int tries,
+ChannelLock& ChannelLock::operator=(ChannelLock&& other) noexcept
+{
+    if (this != &other) {
+        ChannelLock old(std::exchange(channel_, std::exchange(other.channel_, nullptr)));
+    }
+    return *this;
+}
+
+ChannelLock::~ChannelLock()
+{
+    if (channel_ != nullptr) pthread_mutex_unlock(&channel_->shared->mutex);
+}
+
+std::optional<ChannelLock> ChannelLock::acquire(std::string_view logicalPath, Clock::time_point deadline,
+                                                const Cancelled& cancelled)
+{
+    Channel* channel = channelOf(logicalPath);
+    if (channel == nullptr || !lockShared(channel->shared->mutex, deadline, cancelled)) return std::nullopt;
+    return ChannelLock(channel);
+}
+
+std::optional<ChannelLock> ChannelLock::acquire(std::string_view logicalPath, int tries,
                                                 std::chrono::milliseconds pause)
 {
-    const std::string file = pem::sysPath(logicalPath);
     for (int i = 0; i < tries; ++i) {
         if (i > 0) std::this_thread::sleep_for(pause);
-        pem::ports::UniqueFd fd = openLockFile(file);
-        if (fd.valid() && ::flock(fd.get(), LOCK_EX) == 0) return ChannelLock(std::move(fd));
+        if (auto lock = acquire(logicalPath, Clock::time_point::max())) return lock;
     }
     return std::nullopt;
 }

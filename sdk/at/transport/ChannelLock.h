@@ -2,35 +2,50 @@
 // The lock that serialises the transactions of one channel (AT, diag) among
 // all threads and processes of the system.
 //
-// It is an exclusive flock() on a lock file (a fixed system path such as
-// "/var/run/PemAtChannel.lock", mapped under PEM_SYSROOT). Every acquisition
-// opens the file anew, so two threads of one process exclude each other as
-// two processes do, and the kernel drops the lock when its holder dies: a
-// crashed process never leaves the channel locked, and the file is never
-// removed or recreated by an opener.
+// It is a robust, process-shared mutex in a small lock file (a fixed system
+// path such as "/var/run/PemAtChannel.lock", mapped under PEM_SYSROOT),
+// created 0600 and mapped once per process: taken uncontended it costs no
+// system call. When its holder dies the next taker inherits it and marks it
+// consistent, so a crashed process never leaves the channel locked; the file
+// is never removed, and an opener sets it up only while it holds a file lock
+// on it, so two first openers cannot both initialise it.
+//
+// A wait is bounded: it ends at its deadline or once its cancel test turns
+// true; a contended wait tries again after short pauses, growing to 20 ms.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
-
-#include "ports/UniqueFd.h"
+#include <string_view>
+#include <utility>
 
 namespace pem::at {
 
 class ChannelLock {
 public:
-    ChannelLock(ChannelLock&&) noexcept = default;
-    ChannelLock& operator=(ChannelLock&&) noexcept = default;
-    ~ChannelLock() = default; // closing the descriptor releases the lock
+    using Clock = std::chrono::steady_clock;
+    // True once the waiting caller no longer wants the lock.
+    using Cancelled = std::function<bool()>;
+    struct Channel;
 
-    // Waits until the lock is held. A try that fails (the file cannot be
-    // opened or created, or the wait is interrupted) is repeated after
-    // `pause`, `tries` times in all; nullopt when every try failed.
-    static std::optional<ChannelLock> acquire(const std::string& logicalPath, int tries,
+    ChannelLock(ChannelLock&& other) noexcept : channel_(std::exchange(other.channel_, nullptr)) {}
+    ChannelLock& operator=(ChannelLock&& other) noexcept;
+    ChannelLock(const ChannelLock&) = delete;
+    ChannelLock& operator=(const ChannelLock&) = delete;
+    ~ChannelLock();
+
+    // Waits until the lock is held, the deadline passes or cancelled() turns
+    // true; nullopt unless held (also when the lock file cannot be set up).
+    static std::optional<ChannelLock> acquire(std::string_view logicalPath, Clock::time_point deadline,
+                                              const Cancelled& cancelled = {});
+    // Waits without a deadline. A try whose lock file cannot be set up is
+    // repeated after `pause`, `tries` times in all.
+    static std::optional<ChannelLock> acquire(std::string_view logicalPath, int tries,
                                               std::chrono::milliseconds pause);
 
 private:
-    explicit ChannelLock(pem::ports::UniqueFd fd) : fd_(std::move(fd)) {}
-    pem::ports::UniqueFd fd_;
+    explicit ChannelLock(Channel* channel) : channel_(channel) {}
+    Channel* channel_ = nullptr;
 };
 
 // The lock file of the AT channel.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "Public/KV_LOG.h"
 #include "at/AtParamLine.h"
 
 namespace pem::at {
@@ -75,10 +76,23 @@ bool UrcQueue::push(const AT_RES_T& result)
             list_node_free(node);
             return false;
         }
+        if (list_size(list_) >= limit_) {
+            list_node_free(list_remove_head(&list_));
+            ++dropped_;
+            KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_WARNING,
+                            "unsolicited queue full: oldest notice dropped (%llu in all)",
+                            static_cast<unsigned long long>(dropped_));
+        }
         list_append_node(list_, node);
     }
     wake_.notify_one();
     return true;
+}
+
+std::uint64_t UrcQueue::dropped() const
+{
+    std::lock_guard lock(mutex_);
+    return dropped_;
 }
 
 void UrcQueue::run(unsigned epoch)

@@ -4,7 +4,12 @@
 // queue unlocked, runs the global callback and the handler of the first
 // end-flag row that has the result's id and a handler. A slow handler
 // therefore never holds up the read thread.
+//
+// The queue is bounded: when a handler falls behind a flood of notices, the
+// oldest queued notice makes room for the newest, and the drop is counted in
+// the port log.
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -14,9 +19,12 @@
 
 namespace pem::at {
 
+// Notices waiting for their handler, at most.
+inline constexpr u32 kUrcQueueLimit = 256;
+
 class UrcQueue {
 public:
-    UrcQueue() = default;
+    explicit UrcQueue(u32 limit = kUrcQueueLimit) : limit_(limit) {}
     ~UrcQueue();
     UrcQueue(const UrcQueue&) = delete;
     UrcQueue& operator=(const UrcQueue&) = delete;
@@ -29,8 +37,12 @@ public:
 
     // Queues a copy of the result (head, text and its terminator; the text
     // room is at least one parameter line, so a handler may rewrite it in
-    // place). false when nothing runs or memory is short.
+    // place); drops the oldest queued one when the queue is full. false when
+    // nothing runs or memory is short.
     bool push(const AT_RES_T& result);
+
+    // Notices dropped since the start because the queue was full.
+    std::uint64_t dropped() const;
 
     static void setCallback(AT_UNSOLICITED_CALLBACK callback);
 
@@ -46,6 +58,8 @@ private:
     std::thread thread_;
     const AT_END_FLAG_ITEM_T* table_ = nullptr;
     u32 count_ = 0;
+    const u32 limit_;
+    std::uint64_t dropped_ = 0;
 };
 
 } // namespace pem::at

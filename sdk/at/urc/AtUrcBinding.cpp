@@ -1,3 +1,7 @@
 #include "at/urc/AtUrcBinding.h"
 
-void AtUrc_BindHandlers(void) { pem::at::urc::bindStatusHandlers(); }
+void AtUrc_BindHandlers(void)
+{
+    pem::at::urc::bindStatusHandlers();
+    pem::at::urc::bindMessageHandlers();
+}

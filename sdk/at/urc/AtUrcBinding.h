@@ -11,5 +11,6 @@ PEM_END_C
 namespace pem::at::urc {
 // One handler module's part of the binding.
 void bindStatusHandlers();
+void bindMessageHandlers();
 } // namespace pem::at::urc
 #endif

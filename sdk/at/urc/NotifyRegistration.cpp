@@ -1,4 +1,9 @@
 // Network registration notices.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
 #include "at/urc/AtNotifyStatus.h"
 #include "at/urc/NoticeFields.h"
 #include "at/urc/StatusSlots.h"
@@ -8,6 +13,30 @@ using Text = NoticeFields::Text;
 
 namespace {
 constexpr std::size_t kCregTextSize = 36;
+
+// Some modems repeat the read answer as the notice, "<n>,<stat>[,<lac>,<ci>
+// [,<AcT>]]" instead of "<stat>[,<lac>,<ci>[,<AcT>]]". The field count tells
+// them apart (2 or 5 fields: the read form), and with 4 fields the second
+// one does: a state is a short number, a location is not.
+bool inReadForm(std::string_view text)
+{
+    std::vector<std::string_view> fields;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] == '"') quoted = !quoted;
+        if (i == text.size() || (text[i] == ',' && !quoted)) {
+            fields.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (fields.size() == 2 || fields.size() == 5) return true;
+    if (fields.size() != 4) return false;
+    std::string_view second = fields[1];
+    while (!second.empty() && second.front() == ' ') second.remove_prefix(1);
+    return !second.empty() && second.size() <= 2 &&
+           second.find_first_not_of("0123456789") == std::string_view::npos;
+}
 } // namespace
 
 int RegCregNotifyCallBack(CregNotifyCallBack callback) { return pem::at::urc::slots().creg.registerFn(callback); }
@@ -16,6 +45,8 @@ int CREG_Notify(AT_RES_T* result)
 {
     if (result == nullptr) return 1;
     NoticeFields fields(*result, Text::Normalised);
+    const std::string_view text(result->text, strnlen(result->text, std::min<std::size_t>(result->length, AT_RES_TEXT_SIZE)));
+    if (inReadForm(text.substr(0, text.find_first_of("\r\n")))) fields.nextInt(); // the <n> of the read form
     const s32 status = fields.nextInt();
     char lac[kCregTextSize];
     char cellId[kCregTextSize];

@@ -104,6 +104,29 @@ TEST_F(OvConfigTest, UnreadableFileRefusesWritesAndKeepsContent)
     EXPECT_TRUE(lines.first().contains("ERROR: OvConfigFile: Parse error at line")) << lines.first().toStdString();
 }
 
+// Regression: a write saved the cached tree and lost what the updater had written since.
+TEST_F(OvConfigTest, WriteKeepsItemsAnotherWriterStoredSinceTheLoad)
+{
+    writeConfig("<OvConfiguration><PublicConfig><config id=\"A\" value=\"1\"/></PublicConfig></OvConfiguration>");
+    EXPECT_EQ(read("PublicConfig", "A"), "1");  // loaded and cached
+    writeConfig("<OvConfiguration><PublicConfig><config id=\"A\" value=\"1\"/></PublicConfig>"
+                "<UpdatingInfo><config id=\"MainUIPid\" value=\"77\"/></UpdatingInfo></OvConfiguration>");
+    EXPECT_TRUE(OvFunctionConfig(kOvConfigFileName).WriteConfigItem("PublicConfig", "B", "2"));
+    EXPECT_EQ(read("UpdatingInfo", "MainUIPid"), "77");  // the cache follows the file after a write
+    EXPECT_EQ(readAfterRestart("UpdatingInfo", "MainUIPid"), "77");
+    EXPECT_EQ(read("PublicConfig", "B"), "2");
+}
+
+TEST_F(OvConfigTest, WritesWorkAgainOnceABrokenFileIsMended)
+{
+    writeConfig("<OvConfiguration><PublicConfig>");
+    startLog();
+    EXPECT_FALSE(OvFunctionConfig(kOvConfigFileName).WriteConfigItem("PublicConfig", "A", "1"));
+    writeConfig("<OvConfiguration/>");
+    EXPECT_TRUE(OvFunctionConfig(kOvConfigFileName).WriteConfigItem("PublicConfig", "A", "1"));
+    EXPECT_EQ(readAfterRestart("PublicConfig", "A"), "1");
+}
+
 TEST_F(OvConfigTest, EmptyFileIsAnEmptyStore)
 {
     writeConfig("");

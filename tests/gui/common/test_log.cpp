@@ -206,13 +206,16 @@ TEST_F(OvLogServerTest, BelowThresholdReachesServerOnly)
     EXPECT_TRUE(logLines("Service.log").isEmpty());
 }
 
-TEST_F(OvLogServerTest, OffUnlessEnabledAndOnlyInPrivateFolder)
+TEST_F(OvLogServerTest, OnByDefaultOffWhenSwitchedOffAndOnlyInPrivateFolder)
 {
+    config("LogConfig", "LogServerEnabled", "0");
     useLevel("0");
-    log(Ov_LOG_NOTICE, "not enabled");
+    log(Ov_LOG_NOTICE, "switched off");
     QFile::setPermissions(path("sock"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                             QFileDevice::ReadOther | QFileDevice::ExeOther);
-    enableServer();
+    writeConfig(QStringLiteral("<OvConfiguration><LogConfig><config id=\"LogServerDir\" value=\"%1\"/>"
+                               "</LogConfig></OvConfiguration>").arg(path("sock")));
+    startLog();  // no LogServerEnabled item: the copy is on
     log(Ov_LOG_NOTICE, "folder open to others");
     QFile::setPermissions(path("sock"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     log(Ov_LOG_NOTICE, "private again");
@@ -232,6 +235,26 @@ TEST_F(OvLogServerTest, LongMessageSplitAndSecretsMasked)
     const QString joined = got.join(QString());
     EXPECT_TRUE(joined.contains(longText + " pin=***@Service.log"));
     EXPECT_FALSE(joined.contains("1234"));
+}
+
+// Regression: a server that stopped reading made the client's socket buffer grow
+// without bound.
+TEST_F(OvLogServerTest, ServerThatDoesNotReadCannotGrowTheClientsBuffer)
+{
+    OvLocalClient client;
+    client.setServerDirectory(path("sock"));
+    client.createNewConnectToServerWhenNeeded();
+    ASSERT_TRUE(client.hasConnectedToServer());
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    peer.reset(server.nextPendingConnection());  // accepted, never read
+    peer->setReadBufferSize(1);
+    QString message(8000, QLatin1Char('z'));
+    for (int i = 0; i < 400; ++i) {  // about 6 MB of frames
+        client.sendMessgetToServer(message);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(client.unsentBytes(), 0);
+    EXPECT_LE(client.unsentBytes(), OvLocalClient::kMaxUnsentBytes);
 }
 
 TEST_F(OvLogServerTest, OtherThreadsQueueToTheSocketInOrder)

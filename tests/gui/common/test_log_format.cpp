@@ -134,7 +134,9 @@ TEST_F(OvUrlPolicyTest, OnlyWebUrlsAndHelpFiles)
         {"Help/../secret.html", ""},
         {"file:///etc/passwd", ""},
         {"javascript:alert(1)", ""},
-        {"ftp://example.com/x", ""},
+        // Every kind of link the message text makes opens, ftp too.
+        {"ftp://10.0.0.255:2121/files/a.bin", "ftp://10.0.0.255:2121/files/a.bin"},
+        {"ftp:///nohost", ""},
         {"http:///nohost", ""},
         {"https://example.com/\nX-Injected: 1", ""},
         {"--new-window", ""},

@@ -21,13 +21,18 @@ bool waitForFile(const QString &path)
     return QFileInfo::exists(path);
 }
 
-TEST(ProcessStatusTest, ListingMatchesTrimmedLineEndsCaseSensitively)
+TEST(ProcessStatusTest, ListingMatchesTheWholeCommandNameCaseSensitively)
 {
     const QString listing = QStringLiteral("  PID TTY      STAT   TIME COMMAND\n"
                                            "    1 ?        Ss     0:01 systemd\n"
+                                           "  640 ?        S      0:00 xpppd\n"
                                            "  812 ?        S      0:00 Kovilso  \n\n");
     EXPECT_TRUE(OvProcessStatus::listingHasProcess(listing, "Kovilso"));
-    EXPECT_TRUE(OvProcessStatus::listingHasProcess(listing, "ilso"));
+    // Regression: a name used to match the end of another command ("pppd" in "xpppd").
+    EXPECT_FALSE(OvProcessStatus::listingHasProcess(listing, "ilso"));
+    EXPECT_FALSE(OvProcessStatus::listingHasProcess(listing, "pppd"));
+    EXPECT_TRUE(OvProcessStatus::listingHasProcess(listing, "xpppd"));
+    EXPECT_TRUE(OvProcessStatus::listingHasProcess(QStringLiteral("pppd"), "pppd"));
     EXPECT_FALSE(OvProcessStatus::listingHasProcess(listing, "kovilso"));
     EXPECT_FALSE(OvProcessStatus::listingHasProcess(listing, "Kovil"));
     EXPECT_FALSE(OvProcessStatus::listingHasProcess(listing, ""));
@@ -54,10 +59,10 @@ protected:
     QProcess dummy;
 };
 
-TEST_F(RunningProcessTest, FindsARunningProcessByNameOrNameEnd)
+TEST_F(RunningProcessTest, FindsARunningProcessByItsWholeName)
 {
     EXPECT_TRUE(OvProcessStatus::GetProssStatus(name));
-    EXPECT_TRUE(OvProcessStatus::GetProssStatus(name.mid(3)));
+    EXPECT_FALSE(OvProcessStatus::GetProssStatus(name.mid(3)));
     EXPECT_FALSE(OvProcessStatus::GetProssStatus(name.toUpper()));
     EXPECT_FALSE(OvProcessStatus::GetProssStatus(name + "x"));
     EXPECT_EQ(OvProcessStatus::GetInstance(), OvProcessStatus::GetInstance());

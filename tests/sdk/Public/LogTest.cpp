@@ -144,6 +144,22 @@ TEST_F(LogTest, DirectoryIsRememberedInTempIni) {
     EXPECT_EQ(LogWriter(Settings{1, 0}, fakeClock).directory(), spaced);
 }
 
+// The writer keeps its file open and temp.ini read between lines, yet
+// follows a removed log file and a temp.ini that another process replaced.
+TEST_F(LogTest, KeptFileAndFolderFollowChanges) {
+    LogWriter w(Settings{1, 0}, fakeClock);
+    w.write(KVLOG_FILE_INTERFACE, 1, "first");
+    std::remove(logFile().c_str());
+    w.write(KVLOG_FILE_INTERFACE, 1, "second");
+    ASSERT_EQ(lines(logFile()).size(), 1u);
+
+    const std::string dir = root.file("elsewhere");
+    LogWriter(Settings{1, 0}, fakeClock).setPath(dir.c_str());
+    w.write(KVLOG_FILE_INTERFACE, 1, "third");
+    EXPECT_EQ(lines(logFile()).size(), 1u);
+    EXPECT_TRUE(root.exists("elsewhere/" + logFile()));
+}
+
 TEST_F(LogTest, SettingsComeFromConfigIni) {
     root.write("config.ini", "[FEATURE]\nWriteLog=3\nLogMaxSize=0\n");
     LogWriter w(fakeClock);

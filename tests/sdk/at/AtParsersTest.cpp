@@ -233,6 +233,50 @@ TEST(AtCopsParser, ReadsTheOperatorScan)
     EXPECT_STREQ(list->items[1].numeric, "26201");
 }
 
+// The operator scan as real modems send it; only operators are listed.
+TEST(AtCopsParser, OperatorScanInTheShapesModemsSend)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> numerics;
+    };
+    const std::string a = "(2,\"PEM Net\",\"PEM\",\"26201\",7)", b = "(1,\"Other (DE), fast\",\"OTH\",\"26202\",2)";
+    const Case cases[] = {
+        {"one line with the trailing lists", lines({"+COPS: " + a + "," + b + ",,(0,1,2,3,4),(0,1,2)"}),
+         {"26201", "26202"}},
+        {"a line per operator, each named", lines({"+COPS: " + a, "+COPS: " + b, "+COPS: ,(0-4),(0-2)"}),
+         {"26201", "26202"}},
+        {"continuation lines without the name", lines({"+COPS: " + a + ",", b + ",,(0-4),(0-2)"}),
+         {"26201", "26202"}},
+        {"no name at all", lines({a + "," + b}), {"26201", "26202"}},
+        {"stray brackets", lines({"+COPS: (" + a + ")," + b + "))"}), {"26201", "26202"}},
+        {"unquoted code, no access technology", lines({"+COPS: (3,\"Lost\",\"L\",46009),(0,1,2)"}), {"46009"}},
+        {"only the lists", lines({"+COPS: ,,(0-4),(0-2)"}), {}},
+    };
+    for (const Case& c : cases) {
+        auto res = answerOf(kCops, AT_FORM_TEST, c.body);
+        ASSERT_TRUE(res) << c.name;
+        auto list = zeroed<AT_COPS_LIST_T>();
+        EXPECT_EQ(COPS_ReadOperatorScan(res->text, res->length, list.get()), PEM_ERROR_SUCCESS) << c.name;
+        std::vector<std::string> numerics;
+        for (int i = 0; i < list->count; ++i) numerics.emplace_back(list->items[i].numeric);
+        EXPECT_EQ(numerics, c.numerics) << c.name;
+        if (numerics.size() == 2) {
+            EXPECT_EQ(list->items[0].status, 2) << c.name;
+            EXPECT_STREQ(list->items[0].longName, "PEM Net") << c.name;
+            EXPECT_EQ(list->items[0].act, 7) << c.name;
+            EXPECT_STREQ(list->items[1].longName, "Other (DE), fast") << c.name;
+        }
+    }
+    // A short name longer than its field is cut, never in a character.
+    auto list = zeroed<AT_COPS_LIST_T>();
+    const std::string longName = "(1,\"X\",\"" + std::string(18, 'a') + "\xC3\xA9\xC3\xA9\",\"26203\",2)";
+    COPS_ReadOperatorScan(longName.data(), static_cast<u32>(longName.size()), list.get());
+    ASSERT_EQ(list->count, 1);
+    EXPECT_EQ(std::string(list->items[0].shortName), std::string(18, 'a'));
+}
+
 TEST(AtCopsParser, LongScansAreNotCutAt1024Characters)
 {
     std::string groups;

@@ -107,8 +107,17 @@ const CutCase kCutCases[] = {
 
     // Incomplete text waits.
     {"UrcWithoutLineEnd", "\r\n+CMTI: \"SM\",3", 0, 0, {}, "\r\n+CMTI: \"SM\",3"},
+
+    // Modems that leave out the blank after the colon.
+    {"NoticeWithoutBlank", "\r\n+CREG:1,\"00C3\",\"0010\"\r\n", 0, 0, {U(23, 64, "1,\"00C3\",\"0010\"")}, ""},
+    {"ErrorWithoutBlank", "\r\n+CME ERROR:10\r\n", kCpin, AT_FORM_READ, {F(4, 4, "10")}, ""},
+    {"RegistrationReadWithoutBlank", "\r\n+CREG:0,1\r\n\r\nOK\r\n", kCreg, AT_FORM_READ, {F(1, kCreg, "0,1")}, ""},
+    {"WithoutBlankNotYetDecided", "\r\n+CREG:", 0, 0, {}, "\r\n+CREG:"},
     {"NoLineEndKeepsLastByte", "garbage\r", 0, 0, {}, "\r"},
-    {"UnknownLineWaits", "junk\r\n+XYZ: 1\r\n", 0, 0, {}, "\r\n+XYZ: 1\r\n"},
+    // A notice the table does not know, between commands, is dropped (it
+    // used to wait and become the head of the next command's answer).
+    {"UnknownLineBetweenCommandsIsDropped", "junk\r\n+XYZ: 1\r\n", 0, 0, {}, "\r\n"},
+    {"UnknownLineWhileACommandWaitsStays", "\r\n+XYZ: 1\r\n", kCsq, AT_FORM_EXEC, {}, "\r\n+XYZ: 1\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Streams, AtCutterTable, ::testing::ValuesIn(kCutCases),
@@ -241,3 +250,24 @@ TEST(AtCutter, HcmgrBodyBecomesUtf8WhileHcmgrWaits)
 }
 
 } // namespace
+
+// The cutter resumes its search where the last read ended; a long answer with
+// quoted end flags and flags split between reads cuts the same in any reads.
+TEST(AtCutter, LongAnswerCutsTheSameInSmallReads)
+{
+    constexpr u16 kCpbr = 57;
+    std::string stream = "\r\n";
+    for (int i = 1; i <= 400; ++i) {
+        stream += "+CPBR: " + std::to_string(i) + ",\"+4917\",145,\"Bob \r\nOK\r\n\"\r\n";
+    }
+    stream += "\r\nOK\r\n\r\n+CMTI: \"SM\",3\r\n";
+    const std::vector<Piece> whole = cut({stream}, kCpbr, AT_FORM_SET);
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[0].kind, AT_KIND_OK);
+    EXPECT_EQ(whole[1], U(18, 24, "\"SM\",3"));
+    for (std::size_t size : {1u, 5u, 64u, 1000u}) {
+        std::vector<std::string> reads;
+        for (std::size_t at = 0; at < stream.size(); at += size) reads.push_back(stream.substr(at, size));
+        EXPECT_EQ(cut(reads, kCpbr, AT_FORM_SET), whole) << size << "-byte reads";
+    }
+}

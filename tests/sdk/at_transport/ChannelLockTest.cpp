@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,10 +52,40 @@ protected:
     }
 };
 
-TEST_F(ChannelLockTest, LockFileLivesUnderTheSystemRoot)
+TEST_F(ChannelLockTest, LockFileLivesUnderTheSystemRootReadableByItsOwnerOnly)
 {
     ASSERT_TRUE(take());
     EXPECT_TRUE(root.exists("var/run/PemAtChannel.lock"));
+    struct stat st {};
+    ASSERT_EQ(stat(root.file("var/run/PemAtChannel.lock").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A process that holds the channel and never lets go delays a transaction no
+// longer than its deadline, and a cancel ends the wait sooner.
+TEST_F(ChannelLockTest, ForeignHolderDelaysAWaitOnlyToItsDeadlineOrCancel)
+{
+    const pid_t child = childHolding([] { pause(); });
+    const auto t0 = ChannelLock::Clock::now();
+    EXPECT_FALSE(ChannelLock::acquire(kAtChannelLockPath, t0 + 150ms));
+    const auto waited = ChannelLock::Clock::now() - t0;
+    EXPECT_GE(waited, 150ms);
+    EXPECT_LT(waited, 2s);
+
+    std::atomic<bool> cancel{false};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(50ms);
+        cancel = true;
+    });
+    const auto t1 = ChannelLock::Clock::now();
+    EXPECT_FALSE(ChannelLock::acquire(kAtChannelLockPath, t1 + 1h, [&] { return cancel.load(); }));
+    EXPECT_LT(ChannelLock::Clock::now() - t1, 2s);
+    canceller.join();
+
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(ChannelLock::acquire(kAtChannelLockPath, ChannelLock::Clock::now() + 5s));
 }
 
 TEST_F(ChannelLockTest, SecondHolderWaitsForTheFirst)

@@ -1,4 +1,5 @@
 // Transactions through the real transport, serial device and simulated modem.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "TransportFixture.h"
+#include "Public/KivSemaphore.h"
 #include "at/transport/AtPromptBlocks.h"
+#include "at/transport/ChannelLock.h"
 #include "at/transport/AtTimeouts.h"
 #include "at/urc/AtNotifyStatus.h"
 #include "pem/PemErrors.h"
@@ -276,6 +279,107 @@ TEST_F(TransportTest, RefusesWithoutServiceOrWithABadCommand)
     Exchange closed(kCsq, AT_FORM_EXEC);
     EXPECT_EQ(run(closed), 1);
     ASSERT_EQ(OpenAtService(pemtest::at::kAtPort), 0);
+}
+
+// A command nobody waits for owns the port until its answer: the answer,
+// coming late, is consumed, and the next transaction gets its own. (It was
+// taken as the next command's answer.)
+TEST_F(TransportTest, LateAnswerOfAFireAndForgetCommandIsNotTheNextOnes)
+{
+    sim->setDelay("+CGMI", 60ms); // within its time-out of 5 test seconds
+    Exchange nowait(kCgmi, AT_FORM_EXEC);
+    ASSERT_EQ(SendCmdToBackNowait(&nowait.command), 0);
+    Exchange csq(kCsq, AT_FORM_EXEC);
+    EXPECT_EQ(run(csq), 0);
+    EXPECT_EQ(csq.text(), "20,99");
+    EXPECT_EQ(sim->commands(), (std::vector<std::string>{"AT+CGMI", "AT+CSQ"}));
+}
+
+// A request queued while a transaction waits goes out after its answer, and
+// each gets its own answer (the request's write used to take over the
+// waiting transaction's answer). A request that cannot be written is refused
+// when queued.
+TEST_F(TransportTest, RequestQueuedDuringATransactionWaitsItsTurn)
+{
+    sim->setDelay("+CSQ", 150ms);
+    auto transaction = std::async(std::launch::async, [this] {
+        Exchange x(kCsq, AT_FORM_EXEC);
+        const int rc = run(x);
+        return std::to_string(rc) + ":" + x.text();
+    });
+    ASSERT_TRUE(sim->waitForCommands(1));
+
+    Exchange queued(kCgmi, AT_FORM_EXEC);
+    ASSERT_EQ(kiv_sem_init(&queued.command.semaphore, 0, 0), 0);
+    queued.command.response = queued.response.get();
+    AT_TASK_REQ_T request{&queued.command, 250, 1};
+    EXPECT_EQ(_ATTask_InsertReqTask(&request), 1);
+    AT_CMD_T malformed{};
+    malformed.id = 4444;
+    malformed.form = AT_FORM_EXEC;
+    AT_TASK_REQ_T bad{&malformed, 5, 1};
+    EXPECT_EQ(_ATTask_InsertReqTask(&bad), 0);
+
+    EXPECT_EQ(transaction.get(), "0:20,99");
+    EXPECT_EQ(kiv_sem_timedwait(queued.command.semaphore, static_cast<long>(time(nullptr)) + 10, 0), 0);
+    EXPECT_EQ(queued.text(), "PEM Mobile");
+    EXPECT_EQ(sim->commands(), (std::vector<std::string>{"AT+CSQ", "AT+CGMI"}));
+    kiv_sem_destroy(&queued.command.semaphore);
+}
+
+// A notice this modem sends and the table does not know, between two
+// commands, does not become the head of the next answer.
+TEST_F(TransportTest, UnknownNoticeBetweenCommandsStaysOutOfTheNextAnswer)
+{
+    sim->injectUnsolicited("+QIND: \"csq\",20");
+    ASSERT_TRUE(sim->waitForSent(atPort(), "+QIND: \"csq\",20\r\n"));
+    std::this_thread::sleep_for(20ms); // the reader has it
+    Exchange cgmi(kCgmi, AT_FORM_EXEC);
+    EXPECT_EQ(run(cgmi), 0);
+    EXPECT_EQ(cgmi.text(), "PEM Mobile");
+}
+
+// A write the port refuses is reported as failed, not as written.
+TEST_F(TransportTest, FailedWriteIsReported)
+{
+    sim->unplug();
+    Exchange nowait(kCsq, AT_FORM_EXEC);
+    EXPECT_EQ(SendCmdToBackNowait(&nowait.command), 1);
+    Exchange csq(kCsq, AT_FORM_EXEC);
+    EXPECT_EQ(run(csq), 1);
+}
+
+// Another process holding the channel and never letting go delays a
+// transaction no longer than its time-out; nothing is written meanwhile.
+TEST_F(TransportTest, ForeignHolderOfTheChannelEndsTheTransactionAtItsTimeOut)
+{
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto lock = pem::at::ChannelLock::acquire(pem::at::kAtChannelLockPath, 1, 1ms);
+        char c = lock ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+
+    const auto t0 = std::chrono::steady_clock::now();
+    Exchange csq(kCsq, AT_FORM_EXEC);
+    EXPECT_EQ(run(csq, 5), 1); // 5 test seconds: 100 ms
+    const auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(waited, 100ms);
+    EXPECT_LT(waited, 3s);
+    EXPECT_TRUE(sim->commands().empty());
+
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(run(csq), 0);
 }
 
 // Two processes, each on its own port of the modem, share the one AT channel:

@@ -32,7 +32,6 @@ protected:
         // in half a second, answers still arrive in time on a busy machine.
         pem::at::TransportTiming timing;
         timing.second = std::chrono::milliseconds(100);
-        timing.slice = std::chrono::milliseconds(5);
         timing.lockRetryPause = std::chrono::milliseconds(5);
         pem::at::setTransportTiming(timing);
 

@@ -23,8 +23,9 @@ TEST(Gsm7Alphabet, EncodesCharactersPerLanguage) {
         {0, L"\u20AC", {0x1B, 0x65}},
         {2, L"\u20AC", {0x1B, 0x65}},
         {3, L"\u20AC", {0x18}},
-        {0, L"\u00D2", {0x08}},           // the default table's 0x08 is O with grave
-        {0, L"\u00F2", {0x20}},           // hence o with grave has no code
+        {0, L"\u00F2", {0x08}},           // 0x08 is o with grave
+        {0, L"\u00D2", {0x08}},           // and the capital, without a code of its own, shares it
+        {2, L"\u00D2", {0x08}},
         {0, L"\u00A0", {0x20}},           // no-break space is written as a space
         {2, L"\u00A0", {0x20}},
         {0, L"\u0394\u039E", {0x10, 0x1A}},
@@ -49,7 +50,7 @@ TEST(Gsm7Alphabet, DecodesCodesPerLanguage) {
     const EncodeCase cases[] = {
         {0, L"\u00C7", {0x09}},
         {2, L"\u00E7", {0x09}},
-        {0, L"\u00D2", {0x08}},
+        {0, L"\u00F2", {0x08}},           // an Italian o with grave arrives intact
         {2, L"\u00F2", {0x08}},
         {0, L"A\u001B", {0x41, 0x1B}},           // lone escape at the end
         {0, L"\u001BA", {0x1B, 0x41, 0x41}},     // escape to a code the table lacks
@@ -88,7 +89,7 @@ TEST(Gsm7Alphabet, DefaultExtensionRoundTrips) {
 
 TEST(Gsm7Alphabet, TablesKeepTheirStatedQuirks) {
     EXPECT_EQ(CODE_GetCodecTable(0).gsmToUcs2[0x1B], 0x0020);
-    EXPECT_EQ(CODE_GetCodecTable(0).gsmToUcs2[0x08], 0x00D2);
+    EXPECT_EQ(CODE_GetCodecTable(0).gsmToUcs2[0x08], 0x00F2);
     EXPECT_EQ(CODE_GetCodecTable(3).gsmToUcs2[0x1B], 0x00A0);
     EXPECT_EQ(CODE_GetCodecTable(7).extPairs.size(), 10u);   // unknown languages use the default
     EXPECT_EQ(CODE_GetCodecTable(3).highExtPairs.size(), 8u);
@@ -112,8 +113,7 @@ TEST(Gsm7Alphabet, RepresentabilityFollowsTheLanguageTables) {
     const FitCase cases[] = {
         {0, L"", true},
         {0, L"Hello {you} \u20AC\u0394", true},
-        {0, L"\u00F2", false},
-        {0, L"\u00D2\u00A0", true},
+        {0, L"\u00F2\u00D2\u00A0", true},
         {0, L"\u00FF", false},
         {0, L"\u221E", false},
         {0, L"\u4E2D", false},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -61,3 +62,21 @@ TEST(SeptetPacking, UnpackingSevenOctetsGivesEightSeptets) {
 }
 
 }  // namespace
+
+// Fill bits after a user data header put the first septet on a septet
+// boundary whatever the header's length.
+TEST(SeptetPacking, UserDataAfterHeadersOfEveryLength) {
+    const std::vector<u8> septets{0x41, 0x1B, 0x28, 0x7F, 0x00, 0x55, 0x2A, 0x01, 0x63};
+    for (size_t headerOctets = 0; headerOctets <= 14; ++headerOctets) {
+        const std::vector<u8> header(headerOctets, 0xA5);
+        const auto octets = CODE_PackUserData(header, septets);
+        const size_t first = CODE_HeaderSeptets(headerOctets);
+        EXPECT_EQ(octets.size(), (7 * (first + septets.size()) + 7) / 8) << headerOctets;
+        EXPECT_TRUE(std::equal(header.begin(), header.end(), octets.begin())) << headerOctets;
+        EXPECT_EQ(CODE_UnpackSeptets(octets, first, septets.size()), septets) << headerOctets;
+    }
+    EXPECT_EQ(CODE_HeaderSeptets(6), 7u);   // concatenation: one fill bit
+    EXPECT_EQ(CODE_HeaderSeptets(4), 5u);   // one shift element: three fill bits
+    EXPECT_EQ(CODE_HeaderSeptets(9), 11u);  // both: five fill bits
+    EXPECT_TRUE(CODE_UnpackSeptets(std::vector<u8>{0x41}, 5, 3).empty());
+}

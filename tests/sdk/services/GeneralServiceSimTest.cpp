@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "ServiceFixture.h"
+#include "at/exec/Standard_Network_AtWrapper.h"
 
 namespace {
 
@@ -10,6 +11,27 @@ using namespace pemtest::services;
 using modemsim::ModemState;
 
 class GeneralServiceTest : public ServiceSimTest {};
+
+// A modem another program left in UCS-2 sends operator names as hexadecimal;
+// the start-up sets the plain-text character set the SDK reads.
+TEST_F(GeneralServiceTest, StartUpSetsThePlainTextCharacterSet)
+{
+    startModem("");
+    sim->withState([](ModemState& s) {
+        s.security.settings.charset = "UCS2";
+        s.network.operators.at(0).longName = "PEM Telecom";
+    });
+    open();
+    auto list = std::make_unique<AT_COPS_LIST_T>();
+    ASSERT_EQ(COPS_Test(list.get()), PEM_ERROR_SUCCESS);
+    ASSERT_GE(list->count, 1);
+    EXPECT_STREQ(list->items[0].longName, "00500045004D002000540065006C00650063006F006D");
+
+    ASSERT_EQ(KVS_StartDevice(), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(countCommands("AT+CSCS=\"IRA\""), 1u);
+    ASSERT_EQ(COPS_Test(list.get()), PEM_ERROR_SUCCESS);
+    EXPECT_STREQ(list->items[0].longName, "PEM Telecom");
+}
 
 TEST_F(GeneralServiceTest, LadderMovesWithAttachOpenCloseDetach)
 {

@@ -1,6 +1,7 @@
 // The single-instance lock between processes: a second process sees the
 // first one's lock, and a killed holder leaves no stale lock behind.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,31 @@ TEST_F(InstanceLockTest, UnopenablePidFileCountsAsRunning)
     u8 running = 0;
     EXPECT_EQ(lib.fn<IsAlreadyRunFn>("KV_IsAlreadyRun")(&running), PEM_ERROR_SUCCESS);
     EXPECT_EQ(running, 1);
+}
+
+// The pid file tells who runs the SDK: only its owner may read it, also when
+// an older version left it readable, and a link planted in its place is not
+// followed.
+TEST_F(InstanceLockTest, PidFileIsPrivateAndNeverALink)
+{
+    pemtest::SdkLibrary lib("PemSdk.so");
+    auto isAlreadyRun = lib.fn<IsAlreadyRunFn>("KV_IsAlreadyRun");
+    const std::string pidFile = root.file("var/run/fennoDaemon.pid");
+    root.write("var/run/elsewhere", "");
+    ASSERT_EQ(symlink(root.file("var/run/elsewhere").c_str(), pidFile.c_str()), 0);
+    u8 running = 0;
+    EXPECT_EQ(isAlreadyRun(&running), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(root.read("var/run/elsewhere"), "");
+
+    ASSERT_EQ(unlink(pidFile.c_str()), 0);
+    root.write("var/run/fennoDaemon.pid", "");
+    ASSERT_EQ(chmod(pidFile.c_str(), 0644), 0);
+    EXPECT_EQ(isAlreadyRun(&running), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(running, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(pidFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // What runs behind one port: it gets the bytes the SDK wrote and answers
 // through the port's Output. The AT session serves at/extat/modem ports, the
-// voice session streams audio; the diag port records only, for now.
+// voice session streams audio, the diag session keeps the modem's files.
 #include "modemsim/Types.h"
 
 #include <chrono>

@@ -28,6 +28,7 @@ ModemState ModemState::fromProfile(const Profile& profile)
     state.vendor = VendorState::fromProfile(profile);
     state.network = NetworkState::fromProfile(profile);
     state.dialup = DialupState::fromProfile(profile);
+    state.sms = SmsState::fromProfile(profile);
     state.simStartup = SimStartup::fromProfile(profile, state.security.sim, state.security.settings.functionality);
     return state;
 }

@@ -31,6 +31,11 @@ TEST(AnswerReaders, RegistrationFields)
         {"2,1,,\"0C3D\"", 2, 1, "", "0C3D"},
         // A location longer than its field is not written, nor what follows.
         {"2,1,\"" + std::string(40, 'A') + "\",\"0C3D\"", 2, 1, "", ""},
+        // Shapes of real modems: the name kept (no blank after the colon),
+        // zero-padded numbers, the location unquoted.
+        {"+CREG:2,1,\"1A2B\",\"0C3D\"", 2, 1, "1A2B", "0C3D"},
+        {"02,01,1A2B,0C3D", 2, 1, "1A2B", "0C3D"},
+        {"+CREG:0,05", 0, 5, "", ""},
     };
     for (const auto& c : cases) {
         _KV_RES_CREG_T creg{};
@@ -40,6 +45,24 @@ TEST(AnswerReaders, RegistrationFields)
         EXPECT_EQ(std::string(creg.lac), c.lac) << c.data;
         EXPECT_EQ(std::string(creg.ci), c.ci) << c.data;
     }
+}
+
+TEST(AnswerReaders, ImeiAlone)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"356938035643809", "356938035643809"},
+        {"356938035643809,0,1", "356938035643809"},
+        {"\"356938035643809\",\"01\"", "356938035643809"},
+        {"+CGSN: 356938035643809", "356938035643809"},
+        {"+CGSN:356938035643809", "356938035643809"},
+        {"  356938035643809  ", "356938035643809"},
+    };
+    for (const auto& [answer, imei] : cases) EXPECT_EQ(imeiOfAnswer(answer), imei) << answer;
+
+    s32 two[2] = {-1, -1};
+    readCgregAnswer("+CGREG:1,05", two);
+    EXPECT_EQ(two[0], 1);
+    EXPECT_EQ(two[1], 5);
 }
 
 TEST(AnswerReaders, OperatorAndSignal)

@@ -26,7 +26,6 @@ protected:
     {
         root.write("var/run/.keep", "");
         pem::at::TransportTiming timing;
-        timing.slice = std::chrono::milliseconds(5);
         timing.lockRetryPause = std::chrono::milliseconds(5);
         pem::at::setTransportTiming(timing);
 

@@ -157,6 +157,22 @@ TEST_F(NetworkExec, NetworkScan)
     EXPECT_STREQ(list->items[2].numeric, "46002");
 }
 
+// A modem that puts each operator on a line of its own, the lists of modes
+// and formats last: the scan lists the operators alone.
+TEST_F(NetworkExec, NetworkScanSpreadOverLines)
+{
+    sim->setHandler("+COPS", modemsim::Form::Test, [](ModemState&, const modemsim::Request&) {
+        return modemsim::Reply::ok({"+COPS: (2,\"PEM Telecom\",\"PEMTEL\",\"46000\",2),",
+                                    "(1,\"Other (North)\",\"OTHER\",\"46001\",7),", ",(0-4),(0-2)"});
+    });
+    auto list = std::make_unique<AT_COPS_LIST_T>();
+    ASSERT_EQ(COPS_Test(list.get()), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(list->count, 2);
+    EXPECT_STREQ(list->items[0].numeric, "46000");
+    EXPECT_STREQ(list->items[1].longName, "Other (North)");
+    EXPECT_EQ(list->items[1].act, 7);
+}
+
 // The scan waits with the long time-out of +COPS (180 s), where a command
 // with the usual 5 s gives up: with a "second" of 20 ms, a half-second scan
 // passes and a half-second +CSQ does not.

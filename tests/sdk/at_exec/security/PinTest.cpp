@@ -26,8 +26,9 @@ TEST_F(SecuritySimTest, PinStateReadFromEachAnswer)
         {"SIM PIN", [](auto& s) { s.security.sim.pinLock = true; }, PEM_ERROR_SUCCESS, AT_PIN_STATE_PIN},
         {"SIM PUK", [](auto& s) { s.security.sim.pinRetries = 0; }, PEM_ERROR_SUCCESS, AT_PIN_STATE_PUK},
         {"PH-NET PIN", [](auto& s) { s.security.sim.netLock = true; }, PEM_ERROR_SUCCESS, AT_PIN_STATE_PH_NET},
-        {"SIM PIN2", [](auto& s) { s.security.sim.pin2Requested = true; }, PEM_ERROR_SUCCESS, AT_PIN_STATE_PIN},
-        {"SIM PUK2", [](auto& s) { s.security.sim.pin2Retries = 0; }, PEM_ERROR_SUCCESS, AT_PIN_STATE_PUK},
+        // The second codes guard a few services only: the SIM stays usable.
+        {"SIM PIN2", [](auto& s) { s.security.sim.pin2Requested = true; }, PEM_ERROR_SUCCESS, AT_PIN_STATE_READY},
+        {"SIM PUK2", [](auto& s) { s.security.sim.pin2Retries = 0; }, PEM_ERROR_SUCCESS, AT_PIN_STATE_READY},
         {"SIM not inserted", [](auto& s) { s.security.sim.card = Sim::Card::Absent; },
          PEM_ERROR_SETTING_CPIN_SIM_NOT_INSERTED, kUntouched},
         {"SIM busy", [](auto& s) { s.security.sim.card = Sim::Card::Busy; }, PEM_ERROR_SETTING_CPIN_SIM_BUSY,
@@ -57,13 +58,30 @@ TEST_F(SecuritySimTest, PinStateReadFromEachAnswer)
     }
 }
 
-TEST_F(SecuritySimTest, PinStateIgnoresTextInsideQuotes)
+// The shapes real modems give the PIN state in.
+TEST_F(SecuritySimTest, PinStateInTheShapesModemsSend)
 {
-    sim->setHandler("+CPIN", modemsim::Form::Read,
-                    [](auto&, auto&) { return modemsim::Reply::ok({"+CPIN: \"SIM PIN\",READY"}); });
-    s32 state = kUntouched;
-    EXPECT_EQ(CPIN_Read(&state), PEM_ERROR_SUCCESS);
-    EXPECT_EQ(state, AT_PIN_STATE_READY);
+    struct Case {
+        const char* line;
+        s32 state;
+    };
+    const Case cases[] = {
+        {"+CPIN: \"SIM PIN\"", AT_PIN_STATE_PIN},
+        {"+CPIN:   SIM PUK", AT_PIN_STATE_PUK},
+        {"+CPIN:SIM PIN", AT_PIN_STATE_PIN},
+        {"+CPIN: \"READY\"", AT_PIN_STATE_READY},
+        {"+CPIN: SIM PIN2", AT_PIN_STATE_READY},
+        {"+CPIN: \"SIM PUK2\"", AT_PIN_STATE_READY},
+        {"+CPIN: PH-NET PIN", AT_PIN_STATE_PH_NET},
+        {"+CPIN: READY,\"SIM PIN\"", AT_PIN_STATE_READY}, // only the first field counts
+    };
+    for (const Case& c : cases) {
+        sim->setHandler("+CPIN", modemsim::Form::Read,
+                        [&c](auto&, auto&) { return modemsim::Reply::ok({c.line}); });
+        s32 state = kUntouched;
+        EXPECT_EQ(CPIN_Read(&state), PEM_ERROR_SUCCESS) << c.line;
+        EXPECT_EQ(state, c.state) << c.line;
+    }
 }
 
 TEST_F(SecuritySimTest, PinQueryWithoutAnswerFails)

@@ -3,10 +3,14 @@
 // simulator's state lock); command families add their members here and fill
 // them from the profile in State.cpp.
 #include "modemsim/DialupState.h"
+#include "modemsim/GpsDiagState.h"
 #include "modemsim/NetworkState.h"
 #include "modemsim/Profile.h"
 #include "modemsim/SimSecurity.h"
 #include "modemsim/SimStartup.h"
+#include "modemsim/SmsState.h"
+#include "modemsim/ToolkitState.h"
+#include "modemsim/VendorMessagingState.h"
 #include "modemsim/VendorState.h"
 
 #include <map>
@@ -48,6 +52,11 @@ struct ModemState {
     NetworkState network;   // IMSI, SIM files, registration, operators, packet data (NetworkState.h)
     DialupState dialup;     // dial-up data calls on the modem port (DialupState.h)
     SimStartup simStartup;  // the card busy after power-on (SimStartup.h)
+    GpsState gps;           // the GPS receiver (GpsDiagState.h)
+    DiagFiles diagFiles;    // files written over the diag port (GpsDiagState.h)
+    SmsState sms;           // message stores, centre and indications (SmsState.h)
+    ToolkitState toolkit;   // the SIM toolkit menus and session (ToolkitState.h)
+    VendorMessagingState vendorMessaging; // CDMA messages, vendor phonebooks (VendorMessagingState.h)
 
     PortSettings& port(PortId id) { return ports[id]; }
 

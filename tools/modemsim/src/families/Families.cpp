@@ -18,13 +18,13 @@ struct Family {
 // Which command sets answer for each profile family. Later sets override
 // earlier ones, so a vendor family lists the standard set first.
 const Family kFamilies[] = {
-    {"standard", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerAutoPin, families::registerDeviceSettings,
-                  families::registerVendorNetwork, families::registerNetworkSelectionMode, families::registerVendorSim, families::registerSimStartup}},
-    {"lte", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerAutoPin, families::registerDeviceSettings,
-             families::registerVendorNetwork, families::registerVendorLte, families::registerNetworkSelectionMode, families::registerVendorSim, families::registerSimStartup}},
-    {"icera", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerIceraLocks, families::registerDeviceSettings,
+    {"standard", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSms, families::registerToolkit, families::registerVendorMessaging, families::registerSimSecurity, families::registerAutoPin, families::registerDeviceSettings,
+                  families::registerVendorNetwork, families::registerNetworkSelectionMode, families::registerVendorSim, families::registerGps, families::registerSimStartup}},
+    {"lte", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSms, families::registerToolkit, families::registerVendorMessaging, families::registerSimSecurity, families::registerAutoPin, families::registerDeviceSettings,
+             families::registerVendorNetwork, families::registerVendorLte, families::registerNetworkSelectionMode, families::registerVendorSim, families::registerGps, families::registerSimStartup}},
+    {"icera", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSms, families::registerToolkitStar, families::registerSimSecurity, families::registerIceraLocks, families::registerDeviceSettings,
                families::registerVendorSim, families::registerVendorIcera, families::registerNetworkSelectionMode, families::registerSimStartup}},
-    {"cdma", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSimSecurity, families::registerVendorSim, families::registerVendorCdma}},
+    {"cdma", {families::registerGeneral, families::registerSimFiles, families::registerNetwork, families::registerPacketData, families::registerDialup, families::registerSms, families::registerCdmaMessaging, families::registerSimSecurity, families::registerVendorSim, families::registerVendorCdma}},
 };
 
 } // namespace

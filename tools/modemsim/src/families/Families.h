@@ -40,8 +40,26 @@ void registerVendorSim(Registry& registry);
 // ^RESET, ^CPIN (VendorCdma.cpp); registered after registerSimSecurity.
 void registerVendorCdma(Registry& registry);
 
+// Short messages +CMGF, +CSMS, +CGSMS, +CNMI, +CNMA, +CPMS, +CSCA, +CMGR,
+// +CMGL, +CMGD, +CMGW, +CMGS and the vendor +ZTAG, +ZSMSD (Sms.cpp).
+void registerSms(Registry& registry);
+
+// SIM toolkit: the standard vendor +ZSTM, +ZSELM, +ZSELI, +ZBK, +ZDISTR,
+// +ZINKR, +ZINPR and the star commands *TSTPD, *TSTMENU, *TSTMS, *TSTGC,
+// *TSTCR... (Toolkit.cpp).
+void registerToolkit(Registry& registry);
+void registerToolkitStar(Registry& registry);
+// Extended phonebook +ZCPBR, +ZCPBW; CDMA messages ^HSMSSS, ^HCMGS, ^HCMGW,
+// ^HCMGR, ^HCMGL, +CCPMS, +CCNMI, +CCMGD, +CCMGR, +CCMGL, +CCMGW and the CDMA
+// phonebook ^CPBR, ^CPBW (VendorMessaging.cpp); after registerSms.
+void registerVendorMessaging(Registry& registry);
+void registerCdmaMessaging(Registry& registry);
+
 // Dial-up data calls ATD*99# / ATD#777 and ATH (Dialup.cpp).
 void registerDialup(Registry& registry);
+
+// GPS receiver and XTRA assistance commands +ZGSTATE ... +zgdelet (Gps.cpp).
+void registerGps(Registry& registry);
 
 // The SIM busy after power-on (SimStartup.cpp); wraps the SIM commands, so it
 // is registered last.

@@ -148,13 +148,37 @@ Reply selectOperator(ModemState& state, const Request& req)
     return reply;
 }
 
+// A name as the modem sends it in its character set (+CSCS): in "UCS2" the
+// UTF-16 code units as hexadecimal text, as real modems do; else as it is.
+std::string inCharset(const ModemState& state, const std::string& utf8)
+{
+    if (state.security.settings.charset != "UCS2")
+        return utf8;
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        unsigned cp = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += 1 + extra;
+        if (cp > 0xFFFF)
+            cp = 0xFFFD; // beyond UCS-2
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += hex[(cp >> shift) & 0xF];
+    }
+    return out;
+}
+
 Reply readOperator(ModemState& state, const Request&)
 {
     const NetworkState& net = state.network;
     std::string line = "+COPS: " + std::to_string(net.selectionMode);
     if (const NetworkOperator* op = net.serving()) {
-        line += "," + std::to_string(net.nameFormat) + "," + quoted(operatorName(*op, net.nameFormat)) + "," +
-                std::to_string(op->act);
+        const std::string name = operatorName(*op, net.nameFormat);
+        line += "," + std::to_string(net.nameFormat) + "," + quoted(net.nameFormat == 2 ? name : inCharset(state, name)) +
+                "," + std::to_string(op->act);
     }
     return Reply::ok({line});
 }
@@ -167,8 +191,8 @@ Reply scanOperators(ModemState& state, const Request&)
         std::this_thread::sleep_for(net.scanDelay);
     std::string line = "+COPS: ";
     for (const auto& op : net.operators) {
-        line += "(" + std::to_string(op.status) + "," + quoted(op.longName) + "," + quoted(op.shortName) + "," +
-                quoted(op.numeric) + "," + std::to_string(op.act) + "),";
+        line += "(" + std::to_string(op.status) + "," + quoted(inCharset(state, op.longName)) + "," +
+                quoted(inCharset(state, op.shortName)) + "," + quoted(op.numeric) + "," + std::to_string(op.act) + "),";
     }
     line += ",(0-4),(0-2)";
     return Reply::ok({line});

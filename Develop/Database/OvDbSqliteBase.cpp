@@ -1,0 +1,278 @@
+#include "OvDbSqliteBase.h"
+
+#include "OvDbItemBase.h"
+#include "OvLog.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QThread>
+
+QMutex OvDbSqliteBase::m_Mutex;
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The connections a worker thread opened go when the thread ends, so a pool of
+// short threads does not leave one open file handle each behind. The main
+// thread's connections stay until the program ends.
+struct ThreadConnections {
+    QStringList names;
+    bool removeAtExit = false;
+    ~ThreadConnections()
+    {
+        if (!removeAtExit)
+            return;
+        for (const QString &name : std::as_const(names))
+            QSqlDatabase::removeDatabase(name);
+    }
+};
+
+thread_local ThreadConnections t_Connections;
+
+void RememberConnection(const QString &name)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    t_Connections.removeAtExit = !(app && QThread::currentThread() == app->thread());
+    t_Connections.names.append(name);
+}
+
+// The database holds APN passwords: the file is the owner's only, made so before
+// SQLite first writes it. In-memory databases have no file.
+void RestrictFile(const QString &databaseName)
+{
+    if (databaseName.isEmpty() || databaseName == QLatin1String(":memory:") ||
+        databaseName.startsWith(QLatin1String("file:")))
+        return;
+    QFile file(databaseName);
+    if (!file.exists()) {
+        if (file.open(QIODevice::WriteOnly, kOwnerOnly))
+            file.close();
+        return;
+    }
+    constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (file.permissions() & kOthers)
+        file.setPermissions(kOwnerOnly);
+}
+
+QString FailureText(const char *caller, const QString &sql, const QSqlQuery &query)
+{
+    return QStringLiteral("OvDbSqliteBase::%1 sql exec failed\r\nsql=%2\r\nerror = %3")
+        .arg(QLatin1String(caller), sql, query.lastError().text());
+}
+
+} // namespace
+
+void OvDbAccessBase::WriteLog(const QString &text) const
+{
+    OvWriteLog(Ov_LOG_WARNING, text, QStringLiteral("Database.log"));
+}
+
+OvDbSqliteBase::OvDbSqliteBase(const QString &tableName, const QString &databaseName)
+    : m_DatabaseName(databaseName), m_TableName(tableName)
+{
+}
+
+QString OvDbSqliteBase::GetConnectionName() const
+{
+    return QStringLiteral("Tag") + m_DatabaseName + QLatin1Char('#') +
+           QString::number(quintptr(QThread::currentThreadId()), 16);
+}
+
+bool OvDbSqliteBase::OpenDatabase()
+{
+    const QString name = GetConnectionName();
+    QSqlDatabase db;
+    if (QSqlDatabase::contains(name)) {
+        db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            return true;
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_DatabaseName);
+        // Another thread's connection may hold the file briefly (its own transaction).
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        RememberConnection(name);
+    }
+    RestrictFile(m_DatabaseName);
+    if (!db.open()) {
+        WriteLog(QStringLiteral("Unable to open database.An error occurred while opening the connection:") +
+                 db.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
+                                QVector<QSqlRecord> *rows)
+{
+    if (!OpenDatabase())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok) {
+        WriteLog(FailureText(caller, sql, query));
+        return false;
+    }
+    if (rows) {
+        while (query.next())
+            rows->append(query.record());
+    }
+    return true;
+}
+
+bool OvDbSqliteBase::ExecuteDML(const QString &sql, const QVariantList &values)
+{
+    QMutexLocker lock(&m_Mutex);
+    return execLocked("ExecuteDML", sql, values, nullptr);
+}
+
+bool OvDbSqliteBase::ExecuteDQL(const QString &sql, QVector<QSqlRecord> &rows, const QVariantList &values)
+{
+    QMutexLocker lock(&m_Mutex);
+    return execLocked("ExecuteDQL", sql, values, &rows) && !rows.isEmpty();
+}
+
+bool OvDbSqliteBase::CheckTableExist()
+{
+    if (!OpenDatabase())
+        return false;
+    return QSqlDatabase::database(GetConnectionName(), false).tables().contains(m_TableName, Qt::CaseSensitive);
+}
+
+QString OvDbSqliteBase::ReplaceSpecialChar(QString value)
+{
+    return value.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+int OvDbSqliteBase::uniqueIDLocked()
+{
+    QVector<QSqlRecord> rows;
+    if (!execLocked("ExecuteDQL", QStringLiteral("select max(ID) as cc from ") + m_TableName, {}, &rows) ||
+        rows.isEmpty())
+        return 1;
+    return rows.first().value(0).toInt() + 1;
+}
+
+int OvDbSqliteBase::GetUniqueID()
+{
+    QMutexLocker lock(&m_Mutex);
+    return uniqueIDLocked();
+}
+
+bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql, const QVariantList &values)
+{
+    return InsertWithNewID(row, sql, [&values](int) { return values; });
+}
+
+bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql,
+                                     const std::function<QVariantList(int)> &valuesFor)
+{
+    QMutexLocker lock(&m_Mutex);
+    const int id = NextID(uniqueIDLocked(), row);
+    row.setID(id);
+    QVariantList bound{id};
+    bound.append(valuesFor(id));
+    return execLocked("ExecuteDML", sql, bound, nullptr);
+}
+
+bool OvDbSqliteBase::transaction()
+{
+    return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).transaction();
+}
+
+bool OvDbSqliteBase::commit()
+{
+    return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).commit();
+}
+
+bool OvDbSqliteBase::rollback()
+{
+    return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
+}
+
+QString OvDbSqliteBase::CreateStatement(const QString &table, const QStringList &columns)
+{
+    QStringList parts;
+    for (int i = 0; i < columns.size(); ++i)
+        parts << columns.at(i) + (i == 0 ? QStringLiteral(" integer primary key") : QStringLiteral(" varchar"));
+    return QStringLiteral("create table %1 (%2)").arg(table, parts.join(QStringLiteral(", ")));
+}
+
+QString OvDbSqliteBase::InsertStatement(const QString &table, int columnCount)
+{
+    return QStringLiteral("insert into %1 values (%2)")
+        .arg(table, QStringList(columnCount, QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+QString OvDbSqliteBase::UpdateStatement(const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("update %1 set %2 where ID=?").arg(table, columns.join(QStringLiteral("=?,")) + QStringLiteral("=?"));
+}
+
+QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const QVariantList &values)
+{
+    QMap<int, OvDbItemBase *> result;
+    QVector<QSqlRecord> rows;
+    if (!ExecuteDQL(sql, rows, values))
+        return result;
+    for (QSqlRecord &record : rows) {
+        OvDbItemBase *item = ParseQuerySqlRecord(record);
+        if (!item)
+            continue;
+        // A displaced row (never the case with primary keys) is not leaked.
+        delete result.value(item->getID(), nullptr);
+        result.insert(item->getID(), item);
+    }
+    return result;
+}
+
+QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QVariantList &values)
+{
+    QList<OvDbItemBase *> result;
+    QVector<QSqlRecord> rows;
+    if (!ExecuteDQL(sql, rows, values))
+        return result;
+    result.reserve(rows.size());
+    for (QSqlRecord &record : rows) {
+        if (OvDbItemBase *item = ParseQuerySqlRecord(record))
+            result.append(item);
+    }
+    return result;
+}
+
+QMap<int, OvDbItemBase *> OvDbSqliteBase::LoadAllItem()
+{
+    return RunDqlForMap(QStringLiteral("select * from ") + m_TableName);
+}
+
+void OvDbSqliteBase::DelAllItem()
+{
+    ExecuteDML(QStringLiteral("delete from ") + m_TableName);
+}
+
+void OvDbSqliteBase::DeleteItem(int id)
+{
+    ExecuteDML(QStringLiteral("delete from %1 where ID=?").arg(m_TableName), {id});
+}
+
+OvDbItemBase *OvDbSqliteBase::GetItem(int id)
+{
+    QVector<QSqlRecord> rows;
+    if (!ExecuteDQL(QStringLiteral("select * from %1 where ID=?").arg(m_TableName), rows, {id}))
+        return nullptr;
+    return ParseQuerySqlRecord(rows.first());
+}

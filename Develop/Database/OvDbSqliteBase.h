@@ -1,0 +1,84 @@
+#pragma once
+// The SQLite accessor base: one named connection per database file and thread,
+// every statement prepared with bound values under one process-wide lock, failed
+// statements logged into "Database.log" by their template only (never the values,
+// which may be passwords), row IDs allocated together with the insert that uses them.
+#include "OvDbAccessBase.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class OvDbItemBase;
+
+class OvDbSqliteBase : public OvDbAccessBase {
+public:
+    OvDbSqliteBase(const QString &tableName, const QString &databaseName);
+
+    // "Tag", the database name and the calling thread: each thread has its own
+    // connection, shared by every accessor of that database on the thread.
+    QString GetConnectionName() const;
+    bool OpenDatabase();
+    void CloseDatabase() {}
+    void SetDatabaseName(const QString &databaseName) { m_DatabaseName = databaseName; }
+    QString GetDatabaseName() const { return m_DatabaseName; }
+    QString GetTableName() const { return m_TableName; }
+
+    // Statements use "?" placeholders; `values` are bound to them in order.
+    bool ExecuteDML(const QString &sql, const QVariantList &values = {});
+    // Appends the result rows; true only when at least one row came back.
+    bool ExecuteDQL(const QString &sql, QVector<QSqlRecord> &rows, const QVariantList &values = {});
+    bool CreateTable(const QString &createSql) { return ExecuteDML(createSql); }
+    bool CheckTableExist();
+    static QString ReplaceSpecialChar(QString value);
+    int GetUniqueID();
+    bool transaction();
+    bool commit();
+    bool rollback();
+
+    // Statement shapes shared by the tables: every column but the integer key ID is
+    // text; inserts and updates bind one value per column.
+    static QString CreateStatement(const QString &table, const QStringList &columns);
+    static QString InsertStatement(const QString &table, int columnCount);
+    // "update <table> set <c1>=?,<c2>=?... where ID=?" over the given columns.
+    static QString UpdateStatement(const QString &table, const QStringList &columns);
+    // The column name of a field index, "" outside the list.
+    static QString FieldName(const QStringList &columns, int field) { return columns.value(field); }
+
+    QMap<int, OvDbItemBase *> RunDqlForMap(const QString &sql, const QVariantList &values = {});
+    QList<OvDbItemBase *> RunDqlForList(const QString &sql, const QVariantList &values = {});
+
+    QMap<int, OvDbItemBase *> LoadAllItem() override;
+    void DelAllItem() override;
+    void DeleteItem(int id) override;
+    OvDbItemBase *GetItem(int id) override;
+    virtual OvDbItemBase *ParseQuerySqlRecord(QSqlRecord &record) = 0;
+
+protected:
+    ~OvDbSqliteBase() = default;
+
+    // Takes the table's next free ID, writes it into the row and runs the insert,
+    // all under one hold of the lock, so two threads never get the same ID.
+    // `sql` binds the ID first, then `values`.
+    bool InsertWithNewID(OvDbItemBase &row, const QString &sql, const QVariantList &values);
+    // The same where values depend on the new ID: `valuesFor(id)` gives them.
+    bool InsertWithNewID(OvDbItemBase &row, const QString &sql, const std::function<QVariantList(int)> &valuesFor);
+
+    // The ID a new row gets, given the table's largest ID plus 1 (1 when empty or
+    // unreadable). Tables with ID ranges choose by the row.
+    virtual int NextID(int uniqueID, const OvDbItemBase &row) const { return uniqueID; }
+
+    QString m_DatabaseName;
+    QString m_TableName;
+    static QMutex m_Mutex;
+
+private:
+    bool execLocked(const char *caller, const QString &sql, const QVariantList &values, QVector<QSqlRecord> *rows);
+    int uniqueIDLocked();
+};

@@ -1,0 +1,66 @@
+#include "OvDbText.h"
+
+namespace OvDbText {
+
+bool Truth(const QString &text)
+{
+    return !(text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+}
+
+bool NumberTruth(const QString &text)
+{
+    return text.trimmed().toLongLong() != 0;
+}
+
+quint64 ToU64(const QVariant &value)
+{
+    bool ok = false;
+    const quint64 number = value.toString().trimmed().toULongLong(&ok);
+    return ok ? number : 0;
+}
+
+int ToInt(const QVariant &value)
+{
+    bool ok = false;
+    const int number = value.toString().trimmed().toInt(&ok);
+    return ok ? number : 0;
+}
+
+QString DateTime(const QDateTime &value)
+{
+    return value.toString(SmsDateTimeFormat);
+}
+
+namespace {
+
+// Digits text[from, from + count) as a number, or -1.
+int Digits(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+// The stored form is read by hand: lists parse it once or twice per row, and the
+// general format parser costs tens of microseconds a call.
+QDateTime ParseDateTime(const QString &text)
+{
+    if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-') &&
+        text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':')) {
+        const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
+        const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+        return QDateTime();
+    }
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+} // namespace OvDbText

@@ -1,0 +1,27 @@
+#pragma once
+// How the tables store values: every column but the ID is text, flags are "1" or
+// "0", numbers decimal, local date-times in one fixed-width form that sorts as text.
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// The form of every stored local date-time.
+inline const QString SmsDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+namespace OvDbText {
+
+inline QString Flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Empty text, "0" and "false" (any case) are false; any other text is true.
+bool Truth(const QString &text);
+// The text read as a decimal integer, not 0.
+bool NumberTruth(const QString &text);
+
+quint64 ToU64(const QVariant &value);
+int ToInt(const QVariant &value);
+
+QString DateTime(const QDateTime &value);
+// A stored date-time; unreadable text gives a null date-time.
+QDateTime ParseDateTime(const QString &text);
+
+} // namespace OvDbText

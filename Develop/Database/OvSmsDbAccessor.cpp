@@ -1,0 +1,137 @@
+#include "OvSmsDbAccessor.h"
+
+#include "OvDbText.h"
+#include "OvSmsRecord.h"
+
+namespace {
+
+const QStringList kColumns = {"ID",
+                              "SmsComplexIndex",
+                              "SmsNumber",
+                              "SmsTime",
+                              "Content",
+                              "ExtendBoxType",
+                              "Location",
+                              "ConcatRefIndex",
+                              "ConcatTotalMount",
+                              "ConcatReceivedCount",
+                              "SentStatus",
+                              "ReservedDataForSdk",
+                              "ReplaceType",
+                              "BasicLanguage",
+                              "ApplicationPortAddress",
+                              "SmsGroupSmsIdentification"};
+
+// Columns 1 to 15 as stored.
+QVariantList ColumnValues(const OvSmsRecord &s)
+{
+    return {s.getComplexIndex(),
+            s.getSmsNumber(),
+            OvDbText::DateTime(s.getSmsTime()),
+            s.getContent(),
+            QString::number(int(s.getExtendBoxType())),
+            QString::number(int(s.getLocation())),
+            QString::number(s.getConcatRefIndex()),
+            QString::number(s.getConcatTotalCount()),
+            QString::number(s.getConcatReceivedCount()),
+            QString::number(int(s.getSmsSendStatus())),
+            s.getReservedDataForSdk(),
+            QString::number(s.getReplaceType()),
+            QString::number(int(s.getBasicLanguage())),
+            QString::number(s.getApplicationPortAddress()),
+            QString::number(s.getSmsGroupSmsIdentification())};
+}
+
+bool IsReceived(SMS_EXTEND_TYPE type)
+{
+    return type == SMS_EXTEND_READ || type == SMS_EXTEND_UNREAD;
+}
+
+} // namespace
+
+OvSmsDbAccessor::OvSmsDbAccessor(const QString &databaseName) : OvDbSqliteBase(QStringLiteral("Sms"), databaseName)
+{
+    if (!CheckTableExist()) {
+        CreateTable(CreateStatement(m_TableName, kColumns));
+        ExecuteDML(QStringLiteral("create index IndexSmsTime on Sms(SmsTime)"));
+    }
+    // Look-ups by number and by group send search an index, not every row.
+    for (const QString &sql : OvDbNumberMatch::IndexStatements(m_TableName, {kColumns.at(Sms_SmsNumber)}))
+        ExecuteDML(sql);
+    ExecuteDML(QStringLiteral("create index if not exists IndexSmsGroupSend on Sms(SmsGroupSmsIdentification)"));
+}
+
+QString OvSmsDbAccessor::GetFieldName(int field)
+{
+    return FieldName(kColumns, field);
+}
+
+bool OvSmsDbAccessor::InsertItem(OvDbItemBase &item)
+{
+    return InsertWithNewID(item, InsertStatement(m_TableName, kColumns.size()),
+                           ColumnValues(static_cast<const OvSmsRecord &>(item)));
+}
+
+bool OvSmsDbAccessor::UpdateItem(int id, OvDbItemBase &item)
+{
+    QVariantList values = ColumnValues(static_cast<const OvSmsRecord &>(item));
+    values.append(id);
+    return ExecuteDML(UpdateStatement(m_TableName, kColumns.mid(1)), values);
+}
+
+OvDbItemBase *OvSmsDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)
+{
+    using OvDbText::ToInt;
+    auto *s = new OvSmsRecord(OvSmsRecord::Unstamped{});
+    s->setID(ToInt(record.value(Sms_ID)));
+    s->setComplexIndex(record.value(Sms_SmsComplexIndex).toString());
+    s->setSmsNumber(record.value(Sms_SmsNumber).toString());
+    s->setSmsTime(OvDbText::ParseDateTime(record.value(Sms_SmsTime).toString()));
+    s->setContent(record.value(Sms_Content).toString());
+    s->setExtendBoxType(SMS_EXTEND_TYPE(ToInt(record.value(Sms_ExtendBoxType))));
+    s->setLocation(LOCATION_TYPE(ToInt(record.value(Sms_Location))));
+    s->setConcatRefIndex(ToInt(record.value(Sms_ConcatRefIndex)));
+    s->setConcatTotalCount(ToInt(record.value(Sms_ConcatTotalMount)));
+    s->setConcatReceivedCount(ToInt(record.value(Sms_ConcatReceivedCount)));
+    s->setSmsSendStatus(SmsSendStatus(ToInt(record.value(Sms_SentStatus))));
+    s->setReservedDataForSdk(record.value(Sms_ReservedDataForSdk).toString());
+    s->setReplaceType(uint(OvDbText::ToU64(record.value(Sms_ReplaceType))));
+    s->setBasicLanguage(SmsNationalLanguage(ToInt(record.value(Sms_BasicLanguage))));
+    s->setApplicationPortAddress(uint(OvDbText::ToU64(record.value(Sms_ApplicationPortAddress))));
+    s->setSmsGroupSmsIdentification(uint(OvDbText::ToU64(record.value(Sms_SmsGroupSmsIdentification))));
+    return s;
+}
+
+void OvSmsDbAccessor::disposeConcatSms(OvDbItemBase &item)
+{
+    const auto &sms = static_cast<const OvSmsRecord &>(item);
+    const QString direction = IsReceived(sms.getExtendBoxType())
+                                  ? QStringLiteral("(ExtendBoxType='1' or ExtendBoxType='2')")
+                                  : QStringLiteral("(ExtendBoxType<>'1' and ExtendBoxType<>'2')");
+    ExecuteDML(QStringLiteral("delete from Sms where ConcatTotalMount>'0' and ConcatTotalMount=? and "
+                              "SmsComplexIndex=? and SmsNumber=? and ConcatTotalMount+0>ConcatReceivedCount+0 and ") +
+                   direction,
+               {QString::number(sms.getConcatTotalCount()), sms.getComplexIndex(), sms.getSmsNumber()});
+}
+
+bool OvSmsDbAccessor::updateAllSmsFromSendingToSentFailed()
+{
+    return ExecuteDML(QStringLiteral("update Sms set SentStatus=? where SentStatus=?"),
+                      {QString::number(SMS_SEND_FAILED), QString::number(SMS_SEND_SENDING)});
+}
+
+QMap<int, OvDbItemBase *> OvSmsDbAccessor::searchSmsInDb(const QString &complexIndex)
+{
+    if (complexIndex.isEmpty())
+        return {};
+    return RunDqlForMap(QStringLiteral("select * from Sms where SmsComplexIndex like ?"), {complexIndex});
+}
+
+int OvSmsDbAccessor::getUniqueSmsGroupID()
+{
+    QVector<QSqlRecord> rows;
+    if (!ExecuteDQL(QStringLiteral("select max(SmsGroupSmsIdentification+0) from Sms"), rows))
+        return 1;
+    const qint64 largest = rows.first().value(0).toLongLong();
+    return largest > 0 && largest < std::numeric_limits<int>::max() ? int(largest) + 1 : 1;
+}

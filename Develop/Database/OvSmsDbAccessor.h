@@ -1,0 +1,91 @@
+#pragma once
+// The table "Sms": every message the program keeps (SIM mirror, local store, third
+// store). Storing, the parts of long messages, the start-up reset and group-send
+// ids; then the chat sessions, boxes, drafts, SIM list, unread lists and counts.
+#include "OvDbNumberMatch.h"
+#include "OvDbRecordTypes.h"
+#include "OvDbSqliteBase.h"
+
+#include <QVector>
+
+enum FieldID_Sms {
+    Sms_ID = 0,
+    Sms_SmsComplexIndex,
+    Sms_SmsNumber,
+    Sms_SmsTime,
+    Sms_Content,
+    Sms_ExtendBoxType,
+    Sms_Location,
+    Sms_ConcatRefIndex,
+    Sms_ConcatTotalMount,
+    Sms_ConcatReceivedCount,
+    Sms_SentStatus,
+    Sms_ReservedDataForSdk,
+    Sms_ReplaceType,
+    Sms_BasicLanguage,
+    Sms_ApplicationPortAddress,
+    Sms_SmsGroupSmsIdentification,
+};
+
+class OvSmsDbAccessor : public OvDbSqliteBase {
+public:
+    explicit OvSmsDbAccessor(const QString &databaseName);
+
+    static QString GetFieldName(int field);
+
+    bool InsertItem(OvDbItemBase &item) override;
+    bool UpdateItem(int id, OvDbItemBase &item) override;
+    OvDbItemBase *ParseQuerySqlRecord(QSqlRecord &record) override;
+
+    // Removes the stored, still incomplete arrivals of the same long message (same
+    // part count, complex index, number and direction) before a newer one is stored.
+    void disposeConcatSms(OvDbItemBase &item);
+    // Messages whose sending the last run cut off are marked failed.
+    bool updateAllSmsFromSendingToSentFailed();
+    // Rows whose complex index matches (ASCII case ignored); empty text finds nothing.
+    QMap<int, OvDbItemBase *> searchSmsInDb(const QString &complexIndex);
+    // One past the largest group-send id stored, compared as numbers; 1 at least.
+    int getUniqueSmsGroupID();
+
+    // Helpers of the statements: "(?,?...)" with the decimal values, and the
+    // condition on SmsNumber.
+    static OvDbCondition buildSubSqlForIn(const QVector<SMS_EXTEND_TYPE> &values);
+    static OvDbCondition makeNumberFilterCondition(const QString &number, NumberMatchType type);
+
+    // A group send's chat session: every message not on the SIM but its drafts,
+    // oldest first; its drafts newest first; deleting all of it or its drafts.
+    QList<OvDbItemBase *> LoadChatSessionByGroupId(int groupId);
+    QList<OvDbItemBase *> getDraftForChatSessionByGroupId(int groupId);
+    bool deleteChatSessionByGroupId(int groupId);
+    bool deleteChatSessionDraftByGroupId(int groupId);
+
+    // One number's single-recipient chat session, not on the SIM.
+    QList<OvDbItemBase *> LoadChatSessionByNumber(const QString &number, NumberMatchType type);
+    OvDbItemBase *getDraftForChatSessionByNumber(const QString &number, NumberMatchType type);
+    bool deleteChatSessionByNumber(const QString &number, NumberMatchType type);
+    bool deleteChatSessionDraftByNumber(const QString &number, NumberMatchType type);
+
+    QList<OvDbItemBase *> loadAllChatSms();
+    QList<OvDbItemBase *> loadAllUnreadChatSms();
+    QList<OvDbItemBase *> loadMultiChaterSms();
+    QList<OvDbItemBase *> loadAllSmsSimList();
+    QList<OvDbItemBase *> getUnreadSms();
+    QList<OvDbItemBase *> getUnreadMeSms();
+
+    int getPcDraftSmsCount();
+    int getUnreadSmsCountByLocation(LOCATION_TYPE location);
+    int getUnreadSmsCount();
+    bool isExistUnreadSms();
+
+    QMap<int, OvDbItemBase *> loadSmsItemFromBox(const QVector<SMS_EXTEND_TYPE> &types, LOCATION_TYPE location);
+    QMap<int, OvDbItemBase *> loadSmsItemFromBox(const QVector<SMS_EXTEND_TYPE> &types);
+    bool deleteSmsItemFromBox(SMS_EXTEND_TYPE type);
+    bool deleteAllItemInLocation(LOCATION_TYPE location);
+
+    // The latest message exchanged with exactly that number, every store and box:
+    // one entry, its time text to its content; empty when there is none.
+    QMap<QString, QString> getLastSmsInfoByNumber(const QString &number);
+
+private:
+    int count(const QString &where, const QVariantList &values = {});
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The adapter's fixed waits (port poll 1 s, start-up pauses of 100 ms to
+// 2 s) scaled by one process-wide factor, so tests run them in milliseconds.
+#include <atomic>
+#include <chrono>
+
+namespace adapter_timing {
+
+// Per mille of the specified wait; 1000 (the default) keeps every wait as it is.
+inline std::atomic<int>& scale()
+{
+    static std::atomic<int> perMille{1000};
+    return perMille;
+}
+
+inline void SetScalePerMille(int perMille) { scale().store(perMille > 0 ? perMille : 1); }
+
+inline std::chrono::milliseconds Wait(int specifiedMs)
+{
+    const long long scaled = static_cast<long long>(specifiedMs) * scale().load() / 1000;
+    return std::chrono::milliseconds(scaled > 0 ? scaled : 1);
+}
+
+} // namespace adapter_timing

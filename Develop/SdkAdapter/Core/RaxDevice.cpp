@@ -1,0 +1,200 @@
+// The device object: open and close on its own port, start and stop of the
+// start-up thread, the user's answers, and its events.
+#include "Core/RaxDevice.h"
+
+#include "Core/AdapterTiming.h"
+#include "Interface/ISdkController.h"
+#include "SdkApi/SdkApiTables.h"
+#include "SdkTools/CommonConfig.h"
+#include "SdkTools/CommonTools.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <system_error>
+
+namespace {
+const char* const kSdkConfig = "sdk.config.ini";
+}
+
+CRaxDevice::CRaxDevice(const std::wstring& deviceName, ISdkController* controller)
+    : m_DeviceName(deviceName), m_Controller(controller)
+{
+    m_AttemptLimit = KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_Support_ThreadCheck_MaxTime", 10, kSdkConfig);
+    m_PinValidationFeature = KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_Support_PinValidation", 0, kSdkConfig);
+    m_EarlyOnlineFeature = KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_Support_Tsp", 0, kSdkConfig);
+    if (controller != nullptr && controller->GetCallbackMgr() != nullptr) m_CallBackMgr = *controller->GetCallbackMgr();
+    m_FunctorMgr.SetContainerForMember(this);
+}
+
+CRaxDevice::~CRaxDevice() { Stop(); }
+
+int CRaxDevice::GetActualMode(int& channel)
+{
+    channel = 1;
+    return 0;
+}
+
+int CRaxDevice::GetPrefMode(int& mode) { return m_FunctorMgr.Network().GetPrefMode(mode); }
+
+std::wstring CRaxDevice::GetDeviceName()
+{
+    std::lock_guard<std::mutex> hold(m_NameLock);
+    return m_DeviceName;
+}
+
+int CRaxDevice::DeviceIdOf(const std::wstring& name)
+{
+    if (name.size() <= 7 || !std::iswdigit(name[7])) return 0;
+    int id = 0;
+    for (std::size_t i = 7; i < name.size() && std::iswdigit(name[i]); ++i) id = id * 10 + (name[i] - L'0');
+    return id;
+}
+
+int CRaxDevice::GetDeviceID() { return DeviceIdOf(GetDeviceName()); }
+
+int CRaxDevice::Open()
+{
+    KVCFG_WriteLog("CRaxDevice::Open enter");
+    std::lock_guard<std::mutex> hold(m_OpenLock);
+    if (m_Opened.load()) return KIV_RAX_ERROR_SUCCESS;
+    if (qSdkApi.KV_OpenDevice == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    // The device opens its own port, and only while the port is present.
+    const std::wstring name = GetDeviceName();
+    const auto ports = m_Controller ? m_Controller->GetPortStrVector() : std::vector<std::wstring>{};
+    char port[101] = {};
+    if (std::find(ports.begin(), ports.end(), name) == ports.end() || !WstringToField(name, port, sizeof port) ||
+        qSdkApi.KV_OpenDevice(port) != PEM_ERROR_SUCCESS) {
+        KVCFG_WriteLog("CRaxDevice::Open KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE");
+        return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+    }
+    m_Opened.store(true);
+    m_FunctorMgr.Card().ReadBaseInfo();
+    m_FunctorMgr.Card().ReadExtendInfoIMEI_WCDMA();
+    KVCFG_WriteLog("CRaxDevice::Open leave");
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CRaxDevice::Close()
+{
+    KVCFG_WriteLog("CRaxDevice::Close enter");
+    std::lock_guard<std::mutex> hold(m_OpenLock);
+    if (m_Opened.load()) {
+        if (qSdkApi.KV_CloseDevice != nullptr) qSdkApi.KV_CloseDevice();
+        m_CallBackMgr.ClearCallBack();
+        m_Opened.store(false);
+    }
+    KVCFG_WriteLog("CRaxDevice::Close leave");
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CRaxDevice::Start()
+{
+    KVCFG_WriteLog("CRaxDevice::Start enter");
+    if (!m_Opened.load()) return KIV_RAX_ERROR_DEVICE_NOT_OPENED;
+    if (m_StartupThread.joinable()) {
+        // A new start replaces a running sequence.
+        m_StopRequested.store(true);
+        m_StartupCond.notify_all();
+        if (m_StartupThread.get_id() == std::this_thread::get_id()) return KIV_RAX_ERROR_GENERAL_FAILURE;
+        m_StartupThread.join();
+    }
+    m_CallBackMgr.AddCallBack(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, this);
+    m_CallBackMgr.AddCallBack(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED, this);
+    {
+        std::lock_guard<std::mutex> hold(m_StartupLock);
+        wipeAnswers();
+    }
+    m_StopRequested.store(false);
+    m_FailedAttempts = 0;
+    try {
+        m_StartupThread = std::thread(&CRaxDevice::StartupThread, this);
+    } catch (const std::system_error&) {
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    }
+    return KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY;
+}
+
+int CRaxDevice::Stop()
+{
+    KVCFG_WriteLog("CRaxDevice::Stop enter");
+    {
+        // The flag is set under the lock so a waiting thread cannot miss it.
+        std::lock_guard<std::mutex> hold(m_StartupLock);
+        m_StopRequested.store(true);
+    }
+    m_StartupCond.notify_all();
+    if (m_StartupThread.joinable() && m_StartupThread.get_id() != std::this_thread::get_id()) m_StartupThread.join();
+    m_FunctorMgr.Close();
+    m_Started.store(false);
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+void CRaxDevice::wipeAnswers()
+{
+    std::fill(m_FirstAnswer.begin(), m_FirstAnswer.end(), L'\0');
+    std::fill(m_SecondAnswer.begin(), m_SecondAnswer.end(), L'\0');
+    m_FirstAnswer.clear();
+    m_SecondAnswer.clear();
+    m_AnswerPending = false;
+}
+
+void CRaxDevice::storeAnswer(const std::wstring& first, const std::wstring& second, const bool* validation)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_StartupLock);
+        wipeAnswers();
+        m_FirstAnswer = first;
+        m_SecondAnswer = second;
+        if (validation != nullptr) m_PinValidation.store(*validation);
+        m_AnswerPending = true;
+    }
+    m_StartupCond.notify_all();
+}
+
+void CRaxDevice::UserInputPin(const std::wstring& pin) { storeAnswer(pin, {}, nullptr); }
+void CRaxDevice::UserSlectPinValidation(const std::wstring& pin, bool validation) { storeAnswer(pin, {}, &validation); }
+void CRaxDevice::UserInputPuk(const std::wstring& puk, const std::wstring& newPin) { storeAnswer(puk, newPin, nullptr); }
+void CRaxDevice::UserInputLockNet(const std::wstring& code) { storeAnswer(code, {}, nullptr); }
+
+bool CRaxDevice::GetModemCom(void* reserved, char* name)
+{
+    if (qDeviceApi.KV_GetDeviceCount_Modem == nullptr || qDeviceApi.KV_GetDeviceName_Modem == nullptr) return false;
+    u32 count = 0;
+    if (qDeviceApi.KV_GetDeviceCount_Modem(&count) != PEM_ERROR_SUCCESS || count == 0) return false;
+    return qDeviceApi.KV_GetDeviceName_Modem(count - 1, name, 100, reserved) == PEM_ERROR_SUCCESS;
+}
+
+std::wstring CRaxDevice::GetDriverVersion()
+{
+    if (qDeviceApi.KV_GetDeviceCount_Modem == nullptr || qDeviceApi.KV_GetDriverVersion == nullptr) return {};
+    u32 count = 0;
+    if (qDeviceApi.KV_GetDeviceCount_Modem(&count) != PEM_ERROR_SUCCESS || count == 0) return {};
+    char version[100] = {};
+    if (qDeviceApi.KV_GetDriverVersion(nullptr, version, sizeof version) != PEM_ERROR_SUCCESS) return {};
+    return CharToWstring(version, sizeof version);
+}
+
+int CRaxDevice::AfterPukCancel()
+{
+    m_FunctorMgr.Network().DeinitNetworkSetting();
+    m_FunctorMgr.Sim().SetSimInvalid(KIV_RAX_SIM_INVALID);
+    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_PUK_CANCELLED);
+    return 0;
+}
+
+int CRaxDevice::SetFunctionality(int functionality)
+{
+    return m_FunctorMgr.Card().SetDatacardFunctionality(functionality);
+}
+
+int CRaxDevice::GetFunctionality(int& functionality)
+{
+    return m_FunctorMgr.Card().GetDatacardFunctionality(functionality);
+}
+
+void CRaxDevice::RaiseEvent(KIV_RAX_CALLBACK code) { m_CallBackMgr.RaiseEvent(code, GetDeviceName()); }
+void CRaxDevice::AddCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) { m_CallBackMgr.AddCallBack(code, listener); }
+void CRaxDevice::RemoveCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener)
+{
+    m_CallBackMgr.RemoveCallBack(code, listener);
+}

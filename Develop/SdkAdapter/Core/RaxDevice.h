@@ -1,0 +1,110 @@
+#pragma once
+// One modem: opened on its own AT port, started on a start-up thread that
+// asks the user for codes through events and waits for the answer, and the
+// owner of its functors and its listeners.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "Core/FunctorManager.h"
+#include "Core/RaxCallBackManager.h"
+#include "Interface/IAbstractDevice.h"
+
+class ISdkController;
+
+class CRaxDevice : public IRaxDevice, public IRaxCallBack {
+public:
+    CRaxDevice(const std::wstring& deviceName, ISdkController* controller);
+    ~CRaxDevice() override;
+
+    int GetActualMode(int& channel) override;
+    int GetPrefMode(int& mode) override;
+    IFunctorManager* GetFunctorMgr() override { return &m_FunctorMgr; }
+    int Open() override;
+    int Close() override;
+    bool IsOpened() override { return m_Opened.load(); }
+    int Start() override;
+    int Stop() override;
+    bool IsStarted() override { return m_Started.load(); }
+    std::wstring GetDeviceName() override;
+    int GetDeviceID() override;
+    void UserInputPin(const std::wstring& pin) override;
+    void UserSlectPinValidation(const std::wstring& pin, bool validation) override;
+    void UserInputPuk(const std::wstring& puk, const std::wstring& newPin) override;
+    void UserInputLockNet(const std::wstring& code) override;
+    void UserInputLockCard(const std::wstring&) override {}
+    int GetExtAtPort() override { return 0; }
+    bool IsPortExists() override { return true; }
+    std::wstring GetModemName() override { return {}; }
+    bool GetModemCom(void* reserved, char* name) override;
+    std::wstring GetDriverVersion() override;
+    int AfterPukCancel() override;
+    int SetFunctionality(int functionality) override;
+    int GetFunctionality(int& functionality) override;
+    bool GetPinValidation() override { return m_PinValidation.load(); }
+    int SetDeviceDownloadMode() override { return 0; }
+
+    void RaiseEvent(KIV_RAX_CALLBACK code) override;
+    void AddCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) override;
+    void RemoveCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) override;
+    void ClearCallBack() override {}
+    CFunctorManager* GetRaxFunctorMgr() override { return &m_FunctorMgr; }
+
+    void OnCallBackRaised(KIV_RAX_CALLBACK, std::wstring) override {}
+
+    // The number after the 7-character port prefix ("/dev/at"); 0 when none.
+    static int DeviceIdOf(const std::wstring& name);
+
+private:
+    enum WaitUserInputType { WAIT_PIN = 0, WAIT_PUK = 1, WAIT_LOCKNET = 2, WAIT_LOCKCARD = 3 };
+
+    void storeAnswer(const std::wstring& first, const std::wstring& second, const bool* validation);
+    void wipeAnswers(); // with m_StartupLock held
+    // Takes the user's answers out of the device (they are wiped there).
+    void TakeAnswers(std::wstring& first, std::wstring& second);
+
+    // The start-up sequence (RaxDeviceStartup.cpp).
+    void StartupThread();
+    bool DoStartup();
+    bool CanContinue();
+    bool Pause(int specifiedMs); // false when a stop was requested
+    bool Startup_OnLine();
+    bool Startup_Pin();
+    bool Startup_ReportPinValidation();
+    bool Startup_PinRequest();
+    bool Startup_PukRequest();
+    bool Startup_BusyWait();
+    bool Startup_LockNet();
+    bool Startup_HardLock();
+    bool WaitUserInput(WaitUserInputType type);
+    void Startup_Readiness();
+
+    std::thread m_StartupThread;
+    std::condition_variable m_StartupCond;
+    std::mutex m_StartupLock;
+    CRaxCallBackManager m_CallBackMgr;
+    mutable std::mutex m_NameLock;
+    std::wstring m_DeviceName;
+    std::atomic<bool> m_Started{false};
+    std::atomic<bool> m_Opened{false};
+    ISdkController* m_Controller;
+    CFunctorManager m_FunctorMgr;
+    std::atomic<bool> m_StopRequested{false};
+    int m_FailedAttempts = 0;
+    // The user's answers, guarded by m_StartupLock and wiped after use.
+    std::wstring m_FirstAnswer;
+    std::wstring m_SecondAnswer;
+    bool m_AnswerPending = false;
+    int m_AttemptLimit = 10;
+    bool m_UserDeclined = false;
+    bool m_HardwareLockPending = false;
+    std::atomic<bool> m_PinValidation{false};
+    bool m_PinCodeStored = false;
+    bool m_FirstPinRequest = true;
+    int m_PinValidationFeature = 0;
+    int m_EarlyOnlineFeature = 0;
+    int m_NetLockRetries = 0;
+    std::mutex m_OpenLock;
+};

@@ -1,0 +1,348 @@
+// The device's start-up sequence: SIM checks with the user's answers, radio
+// on, readiness of SIM, network, SMS, phonebook and voice, reported as
+// events 2015 to 2032. The thread stops cooperatively: every pause and the
+// wait for the user end as soon as Stop is requested. Codes the user gives
+// are wiped as soon as they have been passed on.
+#include "Core/AdapterTiming.h"
+#include "Core/RaxDevice.h"
+#include "Interface/ISdkController.h"
+#include "SdkApi/SdkApiTables.h"
+#include "SdkTools/CommonConfig.h"
+#include "SdkTools/SecretField.h"
+
+namespace {
+
+int featureSwitch(const char* key, int defaultValue)
+{
+    return KVCFG_ReadInt("FEATURE_SWITCH", key, defaultValue, "sdk.config.ini");
+}
+
+// The user's answer, taken out of the device and wiped when done.
+struct Answer {
+    std::wstring first;
+    std::wstring second;
+    ~Answer()
+    {
+        WipeWide(first);
+        WipeWide(second);
+    }
+};
+
+} // namespace
+
+void CRaxDevice::TakeAnswers(std::wstring& first, std::wstring& second)
+{
+    std::lock_guard<std::mutex> hold(m_StartupLock);
+    first = m_FirstAnswer;
+    second = m_SecondAnswer;
+    wipeAnswers();
+}
+
+bool CRaxDevice::CanContinue()
+{
+    if (m_StopRequested.load()) return false;
+    return m_Controller == nullptr || !m_Controller->GetPortStrVector().empty();
+}
+
+bool CRaxDevice::Pause(int specifiedMs)
+{
+    std::unique_lock<std::mutex> hold(m_StartupLock);
+    return !m_StartupCond.wait_for(hold, adapter_timing::Wait(specifiedMs), [this] { return m_StopRequested.load(); });
+}
+
+void CRaxDevice::StartupThread()
+{
+    for (;;) {
+        if (m_FailedAttempts >= m_AttemptLimit) {
+            RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED);
+            return;
+        }
+        if (!CanContinue()) return;
+        const bool started = DoStartup();
+        m_Started.store(started);
+        if (m_StopRequested.load()) return;
+        if (started) break;
+        ++m_FailedAttempts;
+        if (!Pause(500)) return;
+        if (featureSwitch("FEATURE_Support_StartThread_SleepLongTime", 0) != 0 && !Pause(500)) return;
+    }
+    m_FailedAttempts = 0;
+    if (m_UserDeclined) {
+        m_UserDeclined = false;
+        RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED);
+    } else {
+        RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY);
+    }
+}
+
+bool CRaxDevice::DoStartup()
+{
+    const bool hardwareLock = featureSwitch("FEATURE_SUPPORT_HARDWARE_LOCK", 0) != 0;
+    if (m_EarlyOnlineFeature == 0) {
+        if (!Startup_OnLine()) {
+            KVCFG_WriteLog("CRaxDevice::DoStartup   Startup_OnLine failed");
+            return false;
+        }
+        RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_ONLINE);
+    }
+    if (!Startup_Pin()) {
+        if (!hardwareLock) {
+            KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA   Startup_Pin failed");
+            return false;
+        }
+        if (m_HardwareLockPending) {
+            m_HardwareLockPending = false;
+            KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_Pin first failed");
+            return Startup_HardLock();
+        }
+    }
+    if (m_UserDeclined) return true;
+    if (!hardwareLock) {
+        if (!Startup_LockNet()) {
+            KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA   Startup_LockNet failed");
+            return false;
+        }
+        if (m_UserDeclined) return true;
+    } else if (!Startup_HardLock()) {
+        KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA   Startup_Hardware_LockNet failed");
+        return false;
+    }
+    if (!Startup_OnLine()) {
+        KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA   Startup_OnLine failed 2");
+        return false;
+    }
+    if (m_EarlyOnlineFeature != 0) RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_ONLINE);
+    Startup_Pin();
+    if (!CanContinue()) return false;
+    Startup_Readiness();
+    return CanContinue();
+}
+
+void CRaxDevice::Startup_Readiness()
+{
+    CFunctorManager& f = m_FunctorMgr;
+    f.Card().ReadExtendInfo();
+    f.Card().ReadBaseInfo();
+    f.Sim().RefreshSimCardInfo();
+    f.Network().InitNetworkSetting();
+    if (!Pause(500)) return;
+    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY);
+
+    for (int i = 0; i < 6 && CanContinue(); ++i) {
+        if (f.Network().RefreshNetworkInfoSynchronously() != 0) break;
+        if (!Pause(500)) return;
+    }
+
+    bool ready = false;
+    for (int i = 0; i < 101 && CanContinue() && !ready; ++i) ready = f.Sim().GetSimSmsReady() || !Pause(1000);
+    if (!ready) KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_MakeSureSimReady_Sms failed");
+    ready = false;
+    for (int i = 0; i < 101 && CanContinue() && !ready; ++i) ready = f.Sim().GetSimPbReady() || !Pause(1000);
+    if (!ready) KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_MakeSureSimReady_Pb failed");
+    f.Sim().RefreshSimCardInfo();
+
+    if (CanContinue()) {
+        f.Sms().RegisterSdkCallbacks();
+        f.Ussd().RegisterSdkCallbacks();
+        f.Stk().RegisterSdkCallbacks();
+        if (f.SmsSetting().InitSmsConfig() != KIV_RAX_ERROR_SUCCESS)
+            KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitSmsConfig failed");
+    }
+    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY);
+
+    if (CanContinue() && f.PbSetting().InitPbConfig() != KIV_RAX_ERROR_SUCCESS)
+        KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitPbConfig failed");
+    if (!f.Card().IsReadExtendInfoOK()) f.Card().ReadExtendInfo();
+    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY);
+
+    if (featureSwitch("FEATURE_PEFER_INIT_VOICE", 0) == 0) return;
+    if (CanContinue() && f.Voice().InitUIVoiceModule() != KIV_RAX_ERROR_SUCCESS) {
+        KVCFG_WriteLog("CRaxDevice::Startup_InitVoiceConfig  InitUIVoiceModule failed");
+        KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitVoiceConfig failed");
+    }
+    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_VOICE_READY);
+}
+
+bool CRaxDevice::Startup_OnLine()
+{
+    int functionality = 0;
+    if (m_FunctorMgr.Card().GetDatacardFunctionality(functionality) != KIV_RAX_ERROR_SUCCESS) return false;
+    if (m_FailedAttempts == featureSwitch("FEATURE_StartupThreadFailedTimes_StartupLockNet", 4)) Startup_LockNet();
+    if (featureSwitch("FEATURE_COMM_DEVICE_TYPE", 0) == 5) {
+        if (functionality == 1) return true;
+    } else if (featureSwitch("FEATURE_Support_SetOnline_Unless_Netlock", 0) != 0 && functionality == 5) {
+        return true;
+    }
+    if (m_FunctorMgr.Card().SetDatacardFunctionality(1) == KIV_RAX_ERROR_SUCCESS) return true;
+    Pause(100);
+    return false;
+}
+
+bool CRaxDevice::Startup_Pin()
+{
+    if (!CanContinue()) return false;
+    KIV_RAX_SIM_STATUS state = KIV_RAX_SIM_NOT_INSERTED;
+    if (m_FunctorMgr.Sim().GetPinState(state) != KIV_RAX_ERROR_SUCCESS) return false;
+    m_FunctorMgr.Sim().RefreshSimCardInfo();
+    switch (static_cast<int>(state)) {
+    case 1:
+        if (m_PinValidationFeature != 0) Startup_ReportPinValidation();
+        return true;
+    case 2: return true;
+    case 3: RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED); return false;
+    case 4: return Startup_PinRequest();
+    case 5: return Startup_PukRequest();
+    case 6:
+    case 7: return Startup_BusyWait();
+    case 8: RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID); return false;
+    case 10: return Startup_LockNet();
+    default: return false;
+    }
+}
+
+bool CRaxDevice::Startup_ReportPinValidation()
+{
+    int pin = 0, stored = 0;
+    if (m_FunctorMgr.Sim().GetZVPINState(pin, stored) != KIV_RAX_ERROR_SUCCESS) return false;
+    m_PinValidation.store(pin != 0);
+    m_PinCodeStored = stored != 0;
+    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_PIN_VALIDATION_STATE);
+    return true;
+}
+
+bool CRaxDevice::Startup_PinRequest()
+{
+    if (m_PinValidationFeature != 0 && m_FirstPinRequest) {
+        m_FirstPinRequest = false;
+        if (!Startup_ReportPinValidation()) return Startup_Pin();
+        if (m_PinValidation.load() && m_PinCodeStored) {
+            std::wstring stored;
+            const bool ok = m_FunctorMgr.Sim().GetZPSWDCode(stored) == KIV_RAX_ERROR_SUCCESS &&
+                            m_FunctorMgr.Sim().SetPin(stored) == KIV_RAX_ERROR_SUCCESS;
+            WipeWide(stored);
+            if (ok) return Pause(1000);
+        }
+        return false;
+    }
+    Answer answer;
+    if (!WaitUserInput(WAIT_PIN)) return false;
+    TakeAnswers(answer.first, answer.second);
+    if (answer.first.empty()) {
+        m_UserDeclined = true;
+        return true;
+    }
+    if (m_FunctorMgr.Sim().SetPin(answer.first) != KIV_RAX_ERROR_SUCCESS) return Startup_Pin();
+    if (m_PinValidationFeature != 0) {
+        if (!Pause(2000)) return false;
+        m_FunctorMgr.Sim().SetZPSWDCode(answer.first);
+        m_FunctorMgr.Sim().SetZVPINState(m_PinValidation.load());
+    }
+    return Pause(1000);
+}
+
+bool CRaxDevice::Startup_PukRequest()
+{
+    Answer answer;
+    if (!WaitUserInput(WAIT_PUK)) return false;
+    TakeAnswers(answer.first, answer.second);
+    if (answer.first.empty() && answer.second.empty()) {
+        m_UserDeclined = true;
+        return true;
+    }
+    if (m_FunctorMgr.Sim().SetPuk(answer.first, answer.second) != KIV_RAX_ERROR_SUCCESS) return Startup_Pin();
+    return Pause(1000);
+}
+
+bool CRaxDevice::Startup_BusyWait()
+{
+    for (int i = 0; i < 20; ++i) {
+        if (!Pause(1000)) return false;
+        if (qSdkApi.KV_GetPINStatus == nullptr) return false;
+        s32 status = 0, pinLeft = 0, pukLeft = 0;
+        if (qSdkApi.KV_GetPINStatus(1, &status, &pinLeft, &pukLeft) != PEM_ERROR_SUCCESS) return false;
+        if (status != 6 && status != 7) return Startup_Pin();
+    }
+    if (!Pause(1000)) return false;
+    if (featureSwitch("FEATURE_SUPPORT_HARDWARE_LOCK", 0) != 0) {
+        m_HardwareLockPending = true;
+        return false;
+    }
+    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE);
+    return false;
+}
+
+bool CRaxDevice::Startup_LockNet()
+{
+    for (;;) {
+        if (!CanContinue()) return false;
+        if (featureSwitch("FEATURE_Support_LockNet", 0) == 0) return true;
+        LOCK_NET_MODE mode = 0;
+        if (m_FunctorMgr.Sim().GetNetLockMode(mode) != KIV_RAX_ERROR_SUCCESS) {
+            KVCFG_WriteLog("CRaxDevice::Startup_LockNet  GetNetLockMode failed");
+            return false;
+        }
+        if (mode == 1) return true;
+        if (mode == 0 || mode > 5) return false;
+        if (mode == 5) {
+            if (++m_NetLockRetries > featureSwitch("FEATURE_Startup_LockNet_Count", 4)) {
+                m_NetLockRetries = 0;
+                return false;
+            }
+            if (!Pause(2000)) return false;
+            continue;
+        }
+        Answer answer;
+        if (!WaitUserInput(WAIT_LOCKNET)) return false;
+        TakeAnswers(answer.first, answer.second);
+        if (answer.first.empty()) {
+            m_UserDeclined = true;
+            return true;
+        }
+        const int unlocked = m_FunctorMgr.Sim().UnlockNetwork(answer.first);
+        if (unlocked == KIV_RAX_ERROR_SUCCESS && featureSwitch("FEATURE_Is_Check_LockNet", 0) != 0) {
+            const int polls = featureSwitch("FEATURE_Check_LockNet_Count", 20);
+            for (int i = 0; i < polls; ++i) {
+                if (mode == 1) return true;
+                if (!CanContinue()) return false;
+                m_FunctorMgr.Sim().GetNetLockMode(mode);
+                if (!Pause(500)) return false;
+            }
+            if (mode == 1) return true;
+        }
+        if (!Pause(500)) return false;
+    }
+}
+
+bool CRaxDevice::Startup_HardLock()
+{
+    if (!CanContinue()) return false;
+    KIV_RAX_HARDWARE_LOCK_STATUS status = 0;
+    if (m_FunctorMgr.Sim().GetHardLockMode(status) != KIV_RAX_ERROR_SUCCESS) {
+        KVCFG_WriteLog("CRaxDevice::Startup_HardLock  GetHardLockStatus failed");
+        return false;
+    }
+    if (status == 4) {
+        RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_HARDWARE_LOCKED);
+        m_FailedAttempts = m_AttemptLimit;
+        return false;
+    }
+    return status == 5;
+}
+
+bool CRaxDevice::WaitUserInput(WaitUserInputType type)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_StartupLock);
+        wipeAnswers();
+    }
+    static const KIV_RAX_CALLBACK requests[] = {
+        KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK,
+        KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET, KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKCARD};
+    RaiseEvent(requests[type]);
+    {
+        // The answer may come before the wait starts: it is kept as pending.
+        std::unique_lock<std::mutex> hold(m_StartupLock);
+        m_StartupCond.wait(hold, [this] { return m_AnswerPending || m_StopRequested.load(); });
+    }
+    return CanContinue();
+}

@@ -1,0 +1,230 @@
+// The controller and its port monitor. Each poll compares the whole list of
+// AT ports with the last one, so a port that goes while another stays is
+// noticed; devices are created and dropped under the port lock and the
+// events are raised after it is released.
+#include "Core/SdkController.h"
+
+#include "Core/AdapterTiming.h"
+#include "Core/RaxDevice.h"
+#include "SdkApi/LoadLibrary.h"
+#include "SdkTools/CommonTools.h"
+
+#include <algorithm>
+#include <cstring>
+
+CSdkController CSdkController::m_SdkController;
+
+CSdkController* GetSdkControllerInstance() { return &CSdkController::m_SdkController; }
+ISdkController* ISdkController::GetController() { return &CSdkController::m_SdkController; }
+
+CSdkController::~CSdkController() { stopMonitor(); }
+
+int CSdkController::Init()
+{
+    std::lock_guard<std::mutex> life(m_LifeLock);
+    if (!LoadR19QSdkDll()) return 1;
+    if (qSdkApi.KV_SdkAttach != nullptr && qSdkApi.KV_SdkAttach() == PEM_ERROR_SUCCESS) m_Inited.store(true);
+    if (qVousbApi.KV_VousbLoadMicSpeakerVolumeDll != nullptr) qVousbApi.KV_VousbLoadMicSpeakerVolumeDll();
+    if (qSdkApi.KV_SetSessionStateCallback != nullptr) qSdkApi.KV_SetSessionStateCallback(&OnSessionState);
+    if (qSdkApi.KV_SetSessionStateCallbackIpv6 != nullptr) qSdkApi.KV_SetSessionStateCallbackIpv6(&OnSessionStateIpv6);
+    if (!m_Monitor.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(m_MonitorLock);
+            m_MonitorStop = false;
+        }
+        try {
+            m_Monitor = std::thread(&CSdkController::MonitorThread, this);
+        } catch (const std::system_error&) {
+            // As before: no monitor means no insertion events.
+        }
+    }
+    return 0;
+}
+
+int CSdkController::Deinit()
+{
+    std::lock_guard<std::mutex> life(m_LifeLock);
+    stopMonitor();
+    if (qVousbApi.KV_VousbFreeMicSpeakerVolumeDll != nullptr) qVousbApi.KV_VousbFreeMicSpeakerVolumeDll();
+    shutdownSdk();
+    {
+        std::lock_guard<std::mutex> hold(m_PortLock);
+        m_Devices.clear();
+        m_Ports.clear();
+    }
+    m_Inited.store(false);
+    return 0;
+}
+
+void CSdkController::stopMonitor()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_MonitorLock);
+        m_MonitorStop = true;
+    }
+    m_MonitorCond.notify_all();
+    if (m_Monitor.joinable()) m_Monitor.join();
+}
+
+void CSdkController::shutdownSdk()
+{
+    // Every device's threads end here (they are joined), the opened one is
+    // closed; the objects themselves stay allocated.
+    std::map<CSimpleStlStringW, IAbstractDevice*> devices;
+    {
+        std::lock_guard<std::mutex> hold(m_PortLock);
+        devices.swap(m_Devices);
+    }
+    for (auto& [name, device] : devices) {
+        if (device == nullptr) continue;
+        device->Stop();
+        if (device->IsOpened()) device->Close();
+    }
+    if (qSdkApi.KV_CloseRun) qSdkApi.KV_CloseRun();
+    if (qSdkApi.KV_UninitNetWorkService) qSdkApi.KV_UninitNetWorkService();
+    if (qSdkApi.KV_UninitDataService) qSdkApi.KV_UninitDataService();
+    if (qSdkApi.KV_UninitPhoneBookService) SdkSlot<s32 (*)()>(qSdkApi.KV_UninitPhoneBookService)();
+    if (qSdkApi.KV_UninitSmsService) SdkSlot<s32 (*)()>(qSdkApi.KV_UninitSmsService)();
+    if (qSdkApi.KV_SdkDetach) qSdkApi.KV_SdkDetach();
+    ResetR19QSdkDllLoaded();
+}
+
+bool CSdkController::IsAlreadyRun()
+{
+    if (!LoadR19QSdkDll() || qSdkApi.KV_IsAlreadyRun == nullptr) return false;
+    u8 running = 0;
+    qSdkApi.KV_IsAlreadyRun(&running);
+    return running != 0;
+}
+
+bool CSdkController::SetLogPath(const std::string& path)
+{
+    if (!LoadR19QSdkDll() || qSdkApi.KV_SetLogPath == nullptr) return false;
+    return qSdkApi.KV_SetLogPath(path.c_str()) == PEM_ERROR_SUCCESS;
+}
+
+std::map<CSimpleStlStringW, IAbstractDevice*> CSdkController::GetDeviceCollection()
+{
+    std::lock_guard<std::mutex> hold(m_PortLock);
+    return m_Devices;
+}
+
+IAbstractDevice* CSdkController::GetRaxDevice(const std::wstring& deviceName)
+{
+    std::lock_guard<std::mutex> hold(m_PortLock);
+    const auto found = m_Devices.find(CSimpleStlStringW(deviceName));
+    return found == m_Devices.end() ? nullptr : found->second;
+}
+
+IAbstractDevice* CSdkController::GetRaxDevice(int)
+{
+    std::lock_guard<std::mutex> hold(m_PortLock);
+    if (m_Ports.empty()) return nullptr;
+    const auto found = m_Devices.find(CSimpleStlStringW(m_Ports.front()));
+    return found == m_Devices.end() ? nullptr : found->second;
+}
+
+void CSdkController::AddCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener)
+{
+    m_CallBackMgr.AddCallBack(code, listener);
+    for (auto& [name, device] : GetDeviceCollection())
+        if (auto* rax = dynamic_cast<IRaxDevice*>(device)) rax->AddCallBack(code, listener);
+}
+
+void CSdkController::RemoveCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener)
+{
+    m_CallBackMgr.RemoveCallBack(code, listener);
+    for (auto& [name, device] : GetDeviceCollection())
+        if (auto* rax = dynamic_cast<IRaxDevice*>(device)) rax->RemoveCallBack(code, listener);
+}
+
+std::vector<std::wstring> CSdkController::GetPortStrVector()
+{
+    std::lock_guard<std::mutex> hold(m_PortLock);
+    return m_Ports;
+}
+
+std::vector<std::wstring> CSdkController::scanPorts()
+{
+    std::vector<std::wstring> ports;
+    if (qDeviceApi.KV_GetDeviceCount == nullptr || qDeviceApi.KV_GetDeviceName == nullptr) return ports;
+    u32 count = 0;
+    if (qDeviceApi.KV_GetDeviceCount(&count) != PEM_ERROR_SUCCESS) return ports;
+    for (u32 i = 0; i < count; ++i) {
+        char name[100] = {};
+        if (qDeviceApi.KV_GetDeviceName(i, name, sizeof name) != PEM_ERROR_SUCCESS) continue;
+        std::wstring wide = CharToWstring(name, sizeof name);
+        if (!wide.empty() && std::find(ports.begin(), ports.end(), wide) == ports.end()) ports.push_back(wide);
+    }
+    return ports;
+}
+
+void CSdkController::PollPorts()
+{
+    const std::vector<std::wstring> ports = scanPorts();
+    std::vector<std::wstring> added;
+    std::vector<std::pair<std::wstring, IAbstractDevice*>> removed;
+    {
+        std::lock_guard<std::mutex> hold(m_PortLock);
+        if (ports == m_Ports) return;
+        m_Ports = ports;
+        for (const auto& name : ports) {
+            if (m_Devices.count(CSimpleStlStringW(name))) continue;
+            added.push_back(name);
+        }
+        for (auto it = m_Devices.begin(); it != m_Devices.end();) {
+            if (it->second != nullptr && std::find(ports.begin(), ports.end(), it->first) == ports.end()) {
+                removed.emplace_back(it->first, it->second);
+                it = m_Devices.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // A new device copies the controller's listeners, so it is built outside
+    // the port lock and entered before its insertion event.
+    for (const auto& name : added) {
+        auto* device = new CRaxDevice(name, this);
+        std::lock_guard<std::mutex> hold(m_PortLock);
+        m_Devices[CSimpleStlStringW(name)] = device;
+    }
+    for (auto& [name, device] : removed) {
+        device->Stop();
+        if (device->IsOpened()) device->Close();
+    }
+    for (auto& [name, device] : removed) m_CallBackMgr.RaiseEvent(KIV_RAX_CALLBACK_CONTROLLER_REMOVED, name);
+    for (const auto& name : added) m_CallBackMgr.RaiseEvent(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, name);
+}
+
+void CSdkController::MonitorThread()
+{
+    std::unique_lock<std::mutex> hold(m_MonitorLock);
+    while (!m_MonitorStop) {
+        hold.unlock();
+        PollPorts();
+        m_PollCount.fetch_add(1);
+        hold.lock();
+        m_MonitorCond.wait_for(hold, adapter_timing::Wait(1000), [this] { return m_MonitorStop; });
+    }
+}
+
+void CSdkController::raiseSessionEvent(KIV_RAX_CALLBACK code, u32 state)
+{
+    if (state < 1 || state > 4) return;
+    std::wstring first;
+    {
+        std::lock_guard<std::mutex> hold(m_PortLock);
+        if (!m_Ports.empty()) first = m_Ports.front();
+    }
+    m_CallBackMgr.RaiseEvent(code, first);
+}
+
+void CSdkController::OnSessionState(u32 state, u32)
+{
+    m_SdkController.raiseSessionEvent(KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED, state);
+}
+
+void CSdkController::OnSessionStateIpv6(u32 state, u32)
+{
+    m_SdkController.raiseSessionEvent(KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED_IPV6, state);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The controller: loads and attaches the SDK, polls the modem's AT ports
+// once a second on its monitor thread, keeps one device per port and raises
+// 1002 (inserted) and 1001 (removed). The port list and the device map are
+// guarded; devices are never deleted, so handed-out pointers stay valid.
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Core/RaxCallBackManager.h"
+#include "Functor/CodecFunctor.h"
+#include "Functor/WifiConnector.h"
+#include "Interface/ISdkController.h"
+#include "pem/PemTypes.h"
+
+class CSdkController : public ISdkController {
+public:
+    CSdkController() = default;
+    ~CSdkController() override;
+
+    int Init() override;
+    int Deinit() override;
+    bool IsInited() override { return m_Inited.load(); }
+    bool IsAlreadyRun() override;
+    bool SetLogPath(const std::string& path) override;
+    std::map<CSimpleStlStringW, IAbstractDevice*> GetDeviceCollection() override;
+    IAbstractDevice* GetRaxDevice(const std::wstring& deviceName) override;
+    IAbstractDevice* GetRaxDevice(int index) override;
+    void AddCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) override;
+    void RemoveCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) override;
+    void ClearCallBack() override { m_CallBackMgr.ClearCallBack(); }
+    CRaxCallBackManager* GetCallbackMgr() override { return &m_CallBackMgr; }
+    std::vector<std::wstring> GetPortStrVector() override;
+    ICodecFunctor* GetCodecFunctor() override { return &m_Codec; }
+    IWifiConnector* GetWifiFunctor() override { return &m_Wifi; }
+
+    // One poll of the ports (the monitor thread runs it every second).
+    void PollPorts();
+    // Polls run so far (the monitor's progress, for tests of its timing).
+    unsigned long PollCount() const { return m_PollCount.load(); }
+
+    static CSdkController* GetSdkControllerInstance() { return &m_SdkController; }
+    static CSdkController m_SdkController;
+
+private:
+    static void OnSessionState(u32 state, u32 reason);
+    static void OnSessionStateIpv6(u32 state, u32 reason);
+    void raiseSessionEvent(KIV_RAX_CALLBACK code, u32 state);
+    std::vector<std::wstring> scanPorts();
+    void MonitorThread();
+    void stopMonitor();
+    void shutdownSdk();
+
+    CRaxCallBackManager m_CallBackMgr;
+    CCodecFunctor m_Codec;
+    std::mutex m_PortLock; // the port list and the device map
+    std::vector<std::wstring> m_Ports;
+    std::map<CSimpleStlStringW, IAbstractDevice*> m_Devices;
+    std::atomic<bool> m_Inited{false};
+    CWifiConnector m_Wifi;
+    std::mutex m_MonitorLock;
+    std::condition_variable m_MonitorCond;
+    bool m_MonitorStop = false;
+    std::thread m_Monitor;
+    std::atomic<unsigned long> m_PollCount{0};
+    std::mutex m_LifeLock; // Init and Deinit
+};
+
+CSdkController* GetSdkControllerInstance();

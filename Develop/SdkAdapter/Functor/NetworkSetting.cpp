@@ -1,0 +1,433 @@
+// The network functor. The snapshot and the search results are guarded by
+// the functor's lock; the search, selection and LTE search run on threads
+// that are joined (never cancelled) before a new one starts and on Close.
+#include "Functor/NetworkSetting.h"
+
+#include "Core/AdapterTiming.h"
+#include "Core/FunctorManager.h"
+#include "Core/RaxCallBack.h"
+#include "Interface/IAbstractDevice.h"
+#include "SdkApi/SdkApiTables.h"
+#include "SdkTools/CommonConfig.h"
+#include "SdkTools/CommonTools.h"
+
+#include <cstring>
+#include <cwctype>
+#include <system_error>
+
+namespace {
+
+std::mutex g_RegLock;
+CiLacInfo m_creginfo;
+CiLacInfo m_cereginfo;
+CiLacInfo m_cgreginfo;
+bool g_PacketNoticeSeen = false; // the SDK may deliver circuit-switched notices only
+
+constexpr u32 kScanRows = 24;
+
+// The LTE scan's row: an operator row followed by its signal value.
+struct LteScanRow {
+    _KV_RES_COPS_T op;
+    s32 signal;
+};
+
+void storeNotice(CiLacInfo& record, s32 status, const char* lac, const char* cellId)
+{
+    {
+        std::lock_guard<std::mutex> hold(g_RegLock);
+        record.m_Status = status;
+        std::memset(record.m_Lac, 0, sizeof record.m_Lac);
+        std::memset(record.m_CellId, 0, sizeof record.m_CellId);
+        if (lac) std::strncpy(record.m_Lac, lac, sizeof record.m_Lac - 1);
+        if (cellId) std::strncpy(record.m_CellId, cellId, sizeof record.m_CellId - 1);
+        if (&record == &m_cgreginfo) g_PacketNoticeSeen = true;
+    }
+    if (IRaxDevice* device = IAbstractTeleFunctor::m_pTspRaxDevice.load())
+        device->RaiseEvent(KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION);
+}
+
+OperatorInfo operatorOf(const _KV_RES_COPS_T& row)
+{
+    OperatorInfo op;
+    op.m_NumericCode = CharToWstring(row.numeric, sizeof row.numeric);
+    op.m_Name = row.longName[0] != '\0' ? CharToWstring(row.longName, sizeof row.longName)
+                                        : CharToWstring(row.shortName, sizeof row.shortName);
+    op.m_Status = row.status;
+    op.m_AccessTechnology = std::to_wstring(row.accessTechnology);
+    return op;
+}
+
+} // namespace
+
+CNetworkSetting::CNetworkSetting()
+{
+    m_Tsp = KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_Support_Tsp", 0, "sdk.config.ini") != 0;
+    m_ZpasNames = KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_Display_NetworkType_With_Zpas", 0, "sdk.config.ini") != 0;
+}
+
+CNetworkSetting::~CNetworkSetting() { joinWorkers(); }
+
+void CNetworkSetting::joinWorkers()
+{
+    for (std::thread* worker : {&m_SearchThread, &m_LteSearchThread, &m_SelectThread})
+        if (worker->joinable() && worker->get_id() != std::this_thread::get_id()) worker->join();
+}
+
+int CNetworkSetting::Close()
+{
+    DeinitNetworkSetting();
+    joinWorkers();
+    return 0;
+}
+
+bool CNetworkSetting::IsRunningLongTimeOperation() const { return m_Searching.load() || m_Selecting.load(); }
+
+void CNetworkSetting::raise(int code)
+{
+    if (IRaxDevice* device = GetDeviceContainer()) device->RaiseEvent(static_cast<KIV_RAX_CALLBACK>(code));
+}
+
+int CNetworkSetting::startWorker(std::thread& worker, void (CNetworkSetting::*body)())
+{
+    if (worker.joinable()) worker.join();
+    try {
+        worker = std::thread(body, this);
+    } catch (const std::system_error&) {
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    }
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+NetworkInfo_General CNetworkSetting::GetNetworkInfo()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Info;
+}
+
+int CNetworkSetting::SetNetwork(bool automatic, const OperatorInfo& op)
+{
+    if (m_Selecting.load()) return KIV_RAX_ERROR_BUSY;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Selection = op;
+        m_SelectAutomatically = automatic;
+    }
+    m_Selecting.store(true);
+    const int result = startWorker(m_SelectThread, &CNetworkSetting::selectBody);
+    if (result != KIV_RAX_ERROR_SUCCESS) m_Selecting.store(false);
+    return result;
+}
+
+int CNetworkSetting::SearchNetwork()
+{
+    if (m_Searching.load()) return KIV_RAX_ERROR_BUSY;
+    m_Searching.store(true);
+    const int result = startWorker(m_SearchThread, &CNetworkSetting::searchBody);
+    if (result != KIV_RAX_ERROR_SUCCESS) m_Searching.store(false);
+    return result;
+}
+
+int CNetworkSetting::SearchBackgroundLTENetwork()
+{
+    if (m_Searching.load()) return KIV_RAX_ERROR_BUSY;
+    m_Searching.store(true);
+    const int result = startWorker(m_LteSearchThread, &CNetworkSetting::lteSearchBody);
+    if (result != KIV_RAX_ERROR_SUCCESS) m_Searching.store(false);
+    return result;
+}
+
+void CNetworkSetting::searchBody()
+{
+    int event = KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_FAILED;
+    if (qSdkApi.KV_ScanNetwork != nullptr) {
+        std::vector<_KV_RES_COPS_T> rows(kScanRows);
+        u32 count = kScanRows;
+        if (qSdkApi.KV_ScanNetwork(rows.data(), &count) == PEM_ERROR_SUCCESS) {
+            std::vector<OperatorInfo> found;
+            for (u32 i = 0; i < count && i < kScanRows; ++i) found.push_back(operatorOf(rows[i]));
+            std::lock_guard<std::mutex> hold(m_Lock);
+            m_SearchResult = std::move(found);
+            if (!m_SearchResult.empty()) event = KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_SUCCESSFULLY;
+        }
+    }
+    m_Searching.store(false);
+    raise(event);
+}
+
+void CNetworkSetting::lteSearchBody()
+{
+    int event = KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_FAILED;
+    if (qSdkApi.KV_ScanBackgroundLTENetwork != nullptr) {
+        std::vector<LteScanRow> rows(kScanRows);
+        u32 count = kScanRows;
+        if (SdkSlot<s32 (*)(LteScanRow*, u32*)>(qSdkApi.KV_ScanBackgroundLTENetwork)(rows.data(), &count) ==
+            PEM_ERROR_SUCCESS) {
+            const LteScanRow* best = nullptr;
+            for (u32 i = 0; i < count && i < kScanRows; ++i)
+                if (rows[i].op.accessTechnology == 7 && (best == nullptr || rows[i].signal > best->signal)) best = &rows[i];
+            std::lock_guard<std::mutex> hold(m_Lock);
+            m_LteResult = LteOperatorInfo{};
+            m_LteSignal = 0;
+            if (best != nullptr) {
+                m_LteResult = operatorOf(best->op);
+                m_LteSignal = best->signal;
+                event = KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_SUCCESSFULLY;
+            }
+        }
+    }
+    m_Searching.store(false);
+    raise(event);
+}
+
+void CNetworkSetting::selectBody()
+{
+    OperatorInfo op;
+    bool automatic;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        op = m_Selection;
+        automatic = m_SelectAutomatically;
+    }
+    int result = KIV_RAX_ERROR_NOT_SUPPORTED;
+    if (automatic) {
+        result = SetPrefMode(2);
+    } else if (qSdkApi.KV_SetNetworkRegistrationMode != nullptr) {
+        char code[12] = {};
+        const s32 act = op.m_AccessTechnology == L"0" ? 0 : op.m_AccessTechnology == L"7" ? 7 : 2;
+        result = WstringToField(op.m_NumericCode, code, sizeof code)
+                     ? qSdkApi.KV_SetNetworkRegistrationMode(1, code, op.m_Status, act)
+                     : KIV_RAX_ERROR_SDK_FAILURE;
+    }
+    m_Selecting.store(false);
+    raise(result == 0 ? KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_SUCCESSFULLY : KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_FAILED);
+}
+
+std::vector<OperatorInfo> CNetworkSetting::GetSearchNetworkResult()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_SearchResult;
+}
+
+LteOperatorInfo CNetworkSetting::GetSearchLTENetworkResult()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_LteResult;
+}
+
+int CNetworkSetting::SetPrefMode(KIV_RAX_PREF_MODE mode)
+{
+    if (qSdkApi.KV_SetNetworkPreference == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return qSdkApi.KV_SetNetworkPreference(mode) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
+}
+
+int CNetworkSetting::SetZdsntPrefMode(KIV_RAX_PREF_MODE mode)
+{
+    if (qSdkApi.KV_SetNetworkZdsntPreference == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return qSdkApi.KV_SetNetworkZdsntPreference(mode) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
+}
+
+int CNetworkSetting::GetPrefMode(KIV_RAX_PREF_MODE& mode)
+{
+    if (qSdkApi.KV_GetNetworkPreference == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    s32 value = 0;
+    if (qSdkApi.KV_GetNetworkPreference(&value) != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
+    mode = value;
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+bool CNetworkSetting::IsChooseNetworkAutomatically()
+{
+    s32 mode = 0;
+    if (qSdkApi.KV_GetNetworkPreference != nullptr) qSdkApi.KV_GetNetworkPreference(&mode);
+    return mode != 5;
+}
+
+int CNetworkSetting::SetNetBand(int band)
+{
+    if (qSdkApi.KV_SetNetworkBandPreference == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return qSdkApi.KV_SetNetworkBandPreference(band) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
+}
+
+int CNetworkSetting::GetNetBand(int& band)
+{
+    if (qSdkApi.KV_GetNetworkBandPreference == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    s32 value = 0;
+    if (qSdkApi.KV_GetNetworkBandPreference(&value) != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
+    band = value;
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+bool CNetworkSetting::GetZRSSI_Qualcomm(NetworkInfo& info)
+{
+    u8 signal = 0, second = 0;
+    s32 radio = 0;
+    if (qSdkApi.KV_GetSignalStrength == nullptr || qSdkApi.KV_GetSignalStrength(&signal, &second, &radio) != 0) {
+        info.m_SignalLevel = 0;
+        info.m_OtherSignalSecond = 0;
+        info.m_OtherSignalLevel = 0;
+        return false;
+    }
+    bool primary;
+    if (m_Tsp)
+        primary = (radio >= 5 && radio <= 8) || radio == 19 || radio == 21;
+    else
+        primary = radio == 0 || radio == 1 || (radio >= 5 && radio <= 8) || radio == 12 || radio == 21 || radio == 28;
+    if (primary) {
+        info.m_SignalLevel = m_Tsp ? static_cast<int>(signal) : static_cast<int>(static_cast<signed char>(signal));
+    } else {
+        info.m_OtherSignalLevel = static_cast<signed char>(signal);
+        info.m_OtherSignalSecond = static_cast<signed char>(second);
+    }
+    if (qSdkApi.KV_GetZRSSIInfo == nullptr) return false;
+    _KV_RES_ZRSSI_T record{};
+    if (qSdkApi.KV_GetZRSSIInfo(&record) != PEM_ERROR_SUCCESS) return false;
+    info.m_SignalValue1 = record.rssi;
+    info.m_SignalValue2 = record.ecio;
+    info.m_SignalValue3 = record.rscp;
+    info.m_SignalValue4 = record.lteSecond;
+    info.m_SignalValue5 = record.rsrp;
+    info.m_SignalValue6 = record.sinr;
+    if (record.kind >= 0 && record.kind <= 3) info.m_SignalKind = record.kind;
+    return true;
+}
+
+int CNetworkSetting::NetworkCode(unsigned mcc, unsigned mnc)
+{
+    return static_cast<int>(mnc > 99 ? mcc * 1000 + mnc : mcc * 100 + mnc);
+}
+
+int CNetworkSetting::ServiceTypeOf(const std::wstring& serviceName, bool zpasNames)
+{
+    std::wstring name = serviceName;
+    for (auto& c : name) c = static_cast<wchar_t>(std::towupper(c));
+    const struct {
+        const wchar_t* text;
+        int type;
+    } rules[] = {{L"UNKNOWN", 0},  {L"NO SERVICE", 0}, {L"GSM", 5},   {L"GPRS", 12},    {L"EDGE", 6},
+                 {L"UMTS", 7},     {L"DC-HSPA+", 23},  {L"HSPA+", 18}, {L"HSPA", 17},    {L"HSUPA+", 16},
+                 {L"HSUPA", 15},   {L"HSDPA+", 14},    {L"HSDPA", 13}, {L"3G+", 27},     {L"3G", 19},
+                 {L"2G", 20},      {L"LIMITED SERVICE", 1}, {L"LTE", 21}, {L"E", 6},
+                 {L"4G", zpasNames ? 24 : 18},         {L"G", 12},     {L"H+", 25},
+                 {L"H", zpasNames ? 26 : 17},          {L"WCDMA", 19}};
+    for (const auto& rule : rules)
+        if (name.find(rule.text) != std::wstring::npos) return rule.type;
+    return 0;
+}
+
+void CNetworkSetting::refreshNetworkInfo()
+{
+    NetworkInfo info = GetNetworkInfo();
+    s32 reg = 0, cs = 0, ps = 0, ran = 0, roaming = 2;
+    u16 mcc = 0, mnc = 0;
+    char serviceName[20] = {};
+    char operatorName[100] = {};
+    if (qSdkApi.KV_GetServingNetwork != nullptr)
+        qSdkApi.KV_GetServingNetwork(&reg, &cs, &ps, &ran, &roaming, &mcc, &mnc, sizeof serviceName, serviceName,
+                                     sizeof operatorName, operatorName);
+    if (cs == 0 && ps == 0)
+        info.m_ServiceDomain = 3;
+    else if (cs == 1)
+        info.m_ServiceDomain = ps == 1 ? 2 : 0;
+    else if (ps == 1)
+        info.m_ServiceDomain = 1;
+    info.m_Roaming = roaming == 0 ? L"ROAM_ON" : L"";
+    info.m_ServingNetworkCode = NetworkCode(mcc, mnc);
+    info.m_ServiceName = CharToWstring(serviceName, sizeof serviceName);
+    info.m_ServiceType = ServiceTypeOf(info.m_ServiceName, m_ZpasNames);
+    GetZRSSI_Qualcomm(info);
+
+    info.m_HomeNetworkCode = 0;
+    u16 homeMcc = 0, homeMnc = 0;
+    char homeName[100] = {};
+    if (qSdkApi.KV_GetHomeNetwork != nullptr &&
+        qSdkApi.KV_GetHomeNetwork(&homeMcc, &homeMnc, sizeof homeName, homeName) == PEM_ERROR_SUCCESS)
+        info.m_HomeNetworkCode = NetworkCode(homeMcc, homeMnc);
+
+    info.m_CellId.clear();
+    info.m_Lac.clear();
+    _KV_RES_CREG_T creg{};
+    if (qSdkApi.KV_GetCregMode != nullptr && qSdkApi.KV_GetCregMode(&creg) == PEM_ERROR_SUCCESS) {
+        info.m_CellId = CharToWstring(creg.ci, std::min<std::size_t>(64, sizeof creg.ci));
+        info.m_Lac = CharToWstring(creg.lac, std::min<std::size_t>(64, sizeof creg.lac));
+    }
+    info.m_OperatorName = CharToWstring(operatorName, sizeof operatorName);
+
+    info.m_SpnStatus = 0;
+    s32 spnStatus = 0;
+    wchar_t spn[128] = {};
+    if (qSdkApi.KV_GetSpnInfo != nullptr && qSdkApi.KV_GetSpnInfo(&spnStatus, 128, spn) == PEM_ERROR_SUCCESS) {
+        info.m_SpnStatus = spnStatus;
+        IRaxDevice* device = GetDeviceContainer();
+        if (CFunctorManager* functors = device ? device->GetRaxFunctorMgr() : nullptr)
+            functors->Sim().SetServiceProviderName(std::wstring(spn, wcsnlen(spn, 128)));
+    }
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Info = info;
+}
+
+int CNetworkSetting::RefreshNetworkInfoSynchronously()
+{
+    IRaxDevice* device = GetDeviceContainer();
+    CFunctorManager* functors = device ? device->GetRaxFunctorMgr() : nullptr;
+    if (functors != nullptr && functors->IsRunningLongTimeOperation()) return 0;
+    refreshNetworkInfo();
+    raise(KIV_RAX_CALLBACK_DEVICE_NETWORK_INFO_REFRESHED);
+    return 1;
+}
+
+int CNetworkSetting::GetEciPci(int& eci, int& pci)
+{
+    if (qSdkApi.KV_GetCellInfo == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    _KV_RES_ZCELLINFO_T cell{};
+    if (qSdkApi.KV_GetCellInfo(&cell) != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
+    eci = cell.eci;
+    pci = cell.pci;
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CNetworkSetting::GetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE& mode)
+{
+    if (qSdkApi.KV_GetLteNetworkPreference == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    s32 value = 0;
+    if (SdkSlot<s32 (*)(s32*)>(qSdkApi.KV_GetLteNetworkPreference)(&value) != 0) return KIV_RAX_ERROR_SDK_FAILURE;
+    mode = value;
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CNetworkSetting::SetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode)
+{
+    if (qSdkApi.KV_SetLteNetworkPreference == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetLteNetworkPreference)(mode) == 0 ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
+}
+
+CiLacInfo CNetworkSetting::GetCiLacInfo()
+{
+    std::lock_guard<std::mutex> hold(g_RegLock);
+    return g_PacketNoticeSeen ? m_cgreginfo : m_creginfo;
+}
+
+int CNetworkSetting::InitNetworkSetting()
+{
+    if (m_Tsp) {
+        if (qSdkApi.KV_SetCregNotifyCallback) qSdkApi.KV_SetCregNotifyCallback(&OnCreg);
+        if (qSdkApi.KV_SetCeregNotifyCallback)
+            SdkSlot<s32 (*)(KV_CregNotifyCallback)>(qSdkApi.KV_SetCeregNotifyCallback)(&OnCereg);
+        if (qSdkApi.KV_SetCgregNotifyCallback)
+            SdkSlot<s32 (*)(KV_CregNotifyCallback)>(qSdkApi.KV_SetCgregNotifyCallback)(&OnCgreg);
+    }
+    if (qSdkApi.KV_InitNetWorkService == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    const s32 result = qSdkApi.KV_InitNetWorkService();
+    std::this_thread::sleep_for(adapter_timing::Wait(200));
+    return result == PEM_ERROR_SUCCESS || result == PEM_ERROR_INITIALIZED ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
+}
+
+int CNetworkSetting::DeinitNetworkSetting()
+{
+    if (qSdkApi.KV_SetCregMode) qSdkApi.KV_SetCregMode(0);
+    if (qSdkApi.KV_UninitNetWorkService) qSdkApi.KV_UninitNetWorkService();
+    return 0;
+}
+
+void CNetworkSetting::OnCreg(s32 status, char* lac, char* cellId) { storeNotice(m_creginfo, status, lac, cellId); }
+void CNetworkSetting::OnCereg(s32 status, char* lac, char* cellId) { storeNotice(m_cereginfo, status, lac, cellId); }
+void CNetworkSetting::OnCgreg(s32 status, char* lac, char* cellId) { storeNotice(m_cgreginfo, status, lac, cellId); }

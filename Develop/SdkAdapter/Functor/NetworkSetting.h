@@ -1,0 +1,77 @@
+#pragma once
+// The network functor: registration snapshot, operator search and selection
+// on worker threads (joined, never cancelled), preferences, and the
+// registration notices the SDK delivers.
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "Interface/INetworkSetting.h"
+#include "pem/PemNetwork.h"
+
+class CNetworkSetting : public INetworkSetting {
+public:
+    CNetworkSetting();
+    ~CNetworkSetting() override;
+
+    int Close() override;
+    bool IsRunningLongTimeOperation() const override;
+    void SetDeviceContainer(IRaxDevice* device) override { INetworkSetting::SetDeviceContainer(device); }
+
+    NetworkInfo_General GetNetworkInfo() override;
+    int SetNetwork(bool automatic, const OperatorInfo& op) override;
+    int SearchNetwork() override;
+    int SearchBackgroundLTENetwork() override;
+    std::vector<OperatorInfo> GetSearchNetworkResult() override;
+    LteOperatorInfo GetSearchLTENetworkResult() override;
+    int SetPrefMode(KIV_RAX_PREF_MODE mode) override;
+    int SetZdsntPrefMode(KIV_RAX_PREF_MODE mode) override;
+    bool IsChooseNetworkAutomatically() override;
+    int SetNetBand(int band) override;
+    int GetNetBand(int& band) override;
+    int DetachFromPacketDomainService() override { return 105; }
+    bool GetZRSSI_Qualcomm(NetworkInfo& info) override;
+    int RefreshNetworkInfoSynchronously() override;
+    int GetEciPci(int& eci, int& pci) override;
+    int GetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE& mode) override;
+    int SetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode) override;
+    CiLacInfo GetCiLacInfo() override;
+    virtual int GetNetworkWorkingChannel(KIV_RAX_WORKING_CHANNEL&) { return 105; }
+
+    int InitNetworkSetting();
+    int DeinitNetworkSetting();
+    int GetPrefMode(KIV_RAX_PREF_MODE& mode);
+
+    // Pure rules, public for their tests.
+    static int ServiceTypeOf(const std::wstring& serviceName, bool zpasNames);
+    static int NetworkCode(unsigned mcc, unsigned mnc);
+
+    // Registration notices of the SDK (circuit, LTE, packet).
+    static void OnCreg(s32 status, char* lac, char* cellId);
+    static void OnCereg(s32 status, char* lac, char* cellId);
+    static void OnCgreg(s32 status, char* lac, char* cellId);
+
+private:
+    void refreshNetworkInfo();
+    void joinWorkers();
+    void raise(int code);
+    int startWorker(std::thread& worker, void (CNetworkSetting::*body)());
+    void searchBody();
+    void selectBody();
+    void lteSearchBody();
+
+    mutable std::mutex m_Lock;
+    NetworkInfo m_Info;
+    std::vector<OperatorInfo> m_SearchResult;
+    LteOperatorInfo m_LteResult;
+    int m_LteSignal = 0;
+    OperatorInfo m_Selection;
+    bool m_SelectAutomatically = false;
+    std::atomic<bool> m_Searching{false};
+    std::atomic<bool> m_Selecting{false};
+    std::thread m_SearchThread;
+    std::thread m_LteSearchThread;
+    std::thread m_SelectThread;
+    bool m_Tsp = false;
+    bool m_ZpasNames = false;
+};

@@ -1,0 +1,231 @@
+// The phonebook functor. The read thread is joined (never cancelled) and
+// gives way to the device's other long operations.
+#include "Functor/PbFunctor.h"
+
+#include "Core/AdapterTiming.h"
+#include "Core/FunctorManager.h"
+#include "Interface/IAbstractDevice.h"
+#include "SdkApi/SdkApiTables.h"
+#include "SdkApi/SdkPendingTypes.h"
+#include "SdkTools/CommonConfig.h"
+#include "SdkTools/CommonTools.h"
+
+#include <cstring>
+#include <system_error>
+
+void PbFreePlaces::InitEmptyIndex(uint32_t first, uint32_t last)
+{
+    m_Free.clear();
+    for (uint32_t i = first; last >= first && i <= last; ++i) {
+        m_Free.insert(i);
+        if (i == UINT32_MAX) break;
+    }
+}
+
+bool PbFreePlaces::UseEmptyIndex(uint32_t index) { return m_Free.erase(index) != 0; }
+bool PbFreePlaces::UnUseEmptyIndex(uint32_t index)
+{
+    m_Free.insert(index);
+    return true;
+}
+bool PbFreePlaces::FindEmptyIndex(uint32_t index) const { return m_Free.count(index) != 0; }
+bool PbFreePlaces::GetEmptyIndex(uint32_t& index) const
+{
+    if (m_Free.empty()) return false;
+    index = *m_Free.begin();
+    return true;
+}
+
+CPbFunctor::CPbFunctor() { m_Tsp = KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_Support_Tsp", 0, "sdk.config.ini"); }
+
+CPbFunctor::~CPbFunctor() { stopReader(); }
+
+void CPbFunctor::stopReader()
+{
+    m_StopReading.store(true);
+    if (m_Reader.joinable() && m_Reader.get_id() != std::this_thread::get_id()) m_Reader.join();
+    m_StopReading.store(false);
+}
+
+int CPbFunctor::Close()
+{
+    stopReader();
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Contacts.clear();
+    }
+    m_Reading.store(false);
+    return 0;
+}
+
+bool CPbFunctor::IsRunningLongTimeOperation() const
+{
+    if (KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_FOR_READ_SMS_ERROR", 0, "sdk.config.ini") == 0) return false;
+    return m_Reading.load();
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> CPbFunctor::Chunks(uint32_t first, uint32_t last)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    for (uint64_t next = first; next <= last; next += 11)
+        out.emplace_back(static_cast<uint32_t>(next), static_cast<uint32_t>(std::min<uint64_t>(last, next + 10)));
+    return out;
+}
+
+int CPbFunctor::ReadAllContact()
+{
+    stopReader();
+    try {
+        m_Reader = std::thread(&CPbFunctor::ReadAllRecordFun, this);
+    } catch (const std::system_error&) {
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    }
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+std::map<unsigned int, KIV_RAX_CONTACT_ITEM> CPbFunctor::GetContactMap()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    std::map<unsigned int, KIV_RAX_CONTACT_ITEM> out;
+    out.swap(m_Contacts);
+    return out;
+}
+
+namespace {
+CFunctorManager* functorsOf(IRaxDevice* device) { return device ? device->GetRaxFunctorMgr() : nullptr; }
+} // namespace
+
+void CPbFunctor::ReadAllRecordFun()
+{
+    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    const SimPbConfig config = functors ? *functors->PbSetting().GetSimPbConfig() : SimPbConfig{};
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Contacts.clear();
+        m_FreePlaces.InitEmptyIndex(config.m_FirstIndex, config.m_LastIndex);
+    }
+    for (const auto& [first, last] : Chunks(config.m_FirstIndex, config.m_LastIndex)) {
+        while (functors != nullptr && functors->IsRunningLongTimeOperation()) {
+            if (m_StopReading.load()) return;
+            std::this_thread::sleep_for(adapter_timing::Wait(1000));
+        }
+        if (m_StopReading.load()) return;
+        m_Reading.store(true);
+        readChunk(first, last);
+        m_Reading.store(false);
+    }
+    if (IRaxDevice* device = GetDeviceContainer()) device->RaiseEvent(KIV_RAX_CALLBACK_DEVICE_PB_ALL_READ_FINISHED);
+}
+
+std::wstring CPbFunctor::decodeText(const char* text) const
+{
+    if (qCodecApi.KV_DecodePBItem == nullptr || text[0] == '\0') return {};
+    std::vector<wchar_t> buffer(521, L'\0');
+    if (SdkSlot<s32 (*)(const char*, wchar_t*, u32, u8)>(qCodecApi.KV_DecodePBItem)(text, buffer.data(), 520,
+                                                                                     m_TextMode.load() ? 1 : 0) != 0)
+        return {};
+    return std::wstring(buffer.data(), wcsnlen(buffer.data(), 520));
+}
+
+bool CPbFunctor::encodeText(const std::wstring& text, char* field) const
+{
+    if (qCodecApi.KV_EncodePBItem == nullptr) return false;
+    u8 pureGsm = 0;
+    return SdkSlot<s32 (*)(const wchar_t*, char*, u32, u8*, u8)>(qCodecApi.KV_EncodePBItem)(
+               text.substr(0, 255).c_str(), field, 519, &pureGsm, m_TextMode.load() ? 1 : 0) == 0;
+}
+
+bool CPbFunctor::readChunk(uint32_t first, uint32_t last)
+{
+    if (qSdkApi.KV_GetPhonebookEntry == nullptr) return false;
+    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    const WcdmaPbPara flags = functors ? functors->PbSetting().GetWcdmaPbPara() : WcdmaPbPara{};
+    m_TextMode.store(flags.m_Extended != 0);
+    const bool extended = flags.m_Extended != 0 && flags.m_Usim != 0;
+    const u32 kinds = extended ? 6 : 2;
+    const std::size_t count = last - first + 1;
+    std::vector<_KV_PB_FIELD_T> fields(count * kinds);
+    std::vector<_KV_PB_ENTRY_T> entries(count);
+    for (std::size_t e = 0; e < count; ++e) {
+        entries[e] = _KV_PB_ENTRY_T{static_cast<u32>(-1), kinds, &fields[e * kinds], 0};
+        for (u32 k = 0; k < kinds; ++k) fields[e * kinds + k].kind = k;
+    }
+    if (SdkSlot<s32 (*)(s32, u32, u32, _KV_PB_ENTRY_T*)>(qSdkApi.KV_GetPhonebookEntry)(0, first, last, entries.data()) !=
+        PEM_ERROR_SUCCESS)
+        return false;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    for (const auto& entry : entries) {
+        if (entry.index == static_cast<u32>(-1)) continue;
+        KIV_RAX_CONTACT_ITEM item;
+        item.m_PhysicalIndex = entry.index;
+        for (u32 k = 0; k < entry.fieldCount; ++k) {
+            const _KV_PB_FIELD_T& f = entry.fields[k];
+            const std::string plain(f.text, strnlen(f.text, sizeof f.text));
+            switch (f.kind) {
+            case 0: item.m_PhoneNumber = CharToWstring(plain.c_str(), plain.size()); break;
+            case 1: item.m_Name = decodeText(f.text); break;
+            case 2: item.m_OfficeNumber = CharToWstring(plain.c_str(), plain.size()); break;
+            case 3: item.m_HomeNumber = CharToWstring(plain.c_str(), plain.size()); break;
+            case 4: item.m_SecondName = decodeText(f.text); break;
+            case 5: item.m_Email = m_Tsp ? CharToWstring(plain.c_str(), plain.size()) : decodeText(f.text); break;
+            default: break;
+            }
+        }
+        m_FreePlaces.UseEmptyIndex(entry.index);
+        m_Contacts[entry.index] = item;
+    }
+    return true;
+}
+
+int CPbFunctor::SaveContact(KIV_RAX_CONTACT_ITEM& item)
+{
+    if (qSdkApi.KV_SetPhonebookEntry == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    const WcdmaPbPara flags = functors ? functors->PbSetting().GetWcdmaPbPara() : WcdmaPbPara{};
+    m_TextMode.store(flags.m_Extended != 0);
+    uint32_t place = item.m_PhysicalIndex;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        if (place == static_cast<uint32_t>(-1) || m_FreePlaces.FindEmptyIndex(place)) {
+            if (!m_FreePlaces.GetEmptyIndex(place)) return KIV_RAX_ERROR_NO_ROOM;
+        }
+    }
+    if (!(flags.m_Extended && flags.m_Usim)) {
+        item.m_Email.clear();
+        item.m_SecondName.clear();
+        item.m_OfficeNumber.clear();
+        item.m_HomeNumber.clear();
+    }
+    std::vector<_KV_PB_FIELD_T> fields;
+    auto add = [&](u32 kind, const std::wstring& text, bool coded) {
+        if (text.empty()) return;
+        _KV_PB_FIELD_T field{};
+        field.kind = kind;
+        if (coded) encodeText(text, field.text);
+        else WstringToField(text, field.text, sizeof field.text);
+        fields.push_back(field);
+    };
+    add(1, item.m_Name, true);
+    add(0, item.m_PhoneNumber, false);
+    add(2, item.m_OfficeNumber, false);
+    add(3, item.m_HomeNumber, false);
+    add(4, item.m_SecondName, true);
+    add(5, item.m_Email, m_Tsp == 0);
+    _KV_PB_ENTRY_T entry{place, static_cast<u32>(fields.size()), fields.data(), 1};
+    if (SdkSlot<s32 (*)(s32, _KV_PB_ENTRY_T*)>(qSdkApi.KV_SetPhonebookEntry)(0, &entry) != PEM_ERROR_SUCCESS)
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_FreePlaces.UseEmptyIndex(place);
+    item.m_PhysicalIndex = place; // the caller learns where the contact went
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CPbFunctor::DeleteContact(unsigned int index)
+{
+    if (qSdkApi.KV_DeletePhonebookEntry == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    if (SdkSlot<s32 (*)(s32, s32)>(qSdkApi.KV_DeletePhonebookEntry)(0, static_cast<s32>(index)) != PEM_ERROR_SUCCESS)
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_FreePlaces.UnUseEmptyIndex(index);
+    return KIV_RAX_ERROR_SUCCESS;
+}

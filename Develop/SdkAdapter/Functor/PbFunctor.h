@@ -1,0 +1,57 @@
+#pragma once
+// The SIM phonebook: every contact read on a thread in chunks of eleven
+// places, single entries written and deleted, and the set of free places so
+// a new contact takes the lowest one. Map and set are guarded.
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "Interface/ITeleFunctors.h"
+
+// The free places of the SIM phonebook.
+class PbFreePlaces {
+public:
+    void InitEmptyIndex(uint32_t first, uint32_t last);
+    bool UseEmptyIndex(uint32_t index);
+    bool UnUseEmptyIndex(uint32_t index);
+    bool FindEmptyIndex(uint32_t index) const;
+    bool GetEmptyIndex(uint32_t& index) const;
+    bool Empty() const { return m_Free.empty(); }
+
+private:
+    std::set<uint32_t> m_Free;
+};
+
+class CPbFunctor : public IPbFunctor {
+public:
+    CPbFunctor();
+    ~CPbFunctor() override;
+
+    int Close() override;
+    bool IsRunningLongTimeOperation() const override;
+    int ReadAllContact() override;
+    std::map<unsigned int, KIV_RAX_CONTACT_ITEM> GetContactMap() override;
+    int SaveContact(KIV_RAX_CONTACT_ITEM& item) override;
+    int DeleteContact(unsigned int index) override;
+
+    // The chunks a read of places first to last asks for, in order (pure).
+    static std::vector<std::pair<uint32_t, uint32_t>> Chunks(uint32_t first, uint32_t last);
+
+private:
+    void ReadAllRecordFun();
+    bool readChunk(uint32_t first, uint32_t last);
+    std::wstring decodeText(const char* text) const;
+    bool encodeText(const std::wstring& text, char* field) const;
+    void stopReader();
+
+    mutable std::mutex m_Lock; // contact map and free places
+    std::map<unsigned int, KIV_RAX_CONTACT_ITEM> m_Contacts;
+    PbFreePlaces m_FreePlaces;
+    std::thread m_Reader;
+    std::atomic<bool> m_StopReading{false};
+    std::atomic<bool> m_TextMode{false};
+    std::atomic<bool> m_Reading{false};
+    int m_Tsp = 0;
+};

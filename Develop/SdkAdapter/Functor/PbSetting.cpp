@@ -1,0 +1,70 @@
+// The SIM phonebook's configuration from the SDK's phonebook parameters.
+#include "Functor/PbSetting.h"
+
+#include "Core/RaxCallBack.h"
+#include "SdkApi/SdkApiTables.h"
+
+SimPbConfig CPbSetting::ConfigOf(const _KV_PB_INFO_T& info)
+{
+    SimPbConfig config;
+    config.m_Total = static_cast<uint32_t>(info.total);
+    config.m_Used = static_cast<uint32_t>(info.used);
+    int lengths[6] = {};
+    for (const auto& field : info.fields)
+        if (field.kind >= 0 && field.kind < 6) lengths[field.kind] = field.maxLength;
+    config.m_NameLength = static_cast<uint32_t>(lengths[0]);
+    config.m_NumberLength = static_cast<uint32_t>(lengths[1]);
+    if (info.isExtended == 1 && info.isUsim == 1) {
+        config.m_SecondNumberLength = static_cast<uint32_t>(lengths[4]);
+        config.m_Text2Length = static_cast<uint32_t>(lengths[2]);
+        config.m_Text3Length = static_cast<uint32_t>(lengths[3]);
+        config.m_EmailLength = static_cast<uint32_t>(lengths[5]);
+        config.m_NumberFields = lengths[4] > 0 ? 2 : 1;
+        config.m_TextFields = 1 + (lengths[2] > 0) + (lengths[3] > 0);
+        config.m_HasEmail = lengths[5] > 0 ? 1 : 0;
+    } else {
+        config.m_NumberFields = 1;
+        config.m_TextFields = 1;
+        config.m_HasEmail = 0;
+    }
+    config.m_FirstIndex = static_cast<uint32_t>(info.firstIndex);
+    config.m_LastIndex = static_cast<uint32_t>(info.lastIndex);
+    return config;
+}
+
+int CPbSetting::InitPbConfig()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Config = SimPbConfig{};
+    }
+    if (qSdkApi.KV_GetPhonebookInfo == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    if (qSdkApi.KV_UninitPhoneBookService) SdkSlot<s32 (*)()>(qSdkApi.KV_UninitPhoneBookService)();
+    if (qSdkApi.KV_InitPhoneBookService) SdkSlot<s32 (*)()>(qSdkApi.KV_InitPhoneBookService)();
+    _KV_PB_INFO_T info{};
+    if (SdkSlot<s32 (*)(s32, _KV_PB_INFO_T*)>(qSdkApi.KV_GetPhonebookInfo)(0, &info) != PEM_ERROR_SUCCESS)
+        return KIV_RAX_ERROR_SDK_FAILURE;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Info = info;
+    m_InfoRead = true;
+    m_Flags.m_Extended = info.isExtended == 1;
+    m_Flags.m_Zcpbm = info.isZcpbm == 1;
+    m_Flags.m_Usim = info.isUsim == 1;
+    m_Config = ConfigOf(info);
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+WcdmaPbPara CPbSetting::GetWcdmaPbPara() const
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Flags;
+}
+
+bool CPbSetting::GetPhonebookStorebility(Storebility& storebility) const
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (!m_InfoRead) return false;
+    storebility.m_Total = m_Info.total;
+    storebility.m_Used = m_Info.used;
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The SIM phonebook's configuration, read once the SIM is ready.
+#include <mutex>
+
+#include "Interface/ISettingFunctors.h"
+#include "SdkApi/SdkPendingTypes.h"
+
+class CPbSetting : public IPbSetting {
+public:
+    const SimPbConfig* GetSimPbConfig() override { return &m_Config; }
+
+    // 0 when the configuration was read, 103 without the SDK's phonebook, 105.
+    int InitPbConfig();
+    WcdmaPbPara GetWcdmaPbPara() const;
+    bool IsSupportExtendPhonebook() const { return GetWcdmaPbPara().m_Extended != 0; }
+    bool IsSupportZCPBM() const { return GetWcdmaPbPara().m_Zcpbm != 0; }
+    bool IsSupportUSim() const { return GetWcdmaPbPara().m_Usim != 0; }
+    bool GetPhonebookStorebility(Storebility& storebility) const;
+    int SetPbCharactorSet(KIV_RAX_PB_CHARACTOR) { return 1; }
+
+    // The configuration the SDK's parameters give (pure).
+    static SimPbConfig ConfigOf(const _KV_PB_INFO_T& info);
+
+private:
+    mutable std::mutex m_Lock;
+    SimPbConfig m_Config;
+    WcdmaPbPara m_Flags;
+    _KV_PB_INFO_T m_Info{};
+    bool m_InfoRead = false;
+};

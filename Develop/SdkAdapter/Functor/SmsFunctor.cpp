@@ -1,0 +1,885 @@
+// The SMS functor. Threads are joined, never cancelled; the SDK's notices
+// are queued under a lock that is held only to push and pop; a PDU that
+// cannot be decoded is dropped so it never blocks the reports behind it.
+// Message texts are logged by length only.
+#include "Functor/SmsFunctor.h"
+
+#include "Core/AdapterTiming.h"
+#include "Core/FunctorManager.h"
+#include "Functor/ProcessURCFunctor.h"
+#include "Functor/SmsRules.h"
+#include "Functor/SpecialChars.h"
+#include "Interface/IAbstractDevice.h"
+#include "SdkApi/SdkApiTables.h"
+#include "SdkTools/CommonConfig.h"
+#include "SdkTools/CommonTools.h"
+
+#include <cstring>
+#include <string>
+#include <system_error>
+
+int CSmsFunctor::m_nIsSupportTsp = 0;
+
+namespace {
+
+constexpr int kMaxParts = 23;
+constexpr std::size_t kNumberSize = 68;
+constexpr std::size_t kLongText = 7360;
+const char* const kSdkConfig = "sdk.config.ini";
+
+std::mutex g_QueueLock;
+struct QueuedNotice {
+    SMS_NOTIFICATION notification;
+    uint32_t failed = 0;
+};
+std::deque<QueuedNotice> m_SmsNotiList;
+struct QueuedPdu {
+    s32 length = 0;
+    std::string pdu;
+};
+std::deque<QueuedPdu> m_NewCdsSmsReportList;
+std::deque<QueuedPdu> m_NewClass0SmsList;
+std::deque<QueuedPdu> m_CellBroadCastList;
+
+void queuePdu(std::deque<QueuedPdu>& queue, s32 length, const char* pdu)
+{
+    QueuedPdu entry;
+    entry.length = length;
+    if (pdu != nullptr) entry.pdu.assign(pdu, strnlen(pdu, 703));
+    std::lock_guard<std::mutex> hold(g_QueueLock);
+    queue.push_back(std::move(entry));
+}
+
+bool frontPdu(std::deque<QueuedPdu>& queue, QueuedPdu& entry)
+{
+    std::lock_guard<std::mutex> hold(g_QueueLock);
+    if (queue.empty()) return false;
+    entry = queue.front();
+    return true;
+}
+
+void popPdu(std::deque<QueuedPdu>& queue)
+{
+    std::lock_guard<std::mutex> hold(g_QueueLock);
+    if (!queue.empty()) queue.pop_front();
+}
+
+KIV_RAX_DATE_TIME timeOf(const _KV_RAX_DATE_TIME& t)
+{
+    KIV_RAX_DATE_TIME out;
+    out.year = t.year;
+    out.month = t.month;
+    out.day = t.day;
+    out.hour = t.hour;
+    out.minute = t.minute;
+    out.second = t.second;
+    out.spare = static_cast<uint16_t>(t.reserved);
+    out.timeZone = 0;
+    return out;
+}
+
+_KV_RAX_DATE_TIME sdkTimeOf(const KIV_RAX_DATE_TIME& t)
+{
+    _KV_RAX_DATE_TIME out{};
+    out.year = t.year;
+    out.month = t.month;
+    out.day = t.day;
+    out.hour = t.hour;
+    out.minute = t.minute;
+    out.second = t.second;
+    return out;
+}
+
+std::wstring wide(const std::string& text) { return CharToWstring(text.c_str(), text.size()); }
+
+CFunctorManager* functorsOf(IRaxDevice* device) { return device ? device->GetRaxFunctorMgr() : nullptr; }
+
+// Decodes one PDU into the content (text, addresses, time, concatenation, flags).
+bool decodePdu(const char* pdu, DECODED_SMS_CONTENT& content)
+{
+    if (qCodecApi.KV_DecodeSmsPdu == nullptr) return false;
+    char originator[kNumberSize] = {}, smsc[kNumberSize] = {};
+    std::vector<wchar_t> text(kLongText, L'\0');
+    u8 mms = 0, report = 0;
+    LONG_SMS_INFO info{0, 0, 1, 1, 1, 1};
+    if (SdkSlot<s32 (*)(const char*, char*, char*, wchar_t*, _KV_RAX_DATE_TIME*, LONG_SMS_INFO*, u8*, u8*)>(
+            qCodecApi.KV_DecodeSmsPdu)(pdu, originator, smsc, text.data(), &content.m_Time, &info, &mms, &report) != 0)
+        return false;
+    content.m_Text.assign(text.data(), wcsnlen(text.data(), kLongText - 1));
+    content.m_Originator.assign(originator, strnlen(originator, kNumberSize - 1));
+    content.m_ServiceCenter.assign(smsc, strnlen(smsc, kNumberSize - 1));
+    content.m_Long = info;
+    content.m_Mms = mms != 0;
+    content.m_StatusReport = report != 0;
+    return true;
+}
+
+// The storage indexes of a message: its own, or those of its parts.
+std::vector<uint32_t> storedIndexes(const KIV_RAX_SMS_INFO& info)
+{
+    if (info.m_TotalParts >= 2) return smsrules::PartIndexes(info.m_ReservedData);
+    return {CSmsIndexTools::ParseSmsIndex(info.m_ComplexIndex).m_StorageIndex};
+}
+
+s32 deleteSms(s32 storage, s32 index)
+{
+    if (qSdkApi.KV_DeleteSMS == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return SdkSlot<s32 (*)(s32, s32, s32)>(qSdkApi.KV_DeleteSMS)(storage, index, 0);
+}
+
+} // namespace
+
+CSmsFunctor::CSmsFunctor()
+{
+    m_nIsSupportTsp = KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_Support_Tsp", 0, kSdkConfig);
+    m_ReadListsOnThread = KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_FOR_READ_SMS_ERROR", 0, kSdkConfig);
+}
+
+CSmsFunctor::~CSmsFunctor() { Close(); }
+
+int CSmsFunctor::Close()
+{
+    m_Stop.store(true);
+    m_Cancel.store(true);
+    for (std::thread* t : {&m_SendThread, &m_ReadThread, &m_Worker})
+        if (t->joinable() && t->get_id() != std::this_thread::get_id()) t->join();
+    m_Stop.store(false);
+    m_Cancel.store(false);
+    return 0;
+}
+
+void CSmsFunctor::raise(KIV_RAX_CALLBACK code)
+{
+    if (IRaxDevice* device = GetDeviceContainer()) device->RaiseEvent(code);
+}
+
+bool CSmsFunctor::waitWhileDeviceBusy(int stepMs)
+{
+    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    while (functors != nullptr && functors->IsRunningLongTimeOperation()) {
+        if (m_Stop.load()) return false;
+        std::this_thread::sleep_for(adapter_timing::Wait(stepMs));
+    }
+    return !m_Stop.load();
+}
+
+// ---- sending ----------------------------------------------------------------------
+
+int CSmsFunctor::GetSmsConcatenateReferenceIndex()
+{
+    return KVCFG_ReadInt("SDK_SMS_SECTION", "ConcatenateReferenceIndex", 0, kSdkConfig);
+}
+
+void CSmsFunctor::IncreaseSmsConcatenateReferenceIndex()
+{
+    const std::string next = std::to_string(smsrules::NextReference(GetSmsConcatenateReferenceIndex()));
+    KVCFG_WriteString("SDK_SMS_SECTION", "ConcatenateReferenceIndex", next.c_str(), kSdkConfig);
+}
+
+unsigned long CSmsFunctor::GetSmsComplexIndex(LOCATION_TYPE location, int parts, int reference, int storageIndex,
+                                              const std::wstring& number) const
+{
+    SmsIndexInfo info;
+    info.m_Kind = 1;
+    info.m_Concatenated = parts > 1 ? 1 : 0;
+    info.m_Reference = static_cast<uint16_t>(reference);
+    info.m_StorageIndex = static_cast<uint32_t>(storageIndex);
+    info.m_Location = static_cast<uint8_t>(location);
+    info.m_Number = number;
+    return CSmsIndexTools::CreateSmsIndex(info);
+}
+
+int CSmsFunctor::startSend(std::vector<std::wstring> receivers, const std::wstring& text, SmsNationalLanguage language)
+{
+    // One send at a time: a second one would overwrite what the first is sending.
+    if (m_Sending.exchange(true)) return KIV_RAX_ERROR_BUSY;
+    if (m_SendThread.joinable()) m_SendThread.join();
+    {
+        std::lock_guard<std::mutex> hold(m_SendLock);
+        m_Receivers = std::move(receivers);
+        m_Text = text;
+        m_Language = language;
+    }
+    try {
+        m_SendThread = std::thread(&CSmsFunctor::SendSmsThread, this);
+    } catch (const std::system_error&) {
+        m_Sending.store(false);
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    }
+    return KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY;
+}
+
+int CSmsFunctor::SendSmsMesaage(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language)
+{
+    if (number.empty()) return KIV_RAX_ERROR_EMPTY_NUMBER;
+    return startSend({number}, text, language);
+}
+
+int CSmsFunctor::SendSmsMesaage(const std::vector<std::wstring>& numbers, const std::wstring& text,
+                                SmsNationalLanguage language)
+{
+    if (m_Sending.load()) return KIV_RAX_ERROR_BUSY;
+    {
+        std::lock_guard<std::mutex> hold(m_SendLock);
+        m_SentParts = 0;
+        m_Succeeded.clear();
+    }
+    return startSend(numbers, text, language);
+}
+
+std::wstring CSmsFunctor::GetSmsSendingReceiverNum()
+{
+    std::lock_guard<std::mutex> hold(m_SendLock);
+    return m_CurrentReceiver;
+}
+
+int CSmsFunctor::GetSendSuccessfullyCount(std::vector<unsigned int>& succeeded)
+{
+    std::lock_guard<std::mutex> hold(m_SendLock);
+    succeeded = m_Succeeded;
+    return m_SentParts;
+}
+
+void CSmsFunctor::SendSmsThread()
+{
+    std::vector<std::wstring> receivers;
+    std::wstring text;
+    SmsNationalLanguage language;
+    {
+        std::lock_guard<std::mutex> hold(m_SendLock);
+        receivers = m_Receivers;
+        text = m_Text;
+        language = m_Language;
+    }
+    bool hint = false;
+    if (m_nIsSupportTsp != 0 && qCodecApi.KV_TestSmsLength != nullptr) {
+        s32 parts = 0, last = 0, total = 0;
+        SdkSlot<s32 (*)(const wchar_t*, s32*, s32*, s32*)>(qCodecApi.KV_TestSmsLength)(text.c_str(), &parts, &last, &total);
+        if ((receivers.size() >= 2 || parts > 1) && qSdkApi.KV_SetMoreSmsSendTip != nullptr)
+            hint = SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetMoreSmsSendTip)(1) == PEM_ERROR_SUCCESS;
+    }
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        if (m_Cancel.exchange(false)) break;
+        if (!waitWhileDeviceBusy(1000)) break;
+        m_LongOperation.store(true);
+        {
+            std::lock_guard<std::mutex> hold(m_SendLock);
+            m_CurrentReceiver = receivers[i];
+        }
+        raise(KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_RECEIVER_NUM);
+        if (DoSendSms(receivers[i], text, language) == KIV_RAX_ERROR_SUCCESS) {
+            std::lock_guard<std::mutex> hold(m_SendLock);
+            m_Succeeded.push_back(static_cast<unsigned int>(i));
+        }
+        m_LongOperation.store(false);
+    }
+    if (hint && qSdkApi.KV_SetMoreSmsSendTip != nullptr) SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetMoreSmsSendTip)(0);
+    {
+        std::lock_guard<std::mutex> hold(m_SendLock);
+        m_CurrentReceiver.clear();
+    }
+    m_Sending.store(false);
+    raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED);
+}
+
+int CSmsFunctor::DoSendSms(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language)
+{
+    if (qSdkApi.KV_SendSMS == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    const std::wstring folded = DisposeSmsSpecialChar(text);
+    std::vector<KV_SMS_PDU_ROW> pdus(kMaxParts);
+    int lengths[kMaxParts] = {};
+    int count = kMaxParts;
+    if (EncodeSmsPdu(number, folded, language, 0, _KV_RAX_DATE_TIME{}, &count, pdus.data(), lengths) != 0)
+        return KIV_RAX_ERROR_ENCODE_FAILED;
+    const auto send = SdkSlot<s32 (*)(s32, s32, const char*)>(qSdkApi.KV_SendSMS);
+    if (count == 1) {
+        if (send(6, lengths[0] / 2, pdus[0]) != PEM_ERROR_SUCCESS) {
+            KVCFG_WriteLog("CSmsWorker_Wcdma::DoSendSmsMessage   DoSendTelecommSms failed");
+            return KIV_RAX_ERROR_SDK_FAILURE;
+        }
+        std::lock_guard<std::mutex> hold(m_SendLock);
+        ++m_SentParts;
+        return KIV_RAX_ERROR_SUCCESS;
+    }
+    bool failed = false;
+    m_SendingPart.store(0);
+    for (int k = 0; k < count && k < kMaxParts; ++k) {
+        m_SendingPart.store(k + 1);
+        raise(KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_SMS_COUNT);
+        if (send(6, lengths[k] / 2, pdus[static_cast<std::size_t>(k)]) != PEM_ERROR_SUCCESS) {
+            failed = true;
+            continue;
+        }
+        std::lock_guard<std::mutex> hold(m_SendLock);
+        ++m_SentParts;
+    }
+    m_SendingPart.store(0);
+    IncreaseSmsConcatenateReferenceIndex();
+    return failed ? KIV_RAX_ERROR_SDK_FAILURE : KIV_RAX_ERROR_SUCCESS;
+}
+
+int CSmsFunctor::EncodeSmsPdu(const std::wstring& number, const std::wstring& text, SmsNationalLanguage,
+                              unsigned long smsType, _KV_RAX_DATE_TIME time, int* count, KV_SMS_PDU_ROW* pdus,
+                              int* lengths)
+{
+    if (qCodecApi.KV_EncodeSmsPdu == nullptr || qSdkApi.KV_GetSMSCAddress == nullptr || count == nullptr)
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    if (qSdkApi.KV_SetCharactorSetType) SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetCharactorSetType)(1);
+    char smsc[20] = {};
+    char type[5] = {};
+    if (SdkSlot<s32 (*)(u8, char*, u8, char*)>(qSdkApi.KV_GetSMSCAddress)(sizeof smsc, smsc, sizeof type, type) !=
+        PEM_ERROR_SUCCESS)
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    const u8 international =
+        KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_COMM_DEVICE_TYPE", 0, kSdkConfig) == 4 && std::strcmp(type, "145") == 0;
+    u8 statusReport = 0;
+    s32 validity = 3;
+    if (CFunctorManager* functors = functorsOf(GetDeviceContainer())) {
+        const SmsConfig* config = functors->SmsSetting().GetSmsConfig();
+        statusReport = config->m_StatusReport ? 1 : 0;
+        validity = config->m_StoreTimeSpan;
+    }
+    if (text.size() >= kLongText) return KIV_RAX_ERROR_GENERAL_FAILURE;
+    char destination[65] = {};
+    if (!WstringToField(number, destination, sizeof destination)) return KIV_RAX_ERROR_GENERAL_FAILURE;
+    s32 parts = *count;
+    std::vector<s32> sizes(static_cast<std::size_t>(parts > 0 ? parts : 1), 0);
+    const s32 result =
+        SdkSlot<s32 (*)(const char*, const char*, u8, s32, s32, const wchar_t*, _KV_RAX_DATE_TIME, s32*, KV_SMS_PDU_ROW*,
+                        s32*, u8)>(qCodecApi.KV_EncodeSmsPdu)(destination, smsc, statusReport, static_cast<s32>(smsType),
+                                                            validity, text.c_str(), time, &parts, pdus, sizes.data(),
+                                                            international);
+    if (result != 0) return KIV_RAX_ERROR_GENERAL_FAILURE;
+    *count = parts;
+    for (int i = 0; i < parts && i < static_cast<int>(sizes.size()); ++i) lengths[i] = sizes[static_cast<std::size_t>(i)];
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+void CSmsFunctor::updateStorebility(LOCATION_TYPE location)
+{
+    if (CFunctorManager* functors = functorsOf(GetDeviceContainer())) functors->SmsSetting().UpdateStorebility(location);
+}
+
+int CSmsFunctor::SaveSmsMesaage(KIV_RAX_SMS_INFO& info, unsigned long& complexIndex)
+{
+    if (info.m_Location != LOCATION_SIM) {
+        KVCFG_WriteLog("CSmsWorker_Wcdma::SaveSmsMesaage  ltLocation != LOCATION_TYPE_SIM");
+        return KIV_RAX_ERROR_NOT_SUPPORTED;
+    }
+    if (info.m_Status > 3) return KIV_RAX_ERROR_SDK_FAILURE;
+    if (qSdkApi.KV_SaveSMS == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    const unsigned long smsType = info.m_Status <= 1 ? 1 : 0;
+    std::vector<KV_SMS_PDU_ROW> pdus(kMaxParts);
+    int lengths[kMaxParts] = {};
+    int count = kMaxParts;
+    if (EncodeSmsPdu(info.m_Number, info.m_Content, info.m_Language, smsType, sdkTimeOf(info.m_Time), &count,
+                     pdus.data(), lengths) != 0)
+        return KIV_RAX_ERROR_ENCODE_FAILED;
+    updateStorebility(LOCATION_SIM);
+    if (CFunctorManager* functors = functorsOf(GetDeviceContainer())) {
+        const SmsConfig* config = functors->SmsSetting().GetSmsConfig();
+        if (config->m_SimCapacity - config->m_SimUsed < count) {
+            KVCFG_WriteLog("CSmsWorker_Wcdma::SaveSmsMesaage  smsVector.size() > (total-used)");
+            return KIV_RAX_ERROR_NO_ROOM;
+        }
+    }
+    const auto save = SdkSlot<s32 (*)(s32, s32, s32, s32, const char*, s32*)>(qSdkApi.KV_SaveSMS);
+    const int reference = GetSmsConcatenateReferenceIndex();
+    std::vector<s32> written;
+    for (int k = 0; k < count; ++k) {
+        s32 index = 0;
+        const s32 result = save(0, 6, static_cast<s32>(info.m_Status), lengths[k] / 2, pdus[static_cast<std::size_t>(k)], &index);
+        if (result != PEM_ERROR_SUCCESS) {
+            // A half-written message is worse than none: the parts written so far go again.
+            for (s32 done : written) deleteSms(0, done);
+            return result == PEM_ERROR_MEMORY_FULL ? KIV_RAX_ERROR_NO_ROOM : KIV_RAX_ERROR_SDK_FAILURE;
+        }
+        written.push_back(index);
+    }
+    if (count == 1) {
+        complexIndex = GetSmsComplexIndex(LOCATION_SIM, 1, 0, written[0], info.m_Number);
+        return KIV_RAX_ERROR_SUCCESS;
+    }
+    std::wstring list;
+    for (s32 index : written) list = smsrules::AppendPartIndex(list, static_cast<uint32_t>(index));
+    IncreaseSmsConcatenateReferenceIndex();
+    info.m_ReservedData = list;
+    complexIndex = GetSmsComplexIndex(LOCATION_SIM, count, reference, written[0], info.m_Number);
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+// ---- callbacks and queues --------------------------------------------------------
+
+void CSmsFunctor::RegisterSdkCallbacks()
+{
+    RegisterCellBroadcastCallback();
+    RegisterNewSmsCallback();
+    RegisterNewClass0SmsCallback();
+    RegisterNewSmsReportCallback();
+}
+
+int CSmsFunctor::RegisterNewSmsCallback()
+{
+    if (qSdkApi.KV_SetNewSMSCallback == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return SdkSlot<s32 (*)(KvNewSmsCallbackFn)>(qSdkApi.KV_SetNewSMSCallback)(&NewSmsArriveCallback);
+}
+
+namespace {
+int registerPduCallback(KvProc slot, KvSmsPduCallbackFn fn)
+{
+    if (slot == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return SdkSlot<s32 (*)(KvSmsPduCallbackFn)>(slot)(fn);
+}
+} // namespace
+
+int CSmsFunctor::RegisterNewSmsReportCallback()
+{
+    return registerPduCallback(qSdkApi.KV_SetNewSmsReportCallback, &NewSmsReportArriveCallback);
+}
+int CSmsFunctor::RegisterCellBroadcastCallback() { return registerPduCallback(qSdkApi.KV_SetCellBroadcastCallback, &CellBroadcastCallback); }
+int CSmsFunctor::RegisterNewClass0SmsCallback() { return registerPduCallback(qSdkApi.KV_SetNewClass0SmsCallback, &NewClass0SmsCallback); }
+
+void CSmsFunctor::NewSmsArriveCallback(s32 storage, s32 kind, s32 index)
+{
+    if (kind != 0 && kind != 1) return;
+    std::lock_guard<std::mutex> hold(g_QueueLock);
+    m_SmsNotiList.push_back({{static_cast<uint32_t>(index), static_cast<uint32_t>(storage != 0 ? 1 : 0)}, 0});
+}
+
+void CSmsFunctor::NewSmsReportArriveCallback(s32 length, char* pdu)
+{
+    queuePdu(m_NewCdsSmsReportList, length, pdu);
+    CProcessURCFunctor::ProcessNewSMSURC();
+}
+
+void CSmsFunctor::NewClass0SmsCallback(s32 length, char* pdu)
+{
+    queuePdu(m_NewClass0SmsList, length, pdu);
+    CProcessURCFunctor::ProcessNewClass0SmsURC();
+}
+
+void CSmsFunctor::CellBroadcastCallback(s32 length, char* pdu)
+{
+    queuePdu(m_CellBroadCastList, length, pdu);
+    CProcessURCFunctor::ProcessCellBroadcastURC();
+}
+
+// ---- reading ----------------------------------------------------------------------
+
+int CSmsFunctor::DoReadTelecommSms(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content)
+{
+    if (qSdkApi.KV_GetSMS == nullptr || qCodecApi.KV_DecodeSmsPdu == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    char pdu[513] = {};
+    s32 status = 0, format = 0, length = 512;
+    if (SdkSlot<s32 (*)(s32, s32, s32*, s32*, s32*, char*)>(qSdkApi.KV_GetSMS)(
+            static_cast<s32>(notification.m_Storage), static_cast<s32>(notification.m_Index), &status, &format, &length,
+            pdu) != PEM_ERROR_SUCCESS)
+        return KIV_RAX_ERROR_SDK_FAILURE;
+    if (length == 0 && status == 0) return KIV_RAX_ERROR_EMPTY_INPUT;
+    if (!decodePdu(pdu, content)) return KIV_RAX_ERROR_SDK_FAILURE;
+    content.m_Status = status;
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+bool CSmsFunctor::IsNotSaveNewMessage(KIV_RAX_SMS_INFO& info) const
+{
+    char number[32] = {}, text[255] = {};
+    if (!KVCFG_ReadString("SDK_SMS_SECTION", "FEATURE_RECIEVE_SYSTEM_SMS_NUMBER", number, sizeof number, kSdkConfig) ||
+        !KVCFG_ReadString("SDK_SMS_SECTION", "FEATURE_RECIEVE_SYSTEM_SMS_TEXT", text, sizeof text, kSdkConfig))
+        return false;
+    if (!smsrules::IsSystemMessage(info.m_Number, info.m_Content, CharToWstring(number, sizeof number),
+                                   CharToWstring(text, sizeof text)))
+        return false;
+    info.m_ShouldSave = 0;
+    return true;
+}
+
+KIV_RAX_SMS_INFO CSmsFunctor::BuildSmsInfo(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content)
+{
+    KIV_RAX_SMS_INFO info;
+    info.m_Location = notification.m_Storage != 0 ? LOCATION_PC : LOCATION_SIM;
+    const uint32_t statusClass = smsrules::StatusClass(content.m_Status);
+    if (content.m_Long.isConcatenated != 0 && qCodecApi.KV_GetDecodeLongSms != nullptr) {
+        char originator[kNumberSize] = {}, smsc[kNumberSize] = {};
+        std::vector<wchar_t> text(kLongText, L'\0');
+        _KV_RAX_DATE_TIME time{};
+        SdkSlot<s32 (*)(u32, char*, char*, wchar_t*, _KV_RAX_DATE_TIME*)>(qCodecApi.KV_GetDecodeLongSms)(
+            content.m_Long.key, originator, smsc, text.data(), &time);
+        content.m_Text.assign(text.data(), wcsnlen(text.data(), kLongText - 1));
+        content.m_Originator.assign(originator, strnlen(originator, kNumberSize - 1));
+        content.m_ServiceCenter.assign(smsc, strnlen(smsc, kNumberSize - 1));
+        content.m_Time = time;
+        KVCFG_WriteLog(("concatenated sms content is:" + std::to_string(content.m_Text.size()) + " characters").c_str());
+        const unsigned long key =
+            smsrules::ConcatenationKey(statusClass, content.m_Long.reference, content.m_Originator);
+        std::lock_guard<std::mutex> hold(m_MapLock);
+        info.m_ReservedData = m_PartLists[key];
+        info.m_Reference = content.m_Long.reference;
+    }
+    info.m_Content = content.m_Text;
+    if (content.m_Status != 2 && content.m_Status != 3) info.m_Time = timeOf(content.m_Time);
+    info.m_Status = statusClass;
+    info.m_PartsReceived = content.m_Long.storedCount;
+    info.m_TotalParts = content.m_Long.totalCount;
+    info.m_ServiceCenter = wide(content.m_ServiceCenter);
+    info.m_Number = wide(content.m_Originator);
+    const LOCATION_TYPE location = static_cast<LOCATION_TYPE>(info.m_Location);
+    info.m_ComplexIndex = static_cast<uint32_t>(
+        content.m_Long.isConcatenated != 0
+            ? GetSmsComplexIndex(location, static_cast<int>(info.m_TotalParts), static_cast<int>(info.m_Reference),
+                                 static_cast<int>(notification.m_Index), info.m_Number)
+            : GetSmsComplexIndex(location, 1, 0, static_cast<int>(notification.m_Index), info.m_Number));
+
+    const bool notSave = KVCFG_ReadInt("SDK_SMS_SECTION", "FEATURE_SUPPORT_NOT_SAVE_SMS", 0, kSdkConfig) == 1;
+    if (notification.m_Storage == 0) {
+        if (m_nIsSupportTsp == 1) {
+            if (info.m_Status == 0 && !m_ReadingAll.load() &&
+                KVCFG_ReadInt("SDK_SMS_SECTION", "SmsStorageForNewSms", 0, kSdkConfig) == 1) {
+                deleteSms(0, static_cast<s32>(notification.m_Index));
+                info.m_Location = LOCATION_PC;
+            }
+        } else if (notSave && info.m_Status == 0 && IsNotSaveNewMessage(info)) {
+            deleteSms(0, static_cast<s32>(notification.m_Index));
+        }
+    } else {
+        deleteSms(1, static_cast<s32>(notification.m_Index));
+        if (notSave && info.m_Status == 0) IsNotSaveNewMessage(info);
+    }
+    return info;
+}
+
+SMS_SEND_REPORT_INFO CSmsFunctor::BuildStatusReportInfo(const SMS_NOTIFICATION& notification,
+                                                        const DECODED_SMS_CONTENT& content, bool keep)
+{
+    if (!keep) deleteSms(static_cast<s32>(notification.m_Storage), static_cast<s32>(notification.m_Index));
+    SMS_SEND_REPORT_INFO report;
+    report.m_Index = notification.m_Index;
+    report.m_Number = wide(content.m_Originator);
+    report.m_Time = timeOf(content.m_Time);
+    report.m_StatusClass = smsrules::ReportClass(content.m_Text);
+    return report;
+}
+
+void CSmsFunctor::FillInSmsMap(DECODED_SMS_CONTENT& content, const SMS_NOTIFICATION& notification,
+                               std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& map, std::mutex* mapLock)
+{
+    const SmsStoreKey own{notification.m_Storage != 0 ? LOCATION_PC : LOCATION_SIM, notification.m_Index};
+    const bool concatenated = content.m_Long.isConcatenated != 0;
+    const uint32_t statusClass = smsrules::StatusClass(content.m_Status);
+    const uint32_t reference = content.m_Long.reference;
+    const std::wstring originator = wide(content.m_Originator);
+    if (concatenated) {
+        std::lock_guard<std::mutex> hold(m_MapLock);
+        const unsigned long key = smsrules::ConcatenationKey(statusClass, reference, content.m_Originator);
+        m_PartLists[key] = smsrules::AppendPartIndex(m_PartLists[key], notification.m_Index);
+    }
+    // Built outside any lock: it may talk to the modem.
+    const KIV_RAX_SMS_INFO info = BuildSmsInfo(notification, content);
+    std::unique_lock<std::mutex> hold;
+    if (mapLock != nullptr) hold = std::unique_lock<std::mutex>(*mapLock);
+    bool matched = false;
+    if (concatenated) {
+        for (auto& [key, entry] : map) {
+            if (entry.m_TotalParts > 1 && entry.m_Reference == reference && entry.m_Status == statusClass &&
+                entry.m_Number == originator) {
+                entry = info;
+                matched = true;
+            }
+        }
+    }
+    if (!matched) map[own] = info;
+}
+
+bool CSmsFunctor::readIndexList(int code, std::vector<uint32_t>& list)
+{
+    list.clear();
+    if (qSdkApi.KV_GetSMSIndexList == nullptr) return false;
+    s32 entries[250] = {};
+    s32 count = 250;
+    if (SdkSlot<s32 (*)(s32, s32*, s32*)>(qSdkApi.KV_GetSMSIndexList)(code, &count, entries) != PEM_ERROR_SUCCESS)
+        return false;
+    for (s32 i = 0; i < count && i < 250; ++i) list.push_back(static_cast<uint32_t>(entries[i]));
+    return true;
+}
+
+int CSmsFunctor::ReadAllSmsMesaage()
+{
+    if (m_ReadThread.joinable()) {
+        if (m_ReadingAll.load()) return KIV_RAX_ERROR_BUSY;
+        m_ReadThread.join();
+    }
+    if (m_ReadListsOnThread == 0) {
+        if (!readIndexList(1, m_DeviceIndexes) && m_nIsSupportTsp == 0) return KIV_RAX_ERROR_READ_FAILED;
+        if (!readIndexList(3, m_SimIndexes)) return KIV_RAX_ERROR_READ_FAILED;
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_MapLock);
+        m_Collection.clear();
+    }
+    KVCFG_CleanFile("Sms_Buffer.ini");
+    m_ReadingAll.store(true);
+    try {
+        m_ReadThread = std::thread(&CSmsFunctor::ReadAllSmsRecord, this);
+    } catch (const std::system_error&) {
+        m_ReadingAll.store(false);
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    }
+    return KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY;
+}
+
+int CSmsFunctor::LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,
+                                 std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& deviceMap)
+{
+    DECODED_SMS_CONTENT content;
+    const int read = DoReadTelecommSms(notification, content);
+    if (read == KIV_RAX_ERROR_EMPTY_INPUT) return 0;
+    if (read != KIV_RAX_ERROR_SUCCESS) {
+        KVCFG_WriteLog("CSmsWorker_Wcdma::LoadSmsOneByOne  DoReadTelecommSms failed");
+        return read;
+    }
+    if (content.m_StatusReport) {
+        SMS_SEND_REPORT_INFO report = BuildStatusReportInfo(notification, content, false);
+        std::lock_guard<std::mutex> hold(m_MapLock);
+        m_Reports[notification.m_Index] = report;
+        return 0;
+    }
+    FillInSmsMap(content, notification, notification.m_Storage == 0 ? simMap : deviceMap, nullptr);
+    return 0;
+}
+
+void CSmsFunctor::ReadAllSmsRecord()
+{
+    if (m_ReadListsOnThread != 0) {
+        if (!waitWhileDeviceBusy(500)) {
+            m_ReadingAll.store(false);
+            return;
+        }
+        m_LongOperation.store(true);
+        for (int t = 0; t < 5 && !readIndexList(1, m_DeviceIndexes); ++t) std::this_thread::sleep_for(adapter_timing::Wait(300));
+        for (int t = 0; t < 5 && !readIndexList(3, m_SimIndexes); ++t) std::this_thread::sleep_for(adapter_timing::Wait(300));
+        m_LongOperation.store(false);
+    }
+    std::map<SmsStoreKey, KIV_RAX_SMS_INFO> simMap, deviceMap;
+    if (waitWhileDeviceBusy(1000)) {
+        m_LongOperation.store(true);
+        for (uint32_t index : m_DeviceIndexes)
+            for (int t = 0; t < 10 && !m_Stop.load() && LoadSmsOneByOne({index, 1}, simMap, deviceMap) != 0; ++t) {}
+        for (uint32_t index : m_SimIndexes)
+            for (int t = 0; t < 10 && !m_Stop.load() && LoadSmsOneByOne({index, 0}, simMap, deviceMap) != 0; ++t) {}
+        m_LongOperation.store(false);
+    }
+    m_DeviceIndexes.clear();
+    m_SimIndexes.clear();
+    bool reports;
+    {
+        // Keys are complex indexes: a SIM message never meets a device message.
+        std::lock_guard<std::mutex> hold(m_MapLock);
+        for (const auto& [key, info] : deviceMap) m_Collection[info.m_ComplexIndex] = info;
+        for (const auto& [key, info] : simMap) m_Collection[info.m_ComplexIndex] = info;
+        m_PartLists.clear();
+        reports = !m_Reports.empty();
+    }
+    m_ReadingAll.store(false);
+    raise(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED);
+    if (reports) raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT);
+    if (!m_Worker.joinable() && !m_Stop.load()) {
+        try {
+            m_Worker = std::thread(&CSmsFunctor::ProcNewSms, this);
+        } catch (const std::system_error&) {
+        }
+    }
+}
+
+void CSmsFunctor::ProcNewSms()
+{
+    while (!m_Stop.load()) {
+        NotifyNewSms();
+        for (int i = 0; i < 10 && !m_Stop.load(); ++i) std::this_thread::sleep_for(adapter_timing::Wait(100));
+    }
+}
+
+int CSmsFunctor::ProcessNewMessage(const SMS_NOTIFICATION& notification)
+{
+    DECODED_SMS_CONTENT content;
+    if (DoReadTelecommSms(notification, content) != KIV_RAX_ERROR_SUCCESS) return 1;
+    if (content.m_StatusReport) {
+        SMS_SEND_REPORT_INFO report = BuildStatusReportInfo(notification, content, false);
+        {
+            std::lock_guard<std::mutex> hold(m_MapLock);
+            m_Reports[notification.m_Index] = report;
+        }
+        raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT);
+    } else {
+        KVCFG_WriteLog(("The count of concatenated sms is:" + std::to_string(content.m_Long.storedCount)).c_str());
+        FillInSmsMap(content, notification, m_NewMessages, &m_MapLock);
+        raise(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS);
+    }
+    if (static_cast<u32>(content.m_Long.storedCount) == content.m_Long.totalCount) {
+        std::lock_guard<std::mutex> hold(m_MapLock);
+        m_AllReceived = true;
+    }
+    return 0;
+}
+
+int CSmsFunctor::NotifyNewSms()
+{
+    QueuedNotice notice;
+    {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        if (m_SmsNotiList.empty()) return 0;
+        notice = m_SmsNotiList.front();
+        m_SmsNotiList.pop_front();
+    }
+    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    if (functors != nullptr && functors->IsRunningLongTimeOperation()) {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        m_SmsNotiList.push_front(notice);
+        return 0;
+    }
+    m_LongOperation.store(true);
+    bool done = false;
+    for (int t = 0; t < 15 && !done && !m_Stop.load(); ++t) {
+        done = ProcessNewMessage(notice.notification) == 0;
+        if (!done) ++notice.failed;
+    }
+    m_LongOperation.store(false);
+    if (!done && notice.failed <= 15) {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        m_SmsNotiList.push_front(notice);
+    }
+    return 0;
+}
+
+std::map<unsigned long, KIV_RAX_SMS_INFO> CSmsFunctor::GetNewSmsMesaage()
+{
+    std::lock_guard<std::mutex> hold(m_MapLock);
+    std::map<unsigned long, KIV_RAX_SMS_INFO> out;
+    for (const auto& [key, info] : m_NewMessages) out[info.m_ComplexIndex] = info;
+    if (m_AllReceived) {
+        KVCFG_WriteLog("CSmsFunctor::GetNewSmsMesaage receive all sms");
+        m_NewMessages.clear();
+        m_AllReceived = false;
+    }
+    return out;
+}
+
+std::map<unsigned int, SMS_SEND_REPORT_INFO> CSmsFunctor::GetNewStatusReport()
+{
+    std::lock_guard<std::mutex> hold(m_MapLock);
+    std::map<unsigned int, SMS_SEND_REPORT_INFO> out;
+    out.swap(m_Reports);
+    return out;
+}
+
+std::map<unsigned long, KIV_RAX_SMS_INFO> CSmsFunctor::GetSmsCollect()
+{
+    std::lock_guard<std::mutex> hold(m_MapLock);
+    return m_Collection;
+}
+
+void CSmsFunctor::DisposeCdsSmsReport()
+{
+    QueuedPdu entry;
+    if (!frontPdu(m_NewCdsSmsReportList, entry)) return;
+    popPdu(m_NewCdsSmsReportList); // an undecodable report must not block the ones behind it
+    DECODED_SMS_CONTENT content;
+    if (!decodePdu(entry.pdu.c_str(), content) || !content.m_StatusReport) return;
+    const SMS_SEND_REPORT_INFO built = BuildStatusReportInfo({0, 0}, content, true);
+    {
+        std::lock_guard<std::mutex> hold(m_MapLock);
+        m_Reports[0] = built;
+    }
+    raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT);
+}
+
+void CSmsFunctor::DisposeNewClass0Sms()
+{
+    QueuedPdu entry;
+    if (!frontPdu(m_NewClass0SmsList, entry)) return;
+    popPdu(m_NewClass0SmsList);
+    if (qCodecApi.KV_DecodeSmsPdu_Class0 == nullptr) return;
+    // Room for a full number and a full 160-character text, each terminated.
+    char originator[kNumberSize] = {};
+    wchar_t text[kLongText] = {};
+    _KV_RAX_DATE_TIME time{};
+    if (SdkSlot<s32 (*)(const char*, char*, wchar_t*, _KV_RAX_DATE_TIME*)>(qCodecApi.KV_DecodeSmsPdu_Class0)(
+            entry.pdu.c_str(), originator, text, &time) != 0)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(m_LastLock);
+        m_Class0.m_Content.assign(text, wcsnlen(text, kLongText - 1));
+        m_Class0.m_Number = CharToWstring(originator, kNumberSize - 1);
+        m_Class0.m_Time = timeOf(time);
+    }
+    raise(KIV_RAX_CALLBACK_DEVICE_SMS_CLASS0_DISPOSED);
+}
+
+void CSmsFunctor::DisposeCellBroadcast()
+{
+    QueuedPdu entry;
+    if (!frontPdu(m_CellBroadCastList, entry)) return;
+    popPdu(m_CellBroadCastList);
+    if (qCodecApi.KV_DecodePdu_CellBroadcast == nullptr) return;
+    wchar_t text[kLongText] = {};
+    if (SdkSlot<s32 (*)(const char*, wchar_t*)>(qCodecApi.KV_DecodePdu_CellBroadcast)(entry.pdu.c_str(), text) != 0) return;
+    {
+        std::lock_guard<std::mutex> hold(m_LastLock);
+        m_CellBroadcast.m_Length = static_cast<uint32_t>(entry.length);
+        m_CellBroadcast.m_Content.assign(text, wcsnlen(text, kLongText - 1));
+    }
+    raise(KIV_RAX_CALLBACK_DEVICE_SMS_CELL_BROADCAST_DISPOSED);
+}
+
+int CSmsFunctor::GetCellBroadcastInfo(KIV_RAX_CELL_BROADCAST_INFO& info)
+{
+    std::lock_guard<std::mutex> hold(m_LastLock);
+    info = m_CellBroadcast;
+    return 0;
+}
+
+int CSmsFunctor::GetNewClass0SmsInfo(KIV_RAX_CLASS0_SMS_INFO& info)
+{
+    std::lock_guard<std::mutex> hold(m_LastLock);
+    info = m_Class0;
+    return 0;
+}
+
+int CSmsFunctor::DeleteSmsMessage(const KIV_RAX_SMS_INFO& info)
+{
+    const std::vector<uint32_t> indexes = storedIndexes(info);
+    if (indexes.empty()) return KIV_RAX_ERROR_SDK_FAILURE;
+    const LOCATION_TYPE location = static_cast<LOCATION_TYPE>(info.m_Location);
+    for (uint32_t index : indexes) {
+        if (deleteSms(info.m_Location, static_cast<s32>(index)) != PEM_ERROR_SUCCESS) {
+            updateStorebility(location);
+            return KIV_RAX_ERROR_SDK_FAILURE;
+        }
+    }
+    updateStorebility(location);
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CSmsFunctor::SetSms_Read(const KIV_RAX_SMS_INFO& info)
+{
+    if (KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_COMM_DEVICE_TYPE", 0, kSdkConfig) != 0) return 0;
+    const SmsIndexInfo parsed = CSmsIndexTools::ParseSmsIndex(info.m_ComplexIndex);
+    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    if (functors == nullptr) return KIV_RAX_ERROR_READ_FAILED;
+    ISmsSetting& setting = functors->SmsSetting();
+    if (setting.SetStorageForCurrentOperation(static_cast<LOCATION_TYPE>(parsed.m_Location)) != 0)
+        return KIV_RAX_ERROR_READ_FAILED;
+    if (qSdkApi.KV_SetSimSmsState == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    for (uint32_t index : storedIndexes(info))
+        if (SdkSlot<s32 (*)(s32, s32)>(qSdkApi.KV_SetSimSmsState)(static_cast<s32>(index), 1) != PEM_ERROR_SUCCESS)
+            return KIV_RAX_ERROR_SDK_FAILURE;
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CSmsFunctor::SendUnreadSmsStateNotification(int state)
+{
+    if (state > 1) return KIV_RAX_ERROR_EMPTY_INPUT;
+    if (qSdkApi.KV_SendUnreadSmsStateNotification == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SendUnreadSmsStateNotification)(state) == PEM_ERROR_SUCCESS
+               ? 0
+               : KIV_RAX_ERROR_SDK_FAILURE;
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The SMS functor: sending one text to several numbers on a send thread,
+// writing messages into the SIM, reading every stored message on a read
+// thread, new messages through a queue and a worker, delivery reports, class
+// 0 and cell broadcast messages, deleting and marking read. Every thread is
+// joined on Close; every shared queue and map is guarded.
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "Core/RaxCallBack.h"
+#include "Functor/SmsIndexTools.h"
+#include "Interface/ITeleFunctors.h"
+#include "SdkApi/SdkPendingTypes.h"
+
+struct SMS_NOTIFICATION {
+    uint32_t m_Index = 0;
+    uint32_t m_Storage = 0; // SDK location: 0 SIM, 1 modem memory
+};
+
+struct DECODED_SMS_CONTENT {
+    std::wstring m_Text;
+    std::string m_Originator;
+    std::string m_ServiceCenter;
+    _KV_RAX_DATE_TIME m_Time{};
+    LONG_SMS_INFO m_Long{0, 0, 1, 1, 1, 1};
+    bool m_Mms = false;
+    bool m_StatusReport = false;
+    int m_Status = 0;
+};
+
+class CSmsFunctor : public ISmsFunctor {
+public:
+    CSmsFunctor();
+    ~CSmsFunctor() override;
+
+    int Close() override;
+    bool IsRunningLongTimeOperation() const override { return m_LongOperation.load(); }
+
+    int SendSmsMesaage(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language) override;
+    int SendSmsMesaage(const std::vector<std::wstring>& numbers, const std::wstring& text,
+                       SmsNationalLanguage language) override;
+    int SaveSmsMesaage(KIV_RAX_SMS_INFO& info, unsigned long& complexIndex) override;
+    std::map<unsigned long, KIV_RAX_SMS_INFO> GetNewSmsMesaage() override;
+    int GetNewSmsSendingCount() override { return m_SendingPart.load(); }
+    std::wstring GetSmsSendingReceiverNum() override;
+    std::map<unsigned int, SMS_SEND_REPORT_INFO> GetNewStatusReport() override;
+    int ReadAllSmsMesaage() override;
+    std::map<unsigned long, KIV_RAX_SMS_INFO> GetSmsCollect() override;
+    int DeleteSmsMessage(const KIV_RAX_SMS_INFO& info) override;
+    int GetCellBroadcastInfo(KIV_RAX_CELL_BROADCAST_INFO& info) override;
+    int ModifySmsMessageStatue(unsigned int&, int, bool) override { return 0; }
+    int AddSmsHooker(ISmsHooker*) override { return 0; }
+    int RemoveSmsHooker(ISmsHooker*) override { return 0; }
+    int GetSendSuccessfullyCount(std::vector<unsigned int>& succeeded) override;
+    void CancelSmsSending() override { m_Cancel.store(true); }
+    int NotifyNewSms() override;
+    void DisposeCellBroadcast() override;
+    void DisposeNewClass0Sms() override;
+    void DisposeCdsSmsReport() override;
+    int GetNewClass0SmsInfo(KIV_RAX_CLASS0_SMS_INFO& info) override;
+    int SetSms_Read(const KIV_RAX_SMS_INFO& info) override;
+    int SendUnreadSmsStateNotification(int state) override;
+
+    // PDUs of one message (at most 23 parts); 0 or 104.
+    int EncodeSmsPdu(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language,
+                     unsigned long smsType, _KV_RAX_DATE_TIME time, int* count, KV_SMS_PDU_ROW* pdus, int* lengths);
+    // Registrations made by the device start-up.
+    void RegisterSdkCallbacks();
+    int RegisterNewSmsCallback();
+    int RegisterNewSmsReportCallback();
+    int RegisterCellBroadcastCallback();
+    int RegisterNewClass0SmsCallback();
+
+    unsigned long GetSmsComplexIndex(LOCATION_TYPE location, int parts, int reference, int storageIndex,
+                                     const std::wstring& number) const;
+    static int GetSmsConcatenateReferenceIndex();
+    static void IncreaseSmsConcatenateReferenceIndex();
+
+    // SDK callbacks (SDK threads).
+    static void NewSmsArriveCallback(s32 storage, s32 kind, s32 index);
+    static void NewSmsReportArriveCallback(s32 length, char* pdu);
+    static void NewClass0SmsCallback(s32 length, char* pdu);
+    static void CellBroadcastCallback(s32 length, char* pdu);
+
+private:
+    struct PduEntry {
+        s32 m_Length = 0;
+        std::string m_Pdu;
+    };
+    struct QueuedNotification {
+        SMS_NOTIFICATION m_Notification;
+        uint32_t m_FailedTries = 0;
+    };
+
+    int startSend(std::vector<std::wstring> receivers, const std::wstring& text, SmsNationalLanguage language);
+    void SendSmsThread();
+    int DoSendSms(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language);
+    void ReadAllSmsRecord();
+    void ProcNewSms();
+    bool readIndexList(int code, std::vector<uint32_t>& list);
+    int DoReadTelecommSms(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content);
+    int LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,
+                        std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& deviceMap);
+    int ProcessNewMessage(const SMS_NOTIFICATION& notification);
+    // mapLock guards the map when it is shared (the new-message map).
+    void FillInSmsMap(DECODED_SMS_CONTENT& content, const SMS_NOTIFICATION& notification,
+                      std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& map, std::mutex* mapLock);
+    KIV_RAX_SMS_INFO BuildSmsInfo(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content);
+    SMS_SEND_REPORT_INFO BuildStatusReportInfo(const SMS_NOTIFICATION& notification, const DECODED_SMS_CONTENT& content,
+                                               bool keep);
+    bool IsNotSaveNewMessage(KIV_RAX_SMS_INFO& info) const;
+    bool waitWhileDeviceBusy(int stepMs);
+    void raise(KIV_RAX_CALLBACK code);
+    void updateStorebility(LOCATION_TYPE location);
+
+    // Send progress, read by the GUI thread while the send thread writes it.
+    std::atomic<int> m_SendingPart{0};
+    mutable std::mutex m_SendLock;
+    std::wstring m_CurrentReceiver;
+    std::vector<std::wstring> m_Receivers;
+    std::wstring m_Text;
+    SmsNationalLanguage m_Language = 0;
+    std::vector<unsigned int> m_Succeeded;
+    int m_SentParts = 0;
+    std::thread m_SendThread;
+    std::atomic<bool> m_Sending{false};
+
+    // Messages, reports and the part lists, guarded by m_MapLock.
+    mutable std::mutex m_MapLock;
+    std::map<SmsStoreKey, KIV_RAX_SMS_INFO> m_NewMessages;
+    std::map<unsigned int, SMS_SEND_REPORT_INFO> m_Reports;
+    std::map<unsigned long, KIV_RAX_SMS_INFO> m_Collection;
+    std::map<unsigned long, std::wstring> m_PartLists;
+    bool m_AllReceived = false;
+
+    std::thread m_ReadThread;
+    std::thread m_Worker;
+    std::atomic<bool> m_Cancel{false};
+    std::atomic<bool> m_Stop{false};
+    std::atomic<bool> m_LongOperation{false};
+    std::atomic<bool> m_ReadingAll{false};
+    int m_ReadListsOnThread = 0;
+    std::vector<uint32_t> m_DeviceIndexes;
+    std::vector<uint32_t> m_SimIndexes;
+
+    mutable std::mutex m_LastLock;
+    KIV_RAX_CELL_BROADCAST_INFO m_CellBroadcast;
+    KIV_RAX_CLASS0_SMS_INFO m_Class0;
+
+    static int m_nIsSupportTsp;
+};

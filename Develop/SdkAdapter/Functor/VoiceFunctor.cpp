@@ -1,0 +1,563 @@
+// The voice functor. The call state changes only on the calling (GUI)
+// thread; the SDK's notices are parked in two statics. A dial never hangs
+// up a call in progress: the state is checked before anything is sent.
+#include "Functor/VoiceFunctor.h"
+
+#include "Core/AdapterTiming.h"
+#include "Functor/ProcessURCFunctor.h"
+#include "Interface/IAbstractDevice.h"
+#include "SdkApi/SdkApiTables.h"
+#include "SdkTools/CommonConfig.h"
+#include "SdkTools/CommonTools.h"
+
+#include <cstring>
+#include <system_error>
+
+std::atomic<int> CVoiceFunctor::m_eCallState{4};
+std::atomic<int> CVoiceFunctor::m_eCallEvent{7};
+
+namespace {
+
+template <class Fn>
+Fn slot(KvProc p)
+{
+    return SdkSlot<Fn>(p);
+}
+
+using NoArg = s32 (*)();
+using IntArg = s32 (*)(s32);
+using IntOut = s32 (*)(s32*);
+
+int setLevel(KvProc p, int value, int failure)
+{
+    if (p == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return slot<IntArg>(p)(value) == PEM_ERROR_SUCCESS ? 0 : failure;
+}
+
+int getLevel(KvProc p)
+{
+    s32 value = 0;
+    if (p == nullptr || slot<IntOut>(p)(&value) != PEM_ERROR_SUCCESS) return 0;
+    return value;
+}
+
+bool vousbInited() { return qVousbApi.KV_GetVousbInitStatus != nullptr && qVousbApi.KV_GetVousbInitStatus() != 0; }
+
+} // namespace
+
+CVoiceFunctor::~CVoiceFunctor()
+{
+    m_Closing.store(true);
+    if (m_SettingThread.joinable()) m_SettingThread.join();
+}
+
+void CVoiceFunctor::raise(KIV_RAX_CALLBACK code)
+{
+    if (IRaxDevice* device = GetDeviceContainer()) device->RaiseEvent(code);
+}
+
+void CVoiceFunctor::raiseModelEvents()
+{
+    std::vector<KIV_RAX_CALLBACK> events;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        events = m_Model.TakeEvents();
+    }
+    for (KIV_RAX_CALLBACK code : events) raise(code);
+}
+
+int CVoiceFunctor::Close()
+{
+    m_Closing.store(true);
+    if (m_SettingThread.joinable() && m_SettingThread.get_id() != std::this_thread::get_id()) m_SettingThread.join();
+    m_Closing.store(false);
+    if (vousbInited() && qVousbApi.KV_UninitVousb) qVousbApi.KV_UninitVousb();
+    return 0;
+}
+
+bool CVoiceFunctor::IsRunningLongTimeOperation() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Model.State() != 0 && m_Model.State() != 3;
+}
+
+// ---- voice path -----------------------------------------------------------------
+
+bool CVoiceFunctor::CheckPermissibilityOfDialing()
+{
+    if (vousbInited()) return true;
+    if (qVousbApi.KV_InitVousb == nullptr) return false;
+    char name[100] = {};
+    u32 count = 0;
+    if (qDeviceApi.KV_GetDeviceCount_VoUSB && qDeviceApi.KV_GetDeviceCount_VoUSB(&count) == PEM_ERROR_SUCCESS &&
+        count > 0 && qDeviceApi.KV_GetDeviceName_VoUSB)
+        qDeviceApi.KV_GetDeviceName_VoUSB(count - 1, name, sizeof name);
+    if (qVousbApi.KV_InitVousb(name) != PEM_ERROR_SUCCESS) return false;
+    if (qVousbApi.KV_VousbStart) qVousbApi.KV_VousbStart();
+    return true;
+}
+
+int CVoiceFunctor::OpenVousb() { return CheckPermissibilityOfDialing() ? 0 : KIV_RAX_ERROR_SDK_FAILURE; }
+
+int CVoiceFunctor::CloseVousb()
+{
+    if (vousbInited() && qVousbApi.KV_VousbSetCallState) qVousbApi.KV_VousbSetCallState(0);
+    return 0;
+}
+
+int CVoiceFunctor::InitUIVoiceModule()
+{
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (m_VoiceModuleReady) return 1;
+    }
+    CheckPermissibilityOfDialing();
+    if (qSdkApi.KV_SetCallStateCallback)
+        slot<s32 (*)(KvCallCallbackFn)>(qSdkApi.KV_SetCallStateCallback)(&tFucCallStateCallback);
+    if (qSdkApi.KV_SetCallEventCallback)
+        slot<s32 (*)(KvCallCallbackFn)>(qSdkApi.KV_SetCallEventCallback)(&tFucCallEventCallback);
+    if (qSdkApi.KV_InitVoiceService == nullptr) return 0;
+    slot<NoArg>(qSdkApi.KV_InitVoiceService)();
+    if (InitVoiceSetting(false) != 0) return 0;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    m_VoiceModuleReady = true;
+    return 1;
+}
+
+// ---- calls ------------------------------------------------------------------------
+
+int CVoiceFunctor::CheckPhoneCode(std::wstring number)
+{
+    if (number.empty()) return 2;
+    for (wchar_t c : number)
+        if (!((c >= L'0' && c <= L'9') || c == L'*' || c == L'#' || c == L'+' || c == L'P' || c == L'W')) return 0;
+    return 1;
+}
+
+bool CVoiceFunctor::IsEmergencyCall(const std::wstring& number)
+{
+    InitUIVoiceModule();
+    if (qSdkApi.KV_GetEmergencyCall == nullptr) return false;
+    char numbers[20][100] = {};
+    u8 count = 20;
+    slot<s32 (*)(u8*, char*)>(qSdkApi.KV_GetEmergencyCall)(&count, &numbers[0][0]);
+    for (u8 i = 0; i < count && i < 20; ++i)
+        if (CharToWstring(numbers[i], sizeof numbers[i] - 1) == number) return true;
+    return false;
+}
+
+int CVoiceFunctor::DoCall(const std::wstring& number)
+{
+    InitUIVoiceModule();
+    if (qSdkApi.KV_StartCall == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (m_Model.State() != 0) return KIV_RAX_ERROR_SDK_FAILURE; // a call is in progress: nothing is hung up
+    }
+    if (qSdkApi.KV_Hangup) slot<NoArg>(qSdkApi.KV_Hangup)(); // clears a stale call the modem may still hold
+    if (CheckPhoneCode(number) != 1) return KIV_RAX_ERROR_INVALID_NUMBER;
+    IsEmergencyCall(number);
+    if (!CheckPermissibilityOfDialing()) return KIV_RAX_ERROR_SDK_FAILURE;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        m_CurrentNumber = number;
+    }
+    if (qSdkApi.KV_GetEarphoneVolume && qSdkApi.KV_SetEarphoneVolume) {
+        s32 volume = 0;
+        if (slot<IntOut>(qSdkApi.KV_GetEarphoneVolume)(&volume) == PEM_ERROR_SUCCESS)
+            slot<IntArg>(qSdkApi.KV_SetEarphoneVolume)(3);
+    }
+    KVCFG_WriteLog("CVoiceFunctor::DoCall()");
+    std::string narrow = WstringToString(number);
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (!m_Model.BeginDial(number)) return KIV_RAX_ERROR_SDK_FAILURE;
+    }
+    const s32 result = slot<s32 (*)(const char*)>(qSdkApi.KV_StartCall)(narrow.c_str());
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (result != PEM_ERROR_SUCCESS) {
+            m_Model.DialRefused();
+            return KIV_RAX_ERROR_SDK_FAILURE;
+        }
+        m_Model.DialStarted();
+    }
+    raiseModelEvents();
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CVoiceFunctor::DoAccept()
+{
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (!m_Model.CanAccept()) return KIV_RAX_ERROR_SDK_FAILURE;
+    }
+    if (qSdkApi.KV_AcceptCall == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    if (slot<NoArg>(qSdkApi.KV_AcceptCall)() != PEM_ERROR_SUCCESS) {
+        {
+            std::lock_guard<std::recursive_mutex> hold(m_Lock);
+            m_Model.AcceptRefused();
+        }
+        raiseModelEvents();
+        return KIV_RAX_ERROR_SDK_FAILURE;
+    }
+    refreshCallListAfterChange();
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        m_Model.Accepted();
+    }
+    raiseModelEvents();
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CVoiceFunctor::DoHangup()
+{
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (!m_Model.CanHangup()) return KIV_RAX_ERROR_SDK_FAILURE;
+    }
+    if (qSdkApi.KV_Hangup == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    if (slot<NoArg>(qSdkApi.KV_Hangup)() != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        m_Model.HungUp();
+    }
+    raiseModelEvents();
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CVoiceFunctor::SendDTMFCode(const std::wstring& code)
+{
+    if (code.empty()) return KIV_RAX_ERROR_EMPTY_INPUT;
+    if (qSdkApi.KV_SetNumWhenCall == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    const std::string narrow = WstringToString(code.substr(0, 1));
+    if (narrow.size() != 1) return KIV_RAX_ERROR_GENERAL_FAILURE;
+    return slot<s32 (*)(char)>(qSdkApi.KV_SetNumWhenCall)(narrow[0]) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_GENERAL_FAILURE;
+}
+
+int CVoiceFunctor::GetCurrCallState() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Model.State();
+}
+
+std::wstring CVoiceFunctor::GetIncomingNumber() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_CurrentNumber;
+}
+
+std::wstring CVoiceFunctor::GetConnectedNumber() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Model.ConnectedNumber();
+}
+
+bool CVoiceFunctor::GetCLCCList(_KV_RES_CALLSTAT_T& list)
+{
+    return qSdkApi.KV_GetClccPara != nullptr &&
+           slot<s32 (*)(_KV_RES_CALLSTAT_T*)>(qSdkApi.KV_GetClccPara)(&list) == PEM_ERROR_SUCCESS;
+}
+
+bool CVoiceFunctor::refreshCallList()
+{
+    _KV_RES_CALLSTAT_T list{};
+    if (!GetCLCCList(list) || list.count == 0) return false;
+    std::vector<ClccCall> calls;
+    for (u32 i = 0; i < list.count && i < 20; ++i)
+        calls.push_back({static_cast<int>(list.items[i].id), static_cast<int>(list.items[i].state)});
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    m_Model.LearnIds(calls);
+    return true;
+}
+
+void CVoiceFunctor::refreshCallListAfterChange()
+{
+    // The call may have ended meanwhile, so the retries are bounded.
+    for (int i = 0; i < 3 && !refreshCallList(); ++i) std::this_thread::sleep_for(adapter_timing::Wait(200));
+}
+
+int CVoiceFunctor::SendCallHoldCommand(int n)
+{
+    if (n < 0) return KIV_RAX_ERROR_EMPTY_INPUT;
+    if (qSdkApi.KV_SetCallHoldPara == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    if (slot<IntArg>(qSdkApi.KV_SetCallHoldPara)(n) != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        m_Model.Hold(n);
+    }
+    if (n == 1 || n == 2) refreshCallListAfterChange();
+    raiseModelEvents();
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CVoiceFunctor::HangupAppointedCall(const std::wstring& number)
+{
+    int id;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        id = m_Model.IdOf(number);
+    }
+    if (id < 0) return KIV_RAX_ERROR_SDK_FAILURE;
+    return SendCallHoldCommand(10 + id) == KIV_RAX_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
+}
+
+int CVoiceFunctor::UpdateOutboundConnectedState()
+{
+    refreshCallList();
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    m_Model.OutboundConnected();
+    return 0;
+}
+
+void CVoiceFunctor::tFucCallStateCallback(u32 state) { m_eCallState.store(state <= 3 ? static_cast<int>(state) : 4); }
+
+void CVoiceFunctor::tFucCallEventCallback(u32 event)
+{
+    m_eCallEvent.store(event <= 6 ? static_cast<int>(event) : 7);
+    CProcessURCFunctor::ProcessCallURC();
+}
+
+int CVoiceFunctor::NotifyVoiceInfo()
+{
+    const int state = m_eCallState.exchange(4);
+    if (state != 4 && qVousbApi.KV_VousbSetCallState) qVousbApi.KV_VousbSetCallState(state);
+    const int event = m_eCallEvent.exchange(7);
+    switch (event) {
+    case 0: {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        m_Model.NoCarrier();
+        break;
+    }
+    case 1:
+    case 4: {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        m_Model.Connected();
+        break;
+    }
+    case 2: {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        m_Model.RingStopped();
+        break;
+    }
+    case 5: {
+        s32 id = -1;
+        if (qSdkApi.KV_GetHangupId && slot<IntOut>(qSdkApi.KV_GetHangupId)(&id) == PEM_ERROR_SUCCESS) {
+            std::lock_guard<std::recursive_mutex> hold(m_Lock);
+            m_Model.CallEnded(id);
+        }
+        break;
+    }
+    case 6: {
+        s32 sdkState = 0;
+        if (qSdkApi.KV_GetCallState && slot<IntOut>(qSdkApi.KV_GetCallState)(&sdkState) == PEM_ERROR_SUCCESS &&
+            sdkState == 2 && qSdkApi.KV_GetIncomingNumber) {
+            char caller[37] = {};
+            slot<s32 (*)(s32, char*)>(qSdkApi.KV_GetIncomingNumber)(36, caller);
+            const std::wstring number = CharToWstring(caller, 36);
+            std::lock_guard<std::recursive_mutex> hold(m_Lock);
+            m_CurrentNumber = number;
+            m_Model.IncomingCall(number);
+        }
+        break;
+    }
+    default: break;
+    }
+    raiseModelEvents();
+    return 0;
+}
+
+// ---- video slots -----------------------------------------------------------------
+
+int CVoiceFunctor::VedioSendCHUPCommand()
+{
+    if (qSdkApi.KV_Hangup == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return slot<NoArg>(qSdkApi.KV_Hangup)() == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
+}
+
+int CVoiceFunctor::VedioHangup()
+{
+    if (qSdkApi.KV_VedioHangup) slot<NoArg>(qSdkApi.KV_VedioHangup)();
+    return 0;
+}
+
+int CVoiceFunctor::VedioHangupInConnected()
+{
+    if (qSdkApi.KV_VedioHangupInConnected) slot<NoArg>(qSdkApi.KV_VedioHangupInConnected)();
+    return 0;
+}
+
+bool CVoiceFunctor::GetVedioState() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Model.Video();
+}
+
+void CVoiceFunctor::SetVedioState(bool on)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    m_Model.SetVideo(on);
+}
+
+// ---- audio -----------------------------------------------------------------------
+
+int CVoiceFunctor::SetSpeakerVolume(int level)
+{
+    if (qVousbApi.KV_VousbSetSpeakerLevel == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return qVousbApi.KV_VousbSetSpeakerLevel(level) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_GENERAL_FAILURE;
+}
+
+int CVoiceFunctor::GetSpeakerVolume()
+{
+    s32 level = 0;
+    if (qVousbApi.KV_VousbGetSpeakerLevel == nullptr || qVousbApi.KV_VousbGetSpeakerLevel(&level) != 0) return 0;
+    return level;
+}
+
+int CVoiceFunctor::SetMicVolume(int level)
+{
+    if (qVousbApi.KV_VousbSetMicLevel == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return qVousbApi.KV_VousbSetMicLevel(level) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_GENERAL_FAILURE;
+}
+
+int CVoiceFunctor::GetMicVolume()
+{
+    s32 level = 0;
+    if (qVousbApi.KV_VousbGetMicLevel == nullptr || qVousbApi.KV_VousbGetMicLevel(&level) != 0) return 0;
+    return level;
+}
+
+int CVoiceFunctor::SetSpeakerMuted(bool muted)
+{
+    if (qVousbApi.KV_VousbSetSpeakerMute == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return qVousbApi.KV_VousbSetSpeakerMute(muted ? 1 : 0) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_GENERAL_FAILURE;
+}
+
+int CVoiceFunctor::SetMicMuted(bool muted)
+{
+    if (qVousbApi.KV_VousbSetMicMute == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return qVousbApi.KV_VousbSetMicMute(muted ? 1 : 0) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_GENERAL_FAILURE;
+}
+
+int CVoiceFunctor::SetMicphoneMuted(bool muted)
+{
+    return setLevel(qSdkApi.KV_SetDevMicphoneStatus, muted ? 1 : 0, KIV_RAX_ERROR_GENERAL_FAILURE);
+}
+
+bool CVoiceFunctor::IsMicphoneMuted() const
+{
+    s32 value = 0;
+    return qSdkApi.KV_GetDevMicphoneStatus != nullptr &&
+           slot<IntOut>(qSdkApi.KV_GetDevMicphoneStatus)(&value) == PEM_ERROR_SUCCESS && value == 1;
+}
+
+int CVoiceFunctor::SetEarphoneVolume(int v) { return setLevel(qSdkApi.KV_SetEarphoneVolume, v, KIV_RAX_ERROR_GENERAL_FAILURE); }
+int CVoiceFunctor::GetEarphoneVolume() { return getLevel(qSdkApi.KV_GetEarphoneVolume); }
+int CVoiceFunctor::SetMicphoneVolume(int v) { return setLevel(qSdkApi.KV_SetMicphoneVolume, v, KIV_RAX_ERROR_GENERAL_FAILURE); }
+int CVoiceFunctor::GetMicphoneVolume() { return getLevel(qSdkApi.KV_GetMicphoneVolume); }
+
+// ---- call settings ---------------------------------------------------------------
+
+int CVoiceFunctor::SetCALLDivertInfo(KIV_RAX_CALLDIVERT_INFO request, KIV_RAX_CALLDIVERT_INFO& answer)
+{
+    if (qSdkApi.KV_SetCcfcPara == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    char number[31] = {};
+    if (!WstringToField(request.m_Number, number, sizeof number)) return KIV_RAX_ERROR_SDK_FAILURE;
+    _KV_RES_CCFC_T result{};
+    if (slot<s32 (*)(s32, s32, const char*, s32, s32, _KV_RES_CCFC_T*)>(qSdkApi.KV_SetCcfcPara)(
+            request.m_Reason, request.m_Mode, number, 129, 1, &result) != PEM_ERROR_SUCCESS)
+        return KIV_RAX_ERROR_SDK_FAILURE;
+    const u32 lines = result.count < 8 ? result.count : 8;
+    for (u32 i = 0; i < lines; ++i) {
+        if (result.items[i].classx != 1) continue;
+        answer.m_Status = static_cast<int>(result.items[i].status);
+        answer.m_Found = 1;
+        answer.m_Number = CharToWstring(result.items[i].number, sizeof result.items[i].number);
+        answer.m_Time = static_cast<int>(result.items[i].time);
+        break;
+    }
+    return KIV_RAX_ERROR_SUCCESS;
+}
+
+int CVoiceFunctor::SetCallWaitState(bool enable)
+{
+    if (qSdkApi.KV_SetCallWaitingPara == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return slot<s32 (*)(s32, s32)>(qSdkApi.KV_SetCallWaitingPara)(1, enable ? 1 : 0) == PEM_ERROR_SUCCESS
+               ? 0
+               : KIV_RAX_ERROR_SDK_FAILURE;
+}
+
+int CVoiceFunctor::GetCallWaitState(bool& on)
+{
+    if (qSdkApi.KV_GetCallWaitingPara == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    s32 value = 0;
+    if (slot<IntOut>(qSdkApi.KV_GetCallWaitingPara)(&value) != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
+    on = value != 0;
+    return 0;
+}
+
+bool CVoiceFunctor::queryBarring(const char* facility, bool& on)
+{
+    if (qSdkApi.KV_SetPINProtection == nullptr) return false;
+    s32 status = 0, left1 = 0, left2 = 0;
+    // A query needs no password, but the SDK refuses an empty one.
+    if (qSdkApi.KV_SetPINProtection(facility, 2, "0", 1, &status, &left1, &left2) != PEM_ERROR_SUCCESS) return false;
+    on = status != 0;
+    return true;
+}
+
+bool CVoiceFunctor::queryVoiceSettings(KIV_RAX_VOICE_SETTING& setting)
+{
+    for (int reason = 0; reason < 4; ++reason) {
+        KIV_RAX_CALLDIVERT_INFO request;
+        request.m_Reason = reason;
+        request.m_Mode = 2;
+        KIV_RAX_CALLDIVERT_INFO answer;
+        if (SetCALLDivertInfo(request, answer) != KIV_RAX_ERROR_SUCCESS) return false;
+        setting.m_Divert[reason].m_Enabled = answer.m_Status == 1;
+        setting.m_Divert[reason].m_Number = answer.m_Number;
+        if (m_Closing.load()) return false;
+        std::this_thread::sleep_for(adapter_timing::Wait(1000));
+    }
+    if (GetCallWaitState(setting.m_CallWaiting) != KIV_RAX_ERROR_SUCCESS) return false;
+    bool* flags[] = {&setting.m_BarringAO, &setting.m_BarringOI, &setting.m_BarringOX, &setting.m_BarringAI,
+                     &setting.m_BarringIR};
+    const char* facilities[] = {"AO", "OI", "OX", "AI", "IR"};
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0) {
+            if (m_Closing.load()) return false;
+            std::this_thread::sleep_for(adapter_timing::Wait(1000));
+        }
+        if (!queryBarring(facilities[i], *flags[i])) return false;
+    }
+    return true;
+}
+
+int CVoiceFunctor::InitVoiceSetting(bool query)
+{
+    if (KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_COMM_DEVICE_TYPE", 0, "sdk.config.ini") == 3) return 0;
+    if (!query || KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_Support_VoiceSetting", 0, "sdk.config.ini") == 0) return 0;
+    // The query lasts eight seconds or more: it runs on a worker, never on the caller's thread.
+    if (m_SettingThread.joinable()) m_SettingThread.join();
+    try {
+        m_SettingThread = std::thread([this] {
+            KIV_RAX_VOICE_SETTING setting;
+            const bool ok = queryVoiceSettings(setting);
+            {
+                std::lock_guard<std::mutex> hold(m_SettingLock);
+                m_Setting = setting;
+            }
+            if (!ok) KVCFG_WriteLog("CRaxDevice::InitVoiceSetting_Qualcomm  failed");
+            raise(KIV_RAX_CALLBACK_DEVICE_CALL_SPARE_1);
+        });
+    } catch (const std::system_error&) {
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    }
+    return KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY;
+}
+
+KIV_RAX_VOICE_SETTING CVoiceFunctor::GetVoiceSetting() const
+{
+    std::lock_guard<std::mutex> hold(m_SettingLock);
+    return m_Setting;
+}

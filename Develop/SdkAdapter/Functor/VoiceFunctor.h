@@ -1,0 +1,93 @@
+#pragma once
+// Voice calls: dial, accept, hang up, DTMF, hold, the call list and its
+// states (CallModel), the voice path over USB, volumes, mutes and the call
+// settings. SDK call notices are parked on the SDK thread and processed on
+// the GUI thread (NotifyVoiceInfo).
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "Functor/CallModel.h"
+#include "Interface/ITeleFunctors.h"
+#include "SdkApi/SdkPendingTypes.h"
+
+class CVoiceFunctor : public IVoiceFunctor {
+public:
+    ~CVoiceFunctor() override;
+
+    int Close() override;
+    bool IsRunningLongTimeOperation() const override;
+
+    int OpenVousb() override;
+    int CloseVousb() override;
+    int DoCall(const std::wstring& number) override;
+    int DoAccept() override;
+    int DoHangup() override;
+    int DoAbortDialing() override { return KIV_RAX_ERROR_SDK_FAILURE; }
+    int SendDTMFCode(const std::wstring& code) override;
+    int SetMicphoneMuted(bool muted) override;
+    bool IsMicphoneMuted() const override;
+    int SetEarphoneVolume(int volume) override;
+    int GetEarphoneVolume() override;
+    int SetMicphoneVolume(int volume) override;
+    int GetMicphoneVolume() override;
+    int GetCurrCallState() const override;
+    std::wstring GetIncomingNumber() const override;
+    int SetCALLDivertInfo(KIV_RAX_CALLDIVERT_INFO request, KIV_RAX_CALLDIVERT_INFO& answer) override;
+    int SetCallWaitState(bool enable) override;
+    int GetCallWaitState(bool& on) override;
+    int SendCallHoldCommand(int n) override;
+    int UpdateOutboundConnectedState() override;
+    int HangupAppointedCall(const std::wstring& number) override;
+    std::wstring GetConnectedNumber() const override;
+    int InitVoiceSetting(bool query) override;
+    KIV_RAX_VOICE_SETTING GetVoiceSetting() const override;
+    bool IsEmergencyCall(const std::wstring& number) override;
+    int NotifyVoiceInfo() override;
+    int VedioHangup() override;
+    bool GetCLCCList(_KV_RES_CALLSTAT_T& list) override;
+    int CheckPhoneCode(std::wstring number) override;
+    bool CheckPermissibilityOfDialing() override;
+    void VedioOnCallStateChanged() override { raise(KIV_RAX_CALLBACK_DEVICE_CALL_STATE_CHANGED); }
+    void VedioProcIncomingCall() override { raise(KIV_RAX_CALLBACK_DEVICE_INCOMING_CALL); }
+    void VedioStopPlayRingBackSound() override { raise(KIV_RAX_CALLBACK_DEVICE_VIDEO_STOP_RINGBACK); }
+    void VedioPlayRingBackSound() override { raise(KIV_RAX_CALLBACK_DEVICE_VIDEO_PLAY_RINGBACK); }
+    void VedioProcessRemoteReject() override { raise(KIV_RAX_CALLBACK_DEVICE_VIDEO_REMOTE_REJECT); }
+    void VedioProcessNoAnswer() override { raise(KIV_RAX_CALLBACK_DEVICE_VIDEO_NO_ANSWER); }
+    void VedioSendCHUPFailed() override { raise(KIV_RAX_CALLBACK_DEVICE_VIDEO_CHUP_FAILED); }
+    int VedioSendCHUPCommand() override;
+    bool GetVedioState() const override;
+    void SetVedioState(bool on) override;
+    int VedioHangupInConnected() override;
+    int SetMicVolume(int level) override;
+    int GetMicVolume() override;
+    int SetSpeakerVolume(int level) override;
+    int GetSpeakerVolume() override;
+    int SetMicMuted(bool muted) override;
+    int SetSpeakerMuted(bool muted) override;
+
+    // First-use set-up: voice path, callbacks, the SDK's voice service; 1 when done.
+    int InitUIVoiceModule();
+
+    static void tFucCallStateCallback(u32 state);
+    static void tFucCallEventCallback(u32 event);
+    static std::atomic<int> m_eCallState; // 4: nothing pending
+    static std::atomic<int> m_eCallEvent; // 7: nothing pending
+
+private:
+    void raise(KIV_RAX_CALLBACK code);
+    void raiseModelEvents(); // with m_Lock released
+    bool refreshCallList();
+    void refreshCallListAfterChange();
+    bool queryVoiceSettings(KIV_RAX_VOICE_SETTING& setting);
+    bool queryBarring(const char* facility, bool& on);
+
+    mutable std::recursive_mutex m_Lock;
+    CallModel m_Model;
+    std::wstring m_CurrentNumber;
+    bool m_VoiceModuleReady = false;
+    mutable std::mutex m_SettingLock;
+    KIV_RAX_VOICE_SETTING m_Setting;
+    std::thread m_SettingThread;
+    std::atomic<bool> m_Closing{false};
+};

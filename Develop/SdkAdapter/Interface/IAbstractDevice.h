@@ -1,0 +1,53 @@
+#pragma once
+// One modem: open and close, the start-up sequence with the user's answers,
+// its functors and its events.
+#include <string>
+
+#include "Core/RaxCallBack.h"
+#include "Interface/IFunctorManager.h"
+#include "Interface/IRaxComponent.h"
+
+class CFunctorManager;
+
+class IAbstractDevice : public IRaxComponent {
+public:
+    virtual int GetActualMode(int& channel) = 0;
+    virtual int GetPrefMode(int& mode) = 0;
+    virtual IFunctorManager* GetFunctorMgr() = 0;
+    // 0, or 100 when no port is known or the SDK refuses it.
+    virtual int Open() = 0;
+    virtual int Close() = 0;
+    virtual bool IsOpened() = 0;
+    // 1782 (the start-up runs on its own thread), 108 before Open, 104.
+    virtual int Start() = 0;
+    virtual int Stop() = 0;
+    virtual bool IsStarted() = 0;
+    virtual std::wstring GetDeviceName() = 0;
+    virtual int GetDeviceID() = 0;
+    // The user's answers to the start-up's requests; an empty code declines.
+    virtual void UserInputPin(const std::wstring& pin) = 0;
+    virtual void UserSlectPinValidation(const std::wstring& pin, bool validation) = 0;
+    virtual void UserInputPuk(const std::wstring& puk, const std::wstring& newPin) = 0;
+    virtual void UserInputLockNet(const std::wstring& code) = 0;
+    virtual void UserInputLockCard(const std::wstring& code) = 0;
+    virtual int GetExtAtPort() = 0;
+    virtual bool IsPortExists() = 0;
+    virtual std::wstring GetModemName() = 0;
+    // The last modem-role port name into name (100 bytes).
+    virtual bool GetModemCom(void* reserved, char* name) = 0;
+    virtual std::wstring GetDriverVersion() = 0;
+    virtual int AfterPukCancel() = 0;
+    virtual int SetFunctionality(int functionality) = 0;
+    virtual int GetFunctionality(int& functionality) = 0;
+    virtual bool GetPinValidation() = 0;
+    virtual int SetDeviceDownloadMode() = 0;
+};
+
+class IRaxDevice : public IAbstractDevice {
+public:
+    virtual void RaiseEvent(KIV_RAX_CALLBACK code) = 0;
+    virtual void AddCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) = 0;
+    virtual void RemoveCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) = 0;
+    virtual void ClearCallBack() = 0;
+    virtual CFunctorManager* GetRaxFunctorMgr() = 0;
+};

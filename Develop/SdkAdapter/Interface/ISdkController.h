@@ -1,0 +1,39 @@
+#pragma once
+// The adapter's entry object: SDK start and shutdown, the port monitor with
+// one device per modem AT port, controller-level events.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Core/RaxCallBack.h"
+#include "Interface/IAbstractDevice.h"
+#include "Interface/IConnectors.h"
+#include "Interface/ITeleFunctors.h"
+#include "SdkTools/SimpleStlString.h"
+
+class CRaxCallBackManager;
+
+class ISdkController : public IRaxComponent {
+public:
+    // 0, or 1 when the SDK libraries cannot be loaded.
+    virtual int Init() = 0;
+    virtual int Deinit() = 0;
+    virtual bool IsInited() = 0;
+    virtual bool IsAlreadyRun() = 0;
+    virtual bool SetLogPath(const std::string& path) = 0;
+    virtual std::map<CSimpleStlStringW, IAbstractDevice*> GetDeviceCollection() = 0;
+    // Devices stay allocated for the life of the process, so a pointer
+    // handed out here never dangles.
+    virtual IAbstractDevice* GetRaxDevice(const std::wstring& deviceName) = 0;
+    virtual IAbstractDevice* GetRaxDevice(int index) = 0;
+    virtual void AddCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) = 0;
+    virtual void RemoveCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) = 0;
+    virtual void ClearCallBack() = 0;
+    virtual CRaxCallBackManager* GetCallbackMgr() = 0;
+    // A copy of the AT port names currently known, in discovery order.
+    virtual std::vector<std::wstring> GetPortStrVector() = 0;
+    virtual ICodecFunctor* GetCodecFunctor() = 0;
+    virtual IWifiConnector* GetWifiFunctor() = 0;
+
+    static ISdkController* GetController();
+};

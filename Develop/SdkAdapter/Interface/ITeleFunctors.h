@@ -1,0 +1,280 @@
+#pragma once
+// Interfaces of the message, phonebook, voice, USSD, toolkit, MMS and codec
+// functors.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Interface/IRaxComponent.h"
+
+struct SmsSpliteCountInfo {
+    int m_Parts = 0;
+    int m_LastPartChars = 0;
+    int m_TotalLength = 0;
+};
+
+// Coding of a phonebook text on the SIM: 0 GSM 7-bit (n), 1 UCS2 0x80 (2n + 1),
+// 2 UCS2 0x81 (n + 3), 3 UCS2 0x82 (n + 4).
+enum PhoneBookCodecType { PB_CODEC_GSM = 0, PB_CODEC_UCS2_80 = 1, PB_CODEC_UCS2_81 = 2, PB_CODEC_UCS2_82 = 3 };
+
+struct KIV_RAX_PUSH_MESSAGE_INFO {
+    uint32_t m_Id = 0;
+    std::wstring m_Text;
+    uint32_t m_Values[8] = {};
+};
+
+class ICodecFunctor : public IAbstractTeleFunctor {
+public:
+    virtual int GetSmsSpliteCount(const std::wstring& text) const = 0;
+    virtual SmsSpliteCountInfo GetSmsSpliteCountEx(const std::wstring& text) const = 0;
+    virtual int GetPhoneBookCodedTextLength(const std::wstring& text, PhoneBookCodecType& coding) const = 0;
+};
+using SmsNationalLanguage = uint32_t;
+
+// A time stamp as the adapter hands it out; the time zone is always 0.
+struct KIV_RAX_DATE_TIME {
+    uint16_t year = 1971;
+    uint16_t month = 1;
+    uint16_t day = 1;
+    uint16_t hour = 0;
+    uint16_t minute = 0;
+    uint16_t second = 0;
+    uint16_t spare = 0;
+    int32_t timeZone = 0;
+};
+
+struct KIV_RAX_SMS_INFO {
+    uint32_t m_ComplexIndex = static_cast<uint32_t>(-1);
+    int32_t m_Location = 0; // LOCATION_TYPE: 0 SIM, 1 PC
+    KIV_RAX_DATE_TIME m_Time;
+    int32_t m_PartsReceived = 1;
+    uint32_t m_TotalParts = 1;
+    uint32_t m_Reference = 0;
+    uint32_t m_Status = 0; // 0 unread, 1 read, 2 unsent, 3 sent, 4 other
+    std::wstring m_ReservedData; // storage indexes of the parts, "7;8;9;"
+    uint32_t m_Spare = 0;
+    std::wstring m_ServiceCenter;
+    uint32_t m_ReplaceType = 0;
+    std::wstring m_Number;
+    std::wstring m_Content;
+    std::wstring m_SpareText;
+    SmsNationalLanguage m_Language = 0;
+    uint32_t m_Port = 0;
+    uint8_t m_ShouldSave = 1;
+};
+
+struct SMS_SEND_REPORT_INFO {
+    uint32_t m_Index = 0;
+    uint32_t m_StatusClass = 0; // 0 delivered, 1 still trying, 2 failed, 3 other
+    std::wstring m_Number;
+    KIV_RAX_DATE_TIME m_Time;
+};
+
+struct KIV_RAX_CLASS0_SMS_INFO {
+    std::wstring m_Content;
+    std::wstring m_Number;
+    KIV_RAX_DATE_TIME m_Time;
+};
+
+struct KIV_RAX_CELL_BROADCAST_INFO {
+    uint32_t m_Length = 0;
+    std::wstring m_Content;
+};
+
+class ISmsHooker;
+
+class ISmsFunctor : public IAbstractTeleFunctor {
+public:
+    virtual int SendSmsMesaage(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language) = 0;
+    virtual int SendSmsMesaage(const std::vector<std::wstring>& numbers, const std::wstring& text,
+                               SmsNationalLanguage language) = 0;
+    virtual int SaveSmsMesaage(KIV_RAX_SMS_INFO& info, unsigned long& complexIndex) = 0;
+    virtual std::map<unsigned long, KIV_RAX_SMS_INFO> GetNewSmsMesaage() = 0;
+    virtual int GetNewSmsSendingCount() = 0;
+    virtual std::wstring GetSmsSendingReceiverNum() = 0;
+    virtual std::map<unsigned int, SMS_SEND_REPORT_INFO> GetNewStatusReport() = 0;
+    virtual int ReadAllSmsMesaage() = 0;
+    virtual std::map<unsigned long, KIV_RAX_SMS_INFO> GetSmsCollect() = 0;
+    virtual int DeleteSmsMessage(const KIV_RAX_SMS_INFO& info) = 0;
+    virtual int GetCellBroadcastInfo(KIV_RAX_CELL_BROADCAST_INFO& info) = 0;
+    virtual int ModifySmsMessageStatue(unsigned int& index, int location, bool flag) = 0;
+    virtual int AddSmsHooker(ISmsHooker* hooker) = 0;
+    virtual int RemoveSmsHooker(ISmsHooker* hooker) = 0;
+    virtual int GetSendSuccessfullyCount(std::vector<unsigned int>& succeeded) = 0;
+    virtual void CancelSmsSending() = 0;
+    virtual int NotifyNewSms() = 0;
+    virtual void DisposeCellBroadcast() = 0;
+    virtual void DisposeNewClass0Sms() = 0;
+    virtual void DisposeCdsSmsReport() = 0;
+    virtual int GetNewClass0SmsInfo(KIV_RAX_CLASS0_SMS_INFO& info) = 0;
+    virtual int SetSms_Read(const KIV_RAX_SMS_INFO& info) = 0;
+    virtual int SendUnreadSmsStateNotification(int state) = 0;
+};
+struct KIV_RAX_CONTACT_ITEM {
+    uint32_t m_PhysicalIndex = static_cast<uint32_t>(-1); // -1: the lowest free place
+    std::wstring m_Name;         // kind 1
+    std::wstring m_SecondName;   // kind 4
+    std::wstring m_PhoneNumber;  // kind 0
+    std::wstring m_OfficeNumber; // kind 2
+    std::wstring m_HomeNumber;   // kind 3
+    std::wstring m_Email;        // kind 5
+};
+
+class IPbFunctor : public IAbstractTeleFunctor {
+public:
+    // Reads every SIM contact on a thread; event 2059 when done.
+    virtual int ReadAllContact() = 0;
+    virtual std::map<unsigned int, KIV_RAX_CONTACT_ITEM> GetContactMap() = 0;
+    virtual int SaveContact(KIV_RAX_CONTACT_ITEM& item) = 0;
+    virtual int DeleteContact(unsigned int index) = 0;
+};
+struct KIV_RAX_CALLDIVERT_ENTRY {
+    bool m_Enabled = false;
+    std::wstring m_Number;
+};
+
+struct KIV_RAX_VOICE_SETTING {
+    KIV_RAX_CALLDIVERT_ENTRY m_Divert[4]; // unconditional, busy, no reply, not reachable
+    bool m_BarringAO = false;
+    bool m_BarringOI = false;
+    bool m_BarringOX = false;
+    bool m_BarringAI = false;
+    bool m_BarringIR = false;
+    bool m_CallWaiting = false;
+};
+
+struct KIV_RAX_CALLDIVERT_INFO {
+    int m_Reason = 0;
+    int m_Mode = 0;
+    int m_Status = 0;
+    int m_Found = 0;
+    std::wstring m_Number;
+    int m_Time = 0;
+};
+
+struct _KV_RES_CALLSTAT_T;
+
+class IVoiceFunctor : public IAbstractTeleFunctor {
+public:
+    virtual int OpenVousb() = 0;
+    virtual int CloseVousb() = 0;
+    virtual int DoCall(const std::wstring& number) = 0;
+    virtual int DoAccept() = 0;
+    virtual int DoHangup() = 0;
+    virtual int DoAbortDialing() = 0;
+    virtual int SendDTMFCode(const std::wstring& code) = 0;
+    virtual int SetMicphoneMuted(bool muted) = 0;
+    virtual bool IsMicphoneMuted() const = 0;
+    virtual int SetEarphoneVolume(int volume) = 0;
+    virtual int GetEarphoneVolume() = 0;
+    virtual int SetMicphoneVolume(int volume) = 0;
+    virtual int GetMicphoneVolume() = 0;
+    virtual int GetCurrCallState() const = 0;
+    virtual std::wstring GetIncomingNumber() const = 0;
+    virtual int SetCALLDivertInfo(KIV_RAX_CALLDIVERT_INFO request, KIV_RAX_CALLDIVERT_INFO& answer) = 0;
+    virtual int SetCallWaitState(bool enable) = 0;
+    virtual int GetCallWaitState(bool& on) = 0;
+    virtual int SendCallHoldCommand(int n) = 0;
+    virtual int UpdateOutboundConnectedState() = 0;
+    virtual int HangupAppointedCall(const std::wstring& number) = 0;
+    virtual std::wstring GetConnectedNumber() const = 0;
+    // With query true the settings are read on a worker thread (1782); event
+    // 2079 announces the record is filled.
+    virtual int InitVoiceSetting(bool query) = 0;
+    virtual KIV_RAX_VOICE_SETTING GetVoiceSetting() const = 0;
+    virtual bool IsEmergencyCall(const std::wstring& number) = 0;
+    virtual int NotifyVoiceInfo() = 0;
+    virtual int VedioHangup() = 0;
+    virtual bool GetCLCCList(_KV_RES_CALLSTAT_T& list) = 0;
+    virtual int CheckPhoneCode(std::wstring number) = 0;
+    virtual bool CheckPermissibilityOfDialing() = 0;
+    virtual void VedioOnCallStateChanged() = 0;
+    virtual void VedioProcIncomingCall() = 0;
+    virtual void VedioStopPlayRingBackSound() = 0;
+    virtual void VedioPlayRingBackSound() = 0;
+    virtual void VedioProcessRemoteReject() = 0;
+    virtual void VedioProcessNoAnswer() = 0;
+    virtual void VedioSendCHUPFailed() = 0;
+    virtual int VedioSendCHUPCommand() = 0;
+    virtual bool GetVedioState() const = 0;
+    virtual void SetVedioState(bool on) = 0;
+    virtual int VedioHangupInConnected() = 0;
+    virtual int SetMicVolume(int level) = 0;
+    virtual int GetMicVolume() = 0;
+    virtual int SetSpeakerVolume(int level) = 0;
+    virtual int GetSpeakerVolume() = 0;
+    virtual int SetMicMuted(bool muted) = 0;
+    virtual int SetSpeakerMuted(bool muted) = 0;
+};
+// The last USSD answer: +CUSD <m> and the decoded text.
+struct KIV_RAX_USSD_RESPONSE {
+    int m_Type = 0;
+    std::wstring m_Text;
+};
+
+// USSD status: 0 no callback yet, 2 ready, 3 request sent, 5 the network waits for a reply.
+class IUssdFunctor : public IAbstractTeleFunctor {
+public:
+    virtual KIV_RAX_USSD_RESPONSE GetUssdResponse() const = 0;
+    virtual int SendUssdRequest(std::wstring text) = 0;
+    virtual int CancelUssdRequest() = 0;
+    virtual int GetUssdStatus() const = 0;
+    virtual int RegisterUSSDEventCallback() = 0;
+    virtual int NotifyUssdInfo() = 0;
+};
+
+struct KIV_RAX_STK_MENUITEM_INFO {
+    int m_Id = 0;
+    std::wstring m_Text;
+};
+
+struct KIV_RAX_STK_MENU_INFO {
+    std::wstring m_Title;
+    int m_Count = 0;
+    std::vector<KIV_RAX_STK_MENUITEM_INFO> m_Items;
+};
+
+struct KIV_RAX_STK_TEXT_INFO {
+    bool m_Flag = false;
+    int m_Value = 1;
+    std::wstring m_Text;
+};
+
+struct KIV_RAX_STK_INPUT_STRING_INFO {
+    bool m_Flag = false;
+    std::wstring m_Text;
+    int m_Value1 = 0;
+    int m_Value2 = 0;
+    int m_Value3 = 0;
+    int m_Value4 = 0;
+};
+
+struct KIV_RAX_STK_INPUT_CHAR_INFO {
+    std::wstring m_Text;
+    int m_Value = 0;
+    int m_Value2 = 0;
+};
+
+class IStkFunctor : public IAbstractTeleFunctor {
+public:
+    virtual int GetStkMainMenu(KIV_RAX_STK_MENU_INFO& menu) = 0;
+    virtual int GetStkSubMenu(KIV_RAX_STK_MENU_INFO& menu) = 0;
+    virtual int SelectMainMenuItem(int id) = 0;
+    virtual int SelectSubMenuItem(int id) = 0;
+    virtual int BackToLastMenu(int menu) = 0;
+    virtual int GetStkRepotText(KIV_RAX_STK_TEXT_INFO& text) = 0;
+    virtual int GetStkInputString(KIV_RAX_STK_INPUT_STRING_INFO& request) = 0;
+    virtual int GetStkInputChar(KIV_RAX_STK_INPUT_CHAR_INFO& request) = 0;
+    virtual int CreateMainMenu() = 0;
+    virtual int SetInputString(int type, std::wstring text, int reserved) = 0;
+    virtual int ConfirmDisplayText(int reserved) = 0;
+    virtual int GetRaiseEventStkInfo() = 0;
+    virtual int StkInputTextCancel() = 0;
+    virtual int RegisterSTKEventCallback() = 0;
+};
+class IMmsFunctor : public IAbstractTeleFunctor {
+public:
+    virtual std::vector<KIV_RAX_PUSH_MESSAGE_INFO> GetPushMessage() = 0;
+};
+class IProcessURCFunctor : public IAbstractTeleFunctor {};

@@ -1,0 +1,42 @@
+#pragma once
+// A service's polling thread (the network information every 2 s, the SIM's OTA check
+// every 5 s): runs one cycle per interval, optionally skipping it while any service
+// is busy. One object, owned by its service. A stop wakes the sleep and asks the loop
+// to end; a start right after a stop keeps the same worker going instead of racing
+// it, so polling never silently ends.
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+#include <functional>
+
+class OvPollingThread : public QThread {
+    Q_OBJECT
+public:
+    using Cycle = std::function<void()>;
+    enum class WhileBusy { Run, Skip };
+
+    // cycle runs on the worker once per interval (first after one interval).
+    OvPollingThread(Cycle cycle, int intervalMs, WhileBusy whileBusy, QObject *parent);
+    ~OvPollingThread() override;
+
+    void startPolling();
+    // Asks the loop to end at once; does not wait.
+    void stop();
+    // Stops and waits until the worker has ended.
+    void stopAndJoin();
+    bool polling() const;
+
+    void setInterval(int ms);
+
+protected:
+    void run() override;
+
+private:
+    Cycle m_Cycle;
+    mutable QMutex m_Mutex;
+    QWaitCondition m_Wake;
+    bool m_StopRequested = false;
+    bool m_Active = false;  // the worker's loop runs (set by start, cleared by the worker)
+    int m_IntervalMs;
+    const WhileBusy m_WhileBusy;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The registry of the services: creates each on first request (once, whichever
+// thread asks), hands it out by number, delivers an event to all of them and tells
+// whether any is busy. Services are never deleted.
+#include "OvServiceModuleId.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QRecursiveMutex>
+
+class OvServiceBase;
+class OvServiceBeanBase;
+class QEvent;
+
+class OvServiceManager : public QObject {
+    Q_OBJECT
+public:
+    OvServiceManager();
+    ~OvServiceManager() override;
+
+    static OvServiceManager *GetInstance();
+    static OvServiceBeanBase *GetReadBean(ServiceModuleId id);
+
+    OvServiceBase *GetServiceModule(ServiceModuleId id);
+    // Delivers the event synchronously to every service created so far.
+    void sendEvent(QEvent *event);
+    bool isBusy();
+
+protected:
+    virtual OvServiceBase *createServiceModule(ServiceModuleId id);
+
+private:
+    QList<OvServiceBase *> createdServices();
+
+    static OvServiceManager m_Instance;
+    QHash<ServiceModuleId, OvServiceBase *> m_Services;
+    // Guards the table: the GUI thread creates services while the network polling
+    // thread walks them in isBusy. Recursive, since a service may ask for another
+    // while it is being made.
+    QRecursiveMutex m_Mutex;
+};

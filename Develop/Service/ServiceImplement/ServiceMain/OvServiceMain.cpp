@@ -1,0 +1,591 @@
+#include "OvServiceMain.h"
+
+#include "Interface/ISdkController.h"
+#include "OvBuiltInRows.h"
+#include "OvCallbackEvent.h"
+#include "OvFunctionConfig.h"
+#include "OvGlobalEnv.h"
+#include "OvLanguageTool.h"
+#include "OvLaunchAppTool.h"
+#include "OvMainUi.h"
+#include "OvProcessStatus.h"
+#include "OvServiceManager.h"
+#include "OvServiceUpdateInterface.h"
+#include "OvTestabilityInterface.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The adapter events the main service handles, in the order they are registered.
+const std::initializer_list<KIV_RAX_CALLBACK> kMainEvents = {
+    KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
+    KIV_RAX_CALLBACK_CONTROLLER_INSERTED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE,
+};
+
+const QString kUpdateInfoFile = QStringLiteral("UpdateInfo.xml");
+const QString kUpdaterName = QStringLiteral("Kovilso");
+constexpr int kFunctionalityOff = 0;      // radio off, at quit
+constexpr int kFunctionalityOffline = 4;  // before a suspend
+
+QString Config(const QString &section, const QString &key, const QString &defaultValue)
+{
+    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, defaultValue);
+}
+
+void WriteConfig(const QString &section, const QString &key, const QString &value)
+{
+    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(section, key, value);
+}
+
+void Trace(const char *text)
+{
+    OvCallingRecorder::WriteAccessLog(QLatin1String(text), false);
+}
+
+// The write end of the pipe the signal handler wakes the GUI thread through.
+int g_SignalPipe[2] = {-1, -1};
+
+void OnQuitSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_SignalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+OvServiceMain::OvServiceMain() = default;
+
+OvServiceMain::~OvServiceMain() = default;
+
+OvServiceBeanBase *OvServiceMain::GetBeanForUiRead() const
+{
+    return &m_Bean;
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool OvServiceMain::Init()
+{
+    OV_SERVICE_TRACE;
+    // Another instance is asked about before anything is written or started, so a
+    // second start leaves the running program's updater record and companions alone.
+    if (Controller()->IsAlreadyRun()) {
+        WriteLog(QStringLiteral("OvServiceMain::doInit   IsAlreadyRun"), Ov_LOG_DEBUG);
+        return false;
+    }
+    recordMainPathForUpdate();
+    restoreOvConfigItems();
+    if (Config(QStringLiteral("UpdateConfig"), QStringLiteral("EnableUpdate"), QStringLiteral("0")).toUInt() != 0 &&
+        IsKovilsoRunning())
+        return false;
+    OvTestPlugin();
+    return doInit();
+}
+
+void OvServiceMain::recordMainPathForUpdate()
+{
+    OvFunctionConfig updateInfo(kUpdateInfoFile);
+    const QString program = QCoreApplication::applicationFilePath();
+    updateInfo.WriteConfigItem(QStringLiteral("UpdatingInfo"), QStringLiteral("MainUIExecPath"),
+                               program.section(QLatin1Char('/'), -1));
+    updateInfo.WriteConfigItem(QStringLiteral("UpdatingInfo"), QStringLiteral("MainUIPid"),
+                               QString::number(QCoreApplication::applicationPid()));
+}
+
+void OvServiceMain::restoreOvConfigItems()
+{
+    const QString folder = OvGlobalEnv::GetCofigAbsolutePath() + QDir::separator();
+    const QString restoreFile = folder + QStringLiteral("OvConfig_Restore.xml");
+    const QString listFile = folder + QStringLiteral("OvConfigRestoreList.ini");
+    if (!QFileInfo::exists(restoreFile) || !QFileInfo::exists(listFile))
+        return;
+    QFile list(listFile);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return;
+
+    OvFunctionConfig restored(restoreFile, false);
+    for (const QString &line : lines) {
+        const QStringList parts = line.trimmed().split(QLatin1Char('@'), Qt::KeepEmptyParts);
+        if (parts.size() != 2)
+            continue;
+        const QString value = restored.ReadConfigItem(parts[1], parts[0], QString());
+        if (!value.isEmpty())
+            WriteConfig(parts[1], parts[0], value);
+    }
+    restoreApnAndUssd();
+    OvLanguageTool::InitLanguage();
+    QFile::remove(restoreFile);
+}
+
+void OvServiceMain::restoreApnAndUssd()
+{
+    OvBuiltInRows::DeleteDefaultApnAndUssd(OvGlobalEnv::GetDBAbsolutePath());
+    WriteConfig(QStringLiteral("PublicConfig"), QStringLiteral("NeedReadDefaultApn"), QStringLiteral("1"));
+    WriteConfig(QStringLiteral("PublicConfig"), QStringLiteral("NeedReadDefaultUSSD"), QStringLiteral("1"));
+}
+
+bool OvServiceMain::IsKovilsoRunning()
+{
+    return OvProcessStatus::GetProssStatus(kUpdaterName);
+}
+
+bool OvServiceMain::doInit()
+{
+    OvMainUi::InitFormName();
+    doPrelaunch();
+    WriteLog(QStringLiteral("OvServiceMain::doInit   after Prelaunch"), Ov_LOG_DEBUG);
+    m_Bean.ClearStatus();
+    if (!initServiceAndSdk())
+        return false;
+    if (Config(QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm"), QStringLiteral("0")).toUInt() != 0)
+        showStartUpForm();
+    else
+        startMainUiPart();
+    return true;
+}
+
+void OvServiceMain::doPrelaunch()
+{
+    WriteLog(QStringLiteral("OvServiceMain::doPrelaunch  enter"), Ov_LOG_DEBUG);
+    const int count = Config(QStringLiteral("Prelaunch"), QStringLiteral("PrelaunchCount"), QStringLiteral("0")).toInt();
+    if (count <= 0)
+        return;
+    WriteLog(QStringLiteral("OvServiceMain::doPrelaunch  prelaunchCount > 0"), Ov_LOG_DEBUG);
+    launchApp(readLaunchList(QStringLiteral("Prelaunch"), QStringLiteral("PrelaunchCount"),
+                             QStringLiteral("PrelaunchItem")));
+}
+
+void OvServiceMain::doPostlaunch()
+{
+    launchApp(readLaunchList(QStringLiteral("Postlaunch"), QStringLiteral("PostlaunchCount"),
+                             QStringLiteral("PostlaunchItem")));
+}
+
+QList<LaunchAppInfo> OvServiceMain::readLaunchList(const QString &countSection, const QString &countKey,
+                                                   const QString &itemName)
+{
+    QList<LaunchAppInfo> apps;
+    const int count = Config(countSection, countKey, QStringLiteral("0")).toInt();
+    for (int i = 0; i < count; ++i)
+        apps.append(readAppInfo(itemName + QString::number(i)));
+    return apps;
+}
+
+LaunchAppInfo OvServiceMain::readAppInfo(const QString &item)
+{
+    // Items of both lists live in section Prelaunch.
+    const QString section = QStringLiteral("Prelaunch");
+    LaunchAppInfo info;
+    info.m_AppName = getExecAppPath(Config(section, item + QStringLiteral("_Name"), QString()));
+    info.m_NeedWait = Config(section, item + QStringLiteral("_NeedWait"), QString()).toInt() != 0;
+    info.m_WaitTimeoutInMs = Config(section, item + QStringLiteral("_WaitTimeoutInMs"), QStringLiteral("0")).toInt();
+    return info;
+}
+
+QString OvServiceMain::getExecAppPath(const QString &name)
+{
+    return name == kUpdaterName ? getKovilsoExecPath() : name;
+}
+
+QString OvServiceMain::getKovilsoExecPath()
+{
+    return OvGlobalEnv::GetAppWorkingPath() + QLatin1Char('/') + kUpdaterName;
+}
+
+void OvServiceMain::launchApp(const QList<LaunchAppInfo> &apps)
+{
+    // Started detached with an argument vector, never through a shell; nothing waits.
+    for (const LaunchAppInfo &info : apps) {
+        if (info.m_AppName.isEmpty()) {
+            WriteLog(QStringLiteral("OvServiceMain::launchApp  info.m_AppName.isEmpty()"), Ov_LOG_DEBUG);
+            continue;
+        }
+        WriteLog(QStringLiteral("OvServiceMain::launchApp before start ") + info.m_AppName, Ov_LOG_DEBUG);
+        if (QFileInfo(info.m_AppName).isFile())
+            OvLaunchAppTool::GetInstance()->launchApp(info.m_AppName, {});
+        else
+            OvLaunchAppTool::GetInstance()->launchApp(info.m_AppName);
+    }
+}
+
+void OvServiceMain::addCallbackToSdk()
+{
+    AddCallBacks(kMainEvents);
+}
+
+bool OvServiceMain::initServiceAndSdk()
+{
+    addCallbackToSdk();
+    initAllSubService();
+    WriteLog(QStringLiteral("OvServiceMain::initServiceAndSdk   Service init ok"), Ov_LOG_DEBUG);
+    const int code = Controller()->Init();
+    if (code != 0) {
+        WriteLog(QStringLiteral("OvServiceMain::initServiceAndSdk   sdk init error, code=%1").arg(code), Ov_LOG_ERROR);
+        return false;
+    }
+    WriteLog(QStringLiteral("OvServiceMain::initServiceAndSdk   sdk init ok"), Ov_LOG_DEBUG);
+    return true;
+}
+
+void OvServiceMain::initSingleSubService(ServiceModuleId id)
+{
+    WriteLog(QStringLiteral("OvServiceMain::initSingleSubService   id=%1").arg(int(id)), Ov_LOG_DEBUG);
+    if (OvServiceBase *service = OvServiceManager::GetInstance()->GetServiceModule(id))
+        service->Init();
+}
+
+void OvServiceMain::initSmsSubService()
+{
+    if (Config(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Sms"), QString()) == QLatin1String("enabled"))
+        initSingleSubService(ServiceSms);
+}
+
+void OvServiceMain::initAllSubService()
+{
+    for (ServiceModuleId id : {ServiceNetwork, ServiceSimCard, ServiceNetCard, ServiceConnect})
+        initSingleSubService(id);
+    initSmsSubService();
+    for (ServiceModuleId id : {ServicePhoneBook, ServiceUssd, ServiceStk, ServiceVoice, ServiceSystemSetting, ServiceUpdate})
+        initSingleSubService(id);
+    if (isSupportWifi())
+        initSingleSubService(ServiceWifiConnect);
+    if (isSupportVideoCall())
+        initSingleSubService(ServiceVideoCall);
+}
+
+void OvServiceMain::deInitAllSubService()
+{
+    // System settings (10) has nothing to undo.
+    for (ServiceModuleId id : {ServiceNetwork, ServiceSimCard, ServiceNetCard, ServiceConnect, ServiceSms,
+                               ServicePhoneBook, ServiceUssd, ServiceStk, ServiceVoice, ServiceUpdate}) {
+        OvServiceManager::GetInstance()->GetServiceModule(id)->Deinit();
+    }
+    if (isSupportWifi())
+        OvServiceManager::GetInstance()->GetServiceModule(ServiceWifiConnect)->Deinit();
+    if (isSupportVideoCall())
+        OvServiceManager::GetInstance()->GetServiceModule(ServiceVideoCall)->Deinit();
+}
+
+bool OvServiceMain::isSupportWifi()
+{
+    return Config(QStringLiteral("PublicConfig"), QStringLiteral("IsSupportWifi"), QStringLiteral("0")).toInt() != 0;
+}
+
+bool OvServiceMain::isSupportVideoCall()
+{
+    return Config(QStringLiteral("PublicConfig"), QStringLiteral("IsSupportVideoCall"), QStringLiteral("0")).toUInt() != 0;
+}
+
+void OvServiceMain::showStartUpForm()
+{
+    const int ms = Config(QStringLiteral("BasicConfig"), QStringLiteral("startUpDurationInMS"), QStringLiteral("0")).toInt();
+    if (ms < 1) {
+        startMainUiPart();
+        return;
+    }
+    initStartUpTimer(ms);
+    OvMainUi::ShowStartUpForm();
+    OvMainUi::BuildMainWindow();
+}
+
+void OvServiceMain::initStartUpTimer(int ms)
+{
+    if (m_StartUpTimer)
+        return;
+    m_StartUpTimer = new QTimer(this);
+    m_StartUpTimer->setSingleShot(true);
+    m_StartUpTimer->setInterval(ms);
+    connect(m_StartUpTimer, &QTimer::timeout, this, &OvServiceMain::slotStarUpFormTimeOut);
+    m_StartUpTimer->start();
+}
+
+void OvServiceMain::slotStarUpFormTimeOut()
+{
+    OvMainUi::HideStartUpForm();
+    startMainUiPart();
+}
+
+void OvServiceMain::startMainUiPart()
+{
+    initFormMain();
+    doPostlaunch();
+    if (!m_PowerListener.startListen())
+        WriteLog(QStringLiteral("OvServiceMain::doInit  startListen failed"), Ov_LOG_DEBUG);
+}
+
+void OvServiceMain::initFormMain()
+{
+    OvMainUi::BuildMainWindow();
+    WriteLog(QStringLiteral("OvServiceMain::initFormMain   formMain init ok"), Ov_LOG_DEBUG);
+    const int bySelf = Config(QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray"),
+                              QStringLiteral("1")).toInt();
+    OvMainUi::ShowMainWindow(bySelf == 0);
+}
+
+void OvServiceMain::writeAppStartedFlag(const QString &value)
+{
+    WriteConfig(QStringLiteral("PublicConfig"), QStringLiteral("AppStartedFlag"), value);
+}
+
+void OvServiceMain::installQuitOnSignals()
+{
+    if (m_SignalNotifier || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_SignalPipe) != 0)
+        return;
+    m_SignalNotifier = new QSocketNotifier(g_SignalPipe[0], QSocketNotifier::Read, this);
+    connect(m_SignalNotifier, &QSocketNotifier::activated, this, [this] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(g_SignalPipe[0], &byte, 1);
+        WriteLog(QStringLiteral("OvServiceMain  quit requested by signal"), Ov_LOG_NOTICE);
+        quitApp();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+// ---------------------------------------------------------------- events
+
+void OvServiceMain::customEvent(QEvent *event)
+{
+    switch (int(event->type())) {
+    case OvEventType::StartupFinished:
+        writeAppStartedFlag(QStringLiteral("1"));
+        event->accept();
+        break;
+    case OvEventType::SystemSuspend:
+        onPowerStateSuspend();
+        event->accept();
+        break;
+    case OvEventType::SystemResume:
+        onPowerStateResume();
+        event->accept();
+        break;
+    default:
+        break;
+    }
+    OvServiceMainInterface::customEvent(event);
+}
+
+void OvServiceMain::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
+{
+    switch (id) {
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED:
+        if (deviceName != m_Bean.m_PreferedDeviceName) {
+            WriteLog(QStringLiteral("OnDeviceStartupFinishedSuccessfully incerrect id"), Ov_LOG_WARNING);
+            return;
+        }
+        if (id == KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY) {
+            Trace("OvServiceMain::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY");
+            m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStarted;
+            m_Bean.m_SimStatus = OvServiceMainBeanForUiRead::SimOk;
+        } else {
+            Trace("OvServiceMain::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED");
+            m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStartFailed;
+        }
+        m_Bean.EmitSignalStatusChanged();
+        break;
+    case KIV_RAX_CALLBACK_CONTROLLER_REMOVED:
+        Trace("OvServiceMain::onControllerCallbackRaised  KIV_RAX_CALLBACK_CONTROLLER_REMOVED");
+        onControllerCallback_DeviceRemoved();
+        break;
+    case KIV_RAX_CALLBACK_CONTROLLER_INSERTED:
+        Trace("OvServiceMain::onControllerCallbackRaised  KIV_RAX_CALLBACK_CONTROLLER_INSERTED");
+        onControllerCallback_DeviceInserted();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED:
+        Trace("OvServiceMain::onDeviceCallbackSIMNotReady KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED");
+        m_Bean.m_SimStatus = OvServiceMainBeanForUiRead::SimNotInserted;
+        m_Bean.EmitSignalStatusChanged();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID:
+        Trace("OvServiceMain::onDeviceCallbackSIMNotReady KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID");
+        m_Bean.m_SimStatus = OvServiceMainBeanForUiRead::SimInvalid;
+        m_Bean.EmitSignalStatusChanged();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE:
+        Trace("OvServiceMain::onDeviceCallbackSIMNotReady KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE");
+        m_Bean.m_SimStatus = OvServiceMainBeanForUiRead::SimFailure;
+        m_Bean.EmitSignalStatusChanged();
+        break;
+    default:
+        Trace("OvServiceMain::DoCallback default");
+        OvServiceMainInterface::DoCallback(id, deviceName);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- device
+
+bool OvServiceMain::processRestartDatacard()
+{
+    QMutexLocker lock(&m_Mutex);
+    onControllerCallback_DeviceInserted();
+    return true;
+}
+
+void OvServiceMain::onControllerCallback_DeviceInserted()
+{
+    m_Bean.ClearStatus();
+    const auto devices = Controller()->GetDeviceCollection();
+    if (devices.empty()) {
+        WriteLog(QStringLiteral("OvServiceMain::OnDeviceInserted   dm.empty"), Ov_LOG_NOTICE);
+        return;
+    }
+    if (devices.size() > 1)
+        WriteLog(QStringLiteral("OvServiceMain::OnDeviceInserted   %1 devices, the first is used").arg(devices.size()),
+                 Ov_LOG_DEBUG);
+    openDevice();
+}
+
+void OvServiceMain::openDevice()
+{
+    OV_SERVICE_TRACE;
+    const std::vector<std::wstring> ports = Controller()->GetPortStrVector();
+    IAbstractDevice *device = ports.empty() ? nullptr : Controller()->GetRaxDevice(ports.front());
+    // A port without a device object (it went between the two questions) is a failed open.
+    const int opened = device ? device->Open() : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+    if (opened == KIV_RAX_ERROR_SUCCESS) {
+        m_OpenFailedCount = 0;
+        if (device->Start() == KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY) {
+            m_Bean.m_PreferedDeviceName = device->GetDeviceName();
+            m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceOpened;
+            m_Bean.EmitSignalStatusChanged();
+        }
+        return;
+    }
+    WriteLog(QStringLiteral("OvServiceMain::openDevice   open failed, code=%1, failures before=%2")
+                 .arg(opened)
+                 .arg(m_OpenFailedCount),
+             Ov_LOG_WARNING);
+    if (m_OpenFailedCount < kMaxOpenRetries) {
+        processOpenDeviceFailed();
+        ++m_OpenFailedCount;
+    }
+}
+
+void OvServiceMain::processOpenDeviceFailed()
+{
+    if (Controller()->IsInited()) {
+        Controller()->Deinit();
+        Controller()->IsAlreadyRun();
+    }
+    // The services drop the device; this is no removal, so the quit-on-removal rule
+    // does not apply.
+    m_AnnouncingFailedOpen = true;
+    postDeviceRemoveMsg();
+    m_AnnouncingFailedOpen = false;
+    QTimer::singleShot(m_OpenRetryDelayMs, this, &OvServiceMain::slotInitDevice);
+}
+
+void OvServiceMain::slotInitDevice()
+{
+    initServiceAndSdk();
+}
+
+void OvServiceMain::postDeviceRemoveMsg()
+{
+    OvCallbackEvent event(QEvent::Type(OvEventType::ServiceCallback), KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
+                          m_Bean.m_PreferedDeviceName);
+    OvServiceManager::GetInstance()->sendEvent(&event);
+}
+
+void OvServiceMain::onControllerCallback_DeviceRemoved()
+{
+    m_Bean.ClearStatus();
+    m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceRemoved;
+    m_Bean.EmitSignalStatusChanged();
+    if (m_AnnouncingFailedOpen || m_Quitting)
+        return;
+    const bool quitOnRemoval =
+        Config(QStringLiteral("PublicConfig"), QStringLiteral("IsQuitAppDeviceRemoved"), QString()).toInt() != 0;
+    if (quitOnRemoval && !m_Bean.m_IsSuspended)
+        quitApp();
+    else
+        checkQuitStateOnSupend();
+}
+
+void OvServiceMain::checkQuitStateOnSupend()
+{
+    if (m_Bean.m_IsSuspended &&
+        Config(QStringLiteral("PublicConfig"), QStringLiteral("IsQuitAppOnSuspend"), QStringLiteral("0")).toInt() != 0)
+        quitApp();
+}
+
+// ---------------------------------------------------------------- quit
+
+void OvServiceMain::quitApp()
+{
+    if (m_Quitting)
+        return;
+    if (auto *update = dynamic_cast<OvServiceUpdateInterface *>(
+            OvServiceManager::GetInstance()->GetServiceModule(ServiceUpdate)))
+        update->closeKovilso();
+    OvMainUi::CloseAllForms();
+    processDoQuitProcess();
+}
+
+bool OvServiceMain::processDoQuitProcess()
+{
+    QMutexLocker lock(&m_Mutex);
+    m_Quitting = true;
+    if (IAbstractDevice *device = GetPreferedDevice())
+        device->SetFunctionality(kFunctionalityOff);
+    deInitAllSubService();
+    writeAppStartedFlag(QStringLiteral("0"));
+    Deinit();
+    QCoreApplication::quit();
+    return true;
+}
+
+bool OvServiceMain::Deinit()
+{
+    RemoveCallBacks(kMainEvents);
+    Controller()->Deinit();
+    m_PowerListener.stopListen();
+    return true;
+}
+
+// ---------------------------------------------------------------- power
+
+void OvServiceMain::onPowerStateSuspend()
+{
+    QEvent::Type suspend = QEvent::Type(OvEventType::SystemSuspend);
+    OvEvent event(suspend);
+    QCoreApplication::sendEvent(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect), &event);
+    m_Bean.m_IsSuspended = true;
+    if (Controller()->IsInited()) {
+        if (IAbstractDevice *device = GetPreferedDevice())
+            device->SetFunctionality(kFunctionalityOffline);
+        Controller()->Deinit();
+        Controller()->IsAlreadyRun();
+    }
+    postDeviceRemoveMsg();
+}
+
+void OvServiceMain::onPowerStateResume()
+{
+    initServiceAndSdk();
+    m_Bean.m_IsSuspended = false;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The main service (service 0), conductor of the program: start-up (single instance,
+// updater hand-over, restored configuration, companion programs, the services and
+// the SDK controller, the first window), the modem's arrival and removal with the
+// open retries, the quit in a fixed order, and suspend and resume.
+#include "OvPowerStateListener.h"
+#include "OvServiceMainBeanForUiRead.h"
+#include "OvServiceMainInterface.h"
+#include "OvServiceModuleId.h"
+
+#include <QList>
+#include <QString>
+
+class QSocketNotifier;
+class QTimer;
+
+// One companion program to start.
+struct LaunchAppInfo {
+    QString m_AppName;  // the program, or a command line split into words (no shell)
+    bool m_NeedWait = false;
+    int m_WaitTimeoutInMs = 0;
+};
+
+class OvServiceMain : public OvServiceMainInterface {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultOpenRetryDelayMs = 10000;
+    static constexpr int kMaxOpenRetries = 10;
+
+    OvServiceMain();
+    ~OvServiceMain() override;
+
+    OvServiceBeanBase *GetBeanForUiRead() const override;
+    bool Init() override;
+    bool Deinit() override;
+    void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
+
+    bool processRestartDatacard() override;
+    bool processDoQuitProcess() override;
+    // The full quit: updater told to close, forms closed, then processDoQuitProcess.
+    void quitApp();
+
+    // The wait between a failed open and the new initialisation (10 s).
+    void setOpenRetryDelayMs(int ms) { m_OpenRetryDelayMs = ms; }
+    int openFailedCount() const { return m_OpenFailedCount; }
+    // SIGTERM and SIGINT quit the program in order (installed by Init).
+    void installQuitOnSignals();
+
+protected:
+    void customEvent(QEvent *event) override;
+
+private slots:
+    void slotStarUpFormTimeOut();
+    void slotInitDevice();
+
+private:
+    void recordMainPathForUpdate();
+    void restoreOvConfigItems();
+    void restoreApnAndUssd();
+    bool IsKovilsoRunning();
+    bool doInit();
+    void doPrelaunch();
+    void doPostlaunch();
+    QList<LaunchAppInfo> readLaunchList(const QString &countSection, const QString &countKey,
+                                        const QString &itemName);
+    LaunchAppInfo readAppInfo(const QString &item);
+    QString getExecAppPath(const QString &name);
+    QString getKovilsoExecPath();
+    void launchApp(const QList<LaunchAppInfo> &apps);
+    void addCallbackToSdk();
+    bool initServiceAndSdk();
+    void initAllSubService();
+    void initSingleSubService(ServiceModuleId id);
+    void initSmsSubService();
+    void deInitAllSubService();
+    bool isSupportWifi();
+    bool isSupportVideoCall();
+    void showStartUpForm();
+    void initStartUpTimer(int ms);
+    void startMainUiPart();
+    void initFormMain();
+    void writeAppStartedFlag(const QString &value);
+
+    void onControllerCallback_DeviceInserted();
+    void onControllerCallback_DeviceRemoved();
+    void openDevice();
+    void processOpenDeviceFailed();
+    void postDeviceRemoveMsg();
+    void checkQuitStateOnSupend();
+    void onPowerStateSuspend();
+    void onPowerStateResume();
+
+    mutable OvServiceMainBeanForUiRead m_Bean;
+    OvPowerStateListener m_PowerListener;
+    QTimer *m_StartUpTimer = nullptr;
+    int m_OpenFailedCount = 0;
+    int m_OpenRetryDelayMs = kDefaultOpenRetryDelayMs;
+    bool m_AnnouncingFailedOpen = false;  // the removal being announced is a failed open
+    bool m_Quitting = false;
+    QSocketNotifier *m_SignalNotifier = nullptr;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// What forms may read of the main service: the device the program works on, its
+// status, the SIM's status and whether the system is suspended.
+#include "OvServiceBeanBase.h"
+
+#include <string>
+
+class OvServiceMainBeanForUiRead : public OvServiceBeanBase {
+    Q_OBJECT
+public:
+    // Values of m_DeviceStatus.
+    enum DeviceStatus { DeviceRemoved = 0, DeviceOpened = 2, DeviceStarted = 3, DeviceStartFailed = 4, NoDevice = 5 };
+    // Values of m_SimStatus.
+    enum SimStatus { SimOk = 0, SimNotInserted = 1, SimInvalid = 2, SimFailure = 3 };
+
+    OvServiceMainBeanForUiRead() { ClearStatus(); }
+
+    // Name empty, no device, no SIM problem; the suspend flag stays.
+    void ClearStatus()
+    {
+        m_PreferedDeviceName.clear();
+        m_DeviceStatus = NoDevice;
+        m_SimStatus = SimOk;
+    }
+
+    std::wstring m_PreferedDeviceName;
+    int m_DeviceStatus = NoDevice;
+    int m_SimStatus = SimOk;
+    bool m_IsSuspended = false;
+};

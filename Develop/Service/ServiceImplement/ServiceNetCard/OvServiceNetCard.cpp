@@ -1,0 +1,167 @@
+#include "OvServiceNetCard.h"
+
+#include "Interface/ISdkController.h"
+#include "OvCallingRecorder.h"
+#include "OvFunctionConfig.h"
+#include "OvNetCardText.h"
+#include "OvServiceManager.h"
+#include "OvServiceUpdateInterface.h"
+
+namespace {
+
+const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+    KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
+    KIV_RAX_CALLBACK_CONTROLLER_INSERTED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY,
+};
+
+QString FromWide(const std::wstring &text)
+{
+    return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
+}
+
+void Trace(const char *name)
+{
+    OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceNetCard::DoCallback  ") + QLatin1String(name), false);
+}
+
+} // namespace
+
+OvServiceNetCard::OvServiceNetCard() = default;
+
+OvServiceNetCard::~OvServiceNetCard() = default;
+
+OvServiceBeanBase *OvServiceNetCard::GetBeanForUiRead() const
+{
+    return &m_Bean;
+}
+
+bool OvServiceNetCard::Init()
+{
+    OV_SERVICE_TRACE;
+    AddCallBacks(kEvents);
+    return true;
+}
+
+bool OvServiceNetCard::Deinit()
+{
+    OV_SERVICE_TRACE;
+    RemoveCallBacks(kEvents);
+    return true;
+}
+
+void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
+{
+    switch (id) {
+    case KIV_RAX_CALLBACK_CONTROLLER_REMOVED:
+        Trace("KIV_RAX_CALLBACK_CONTROLLER_REMOVED");
+        m_Bean.ClearStatus();
+        emit m_Bean.signalDeviceRemoved();
+        break;
+    case KIV_RAX_CALLBACK_CONTROLLER_INSERTED:
+        Trace("KIV_RAX_CALLBACK_CONTROLLER_INSERTED");
+        m_Bean.m_IsDeviceInserted = true;
+        emit m_Bean.signalDeviceInserted();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY: {
+        Trace("KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY");
+        IAbstractDevice *device = GetPreferedDevice();
+        if (!device) {
+            WriteLog(QStringLiteral("OvServiceNetCard::DoCallback SIM ready, no device"), Ov_LOG_WARNING);
+            break;
+        }
+        if (ICardSetting *card = cardFunctor(device))
+            card->IsRadioOn(m_Bean.m_IsRadioOn);
+        processInfoForHardware();
+        emit m_Bean.signalHardwareInfo();
+        break;
+    }
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY:
+        Trace("KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY");
+        processInfoForHardware();
+        emit m_Bean.signalDeviceInserted();
+        break;
+    default:
+        OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceNetCard::DoCallback  default"), false);
+        OvServiceNetcardInterface::DoCallback(id, deviceName);
+        break;
+    }
+}
+
+ICardSetting *OvServiceNetCard::cardFunctor(IAbstractDevice *device) const
+{
+    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
+    return functors ? functors->GetCardFunctor() : nullptr;
+}
+
+void OvServiceNetCard::processInfoForHardware()
+{
+    OV_SERVICE_TRACE;
+    IAbstractDevice *device = GetPreferedDevice();
+    ICardSetting *card = cardFunctor(device);
+    if (!card) {
+        WriteLog(QStringLiteral("OvServiceNetCard::processInfoForHardware no device"), Ov_LOG_WARNING);
+        return;
+    }
+    const DatacardInfo *read = card->GetDatacardInfo();
+    const DatacardInfo info = read ? *read : DatacardInfo{};
+
+    m_Bean.m_Imei = FromWide(info.m_Wcdma.m_Imei);
+    WriteLog(QStringLiteral("OvServiceNetCard::onControllerCallback_DeviceInserted imei=") + m_Bean.m_Imei,
+             Ov_LOG_DEBUG);
+    m_Bean.m_Manufacturer = FromWide(info.m_Base.m_Manufacturer);
+    m_Bean.m_Model = OvNetCardText::Model(FromWide(info.m_Base.m_Model));
+    m_Bean.m_FirmwareVersion = FromWide(info.m_Base.m_FirmwareRevision);
+    m_Bean.m_DatacardType = info.m_Base.m_DatacardType;
+    m_Bean.m_HardwareVersion = FromWide(info.m_Base.m_HardwareRevision);
+    m_Bean.m_SerialNumber = FromWide(info.m_Wcdma.m_SerialNumber);
+    m_Bean.m_DriverVersion = FromWide(device->GetDriverVersion());
+    card->IsRadioOn(m_Bean.m_IsRadioOn);
+    m_Bean.m_DeviceName = OvNetCardText::DeviceName(FromWide(device->GetDeviceName()));
+    if (readUIVersionInFW())
+        m_Bean.m_UIVersionInFW = FromWide(info.m_Base.m_UiVersion);
+    dealWithUIVersionInFW();
+}
+
+bool OvServiceNetCard::readUIVersionInFW()
+{
+    return OvFunctionConfig(kOvConfigFileName)
+               .ReadConfigItem(QStringLiteral("UpdateConfig"), QStringLiteral("ReadUIVersionFromFW"),
+                               QStringLiteral("0"))
+               .toUInt() != 0;
+}
+
+void OvServiceNetCard::dealWithUIVersionInFW()
+{
+    if (m_Bean.m_UIVersionInFW.isEmpty())
+        return;
+    auto *update = dynamic_cast<OvServiceUpdateInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceUpdate));
+    if (update)
+        update->needUPdateByCheakVersionInFirmware(m_Bean.m_UIVersionInFW);
+}
+
+bool OvServiceNetCard::processSetAirplaneMode(bool on)
+{
+    OV_SERVICE_TRACE;
+    ICardSetting *card = cardFunctor(GetPreferedDevice());
+    if (!card) {
+        WriteLog(QStringLiteral("OvServiceNetCard::processSetAirplaneMode no device"), Ov_LOG_WARNING);
+        return true;
+    }
+    m_Bean.m_IsAirplaneMode = on;
+    card->TurnOnRadio(!on);  // a failed switch is not reported; the flag keeps the request
+    return true;
+}
+
+void OvServiceNetCard::processInfoForLockNetImeiShown()
+{
+    OV_SERVICE_TRACE;
+    ICardSetting *card = cardFunctor(GetPreferedDevice());
+    if (!card) {
+        WriteLog(QStringLiteral("OvServiceNetCard::processInfoForIMEI no device"), Ov_LOG_WARNING);
+        return;
+    }
+    if (const DatacardInfo *info = card->GetDatacardInfo())
+        m_Bean.m_Imei = FromWide(info->m_Wcdma.m_Imei);
+}

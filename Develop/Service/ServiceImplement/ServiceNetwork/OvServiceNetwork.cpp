@@ -1,0 +1,465 @@
+#include "OvServiceNetwork.h"
+
+#include "Interface/ISdkController.h"
+#include "OvEvent.h"
+#include "OvFunctionConfig.h"
+#include "OvNetworkDisplay.h"
+#include "OvServiceManager.h"
+#include "OvServiceNetCardBeanForUiRead.h"
+#include "OvPollingThread.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+    KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
+    KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_SUCCESSFULLY,
+    KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_FAILED,
+    KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_SUCCESSFULLY,
+    KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_FAILED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY,
+    KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_SUCCESSFULLY,
+    KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_FAILED,
+    KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION,
+};
+
+QString Config(const QString &section, const QString &key, const QString &defaultValue)
+{
+    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, defaultValue);
+}
+
+QString FromWide(const std::wstring &text)
+{
+    return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
+}
+
+void Trace(const char *name)
+{
+    OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceNetwork::DoCallback ") + QLatin1String(name), false);
+}
+
+QString Dbm(qint64 value, const char *unit = "dbm")
+{
+    return QString::number(value) + QLatin1String(unit);
+}
+
+} // namespace
+
+OvServiceNetwork::OvServiceNetwork()
+    : m_NetworkThread(new OvPollingThread([this] { refereshNetworkInfo(); }, kPollingIntervalMs,
+                                          OvPollingThread::WhileBusy::Skip, this))
+{
+}
+
+OvServiceNetwork::~OvServiceNetwork()
+{
+    m_NetworkThread->stopAndJoin();
+}
+
+OvServiceBeanBase *OvServiceNetwork::GetBeanForUiRead() const
+{
+    return &m_Bean;
+}
+
+bool OvServiceNetwork::Init()
+{
+    OV_SERVICE_TRACE;
+    AddCallBacks(kEvents);
+    processSetPreferedMode(0);
+    return true;
+}
+
+bool OvServiceNetwork::Deinit()
+{
+    OV_SERVICE_TRACE;
+    RemoveCallBacks(kEvents);
+    // Quit and re-initialisation wait for the worker: nothing polls a controller
+    // that is going down.
+    m_NetworkThread->stopAndJoin();
+    return true;
+}
+
+void OvServiceNetwork::setPollingIntervalMs(int ms)
+{
+    m_NetworkThread->setInterval(ms);
+}
+
+bool OvServiceNetwork::isPolling() const
+{
+    return m_NetworkThread->polling();
+}
+
+// ---------------------------------------------------------------- events
+
+void OvServiceNetwork::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
+{
+    switch (id) {
+    case KIV_RAX_CALLBACK_CONTROLLER_REMOVED:
+        Trace("KIV_RAX_CALLBACK_CONTROLLER_REMOVED");
+        onDeviceRemoved();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED:
+        Trace("KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED");
+        onDeviceRemoved();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY:
+        Trace("KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY");
+        startNetworkInfoRefresh();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_SUCCESSFULLY:
+        Trace("KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_SUCCESSFULLY");
+        onSearchNetworkSuccess();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_FAILED:
+        Trace("KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_FAILED");
+        m_Bean.m_IsSearching = false;
+        m_Bean.EmitNetworkSignal(NETWORK_SEARCH_FAILED);
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_SUCCESSFULLY:
+        Trace("KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_SUCCESSFULLY");
+        onSetNetworkSuccess();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_FAILED:
+        Trace("KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_FAILED");
+        m_Bean.EmitNetworkSignal(NETWORK_REGISTER_FAILED);
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_SUCCESSFULLY:
+        Trace("KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_SUCCESSFULLY");
+        onSearchBackgroundSuccess();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_FAILED:
+        Trace("KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_FAILED");
+        m_Bean.m_IsSearching = false;
+        m_Bean.EmitNetworkSignal(NETWORK_BACKGROUND_SEARCH_FAILED);
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION:
+        Trace("KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION");
+        getCellIdAndLacForTsp();
+        break;
+    default:
+        OV_WRITE_NOT_IMPLEMENT(QString::number(int(id)));
+        OvServiceNetworkInterface::DoCallback(id, deviceName);
+        break;
+    }
+}
+
+void OvServiceNetwork::customEvent(QEvent *event)
+{
+    if (int(event->type()) == OvEventType::NetworkInfoRefreshed) {
+        onNetworkInfoChanged();
+        event->accept();
+        return;
+    }
+    OvServiceNetworkInterface::customEvent(event);
+}
+
+// ---------------------------------------------------------------- polling
+
+bool OvServiceNetwork::startNetworkInfoRefresh()
+{
+    QMutexLocker lock(&m_Mutex);
+    m_NetworkThread->startPolling();
+    return true;
+}
+
+void OvServiceNetwork::stopNetworkServiceThread()
+{
+    // Does not wait: a worker inside a modem query ends after it; a start meanwhile
+    // keeps that worker polling.
+    m_NetworkThread->stop();
+}
+
+INetworkSetting *OvServiceNetwork::networkFunctor()
+{
+    IAbstractDevice *device = GetPreferedDevice();
+    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
+    return functors ? functors->GetNetworkSettingFunctor() : nullptr;
+}
+
+bool OvServiceNetwork::refereshNetworkInfo()
+{
+    // The modem is asked without any lock; the lock covers the copy only, so the GUI
+    // thread never waits on a modem query.
+    INetworkSetting *network = networkFunctor();
+    if (!network || network->RefreshNetworkInfoSynchronously() == 0)
+        return false;
+    const NetworkInfo_General info = network->GetNetworkInfo();
+    {
+        QMutexLocker lock(&m_InfoMutex);
+        m_NetworkInfo = info;
+    }
+    QCoreApplication::postEvent(this, new OvEvent(QEvent::Type(OvEventType::NetworkInfoRefreshed)));
+    return true;
+}
+
+void OvServiceNetwork::onNetworkInfoChanged()
+{
+    const auto *card = static_cast<OvServiceNetCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetCard));
+    if (!card->m_IsDeviceInserted) {
+        WriteLog(QStringLiteral("OvServiceNetwork::OnNetworkInfoChanged   device not inserted"), Ov_LOG_DEBUG);
+        return;
+    }
+    m_Bean.ClearStatus();
+    getSpnDisplayTypeFromConfig();
+    NetworkInfo_General info;
+    {
+        QMutexLocker lock(&m_InfoMutex);
+        info = m_NetworkInfo;
+    }
+    getNetworkInfo(info);
+    if (isCheckEciPci())
+        processGetEciPci();
+    const auto *sim = static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
+    const OvNetworkDisplay::DisplayNames names =
+        OvNetworkDisplay::Names(m_Bean.m_SpnDisplayType, m_Bean.m_SpnDisplayRule, sim->m_Spn, m_Bean.m_NetworkName);
+    m_Bean.m_PlmnDisplayName = names.plmn;
+    m_Bean.m_SpnDisplayName = names.spn;
+    m_Bean.m_IsInfoValid = true;
+    m_Bean.EmitSignalStatusChanged();
+}
+
+void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
+{
+    m_Bean.m_SignalDetailKind = info.m_SignalKind;
+    m_Bean.m_SpnDisplayRule = info.m_SpnStatus;
+    WriteLog(QStringLiteral("OvServiceNetwork::getNetworkInfo SpnDisplayType = %1").arg(info.m_SpnStatus), Ov_LOG_DEBUG);
+    m_Bean.m_PlmnCode = info.m_ServingNetworkCode;
+    m_Bean.m_RoamState = FromWide(info.m_Roaming);
+    m_Bean.m_ServiceName = OvNetworkDisplay::ServiceName(info.m_ServiceType);
+    WriteLog(QStringLiteral("OvServiceNetwork::getNetworkInfo NetworkServiceName=%1").arg(info.m_ServiceType),
+             Ov_LOG_DEBUG);
+    const auto table = OvNetworkDisplay::SignalTableFor(
+        Config(QStringLiteral("PublicConfig"), QStringLiteral("TypeOfTspModemForCsqToSignalStrengthValue"),
+               QStringLiteral("0"))
+            .toInt());
+    const unsigned raw = unsigned(info.m_SignalLevel);
+    m_Bean.m_SignalLevel = OvNetworkDisplay::SignalBars(table, info.m_ServiceType, raw);
+    m_Bean.m_CsqValue = info.m_SignalLevel;
+    m_Bean.m_ServiceType = info.m_ServiceType;
+    m_Bean.m_RegisterDomain = info.m_ServiceDomain;
+    m_Bean.m_NetworkName = FromWide(info.m_OperatorName);
+    WriteLog(QStringLiteral("OvServiceNetwork::getNetworkInfo PLMN=") + m_Bean.m_NetworkName, Ov_LOG_DEBUG);
+    m_Bean.m_CellIdText = FromWide(info.m_CellId);
+    m_Bean.m_LacText = FromWide(info.m_Lac);
+    m_Bean.m_RssiText = OvNetworkDisplay::RssiText(raw);
+    m_Bean.m_ZrssiText = Dbm(quint32(info.m_SignalValue1));
+    m_Bean.m_RscpText = Dbm(info.m_SignalValue3 / 2);
+    m_Bean.m_EcioText = Dbm(info.m_SignalValue2 / 2);
+    m_Bean.m_RsrpText = Dbm(info.m_SignalValue5);
+    m_Bean.m_SinrText = Dbm(info.m_SignalValue6, "db");
+    m_Bean.m_RscpEcioLevel = OvNetworkDisplay::RscpEcioLevel(info.m_SignalValue3, info.m_SignalValue2);
+    m_Bean.m_HomePlmnCode = info.m_HomeNetworkCode;
+}
+
+void OvServiceNetwork::getSpnDisplayTypeFromConfig()
+{
+    const int type = Config(QStringLiteral("PublicConfig"), QStringLiteral("SPNDisplayType"), QString()).toInt();
+    if (type < 0 || type > 4) {
+        OV_WRITE_NOT_IMPLEMENT(QString::number(type));
+        return;
+    }
+    m_Bean.m_SpnDisplayType = type;
+}
+
+bool OvServiceNetwork::isCheckEciPci()
+{
+    const QString section = QStringLiteral("DiagnosticsConfig");
+    return Config(section, QStringLiteral("Diagnostics_NetworkEciPci"), QStringLiteral("0")).toInt() != 0 ||
+           Config(section, QStringLiteral("Diagnostics_LteRssiInfo"), QStringLiteral("0")).toInt() != 0;
+}
+
+void OvServiceNetwork::getCellIdAndLacForTsp()
+{
+    INetworkSetting *network = networkFunctor();
+    if (!network)
+        return;
+    const CiLacInfo info = network->GetCiLacInfo();
+    m_Bean.m_TspCellId = QString::fromUtf8(info.m_CellId, qstrnlen(info.m_CellId, sizeof info.m_CellId));
+    m_Bean.m_TspLac = QString::fromUtf8(info.m_Lac, qstrnlen(info.m_Lac, sizeof info.m_Lac));
+}
+
+void OvServiceNetwork::onDeviceRemoved()
+{
+    stopNetworkServiceThread();
+    m_Bean.ClearStatus();
+    m_Bean.m_TspCellId.clear();
+    m_Bean.m_TspLac.clear();
+    m_Bean.EmitSignalStatusChanged();
+}
+
+// ---------------------------------------------------------------- user operations
+
+template <class Op>
+bool OvServiceNetwork::withNetwork(Op op)
+{
+    QMutexLocker lock(&m_Mutex);
+    INetworkSetting *network = networkFunctor();
+    return network && op(*network);
+}
+
+bool OvServiceNetwork::processSetNetwork(OperatorInfo op)
+{
+    OV_SERVICE_TRACE;
+    return withNetwork([&](INetworkSetting &network) {
+        if (network.SetNetwork(false, op) != 0)
+            return false;
+        m_LastSetOperator = op;
+        return true;
+    });
+}
+
+bool OvServiceNetwork::processGetPreferedMode()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    IAbstractDevice *device = GetPreferedDevice();
+    int mode = 0;
+    if (!device || device->GetPrefMode(mode) != 0)
+        return false;
+    m_Bean.m_PreferMode = mode;
+    return true;
+}
+
+bool OvServiceNetwork::processSetPreferedMode(KIV_RAX_PREF_MODE mode)
+{
+    OV_SERVICE_TRACE;
+    return withNetwork([&](INetworkSetting &network) {
+        if (network.SetPrefMode(mode) != 0)
+            return false;
+        m_Bean.m_PreferMode = mode;
+        return true;
+    });
+}
+
+bool OvServiceNetwork::processSearchNetwork()
+{
+    OV_SERVICE_TRACE;
+    return withNetwork([&](INetworkSetting &network) {
+        m_Bean.EmitNetworkSignal(NETWORK_SEARCH_START);
+        if (network.SearchNetwork() != 0)
+            return false;
+        m_Bean.m_IsSearching = true;
+        return true;
+    });
+}
+
+bool OvServiceNetwork::processSetNetBand(int band)
+{
+    OV_SERVICE_TRACE;
+    return withNetwork([&](INetworkSetting &network) {
+        if (network.SetNetBand(band) != 0)
+            return false;
+        m_Bean.m_NetBand = band;
+        return true;
+    });
+}
+
+bool OvServiceNetwork::processGetNetBand()
+{
+    OV_SERVICE_TRACE;
+    return withNetwork([&](INetworkSetting &network) {
+        int band = 0;
+        if (network.GetNetBand(band) != 0)
+            return false;
+        m_Bean.m_NetBand = band;
+        return true;
+    });
+}
+
+bool OvServiceNetwork::processSetPreModeForManualSearch(KIV_RAX_PREF_MODE mode)
+{
+    OV_SERVICE_TRACE;
+    return withNetwork([&](INetworkSetting &network) {
+        const bool ok = network.SetZdsntPrefMode(mode) == 0;
+        WriteLog(QStringLiteral("OvServiceNetwork::processSetPreModeForManualSearch   zdsnt %1=%2")
+                     .arg(ok ? QStringLiteral("success") : QStringLiteral("failed"))
+                     .arg(mode),
+                 Ov_LOG_DEBUG);
+        m_Bean.EmitNetworkSignal(NETWORK_MANUAL_PRE_MODE_SUCCESS);
+        return ok;
+    });
+}
+
+bool OvServiceNetwork::processGetEciPci()
+{
+    OV_SERVICE_TRACE;
+    return withNetwork([&](INetworkSetting &network) {
+        int eci = 0;
+        int pci = 0;
+        if (network.GetEciPci(eci, pci) != 0)
+            return false;
+        m_Bean.m_Eci = eci;
+        m_Bean.m_Pci = pci;
+        return true;
+    });
+}
+
+bool OvServiceNetwork::processGetLteFrequencyPreference()
+{
+    OV_SERVICE_TRACE;
+    return withNetwork([&](INetworkSetting &network) {
+        KIV_RAX_LTE_FREQUENCY_PREF_MODE pref = 0;
+        if (network.GetLteFrequencyPreference(pref) != 0)
+            return false;
+        m_Bean.m_LteFrequencyPreference = pref;
+        return true;
+    });
+}
+
+bool OvServiceNetwork::processSetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode)
+{
+    OV_SERVICE_TRACE;
+    return withNetwork([&](INetworkSetting &network) {
+        if (network.SetLteFrequencyPreference(mode) != 0)
+            return false;
+        m_Bean.m_LteFrequencyPreference = mode;
+        return true;
+    });
+}
+
+bool OvServiceNetwork::processSearchBackground()
+{
+    OV_SERVICE_TRACE;
+    return withNetwork([&](INetworkSetting &network) {
+        if (network.SearchBackgroundLTENetwork() != 0)
+            return false;
+        m_Bean.m_IsSearching = true;
+        return true;
+    });
+}
+
+void OvServiceNetwork::onSearchNetworkSuccess()
+{
+    INetworkSetting *network = networkFunctor();
+    if (!network)
+        return;
+    m_Bean.m_IsSearching = false;
+    m_Bean.m_SearchResult = network->GetSearchNetworkResult();
+    m_Bean.EmitNetworkSignal(NETWORK_SEARCH_SUCCESS);
+}
+
+void OvServiceNetwork::onSetNetworkSuccess()
+{
+    for (OperatorInfo &entry : m_Bean.m_SearchResult) {
+        if (entry.m_Status == 2)
+            entry.m_Status = 1;
+        if (entry.m_AccessTechnology == m_LastSetOperator.m_AccessTechnology &&
+            entry.m_NumericCode == m_LastSetOperator.m_NumericCode && entry.m_Name == m_LastSetOperator.m_Name)
+            entry.m_Status = 2;
+    }
+    refereshNetworkInfo();
+    m_Bean.EmitNetworkSignal(NETWORK_REGISTER_SUCCESS);
+}
+
+void OvServiceNetwork::onSearchBackgroundSuccess()
+{
+    INetworkSetting *network = networkFunctor();
+    if (!network)
+        return;
+    m_Bean.m_IsSearching = false;
+    m_Bean.m_BackgroundSearchResult = network->GetSearchLTENetworkResult();
+    m_Bean.EmitNetworkSignal(NETWORK_BACKGROUND_SEARCH_SUCCESS);
+}

@@ -1,0 +1,88 @@
+#include "OvServiceNetworkBeanForUiRead.h"
+
+#include "OvFunctionIni.h"
+#include "OvNetworkDisplay.h"
+
+namespace {
+
+// A switch of the SDK's "config.ini", section FEATURE (beside the program).
+bool SdkFeature(const char *key)
+{
+    return OvFunctionIni(QStringLiteral("config.ini"))
+               .ReadIniItem(QStringLiteral("FEATURE"), QLatin1String(key), QStringLiteral("0"))
+               .toInt() != 0;
+}
+
+} // namespace
+
+OvServiceNetworkBeanForUiRead::OvServiceNetworkBeanForUiRead()
+{
+    ClearStatus();
+}
+
+void OvServiceNetworkBeanForUiRead::ClearStatus()
+{
+    m_PlmnDisplayName.clear();
+    m_SpnDisplayName.clear();
+    m_PlmnCode = 0;
+    m_RoamState.clear();
+    m_ServiceName.clear();
+    m_ServiceType = 0;
+    m_SignalLevel = 0;
+    m_NetBand = 0;
+    m_RegisterDomain = 3;
+    m_NetworkName.clear();
+    m_SignalDetailKind = 0;
+    m_IsInfoValid = false;
+    m_CellIdText.clear();
+    m_LacText.clear();
+    m_RssiText.clear();
+    m_ZrssiText.clear();
+    m_RscpText.clear();
+    m_EcioText.clear();
+    m_RsrpText.clear();
+    m_SinrText.clear();
+    m_Eci = 0;
+    m_Pci = 0;
+    m_IsLteModem = SdkFeature("IsLteModem");
+    m_IsSupportBandSelect = SdkFeature("IsSupportBandSelect");
+    m_IsSearching = false;
+    m_IsSupportIpv6 = SdkFeature("SupportIpv6");
+    m_HomePlmnCode = 0;
+}
+
+void OvServiceNetworkBeanForUiRead::EmitNetworkSignal(NETWORK_SIGNAL_TYPE type)
+{
+    switch (type) {
+    case NETWORK_SEARCH_SUCCESS: emit signalNetworkSearchSuccess(); break;
+    case NETWORK_SEARCH_FAILED: emit signalNetworkSearchFailed(); break;
+    case NETWORK_REGISTER_SUCCESS: emit signalNetworkRegisterSuccess(); break;
+    case NETWORK_REGISTER_FAILED: emit signalNetworkRegisterFailed(); break;
+    case NETWORK_SEARCH_START: emit signalNetworkSearchStart(); break;
+    case NETWORK_MANUAL_PRE_MODE_SUCCESS: emit signalNetworkManualPreModeSuccess(); break;
+    case NETWORK_BACKGROUND_SEARCH_SUCCESS: emit signalBackgroundSearchSuccess(); break;
+    case NETWORK_BACKGROUND_SEARCH_FAILED: emit signalBackgroundSearchFailed(); break;
+    case NETWORK_SIGNAL_NONE: break;
+    }
+}
+
+QString OvServiceNetworkBeanForUiRead::getCurrentServiceBeing2Gor3G() const
+{
+    return OvNetworkDisplay::ServiceGeneration(m_ServiceType);
+}
+
+bool OvServiceNetworkBeanForUiRead::isInWhiteNetworkList(const QStringList &codes) const
+{
+    for (const QString &code : codes) {
+        if (code.toUInt() == unsigned(m_PlmnCode))
+            return true;
+    }
+    return false;
+}
+
+bool OvServiceNetworkBeanForUiRead::isNetRegistedSuccess() const
+{
+    if (m_PlmnCode == 0 || m_ServiceName == QLatin1String("Limited"))
+        return false;
+    return m_ServiceName != QLatin1String("No service");
+}

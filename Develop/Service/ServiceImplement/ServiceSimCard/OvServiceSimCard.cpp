@@ -1,0 +1,606 @@
+#include "OvServiceSimCard.h"
+
+#include "Interface/ISdkController.h"
+#include "OvCallbackEvent.h"
+#include "OvFunctionConfig.h"
+#include "OvPollingThread.h"
+#include "OvSecretCode.h"
+#include "OvServiceManager.h"
+#include "OvServiceNetcardInterface.h"
+#include "OvServiceNetworkBeanForUiRead.h"
+#include "OvServiceRasInterface.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+    KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_HARDWARE_LOCKED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_PIN_VALIDATION_STATE,
+};
+
+// The operator whose SIMs get the special APN and roaming rules (CorvaneMatchApnFlag),
+// and the networks of its roaming partners.
+const QString kCorvaneHomeCode = QStringLiteral("99901");
+const QStringList kCorvanePartnerCodes = {QStringLiteral("99902"), QStringLiteral("99903"), QStringLiteral("99904")};
+
+const QString kPublic = QStringLiteral("PublicConfig");
+
+QString Config(const QString &key, const QString &defaultValue)
+{
+    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(kPublic, key, defaultValue);
+}
+
+bool Switch(const QString &key)
+{
+    return Config(key, QStringLiteral("0")).toUInt() != 0;
+}
+
+QString FromWide(const std::wstring &text)
+{
+    return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
+}
+
+} // namespace
+
+OvServiceSimCard::OvServiceSimCard()
+    : m_OtaCheckThread(new OvPollingThread([this] { processCheckSimOtaStatus(); }, kOtaCheckIntervalMs,
+                                           OvPollingThread::WhileBusy::Run, this))
+{
+}
+
+OvServiceSimCard::~OvServiceSimCard()
+{
+    m_OtaCheckThread->stopAndJoin();
+}
+
+OvServiceBeanBase *OvServiceSimCard::GetBeanForUiRead() const
+{
+    return &m_Bean;
+}
+
+bool OvServiceSimCard::Init()
+{
+    OV_SERVICE_TRACE;
+    AddCallBacks(kEvents);
+    auto *network = OvServiceManager::GetReadBean(ServiceNetwork);
+    connect(network, &OvServiceBeanBase::signalStatusChanged, this, &OvServiceSimCard::slotNetworkInfoChanged,
+            Qt::UniqueConnection);
+    return true;
+}
+
+bool OvServiceSimCard::Deinit()
+{
+    OV_SERVICE_TRACE;
+    RemoveCallBacks(kEvents);
+    m_OtaCheckThread->stopAndJoin();
+    return true;
+}
+
+void OvServiceSimCard::setOtaCheckIntervalMs(int ms)
+{
+    m_OtaCheckThread->setInterval(ms);
+}
+
+bool OvServiceSimCard::isOtaChecking() const
+{
+    return m_OtaCheckThread->polling();
+}
+
+ISimSetting *OvServiceSimCard::simFunctor(IAbstractDevice *device) const
+{
+    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
+    return functors ? functors->GetSimSettingFunctor() : nullptr;
+}
+
+ICardSetting *OvServiceSimCard::cardFunctor(IAbstractDevice *device) const
+{
+    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
+    return functors ? functors->GetCardFunctor() : nullptr;
+}
+
+template <class Op>
+bool OvServiceSimCard::withDevice(const char *operation, Op op)
+{
+    QMutexLocker lock(&m_Mutex);
+    IAbstractDevice *device = GetPreferedDevice();
+    if (!device) {
+        WriteLog(QStringLiteral("OvServiceSimCard::%1   no device").arg(QLatin1String(operation)), Ov_LOG_WARNING);
+        return false;
+    }
+    return op(*device);
+}
+
+template <class Op>
+bool OvServiceSimCard::withSim(const char *operation, Op op)
+{
+    return withDevice(operation, [&](IAbstractDevice &device) {
+        ISimSetting *sim = simFunctor(&device);
+        return sim && op(*sim);
+    });
+}
+
+// ---------------------------------------------------------------- events
+
+bool OvServiceSimCard::isPreferredDevice(const std::wstring &deviceName)
+{
+    if (deviceName == GetPreferedDeviceName())
+        return true;
+    WriteLog(QStringLiteral("OvServiceSimCard:DoCallback incerrect id"), Ov_LOG_WARNING);
+    return false;
+}
+
+void OvServiceSimCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
+{
+    switch (id) {
+    case KIV_RAX_CALLBACK_CONTROLLER_REMOVED:
+        onDeviceRemoved();
+        return;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY:
+        readSimcardInfo();
+        m_Bean.EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
+        return;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_PIN_VALIDATION_STATE:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_HARDWARE_LOCKED:
+        break;
+    default:
+        OvServiceSimcardInterface::DoCallback(id, deviceName);
+        return;
+    }
+    if (!isPreferredDevice(deviceName))
+        return;
+    readSimcardInfo();
+    switch (id) {
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED:
+        WriteLog(QStringLiteral("OvSerivceSimCard::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED"),
+                 Ov_LOG_DEBUG);
+        onStartupFailed();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN:
+        WriteLog(QStringLiteral("OvSerivceSimCard::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN"),
+                 Ov_LOG_DEBUG);
+        onWaitingPin();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_PIN_VALIDATION_STATE: onPinValidationState(); break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK: onWaitingPuk(); break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET: onWaitingLockNet(); break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY:
+        WriteLog(QStringLiteral("OvSerivceSimCard::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY"),
+                 Ov_LOG_DEBUG);
+        onSimReady();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_HARDWARE_LOCKED:
+        if (GetPreferedDevice()) {
+            m_Bean.m_SimStartState = 4;
+            m_Bean.EmitSignalStatusChanged();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void OvServiceSimCard::readSimcardInfo()
+{
+    IAbstractDevice *device = GetPreferedDevice();
+    ISimSetting *sim = simFunctor(device);
+    if (!sim)
+        return;
+    if (const SimcardInfo *info = sim->GetSimcardInfo()) {
+        m_Bean.m_Imsi = FromWide(info->m_Imsi);
+        m_Bean.m_Iccid = FromWide(info->m_Iccid);
+        m_Bean.m_Spn = FromWide(info->m_Spn);
+    }
+    if (ICardSetting *card = cardFunctor(device)) {
+        if (const DatacardInfo *info = card->GetDatacardInfo())
+            m_Bean.m_PhoneNumber = FromWide(info->m_Wcdma.m_VoiceNumber);
+    }
+}
+
+void OvServiceSimCard::onWaitingPin()
+{
+    ISimSetting *sim = simFunctor(GetPreferedDevice());
+    if (!sim)
+        return;
+    sim->GetPinPukLeftTimes(m_Bean.m_PinLeftTimes, m_Bean.m_PukLeftTimes);
+    if (m_Bean.m_SimStartState == 1)
+        m_Bean.m_IsPinWrong = true;  // the PIN is asked for again: the last one was wrong
+    m_Bean.m_SimStartState = 1;
+    m_Bean.m_PinStatus = 4;
+    m_Bean.m_SimStartStep = 1;
+    m_Bean.EmitSignalStatusChanged();
+}
+
+void OvServiceSimCard::onPinValidationState()
+{
+    IAbstractDevice *device = GetPreferedDevice();
+    if (!device)
+        return;
+    m_Bean.m_IsPinAutoValid = device->GetPinValidation();
+    WriteLog(QStringLiteral("OvServiceSimCard::onDeviceCallback_GetPinState   m_IsPinAutoValid=%1")
+                 .arg(m_Bean.m_IsPinAutoValid ? 1 : 0),
+             Ov_LOG_DEBUG);
+    m_Bean.EmitSimCardSignal(SIM_PIN_AUTO_VALID_STATE_CHANGED);
+}
+
+void OvServiceSimCard::onWaitingPuk()
+{
+    ISimSetting *sim = simFunctor(GetPreferedDevice());
+    if (!sim)
+        return;
+    sim->GetPinPukLeftTimes(m_Bean.m_PinLeftTimes, m_Bean.m_PukLeftTimes);
+    if (m_Bean.m_SimStartState == 1) {
+        m_Bean.m_IsPinWrong = true;
+    } else if (m_Bean.m_SimStartState == 2) {
+        m_Bean.m_IsPinWrong = false;
+        m_Bean.m_IsPukWrong = true;
+    }
+    m_Bean.m_PinStatus = 5;
+    m_Bean.m_SimStartState = 2;
+    m_Bean.m_SimStartStep = 2;
+    m_Bean.EmitSignalStatusChanged();
+}
+
+void OvServiceSimCard::onWaitingLockNet()
+{
+    ISimSetting *sim = simFunctor(GetPreferedDevice());
+    if (!sim)
+        return;
+    sim->GetNetLockLeftTimes(m_Bean.m_LockNetLeftTimes);
+    if (m_Bean.m_SimStartState == 3)
+        m_Bean.m_IsLockNetCodeWrong = true;
+    m_Bean.m_SimStartState = 3;
+    m_Bean.m_SimStartStep = 3;
+    if (auto *netCard = dynamic_cast<OvServiceNetcardInterface *>(
+            OvServiceManager::GetInstance()->GetServiceModule(ServiceNetCard)))
+        netCard->processInfoForLockNetImeiShown();
+    m_Bean.EmitSignalStatusChanged();
+}
+
+void OvServiceSimCard::onSimReady()
+{
+    m_Bean.m_SimStartState = 5;
+    m_Bean.m_PinStatus = 1;
+    m_Bean.m_IsPinWrong = false;
+    m_Bean.m_IsPukWrong = false;
+    m_Bean.m_IsLockNetCodeWrong = false;
+    m_Bean.m_SimStartStep = 5;
+    processCheckPinLockStatus();
+    if (Switch(QStringLiteral("GlobalMatchApn"))) {
+        m_IsRoamReportPending = true;
+        processAutoMatchApn(false);
+    }
+    m_Bean.EmitSignalStatusChanged();
+}
+
+void OvServiceSimCard::onStartupFailed()
+{
+    m_Bean.ClearStatus();
+    m_Bean.EmitSignalStatusChanged();
+}
+
+void OvServiceSimCard::onDeviceRemoved()
+{
+    m_OtaCheckThread->stop();
+    m_Bean.ClearStatus();
+    m_Bean.m_SimStartStep = 0;
+    m_Bean.EmitSignalStatusChanged();
+}
+
+// ---------------------------------------------------------------- codes
+
+bool OvServiceSimCard::processInputPinPassword(QString pin)
+{
+    OV_SERVICE_TRACE;
+    return withDevice("UnlockPin", [&](IAbstractDevice &device) {
+        const OvSecretCode code(pin);
+        device.UserInputPin(code.get());
+        return true;
+    });
+}
+
+bool OvServiceSimCard::processInputPinWithAutoValid(QString pin, bool autoValid)
+{
+    OV_SERVICE_TRACE;
+    return withDevice("UnlockPinWithAutoValid", [&](IAbstractDevice &device) {
+        const OvSecretCode code(pin);
+        device.UserSlectPinValidation(code.get(), autoValid);
+        return true;
+    });
+}
+
+bool OvServiceSimCard::processInputPukPassword(QString newPin, QString puk)
+{
+    OV_SERVICE_TRACE;
+    return withDevice("UnlockPuk", [&](IAbstractDevice &device) {
+        const OvSecretCode pukCode(puk);
+        const OvSecretCode pinCode(newPin);
+        device.UserInputPuk(pukCode.get(), pinCode.get());
+        return true;
+    });
+}
+
+bool OvServiceSimCard::processInputpwdLocknetSoft(QString code)
+{
+    OV_SERVICE_TRACE;
+    return withDevice("UnlockNet", [&](IAbstractDevice &device) {
+        const OvSecretCode secret(code);
+        device.UserInputLockNet(secret.get());
+        return true;
+    });
+}
+
+bool OvServiceSimCard::processInputpwdLocknetHard()
+{
+    OV_SERVICE_TRACE;
+    OV_WRITE_NOT_IMPLEMENT(QStringLiteral("processInputpwdLocknetHard"));
+    return false;
+}
+
+bool OvServiceSimCard::processSetPuk(QString newPin, QString puk)
+{
+    OV_SERVICE_TRACE;
+    return withSim("SetPuk", [&](ISimSetting &sim) {
+        const OvSecretCode pukCode(puk);
+        const OvSecretCode pinCode(newPin);
+        return sim.SetPuk(pukCode.get(), pinCode.get()) == 0;
+    });
+}
+
+bool OvServiceSimCard::processEnablePin(bool enable, QString pin)
+{
+    OV_SERVICE_TRACE;
+    return withSim("EnablePin", [&](ISimSetting &sim) {
+        const OvSecretCode code(pin);
+        return sim.EnablePin(enable, code.get()) == 0;
+    });
+}
+
+bool OvServiceSimCard::processChangePin(QString oldPin, QString newPin)
+{
+    OV_SERVICE_TRACE;
+    return withSim("ChangePin", [&](ISimSetting &sim) {
+        const OvSecretCode oldCode(oldPin);
+        const OvSecretCode newCode(newPin);
+        return sim.ChangePin(oldCode.get(), newCode.get()) == 0;
+    });
+}
+
+bool OvServiceSimCard::processCheckPinLockStatus()
+{
+    OV_SERVICE_TRACE;
+    return withSim("CheckPinLockStatus", [&](ISimSetting &sim) {
+        bool enabled = false;
+        if (sim.CheckPinLockEnabled(enabled) != 0)
+            return false;
+        m_Bean.m_IsPinLockEnabled = enabled;
+        return true;
+    });
+}
+
+bool OvServiceSimCard::processCheckPinPukLeftTimes()
+{
+    OV_SERVICE_TRACE;
+    return withSim("CheckPinPukLeftTimes", [&](ISimSetting &sim) {
+        return sim.GetPinPukLeftTimes(m_Bean.m_PinLeftTimes, m_Bean.m_PukLeftTimes) == 0;
+    });
+}
+
+bool OvServiceSimCard::processCheckLockNetLeftTimes()
+{
+    OV_SERVICE_TRACE;
+    return withSim("CheckLockNetLeftTimes", [&](ISimSetting &sim) {
+        return sim.GetNetLockLeftTimes(m_Bean.m_LockNetLeftTimes) == 0;
+    });
+}
+
+bool OvServiceSimCard::processSetPinAutoValid(bool enable)
+{
+    OV_SERVICE_TRACE;
+    return withSim("SetPinAutoValid", [&](ISimSetting &sim) {
+        if (sim.SetZVPINState(enable) != 0)
+            return false;
+        m_Bean.m_IsPinAutoValid = enable;
+        m_Bean.EmitSimCardSignal(SIM_PIN_AUTO_VALID_STATE_CHANGED);
+        return true;
+    });
+}
+
+bool OvServiceSimCard::processGetPinAutoValid()
+{
+    OV_SERVICE_TRACE;
+    return withSim("GetPinAutoValid", [&](ISimSetting &sim) {
+        int state = 0;
+        int other = 0;
+        if (sim.GetZVPINState(state, other) != 0)
+            return false;
+        m_Bean.m_IsPinAutoValid = state != 0;
+        return true;
+    });
+}
+
+bool OvServiceSimCard::processSetPinPwdToDev(QString pin)
+{
+    OV_SERVICE_TRACE;
+    return withSim("SetPinPwdToDev", [&](ISimSetting &sim) {
+        const OvSecretCode code(pin);
+        const bool stored = sim.SetZPSWDCode(code.get()) == 0;
+        WriteLog(QStringLiteral("OvServiceSimCard::SetPinPwdToDev   zpswd=***"), Ov_LOG_DEBUG);
+        if (stored)
+            m_Bean.m_HasPinCodeInDevice = true;
+        return stored;
+    });
+}
+
+bool OvServiceSimCard::processGetPinPwdFromDev()
+{
+    OV_SERVICE_TRACE;
+    // The code itself is never read back; only whether there is a device.
+    return withDevice("GetPinPwdFromDev", [](IAbstractDevice &) { return true; });
+}
+
+// ---------------------------------------------------------------- OTA check
+
+bool OvServiceSimCard::processStartCheckOtaThread()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_OtaCheckThread->startPolling();
+    return true;
+}
+
+bool OvServiceSimCard::processCheckSimOtaStatus()
+{
+    // Runs on the OTA thread: it only reads the mode; what follows from it runs on the
+    // GUI thread, where the services' state lives.
+    return withSim("CheckSimOtaStatus", [&](ISimSetting &sim) {
+        int mode = 0;
+        if (sim.GetSMSPPDownloadMode(&mode) != 0)
+            return false;
+        if (mode == 1)
+            QMetaObject::invokeMethod(this, &OvServiceSimCard::onDownloadModeOn, Qt::QueuedConnection);
+        return true;
+    });
+}
+
+void OvServiceSimCard::onDownloadModeOn()
+{
+    m_Bean.EmitSimCardSignal(SIM_SPPD_MODE_CHANGED);
+    if (ISimSetting *sim = simFunctor(GetPreferedDevice()))
+        sim->SetSMSPPDownloadMode(0);
+    postDeviceRestartEvent();
+}
+
+void OvServiceSimCard::postDeviceRestartEvent()
+{
+    IAbstractDevice *device = GetPreferedDevice();
+    if (!device)
+        return;
+    const std::wstring name = device->GetDeviceName();
+    OvCallbackEvent removed(QEvent::Type(OvEventType::ServiceCallback), KIV_RAX_CALLBACK_CONTROLLER_REMOVED, name);
+    OvServiceManager::GetInstance()->sendEvent(&removed);
+    QCoreApplication::postEvent(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain),
+                                new OvCallbackEvent(QEvent::Type(OvEventType::ServiceCallback),
+                                                    KIV_RAX_CALLBACK_CONTROLLER_INSERTED, name));
+}
+
+// ---------------------------------------------------------------- APN match
+
+bool OvServiceSimCard::processAutoMatchApn(bool force)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_IsMatchApnRequested = true;
+    m_IsMatchApnForced = force;
+    return true;
+}
+
+void OvServiceSimCard::slotNetworkInfoChanged()
+{
+    if (!m_IsMatchApnRequested)
+        return;
+    const auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    m_HomeCode = network->m_HomePlmnCode;
+    if (m_HomeCode == 0)
+        return;  // tried again at the next update
+    doAutoMatchApn(m_IsMatchApnForced);
+    m_IsMatchApnRequested = false;
+}
+
+bool OvServiceSimCard::doAutoMatchApn(bool force)
+{
+    QMutexLocker lock(&m_Mutex);
+    ISimSetting *sim = simFunctor(GetPreferedDevice());
+    if (!sim) {
+        WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  no device"), Ov_LOG_WARNING);
+        return false;
+    }
+    if (sim->RefreshSimCardInfo() != 0) {
+        WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  SIM information not refreshed"), Ov_LOG_WARNING);
+        return false;
+    }
+    const SimcardInfo *read = sim->GetSimcardInfo();
+    const SimcardInfo info = read ? *read : SimcardInfo{};
+    const QString code = QString::number(m_HomeCode);
+    if (!isNeedMatchApn(info) && !force) {
+        WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  !isNeedMatchApn"), Ov_LOG_WARNING);
+        return false;
+    }
+    m_Bean.m_MatchedApnList = OvFunctionConfig(QStringLiteral("OvGlobalApn.xml")).autoMatchApn(code);
+    return noteMatchApnResult(code);
+}
+
+bool OvServiceSimCard::isNeedMatchApn(const SimcardInfo &info)
+{
+    const QString code = QString::number(m_HomeCode);
+    const QString old = Config(QStringLiteral("OldMccmnc"), QString());
+    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(kPublic, QStringLiteral("OldMccmnc"), code);
+    if (code == old)
+        return false;  // the same SIM as last time
+    return !Switch(QStringLiteral("CorvaneMatchApnFlag")) || isCorvaneMatchApn(info);
+}
+
+bool OvServiceSimCard::isCorvaneMatchApn(const SimcardInfo &info)
+{
+    if (FromWide(info.m_Imsi).left(5) != kCorvaneHomeCode)
+        return true;
+    if (FromWide(info.m_Iccid).mid(4, 2) == kCorvaneHomeCode.right(2)) {
+        setRoamingState(false);
+        return true;
+    }
+    setRoamingState(true);
+    return false;
+}
+
+bool OvServiceSimCard::noteMatchApnResult(const QString &code)
+{
+    if (!m_Bean.m_MatchedApnList.isEmpty()) {
+        m_Bean.EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
+        return true;
+    }
+    setCorvaneRoamingStatus(Switch(QStringLiteral("CorvaneMatchApnFlag")), code);
+    readApnFromConfigFile();
+    return false;
+}
+
+void OvServiceSimCard::readApnFromConfigFile()
+{
+    if (!Switch(QStringLiteral("readApnAfterGlobalMatchFailed")))
+        return;
+    if (auto *connect = dynamic_cast<OvServiceRasInterface *>(
+            OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect)))
+        connect->readDefaultApn();
+    m_Bean.EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
+    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(kPublic, QStringLiteral("readApnAfterGlobalMatchFailed"),
+                                                       QStringLiteral("0"));
+}
+
+void OvServiceSimCard::setRoamingState(bool roaming)
+{
+    if (!m_IsRoamReportPending)
+        return;
+    m_IsRoamReportPending = false;
+    m_Bean.m_IsRoaming = roaming;
+    m_Bean.EmitSignalStatusChanged();
+}
+
+void OvServiceSimCard::setCorvaneRoamingStatus(bool flag, const QString &code)
+{
+    if (!flag || !m_IsRoamReportPending)
+        return;
+    m_IsRoamReportPending = false;
+    m_Bean.m_IsRoaming = kCorvanePartnerCodes.contains(code);
+    m_Bean.EmitSignalStatusChanged();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The SIM card service (service 2): follows the SIM through the modem's start-up
+// (PIN, PUK, network-unlock code, hardware lock, ready), carries the user's codes to
+// the waiting start-up and the PIN management to the modem, keeps the SIM's identity,
+// checks the SMS-PP download mode every 5 s once asked to, and matches APN profiles
+// to a new SIM. Codes are never logged or kept.
+#include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSimcardInterface.h"
+
+#include <QVector>
+
+class ICardSetting;
+class ISimSetting;
+class OvPollingThread;
+struct SimcardInfo;
+
+class OvServiceSimCard : public OvServiceSimcardInterface {
+    Q_OBJECT
+public:
+    static constexpr int kOtaCheckIntervalMs = 5000;
+
+    OvServiceSimCard();
+    ~OvServiceSimCard() override;
+
+    OvServiceBeanBase *GetBeanForUiRead() const override;
+    bool Init() override;
+    bool Deinit() override;
+    void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
+
+    bool processInputPinPassword(QString pin) override;
+    bool processInputPukPassword(QString newPin, QString puk) override;
+    bool processSetPuk(QString newPin, QString puk) override;
+    bool processInputpwdLocknetSoft(QString code) override;
+    bool processInputpwdLocknetHard() override;
+    bool processEnablePin(bool enable, QString pin) override;
+    bool processCheckPinLockStatus() override;
+    bool processCheckPinPukLeftTimes() override;
+    bool processCheckLockNetLeftTimes() override;
+    bool processChangePin(QString oldPin, QString newPin) override;
+    bool processStartCheckOtaThread() override;
+    bool processCheckSimOtaStatus() override;
+    bool processAutoMatchApn(bool force) override;
+    bool processSetPinAutoValid(bool enable) override;
+    bool processGetPinAutoValid() override;
+    bool processSetPinPwdToDev(QString pin) override;
+    bool processGetPinPwdFromDev() override;
+    bool processInputPinWithAutoValid(QString pin, bool autoValid) override;
+
+    void setOtaCheckIntervalMs(int ms);
+    bool isOtaChecking() const;
+
+private slots:
+    void slotNetworkInfoChanged();
+    void onDownloadModeOn();
+
+private:
+    // Run the operation under the service lock on the preferred device (its SIM
+    // functor); without a device a WARNING naming the operation and false.
+    template <class Op> bool withDevice(const char *operation, Op op);
+    template <class Op> bool withSim(const char *operation, Op op);
+    ISimSetting *simFunctor(IAbstractDevice *device) const;
+    ICardSetting *cardFunctor(IAbstractDevice *device) const;
+    bool isPreferredDevice(const std::wstring &deviceName);
+    void readSimcardInfo();
+    void onWaitingPin();
+    void onPinValidationState();
+    void onWaitingPuk();
+    void onWaitingLockNet();
+    void onSimReady();
+    void onStartupFailed();
+    void onDeviceRemoved();
+    bool doAutoMatchApn(bool force);
+    bool isNeedMatchApn(const SimcardInfo &info);
+    bool isCorvaneMatchApn(const SimcardInfo &info);
+    bool noteMatchApnResult(const QString &code);
+    void readApnFromConfigFile();
+    void setRoamingState(bool roaming);
+    void setCorvaneRoamingStatus(bool flag, const QString &code);
+    void postDeviceRestartEvent();
+
+    mutable OvServiceSimCardBeanForUiRead m_Bean;
+    OvPollingThread *m_OtaCheckThread;
+    bool m_IsRoamReportPending = false;
+    bool m_IsMatchApnRequested = false;
+    bool m_IsMatchApnForced = false;
+    int m_HomeCode = 0;
+};

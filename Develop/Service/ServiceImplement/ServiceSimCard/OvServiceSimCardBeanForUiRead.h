@@ -1,0 +1,81 @@
+#pragma once
+// What forms may read of the SIM card: code attempts left and which code was wrong,
+// PIN lock, identity, start-up state and step, provider name, matched APN profiles.
+// No code is ever kept here.
+#include "OvServiceBeanBase.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+enum SIM_SIGNAL_TYPE {
+    SIM_SPPD_MODE_CHANGED = 0,
+    SIM_APN_AUTO_MATCHED = 1,
+    SIM_PIN_AUTO_VALID_STATE_CHANGED = 2,
+    SIM_PB_START_READY = 3,
+};
+
+class OvServiceSimCardBeanForUiRead : public OvServiceBeanBase {
+    Q_OBJECT
+public:
+    OvServiceSimCardBeanForUiRead() { ClearStatus(); }
+
+    // Resets everything but the start-up step.
+    void ClearStatus()
+    {
+        m_PinLeftTimes = 0;
+        m_IsPinWrong = false;
+        m_IsPukWrong = false;
+        m_IsLockNetCodeWrong = false;
+        m_IsPinLockEnabled = false;
+        m_IsRoaming = false;
+        m_PukLeftTimes = 0;
+        m_LockNetLeftTimes = 0;
+        m_PhoneNumber.clear();
+        m_Imsi.clear();
+        m_Iccid.clear();
+        m_PinStatus = 0;
+        m_SimStartState = 0;
+        m_Spn.clear();
+        m_MatchedApnList.clear();
+        m_IsPinAutoValid = false;
+        m_HasPinCodeInDevice = false;
+    }
+
+    void EmitSimCardSignal(SIM_SIGNAL_TYPE type)
+    {
+        switch (type) {
+        case SIM_SPPD_MODE_CHANGED: emit signalSPPDModeChanged(); break;
+        case SIM_APN_AUTO_MATCHED: emit signalApnAutoMatched(); break;
+        case SIM_PIN_AUTO_VALID_STATE_CHANGED: emit signalPinAutoValidStateChanged(); break;
+        case SIM_PB_START_READY: emit signalPbStartReady(); break;
+        }
+    }
+
+    int m_PinLeftTimes = 0;
+    bool m_IsPinWrong = false;
+    bool m_IsPukWrong = false;
+    bool m_IsLockNetCodeWrong = false;
+    bool m_IsPinLockEnabled = false;
+    bool m_IsRoaming = false;
+    int m_PukLeftTimes = 0;
+    int m_LockNetLeftTimes = 0;
+    QString m_PhoneNumber;
+    QString m_Imsi;
+    QString m_Iccid;
+    int m_PinStatus = 0;      // 1 ready, 4 PIN required, 5 PUK required
+    int m_SimStartState = 0;  // 0 none, 1 PIN, 2 PUK, 3 network-unlock code, 4 hardware locked, 5 ready
+    int m_SimStartStep = 0;   // 1 PIN, 2 PUK, 3 network-unlock code, 5 ready, 0 after removal
+    QString m_Spn;
+    QVector<QStringList> m_MatchedApnList;
+    bool m_IsPinAutoValid = false;
+    // Only whether a PIN for automatic entry is stored in the device; the code itself
+    // is never kept in a read-bean.
+    bool m_HasPinCodeInDevice = false;
+
+signals:
+    void signalSPPDModeChanged();
+    void signalApnAutoMatched();
+    void signalPinAutoValidStateChanged();
+    void signalPbStartReady();
+};

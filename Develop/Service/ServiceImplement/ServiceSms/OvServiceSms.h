@@ -1,0 +1,9 @@
+#pragma once
+// Stand-in for the SMS service until it is built.
+#include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceSmsInterface.h"
+#include "OvServicePlaceholder.h"
+
+class OvServiceSms : public OvServicePlaceholder<OvServiceSmsInterface, OvServiceSmsBeanForUiRead> {
+    Q_OBJECT
+};

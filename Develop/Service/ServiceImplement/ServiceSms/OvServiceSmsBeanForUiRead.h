@@ -1,0 +1,7 @@
+#pragma once
+// What forms may read of the SMS service.
+#include "OvServiceBeanBase.h"
+
+class OvServiceSmsBeanForUiRead : public OvServiceBeanBase {
+    Q_OBJECT
+};

@@ -1,0 +1,7 @@
+#pragma once
+// What forms may read of the update service.
+#include "OvServiceBeanBase.h"
+
+class OvServiceUpdateBeanForUiRead : public OvServiceBeanBase {
+    Q_OBJECT
+};

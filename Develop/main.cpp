@@ -1,0 +1,55 @@
+// The program's entry: prepares the process, hands control to the main service and
+// runs the event loop.
+#include "OvEvent.h"
+#include "OvGlobalEnv.h"
+#include "OvLanguageTool.h"
+#include "OvLog.h"
+#include "OvServiceBase.h"
+#include "OvServiceMain.h"
+#include "OvServiceManager.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+const QString kMainLog = QStringLiteral("main.log");
+}
+
+bool OvAppPreInit()
+{
+    // Narrow strings are UTF-8 throughout Qt 6.
+    QDir::setCurrent(OvGlobalEnv::GetAppWorkingPath());
+    QCoreApplication::addLibraryPath(OvGlobalEnv::GetPluginsAbsolutePath());
+    QCoreApplication::setApplicationName(OvGlobalEnv::getAppName());
+    return OvLog::Init();
+}
+
+void OvAppPostInit()
+{
+    OvLanguageTool::InitLanguage();
+    QApplication::setQuitOnLastWindowClosed(false);
+    OvGlobalEnv::setAppStyleSheet(QStringLiteral("public.qss"));
+}
+
+int main(int argc, char **argv)
+{
+    auto *app = new QApplication(argc, argv);
+    OvAppPreInit();
+    OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program begin"), kMainLog);
+    OvAppPostInit();
+    OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("The exe compile time is " __DATE__ __TIME__), kMainLog);
+
+    OvServiceBase *mainService = OvServiceManager::GetInstance()->GetServiceModule(ServiceMain);
+    if (!mainService->Init()) {
+        OvWriteLog(Ov_LOG_ERROR, QStringLiteral("ServMain init failed"), kMainLog);
+        delete app;
+        return 1;
+    }
+    static_cast<OvServiceMain *>(mainService)->installQuitOnSignals();
+    QCoreApplication::postEvent(mainService, new QEvent(QEvent::Type(OvEventType::StartupFinished)));
+    OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program inited"), kMainLog);
+    const int code = app->exec();
+    OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program end"), kMainLog);
+    delete app;
+    return code;
+}

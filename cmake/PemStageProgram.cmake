@@ -1,0 +1,15 @@
+# Copies the program's resources into its folder: -DSOURCE=<Resources> -DDEST=<folder>.
+# Files under Config/ are copied only when missing, so settings the program wrote stay.
+file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
+foreach(rel ${files})
+  set(dest ${DEST}/${rel})
+  if(rel MATCHES "^Config/" AND EXISTS ${dest})
+    continue()
+  endif()
+  get_filename_component(dir ${dest} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${SOURCE}/${rel} ${dest} ONLY_IF_DIFFERENT)
+  if(rel MATCHES "\\.sh$")
+    file(CHMOD ${dest} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()

@@ -1,0 +1,4 @@
+# Short-message executors.
+list(APPEND PEM_AT_EXEC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Standard_SMS_AtWrapper.cpp
+)

@@ -1,0 +1,209 @@
+// The controller and device objects through the real SDK libraries against
+// the simulated modem: table slots against the export lists, insertion,
+// open and close, removal within two polls, re-insertion, and SDK notices
+// arriving as the adapter's events.
+#include "AdapterFixture.h"
+
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Core/RaxDevice.h"
+#include "SdkApi/LoadLibrary.h"
+#include "SdkTools/CommonConfig.h"
+
+namespace adaptertest {
+namespace {
+
+std::set<std::string> exportList(const std::string& library)
+{
+    std::ifstream in(std::string(PEM_SOURCE_DIR) + "/sdk/api/exports/" + library + ".txt");
+    std::set<std::string> names;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        const auto b = line.find_first_not_of(" \t\r");
+        if (b == std::string::npos) continue;
+        names.insert(line.substr(b, line.find_last_not_of(" \t\r") - b + 1));
+    }
+    return names;
+}
+
+using AdapterControllerTest = AdapterSimTest;
+
+// Every slot whose name the library exports is filled, every other one is
+// empty and listed; slots without a name stay empty.
+TEST_F(AdapterControllerTest, EverySlotIsFilledOrListedAgainstTheExportLists)
+{
+    startModem();
+    ASSERT_EQ(controller().Init(), 0);
+    struct Table {
+        const char* library;
+        SdkTableNames names;
+        const void* slots;
+    } tables[] = {{"PemSdk", SdkApiSlotNames(), &qSdkApi},
+                  {"PemDevManager", DeviceApiSlotNames(), &qDeviceApi},
+                  {"PemCodec", CodecApiSlotNames(), &qCodecApi},
+                  {"PemVousb", VousbApiSlotNames(), &qVousbApi}};
+    for (const auto& table : tables) {
+        const auto exported = exportList(table.library);
+        const auto* slots = static_cast<void* const*>(table.slots);
+        EXPECT_NE(slots[0], nullptr) << table.library;
+        std::string empty;
+        for (int i = 1; i < table.names.count; ++i) {
+            const char* name = table.names.names[i];
+            if (name == nullptr) {
+                EXPECT_EQ(slots[i], nullptr) << table.library << " slot " << i;
+                continue;
+            }
+            if (exported.count(name))
+                EXPECT_NE(slots[i], nullptr) << table.library << " exports " << name << " but slot " << i << " is empty";
+            else {
+                EXPECT_EQ(slots[i], nullptr) << table.library << " slot " << i << " " << name;
+                empty += std::string(" ") + name;
+            }
+        }
+        std::cout << table.library << ".so slots left empty:" << (empty.empty() ? " none" : empty) << "\n";
+    }
+    // Names no library exports.
+    for (KvProc slot : {qSdkApi.KV_GetUIVersion, qSdkApi.KV_ScanBackgroundLTENetwork, qSdkApi.KV_SetCeregNotifyCallback,
+                        qSdkApi.KV_SetCgregNotifyCallback, qSdkApi.KV_GetLteNetworkPreference,
+                        qSdkApi.KV_SetLteNetworkPreference, qSdkApi.KV_SetMoreSmsSendTip,
+                        qSdkApi.KV_SendUnreadSmsStateNotification, qSdkApi.Reserved66, qSdkApi.Reserved67})
+        EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(qWifiApi.hLibrary, nullptr);
+    EXPECT_EQ(qNetDataApi.hLibrary, nullptr);
+    // What the report lists is exactly the named slots left empty.
+    const auto report = GetSdkLoadReport();
+    EXPECT_TRUE(report.missingLibraries.empty());
+    EXPECT_NE(std::find(report.missingExports.begin(), report.missingExports.end(), "PemSdk.so:KV_GetUIVersion"),
+              report.missingExports.end());
+}
+
+TEST_F(AdapterControllerTest, ModemInsertedOpenedClosedRemovedAndInsertedAgain)
+{
+    startModem();
+    IAbstractDevice* device = initAndWaitForModem();
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(controller().IsInited());
+    const auto inserted = recorder.events();
+    ASSERT_EQ(inserted.size(), 1u);
+    EXPECT_EQ(inserted[0].device, kAtPort);
+    EXPECT_EQ(controller().GetRaxDevice(5), device) << "any index names the first port's device";
+
+    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_TRUE(device->IsOpened());
+    EXPECT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS) << "a second open changes nothing";
+    const DatacardInfo* card = device->GetFunctorMgr()->GetCardFunctor()->GetDatacardInfo();
+    EXPECT_EQ(card->m_Base.m_Manufacturer, L"PEM Mobile");
+    EXPECT_EQ(card->m_Wcdma.m_Imei, L"356938035643809");
+    EXPECT_EQ(device->GetDeviceName(), kAtPort);
+    EXPECT_EQ(device->Close(), 0);
+    EXPECT_FALSE(device->IsOpened());
+    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS) << "the port opens again after a close";
+
+    // Later polls raise nothing while the port stays.
+    const auto polls = controller().PollCount();
+    while (controller().PollCount() < polls + 3) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_CONTROLLER_INSERTED), 1u);
+
+    const auto before = controller().PollCount();
+    sim->unplug();
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_REMOVED));
+    EXPECT_LE(controller().PollCount(), before + 2) << "the removal is seen within two polls";
+    EXPECT_EQ(recorder.events().back().device, kAtPort);
+    EXPECT_FALSE(device->IsOpened()) << "a removed device is closed";
+    EXPECT_EQ(controller().GetRaxDevice(std::wstring(kAtPort)), nullptr);
+    EXPECT_TRUE(controller().GetPortStrVector().empty());
+
+    sim->replug();
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, 2));
+    IAbstractDevice* again = controller().GetRaxDevice(std::wstring(kAtPort));
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, device) << "a returning port gets a new device";
+    int opened = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+    for (int i = 0; i < 50 && opened != KIV_RAX_ERROR_SUCCESS; ++i) {
+        opened = again->Open();
+        if (opened != KIV_RAX_ERROR_SUCCESS) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(opened, KIV_RAX_ERROR_SUCCESS);
+}
+
+// Regression: with two AT ports, the loss of the second one went unnoticed
+// because the scan stopped at the first known name.
+TEST_F(AdapterControllerTest, LosingOneOfTwoPortsRaisesItsRemoval)
+{
+    startModem("[ports]\nat = 0, 3\nmodem = 1\n");
+    controller().AddCallBack(KIV_RAX_CALLBACK_ALL, &recorder);
+    ASSERT_EQ(controller().Init(), 0);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, 2));
+    const auto events = recorder.events();
+    EXPECT_EQ(events[0].device, L"/dev/atttyUSB0");
+    EXPECT_EQ(events[1].device, L"/dev/atttyUSB3");
+
+    ASSERT_EQ(unlink(root.file("dev/atttyUSB3").c_str()), 0);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_REMOVED));
+    EXPECT_EQ(recorder.events().back().device, L"/dev/atttyUSB3");
+    EXPECT_EQ(controller().GetPortStrVector(), std::vector<std::wstring>{L"/dev/atttyUSB0"});
+    EXPECT_NE(controller().GetRaxDevice(std::wstring(L"/dev/atttyUSB0")), nullptr);
+}
+
+// Regression: a device built for the second port opened the controller's
+// first port and took its name.
+TEST_F(AdapterControllerTest, DeviceOpensItsOwnPort)
+{
+    startModem("[ports]\nat = 0, 3\nmodem = 1\n");
+    controller().AddCallBack(KIV_RAX_CALLBACK_ALL, &recorder);
+    ASSERT_EQ(controller().Init(), 0);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, 2));
+    IAbstractDevice* second = controller().GetRaxDevice(std::wstring(L"/dev/atttyUSB3"));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->Open(), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_EQ(second->GetDeviceName(), L"/dev/atttyUSB3");
+    EXPECT_FALSE(sim->commands(modemsim::PortId{modemsim::Role::At, 3}).empty());
+    EXPECT_TRUE(sim->commands(modemsim::PortId{modemsim::Role::At, 0}).empty());
+    second->Close();
+}
+
+// A registration notice from the modem reaches the listeners as event 2087
+// of the device, and its fields are there to read.
+TEST_F(AdapterControllerTest, RegistrationNoticeArrivesAsEventWithItsFields)
+{
+    root.write("sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_Tsp=1\n");
+    startModem();
+    IAbstractDevice* device = initAndWaitForModem();
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+    auto* rax = dynamic_cast<IRaxDevice*>(device);
+    rax->GetRaxFunctorMgr()->Network().InitNetworkSetting();
+
+    sim->injectUnsolicited("+CREG: 5,\"1A2B\",\"00C3D4E5\"");
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION));
+    EXPECT_EQ(recorder.events().back().device, kAtPort);
+    const CiLacInfo notice = device->GetFunctorMgr()->GetNetworkSettingFunctor()->GetCiLacInfo();
+    EXPECT_EQ(notice.m_Status, 5);
+    EXPECT_STREQ(notice.m_Lac, "1A2B");
+    EXPECT_STREQ(notice.m_CellId, "00C3D4E5");
+    device->Close();
+}
+
+TEST_F(AdapterControllerTest, ClosedDeviceRaisesToNobodyUntilAListenerIsAddedAgain)
+{
+    startModem();
+    IAbstractDevice* device = initAndWaitForModem();
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+    auto* rax = dynamic_cast<IRaxDevice*>(device);
+    rax->RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY), 1u) << "the device copied the controller's listeners";
+    device->Close();
+    rax->RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY), 1u);
+    rax->AddCallBack(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY, &recorder);
+    rax->RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY), 2u);
+}
+
+} // namespace
+} // namespace adaptertest

@@ -1,0 +1,200 @@
+// The device's start-up sequence through the real SDK libraries against the
+// simulated modem: SIM checks with the user's answers, radio on, readiness,
+// and the events it raises on the way.
+#include "AdapterFixture.h"
+
+#include <functional>
+#include <thread>
+
+#include "Core/RaxDevice.h"
+#include "modemsim/SimSecurity.h"
+
+namespace adaptertest {
+namespace {
+
+const std::vector<int> kStartupCodes = {2015, 2016, 2018, 2019, 2020, 2021, 2022, 2023, 2024,
+                                        2026, 2027, 2028, 2029, 2030, 2031};
+
+class AdapterStartupTest : public AdapterSimTest {
+protected:
+    void TearDown() override
+    {
+        for (auto& t : responders_) t.join();
+        AdapterSimTest::TearDown();
+    }
+
+    // Opens the modem and starts its start-up sequence.
+    CRaxDevice* openAndStart(const std::string& profile, int attemptLimit = 3, const std::string& switches = {})
+    {
+        root.write("sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_ThreadCheck_MaxTime=" +
+                                         std::to_string(attemptLimit) + "\n" + switches);
+        startModem(profile);
+        auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+        if (device == nullptr) return nullptr;
+        EXPECT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+        EXPECT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+        return device;
+    }
+
+    // Answers the n-th event of the code from another thread, as a service would.
+    void onEvent(KIV_RAX_CALLBACK code, std::size_t n, std::function<void()> answer)
+    {
+        responders_.emplace_back([this, code, n, answer] {
+            if (recorder.waitFor(code, n)) answer();
+        });
+    }
+
+    bool finished() { return recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, 1, 20s); }
+
+    std::vector<int> startupCodes() { return recorder.codes(kStartupCodes); }
+
+    modemsim::SimSecurity simCard()
+    {
+        modemsim::SimSecurity card;
+        sim->withState([&](modemsim::ModemState& s) { card = s.security.sim; });
+        return card;
+    }
+
+    std::vector<std::thread> responders_;
+};
+
+TEST_F(AdapterStartupTest, ModemWithoutPinReachesReadyWithItsEventsInOrder)
+{
+    CRaxDevice* device = openAndStart("");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2026, 2028, 2027, 2015}));
+    EXPECT_TRUE(device->IsStarted());
+    for (const auto& e : recorder.events()) EXPECT_EQ(e.device, kAtPort);
+    const SimcardInfo* info = device->GetFunctorMgr()->GetSimSettingFunctor()->GetSimcardInfo();
+    EXPECT_EQ(info->m_SimStatus, KIV_RAX_SIM_READY);
+    EXPECT_EQ(info->m_Imsi, L"460001234567890");
+    const NetworkInfo network = device->GetFunctorMgr()->GetNetworkSettingFunctor()->GetNetworkInfo();
+    EXPECT_EQ(network.m_ServingNetworkCode, 46000);
+    EXPECT_FALSE(network.m_OperatorName.empty());
+}
+
+TEST_F(AdapterStartupTest, WrongPinThenRightPin)
+{
+    int pinLeftAtSecondRequest = -1;
+    CRaxDevice* device = nullptr;
+    onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, 1, [&] { device->UserInputPin(L"1111"); });
+    onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, 2, [&] {
+        int puk = 0;
+        device->GetFunctorMgr()->GetSimSettingFunctor()->GetPinPukLeftTimes(pinLeftAtSecondRequest, puk);
+        device->UserInputPin(L"2468");
+    });
+    device = openAndStart("[sim]\npin_lock = on\npin = 2468\npuk = 86420135\n");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(pinLeftAtSecondRequest, 2) << "the wrong PIN cost one attempt";
+    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2021, 2021, 2026, 2028, 2027, 2015}));
+    EXPECT_TRUE(simCard().pinVerified);
+}
+
+TEST_F(AdapterStartupTest, PukWithNewPin)
+{
+    CRaxDevice* device = nullptr;
+    onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK, 1, [&] { device->UserInputPuk(L"86420135", L"1357"); });
+    device = openAndStart("[sim]\npin_lock = on\npin = 2468\npuk = 86420135\npin_retries = 0\n");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2023, 2026, 2028, 2027, 2015}));
+    EXPECT_EQ(simCard().pin, "1357");
+}
+
+TEST_F(AdapterStartupTest, NetworkLockCodeUnlocksTheModem)
+{
+    CRaxDevice* device = nullptr;
+    onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET, 1, [&] { device->UserInputLockNet(L"00000000"); });
+    onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET, 2, [&] { device->UserInputLockNet(L"12345678"); });
+    // A platform that reads the lock through the "PN" facility and the PIN state.
+    device = openAndStart("[sim]\nnet_lock = on\nnet_code = 12345678\n", 3, "FEATURE_Support_LockNet=1\nFEATURE_COMM_DEVICE_TYPE=3\n");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(finished());
+    const auto codes = startupCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 2024), 2) << "a wrong code is asked for again";
+    EXPECT_EQ(codes.back(), 2015);
+    EXPECT_FALSE(simCard().netLock);
+}
+
+TEST_F(AdapterStartupTest, NoSimFailsAfterTheAttemptLimit)
+{
+    CRaxDevice* device = openAndStart("[sim]\ncard = absent\n");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED, 1, 20s));
+    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2018, 2029, 2018, 2029, 2018, 2016}));
+    EXPECT_FALSE(device->IsStarted());
+}
+
+TEST_F(AdapterStartupTest, SimBusyForAWhileIsWaitedFor)
+{
+    // The radio starts off; switching it on powers the card up, busy for a while.
+    CRaxDevice* device = openAndStart("[settings]\ncfun = 0\n[sim]\nbusy_after_power_on = 200\n");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2026, 2028, 2027, 2015}));
+}
+
+TEST_F(AdapterStartupTest, SimBusyTooLongReportsSimFailureAndRetries)
+{
+    CRaxDevice* device = openAndStart("[settings]\ncfun = 0\n[sim]\nbusy_after_power_on = 4000\n", 100);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(finished());
+    const auto codes = startupCodes();
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes[0], 2029);
+    EXPECT_EQ(codes[1], 2020) << "the first attempt gives up on the busy SIM";
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 2026), 1) << "SIM ready only once it is";
+    EXPECT_EQ(codes.back(), 2015);
+}
+
+TEST_F(AdapterStartupTest, UserDecliningThePinEndsWithFailure)
+{
+    CRaxDevice* device = nullptr;
+    onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, 1, [&] { device->UserInputPin(L""); });
+    device = openAndStart("[sim]\npin_lock = on\npin = 2468\n");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED));
+    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2021, 2016}));
+    EXPECT_EQ(simCard().pinRetries, 3) << "no PIN was sent";
+}
+
+// An answer given before the sequence waits for it is not lost.
+TEST_F(AdapterStartupTest, AnswerGivenInsideTheRequestEventIsKept)
+{
+    struct Answerer : IRaxCallBack {
+        CRaxDevice* device = nullptr;
+        void OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring) override
+        {
+            if (id == KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN) device->UserInputPin(L"2468");
+        }
+    } answerer;
+    root.write("sdk.config.ini", "");
+    startModem("[sim]\npin_lock = on\npin = 2468\n");
+    auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    ASSERT_NE(device, nullptr);
+    answerer.device = device;
+    device->AddCallBack(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, &answerer);
+    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    ASSERT_TRUE(finished());
+}
+
+TEST_F(AdapterStartupTest, ModemRemovedWhileWaitingForThePin)
+{
+    CRaxDevice* device = nullptr;
+    onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, 1, [&] { sim->unplug(); });
+    device = openAndStart("[sim]\npin_lock = on\npin = 2468\n");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_REMOVED));
+    EXPECT_FALSE(device->IsOpened());
+    EXPECT_FALSE(device->IsStarted());
+    device->UserInputPin(L"2468"); // too late: nobody waits any more
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY), 0u);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED), 0u);
+}
+
+} // namespace
+} // namespace adaptertest

@@ -1,0 +1,161 @@
+// The accessor base: connection and file, logging of failures, ID allocation
+// under concurrency, shared transactions, row identity.
+#include "DbFixture.h"
+#include "OvApnDbAccessor.h"
+#include "OvApnRecord.h"
+#include "OvConnectRecord.h"
+#include "OvConnectRecordDbAccessor.h"
+
+#include <QSet>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using ovtest::DbTest;
+
+TEST_F(DbTest, EmptyTableAndMissingRow)
+{
+    OvApnDbAccessor apn(dbName());
+    EXPECT_TRUE(apn.CheckTableExist());
+    EXPECT_TRUE(apn.LoadAllItem().isEmpty());
+    EXPECT_EQ(apn.GetUniqueID(), 1);
+    EXPECT_EQ(apn.GetItem(7), nullptr);
+    QVector<QSqlRecord> rows;
+    EXPECT_FALSE(apn.ExecuteDQL("select * from Apn", rows));
+    EXPECT_TRUE(apn.RunDqlForList("select * from Apn").isEmpty());
+    EXPECT_TRUE(dbLog().isEmpty());
+}
+
+TEST_F(DbTest, DatabaseFileIsTheOwnersOnly)
+{
+    OvApnDbAccessor apn(dbName());
+    EXPECT_EQ(fileMode(dbName()), 0600);
+
+    // A file left readable by others (a copied backup) is narrowed on open.
+    const QString other = path("Backup.db");
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ::chmod(QFile::encodeName(other).constData(), 0644);
+    OvApnDbAccessor backup(other);
+    EXPECT_TRUE(backup.CheckTableExist());
+    EXPECT_EQ(fileMode(other), 0600);
+}
+
+TEST_F(DbTest, FailedStatementLogsTemplateAndErrorButNoValues)
+{
+    OvApnDbAccessor apn(dbName());
+    ASSERT_TRUE(apn.ExecuteDML("drop table Apn"));
+    OvApnRecord row;
+    row.setConfigName("Office");
+    row.setPassword("s3cr3t-Pw");
+    row.setUserName("alice");
+    EXPECT_FALSE(apn.InsertItem(row));
+    EXPECT_FALSE(apn.UpdateItem(1, row));
+
+    const QString log = dbLog().join('\n');
+    EXPECT_TRUE(log.contains("OvDbSqliteBase::ExecuteDML sql exec failed\r\nsql=insert into Apn values (?, ?")) << log.toStdString();
+    EXPECT_TRUE(log.contains("sql=update Apn set ProfileName=?,"));
+    EXPECT_TRUE(log.contains("error = no such table: Apn"));
+    EXPECT_TRUE(log.contains("WARNING"));
+    EXPECT_FALSE(log.contains("s3cr3t")) << log.toStdString();
+    EXPECT_FALSE(log.contains("alice"));
+    EXPECT_FALSE(log.contains("Office"));
+}
+
+TEST_F(DbTest, SyntaxErrorIsOneEntry)
+{
+    OvApnDbAccessor apn(dbName());
+    QVector<QSqlRecord> rows;
+    EXPECT_FALSE(apn.ExecuteDQL("select * form Apn", rows));
+    const QStringList lines = dbLog();
+    ASSERT_EQ(lines.join('\n').count("sql exec failed"), 1);
+    EXPECT_TRUE(lines.join('\n').contains("OvDbSqliteBase::ExecuteDQL sql exec failed\r\nsql=select * form Apn\r\nerror = "));
+}
+
+TEST_F(DbTest, UnopenableDatabaseFailsEveryOperation)
+{
+    OvApnDbAccessor apn(path("missing/folder/OvDb"));
+    EXPECT_FALSE(apn.CheckTableExist());
+    OvApnRecord row;
+    EXPECT_FALSE(apn.InsertItem(row));
+    EXPECT_EQ(apn.GetUniqueID(), 1);
+    EXPECT_TRUE(apn.LoadAllItem().isEmpty());
+    EXPECT_FALSE(apn.transaction());
+    EXPECT_TRUE(dbLog().join('\n').contains(
+        "Unable to open database.An error occurred while opening the connection:"));
+}
+
+TEST_F(DbTest, ReplaceSpecialCharDoublesQuotes)
+{
+    const struct {
+        const char *in, *out;
+    } cases[] = {{"plain", "plain"}, {"O'Brien", "O''Brien"}, {"''", "''''"}, {"", ""}, {"a'b'c", "a''b''c"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(OvDbSqliteBase::ReplaceSpecialChar(c.in), QString(c.out)) << c.in;
+}
+
+TEST_F(DbTest, RowIdentity)
+{
+    OvApnRecord a, b;
+    EXPECT_FALSE(a == a);
+    EXPECT_FALSE(a == b);
+    a.setID(4);
+    b.setID(4);
+    b.setConfigName("different");
+    EXPECT_TRUE(a == b);
+    b.Clear();
+    EXPECT_EQ(b.getID(), -1);
+    EXPECT_TRUE(b.getConfigName().isEmpty());
+}
+
+TEST_F(DbTest, TwoThreadsInsertingGetDistinctIDs)
+{
+    OvApnDbAccessor(dbName()).GetUniqueID();
+    constexpr int kPerThread = 60;
+    std::vector<int> ids[2];
+    int failures[2] = {0, 0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            OvApnDbAccessor apn(dbName());
+            for (int i = 0; i < kPerThread; ++i) {
+                OvApnRecord row;
+                row.setConfigName(QString("t%1-%2").arg(t).arg(i));
+                if (!apn.InsertItem(row))
+                    ++failures[t];
+                ids[t].push_back(row.getID());
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    EXPECT_EQ(failures[0] + failures[1], 0);
+    QSet<int> all;
+    for (const auto &list : ids)
+        for (int id : list)
+            all.insert(id);
+    EXPECT_EQ(all.size(), 2 * kPerThread);
+    EXPECT_EQ(raw("select count(*) from Apn").value(0).value(0), QString::number(2 * kPerThread));
+    EXPECT_TRUE(dbLog().isEmpty()) << dbLog().join('\n').toStdString();
+}
+
+TEST_F(DbTest, AccessorsOfOneDatabaseShareTheTransaction)
+{
+    OvApnDbAccessor apn(dbName());
+    OvConnectRecordDbAccessor log(dbName());
+    ASSERT_TRUE(apn.transaction());
+    OvConnectRecord row;
+    ASSERT_TRUE(log.InsertItem(row));
+    ASSERT_TRUE(apn.rollback());
+    EXPECT_TRUE(log.LoadAllItem().isEmpty());
+
+    ASSERT_TRUE(log.transaction());
+    OvApnRecord profile;
+    ASSERT_TRUE(apn.InsertItem(profile));
+    ASSERT_TRUE(log.commit());
+    EXPECT_EQ(raw("select count(*) from Apn").value(0).value(0), "1");
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// USSD shortcuts with their list model, and the call log.
+#include "DbFixture.h"
+#include "OvFunctionConfig.h"
+#include "OvLanguageTool.h"
+#include "OvUssdDbAccessor.h"
+#include "OvUssdListModel.h"
+#include "OvUssdRecord.h"
+#include "OvVoiceDbAccessor.h"
+#include "OvVoiceRecord.h"
+
+#include <QAbstractItemModelTester>
+
+namespace {
+
+using ovtest::DbTest;
+
+TEST_F(DbTest, UssdRowsKindsAndGroups)
+{
+    OvUssdDbAccessor table(dbName());
+    OvUssdRecord cleared;
+    ASSERT_TRUE(table.InsertItem(cleared));
+    EXPECT_EQ(cleared.getID(), 1);
+    auto back = own<OvUssdRecord>(table.GetItem(1));
+    EXPECT_TRUE(back->getEditStatus() && back->getDeleteStatus());
+    EXPECT_EQ(back->getGroupId(), 0);
+    EXPECT_EQ(back->getCodeName(), "");
+
+    OvUssdRecord preset("Balance_Str", "*100", "", "#", "Operator's balance", false, false, 3);
+    OvUssdRecord mine("It's mine", "", "*123#", "", "say 'hi'", true, true, 3);
+    ASSERT_TRUE(table.InsertItem(preset) && table.InsertItem(mine));
+    auto quoted = own<OvUssdRecord>(table.GetItem(3));
+    EXPECT_EQ(quoted->getCodeName(), "It's mine");
+    EXPECT_EQ(quoted->getCodeInfo(), "say 'hi'");
+    mine.setCodeInfo("updated 'again'");
+    EXPECT_TRUE(table.UpdateItem(3, mine));
+    EXPECT_EQ(own<OvUssdRecord>(table.GetItem(3))->getCodeInfo(), "updated 'again'");
+    EXPECT_TRUE(table.UpdateItem(99, mine));
+    EXPECT_EQ(raw("select EditStatus, DeleteStatus, GroupId from Ussd where ID=2").value(0),
+              QStringList({"0", "0", "3"}));
+
+    EXPECT_EQ(idsOf(table.loadItemsByGroupId(3)), QList<int>({2, 3}));
+    EXPECT_TRUE(table.loadItemsByGroupId(4).isEmpty());
+    EXPECT_TRUE(table.DeleteDefaultUSSD());
+    EXPECT_EQ(idsOf(table.LoadAllItem()), QList<int>({1, 3}));
+    EXPECT_TRUE(table.DeleteUndefaultUSSD());
+    EXPECT_TRUE(table.LoadAllItem().isEmpty());
+    EXPECT_EQ(OvUssdDbAccessor::GetFieldName(9), "");
+    EXPECT_EQ(OvUssdDbAccessor::GetFieldName(8), "GroupId");
+}
+
+class UssdModelTest : public DbTest {
+protected:
+    void TearDown() override
+    {
+        qDeleteAll(records);
+        OvLanguageTool::ReleaseInstance();
+        DbTest::TearDown();
+    }
+    void configure(const char *switchOn, const char *count, const char *language)
+    {
+        OvFunctionConfig config(kOvConfigFileName);
+        config.WriteConfigItem("PublicConfig", "SupportUSSDLanguageSwitch", switchOn);
+        config.WriteConfigItem("PublicConfig", "DefaultUssdNum", count);
+        config.WriteConfigItem("LanguageConfig", "DefaultLanguage", language);
+        root.write("Language/French.xml", "<wordingFile language=\"French\"><wordings>"
+                                          "<wording id=\"Balance_Str\" text=\"Solde\"/></wordings></wordingFile>");
+        root.write("Language/English.xml", "<wordingFile language=\"English\"><wordings>"
+                                           "<wording id=\"Balance_Str\" text=\"Balance\"/></wordings></wordingFile>");
+        OvLanguageTool::ReleaseInstance();
+    }
+    QStringList shown(const OvUssdListModel &model) const
+    {
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts << model.data(model.index(row), Qt::DisplayRole).toString();
+        return texts;
+    }
+    void fill(OvUssdListModel &model)
+    {
+        OvUssdDbAccessor table(dbName());
+        table.DelAllItem();
+        for (const char *name : {"Balance_Str", "Missing_Str", "Balance_Str"}) {
+            OvUssdRecord r(name, "", "*1#", "", "", false, false, 1);
+            table.InsertItem(r);
+        }
+        records = table.loadItemsByGroupId(1);
+        model.SetUssdRecordData(records);
+    }
+    QMap<int, OvDbItemBase *> records;
+};
+
+TEST_F(UssdModelTest, FirstRowsTranslatedWhenConfigured)
+{
+    const struct {
+        const char *switchOn, *count, *language;
+        QStringList texts;
+    } cases[] = {
+        {"1", "2", "French.xml", {"Solde", "", "Balance_Str"}},
+        {"1", "2", "English.xml", {"Balance_Str", "Missing_Str", "Balance_Str"}},
+        {"0", "2", "French.xml", {"Balance_Str", "Missing_Str", "Balance_Str"}},
+        {"1", "0", "French.xml", {"Balance_Str", "Missing_Str", "Balance_Str"}},
+    };
+    for (const auto &c : cases) {
+        configure(c.switchOn, c.count, c.language);
+        OvUssdListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        qDeleteAll(records);
+        fill(model);
+        EXPECT_EQ(shown(model), c.texts) << c.switchOn << c.count << c.language;
+    }
+}
+
+TEST_F(UssdModelTest, NodeIdsAndRoles)
+{
+    configure("0", "0", "English.xml");
+    OvUssdListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 0);
+    fill(model);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.GetNodeId(0), 1);
+    EXPECT_EQ(model.GetNodeId(2), 3);
+    EXPECT_EQ(model.GetNodeId(3), -1);
+    EXPECT_EQ(model.GetNodeId(-1), -1);
+    EXPECT_FALSE(model.data(model.index(0), Qt::EditRole).isValid());
+    model.SetUssdRecordData({});
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+QDateTime At(const char *text)
+{
+    return QDateTime::fromString(text, "yyyy-MM-dd HH:mm:ss");
+}
+
+TEST_F(DbTest, CallLogByTypeAndNumber)
+{
+    OvVoiceDbAccessor calls(dbName());
+    const struct {
+        const char *number, *alert;
+        CALL_RECORD_TYPE type;
+    } rows[] = {
+        {"13912345678", "2026-01-01 10:00:00", CALL_RECORD_MISSED},   // 1
+        {"+8613912345678", "2026-01-01 11:00:00", CALL_RECORD_MISSED}, // 2
+        {"13912345678", "2026-01-02 09:00:00", CALL_RECORD_DIALLED},  // 3
+        {"555", "2026-01-01 12:00:00", CALL_RECORD_RECEIVED},         // 4
+        {"1' or '1'='1", "2026-01-01 13:00:00", CALL_RECORD_RECEIVED}, // 5
+    };
+    for (const auto &r : rows) {
+        OvVoiceRecord call(-1, r.number, At(r.alert), At(r.alert).addSecs(5), 5000000000ull, r.type);
+        ASSERT_TRUE(calls.InsertItem(call));
+    }
+    const struct {
+        const char *name;
+        std::function<QList<OvDbItemBase *>()> run;
+        QList<int> ids;
+    } cases[] = {
+        {"all newest first", [&] { return calls.loadAllRecordItems(); }, {3, 5, 4, 2, 1}},
+        {"missed", [&] { return calls.loadAllItemsByCallType(CALL_RECORD_MISSED); }, {2, 1}},
+        {"whole number", [&] { return calls.loadRecordItemsByNumber("13912345678", NUMBER_MATCH_WHOLE); }, {3, 1}},
+        {"last digits", [&] { return calls.loadRecordItemsByNumber("12345678", NUMBER_MATCH_TAIL); }, {3, 2, 1}},
+        {"last digits and type",
+         [&] { return calls.loadItemsByNumberAndType("12345678", CALL_RECORD_MISSED, NUMBER_MATCH_TAIL); },
+         {2, 1}},
+        {"quote in number", [&] { return calls.loadRecordItemsByNumber("1' or '1'='1", NUMBER_MATCH_WHOLE); }, {5}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(idsOf(c.run()), c.ids) << c.name;
+
+    auto first = own<OvVoiceRecord>(calls.GetItem(1));
+    EXPECT_EQ(first->getDuration(), 5000000000ull);
+    EXPECT_EQ(first->getStartTime(), At("2026-01-01 10:00:05"));
+    EXPECT_FALSE(calls.UpdateItem(1, *first));
+
+    EXPECT_TRUE(calls.deleteAllItemsByCallType(CALL_RECORD_NONE));
+    EXPECT_TRUE(calls.deleteItemsByNumberAndType("12345678", CALL_RECORD_DIALLED, NUMBER_MATCH_TAIL));
+    EXPECT_EQ(idsOf(calls.loadAllRecordItems()), QList<int>({5, 4, 2, 1}));
+    EXPECT_TRUE(calls.deleteRecordItemsByNumber("13912345678", NUMBER_MATCH_WHOLE));
+    EXPECT_EQ(idsOf(calls.loadAllRecordItems()), QList<int>({5, 4, 2}));
+    EXPECT_TRUE(calls.deleteAllItemsByCallType(CALL_RECORD_RECEIVED));
+    EXPECT_EQ(idsOf(calls.loadAllRecordItems()), QList<int>({2}));
+
+    const OvVoiceRecord fresh;
+    EXPECT_EQ(fresh.getID(), -1);
+    EXPECT_EQ(fresh.getCallType(), CALL_RECORD_NONE);
+    EXPECT_FALSE(fresh.getAlertTime().isValid());
+    EXPECT_EQ(OvVoiceDbAccessor::GetFieldName(6), "");
+    EXPECT_TRUE(dbLog().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+// The main and data-card services in this process with the real SDK libraries and
+// the simulated modem: start-up, the modem's arrival and removal, failed opens,
+// suspend and resume, and the quit.
+#include "OvEvent.h"
+#include "OvServiceNetcardInterface.h"
+#include "ServiceSimFixture.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLibrary>
+#include <thread>
+#include <filesystem>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+using MainServiceTest = ovtest::RunningProgramTest;
+
+TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheModem)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started)) << mainBean()->m_DeviceStatus;
+
+    const QStringList messages = serviceMessages();
+    QStringList ids;
+    for (const QString &m : messages) {
+        if (m.startsWith("OvServiceMain::initSingleSubService   id="))
+            ids << m.section('=', 1);
+    }
+    // SMS is on in the staged configuration; Wi-Fi and video call are off.
+    EXPECT_EQ(ids, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    const qsizetype initOk = messages.indexOf("OvServiceMain::initServiceAndSdk   Service init ok");
+    const qsizetype sdkOk = messages.indexOf("OvServiceMain::initServiceAndSdk   sdk init ok");
+    const qsizetype windowOk = messages.indexOf("OvServiceMain::initFormMain   formMain init ok");
+    EXPECT_TRUE(messages.indexOf("OvServiceMain::doInit   after Prelaunch") < initOk);
+    EXPECT_TRUE(initOk >= 0 && initOk < sdkOk && sdkOk < windowOk) << messages.join('\n').toStdString();
+
+    EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
+    EXPECT_EQ(mainBean()->m_SimStatus, OvServiceMainBeanForUiRead::SimOk);
+    ASSERT_TRUE(WaitUntil([] { return !cardBean()->m_Imei.isEmpty(); }));
+    EXPECT_EQ(cardBean()->m_Imei, "356938035643809");
+    EXPECT_EQ(cardBean()->m_Manufacturer, "PEM Mobile");
+    EXPECT_EQ(cardBean()->m_Model, "PM100");
+    EXPECT_EQ(cardBean()->m_FirmwareVersion, "PM100_V1.0.0B01");
+    EXPECT_EQ(cardBean()->m_DeviceName, "/dev/atttyUSB0");
+    EXPECT_TRUE(cardBean()->m_IsDeviceInserted);
+    EXPECT_TRUE(cardBean()->m_IsRadioOn);
+
+    // The updater's hand-over record names this program.
+    OvFunctionConfig updateInfo("UpdateInfo.xml", false);
+    EXPECT_EQ(updateInfo.ReadConfigItem("UpdatingInfo", "MainUIPid", ""),
+              QString::number(QCoreApplication::applicationPid()));
+    EXPECT_EQ(updateInfo.ReadConfigItem("UpdatingInfo", "MainUIExecPath", ""),
+              QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+
+    // A start-up result of another port changes nothing.
+    mainService()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED, L"/dev/atttyUSB9");
+    EXPECT_TRUE(started());
+    EXPECT_TRUE(serviceMessages().contains("OnDeviceStartupFinishedSuccessfully incerrect id"));
+
+    // The start event, then the quit: radio off, flag back to "0", SDK down.
+    QCoreApplication::postEvent(mainService(), new QEvent(QEvent::Type(OvEventType::StartupFinished)));
+    ASSERT_TRUE(WaitUntil([this] { return config("PublicConfig", "AppStartedFlag") == "1"; }));
+    mainService()->quitApp();
+    EXPECT_TRUE(received("AT+CFUN=0"));
+    EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "0");
+    EXPECT_FALSE(ISdkController::GetController()->IsInited());
+}
+
+TEST_F(MainServiceTest, RestoredItemsAndCompanionProgramsBeforeTheServicesStart)
+{
+    root.write("Config/OvConfig_Restore.xml",
+               "<OvConfiguration><LanguageConfig><config id=\"DefaultLanguage\" value=\"English.xml\"/>"
+               "</LanguageConfig><PublicConfig><config id=\"SoftwareName\" value=\"\"/></PublicConfig>"
+               "</OvConfiguration>");
+    root.write("Config/OvConfigRestoreList.ini", "DefaultLanguage@LanguageConfig\nno-at-sign\nSoftwareName@PublicConfig\n");
+    setConfig("LanguageConfig", "DefaultLanguage", "Other.xml");
+    // The updater by its name from the program's folder; an empty second item; a
+    // postlaunch item placed in section Postlaunch is not looked at.
+    root.write("Kovilso", "#!/bin/sh\ntouch \"$(dirname \"$0\")/updater-ran\"\n");
+    QFile::setPermissions(path("Kovilso"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setConfig("Prelaunch", "PrelaunchCount", "2");
+    setConfig("Prelaunch", "PrelaunchItem0_Name", "Kovilso");
+    setConfig("Postlaunch", "PostlaunchCount", "1");
+    setConfig("Postlaunch", "PostlaunchItem0_Name", "Kovilso");
+
+    start();
+    EXPECT_EQ(config("LanguageConfig", "DefaultLanguage"), "English.xml");
+    EXPECT_EQ(config("PublicConfig", "SoftwareName"), "pemdash");  // an empty value is not copied
+    EXPECT_EQ(config("PublicConfig", "NeedReadDefaultApn"), "1");
+    EXPECT_EQ(config("PublicConfig", "NeedReadDefaultUSSD"), "1");
+    EXPECT_FALSE(root.exists("Config/OvConfig_Restore.xml"));
+    EXPECT_TRUE(root.exists("Config/OvConfigRestoreList.ini"));
+
+    ASSERT_TRUE(WaitUntil([this] { return root.exists("updater-ran"); }, 10000));
+    const QStringList messages = serviceMessages();
+    EXPECT_EQ(messages.count("OvServiceMain::launchApp before start " + path("Kovilso")), 1);
+    EXPECT_EQ(messages.count("OvServiceMain::launchApp  info.m_AppName.isEmpty()"), 2);  // prelaunch 1, postlaunch 0
+}
+
+TEST_F(MainServiceTest, AirplaneModeSwitchesTheRadioAndEndsWithTheDevice)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    auto *netCard = dynamic_cast<OvServiceNetcardInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetCard));
+    ASSERT_NE(netCard, nullptr);
+    sim->clearTranscript();
+    EXPECT_TRUE(netCard->processSetAirplaneMode(true));
+    EXPECT_TRUE(cardBean()->m_IsAirplaneMode);
+    EXPECT_TRUE(received("AT+CFUN=0"));
+    EXPECT_TRUE(netCard->processSetAirplaneMode(false));
+    EXPECT_TRUE(received("AT+CFUN=1"));
+
+    netCard->processSetAirplaneMode(true);
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved); }));
+    EXPECT_FALSE(cardBean()->m_IsAirplaneMode);
+    // Without a device nothing changes and the answer is still yes.
+    EXPECT_TRUE(netCard->processSetAirplaneMode(true));
+    EXPECT_FALSE(cardBean()->m_IsAirplaneMode);
+}
+
+TEST_F(MainServiceTest, UnplugClearsTheStateAndReplugStartsTheModemAgain)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    ASSERT_TRUE(WaitUntil([] { return !cardBean()->m_Imei.isEmpty(); }));
+    int removedSignals = 0;
+    QObject::connect(cardBean(), &OvServiceNetCardBeanForUiRead::signalDeviceRemoved, [&] { ++removedSignals; });
+
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved); }));
+    EXPECT_TRUE(mainBean()->m_PreferedDeviceName.empty());
+    EXPECT_TRUE(cardBean()->m_Imei.isEmpty());
+    EXPECT_FALSE(cardBean()->m_IsDeviceInserted);
+    EXPECT_EQ(removedSignals, 1);
+    EXPECT_TRUE(ISdkController::GetController()->IsInited());  // no quit without the setting
+
+    sim->replug();
+    ASSERT_TRUE(WaitUntil(started));
+    ASSERT_TRUE(WaitUntil([] { return cardBean()->m_Imei == "356938035643809"; }));
+    EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
+}
+
+TEST_F(MainServiceTest, UnplugEndsTheProgramWhenConfigured)
+{
+    setConfig("PublicConfig", "IsQuitAppDeviceRemoved", "1");
+    setConfig("PublicConfig", "AppStartedFlag", "1");
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([this] { return config("PublicConfig", "AppStartedFlag") == "0"; }));
+    EXPECT_FALSE(ISdkController::GetController()->IsInited());
+}
+
+// Regression: a failed open was announced as a removal and ended the program when
+// IsQuitAppDeviceRemoved was set.
+TEST_F(MainServiceTest, FailedOpensAreRetriedAndNeverEndTheProgram)
+{
+    setConfig("PublicConfig", "IsQuitAppDeviceRemoved", "1");
+    setConfig("PublicConfig", "AppStartedFlag", "1");
+    const std::filesystem::path link = sim->linkPath(modemsim::Role::At);
+    const std::filesystem::path pty = std::filesystem::read_symlink(link);
+    root.write("not-a-tty", "");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(root.file("not-a-tty"), link);
+
+    mainService()->setOpenRetryDelayMs(50);
+    start();
+    ASSERT_TRUE(WaitUntil([] { return mainService()->openFailedCount() == 2; }, 60000));
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(pty, link);
+
+    ASSERT_TRUE(WaitUntil(started, 60000));
+    EXPECT_EQ(mainService()->openFailedCount(), 0);
+    EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
+    EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "1");
+    EXPECT_FALSE(received("AT+CFUN=0"));
+}
+
+TEST_F(MainServiceTest, SuspendTakesTheModemOfflineAndResumeBringsItBack)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+
+    QCoreApplication::postEvent(mainService(), new OvEvent(QEvent::Type(OvEventType::SystemSuspend)));
+    ASSERT_TRUE(WaitUntil([] { return mainBean()->m_IsSuspended; }));
+    EXPECT_TRUE(deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved));
+    EXPECT_TRUE(received("AT+CFUN=4"));
+    EXPECT_FALSE(ISdkController::GetController()->IsInited());
+    EXPECT_TRUE(cardBean()->m_Imei.isEmpty());
+
+    QCoreApplication::postEvent(mainService(), new OvEvent(QEvent::Type(OvEventType::SystemResume)));
+    ASSERT_TRUE(WaitUntil(started));
+    EXPECT_FALSE(mainBean()->m_IsSuspended);
+    EXPECT_TRUE(ISdkController::GetController()->IsInited());
+}
+
+TEST_F(MainServiceTest, MainWindowStartsMinimizedWhenConfiguredAndFollowsTheBeans)
+{
+    setConfig("BasicConfig", "needStartUpForm", "1");  // with no duration: the main window at once
+    setConfig("OvFormMainConfig", "FormMainFirstShowBySelfOrSysTray", "0");
+    start();
+    QWidget *window = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "MainWindow")
+            window = widget;
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isMinimized());
+    ASSERT_TRUE(WaitUntil(started));
+    auto *imei = window->findChild<QLabel *>("labelImei");
+    ASSERT_NE(imei, nullptr);
+    EXPECT_TRUE(WaitUntil([imei] { return imei->text() == "356938035643809"; }));
+}
+
+TEST_F(MainServiceTest, PowerLibraryReportsSuspendAndResume)
+{
+    ASSERT_TRUE(QFile::copy(PEM_POWER_LIBRARY, path("PSListener.so")));
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    EXPECT_FALSE(serviceMessages().contains("OvServiceMain::doInit  startListen failed"));
+    QLibrary library(path("PSListener.so"));
+    auto fire = reinterpret_cast<bool (*)(int)>(library.resolve("PowerFire"));
+    ASSERT_NE(fire, nullptr);
+
+    std::thread([&] { EXPECT_TRUE(fire(0)); }).join();  // from a thread of the library's own
+    ASSERT_TRUE(WaitUntil([] { return mainBean()->m_IsSuspended; }));
+    EXPECT_TRUE(deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved));
+    std::thread([&] { EXPECT_TRUE(fire(7)); }).join();
+    ASSERT_TRUE(WaitUntil(started));
+    EXPECT_FALSE(mainBean()->m_IsSuspended);
+
+    mainService()->quitApp();
+    EXPECT_FALSE(fire(0));  // the quit de-initialised the library
+}
+
+} // namespace

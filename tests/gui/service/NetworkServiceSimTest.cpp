@@ -1,0 +1,184 @@
+// The network service against the simulated modem: polling follows the modem's
+// registration, signal, operator and roaming; search, selection, modes and bands.
+#include "OvNetworkDisplay.h"
+#include "OvServiceNetwork.h"
+#include "ServiceSimFixture.h"
+#include "modemsim/NetworkEvents.h"
+
+namespace {
+
+using ovtest::WaitUntil;
+
+class NetworkServiceTest : public ovtest::RunningProgramTest {
+protected:
+    static constexpr int kPollMs = 100;
+
+    void SetUp() override
+    {
+        RunningProgramTest::SetUp();
+        network()->setPollingIntervalMs(kPollMs);
+    }
+    static OvServiceNetwork *network()
+    {
+        return static_cast<OvServiceNetwork *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
+    }
+    static OvServiceNetworkBeanForUiRead *bean()
+    {
+        return static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    }
+    void startAndWaitForInfo()
+    {
+        start();
+        ASSERT_TRUE(WaitUntil(started));
+        ASSERT_TRUE(WaitUntil([] { return bean()->m_IsInfoValid; }));
+    }
+    // Waits until the bean, refreshed by polling, satisfies the condition. The SDK
+    // itself asks the modem every 10 s; the service's polling shows the answer next.
+    static bool polledUntil(const std::function<bool()> &condition) { return WaitUntil(condition, 25000); }
+    std::string commandLines() const
+    {
+        std::string lines;
+        for (const std::string &line : sim->commands())
+            lines += line + "\n";
+        return lines;
+    }
+};
+
+TEST_F(NetworkServiceTest, PollingFollowsRegistrationSignalOperatorAndRoaming)
+{
+    setConfig("PublicConfig", "SPNDisplayType", "1");
+    startAndWaitForInfo();
+    EXPECT_TRUE(network()->isPolling());
+    OvServiceNetworkBeanForUiRead *b = bean();
+    EXPECT_EQ(b->m_PlmnCode, 46000);
+    EXPECT_EQ(b->m_ServiceType, 7);
+    EXPECT_EQ(b->m_ServiceName, "UMTS");
+    EXPECT_EQ(b->m_CsqValue, 20);
+    EXPECT_EQ(b->m_SignalLevel, 5);
+    EXPECT_EQ(b->m_RssiText, "-73dbm");
+    EXPECT_EQ(b->m_RegisterDomain, 2);
+    EXPECT_EQ(b->m_CellIdText, "01C2D3E4");
+    EXPECT_EQ(b->m_LacText, "2A3B");
+    EXPECT_FALSE(b->isRoamOn());
+    EXPECT_TRUE(b->isNetRegistedSuccess());
+    EXPECT_FALSE(b->m_NetworkName.isEmpty());
+    EXPECT_EQ(b->m_PlmnDisplayName, b->m_NetworkName);  // display type 1: the network's name only
+    const QString homeName = b->m_NetworkName;
+
+    // Signal, roaming, serving network and service type change at once.
+    sim->withState([](modemsim::ModemState &state) {
+        state.network.rssi = 5;
+        state.vendor.network.roaming = true;
+        state.vendor.network.serving = {"Other Net", "460", "01"};
+        state.vendor.network.networkType = "LTE";
+    });
+    modemsim::changeRegistration(*sim, {5, "1F1F", "00ABCDEF"});
+    ASSERT_TRUE(polledUntil([b] { return b->m_CsqValue == 5 && b->isRoamOn() && b->m_PlmnCode == 46001; }))
+        << b->m_CsqValue << " " << b->m_RoamState.toStdString() << " " << b->m_PlmnCode;
+    EXPECT_EQ(b->m_NetworkName, "Other Net");
+    EXPECT_NE(b->m_NetworkName, homeName);
+    EXPECT_EQ(b->m_SignalLevel, OvNetworkDisplay::SignalBars(OvNetworkDisplay::SignalTable::Standard, b->m_ServiceType, 5));
+    EXPECT_EQ(b->m_RssiText, "-103dbm");
+    EXPECT_EQ(b->m_LacText, "1F1F");
+    EXPECT_EQ(b->m_CellIdText, "00ABCDEF");
+    EXPECT_EQ(b->m_ServiceType, 21);
+    EXPECT_EQ(b->m_ServiceName, "LTE");
+
+    sim->withState([](modemsim::ModemState &state) { state.vendor.network.roaming = false; });
+    ASSERT_TRUE(polledUntil([b] { return !b->isRoamOn(); }));
+}
+
+TEST_F(NetworkServiceTest, RemovalClearsAndStopsPollingAndTheNextSimReadyStartsItAgain)
+{
+    startAndWaitForInfo();
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsInfoValid && bean()->m_PlmnCode == 0; }));
+    ASSERT_TRUE(WaitUntil([] { return !network()->isPolling(); }));
+    sim->replug();
+    ASSERT_TRUE(WaitUntil(started));
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_IsInfoValid && bean()->m_PlmnCode == 46000; }));
+    EXPECT_TRUE(network()->isPolling());
+}
+
+TEST_F(NetworkServiceTest, PollingPausesWhileAServiceIsBusy)
+{
+    startAndWaitForInfo();
+    OvServiceBase *sms = OvServiceManager::GetInstance()->GetServiceModule(ServiceSms);
+    struct BusyFlag : OvServiceBase {
+        static void set(OvServiceBase *service, bool busy) { static_cast<BusyFlag *>(service)->m_IsBusy = busy; }
+    };
+    BusyFlag::set(sms, true);
+    QCoreApplication::processEvents();
+    sim->withState([](modemsim::ModemState &state) { state.network.rssi = 8; });
+    // Many polling periods pass without a refresh.
+    EXPECT_FALSE(WaitUntil([] { return bean()->m_CsqValue == 8; }, 20 * kPollMs));
+    BusyFlag::set(sms, false);
+    EXPECT_TRUE(polledUntil([] { return bean()->m_CsqValue == 8; }));
+}
+
+TEST_F(NetworkServiceTest, SearchListsTheForbiddenNetworkThenManualSelectionAndBackToAutomatic)
+{
+    sim->withState([](modemsim::ModemState &state) { state.network.scanDelay = std::chrono::milliseconds(50); });
+    startAndWaitForInfo();
+    int started = 0, found = 0, registered = 0;
+    QObject::connect(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkSearchStart, [&] { ++started; });
+    QObject::connect(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkSearchSuccess, [&] { ++found; });
+    QObject::connect(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkRegisterSuccess, [&] { ++registered; });
+
+    ASSERT_TRUE(network()->processSearchNetwork());
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(bean()->m_IsSearching);
+    ASSERT_TRUE(WaitUntil([&] { return found == 1; }));
+    EXPECT_FALSE(bean()->m_IsSearching);
+    const std::vector<OperatorInfo> result = bean()->m_SearchResult;
+    ASSERT_EQ(result.size(), 3u);
+    EXPECT_EQ(result[0].m_NumericCode, L"46000");
+    EXPECT_EQ(result[0].m_Status, 2);
+    EXPECT_EQ(result[2].m_NumericCode, L"46002");
+    EXPECT_EQ(result[2].m_Status, 3);  // forbidden
+
+    ASSERT_TRUE(network()->processSetNetwork(result[1]));
+    ASSERT_TRUE(WaitUntil([&] { return registered == 1; })) << commandLines();
+    EXPECT_EQ(bean()->m_SearchResult[0].m_Status, 1);
+    EXPECT_EQ(bean()->m_SearchResult[1].m_Status, 2);
+    ASSERT_TRUE(polledUntil([] { return bean()->m_PlmnCode == 46001; }));
+
+    ASSERT_TRUE(network()->processSetPreferedMode(0));
+    EXPECT_EQ(bean()->m_PreferMode, 0);
+    EXPECT_TRUE(bean()->isAutoSearchNetwork());
+}
+
+TEST_F(NetworkServiceTest, ModeAndBandChangesReachTheModem)
+{
+    startAndWaitForInfo();
+    sim->clearTranscript();
+    ASSERT_TRUE(network()->processSetPreferedMode(2));
+    EXPECT_EQ(bean()->m_PreferMode, 2);
+    ASSERT_TRUE(network()->processSetNetBand(1));
+    EXPECT_EQ(bean()->m_NetBand, 1);
+    sim->withState([](modemsim::ModemState &state) { state.vendor.network.zbandi = 3; });
+    ASSERT_TRUE(network()->processGetNetBand());
+    EXPECT_EQ(bean()->m_NetBand, 3);
+    // Only the mode and band lines; the SDK's own refresh may run in between.
+    std::vector<std::string> sent;
+    for (const std::string &line : sim->commands()) {
+        if (line.rfind("AT+ZSNT", 0) == 0 || line.rfind("AT+ZBANDI", 0) == 0)
+            sent.push_back(line);
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"AT+ZSNT=0,0,2", "AT+ZBANDI=1", "AT+ZBANDI?"})) << commandLines();
+}
+
+TEST_F(NetworkServiceTest, OperationsWithoutADeviceAnswerNo)
+{
+    startLog();
+    int started = 0;
+    QObject::connect(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkSearchStart, [&] { ++started; });
+    EXPECT_FALSE(network()->processSearchNetwork());
+    EXPECT_FALSE(network()->processSetPreferedMode(2));
+    EXPECT_FALSE(network()->processSetPreModeForManualSearch(2));
+    EXPECT_FALSE(network()->refereshNetworkInfo());
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(bean()->m_PreferMode, 0);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// The pemdash program itself, started from a staged folder against the simulated
+// modem and the SDK libraries of this build.
+#include "ProgramFixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <csignal>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+class PemdashProgramTest : public ovtest::ProgramWithModemTest {
+protected:
+    void SetUp() override
+    {
+        ProgramWithModemTest::SetUp();
+        // The program's folder is the one it lives in.
+        QFile::copy(QStringLiteral(PEMDASH_PROGRAM), path("pemdash"));
+        QFile::setPermissions(path("pemdash"), QFile::permissions(QStringLiteral(PEMDASH_PROGRAM)));
+    }
+    void startProgram(QProcess &program)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("PEM_SYSROOT", appDir());
+        env.insert("PEMDASH_SDK_DIR", PEM_SDK_LIB_DIR);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(path("pemdash"), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+};
+
+TEST_F(PemdashProgramTest, SecondInstanceRefusesAndAQuitWritesTheLinesInOrder)
+{
+    QProcess first;
+    startProgram(first);
+    const qint64 firstPid = first.processId();
+    ASSERT_TRUE(WaitUntil([this] { return logLines("Service.log").join('\n').contains("imei=356938035643809"); }))
+        << logLines("Service.log").join('\n').toStdString();
+
+    QProcess second;
+    startProgram(second);
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+
+    ::kill(pid_t(firstPid), SIGTERM);  // the desktop's way to end it
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+
+    QStringList messages = logMessages("main.log");
+    for (QString &m : messages) {
+        if (m.startsWith("The exe compile time is "))
+            m = "build time";
+    }
+    EXPECT_EQ(messages, QStringList({"Program begin", "build time", "Program inited",           // first
+                                     "Program begin", "build time", "ServMain init failed",    // second
+                                     "Program end"}))                                          // first
+        << messages.join('\n').toStdString();
+    EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "0");
+    EXPECT_TRUE(received("AT+CFUN=0"));
+    // The second start left the running program's updater record alone.
+    EXPECT_EQ(OvFunctionConfig("UpdateInfo.xml", false).ReadConfigItem("UpdatingInfo", "MainUIPid", ""),
+              QString::number(firstPid));
+}
+
+} // namespace

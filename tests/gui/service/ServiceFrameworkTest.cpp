@@ -1,0 +1,198 @@
+// The service framework without a modem: the registry, the hand-over of adapter
+// events to the GUI thread, busy flags and the data card's text rules.
+#include "OvCallbackEvent.h"
+#include "OvCoreTestSupport.h"
+#include "OvNetCardText.h"
+#include "OvServiceBase.h"
+#include "OvServiceBeanBase.h"
+#include "OvPollingThread.h"
+#include "OvServiceManager.h"
+#include "ProgramFixture.h"
+
+#include <QThread>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+struct Heard {
+    KIV_RAX_CALLBACK id;
+    std::wstring device;
+    QThread *thread;
+};
+
+class RecordingService : public OvServiceBase {
+public:
+    OvServiceBeanBase *GetBeanForUiRead() const override { return &bean; }
+    bool Init() override { return true; }
+    bool Deinit() override { return true; }
+    void DoCallback(KIV_RAX_CALLBACK id, std::wstring device) override
+    {
+        heard.push_back({id, device, QThread::currentThread()});
+    }
+    void setBusy(bool busy) { m_IsBusy = busy; }
+
+    mutable OvServiceBeanBase bean;
+    std::vector<Heard> heard;
+};
+
+// A registry whose services record what reaches them; making one takes a while, so
+// two threads asking at once overlap.
+class RecordingRegistry : public OvServiceManager {
+public:
+    std::atomic<int> made{0};
+
+protected:
+    OvServiceBase *createServiceModule(ServiceModuleId id) override
+    {
+        if (int(id) < 0 || int(id) >= kServiceModuleCount)
+            return OvServiceManager::createServiceModule(id);
+        ++made;
+        QThread::msleep(50);
+        return new RecordingService;
+    }
+};
+
+class ServiceFrameworkTest : public ovtest::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        startLog();
+    }
+    static RecordingService *recording(OvServiceBase *service) { return static_cast<RecordingService *>(service); }
+};
+
+TEST_F(ServiceFrameworkTest, EachServiceIsMadeOnceEvenWhenTwoThreadsAskAtOnce)
+{
+    RecordingRegistry registry;
+    OvServiceBase *first = nullptr;
+    OvServiceBase *second = nullptr;
+    std::thread a([&] { first = registry.GetServiceModule(ServiceNetwork); });
+    std::thread b([&] { second = registry.GetServiceModule(ServiceNetwork); });
+    a.join();
+    b.join();
+    EXPECT_EQ(registry.made.load(), 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, registry.GetServiceModule(ServiceNetwork));
+    // Made on a worker thread, it still lives on the GUI thread.
+    EXPECT_EQ(first->thread(), QCoreApplication::instance()->thread());
+}
+
+TEST_F(ServiceFrameworkTest, UnknownIdGivesNothingAndANotImplementedRecord)
+{
+    RecordingRegistry registry;
+    EXPECT_EQ(registry.GetServiceModule(ServiceModuleId(14)), nullptr);
+    EXPECT_EQ(registry.made.load(), 0);
+    const QStringList lines = logLines("NotImplement.log");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().endsWith("para=14")) << lines.first().toStdString();
+    EXPECT_FALSE(registry.isBusy());
+}
+
+TEST_F(ServiceFrameworkTest, EventRaisedOnAWorkerThreadIsHandledOnTheGuiThreadAfterTheRaiseReturned)
+{
+    RecordingRegistry registry;
+    auto *service = recording(registry.GetServiceModule(ServiceNetCard));
+    std::thread raiser([&] {
+        service->OnCallBackRaised(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY, L"/dev/atttyUSB0");
+        // Nothing is handled on the raising thread.
+        EXPECT_TRUE(service->heard.empty());
+    });
+    raiser.join();
+    ASSERT_TRUE(WaitUntil([&] { return !service->heard.empty(); }, 5000));
+    EXPECT_EQ(service->heard[0].id, KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY);
+    EXPECT_EQ(service->heard[0].device, L"/dev/atttyUSB0");
+    EXPECT_EQ(service->heard[0].thread, QCoreApplication::instance()->thread());
+
+    // Another custom type never reaches DoCallback.
+    QCoreApplication::postEvent(service, new OvEvent(QEvent::Type(OvEventType::NetworkInfoRefreshed)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service->heard.size(), 1u);
+}
+
+TEST_F(ServiceFrameworkTest, SendEventReachesEveryMadeServiceBeforeItReturns)
+{
+    RecordingRegistry registry;
+    auto *a = recording(registry.GetServiceModule(ServiceSms));
+    auto *b = recording(registry.GetServiceModule(ServiceMain));
+    OvCallbackEvent removed(QEvent::Type(OvEventType::ServiceCallback), KIV_RAX_CALLBACK_CONTROLLER_REMOVED, L"x");
+    registry.sendEvent(&removed);
+    ASSERT_EQ(a->heard.size(), 1u);
+    ASSERT_EQ(b->heard.size(), 1u);
+    EXPECT_EQ(a->heard[0].id, KIV_RAX_CALLBACK_CONTROLLER_REMOVED);
+    EXPECT_EQ(registry.made.load(), 2);  // nobody else was made for it
+}
+
+TEST_F(ServiceFrameworkTest, BusyWhileAnyServiceIsBusy)
+{
+    RecordingRegistry registry;
+    auto *sms = recording(registry.GetServiceModule(ServiceSms));
+    registry.GetServiceModule(ServiceNetwork);
+    EXPECT_FALSE(registry.isBusy());
+    sms->setBusy(true);
+    EXPECT_TRUE(registry.isBusy());
+    sms->setBusy(false);
+    EXPECT_FALSE(registry.isBusy());
+}
+
+TEST_F(ServiceFrameworkTest, NoPreferredDeviceWithoutAnOpenedModem)
+{
+    OvServiceBase *netCard = OvServiceManager::GetInstance()->GetServiceModule(ServiceNetCard);
+    ASSERT_NE(netCard, nullptr);
+    EXPECT_TRUE(OvServiceBase::GetPreferedDeviceName().empty());
+    EXPECT_EQ(netCard->GetPreferedDevice(), nullptr);
+    // Every number the registry hands out exists.
+    for (int id = 0; id < kServiceModuleCount; ++id) {
+        OvServiceBase *service = OvServiceManager::GetInstance()->GetServiceModule(ServiceModuleId(id));
+        ASSERT_NE(service, nullptr) << id;
+        EXPECT_NE(service->GetBeanForUiRead(), nullptr) << id;
+    }
+}
+
+TEST_F(ServiceFrameworkTest, PollingStopThenStartKeepsPollingAndAStopWhileIdleIsForgotten)
+{
+    std::atomic<int> cycles{0};
+    OvPollingThread thread([&] { ++cycles; }, 10, OvPollingThread::WhileBusy::Run, nullptr);
+    thread.stop();  // not running: nothing to stop
+    thread.startPolling();
+    ASSERT_TRUE(WaitUntil([&] { return cycles >= 2; }, 5000));
+
+    // Regression: a start right after a stop was ignored while the old worker ended,
+    // and polling stopped for good.
+    for (int i = 0; i < 20; ++i) {
+        thread.stop();
+        thread.startPolling();
+    }
+    EXPECT_TRUE(thread.polling());
+    const int before = cycles;
+    EXPECT_TRUE(WaitUntil([&] { return cycles >= before + 3; }, 5000));
+
+    thread.stopAndJoin();
+    EXPECT_FALSE(thread.polling());
+    EXPECT_TRUE(thread.isFinished());
+    const int after = cycles;
+    QThread::msleep(50);
+    EXPECT_EQ(cycles, after);
+}
+
+TEST(NetCardTextTest, ModelAndDeviceNameAreTidied)
+{
+    const struct { const char *in, *out; } models[] = {
+        {"  \"PM100\"  ", "PM100"}, {"PM\"1\"00", "PM100"}, {"PM100", "PM100"}, {"\"\"", ""},
+    };
+    for (const auto &c : models)
+        EXPECT_EQ(OvNetCardText::Model(c.in), c.out) << c.in;
+    const struct { const char *in, *out; } names[] = {
+        {"\\\\.\\COM3", "COM3"}, {"\\\\.\\a\\\\.\\b", "ab"}, {"/dev/atttyUSB0", "/dev/atttyUSB0"},
+        {"x\\\\.\\COM3", "x\\\\.\\COM3"},
+    };
+    for (const auto &c : names)
+        EXPECT_EQ(OvNetCardText::DeviceName(c.in), c.out) << c.in;
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// The program's services running in this process against the simulated modem and the
+// SDK libraries of this build: started through the main service, quit at the end.
+#include "Interface/ISdkController.h"
+#include "OvServiceMain.h"
+#include "OvServiceManager.h"
+#include "OvServiceNetCardBeanForUiRead.h"
+#include "ProgramFixture.h"
+
+namespace ovtest {
+
+class RunningProgramTest : public ProgramWithModemTest {
+protected:
+    void SetUp() override
+    {
+        ProgramWithModemTest::SetUp();
+        setConfig("PublicConfig", "IsQuitAppDeviceRemoved", "0");
+    }
+    void TearDown() override
+    {
+        if (!ISdkController::GetController()->IsInited())
+            return ProgramWithModemTest::TearDown();
+        mainService()->processDoQuitProcess();
+        ProgramWithModemTest::TearDown();
+    }
+
+    static OvServiceMain *mainService()
+    {
+        return static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain));
+    }
+    static OvServiceMainBeanForUiRead *mainBean()
+    {
+        return static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain));
+    }
+    static OvServiceNetCardBeanForUiRead *cardBean()
+    {
+        return static_cast<OvServiceNetCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetCard));
+    }
+    void start()
+    {
+        startLog();
+        ASSERT_TRUE(mainService()->Init());
+    }
+    static bool deviceStatusIs(int status) { return mainBean()->m_DeviceStatus == status; }
+    static bool started() { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceStarted); }
+
+    QStringList serviceMessages() const { return logMessages("Service.log"); }
+};
+
+} // namespace ovtest

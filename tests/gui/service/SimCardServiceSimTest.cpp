@@ -1,0 +1,237 @@
+// The SIM card service against the simulated modem: the start-up's PIN and PUK
+// requests answered through the service, the PIN lock, SIM readiness
+// and a missing SIM. Codes never reach a log.
+#include "OvServiceNetwork.h"
+#include "OvServiceSimCard.h"
+#include "ServiceSimFixture.h"
+
+#include <QDirIterator>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+class SimCardServiceTest : public ovtest::RunningProgramTest {
+protected:
+    static OvServiceSimCard *simCard()
+    {
+        return static_cast<OvServiceSimCard *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSimCard));
+    }
+    static OvServiceSimCardBeanForUiRead *bean()
+    {
+        return static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
+    }
+    static bool stateIs(int state) { return bean()->m_SimStartState == state; }
+    // Every log line of the program folder.
+    QString allLogs() const
+    {
+        QString text;
+        QDirIterator it(path("Log"), QDir::Files);
+        while (it.hasNext())
+            text += readFile("Log/" + QFileInfo(it.next()).fileName());
+        return text;
+    }
+};
+
+class LockedSimTest : public SimCardServiceTest {
+protected:
+    LockedSimTest() { profileText = "[sim]\npin_lock = on\npin_retries = 2\n"; }
+};
+
+class NoSimTest : public SimCardServiceTest {
+protected:
+    NoSimTest() { profileText = "[sim]\ncard = absent\n"; }
+};
+
+TEST_F(SimCardServiceTest, SimReadyFillsTheIdentityAndThePinLockFollowsTheService)
+{
+    start();
+    ASSERT_TRUE(WaitUntil([] { return stateIs(5); }));
+    EXPECT_EQ(bean()->m_SimStartStep, 5);
+    EXPECT_EQ(bean()->m_PinStatus, 1);
+    EXPECT_EQ(bean()->m_Imsi, "460001234567890");
+    EXPECT_FALSE(bean()->m_Iccid.isEmpty());
+    EXPECT_FALSE(bean()->m_IsPinLockEnabled);
+
+    EXPECT_FALSE(simCard()->processEnablePin(true, "9876"));  // wrong PIN
+    ASSERT_TRUE(simCard()->processEnablePin(true, "1234"));
+    ASSERT_TRUE(simCard()->processCheckPinLockStatus());
+    EXPECT_TRUE(bean()->m_IsPinLockEnabled);
+    ASSERT_TRUE(simCard()->processChangePin("1234", "2468"));
+    ASSERT_TRUE(simCard()->processCheckPinPukLeftTimes());
+    EXPECT_EQ(bean()->m_PinLeftTimes, 3);
+    EXPECT_EQ(bean()->m_PukLeftTimes, 10);
+    ASSERT_TRUE(simCard()->processEnablePin(false, "2468"));
+    ASSERT_TRUE(simCard()->processCheckPinLockStatus());
+    EXPECT_FALSE(bean()->m_IsPinLockEnabled);
+
+    ASSERT_TRUE(simCard()->processSetPinPwdToDev("2468"));
+    EXPECT_TRUE(bean()->m_HasPinCodeInDevice);
+
+    const QString logs = allLogs();
+    for (const char *code : {"9876", "2468"})
+        EXPECT_FALSE(logs.contains(code)) << code;
+}
+
+TEST_F(LockedSimTest, WrongPinThenPukAndANewPin)
+{
+    start();
+    ASSERT_TRUE(WaitUntil([] { return stateIs(1); }));
+    EXPECT_EQ(bean()->m_PinStatus, 4);
+    EXPECT_EQ(bean()->m_PinLeftTimes, 2);
+    EXPECT_FALSE(bean()->m_IsPinWrong);
+
+    ASSERT_TRUE(simCard()->processInputPinPassword("9876"));
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_IsPinWrong; }));
+    EXPECT_TRUE(stateIs(1));
+    EXPECT_EQ(bean()->m_PinLeftTimes, 1);
+
+    ASSERT_TRUE(simCard()->processInputPinPassword("9875"));  // the last attempt: the PUK is asked for
+    ASSERT_TRUE(WaitUntil([] { return stateIs(2); }));
+    EXPECT_EQ(bean()->m_PinStatus, 5);
+    EXPECT_TRUE(bean()->m_IsPinWrong);
+    EXPECT_FALSE(bean()->m_IsPukWrong);
+
+    ASSERT_TRUE(simCard()->processInputPukPassword("2468", "11111111"));
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_IsPukWrong; }));
+    EXPECT_FALSE(bean()->m_IsPinWrong);
+
+    ASSERT_TRUE(simCard()->processInputPukPassword("2468", "12345678"));
+    ASSERT_TRUE(WaitUntil([] { return stateIs(5); }));
+    EXPECT_FALSE(bean()->m_IsPukWrong);
+    ASSERT_TRUE(WaitUntil(started));
+
+    const QString logs = allLogs();
+    for (const char *code : {"9876", "9875", "2468", "11111111", "12345678"})
+        EXPECT_FALSE(logs.contains(code)) << code;
+}
+
+TEST_F(NoSimTest, MissingSimIsShownByTheMainService)
+{
+    start();
+    ASSERT_TRUE(WaitUntil([] { return mainBean()->m_SimStatus == OvServiceMainBeanForUiRead::SimNotInserted; }));
+    EXPECT_FALSE(stateIs(5));
+}
+
+TEST_F(SimCardServiceTest, RemovalClearsTheBeanAndTheStep)
+{
+    start();
+    ASSERT_TRUE(WaitUntil([] { return stateIs(5); }));
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([] { return stateIs(0) && bean()->m_SimStartStep == 0; }));
+    EXPECT_TRUE(bean()->m_Imsi.isEmpty());
+    EXPECT_FALSE(simCard()->processCheckPinLockStatus());  // no device
+}
+
+TEST_F(SimCardServiceTest, StartUpEventsOfAnotherDeviceAreIgnoredAndRepeatedRequestsMarkTheCodeWrong)
+{
+    start();
+    ASSERT_TRUE(WaitUntil([] { return stateIs(5); }));
+    const std::wstring device = mainBean()->m_PreferedDeviceName;
+    int changes = 0;
+    QObject::connect(bean(), &OvServiceBeanBase::signalStatusChanged, [&] { ++changes; });
+
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, L"/dev/atttyUSB7");
+    EXPECT_TRUE(stateIs(5));
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(serviceMessages().contains("OvServiceSimCard:DoCallback incerrect id"));
+
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, device);
+    EXPECT_TRUE(stateIs(1));
+    EXPECT_FALSE(bean()->m_IsPinWrong);
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, device);
+    EXPECT_TRUE(bean()->m_IsPinWrong);
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK, device);
+    EXPECT_TRUE(stateIs(2));
+    EXPECT_TRUE(bean()->m_IsPinWrong);
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK, device);
+    EXPECT_TRUE(bean()->m_IsPukWrong);
+    EXPECT_FALSE(bean()->m_IsPinWrong);
+    simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_HARDWARE_LOCKED, device);
+    EXPECT_TRUE(stateIs(4));
+    EXPECT_EQ(changes, 5);
+}
+
+TEST_F(SimCardServiceTest, DownloadModeOnIsSwitchedOffAndTheModemReopened)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    simCard()->setOtaCheckIntervalMs(50);
+    int modeSignals = 0;
+    QObject::connect(bean(), &OvServiceSimCardBeanForUiRead::signalSPPDModeChanged, [&] {
+        ++modeSignals;
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    });
+    int removals = 0;
+    QObject::connect(cardBean(), &OvServiceNetCardBeanForUiRead::signalDeviceRemoved, [&] { ++removals; });
+    sim->clearTranscript();
+    sim->withState([](modemsim::ModemState &state) { state.vendor.sim.ppdl = 1; });
+    ASSERT_TRUE(simCard()->processStartCheckOtaThread());
+    ASSERT_TRUE(WaitUntil([&] { return modeSignals == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return removals == 1; }));
+    ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceStarted); }));
+    EXPECT_TRUE(received("AT+Zppdl=0"));
+    int mode = -1;
+    sim->withState([&](modemsim::ModemState &state) { mode = state.vendor.sim.ppdl; });
+    EXPECT_EQ(mode, 0);
+    EXPECT_FALSE(simCard()->isOtaChecking());  // the removal stopped the check
+}
+
+class ApnMatchTest : public SimCardServiceTest {
+protected:
+    void SetUp() override
+    {
+        SimCardServiceTest::SetUp();
+        root.write("Config/OvGlobalApn.xml",
+                   "<OvConfiguration><NetworkConfig MCCMNC=\"46000\"><Name>PEM Internet</Name><APN>pem.net</APN>"
+                   "</NetworkConfig><NetworkConfig MCCMNC=\"46001\"><Name>Other</Name></NetworkConfig>"
+                   "</OvConfiguration>");
+        setConfig("PublicConfig", "GlobalMatchApn", "1");
+        auto *network = static_cast<OvServiceNetwork *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
+        network->setPollingIntervalMs(100);
+    }
+};
+
+TEST_F(ApnMatchTest, ANewSimGetsTheProfilesOfItsHomeNetworkOnce)
+{
+    int matched = 0;
+    QObject::connect(bean(), &OvServiceSimCardBeanForUiRead::signalApnAutoMatched, [&] { ++matched; });
+    start();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_MatchedApnList.size() == 1; }));
+    EXPECT_EQ(bean()->m_MatchedApnList.first().value(0), "PEM Internet");
+    EXPECT_GE(matched, 1);
+    EXPECT_EQ(config("PublicConfig", "OldMccmnc"), "46000");
+
+    // The same SIM again: no new match unless it is forced.
+    bean()->m_MatchedApnList.clear();
+    simCard()->processAutoMatchApn(false);
+    ASSERT_TRUE(WaitUntil([this] { return serviceMessages().contains("OvServiceSimCard::processAutoMatchApn  !isNeedMatchApn"); }, 20000));
+    EXPECT_TRUE(bean()->m_MatchedApnList.isEmpty());
+    simCard()->processAutoMatchApn(true);
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_MatchedApnList.size() == 1; }, 20000));
+}
+
+// A modem whose vendor lock status says the SIM is network-locked.
+class NetLockedSimTest : public SimCardServiceTest {
+protected:
+    NetLockedSimTest() { profileText = "[sim]\nnet_lock = on\n[vendor]\nzsec = 2,1\n"; }
+    void SetUp() override
+    {
+        SimCardServiceTest::SetUp();
+        root.write("sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_LockNet=1\n");  // the start-up asks for the code
+    }
+};
+
+TEST_F(NetLockedSimTest, WaitingForTheUnlockCodePreparesTheImeiForTheDialog)
+{
+    start();
+    ASSERT_TRUE(WaitUntil([] { return stateIs(3); }));
+    EXPECT_EQ(bean()->m_SimStartStep, 3);
+    EXPECT_FALSE(bean()->m_IsLockNetCodeWrong);
+    EXPECT_EQ(cardBean()->m_Imei, "356938035643809");
+    EXPECT_TRUE(simCard()->processInputpwdLocknetSoft("87654321"));
+    EXPECT_FALSE(simCard()->processInputpwdLocknetHard());
+    EXPECT_FALSE(allLogs().contains("87654321"));
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Builds and starts pemdash. By default against the modem simulator (standard
+# profile, SIM PIN 1234) in a temporary system root; with --real against this
+# machine's own modem. Without a display it runs under Xvfb and takes a screenshot.
+#
+#   tools/run-pemdash.sh [--real] [--once] [--build-dir DIR]
+#     --real        use the machine's modem (/dev, /etc/ppp, /var/run as they are)
+#     --once        quit after the first screenshot (headless runs only)
+#     --build-dir   build folder (default: build)
+#   PEMDASH_JOBS   parallel build jobs (default: all processors but one)
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+real=0
+once=0
+build="$here/build"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --real) real=1 ;;
+    --once) once=1 ;;
+    --build-dir) build="$(realpath -m "$2")"; shift ;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+"$here/tools/install-deps.sh"
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_BENCH=OFF
+fi
+cmake --build "$build" -j"${PEMDASH_JOBS:-$(nproc --ignore=1 2>/dev/null || echo 2)}" \
+  --target pemdash PemSdk PemDevManager PemCodec PemVousb pem-modemsim
+
+program_dir="$build/pemdash"
+work="$(mktemp -d /tmp/pemdash-run.XXXXXX)"
+sim_pid=""
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+  set +e
+  [ -n "$app_pid" ] && kill -TERM "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  if [ -n "$sim_pid" ]; then
+    echo quit >&3 2>/dev/null
+    exec 3>&-
+    wait "$sim_pid" 2>/dev/null
+  fi
+  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work/root"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+export PEMDASH_SDK_DIR="$build/lib"
+if [ "$real" -eq 0 ]; then
+  root="$work/root"
+  mkdir -p "$root/dev" "$root/var/run" "$root/etc/ppp"
+  export PEM_SYSROOT="$root"
+  { cat "$here/tools/modemsim/profiles/standard.ini"; printf '\n[sim]\npin = 1234\n'; } > "$work/modem.ini"
+  mkfifo "$work/sim.in"
+  "$build/tools/modemsim/pem-modemsim" --root "$root" --profile "$work/modem.ini" \
+    < "$work/sim.in" > "$work/modemsim.log" 2>&1 &
+  sim_pid=$!
+  exec 3> "$work/sim.in"
+  for _ in $(seq 100); do
+    grep -q '^ready' "$work/modemsim.log" 2>/dev/null && break
+    kill -0 "$sim_pid" 2>/dev/null || { cat "$work/modemsim.log" >&2; exit 1; }
+    sleep 0.1
+  done
+  echo "Simulated modem (SIM PIN 1234) under $root; its log: $work/modemsim.log"
+else
+  unset PEM_SYSROOT
+  echo "Using this machine's modem."
+fi
+
+headless=0
+if [ -z "${DISPLAY:-}" ]; then
+  headless=1
+  display=":$(( 90 + RANDOM % 100 ))"
+  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY="$display"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  echo "No display: running under Xvfb on $DISPLAY."
+fi
+
+# Lines of the network service's first mapping tell that the modem is up; the day's
+# log may hold lines of an earlier run, so only new ones count.
+count_ready() { cat "$program_dir"/Log/Service*.log 2>/dev/null | grep -c 'getNetworkInfo PLMN=' || true; }
+ready_before="$(count_ready)"
+
+"$program_dir/pemdash" > "$work/pemdash.out" 2>&1 &
+app_pid=$!
+echo "pemdash started (pid $app_pid); program folder $program_dir, logs in $program_dir/Log"
+
+if [ "$headless" -eq 1 ]; then
+  # The screenshot once the modem has started and the network is shown (or after 30 s).
+  for _ in $(seq 300); do
+    [ "$(count_ready)" -gt "$ready_before" ] && break
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
+  shot="$work/pemdash.png"
+  import -display "$DISPLAY" -window root "$shot"
+  echo "Screenshot: $shot"
+  if [ "$once" -eq 1 ]; then
+    kill -TERM "$app_pid"
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    echo "pemdash ended with exit code $status"
+    exit "$status"
+  fi
+  echo "Press Ctrl-C to stop."
+fi
+
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+echo "pemdash ended with exit code $status"
+exit "$status"
