@@ -1,8 +1,15 @@
 # pem_add_test(<name> SOURCES <files...> LIBS <libs...> LABELS <labels...>
 #              [ENV <VAR=value...>])
 # One GoogleTest executable; each test case is a CTest test with the labels.
+# PEM_SDK_TEST_EXTRA_LABELS is added to the labels of the SDK's tests (those
+# under tests/sdk): a sanitizer tree marks them "sanitize".
+set(PEM_SDK_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the SDK's tests")
+
 function(pem_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/sdk(/|$)")
+    list(APPEND ARG_LABELS ${PEM_SDK_TEST_EXTRA_LABELS})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pem_test_support GTest::gtest GTest::gtest_main)
   if(ARG_ENV)

@@ -10,9 +10,13 @@ int OpenDevice(const char* path);
 // Waits at most 5 ms for data, then reads up to size bytes. The count read,
 // or 0 when nothing came, the read failed or no port is open.
 int ReadDataFromDevice(void* buffer, int size);
-// Waits (bounded) until the port takes data, then writes once. 1 when at
-// least one byte went out, else 0.
+// Writes one frame to the port (WriteFrame). 1 when the whole frame went
+// out, else 0.
 int WriteDataToDevice(const void* data, int length);
+// Writes a whole frame to a non-blocking descriptor: waits at most 100 ms
+// for it to take the first bytes (else nothing is written), then finishes
+// the frame within 1 s. 1 when all of it went out, else 0.
+int WriteFrame(int fd, const void* data, int length);
 // 1 when a port was open and is now closed, else 0.
 int CloseDevice();
 

@@ -116,7 +116,7 @@ std::optional<std::string> defaultGatewayFromDump(std::span<const std::byte> mes
     std::optional<std::string> gateway;
     // Copy into aligned storage: the netlink macros read headers in place.
     std::vector<nlmsghdr> storage((messages.size() + sizeof(nlmsghdr) - 1) / sizeof(nlmsghdr) + 1);
-    std::memcpy(storage.data(), messages.data(), messages.size());
+    if (!messages.empty()) std::memcpy(storage.data(), messages.data(), messages.size()); // an empty span may be null
     int length = static_cast<int>(messages.size());
     for (const nlmsghdr* h = storage.data(); NLMSG_OK(h, length); h = NLMSG_NEXT(h, length)) {
         if (h->nlmsg_type != RTM_NEWROUTE) continue;

@@ -7,9 +7,11 @@
 // functions (pem/PemData.h) forward here one to one.
 //
 // Session-state callbacks run on the state thread, on a connection object's
-// monitor thread or on the caller's thread during a start or stop; they are
-// serialised (never two at once). A callback may start or stop a session but
-// must not uninitialise the service.
+// monitor thread or on the caller's thread after a start or stop; they are
+// serialised (never two at once) and never run inside the service's locks.
+// A callback may start or stop a session and may uninitialise the service:
+// called on a thread of the service, uninit hands the joins to another
+// thread and the next init waits for them.
 #include <chrono>
 #include <cstdint>
 

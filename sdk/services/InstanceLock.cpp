@@ -10,14 +10,14 @@
 #include <string>
 
 #include "pem/PemSysPath.h"
-#include "ports/UniqueFd.h"
+#include "Public/UniqueFd.h"
 
 namespace pem::services {
 
 namespace {
 
 std::mutex g_lockMutex;
-pem::ports::UniqueFd g_lockFile; // open while this process holds the lock
+pem::UniqueFd g_lockFile; // open while this process holds the lock
 
 bool writePid(int fd)
 {
@@ -36,7 +36,7 @@ int testSingleInstance()
 
     const std::string path = pem::sysPath(kInstancePidFile);
     // Readable by its owner only; never through a planted link.
-    pem::ports::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    pem::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd.valid()) return 1;
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return 1; // held elsewhere, or no lock at all
     // A file an older version left readable by others is closed to them.

@@ -30,7 +30,7 @@
 #include "at/transport/UrcQueue.h"
 #include "ports/CommWorker.h"
 #include "ports/DeviceManagerObj.h"
-#include "ports/UniqueFd.h"
+#include "Public/UniqueFd.h"
 
 namespace pem::at {
 
@@ -116,7 +116,7 @@ private:
     std::string portName_;
     DeviceManagerObj* device_ = nullptr;
     Detached detached_;
-    pem::ports::UniqueFd wake_; // eventfd: cancel and close
+    pem::UniqueFd wake_; // eventfd: cancel and close
 
     // The cutter of this opening, used by whoever owns the port's input: the
     // reader thread (in receive) or the exchange that leased the port.

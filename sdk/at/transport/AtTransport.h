@@ -80,6 +80,6 @@ int ATCtl_RegUnsolicitadATCallBack(AT_UNSOLICITED_CALLBACK callback);
 int ATCtl_RefreshAtPortService(void);
 
 // Trace hook of the executors; does nothing.
-void KV_OutputDebugStringHex(const char* bytes, s32 length);
+PEM_EXPORT void KV_OutputDebugStringHex(const char* bytes, s32 length);
 
 PEM_END_C

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "pem/PemSysPath.h"
-#include "ports/UniqueFd.h"
+#include "Public/UniqueFd.h"
 
 namespace pem::at {
 
@@ -45,10 +45,10 @@ struct ChannelLock::Channel {
 
 namespace {
 
-pem::ports::UniqueFd openLockFile(const std::string& file)
+pem::UniqueFd openLockFile(const std::string& file)
 {
     constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-    pem::ports::UniqueFd fd(::open(file.c_str(), kFlags, 0600));
+    pem::UniqueFd fd(::open(file.c_str(), kFlags, 0600));
     if (!fd.valid() && errno == ENOENT) {
         // A fresh root may lack the run folder.
         std::error_code ec;
@@ -67,7 +67,7 @@ pem::ports::UniqueFd openLockFile(const std::string& file)
 // process did already. nullptr when any step fails.
 SharedLock* mapLockFile(const std::string& file)
 {
-    const pem::ports::UniqueFd fd = openLockFile(file);
+    const pem::UniqueFd fd = openLockFile(file);
     if (!fd.valid() || ::flock(fd.get(), LOCK_EX) != 0) return nullptr;
     struct stat st {};
     SharedLock* shared = nullptr;

@@ -37,6 +37,10 @@ PEM_EXPORT void KV_Log_format(const char* fileName, s32 level, const char* forma
 /* Kept for callers of the interface; writes nothing. */
 PEM_EXPORT void KV_OutputDebugStringA(const char* text);
 
+/* Trace hook of the AT command executors, kept for callers of the
+ * interface; writes nothing. */
+PEM_EXPORT void KV_OutputDebugStringHex(const char* bytes, s32 length);
+
 PEM_END_C
 
 #endif
