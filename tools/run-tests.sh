@@ -39,9 +39,10 @@ if [ "${PEM_SANITIZE:-1}" != 0 ]; then
       -DPEM_SDK_TEST_EXTRA_LABELS=sanitize -DCMAKE_C_FLAGS="$san_flags" -DCMAKE_CXX_FLAGS="$san_flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$san" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$san"
     cmake --build "$san_dir" -j"$jobs"
-    # ThreadSanitizer cannot follow a forked child that starts threads; and it
-    # reports the port closed under a read in progress (ClosingTheServiceEndsTheWait),
-    # a known race of the AT channel left to its owner.
+    # ThreadSanitizer cannot follow a forked child that starts threads. It
+    # reported the port closed under a read in progress (ClosingTheServiceEndsTheWait);
+    # the close now waits for the exchange's lease, and the test stays out of
+    # this run until it has run clean under ThreadSanitizer for a while.
     san_skip=""
     if [ "$san" = thread ]; then san_skip="TransactionsOfTwoProcessesDoNotOverlap|ClosingTheServiceEndsTheWait"; fi
     ctest --test-dir "$san_dir" --output-on-failure -j"$jobs" -L sanitize ${san_skip:+-E "$san_skip"}

@@ -264,13 +264,19 @@ void CommWorker::close() {
     }
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(link.wake.get(), &one, sizeof one);
+    const bool fromSink = onReaderThreadOf(link);
     if (reader_.joinable()) {
-        if (onReaderThreadOf(link)) {
+        if (fromSink) {
             reader_.detach(); // closed from a sink: the reader ends when it returns
         } else {
             reader_.join();
         }
     }
+    // An exchange under way still reads the descriptor: the wake-up ends its
+    // wait, and the descriptor goes only once its lease is over. A sink runs
+    // under that lock already.
+    std::unique_lock io(link.ioMutex, std::defer_lock);
+    if (!fromSink) io.lock();
     std::lock_guard lock(link.writeMutex);
     link.fd.reset();
 }
