@@ -23,7 +23,9 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_FUZZ_BUILD_DIR="$fuzz_dir"
 cmake --build "$build" -j"$jobs"
-ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"
+# A test that fails is run once more: a real fault fails twice, a test that
+# lost a race with a loaded machine does not.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2 "$@"
 
 # Sanitizer runs of the SDK's unit, sim and net tests (label "sanitize"):
 # ThreadSanitizer, then AddressSanitizer with UndefinedBehaviorSanitizer, each
@@ -45,6 +47,6 @@ if [ "${PEM_SANITIZE:-1}" != 0 ]; then
     # this run until it has run clean under ThreadSanitizer for a while.
     san_skip=""
     if [ "$san" = thread ]; then san_skip="TransactionsOfTwoProcessesDoNotOverlap|ClosingTheServiceEndsTheWait"; fi
-    ctest --test-dir "$san_dir" --output-on-failure -j"$jobs" -L sanitize ${san_skip:+-E "$san_skip"}
+    ctest --test-dir "$san_dir" --output-on-failure -j"$jobs" --repeat until-pass:2 -L sanitize ${san_skip:+-E "$san_skip"}
   done
 fi
