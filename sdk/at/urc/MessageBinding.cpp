@@ -3,6 +3,7 @@
 #include "at/AtTable.h"
 #include "at/urc/AtNotifyMessages.h"
 #include "at/urc/AtUrcBinding.h"
+#include "at/urc/HandlerBinding.h"
 #include "at/urc/MessageSlots.h"
 
 namespace pem::at::urc {
@@ -19,17 +20,6 @@ void sendCallEvent(s32 event)
 }
 
 namespace {
-
-template <int (*Handler)(AT_RES_T*)>
-void run(AT_RES_T* result)
-{
-    Handler(result);
-}
-
-struct Binding {
-    const char* name;
-    AT_URC_HANDLER handler;
-};
 
 constexpr Binding kBindings[] = {
     {"VOICE_NO_CARRIER_Notify", run<VOICE_NO_CARRIER_Notify>},
@@ -68,7 +58,7 @@ constexpr Binding kBindings[] = {
 
 void bindMessageHandlers()
 {
-    for (const Binding& b : kBindings) AtUrc_SetHandler(b.name, b.handler);
+    bindAll(kBindings);
 }
 
 } // namespace pem::at::urc

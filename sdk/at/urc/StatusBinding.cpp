@@ -3,6 +3,7 @@
 #include "at/AtTable.h"
 #include "at/urc/AtNotifyStatus.h"
 #include "at/urc/AtUrcBinding.h"
+#include "at/urc/HandlerBinding.h"
 #include "at/urc/StatusSlots.h"
 
 namespace pem::at::urc {
@@ -14,17 +15,6 @@ StatusSlots& slots()
 }
 
 namespace {
-
-template <int (*Handler)(AT_RES_T*)>
-void run(AT_RES_T* result)
-{
-    Handler(result);
-}
-
-struct Binding {
-    const char* name;
-    AT_URC_HANDLER handler;
-};
 
 constexpr Binding kBindings[] = {
     {"CREG_Notify", run<CREG_Notify>},
@@ -51,7 +41,7 @@ constexpr Binding kBindings[] = {
 
 void bindStatusHandlers()
 {
-    for (const Binding& b : kBindings) AtUrc_SetHandler(b.name, b.handler);
+    bindAll(kBindings);
 }
 
 } // namespace pem::at::urc
