@@ -6,6 +6,9 @@
 #include "FormConnect/OvFormInputLockNetCode.h"
 #include "FormConnect/OvFormInputPin.h"
 #include "FormConnect/OvFormInputPuk.h"
+#include "FormConnect/OvFormNetworkSetting.h"
+#include "FormConnect/OvFormSearchNetwork.h"
+#include "FormConnect/OvFormSearchResult.h"
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
@@ -145,6 +148,12 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSettingModule(nullptr);
     case OvForms::LanguageChange:
         return new OvFormLanguageChange(nullptr);
+    case OvForms::NetworkSetting:
+        return new OvFormNetworkSetting(nullptr);
+    case OvForms::SearchNetwork:
+        return new OvFormSearchNetwork(nullptr);
+    case OvForms::SearchResult:
+        return new OvFormSearchResult(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);

@@ -176,6 +176,8 @@ void OvFormConnect::translateFormCtrl()
     OvFormBase::translateFormCtrl();
     setConnectBtnWording();
     SetLabelText(m_pLabelStatusText, GetWording(m_StatusWordingId));
+    if (m_StatusWordingId == QLatin1String("Internet_Disconnected_Str") && !noLinkReason().isEmpty())
+        SetLabelText(m_pLabelStatusText, noLinkReason());
 }
 
 void OvFormConnect::setTextForConnectBtn(const QString &text)
@@ -195,10 +197,23 @@ void OvFormConnect::applyWordings(const QString &buttonId, const QString &status
     setConnectBtnWording();
     SetLabelText(m_pLabelStatusText, GetWording(statusId));
     SetLabelPixmap(m_pLabelStatusImage, OvPictureTool::GetFilePixmap(picture));
+    const QString reason = noLinkReason();
+    if (!reason.isEmpty() && statusId == QLatin1String("Internet_Disconnected_Str")) {
+        SetLabelText(m_pLabelStatusText, reason);
+        SetLabelToolTip(m_pLabelStatusText, reason);
+        if (m_pLabelStatusText)
+            m_pLabelStatusText->setWordWrap(true);
+    }
+}
+
+QString OvFormConnect::noLinkReason()
+{
+    return qEnvironmentVariable("PEMDASH_NO_LINK_REASON").trimmed();
 }
 
 void OvFormConnect::setConnectEnabled(bool enabled)
 {
+    enabled = enabled && noLinkReason().isEmpty();
     SetCtrlEnabled(m_pButtonConnect, enabled);
     SetCtrlEnabled(m_pLabelConnectButtonText, enabled);
 }
@@ -301,7 +316,7 @@ void OvFormConnect::timerEvent(QTimerEvent *event)
         m_StatusTimerId = 0;
         if (connectState() != CONNECT_STATE_DISCONNECTED)
             return;
-        SetCtrlEnabled(m_pButtonConnect, deviceIsPresent());
+        SetCtrlEnabled(m_pButtonConnect, deviceIsPresent() && noLinkReason().isEmpty());
         SetCtrlEnabled(m_pLabelConnectButtonText, true);
         SetButtonToolTip(m_pButtonConnect, GetWording(QStringLiteral("Internet_Connect_Tip")));
         showStatusForm(OvForms::DeviceStatus);

@@ -66,6 +66,9 @@ private:
     static OvServiceRasInterface *rasService();
     DATA_CONNECT_STATE connectState() const;
     bool deviceIsPresent() const;
+    // Why no data link can come up on this machine (PEMDASH_NO_LINK_REASON, set by
+    // the demo run without a network namespace of its own); empty: a link can.
+    static QString noLinkReason();
     bool apnCheckPasses();
     bool roamingCheckPasses();
     void showDisconnectedLook();

@@ -73,6 +73,14 @@ void OvFormMain::bindFormCtrlToWidget()
     m_pLabelSpn = child<QLabel>("labelSPN");
 }
 
+void OvFormMain::setMainButtonStatus(bool enabled)
+{
+    for (const char *name : {"pushButtonPhonebook", "pushButtonShortMessage", "pushButtonSettings", "pushButtonDataRecord",
+                             "pushButtonUssd", "pushButtonStk", "pushButtonCall", "pushButtonInternet",
+                             "pushButtonCallhis", "pushButtonHelp", "pushButtonHome"})
+        SetCtrlEnabled(child<QPushButton>(name), enabled);
+}
+
 void OvFormMain::bindFunctionButton(const char *name, FormId page)
 {
     if (auto *button = child<QPushButton>(name))

@@ -28,6 +28,9 @@ public:
     QPoint getPopUpWindowShowPos(QSize size) const;
     // Ends the program, asking first when asked to.
     void closeMainForm(bool askUser);
+    // Enables or disables the function buttons (a missing one is skipped); the menu,
+    // close and minimise buttons stay as they are.
+    void setMainButtonStatus(bool enabled);
 
 public slots:
     void slotSetFrontWidget(FormId formId) { setFrontWidget(formId); }

@@ -10,6 +10,7 @@
 #include "OvServiceRasInterface.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -158,4 +159,24 @@ TEST_F(ConnectPageTest, ExitWhileDisconnectedIsAllowedAndAfterTheUpdaterAnnounce
     OvFormBase::getConnectReadBean()->m_ConnectState = CONNECT_STATE_DISCONNECTING;
     page->slotBeginUpdateFirmware();
     EXPECT_TRUE(page->formShouldClose());
+}
+
+TEST_F(ConnectPageTest, NoLinkReasonIsShownAndKeepsConnectOff)
+{
+    const QString reason = QStringLiteral("No data link in this demo: it needs a network namespace of its own.");
+    qputenv("PEMDASH_NO_LINK_REASON", reason.toUtf8());
+    OvFormBase::getMainReadBean()->m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStarted;
+    auto *page = built<OvFormConnect>(OvForms::Connect);
+    ASSERT_NE(page, nullptr);
+    auto *button = page->child<QPushButton>("pushButtonConnect");
+    auto *status = page->child<QLabel>("labelStatusText");
+    ASSERT_TRUE(button && status);
+    EXPECT_EQ(status->text(), reason);
+    // Neither the status wait nor a network status makes the button usable.
+    setState(CONNECT_STATE_DISCONNECTED);
+    QTest::qWait(50);
+    page->slotNetworkStatusChanged();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(status->text(), reason);
+    qunsetenv("PEMDASH_NO_LINK_REASON");
 }

@@ -4,4 +4,12 @@
 
 class OvServiceVoiceBeanForUiRead : public OvServiceBeanBase {
     Q_OBJECT
+public:
+    // Call state: 0 idle, 1 dialling, 2 incoming, 3 connected; announced with
+    // signalStatusChanged().
+    int m_CallState = 0;
+
+signals:
+    // The modem is gone.
+    void signalDeviceRemoved();
 };

@@ -1,0 +1,216 @@
+// The network settings page, the searching pop-up and the result dialog against the
+// network service, the real SDK libraries and the simulated modem: the modem's mode
+// shown without being written back, Apply writing the chosen mode, a manual search
+// with its result list and a registration, and a failed search.
+#include "FormConnect/OvFormNetworkSetting.h"
+#include "FormConnect/OvFormSearchNetwork.h"
+#include "FormConnect/OvFormSearchResult.h"
+#include "OvFormMessageBox.h"
+#include "OvLanguageTool.h"
+#include "OvServiceNetwork.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+#include "OvTopFormManager.h"
+#include "ServiceSimFixture.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+class NetworkFormsSimTest : public ovtest::RunningProgramTest {
+protected:
+    void SetUp() override
+    {
+        RunningProgramTest::SetUp();
+        setConfig("LogConfig", "LogServerEnabled", "0");
+        m_PreviousDir = QDir::currentPath();
+        QDir::setCurrent(appDir());
+        OvTopFormManager::GetInstance()->resetForTests();
+        OvTopFormManager::InitFormName();
+        OvFormMessageBox::SetTimeScale(0.01);
+        network()->setPollingIntervalMs(100);
+        sim->withState([](modemsim::ModemState &state) { state.network.scanDelay = std::chrono::milliseconds(300); });
+    }
+    void TearDown() override
+    {
+        OvTopFormManager::GetInstance()->resetForTests();
+        OvFormMessageBox::SetTimeScale(1.0);
+        QDir::setCurrent(m_PreviousDir);
+        RunningProgramTest::TearDown();
+    }
+
+    static OvServiceNetwork *network()
+    {
+        return static_cast<OvServiceNetwork *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
+    }
+    static OvServiceNetworkBeanForUiRead *bean()
+    {
+        return static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    }
+    static OvServiceSimCardBeanForUiRead *simBean()
+    {
+        return static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
+    }
+    template <class Form>
+    static Form *form(FormId id)
+    {
+        auto *f = qobject_cast<Form *>(OvTopFormManager::GetInstance()->GetOvForm(id));
+        if (f)
+            f->initFormUi();
+        return f;
+    }
+    static QString word(const char *id) { return OvLanguageTool::GetInstance()->GetWording(QLatin1String(id)); }
+    static bool noticeShows(const char *id)
+    {
+        auto *box = qobject_cast<OvFormMessageBox *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::MessageBox));
+        return box && box->isVisible() && box->messageText() == word(id);
+    }
+    void startAndWaitForSim()
+    {
+        start();
+        ASSERT_TRUE(WaitUntil(started));
+        ASSERT_TRUE(WaitUntil([] { return simBean()->m_SimStartStep == 5 && bean()->m_IsInfoValid; }));
+    }
+    // Mode lines sent to the modem since the transcript was last cleared.
+    std::vector<std::string> modeWrites() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string &line : sim->commands()) {
+            if (line.rfind("AT+ZSNT=", 0) == 0)
+                lines.push_back(line);
+        }
+        return lines;
+    }
+    OvFormNetworkSetting *shownPage()
+    {
+        auto *page = form<OvFormNetworkSetting>(OvForms::NetworkSetting);
+        if (page)
+            page->show();
+        return page;
+    }
+
+    QString m_PreviousDir;
+};
+
+TEST_F(NetworkFormsSimTest, RefreshShowsTheModemsModeWithoutWritingItBack)
+{
+    startAndWaitForSim();
+    ASSERT_TRUE(network()->processSetPreferedMode(4));  // 3G only, set before the page exists
+    sim->clearTranscript();
+
+    // Built while hidden: the SIM-ready refresh reads the mode and checks its button.
+    auto *page = form<OvFormNetworkSetting>(OvForms::NetworkSetting);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->child<QRadioButton>("radioButtonUMTSonly")->isChecked());
+    EXPECT_TRUE(page->child<QRadioButton>("radioButtonAutomatic")->isEnabled());
+    // Another SIM status signal, and the modem's mode changed elsewhere: shown again.
+    ASSERT_TRUE(network()->processSetPreferedMode(3));
+    sim->clearTranscript();
+    simBean()->EmitSignalStatusChanged();
+    EXPECT_TRUE(page->child<QRadioButton>("radioButtonGPRSonle")->isChecked());
+    EXPECT_FALSE(page->child<QPushButton>("pushButtonApply")->isEnabled());
+    EXPECT_TRUE(modeWrites().empty()) << modeWrites().front();
+    EXPECT_EQ(bean()->m_PreferMode, 3);
+}
+
+TEST_F(NetworkFormsSimTest, ApplyWritesTheChosenModeOnce)
+{
+    startAndWaitForSim();
+    auto *page = shownPage();
+    ASSERT_NE(page, nullptr);
+    sim->clearTranscript();
+    auto *apply = page->child<QPushButton>("pushButtonApply");
+    page->child<QRadioButton>("radioButtonUMTSonly")->click();
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_TRUE(modeWrites().empty());  // only Apply sends it
+
+    apply->click();
+    ASSERT_EQ(modeWrites().size(), 1u);
+    EXPECT_EQ(bean()->m_PreferMode, 4);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_TRUE(noticeShows("Warning_Settings_Success_Str"));
+
+    // The modem refuses: the page shows the modem's mode again and says so.
+    sim->setHandler("+ZSNT", modemsim::Form::Set,
+                    [](modemsim::ModemState &, const modemsim::Request &) { return modemsim::Reply::error(); });
+    page->child<QRadioButton>("radioButtonLTEOnly")->click();
+    apply->click();
+    EXPECT_TRUE(page->child<QRadioButton>("radioButtonUMTSonly")->isChecked());
+    EXPECT_TRUE(noticeShows("Warning_Settings_Failed_Str"));
+}
+
+TEST_F(NetworkFormsSimTest, ManualSearchListsTheNetworksAndRegistersTheChosenOne)
+{
+    startAndWaitForSim();
+    auto *page = shownPage();
+    ASSERT_NE(page, nullptr);
+    page->child<QRadioButton>("radioButtonManual")->click();
+    sim->clearTranscript();
+    page->child<QPushButton>("pushButtonApply")->click();
+
+    auto *popup = qobject_cast<OvFormSearchNetwork *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchNetwork));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->searchingLabelText(), word("NetworkSearch_Search_Str"));
+    EXPECT_NE(popup->runningMovie(), nullptr);
+    EXPECT_FALSE(page->formShouldClose());  // the search runs
+    EXPECT_TRUE(modeWrites().empty());       // a manual search leaves the mode alone
+
+    auto *dialog = qobject_cast<OvFormSearchResult *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchResult));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntil([dialog] { return dialog->isVisible(); }, 20000));
+    EXPECT_FALSE(popup->isVisible());
+    auto *table = dialog->child<QTableWidget>("tableWidgetSearchResult");
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->item(0, 0)->text(), word("NetworkStatus_Current_Str"));
+    EXPECT_EQ(table->item(0, 3)->text(), "46000");
+    EXPECT_EQ(table->item(1, 0)->text(), word("NetworkStatus_Available_Str"));
+    EXPECT_EQ(table->item(2, 0)->text(), word("NetworkStatus_Forbidden_Str"));
+
+    table->selectRow(1);
+    dialog->slotSelectOneRow();
+    dialog->child<QPushButton>("pushButtonSelect")->click();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->searchingLabelText(), word("NetWorkSearch_Register_Str"));
+    EXPECT_FALSE(dialog->child<QPushButton>("pushButtonExit")->isEnabled());
+
+    ASSERT_TRUE(WaitUntil([dialog] { return !dialog->isVisible(); }, 20000));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(noticeShows("Warning_Select_successful_Str"));
+    bool registered = false;
+    for (const std::string &line : sim->commands())
+        registered = registered || (line.rfind("AT+COPS=1", 0) == 0 && line.find("46001") != std::string::npos);
+    EXPECT_TRUE(registered);
+    // The next fill shows the chosen network as the current one.
+    dialog->getSearchNetworkResult();
+    EXPECT_EQ(table->item(0, 0)->text(), word("NetworkStatus_Available_Str"));
+    EXPECT_EQ(table->item(1, 0)->text(), word("NetworkStatus_Current_Str"));
+}
+
+TEST_F(NetworkFormsSimTest, FailedSearchClosesThePopupAndSaysSo)
+{
+    startAndWaitForSim();
+    sim->setHandler("+COPS", modemsim::Form::Test,
+                    [](modemsim::ModemState &, const modemsim::Request &) { return modemsim::Reply::cme("no network service"); });
+    auto *page = shownPage();
+    ASSERT_NE(page, nullptr);
+    page->child<QRadioButton>("radioButtonManual")->click();
+    page->child<QPushButton>("pushButtonApply")->click();
+    auto *popup = qobject_cast<OvFormSearchNetwork *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchNetwork));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(WaitUntil([popup] { return !popup->isVisible(); }, 20000));
+    EXPECT_TRUE(noticeShows("Network_SearchFailed_Str"));
+    EXPECT_TRUE(page->child<QRadioButton>("radioButtonAutomatic")->isChecked());
+    EXPECT_FALSE(page->child<QPushButton>("pushButtonApply")->isEnabled());
+    EXPECT_TRUE(page->formShouldClose());
+    auto *dialog = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchResult);
+    EXPECT_FALSE(dialog && dialog->isVisible());
+}
+
+} // namespace
