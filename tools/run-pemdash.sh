@@ -2,6 +2,10 @@
 # Builds and starts pemdash. By default against the modem simulator (standard
 # profile, SIM PIN 1234) in a temporary system root; with --real against this
 # machine's own modem. Without a display it runs under Xvfb and takes a screenshot.
+# With the simulator and where the machine allows it (root), the run has a network
+# namespace of its own: Connect dials the simulated modem through the stand-in pppd,
+# whose ppp0 lives only in that namespace, so the machine's own network is never
+# touched. Without one the connect page says why no link can come up.
 #
 #   tools/run-pemdash.sh [--real] [--once] [--build-dir DIR]
 #     --real        use the machine's modem (/dev, /etc/ppp, /var/run as they are)
@@ -19,19 +23,29 @@ while [ $# -gt 0 ]; do
     --real) real=1 ;;
     --once) once=1 ;;
     --build-dir) build="$(realpath -m "$2")"; shift ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
 done
 
-"$here/tools/install-deps.sh"
+# Inside the network namespace (second pass) everything is built already.
+if [ -z "${PEMDASH_RUN_NETNS:-}" ]; then
+  "$here/tools/install-deps.sh"
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_BENCH=OFF
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_BENCH=OFF
+  fi
+  cmake --build "$build" -j"${PEMDASH_JOBS:-$(nproc --ignore=1 2>/dev/null || echo 2)}" \
+    --target pemdash PemSdk PemDevManager PemCodec PemVousb pem-modemsim pem-pppd-standin
+
+  # The simulator run goes on in a network namespace of its own when it can have one.
+  if [ "$real" -eq 0 ] && unshare --net true 2>/dev/null; then
+    args=(--build-dir "$build")
+    [ "$once" -eq 1 ] && args+=(--once)
+    exec env PEMDASH_RUN_NETNS=1 unshare --net -- "$0" "${args[@]}"
+  fi
 fi
-cmake --build "$build" -j"${PEMDASH_JOBS:-$(nproc --ignore=1 2>/dev/null || echo 2)}" \
-  --target pemdash PemSdk PemDevManager PemCodec PemVousb pem-modemsim
 
 program_dir="$build/pemdash"
 work="$(mktemp -d /tmp/pemdash-run.XXXXXX)"
@@ -70,6 +84,19 @@ if [ "$real" -eq 0 ]; then
     sleep 0.1
   done
   echo "Simulated modem (SIM PIN 1234) under $root; its log: $work/modemsim.log"
+  printf '# system options\nlock\n' > "$root/etc/ppp/options"
+  if [ -n "${PEMDASH_RUN_NETNS:-}" ]; then
+    # Dial-up through the stand-in pppd: it runs the real chat program against the
+    # simulated modem port and brings up ppp0 in this namespace only.
+    ip link set lo up
+    export PEM_PPPD="$build/tools/pppd-standin/pem-pppd-standin"
+    echo "Own network namespace: Connect brings up ppp0 through the stand-in pppd ($PEM_PPPD)."
+  else
+    # No namespace: no link may come up, for it would change this machine's network.
+    export PEM_PPPD=/bin/false
+    export PEMDASH_NO_LINK_REASON="No data link in this demo: it needs a network namespace of its own (run as root), so that connecting never changes this computer's network."
+    echo "No network namespace of its own (needs root): Connect stays off; the connect page says why."
+  fi
 else
   unset PEM_SYSROOT
   echo "Using this machine's modem."
