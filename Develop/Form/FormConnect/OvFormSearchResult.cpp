@@ -73,8 +73,12 @@ void OvFormSearchResult::bindCtrlSlot()
         connect(m_Select, &QPushButton::clicked, this, &OvFormSearchResult::slotselectOneResult);
     if (m_Exit)
         connect(m_Exit, &QPushButton::clicked, this, &OvFormSearchResult::slotSwitchNetworkSetting);
-    if (m_Table)
+    if (m_Table) {
         connect(m_Table, &QTableWidget::clicked, this, &OvFormSearchResult::slotSelectOneRow);
+        // A row chosen with the keyboard counts like a clicked one.
+        connect(m_Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &OvFormSearchResult::slotSelectOneRow);
+    }
 }
 
 void OvFormSearchResult::bindServiceSignal()
