@@ -127,6 +127,7 @@ void OvFormSearchResult::setNetworkSearchTableHeader()
     m_Table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_Table->setColumnCount(4);
+    m_Table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int column = 0; column < 4; ++column) {
         m_Headers[column] = new QTableWidgetItem(GetWording(QLatin1String(kHeaderIds[column])));
         m_Table->setHorizontalHeaderItem(column, m_Headers[column]);

@@ -6,8 +6,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <net/if.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -215,7 +218,29 @@ bool PemdashSession::fail(const std::string &why)
 
 bool PemdashSession::Start()
 {
-    return startX() && startSimulator() && stageProgram() && startProgram() && connectHook(30s);
+    return enterNetworkNamespace() && startX() && startSimulator() && stageProgram() && startProgram() &&
+           connectHook(30s);
+}
+
+bool PemdashSession::enterNetworkNamespace()
+{
+    if (!options_.ownNetworkNamespace)
+        return true;
+    // Before any child starts: they all inherit the namespace from this thread.
+    if (::unshare(CLONE_NEWNET) != 0) {
+        netnsRefused_ = true;
+        return fail(std::string("no network namespace of its own (unshare(CLONE_NEWNET): ") + std::strerror(errno) +
+                    "); needs root or CAP_SYS_ADMIN");
+    }
+    // The loopback interface of the new namespace, up.
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    const bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
+                    (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
+    if (fd >= 0)
+        ::close(fd);
+    return up ? true : fail("cannot bring up lo in the new network namespace");
 }
 
 bool PemdashSession::startX()
@@ -255,6 +280,8 @@ bool PemdashSession::startSimulator()
     fs::create_directories(root_.file("dev"));
     fs::create_directories(root_.file("var/run"));
     fs::create_directories(root_.file("etc/ppp"));
+    if (options_.ownNetworkNamespace)
+        root_.write("etc/ppp/options", "# system options\nlock\n");
 
     int toSim[2], fromSim[2];
     if (::pipe2(toSim, O_CLOEXEC) != 0 || ::pipe2(fromSim, O_CLOEXEC) != 0)
@@ -293,13 +320,17 @@ bool PemdashSession::stageProgram()
 bool PemdashSession::startProgram()
 {
     const int log = openFile(artifactDir_ + "/pemdash.out", O_WRONLY | O_CREAT | O_TRUNC);
-    return program_.spawn({programDir_ + "/pemdash"},
-                          {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "PEM_SYSROOT=" + root_.path(),
-                           "PEMDASH_SDK_DIR=" + std::string(PEM_BUILD_LIB_DIR), "PEMDASH_TEST_HOOK=" + hookPath_,
-                           "QTWEBENGINE_DISABLE_SANDBOX=1",
-                           "ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
-                               "/tests/sdk/VousbManager/alsa/file-default.conf"},
-                          -1, log, &error_);
+    std::vector<std::string> env = {"DISPLAY=" + display_,
+                                    "QT_QPA_PLATFORM=xcb",
+                                    "PEM_SYSROOT=" + root_.path(),
+                                    "PEMDASH_SDK_DIR=" + std::string(PEM_BUILD_LIB_DIR),
+                                    "PEMDASH_TEST_HOOK=" + hookPath_,
+                                    "QTWEBENGINE_DISABLE_SANDBOX=1",
+                                    "ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
+                                        "/tests/sdk/VousbManager/alsa/file-default.conf"};
+    if (options_.ownNetworkNamespace)
+        env.push_back("PEM_PPPD=" + std::string(PEM_BUILD_DIR) + "/tools/pppd-standin/pem-pppd-standin");
+    return program_.spawn({programDir_ + "/pemdash"}, env, -1, log, &error_);
 }
 
 bool PemdashSession::connectHook(std::chrono::milliseconds timeout)

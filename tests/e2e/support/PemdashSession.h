@@ -15,6 +15,10 @@ struct SessionOptions {
     std::string profile = "standard";  // tools/modemsim/profiles/<profile>.ini
     std::string profileExtra;          // appended to the profile file
     bool trayHost = false;             // start a tray host (trayer) on the X server
+    // Run everything in a network namespace of its own, which this test process enters
+    // first (needs root): data links come up there only and the test can send traffic
+    // through them. pemdash dials through the stand-in pppd (PEM_PPPD).
+    bool ownNetworkNamespace = false;
 };
 
 // A child process; ended (TERM, then KILL) when the handle goes.
@@ -50,6 +54,8 @@ public:
     // Starts Xvfb, the simulator and pemdash, and connects to the hook.
     bool Start();
     const std::string &Error() const { return error_; }
+    // Start failed because no network namespace of its own could be had (skip then).
+    bool NetworkNamespaceRefused() const { return netnsRefused_; }
 
     // A raw hook command line; its answer line ("ok ..." / "err ..."), "" when the
     // program is gone.
@@ -84,6 +90,7 @@ public:
     const std::string &ArtifactDir() const { return artifactDir_; }
 
 private:
+    bool enterNetworkNamespace();
     bool startX();
     bool startSimulator();
     bool stageProgram();
@@ -110,6 +117,7 @@ private:
     int hook_ = -1;
     std::string hookBuffer_;
     bool quit_ = false;
+    bool netnsRefused_ = false;
 };
 
 } // namespace pemtest

@@ -1,0 +1,132 @@
+// The real program connects in a network namespace of its own: the preset profile is
+// chosen on the connect page, Connect dials the simulated modem through the stand-in
+// pppd, traffic sent through ppp0 moves the traffic graph, Disconnect ends the session,
+// and the connection log keeps it with its volume.
+#include "PemdashSession.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <filesystem>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The stand-in pppd's peer; ppp0 hands every packet back, so both directions count.
+constexpr const char *kPeer = "10.64.64.1";
+
+// Sends `count` UDP datagrams of 1200 bytes to the peer through ppp0.
+void pushTraffic(int count)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(9);
+    ::inet_pton(AF_INET, kPeer, &peer.sin_addr);
+    char payload[1200] = {};
+    for (int i = 0; i < count; ++i)
+        ::sendto(fd, payload, sizeof payload, 0, reinterpret_cast<sockaddr *>(&peer), sizeof peer);
+    ::close(fd);
+}
+
+struct LogRow {
+    std::string profile;
+    long long rx = 0, tx = 0, durationMs = 0;
+};
+
+// The rows of the connection log table in the program's database.
+std::vector<LogRow> connectionLog(const std::string &programDir)
+{
+    std::vector<LogRow> rows;
+    std::string file;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(programDir)) {
+        if (entry.is_regular_file() && entry.path().filename() == "OvDb")
+            file = entry.path();
+    }
+    sqlite3 *db = nullptr;
+    if (file.empty() || sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt *query = nullptr;
+    if (sqlite3_prepare_v2(db, "select ProfileName, RxInByte, TxInByte, Duration from ConnectLog order by ID", -1,
+                           &query, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(query, 0));
+            rows.push_back({name ? name : "", sqlite3_column_int64(query, 1), sqlite3_column_int64(query, 2),
+                            sqlite3_column_int64(query, 3)});
+        }
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return rows;
+}
+
+} // namespace
+
+TEST(ConnectE2E, ConnectMovesTheTrafficGraphAndTheLogKeepsTheSession)
+{
+    pemtest::SessionOptions options;
+    options.ownNetworkNamespace = true;
+    pemtest::PemdashSession session(options);
+    if (!session.Start()) {
+        if (session.NetworkNamespaceRefused())
+            GTEST_SKIP() << session.Error();
+        FAIL() << session.Error();
+    }
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+
+    // The connect page with the preset profile chosen.
+    ASSERT_TRUE(session.Click("pushButtonInternet"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("ConnectForm"); }, 10s));
+    ASSERT_TRUE(session.WaitForText("comboBoxAPN", "Internet", 30s)) << session.Text("comboBoxAPN");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Get("pushButtonConnect", "enabled") == "true"; }, 60s))
+        << session.Text("labelStatusText");
+    EXPECT_EQ(session.Text("labelStatusText"), "Disconnected");
+
+    ASSERT_TRUE(session.Click("pushButtonConnect"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Text("labelStatusText") == "Connected"; }, 60s))
+        << session.Text("labelStatusText");
+    EXPECT_EQ(session.Text("pushButtonConnect"), "Disconnect");
+    session.Screenshot("connected");
+
+    // The traffic graph follows the traffic sent through the link.
+    ASSERT_TRUE(session.Click("pushButtonSettings"));
+    ASSERT_TRUE(session.Click("pushButtonConnectDataGraph"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("ConnectDataGraphForm"); }, 10s));
+    const std::string scaleBefore = session.Text("labelOrdinate5");
+    const std::string receivedBefore = session.Text("labelDayDown");
+    const bool moved = session.WaitFor(
+        [&] {
+            pushTraffic(400);
+            return session.Text("labelOrdinate5") != scaleBefore && session.Text("labelDayDown") != receivedBefore;
+        },
+        60s);
+    EXPECT_TRUE(moved) << "scale " << session.Text("labelOrdinate5") << ", received today "
+                       << session.Text("labelDayDown");
+    EXPECT_FALSE(session.Screenshot("traffic-graph").empty());
+
+    // Disconnect from the connect page.
+    ASSERT_TRUE(session.Click("pushButtonInternet"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("ConnectForm"); }, 10s));
+    ASSERT_TRUE(session.Click("pushButtonConnect"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Text("labelStatusText") == "Disconnected"; }, 60s))
+        << session.Text("labelStatusText");
+
+    // The connection log keeps the session with the traffic it carried.
+    std::vector<LogRow> log;
+    ASSERT_TRUE(session.WaitFor([&] { return !(log = connectionLog(session.ProgramDir())).empty(); }, 20s));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].profile, "Internet");
+    EXPECT_GT(log[0].rx, 100000);
+    EXPECT_GT(log[0].tx, 100000);
+    EXPECT_GT(log[0].durationMs, 0);
+    session.Screenshot("disconnected");
+    EXPECT_EQ(session.Quit(), 0);
+}
