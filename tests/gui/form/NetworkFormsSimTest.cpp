@@ -214,3 +214,26 @@ TEST_F(NetworkFormsSimTest, FailedSearchClosesThePopupAndSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NetworkFormsSimTest, SearchFindingNoNetworkEndsAsFailed)
+{
+    startAndWaitForSim();
+    sim->setHandler("+COPS", modemsim::Form::Test, [](modemsim::ModemState &, const modemsim::Request &) {
+        return modemsim::Reply::ok({"+COPS: ,,(0-4),(0-2)"});
+    });
+    auto *page = shownPage();
+    ASSERT_NE(page, nullptr);
+    page->child<QRadioButton>("radioButtonManual")->click();
+    page->child<QPushButton>("pushButtonApply")->click();
+    auto *popup = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchNetwork);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(WaitUntil([popup] { return !popup->isVisible(); }, 20000));
+    EXPECT_TRUE(noticeShows("Network_SearchFailed_Str"));
+    EXPECT_FALSE(bean()->m_IsSearching);
+    auto *dialog = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchResult);
+    EXPECT_FALSE(dialog && dialog->isVisible());
+}
+
+} // namespace

@@ -433,11 +433,18 @@ bool OvServiceNetwork::processSearchBackground()
 
 void OvServiceNetwork::onSearchNetworkSuccess()
 {
-    INetworkSetting *network = networkFunctor();
-    if (!network)
-        return;
     m_Bean.m_IsSearching = false;
-    m_Bean.m_SearchResult = network->GetSearchNetworkResult();
+    INetworkSetting *network = networkFunctor();
+    std::vector<OperatorInfo> result;
+    if (network)
+        result = network->GetSearchNetworkResult();
+    // A search that found no operator, or whose modem has gone meanwhile, ends as a
+    // failed one: the forms waiting for it always hear its end.
+    if (result.empty()) {
+        m_Bean.EmitNetworkSignal(NETWORK_SEARCH_FAILED);
+        return;
+    }
+    m_Bean.m_SearchResult = std::move(result);
     m_Bean.EmitNetworkSignal(NETWORK_SEARCH_SUCCESS);
 }
 
