@@ -67,15 +67,15 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
 
 TEST_F(FormTest, PlaceholderFormsLogUnderTheClassTheyStandFor)
 {
-    auto *pin = qobject_cast<OvFormPlaceholder *>(registry().GetOvForm(OvForms::SearchNetwork));
+    auto *pin = qobject_cast<OvFormPlaceholder *>(registry().GetOvForm(OvForms::SmsCapacity));
     ASSERT_NE(pin, nullptr);
-    EXPECT_EQ(pin->objectName(), QStringLiteral("SearchNetwork"));
-    EXPECT_EQ(pin->standsFor(), QStringLiteral("OvFormSearchNetwork"));
+    EXPECT_EQ(pin->objectName(), QStringLiteral("SmsCapacityForm"));
+    EXPECT_EQ(pin->standsFor(), QStringLiteral("OvFormSmsCapacity"));
     pin->initFormUi();
-    const QStringList lines = formLogWith(QStringLiteral("OvFormSearchNetwork::GenerateFormCtrl  uiFile="));
+    const QStringList lines = formLogWith(QStringLiteral("OvFormSmsCapacity::GenerateFormCtrl  uiFile="));
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("UiFile/SearchNetwork.ui")));
-    EXPECT_TRUE(lines.first().contains(QStringLiteral("objectName=SearchNetwork ")));
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("UiFile/SmsCapacityForm.ui")));
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("objectName=SmsCapacityForm ")));
 
     // The close button of a pop-up closes it.
     pin->show();

@@ -17,6 +17,7 @@
 #include "ProgramFixture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,6 +47,9 @@ protected:
         OvConnectTiming::Set(timing);
         ProgramWithModemTest::SetUp();
         QString xml = readText("Config/OvConfig.xml");
+        // This test's presets in place of the shipped ones.
+        xml.remove(QRegularExpression(QStringLiteral("<NetworkConfig\\b.*?</NetworkConfig>\\s*"),
+                                      QRegularExpression::DotMatchesEverythingOption));
         xml.replace("</OvConfiguration>", QString::fromLatin1(presets()) + "</OvConfiguration>");
         writeConfig(xml);
         ASSERT_TRUE(buildEcmLink());
