@@ -382,6 +382,19 @@ TEST_F(SmsSettingsTest, SimRemovalDisablesTheModemSettings)
     EXPECT_EQ(centre->text(), QStringLiteral("+8613800200500"));
 }
 
+TEST_F(ModemSettingsTest, PageWithoutApplyButtonSavesThePeriodAtOnce)
+{
+    writeFile(QStringLiteral("UiFile/MessageSettings.ui"),
+              readFile(QStringLiteral("UiFile/MessageSettings.ui"))
+                  .replace(QStringLiteral("<item><widget class=\"QPushButton\" name=\"pushButtonApply\"/></item>"), QString()));
+    ASSERT_TRUE(smsService->loadSmsConfig());
+    RecordingSmsPage page;
+    page.initFormUi();
+    ASSERT_EQ(find<QPushButton>(&page, "pushButtonApply"), nullptr);
+    find<QComboBox>(&page, "comboBoxSmsPeriod")->setCurrentIndex(1);
+    EXPECT_EQ(device->GetRaxFunctorMgr()->SmsSetting().GetSmsConfig()->m_StoreTimeSpan, 1);
+}
+
 // ---- call settings
 
 class CallSettingsTest : public ModemSettingsTest {
@@ -544,6 +557,29 @@ TEST_F(CallSettingsTest, CallWaitingIsSwitchedOnTheModemAndRemembered)
     EXPECT_EQ(OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("FeatureSwitch"),
                                                                   QStringLiteral("Feature_Voice_CallWait_ON"), {}),
               QStringLiteral("0"));
+}
+
+TEST_F(CallSettingsTest, LeavingDiscardsUnsentEdits)
+{
+    readStatus();
+    busyBox->setChecked(true);
+    busyEdit->setText(QStringLiteral("+447700900777"));
+    find<QPushButton>(page.get(), "pushButtonBackToSetting")->click();
+    EXPECT_FALSE(busyBox->isChecked());
+    EXPECT_TRUE(busyEdit->text().isEmpty());
+    EXPECT_FALSE(sent("AT+CCFC=1,3"));
+}
+
+TEST_F(CallSettingsTest, PageBuiltDuringADataConnectionIsBlocked)
+{
+    OvServiceConnectBeanForUiRead *connection = OvFormBase::getConnectReadBean();
+    connection->m_ConnectState = CONNECT_STATE_CONNECTED;
+    RecordingCallPage other;
+    other.initFormUi();
+    connection->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+    EXPECT_FALSE(find<QPushButton>(&other, "pushButtonGetStatus")->isEnabled());
+    EXPECT_FALSE(find<QCheckBox>(&other, "checkBoxCallWaiting")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(&other, "pushButtonBackToSetting")->isEnabled());
 }
 
 TEST_F(CallSettingsTest, PageIsBlockedWithoutAReadySim)
