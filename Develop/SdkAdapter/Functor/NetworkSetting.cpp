@@ -345,10 +345,14 @@ int CNetworkSetting::homeMncDigits()
     request.fileId = kAdministrativeData;
     request.p3 = kBytes;
     request.pResult = answer;
+    // A refused request (SIM not ready) is asked again at the next refresh;
+    // a SIM that answers without a length is not.
+    if (qSdkApi.KV_GetSPNInfo(request) != PEM_ERROR_SUCCESS) return 0;
     int digits = -1;
-    if (qSdkApi.KV_GetSPNInfo(request) == PEM_ERROR_SUCCESS && answer->sw1 == kSuccess) {
+    if (answer->sw1 == kSuccess) {
         const std::string hex(answer->response, strnlen(answer->response, 2 * kBytes));
-        const int length = hex.size() == 2 * kBytes ? static_cast<int>(ParseDwordString(hex.substr(7, 1).c_str(), RADIX_16)) : 0;
+        const int length =
+            hex.size() == 2 * kBytes ? static_cast<int>(ParseDwordString(hex.substr(7, 1).c_str(), RADIX_16)) : 0;
         if (length == 2 || length == 3) digits = length;
     }
     m_HomeMncDigits.store(digits);
@@ -411,8 +415,7 @@ void CNetworkSetting::refreshNetworkInfo()
         known = m_SearchResult;
         known.push_back(m_Selection);
     }
-    info.m_ServingNetworkCode =
-        NetworkCode(mcc, mnc, MncDigits(mcc, mnc, homeMcc, homeMnc, homeDigits, known));
+    info.m_ServingNetworkCode = NetworkCode(mcc, mnc, MncDigits(mcc, mnc, homeMcc, homeMnc, homeDigits, known));
 
     info.m_CellId.clear();
     info.m_Lac.clear();
