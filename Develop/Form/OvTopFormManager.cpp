@@ -9,9 +9,13 @@
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
+#include "FormSetting/OvFormAlertSetting.h"
 #include "FormSetting/OvFormLanguageChange.h"
+#include "FormSetting/OvFormSecuritySetting.h"
 #include "FormSetting/OvFormSetting.h"
 #include "FormSetting/OvFormSettingModule.h"
+#include "FormSetting/OvFormSystemSetting.h"
+#include "FormSetting/OvFormUpdateSetting.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -145,6 +149,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSettingModule(nullptr);
     case OvForms::LanguageChange:
         return new OvFormLanguageChange(nullptr);
+    case OvForms::SecuritySetting:
+        return new OvFormSecuritySetting(nullptr);
+    case OvForms::SystemSetting:
+        return new OvFormSystemSetting(nullptr);
+    case OvForms::AlertSetting:
+        return new OvFormAlertSetting(nullptr);
+    case OvForms::UpdateSetting:
+        return new OvFormUpdateSetting(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
