@@ -226,8 +226,18 @@ void OvFormSecuritySetting::addUpdateSettingsForm()
         return;
     page->initFormUi();
     page->setParent(m_pWidgetUpdate, Qt::Widget);
-    if (QLayout *layout = m_pWidgetUpdate->layout())
+    if (QLayout *layout = m_pWidgetUpdate->layout()) {
         layout->addWidget(page);
+        // The area is as tall as the hosted page needs.
+        if (QWidget *root = page->uiRootWidget())
+            m_pWidgetUpdate->setMinimumHeight(qMax(m_pWidgetUpdate->minimumHeight(), root->sizeHint().height()));
+        // The page's own minimum is fixed in its file; with the area shown it grows.
+        QWidget *own = uiRootWidget();
+        if (own && own->layout() && !m_pWidgetUpdate->isHidden()) {
+            own->layout()->invalidate();
+            own->setMinimumHeight(qMax(own->minimumHeight(), own->sizeHint().height()));
+        }
+    }
     else
         page->setGeometry(0, 0, m_pWidgetUpdate->width(), m_pWidgetUpdate->height());
     page->show();
