@@ -15,7 +15,9 @@
 #include "OvContactsDbAccessor.h"
 #include "OvGroupDbAccessor.h"
 #include "OvGroupRecord.h"
+#include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceManager.h"
+#include "OvServiceSimCardBeanForUiRead.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceSystemSettingInterface.h"
 #include "OvServiceUpdateBeanForUiRead.h"
@@ -549,6 +551,56 @@ TEST_F(SettingsPagesTest, PinControlsFollowTheConfiguredStyle)
     EXPECT_FALSE(widget<QPushButton>(page, "pushButtonApply")->isEnabled());
     // The update area only when configured.
     EXPECT_TRUE(widget<QWidget>(page, "widgetUpdate")->isHidden());
+}
+
+TEST_F(SettingsPagesTest, PinControlsFollowTheSimAndTheConnection)
+{
+    const struct {
+        const char *style;
+        bool lock;
+    } cases[] = {{"1", true}, {"1", false}, {"2", true}, {"2", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.style) + (c.lock ? " locked" : " unlocked"));
+        setConfig(QStringLiteral("PublicConfig"), QStringLiteral("TypeOfCtrlForEnablePinInOvFormSecuritySetting"), QString::fromLatin1(c.style));
+        registry().resetForTests();
+        OvTopFormManager::InitFormName();
+        auto *sim = OvFormBase::getSimCardReadBean();
+        auto *connection = OvFormBase::getConnectReadBean();
+        ASSERT_NE(sim, nullptr);
+        ASSERT_NE(connection, nullptr);
+        sim->m_SimStartStep = 5;
+        sim->m_IsPinLockEnabled = c.lock;
+        auto *page = built<OvFormSecuritySetting>(OvForms::SecuritySetting);
+        auto *box = widget<QCheckBox>(page, "checkBoxPINenable");
+        auto *on = widget<QRadioButton>(page, "radioButtonPINEnable");
+        auto *off = widget<QRadioButton>(page, "radioButtonPINDisable");
+        auto *change = widget<QPushButton>(page, "pushButtonChangePIN");
+        QWidget *shown = std::string(c.style) == "1" ? static_cast<QWidget *>(box) : on;
+        EXPECT_TRUE(shown->isEnabled());
+        if (std::string(c.style) == "1") {
+            EXPECT_EQ(box->isChecked(), c.lock);
+            EXPECT_TRUE(on->isHidden());
+        } else {
+            EXPECT_EQ(on->isChecked(), c.lock);
+            EXPECT_EQ(off->isChecked(), !c.lock);
+            EXPECT_TRUE(box->isHidden());
+        }
+        EXPECT_EQ(change->isEnabled(), c.lock);
+
+        // Any state but disconnected disables every PIN control; disconnected follows the SIM again.
+        connection->EmitSignalConnectStatusChanged(CONNECT_STATE_CONNECTING);
+        EXPECT_FALSE(shown->isEnabled());
+        EXPECT_FALSE(change->isEnabled());
+        connection->EmitSignalConnectStatusChanged(CONNECT_STATE_DISCONNECTED);
+        EXPECT_TRUE(shown->isEnabled());
+        EXPECT_EQ(change->isEnabled(), c.lock);
+
+        // The SIM goes away: nothing to switch.
+        sim->m_SimStartStep = 0;
+        emit sim->signalStatusChanged();
+        EXPECT_FALSE(shown->isEnabled());
+        EXPECT_FALSE(change->isEnabled());
+    }
 }
 
 } // namespace
