@@ -10,12 +10,15 @@
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
 #include "FormSetting/OvFormAlertSetting.h"
+#include "FormSetting/OvFormCallSetting.h"
+#include "FormSetting/OvFormDiagnose.h"
 #include "FormSetting/OvFormLanguageChange.h"
 #include "FormSetting/OvFormSecuritySetting.h"
 #include "FormSetting/OvFormSetting.h"
 #include "FormSetting/OvFormSettingModule.h"
 #include "FormSetting/OvFormSystemSetting.h"
 #include "FormSetting/OvFormUpdateSetting.h"
+#include "FormSetting/OvFormSmsSetting.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -157,6 +160,12 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormAlertSetting(nullptr);
     case OvForms::UpdateSetting:
         return new OvFormUpdateSetting(nullptr);
+    case OvForms::SmsSetting:
+        return new OvFormSmsSetting(nullptr);
+    case OvForms::CallSetting:
+        return new OvFormCallSetting(nullptr);
+    case OvForms::Diagnose:
+        return new OvFormDiagnose(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
