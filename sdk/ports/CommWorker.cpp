@@ -168,13 +168,22 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
             timeout = static_cast<int>(link->timing.parkAfterExchange.count());
             continue;
         }
-        // Waits for an exchange under way to end.
-        std::unique_lock io(link->ioMutex);
+        // Never waits on the port lock while an exchange holds it: a waiter
+        // there would make every exchange that ends wake it (a system call
+        // on each side) and, losing the lock to the next exchange, wait again.
+        std::unique_lock io(link->ioMutex, std::try_to_lock);
         if (link->closing.load()) {
             return;
         }
-        if (!portReady || link->leased.load()) {
-            // Parked long enough (or an exchange just began): listen again.
+        if (!io.owns_lock() && portReady) {
+            // An exchange is taking the port: it reads what came.
+            timeout = static_cast<int>(link->timing.parkAfterExchange.count());
+            continue;
+        }
+        if (!portReady || !io.owns_lock() || link->leased.load()) {
+            // Parked long enough (or an exchange owns the port): listen again.
+            // Data for an exchange wakes the reader at most once per park;
+            // what is left when the exchange ends is found at once.
             timeout = -1;
             armPort(*link, true);
             continue;
