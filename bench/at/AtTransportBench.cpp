@@ -6,9 +6,12 @@
 // one transaction, cpu_us per transaction, and for the idle wait the CPU
 // spent while a transaction waits for an answer that never comes.
 //
-// BM_SideBySide alternates one raw and one SDK transaction (the raw client
-// on a second port of the same modem), so both see the same machine load;
-// it reports both and their ratios, which is what the goal is measured by.
+// BM_SideBySide is what the goal is measured by: short blocks of raw and SDK
+// transactions in turn (the raw client on a second port of the same modem),
+// so both see the same machine load. After the table it prints the figures
+// and two lines "RATIO p50 SDK/raw" and "RATIO CPU SDK/raw".
+// PEM_AT_BENCH_REPS and PEM_AT_BENCH_BLOCK change its repetitions and block
+// size; PEM_AT_BENCH_TRANSACTIONS the count of the single-side benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -172,11 +175,12 @@ int envCount(const char* name, int fallback)
 // the same machine load. A block's CPU is the process's user + system time
 // (CLOCK_PROCESS_CPUTIME_ID: every thread, the SDK's reader included) read
 // before and after it, divided by its transactions; its p50 is the median of
-// its transactions' latencies. The figures are the medians over the
-// repetitions, each ratio the median of the repetitions' ratios, so a burst
-// of load on the machine moves one repetition, not the result.
-const int kReps = envCount("PEM_AT_BENCH_REPS", 21);
-const int kBlock = envCount("PEM_AT_BENCH_BLOCK", 200);
+// its transactions' latencies. Blocks are short, so both sides see the same
+// load; each ratio is the median of the repetitions' ratios, so a burst of
+// load on the machine moves a few repetitions, not the result. The pooled
+// figures (every transaction of a side together) are shown beside it.
+const int kReps = envCount("PEM_AT_BENCH_REPS", 161);
+const int kBlock = envCount("PEM_AT_BENCH_BLOCK", 25);
 
 struct SideFigures {
     double p50 = 0, p99 = 0, cpu = 0; // µs
@@ -187,6 +191,7 @@ struct SideBySideSummary {
     int reps = 0, block = 0;
     SideFigures raw, sdk;
     double p50Ratio = 0, cpuRatio = 0;
+    double pooledP50Ratio = 0, pooledCpuRatio = 0;
     double p50RatioLow = 0, p50RatioHigh = 0, cpuRatioLow = 0, cpuRatioHigh = 0; // quartiles
     double rawUserShare = 0, sdkUserShare = 0; // of user + system, from getrusage
 };
@@ -291,8 +296,16 @@ void BM_SideBySide(benchmark::State& state)
     s.ran = true;
     s.reps = static_cast<int>(p50Ratio.size());
     s.block = kBlock;
-    s.raw = {median(rawP50), quantile(rawAll, 0.99), median(rawCpu)};
-    s.sdk = {median(sdkP50), quantile(sdkAll, 0.99), median(sdkCpu)};
+    const auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (const double x : v) sum += x;
+        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+    };
+    // Pooled: every transaction of a side; CPU the side's total over its count.
+    s.raw = {median(rawAll), quantile(rawAll, 0.99), mean(rawCpu)};
+    s.sdk = {median(sdkAll), quantile(sdkAll, 0.99), mean(sdkCpu)};
+    s.pooledP50Ratio = s.sdk.p50 / std::max(1e-9, s.raw.p50);
+    s.pooledCpuRatio = s.sdk.cpu / std::max(1e-9, s.raw.cpu);
     s.p50Ratio = median(p50Ratio);
     s.cpuRatio = median(cpuRatio);
     s.p50RatioLow = quantile(p50Ratio, 0.25);
@@ -319,16 +332,17 @@ void printSideBySide()
     if (!s.ran) return;
     constexpr double kGoal = 1.10;
     const auto verdict = [](double ratio) { return ratio <= kGoal ? "within 1.10" : "ABOVE 1.10"; };
-    std::printf("\nAT side by side: median of %d repetitions, each %d raw + %d SDK AT+CSQ transactions\n", s.reps,
-                s.block, s.block);
+    std::printf("\nAT side by side: %d repetitions, each a block of %d raw and a block of %d SDK AT+CSQ transactions\n"
+                "(pooled figures; CPU = process user + system time per transaction)\n",
+                s.reps, s.block, s.block);
     std::printf("  raw client  p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%)\n", s.raw.p50,
                 s.raw.p99, s.raw.cpu, 100 * s.rawUserShare);
     std::printf("  SDK         p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%)\n", s.sdk.p50,
                 s.sdk.p99, s.sdk.cpu, 100 * s.sdkUserShare);
-    std::printf("RATIO p50 SDK/raw = %.3f  (quartiles %.3f..%.3f)  %s\n", s.p50Ratio, s.p50RatioLow, s.p50RatioHigh,
-                verdict(s.p50Ratio));
-    std::printf("RATIO CPU SDK/raw = %.3f  (quartiles %.3f..%.3f)  %s\n", s.cpuRatio, s.cpuRatioLow, s.cpuRatioHigh,
-                verdict(s.cpuRatio));
+    std::printf("RATIO p50 SDK/raw = %.3f  median of repetitions (quartiles %.3f..%.3f; pooled %.3f)  %s\n",
+                s.p50Ratio, s.p50RatioLow, s.p50RatioHigh, s.pooledP50Ratio, verdict(s.p50Ratio));
+    std::printf("RATIO CPU SDK/raw = %.3f  median of repetitions (quartiles %.3f..%.3f; pooled %.3f)  %s\n",
+                s.cpuRatio, s.cpuRatioLow, s.cpuRatioHigh, s.pooledCpuRatio, verdict(s.cpuRatio));
     std::fflush(stdout);
 }
 
