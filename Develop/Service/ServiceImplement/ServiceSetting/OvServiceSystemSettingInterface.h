@@ -14,4 +14,6 @@ public:
     virtual bool setDefaultLanguage(const QString &name) = 0;
     // Rebuilds the read-bean's language list from the configuration.
     virtual void initLanguageSettings() = 0;
+    // Puts every setting back to the factory defaults; "not available" (false) until built.
+    virtual bool resetFactoryDefaultSettings() { return false; }
 };

@@ -13,4 +13,27 @@ public:
     virtual bool needUPdateByCheakVersionInFirmware(const QString &uiVersion) = 0;
     // Tells the updater that the data connection went down.
     virtual bool postDataDiconnectInfoToKovilso() = 0;
+
+    // Until the update service is built these answer "not available".
+    // Tells the updater the program's new language.
+    virtual bool updateKovilsoWording() { return false; }
+    // The update address the modem reports for this platform; empty without one.
+    virtual QString startUpdateByHttpRequest(bool automatic)
+    {
+        Q_UNUSED(automatic);
+        return {};
+    }
+    // Writes what the updater needs to know, then hands the update over to it.
+    virtual bool initUpdateLocalInfo(bool automatic)
+    {
+        Q_UNUSED(automatic);
+        return false;
+    }
+    virtual bool startUpdate(bool automatic)
+    {
+        Q_UNUSED(automatic);
+        return false;
+    }
+    // Switches the modem to its download mode for the updater.
+    virtual bool setHttpDeviceDownloadMode() { return false; }
 };
