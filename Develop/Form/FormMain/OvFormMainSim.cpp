@@ -584,7 +584,7 @@ void OvFormMain::showNetworkInfo()
     if (network->m_ServiceName == QLatin1String("No service") || network->m_ServiceName == QLatin1String("Limited"))
         level = 0;
     SetLabelPixmap(m_pLabelSignal, OvPictureTool::GetFilePixmap(signalPicture(level)));
-    SetLabelToolTip(m_pLabelSignal, GetWording(QStringLiteral("Main_Signal_Str")));
+    SetLabelToolTip(m_pLabelSignal, QStringLiteral("%1: %2/5").arg(GetWording(QStringLiteral("Main_Signal_Str"))).arg(qBound(0, level, 5)));
     const QString name = network->m_PlmnDisplayName.isEmpty() ? network->m_NetworkName : network->m_PlmnDisplayName;
     SetLabelText(m_pLabelOperator, name.isEmpty() ? GetWording(QStringLiteral("Main_NoOperator_Str")) : name);
     setRoamLabel(network->m_RoamState);
@@ -597,7 +597,10 @@ void OvFormMain::showNetworkInfo()
 
 void OvFormMain::setRoamLabel(const QString &roamState)
 {
-    SetLabelText(m_pLabelRoamStatus, roamState == QLatin1String("ROAM_ON") ? QStringLiteral("R") : QString());
+    const bool roaming = roamState == QLatin1String("ROAM_ON");
+    SetLabelText(m_pLabelRoamStatus, roaming ? QStringLiteral("R") : QString());
+    // An empty mark takes no room in the strip.
+    SetCtrlVisible(m_pLabelRoamStatus, roaming);
 }
 
 void OvFormMain::setNetworkTypeText(const QString &type)
