@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <vector>
+
 namespace {
 
 // Object-name id of "MainForm".
@@ -29,7 +31,19 @@ constexpr FormId kBasePages[] = {OvForms::Home,     OvForms::Connect,    OvForms
                                  OvForms::PhoneBook, OvForms::Setting,   OvForms::UssdModule,
                                  OvForms::Stk,      OvForms::CallModule, OvForms::CallLog};
 
+std::vector<std::function<void(OvFormMain &)>> &BuildHooks()
+{
+    static std::vector<std::function<void(OvFormMain &)>> hooks;
+    return hooks;
+}
+
 } // namespace
+
+void OvFormMain::AddBuildHook(std::function<void(OvFormMain &)> hook)
+{
+    if (hook)
+        BuildHooks().push_back(std::move(hook));
+}
 
 OvFormMain::OvFormMain(OvFormBase *parent)
     : OvFormBase(parent)
@@ -159,6 +173,8 @@ void OvFormMain::initFormCtrl()
     slotDeviceStatusChanged();
     slotConnectStatusChanged(getConnectReadBean()->m_ConnectState);
     slotSetResetDefaultSettingsActionStauts();
+    for (const auto &hook : BuildHooks())
+        hook(*this);
     // A SIM step reported before the window was built is handled once the event loop runs.
     QMetaObject::invokeMethod(this, &OvFormMain::slotSimCardStatusChanged, Qt::QueuedConnection);
 }

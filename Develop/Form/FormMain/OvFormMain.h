@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class OvFormInputLockNetCode;
 class OvFormInputPin;
 class OvFormInputPuk;
@@ -47,6 +49,10 @@ public:
     // Enables or disables the function buttons (not menu, minimise, close).
     virtual void setMainButtonStatus(bool enabled);
     void refreshTitleLable(int formId);
+
+    // Parts of the window that live in their own files (tray icon, status panels)
+    // attach here: every hook runs once at the end of each main window's build.
+    static void AddBuildHook(std::function<void(OvFormMain &)> hook);
 
     // ---- SIM start-up and status strip
     // The SIM code dialog now open (PIN, PUK or network-unlock), or null.

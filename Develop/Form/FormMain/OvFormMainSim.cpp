@@ -590,6 +590,9 @@ void OvFormMain::showNetworkInfo()
     setRoamLabel(network->m_RoamState);
     setNetworkTypeText(network->m_ServiceName);
     SetLabelText(m_pLabelSpn, network->m_SpnDisplayName);
+    // Empty texts take no room in the strip.
+    for (QLabel *text : {m_pLabelNetworkType, m_pLabelSpn})
+        SetCtrlVisible(text, text && !text->text().isEmpty());
     SetLabelToolTip(m_pLabelDatacardStatus, GetWording(m_DeviceStatusTipId));
     SetLabelToolTip(m_pLabelSimStatus, GetWording(m_SimStatusTipId));
     SetLabelToolTip(m_pLabelDataStatus, GetWording(m_DataStatusTipId));

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QPushButton>
 
 using namespace ovtest;
@@ -176,6 +177,28 @@ TEST_F(MainWindowTest, FilesOfTheMenuAndCountsOfTheIndicators)
     EXPECT_EQ(main->findChild<QPushButton *>(QStringLiteral("pushButtonUnreadSmsCount"))->text(), QStringLiteral("12"));
     main->showUnreadSmsCount(0);
     EXPECT_FALSE(main->findChild<QPushButton *>(QStringLiteral("pushButtonNewSmsSign"))->isVisibleTo(main));
+}
+
+// The tray icon and the status panels attach through build hooks and signals.
+TEST_F(MainWindowTest, BuildHooksRunAtTheBuildAndButtonStatusIsAnnounced)
+{
+    static int hookRuns = 0;
+    static OvFormMain *seen = nullptr;
+    OvFormMain::AddBuildHook([](OvFormMain &window) {
+        ++hookRuns;
+        seen = &window;
+    });
+    const int before = hookRuns;
+    auto *main = built<OvFormMain>(OvForms::Main);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(hookRuns, before + 1);
+    EXPECT_EQ(seen, main);
+    QSignalSpy status(main, &OvFormMain::signalMainButtonStatusChanged);
+    main->setMainButtonStatus(false);
+    EXPECT_FALSE(main->findChild<QPushButton *>(QStringLiteral("pushButtonInternet"))->isEnabled());
+    EXPECT_TRUE(main->findChild<QPushButton *>(QStringLiteral("pushButtonClose"))->isEnabled());
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_FALSE(status.at(0).at(0).toBool());
 }
 
 TEST_F(MainWindowTest, UpdateResultIsToldOnceAtSimReady)
