@@ -62,6 +62,13 @@ TEST(PinUnlockE2E, WrongPinIsToldThenTheRightPinUnlocksTheSim)
     EXPECT_EQ(session.Get("labelDatacardStatus", "toolTip"), "Modem ready");
     EXPECT_FALSE(session.Screenshot("4-sim-ready").empty());
 
+    // The main menu: airplane mode can be chosen now that the modem is ready.
+    ASSERT_TRUE(session.Click("pushButtonMenu"));
+    EXPECT_TRUE(session.WaitFor([&] { return session.Visible("menuMain"); }, 5s));
+    EXPECT_EQ(session.Get("MainMenu_AirplaneMode_Str", "enabled"), "true");
+    EXPECT_EQ(session.Get("MainMenu_AirplaneMode_Str", "checked"), "false");
+    session.Screenshot("5-menu");
+
     // No code dialog is left.
     const std::string windows = session.Command("windows");
     EXPECT_EQ(windows.find("InputPinForm"), std::string::npos) << windows;

@@ -182,7 +182,10 @@ void OvFormMain::slotMainMenu()
 {
     if (!m_pMainMenu)
         return;
-    const QPoint at = m_pButtonMenu ? m_pButtonMenu->mapToGlobal(QPoint(0, m_pButtonMenu->height())) : pos();
+    // Below the button, its right edge under the button's, so it stays over the window.
+    const QPoint at = m_pButtonMenu ? m_pButtonMenu->mapToGlobal(QPoint(m_pButtonMenu->width(), m_pButtonMenu->height())) -
+                                          QPoint(m_pMainMenu->sizeHint().width(), 0)
+                                    : pos();
     m_pMainMenu->move(at);
     m_pMainMenu->show();
     menuZoom(m_pMainMenu);
