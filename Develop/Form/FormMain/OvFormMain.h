@@ -206,10 +206,12 @@ protected:
     void quitMainUI();
 
 private:
+    // How a SIM code dialog ended; a superseded one (the SIM moved on or the modem
+    // went while it was open) sends nothing.
+    enum SimDialogEnd { SimDialogAccepted, SimDialogCancelled, SimDialogSuperseded };
     // One SIM code dialog at a time: runs the dialog for the step unless the SIM has
-    // moved on; returns false when the run was cut short because the step changed
-    // (the codes typed are then not sent).
-    bool runSimDialog(OvFormBase *dialog, int step);
+    // moved on.
+    SimDialogEnd runSimDialog(OvFormBase *dialog, int step);
     // Closes the open SIM code dialog as if cancelled.
     void closeActiveSimDialog();
     // Brings the open dialog of the same step up to date with the SIM read-bean.

@@ -209,16 +209,20 @@ void OvFormMain::slotSimCardStatusChanged()
     emit signalSimStepShown(currentSimStep());
 }
 
-bool OvFormMain::runSimDialog(OvFormBase *dialog, int step)
+OvFormMain::SimDialogEnd OvFormMain::runSimDialog(OvFormBase *dialog, int step)
 {
-    // Whether the step the dialog is for is still what the SIM waits for.
-    auto stillCurrent = [step] {
-        return currentSimStep() == step && getMainReadBean()->m_DeviceStatus != OvServiceMainBeanForUiRead::DeviceRemoved;
+    // Whether the step the dialog is for is still what the SIM waits for. When the SIM
+    // has moved on, the walk goes round once more for the new step; a removed modem
+    // needs no more round: the SIM service reports its cleared state by itself.
+    auto stillCurrent = [this, step] {
+        if (currentSimStep() != step) {
+            m_SimStepPending = true;
+            return false;
+        }
+        return getMainReadBean()->m_DeviceStatus != OvServiceMainBeanForUiRead::DeviceRemoved;
     };
-    if (!dialog || !stillCurrent()) {
-        m_SimStepPending = dialog != nullptr;
-        return false;
-    }
+    if (!dialog || !stillCurrent())
+        return SimDialogSuperseded;
     m_ActiveSimDialog = dialog;
     m_ActiveSimStep = step;
     if (m_SimStepPending) {
@@ -231,11 +235,9 @@ bool OvFormMain::runSimDialog(OvFormBase *dialog, int step)
     const int result = dialog->exec();
     m_ActiveSimDialog = nullptr;
     m_ActiveSimStep = SimStepNone;
-    if (!stillCurrent()) {
-        m_SimStepPending = true;
-        return false;
-    }
-    return result == QDialog::Accepted;
+    if (!stillCurrent() || m_SimStepPending)
+        return SimDialogSuperseded;
+    return result == QDialog::Accepted ? SimDialogAccepted : SimDialogCancelled;
 }
 
 void OvFormMain::closeActiveSimDialog()
@@ -335,12 +337,12 @@ void OvFormMain::showPinInputForm(int triesLeft)
     pin->setPinTimesLeft(triesLeft);
     if (triesLeft == 1 && getPinWidget() == 2)
         pin->setPinLastTime(1, GetWording(QStringLiteral("InputPinForm_labelPINTimesLeftOnce_Str")));
-    const bool accepted = runSimDialog(pin, SimStepPin);
-    if (m_SimStepPending) {
+    const SimDialogEnd end = runSimDialog(pin, SimStepPin);
+    if (end == SimDialogSuperseded) {
         pin->forgetCodes();
-        return;  // the SIM moved on while the dialog was open: nothing is sent
+        return;  // the SIM moved on or the modem went while the dialog was open: nothing is sent
     }
-    if (accepted)
+    if (end == SimDialogAccepted)
         acceptPinForm();
     else
         inputPinPassword(QString());
@@ -380,11 +382,12 @@ void OvFormMain::showPukInputForm(int triesLeft)
     const bool lastTry = getPinWidget() == 2 && triesLeft == 1;
     puk->setPukTimesLeft(triesLeft, GetWording(lastTry ? QStringLiteral("InputPukForm_labelPukTimesLeftOnce_Str")
                                                        : QStringLiteral("InputPukForm_labelLeftTimes_Str")));
-    const bool accepted = runSimDialog(puk, SimStepPuk);
-    if (m_SimStepPending) {
+    const SimDialogEnd end = runSimDialog(puk, SimStepPuk);
+    if (end == SimDialogSuperseded) {
         puk->forgetCodes();
         return;
     }
+    const bool accepted = end == SimDialogAccepted;
     const QString pukCode = accepted ? puk->getInputPukCode() : QString();
     const QString newPin = accepted ? puk->getInputPinCode() : QString();
     puk->forgetCodes();
@@ -416,11 +419,12 @@ void OvFormMain::showUnlockForm(int triesLeft, const QString &imei)
         return;
     lockNet->setUnlockLeftTimes(triesLeft);
     lockNet->setIMEI(imei);
-    const bool accepted = runSimDialog(lockNet, SimStepLockNet);
-    if (m_SimStepPending) {
+    const SimDialogEnd end = runSimDialog(lockNet, SimStepLockNet);
+    if (end == SimDialogSuperseded) {
         lockNet->forgetCodes();
         return;
     }
+    const bool accepted = end == SimDialogAccepted;
     const QString code = accepted ? lockNet->getUnlockCode() : QString();
     lockNet->forgetCodes();
     if (OvServiceSimcardInterface *service = SimService())
@@ -459,10 +463,8 @@ void OvFormMain::slotDeviceStatusChanged()
     SetDeviceStatus(main->m_DeviceStatus);
     setAirplaneModeMenuStatus(main->m_DeviceStatus);
     // A removed modem takes its SIM dialog with it, without sending anything.
-    if (main->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceRemoved && m_ActiveSimDialog) {
-        m_SimStepPending = true;
+    if (main->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceRemoved && m_ActiveSimDialog)
         closeActiveSimDialog();
-    }
     showSimProblemMsg(main->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceRemoved ? 0 : main->m_SimStatus);
 }
 
