@@ -229,10 +229,15 @@ bool PemdashSession::startX()
         ::close(fds[0]);
         return false;
     }
+    // Its complaints about displays taken by servers started at the same time come on
+    // the same pipe: the display is the first line of digits alone.
     std::string buffer, line;
-    const bool got = takeLine(fds[0], buffer, line, Clock::now() + 20s);
+    const auto deadline = Clock::now() + 20s;
+    bool got = false;
+    while (!got && takeLine(fds[0], buffer, line, deadline))
+        got = !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
     ::close(fds[0]);
-    if (!got || line.empty())
+    if (!got)
         return fail("Xvfb did not report a display");
     display_ = ":" + line;
     if (options_.trayHost) {
