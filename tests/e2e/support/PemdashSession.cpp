@@ -229,8 +229,7 @@ bool PemdashSession::startX()
         ::close(fds[0]);
         return false;
     }
-    // Its complaints about displays taken by servers started at the same time come on
-    // the same pipe: the display is the first line of digits alone.
+    // Its messages share the pipe: the display is the line that is a number.
     std::string buffer, line;
     const auto deadline = Clock::now() + 20s;
     bool got = false;
