@@ -46,4 +46,7 @@ public:
     // those of the backup at path, in one transaction, after the file was checked to be
     // an intact database of this program; a refused file changes nothing.
     virtual bool restoreAppDatabase(const QString &path) = 0;
+
+    // Puts every setting back to the factory defaults; "not available" (false) until built.
+    virtual bool resetFactoryDefaultSettings() { return false; }
 };

@@ -16,4 +16,14 @@ public:
     bool m_IsAutoUpdateDisplay = false;
     // Whether the update settings page is shown.
     bool m_IsDisplayUpdateSettings = false;
+    // UpdateConfig/EnableUpdate as last read.
+    bool m_IsUpdateEnabled = false;
+    // The last message the outside updater sent ("close", "switch", ...).
+    QString m_UpdaterMessage;
+
+signals:
+    // The outside updater sent a message (m_UpdaterMessage).
+    void signalRecvMsgFormUpdater();
+    // The modem's firmware carries a newer program version.
+    void signalUpdateUIVersionByFW();
 };

@@ -25,4 +25,9 @@ public:
     virtual bool startUpdate(bool automatic) = 0;
     // The update package's download address the modem gives; empty when none.
     virtual QString startUpdateByHttpRequest(bool automatic) = 0;
+    // Until the updater link is built these answer "not available".
+    // Tells the updater the program's new language.
+    virtual bool updateKovilsoWording() { return false; }
+    // Switches the modem to its download mode for the updater.
+    virtual bool setHttpDeviceDownloadMode() { return false; }
 };
