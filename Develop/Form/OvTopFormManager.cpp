@@ -12,11 +12,15 @@
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
+#include "FormSetting/OvFormAlertSetting.h"
 #include "FormSetting/OvFormCallSetting.h"
 #include "FormSetting/OvFormDiagnose.h"
 #include "FormSetting/OvFormLanguageChange.h"
+#include "FormSetting/OvFormSecuritySetting.h"
 #include "FormSetting/OvFormSetting.h"
 #include "FormSetting/OvFormSettingModule.h"
+#include "FormSetting/OvFormSystemSetting.h"
+#include "FormSetting/OvFormUpdateSetting.h"
 #include "FormSetting/OvFormSmsSetting.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
@@ -157,6 +161,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSearchNetwork(nullptr);
     case OvForms::SearchResult:
         return new OvFormSearchResult(nullptr);
+    case OvForms::SecuritySetting:
+        return new OvFormSecuritySetting(nullptr);
+    case OvForms::SystemSetting:
+        return new OvFormSystemSetting(nullptr);
+    case OvForms::AlertSetting:
+        return new OvFormAlertSetting(nullptr);
+    case OvForms::UpdateSetting:
+        return new OvFormUpdateSetting(nullptr);
     case OvForms::SmsSetting:
         return new OvFormSmsSetting(nullptr);
     case OvForms::CallSetting:
