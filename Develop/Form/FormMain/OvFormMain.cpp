@@ -21,7 +21,7 @@ constexpr FormNameId kObjectNameId = 1;
 constexpr int kMaxSignalLevel = 5;
 
 // The pages of the page area, in the order they are added.
-constexpr FormId kBasePages[] = {OvForms::Home,     OvForms::Connect,    OvForms::Sms,
+constexpr FormId kBasePages[] = {OvForms::Home,     OvForms::ConnectModule, OvForms::Sms,
                                  OvForms::PhoneBook, OvForms::Setting,   OvForms::UssdModule,
                                  OvForms::Stk,      OvForms::CallModule, OvForms::CallLog};
 
@@ -86,7 +86,7 @@ void OvFormMain::bindCtrlSlot()
     if (m_pButtonMinimize)
         connect(m_pButtonMinimize, &QPushButton::clicked, this, &OvFormMain::slotMinimizeMainForm);
     bindFunctionButton("pushButtonHome", OvForms::Home);
-    bindFunctionButton("pushButtonInternet", OvForms::Connect);
+    bindFunctionButton("pushButtonInternet", OvForms::ConnectModule);
     bindFunctionButton("pushButtonShortMessage", OvForms::Sms);
     bindFunctionButton("pushButtonPhonebook", OvForms::PhoneBook);
     bindFunctionButton("pushButtonSettings", OvForms::Setting);

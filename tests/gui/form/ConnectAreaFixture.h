@@ -1,0 +1,73 @@
+#pragma once
+// The connection area's forms against the real connection service with this test's
+// own database and no modem: the service's read-bean is brought back in line with the
+// fresh database before every test.
+#include "FormTestFixture.h"
+
+#include "OvApnDbAccessor.h"
+#include "OvConnectRecordDbAccessor.h"
+#include "OvServiceConnectBeanForUiRead.h"
+#include "OvServiceManager.h"
+#include "OvServiceRasInterface.h"
+
+#include <QSqlDatabase>
+#include <QThread>
+
+namespace ovtest {
+
+class ConnectAreaTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        ASSERT_NE(ras(), nullptr);
+        // The service's connection to "OvDb" was opened in an earlier test's folder:
+        // open it again here and give this folder's database its tables.
+        QSqlDatabase::removeDatabase(QStringLiteral("TagOvDb#") +
+                                     QString::number(quintptr(QThread::currentThreadId()), 16));
+        OvApnDbAccessor apnTable(QStringLiteral("OvDb"));
+        OvConnectRecordDbAccessor logTable(QStringLiteral("OvDb"));
+        ras()->processResetDefaultApnSettings();
+        ras()->processGetDefaultApn();
+        setState(CONNECT_STATE_DISCONNECTED);
+    }
+    void TearDown() override
+    {
+        bean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+        FormTest::TearDown();
+    }
+
+    static OvServiceRasInterface *ras()
+    {
+        return dynamic_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
+    }
+    static OvServiceConnectBeanForUiRead *bean() { return OvFormBase::getConnectReadBean(); }
+
+    // Adds a profile through the service; its ID.
+    static int addProfile(const QString &name, bool ableEdit = true, bool ableDelete = true)
+    {
+        OvApnRecord record;
+        record.Clear();
+        record.setConfigName(name);
+        record.setApnAddress(name.toLower());
+        record.setAutoApn(false);
+        record.setAbleEditFlag(ableEdit);
+        record.setAbleDeleteFlag(ableDelete);
+        EXPECT_TRUE(ras()->processAddApn(record));
+        return bean()->m_LastAddedApnId;
+    }
+    static const OvApnRecord *profileNamed(const QString &name)
+    {
+        for (const OvApnRecord *apn : std::as_const(bean()->m_ApnMap))
+            if (apn->getConfigName() == name)
+                return apn;
+        return nullptr;
+    }
+    static void setState(DATA_CONNECT_STATE state)
+    {
+        bean()->m_ConnectState = state;
+        bean()->EmitSignalConnectStatusChanged(state);
+    }
+};
+
+} // namespace ovtest
