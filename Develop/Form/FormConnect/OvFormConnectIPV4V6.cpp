@@ -82,6 +82,7 @@ void OvFormConnectIPV4V6::translateFormCtrl()
     // The button captions only; the info text follows the state.
     SetButtonText(m_pButtonOk, GetWording(QStringLiteral("Internet_ConnectV4V6OK_Str")));
     SetButtonText(m_pButtonCancel, GetWording(QStringLiteral("Internet_ConnectV4V6Cancel_Str")));
+    SetLabelText(child<QLabel>("labelTitle"), GetWording(QStringLiteral("ConnectIPV4V6Form_labelTitle_Str")));
 }
 
 void OvFormConnectIPV4V6::moveToMainWindowCenter()

@@ -99,6 +99,14 @@ void OvConnectLogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     drawDisplay(painter, option, option.rect, cellText(index));
 }
 
+QSize OvConnectLogDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QItemDelegate::sizeHint(option, index);
+    if (index.column() >= OvConnectLogModel::ColumnConnectTime && index.column() <= OvConnectLogModel::ColumnId)
+        size.setWidth(option.fontMetrics.horizontalAdvance(cellText(index)) + 12);
+    return size;
+}
+
 void OvConnectLogHeaderDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                        const QModelIndex &index) const
 {
@@ -179,6 +187,16 @@ void OvFormConnectLog::initFormCtrl()
         m_pTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
         m_pTable->horizontalHeader()->setItemDelegate(m_pHeaderDelegate);
         m_pTable->horizontalHeader()->setDefaultSectionSize(m_HeaderSectionWidth);
+        // Times are long, names short: every column as wide as its content and the
+        // profile name taking what is left, so no figure is cut on a page of the usual width.
+        m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        m_pTable->horizontalHeader()->setSectionResizeMode(OvConnectLogModel::ColumnProfile, QHeaderView::Stretch);
+        m_pTable->verticalHeader()->hide();
+        const int timeWidth = m_pTable->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 8;
+        for (int column : {int(OvConnectLogModel::ColumnConnectTime), int(OvConnectLogModel::ColumnDisconnectTime)}) {
+            m_pTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+            m_pTable->setColumnWidth(column, timeWidth);
+        }
     }
     if (m_pDateFrom && m_pDateTo) {
         m_pDateFrom->setDate(QDate::currentDate());

@@ -20,6 +20,8 @@ class OvConnectLogDelegate : public QItemDelegate {
 public:
     using QItemDelegate::QItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // As wide as the painted text, not the model's raw value.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // The text a cell shows; empty for the columns painted the default way.
     static QString cellText(const QModelIndex &index);

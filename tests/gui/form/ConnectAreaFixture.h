@@ -4,14 +4,9 @@
 // fresh database before every test.
 #include "FormTestFixture.h"
 
-#include "OvApnDbAccessor.h"
-#include "OvConnectRecordDbAccessor.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceManager.h"
 #include "OvServiceRasInterface.h"
-
-#include <QSqlDatabase>
-#include <QThread>
 
 namespace ovtest {
 
@@ -21,12 +16,7 @@ protected:
     {
         FormTest::SetUp();
         ASSERT_NE(ras(), nullptr);
-        // The service's connection to "OvDb" was opened in an earlier test's folder:
-        // open it again here and give this folder's database its tables.
-        QSqlDatabase::removeDatabase(QStringLiteral("TagOvDb#") +
-                                     QString::number(quintptr(QThread::currentThreadId()), 16));
-        OvApnDbAccessor apnTable(QStringLiteral("OvDb"));
-        OvConnectRecordDbAccessor logTable(QStringLiteral("OvDb"));
+        reopenConnectDatabase();
         ras()->processResetDefaultApnSettings();
         ras()->processGetDefaultApn();
         setState(CONNECT_STATE_DISCONNECTED);
