@@ -125,6 +125,9 @@ void OvFormConnectSetting::bindServiceSignal()
 
 void OvFormConnectSetting::initFormCtrl()
 {
+    // Rows are as wide as the list was when they were made: the list never scrolls sideways.
+    if (m_pApnList)
+        m_pApnList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     BindApnList();
     DisplayDefaultApn();
     if (m_pCheckMatchApn) {
