@@ -229,10 +229,14 @@ bool PemdashSession::startX()
         ::close(fds[0]);
         return false;
     }
+    // Its messages share the pipe: the display is the line that is a number.
     std::string buffer, line;
-    const bool got = takeLine(fds[0], buffer, line, Clock::now() + 20s);
+    const auto deadline = Clock::now() + 20s;
+    bool got = false;
+    while (!got && takeLine(fds[0], buffer, line, deadline))
+        got = !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
     ::close(fds[0]);
-    if (!got || line.empty())
+    if (!got)
         return fail("Xvfb did not report a display");
     display_ = ":" + line;
     if (options_.trayHost) {

@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMovie>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -241,6 +242,12 @@ TEST_F(ConnectLogTest, TheDualStackDialogRedialsTheFailedFamilyOrKeepsTheConnect
     EXPECT_FALSE(ok->isVisible());
     EXPECT_FALSE(cancel->isVisible());
     EXPECT_EQ(info->text(), dialog->GetWording(QStringLiteral("Internet_ConnectV4Info_Str")));
+    auto *progress = widget<QLabel>(dialog, "labelConnectProcess");
+    ASSERT_TRUE(progress && progress->movie());
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(progress->movie()->isValid());
+    EXPECT_EQ(progress->movie()->frameCount(), 8);
+    EXPECT_EQ(progress->movie()->state(), QMovie::Running);
 
     // Still only IPv6: back to the question with both buttons.
     bean()->EmitConnectedSuccessWhenV4orV6Failed(CONNECT_STATE_IPV4V6_V6_ONLY);
