@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
+        reopenConnectDatabase();
         OvFormConnect::SetStatusDelayMs(10);
     }
     void TearDown() override
