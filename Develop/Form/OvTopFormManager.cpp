@@ -15,6 +15,8 @@
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
+#include "FormMain/OvFormConnectStatus.h"
+#include "FormMain/OvFormDeviceStatus.h"
 #include "FormMain/OvFormMain.h"
 #include "FormSmall/OvFormHome.h"
 #include "FormSmall/OvFormMiniMain.h"
@@ -117,6 +119,10 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormMain(nullptr);
     case OvForms::Connect:
         return new OvFormConnect;
+    case OvForms::DeviceStatus:
+        return new OvFormDeviceStatus(nullptr);
+    case OvForms::ConnectStatus:
+        return new OvFormConnectStatus(nullptr);
     case OvForms::Home:
         return new OvFormHome(nullptr);
     case OvForms::EasterEgg:

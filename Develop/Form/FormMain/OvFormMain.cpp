@@ -7,6 +7,7 @@
 #include "OvServiceManager.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvStackedWidget.h"
+#include "OvSystemTrayIcon.h"
 #include "OvTopFormManager.h"
 
 #include <QLabel>
@@ -112,12 +113,16 @@ void OvFormMain::initFormCtrl()
     }
     m_CurFormId = OvForms::Home;
     m_PreFormId = OvForms::Home;
+    m_pAppTrayIcon = new OvSystemTrayIcon(this);
+    m_pAppTrayIcon->setVisible(true);
     slotDeviceStatusChanged();
 }
 
 void OvFormMain::translateFormCtrl()
 {
     OvFormBase::translateFormCtrl();
+    if (m_pAppTrayIcon)
+        m_pAppTrayIcon->translateFormCtrl();
     slotDeviceStatusChanged();
 }
 
@@ -160,6 +165,8 @@ void OvFormMain::slotCloseButtonClick()
 void OvFormMain::closeMainForm(bool)
 {
     WriteLog(QStringLiteral("the user closes the program"), Ov_LOG_NOTICE);
+    if (m_pAppTrayIcon)
+        m_pAppTrayIcon->hide();
     if (auto *service = static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain)))
         service->quitApp();
 }

@@ -6,6 +6,7 @@
 #include "OvFormBase.h"
 
 class OvStackedWidget;
+class OvSystemTrayIcon;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -28,6 +29,7 @@ public:
     QPoint getPopUpWindowShowPos(QSize size) const;
     // Ends the program, asking first when asked to.
     void closeMainForm(bool askUser);
+    OvSystemTrayIcon *getAppTrayIcon() const { return m_pAppTrayIcon; }
 
 public slots:
     void slotSetFrontWidget(FormId formId) { setFrontWidget(formId); }
@@ -59,6 +61,7 @@ private:
     QLabel *m_pLabelRoamStatus = nullptr;
     QLabel *m_pLabelOperator = nullptr;
     QLabel *m_pLabelSpn = nullptr;
+    OvSystemTrayIcon *m_pAppTrayIcon = nullptr;
     int m_CurFormId = -1;
     int m_PreFormId = -1;
 };

@@ -6,4 +6,6 @@
 
 class OvServiceSms : public OvServicePlaceholder<OvServiceSmsInterface, OvServiceSmsBeanForUiRead> {
     Q_OBJECT
+public:
+    int loadUnreadSmsMeSimList() override { return 1; }
 };

@@ -7,4 +7,7 @@
 class OvServiceSmsInterface : public OvServiceBase {
     Q_OBJECT
 public:
+    // Reloads the bean's list of unread SIM messages; when there are any, sets the
+    // new-message flag and emits signalSmsPlayNewSMS. Returns 1.
+    virtual int loadUnreadSmsMeSimList() = 0;
 };
