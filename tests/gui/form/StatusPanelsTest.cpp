@@ -311,6 +311,28 @@ TEST_F(StatusPanelTest, FrameAnimationAndMovieFollowTheConfiguration)
     EXPECT_FALSE(gif->isMovieRunning());
 }
 
+// Every CONNECTED starts its own home-page timer: two connections within the delay
+// open the page twice; the address reaches the browser script as one argument.
+TEST_F(StatusPanelTest, HomePageOpensAfterEachConnection)
+{
+    const QString record = path(QStringLiteral("opened.txt"));
+    writeFile(QStringLiteral("Data/launchFirefox.sh"),
+              QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '") + record + QStringLiteral("'\n"));
+    QFile(path(QStringLiteral("Data/launchFirefox.sh")))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("OpenUrlWhenConnected"), QStringLiteral("1"));
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("HomePageUrl"), QStringLiteral("http://example.com/start"));
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("intervalToOpenUrlWhenConnected"), QStringLiteral("50"));
+    auto *panel = built<OvFormConnectStatus>(OvForms::ConnectStatus);
+    ASSERT_NE(panel, nullptr);
+    state(CONNECT_STATE_CONNECTED);
+    state(CONNECT_STATE_DISCONNECTED);
+    state(CONNECT_STATE_CONNECTED);
+    EXPECT_FALSE(QFile::exists(record)) << "not before the delay";
+    ASSERT_TRUE(waitUntil([&] { return readFile(QStringLiteral("opened.txt")).count(QLatin1Char('\n')) == 2; }, 5000));
+    EXPECT_EQ(readFile(QStringLiteral("opened.txt")), QStringLiteral("http://example.com/start\nhttp://example.com/start\n"));
+}
+
 // The real detached start: the script receives the file as one argument, blanks and
 // shell characters included, and nothing of it is run by a shell.
 TEST_F(StatusPanelTest, AlertScriptGetsTheFileAsOneArgument)
