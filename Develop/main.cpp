@@ -8,6 +8,7 @@
 #include "OvServiceBase.h"
 #include "OvServiceMain.h"
 #include "OvServiceManager.h"
+#include "OvTestHook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,7 @@ int main(int argc, char **argv)
     OvAppPreInit();
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program begin"), kMainLog);
     OvAppPostInit();
+    OvTestHook::InstallFromEnvironment();
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("The exe compile time is " __DATE__ __TIME__), kMainLog);
 
     OvServiceBase *mainService = OvServiceManager::GetInstance()->GetServiceModule(ServiceMain);

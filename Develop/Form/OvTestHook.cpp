@@ -1,0 +1,298 @@
+// The test hook's commands: find widgets and actions by object name, read and write
+// their properties, click, type, read item views, take a screenshot, quit.
+#include "OvTestHook.h"
+
+#include "OvServiceMain.h"
+#include "OvServiceManager.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMetaProperty>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+const char kHookVariable[] = "PEMDASH_TEST_HOOK";
+constexpr qsizetype kMaxLine = 64 * 1024;
+
+QString ok(const QString &text = {}) { return text.isEmpty() ? QStringLiteral("ok") : QStringLiteral("ok ") + text; }
+QString err(const QString &text) { return QStringLiteral("err ") + text; }
+
+// One line of the answer: line ends inside a value would end the answer early.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+// A visible widget of that name first, then any widget, then an action.
+QObject *findObject(const QString &name)
+{
+    QWidget *hidden = nullptr;
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets) {
+        if (w->objectName() != name)
+            continue;
+        if (w->isVisible())
+            return w;
+        if (!hidden)
+            hidden = w;
+    }
+    if (hidden)
+        return hidden;
+    for (QWidget *w : widgets) {
+        const auto actions = w->actions();
+        for (QAction *a : actions)
+            if (a->objectName() == name)
+                return a;
+        if (auto *a = w->findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
+            return a;
+    }
+    return qApp->findChild<QObject *>(name);
+}
+
+QSystemTrayIcon *findTray()
+{
+    if (auto *tray = qApp->findChild<QSystemTrayIcon *>())
+        return tray;
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget *w : widgets)
+        if (auto *tray = w->findChild<QSystemTrayIcon *>())
+            return tray;
+    return nullptr;
+}
+
+QString textOf(QObject *object)
+{
+    if (auto *label = qobject_cast<QLabel *>(object))
+        return label->text();
+    if (auto *edit = qobject_cast<QLineEdit *>(object))
+        return edit->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(object))
+        return button->text();
+    if (auto *combo = qobject_cast<QComboBox *>(object))
+        return combo->currentText();
+    if (auto *text = qobject_cast<QTextEdit *>(object))
+        return text->toPlainText();
+    if (auto *action = qobject_cast<QAction *>(object))
+        return action->text();
+    if (auto *widget = qobject_cast<QWidget *>(object))
+        return widget->windowTitle();
+    return {};
+}
+
+// Key presses and releases as a user's typing, so edit and validator signals run.
+void typeInto(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+QAbstractItemModel *modelOf(QObject *object)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    return view ? view->model() : nullptr;
+}
+
+// Runs after the answer went out: a click may open a modal dialog whose loop would
+// otherwise hold the answer back.
+void later(std::function<void()> action)
+{
+    QTimer::singleShot(0, qApp, std::move(action));
+}
+
+QString execute(const QString &verb, const QStringList &words, const QString &rest)
+{
+    if (verb == QLatin1String("quit")) {
+        // The program's own quit order: services stopped, the modem released.
+        later([] {
+            if (auto *main = static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain)))
+                main->quitApp();
+        });
+        return ok();
+    }
+    if (verb == QLatin1String("windows")) {
+        QStringList names;
+        const auto tops = QApplication::topLevelWidgets();
+        for (QWidget *w : tops)
+            if (w->isVisible() && !w->objectName().isEmpty())
+                names << w->objectName();
+        return ok(names.join(QLatin1Char(' ')));
+    }
+    if (verb == QLatin1String("shot")) {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen || rest.isEmpty())
+            return err(QStringLiteral("no screen or no path"));
+        return screen->grabWindow(0).save(rest, "PNG") ? ok() : err(QStringLiteral("cannot write ") + rest);
+    }
+    if (verb == QLatin1String("tray")) {
+        QSystemTrayIcon *tray = findTray();
+        const QRect r = tray ? tray->geometry() : QRect();
+        return ok(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                      .arg(int(QSystemTrayIcon::isSystemTrayAvailable()))
+                      .arg(int(tray && tray->isVisible()))
+                      .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+    }
+    if (words.isEmpty())
+        return err(QStringLiteral("missing object name"));
+    QObject *object = findObject(words.first());
+    if (!object)
+        return err(QStringLiteral("no object ") + words.first());
+    auto *widget = qobject_cast<QWidget *>(object);
+
+    if (verb == QLatin1String("visible"))
+        return ok(QString::number(widget ? int(widget->isVisible()) : 1));
+    if (verb == QLatin1String("text"))
+        return ok(oneLine(textOf(object)));
+    if (verb == QLatin1String("get")) {
+        if (words.size() < 2)
+            return err(QStringLiteral("get needs a property"));
+        const QVariant value = object->property(words.at(1).toLatin1().constData());
+        return value.isValid() ? ok(oneLine(value.toString())) : err(QStringLiteral("no property ") + words.at(1));
+    }
+    if (verb == QLatin1String("set")) {
+        if (words.size() < 2)
+            return err(QStringLiteral("set needs a property"));
+        const QByteArray name = words.at(1).toLatin1();
+        const int index = object->metaObject()->indexOfProperty(name.constData());
+        if (index < 0)
+            return err(QStringLiteral("no property ") + words.at(1));
+        QVariant value(rest.section(QLatin1Char(' '), 2));
+        if (!value.convert(object->metaObject()->property(index).metaType()))
+            return err(QStringLiteral("cannot convert the value"));
+        return object->setProperty(name.constData(), value) ? ok() : err(QStringLiteral("not written"));
+    }
+    if (verb == QLatin1String("click")) {
+        if (auto *action = qobject_cast<QAction *>(object)) {
+            if (!action->isEnabled())
+                return err(QStringLiteral("disabled"));
+            later([action = QPointer<QAction>(action)] { if (action) action->trigger(); });
+            return ok();
+        }
+        auto *button = qobject_cast<QAbstractButton *>(object);
+        if (!button)
+            return err(QStringLiteral("not a button"));
+        if (!button->isEnabled())
+            return err(QStringLiteral("disabled"));
+        later([button = QPointer<QAbstractButton>(button)] { if (button) button->click(); });
+        return ok();
+    }
+    if (verb == QLatin1String("type")) {
+        if (!widget)
+            return err(QStringLiteral("not a widget"));
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            edit->clear();
+        typeInto(widget, rest.section(QLatin1Char(' '), 1));
+        return ok();
+    }
+    if (verb == QLatin1String("invoke")) {
+        if (words.size() < 2)
+            return err(QStringLiteral("invoke needs a method"));
+        const QByteArray method = words.at(1).toLatin1();
+        later([object = QPointer<QObject>(object), method] {
+            if (object)
+                QMetaObject::invokeMethod(object, method.constData());
+        });
+        return ok();
+    }
+    if (verb == QLatin1String("rows")) {
+        QAbstractItemModel *model = modelOf(object);
+        return model ? ok(QString::number(model->rowCount())) : err(QStringLiteral("not an item view"));
+    }
+    if (verb == QLatin1String("cell")) {
+        QAbstractItemModel *model = modelOf(object);
+        if (!model || words.size() < 3)
+            return err(QStringLiteral("cell needs an item view, a row and a column"));
+        const QModelIndex index = model->index(words.at(1).toInt(), words.at(2).toInt());
+        return index.isValid() ? ok(oneLine(index.data().toString())) : err(QStringLiteral("no such cell"));
+    }
+    if (verb == QLatin1String("select")) {
+        auto *view = qobject_cast<QAbstractItemView *>(object);
+        if (!view || !view->model() || words.size() < 2)
+            return err(QStringLiteral("select needs an item view and a row"));
+        const QModelIndex index = view->model()->index(words.at(1).toInt(), 0);
+        if (!index.isValid())
+            return err(QStringLiteral("no such row"));
+        view->setCurrentIndex(index);
+        return ok();
+    }
+    return err(QStringLiteral("unknown command ") + verb);
+}
+
+} // namespace
+
+OvTestHook::OvTestHook(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool OvTestHook::InstallFromEnvironment()
+{
+    const QString path = qEnvironmentVariable(kHookVariable);
+    if (path.isEmpty())
+        return false;
+    auto *hook = new OvTestHook(qApp);
+    if (!hook->listen(path)) {
+        delete hook;
+        return false;
+    }
+    return true;
+}
+
+bool OvTestHook::listen(const QString &path)
+{
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(path);
+    if (!m_server->listen(path))
+        return false;
+    connect(m_server, &QLocalServer::newConnection, this, &OvTestHook::onConnection);
+    return true;
+}
+
+void OvTestHook::onConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadable(socket); });
+    }
+}
+
+void OvTestHook::onReadable(QLocalSocket *socket)
+{
+    while (socket->canReadLine()) {
+        const QString line = QString::fromUtf8(socket->readLine()).trimmed();
+        socket->write((Execute(line) + QLatin1Char('\n')).toUtf8());
+    }
+    if (socket->bytesAvailable() > kMaxLine)
+        socket->abort();
+}
+
+QString OvTestHook::Execute(const QString &line)
+{
+    const QString verb = line.section(QLatin1Char(' '), 0, 0);
+    const QString rest = line.section(QLatin1Char(' '), 1);
+    const QStringList words = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return execute(verb, words, rest);
+}

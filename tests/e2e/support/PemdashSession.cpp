@@ -1,0 +1,447 @@
+#include "PemdashSession.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace pemtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int openFile(const std::string &path, int flags)
+{
+    return ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+}
+
+// Environment of this process with the entries replaced or added.
+std::vector<std::string> mergedEnvironment(const std::vector<std::string> &extra)
+{
+    std::vector<std::string> out;
+    auto overridden = [&](const char *entry) {
+        for (const auto &e : extra) {
+            const auto eq = e.find('=');
+            if (std::strncmp(entry, e.c_str(), eq + 1) == 0)
+                return true;
+        }
+        return std::strncmp(entry, "WAYLAND_DISPLAY=", 16) == 0;
+    };
+    for (char **e = environ; *e; ++e)
+        if (!overridden(*e))
+            out.emplace_back(*e);
+    out.insert(out.end(), extra.begin(), extra.end());
+    return out;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &texts)
+{
+    std::vector<char *> out;
+    for (auto &t : texts)
+        out.push_back(t.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Reads what is there into the buffer; a whole line is taken off its front.
+bool takeLine(int fd, std::string &buffer, std::string &line, Clock::time_point deadline)
+{
+    for (;;) {
+        const auto end = buffer.find('\n');
+        if (end != std::string::npos) {
+            line = buffer.substr(0, end);
+            buffer.erase(0, end + 1);
+            return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(left)) <= 0)
+            continue;
+        char chunk[4096];
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0)
+            return false;
+        buffer.append(chunk, size_t(n));
+    }
+}
+
+void copyTree(const fs::path &from, const fs::path &to)
+{
+    fs::create_directories(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+} // namespace
+
+ChildProcess::~ChildProcess() { terminate(); }
+
+bool ChildProcess::spawn(const std::vector<std::string> &argv, const std::vector<std::string> &extraEnv,
+                         int stdinFd, int stdoutFd, std::string *error)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdinFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (stdoutFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    // Its own process group, so ending it reaches its children too.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = mergedEnvironment(extraEnv);
+    auto argp = pointers(args);
+    auto envp = pointers(env);
+    const int rc = posix_spawn(&pid_, argv.front().c_str(), &actions, &attr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (stdinFd >= 0)
+        ::close(stdinFd);
+    if (stdoutFd >= 0)
+        ::close(stdoutFd);
+    if (rc != 0) {
+        pid_ = -1;
+        if (error)
+            *error = "cannot start " + argv.front() + ": " + std::strerror(rc);
+        return false;
+    }
+    return true;
+}
+
+bool ChildProcess::running()
+{
+    if (pid_ <= 0)
+        return false;
+    int status = 0;
+    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == 0)
+        return true;
+    status_ = r == pid_ ? status : -1;
+    pid_ = -1;
+    return false;
+}
+
+int ChildProcess::wait(std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (running()) {
+        if (Clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(20ms);
+    }
+    if (status_ < 0)
+        return -1;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+}
+
+void ChildProcess::terminate(std::chrono::milliseconds grace)
+{
+    if (!running())
+        return;
+    ::kill(-pid_, SIGTERM);
+    if (wait(grace) == -1 && pid_ > 0) {
+        ::kill(-pid_, SIGKILL);
+        wait(5s);
+    }
+}
+
+PemdashSession::PemdashSession(SessionOptions options)
+    : options_(std::move(options))
+{
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "session";
+    for (char &c : name)
+        if (c == '/')
+            c = '_';
+    artifactDir_ = std::string(PEM_BUILD_DIR) + "/test-artifacts/e2e/" + name;
+    std::error_code ec;
+    fs::remove_all(artifactDir_, ec);
+    fs::create_directories(artifactDir_, ec);
+    hookPath_ = root_.file("hook.sock");
+}
+
+PemdashSession::~PemdashSession()
+{
+    if (hook_ >= 0 && program_.running() && !quit_)
+        Quit();
+    program_.terminate();
+    if (hook_ >= 0)
+        ::close(hook_);
+    if (simIn_ >= 0) {
+        const char quit[] = "quit\n";
+        (void)!::write(simIn_, quit, sizeof quit - 1);
+        ::close(simIn_);
+    }
+    simulator_.wait(3s);
+    simulator_.terminate();
+    if (simOut_ >= 0)
+        ::close(simOut_);
+    trayer_.terminate();
+    xserver_.terminate();
+    keepLogs();
+}
+
+bool PemdashSession::fail(const std::string &why)
+{
+    error_ = why;
+    return false;
+}
+
+bool PemdashSession::Start()
+{
+    return startX() && startSimulator() && stageProgram() && startProgram() && connectHook(30s);
+}
+
+bool PemdashSession::startX()
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return fail("pipe");
+    // Xvfb writes the display number it chose to its standard output (-displayfd 1).
+    if (!xserver_.spawn({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+                        {}, -1, fds[1], &error_)) {
+        ::close(fds[0]);
+        return false;
+    }
+    std::string buffer, line;
+    const bool got = takeLine(fds[0], buffer, line, Clock::now() + 20s);
+    ::close(fds[0]);
+    if (!got || line.empty())
+        return fail("Xvfb did not report a display");
+    display_ = ":" + line;
+    if (options_.trayHost) {
+        const int log = openFile(artifactDir_ + "/trayer.log", O_WRONLY | O_CREAT | O_TRUNC);
+        if (!trayer_.spawn({"/usr/bin/trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                            "--height", "24", "--SetDockType", "true"},
+                           {"DISPLAY=" + display_}, -1, log, &error_))
+            return false;
+    }
+    return true;
+}
+
+bool PemdashSession::startSimulator()
+{
+    std::ifstream in(std::string(PEM_SOURCE_DIR) + "/tools/modemsim/profiles/" + options_.profile + ".ini");
+    if (!in)
+        return fail("no simulator profile " + options_.profile);
+    std::string profile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    root_.write("modem.ini", profile + "\n" + options_.profileExtra + "\n");
+    fs::create_directories(root_.file("dev"));
+    fs::create_directories(root_.file("var/run"));
+    fs::create_directories(root_.file("etc/ppp"));
+
+    int toSim[2], fromSim[2];
+    if (::pipe2(toSim, O_CLOEXEC) != 0 || ::pipe2(fromSim, O_CLOEXEC) != 0)
+        return fail("pipe");
+    simIn_ = toSim[1];
+    simOut_ = fromSim[0];
+    if (!simulator_.spawn({std::string(PEM_BUILD_DIR) + "/tools/modemsim/pem-modemsim", "--root", root_.path(),
+                           "--profile", root_.file("modem.ini")},
+                          {}, toSim[0], fromSim[1], &error_))
+        return false;
+    for (;;) {
+        const std::string line = readSimLine(20s);
+        if (line == "ready")
+            return true;
+        if (line.empty() && !simulator_.running())
+            return fail("the simulator ended before it was ready");
+        if (line.empty())
+            return fail("the simulator was not ready in 20 s");
+    }
+}
+
+bool PemdashSession::stageProgram()
+{
+    programDir_ = root_.file("program");
+    std::error_code ec;
+    copyTree(fs::path(PEM_SOURCE_DIR) / "Develop/Resources", programDir_);
+    const fs::path exe = fs::path(PEM_BUILD_DIR) / "pemdash/pemdash";
+    const fs::path target = fs::path(programDir_) / "pemdash";
+    // A hard link where it can be (the program's folder is where it is started from).
+    fs::create_hard_link(exe, target, ec);
+    if (ec)
+        fs::copy_file(exe, target, fs::copy_options::overwrite_existing, ec);
+    return ec ? fail("cannot place the program: " + ec.message()) : true;
+}
+
+bool PemdashSession::startProgram()
+{
+    const int log = openFile(artifactDir_ + "/pemdash.out", O_WRONLY | O_CREAT | O_TRUNC);
+    return program_.spawn({programDir_ + "/pemdash"},
+                          {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "PEM_SYSROOT=" + root_.path(),
+                           "PEMDASH_SDK_DIR=" + std::string(PEM_BUILD_LIB_DIR), "PEMDASH_TEST_HOOK=" + hookPath_,
+                           "QTWEBENGINE_DISABLE_SANDBOX=1",
+                           "ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
+                               "/tests/sdk/VousbManager/alsa/file-default.conf"},
+                          -1, log, &error_);
+}
+
+bool PemdashSession::connectHook(std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (hookPath_.size() >= sizeof address.sun_path)
+        return fail("hook path too long");
+    std::strcpy(address.sun_path, hookPath_.c_str());
+    while (Clock::now() < deadline) {
+        if (!program_.running())
+            return fail("pemdash ended at start-up (see " + artifactDir_ + "/pemdash.out)");
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+            hook_ = fd;
+            return true;
+        }
+        ::close(fd);
+        std::this_thread::sleep_for(50ms);
+    }
+    return fail("pemdash's test hook did not open");
+}
+
+std::string PemdashSession::Command(const std::string &line)
+{
+    if (hook_ < 0)
+        return {};
+    const std::string out = line + "\n";
+    if (::send(hook_, out.data(), out.size(), MSG_NOSIGNAL) != ssize_t(out.size()))
+        return {};
+    std::string answer;
+    return takeLine(hook_, hookBuffer_, answer, Clock::now() + 20s) ? answer : std::string();
+}
+
+std::string PemdashSession::Get(const std::string &object, const std::string &property)
+{
+    const std::string answer = Command("get " + object + " " + property);
+    return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+}
+
+std::string PemdashSession::Text(const std::string &object)
+{
+    const std::string answer = Command("text " + object);
+    return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+}
+
+bool PemdashSession::Set(const std::string &object, const std::string &property, const std::string &value)
+{
+    return Command("set " + object + " " + property + " " + value) == "ok";
+}
+
+bool PemdashSession::Type(const std::string &object, const std::string &text)
+{
+    return Command("type " + object + " " + text) == "ok";
+}
+
+bool PemdashSession::Click(const std::string &object) { return Command("click " + object) == "ok"; }
+
+bool PemdashSession::Visible(const std::string &object) { return Command("visible " + object) == "ok 1"; }
+
+int PemdashSession::Rows(const std::string &view)
+{
+    const std::string answer = Command("rows " + view);
+    return answer.rfind("ok ", 0) == 0 ? std::atoi(answer.c_str() + 3) : -1;
+}
+
+std::string PemdashSession::Cell(const std::string &view, int row, int column)
+{
+    const std::string answer = Command("cell " + view + " " + std::to_string(row) + " " + std::to_string(column));
+    return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+}
+
+bool PemdashSession::Select(const std::string &view, int row)
+{
+    return Command("select " + view + " " + std::to_string(row)) == "ok";
+}
+
+bool PemdashSession::WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (condition())
+            return true;
+        if (Clock::now() >= deadline || !program_.running())
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+bool PemdashSession::WaitForText(const std::string &object, const std::string &part, std::chrono::milliseconds timeout)
+{
+    return WaitFor([&] { return Text(object).find(part) != std::string::npos; }, timeout);
+}
+
+std::string PemdashSession::readSimLine(std::chrono::milliseconds timeout)
+{
+    std::string line;
+    return takeLine(simOut_, simBuffer_, line, Clock::now() + timeout) ? line : std::string();
+}
+
+std::string PemdashSession::Sim(const std::string &line)
+{
+    const std::string out = line + "\n";
+    if (simIn_ < 0 || ::write(simIn_, out.data(), out.size()) != ssize_t(out.size()))
+        return {};
+    std::string answer;
+    for (;;) {
+        const std::string got = readSimLine(10s);
+        if (got.empty())
+            return answer;
+        if (!answer.empty())
+            answer += '\n';
+        answer += got;
+        if (got == "ok" || got.rfind("error:", 0) == 0)
+            return answer;
+    }
+}
+
+std::string PemdashSession::Screenshot(const std::string &name)
+{
+    const std::string path = artifactDir_ + "/" + name + ".png";
+    return Command("shot " + path) == "ok" ? path : std::string();
+}
+
+int PemdashSession::Quit()
+{
+    quit_ = true;
+    if (Command("quit") != "ok")
+        return program_.wait(0ms);
+    return program_.wait(15s);
+}
+
+bool PemdashSession::ProgramRunning() { return program_.running(); }
+
+void PemdashSession::keepLogs()
+{
+    std::error_code ec;
+    const fs::path logs = fs::path(programDir_) / "Log";
+    if (!programDir_.empty() && fs::exists(logs, ec))
+        fs::copy(logs, fs::path(artifactDir_) / "Log", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(root_.file("modem.ini"), fs::path(artifactDir_) / "modem.ini", fs::copy_options::overwrite_existing, ec);
+}
+
+} // namespace pemtest

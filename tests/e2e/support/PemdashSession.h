@@ -1,0 +1,115 @@
+#pragma once
+// One run of the real pemdash for an end-to-end test: an X server of its own (Xvfb),
+// the modem simulator in a temporary system root, the program in a copy of its
+// staged folder, and the program's test hook to drive it by object names.
+#include "TempRoot.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace pemtest {
+
+struct SessionOptions {
+    std::string profile = "standard";  // tools/modemsim/profiles/<profile>.ini
+    std::string profileExtra;          // appended to the profile file
+    bool trayHost = false;             // start a tray host (trayer) on the X server
+};
+
+// A child process; ended (TERM, then KILL) when the handle goes.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    // argv[0] is the program path; extraEnv entries are "NAME=value". stdinFd,
+    // stdoutFd: descriptors for the child (-1: /dev/null); both are closed here.
+    bool spawn(const std::vector<std::string> &argv, const std::vector<std::string> &extraEnv,
+               int stdinFd, int stdoutFd, std::string *error);
+    bool running();
+    // Waits for the end; the exit code, 128+signal, or -1 on time-out.
+    int wait(std::chrono::milliseconds timeout);
+    void terminate(std::chrono::milliseconds grace = std::chrono::seconds(5));
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+class PemdashSession {
+public:
+    explicit PemdashSession(SessionOptions options = {});
+    ~PemdashSession();
+    PemdashSession(const PemdashSession &) = delete;
+    PemdashSession &operator=(const PemdashSession &) = delete;
+
+    // Starts Xvfb, the simulator and pemdash, and connects to the hook.
+    bool Start();
+    const std::string &Error() const { return error_; }
+
+    // A raw hook command line; its answer line ("ok ..." / "err ..."), "" when the
+    // program is gone.
+    std::string Command(const std::string &line);
+    // The value part of an "ok" answer ("" otherwise).
+    std::string Get(const std::string &object, const std::string &property);
+    std::string Text(const std::string &object);
+    bool Set(const std::string &object, const std::string &property, const std::string &value);
+    bool Type(const std::string &object, const std::string &text);
+    bool Click(const std::string &object);
+    bool Visible(const std::string &object);
+    int Rows(const std::string &view);
+    std::string Cell(const std::string &view, int row, int column);
+    bool Select(const std::string &view, int row);
+
+    // Polls every 50 ms until the condition holds or the time is up.
+    bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout);
+    // Until the object's text contains the part.
+    bool WaitForText(const std::string &object, const std::string &part, std::chrono::milliseconds timeout);
+
+    // A line to the simulator's standard input; its answer lines up to "ok"/"error: ...".
+    std::string Sim(const std::string &line);
+    // A PNG of the screen kept in the artifact folder; its path ("" on failure).
+    std::string Screenshot(const std::string &name);
+    // Quits through the hook and returns the exit code (-1: did not end in 15 s).
+    int Quit();
+    bool ProgramRunning();
+
+    const std::string &Display() const { return display_; }
+    std::string SysRoot() const { return root_.path(); }
+    const std::string &ProgramDir() const { return programDir_; }
+    const std::string &ArtifactDir() const { return artifactDir_; }
+
+private:
+    bool startX();
+    bool startSimulator();
+    bool stageProgram();
+    bool startProgram();
+    bool connectHook(std::chrono::milliseconds timeout);
+    bool fail(const std::string &why);
+    std::string readSimLine(std::chrono::milliseconds timeout);
+    void keepLogs();
+
+    SessionOptions options_;
+    TempRoot root_;
+    std::string error_;
+    std::string display_;
+    std::string programDir_;
+    std::string artifactDir_;
+    std::string hookPath_;
+    ChildProcess xserver_;
+    ChildProcess trayer_;
+    ChildProcess simulator_;
+    ChildProcess program_;
+    int simIn_ = -1;
+    int simOut_ = -1;
+    std::string simBuffer_;
+    int hook_ = -1;
+    std::string hookBuffer_;
+    bool quit_ = false;
+};
+
+} // namespace pemtest
