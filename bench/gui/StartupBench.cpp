@@ -33,7 +33,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env, const char *in = nullptr,
+// Starts the program with an argument vector; stdinFd (-1: none) becomes its standard
+// input, out (when given) its standard output and error.
+pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env, int stdinFd = -1,
             const char *out = nullptr)
 {
     std::vector<char *> args;
@@ -51,8 +53,10 @@ pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string>
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (in)
-        posix_spawn_file_actions_addopen(&actions, 0, in, O_RDONLY, 0);
+    if (stdinFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (out) {
         posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_APPEND, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
@@ -135,7 +139,7 @@ struct Stage {
         for (int n = 150; n < 250 && display.empty(); ++n)
             if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 display = ":" + std::to_string(n);
-        xvfb = spawn({PEM_XVFB, display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, nullptr,
+        xvfb = spawn({PEM_XVFB, display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, -1,
                      (dir + "/xvfb.log").c_str());
         const std::string socketFile = "/tmp/.X11-unix/X" + display.substr(1);
         for (int i = 0; i < 200 && !fs::exists(socketFile); ++i)
@@ -149,12 +153,16 @@ struct Stage {
             std::ofstream out(dir + "/modem.ini");
             out << profile.rdbuf();
         }
-        const std::string fifo = dir + "/sim.in";
-        mkfifo(fifo.c_str(), 0600);
+        // The simulator reads its commands from a pipe; it ends when told "quit".
+        int input[2];
+        if (pipe2(input, O_CLOEXEC) != 0) {
+            error = "no pipe";
+            return;
+        }
         const std::string log = dir + "/modemsim.log";
-        modem = spawn({PEM_MODEMSIM, "--root", sysroot, "--profile", dir + "/modem.ini"}, {}, fifo.c_str(),
-                      log.c_str());
-        modemInput = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        modem = spawn({PEM_MODEMSIM, "--root", sysroot, "--profile", dir + "/modem.ini"}, {}, input[0], log.c_str());
+        close(input[0]);
+        modemInput = input[1];
         for (int i = 0; i < 200; ++i) {
             std::ifstream in(log);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -198,7 +206,7 @@ double timeStart(const std::string &program, const std::string &window, int *exi
     const pid_t pid = spawn({program},
                             {"DISPLAY=" + stage().display, "QT_QPA_PLATFORM=xcb", "PEMDASH_TEST_HOOK=" + socketPath,
                              "PEM_SYSROOT=" + stage().sysroot, "PEMDASH_SDK_DIR=" PEM_SDK_LIB_DIR},
-                            nullptr, (stage().dir + "/program.log").c_str());
+                            -1, (stage().dir + "/program.log").c_str());
     if (pid <= 0)
         return -1;
     double seconds = -1;
