@@ -3,7 +3,8 @@
 // the real SDK libraries and the simulated modem. A 1 ms timer on the GUI thread beats
 // while (a) the network is polled, (b) a network scan runs and (c) a burst of 100
 // registration and signal notices arrives; the figure is the longest gap between two
-// beats less the interval.
+// beats less the interval, as seen and without the time the thread only waited for a
+// processor.
 #include "FormMain/OvFormMainUi.h"
 #include "OvEvent.h"
 #include "OvGlobalEnv.h"
@@ -27,6 +28,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -45,7 +47,22 @@ void stageResources(const QString &folder)
     }
 }
 
-// Beats every millisecond on the GUI thread and keeps the longest gap.
+// Time this thread has spent waiting for a processor (run queue), in ns; 0 when the
+// kernel does not say.
+qint64 runQueueWaitNs()
+{
+    FILE *file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!file)
+        return 0;
+    unsigned long long running = 0, waiting = 0;
+    const int read = std::fscanf(file, "%llu %llu", &running, &waiting);
+    std::fclose(file);
+    return read == 2 ? static_cast<qint64>(waiting) : 0;
+}
+
+// Beats every millisecond on the GUI thread and keeps the longest gap, both as seen
+// on the clock and without the time the thread only waited for a processor (other
+// processes of a loaded machine), which is what the program itself holds up.
 class Heartbeat {
 public:
     Heartbeat()
@@ -54,29 +71,38 @@ public:
         m_Timer.setInterval(1);
         QObject::connect(&m_Timer, &QTimer::timeout, [this] {
             const qint64 now = m_Clock.nsecsElapsed();
-            m_MaxGapNs = std::max(m_MaxGapNs, now - m_LastNs);
+            const qint64 waited = runQueueWaitNs();
+            const qint64 gap = now - m_LastNs;
+            m_MaxGapNs = std::max(m_MaxGapNs, gap);
+            m_MaxOwnGapNs = std::max(m_MaxOwnGapNs, gap - (waited - m_LastWaitNs));
             m_LastNs = now;
+            m_LastWaitNs = waited;
             ++m_Beats;
         });
     }
     void start()
     {
         m_MaxGapNs = 0;
+        m_MaxOwnGapNs = 0;
         m_Beats = 0;
         m_Clock.start();
         m_LastNs = 0;
+        m_LastWaitNs = runQueueWaitNs();
         m_Timer.start();
     }
     void stop() { m_Timer.stop(); }
-    // The longest gap less the interval, in ms.
+    // The longest gap less the interval, in ms: as seen, and without run-queue waits.
     double stallMs() const { return std::max<double>(0.0, m_MaxGapNs / 1e6 - 1.0); }
+    double ownStallMs() const { return std::max<double>(0.0, m_MaxOwnGapNs / 1e6 - 1.0); }
     qint64 beats() const { return m_Beats; }
 
 private:
     QTimer m_Timer;
     QElapsedTimer m_Clock;
     qint64 m_LastNs = 0;
+    qint64 m_LastWaitNs = 0;
     qint64 m_MaxGapNs = 0;
+    qint64 m_MaxOwnGapNs = 0;
     qint64 m_Beats = 0;
 };
 
@@ -157,9 +183,13 @@ OvServiceNetwork *networkService()
 void report(benchmark::State &state, const Heartbeat &beat, double seconds)
 {
     state.SetIterationTime(seconds);
-    const auto found = state.counters.find("stall_ms");
-    const double previous = found == state.counters.end() ? 0.0 : found->second.value;
-    state.counters["stall_ms"] = std::max(previous, beat.stallMs());
+    const auto keepMax = [&state](const char *name, double value) {
+        const auto found = state.counters.find(name);
+        const double previous = found == state.counters.end() ? 0.0 : found->second.value;
+        state.counters[name] = std::max(previous, value);
+    };
+    keepMax("stall_ms", beat.stallMs());
+    keepMax("own_stall_ms", beat.ownStallMs());
     state.counters["beats"] = static_cast<double>(beat.beats());
 }
 

@@ -63,10 +63,10 @@ OvFormConnectStatus::OvFormConnectStatus(OvFormBase *parent)
     m_AnimationInterval = publicConfig("ConnectAnimPicInterval", "50").trimmed().toInt();
 }
 
+// The movie is a child of the panel and goes with it.
 OvFormConnectStatus::~OvFormConnectStatus()
 {
     deleteAnimationTimer();
-    deleteConnectStatusMovie();
 }
 
 void OvFormConnectStatus::generateFormByUiFile()
