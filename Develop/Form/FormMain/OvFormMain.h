@@ -4,9 +4,11 @@
 // signal, network type, roaming, operator, provider name, data connection) that follow
 // the read-beans.
 #include "OvFormBase.h"
+#include "OvSystemTrayIcon.h"
+
+#include <QPointer>
 
 class OvStackedWidget;
-class OvSystemTrayIcon;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -61,7 +63,7 @@ private:
     QLabel *m_pLabelRoamStatus = nullptr;
     QLabel *m_pLabelOperator = nullptr;
     QLabel *m_pLabelSpn = nullptr;
-    OvSystemTrayIcon *m_pAppTrayIcon = nullptr;
+    QPointer<OvSystemTrayIcon> m_pAppTrayIcon;
     int m_CurFormId = -1;
     int m_PreFormId = -1;
 };

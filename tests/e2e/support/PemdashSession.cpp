@@ -229,10 +229,19 @@ bool PemdashSession::startX()
         ::close(fds[0]);
         return false;
     }
+    // Its complaints share the descriptor (a display number another server took
+    // meanwhile): only a line of digits is the display.
     std::string buffer, line;
-    const bool got = takeLine(fds[0], buffer, line, Clock::now() + 20s);
+    const auto deadline = Clock::now() + 20s;
+    bool got = false;
+    while (takeLine(fds[0], buffer, line, deadline)) {
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+            got = true;
+            break;
+        }
+    }
     ::close(fds[0]);
-    if (!got || line.empty())
+    if (!got)
         return fail("Xvfb did not report a display");
     display_ = ":" + line;
     if (options_.trayHost) {
