@@ -9,9 +9,12 @@
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
+#include "FormSetting/OvFormCallSetting.h"
+#include "FormSetting/OvFormDiagnose.h"
 #include "FormSetting/OvFormLanguageChange.h"
 #include "FormSetting/OvFormSetting.h"
 #include "FormSetting/OvFormSettingModule.h"
+#include "FormSetting/OvFormSmsSetting.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -151,6 +154,12 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSettingModule(nullptr);
     case OvForms::LanguageChange:
         return new OvFormLanguageChange(nullptr);
+    case OvForms::SmsSetting:
+        return new OvFormSmsSetting(nullptr);
+    case OvForms::CallSetting:
+        return new OvFormCallSetting(nullptr);
+    case OvForms::Diagnose:
+        return new OvFormDiagnose(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);

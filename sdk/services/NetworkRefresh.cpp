@@ -29,7 +29,7 @@ constexpr s32 kCregNoticesOff = 0;
 constexpr s32 kCopsSetFormatOnly = 3;
 constexpr s32 kCopsLongName = 0;
 constexpr std::size_t kMccChars = 3;
-constexpr std::size_t kMncChars = 2;
+constexpr std::size_t kMncMaxChars = 3;
 constexpr std::string_view kLte = "LTE";
 
 bool ok(int result) { return result == PEM_ERROR_SUCCESS; }
@@ -116,7 +116,8 @@ void _GetZRSSIInfo()
 }
 
 // Icera step 3a: radio technology, serving MCC and MNC and the network type
-// from %NWSTATE.
+// from %NWSTATE. The MNC is every digit after the MCC (two or three), so a
+// three-digit MNC such as 260 of "310260" is kept whole.
 s32 _GetRadioInterface_Icera()
 {
     _KV_RES_NWSTATE_T state{};
@@ -124,7 +125,7 @@ s32 _GetRadioInterface_Icera()
     const std::string_view plmn = text(state.plmn);
     g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) {
         setText(zdon.servingMcc, plmn.substr(0, kMccChars));
-        setText(zdon.servingMnc, plmn.substr(std::min(kMccChars, plmn.size()), kMncChars));
+        setText(zdon.servingMnc, plmn.substr(std::min(kMccChars, plmn.size()), kMncMaxChars));
     });
     g_ZpasInfo.update([&](_KV_RES_ZPAS_T& zpas) { setText(zpas.networkType, text(state.technology)); });
     return radio;

@@ -15,6 +15,10 @@
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
 #include "OvLog.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceSystemSettingBeanForUiRead.h"
+#include "OvServiceVoiceBeanForUiRead.h"
 #include "OvTopFormManager.h"
 
 #include <QApplication>
@@ -121,6 +125,36 @@ QString prepare(FormId id, OvFormBase *form)
     return form->objectName();
 }
 
+// What the services would hold with a modem in: the settings pages show it.
+void sampleServiceState()
+{
+    if (auto *sms = OvFormBase::getSmsReadBean()) {
+        sms->m_SmsCenterAddress = L"+447700900100";
+        sms->m_IsStatusReportEnabled = true;
+        sms->m_IsSmsReady = true;
+        sms->m_SignText = QStringLiteral("Sent from my laptop");
+    }
+    if (auto *sim = OvFormBase::getSimCardReadBean())
+        sim->m_SimStartStep = 5;
+    if (auto *voice = OvFormBase::getVoiceReadBean()) {
+        voice->m_VoiceSetting.m_Divert[1] = {true, L"+447700900555"};
+        voice->m_VoiceSetting.m_Divert[2] = {false, L""};
+        voice->m_VoiceSetting.m_CallWaiting = true;
+        voice->m_CallSettingAbility = CallSettingKnown;
+    }
+    if (auto *system = OvFormBase::getSystemSettingReadBean()) {
+        const auto row = [](const char *key, const char *value) {
+            return KeyValueStruct{QString::fromLatin1(key), QString::fromLatin1(value)};
+        };
+        system->m_DiagnosticsTables[DIAGNOSTICS_NETWORK] = {
+            row("SettingDiagnostics_Network_name_Str", "Example Mobile"), row("SettingDiagnostics_Network_signal_Str", "-71 dBm"),
+            row("SettingDiagnostics_Network_type_Str", "LTE"), row("SettingDiagnostics_Network_apn_Str", "internet.example")};
+        system->m_DiagnosticsTables[DIAGNOSTICS_HARDWARE] = {row("SettingDiagnostics_HardWare_imei_Str", "356938035643809"),
+                                                             row("SettingDiagnostics_HardWare_software_Str", "1.0")};
+        system->m_DiagnosticsTables[DIAGNOSTICS_SIM] = {row("SettingDiagnostics_Sim_status_Str", "Ready")};
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -143,6 +177,7 @@ int main(int argc, char **argv)
     OvLanguageTool::InitLanguage();
     OvGlobalEnv::setAppStyleSheet(QStringLiteral("public.qss"));
     OvTopFormManager::InitFormName();
+    sampleServiceState();
 
     int written = 0;
     for (FormId id = 0; id <= OvForms::kLastFormId; ++id) {

@@ -11,7 +11,9 @@
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
 
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <cwctype>
 #include <system_error>
 
@@ -291,9 +293,70 @@ bool CNetworkSetting::GetZRSSI_Qualcomm(NetworkInfo& info)
     return true;
 }
 
-int CNetworkSetting::NetworkCode(unsigned mcc, unsigned mnc)
+std::wstring CNetworkSetting::NetworkCode(unsigned mcc, unsigned mnc, int mncDigits)
 {
-    return static_cast<int>(mnc > 99 ? mcc * 1000 + mnc : mcc * 100 + mnc);
+    if (mcc == 0) return std::wstring();
+    const int digits = mnc > 99 || mncDigits == 3 ? 3 : 2;
+    wchar_t text[16] = {};
+    std::swprintf(text, 16, L"%03u%0*u", mcc, digits, mnc);
+    return text;
+}
+
+namespace {
+
+// The MCC and MNC numbers of a code text such as "46000" or "310010".
+bool codeNumbers(const std::wstring& code, unsigned& mcc, unsigned& mnc)
+{
+    if (code.size() != 5 && code.size() != 6) return false;
+    for (wchar_t c : code)
+        if (c < L'0' || c > L'9') return false;
+    mcc = static_cast<unsigned>(std::stoul(code.substr(0, 3)));
+    mnc = static_cast<unsigned>(std::stoul(code.substr(3)));
+    return true;
+}
+
+} // namespace
+
+int CNetworkSetting::MncDigits(unsigned mcc, unsigned mnc, unsigned homeMcc, unsigned homeMnc, int homeMncDigits,
+                               const std::vector<OperatorInfo>& known)
+{
+    if (mnc > 99) return 3;
+    const bool homeKnown = homeMcc != 0 && (homeMncDigits == 2 || homeMncDigits == 3);
+    if (homeKnown && mcc == homeMcc && mnc == homeMnc) return homeMncDigits;
+    for (const OperatorInfo& op : known) {
+        unsigned opMcc = 0, opMnc = 0;
+        if (codeNumbers(op.m_NumericCode, opMcc, opMnc) && opMcc == mcc && opMnc == mnc)
+            return static_cast<int>(op.m_NumericCode.size()) - 3;
+    }
+    if (homeKnown && mcc == homeMcc) return homeMncDigits;
+    return 2;
+}
+
+// The SIM's administrative data (EF AD, file 6FAD): its fourth byte holds the
+// number of MNC digits in the IMSI.
+int CNetworkSetting::homeMncDigits()
+{
+    if (const int known = m_HomeMncDigits.load(); known != 0 || qSdkApi.KV_GetSPNInfo == nullptr) return known;
+    constexpr s32 kReadBinary = 176, kAdministrativeData = 28589, kBytes = 4, kSuccess = 144;
+    alignas(_AT_CRSM_RES_T) char storage[sizeof(_AT_CRSM_RES_T) + 2 * kBytes + 1] = {};
+    auto* answer = reinterpret_cast<_AT_CRSM_RES_T*>(storage);
+    _AT_CRSM_PARA_T request{};
+    request.command = kReadBinary;
+    request.fileId = kAdministrativeData;
+    request.p3 = kBytes;
+    request.pResult = answer;
+    // A refused request (SIM not ready) is asked again at the next refresh;
+    // a SIM that answers without a length is not.
+    if (qSdkApi.KV_GetSPNInfo(request) != PEM_ERROR_SUCCESS) return 0;
+    int digits = -1;
+    if (answer->sw1 == kSuccess) {
+        const std::string hex(answer->response, strnlen(answer->response, 2 * kBytes));
+        const int length =
+            hex.size() == 2 * kBytes ? static_cast<int>(ParseDwordString(hex.substr(7, 1).c_str(), RADIX_16)) : 0;
+        if (length == 2 || length == 3) digits = length;
+    }
+    m_HomeMncDigits.store(digits);
+    return digits;
 }
 
 int CNetworkSetting::ServiceTypeOf(const std::wstring& serviceName, bool zpasNames)
@@ -331,17 +394,28 @@ void CNetworkSetting::refreshNetworkInfo()
     else if (ps == 1)
         info.m_ServiceDomain = 1;
     info.m_Roaming = roaming == 0 ? L"ROAM_ON" : L"";
-    info.m_ServingNetworkCode = NetworkCode(mcc, mnc);
     info.m_ServiceName = CharToWstring(serviceName, sizeof serviceName);
     info.m_ServiceType = ServiceTypeOf(info.m_ServiceName, m_ZpasNames);
     GetZRSSI_Qualcomm(info);
 
-    info.m_HomeNetworkCode = 0;
+    // The SDK gives MCC and MNC as numbers: the MNC's length ("01" or "001")
+    // comes from the SIM for the home network and from the codes seen in
+    // scans for others.
+    info.m_HomeNetworkCode.clear();
     u16 homeMcc = 0, homeMnc = 0;
     char homeName[100] = {};
-    if (qSdkApi.KV_GetHomeNetwork != nullptr &&
-        qSdkApi.KV_GetHomeNetwork(&homeMcc, &homeMnc, sizeof homeName, homeName) == PEM_ERROR_SUCCESS)
-        info.m_HomeNetworkCode = NetworkCode(homeMcc, homeMnc);
+    const bool homeRead = qSdkApi.KV_GetHomeNetwork != nullptr &&
+                          qSdkApi.KV_GetHomeNetwork(&homeMcc, &homeMnc, sizeof homeName, homeName) == PEM_ERROR_SUCCESS;
+    if (!homeRead) homeMcc = homeMnc = 0;
+    const int homeDigits = homeMcc != 0 ? homeMncDigits() : 0;
+    if (homeRead) info.m_HomeNetworkCode = NetworkCode(homeMcc, homeMnc, homeDigits);
+    std::vector<OperatorInfo> known;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        known = m_SearchResult;
+        known.push_back(m_Selection);
+    }
+    info.m_ServingNetworkCode = NetworkCode(mcc, mnc, MncDigits(mcc, mnc, homeMcc, homeMnc, homeDigits, known));
 
     info.m_CellId.clear();
     info.m_Lac.clear();
@@ -423,6 +497,7 @@ int CNetworkSetting::InitNetworkSetting()
 
 int CNetworkSetting::DeinitNetworkSetting()
 {
+    m_HomeMncDigits = 0;
     if (qSdkApi.KV_SetCregMode) qSdkApi.KV_SetCregMode(0);
     if (qSdkApi.KV_UninitNetWorkService) qSdkApi.KV_UninitNetWorkService();
     return 0;

@@ -44,7 +44,15 @@ public:
 
     // Pure rules, public for their tests.
     static int ServiceTypeOf(const std::wstring& serviceName, bool zpasNames);
-    static int NetworkCode(unsigned mcc, unsigned mnc);
+    // "MCC MNC" as digits: the MCC in three, the MNC in mncDigits (2 or 3;
+    // any MNC above 99 takes 3); empty when mcc is 0 (no network).
+    static std::wstring NetworkCode(unsigned mcc, unsigned mnc, int mncDigits);
+    // The MNC length of a network: 3 above 99; else the length of a known
+    // code text of the same network (the home network's from the SIM, the
+    // last scan's); else the home network's length for the same country;
+    // else 2.
+    static int MncDigits(unsigned mcc, unsigned mnc, unsigned homeMcc, unsigned homeMnc, int homeMncDigits,
+                         const std::vector<OperatorInfo>& known);
 
     // Registration notices of the SDK (circuit, LTE, packet).
     static void OnCreg(s32 status, char* lac, char* cellId);
@@ -53,6 +61,7 @@ public:
 
 private:
     void refreshNetworkInfo();
+    int homeMncDigits();
     void joinWorkers();
     void raise(int code);
     int startWorker(std::thread& worker, void (CNetworkSetting::*body)());
@@ -74,4 +83,7 @@ private:
     std::thread m_SelectThread;
     bool m_Tsp = false;
     bool m_ZpasNames = false;
+    // The home MNC length of the SIM (EF AD): 0 until read, -1 when the SIM
+    // does not tell; read once per opened device.
+    std::atomic<int> m_HomeMncDigits{0};
 };

@@ -60,8 +60,10 @@ struct NetworkInfo {
     std::wstring m_Unused22;
     int m_Unused23 = 0;
     std::wstring m_OperatorName;
-    int m_ServingNetworkCode = 0;
-    int m_HomeNetworkCode = 0;
+    // Network codes as text: the three MCC digits and the two or three MNC
+    // digits ("00101" and "001001" are different networks); empty when unknown.
+    std::wstring m_ServingNetworkCode;
+    std::wstring m_HomeNetworkCode;
     int m_ServiceDomain = 3; // 0 CS only, 1 PS only, 2 both, 3 none
     std::wstring m_Roaming;  // "ROAM_ON" when roaming
     std::wstring m_ServiceName;

@@ -54,6 +54,15 @@ OvServiceBase *OvServiceManager::GetServiceModule(ServiceModuleId id)
     return service;
 }
 
+OvServiceBase *OvServiceManager::replaceServiceForTests(ServiceModuleId id, OvServiceBase *service)
+{
+    QMutexLocker lock(&m_Mutex);
+    OvServiceBase *previous = m_Services.take(id);
+    if (service)
+        m_Services.insert(id, service);
+    return previous;
+}
+
 OvServiceBase *OvServiceManager::createServiceModule(ServiceModuleId id)
 {
     switch (id) {

@@ -229,17 +229,12 @@ bool PemdashSession::startX()
         ::close(fds[0]);
         return false;
     }
-    // Its complaints share the descriptor (a display number another server took
-    // meanwhile): only a line of digits is the display.
+    // Its messages share the pipe: the display is the line that is a number.
     std::string buffer, line;
     const auto deadline = Clock::now() + 20s;
     bool got = false;
-    while (takeLine(fds[0], buffer, line, deadline)) {
-        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
-            got = true;
-            break;
-        }
-    }
+    while (!got && takeLine(fds[0], buffer, line, deadline))
+        got = !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
     ::close(fds[0]);
     if (!got)
         return fail("Xvfb did not report a display");

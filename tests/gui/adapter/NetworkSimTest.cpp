@@ -39,8 +39,8 @@ TEST_F(AdapterNetworkTest, SnapshotMatchesTheSimulatedNetwork)
     ASSERT_EQ(network->RefreshNetworkInfoSynchronously(), 1);
     EXPECT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_NETWORK_INFO_REFRESHED));
     const NetworkInfo info = network->GetNetworkInfo();
-    EXPECT_EQ(info.m_ServingNetworkCode, 46000);
-    EXPECT_EQ(info.m_HomeNetworkCode, 46000);
+    EXPECT_EQ(info.m_ServingNetworkCode, L"46000");
+    EXPECT_EQ(info.m_HomeNetworkCode, L"46000");
     EXPECT_EQ(info.m_Roaming, L"");
     EXPECT_EQ(info.m_ServiceDomain, 2) << "circuit and packet domains both available";
     EXPECT_NE(info.m_ServiceType, KIV_RAX_SERVICE_NONE) << std::string(info.m_ServiceName.begin(), info.m_ServiceName.end());
@@ -50,6 +50,26 @@ TEST_F(AdapterNetworkTest, SnapshotMatchesTheSimulatedNetwork)
     EXPECT_EQ(info.m_Lac, std::wstring(lac.begin(), lac.end()));
     EXPECT_GT(info.m_SignalLevel, 0);
 }
+
+// Regression: the codes were numbers built from the SDK's MCC and MNC, so
+// the test networks 001/01 and 001/001 were both 101.
+class AdapterNetworkCodeTest : public AdapterNetworkTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AdapterNetworkCodeTest, NetworkCodeKeepsItsMncLength)
+{
+    const std::string mnc = GetParam();
+    const std::string code = "001" + mnc;
+    INetworkSetting* network = startNetwork("[network]\noperators = 2,Test Net,TEST," + code +
+                                            ",2\n[vendor]\nserving = Test Net,001," + mnc +
+                                            "\nhome = Test Net,001," + mnc + "\n");
+    ASSERT_NE(network, nullptr);
+    ASSERT_EQ(network->RefreshNetworkInfoSynchronously(), 1);
+    const NetworkInfo info = network->GetNetworkInfo();
+    EXPECT_EQ(info.m_ServingNetworkCode, std::wstring(code.begin(), code.end()));
+    EXPECT_EQ(info.m_HomeNetworkCode, std::wstring(code.begin(), code.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoAndThreeDigits, AdapterNetworkCodeTest, ::testing::Values("01", "001"));
 
 TEST_F(AdapterNetworkTest, ScanListsEveryOperatorWithItsStatus)
 {
@@ -129,8 +149,33 @@ TEST(AdapterNetworkRules, ServiceNamesAndNetworkCodes)
                  {L"", false, 0},           {L"LTE", false, 21}};
     for (const auto& c : cases)
         EXPECT_EQ(CNetworkSetting::ServiceTypeOf(c.name, c.zpas), c.type) << std::wstring(c.name).size();
-    EXPECT_EQ(CNetworkSetting::NetworkCode(460, 1), 46001);
-    EXPECT_EQ(CNetworkSetting::NetworkCode(310, 100), 310100);
+}
+
+TEST(AdapterNetworkRules, NetworkCodesKeepTheirMncLength)
+{
+    EXPECT_EQ(CNetworkSetting::NetworkCode(460, 1, 2), L"46001");
+    EXPECT_EQ(CNetworkSetting::NetworkCode(1, 1, 2), L"00101");
+    EXPECT_EQ(CNetworkSetting::NetworkCode(1, 1, 3), L"001001");
+    EXPECT_EQ(CNetworkSetting::NetworkCode(310, 100, 2), L"310100") << "an MNC above 99 has three digits";
+    EXPECT_EQ(CNetworkSetting::NetworkCode(0, 0, 2), L"") << "no network";
+
+    const std::vector<OperatorInfo> scanned{{L"310010", L"A", 1, L"2"}, {L"26201", L"B", 1, L"2"}};
+    const struct {
+        unsigned mcc, mnc, homeMcc, homeMnc;
+        int homeDigits, digits;
+    } cases[] = {
+        {1, 1, 1, 1, 3, 3},       // the home network: the SIM's length
+        {1, 1, 1, 1, 2, 2},       //
+        {1, 2, 1, 1, 3, 3},       // same country as home
+        {310, 10, 262, 1, 2, 3},  // known from the scan
+        {262, 1, 262, 2, 3, 2},   // the scan's text wins over the country
+        {234, 15, 262, 1, 2, 2},  // nothing known: two
+        {310, 120, 0, 0, 0, 3},   // above 99
+        {1, 1, 1, 1, -1, 2},      // the SIM did not tell
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CNetworkSetting::MncDigits(c.mcc, c.mnc, c.homeMcc, c.homeMnc, c.homeDigits, scanned), c.digits)
+            << c.mcc << "/" << c.mnc;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SIM contacts through the real SDK and codec libraries against the
 // simulated card: read in the background, saved into the first free place
-// or a given one, deleted.
+// or a given one, deleted; on the standard book commands and on the vendor's
+// extended ones (+ZCPBR, +ZCPBW), which carry the same SIM book.
 #include "AdapterFixture.h"
 
 #include "Core/RaxDevice.h"
@@ -10,12 +11,14 @@ namespace {
 
 using modemsim::ModemState;
 
-class AdapterPhonebookTest : public AdapterSimTest {
+// Regression (extended on): the extended book was a separate, empty store
+// of 250 places, so a two-entry SIM book read as 250 free places.
+class AdapterPhonebookTest : public AdapterSimTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    // The SIM book on the standard commands.
+    // The SIM book with the extended commands offered or not.
     CFunctorManager* startBook(const std::string& book)
     {
-        startModem("[phonebook]\nextended = off\n" + book);
+        startModem(std::string("[phonebook]\nextended = ") + GetParam() + "\n" + book);
         auto* device = dynamic_cast<CRaxDevice*>(openOnline());
         if (device == nullptr) return nullptr;
         CFunctorManager* f = device->GetRaxFunctorMgr();
@@ -41,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(AdapterPhonebookTest, ContactsReadSavedAndDeleted)
+TEST_P(AdapterPhonebookTest, ContactsReadSavedAndDeleted)
 {
     CFunctorManager* f = startBook("sim_size = 30\nsim_entries = 1:+4917100001:Alice;3:+4917100003:Bj\xc3\xb6rn;"
                                    "25:+4917100025:\xe7\x8e\x8b\xe4\xbc\x9f\n");
@@ -57,7 +60,11 @@ TEST_F(AdapterPhonebookTest, ContactsReadSavedAndDeleted)
     KIV_RAX_CONTACT_ITEM fresh;
     fresh.m_Name = L"Carol";
     fresh.m_PhoneNumber = L"+4917100002";
+    fresh.m_Email = L"carol@example.org";
+    fresh.m_OfficeNumber = L"030111";
+    const bool extended = std::string(GetParam()) == "on";
     ASSERT_EQ(f->Pb().SaveContact(fresh), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_EQ(fresh.m_Email, extended ? L"carol@example.org" : L"") << "only the extended book carries e-mail";
     EXPECT_EQ(fresh.m_PhysicalIndex, 2u) << "the first free place, written back";
     KIV_RAX_CONTACT_ITEM placed;
     placed.m_PhysicalIndex = 10;
@@ -85,12 +92,14 @@ TEST_F(AdapterPhonebookTest, ContactsReadSavedAndDeleted)
 
     contacts = readAll(f, 2);
     EXPECT_EQ(contacts.size(), 5u);
+    EXPECT_EQ(contacts[2].m_Email, extended ? L"carol@example.org" : L"");
+    EXPECT_EQ(contacts[2].m_OfficeNumber, extended ? L"030111" : L"");
     EXPECT_EQ(contacts[3].m_Name, L"Eve");
     EXPECT_EQ(contacts[4].m_PhoneNumber, L"12345");
     EXPECT_EQ(contacts[1].m_Name, L"Alice B");
 }
 
-TEST_F(AdapterPhonebookTest, FullBookRefusesANewContact)
+TEST_P(AdapterPhonebookTest, FullBookRefusesANewContact)
 {
     CFunctorManager* f = startBook("sim_size = 2\nsim_entries = 1:111:A;2:222:B\n");
     ASSERT_NE(f, nullptr);
@@ -101,6 +110,8 @@ TEST_F(AdapterPhonebookTest, FullBookRefusesANewContact)
     EXPECT_EQ(f->Pb().SaveContact(item), KIV_RAX_ERROR_NO_ROOM);
     EXPECT_EQ(simBook().size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(ExtendedBook, AdapterPhonebookTest, ::testing::Values("off", "on"));
 
 } // namespace
 } // namespace adaptertest

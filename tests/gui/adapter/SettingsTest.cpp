@@ -140,24 +140,5 @@ TEST_F(AdapterSettingsSimTest, ApnProfileReachesTheModem)
     device->Close();
 }
 
-// The SDK's message family is not in the libraries yet: every operation that
-// needs it answers "not supported" and the start-up still reports SMS ready.
-TEST_F(AdapterSettingsSimTest, SmsSettingsWithoutTheSdkMessageFamily)
-{
-    startModem();
-    auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
-    ASSERT_NE(device, nullptr);
-    if (qSdkApi.KV_InitSmsService != nullptr) GTEST_SKIP() << "the SDK offers SMS now";
-    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-    CFunctorManager* functors = device->GetRaxFunctorMgr();
-    EXPECT_EQ(functors->SmsSetting().InitSmsConfig(), KIV_RAX_ERROR_NOT_SUPPORTED);
-    EXPECT_EQ(functors->SmsSetting().SaveSmsc(L"+8613800100500"), KIV_RAX_ERROR_NOT_SUPPORTED);
-    EXPECT_EQ(functors->SmsSetting().SetStorageForCurrentOperation(LOCATION_PC), KIV_RAX_ERROR_NOT_SUPPORTED);
-    LOCATION_TYPE store;
-    EXPECT_EQ(functors->SmsSetting().GetStorageForNewSms(store), KIV_RAX_ERROR_NOT_SUPPORTED);
-    EXPECT_EQ(functors->PbSetting().InitPbConfig(), KIV_RAX_ERROR_NOT_SUPPORTED);
-    device->Close();
-}
-
 } // namespace
 } // namespace adaptertest

@@ -70,7 +70,7 @@ TEST_F(AdapterStartupTest, ModemWithoutPinReachesReadyWithItsEventsInOrder)
     EXPECT_EQ(info->m_SimStatus, KIV_RAX_SIM_READY);
     EXPECT_EQ(info->m_Imsi, L"460001234567890");
     const NetworkInfo network = device->GetFunctorMgr()->GetNetworkSettingFunctor()->GetNetworkInfo();
-    EXPECT_EQ(network.m_ServingNetworkCode, 46000);
+    EXPECT_EQ(network.m_ServingNetworkCode, L"46000");
     EXPECT_FALSE(network.m_OperatorName.empty());
 }
 

@@ -1,6 +1,7 @@
 // A SIM toolkit session through the real SDK and codec libraries against the
-// simulated card: the main menu, a select-item menu, a text shown and
-// confirmed.
+// simulated card, which sends its texts coded as the SIM does: the main menu,
+// a select-item menu, a text shown and confirmed, and an input asked for and
+// answered.
 #include "AdapterFixture.h"
 
 #include "Core/RaxDevice.h"
@@ -12,31 +13,11 @@ namespace {
 
 using modemsim::ModemState;
 
-// A text in the card's UCS-2 coding: 80, then four hex digits a character.
-std::string ucs2(const std::string& text)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string hex = "80";
-    for (unsigned char c : text) hex += std::string("00") + digits[c >> 4] + digits[c & 15];
-    return hex;
-}
-
 class AdapterToolkitTest : public AdapterSimTest {
 protected:
     IStkFunctor* startToolkit()
     {
         startModem();
-        // The card sends its texts coded.
-        sim->withState([](ModemState& s) {
-            auto code = [](modemsim::ToolkitMenu& m) {
-                m.title = ucs2(m.title);
-                for (auto& item : m.items) item.second = ucs2(item.second);
-            };
-            code(s.toolkit.mainMenu);
-            for (auto& [id, m] : s.toolkit.subMenus) code(m);
-            for (auto& [id, t] : s.toolkit.texts) t = ucs2(t);
-            for (auto& [id, t] : s.toolkit.inputs) t = ucs2(t);
-        });
         auto* device = dynamic_cast<CRaxDevice*>(openOnline());
         if (device == nullptr) return nullptr;
         IStkFunctor* stk = device->GetFunctorMgr()->GetStkFunctor();
@@ -95,6 +76,48 @@ TEST_F(AdapterToolkitTest, MenusAndText)
     EXPECT_EQ(stk->ConfirmDisplayText(0), 0);
 
     EXPECT_FALSE(responses().empty()) << "the choices and the confirmation reached the card";
+}
+
+// Regression: choosing the input item never brought the input request.
+TEST_F(AdapterToolkitTest, MainMenuSelectGetInputAndTerminalResponse)
+{
+    IStkFunctor* stk = startToolkit();
+    ASSERT_NE(stk, nullptr);
+    ASSERT_EQ(stk->CreateMainMenu(), KIV_RAX_ERROR_SUCCESS);
+    KIV_RAX_STK_MENU_INFO menu;
+    stk->GetStkMainMenu(menu);
+    ASSERT_EQ(menu.m_Items.size(), 3u);
+    EXPECT_EQ(menu.m_Items[1].m_Text, L"Balance");
+
+    ASSERT_EQ(stk->SelectMainMenuItem(menu.m_Items[1].m_Id), 0);
+    ASSERT_TRUE(handOver(stk, KIV_RAX_CALLBACK_DEVICE_STK_INPUT_STRING));
+    KIV_RAX_STK_INPUT_STRING_INFO request;
+    stk->GetStkInputString(request);
+    EXPECT_EQ(request.m_Text, L"Enter PIN");
+    EXPECT_EQ(request.m_Value1, 0);
+    EXPECT_EQ(request.m_Value2, 4);
+    EXPECT_EQ(request.m_Value3, 8);
+
+    // The answer goes back coded: "1234" in the GSM alphabet.
+    ASSERT_EQ(stk->SetInputString(0, L"1234", 0), 0);
+    ASSERT_TRUE(handOver(stk, KIV_RAX_CALLBACK_DEVICE_STK_DISPLAY_TEXT));
+    KIV_RAX_STK_TEXT_INFO text;
+    stk->GetStkRepotText(text);
+    EXPECT_EQ(text.m_Text, L"Balance 5.00");
+    EXPECT_EQ(responses(), (std::vector<std::string>{"ZSELM=2", "ZINPR=0,31323334"}));
+}
+
+// Texts outside the GSM alphabet come as UCS-2 (80 form) and are decoded.
+TEST_F(AdapterToolkitTest, UnicodeMenuTexts)
+{
+    IStkFunctor* stk = startToolkit();
+    ASSERT_NE(stk, nullptr);
+    sim->withState([](ModemState& s) { s.toolkit.mainMenu.title = "\xe6\x9c\x8d\xe5\x8a\xa1"; });
+    ASSERT_EQ(stk->CreateMainMenu(), KIV_RAX_ERROR_SUCCESS);
+    KIV_RAX_STK_MENU_INFO menu;
+    stk->GetStkMainMenu(menu);
+    EXPECT_EQ(menu.m_Title, L"\u670d\u52a1");
+    EXPECT_EQ(menu.m_Items.size(), 3u);
 }
 
 } // namespace

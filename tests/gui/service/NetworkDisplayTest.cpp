@@ -76,15 +76,18 @@ TEST(NetworkBeanTest, FreshBeanAndItsQuestions)
     EXPECT_FALSE(bean.isNetRegistedSuccess());
     EXPECT_FALSE(bean.isRoamOn());
     EXPECT_TRUE(bean.isAutoSearchNetwork());
-    EXPECT_TRUE(bean.isInWhiteNetworkList({"abc"}));  // reads as 0, like the unset code
+    EXPECT_FALSE(bean.isInWhiteNetworkList({"abc", "0", ""})) << "no network, no match";
     EXPECT_FALSE(bean.isInWhiteNetworkList({}));
 
-    bean.m_PlmnCode = 46000;
+    bean.m_PlmnCode = "46000";
     bean.m_ServiceName = "Limited";
     EXPECT_FALSE(bean.isNetRegistedSuccess());
     bean.m_ServiceName = "UMTS";
     EXPECT_TRUE(bean.isNetRegistedSuccess());
-    EXPECT_TRUE(bean.isInWhiteNetworkList({"46001", "46000"}));
+    EXPECT_TRUE(bean.isInWhiteNetworkList({"46001", " 46000 "}));
+    bean.m_PlmnCode = "00101";
+    EXPECT_FALSE(bean.isInWhiteNetworkList({"001001", "101"})) << "an MNC 001 is not the MNC 01";
+    EXPECT_TRUE(bean.isInWhiteNetworkList({"001001", "00101"}));
     bean.m_PreferMode = OvServiceNetworkBeanForUiRead::kManualSelectionMode;
     EXPECT_FALSE(bean.isAutoSearchNetwork());
 
@@ -94,7 +97,7 @@ TEST(NetworkBeanTest, FreshBeanAndItsQuestions)
     bean.ClearStatus();
     EXPECT_EQ(bean.m_SearchResult.size(), 1u);
     EXPECT_EQ(bean.m_PreferMode, OvServiceNetworkBeanForUiRead::kManualSelectionMode);
-    EXPECT_EQ(bean.m_PlmnCode, 0);
+    EXPECT_TRUE(bean.m_PlmnCode.isEmpty());
     EXPECT_FALSE(bean.m_IsSearching);
 
     int heard = 0;

@@ -50,7 +50,7 @@ TEST_F(NetworkServiceTest, PollingFollowsRegistrationSignalOperatorAndRoaming)
     startAndWaitForInfo();
     EXPECT_TRUE(network()->isPolling());
     OvServiceNetworkBeanForUiRead *b = bean();
-    EXPECT_EQ(b->m_PlmnCode, 46000);
+    EXPECT_EQ(b->m_PlmnCode, "46000");
     EXPECT_EQ(b->m_ServiceType, 7);
     EXPECT_EQ(b->m_ServiceName, "UMTS");
     EXPECT_EQ(b->m_CsqValue, 20);
@@ -73,8 +73,8 @@ TEST_F(NetworkServiceTest, PollingFollowsRegistrationSignalOperatorAndRoaming)
         state.vendor.network.networkType = "LTE";
     });
     modemsim::changeRegistration(*sim, {5, "1F1F", "00ABCDEF"});
-    ASSERT_TRUE(polledUntil([b] { return b->m_CsqValue == 5 && b->isRoamOn() && b->m_PlmnCode == 46001; }))
-        << b->m_CsqValue << " " << b->m_RoamState.toStdString() << " " << b->m_PlmnCode;
+    ASSERT_TRUE(polledUntil([b] { return b->m_CsqValue == 5 && b->isRoamOn() && b->m_PlmnCode == "46001"; }))
+        << b->m_CsqValue << " " << b->m_RoamState.toStdString() << " " << b->m_PlmnCode.toStdString();
     EXPECT_EQ(b->m_NetworkName, "Other Net");
     EXPECT_NE(b->m_NetworkName, homeName);
     EXPECT_EQ(b->m_SignalLevel, OvNetworkDisplay::SignalBars(OvNetworkDisplay::SignalTable::Standard, b->m_ServiceType, 5));
@@ -92,11 +92,11 @@ TEST_F(NetworkServiceTest, RemovalClearsAndStopsPollingAndTheNextSimReadyStartsI
 {
     startAndWaitForInfo();
     sim->unplug();
-    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsInfoValid && bean()->m_PlmnCode == 0; }));
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsInfoValid && bean()->m_PlmnCode.isEmpty(); }));
     ASSERT_TRUE(WaitUntil([] { return !network()->isPolling(); }));
     sim->replug();
     ASSERT_TRUE(WaitUntil(started));
-    ASSERT_TRUE(WaitUntil([] { return bean()->m_IsInfoValid && bean()->m_PlmnCode == 46000; }));
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_IsInfoValid && bean()->m_PlmnCode == "46000"; }));
     EXPECT_TRUE(network()->isPolling());
 }
 
@@ -141,7 +141,7 @@ TEST_F(NetworkServiceTest, SearchListsTheForbiddenNetworkThenManualSelectionAndB
     ASSERT_TRUE(WaitUntil([&] { return registered == 1; })) << commandLines();
     EXPECT_EQ(bean()->m_SearchResult[0].m_Status, 1);
     EXPECT_EQ(bean()->m_SearchResult[1].m_Status, 2);
-    ASSERT_TRUE(polledUntil([] { return bean()->m_PlmnCode == 46001; }));
+    ASSERT_TRUE(polledUntil([] { return bean()->m_PlmnCode == "46001"; }));
 
     ASSERT_TRUE(network()->processSetPreferedMode(0));
     EXPECT_EQ(bean()->m_PreferMode, 0);

@@ -217,6 +217,40 @@ TEST_F(ApnMatchTest, ANewSimGetsTheProfilesOfItsHomeNetworkOnce)
 }
 
 // A modem whose vendor lock status says the SIM is network-locked.
+// Regression: the home code was a number, so the test networks 001/01 and
+// 001/001 both matched the profiles of "101".
+class ApnMatchByCodeTextTest : public ApnMatchTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    ApnMatchByCodeTextTest()
+    {
+        const std::string mnc = GetParam();
+        profileText = "[network]\noperators = 2,Test Net,TEST,001" + mnc + ",2\n[vendor]\nserving = Test Net,001," + mnc +
+                      "\nhome = Test Net,001," + mnc + "\n";
+    }
+    void SetUp() override
+    {
+        ApnMatchTest::SetUp();
+        root.write("Config/OvGlobalApn.xml",
+                   "<OvConfiguration><NetworkConfig MCCMNC=\"101\"><Name>Numeric</Name></NetworkConfig>"
+                   "<NetworkConfig MCCMNC=\"00101\"><Name>Two digits</Name></NetworkConfig>"
+                   "<NetworkConfig MCCMNC=\"001001\"><Name>Three digits</Name></NetworkConfig></OvConfiguration>");
+    }
+};
+
+TEST_P(ApnMatchByCodeTextTest, HomeCodeKeepsItsMncLength)
+{
+    const QString code = QStringLiteral("001") + GetParam();
+    start();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_MatchedApnList.size() == 1; }));
+    EXPECT_EQ(bean()->m_MatchedApnList.first().value(0), QString(GetParam()) == "01" ? "Two digits" : "Three digits");
+    EXPECT_EQ(config("PublicConfig", "OldMccmnc"), code);
+    const auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    EXPECT_EQ(network->m_PlmnCode, code);
+    EXPECT_EQ(network->m_HomePlmnCode, code);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoAndThreeDigits, ApnMatchByCodeTextTest, ::testing::Values("01", "001"));
+
 class NetLockedSimTest : public SimCardServiceTest {
 protected:
     NetLockedSimTest() { profileText = "[sim]\nnet_lock = on\n[vendor]\nzsec = 2,1\n"; }

@@ -18,6 +18,16 @@ using modemsim::Reply;
 using pemtest::vendor::Marked;
 using pemtest::vendor::VendorSimTest;
 
+// A plain text as the card sends it: the GSM default alphabet, unpacked, as
+// hexadecimal (letters, digits, blank, ':' and '.' keep their ASCII codes).
+std::string cardText(const std::string& text)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : text) hex += std::string{digits[c >> 4], digits[c & 15]};
+    return hex;
+}
+
 std::vector<std::string> responses(modemsim::Simulator& sim)
 {
     std::vector<std::string> out;
@@ -33,9 +43,9 @@ TEST_F(Toolkit, MainMenuChoicesAndResponsesOfTheStandardFamily)
     ASSERT_EQ(ZSTM_Exec(&menu), PEM_ERROR_SUCCESS);
     EXPECT_EQ(lastCommand(), "AT+ZSTM");
     EXPECT_EQ(menu.itemCount, 3u);
-    EXPECT_STREQ(menu.title, "PEM Services");
+    EXPECT_EQ(std::string(menu.title), cardText("PEM Services"));
     EXPECT_EQ(menu.items[2].itemId, 3u);
-    EXPECT_STREQ(menu.items[2].itemText, "Settings");
+    EXPECT_EQ(std::string(menu.items[2].itemText), cardText("Settings"));
 
     const struct {
         int (*call)();
@@ -88,22 +98,22 @@ TEST_F(StarToolkit, ProfileMenuCommandParametersAndTerminalResponses)
     _AT_STK_ICERA_MENU_T menu{};
     ASSERT_EQ(TSTMENU_Exec(&menu), PEM_ERROR_SUCCESS);
     EXPECT_EQ(lastCommand(), "AT*TSTMENU");
-    EXPECT_STREQ(menu.title, "PEM Services");
+    EXPECT_EQ(std::string(menu.title), cardText("PEM Services"));
     EXPECT_EQ(menu.header4, 3);
     EXPECT_EQ(menu.items[1].itemId, 2);
-    EXPECT_STREQ(menu.items[1].itemText, "Balance");
+    EXPECT_EQ(std::string(menu.items[1].itemText), cardText("Balance"));
     EXPECT_EQ(menu.items[1].itemValue4, 0x1A);
 
     ASSERT_EQ(TSTMS_Set(1), PEM_ERROR_SUCCESS);
     EXPECT_EQ(lastCommand(), "AT*TSTMS=1,1");
     ASSERT_EQ(TSTGC_Set(AT_STK_ICERA_DISPLAY_TEXT), PEM_ERROR_SUCCESS);
     EXPECT_EQ(lastCommand(), "AT*TSTGC=15");
-    EXPECT_STREQ(g_DisplayText_para.text, "Today: sunny");
+    EXPECT_EQ(std::string(g_DisplayText_para.text), cardText("Today: sunny"));
 
     ASSERT_EQ(TSTMS_Set(2), PEM_ERROR_SUCCESS);
     ASSERT_EQ(TSTGC_Set(AT_STK_ICERA_GET_INPUT), PEM_ERROR_SUCCESS);
     EXPECT_EQ(lastCommand(), "AT*TSTGC=17");
-    EXPECT_STREQ(g_GetInput_para.text, "Enter PIN");
+    EXPECT_EQ(std::string(g_GetInput_para.text), cardText("Enter PIN"));
     EXPECT_EQ(g_GetInput_para.value1, 1);
     EXPECT_EQ(g_GetInput_para.value2, 4);
     EXPECT_EQ(g_GetInput_para.value3, 8);
@@ -112,12 +122,12 @@ TEST_F(StarToolkit, ProfileMenuCommandParametersAndTerminalResponses)
     ASSERT_EQ(TSTGC_Set(AT_STK_ICERA_SELECT_ITEM), PEM_ERROR_SUCCESS);
     EXPECT_EQ(g_SubMenu_para.itemCount, 2u);
     EXPECT_EQ(g_SubMenu_para.items[1].itemId, 32u);
-    EXPECT_STREQ(g_SubMenu_para.items[1].itemText, "Ring tone");
+    EXPECT_EQ(std::string(g_SubMenu_para.items[1].itemText), cardText("Ring tone"));
 
     ASSERT_EQ(TSTGC_Set(AT_STK_ICERA_SET_UP_MENU), PEM_ERROR_SUCCESS);
     EXPECT_EQ(lastCommand(), "AT*TSTGC=19");
     EXPECT_EQ(g_tstmenu_rsp.header3, 3);
-    EXPECT_STREQ(g_tstmenu_rsp.items[2].itemText, "Settings");
+    EXPECT_EQ(std::string(g_tstmenu_rsp.items[2].itemText), cardText("Settings"));
 
     _AT_STK_TR_PARA_T tr{};
     tr.value = 4;
@@ -165,15 +175,15 @@ TEST_F(VendorPhonebook, ExtendedEntriesWriteReadAndDelete)
 
     _KV_ZCPBW_PARA_T e{};
     std::strcpy(e.number, "+4930123");
-    std::strcpy(e.name, "Ann Lee");
+    std::strcpy(e.name, "416E6E204C6565"); // "Ann Lee" as the SIM codes it
     std::strcpy(e.text4, "ann@example.org");
     ASSERT_EQ(ZCPBW_Set(&e), PEM_ERROR_SUCCESS);
-    EXPECT_EQ(lastCommand(), "AT+ZCPBW=,\"+4930123\",,\"Ann Lee\",\"\",\"\",\"ann@example.org\",\"\"");
+    EXPECT_EQ(lastCommand(), "AT+ZCPBW=,\"+4930123\",,\"416E6E204C6565\",\"\",\"\",\"ann@example.org\",\"\"");
     e.index = 5;
     e.type = 129;
     std::strcpy(e.number, "0301234");
     ASSERT_EQ(ZCPBW_Set(&e), PEM_ERROR_SUCCESS);
-    EXPECT_EQ(lastCommand(), "AT+ZCPBW=5,\"0301234\",129,\"Ann Lee\",\"\",\"\",\"ann@example.org\",\"\"");
+    EXPECT_EQ(lastCommand(), "AT+ZCPBW=5,\"0301234\",129,\"416E6E204C6565\",\"\",\"\",\"ann@example.org\",\"\"");
 
     auto list = std::make_unique<AT_PB_LIST_T>();
     std::memset(list.get(), 0, sizeof(AT_PB_LIST_T));
@@ -181,7 +191,7 @@ TEST_F(VendorPhonebook, ExtendedEntriesWriteReadAndDelete)
     EXPECT_EQ(lastCommand(), "AT+ZCPBR=1,250");
     ASSERT_EQ(list->count, 2);
     EXPECT_STREQ(list->items[1].number, "0301234");
-    EXPECT_STREQ(list->items[1].name, "Ann Lee");
+    EXPECT_STREQ(list->items[1].name, "416E6E204C6565");
 
     _KV_ZCPBW_PARA_T del{};
     del.index = 7;

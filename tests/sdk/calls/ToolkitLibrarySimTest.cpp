@@ -12,6 +12,16 @@ namespace {
 using namespace pemtest::calls;
 using Reported = std::vector<std::string>;
 
+// A plain text as the card sends it: the GSM default alphabet, unpacked, as
+// hexadecimal (letters, digits, blank, ':' and '.' keep their ASCII codes).
+std::string cardText(const std::string& text)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : text) hex += std::string{digits[c >> 4], digits[c & 15]};
+    return hex;
+}
+
 void onCat(u32 event) { reports().add("cat " + std::to_string(event)); }
 
 class ToolkitTest : public CallsLibraryTest {};
@@ -25,17 +35,17 @@ TEST_F(ToolkitTest, MenuDisplayTextInputAndBack)
     _AT_STK_MENU_LIST_PARA_T menu{};
     EXPECT_EQ(api->GetCATEventResult(KV_CAT_MAIN_MENU, sizeof menu - 1, &menu), PEM_ERROR_INVALID_PARAMETER);
     ASSERT_EQ(api->GetCATEventResult(KV_CAT_MAIN_MENU, sizeof menu, &menu), PEM_ERROR_SUCCESS);
-    EXPECT_STREQ(menu.title, "PEM Services");
+    EXPECT_EQ(std::string(menu.title), cardText("PEM Services"));
     ASSERT_EQ(menu.itemCount, 3u);
     EXPECT_EQ(menu.items[1].itemId, 2u);
-    EXPECT_STREQ(menu.items[1].itemText, "Balance");
+    EXPECT_EQ(std::string(menu.items[1].itemText), cardText("Balance"));
 
     // Item 1 shows a text; confirming it ends the session.
     ASSERT_EQ(api->CATSendMenuCommand(KV_CAT_MENU_MAIN, 1), PEM_ERROR_SUCCESS);
     ASSERT_TRUE(reports().waitFor(1));
     _AT_STK_TEXT_PARA_T text{};
     ASSERT_EQ(api->GetCATEventResult(KV_CAT_DISPLAY_TEXT, sizeof text, &text), PEM_ERROR_SUCCESS);
-    EXPECT_STREQ(text.text, "Today: sunny");
+    EXPECT_EQ(std::string(text.text), cardText("Today: sunny"));
     ASSERT_EQ(api->CATSendTerminalResponse(KV_CAT_DISPLAY_TEXT, 0, nullptr), PEM_ERROR_SUCCESS);
     ASSERT_TRUE(reports().waitFor(2));
 
@@ -45,13 +55,13 @@ TEST_F(ToolkitTest, MenuDisplayTextInputAndBack)
     _AT_STK_INPUT_PARA_T input{};
     EXPECT_EQ(api->GetCATEventResult(KV_CAT_GET_INPUT, sizeof text, &input), PEM_ERROR_INVALID_PARAMETER);
     ASSERT_EQ(api->GetCATEventResult(KV_CAT_GET_INPUT, sizeof input, &input), PEM_ERROR_SUCCESS);
-    EXPECT_STREQ(input.text, "Enter PIN");
+    EXPECT_EQ(std::string(input.text), cardText("Enter PIN"));
     std::strcpy(input.text, "1234");
     input.value1 = 4;
     ASSERT_EQ(api->CATSendTerminalResponse(KV_CAT_GET_INPUT, sizeof input, &input), PEM_ERROR_SUCCESS);
     ASSERT_TRUE(reports().waitFor(4));
     ASSERT_EQ(api->GetCATEventResult(KV_CAT_DISPLAY_TEXT, sizeof text, &text), PEM_ERROR_SUCCESS);
-    EXPECT_STREQ(text.text, "Balance 5.00");
+    EXPECT_EQ(std::string(text.text), cardText("Balance 5.00"));
 
     // Back to the main menu.
     ASSERT_EQ(api->CATSendMenuBackCommand(1), PEM_ERROR_SUCCESS);
@@ -88,22 +98,22 @@ TEST_F(ToolkitTest, IceraMenuDisplayTextInputAndBack)
     ASSERT_EQ(api->CATGetMainMenu(), PEM_ERROR_SUCCESS);
     _AT_STK_ICERA_MENU_T menu{};
     ASSERT_EQ(api->GetCATEventResult(KV_CAT_MAIN_MENU, sizeof menu, &menu), PEM_ERROR_SUCCESS);
-    EXPECT_STREQ(menu.title, "PEM Services");
+    EXPECT_EQ(std::string(menu.title), cardText("PEM Services"));
     EXPECT_EQ(menu.items[0].itemId, 1);
-    EXPECT_STREQ(menu.items[2].itemText, "Settings");
+    EXPECT_EQ(std::string(menu.items[2].itemText), cardText("Settings"));
 
     ASSERT_EQ(api->CATSendMenuCommand(KV_CAT_MENU_MAIN, 1), PEM_ERROR_SUCCESS);
     ASSERT_TRUE(reports().waitFor(1));
     _AT_STK_TEXT_PARA_T text{};
     ASSERT_EQ(api->GetCATEventResult(KV_CAT_DISPLAY_TEXT, sizeof text, &text), PEM_ERROR_SUCCESS);
-    EXPECT_STREQ(text.text, "Today: sunny");
+    EXPECT_EQ(std::string(text.text), cardText("Today: sunny"));
     ASSERT_EQ(api->CATSendTerminalResponse(KV_CAT_DISPLAY_TEXT, 0, nullptr), PEM_ERROR_SUCCESS);
 
     ASSERT_EQ(api->CATSendMenuCommand(KV_CAT_MENU_MAIN, 2), PEM_ERROR_SUCCESS);
     ASSERT_TRUE(reports().waitFor(2));
     _AT_STK_INPUT_PARA_T input{};
     ASSERT_EQ(api->GetCATEventResult(KV_CAT_GET_INPUT, sizeof input, &input), PEM_ERROR_SUCCESS);
-    EXPECT_STREQ(input.text, "Enter PIN");
+    EXPECT_EQ(std::string(input.text), cardText("Enter PIN"));
     const char answer[] = "1234";
     ASSERT_EQ(api->CATSendTerminalResponse(KV_CAT_GET_INPUT, sizeof answer, answer), PEM_ERROR_SUCCESS);
     ASSERT_EQ(api->CATSendMenuBackCommand(3), PEM_ERROR_SUCCESS);

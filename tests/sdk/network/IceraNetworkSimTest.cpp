@@ -53,6 +53,16 @@ TEST_F(IceraNetworkTest, RefreshReadsTheIceraCommands)
     EXPECT_EQ(other.ps, KV_DOMAIN_UNKNOWN);
 }
 
+// Regression: the MNC was cut to two digits, so "310260" read as MNC 26.
+TEST_F(IceraNetworkTest, ThreeDigitMncOfNwstateStaysWhole)
+{
+    start("[device]\nfamily = icera\n[vendor]\nnwstate = 0,310260,3G,HSDPA-HSUPA\nihplmn = 310,260\n",
+          "DeviceTypeIsIcera=1\n");
+    const ServingNetwork s = serving();
+    EXPECT_EQ(s.mcc, 310);
+    EXPECT_EQ(s.mnc, 260);
+}
+
 TEST_F(IceraNetworkTest, PreferenceThroughIpsys)
 {
     start(kProfile, "DeviceTypeIsIcera=1\n");

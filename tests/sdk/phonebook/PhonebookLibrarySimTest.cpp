@@ -295,7 +295,11 @@ TEST_F(PhonebookLibraryTest, ExtendedBookCarriesEveryKind)
 {
     start("extended = on\n");
     sim->withState([](modemsim::ModemState& s) {
-        s.vendorMessaging.extendedBook[2].fields = {"+4930222", "129", "Bernd", "030111", "", "b@example.org", "B."};
+        modemsim::SimBookEntry bernd;
+        bernd.number = "+4930222";
+        bernd.alpha = modemsim::alpha::encode(u"Bernd");
+        bernd.extra = {"030111", "", "b@example.org", "B."};
+        s.phonebook.sim.entries[2] = bernd;
     });
     sim->clearTranscript();
     ASSERT_EQ(api->InitPhoneBookService(), PEM_ERROR_SUCCESS);
@@ -323,11 +327,12 @@ TEST_F(PhonebookLibraryTest, ExtendedBookCarriesEveryKind)
     EXPECT_STREQ(fields[1].text, "b@example.org");
     EXPECT_STREQ(fields[2].text, "030111");
 
-    _KV_PB_FIELD_T written[3] = {{KV_PB_NUMBER, "555"}, {KV_PB_NAME, "Carla"}, {KV_PB_EMAIL, "c@example.org"}};
+    // Names travel as the SIM codes them: "Carla" in the GSM alphabet.
+    _KV_PB_FIELD_T written[3] = {{KV_PB_NUMBER, "555"}, {KV_PB_NAME, "4361726C61"}, {KV_PB_EMAIL, "c@example.org"}};
     _KV_PB_ENTRY_T carla{0, 3, written, 0};
     ASSERT_EQ(api->SetPhonebookEntry(0, &carla), PEM_ERROR_SUCCESS);
     EXPECT_EQ(carla.index, 1u);
-    EXPECT_EQ(commandsStartingWith("AT+ZCPBW=").back(), "AT+ZCPBW=1,\"555\",129,\"Carla\",\"\",\"\",\"c@example.org\",\"\"");
+    EXPECT_EQ(commandsStartingWith("AT+ZCPBW=").back(), "AT+ZCPBW=1,\"555\",129,\"4361726C61\",\"\",\"\",\"c@example.org\",\"\"");
     std::strcpy(written[1].text, std::string(64, 'n').c_str());
     EXPECT_EQ(api->SetPhonebookEntry(0, &carla), PEM_ERROR_INVALID_PARAMETER);
 

@@ -27,6 +27,11 @@ ModemState ModemState::fromProfile(const Profile& profile)
     state.security = SecurityState::fromProfile(profile);
     state.vendor = VendorState::fromProfile(profile);
     state.network = NetworkState::fromProfile(profile);
+    // EF AD (6FAD): its fourth byte tells the MNC length of the IMSI, here the
+    // home network's unless the profile gives the file.
+    constexpr int kAdministrativeData = 28589;
+    if (state.network.simFiles.count(kAdministrativeData) == 0)
+        state.network.simFiles[kAdministrativeData] = state.vendor.network.home.mnc.size() == 3 ? "00000003" : "00000002";
     state.dialup = DialupState::fromProfile(profile);
     state.phonebook = PhonebookState::fromProfile(profile);
     state.calls = CallState::fromProfile(profile);

@@ -226,7 +226,7 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
     m_Bean.m_SignalDetailKind = info.m_SignalKind;
     m_Bean.m_SpnDisplayRule = info.m_SpnStatus;
     WriteLog(QStringLiteral("OvServiceNetwork::getNetworkInfo SpnDisplayType = %1").arg(info.m_SpnStatus), Ov_LOG_DEBUG);
-    m_Bean.m_PlmnCode = info.m_ServingNetworkCode;
+    m_Bean.m_PlmnCode = FromWide(info.m_ServingNetworkCode);
     m_Bean.m_RoamState = FromWide(info.m_Roaming);
     m_Bean.m_ServiceName = OvNetworkDisplay::ServiceName(info.m_ServiceType);
     WriteLog(QStringLiteral("OvServiceNetwork::getNetworkInfo NetworkServiceName=%1").arg(info.m_ServiceType),
@@ -251,7 +251,7 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
     m_Bean.m_RsrpText = Dbm(info.m_SignalValue5);
     m_Bean.m_SinrText = Dbm(info.m_SignalValue6, "db");
     m_Bean.m_RscpEcioLevel = OvNetworkDisplay::RscpEcioLevel(info.m_SignalValue3, info.m_SignalValue2);
-    m_Bean.m_HomePlmnCode = info.m_HomeNetworkCode;
+    m_Bean.m_HomePlmnCode = FromWide(info.m_HomeNetworkCode);
 }
 
 void OvServiceNetwork::getSpnDisplayTypeFromConfig()

@@ -24,7 +24,7 @@ void OvServiceNetworkBeanForUiRead::ClearStatus()
 {
     m_PlmnDisplayName.clear();
     m_SpnDisplayName.clear();
-    m_PlmnCode = 0;
+    m_PlmnCode.clear();
     m_RoamState.clear();
     m_ServiceName.clear();
     m_ServiceType = 0;
@@ -48,7 +48,7 @@ void OvServiceNetworkBeanForUiRead::ClearStatus()
     m_IsSupportBandSelect = SdkFeature("IsSupportBandSelect");
     m_IsSearching = false;
     m_IsSupportIpv6 = SdkFeature("SupportIpv6");
-    m_HomePlmnCode = 0;
+    m_HomePlmnCode.clear();
 }
 
 void OvServiceNetworkBeanForUiRead::EmitNetworkSignal(NETWORK_SIGNAL_TYPE type)
@@ -73,8 +73,10 @@ QString OvServiceNetworkBeanForUiRead::getCurrentServiceBeing2Gor3G() const
 
 bool OvServiceNetworkBeanForUiRead::isInWhiteNetworkList(const QStringList &codes) const
 {
+    if (m_PlmnCode.isEmpty())
+        return false;
     for (const QString &code : codes) {
-        if (code.toUInt() == unsigned(m_PlmnCode))
+        if (code.trimmed() == m_PlmnCode)
             return true;
     }
     return false;
@@ -82,7 +84,7 @@ bool OvServiceNetworkBeanForUiRead::isInWhiteNetworkList(const QStringList &code
 
 bool OvServiceNetworkBeanForUiRead::isNetRegistedSuccess() const
 {
-    if (m_PlmnCode == 0 || m_ServiceName == QLatin1String("Limited"))
+    if (m_PlmnCode.isEmpty() || m_ServiceName == QLatin1String("Limited"))
         return false;
     return m_ServiceName != QLatin1String("No service");
 }

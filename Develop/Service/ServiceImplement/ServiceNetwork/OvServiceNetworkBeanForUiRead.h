@@ -33,15 +33,15 @@ public:
 
     bool isAutoSearchNetwork() const { return m_PreferMode != kManualSelectionMode; }
     QString getCurrentServiceBeing2Gor3G() const;
-    // True when an entry, read as an unsigned number (0 when it is none), is the
-    // serving network's code.
+    // True when an entry (blanks around it ignored) is the serving network's
+    // code text; "00101" and "001001" are different networks.
     bool isInWhiteNetworkList(const QStringList &codes) const;
     bool isRoamOn() const { return m_RoamState == QLatin1String("ROAM_ON"); }
     bool isNetRegistedSuccess() const;
 
     QString m_PlmnDisplayName;
     QString m_SpnDisplayName;
-    int m_PlmnCode = 0;
+    QString m_PlmnCode;  // serving network code: MCC and MNC digits; empty without a network
     QString m_RoamState;
     QString m_ServiceName;
     int m_ServiceType = 0;
@@ -75,7 +75,7 @@ public:
     bool m_IsSupportBandSelect = false;
     bool m_IsSearching = false;
     bool m_IsSupportIpv6 = false;
-    int m_HomePlmnCode = 0;
+    QString m_HomePlmnCode;  // home network code, the same form
 
 signals:
     void signalNetworkSearchSuccess();

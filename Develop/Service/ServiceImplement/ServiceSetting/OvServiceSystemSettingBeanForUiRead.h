@@ -11,6 +11,9 @@ struct KeyValueStruct {
     QString value;
 };
 
+// The three diagnostics tables.
+enum DIAGNOSTICS_TABLE_TYPE { DIAGNOSTICS_NETWORK = 0, DIAGNOSTICS_HARDWARE = 1, DIAGNOSTICS_SIM = 2 };
+
 class OvServiceSystemSettingBeanForUiRead : public OvServiceBeanBase {
     Q_OBJECT
 public:
@@ -31,6 +34,11 @@ public:
         const int dot = m_DefaultLanguageFile.indexOf(QStringLiteral(".xml"));
         return dot < 0 ? QStringLiteral("English") : m_DefaultLanguageFile.left(dot);
     }
+
+    // The diagnostics tables, one list per DIAGNOSTICS_TABLE_TYPE, each rebuilt from
+    // scratch by the service: key = a wording id "SettingDiagnostics_<table>_<item>_Str",
+    // value = a wording id or plain text.
+    QVector<KeyValueStruct> m_DiagnosticsTables[3];
 signals:
     // After the new language file was loaded: every form marks itself for translation.
     void signalLanguageChanged();
@@ -38,4 +46,6 @@ signals:
     void signalBasicSettingChanged();
     void signalAlertSettingChanged();
     void signalResetFactoryDefaultSettings();
+    // A diagnostics table was rebuilt.
+    void signalRefreshDiagnosticsTable(DIAGNOSTICS_TABLE_TYPE type);
 };

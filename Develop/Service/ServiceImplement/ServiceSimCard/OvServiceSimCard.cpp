@@ -513,7 +513,7 @@ void OvServiceSimCard::slotNetworkInfoChanged()
         return;
     const auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
     m_HomeCode = network->m_HomePlmnCode;
-    if (m_HomeCode == 0)
+    if (m_HomeCode.isEmpty())
         return;  // tried again at the next update
     doAutoMatchApn(m_IsMatchApnForced);
     m_IsMatchApnRequested = false;
@@ -533,7 +533,7 @@ bool OvServiceSimCard::doAutoMatchApn(bool force)
     }
     const SimcardInfo *read = sim->GetSimcardInfo();
     const SimcardInfo info = read ? *read : SimcardInfo{};
-    const QString code = QString::number(m_HomeCode);
+    const QString code = m_HomeCode;
     if (!isNeedMatchApn(info) && !force) {
         WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  !isNeedMatchApn"), Ov_LOG_WARNING);
         return false;
@@ -544,7 +544,7 @@ bool OvServiceSimCard::doAutoMatchApn(bool force)
 
 bool OvServiceSimCard::isNeedMatchApn(const SimcardInfo &info)
 {
-    const QString code = QString::number(m_HomeCode);
+    const QString code = m_HomeCode;
     const QString old = Config(QStringLiteral("OldMccmnc"), QString());
     OvFunctionConfig(kOvConfigFileName).WriteConfigItem(kPublic, QStringLiteral("OldMccmnc"), code);
     if (code == old)

@@ -83,5 +83,5 @@ private:
     bool m_IsRoamReportPending = false;
     bool m_IsMatchApnRequested = false;
     bool m_IsMatchApnForced = false;
-    int m_HomeCode = 0;
+    QString m_HomeCode;  // home network code text (MCC and MNC digits)
 };

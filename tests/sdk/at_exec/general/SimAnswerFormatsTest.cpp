@@ -39,7 +39,7 @@ TEST_F(SimAnswerFormats, Answers)
     const std::vector<Row> rows = {
         {"AT+CIMI", "\r\n460001234567890\r\n\r\nOK\r\n"},
         {"AT+CRSM=176,12258,0,0,10,", "\r\n+CRSM: 144,0,\"98680021436587092143\"\r\n\r\nOK\r\n"},
-        {"AT+CRSM=176,28589,0,0,4", "\r\n+CRSM: 148,4\r\n\r\nOK\r\n"},
+        {"AT+CRSM=176,28599,0,0,4", "\r\n+CRSM: 148,4\r\n\r\nOK\r\n"},
         {"AT+CRSM=176", "\r\n+CME ERROR: incorrect parameters\r\n", "\r\n+CME ERROR: "},
         {"AT+CREG?", "\r\n+CREG: 0,1\r\n\r\nOK\r\n"},
         {"AT+CREG=2", "\r\nOK\r\n"},

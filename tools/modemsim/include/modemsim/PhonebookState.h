@@ -28,6 +28,9 @@ struct SimBookEntry {
     std::string number;
     int type = 129;
     AlphaId alpha;
+    // What only the extended commands (+ZCPBR, +ZCPBW) carry, as they were
+    // written: second number, third number, e-mail, second name.
+    std::vector<std::string> extra = std::vector<std::string>(4);
 };
 
 struct Phonebook {

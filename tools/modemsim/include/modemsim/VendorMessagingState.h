@@ -1,7 +1,7 @@
 #pragma once
 // CDMA text messages (^HCMGS, ^HCMGW, ^HCMGR, ^HCMGL with ^HSMSSS settings)
-// and the vendor extended phonebook (+ZCPBR, +ZCPBW) and CDMA phonebook
-// (^CPBR, ^CPBW) of the simulated modem.
+// and the CDMA phonebook (^CPBR, ^CPBW) of the simulated modem. The vendor's
+// extended phonebook (+ZCPBR, +ZCPBW) is the SIM's own book (PhonebookState).
 #include <map>
 #include <string>
 #include <vector>
@@ -28,7 +28,6 @@ struct VendorMessagingState {
     int nextReference = 0;
     int sendFailure = 0;   // nonzero: ^HCMGSF: <n> follows every send
     std::vector<std::string> sentBodies;
-    std::map<int, PhonebookEntry> extendedBook; // +ZCPBR / +ZCPBW
     std::map<int, PhonebookEntry> cdmaBook;     // ^CPBR / ^CPBW
     bool extendedSupported = true;              // false: +ZCPBR=? answers "not support"
 };

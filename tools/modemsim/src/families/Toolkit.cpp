@@ -6,9 +6,16 @@
 //
 // Menus in notices and in *TSTGC answers are one line: the header, then each
 // item after ";" (standard) or after the marker "*STGC:" (star commands).
+//
+// The card's texts (titles, items, prompts, shown texts) travel as the SIM
+// codes them, as hexadecimal alpha identifiers (3GPP TS 31.102 Annex A): the
+// GSM default alphabet unpacked, or 0x80 and UCS-2. The state keeps them as
+// plain UTF-8; they are coded on the way out.
 #include "ArgCheck.h"
 #include "Families.h"
 #include "VendorText.h"
+
+#include "modemsim/PhonebookState.h"
 
 #include <cstdio>
 #include <string>
@@ -21,11 +28,27 @@ constexpr int kDisplayText = 21, kGetInput = 23, kSelectItem = 24, kSetUpMenu = 
 
 ToolkitState& stk(ModemState& state) { return state.toolkit; }
 
+// A plain text as the card sends it: quoted hexadecimal alpha identifier.
+std::string coded(const std::string& text)
+{
+    const std::u16string wide = alpha::fromUtf8(text);
+    AlphaId octets = alpha::encodeAs(wide, 0);
+    if (octets.empty() && !wide.empty())
+        octets = alpha::encodeAs(wide, 0x80);
+    static const char* digits = "0123456789ABCDEF";
+    std::string hex;
+    for (std::uint8_t b : octets) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return quoted(hex);
+}
+
 std::string joinedMenu(const ToolkitMenu& menu)
 {
-    std::string line = std::to_string(menu.items.size()) + "," + quoted(menu.title);
+    std::string line = std::to_string(menu.items.size()) + "," + coded(menu.title);
     for (const auto& [id, text] : menu.items)
-        line += ";" + std::to_string(id) + "," + quoted(text);
+        line += ";" + std::to_string(id) + "," + coded(text);
     return line;
 }
 
@@ -49,10 +72,10 @@ std::string standardNotice(const ToolkitState& s, int item)
 {
     switch (commandFor(s, item)) {
     case kSelectItem: return "+ZSTI: " + joinedMenu(s.subMenus.at(item));
-    case kGetInput: return "+ZGINP: " + quoted(s.inputs.at(item)) + ",0,4,8";
+    case kGetInput: return "+ZGINP: " + coded(s.inputs.at(item)) + ",0,4,8";
     default: {
         auto it = s.texts.find(item);
-        return "+ZDIST: 0," + quoted(it == s.texts.end() ? "Item " + std::to_string(item) : it->second);
+        return "+ZDIST: 0," + coded(it == s.texts.end() ? "Item " + std::to_string(item) : it->second);
     }
     }
 }
@@ -67,9 +90,9 @@ bool knownMainItem(const ToolkitState& s, int id)
 Reply zstmExec(ModemState& state, const Request&)
 {
     const ToolkitMenu& m = stk(state).mainMenu;
-    std::vector<std::string> lines{"+ZSTM: " + std::to_string(m.items.size()) + "," + quoted(m.title)};
+    std::vector<std::string> lines{"+ZSTM: " + std::to_string(m.items.size()) + "," + coded(m.title)};
     for (const auto& [id, text] : m.items)
-        lines.push_back("+ZSTM: " + std::to_string(id) + "," + quoted(text));
+        lines.push_back("+ZSTM: " + std::to_string(id) + "," + coded(text));
     return Reply::ok(lines);
 }
 
@@ -89,7 +112,7 @@ Reply zseliSet(ModemState& state, const Request& req)
     const auto v = intArgs(req.args, {{0, 255}});
     if (!v) return Reply::error();
     s.responses.push_back("ZSELI=" + req.args);
-    return withNotice("+ZDIST: 0," + quoted("Chose " + std::to_string(v->front())));
+    return withNotice("+ZDIST: 0," + coded("Chose " + std::to_string(v->front())));
 }
 
 // A terminal response that ends the session.
@@ -106,7 +129,7 @@ Reply zinprSet(ModemState& state, const Request& req)
     const std::vector<std::string> fields = splitArgs(req.args);
     if (fields.size() != 2 || !argInt(fields[0])) return Reply::error();
     stk(state).responses.push_back("ZINPR=" + req.args);
-    return withNotice("+ZDIST: 0," + quoted("Balance 5.00"));
+    return withNotice("+ZDIST: 0," + coded("Balance 5.00"));
 }
 
 Reply zbkSet(ModemState& state, const Request& req)
@@ -137,9 +160,9 @@ Reply tstpdSet(ModemState& state, const Request& req)
 Reply tstmenuExec(ModemState& state, const Request&)
 {
     const ToolkitMenu& m = stk(state).mainMenu;
-    std::vector<std::string> lines{"*TSTMENU: 1,0,0," + std::to_string(m.items.size()) + "," + quoted(m.title) + ",0,0"};
+    std::vector<std::string> lines{"*TSTMENU: 1,0,0," + std::to_string(m.items.size()) + "," + coded(m.title) + ",0,0"};
     for (const auto& [id, text] : m.items)
-        lines.push_back("*TSTMENU: " + std::to_string(id) + "," + quoted(text) + ",0,0,1A");
+        lines.push_back("*TSTMENU: " + std::to_string(id) + "," + coded(text) + ",0,0,1A");
     return Reply::ok(lines);
 }
 
@@ -164,25 +187,25 @@ Reply tstgcSet(ModemState& state, const Request& req)
     case kDisplayText: {
         auto it = s.texts.find(s.chosenMain);
         const std::string text = it == s.texts.end() ? "Item " + std::to_string(s.chosenMain) : it->second;
-        return Reply::ok({"*TSTGC: 15,0," + quoted(text) + ",0,0,0,0,0"});
+        return Reply::ok({"*TSTGC: 15,0," + coded(text) + ",0,0,0,0,0"});
     }
     case kGetInput: {
         auto it = s.inputs.find(s.chosenMain);
-        return Reply::ok({"*TSTGC: 17,1," + quoted(it == s.inputs.end() ? "Input" : it->second) + ",0,0,0,8,4,0,0"});
+        return Reply::ok({"*TSTGC: 17,1," + coded(it == s.inputs.end() ? "Input" : it->second) + ",0,0,0,8,4,0,0"});
     }
     case kSelectItem: {
         auto it = s.subMenus.find(s.chosenMain);
         if (it == s.subMenus.end()) return Reply::cme("operation not allowed");
-        std::string line = "*TSTGC: 18,0,0,0," + quoted(it->second.title) + ",0,0,0,0";
+        std::string line = "*TSTGC: 18,0,0,0," + coded(it->second.title) + ",0,0,0,0";
         for (const auto& [id, text] : it->second.items)
-            line += "*STGC:" + std::to_string(id) + "," + quoted(text) + ",0,0";
+            line += "*STGC:" + std::to_string(id) + "," + coded(text) + ",0,0";
         return Reply::ok({line});
     }
     case kSetUpMenu: {
         std::string line = "*TSTGC: 19,1,0," + std::to_string(s.mainMenu.items.size()) + "," +
-                           quoted(s.mainMenu.title) + ",0,\"\",0,0";
+                           coded(s.mainMenu.title) + ",0,\"\",0,0";
         for (const auto& [id, text] : s.mainMenu.items)
-            line += "*STGC:" + std::to_string(id) + "," + quoted(text) + ",0,0";
+            line += "*STGC:" + std::to_string(id) + "," + coded(text) + ",0,0";
         return Reply::ok({line});
     }
     default: return Reply::cme("operation not allowed");

@@ -9,24 +9,32 @@
 //   ^HCMGL=<stat>: "^HCMGL: <index>,<stat>" per message
 //   +CCPMS, +CCNMI, +CCMGD, +CCMGR, +CCMGL, +CCMGW: the PDU store commands on
 //       the message stores, +CCMGR with a text status ("REC READ")
-//   +ZCPBR=?: "+ZCPBR: (1-250),40,20,40,40,60,20" (or "not support");
-//   +ZCPBR=<a>,<b>: "+ZCPBR: <i>,\"<num>\",\"<name>\",\"<t2>\",\"<t3>\",\"<t4>\",\"<t5>\""
-//   +ZCPBW=[<i>],"<num>",[<type>],"<name>",... ; +ZCPBW=<i> deletes
+//   +ZCPBR=?: "+ZCPBR: (<first>-<last>),40,20,40,40,60,20" with the SIM book's
+//       range (or "not support");
+//   +ZCPBR=<a>,<b>: "+ZCPBR: <i>,\"<num>\",\"<name>\",\"<num2>\",\"<num3>\",\"<email>\",\"<name2>\""
+//       for the SIM book's entries of the range ("not found" when none);
+//   +ZCPBW=[<i>],"<num>",[<type>],"<name>","<num2>","<num3>","<email>","<name2>";
+//       +ZCPBW=<i> deletes.
+//   The extended commands work on the SIM's own book (the one of +CPBR), with
+//   the name as the SIM keeps it: its alpha identifier in hexadecimal (GSM
+//   default alphabet unpacked, or 80/81/82 and UCS-2), whatever AT+CSCS says.
 //   ^CPBR=?: "^CPBR: (1-500),20,14"; ^CPBR=<a>,<b>: "^CPBR: <i>,\"<num>\",<type>,\"<name>\",<coding>"
 //   ^CPBW=[<i>],"<num>",[<type>],"<name>",<coding> ; ^CPBW=<i> deletes
 #include "ArgCheck.h"
+#include "CmeErrors.h"
 #include "Families.h"
 #include "TextUtil.h"
 #include "VendorText.h"
 
 #include <string>
 
+#include "modemsim/PhonebookState.h"
+
 namespace modemsim::families {
 
 namespace {
 
 constexpr int kUcs2 = 6;
-constexpr int kExtendedCapacity = 250;
 constexpr int kCdmaBookCapacity = 500;
 
 VendorMessagingState& vm(ModemState& state) { return state.vendorMessaging; }
@@ -195,20 +203,97 @@ Reply bookWrite(std::map<int, PhonebookEntry>& book, int capacity, const Request
     return Reply::ok();
 }
 
+
+std::string alphaHex(const AlphaId& octets)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string hex;
+    for (std::uint8_t b : octets) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+// A name as the extended commands give it: an alpha identifier in hex.
+std::optional<AlphaId> alphaOfHex(const std::string& hex)
+{
+    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+        return std::nullopt;
+    AlphaId octets;
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        octets.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    return octets;
+}
+
+// AT+ZCPBR=<a>,<b>: the SIM book's entries of the range.
+Reply extendedRead(ModemState& state, const Request& req)
+{
+    if (auto error = simAccessError(state.security.sim)) return cmeReply(state, *error);
+    const auto v = intArgs(req.args, {{1, 100000}, {1, 100000}});
+    if (!v) return Reply::error();
+    const Phonebook& book = state.phonebook.sim;
+    std::vector<std::string> lines;
+    for (auto it = book.entries.lower_bound((*v)[0]); it != book.entries.end() && it->first <= (*v)[1]; ++it) {
+        const SimBookEntry& e = it->second;
+        std::string line = "+ZCPBR: " + std::to_string(it->first) + "," + quoted(e.number) + "," +
+                           quoted(alphaHex(e.alpha));
+        for (const std::string& text : e.extra) line += "," + quoted(text);
+        lines.push_back(line);
+    }
+    if (lines.empty()) return Reply::cme("not found");
+    return Reply::ok(lines);
+}
+
+// AT+ZCPBW=[<i>],"<num>",[<type>],"<name>","<num2>","<num3>","<email>","<name2>";
+// an index alone deletes; an empty index takes the first free location.
+Reply extendedWrite(ModemState& state, const Request& req)
+{
+    if (auto error = simAccessError(state.security.sim)) return cmeReply(state, *error);
+    Phonebook& book = state.phonebook.sim;
+    const std::vector<std::string> f = splitArgs(req.args);
+    std::optional<int> index;
+    if (!f.empty() && !f[0].empty()) {
+        index = argInt(f[0]);
+        if (!index || *index < book.first || *index > book.last) return cmeReply(state, CmeError::InvalidIndex);
+    }
+    if (f.size() == 1) {
+        if (!index) return Reply::error();
+        book.entries.erase(*index);
+        return Reply::ok();
+    }
+    if (f.size() != 8) return Reply::error();
+    SimBookEntry entry;
+    entry.number = f[1];
+    if (entry.number.find_first_not_of("0123456789*#+pPwW,") != std::string::npos)
+        return cmeReply(state, CmeError::InvalidDialString);
+    if (static_cast<int>(entry.number.size()) > book.numberLength) return cmeReply(state, CmeError::DialStringTooLong);
+    entry.type = f[2].empty() ? (!entry.number.empty() && entry.number[0] == '+' ? 145 : 129) : argInt(f[2]).value_or(0);
+    if (entry.type < 128 || entry.type > 255) return Reply::error();
+    const auto name = alphaOfHex(f[3]);
+    if (!name) return cmeReply(state, CmeError::InvalidText);
+    if (static_cast<int>(name->size()) > book.textLength) return cmeReply(state, CmeError::TextTooLong);
+    entry.alpha = *name;
+    entry.extra.assign(f.begin() + 4, f.end());
+    if (!index) index = book.firstFree();
+    if (!index) return cmeReply(state, CmeError::MemoryFull);
+    book.entries[*index] = entry;
+    return Reply::ok();
+}
+
 } // namespace
 
 void registerVendorMessaging(Registry& registry)
 {
     registry.add("+ZCPBR", Form::Test, [](ModemState& st, const Request&) {
         if (!vm(st).extendedSupported) return Reply::text("not support");
-        return Reply::ok({"+ZCPBR: (1-" + std::to_string(kExtendedCapacity) + "),40,20,40,40,60,20"});
+        if (auto error = simAccessError(st.security.sim)) return cmeReply(st, *error);
+        const Phonebook& book = st.phonebook.sim;
+        return Reply::ok({"+ZCPBR: (" + std::to_string(book.first) + "-" + std::to_string(book.last) +
+                          "),40,20,40,40,60,20"});
     });
-    registry.add("+ZCPBR", Form::Set, [](ModemState& st, const Request& req) {
-        return bookRead(vm(st).extendedBook, "+ZCPBR: ", req, {true, false, true, true, true, true, true}, 1);
-    });
-    registry.add("+ZCPBW", Form::Set, [](ModemState& st, const Request& req) {
-        return bookWrite(vm(st).extendedBook, kExtendedCapacity, req, 7, 1);
-    });
+    registry.add("+ZCPBR", Form::Set, extendedRead);
+    registry.add("+ZCPBW", Form::Set, extendedWrite);
 }
 
 void registerCdmaMessaging(Registry& registry)

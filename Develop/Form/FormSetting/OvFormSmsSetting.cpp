@@ -1,0 +1,313 @@
+// The SMS settings page (see the header).
+#include "OvFormSmsSetting.h"
+
+#include "FormSetting/OvFormSetting.h"
+#include "OvFormMessageBox.h"
+#include "OvServiceMainBeanForUiRead.h"
+#include "OvServiceMainInterface.h"
+#include "OvServiceManager.h"
+#include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceSmsInterface.h"
+#include "OvServiceSystemSettingBeanForUiRead.h"
+#include "OvTopFormManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QTextEdit>
+
+namespace {
+// Object-name id of "MessageSettings".
+constexpr FormNameId kObjectNameId = 51;
+constexpr int kNoticeButtons = 5;
+constexpr int kNoticeMs = 3000;
+
+QString centreOf(const OvServiceSmsBeanForUiRead *bean)
+{
+    return bean ? QString::fromStdWString(bean->m_SmsCenterAddress) : QString();
+}
+} // namespace
+
+OvFormSmsSetting::OvFormSmsSetting(OvFormBase *parent)
+    : OvFormBase(parent)
+{
+    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+}
+
+OvServiceSmsInterface *OvFormSmsSetting::getServiceSms()
+{
+    return qobject_cast<OvServiceSmsInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSms));
+}
+
+OvServiceMainInterface *OvFormSmsSetting::getServiceMain()
+{
+    return qobject_cast<OvServiceMainInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain));
+}
+
+QString OvFormSmsSetting::getSignEnableState() const
+{
+    const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
+    return bean ? bean->m_SignEnable : QString();
+}
+
+void OvFormSmsSetting::generateFormByUiFile()
+{
+    generateFromUiFile(QStringLiteral("OvFormSmsSetting"), QStringLiteral("OvFormSmsSetting::GenerateFormCtrl load ui file failed"));
+}
+
+void OvFormSmsSetting::bindFormCtrlToWidget()
+{
+    m_pLineEditMessageCenter = child<QLineEdit>("lineEditMessageCenter");
+    m_pComboBoxSaveLocation = child<QComboBox>("comboBoxSaveLocation");
+    m_pComboBoxSmsPeriod = child<QComboBox>("comboBoxSmsPeriod");
+    m_pRadioButtonTurnOn = child<QRadioButton>("radioButtonTurnOn");
+    m_pRadioButtonTurnOff = child<QRadioButton>("radioButtonTurnOff");
+    m_pPushButtonApply = child<QPushButton>("pushButtonApply");
+    m_pPushButtonCancel = child<QPushButton>("pushButtonCancel");
+    m_pCheckBoxSignEnable = child<QCheckBox>("checkBoxSignEnable");
+    m_pTextEditSign = child<QTextEdit>("textEditSign");
+    m_pGroupBoxDeliveryReriod = child<QGroupBox>("groupBoxDeliveryReriod");
+}
+
+void OvFormSmsSetting::bindCtrlSlot()
+{
+    if (m_pLineEditMessageCenter)
+        connect(m_pLineEditMessageCenter, &QLineEdit::textChanged, this, [this] { slotSmsCenterAddressChanged(); });
+    if (m_pComboBoxSaveLocation)
+        connect(m_pComboBoxSaveLocation, &QComboBox::currentIndexChanged, this, [this](int i) { slotReceivedLocationChanged(i); });
+    if (m_pComboBoxSmsPeriod)
+        connect(m_pComboBoxSmsPeriod, &QComboBox::currentIndexChanged, this, [this](int i) { slotStoreTimeSpanChanged(i); });
+    if (m_pRadioButtonTurnOn)
+        connect(m_pRadioButtonTurnOn, &QRadioButton::toggled, this, [this](bool on) { slotReportEnableStatusChanged(on); });
+    if (m_pPushButtonApply)
+        connect(m_pPushButtonApply, &QPushButton::clicked, this, [this] { slotSetSmsSettingApply(); });
+    if (m_pPushButtonCancel)
+        connect(m_pPushButtonCancel, &QPushButton::clicked, this, [this] { slotSetSmsSettingCancel(); });
+    if (m_pCheckBoxSignEnable)
+        connect(m_pCheckBoxSignEnable, &QCheckBox::stateChanged, this, [this] { slotSetSmsSignStatus(); });
+    if (m_pTextEditSign)
+        connect(m_pTextEditSign, &QTextEdit::textChanged, this, [this] { slotSetSmsSignTextChange(); });
+}
+
+void OvFormSmsSetting::bindServiceSignal()
+{
+    if (auto *sms = getSmsReadBean()) {
+        connect(sms, &OvServiceSmsBeanForUiRead::signalSmsStartupReady, this, [this] { slotInitSmsConfig(); });
+        connect(sms, &OvServiceSmsBeanForUiRead::signalSIMRemoved, this, [this] { slotSimRemoved(); });
+    }
+    if (auto *main = getMainReadBean())
+        connect(main, &OvServiceBeanBase::signalStatusChanged, this, [this] { slotSetSimCardStatus(); });
+    if (auto *system = getSystemSettingReadBean())
+        connect(system, &OvServiceSystemSettingBeanForUiRead::signalResetFactoryDefaultSettings, this,
+                [this] { slotResetDefualtSettings(); });
+}
+
+void OvFormSmsSetting::initFormCtrl()
+{
+    initSmsSignCtrl();
+    if (m_pLineEditMessageCenter)
+        m_pLineEditMessageCenter->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("(\\+)?[0-9]+")), this));
+    const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
+    if (bean && bean->m_IsSmsReady)
+        slotInitSmsConfig();
+    else
+        slotSimRemoved();
+}
+
+void OvFormSmsSetting::initSmsSignCtrl()
+{
+    const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
+    setCheckBoxState(m_pCheckBoxSignEnable, getSignEnableState() == QStringLiteral("1"));
+    setTextEditEnabled(m_pTextEditSign, getCheckBoxState(m_pCheckBoxSignEnable));
+    setTextEditText(m_pTextEditSign, bean ? bean->m_SignText : QString());
+}
+
+void OvFormSmsSetting::translateFormCtrl()
+{
+    OvFormBase::translateFormCtrl();
+    updateWording();
+}
+
+void OvFormSmsSetting::updateWording()
+{
+    if (m_pComboBoxSaveLocation)
+        for (int i = 0; i < 3 && i < m_pComboBoxSaveLocation->count(); ++i)
+            m_pComboBoxSaveLocation->setItemText(i, GetWording(QStringLiteral("SettingSMSForm_ComboBoxSaveLocation%1_Str").arg(i)));
+    if (m_pComboBoxSmsPeriod)
+        for (int i = 0; i < 4 && i < m_pComboBoxSmsPeriod->count(); ++i)
+            m_pComboBoxSmsPeriod->setItemText(i, GetWording(QStringLiteral("SettingSMSForm_ComboBoxStoreTimeSpan%1_Str").arg(i)));
+}
+
+void OvFormSmsSetting::restoreOriegenalSettings()
+{
+    const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
+    if (!bean)
+        return;
+    setLineEditText(m_pLineEditMessageCenter, centreOf(bean));
+    setTextEditText(m_pTextEditSign, bean->m_SignText);
+    setComboBoxCurrentIndex(m_pComboBoxSaveLocation, bean->m_StorageForNewSms);
+    setComboBoxCurrentIndex(m_pComboBoxSmsPeriod, bean->m_StoreTimeSpan);
+    if (bean->m_IsStatusReportEnabled)
+        SetButtonChecked(m_pRadioButtonTurnOn, true);
+    else
+        SetButtonChecked(m_pRadioButtonTurnOff, true);
+}
+
+bool OvFormSmsSetting::isSmsCenterSettingChanged()
+{
+    const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
+    if (!bean)
+        return false;
+    if (m_pLineEditMessageCenter && getLineEditText(m_pLineEditMessageCenter) != centreOf(bean))
+        return true;
+    if (m_pComboBoxSmsPeriod && getComboBoxCurrentIndex(m_pComboBoxSmsPeriod) != bean->m_StoreTimeSpan)
+        return true;
+    return m_pRadioButtonTurnOn && getRadioButtonCheckedState(m_pRadioButtonTurnOn) != bean->m_IsStatusReportEnabled;
+}
+
+bool OvFormSmsSetting::checkSmsSettingsChanged()
+{
+    const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
+    if (!bean)
+        return false;
+    if (isSmsCenterSettingChanged())
+        return true;
+    if (m_pComboBoxSaveLocation && getComboBoxCurrentIndex(m_pComboBoxSaveLocation) != bean->m_StorageForNewSms)
+        return true;
+    return m_pTextEditSign && getTextEditText(m_pTextEditSign) != bean->m_SignText;
+}
+
+void OvFormSmsSetting::setApplyBtnStatus()
+{
+    SetCtrlEnabled(m_pPushButtonApply, checkSmsSettingsChanged());
+}
+
+void OvFormSmsSetting::slotSmsCenterAddressChanged() { setApplyBtnStatus(); }
+void OvFormSmsSetting::slotReceivedLocationChanged(int) { setApplyBtnStatus(); }
+void OvFormSmsSetting::slotReportEnableStatusChanged(bool) { setApplyBtnStatus(); }
+void OvFormSmsSetting::slotSetSmsSignTextChange() { setApplyBtnStatus(); }
+
+void OvFormSmsSetting::slotStoreTimeSpanChanged(int)
+{
+    setApplyBtnStatus();
+    // A page without an Apply button saves the period at once.
+    if (!m_pPushButtonApply)
+        setStoreTimeSpan();
+}
+
+void OvFormSmsSetting::slotSetSmsSignStatus()
+{
+    setTextEditEnabled(m_pTextEditSign, getCheckBoxState(m_pCheckBoxSignEnable));
+    SetCtrlEnabled(m_pPushButtonApply, true);
+}
+
+bool OvFormSmsSetting::saveSmsSignContent()
+{
+    OvServiceSmsInterface *service = getServiceSms();
+    return service && service->saveSignContent(getTextEditText(m_pTextEditSign), getCheckBoxState(m_pCheckBoxSignEnable));
+}
+
+bool OvFormSmsSetting::setReceivedLocation()
+{
+    if (!m_pComboBoxSaveLocation)
+        return true;
+    OvServiceSmsInterface *service = getServiceSms();
+    const int index = getComboBoxCurrentIndex(m_pComboBoxSaveLocation);
+    if (!service || index < LOCATION_SIM || index > LOCATION_THIRD)
+        return false;
+    return service->setStorageForNewSms(static_cast<LOCATION_TYPE>(index));
+}
+
+bool OvFormSmsSetting::saveSmsCenterAddress()
+{
+    const QString address = getLineEditText(m_pLineEditMessageCenter);
+    if (address.isEmpty())
+        return false;
+    if (address == centreOf(getSmsReadBean()))
+        return true;
+    OvServiceSmsInterface *service = getServiceSms();
+    return service && service->saveSmsCenterAddress(address);
+}
+
+bool OvFormSmsSetting::setStoreTimeSpan()
+{
+    OvServiceSmsInterface *service = getServiceSms();
+    return service && service->saveSmsStoreTimeSpan(getComboBoxCurrentIndex(m_pComboBoxSmsPeriod));
+}
+
+bool OvFormSmsSetting::SetStatusReportEnable()
+{
+    OvServiceSmsInterface *service = getServiceSms();
+    return service && service->enableStatusReport(getRadioButtonCheckedState(m_pRadioButtonTurnOn));
+}
+
+void OvFormSmsSetting::slotSetSmsSettingApply()
+{
+    saveSmsSignContent();
+    OvServiceSmsInterface *service = getServiceSms();
+    if (service)
+        service->readSignContent();
+    if (const OvServiceSmsBeanForUiRead *bean = getSmsReadBean()) {
+        setTextEditText(m_pTextEditSign, bean->m_SignText);
+        setCheckBoxState(m_pCheckBoxSignEnable, bean->m_SignEnable == QStringLiteral("1"));
+    }
+    // In this order, stopping at the first failure.
+    const bool saved = setReceivedLocation() && saveSmsCenterAddress() && setStoreTimeSpan() && SetStatusReportEnable();
+    notifyUser(GetWording(saved ? QStringLiteral("Warning_Settings_Success_Str") : QStringLiteral("Warning_Settings_Failed_Str")));
+    if (service)
+        service->loadSmsConfig();
+    slotInitSmsConfig();
+    SetCtrlEnabled(m_pPushButtonApply, false);
+}
+
+void OvFormSmsSetting::notifyUser(const QString &text)
+{
+    OvFormMessageBox::Information(text, kNoticeButtons, kNoticeMs);
+}
+
+void OvFormSmsSetting::slotInitSmsConfig()
+{
+    SetFunctionEnabled(true);
+    restoreOriegenalSettings();
+}
+
+void OvFormSmsSetting::SetFunctionEnabled(bool enabled)
+{
+    SetCtrlEnabled(m_pLineEditMessageCenter, enabled);
+    SetCtrlEnabled(m_pComboBoxSaveLocation, enabled);
+    SetCtrlEnabled(m_pComboBoxSmsPeriod, enabled);
+    SetCtrlEnabled(m_pRadioButtonTurnOn, enabled);
+    SetCtrlEnabled(m_pRadioButtonTurnOff, enabled);
+}
+
+void OvFormSmsSetting::slotSimRemoved()
+{
+    clearLineEdit(m_pLineEditMessageCenter);
+    SetCtrlEnabled(m_pPushButtonApply, false);
+    SetFunctionEnabled(false);
+}
+
+void OvFormSmsSetting::slotSetSimCardStatus()
+{
+    const OvServiceMainBeanForUiRead *main = getMainReadBean();
+    if (main && main->m_DeviceStatus != OvServiceMainBeanForUiRead::DeviceStarted)
+        slotSimRemoved();
+}
+
+void OvFormSmsSetting::slotSetSmsSettingCancel()
+{
+    restoreOriegenalSettings();
+    if (auto *container = qobject_cast<OvFormSetting *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Setting)))
+        container->slotSwitchToConnectSettingForm();
+}
+
+void OvFormSmsSetting::slotResetDefualtSettings()
+{
+    restoreOriegenalSettings();
+}

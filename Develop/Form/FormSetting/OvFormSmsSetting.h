@@ -1,0 +1,72 @@
+#pragma once
+// The SMS settings page: the SMS centre, the store for new messages, the validity
+// period of sent messages, delivery reports and the signature. It keeps no settings of
+// its own: it shows the SMS service's read-bean and on Apply hands every value to the
+// service, which sends it to the modem or stores it, then shows what was stored.
+#include "OvFormBase.h"
+
+class OvServiceMainInterface;
+class OvServiceSmsInterface;
+class QGroupBox;
+
+class OvFormSmsSetting : public OvFormBase {
+    Q_OBJECT
+public:
+    explicit OvFormSmsSetting(OvFormBase *parent = nullptr);
+
+    void translateFormCtrl() override;
+
+public slots:
+    virtual void slotReportEnableStatusChanged(bool checked);
+    virtual void slotReceivedLocationChanged(int index);
+    virtual void slotStoreTimeSpanChanged(int index);
+    virtual void slotSetSmsSettingApply();
+    virtual void slotSetSmsSettingCancel();
+    virtual void slotSetSimCardStatus();
+    virtual void slotInitSmsConfig();
+    virtual void slotSmsCenterAddressChanged();
+    virtual void slotSetSmsSignStatus();
+    virtual void slotSetSmsSignTextChange();
+    virtual void slotSimRemoved();
+    virtual void slotResetDefualtSettings();
+
+public:
+    virtual void restoreOriegenalSettings();
+    virtual bool SetStatusReportEnable();
+    virtual bool isSmsCenterSettingChanged();
+    virtual void setApplyBtnStatus();
+    virtual void SetFunctionEnabled(bool enabled);
+
+    QString getSignEnableState() const;
+
+protected:
+    void generateFormByUiFile() override;
+    void bindFormCtrlToWidget() override;
+    void bindCtrlSlot() override;
+    void bindServiceSignal() override;
+    void initFormCtrl() override;
+
+    // A self-closing notice; tests record it.
+    virtual void notifyUser(const QString &text);
+
+    static OvServiceSmsInterface *getServiceSms();
+    static OvServiceMainInterface *getServiceMain();
+    void initSmsSignCtrl();
+    bool saveSmsCenterAddress();
+    bool saveSmsSignContent();
+    bool setReceivedLocation();
+    bool setStoreTimeSpan();
+    bool checkSmsSettingsChanged();
+    void updateWording();
+
+    QLineEdit *m_pLineEditMessageCenter = nullptr;
+    QComboBox *m_pComboBoxSaveLocation = nullptr;
+    QComboBox *m_pComboBoxSmsPeriod = nullptr;
+    QRadioButton *m_pRadioButtonTurnOn = nullptr;
+    QRadioButton *m_pRadioButtonTurnOff = nullptr;
+    QPushButton *m_pPushButtonApply = nullptr;
+    QPushButton *m_pPushButtonCancel = nullptr;
+    QCheckBox *m_pCheckBoxSignEnable = nullptr;
+    QTextEdit *m_pTextEditSign = nullptr;
+    QGroupBox *m_pGroupBoxDeliveryReriod = nullptr;
+};

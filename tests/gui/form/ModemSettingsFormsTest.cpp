@@ -1,0 +1,720 @@
+// The SMS settings, call settings and diagnostics pages, offscreen. Settings that live
+// on the modem go through the real adapter and SDK libraries of this build to the
+// simulated modem and are read back from it: the SMS and voice services are not built
+// yet, so the tests put in their place two small services that forward the pages'
+// requests to the adapter's functors, as the real services will.
+#include "FormTestFixture.h"
+#include "QtPrint.h"
+
+#include "Core/AdapterTiming.h"
+#include "Core/FunctorManager.h"
+#include "Core/RaxDevice.h"
+#include "Core/SdkController.h"
+#include "Functor/VoiceFunctor.h"
+#include "FormSetting/OvFormCallSetting.h"
+#include "FormSetting/OvFormDiagnose.h"
+#include "FormSetting/OvFormSmsSetting.h"
+#include "OvDialString.h"
+#include "OvFunctionConfig.h"
+#include "OvServiceConnectBeanForUiRead.h"
+#include "OvServiceManager.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSms.h"
+#include "OvServiceVoice.h"
+#include "modemsim/Profile.h"
+#include "modemsim/Simulator.h"
+#include "modemsim/State.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <memory>
+
+using namespace ovtest;
+
+namespace {
+
+template <class W>
+W *find(QWidget *form, const char *name)
+{
+    return form->findChild<W *>(QString::fromLatin1(name));
+}
+
+// ---- services standing in for the SMS and voice services, over the adapter
+
+class ModemSmsService : public OvServiceSmsInterface {
+public:
+    explicit ModemSmsService(CSmsSetting &setting) : m_Setting(setting) {}
+    OvServiceBeanBase *GetBeanForUiRead() const override { return &m_Bean; }
+    bool Init() override { return true; }
+    bool Deinit() override { return true; }
+
+    bool loadSmsConfig() override
+    {
+        if (m_Setting.InitSmsConfig() != KIV_RAX_ERROR_SUCCESS)
+            return false;
+        const SmsConfig *config = m_Setting.GetSmsConfig();
+        m_Bean.m_SmsCenterAddress = config->m_ServiceCenter;
+        m_Bean.m_StorageForNewSms = config->m_NewSmsStore;
+        m_Bean.m_IsStatusReportEnabled = config->m_StatusReport;
+        m_Bean.m_StoreTimeSpan = config->m_StoreTimeSpan;
+        m_Bean.m_IsSmsReady = true;
+        return true;
+    }
+    bool saveSmsCenterAddress(const QString &address) override
+    {
+        return m_Setting.SaveSmsc(address.toStdWString()) == KIV_RAX_ERROR_SUCCESS;
+    }
+    bool enableStatusReport(bool on) override { return m_Setting.EnableStatusReport(on) == KIV_RAX_ERROR_SUCCESS; }
+    bool saveSmsStoreTimeSpan(SMS_STORE_TIME_SPAN span) override
+    {
+        return m_Setting.SaveSmsStoreTimeSpan(span) == KIV_RAX_ERROR_SUCCESS;
+    }
+    bool setStorageForNewSms(LOCATION_TYPE store) override
+    {
+        return m_Setting.SetStorageForNewSms(store) == KIV_RAX_ERROR_SUCCESS;
+    }
+    // The signature is a row of the local database, not a modem setting.
+    bool saveSignContent(const QString &content, bool enabled) override
+    {
+        m_SignRow = {content, enabled ? QStringLiteral("1") : QStringLiteral("0")};
+        return true;
+    }
+    bool readSignContent() override
+    {
+        m_Bean.m_SignText = m_SignRow.first;
+        m_Bean.m_SignEnable = m_SignRow.second;
+        return true;
+    }
+
+    OvServiceSmsBeanForUiRead &bean() { return m_Bean; }
+
+private:
+    CSmsSetting &m_Setting;
+    mutable OvServiceSmsBeanForUiRead m_Bean;
+    QPair<QString, QString> m_SignRow;
+};
+
+class ModemVoiceService : public OvServiceVoiceInterface {
+public:
+    explicit ModemVoiceService(IVoiceFunctor &voice) : m_Voice(voice) {}
+    OvServiceBeanBase *GetBeanForUiRead() const override { return &m_Bean; }
+    bool Init() override { return true; }
+    bool Deinit() override { return true; }
+
+    bool processSetCallDivertInfo(KIV_RAX_CALLDIVERT_INFO request) override
+    {
+        ++divertRequests;
+        KIV_RAX_CALLDIVERT_INFO answer;
+        answer.m_Reason = request.m_Reason;
+        answer.m_Mode = request.m_Mode;
+        if (m_Voice.SetCALLDivertInfo(request, answer) != KIV_RAX_ERROR_SUCCESS)
+            return false;
+        m_Bean.m_DivertAnswer = answer;
+        return true;
+    }
+    bool processSetCallWaitState(bool on) override { return m_Voice.SetCallWaitState(on) == KIV_RAX_ERROR_SUCCESS; }
+    bool ProcessGetVoiceStatus() override
+    {
+        KIV_RAX_VOICE_SETTING setting;
+        for (int reason = 0; reason < 4; ++reason) {
+            KIV_RAX_CALLDIVERT_INFO request;
+            request.m_Reason = reason;
+            request.m_Mode = 2;
+            KIV_RAX_CALLDIVERT_INFO answer;
+            if (m_Voice.SetCALLDivertInfo(request, answer) != KIV_RAX_ERROR_SUCCESS)
+                return false;
+            setting.m_Divert[reason] = {answer.m_Status == 1, answer.m_Number};
+        }
+        if (m_Voice.GetCallWaitState(setting.m_CallWaiting) != KIV_RAX_ERROR_SUCCESS)
+            return false;
+        m_Bean.m_VoiceSetting = setting;
+        m_Bean.m_CallSettingAbility = CallSettingKnown;
+        emit m_Bean.signalCallSettingAbilityChanged(CallSettingKnown);
+        return true;
+    }
+
+    int divertRequests = 0;
+
+private:
+    IVoiceFunctor &m_Voice;
+    mutable OvServiceVoiceBeanForUiRead m_Bean;
+};
+
+// ---- pages with their notices recorded
+
+class RecordingSmsPage : public OvFormSmsSetting {
+public:
+    QStringList notices;
+
+protected:
+    void notifyUser(const QString &text) override { notices << text; }
+};
+
+class RecordingCallPage : public OvFormCallSetting {
+public:
+    QStringList notices;
+
+protected:
+    void notifyUser(const QString &text) override { notices << text; }
+};
+
+class RecordingDiagnosePage : public OvFormDiagnose {
+public:
+    QStringList opened;
+
+protected:
+    void openDiagnosticsFile(const QString &path) override { opened << path; }
+};
+
+// ---- the simulated modem, opened through the adapter
+
+class ModemSettingsTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        QDir().mkpath(path(QStringLiteral("var/run")));
+        setenv("PEMDASH_SDK_DIR", PEM_SDK_LIB_DIR, 1);
+        adapter_timing::SetScalePerMille(20);
+        sim = std::make_unique<modemsim::Simulator>(root.path(), modemsim::Profile::parse(""));
+        sim->start();
+        ASSERT_EQ(controller().Init(), 0);
+        ASSERT_TRUE(waitUntil([&] { return controller().GetRaxDevice(L"/dev/atttyUSB0") != nullptr; }, 15000));
+        device = dynamic_cast<CRaxDevice *>(controller().GetRaxDevice(L"/dev/atttyUSB0"));
+        ASSERT_NE(device, nullptr);
+        ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+        // The SDK marks the device online and the SIM ready from these reads.
+        int functionality = 0;
+        ASSERT_EQ(device->GetFunctionality(functionality), KIV_RAX_ERROR_SUCCESS);
+        KIV_RAX_SIM_STATUS simStatus = KIV_RAX_SIM_NOT_INSERTED;
+        ASSERT_EQ(device->GetRaxFunctorMgr()->Sim().GetPinState(simStatus), KIV_RAX_ERROR_SUCCESS);
+        smsService = std::make_unique<ModemSmsService>(device->GetRaxFunctorMgr()->SmsSetting());
+        voiceService = std::make_unique<ModemVoiceService>(*device->GetFunctorMgr()->GetVoiceFunctor());
+        previousSms = OvServiceManager::GetInstance()->replaceServiceForTests(ServiceSms, smsService.get());
+        previousVoice = OvServiceManager::GetInstance()->replaceServiceForTests(ServiceVoice, voiceService.get());
+    }
+    void TearDown() override
+    {
+        OvTopFormManager::GetInstance()->resetForTests();
+        OvServiceManager::GetInstance()->replaceServiceForTests(ServiceSms, previousSms);
+        OvServiceManager::GetInstance()->replaceServiceForTests(ServiceVoice, previousVoice);
+        if (device)
+            device->Close();
+        controller().Deinit();
+        smsService.reset();
+        voiceService.reset();
+        sim.reset();
+        adapter_timing::SetScalePerMille(1000);
+        FormTest::TearDown();
+    }
+
+    static CSdkController &controller() { return *CSdkController::GetSdkControllerInstance(); }
+
+    modemsim::SmsState smsState()
+    {
+        modemsim::SmsState copy;
+        sim->withState([&](modemsim::ModemState &state) { copy = state.sms; });
+        return copy;
+    }
+    modemsim::CallState callState()
+    {
+        modemsim::CallState copy;
+        sim->withState([&](modemsim::ModemState &state) { copy = state.calls; });
+        return copy;
+    }
+    bool sent(const std::string &prefix) const
+    {
+        for (const std::string &line : sim->commands())
+            if (line.rfind(prefix, 0) == 0)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<modemsim::Simulator> sim;
+    CRaxDevice *device = nullptr;
+    std::unique_ptr<ModemSmsService> smsService;
+    std::unique_ptr<ModemVoiceService> voiceService;
+    OvServiceBase *previousSms = nullptr;
+    OvServiceBase *previousVoice = nullptr;
+};
+
+// ---- SMS settings
+
+class SmsSettingsTest : public ModemSettingsTest {
+protected:
+    void SetUp() override
+    {
+        ModemSettingsTest::SetUp();
+        ASSERT_TRUE(smsService->loadSmsConfig());
+        page = std::make_unique<RecordingSmsPage>();
+        page->initFormUi();
+        centre = find<QLineEdit>(page.get(), "lineEditMessageCenter");
+        store = find<QComboBox>(page.get(), "comboBoxSaveLocation");
+        period = find<QComboBox>(page.get(), "comboBoxSmsPeriod");
+        reportOn = find<QRadioButton>(page.get(), "radioButtonTurnOn");
+        reportOff = find<QRadioButton>(page.get(), "radioButtonTurnOff");
+        apply = find<QPushButton>(page.get(), "pushButtonApply");
+        ASSERT_TRUE(centre && store && period && reportOn && reportOff && apply);
+    }
+    void TearDown() override
+    {
+        page.reset();
+        ModemSettingsTest::TearDown();
+    }
+    QString wording(const char *id) { return page->GetWording(QString::fromLatin1(id)); }
+
+    std::unique_ptr<RecordingSmsPage> page;
+    QLineEdit *centre = nullptr;
+    QComboBox *store = nullptr, *period = nullptr;
+    QRadioButton *reportOn = nullptr, *reportOff = nullptr;
+    QPushButton *apply = nullptr;
+};
+
+TEST_F(SmsSettingsTest, PageShowsTheModemsSettingsAndAppliedOnesAreReadBack)
+{
+    EXPECT_EQ(centre->text(), QStringLiteral("+8613800200500")) << "the centre the modem holds";
+    EXPECT_EQ(store->itemText(0), wording("SettingSMSForm_ComboBoxSaveLocation0_Str"));
+    EXPECT_EQ(period->itemText(3), wording("SettingSMSForm_ComboBoxStoreTimeSpan3_Str"));
+    EXPECT_FALSE(apply->isEnabled());
+
+    centre->setText(QStringLiteral("+447700900123"));
+    store->setCurrentIndex(LOCATION_PC);
+    period->setCurrentIndex(1);
+    reportOff->setChecked(true);
+    EXPECT_TRUE(apply->isEnabled());
+    apply->click();
+
+    EXPECT_EQ(page->notices, QStringList{wording("Warning_Settings_Success_Str")});
+    EXPECT_EQ(smsState().centre, "+447700900123");
+    EXPECT_EQ(smsState().centreType, 145);
+    EXPECT_EQ(smsState().zsmsd, 2) << "new messages go to the device";
+    // The page was refilled from what the modem and the adapter's configuration now hold.
+    EXPECT_EQ(centre->text(), QStringLiteral("+447700900123"));
+    EXPECT_EQ(store->currentIndex(), int(LOCATION_PC));
+    EXPECT_EQ(period->currentIndex(), 1);
+    EXPECT_TRUE(reportOff->isChecked());
+    EXPECT_FALSE(apply->isEnabled());
+
+    // A national number goes with its own type of number.
+    centre->setText(QStringLiteral("13800100500"));
+    apply->click();
+    EXPECT_EQ(smsState().centre, "13800100500");
+    EXPECT_EQ(smsState().centreType, 161);
+}
+
+TEST_F(SmsSettingsTest, UnchangedCentreIsNotSentAndStillCountsAsSaved)
+{
+    sim->clearTranscript();
+    reportOff->setChecked(true);
+    apply->click();
+    EXPECT_EQ(page->notices, QStringList{wording("Warning_Settings_Success_Str")});
+    EXPECT_FALSE(sent("AT+CSCA=")) << "the centre did not change";
+    EXPECT_TRUE(reportOff->isChecked());
+}
+
+TEST_F(SmsSettingsTest, EmptyCentreFailsAfterTheStoreAndBeforeThePeriodAndReport)
+{
+    centre->clear();
+    store->setCurrentIndex(LOCATION_PC);
+    period->setCurrentIndex(0);
+    reportOff->setChecked(true);
+    apply->click();
+    EXPECT_EQ(page->notices, QStringList{wording("Warning_Settings_Failed_Str")});
+    EXPECT_EQ(smsState().zsmsd, 2) << "the store was saved before the failure";
+    // Refilled from what is stored: the centre, period and report are the old ones.
+    EXPECT_EQ(centre->text(), QStringLiteral("+8613800200500"));
+    EXPECT_EQ(store->currentIndex(), int(LOCATION_PC));
+    EXPECT_EQ(period->currentIndex(), 3);
+    EXPECT_TRUE(reportOn->isChecked());
+}
+
+TEST_F(SmsSettingsTest, CentreFieldTakesAnOptionalLeadingPlusAndDigitsOnly)
+{
+    centre->clear();
+    centre->setFocus();
+    QTest::keyClicks(centre, QStringLiteral("+44 77a+00#9"));
+    EXPECT_EQ(centre->text(), QStringLiteral("+4477009")) << "blank, letter, later plus and # refused";
+}
+
+TEST_F(SmsSettingsTest, SignatureBoxEnablesApplyAndKeepsItsStateOnCancel)
+{
+    auto *box = find<QCheckBox>(page.get(), "checkBoxSignEnable");
+    auto *text = find<QTextEdit>(page.get(), "textEditSign");
+    ASSERT_TRUE(box && text);
+    EXPECT_FALSE(text->isEnabled());
+    box->setChecked(true);
+    box->setChecked(false);
+    EXPECT_TRUE(apply->isEnabled()) << "ticking and unticking enables Apply";
+
+    box->setChecked(true);
+    text->setPlainText(QStringLiteral("-- sent from pemdash"));
+    centre->setText(QStringLiteral("+447700900999"));
+    find<QPushButton>(page.get(), "pushButtonCancel")->click();
+    EXPECT_EQ(centre->text(), QStringLiteral("+8613800200500"));
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+    EXPECT_TRUE(box->isChecked()) << "Cancel leaves the signature switch as the user set it";
+
+    text->setPlainText(QStringLiteral("-- sent from pemdash"));
+    apply->click();
+    EXPECT_EQ(smsService->bean().m_SignText, QStringLiteral("-- sent from pemdash"));
+    EXPECT_EQ(smsService->bean().m_SignEnable, QStringLiteral("1"));
+}
+
+TEST_F(SmsSettingsTest, SimRemovalDisablesTheModemSettings)
+{
+    emit smsService->bean().signalSIMRemoved();
+    EXPECT_TRUE(centre->text().isEmpty());
+    for (QWidget *widget : std::initializer_list<QWidget *>{centre, store, period, reportOn, reportOff, apply})
+        EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
+    EXPECT_TRUE(find<QCheckBox>(page.get(), "checkBoxSignEnable")->isEnabled());
+    emit smsService->bean().signalSmsStartupReady();
+    EXPECT_TRUE(centre->isEnabled());
+    EXPECT_EQ(centre->text(), QStringLiteral("+8613800200500"));
+}
+
+TEST_F(ModemSettingsTest, PageWithoutApplyButtonSavesThePeriodAtOnce)
+{
+    writeFile(QStringLiteral("UiFile/MessageSettings.ui"),
+              readFile(QStringLiteral("UiFile/MessageSettings.ui"))
+                  .replace(QStringLiteral("<item><widget class=\"QPushButton\" name=\"pushButtonApply\"/></item>"), QString()));
+    ASSERT_TRUE(smsService->loadSmsConfig());
+    RecordingSmsPage page;
+    page.initFormUi();
+    ASSERT_EQ(find<QPushButton>(&page, "pushButtonApply"), nullptr);
+    find<QComboBox>(&page, "comboBoxSmsPeriod")->setCurrentIndex(1);
+    EXPECT_EQ(device->GetRaxFunctorMgr()->SmsSetting().GetSmsConfig()->m_StoreTimeSpan, 1);
+}
+
+// ---- call settings
+
+class CallSettingsTest : public ModemSettingsTest {
+protected:
+    void SetUp() override
+    {
+        ModemSettingsTest::SetUp();
+        // The device's start-up readies the SDK's voice part in the program.
+        auto *voice = dynamic_cast<CVoiceFunctor *>(device->GetFunctorMgr()->GetVoiceFunctor());
+        ASSERT_NE(voice, nullptr);
+        ASSERT_EQ(voice->InitUIVoiceModule(), 1);
+        getSimBean()->m_SimStartStep = 5;
+        page = std::make_unique<RecordingCallPage>();
+        page->initFormUi();
+        busyBox = find<QCheckBox>(page.get(), "checkBoxDivertWhenBusy");
+        busyEdit = find<QLineEdit>(page.get(), "lineEditWhenBusy");
+        alwaysBox = find<QCheckBox>(page.get(), "checkBoxDivertWhthoutRinging");
+        alwaysEdit = find<QLineEdit>(page.get(), "lineEditWhthoutRinging");
+        noReplyBox = find<QCheckBox>(page.get(), "checkBoxDivertWhenNotAnswered");
+        unreachableBox = find<QCheckBox>(page.get(), "checkBoxDivertWhenNotReachalbe");
+        waiting = find<QCheckBox>(page.get(), "checkBoxCallWaiting");
+        divertApply = find<QPushButton>(page.get(), "pushButtonCallDivertApply");
+        waitingApply = find<QPushButton>(page.get(), "pushButtonCallWaitingApply");
+        getStatus = find<QPushButton>(page.get(), "pushButtonGetStatus");
+        ASSERT_TRUE(busyBox && busyEdit && alwaysBox && alwaysEdit && noReplyBox && unreachableBox && waiting &&
+                    divertApply && waitingApply && getStatus);
+    }
+    void TearDown() override
+    {
+        page.reset();
+        getSimBean()->m_SimStartStep = 0;
+        ModemSettingsTest::TearDown();
+    }
+    static OvServiceSimCardBeanForUiRead *getSimBean() { return OvFormBase::getSimCardReadBean(); }
+    QString wording(const char *id) { return page->GetWording(QString::fromLatin1(id)); }
+    void readStatus()
+    {
+        getStatus->click();
+        std::string transcript;
+        for (const std::string &line : sim->commands())
+            transcript += line + "\n";
+        ASSERT_EQ(page->notices.takeLast(), wording("CallSetting_GetStatusSuccess_str")) << transcript;
+    }
+
+    std::unique_ptr<RecordingCallPage> page;
+    QCheckBox *busyBox = nullptr, *alwaysBox = nullptr, *noReplyBox = nullptr, *unreachableBox = nullptr;
+    QLineEdit *busyEdit = nullptr, *alwaysEdit = nullptr;
+    QCheckBox *waiting = nullptr;
+    QPushButton *divertApply = nullptr, *waitingApply = nullptr, *getStatus = nullptr;
+};
+
+TEST_F(CallSettingsTest, OnlyGetStatusWorksUntilTheSettingsWereRead)
+{
+    EXPECT_TRUE(getStatus->isEnabled());
+    EXPECT_FALSE(busyBox->isEnabled());
+    EXPECT_FALSE(divertApply->isEnabled());
+    EXPECT_FALSE(waiting->isEnabled());
+    readStatus();
+    EXPECT_TRUE(busyBox->isEnabled());
+    EXPECT_FALSE(busyEdit->isEnabled()) << "no divert active on a fresh modem";
+    EXPECT_TRUE(waiting->isChecked()) << "the modem starts with call waiting on";
+    EXPECT_TRUE(divertApply->isEnabled());
+}
+
+TEST_F(CallSettingsTest, DivertIsRegisteredOnTheModemAndReadBack)
+{
+    readStatus();
+    sim->clearTranscript();
+    divertApply->click();
+    EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_SettingSuccess_str"));
+    EXPECT_FALSE(sent("AT+CCFC=")) << "nothing changed, nothing sent";
+
+    busyBox->setChecked(true);
+    EXPECT_TRUE(busyEdit->isEnabled());
+    busyEdit->setText(QStringLiteral("+447700900555"));
+    divertApply->click();
+    EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_SettingSuccess_str"));
+    EXPECT_TRUE(sent("AT+CCFC=1,3,\"+447700900555\",129,1"));
+    EXPECT_TRUE(sent("AT+CCFC=1,2")) << "read back after setting";
+    EXPECT_TRUE(callState().forwarding[1].active);
+    EXPECT_EQ(callState().forwarding[1].number, "+447700900555");
+    EXPECT_TRUE(page->divertEntry(OvFormCallSetting::ReasonBusy).m_On);
+    EXPECT_EQ(page->divertEntry(OvFormCallSetting::ReasonBusy).m_Number, QStringLiteral("+447700900555"));
+
+    // A fresh read from the network shows it.
+    busyBox->setChecked(false);
+    readStatus();
+    EXPECT_TRUE(busyBox->isChecked());
+    EXPECT_EQ(busyEdit->text(), QStringLiteral("+447700900555"));
+
+    // Unchecking sends an erasure with the number still in the field.
+    busyBox->setChecked(false);
+    divertApply->click();
+    EXPECT_TRUE(sent("AT+CCFC=1,4,\"+447700900555\",129,1"));
+    EXPECT_FALSE(callState().forwarding[1].active);
+    EXPECT_FALSE(page->divertEntry(OvFormCallSetting::ReasonBusy).m_On);
+}
+
+// A divert number reaches the modem only as a dial string; anything else stops the
+// apply at that reason with its own message.
+TEST_F(CallSettingsTest, DivertNumberThatIsNoDialStringNeverReachesTheModem)
+{
+    readStatus();
+    const QString refused[] = {QStringLiteral("12a4"), QStringLiteral("+44\"7700"), QStringLiteral("0;ATH"),
+                               QStringLiteral("0800 123"), QString()};
+    for (const QString &number : refused) {
+        SCOPED_TRACE(number.toStdString());
+        sim->clearTranscript();
+        const int before = voiceService->divertRequests;
+        busyBox->setChecked(true);
+        busyEdit->setText(number);
+        divertApply->click();
+        EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_InvalidDivertNumber_str"));
+        EXPECT_EQ(voiceService->divertRequests, before);
+        EXPECT_FALSE(sent("AT+CCFC="));
+        EXPECT_FALSE(busyBox->isChecked()) << "the page shows the last known settings again";
+    }
+    busyBox->setChecked(true);
+    busyEdit->setText(QStringLiteral("*31#0800,p123W"));
+    divertApply->click();
+    EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_SettingSuccess_str"));
+    EXPECT_EQ(callState().forwarding[1].number, "*31#0800,p123W");
+}
+
+TEST_F(CallSettingsTest, UnconditionalDivertLocksTheOtherConditions)
+{
+    readStatus();
+    busyBox->setChecked(true);
+    alwaysBox->setChecked(true);
+    for (QWidget *widget : std::initializer_list<QWidget *>{busyBox, busyEdit, noReplyBox, unreachableBox})
+        EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
+    EXPECT_TRUE(alwaysEdit->isEnabled());
+    alwaysBox->setChecked(false);
+    EXPECT_TRUE(busyBox->isEnabled());
+    EXPECT_TRUE(busyEdit->isEnabled()) << "follows its own check box";
+    EXPECT_FALSE(find<QLineEdit>(page.get(), "lineEditWhenNotAnswered")->isEnabled());
+}
+
+TEST_F(CallSettingsTest, CallWaitingIsSwitchedOnTheModemAndRemembered)
+{
+    readStatus();
+    waiting->setChecked(false);
+    waitingApply->click();
+    EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_SettingSuccess_str"));
+    EXPECT_FALSE(callState().waitingEnabled);
+    EXPECT_EQ(OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("FeatureSwitch"),
+                                                                  QStringLiteral("Feature_Voice_CallWait_ON"), {}),
+              QStringLiteral("0"));
+    readStatus();
+    EXPECT_FALSE(waiting->isChecked()) << "read back from the modem";
+
+    // A refused change puts the box back and writes nothing.
+    sim->setHandler("+CCWA", modemsim::Form::Set, [](modemsim::ModemState &, const modemsim::Request &) {
+        return modemsim::Reply::error();
+    });
+    waiting->setChecked(true);
+    waitingApply->click();
+    EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_SettingFailed_str"));
+    EXPECT_FALSE(waiting->isChecked());
+    EXPECT_EQ(OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("FeatureSwitch"),
+                                                                  QStringLiteral("Feature_Voice_CallWait_ON"), {}),
+              QStringLiteral("0"));
+}
+
+TEST_F(CallSettingsTest, LeavingDiscardsUnsentEdits)
+{
+    readStatus();
+    busyBox->setChecked(true);
+    busyEdit->setText(QStringLiteral("+447700900777"));
+    find<QPushButton>(page.get(), "pushButtonBackToSetting")->click();
+    EXPECT_FALSE(busyBox->isChecked());
+    EXPECT_TRUE(busyEdit->text().isEmpty());
+    EXPECT_FALSE(sent("AT+CCFC=1,3"));
+}
+
+TEST_F(CallSettingsTest, PageBuiltDuringADataConnectionIsBlocked)
+{
+    OvServiceConnectBeanForUiRead *connection = OvFormBase::getConnectReadBean();
+    connection->m_ConnectState = CONNECT_STATE_CONNECTED;
+    RecordingCallPage other;
+    other.initFormUi();
+    connection->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+    EXPECT_FALSE(find<QPushButton>(&other, "pushButtonGetStatus")->isEnabled());
+    EXPECT_FALSE(find<QCheckBox>(&other, "checkBoxCallWaiting")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(&other, "pushButtonBackToSetting")->isEnabled());
+}
+
+TEST_F(CallSettingsTest, PageIsBlockedWithoutAReadySim)
+{
+    readStatus();
+    getSimBean()->m_SimStartStep = 1;
+    emit getSimBean()->signalStatusChanged();
+    for (QWidget *widget : std::initializer_list<QWidget *>{busyBox, waiting, divertApply, waitingApply, getStatus})
+        EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
+    EXPECT_TRUE(find<QPushButton>(page.get(), "pushButtonBackToSetting")->isEnabled());
+    EXPECT_EQ(getStatus->focusPolicy(), Qt::NoFocus);
+}
+
+} // namespace
+
+// ---- without a modem: the stand-in services answer "not available"
+
+TEST_F(FormTest, ModemSettingsPagesReportFailureWhileTheServicesAreNotAvailable)
+{
+    RecordingSmsPage sms;
+    sms.initFormUi();
+    find<QLineEdit>(&sms, "lineEditMessageCenter")->setText(QStringLiteral("+447700900123"));
+    QMetaObject::invokeMethod(&sms, "slotSetSmsSettingApply");
+    EXPECT_EQ(sms.notices, QStringList{sms.GetWording(QStringLiteral("Warning_Settings_Failed_Str"))});
+
+    RecordingCallPage call;
+    call.initFormUi();
+    call.slotGetStatus();
+    EXPECT_EQ(call.notices, QStringList{call.GetWording(QStringLiteral("CallSetting_GetStatusFailed_str"))});
+}
+
+TEST(DialString, TheSdkRuleOfDialStrings)
+{
+    struct Case {
+        const char *number;
+        bool ok;
+    } cases[] = {
+        {"+447700900123", true}, {"*31#", true}, {"0800,p123W", true}, {"12wW pP", false}, {"", false},
+        {"12a", false},          {"1\r", false}, {"1\"", false},       {"0;ATH", false},   {"١٢٣", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OvIsDialString(QString::fromUtf8(c.number)), c.ok) << c.number;
+    EXPECT_TRUE(OvIsDialString(QString(40, QLatin1Char('9'))));
+    EXPECT_FALSE(OvIsDialString(QString(41, QLatin1Char('9'))));
+}
+
+// ---- diagnostics
+
+namespace {
+
+class DiagnoseTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        qputenv("XDG_DATA_HOME", path(QStringLiteral("home/data")).toUtf8());
+        bean = OvFormBase::getSystemSettingReadBean();
+        saved[0] = bean->m_DiagnosticsTables[0];
+        saved[1] = bean->m_DiagnosticsTables[1];
+        saved[2] = bean->m_DiagnosticsTables[2];
+        bean->m_DiagnosticsTables[DIAGNOSTICS_NETWORK] = {
+            {QStringLiteral("SettingDiagnostics_Network_name_Str"), QStringLiteral("Example Mobile")},
+            {QStringLiteral("SettingDiagnostics_Network_signal_Str"), QStringLiteral("-71 dBm")}};
+        bean->m_DiagnosticsTables[DIAGNOSTICS_HARDWARE] = {{QStringLiteral("SettingDiagnostics_HardWare_imei_Str"),
+                                                            QStringLiteral("356938035643809")}};
+        bean->m_DiagnosticsTables[DIAGNOSTICS_SIM] = {
+            {QStringLiteral("SettingDiagnostics_Sim_pin_Str"), QStringLiteral("SettingDiagnostics_PIN_Enabled_Str")}};
+        setConfig(QStringLiteral("DiagnosticsConfig"), QStringLiteral("IsDispalyOpenTxtButton"), QStringLiteral("1"));
+        page = std::make_unique<RecordingDiagnosePage>();
+        page->initFormUi();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        for (int i = 0; i < 3; ++i)
+            bean->m_DiagnosticsTables[i] = saved[i];
+        qunsetenv("XDG_DATA_HOME");
+        FormTest::TearDown();
+    }
+    QTableWidget *table(const char *name) { return find<QTableWidget>(page.get(), name); }
+
+    OvServiceSystemSettingBeanForUiRead *bean = nullptr;
+    QVector<KeyValueStruct> saved[3];
+    std::unique_ptr<RecordingDiagnosePage> page;
+};
+
+TEST_F(DiagnoseTest, TablesShowTranslatedNamesAndValuesAndFollowRefreshes)
+{
+    QTableWidget *network = table("tableWidgetNetwork");
+    QTableWidget *sim = table("tableWidgetSim");
+    ASSERT_TRUE(network && sim);
+    EXPECT_EQ(find<QTabWidget>(page.get(), "tabWidgetDiagnose")->tabText(1),
+              page->GetWording(QStringLiteral("SettingDiagnostics_HardWare_title_Str")));
+    ASSERT_EQ(network->rowCount(), 2);
+    EXPECT_EQ(network->item(1, 0)->text(), QStringLiteral("Signal"));
+    EXPECT_EQ(network->item(1, 1)->text(), QStringLiteral("-71 dBm")) << "plain values as they are";
+    EXPECT_EQ(sim->item(0, 1)->text(), QStringLiteral("Enabled")) << "value ids translated";
+
+    bean->m_DiagnosticsTables[DIAGNOSTICS_NETWORK][1].value = QStringLiteral("-95 dBm");
+    bean->m_DiagnosticsTables[DIAGNOSTICS_NETWORK].append(
+        {QStringLiteral("SettingDiagnostics_Network_cellid_Str"), QStringLiteral("1A2B")});
+    emit bean->signalRefreshDiagnosticsTable(DIAGNOSTICS_NETWORK);
+    EXPECT_EQ(network->item(1, 1)->text(), QStringLiteral("-95 dBm"));
+    EXPECT_EQ(network->rowCount(), 2) << "rows are laid out once";
+}
+
+TEST_F(DiagnoseTest, TextFileGoesToTheUsersDataFolderNotTheProgramFolder)
+{
+    bean->m_DiagnosticsTables[DIAGNOSTICS_NETWORK].append(
+        {QStringLiteral("SettingDiagnostics_Network_cellid_Str"), QStringLiteral("1A2B")});
+    auto *open = find<QPushButton>(page.get(), "pushButtonOpen");
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->isHidden());
+    open->click();
+
+    const QString file = OvFormDiagnose::diagnosticsFilePath();
+    EXPECT_TRUE(file.startsWith(path(QStringLiteral("home/data/"))));
+    EXPECT_TRUE(file.endsWith(QStringLiteral("/diagnostics.txt")));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("diagnostics.txt"))));
+    EXPECT_EQ(page->opened, QStringList{file});
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString expected = QStringLiteral("Network\nNetwork name\tExample Mobile\nSignal\t-71 dBm\n\t1A2B"
+                                            "\n\n.........................\nHardware\nIMEI\t356938035643809\n\n"
+                                            "........................\nSIM\nPIN\tEnabled\n\n");
+    EXPECT_EQ(QString::fromUtf8(text.readAll()), expected) << "rows from the read-bean, also those the table lacks";
+}
+
+TEST_F(FormTest, DiagnosticsOpenButtonIsHiddenByDefault)
+{
+    RecordingDiagnosePage page;
+    page.initFormUi();
+    EXPECT_TRUE(find<QPushButton>(&page, "pushButtonOpen")->isHidden());
+}
+
+} // namespace
