@@ -7,9 +7,6 @@
 class OvServiceSms : public OvServicePlaceholder<OvServiceSmsInterface, OvServiceSmsBeanForUiRead> {
     Q_OBJECT
 public:
-<<<<<<< HEAD
-    int loadUnreadSmsMeSimList() override { return 1; }
-=======
     bool loadSmsConfig() override { return false; }
     bool saveSmsCenterAddress(const QString &) override { return false; }
     bool enableStatusReport(bool) override { return false; }
@@ -17,5 +14,5 @@ public:
     bool setStorageForNewSms(LOCATION_TYPE) override { return false; }
     bool saveSignContent(const QString &, bool) override { return false; }
     bool readSignContent() override { return false; }
->>>>>>> main
+    int loadUnreadSmsMeSimList() override { return 1; }
 };

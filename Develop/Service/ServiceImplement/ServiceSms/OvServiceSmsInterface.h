@@ -9,11 +9,6 @@
 class OvServiceSmsInterface : public OvServiceBase {
     Q_OBJECT
 public:
-<<<<<<< HEAD
-    // Reloads the bean's list of unread SIM messages; when there are any, sets the
-    // new-message flag and emits signalSmsPlayNewSMS. Returns 1.
-    virtual int loadUnreadSmsMeSimList() = 0;
-=======
     // ---- SMS settings (every operation answers false without a modem)
     // Copies the modem's SMS configuration held by the adapter into the read-bean.
     virtual bool loadSmsConfig() = 0;
@@ -29,5 +24,7 @@ public:
     virtual bool saveSignContent(const QString &content, bool enabled) = 0;
     // Reads signature row 1 into the read-bean; false when the row does not exist.
     virtual bool readSignContent() = 0;
->>>>>>> main
+    // Reloads the bean's list of unread SIM messages; when there are any, sets the
+    // new-message flag and emits signalSmsPlayNewSMS. Returns 1.
+    virtual int loadUnreadSmsMeSimList() = 0;
 };

@@ -10,20 +10,17 @@ enum CallSettingServiceAbility { CallSettingUnknown = 0, CallSettingKnown = 1, C
 class OvServiceVoiceBeanForUiRead : public OvServiceBeanBase {
     Q_OBJECT
 public:
-<<<<<<< HEAD
-    // CallState: 0 idle, 1 dialling, 2 incoming, 3 connected; announced with
-    // signalStatusChanged.
-    int m_CallState = 0;
-=======
     // ---- call settings
     // Divert entries in reason order, the barring flags and the call waiting flag.
     KIV_RAX_VOICE_SETTING m_VoiceSetting;
     CallSettingServiceAbility m_CallSettingAbility = CallSettingUnknown;
     // The answer of the last call-forwarding request.
     KIV_RAX_CALLDIVERT_INFO m_DivertAnswer;
+    // CallState: 0 idle, 1 dialling, 2 incoming, 3 connected; announced with
+    // signalStatusChanged.
+    int m_CallState = 0;
 
 signals:
     // The voice settings were read; device removal sets the ability to 0 silently.
     void signalCallSettingAbilityChanged(CallSettingServiceAbility ability);
->>>>>>> main
 };
