@@ -14,5 +14,4 @@ public:
     bool setStorageForNewSms(LOCATION_TYPE) override { return false; }
     bool saveSignContent(const QString &, bool) override { return false; }
     bool readSignContent() override { return false; }
-    int loadUnreadSmsMeSimList() override { return 1; }
 };
