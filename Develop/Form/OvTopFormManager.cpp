@@ -9,11 +9,15 @@
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
+#include "FormSetting/OvFormAlertSetting.h"
 #include "FormSetting/OvFormCallSetting.h"
 #include "FormSetting/OvFormDiagnose.h"
 #include "FormSetting/OvFormLanguageChange.h"
+#include "FormSetting/OvFormSecuritySetting.h"
 #include "FormSetting/OvFormSetting.h"
 #include "FormSetting/OvFormSettingModule.h"
+#include "FormSetting/OvFormSystemSetting.h"
+#include "FormSetting/OvFormUpdateSetting.h"
 #include "FormSetting/OvFormSmsSetting.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
@@ -21,6 +25,7 @@
 #include "FormMain/OvFormConnectStatus.h"
 #include "FormMain/OvFormDeviceStatus.h"
 #include "FormMain/OvFormMain.h"
+#include "FormMain/OvSystemTrayIcon.h"
 #include "FormSmall/OvFormHome.h"
 #include "FormSmall/OvFormMiniMain.h"
 #include "FormSmall/OvFormSmsWeb.h"
@@ -119,6 +124,7 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
     case OvForms::ChangePin:
         return new OvFormChangePin;
     case OvForms::Main:
+        OvSystemTrayIcon::installOnMainWindows();
         return new OvFormMain(nullptr);
     case OvForms::Connect:
         return new OvFormConnect;
@@ -154,6 +160,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSettingModule(nullptr);
     case OvForms::LanguageChange:
         return new OvFormLanguageChange(nullptr);
+    case OvForms::SecuritySetting:
+        return new OvFormSecuritySetting(nullptr);
+    case OvForms::SystemSetting:
+        return new OvFormSystemSetting(nullptr);
+    case OvForms::AlertSetting:
+        return new OvFormAlertSetting(nullptr);
+    case OvForms::UpdateSetting:
+        return new OvFormUpdateSetting(nullptr);
     case OvForms::SmsSetting:
         return new OvFormSmsSetting(nullptr);
     case OvForms::CallSetting:

@@ -6,13 +6,17 @@
 // one transaction, cpu_us per transaction, and for the idle wait the CPU
 // spent while a transaction waits for an answer that never comes.
 //
-// BM_SideBySide alternates one raw and one SDK transaction (the raw client
-// on a second port of the same modem), so both see the same machine load;
-// it reports both and their ratios, which is what the goal is measured by.
+// BM_SideBySide is what the goal is measured by: short blocks of raw and SDK
+// transactions in turn (the raw client on a second port of the same modem),
+// so both see the same machine load. After the table it prints the figures
+// and two lines "RATIO p50 SDK/raw" and "RATIO CPU SDK/raw".
+// PEM_AT_BENCH_REPS and PEM_AT_BENCH_BLOCK change its repetitions and block
+// size; PEM_AT_BENCH_TRANSACTIONS the count of the single-side benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -35,7 +40,12 @@
 
 namespace {
 
-constexpr int kTransactions = 1000;
+// PEM_AT_BENCH_TRANSACTIONS overrides the count (instruction counting
+// under callgrind runs two counts and takes the difference).
+const int kTransactions = [] {
+    const char* n = getenv("PEM_AT_BENCH_TRANSACTIONS");
+    return n != nullptr && atoi(n) > 0 ? atoi(n) : 1000;
+}();
 constexpr u16 kCsq = 9, kCops = 61;
 
 double processCpuSeconds()
@@ -152,6 +162,90 @@ void BM_RawClient(benchmark::State& state)
     measure(state, [&] { return raw.exchange(); });
 }
 
+// Reads a positive count from the environment, else the default.
+int envCount(const char* name, int fallback)
+{
+    const char* text = getenv(name);
+    const int n = text != nullptr ? atoi(text) : 0;
+    return n > 0 ? n : fallback;
+}
+
+// The side-by-side measure: repetitions of one block of raw transactions and
+// one block of SDK transactions (which goes first alternates), so both see
+// the same machine load. A block's CPU is the process's user + system time
+// (CLOCK_PROCESS_CPUTIME_ID: every thread, the SDK's reader included) read
+// before and after it, divided by its transactions; its p50 is the median of
+// its transactions' latencies. Blocks are short, so both sides see the same
+// load; each ratio is the median of the repetitions' ratios, so a burst of
+// load on the machine moves a few repetitions, not the result. The pooled
+// figures (every transaction of a side together) are shown beside it.
+const int kReps = envCount("PEM_AT_BENCH_REPS", 161);
+const int kBlock = envCount("PEM_AT_BENCH_BLOCK", 25);
+
+struct SideFigures {
+    double p50 = 0, p99 = 0, cpu = 0; // µs
+};
+
+struct SideBySideSummary {
+    bool ran = false;
+    int reps = 0, block = 0;
+    SideFigures raw, sdk;
+    double p50Ratio = 0, cpuRatio = 0;
+    double pooledP50Ratio = 0, pooledCpuRatio = 0;
+    double p50RatioLow = 0, p50RatioHigh = 0, cpuRatioLow = 0, cpuRatioHigh = 0; // quartiles
+    double rawUserShare = 0, sdkUserShare = 0; // of user + system, from getrusage
+};
+SideBySideSummary g_sideBySide;
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double quantile(std::vector<double> v, double q)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+struct UserSys {
+    double user = 0, sys = 0;
+};
+
+UserSys processUserSys()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    const auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return {sec(r.ru_utime), sec(r.ru_stime)};
+}
+
+// One block of transactions of one side: latencies appended, CPU per
+// transaction returned (negative when a transaction failed).
+template <typename Exchange>
+double runBlock(int count, std::vector<double>& latencies, UserSys& userSys, Exchange exchange)
+{
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(count));
+    const UserSys rusage0 = processUserSys();
+    const double cpu0 = processCpuSeconds();
+    for (int i = 0; i < count; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!exchange()) return -1;
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const double cpu = processCpuSeconds() - cpu0;
+    const UserSys rusage1 = processUserSys();
+    userSys.user += rusage1.user - rusage0.user;
+    userSys.sys += rusage1.sys - rusage0.sys;
+    latencies.insert(latencies.end(), us.begin(), us.end());
+    return cpu * 1e6 / count;
+}
+
 void BM_SideBySide(benchmark::State& state)
 {
     RawClient raw(modem().linkPath("modemttyUSB1"));
@@ -160,46 +254,96 @@ void BM_SideBySide(benchmark::State& state)
         return;
     }
     auto response = std::make_unique<AT_RES_T>();
-    Latencies rawLat, sdkLat;
-    double rawCpu = 0, sdkCpu = 0;
-    // One timed exchange: latency and the process CPU it took.
-    auto timed = [](Latencies& lat, double& cpu, auto exchange) {
-        const double c0 = processCpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = exchange();
-        lat.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        cpu += processCpuSeconds() - c0;
-        return ok;
-    };
+    const auto rawOne = [&] { return raw.exchange(); };
+    const auto sdkOne = [&] { return sdkExchange(*response); };
+    // Warm both paths up (first-use set-up, caches) before anything counts.
+    for (int i = 0; i < 100; ++i) {
+        if (!rawOne() || !sdkOne()) {
+            state.SkipWithError("transaction failed");
+            CloseAtService();
+            return;
+        }
+    }
+
+    std::vector<double> rawAll, sdkAll;            // every latency, for the p99
+    std::vector<double> rawP50, sdkP50, rawCpu, sdkCpu, p50Ratio, cpuRatio; // per repetition
+    UserSys rawUserSys, sdkUserSys;
     bool rawFirst = true;
     for (auto _ : state) {
-        auto rawOne = [&] { return timed(rawLat, rawCpu, [&] { return raw.exchange(); }); };
-        auto sdkOne = [&] { return timed(sdkLat, sdkCpu, [&] { return sdkExchange(*response); }); };
-        const bool ok = rawFirst ? rawOne() && sdkOne() : sdkOne() && rawOne();
+        std::vector<double> rawLat, sdkLat;
+        double rawBlockCpu = 0, sdkBlockCpu = 0;
+        const auto rawBlock = [&] { return (rawBlockCpu = runBlock(kBlock, rawLat, rawUserSys, rawOne)) >= 0; };
+        const auto sdkBlock = [&] { return (sdkBlockCpu = runBlock(kBlock, sdkLat, sdkUserSys, sdkOne)) >= 0; };
+        const bool ok = rawFirst ? rawBlock() && sdkBlock() : sdkBlock() && rawBlock();
         rawFirst = !rawFirst;
         if (!ok) {
             state.SkipWithError("transaction failed");
             break;
         }
+        rawP50.push_back(median(rawLat));
+        sdkP50.push_back(median(sdkLat));
+        rawCpu.push_back(rawBlockCpu);
+        sdkCpu.push_back(sdkBlockCpu);
+        p50Ratio.push_back(sdkP50.back() / std::max(1e-9, rawP50.back()));
+        cpuRatio.push_back(sdkBlockCpu / std::max(1e-9, rawBlockCpu));
+        rawAll.insert(rawAll.end(), rawLat.begin(), rawLat.end());
+        sdkAll.insert(sdkAll.end(), sdkLat.begin(), sdkLat.end());
     }
     CloseAtService();
-    const auto p50 = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
+    if (p50Ratio.empty()) return;
+
+    SideBySideSummary& s = g_sideBySide;
+    s.ran = true;
+    s.reps = static_cast<int>(p50Ratio.size());
+    s.block = kBlock;
+    const auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (const double x : v) sum += x;
+        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
     };
-    const auto p99 = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
-    };
-    const double n = static_cast<double>(std::max<std::size_t>(1, rawLat.us.size()));
-    state.counters["raw_p50_us"] = p50(rawLat.us);
-    state.counters["sdk_p50_us"] = p50(sdkLat.us);
-    state.counters["raw_p99_us"] = p99(rawLat.us);
-    state.counters["sdk_p99_us"] = p99(sdkLat.us);
-    state.counters["raw_cpu_us"] = rawCpu * 1e6 / n;
-    state.counters["sdk_cpu_us"] = sdkCpu * 1e6 / n;
-    state.counters["p50_ratio"] = p50(sdkLat.us) / std::max(1e-9, p50(rawLat.us));
-    state.counters["cpu_ratio"] = sdkCpu / std::max(1e-12, rawCpu);
+    // Pooled: every transaction of a side; CPU the side's total over its count.
+    s.raw = {median(rawAll), quantile(rawAll, 0.99), mean(rawCpu)};
+    s.sdk = {median(sdkAll), quantile(sdkAll, 0.99), mean(sdkCpu)};
+    s.pooledP50Ratio = s.sdk.p50 / std::max(1e-9, s.raw.p50);
+    s.pooledCpuRatio = s.sdk.cpu / std::max(1e-9, s.raw.cpu);
+    s.p50Ratio = median(p50Ratio);
+    s.cpuRatio = median(cpuRatio);
+    s.p50RatioLow = quantile(p50Ratio, 0.25);
+    s.p50RatioHigh = quantile(p50Ratio, 0.75);
+    s.cpuRatioLow = quantile(cpuRatio, 0.25);
+    s.cpuRatioHigh = quantile(cpuRatio, 0.75);
+    s.rawUserShare = rawUserSys.user / std::max(1e-12, rawUserSys.user + rawUserSys.sys);
+    s.sdkUserShare = sdkUserSys.user / std::max(1e-12, sdkUserSys.user + sdkUserSys.sys);
+
+    state.counters["raw_p50_us"] = s.raw.p50;
+    state.counters["sdk_p50_us"] = s.sdk.p50;
+    state.counters["raw_p99_us"] = s.raw.p99;
+    state.counters["sdk_p99_us"] = s.sdk.p99;
+    state.counters["raw_cpu_us"] = s.raw.cpu;
+    state.counters["sdk_cpu_us"] = s.sdk.cpu;
+    state.counters["p50_ratio"] = s.p50Ratio;
+    state.counters["cpu_ratio"] = s.cpuRatio;
+}
+
+// The lines the goal is read from, after the table.
+void printSideBySide()
+{
+    const SideBySideSummary& s = g_sideBySide;
+    if (!s.ran) return;
+    constexpr double kGoal = 1.10;
+    const auto verdict = [](double ratio) { return ratio <= kGoal ? "within 1.10" : "ABOVE 1.10"; };
+    std::printf("\nAT side by side: %d repetitions, each a block of %d raw and a block of %d SDK AT+CSQ transactions\n"
+                "(pooled figures; CPU = process user + system time per transaction)\n",
+                s.reps, s.block, s.block);
+    std::printf("  raw client  p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%)\n", s.raw.p50,
+                s.raw.p99, s.raw.cpu, 100 * s.rawUserShare);
+    std::printf("  SDK         p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%)\n", s.sdk.p50,
+                s.sdk.p99, s.sdk.cpu, 100 * s.sdkUserShare);
+    std::printf("RATIO p50 SDK/raw = %.3f  median of repetitions (quartiles %.3f..%.3f; pooled %.3f)  %s\n",
+                s.p50Ratio, s.p50RatioLow, s.p50RatioHigh, s.pooledP50Ratio, verdict(s.p50Ratio));
+    std::printf("RATIO CPU SDK/raw = %.3f  median of repetitions (quartiles %.3f..%.3f; pooled %.3f)  %s\n",
+                s.cpuRatio, s.cpuRatioLow, s.cpuRatioHigh, s.pooledCpuRatio, verdict(s.cpuRatio));
+    std::fflush(stdout);
 }
 
 // CPU used while a transaction waits one second for an answer that never comes.
@@ -227,7 +371,15 @@ void BM_IdleWaitCpu(benchmark::State& state)
 
 BENCHMARK(BM_RawClient)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SdkTransaction)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SideBySide)->Iterations(2 * kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SideBySide)->Iterations(kReps)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_IdleWaitCpu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSideBySide();
+    return 0;
+}

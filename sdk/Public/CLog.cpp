@@ -132,7 +132,8 @@ int LogWriter::logFd(const std::string& dir, const std::string& path) {
     return fd;
 }
 
-LogWriter::LogWriter(Settings settings, Clock clock) : clock_(clock), settings_(settings) {
+LogWriter::LogWriter(Settings settings, Clock clock)
+    : clock_(clock), settings_(settings), writeFlag_(settings.writeFlag), flagKnown_(true) {
     std::call_once(loaded_, [] {}); // settings given: config.ini is never read
 }
 
@@ -144,6 +145,8 @@ Settings LogWriter::settings() {
         std::lock_guard lock(settingsMutex_);
         if (flagOverridden_) s.writeFlag = settings_.writeFlag;
         settings_ = s;
+        writeFlag_.store(s.writeFlag, std::memory_order_relaxed);
+        flagKnown_.store(true, std::memory_order_release);
     });
     std::lock_guard lock(settingsMutex_);
     return settings_;
@@ -153,6 +156,7 @@ void LogWriter::setWriteFlag(int flag) {
     std::lock_guard lock(settingsMutex_);
     settings_.writeFlag = flag;
     flagOverridden_ = true;
+    writeFlag_.store(flag, std::memory_order_relaxed);
 }
 
 void LogWriter::setClock(Clock clock) { clock_.store(clock); }

@@ -61,7 +61,13 @@ public:
 
     void write(const char* fileName, int level, const char* text);
     // Whether a line of this level would be written (callers skip building it).
-    bool enabled(int level) { return levelEnabled(settings().writeFlag, level); }
+    // Costs no lock once the settings are known: it is asked on every line
+    // a port reads or writes.
+    bool enabled(int level)
+    {
+        if (!flagKnown_.load(std::memory_order_acquire)) settings();
+        return levelEnabled(writeFlag_.load(std::memory_order_relaxed), level);
+    }
     int setPath(const char* directory);
     void setWriteFlag(int flag);
     void setClock(Clock clock);
@@ -79,6 +85,9 @@ private:
     std::mutex settingsMutex_;
     Settings settings_;
     bool flagOverridden_ = false;
+    // settings_.writeFlag as enabled() reads it; written under settingsMutex_.
+    std::atomic<int> writeFlag_{0};
+    std::atomic<bool> flagKnown_{false};
     std::mutex fileMutex_;
     std::string currentDirectory_; // set by setPath; temp.ini takes precedence
 

@@ -2,7 +2,6 @@
 // parameter text + CR.
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "at/AtTable.h"
 #include "pem/PemErrors.h"
@@ -47,14 +46,19 @@ int Bk_Generate_At_Cmd_Line(char* line, const AT_CMD_T* command)
     const AT_CMD_ITEM_T& row = table[index];
 
     // Both texts are bounded by their fields even when a caller forgot the zero;
-    // a line longer than the buffer is cut (and then has no CR).
-    std::string text = "AT";
-    text.append(row.name, strnlen(row.name, AT_CMD_NAME_SIZE));
-    text += suffix;
-    text.append(command->parameters, strnlen(command->parameters, sizeof(command->parameters)));
-    text += '\r';
-    const std::size_t n = std::min<std::size_t>(text.size(), AT_CMD_LINE_SIZE - 1);
-    std::memcpy(line, text.data(), n);
+    // a line longer than the buffer is cut (and then has no CR). Built in
+    // place: no copy of the parameters (a PIN) is left elsewhere.
+    std::size_t n = 0;
+    const auto put = [&](const char* text, std::size_t length) {
+        length = std::min(length, AT_CMD_LINE_SIZE - 1 - n);
+        std::memcpy(line + n, text, length);
+        n += length;
+    };
+    put("AT", 2);
+    put(row.name, strnlen(row.name, AT_CMD_NAME_SIZE));
+    put(suffix, std::strlen(suffix));
+    put(command->parameters, strnlen(command->parameters, sizeof(command->parameters)));
+    put("\r", 1);
     line[n] = 0;
     return PEM_ERROR_SUCCESS;
 }

@@ -1,28 +1,39 @@
 #include "at/AtOkGather.h"
 
 #include <cstring>
-#include <vector>
 
 #include "at/AtQuoteSearch.h"
 
 namespace pem::at {
 namespace {
 
-// Non-empty lines ending in CR LF outside quotes; a last line without its
-// CR LF counts too (modems that omit the blank line before OK). Lines are
-// kept whole: a long operator scan is one line.
-std::vector<std::string_view> bodyLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        std::size_t end = findOutsideQuotes(text, "\r\n");
-        std::string_view line = text.substr(0, end);
-        if (!line.empty()) lines.push_back(line);
-        if (end == npos) break;
-        text.remove_prefix(end + 2);
+// Walks the non-empty lines ending in CR LF outside quotes; a last line
+// without its CR LF counts too (modems that omit the blank line before OK).
+// Lines are kept whole: a long operator scan is one line.
+class BodyLines {
+public:
+    explicit BodyLines(std::string_view text) : rest_(text) {}
+    // The next line; false when none is left.
+    bool next(std::string_view& line)
+    {
+        while (!done_) {
+            const std::size_t end = findOutsideQuotes(rest_, "\r\n");
+            line = rest_.substr(0, end);
+            if (end == npos) {
+                done_ = true;
+            } else {
+                rest_.remove_prefix(end + 2);
+            }
+            if (!line.empty()) return true;
+            if (rest_.empty()) done_ = true;
+        }
+        return false;
     }
-    return lines;
-}
+
+private:
+    std::string_view rest_;
+    bool done_ = rest_.empty();
+};
 
 bool commandHasId(const AtTables& tables, u16 id)
 {
@@ -35,9 +46,12 @@ bool commandHasId(const AtTables& tables, u16 id)
 // The first row with that name must be the waiting command.
 bool firstRowOfNameIs(const AtTables& tables, std::string_view name, u16 id)
 {
+    // A row's name ends at its first zero byte or its field's end.
+    if (name.size() > AT_CMD_NAME_SIZE || std::memchr(name.data(), 0, name.size()) != nullptr) return false;
     for (u32 i = 0; i < tables.cmdCount; ++i) {
         const char* rowName = tables.cmds[i].name;
-        if (name == std::string_view(rowName, strnlen(rowName, AT_CMD_NAME_SIZE))) {
+        if ((name.size() == AT_CMD_NAME_SIZE || rowName[name.size()] == 0) &&
+            std::memcmp(rowName, name.data(), name.size()) == 0) {
             return tables.cmds[i].id == id;
         }
     }
@@ -50,18 +64,19 @@ bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables
                   std::string& gathered)
 {
     gathered.clear();
-    const std::vector<std::string_view> lines = bodyLines(body.size() >= 2 ? body.substr(2) : std::string_view{});
-
-    std::vector<std::size_t> colons(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) colons[i] = findOutsideQuotes(lines[i], ": ");
+    const std::string_view text = body.size() >= 2 ? body.substr(2) : std::string_view{};
 
     std::string_view name;
     bool named = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (colons[i] != npos) {
-            const std::string_view lineName = line.substr(0, colons[i]);
+    std::string_view line;
+    for (BodyLines lines(text); lines.next(line);) {
+        const std::size_t colon = findOutsideQuotes(line, ": ");
+        if (colon != npos) {
+            const std::string_view lineName = line.substr(0, colon);
             if (!named) {
+                // Stray text ahead of the named answer (an old line, an
+                // echo) is dropped: it is all that was gathered so far.
+                gathered.clear();
                 name = lineName;
                 named = true;
             } else if (lineName != name) {
@@ -69,16 +84,13 @@ bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables
             } else {
                 gathered += ';';
             }
-            gathered.append(line.substr(colons[i] + 2));
+            gathered.append(line.substr(colon + 2));
         } else if (named) {
             gathered += ",\"";
             gathered.append(line);
             gathered += '"';
         } else {
-            // Stray text ahead of the named answer (an old line, an echo) is dropped.
-            bool namedLater = false;
-            for (std::size_t k = i + 1; k < lines.size() && !namedLater; ++k) namedLater = colons[k] != npos;
-            if (!namedLater) gathered.append(line);
+            gathered.append(line); // kept unless a named line follows
         }
     }
 

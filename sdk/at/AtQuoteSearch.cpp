@@ -7,14 +7,19 @@ namespace pem::at {
 std::size_t findOutsideQuotes(std::string_view text, std::string_view pattern, std::size_t from)
 {
     if (pattern.empty() || pattern.size() > text.size()) return npos;
-    bool inQuotes = false;
+    // Only a quote or the pattern's first byte needs a second look.
+    const char* const data = text.data();
+    const char first = pattern[0];
+    const std::size_t rest = pattern.size() - 1;
     const std::size_t last = text.size() - pattern.size();
+    bool inQuotes = false;
     for (std::size_t i = 0; i <= last; ++i) {
-        if (!inQuotes && i >= from && text[i] == pattern[0] &&
-            text.compare(i, pattern.size(), pattern) == 0) {
+        const char c = data[i];
+        if (c != first && c != '"') continue;
+        if (c == first && !inQuotes && i >= from && std::memcmp(data + i + 1, pattern.data() + 1, rest) == 0) {
             return i;
         }
-        if (text[i] == '"') inQuotes = !inQuotes;
+        if (c == '"') inQuotes = !inQuotes;
     }
     return npos;
 }

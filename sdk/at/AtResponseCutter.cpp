@@ -132,49 +132,65 @@ std::size_t parametersEnd(std::string_view params, std::string_view flag)
 FlagIndex::FlagIndex(const AtTables& tables)
 {
     flags.reserve(tables.flagCount);
+    tree.emplace_back();
+    // The child of a node for a byte, made when missing.
+    const auto childOf = [this](int node, unsigned char byte) {
+        int* link = &tree[static_cast<std::size_t>(node)].firstChild;
+        while (*link >= 0 && tree[static_cast<std::size_t>(*link)].byte != byte) {
+            link = &tree[static_cast<std::size_t>(*link)].nextSibling;
+        }
+        if (*link >= 0) return *link;
+        const int made = static_cast<int>(tree.size());
+        *link = made; // before the vector grows: link points into it
+        tree.emplace_back();
+        tree.back().byte = byte;
+        return made;
+    };
+    const auto lowest = [](int& slot, int row) {
+        if (slot < 0 || row < slot) slot = row;
+    };
     for (u32 r = 0; r < tables.flagCount; ++r) {
         const std::string_view flag = flagText(tables.flags[r]);
         flags.push_back(flag);
         if (flag.empty()) continue;
         starts[static_cast<unsigned char>(flag[0])] = true;
         longest = std::max(longest, flag.size());
-        if (flag.size() > 2 && flag.substr(0, 2) == "\r\n") {
-            afterLineEnd[static_cast<unsigned char>(flag[2])].push_back(static_cast<int>(r));
-        } else {
-            others.push_back(static_cast<int>(r));
+        int node = 0;
+        for (std::size_t i = 0; i < flag.size(); ++i) {
+            if (i + 1 == flag.size() && flag.size() > 2 && flag.substr(flag.size() - 2) == ": ") {
+                lowest(tree[static_cast<std::size_t>(node)].noBlank, static_cast<int>(r));
+            }
+            node = childOf(node, static_cast<unsigned char>(flag[i]));
         }
+        lowest(tree[static_cast<std::size_t>(node)].whole, static_cast<int>(r));
     }
 }
 
 int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length) const
 {
-    // The lowest row whose flag stands here: rows are kept in table order.
+    // One walk down the tree along the text: every flag standing here ends
+    // on the way; the lowest row wins.
     int best = -1;
     std::size_t bestLength = 0;
-    const auto consider = [&](const std::vector<int>& rows) {
-        for (const int r : rows) {
-            if (best >= 0 && r > best) return;
-            const std::string_view flag = flags[r];
-            std::size_t matched = 0;
-            if (text.compare(at, flag.size(), flag) == 0) {
-                matched = flag.size();
-            } else if (flag.size() > 2 && flag.substr(flag.size() - 2) == ": " && text.size() - at >= flag.size() &&
-                       text.compare(at, flag.size() - 1, flag.substr(0, flag.size() - 1)) == 0 &&
-                       text[at + flag.size() - 1] != ' ') {
-                // Modems that leave out the blank after the colon ("+CREG:1").
-                matched = flag.size() - 1;
-            }
-            if (matched > 0) {
-                best = r;
-                bestLength = matched;
-                return;
-            }
-        }
+    const auto consider = [&](int row, std::size_t matched) {
+        if (row >= 0 && (best < 0 || row < best)) best = row, bestLength = matched;
     };
-    if (text.size() - at > 2 && text[at] == '\r' && text[at + 1] == '\n') {
-        consider(afterLineEnd[static_cast<unsigned char>(text[at + 2])]);
+    int node = 0;
+    for (std::size_t k = 0;; ++k) {
+        const Node& n = tree[static_cast<std::size_t>(node)];
+        consider(n.whole, k);
+        const bool more = at + k < text.size();
+        // A flag ending in ": " without its blank ("+CREG:1"): a byte must
+        // follow, and a blank would be the whole flag.
+        if (n.noBlank >= 0 && more && text[at + k] != ' ') consider(n.noBlank, k);
+        if (!more) break;
+        const auto c = static_cast<unsigned char>(text[at + k]);
+        node = n.firstChild;
+        while (node >= 0 && tree[static_cast<std::size_t>(node)].byte != c) {
+            node = tree[static_cast<std::size_t>(node)].nextSibling;
+        }
+        if (node < 0) break;
     }
-    consider(others);
     if (length != nullptr) *length = bestLength;
     return best;
 }

@@ -41,8 +41,8 @@ PEM_END_C
 namespace pem::at {
 
 // The end flags of a table as the search needs them: their lengths, the
-// bytes they can start with and, for the flags that start with a line end,
-// the rows by the byte after it; worked out once.
+// bytes they can start with and a tree of their bytes, so one walk along the
+// text finds every flag that stands there; worked out once.
 struct FlagIndex {
     explicit FlagIndex(const AtTables& tables);
     // The lowest row whose whole flag stands at text[at], -1 for none; a flag
@@ -53,8 +53,16 @@ struct FlagIndex {
     std::vector<std::string_view> flags; // by row; empty for an empty flag
     std::array<bool, 256> starts{};
     std::size_t longest = 0;
-    std::array<std::vector<int>, 256> afterLineEnd; // "\r\n" + byte: rows in order
-    std::vector<int> others;                        // the rest, in order
+
+    // A node stands for the bytes on the way to it from the root.
+    struct Node {
+        int whole = -1;     // the lowest row whose flag is these bytes
+        int noBlank = -1;   // the lowest row whose flag is these bytes + " " and ends in ": "
+        int firstChild = -1;
+        int nextSibling = -1;
+        unsigned char byte = 0;
+    };
+    std::vector<Node> tree; // tree[0] is the root
 };
 
 // What a cutter remembers of one stream between two cuts, so text that was

@@ -37,6 +37,7 @@ struct CommWorker::Link {
     // for its whole life: whoever holds it owns the port's input.
     std::mutex ioMutex;
     std::atomic<bool> leased{false};    // written under ioMutex
+    std::atomic<std::uint64_t> leases{0}; // leases taken so far; written under ioMutex
     TrafficMasker masker;               // guarded by ioMutex
     std::unique_ptr<char[]> leaseBuffer; // guarded by ioMutex
     std::mutex dispatchMutex; // held while a sink runs
@@ -141,6 +142,15 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
     int broken = 0;
     // -1 while listening; the park time once an exchange was seen to own the port.
     int timeout = -1;
+    // The leases taken when the reader last listened: data that comes after
+    // an exchange began is that exchange's to read (or, once it ended, is
+    // read after a park).
+    std::uint64_t leasesSeen = link->leases.load();
+    const auto listen = [&] {
+        timeout = -1;
+        leasesSeen = link->leases.load();
+        armPort(*link, true);
+    };
 
     while (!link->closing.load()) {
         epoll_event events[2];
@@ -161,22 +171,30 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
             portReady = true;
             revents = static_cast<short>(events[i].events);
         }
-        if (portReady && link->leased.load()) {
+        if (portReady && (link->leased.load() || link->leases.load() != leasesSeen)) {
             // The exchange reads what came. Its one-shot spent, the reader
             // stays off the port for a while, so the exchanges that follow
             // (a refresh pass, a message list) hand the port over at no cost.
             timeout = static_cast<int>(link->timing.parkAfterExchange.count());
             continue;
         }
-        // Waits for an exchange under way to end.
-        std::unique_lock io(link->ioMutex);
+        // Never waits on the port lock while an exchange holds it: a waiter
+        // there would make every exchange that ends wake it (a system call
+        // on each side) and, losing the lock to the next exchange, wait again.
+        std::unique_lock io(link->ioMutex, std::try_to_lock);
         if (link->closing.load()) {
             return;
         }
-        if (!portReady || link->leased.load()) {
-            // Parked long enough (or an exchange just began): listen again.
-            timeout = -1;
-            armPort(*link, true);
+        if (!io.owns_lock() && portReady) {
+            // An exchange is taking the port: it reads what came.
+            timeout = static_cast<int>(link->timing.parkAfterExchange.count());
+            continue;
+        }
+        if (!portReady || !io.owns_lock() || link->leased.load()) {
+            // Parked long enough (or an exchange owns the port): listen again.
+            // Data for an exchange wakes the reader at most once per park;
+            // what is left when the exchanges end is read after one more park.
+            listen();
             continue;
         }
         ssize_t count = 0;
@@ -203,8 +221,7 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
             io.lock();
             break;
         }
-        timeout = -1;
-        armPort(*link, true);
+        listen();
     }
 }
 
@@ -295,6 +312,7 @@ std::optional<CommWorker::Lease> CommWorker::lease() {
         }
     }
     link_->leased.store(true);
+    link_->leases.fetch_add(1);
     return Lease(link_, std::move(io));
 }
 

@@ -13,8 +13,8 @@
 // hand-off between threads. The hand-over costs no system call: the reader
 // waits in epoll on a one-shot registration of the port; when it finds an
 // exchange owning the port it leaves its spent registration and parks a
-// short while, then waits for the exchange under way to end and listens
-// again. Exchanges in a row therefore wake it about once.
+// short while, then listens again (it never waits on an exchange's lock).
+// Exchanges in a row therefore wake it at most once per park.
 #include <chrono>
 #include <cstddef>
 #include <functional>

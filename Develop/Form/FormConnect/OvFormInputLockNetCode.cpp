@@ -69,6 +69,13 @@ void OvFormInputLockNetCode::setIMEI(const QString &imei)
     SetLabelText(m_pLabelImeiCode, imei);
 }
 
+void OvFormInputLockNetCode::forgetCodes()
+{
+    m_UnlockCode.fill(QChar(u'0'));
+    m_UnlockCode.clear();
+    clearLineEdit(m_pLineEditUnlockCode);
+}
+
 void OvFormInputLockNetCode::slotInputCodeChanged(const QString &text)
 {
     SetCtrlEnabled(m_pButtonOK, !text.isEmpty());

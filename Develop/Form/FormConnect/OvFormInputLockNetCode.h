@@ -16,6 +16,8 @@ public:
     void setUnlockLeftTimes(int n);
     void setIMEI(const QString &imei);
     QString getUnlockCode() const { return m_UnlockCode; }
+    // Wipes the code kept since OK once the caller has handed it on.
+    void forgetCodes();
     // PublicConfig/InputCheckUnlockNetCodeLength, default 16.
     static int requiredLength();
 

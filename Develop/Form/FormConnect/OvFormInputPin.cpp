@@ -69,6 +69,13 @@ void OvFormInputPin::setPincodeText(const QString &text)
     SetLabelText(m_pLabelPinCode, text);
 }
 
+void OvFormInputPin::forgetCodes()
+{
+    m_PinCode.fill(QChar(u'0'));
+    m_PinCode.clear();
+    clearLineEdit(m_pLineEditPin);
+}
+
 void OvFormInputPin::clearPinLine()
 {
     clearLineEdit(m_pLineEditPin);

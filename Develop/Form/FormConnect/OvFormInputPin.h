@@ -16,6 +16,8 @@ public:
     void setPinLastTime(int n, const QString &text);
     void setPincodeText(const QString &text);
     QString getInputPinCode() const { return m_PinCode; }
+    // Wipes the PIN kept since OK once the caller has handed it on.
+    void forgetCodes();
     void clearPinLine();
 
 public slots:

@@ -80,6 +80,15 @@ bool OvFormInputPuk::checkPukIsValid() const
                                            getLineEditText(m_pLineEditRepeatPin));
 }
 
+void OvFormInputPuk::forgetCodes()
+{
+    m_PukCode.fill(QChar(u'0'));
+    m_PukCode.clear();
+    m_PinCode.fill(QChar(u'0'));
+    m_PinCode.clear();
+    resetCtrlStatus();
+}
+
 void OvFormInputPuk::resetCtrlStatus()
 {
     for (QLineEdit *field : {m_pLineEditPuk, m_pLineEditPin, m_pLineEditRepeatPin})

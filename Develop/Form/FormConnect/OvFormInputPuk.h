@@ -14,6 +14,8 @@ public:
     virtual void setPukTimesLeft(int n, const QString &text);
     QString getInputPukCode() const { return m_PukCode; }
     QString getInputPinCode() const { return m_PinCode; }
+    // Wipes the PUK and new PIN kept since OK once the caller has handed them on.
+    void forgetCodes();
     bool getInputPinPukCode(QString &pin, QString &puk) const;
     bool checkPukIsValid() const;
     void resetCtrlStatus();

@@ -1,38 +1,49 @@
 #include "OvFormMain.h"
 
-#include "OvMainStatusText.h"
+#include "OvEvent.h"
+#include "OvFormMessageBox.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMain.h"
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
+#include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceNetworkBeanForUiRead.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSystemSettingBeanForUiRead.h"
+#include "OvServiceUpdateBeanForUiRead.h"
 #include "OvStackedWidget.h"
-#include "OvSystemTrayIcon.h"
 #include "OvTopFormManager.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+
+#include <vector>
 
 namespace {
 
 // Object-name id of "MainForm".
 constexpr FormNameId kObjectNameId = 1;
-// Highest signal level the network service reports.
-constexpr int kMaxSignalLevel = 5;
 
 // The pages of the page area, in the order they are added.
 constexpr FormId kBasePages[] = {OvForms::Home,     OvForms::Connect,    OvForms::Sms,
                                  OvForms::PhoneBook, OvForms::Setting,   OvForms::UssdModule,
                                  OvForms::Stk,      OvForms::CallModule, OvForms::CallLog};
 
-QString SignalBars(int level)
+std::vector<std::function<void(OvFormMain &)>> &BuildHooks()
 {
-    level = qBound(0, level, kMaxSignalLevel);
-    return QString(level, QChar(0x25AE)) + QString(kMaxSignalLevel - level, QChar(0x25AF));
+    static std::vector<std::function<void(OvFormMain &)>> hooks;
+    return hooks;
 }
 
 } // namespace
+
+void OvFormMain::AddBuildHook(std::function<void(OvFormMain &)> hook)
+{
+    if (hook)
+        BuildHooks().push_back(std::move(hook));
+}
 
 OvFormMain::OvFormMain(OvFormBase *parent)
     : OvFormBase(parent)
@@ -63,48 +74,92 @@ void OvFormMain::bindFormCtrlToWidget()
 {
     m_pButtonClose = child<QPushButton>("pushButtonClose");
     m_pButtonMinimize = child<QPushButton>("pushButtonMinimize");
+    m_pButtonMenu = child<QPushButton>("pushButtonMenu");
     m_pStackedMainFunc = child<QStackedWidget>("stackedMainFunc");
     m_pLabelMainTitle = child<QLabel>("labelMainTitle");
     m_pLabelDatacardStatus = child<QLabel>("labelDatacardStatus");
     m_pLabelSimStatus = child<QLabel>("labelSimStatus");
+    m_pLabelDataStatus = child<QLabel>("labelDataStatus");
     m_pLabelSignal = child<QLabel>("labelSignal");
     m_pLabelNetworkType = child<QLabel>("labelNetworkType");
     m_pLabelRoamStatus = child<QLabel>("labelRoamStatus");
     m_pLabelOperator = child<QLabel>("labelOperator");
     m_pLabelSpn = child<QLabel>("labelSPN");
+    m_pWidgetTitleBar = child<QWidget>("widgetTitleBar");
+    m_pButtonV4V6Info = child<QPushButton>("pushButtonV4V6Info");
+    m_pButtonNewSmsSign = child<QPushButton>("pushButtonNewSmsSign");
+    m_pButtonUnreadSmsCount = child<QPushButton>("pushButtonUnreadSmsCount");
+    m_pButtonUnreadCallCount = child<QPushButton>("pushButtonUnreadCallCount");
+    m_pButtonCallingSign = child<QPushButton>("pushButtonCallingSign");
+    m_pButtonMissedCallSign = child<QPushButton>("pushButtonMissedCallSign");
+    createContextMenu();
 }
 
-void OvFormMain::bindFunctionButton(const char *name, FormId page)
+void OvFormMain::bindFunctionButton(const char *name, void (OvFormMain::*slot)())
 {
     if (auto *button = child<QPushButton>(name))
-        connect(button, &QPushButton::clicked, this, [this, page] { setFrontWidget(page); });
+        connect(button, &QPushButton::clicked, this, slot);
 }
 
 void OvFormMain::bindCtrlSlot()
 {
-    if (m_pButtonClose)
-        connect(m_pButtonClose, &QPushButton::clicked, this, &OvFormMain::slotCloseButtonClick);
-    if (m_pButtonMinimize)
-        connect(m_pButtonMinimize, &QPushButton::clicked, this, &OvFormMain::slotMinimizeMainForm);
-    bindFunctionButton("pushButtonHome", OvForms::Home);
-    bindFunctionButton("pushButtonInternet", OvForms::Connect);
-    bindFunctionButton("pushButtonShortMessage", OvForms::Sms);
-    bindFunctionButton("pushButtonPhonebook", OvForms::PhoneBook);
-    bindFunctionButton("pushButtonSettings", OvForms::Setting);
-    bindFunctionButton("pushButtonUssd", OvForms::UssdModule);
-    bindFunctionButton("pushButtonStk", OvForms::Stk);
-    bindFunctionButton("pushButtonCall", OvForms::CallModule);
-    bindFunctionButton("pushButtonCallhis", OvForms::CallLog);
+    bindFunctionButton("pushButtonClose", &OvFormMain::slotCloseButtonClick);
+    bindFunctionButton("pushButtonMinimize", &OvFormMain::slotMinimizeMainForm);
+    bindFunctionButton("pushButtonMenu", &OvFormMain::slotMainMenu);
+    bindFunctionButton("pushButtonHome", &OvFormMain::slotHomeButtonClicked);
+    bindFunctionButton("pushButtonInternet", &OvFormMain::slotInternetButtonClicked);
+    bindFunctionButton("pushButtonShortMessage", &OvFormMain::slotSmsButtonClicked);
+    bindFunctionButton("pushButtonPhonebook", &OvFormMain::slotPbButtonClicked);
+    bindFunctionButton("pushButtonSettings", &OvFormMain::slotSettingButtonClicked);
+    bindFunctionButton("pushButtonUssd", &OvFormMain::slotUssdButtonClicked);
+    bindFunctionButton("pushButtonStk", &OvFormMain::slotStkButtonClicked);
+    bindFunctionButton("pushButtonCall", &OvFormMain::slotVoiceButtonClicked);
+    bindFunctionButton("pushButtonCallhis", &OvFormMain::slotVoiceRecordButtonClicked);
+    bindFunctionButton("pushButtonHelp", &OvFormMain::slotHelpButtonClicked);
+    bindFunctionButton("pushButtonNewSmsSign", &OvFormMain::slotNewReciveSMSClicked);
+    bindFunctionButton("pushButtonUnreadSmsCount", &OvFormMain::slotNewReciveSMSClicked);
+    bindFunctionButton("pushButtonUnreadCallCount", &OvFormMain::slotMissedCallSignClicked);
+    bindFunctionButton("pushButtonMissedCallSign", &OvFormMain::slotMissedCallSignClicked);
+    bindFunctionButton("pushButtonCallingSign", &OvFormMain::slotCallingSignClicked);
+    bindFunctionButton("pushButtonV4V6Info", &OvFormMain::slotShowV4v6Info);
+    bindMenuSlot();
 }
 
 void OvFormMain::bindServiceSignal()
 {
     connect(getMainReadBean(), &OvServiceBeanBase::signalStatusChanged, this, &OvFormMain::slotDeviceStatusChanged);
+    connect(getSimCardReadBean(), &OvServiceBeanBase::signalStatusChanged, this, &OvFormMain::slotSimCardStatusChanged);
+    connect(getSimCardReadBean(), &OvServiceBeanBase::signalStatusChanged, this,
+            &OvFormMain::slotSetResetDefaultSettingsActionStauts);
     connect(getNetworkReadBean(), &OvServiceBeanBase::signalStatusChanged, this, &OvFormMain::slotRefreshNetworkStatus);
+    OvServiceConnectBeanForUiRead *connection = getConnectReadBean();
+    connect(connection, &OvServiceConnectBeanForUiRead::signalConnectStatusChanged, this,
+            &OvFormMain::slotConnectStatusChanged);
+    connect(connection, &OvServiceConnectBeanForUiRead::signalConnectStatusChanged, this,
+            &OvFormMain::slotSetResetDefaultSettingsActionStauts);
+    connect(connection, &OvServiceConnectBeanForUiRead::signalConnectFailed, this,
+            &OvFormMain::slotSetResetDefaultSettingsActionStauts);
+    connect(connection, &OvServiceConnectBeanForUiRead::signalConnectedSuccessWhenV4orV6Failed, this,
+            &OvFormMain::slotConnectedSuccessWhenV4orV6Failed);
+    connect(getSystemSettingReadBean(), &OvServiceSystemSettingBeanForUiRead::signalLanguageInitFinished, this,
+            &OvFormMain::slotInitLanguageMenu);
+    connect(getNetCardReadBean(), &OvServiceNetCardBeanForUiRead::signalDeviceRemoved, this,
+            &OvFormMain::slotDeviceRemoved);
+    OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
+    connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
+    connect(update, &OvServiceUpdateBeanForUiRead::signalUpdateUIVersionByFW, this,
+            &OvFormMain::slotAlertUpdateUIVersionByFW);
 }
 
 void OvFormMain::initFormCtrl()
 {
+    setWindowTitle(GetWording(QStringLiteral("MainForm_mainformTitle_Str")));
+    SetCtrlVisible(m_pButtonNewSmsSign, false);
+    SetCtrlVisible(m_pButtonCallingSign, false);
+    SetCtrlVisible(m_pButtonV4V6Info, false);
+    showMissedCallCount(0);
+    showUnreadSmsCount(0);
+    showNetworkInfo();
     if (m_pStackedMainFunc) {
         m_pMainStack = new OvStackedWidget(OvForms::Home, this);
         m_pMainStack->setBackWidget(m_pStackedMainFunc, false);
@@ -113,18 +168,27 @@ void OvFormMain::initFormCtrl()
     }
     m_CurFormId = OvForms::Home;
     m_PreFormId = OvForms::Home;
-    m_pAppTrayIcon = new OvSystemTrayIcon(this);
-    m_pAppTrayIcon->setVisible(true);
+    initPinAndPukForm();
+    getNetworkNameShowModel();
     slotDeviceStatusChanged();
+    slotConnectStatusChanged(getConnectReadBean()->m_ConnectState);
+    slotSetResetDefaultSettingsActionStauts();
+    for (const auto &hook : BuildHooks())
+        hook(*this);
+    // A SIM step reported before the window was built is handled once the event loop runs.
+    QMetaObject::invokeMethod(this, &OvFormMain::slotSimCardStatusChanged, Qt::QueuedConnection);
 }
 
 void OvFormMain::translateFormCtrl()
 {
     OvFormBase::translateFormCtrl();
-    if (m_pAppTrayIcon)
-        m_pAppTrayIcon->translateFormCtrl();
-    slotDeviceStatusChanged();
+    showNetworkInfo();
+    refreshTitleLable(m_CurFormId);
+    refreshMenu();
+    emit signalTranslated();
 }
+
+// ---------------------------------------------------------------- pages
 
 int OvFormMain::setFrontWidget(int formId)
 {
@@ -138,10 +202,74 @@ int OvFormMain::setFrontWidget(int formId)
     return previous;
 }
 
+void OvFormMain::switchPage(const char *titleId, int formId)
+{
+    if (titleId)
+        SetLabelText(m_pLabelMainTitle, GetWording(QString::fromLatin1(titleId)));
+    setFrontWidget(formId);
+}
+
+void OvFormMain::refreshTitleLable(int formId)
+{
+    switch (formId) {
+    case OvForms::Connect:
+    case OvForms::ConnectLog:
+    case OvForms::ConnectModule:
+        SetLabelText(m_pLabelMainTitle, GetWording(QStringLiteral("MainForm_pushButtonInternet_Tip")));
+        break;
+    case OvForms::PhoneBook:
+    case OvForms::PhonebookModule:
+        SetLabelText(m_pLabelMainTitle, GetWording(QStringLiteral("MainForm_pushButtonPhonebook_Tip")));
+        break;
+    case OvForms::Sms: SetLabelText(m_pLabelMainTitle, GetWording(QStringLiteral("MainForm_pushButtonShortMessage_Tip"))); break;
+    case OvForms::Setting: SetLabelText(m_pLabelMainTitle, GetWording(QStringLiteral("MainForm_pushButtonSettings_Tip"))); break;
+    default: break;
+    }
+}
+
+void OvFormMain::slotInternetButtonClicked() { switchPage("MainForm_pushButtonInternet_Tip", OvForms::Connect); }
+void OvFormMain::slotPbButtonClicked() { switchPage("MainForm_pushButtonPhonebook_Tip", OvForms::PhoneBook); }
+void OvFormMain::slotSettingButtonClicked() { switchPage("MainForm_pushButtonSettings_Tip", OvForms::Setting); }
+void OvFormMain::slotUssdButtonClicked() { switchPage("MainForm_pushButtonUssd_Tip", OvForms::UssdModule); }
+void OvFormMain::slotStkButtonClicked() { switchPage("MainForm_pushButtonStk_Tip", OvForms::Stk); }
+void OvFormMain::slotVoiceButtonClicked() { switchPage("MainForm_pushButtonCall_Tip", OvForms::CallModule); }
+void OvFormMain::slotHomeButtonClicked() { switchPage("MainForm_pushButtonHome_Tip", OvForms::Home); }
+
+void OvFormMain::slotSmsButtonClicked()
+{
+    switchPage("MainForm_pushButtonShortMessage_Tip", OvForms::Sms);
+    m_SmsPageShown = true;
+}
+
+void OvFormMain::slotVoiceRecordButtonClicked()
+{
+    switchPage(nullptr, OvForms::CallLog);
+    showMissedCallCount(0);
+}
+
 void OvFormMain::slotBackToPreForm()
 {
-    if (m_PreFormId >= 0)
-        setFrontWidget(m_PreFormId);
+    switch (m_PreFormId) {
+    case OvForms::PhoneBook:
+    case OvForms::PhonebookModule: slotPbButtonClicked(); break;
+    case OvForms::Sms: slotSmsButtonClicked(); break;
+    case OvForms::Setting: slotSettingButtonClicked(); break;
+    case OvForms::CallModule:
+    case OvForms::Call: slotVoiceButtonClicked(); break;
+    case OvForms::Stk: slotStkButtonClicked(); break;
+    case OvForms::UssdModule: slotUssdButtonClicked(); break;
+    case OvForms::Home: slotHomeButtonClicked(); break;
+    default: slotInternetButtonClicked(); break;
+    }
+}
+
+void OvFormMain::setMainButtonStatus(bool enabled)
+{
+    for (const char *name : {"pushButtonPhonebook", "pushButtonShortMessage", "pushButtonSettings", "pushButtonDataRecord",
+                             "pushButtonUssd", "pushButtonStk", "pushButtonCall", "pushButtonInternet", "pushButtonCallhis",
+                             "pushButtonHelp", "pushButtonHome"})
+        SetCtrlEnabled(child<QPushButton>(name), enabled);
+    emit signalMainButtonStatusChanged(enabled);
 }
 
 QPoint OvFormMain::getPopUpWindowShowPos(QSize size) const
@@ -151,6 +279,37 @@ QPoint OvFormMain::getPopUpWindowShowPos(QSize size) const
     const QRect frame = geometry();
     return {frame.x() + frame.width() / 2 - size.width() / 2, frame.y() + frame.height() / 2 - size.height() / 2};
 }
+
+void OvFormMain::movePopUpToMainCenter(OvFormBase &form)
+{
+    auto *main = qobject_cast<OvFormMain *>(GetFormManager()->GetCachedForm(OvForms::Main));
+    if (main && main->isVisible())
+        form.move(main->getPopUpWindowShowPos(form.size()));
+    else
+        form.centerWindow();
+}
+
+// ---------------------------------------------------------------- events
+
+void OvFormMain::customEvent(QEvent *event)
+{
+    switch (int(event->type())) {
+    case OvEventType::OpenApnSettings:
+        setFrontWidget(OvForms::Setting);
+        if (OvFormBase *settings = GetFormManager()->GetOvForm(OvForms::Setting))
+            QCoreApplication::postEvent(settings, new OvEvent(QEvent::Type(OvEventType::OpenApnSettings)));
+        event->accept();
+        return;
+    case OvEventType::CloseMainWindow:
+        closeMainForm(false);
+        event->accept();
+        return;
+    default: break;
+    }
+    OvFormBase::customEvent(event);
+}
+
+// ---------------------------------------------------------------- minimise and close
 
 void OvFormMain::slotMinimizeMainForm()
 {
@@ -162,40 +321,21 @@ void OvFormMain::slotCloseButtonClick()
     closeMainForm(false);
 }
 
+void OvFormMain::slotCloseMainForm()
+{
+    if (GetFormManager()->QueryFormShouldClose())
+        closeMainForm(true);
+}
+
 void OvFormMain::closeMainForm(bool)
 {
     WriteLog(QStringLiteral("the user closes the program"), Ov_LOG_NOTICE);
-    if (m_pAppTrayIcon)
-        m_pAppTrayIcon->hide();
+    quitMainUI();
+}
+
+void OvFormMain::quitMainUI()
+{
+    emit signalAboutToQuit();
     if (auto *service = static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain)))
         service->quitApp();
-}
-
-void OvFormMain::slotDeviceStatusChanged()
-{
-    const OvServiceMainBeanForUiRead *main = getMainReadBean();
-    SetLabelText(m_pLabelDatacardStatus, OvMainStatusText::Device(main->m_DeviceStatus));
-    const bool started = main->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted;
-    SetLabelText(m_pLabelSimStatus, started ? OvMainStatusText::Sim(main->m_SimStatus) : QString());
-    slotRefreshNetworkStatus();
-}
-
-void OvFormMain::slotRefreshNetworkStatus()
-{
-    const OvServiceNetworkBeanForUiRead *network = getNetworkReadBean();
-    const bool started = getMainReadBean()->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted;
-    if (!started || !network->m_IsInfoValid) {
-        SetLabelText(m_pLabelSignal, OvMainStatusText::Wording("Main_NoSignal_Str", "No signal"));
-        SetLabelText(m_pLabelOperator, OvMainStatusText::Wording("Main_NoOperator_Str", "No network"));
-        clearLabel(m_pLabelNetworkType);
-        clearLabel(m_pLabelRoamStatus);
-        clearLabel(m_pLabelSpn);
-        return;
-    }
-    SetLabelText(m_pLabelSignal, SignalBars(network->m_SignalLevel));
-    SetLabelToolTip(m_pLabelSignal, QString::number(network->m_SignalLevel));
-    SetLabelText(m_pLabelNetworkType, network->m_ServiceName);
-    SetLabelText(m_pLabelRoamStatus, network->isRoamOn() ? OvMainStatusText::Wording("Main_Roaming_Str", "roaming") : QString());
-    SetLabelText(m_pLabelOperator, network->m_PlmnDisplayName.isEmpty() ? network->m_NetworkName : network->m_PlmnDisplayName);
-    SetLabelText(m_pLabelSpn, network->m_SpnDisplayName);
 }

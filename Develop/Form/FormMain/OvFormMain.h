@@ -2,14 +2,24 @@
 // The main window: a frameless window with a title bar (menu, minimise, close), a row
 // of function buttons, one page area and a strip of status indicators (device, SIM,
 // signal, network type, roaming, operator, provider name, data connection) that follow
-// the read-beans.
+// the read-beans. It walks the user through the SIM start-up (PIN, PUK, network-unlock
+// code, invalid SIM) as the SIM service reports each step, with at most one SIM code
+// dialog open at a time, and holds the main menu (log, help, language, diagnostics,
+// airplane mode, manual update, guide, manual, factory reset) and the update prompts.
 #include "OvFormBase.h"
-#include "OvSystemTrayIcon.h"
+#include "OvServiceConnectBeanForUiRead.h"
 
 #include <QPointer>
 
+#include <functional>
+
+class OvFormInputLockNetCode;
+class OvFormInputPin;
+class OvFormInputPuk;
 class OvStackedWidget;
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
@@ -17,29 +27,135 @@ class QWidget;
 class OvFormMain : public OvFormBase {
     Q_OBJECT
 public:
+    // Values of the SIM read-bean's start state as the window reads them.
+    enum SimStartStep { SimStepNone = 0, SimStepPin = 1, SimStepPuk = 2, SimStepLockNet = 3, SimStepInvalid = 4, SimStepReady = 5 };
+
     explicit OvFormMain(OvFormBase *parent = nullptr);
     ~OvFormMain() override;
 
     void translateFormCtrl() override;
 
     // Shows the page of the id and remembers the page before it; returns that one.
-    int setFrontWidget(int formId);
+    virtual int setFrontWidget(int formId);
     int getCurFormId() const { return m_CurFormId; }
     void setPreFromId(int formId) { m_PreFormId = formId; }
     // The top-left point that centres a widget of the size on this window, or (0, 0)
     // while the window is hidden.
     QPoint getPopUpWindowShowPos(QSize size) const;
+    // Places a pop-up over the visible main window, else centres it on the screen.
+    static void movePopUpToMainCenter(OvFormBase &form);
     // Ends the program, asking first when asked to.
     void closeMainForm(bool askUser);
-    OvSystemTrayIcon *getAppTrayIcon() const { return m_pAppTrayIcon; }
+    // Enables or disables the function buttons (not menu, minimise, close).
+    virtual void setMainButtonStatus(bool enabled);
+    void refreshTitleLable(int formId);
+
+    // Parts of the window that live in their own files (tray icon, status panels)
+    // attach here: every hook runs once at the end of each main window's build.
+    static void AddBuildHook(std::function<void(OvFormMain &)> hook);
+
+    // ---- SIM start-up and status strip
+    // The SIM code dialog now open (PIN, PUK or network-unlock), or null.
+    OvFormBase *activeSimDialog() const { return m_ActiveSimDialog.data(); }
+    // How many SIM code dialogs have been opened since the window was built.
+    int simDialogRuns() const { return m_SimDialogRuns; }
+    // 0 no notes, 1 message boxes, 2 notes in the PIN dialog (PublicConfig/
+    // TypeOfCtrlForEnablePinInOvFormSecuritySetting).
+    static int getPinWidget();
+    static QString simStatusPicture(int step);
+    static QString simStatusTipId(int step);
+    static QString deviceStatusPicture(int status);
+    static QString deviceStatusTipId(int status);
+    static QString dataStatusPicture(int state);
+    static QString dataStatusTipId(int state);
+    static QString signalPicture(int level);
+    QString simStatusTipIdShown() const { return m_SimStatusTipId; }
+    QString deviceStatusTipIdShown() const { return m_DeviceStatusTipId; }
+    QString dataStatusTipIdShown() const { return m_DataStatusTipId; }
+
+    // ---- menu and files
+    QMenu *mainMenu() const { return m_pMainMenu; }
+    QMenu *languageMenu() const { return m_pLanguageMenu; }
+    QAction *airplaneModeAction() const { return m_pActAirplaneMode; }
+    QAction *resetDefaultSettingsAction() const { return m_pActResetDefaultSettings; }
+    QString helpFilePath() const;
+    static QString quickStartGuidePath();
+    static QString userManualPath();
+    static QString logFilePath();
+    // Count text of the indicator buttons: below 100 as is, else "99+".
+    static QString getUnreadSmsCountTip(int count);
+    // Unread messages and missed calls on the indicator buttons (hidden at 0 or less).
+    void showUnreadSmsCount(int count);
+    void showMissedCallCount(int count);
+
+signals:
+    // For the tray icon and the status panels, which live in their own files.
+    // The function buttons were enabled or disabled (the tray's actions follow).
+    void signalMainButtonStatusChanged(bool enabled);
+    // The SIM cannot be used (network-locked in mode 0): the tray shows the tooltip.
+    void signalSimFailedTip(const QString &text);
+    // The window was translated again.
+    void signalTranslated();
+    // The window is about to end the program (the tray hides).
+    void signalAboutToQuit();
+    // A SIM step was handled; the step as the SIM read-bean gave it.
+    void signalSimStepShown(int step);
 
 public slots:
     void slotSetFrontWidget(FormId formId) { setFrontWidget(formId); }
-    void slotBackToPreForm();
-    void slotMinimizeMainForm();
-    void slotCloseButtonClick();
-    void slotRefreshNetworkStatus();
-    void slotDeviceStatusChanged();
+    virtual void slotBackToPreForm();
+    virtual void slotMinimizeMainForm();
+    virtual void slotCloseButtonClick();
+    virtual void slotCloseMainForm();
+    virtual void slotInternetButtonClicked();
+    virtual void slotSmsButtonClicked();
+    virtual void slotPbButtonClicked();
+    virtual void slotSettingButtonClicked();
+    virtual void slotUssdButtonClicked();
+    virtual void slotStkButtonClicked();
+    virtual void slotVoiceButtonClicked();
+    virtual void slotVoiceRecordButtonClicked();
+    virtual void slotHomeButtonClicked();
+
+    // SIM and status strip
+    virtual void slotSimCardStatusChanged();
+    virtual void slotDeviceStatusChanged();
+    virtual void slotRefreshNetworkStatus();
+    virtual void slotDeviceRemoved();
+    virtual void slotConnectStatusChanged(DATA_CONNECT_STATE state);
+    virtual void slotConnectedSuccessWhenV4orV6Failed(CONNECT_STATE_IPV4V6 outcome);
+    virtual void slotShowV4v6Info();
+    virtual void slotAirplaneModeClicked();
+
+    // Menu, files and updates
+    virtual void slotMainMenu();
+    virtual void slotMainMenuWillHide();
+    virtual void slotLanMenuWillShow();
+    virtual void slotInitLanguageMenu();
+    virtual void slotClickLanMenu(QAction *action);
+    virtual void slotHelpButtonClicked();
+    virtual void slotQuickStartGuideButtonClicked();
+    virtual void slotUserManualButtonClicked();
+    virtual void slotOpenLog();
+    virtual void slotDiagnoseForm();
+    virtual void slotResetDefaultSettings();
+    virtual void slotSetResetDefaultSettingsActionStauts();
+    virtual void slotShowAbout();
+    virtual void slotManualUpdate();
+    virtual void slotAlertUpdateMessage();
+    virtual void slotAlertUpdateUIVersionByFW();
+    virtual void slotAlertNewVersionInFW();
+    virtual void slotRecvMsgFromUpdater();
+    virtual void slotQuitUIForUpdate();
+
+    // Entry points for other forms
+    virtual void slotNewSmsButtonClicked(const QString &number);
+    virtual void slotSmsSaveButtonClicked(const QString &number);
+    virtual void slotSmsSaveButtonClicked(const QString &number, int location);
+    virtual void slotCallWithNumber(const QString &number);
+    virtual void slotNewReciveSMSClicked();
+    virtual void slotCallingSignClicked();
+    virtual void slotMissedCallSignClicked();
 
 protected:
     void generateFormByUiFile() override;
@@ -47,23 +163,114 @@ protected:
     void bindCtrlSlot() override;
     void bindServiceSignal() override;
     void initFormCtrl() override;
+    void customEvent(QEvent *event) override;
+
+    // SIM walk (OvFormMainSim.cpp)
+    virtual void doWithSimWaitPin(int triesLeft);
+    virtual void showPinInputForm(int triesLeft);
+    virtual void acceptPinForm();
+    virtual void inputPinPassword(const QString &pin);
+    virtual void showPukInputForm(int triesLeft);
+    virtual void showUnlockForm(int triesLeft, const QString &imei);
+    virtual void checkPinOrPukCode();
+    virtual void checkPinOrPukCodeNoPinErrorBox();
+    virtual void initPinAndPukForm();
+    virtual void doWithSimStartSuccess();
+    virtual void showNetworkInfo();
+    virtual void modifyNetworkType(const QString &type);
+    void setSimcardStatus(int step);
+    void SetDeviceStatus(int status);
+    void setAirplaneModeMenuStatus(int status);
+    void setAirplaneModeMenuUnenable();
+    bool getAirplaneModeSetStatus();
+    void showLockNetForm(int triesLeft, const QString &imei);
+    void checkUnlockCode();
+    void showIncorrectSimMsg();
+    void showIncorrectSimMsgAndExit();
+    void setPinOrPukFormBeforeShow();
+    void setRoamLabel(const QString &roamState);
+    void setNetworkTypeText(const QString &type);
+    bool getNetworkNameShowModel();
+    void showSimProblemMsg(int simStatus);
+
+    // Menu (OvFormMainMenu.cpp)
+    virtual void createContextMenu();
+    void bindMenuSlot();
+    void refreshMenu();
+    void createLanguageChangeMenu();
+    void doHttpManualUpdate();
+    void doNormalManualUpdate();
+    void quitUiForUpdate();
+    bool uninstallCurrentUI();
+    static bool readUIVersonInFW();
+    void quitMainUI();
 
 private:
-    void bindFunctionButton(const char *name, FormId page);
+    // How a SIM code dialog ended; a superseded one (the SIM moved on or the modem
+    // went while it was open) sends nothing.
+    enum SimDialogEnd { SimDialogAccepted, SimDialogCancelled, SimDialogSuperseded };
+    // One SIM code dialog at a time: runs the dialog for the step unless the SIM has
+    // moved on.
+    SimDialogEnd runSimDialog(OvFormBase *dialog, int step);
+    // Closes the open SIM code dialog as if cancelled.
+    void closeActiveSimDialog();
+    // Brings the open dialog of the same step up to date with the SIM read-bean.
+    void refreshActiveSimDialog();
+    // The SIM read-bean's start state.
+    static int currentSimStep();
+    void bindFunctionButton(const char *name, void (OvFormMain::*slot)());
+    void switchPage(const char *titleId, int formId);
 
     QPushButton *m_pButtonClose = nullptr;
     QPushButton *m_pButtonMinimize = nullptr;
+    QPushButton *m_pButtonMenu = nullptr;
     QStackedWidget *m_pStackedMainFunc = nullptr;
     OvStackedWidget *m_pMainStack = nullptr;
     QLabel *m_pLabelMainTitle = nullptr;
     QLabel *m_pLabelDatacardStatus = nullptr;
     QLabel *m_pLabelSimStatus = nullptr;
+    QLabel *m_pLabelDataStatus = nullptr;
     QLabel *m_pLabelSignal = nullptr;
     QLabel *m_pLabelNetworkType = nullptr;
     QLabel *m_pLabelRoamStatus = nullptr;
     QLabel *m_pLabelOperator = nullptr;
     QLabel *m_pLabelSpn = nullptr;
-    QPointer<OvSystemTrayIcon> m_pAppTrayIcon;
+    QWidget *m_pWidgetTitleBar = nullptr;
+    QPushButton *m_pButtonV4V6Info = nullptr;
+    QPushButton *m_pButtonNewSmsSign = nullptr;
+    QPushButton *m_pButtonUnreadSmsCount = nullptr;
+    QPushButton *m_pButtonUnreadCallCount = nullptr;
+    QPushButton *m_pButtonCallingSign = nullptr;
+    QPushButton *m_pButtonMissedCallSign = nullptr;
+
+    QMenu *m_pMainMenu = nullptr;
+    QMenu *m_pLanguageMenu = nullptr;
+    QAction *m_pActLog = nullptr;
+    QAction *m_pActHelp = nullptr;
+    QAction *m_pActDiagnose = nullptr;
+    QAction *m_pActAirplaneMode = nullptr;
+    QAction *m_pActManualUpdate = nullptr;
+    QAction *m_pActQuickStartGuide = nullptr;
+    QAction *m_pActUserManual = nullptr;
+    QAction *m_pActResetDefaultSettings = nullptr;
+
     int m_CurFormId = -1;
     int m_PreFormId = -1;
+    QString m_DataStatusTipId = QStringLiteral("Status_Data_Disconnect");
+    QString m_DeviceStatusTipId = QStringLiteral("Status_Device_Off");
+    QString m_SimStatusTipId = QStringLiteral("Status_Sim_Not_Insert");
+    bool m_PinSubmitted = true;
+    bool m_ShowNetworkType3G2G = false;
+    bool m_ShowNetworkType4G = false;
+    bool m_V4Failed = false;
+    bool m_SmsPageShown = false;
+    int m_ShownSimProblem = 0;
+
+    // The SIM walk: set while a step is handled (warnings and the dialog run nested
+    // event loops); a SIM change meanwhile is remembered and handled when the walk ends.
+    bool m_InSimWalk = false;
+    bool m_SimStepPending = false;
+    QPointer<OvFormBase> m_ActiveSimDialog;
+    int m_ActiveSimStep = SimStepNone;
+    int m_SimDialogRuns = 0;
 };

@@ -112,6 +112,27 @@ OvSystemTrayIcon::~OvSystemTrayIcon()
     delete m_TrayMenu;
 }
 
+void OvSystemTrayIcon::installOnMainWindows()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    OvFormMain::AddBuildHook([](OvFormMain &main) {
+        auto *tray = new OvSystemTrayIcon(&main);
+        tray->setVisible(true);
+        connect(&main, &OvFormMain::signalTranslated, tray, &OvSystemTrayIcon::translateFormCtrl);
+        connect(&main, &OvFormMain::signalMainButtonStatusChanged, tray, &OvSystemTrayIcon::setActionStatus);
+        connect(&main, &OvFormMain::signalSimFailedTip, tray, &QSystemTrayIcon::setToolTip);
+        connect(&main, &OvFormMain::signalAboutToQuit, tray, &QSystemTrayIcon::hide);
+    });
+}
+
+OvSystemTrayIcon *OvSystemTrayIcon::of(const OvFormMain *main)
+{
+    return main ? main->findChild<OvSystemTrayIcon *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 void OvSystemTrayIcon::setBlinkInterval(int ms)
 {
     g_BlinkInterval = ms > 0 ? ms : 500;

@@ -62,6 +62,10 @@ public:
     QAction *exitAction() const { return m_ExitAction; }
     // The blink interval, 500 ms; tests make it shorter.
     static void setBlinkInterval(int ms);
+    // Every main window built from now on gets its tray icon (once per process).
+    static void installOnMainWindows();
+    // The tray icon of a main window, or null.
+    static OvSystemTrayIcon *of(const OvFormMain *main);
 
 public slots:
     virtual void slotMessageClicked();

@@ -170,20 +170,23 @@ void AtChannel::wake()
 
 std::optional<std::string> AtChannel::lineOf(const AT_CMD_T& command)
 {
-    AT_CMD_T lineCommand = command;
+    char line[AT_CMD_LINE_SIZE];
+    bool built = false;
     if (carriesPromptBlock(command)) {
+        AT_CMD_T lineCommand = command;
         const auto parameters = promptLineParameters(command);
         if (!parameters) return std::nullopt;
         std::memset(lineCommand.parameters, 0, sizeof(lineCommand.parameters));
         std::memcpy(lineCommand.parameters, parameters->data(),
                     std::min(parameters->size(), sizeof(lineCommand.parameters) - 1));
+        built = Bk_Generate_At_Cmd_Line(line, &lineCommand) == PEM_ERROR_SUCCESS;
+        explicit_bzero(lineCommand.parameters, sizeof lineCommand.parameters);
+    } else {
+        built = Bk_Generate_At_Cmd_Line(line, &command) == PEM_ERROR_SUCCESS;
     }
-    char line[AT_CMD_LINE_SIZE] = {};
-    const bool built = Bk_Generate_At_Cmd_Line(line, &lineCommand) == PEM_ERROR_SUCCESS;
-    explicit_bzero(lineCommand.parameters, sizeof lineCommand.parameters);
     if (!built) return std::nullopt;
     std::string text(line);
-    explicit_bzero(line, sizeof line);
+    explicit_bzero(line, text.size());
     return text;
 }
 
@@ -224,6 +227,7 @@ std::optional<AtChannel::End> AtChannel::waitOutInFlight(Exchange& x)
     {
         std::lock_guard lock(mutex_);
         if (!open_ || openings_ != x.opening) return End::Closed;
+        if (!detached_.active) return std::nullopt; // the usual case: nothing to copy
         before = detached_;
     }
     // A detached command owns the port until its answer or its own deadline;
@@ -253,7 +257,11 @@ std::optional<AtChannel::End> AtChannel::waitOutInFlight(Exchange& x)
 
 AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response)
 {
-    AT_CMD_T waiting = command;
+    // The cutter looks at the waiting command's id and form only: its
+    // parameters (possibly a PIN) are not copied.
+    AT_CMD_T waiting;
+    std::memcpy(&waiting, &command, offsetof(AT_CMD_T, parameters));
+    waiting.parameters[0] = 0;
     FlightSink sink(urcs_, &command, response, x.writer);
     End end = End::TimedOut;
     for (;;) {
@@ -272,7 +280,6 @@ AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RE
         }
         if (wait == Wait::TimedOut) break;
     }
-    explicit_bzero(waiting.parameters, sizeof waiting.parameters);
     return end;
 }
 

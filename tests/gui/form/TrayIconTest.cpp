@@ -270,8 +270,8 @@ TEST_F(TrayIconTest, DoubleClickRestoresTheMainWindow)
 {
     auto *main = built<OvFormMain>(OvForms::Main);
     ASSERT_NE(main, nullptr);
-    ASSERT_NE(main->getAppTrayIcon(), nullptr);
-    OvSystemTrayIcon *icon = main->getAppTrayIcon();
+    OvSystemTrayIcon *icon = OvSystemTrayIcon::of(static_cast<OvFormMain *>(main));
+    ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->isVisible());
     main->hide();
     emit icon->activated(QSystemTrayIcon::Context);

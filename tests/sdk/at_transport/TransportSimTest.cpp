@@ -185,6 +185,28 @@ TEST_F(TransportTest, HandlerCanRunATransactionWhileNoticesKeepComing)
     EXPECT_EQ(second.get(), 2);
 }
 
+// Transactions back to back keep the port leased; the reader, which stays off
+// it meanwhile, still listens again: a notice after the last one (and one
+// during them) reaches its handler.
+std::atomic<int> g_noticesSeen{0};
+void countNotice(s32, s32) { g_noticesSeen.fetch_add(1); }
+
+TEST_F(TransportTest, NoticesReachTheirHandlerAroundTransactionsBackToBack)
+{
+    g_noticesSeen = 0;
+    RegEcmConnectStatusCallBackIpv6(countNotice);
+    for (int i = 0; i < 200; ++i) {
+        if (i == 100) sim->injectUnsolicited("+ZMCONV6: 0,1");
+        Exchange csq(kCsq, AT_FORM_EXEC);
+        ASSERT_EQ(run(csq), 0);
+        ASSERT_EQ(csq.text(), "20,99");
+    }
+    sim->injectUnsolicited("+ZMCONV6: 0,1");
+    for (int i = 0; i < 500 && g_noticesSeen.load() < 2; ++i) std::this_thread::sleep_for(10ms);
+    RegEcmConnectStatusCallBackIpv6(nullptr);
+    EXPECT_EQ(g_noticesSeen.load(), 2);
+}
+
 TEST_F(TransportTest, ReadOfRegistrationTakesTheFirstLineAsItsAnswer)
 {
     sim->setHandler("+CREG", Form::Read, [](ModemState&, const Request&) { return answer({"+CREG: 0,1"}); });

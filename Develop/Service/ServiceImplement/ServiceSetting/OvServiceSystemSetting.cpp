@@ -13,11 +13,6 @@ QString configItem(const QString &section, const QString &key, const QString &fa
 {
     return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, fallback);
 }
-
-bool basicFlag(const QString &key)
-{
-    return configItem(QStringLiteral("BasicConfig"), key, QStringLiteral("0")).toInt() != 0;
-}
 }
 
 OvServiceSystemSettingBeanForUiRead *OvServiceSystemSetting::bean()
@@ -27,8 +22,8 @@ OvServiceSystemSettingBeanForUiRead *OvServiceSystemSetting::bean()
 
 bool OvServiceSystemSetting::Init()
 {
-    bean()->m_IsAutoConnect = basicFlag(QStringLiteral("isAutoConnect"));
-    bean()->m_IsAutoReconnect = basicFlag(QStringLiteral("isAutoReonnect"));
+    initAlertSettings();
+    initBasicSettings();
     initLanguageSettings();
     return true;
 }

@@ -13,6 +13,24 @@ public:
     bool setDefaultLanguage(const QString &name) override;
     void initLanguageSettings() override;
 
+    bool setRoamHintState(bool on) override;
+    bool setAutoConnectState(bool on) override;
+    bool setAutoReconnectState(bool on) override;
+    bool setAutoQuitApp(bool on) override;
+    bool setStartWhenDeviceInserted(bool on) override;
+    bool setStartWithOs(bool on) override;
+    bool initBasicSettings() override;
+
+    bool playAlertSound(const QString &file) override;
+    bool setDataConectedAlert(const QString &file, bool mute) override;
+    bool setDataDisconectedAlert(const QString &file, bool mute) override;
+    bool setSmsIncommingAlert(const QString &file, bool mute, bool personal) override;
+    bool setCallIncommingAlert(const QString &file, bool mute, bool personal) override;
+    bool initAlertSettings() override;
+
+    bool backupAppDatabase(const QString &path) override;
+    bool restoreAppDatabase(const QString &path) override;
+
 private:
     OvServiceSystemSettingBeanForUiRead *bean();
 };

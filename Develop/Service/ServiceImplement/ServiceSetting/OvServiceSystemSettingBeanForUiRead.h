@@ -22,6 +22,24 @@ public:
     bool m_IsAutoReconnect = false;
     // Whether auto-connect was offered for the current modem; kept only in memory.
     bool m_HasTriedAutoConnect = false;
+    // The other basic switches as last read or set.
+    bool m_IsRoamHint = true;
+    bool m_IsQuitAppDeviceRemoved = false;
+    bool m_IsStartWhenDeviceInserted = true;
+    bool m_IsStartWithOs = false;
+
+    // The four alerts (connected, disconnected, new SMS, incoming call): sound file,
+    // mute switch; the personal switches of the SMS and call alerts.
+    QString m_ConnectAlertFile;
+    QString m_DisconnectAlertFile;
+    QString m_SmsAlertFile;
+    QString m_CallAlertFile;
+    bool m_IsConnectMute = false;
+    bool m_IsDisConnectMute = false;
+    bool m_IsSmsMute = false;
+    bool m_IsCallMute = false;
+    bool m_IsPersonalSmsAlert = false;
+    bool m_IsPersonalCallAlert = false;
     // The offered languages: key = language name (base name of its file), value = display name.
     // Until the service has read its list, the one language every installation has.
     QVector<KeyValueStruct> m_LanguageList{{QStringLiteral("English"), QStringLiteral("English")}};

@@ -14,4 +14,39 @@ public:
     virtual bool setDefaultLanguage(const QString &name) = 0;
     // Rebuilds the read-bean's language list from the configuration.
     virtual void initLanguageSettings() = 0;
+
+    // ---- basic switches: each writes its key and the read-bean's flag.
+    virtual bool setRoamHintState(bool on) = 0;
+    virtual bool setAutoConnectState(bool on) = 0;
+    virtual bool setAutoReconnectState(bool on) = 0;
+    // Only when the value differs from the read-bean's flag.
+    virtual bool setAutoQuitApp(bool on) = 0;
+    // False when the value equals the read-bean's flag or the system hook fails;
+    // only a successful hook stores the value.
+    virtual bool setStartWhenDeviceInserted(bool on) = 0;
+    virtual bool setStartWithOs(bool on) = 0;
+    // Reads the six switches into the read-bean and announces them.
+    virtual bool initBasicSettings() = 0;
+
+    // ---- alert sounds: a file path, its mute switch and, for SMS and calls, the
+    // personal switch; kept in the read-bean and in section AlertConfig.
+    virtual bool playAlertSound(const QString &file) = 0;
+    virtual bool setDataConectedAlert(const QString &file, bool mute) = 0;
+    virtual bool setDataDisconectedAlert(const QString &file, bool mute) = 0;
+    virtual bool setSmsIncommingAlert(const QString &file, bool mute, bool personal) = 0;
+    virtual bool setCallIncommingAlert(const QString &file, bool mute, bool personal) = 0;
+    // Reads the four alerts (writing their defaults on a first start) and announces them.
+    virtual bool initAlertSettings() = 0;
+
+    // ---- the program's database
+    // A consistent copy of the database at path, owner-only, replacing the file there
+    // only once the copy is complete.
+    virtual bool backupAppDatabase(const QString &path) = 0;
+    // Replaces the connection log, the groups and the PC contacts and messages with
+    // those of the backup at path, in one transaction, after the file was checked to be
+    // an intact database of this program; a refused file changes nothing.
+    virtual bool restoreAppDatabase(const QString &path) = 0;
+
+    // Puts every setting back to the factory defaults; "not available" (false) until built.
+    virtual bool resetFactoryDefaultSettings() { return false; }
 };

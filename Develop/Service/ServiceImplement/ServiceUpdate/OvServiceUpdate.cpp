@@ -1,6 +1,11 @@
 // Answers of the stand-in: nothing is available yet.
 #include "OvServiceUpdate.h"
 
+#include "OvFunctionConfig.h"
+#include "OvFunctionIni.h"
+
+#include <QFileInfo>
+
 bool OvServiceUpdate::closeKovilso()
 {
     return false;
@@ -15,4 +20,88 @@ bool OvServiceUpdate::needUPdateByCheakVersionInFirmware(const QString &uiVersio
 bool OvServiceUpdate::postDataDiconnectInfoToKovilso()
 {
     return false;
+}
+
+// ---- update settings
+
+namespace {
+
+const QString kUpdate = QStringLiteral("UpdateConfig");
+
+QString readUpdate(const QString &key, const QString &fallback)
+{
+    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(kUpdate, key, fallback);
+}
+
+// Hours between checks to the index of the frequency list; any other number is 0.
+int frequencyIndex(int hours)
+{
+    switch (hours) {
+    case 720: return 1;
+    case 336: return 2;
+    case 24: return 3;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+OvServiceUpdateBeanForUiRead *OvServiceUpdate::bean()
+{
+    return static_cast<OvServiceUpdateBeanForUiRead *>(GetBeanForUiRead());
+}
+
+bool OvServiceUpdate::Init()
+{
+    initUpdateSettings();
+    return true;
+}
+
+void OvServiceUpdate::initUpdateSettings()
+{
+    auto *b = bean();
+    b->m_IsAutoUpdate = readUpdate(QStringLiteral("EnableAutoUpdate"), QStringLiteral("0")).toInt() != 0;
+    b->m_FrequencyIndex = frequencyIndex(readUpdate(QStringLiteral("UpdateFrequence"), QStringLiteral("0")).toInt());
+    b->m_ServerAddress = readUpdate(QStringLiteral("ServiceAddress"), QString());
+    b->m_IsAutoUpdateDisplay = readUpdate(QStringLiteral("isAutoUpdateDisplay"), QStringLiteral("0")).toInt() != 0;
+    b->m_IsDisplayUpdateSettings = readUpdate(QStringLiteral("DisplayUpdateSettings"), QStringLiteral("0")).toInt() != 0;
+}
+
+void OvServiceUpdate::setUpdateSettings(bool autoUpdate, int hours, const QString &server)
+{
+    auto *b = bean();
+    b->m_IsAutoUpdate = autoUpdate;
+    OvFunctionConfig config(kOvConfigFileName);
+    config.WriteConfigItem(kUpdate, QStringLiteral("EnableAutoUpdate"), autoUpdate ? QStringLiteral("1") : QStringLiteral("0"));
+    config.WriteConfigItem(kUpdate, QStringLiteral("UpdateFrequence"), QString::number(hours));
+    config.WriteConfigItem(kUpdate, QStringLiteral("ServiceAddress"), server);
+    // The updater's own settings, when it is installed beside the program.
+    if (QFileInfo::exists(QStringLiteral("UpdateCfg.ini"))) {
+        OvFunctionIni ini(QStringLiteral("UpdateCfg.ini"));
+        ini.WriteIniItem(QStringLiteral("UPDATE"), QStringLiteral("ENABLE_UPDATE"),
+                       autoUpdate && hours != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        ini.WriteIniItem(QStringLiteral("UPDATE"), QStringLiteral("UPDATE_FREQUENCE"), QString::number(hours));
+        ini.WriteIniItem(QStringLiteral("Service"), QStringLiteral("ServiceURL"), server);
+    }
+    b->m_FrequencyIndex = frequencyIndex(hours);
+    b->m_ServerAddress = server;
+}
+
+// The updater link is not built yet: nothing is handed over.
+bool OvServiceUpdate::initUpdateLocalInfo(bool automatic)
+{
+    Q_UNUSED(automatic);
+    return false;
+}
+
+bool OvServiceUpdate::startUpdate(bool automatic)
+{
+    Q_UNUSED(automatic);
+    return false;
+}
+
+QString OvServiceUpdate::startUpdateByHttpRequest(bool automatic)
+{
+    Q_UNUSED(automatic);
+    return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Stand-in for the update service until it is built.
+// Stand-in for the update service until it is built: the update settings are kept;
+// the updater program is not reached yet.
 #include "OvServiceUpdateBeanForUiRead.h"
 #include "OvServiceUpdateInterface.h"
 #include "OvServicePlaceholder.h"
@@ -10,4 +11,14 @@ public:
     bool closeKovilso() override;
     bool needUPdateByCheakVersionInFirmware(const QString &uiVersion) override;
     bool postDataDiconnectInfoToKovilso() override;
+
+    bool Init() override;
+    void initUpdateSettings() override;
+    void setUpdateSettings(bool autoUpdate, int hours, const QString &server) override;
+    bool initUpdateLocalInfo(bool automatic) override;
+    bool startUpdate(bool automatic) override;
+    QString startUpdateByHttpRequest(bool automatic) override;
+
+private:
+    OvServiceUpdateBeanForUiRead *bean();
 };
