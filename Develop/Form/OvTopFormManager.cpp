@@ -1,8 +1,13 @@
 // Form cache, object-name table and the base table's creation step.
 #include "OvTopFormManager.h"
 
+#include "FormConnect/OvFormApnSetting.h"
 #include "FormConnect/OvFormChangePin.h"
 #include "FormConnect/OvFormConnect.h"
+#include "FormConnect/OvFormConnectIPV4V6.h"
+#include "FormConnect/OvFormConnectLog.h"
+#include "FormConnect/OvFormConnectModule.h"
+#include "FormConnect/OvFormConnectSetting.h"
 #include "FormConnect/OvFormInputLockNetCode.h"
 #include "FormConnect/OvFormInputPin.h"
 #include "FormConnect/OvFormInputPuk.h"
@@ -132,6 +137,16 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormDeviceStatus(nullptr);
     case OvForms::ConnectStatus:
         return new OvFormConnectStatus(nullptr);
+    case OvForms::ConnectLog:
+        return new OvFormConnectLog;
+    case OvForms::ConnectModule:
+        return new OvFormConnectModule;
+    case OvForms::ConnectSetting:
+        return new OvFormConnectSetting;
+    case OvForms::ApnSetting:
+        return new OvFormApnSetting;
+    case OvForms::ConnectIPV4V6:
+        return new OvFormConnectIPV4V6;
     case OvForms::Home:
         return new OvFormHome(nullptr);
     case OvForms::EasterEgg:

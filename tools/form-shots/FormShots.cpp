@@ -2,7 +2,11 @@
 // folder: pem-form-shots <program folder> <output folder> [object name ...]
 // Forms are shown with sample content where they carry any (message boxes, text input,
 // toolbar) so the pictures show them as a user sees them.
+#include "FormConnect/OvFormApnSetting.h"
 #include "FormConnect/OvFormChangePin.h"
+#include "FormConnect/OvFormConnectIPV4V6.h"
+#include "FormConnect/OvFormConnectLog.h"
+#include "FormConnect/OvFormConnectSetting.h"
 #include "FormConnect/OvFormInputLockNetCode.h"
 #include "FormConnect/OvFormInputPin.h"
 #include "FormConnect/OvFormInputPuk.h"
@@ -12,7 +16,12 @@
 #include "OvFormInputMsgBox.h"
 #include "OvFormMessageBox.h"
 #include "OvFormToolbar.h"
+#include "OvConnectRecord.h"
+#include "OvConnectRecordDbAccessor.h"
 #include "OvGlobalEnv.h"
+#include "OvServiceConnectBeanForUiRead.h"
+#include "OvServiceManager.h"
+#include "OvServiceRasInterface.h"
 #include "OvLanguageTool.h"
 #include "OvLog.h"
 #include "OvServiceSimCardBeanForUiRead.h"
@@ -50,9 +59,67 @@ QPixmap samplePortrait()
     return pixmap;
 }
 
+OvServiceRasInterface *connectService()
+{
+    return dynamic_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
+}
+
+// Three profiles, the second the default.
+void sampleProfiles()
+{
+    OvServiceRasInterface *ras = connectService();
+    if (!ras || !OvFormBase::getConnectReadBean()->m_ApnMap.isEmpty())
+        return;
+    const char *const names[][2] = {{"Home", "internet"}, {"Work", "corp.example"}, {"Travel", "roam.example"}};
+    for (const auto &n : names) {
+        OvApnRecord record;
+        record.Clear();
+        record.setConfigName(QLatin1String(n[0]));
+        record.setApnAddress(QLatin1String(n[1]));
+        record.setAutoApn(false);
+        ras->processAddApn(record);
+        if (QLatin1String(n[0]) == QLatin1String("Work"))
+            ras->processSetDefaultApn(OvFormBase::getConnectReadBean()->m_LastAddedApnId);
+    }
+}
+
+// A few finished connections of today.
+void sampleConnections()
+{
+    OvConnectRecordDbAccessor log(QStringLiteral("OvDb"));
+    const QDate today = QDate::currentDate();
+    const struct {
+        const char *profile;
+        int hour;
+        quint64 rx, tx, ms;
+    } rows[] = {{"Home", 8, 52428800, 3145728, 2712000}, {"Work", 13, 734003, 204800, 905000},
+                {"Home", 19, 1288490188, 73400320, 7384000}};
+    for (const auto &r : rows) {
+        OvConnectRecord row(0, QLatin1String(r.profile), QStringLiteral("internet"), QStringLiteral("*99#"), QString(),
+                            r.rx, r.tx, QDateTime(today, QTime(r.hour, 5, 0)), QStringLiteral("10.64.12.7"), r.ms);
+        log.InsertItem(row);
+    }
+}
+
 // Sample content for the forms that show something only when a caller fills them.
 QString prepare(FormId id, OvFormBase *form)
 {
+    if (auto *log = qobject_cast<OvFormConnectLog *>(form)) {
+        sampleConnections();
+        log->loadRecordFormDateToDate();
+        log->refreshTotalLabel();
+    }
+    if (auto *list = qobject_cast<OvFormConnectSetting *>(form)) {
+        sampleProfiles();
+        list->slotResetDefualtSettings();
+    }
+    if (auto *editor = qobject_cast<OvFormApnSetting *>(form)) {
+        editor->InitPageForCreateApn();
+        editor->SetEditApnState(true);
+        editor->translateFormCtrl();
+    }
+    if (auto *dualStack = qobject_cast<OvFormConnectIPV4V6 *>(form))
+        dualStack->initIPV4V6Status(IPV4V6_STEP_FAILED, false);
     if (auto *box = qobject_cast<OvFormMessageBox *>(form)) {
         if (id == OvForms::MessageBox) {
             box->setWordingType(OvMsgBoxWordingYesNo);

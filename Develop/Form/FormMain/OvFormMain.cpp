@@ -27,7 +27,7 @@ namespace {
 constexpr FormNameId kObjectNameId = 1;
 
 // The pages of the page area, in the order they are added.
-constexpr FormId kBasePages[] = {OvForms::Home,     OvForms::Connect,    OvForms::Sms,
+constexpr FormId kBasePages[] = {OvForms::Home,     OvForms::ConnectModule, OvForms::Sms,
                                  OvForms::PhoneBook, OvForms::Setting,   OvForms::UssdModule,
                                  OvForms::Stk,      OvForms::CallModule, OvForms::CallLog};
 
@@ -227,7 +227,7 @@ void OvFormMain::refreshTitleLable(int formId)
     }
 }
 
-void OvFormMain::slotInternetButtonClicked() { switchPage("MainForm_pushButtonInternet_Tip", OvForms::Connect); }
+void OvFormMain::slotInternetButtonClicked() { switchPage("MainForm_pushButtonInternet_Tip", OvForms::ConnectModule); }
 void OvFormMain::slotPbButtonClicked() { switchPage("MainForm_pushButtonPhonebook_Tip", OvForms::PhoneBook); }
 void OvFormMain::slotSettingButtonClicked() { switchPage("MainForm_pushButtonSettings_Tip", OvForms::Setting); }
 void OvFormMain::slotUssdButtonClicked() { switchPage("MainForm_pushButtonUssd_Tip", OvForms::UssdModule); }

@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
+        reopenConnectDatabase();
         OvFormConnect::SetStatusDelayMs(10);
     }
     void TearDown() override

@@ -3,8 +3,13 @@
 // filled, and the message boxes' display times run a hundred times faster.
 #include "OvStagedProgramTest.h"
 
+#include "OvApnDbAccessor.h"
+#include "OvConnectRecordDbAccessor.h"
 #include "OvFormMessageBox.h"
 #include "OvTopFormManager.h"
+
+#include <QSqlDatabase>
+#include <QThread>
 
 namespace ovtest {
 
@@ -33,6 +38,17 @@ protected:
         if (form)
             form->initFormUi();
         return form;
+    }
+
+    // The connection service keeps its connection to "OvDb" open from the test that
+    // made the service, in that test's folder: open it again in this test's folder and
+    // give the database there its APN and connection-log tables.
+    static void reopenConnectDatabase()
+    {
+        QSqlDatabase::removeDatabase(QStringLiteral("TagOvDb#") +
+                                     QString::number(quintptr(QThread::currentThreadId()), 16));
+        OvApnDbAccessor apnTable(QStringLiteral("OvDb"));
+        OvConnectRecordDbAccessor logTable(QStringLiteral("OvDb"));
     }
 
     QStringList formLog() const { return logLines(QStringLiteral("Form.log")); }

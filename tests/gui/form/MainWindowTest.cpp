@@ -230,10 +230,10 @@ TEST_F(MainWindowTest, FunctionButtonsSwitchPagesAndBackReturns)
     auto *internet = main->findChild<QPushButton *>(QStringLiteral("pushButtonInternet"));
     ASSERT_NE(internet, nullptr);
     internet->click();
-    EXPECT_EQ(main->getCurFormId(), OvForms::Connect);
-    EXPECT_EQ(main->setFrontWidget(OvForms::Setting), OvForms::Connect);
+    EXPECT_EQ(main->getCurFormId(), OvForms::ConnectModule);
+    EXPECT_EQ(main->setFrontWidget(OvForms::Setting), OvForms::ConnectModule);
     main->slotBackToPreForm();
-    EXPECT_EQ(main->getCurFormId(), OvForms::Connect);
+    EXPECT_EQ(main->getCurFormId(), OvForms::ConnectModule);
 }
 
 TEST_F(MainWindowTest, PopupsCentreOnTheVisibleWindowOnly)

@@ -31,8 +31,9 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
         ASSERT_NE(form, nullptr);
         ++forms;
         form->initFormUi();
-        // The credits dialog's whole look is its current picture: it has no .ui file.
-        if (id == OvForms::EasterEgg) {
+        // The credits dialog's whole look is its current picture, and the connect
+        // container is only a stack of two pages: neither has a .ui file.
+        if (id == OvForms::EasterEgg || id == OvForms::ConnectModule) {
             EXPECT_EQ(form->uiRootWidget(), nullptr);
             continue;
         }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,3 +151,21 @@ TEST_F(LanguageToolTest, QtTranslationFollowsTheLanguageWithQtQmAsFallback)
 #endif
 
 } // namespace
+
+// Two entries of one id silently hide the first text: the shipped file has none.
+TEST(WordingParserTest, ShippedEnglishFileHasEachIdOnce)
+{
+    QFile file(QStringLiteral(PEM_SOURCE_DIR "/Develop/Resources/Language/English.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QHash<QString, int> seen;
+    const QRegularExpression id(QStringLiteral("<wording\\s+id=\"([^\"]+)\""));
+    for (auto it = id.globalMatch(text); it.hasNext();)
+        ++seen[it.next().captured(1)];
+    QStringList twice;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() > 1)
+            twice << it.key();
+    EXPECT_TRUE(twice.isEmpty()) << twice.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GT(seen.size(), 100);
+}

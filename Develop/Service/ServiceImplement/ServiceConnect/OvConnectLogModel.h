@@ -7,12 +7,17 @@
 
 #include <QAbstractTableModel>
 #include <QMap>
+#include <QStringList>
 #include <QVector>
 
 class OvConnectLogModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { ColumnProfile, ColumnConnectTime, ColumnDuration, ColumnReceived, ColumnSent, ColumnCount };
+    // Column 7 (received plus sent) lies beyond the column count: only asked for directly.
+    enum Column {
+        ColumnProfile, ColumnConnectTime, ColumnDisconnectTime, ColumnDuration, ColumnReceived, ColumnSent,
+        ColumnId, ColumnCount, ColumnTotal = ColumnCount
+    };
 
     explicit OvConnectLogModel(QObject *parent = nullptr);
     ~OvConnectLogModel() override;
@@ -21,11 +26,17 @@ public:
     void SetConnectRecordData(QMap<int, OvDbItemBase *> rows);
     const OvConnectRecord *record(int row) const;
 
+    // Replaces the header titles; no signal (the view is reset by its page).
+    void setHeaderList(const QStringList &titles) { m_HeaderList = titles; }
+    QStringList headerList() const { return m_HeaderList; }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     void clearRows();
     QVector<OvConnectRecord *> m_Rows;
+    QStringList m_HeaderList;
 };

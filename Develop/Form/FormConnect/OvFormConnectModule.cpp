@@ -1,0 +1,65 @@
+#include "OvFormConnectModule.h"
+
+#include "OvTopFormManager.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+// Object-name id of "ConnectFormModule".
+constexpr FormNameId kObjectNameId = 34;
+} // namespace
+
+OvFormConnectModule::OvFormConnectModule(QWidget *parent)
+    : OvFormBase(parent), m_Stack(new QStackedWidget(this))
+{
+    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    m_Stack->setObjectName(QStringLiteral("stackedWidgetConnect"));
+}
+
+OvFormConnectModule::~OvFormConnectModule()
+{
+    while (QWidget *page = m_Stack->widget(0)) {
+        m_Stack->removeWidget(page);
+        page->setParent(nullptr);
+    }
+}
+
+void OvFormConnectModule::generateFormByUiFile()
+{
+    for (FormId id : {OvForms::Connect, OvForms::ConnectLog}) {
+        OvFormBase *page = OvTopFormManager::GetInstance()->GetOvForm(id);
+        if (!page)
+            continue;
+        page->initFormUi();
+        page->setWindowFlags(Qt::Widget);
+        m_Stack->addWidget(page);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_Stack);
+}
+
+void OvFormConnectModule::initFormCtrl()
+{
+    selectConnectSubForm(OvForms::Connect);
+}
+
+void OvFormConnectModule::selectConnectSubForm(int formId)
+{
+    OvFormBase *page = OvTopFormManager::GetInstance()->GetOvForm(static_cast<FormId>(formId));
+    if (!page || m_Stack->indexOf(page) < 0)
+        return;
+    m_Stack->setCurrentWidget(page);
+    m_CurrentSubFormId = formId;
+}
+
+void OvFormConnectModule::slotToConnectForm() { selectConnectSubForm(OvForms::Connect); }
+void OvFormConnectModule::slotToConnectLogForm() { selectConnectSubForm(OvForms::ConnectLog); }
+
+void OvFormConnectModule::translateFormCtrl()
+{
+    if (OvFormBase *page = OvTopFormManager::GetInstance()->GetOvForm(static_cast<FormId>(m_CurrentSubFormId)))
+        page->translateFormCtrl();
+}

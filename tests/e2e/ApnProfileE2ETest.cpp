@@ -1,0 +1,127 @@
+// A profile added and then edited through the APN forms of the real program, made
+// the default, reaches the dial-up files the SDK writes for the modem: the chat script
+// sets the edited APN. Quotes typed into a field never get in, and the password shows
+// up in no log.
+#include "PemdashSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The row of the profile list that carries the name; -1 when none.
+int rowOf(pemtest::PemdashSession &s, const std::string &name)
+{
+    const int rows = s.Rows("ApnListBox");
+    for (int row = 0; row < rows; ++row)
+        if (s.Cell("ApnListBox", row, 0) == name)
+            return row;
+    return -1;
+}
+
+// Every file under the folder whose text holds the needle.
+std::vector<std::string> filesHolding(const std::string &folder, const std::string &needle)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        if (it->is_regular_file() && readFile(it->path().string()).find(needle) != std::string::npos)
+            found.push_back(it->path().string());
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(ApnProfileE2E, AProfileAddedAndEditedInTheFormsIsWrittenForTheModem)
+{
+    pemtest::SessionOptions options;
+    pemtest::PemdashSession s(options);
+    ASSERT_TRUE(s.Start()) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    const std::string operatorBefore = s.Text("labelOperator");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Text("labelOperator") != operatorBefore; }, 30s));
+
+    // Settings, then the connection profiles.
+    ASSERT_TRUE(s.Click("pushButtonSettings"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("pushButtonConnectionSettings"); }, 10s));
+    ASSERT_TRUE(s.Click("pushButtonConnectionSettings"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("ApnListBox"); }, 10s));
+    const int rowsBefore = s.Rows("ApnListBox");
+
+    // Add: the editor opens on a new profile.
+    ASSERT_TRUE(s.Click("pushButtonAdd"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditConfigName"); }, 10s));
+    ASSERT_TRUE(s.Type("lineEditConfigName", "E2E profile"));
+    ASSERT_TRUE(s.Click("radioButtonManulApn"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("lineEditApnAddress", "enabled") == "true"; }, 5s));
+    // The quote, the comma and the semicolon are refused as they are typed.
+    ASSERT_TRUE(s.Type("lineEditApnAddress", "\"e2e,.example;"));
+    EXPECT_EQ(s.Text("lineEditApnAddress"), "e2e.example");
+    ASSERT_TRUE(s.Click("checkBoxSaveUsernameAndPassword"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("lineEditPassword", "enabled") == "true"; }, 5s));
+    ASSERT_TRUE(s.Type("lineEditUsername", "e2euser"));
+    ASSERT_TRUE(s.Type("lineEditPassword", "Pw-e2e-4711"));
+    s.Screenshot("editor-add");
+    ASSERT_TRUE(s.Click("pushButtonOk"));
+    ASSERT_TRUE(s.WaitFor([&] { return !s.Visible("lineEditConfigName"); }, 10s));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Rows("ApnListBox") == rowsBefore + 1; }, 10s));
+    int row = rowOf(s, "E2E profile");
+    ASSERT_GE(row, 0);
+
+    // Edit: the editor shows what was stored; a new APN replaces it.
+    ASSERT_TRUE(s.Select("ApnListBox", row));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Text("pushButtonEdit") == "Edit"; }, 5s));
+    ASSERT_TRUE(s.Click("pushButtonEdit"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditConfigName"); }, 10s));
+    EXPECT_EQ(s.Text("lineEditConfigName"), "E2E profile");
+    EXPECT_EQ(s.Text("lineEditApnAddress"), "e2e.example");
+    ASSERT_TRUE(s.Type("lineEditApnAddress", "edited.e2e.example"));
+    ASSERT_TRUE(s.Click("pushButtonOk"));
+    ASSERT_TRUE(s.WaitFor([&] { return !s.Visible("lineEditConfigName"); }, 10s));
+
+    // Set default: the SDK writes the profile into the modem's dial-up files.
+    row = rowOf(s, "E2E profile");
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(s.Select("ApnListBox", row));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonSetdefault", "enabled") == "true"; }, 5s));
+    ASSERT_TRUE(s.Click("pushButtonSetdefault"));
+    const std::string chat = s.SysRoot() + "/etc/ppp/chat-kvisp";
+    EXPECT_TRUE(s.WaitFor([&] { return readFile(chat).find("AT+CGDCONT=1,\"IP\",\"edited.e2e.example\"") !=
+                                       std::string::npos; }, 20s))
+        << chat << ":\n" << readFile(chat);
+    EXPECT_TRUE(s.WaitFor([&] { return s.Text("pushButtonEdit") == "View"; }, 5s));
+    s.Screenshot("profile-list-default");
+
+    // The password reaches only owner-only files that need it (the dial-up secrets,
+    // the profile database), never a log.
+    std::vector<std::string> holding = filesHolding(s.SysRoot(), "Pw-e2e-4711");
+    for (const std::string &file : filesHolding(s.ProgramDir(), "Pw-e2e-4711"))
+        holding.push_back(file);
+    for (const std::string &file : holding) {
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        const std::string name = std::filesystem::path(file).filename().string();
+        EXPECT_TRUE(name.find("secrets") != std::string::npos || name == "OvDb") << file;
+        EXPECT_EQ(info.st_mode & 077, 0u) << file;
+    }
+    EXPECT_TRUE(filesHolding(s.ArtifactDir(), "Pw-e2e-4711").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}
