@@ -30,7 +30,10 @@
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
+#include "FormMain/OvFormConnectStatus.h"
+#include "FormMain/OvFormDeviceStatus.h"
 #include "FormMain/OvFormMain.h"
+#include "FormMain/OvSystemTrayIcon.h"
 #include "FormSmall/OvFormHome.h"
 #include "FormSmall/OvFormMiniMain.h"
 #include "FormSmall/OvFormSmsWeb.h"
@@ -129,9 +132,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
     case OvForms::ChangePin:
         return new OvFormChangePin;
     case OvForms::Main:
+        OvSystemTrayIcon::installOnMainWindows();
         return new OvFormMain(nullptr);
     case OvForms::Connect:
         return new OvFormConnect;
+    case OvForms::DeviceStatus:
+        return new OvFormDeviceStatus(nullptr);
+    case OvForms::ConnectStatus:
+        return new OvFormConnectStatus(nullptr);
     case OvForms::ConnectLog:
         return new OvFormConnectLog;
     case OvForms::ConnectModule:

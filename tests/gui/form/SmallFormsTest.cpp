@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTimer>
@@ -189,7 +190,10 @@ TEST_F(FormTest, MiniWindowRestoresTheMainWindowInEveryStateAndHides)
         EXPECT_FALSE(mini->isVisible());
     }
 
-    // With a tray icon the restore goes through it.
+    // The main window's own tray icon does the restoring; a stand-in shows the
+    // road when the main window has no real one.
+    EXPECT_NE(main->findChild<QSystemTrayIcon *>(), nullptr);
+    qDeleteAll(main->findChildren<QSystemTrayIcon *>());
     auto *tray = new TrayStandIn(main);
     main->hide();
     mini->show();

@@ -5,6 +5,7 @@
 #include "Interface/ISettingFunctors.h"
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 class OvServiceSmsBeanForUiRead : public OvServiceBeanBase {
@@ -19,10 +20,17 @@ public:
     QString m_SignEnable; // "1" when the signature is on
     // The SIM's messages were read at start-up; cleared when the SIM goes.
     bool m_IsSmsReady = false;
+    // A received message waits to be noticed (main window, tray icon).
+    bool m_HasNewSms = false;
+    // The unread SIM messages as last listed by loadUnreadSmsMeSimList.
+    QStringList m_UnreadSmsList;
 
 signals:
     // The SMS part of the modem is ready and the settings have been read.
     void signalSmsStartupReady();
     // The SIM or the device is gone.
     void signalSIMRemoved();
+    // A new message is to be announced.
+    void signalSmsPlayNewSMS();
+    void signalSmsPlayNewSMSAlert();
 };

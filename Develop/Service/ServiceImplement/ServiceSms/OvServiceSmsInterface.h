@@ -24,4 +24,8 @@ public:
     virtual bool saveSignContent(const QString &content, bool enabled) = 0;
     // Reads signature row 1 into the read-bean; false when the row does not exist.
     virtual bool readSignContent() = 0;
+    // Reloads the bean's list of unread SIM messages; when there are any, sets the
+    // new-message flag and emits signalSmsPlayNewSMS. Returns 1. Until the SMS store
+    // is built the list stays as it is.
+    virtual int loadUnreadSmsMeSimList() { return 1; }
 };

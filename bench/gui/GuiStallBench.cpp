@@ -1,0 +1,291 @@
+// The longest stall of the GUI thread of the real program, in this process: the main
+// window with its tray icon and connect page built offscreen over the real services,
+// the real SDK libraries and the simulated modem. A 1 ms timer on the GUI thread beats
+// while (a) the network is polled, (b) a network scan runs and (c) a burst of 100
+// registration and signal notices arrives; the figure is the longest gap between two
+// beats less the interval, as seen and without the time the thread only waited for a
+// processor.
+#include "FormMain/OvFormMainUi.h"
+#include "OvEvent.h"
+#include "OvGlobalEnv.h"
+#include "OvLanguageTool.h"
+#include "OvLog.h"
+#include "OvServiceMain.h"
+#include "OvServiceMainBeanForUiRead.h"
+#include "OvServiceManager.h"
+#include "OvServiceNetwork.h"
+#include "OvServiceNetworkBeanForUiRead.h"
+#include "modemsim/Simulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+void stageResources(const QString &folder)
+{
+    const QString source = QStringLiteral(PEM_RESOURCES_DIR);
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = folder + QLatin1Char('/') + QDir(source).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+        QFile::setPermissions(target, QFile::permissions(file) | QFileDevice::WriteOwner);
+    }
+}
+
+// Time this thread has spent waiting for a processor (run queue), in ns; 0 when the
+// kernel does not say.
+qint64 runQueueWaitNs()
+{
+    FILE *file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!file)
+        return 0;
+    unsigned long long running = 0, waiting = 0;
+    const int read = std::fscanf(file, "%llu %llu", &running, &waiting);
+    std::fclose(file);
+    return read == 2 ? static_cast<qint64>(waiting) : 0;
+}
+
+// Beats every millisecond on the GUI thread and keeps the longest gap, both as seen
+// on the clock and without the time the thread only waited for a processor (other
+// processes of a loaded machine), which is what the program itself holds up.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        m_Timer.setTimerType(Qt::PreciseTimer);
+        m_Timer.setInterval(1);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            const qint64 now = m_Clock.nsecsElapsed();
+            const qint64 waited = runQueueWaitNs();
+            const qint64 gap = now - m_LastNs;
+            m_MaxGapNs = std::max(m_MaxGapNs, gap);
+            m_MaxOwnGapNs = std::max(m_MaxOwnGapNs, gap - (waited - m_LastWaitNs));
+            m_LastNs = now;
+            m_LastWaitNs = waited;
+            ++m_Beats;
+        });
+    }
+    void start()
+    {
+        m_MaxGapNs = 0;
+        m_MaxOwnGapNs = 0;
+        m_Beats = 0;
+        m_Clock.start();
+        m_LastNs = 0;
+        m_LastWaitNs = runQueueWaitNs();
+        m_Timer.start();
+    }
+    void stop() { m_Timer.stop(); }
+    // The longest gap less the interval, in ms: as seen, and without run-queue waits.
+    double stallMs() const { return std::max<double>(0.0, m_MaxGapNs / 1e6 - 1.0); }
+    double ownStallMs() const { return std::max<double>(0.0, m_MaxOwnGapNs / 1e6 - 1.0); }
+    qint64 beats() const { return m_Beats; }
+
+private:
+    QTimer m_Timer;
+    QElapsedTimer m_Clock;
+    qint64 m_LastNs = 0;
+    qint64 m_LastWaitNs = 0;
+    qint64 m_MaxGapNs = 0;
+    qint64 m_MaxOwnGapNs = 0;
+    qint64 m_Beats = 0;
+};
+
+// Runs the GUI event loop (as the program's exec would) until the condition holds.
+bool runUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+void runFor(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+// The program, started once for all benchmarks of the process.
+struct Program {
+    QTemporaryDir dir;
+    std::unique_ptr<modemsim::Simulator> sim;
+    bool ok = false;
+
+    Program()
+    {
+        const QString root = dir.path();
+        stageResources(root);
+        QDir().mkpath(root + QStringLiteral("/var/run"));
+        QDir().mkpath(root + QStringLiteral("/etc/ppp"));
+        qputenv("PEM_SYSROOT", root.toUtf8());
+        qputenv("PEMDASH_SDK_DIR", PEM_SDK_LIB_DIR);
+        sim = std::make_unique<modemsim::Simulator>(root.toStdString(), modemsim::Profile::parse(""));
+        sim->start();
+
+        OvGlobalEnv::SetAppWorkingPath(root);
+        OvFormMainUi::Install();
+        QDir::setCurrent(root);
+        OvLog::Init();
+        OvLanguageTool::InitLanguage();
+        QApplication::setQuitOnLastWindowClosed(false);
+        OvGlobalEnv::setAppStyleSheet(QStringLiteral("public.qss"));
+        OvServiceBase *main = OvServiceManager::GetInstance()->GetServiceModule(ServiceMain);
+        if (!main->Init())
+            return;
+        QCoreApplication::postEvent(main, new QEvent(QEvent::Type(OvEventType::StartupFinished)));
+        auto *mainBean = static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain));
+        auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+        ok = runUntil([&] {
+            return mainBean->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted && network->m_IsInfoValid;
+        }, 60000);
+    }
+    ~Program()
+    {
+        if (ok)
+            static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain))
+                ->processDoQuitProcess();
+        sim.reset();
+    }
+};
+
+Program &program()
+{
+    static Program p;
+    return p;
+}
+
+OvServiceNetwork *networkService()
+{
+    return static_cast<OvServiceNetwork *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
+}
+
+// The longest stall over the iterations, and the beats of the last one.
+void report(benchmark::State &state, const Heartbeat &beat, double seconds)
+{
+    state.SetIterationTime(seconds);
+    const auto keepMax = [&state](const char *name, double value) {
+        const auto found = state.counters.find(name);
+        const double previous = found == state.counters.end() ? 0.0 : found->second.value;
+        state.counters[name] = std::max(previous, value);
+    };
+    keepMax("stall_ms", beat.stallMs());
+    keepMax("own_stall_ms", beat.ownStallMs());
+    state.counters["beats"] = static_cast<double>(beat.beats());
+}
+
+// (a) Polling at the program's own interval (2 s) for 12 s: one SDK refresh of 10 s
+// included.
+void BM_StallWhilePolling(benchmark::State &state)
+{
+    if (!program().ok) {
+        state.SkipWithError("the program did not start against the simulated modem");
+        return;
+    }
+    for (auto _ : state) {
+        Heartbeat beat;
+        beat.start();
+        runFor(12000);
+        beat.stop();
+        report(state, beat, 12.0);
+    }
+}
+
+// (b) A network scan: the modem takes 3 s to answer the operator list.
+void BM_StallDuringScan(benchmark::State &state)
+{
+    if (!program().ok) {
+        state.SkipWithError("the program did not start against the simulated modem");
+        return;
+    }
+    auto *bean = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    program().sim->setDelay("+COPS=?", std::chrono::milliseconds(3000));
+    for (auto _ : state) {
+        bool finished = false;
+        const auto a = QObject::connect(bean, &OvServiceNetworkBeanForUiRead::signalNetworkSearchSuccess,
+                                        [&] { finished = true; });
+        const auto b = QObject::connect(bean, &OvServiceNetworkBeanForUiRead::signalNetworkSearchFailed,
+                                        [&] { finished = true; });
+        Heartbeat beat;
+        QElapsedTimer clock;
+        clock.start();
+        beat.start();
+        const bool started = networkService()->processSearchNetwork();
+        const bool done = started && runUntil([&] { return finished; }, 60000);
+        beat.stop();
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+        if (!done) {
+            state.SkipWithError("the scan did not finish");
+            break;
+        }
+        report(state, beat, clock.nsecsElapsed() / 1e9);
+    }
+    program().sim->clearFaults();
+}
+
+// (c) 100 notices at once: registration changes, network-mode and signal-level
+// notices in turn, then 2 s for the program to settle.
+void BM_StallDuringNoticeBurst(benchmark::State &state)
+{
+    if (!program().ok) {
+        state.SkipWithError("the program did not start against the simulated modem");
+        return;
+    }
+    for (auto _ : state) {
+        Heartbeat beat;
+        beat.start();
+        for (int i = 0; i < 100; ++i) {
+            switch (i % 3) {
+            case 0:
+                program().sim->injectUnsolicited(i % 2 ? "+CREG: 1,\"2A3B\",\"01C2D3E4\",2"
+                                                       : "+CREG: 5,\"1F1F\",\"00ABCDEF\",2");
+                break;
+            case 1:
+                program().sim->injectUnsolicited(i % 2 ? "+ZPASR: \"UMTS\"" : "+ZPASR: \"HSDPA\"");
+                break;
+            default:
+                program().sim->injectUnsolicited("^HRSSILVL: " + std::to_string(i % 5 + 1));
+                break;
+            }
+        }
+        runFor(2000);
+        beat.stop();
+        report(state, beat, 2.0);
+    }
+}
+
+BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallDuringScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallDuringNoticeBurst)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,38 @@
+// The reference of the start-up benchmark: a Qt program that shows one window and
+// answers the same test hook as pemdash ("windows", "quit") on the socket named by
+// PEMDASH_TEST_HOOK, so both are timed the same way.
+#include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setObjectName(QStringLiteral("MinimalWindow"));
+    window.resize(640, 420);
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(&server, &QLocalServer::newConnection, [&] {
+        QLocalSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QLocalSocket::readyRead, [socket, &window] {
+            while (socket->canReadLine()) {
+                const QByteArray line = socket->readLine().trimmed();
+                if (line == "windows") {
+                    socket->write("ok " + (window.isVisible() ? window.objectName().toUtf8() : QByteArray()) + "\n");
+                } else if (line == "quit") {
+                    socket->write("ok\n");
+                    socket->flush();
+                    QCoreApplication::quit();
+                } else {
+                    socket->write("err unknown\n");
+                }
+            }
+        });
+    });
+    server.listen(qEnvironmentVariable("PEMDASH_TEST_HOOK"));
+    window.show();
+    return app.exec();
+}

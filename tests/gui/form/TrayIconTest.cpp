@@ -1,0 +1,287 @@
+// The tray icon: status pictures and tooltips chosen by the read-beans, the rate
+// tooltip in bit/s, the new-message blink, the menu by configuration and the restore
+// of the main window; offscreen, so only the icon's own state is looked at.
+#include "FormTestFixture.h"
+
+#include "FormMain/OvFormMain.h"
+#include "FormMain/OvSystemTrayIcon.h"
+#include "OvServiceConnectBeanForUiRead.h"
+#include "OvServiceMainBeanForUiRead.h"
+#include "OvServiceManager.h"
+#include "OvServiceNetworkBeanForUiRead.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceSystemSettingBeanForUiRead.h"
+#include "OvServiceVoiceBeanForUiRead.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <memory>
+
+using namespace ovtest;
+
+namespace {
+
+template <class Bean>
+Bean *bean(ServiceModuleId id)
+{
+    return static_cast<Bean *>(OvServiceManager::GetReadBean(id));
+}
+OvServiceMainBeanForUiRead *mainBean() { return bean<OvServiceMainBeanForUiRead>(ServiceMain); }
+OvServiceNetworkBeanForUiRead *networkBean() { return bean<OvServiceNetworkBeanForUiRead>(ServiceNetwork); }
+OvServiceConnectBeanForUiRead *connectBean() { return bean<OvServiceConnectBeanForUiRead>(ServiceConnect); }
+OvServiceSmsBeanForUiRead *smsBean() { return bean<OvServiceSmsBeanForUiRead>(ServiceSms); }
+
+class TrayIconTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        resetBeans();
+        OvSystemTrayIcon::setBlinkInterval(10);
+    }
+    void TearDown() override
+    {
+        tray.reset();
+        OvSystemTrayIcon::setBlinkInterval(500);
+        resetBeans();
+        FormTest::TearDown();
+    }
+    static void resetBeans()
+    {
+        mainBean()->ClearStatus();
+        networkBean()->ClearStatus();
+        connectBean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+        connectBean()->m_ConnectionInfo = ConnectionDataItem();
+        smsBean()->m_HasNewSms = false;
+        smsBean()->m_UnreadSmsList.clear();
+        bean<OvServiceVoiceBeanForUiRead>(ServiceVoice)->m_CallState = 0;
+        bean<OvServiceSimCardBeanForUiRead>(ServiceSimCard)->m_SimStartStep = 0;
+        bean<OvServiceSystemSettingBeanForUiRead>(ServiceSystemSetting)->m_LanguageList = {
+            {QStringLiteral("English"), QStringLiteral("English")}};
+    }
+    OvSystemTrayIcon &makeTray()
+    {
+        tray = std::make_unique<OvSystemTrayIcon>();
+        return *tray;
+    }
+    static QString tip(const char *id) { return OvLanguageTool::GetInstance()->GetWording(QLatin1String(id)); }
+    static void connectState(DATA_CONNECT_STATE s)
+    {
+        connectBean()->m_ConnectState = s;
+        connectBean()->EmitSignalConnectStatusChanged(s);
+    }
+    static QStringList menuEntries(QMenu *menu)
+    {
+        QStringList names;
+        for (QAction *action : menu->actions())
+            names << (action->menu() ? action->menu()->objectName() : action->objectName());
+        return names;
+    }
+
+    std::unique_ptr<OvSystemTrayIcon> tray;
+};
+
+TEST_F(TrayIconTest, EveryStatusHasItsPictureAndTooltipAndThePicturesExist)
+{
+    for (int status = 0; status <= 15; ++status) {
+        EXPECT_FALSE(OvSystemTrayIcon::pictureName(status).isEmpty()) << status;
+        EXPECT_TRUE(QFile::exists(path(QStringLiteral("Skin/") + OvSystemTrayIcon::pictureName(status)))) << status;
+        EXPECT_FALSE(tip(OvSystemTrayIcon::tooltipWordingId(status).toLatin1().constData()).isEmpty()) << status;
+    }
+    EXPECT_TRUE(OvSystemTrayIcon::pictureName(16).isEmpty());
+    EXPECT_TRUE(OvSystemTrayIcon::tooltipWordingId(-1).isEmpty());
+    EXPECT_EQ(OvSystemTrayIcon::pictureName(9), OvSystemTrayIcon::pictureName(8));
+}
+
+TEST_F(TrayIconTest, RulesChooseTheStatusFromTheReadBeans)
+{
+    OvSystemTrayIcon &icon = makeTray();
+    EXPECT_EQ(icon.currentStatus(), TrayIconStatus_NoDevice);
+    EXPECT_EQ(icon.toolTip(), tip("TrayIcon_NoDevice_Tip"));
+    EXPECT_FALSE(icon.icon().isNull());
+
+    struct Case {
+        int device;
+        int simError;
+        TrayIconStatus expected;
+    };
+    // Device rule; a SIM error wins over the device status; 3 (started) changes nothing.
+    for (const Case &c : {Case{2, 0, TrayIconStatus_DeviceOnline}, Case{3, 0, TrayIconStatus_DeviceOnline},
+                          Case{2, 1, TrayIconStatus_NoSim}, Case{2, 2, TrayIconStatus_SimInvalid},
+                          Case{2, 3, TrayIconStatus_SimFailed}, Case{4, 0, TrayIconStatus_SimFailed},
+                          Case{5, 0, TrayIconStatus_NoDevice}, Case{2, 0, TrayIconStatus_DeviceOnline}}) {
+        mainBean()->m_DeviceStatus = c.device;
+        mainBean()->m_SimStatus = c.simError;
+        mainBean()->EmitSignalStatusChanged();
+        EXPECT_EQ(icon.currentStatus(), c.expected) << c.device << "/" << c.simError;
+    }
+
+    // Network rule: nothing before network information arrived; limited service is
+    // the no-signal status 8, never 9.
+    networkBean()->m_ServiceType = 1;
+    networkBean()->EmitSignalStatusChanged();
+    EXPECT_EQ(icon.currentStatus(), TrayIconStatus_DeviceOnline);
+    networkBean()->m_IsInfoValid = true;
+    networkBean()->EmitSignalStatusChanged();
+    EXPECT_EQ(icon.currentStatus(), TrayIconStatus_NoSignal);
+    networkBean()->m_ServiceType = 4;
+    networkBean()->EmitSignalStatusChanged();
+    EXPECT_EQ(icon.currentStatus(), TrayIconStatus_DeviceReady);
+    EXPECT_EQ(icon.currentPictureName(), QStringLiteral("trayicon_deviceready.svg"));
+
+    // Connection rule.
+    for (auto [state, expected] : {std::pair{CONNECT_STATE_CONNECTING, TrayIconStatus_DataConnecting},
+                                   std::pair{CONNECT_STATE_CONNECTED, TrayIconStatus_DataConnected},
+                                   std::pair{CONNECT_STATE_DISCONNECTING, TrayIconStatus_DataDisconnecting},
+                                   std::pair{CONNECT_STATE_DISCONNECTED, TrayIconStatus_DeviceReady}}) {
+        connectState(state);
+        EXPECT_EQ(icon.currentStatus(), expected) << state;
+        EXPECT_EQ(icon.currentPictureName(), OvSystemTrayIcon::pictureName(expected)) << state;
+    }
+}
+
+TEST_F(TrayIconTest, ConnectedTooltipCarriesTheRatesInBitsPerSecondOnlyWhenANumberSaysSo)
+{
+    OvSystemTrayIcon &icon = makeTray();
+    ConnectionDataItem &info = connectBean()->m_ConnectionInfo;
+    info.m_TxRate = 12 * 1024 * 8;      // 12 KB/s sent, in bit/s
+    info.m_RxRate = 1024ULL * 1024 * 8; // 1 MB/s received
+    info.m_DurationInMS = 65000;
+
+    setConfig(QStringLiteral("TrayIconFunction"), QStringLiteral("TrayIcon_Connected_RateShow"),
+              QStringLiteral("enabled"));
+    connectState(CONNECT_STATE_CONNECTED);
+    EXPECT_EQ(icon.toolTip(), tip("TrayIcon_DataConnected_Tip"));
+
+    setConfig(QStringLiteral("TrayIconFunction"), QStringLiteral("TrayIcon_Connected_RateShow"), QStringLiteral("1"));
+    connectState(CONNECT_STATE_CONNECTED);
+    EXPECT_EQ(icon.toolTip(), tip("TrayIcon_UploadRate_Tip") + QStringLiteral("96.00 Kbps\n") +
+                                  tip("TrayIcon_DownloadRate_Tip") + QStringLiteral("8.00 Mbps\n") +
+                                  tip("TrayIcon_ConnectDuration_Tip") + QStringLiteral("00:01:05"));
+
+    // A network refresh while connected rebuilds the block with the new figures.
+    info.m_TxRate = 0;
+    networkBean()->m_IsInfoValid = true;
+    networkBean()->m_ServiceType = 3;
+    networkBean()->EmitSignalStatusChanged();
+    EXPECT_TRUE(icon.toolTip().startsWith(tip("TrayIcon_UploadRate_Tip") + QStringLiteral("0.00 Kbps\n")));
+}
+
+TEST_F(TrayIconTest, NewMessageBlinksAndOnlyTheTooltipFollowsTheConnectionMeanwhile)
+{
+    OvSystemTrayIcon &icon = makeTray();
+    connectState(CONNECT_STATE_DISCONNECTED);
+    emit smsBean()->signalSmsPlayNewSMS();
+    EXPECT_FALSE(icon.isBlinking()) << "no blink without the new-message flag";
+
+    smsBean()->m_HasNewSms = true;
+    emit smsBean()->signalSmsPlayNewSMS();
+    ASSERT_TRUE(icon.isBlinking());
+    QStringList seen;
+    ASSERT_TRUE(waitUntil([&] {
+        if (seen.isEmpty() || seen.last() != icon.currentPictureName())
+            seen << icon.currentPictureName();
+        return seen.size() >= 4;
+    }));
+    EXPECT_TRUE(seen.contains(QStringLiteral("trayicon_newsms.svg")));
+    EXPECT_EQ(icon.toolTip(), tip("TrayIcon_NewSms_Tip"));
+
+    // Connecting while blinking: the tooltip changes, the picture keeps alternating.
+    connectState(CONNECT_STATE_CONNECTING);
+    EXPECT_EQ(icon.toolTip(), tip("TrayIcon_DataConnecting_Tip"));
+    EXPECT_NE(icon.currentPictureName(), QStringLiteral("trayicon_connecting.svg"));
+
+    // The message read elsewhere: the blink stops at the next tick, the picture stays.
+    smsBean()->m_HasNewSms = false;
+    ASSERT_TRUE(waitUntil([&] { return !icon.isBlinking(); }));
+    const QString last = icon.currentPictureName();
+    QTest::qWait(30);
+    EXPECT_EQ(icon.currentPictureName(), last);
+}
+
+TEST_F(TrayIconTest, UnreadInTrayStopsWhenNoUnreadSimMessageIsLeft)
+{
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("isSomeSmsUnreadInTray"), QStringLiteral("1"));
+    OvSystemTrayIcon &icon = makeTray();
+    connectState(CONNECT_STATE_CONNECTED);
+    smsBean()->m_HasNewSms = true;
+    smsBean()->m_UnreadSmsList = {QStringLiteral("1")};
+    emit smsBean()->signalSmsPlayNewSMS();
+    ASSERT_TRUE(waitUntil([&] { return icon.currentPictureName() == QStringLiteral("trayicon_newsms.svg"); }));
+    smsBean()->m_UnreadSmsList.clear();
+    ASSERT_TRUE(waitUntil([&] { return !icon.isBlinking(); }));
+    // Device-ready picture even with a connection up.
+    EXPECT_EQ(icon.currentPictureName(), QStringLiteral("trayicon_deviceready.svg"));
+}
+
+TEST_F(TrayIconTest, MenuHoldsWhatTheConfigurationEnables)
+{
+    {
+        OvSystemTrayIcon &icon = makeTray();
+        EXPECT_EQ(menuEntries(icon.trayMenu()), (QStringList{"actionTrayHelp", "actionTrayExit"}));
+        EXPECT_EQ(icon.contextMenu(), icon.trayMenu());
+        EXPECT_EQ(icon.exitAction()->text(), tip("TrayIcon_Exit_Str"));
+    }
+    for (const char *key : {"TrayIcon_TrayMenu_Language", "TrayIcon_TrayMenu_Diagnose", "TrayIcon_TrayMenu_About",
+                            "TrayIcon_TrayMenu_ResetFactory", "TrayIcon_TrayMenu_Update"})
+        setConfig(QStringLiteral("TrayIconFunction"), QLatin1String(key), QStringLiteral("enabled"));
+    // One language only: no submenu, whatever the configuration says.
+    EXPECT_EQ(menuEntries(makeTray().trayMenu()),
+              (QStringList{"actionTrayDiagnose", "actionTrayHelp", "actionTrayAbout", "actionTrayResetFactory",
+                           "actionTrayUpdate", "actionTrayExit"}));
+
+    bean<OvServiceSystemSettingBeanForUiRead>(ServiceSystemSetting)->m_LanguageList = {
+        {QStringLiteral("English"), QStringLiteral("English")}, {QStringLiteral("Deutsch"), QStringLiteral("Deutsch")}};
+    setConfig(QStringLiteral("TrayIconFunction"), QStringLiteral("TrayIcon_TrayMenu_Exit"), QStringLiteral("disabled"));
+    OvSystemTrayIcon &icon = makeTray();
+    EXPECT_EQ(menuEntries(icon.trayMenu()).first(), QStringLiteral("menuTrayLanguage"));
+    EXPECT_FALSE(menuEntries(icon.trayMenu()).contains(QStringLiteral("actionTrayExit")));
+    const QList<QAction *> languages = icon.languageMenu()->actions();
+    ASSERT_EQ(languages.size(), 2);
+    EXPECT_TRUE(languages.at(0)->isChecked());
+    EXPECT_FALSE(languages.at(1)->isChecked());
+    EXPECT_EQ(languages.at(1)->data().toString(), QStringLiteral("Deutsch"));
+}
+
+TEST_F(TrayIconTest, ResetFactoryItemFollowsWhicheverHappenedLast)
+{
+    OvSystemTrayIcon &icon = makeTray();
+    QAction *reset = icon.resetFactoryAction();
+    EXPECT_FALSE(reset->isEnabled());
+    auto *sim = bean<OvServiceSimCardBeanForUiRead>(ServiceSimCard);
+    sim->m_SimStartStep = 5;
+    sim->EmitSignalStatusChanged();
+    EXPECT_TRUE(reset->isEnabled());
+    connectState(CONNECT_STATE_CONNECTING);
+    EXPECT_FALSE(reset->isEnabled());
+    connectBean()->EmitConnectSignal(CONNECT_SIGNAL_CONNECT_FAILED);
+    EXPECT_TRUE(reset->isEnabled());
+    auto *voice = bean<OvServiceVoiceBeanForUiRead>(ServiceVoice);
+    voice->m_CallState = 3;
+    voice->EmitSignalStatusChanged();
+    EXPECT_FALSE(reset->isEnabled());
+    icon.setActionStatus(true);
+    EXPECT_TRUE(reset->isEnabled());
+}
+
+TEST_F(TrayIconTest, DoubleClickRestoresTheMainWindow)
+{
+    auto *main = built<OvFormMain>(OvForms::Main);
+    ASSERT_NE(main, nullptr);
+    OvSystemTrayIcon *icon = OvSystemTrayIcon::of(static_cast<OvFormMain *>(main));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    main->hide();
+    emit icon->activated(QSystemTrayIcon::Context);
+    EXPECT_FALSE(main->isVisible()) << "only a double-click restores";
+    emit icon->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(main->isVisible());
+    main->showMinimized();
+    emit icon->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(main->isMinimized());
+    main->hide();
+}
+
+} // namespace
