@@ -1,14 +1,12 @@
 #include "OvAlertSound.h"
 
-#include "OvFunctionConfig.h"
-#include "OvGlobalEnv.h"
+#include "OvAlertSoundPlayer.h"
 
-#include <QProcess>
+#include "OvFunctionConfig.h"
 
 namespace {
 
 const QString kAlertSection = QStringLiteral("AlertConfig");
-const QString kPlayerScript = QStringLiteral("/Data/aplay.sh");
 
 OvAlertSound::Launcher &launcher()
 {
@@ -60,14 +58,9 @@ void OvAlertSound::setLauncher(Launcher l)
 
 bool OvAlertSound::playAlertSound(const QString &file)
 {
-    // An empty name would start the script with nothing to play.
-    if (file.trimmed().isEmpty())
-        return false;
-    const QString program = OvGlobalEnv::GetAppWorkingPath() + kPlayerScript;
-    const QStringList arguments{file};
     if (launcher())
-        return launcher()(program, arguments);
-    return QProcess::startDetached(program, arguments);
+        return !file.trimmed().isEmpty() && launcher()(OvAlertSoundPlayer::program(), QStringList{file});
+    return OvAlertSoundPlayer::play(file);
 }
 
 bool OvAlertSound::playAlertSoundType(int sound)

@@ -11,5 +11,8 @@ QString OvAlertSoundPlayer::program()
 
 bool OvAlertSoundPlayer::play(const QString &file)
 {
+    // An empty name would start the player with nothing to play.
+    if (file.trimmed().isEmpty())
+        return false;
     return QProcess::startDetached(program(), {file});
 }

@@ -8,7 +8,8 @@ namespace OvAlertSoundPlayer {
 
 // The player script: <program folder>/Data/aplay.sh.
 QString program();
-// Starts the player for the file; false when it could not be started.
+// Starts the player for the file; false for an empty name or when it could not be
+// started.
 bool play(const QString &file);
 
 } // namespace OvAlertSoundPlayer

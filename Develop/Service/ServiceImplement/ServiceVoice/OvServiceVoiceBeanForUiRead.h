@@ -20,9 +20,6 @@ public:
     CallSettingServiceAbility m_CallSettingAbility = CallSettingUnknown;
     // The answer of the last call-forwarding request.
     KIV_RAX_CALLDIVERT_INFO m_DivertAnswer;
-    // CallState: 0 idle, 1 dialling, 2 incoming, 3 connected; announced with
-    // signalStatusChanged.
-    int m_CallState = 0;
 
 signals:
     // The voice settings were read; device removal sets the ability to 0 silently.
