@@ -115,6 +115,16 @@ TEST(ConnectE2E, ConnectMovesTheTrafficGraphAndTheLogKeepsTheSession)
     // Disconnect from the connect page.
     ASSERT_TRUE(session.Click("pushButtonInternet"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("ConnectForm"); }, 10s));
+    // The page's connection panel shows the volume received and a rate in bit/s.
+    EXPECT_TRUE(session.WaitFor(
+        [&] {
+            pushTraffic(50);
+            return session.Text("labelRecv").find("MB") != std::string::npos &&
+                   session.Text("labelRecvRate").find("bps") != std::string::npos;
+        },
+        30s))
+        << "received " << session.Text("labelRecv") << ", rate " << session.Text("labelRecvRate");
+    session.Screenshot("connected-with-traffic");
     ASSERT_TRUE(session.Click("pushButtonConnect"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Text("labelStatusText") == "Disconnected"; }, 60s))
         << session.Text("labelStatusText");
