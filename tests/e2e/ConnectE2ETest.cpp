@@ -138,5 +138,17 @@ TEST(ConnectE2E, ConnectMovesTheTrafficGraphAndTheLogKeepsTheSession)
     EXPECT_GT(log[0].tx, 100000);
     EXPECT_GT(log[0].durationMs, 0);
     session.Screenshot("disconnected");
+
+    // The log page lists it with its volume.
+    ASSERT_TRUE(session.Click("pushButtonRecords"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("ConnectLogForm"); }, 10s));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Rows("tableViewRecord") == 1; }, 10s))
+        << "rows " << session.Rows("tableViewRecord");
+    // The model holds the raw values (its delegates draw them as times and volumes).
+    EXPECT_EQ(session.Cell("tableViewRecord", 0, 0), "Internet");
+    EXPECT_GT(std::stoll("0" + session.Cell("tableViewRecord", 0, 4)), 100000);
+    EXPECT_GT(std::stoll("0" + session.Cell("tableViewRecord", 0, 5)), 100000);
+    EXPECT_NE(session.Text("labelDataValue").find("MB"), std::string::npos) << session.Text("labelDataValue");
+    session.Screenshot("connection-log");
     EXPECT_EQ(session.Quit(), 0);
 }
