@@ -44,11 +44,13 @@ struct Pending {
     bool failed = false;
 };
 
+// A queued command is always our own copy: a caller that gave up waiting (its
+// deadline passed while the request was queued or being retried) must never leave
+// its record behind for the task to read.
 struct Request {
-    AT_CMD_T* command = nullptr;          // by reference: the waiting caller's
-    std::unique_ptr<AT_CMD_T> copy;       // by copy: ours
+    std::unique_ptr<AT_CMD_T> command;
     u32 timeout = 0;
-    bool byReference = false;
+    bool waited = false;  // a caller waits for its reply
 };
 
 struct Transport {
@@ -174,13 +176,13 @@ void failPending()
 
 void processRequest(Request& r)
 {
-    if (!r.byReference) {
-        DiagCtl_SendCmd(r.copy.get());
+    if (!r.waited) {
+        DiagCtl_SendCmd(r.command.get());
         return;
     }
-    if (DiagCtl_SendCmd(r.command) == 0) return;
+    if (DiagCtl_SendCmd(r.command.get()) == 0) return;
     if (PortMonit_IsPortExists(service().portName.c_str(), PORTMONIT_ROLE_DIAG) == 0 || !restartPort() ||
-        DiagCtl_SendCmd(r.command) != 0) {
+        DiagCtl_SendCmd(r.command.get()) != 0) {
         failPending();
     }
 }
@@ -197,7 +199,7 @@ void requestTask()
         lock.unlock();
         processRequest(r);
         lock.lock();
-        if (r.byReference) s.queuedTimeout -= static_cast<int>(r.timeout);
+        if (r.waited) s.queuedTimeout -= static_cast<int>(r.timeout);
     }
 }
 
@@ -220,7 +222,7 @@ int enqueue(Request r)
     {
         std::lock_guard lock(s.queueMutex);
         if (s.stop || !s.task.joinable()) return -1;
-        if (r.byReference) s.queuedTimeout += static_cast<int>(r.timeout);
+        if (r.waited) s.queuedTimeout += static_cast<int>(r.timeout);
         total = s.queuedTimeout;
         s.queue.push_back(std::move(r));
     }
@@ -380,9 +382,9 @@ int SendDiagCmdToBack(AT_CMD_T* command, AT_RES_T* response, u32 timeoutSeconds)
     command->response = response;
     command->semaphore = nullptr;
     Request r;
-    r.command = command;
+    r.command = std::make_unique<AT_CMD_T>(*command);
     r.timeout = timeoutSeconds;
-    r.byReference = true;
+    r.waited = true;
     const int queued = enqueue(std::move(r));
     std::unique_lock plock(t.pendingMutex);
     if (queued >= 0) {
@@ -401,7 +403,7 @@ int SendDiagCmdToBackNowait(AT_CMD_T* command)
 {
     if (command == nullptr || !serviceOpen(nullptr)) return 1;
     Request r;
-    r.copy = std::make_unique<AT_CMD_T>(*command);
+    r.command = std::make_unique<AT_CMD_T>(*command);
     return enqueue(std::move(r)) >= 0 ? 0 : 1;
 }
 
