@@ -6,12 +6,20 @@
 #include "OvApnDbAccessor.h"
 #include "OvConnectRecordDbAccessor.h"
 #include "OvFormMessageBox.h"
+#include "OvServiceManager.h"
 #include "OvTopFormManager.h"
 
 #include <QSqlDatabase>
 #include <QThread>
 
 namespace ovtest {
+
+// A service's read-bean as its own type.
+template <class Bean>
+Bean *bean(ServiceModuleId id)
+{
+    return static_cast<Bean *>(OvServiceManager::GetReadBean(id));
+}
 
 class FormTest : public StagedProgramTest {
 protected:

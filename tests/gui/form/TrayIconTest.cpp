@@ -23,11 +23,6 @@ using namespace ovtest;
 
 namespace {
 
-template <class Bean>
-Bean *bean(ServiceModuleId id)
-{
-    return static_cast<Bean *>(OvServiceManager::GetReadBean(id));
-}
 OvServiceMainBeanForUiRead *mainBean() { return bean<OvServiceMainBeanForUiRead>(ServiceMain); }
 OvServiceNetworkBeanForUiRead *networkBean() { return bean<OvServiceNetworkBeanForUiRead>(ServiceNetwork); }
 OvServiceConnectBeanForUiRead *connectBean() { return bean<OvServiceConnectBeanForUiRead>(ServiceConnect); }
