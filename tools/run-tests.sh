@@ -33,6 +33,10 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2 "$
 # the test. PEM_SANITIZE=0 leaves them out.
 if [ "${PEM_SANITIZE:-1}" != 0 ]; then
   export TSAN_OPTIONS="halt_on_error=1 die_after_fork=0" ASAN_OPTIONS="detect_leaks=1"
+  # The leak check's tracer crashed scanning a thread's TLS blocks of the
+  # dlopen'd SDK libraries (after the test had passed). Without TLS roots the
+  # check only reports more, never less; the loader's own list is suppressed.
+  export LSAN_OPTIONS="use_tls=0:suppressions=$here/tools/lsan.supp"
   export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
   for san in thread address,undefined; do
     san_dir="$here/$build-san-${san%%,*}"
@@ -47,8 +51,6 @@ if [ "${PEM_SANITIZE:-1}" != 0 ]; then
     # this run until it has run clean under ThreadSanitizer for a while.
     san_skip=""
     if [ "$san" = thread ]; then san_skip="TransactionsOfTwoProcessesDoNotOverlap|ClosingTheServiceEndsTheWait"; fi
-    # LeakSanitizer's own tracer crashes at the exit of this test, after it passed.
-    if [ "$san" != thread ]; then san_skip="NewMessagesClassZeroAndBroadcastsReachTheCallbacks"; fi
     ctest --test-dir "$san_dir" --output-on-failure -j"$jobs" --repeat until-pass:2 -L sanitize ${san_skip:+-E "$san_skip"}
   done
 fi

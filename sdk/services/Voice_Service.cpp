@@ -27,8 +27,11 @@ std::atomic<s32> g_hangupId{0};
 std::atomic<KV_CallStateCallback> g_pFncCallStateEvent{nullptr};
 std::atomic<KV_CallEventCallback> g_pFncCallEventEvent{nullptr};
 std::mutex g_incomingLock;
-// Guards the state with the count of call notices seen.
-std::mutex g_stateLock;
+// Guards the state with the count of call notices seen, and is held while the
+// change is reported, so reports arrive in the order the state changed: a
+// request's dialling state is never reported after a newer notice's state.
+// Recursive, as a callback may ask the service again.
+std::recursive_mutex g_stateLock;
 u32 g_noticeCount = 0;
 char g_pIncomingNum[KV_INCOMING_NUMBER_SIZE] = {};
 
@@ -55,11 +58,9 @@ void _SetCallState(s32 state)
 // A state change from a call notice.
 void noticedState(s32 state)
 {
-    {
-        std::lock_guard lock(g_stateLock);
-        ++g_noticeCount;
-        g_callState = state;
-    }
+    std::lock_guard lock(g_stateLock);
+    ++g_noticeCount;
+    g_callState = state;
     _KVS_CallStateEvent(state);
 }
 
@@ -72,11 +73,9 @@ u32 noticesSoFar()
 // A request's own change, unless a call notice came since `seen`.
 void requestedState(u32 seen, s32 state)
 {
-    {
-        std::lock_guard lock(g_stateLock);
-        if (g_noticeCount != seen) return;
-        g_callState = state;
-    }
+    std::lock_guard lock(g_stateLock);
+    if (g_noticeCount != seen) return;
+    g_callState = state;
     _KVS_CallStateEvent(state);
 }
 
