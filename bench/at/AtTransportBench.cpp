@@ -289,6 +289,15 @@ void BM_SideBySide(benchmark::State& state)
         rawAll.insert(rawAll.end(), rawLat.begin(), rawLat.end());
         sdkAll.insert(sdkAll.end(), sdkLat.begin(), sdkLat.end());
     }
+    {
+        // TEMP: per-thread run time
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
+            FILE* f = std::fopen((e.path() / "schedstat").c_str(), "r");
+            unsigned long long run = 0, wait = 0, slices = 0;
+            if (f) { if (std::fscanf(f, "%llu %llu %llu", &run, &wait, &slices) != 3) run = 0; std::fclose(f); }
+            std::fprintf(stderr, "TASK %s run %.3f ms slices %llu\n", e.path().filename().c_str(), run / 1e6, slices);
+        }
+    }
     CloseAtService();
     if (p50Ratio.empty()) return;
 

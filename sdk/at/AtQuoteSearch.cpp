@@ -4,10 +4,11 @@
 
 namespace pem::at {
 
-std::size_t findOutsideQuotes(std::string_view text, std::string_view pattern, std::size_t from)
+namespace {
+
+// The byte-by-byte walk: for a pattern that begins with a quote.
+std::size_t walkOutsideQuotes(std::string_view text, std::string_view pattern, std::size_t from)
 {
-    if (pattern.empty() || pattern.size() > text.size()) return npos;
-    // Only a quote or the pattern's first byte needs a second look.
     const char* const data = text.data();
     const char first = pattern[0];
     const std::size_t rest = pattern.size() - 1;
@@ -20,6 +21,38 @@ std::size_t findOutsideQuotes(std::string_view text, std::string_view pattern, s
             return i;
         }
         if (c == '"') inQuotes = !inQuotes;
+    }
+    return npos;
+}
+
+} // namespace
+
+std::size_t findOutsideQuotes(std::string_view text, std::string_view pattern, std::size_t from)
+{
+    if (pattern.empty() || pattern.size() > text.size()) return npos;
+    const char first = pattern[0];
+    if (first == '"') return walkOutsideQuotes(text, pattern, from);
+    // Jumps from one candidate (the pattern's first byte) to the next, and
+    // from one quote to the next, with memchr: most text holds few of either.
+    const char* const data = text.data();
+    const std::size_t rest = pattern.size() - 1;
+    const std::size_t end = text.size() - pattern.size() + 1; // candidates stand before this
+    const auto nextQuote = [&](std::size_t at) {
+        const void* q = at < end ? std::memchr(data + at, '"', end - at) : nullptr;
+        return q != nullptr ? static_cast<std::size_t>(static_cast<const char*>(q) - data) : end;
+    };
+    std::size_t quote = nextQuote(0);
+    bool inQuotes = false;
+    for (std::size_t i = from; i < end;) {
+        const void* hit = std::memchr(data + i, first, end - i);
+        if (hit == nullptr) return npos;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+        while (quote < at) { // the quotes before the candidate
+            inQuotes = !inQuotes;
+            quote = nextQuote(quote + 1);
+        }
+        if (!inQuotes && std::memcmp(data + at + 1, pattern.data() + 1, rest) == 0) return at;
+        i = at + 1;
     }
     return npos;
 }

@@ -57,6 +57,54 @@ struct FlagHit {
     std::size_t length = 0; // of the flag as it stands in the text
 };
 
+// The search of findNextFlag when every flag begins with the same byte: it
+// jumps from one such byte to the next, and from quote to quote, with
+// memchr; the same result as the walk byte by byte.
+FlagHit findFlagByJumps(std::string_view text, const FlagIndex& index, CutMemo* memo, std::size_t from,
+                        bool fromInQuotes, std::size_t undecided)
+{
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    const auto nextQuote = [&](std::size_t at) {
+        const void* q = at < size ? std::memchr(data + at, '"', size - at) : nullptr;
+        return q != nullptr ? static_cast<std::size_t>(static_cast<const char*>(q) - data) : size;
+    };
+    // The quote state at `undecided`, as the walk would have recorded it.
+    const auto quotesAtUndecided = [&] {
+        bool in = fromInQuotes;
+        if (undecided < from || undecided >= size) return in;
+        for (std::size_t q = nextQuote(from); q < undecided; q = nextQuote(q + 1)) in = !in;
+        return in;
+    };
+    const char start = static_cast<char>(index.onlyStart);
+    bool inQuotes = fromInQuotes;
+    std::size_t quote = nextQuote(from);
+    for (std::size_t i = from; i < size;) {
+        const void* hit = std::memchr(data + i, start, size - i);
+        const std::size_t at = hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - data) : size;
+        while (quote < at) {
+            inQuotes = !inQuotes;
+            quote = nextQuote(quote + 1);
+        }
+        if (at == size) break;
+        if (!inQuotes) {
+            std::size_t length = 0;
+            const int r = index.matchAt(text, at, &length);
+            if (r >= 0) {
+                if (memo != nullptr && at <= undecided) memo->scanFrom = at, memo->inQuotes = false;
+                if (memo != nullptr && at > undecided) memo->scanFrom = undecided, memo->inQuotes = quotesAtUndecided();
+                return {at, r, length};
+            }
+        }
+        i = at + 1;
+    }
+    if (memo != nullptr && memo->scanFrom < undecided) {
+        memo->scanFrom = undecided;
+        memo->inQuotes = quotesAtUndecided();
+    }
+    return {};
+}
+
 // Drops what stands before the first line end, then finds the earliest end
 // flag outside quotes; on equal positions the lower row wins. With a memo the
 // search starts where the last one could not yet decide, and records where
@@ -81,6 +129,7 @@ FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* m
     bool inQuotes = memo != nullptr && i > 0 && memo->inQuotes;
     // A flag starting from here on may still be cut off by the end of the text.
     const std::size_t undecided = text.size() >= index.longest ? text.size() - index.longest + 1 : 0;
+    if (index.onlyStart >= 0) return findFlagByJumps(text, index, memo, i, inQuotes, undecided);
     bool undecidedQuotes = inQuotes;
     for (; i < text.size(); ++i) {
         if (i == undecided) undecidedQuotes = inQuotes;
@@ -164,6 +213,23 @@ FlagIndex::FlagIndex(const AtTables& tables)
         }
         lowest(tree[static_cast<std::size_t>(node)].whole, static_cast<int>(r));
     }
+    int startCount = 0;
+    for (int c = 0; c < 256; ++c) {
+        if (starts[static_cast<std::size_t>(c)]) ++startCount, onlyStart = c;
+    }
+    if (startCount != 1 || onlyStart == '"') onlyStart = -1;
+    constexpr int kManyChildren = 4;
+    for (Node& n : tree) {
+        int count = 0;
+        for (int c = n.firstChild; c >= 0; c = tree[static_cast<std::size_t>(c)].nextSibling) ++count;
+        if (count <= kManyChildren) continue;
+        n.fanOut = static_cast<int>(children.size());
+        children.emplace_back();
+        children.back().fill(-1);
+        for (int c = n.firstChild; c >= 0; c = tree[static_cast<std::size_t>(c)].nextSibling) {
+            children.back()[tree[static_cast<std::size_t>(c)].byte] = c;
+        }
+    }
 }
 
 int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length) const
@@ -185,9 +251,13 @@ int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* lengt
         if (n.noBlank >= 0 && more && text[at + k] != ' ') consider(n.noBlank, k);
         if (!more) break;
         const auto c = static_cast<unsigned char>(text[at + k]);
-        node = n.firstChild;
-        while (node >= 0 && tree[static_cast<std::size_t>(node)].byte != c) {
-            node = tree[static_cast<std::size_t>(node)].nextSibling;
+        if (n.fanOut >= 0) {
+            node = children[static_cast<std::size_t>(n.fanOut)][c];
+        } else {
+            node = n.firstChild;
+            while (node >= 0 && tree[static_cast<std::size_t>(node)].byte != c) {
+                node = tree[static_cast<std::size_t>(node)].nextSibling;
+            }
         }
         if (node < 0) break;
     }

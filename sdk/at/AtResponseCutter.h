@@ -52,6 +52,7 @@ struct FlagIndex {
 
     std::vector<std::string_view> flags; // by row; empty for an empty flag
     std::array<bool, 256> starts{};
+    int onlyStart = -1; // the byte every flag starts with, when they share one
     std::size_t longest = 0;
 
     // A node stands for the bytes on the way to it from the root.
@@ -60,9 +61,13 @@ struct FlagIndex {
         int noBlank = -1;   // the lowest row whose flag is these bytes + " " and ends in ": "
         int firstChild = -1;
         int nextSibling = -1;
+        int fanOut = -1; // of a node with many children: its row in `children`
         unsigned char byte = 0;
     };
     std::vector<Node> tree; // tree[0] is the root
+    // The child of a node with many children for each byte (-1: none), so
+    // the walk does not go through a long list of siblings.
+    std::vector<std::array<int, 256>> children;
 };
 
 // What a cutter remembers of one stream between two cuts, so text that was

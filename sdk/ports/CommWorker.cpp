@@ -38,6 +38,10 @@ struct CommWorker::Link {
     std::mutex ioMutex;
     std::atomic<bool> leased{false};    // written under ioMutex
     std::atomic<std::uint64_t> leases{0}; // leases taken so far; written under ioMutex
+    // The wake descriptor of the lease under way (-1: none); close() writes
+    // to it so the holder's wait ends. Set and cleared by the lease.
+    std::mutex leaseWakeMutex;
+    int leaseWake = -1; // guarded by leaseWakeMutex
     TrafficMasker masker;               // guarded by ioMutex
     std::unique_ptr<char[]> leaseBuffer; // guarded by ioMutex
     std::mutex dispatchMutex; // held while a sink runs
@@ -176,6 +180,15 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
             // stays off the port for a while, so the exchanges that follow
             // (a refresh pass, a message list) hand the port over at no cost.
             timeout = static_cast<int>(link->timing.parkAfterExchange.count());
+            leasesSeen = link->leases.load();
+            continue;
+        }
+        if (!portReady && timeout >= 0 && link->leases.load() != leasesSeen) {
+            // Exchanges still follow one another: each reads what comes, so
+            // the reader stays off the port for one more park (its one-shot
+            // stays spent, so their data does not wake it). It listens again
+            // after the first park in which no exchange began.
+            leasesSeen = link->leases.load();
             continue;
         }
         // Never waits on the port lock while an exchange holds it: a waiter
@@ -281,6 +294,13 @@ void CommWorker::close() {
     }
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(link.wake.get(), &one, sizeof one);
+    {
+        // An exchange under way waits on its own wake descriptor instead.
+        std::lock_guard lock(link.leaseWakeMutex);
+        if (link.leaseWake >= 0) {
+            [[maybe_unused]] const ssize_t m = ::write(link.leaseWake, &one, sizeof one);
+        }
+    }
     const bool fromSink = onReaderThreadOf(link);
     if (reader_.joinable()) {
         if (fromSink) {
@@ -300,36 +320,59 @@ void CommWorker::close() {
 
 int CommWorker::write(const char* bytes, std::size_t length) { return writeLink(*link_, bytes, length); }
 
-std::optional<CommWorker::Lease> CommWorker::lease() {
+namespace {
+
+void setLeaseWake(CommWorker::Link& link, int fd) {
+    std::lock_guard lock(link.leaseWakeMutex);
+    link.leaseWake = fd;
+}
+
+} // namespace
+
+std::optional<CommWorker::Lease> CommWorker::lease(int wakeFd) {
     std::unique_lock io(link_->ioMutex);
-    if (!isOpen()) {
-        return std::nullopt;
-    }
     if (!link_->leaseBuffer) {
         link_->leaseBuffer.reset(new (std::nothrow) char[kReadBufferSize + 1]);
         if (!link_->leaseBuffer) {
             return std::nullopt;
         }
     }
+    // Registered before the state is looked at: a close that starts later
+    // finds it and wakes the holder; one that started earlier is seen here.
+    if (wakeFd >= 0) {
+        setLeaseWake(*link_, wakeFd);
+    }
+    if (!isOpen()) {
+        if (wakeFd >= 0) {
+            setLeaseWake(*link_, -1);
+        }
+        return std::nullopt;
+    }
     link_->leased.store(true);
     link_->leases.fetch_add(1);
-    return Lease(link_, std::move(io));
+    return Lease(link_, std::move(io), wakeFd);
 }
 
-CommWorker::Lease::Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io)
-    : link_(std::move(link)), io_(std::move(io)) {}
+CommWorker::Lease::Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io, int wakeFd)
+    : link_(std::move(link)), io_(std::move(io)), wakeFd_(wakeFd) {}
 
 CommWorker::Lease::~Lease() {
     if (!io_.owns_lock()) {
         return; // moved from
     }
+    if (wakeFd_ >= 0) {
+        setLeaseWake(*link_, -1);
+    }
     link_->leased.store(false);
 }
 
-CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline, int wakeFd,
+CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline,
                                                 std::string_view& chunk) {
     Link& link = *link_;
     const int fd = link.fd.get();
+    // One descriptor beside the port: the holder's wake-up (which close()
+    // writes to as well), else the port's own close signal.
+    const int wakeFd = wakeFd_ >= 0 ? wakeFd_ : link.wake.get();
     for (;;) {
         if (link.closing.load() || link.gone.load()) {
             return Wait::Broken;
@@ -341,8 +384,8 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
         }
-        pollfd p[3] = {{fd, POLLIN, 0}, {link.wake.get(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
-        const int n = ::poll(p, wakeFd >= 0 ? 3 : 2, timeout);
+        pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int n = ::poll(p, 2, timeout);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -355,11 +398,11 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
             }
             continue;
         }
-        if (p[1].revents != 0 || (p[0].revents & POLLNVAL)) {
+        if (link.closing.load() || (p[0].revents & POLLNVAL)) {
             return Wait::Broken;
         }
-        if (wakeFd >= 0 && p[2].revents != 0) {
-            return Wait::Woken;
+        if (p[1].revents != 0) {
+            return wakeFd_ >= 0 ? Wait::Woken : Wait::Broken;
         }
         if (p[0].revents == 0) {
             continue;

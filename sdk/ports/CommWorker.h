@@ -13,8 +13,9 @@
 // hand-off between threads. The hand-over costs no system call: the reader
 // waits in epoll on a one-shot registration of the port; when it finds an
 // exchange owning the port it leaves its spent registration and parks a
-// short while, then listens again (it never waits on an exchange's lock).
-// Exchanges in a row therefore wake it at most once per park.
+// short while, and again while exchanges keep beginning, then listens again
+// (it never waits on an exchange's lock). Exchanges in a row therefore wake
+// it once per park, by its timer only.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -36,7 +37,9 @@ struct ReaderTiming {
     // Broken reads in a row after which the port counts as gone.
     int brokenLimit = 3;
     // How long the reader stays off the port after it found an exchange
-    // owning it (notices between back-to-back exchanges wait at most this).
+    // owning it; it parks again while exchanges keep beginning. A notice
+    // that comes after the last of them is read at most two parks later
+    // (one that comes during an exchange is read by that exchange).
     std::chrono::milliseconds parkAfterExchange{20};
 };
 
@@ -69,8 +72,11 @@ public:
 
     // Takes the port from the reader until the lease ends. A chunk the reader
     // had already taken has gone to the data sink when this returns. nullopt
-    // after close or once the port is gone.
-    std::optional<Lease> lease();
+    // after close or once the port is gone. `wakeFd` (an eventfd, or -1) is
+    // the holder's own wake-up: it ends the lease's waits, and close() writes
+    // to it too, so a wait watches the port and one more descriptor only. It
+    // must stay open until the lease ends.
+    std::optional<Lease> lease(int wakeFd = -1);
 
     // Open and not gone.
     bool isOpen() const;
@@ -111,17 +117,19 @@ public:
     Lease& operator=(Lease&&) = delete;
     ~Lease(); // the reader listens again
 
-    // Waits for data until the deadline, or until wakeFd (when not -1) turns
-    // readable; the caller drains wakeFd. Reads once.
-    Wait read(std::chrono::steady_clock::time_point deadline, int wakeFd, std::string_view& chunk);
+    // Waits for data until the deadline, or until the lease's wake descriptor
+    // turns readable (Woken; the holder drains it) or the port closes
+    // (Broken). Reads once.
+    Wait read(std::chrono::steady_clock::time_point deadline, std::string_view& chunk);
     // As CommWorker::write.
     int write(const char* bytes, std::size_t length);
 
 private:
     friend class CommWorker;
-    Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io);
+    Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io, int wakeFd);
     std::shared_ptr<Link> link_;
     std::unique_lock<std::mutex> io_;
+    int wakeFd_ = -1;
 };
 
 } // namespace pem::ports

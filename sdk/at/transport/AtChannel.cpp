@@ -57,10 +57,11 @@ void drainWake(int fd)
 // notices go to the queue. With no command in flight finals are dropped.
 class AtChannel::FlightSink final : public AtResultSink {
 public:
-    using Writer = std::function<void(const std::string&)>;
-
-    FlightSink(UrcQueue& urcs, const AT_CMD_T* command, AT_RES_T* response, Writer write)
-        : urcs_(urcs), command_(command), response_(response), write_(std::move(write))
+    // A prompt is answered through the lease when there is one, else by the
+    // channel on its device (the reader's case).
+    FlightSink(UrcQueue& urcs, const AT_CMD_T* command, AT_RES_T* response, pem::ports::CommWorker::Lease* lease,
+               AtChannel* channel)
+        : urcs_(urcs), command_(command), response_(response), lease_(lease), channel_(channel)
     {
     }
 
@@ -72,7 +73,13 @@ public:
     }
     void onPrompt(const AT_RES_T&) override
     {
-        if (command_ != nullptr && !answered) write_(promptAnswer(*command_));
+        if (command_ == nullptr || answered) return;
+        const std::string body = promptAnswer(*command_);
+        if (lease_ != nullptr) {
+            lease_->write(body.data(), body.size());
+        } else {
+            channel_->writeToDevice(body);
+        }
     }
     void onUnsolicited(const AT_RES_T& result, const AT_END_FLAG_ITEM_T&) override { urcs_.push(result); }
 
@@ -82,7 +89,8 @@ private:
     UrcQueue& urcs_;
     const AT_CMD_T* command_;
     AT_RES_T* response_;
-    Writer write_;
+    pem::ports::CommWorker::Lease* lease_;
+    AtChannel* channel_;
 };
 
 AtChannel& AtChannel::instance()
@@ -128,6 +136,12 @@ int AtChannel::open(const std::string& portName)
         freeDeviceManagerObj(device);
         return PEM_ERROR_FALSE;
     }
+    // Only this channel opens or closes its device, so its port stays the
+    // same until close: exchanges take it from here.
+    std::shared_ptr<pem::ports::CommWorker> worker = pem::ports::portOf(device);
+    lock.lock();
+    if (device_ == device) worker_ = std::move(worker);
+    lock.unlock();
     // The transport counts as open even when its notice thread fails to start.
     return urcs_.start(tables.flags, tables.flagCount) ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
 }
@@ -135,6 +149,7 @@ int AtChannel::open(const std::string& portName)
 int AtChannel::close()
 {
     DeviceManagerObj* device = nullptr;
+    std::shared_ptr<pem::ports::CommWorker> worker;
     {
         std::lock_guard lock(mutex_);
         if (!open_) return PEM_ERROR_SUCCESS;
@@ -142,10 +157,12 @@ int AtChannel::close()
         ++openings_;
         clearDetachedLocked();
         device = std::exchange(device_, nullptr);
+        worker = std::move(worker_);
         portName_.clear();
     }
     wake();
     urcs_.stop();
+    worker.reset();
     if (device != nullptr) freeDeviceManagerObj(device); // closes; no chunk arrives after it
     return PEM_ERROR_SUCCESS;
 }
@@ -168,14 +185,13 @@ void AtChannel::wake()
     [[maybe_unused]] const ssize_t n = ::write(wake_.get(), &one, sizeof one);
 }
 
-std::optional<std::string> AtChannel::lineOf(const AT_CMD_T& command)
+int AtChannel::buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE])
 {
-    char line[AT_CMD_LINE_SIZE];
     bool built = false;
     if (carriesPromptBlock(command)) {
         AT_CMD_T lineCommand = command;
         const auto parameters = promptLineParameters(command);
-        if (!parameters) return std::nullopt;
+        if (!parameters) return -1;
         std::memset(lineCommand.parameters, 0, sizeof(lineCommand.parameters));
         std::memcpy(lineCommand.parameters, parameters->data(),
                     std::min(parameters->size(), sizeof(lineCommand.parameters) - 1));
@@ -184,10 +200,23 @@ std::optional<std::string> AtChannel::lineOf(const AT_CMD_T& command)
     } else {
         built = Bk_Generate_At_Cmd_Line(line, &command) == PEM_ERROR_SUCCESS;
     }
-    if (!built) return std::nullopt;
-    std::string text(line);
-    explicit_bzero(line, text.size());
+    return built ? static_cast<int>(strnlen(line, AT_CMD_LINE_SIZE)) : -1;
+}
+
+std::optional<std::string> AtChannel::lineOf(const AT_CMD_T& command)
+{
+    char line[AT_CMD_LINE_SIZE];
+    const int length = buildLine(command, line);
+    if (length < 0) return std::nullopt;
+    std::string text(line, static_cast<std::size_t>(length));
+    explicit_bzero(line, static_cast<std::size_t>(length));
     return text;
+}
+
+void AtChannel::writeToDevice(const std::string& bytes)
+{
+    std::lock_guard lock(mutex_);
+    if (device_ != nullptr) device_->Write(device_, bytes.data(), static_cast<s32>(bytes.size()));
 }
 
 void AtChannel::detachLocked(const AT_CMD_T& command, Clock::time_point until, bool awaited)
@@ -211,7 +240,8 @@ std::optional<AtChannel::End> AtChannel::interruption(Wait wait, std::uint64_t o
                                                       const Cancelled& cancelled)
 {
     if (wait != Wait::Woken && wait != Wait::Broken) return std::nullopt;
-    if (wait == Wait::Woken) drainWake(wake_.get());
+    // A closing port writes to the wake descriptor too.
+    drainWake(wake_.get());
     {
         std::lock_guard lock(mutex_);
         if (!open_ || openings_ != opening) return End::Closed;
@@ -223,21 +253,22 @@ std::optional<AtChannel::End> AtChannel::interruption(Wait wait, std::uint64_t o
 
 std::optional<AtChannel::End> AtChannel::waitOutInFlight(Exchange& x)
 {
-    Detached before;
+    std::optional<Detached> held; // copied only when there is one
     {
         std::lock_guard lock(mutex_);
         if (!open_ || openings_ != x.opening) return End::Closed;
         if (!detached_.active) return std::nullopt; // the usual case: nothing to copy
-        before = detached_;
+        held.emplace(detached_);
     }
+    Detached& before = *held;
     // A detached command owns the port until its answer or its own deadline;
     // of one whose caller gave up, what has arrived already is taken.
     const Clock::time_point until = before.awaited ? std::min(before.until, x.deadline) : Clock::now();
     while (before.active) {
         AT_CMD_T waiting = before.command;
-        FlightSink sink(urcs_, &before.command, before.command.response, x.writer);
+        FlightSink sink(urcs_, &before.command, before.command.response, &x.lease, this);
         std::string_view chunk;
-        const Wait wait = x.lease.read(until, wake_.get(), chunk);
+        const Wait wait = x.lease.read(until, chunk);
         if (wait == Wait::Data) {
             x.cutter.feed(chunk.data(), chunk.size(), waiting, sink);
             if (!sink.answered) continue;
@@ -262,11 +293,11 @@ AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RE
     AT_CMD_T waiting;
     std::memcpy(&waiting, &command, offsetof(AT_CMD_T, parameters));
     waiting.parameters[0] = 0;
-    FlightSink sink(urcs_, &command, response, x.writer);
+    FlightSink sink(urcs_, &command, response, &x.lease, this);
     End end = End::TimedOut;
     for (;;) {
         std::string_view chunk;
-        const Wait wait = x.lease.read(x.deadline, wake_.get(), chunk);
+        const Wait wait = x.lease.read(x.deadline, chunk);
         if (wait == Wait::Data) {
             waiting.id = command.id; // a prompt clears it; the final result still belongs to this command
             x.cutter.feed(chunk.data(), chunk.size(), waiting, sink);
@@ -286,8 +317,15 @@ AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RE
 AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, Clock::time_point deadline,
                                    const Cancelled& cancelled, bool detach, Clock::duration inFlightAfter)
 {
-    std::optional<std::string> line = lineOf(command);
-    if (!line) return End::BadCommand;
+    char line[AT_CMD_LINE_SIZE];
+    const int lineLength = buildLine(command, line);
+    if (lineLength < 0) return End::BadCommand;
+    // The line may carry a code: it is wiped on every way out.
+    struct Wipe {
+        char* bytes;
+        std::size_t length;
+        ~Wipe() { explicit_bzero(bytes, length); }
+    } wipe{line, static_cast<std::size_t>(lineLength)};
     std::uint64_t opening = 0;
     std::shared_ptr<pem::ports::CommWorker> worker;
     std::shared_ptr<AtResponseCutter> cutter; // this opening's: a reopening makes its own
@@ -295,19 +333,17 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
         std::lock_guard lock(mutex_);
         if (!open_ || !cutter_) return End::Closed;
         opening = openings_;
-        worker = pem::ports::portOf(device_);
+        worker = worker_;
         cutter = cutter_;
     }
-    std::optional<pem::ports::CommWorker::Lease> lease = worker ? worker->lease() : std::nullopt;
+    std::optional<pem::ports::CommWorker::Lease> lease = worker ? worker->lease(wake_.get()) : std::nullopt;
     if (!lease) return worker ? End::Broken : End::Closed;
-    Exchange x{*lease, *cutter, opening, deadline, cancelled,
-               [&lease](const std::string& bytes) { lease->write(bytes.data(), bytes.size()); }};
+    Exchange x{*lease, *cutter, opening, deadline, cancelled};
 
     if (const auto end = waitOutInFlight(x)) return *end;
 
     cutter->dropUnclaimedLines(true);
-    const int written = lease->write(line->data(), line->size());
-    explicit_bzero(line->data(), line->size());
+    const int written = lease->write(line, static_cast<std::size_t>(lineLength));
     if (written != PEM_ERROR_SUCCESS) return End::WriteFailed;
     if (detach) {
         std::lock_guard lock(mutex_);
@@ -342,11 +378,7 @@ s32 AtChannel::receive(const char* bytes, s32 length)
         cutter = cutter_;
     }
     AT_CMD_T waiting = flight.active ? flight.command : AT_CMD_T{};
-    FlightSink sink(urcs_, flight.active ? &flight.command : nullptr, flight.command.response,
-                    [this](const std::string& body) {
-                        std::lock_guard lock(mutex_);
-                        if (device_ != nullptr) device_->Write(device_, body.data(), static_cast<s32>(body.size()));
-                    });
+    FlightSink sink(urcs_, flight.active ? &flight.command : nullptr, flight.command.response, nullptr, this);
     const bool fed = cutter->feed(bytes, static_cast<std::size_t>(length), waiting, sink);
     if (sink.answered) {
         if (flight.command.semaphore != nullptr) kiv_sem_post(flight.command.semaphore);

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "at/AtResponseCutter.h"
+#include "at/AtTable.h"
 #include "at/transport/AtTransport.h"
 #include "at/transport/UrcQueue.h"
 #include "ports/CommWorker.h"
@@ -92,15 +93,18 @@ private:
     };
     class FlightSink;
     using Wait = pem::ports::CommWorker::Lease::Wait;
-    // One exchange's hold on the port.
+    // One exchange's hold on the port; a prompt is answered through the lease.
     struct Exchange {
         pem::ports::CommWorker::Lease& lease;
         AtResponseCutter& cutter;
         std::uint64_t opening;
         Clock::time_point deadline;
         const Cancelled& cancelled;
-        std::function<void(const std::string&)> writer; // answers a prompt
     };
+    // The line of a command into `line`; its length, or -1 when it cannot be built.
+    static int buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE]);
+    // Writes to the port outside an exchange (the reader answering a prompt).
+    void writeToDevice(const std::string& bytes);
 
     std::optional<End> interruption(Wait wait, std::uint64_t opening, const Cancelled& cancelled);
     // Waits out the command still in flight; nullopt when the port is free.
@@ -115,6 +119,7 @@ private:
     std::uint64_t openings_ = 0; // an exchange notices a close (and reopen) meanwhile
     std::string portName_;
     DeviceManagerObj* device_ = nullptr;
+    std::shared_ptr<pem::ports::CommWorker> worker_; // the port of device_ while open
     Detached detached_;
     pem::UniqueFd wake_; // eventfd: cancel and close
 

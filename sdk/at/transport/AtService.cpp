@@ -1,4 +1,5 @@
 // The service layer of the AT transport, and the C functions of both layers.
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -26,22 +27,12 @@ constexpr std::size_t kPortNameLimit = 1024;
 // Opening and closing, one at a time. Transactions never take it, so a
 // handler that runs a transaction cannot block a close that waits for it.
 std::mutex g_lifecycleMutex;
-// The port of the open service; empty while it is closed.
-std::mutex g_portMutex;
-std::string g_servicePortName;
+// Set from the moment a service is opened (named) until it is closed; read
+// on every transaction, so a flag rather than the name under a lock.
+std::atomic<bool> g_serviceNamed{false};
 pem::at::TransactionControl g_control;
 
-std::string servicePort()
-{
-    std::lock_guard lock(g_portMutex);
-    return g_servicePortName;
-}
-
-void setServicePort(std::string name)
-{
-    std::lock_guard lock(g_portMutex);
-    g_servicePortName = std::move(name);
-}
+bool serviceNamed() { return g_serviceNamed.load(std::memory_order_acquire); }
 
 void bindTables()
 {
@@ -58,7 +49,7 @@ int OpenAtService(const char* portName)
 {
     if (portName == nullptr || std::strlen(portName) > kPortNameLimit) return PEM_ERROR_FALSE;
     std::lock_guard lock(g_lifecycleMutex);
-    setServicePort(portName);
+    g_serviceNamed.store(portName[0] != 0, std::memory_order_release);
     if (ATCtl_OpenBKService(portName) != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
     return AtRequestTask::instance().start() ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
 }
@@ -66,20 +57,20 @@ int OpenAtService(const char* portName)
 int CloseAtService(void)
 {
     std::lock_guard lock(g_lifecycleMutex);
-    setServicePort({});
+    g_serviceNamed.store(false, std::memory_order_release);
     AtRequestTask::instance().stop();
     return ATCtl_CloseBKService();
 }
 
 int SendCmdToBack(AT_CMD_T* command, AT_RES_T* response, u32 timeOutSeconds)
 {
-    if (servicePort().empty() || command == nullptr) return PEM_ERROR_FALSE;
+    if (!serviceNamed() || command == nullptr) return PEM_ERROR_FALSE;
     return pem::at::runTransaction(*command, response, timeOutSeconds, g_control);
 }
 
 int SendCmdToBackNowait(AT_CMD_T* command)
 {
-    if (servicePort().empty() || command == nullptr) return PEM_ERROR_FALSE;
+    if (!serviceNamed() || command == nullptr) return PEM_ERROR_FALSE;
     command->semaphore = nullptr;
     command->response = nullptr;
     // In flight for its own time-out: a late answer is consumed, not taken

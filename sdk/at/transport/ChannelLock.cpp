@@ -96,19 +96,29 @@ SharedLock* mapLockFile(const std::string& file)
 
 // The channel of a path, mapped at first use; nullptr when that fails (a
 // later call tries again).
+using Registry = std::map<std::string, ChannelLock::Channel*, std::less<>>;
+
 ChannelLock::Channel* channelOf(std::string_view logicalPath)
 {
+    // The entry found last, looked at without the lock: entries are never
+    // removed, and a node of the map never moves.
+    static std::atomic<const Registry::value_type*> last{nullptr};
+    if (const Registry::value_type* entry = last.load(std::memory_order_acquire);
+        entry != nullptr && entry->first == logicalPath) {
+        return entry->second;
+    }
     static std::mutex registryMutex;
     // Never destroyed: a lock may be given back while the process ends.
-    static auto* registry = new std::map<std::string, ChannelLock::Channel*, std::less<>>();
+    static auto* registry = new Registry();
     std::lock_guard lock(registryMutex);
     auto it = registry->find(logicalPath);
-    if (it != registry->end()) return it->second;
-    SharedLock* shared = mapLockFile(pem::sysPath(std::string(logicalPath)));
-    if (shared == nullptr) return nullptr;
-    auto* channel = new ChannelLock::Channel{shared};
-    registry->emplace(std::string(logicalPath), channel);
-    return channel;
+    if (it == registry->end()) {
+        SharedLock* shared = mapLockFile(pem::sysPath(std::string(logicalPath)));
+        if (shared == nullptr) return nullptr;
+        it = registry->emplace(std::string(logicalPath), new ChannelLock::Channel{shared}).first;
+    }
+    last.store(&*it, std::memory_order_release);
+    return it->second;
 }
 
 // Takes the mutex; a holder that died hands it over consistent. A taken
