@@ -114,7 +114,9 @@ void BM_SdkTransaction(benchmark::State& state)
     CloseAtService();
 }
 
-// The least a client can do: one write, reads until the final result.
+// The least a client can do: one write, reads until the final result, and
+// the answer taken out of what came (as the SDK delivers it: the value after
+// "+CSQ: "), since a transaction is made for its answer.
 class RawClient {
 public:
     explicit RawClient(const std::string& path) : fd_(modem().ok() ? open(path.c_str(), O_RDWR | O_NOCTTY) : -1)
@@ -143,12 +145,20 @@ public:
             if (n <= 0) return false;
             got_.append(buf_, static_cast<std::size_t>(n));
         }
+        // The answer line stands between the echo's line end and the blank
+        // line before OK.
+        const std::size_t first = got_.find("\r\n");
+        const std::size_t end = got_.find("\r\n", first + 2);
+        const std::size_t colon = got_.find(": ", first + 2);
+        if (colon == std::string::npos || colon > end) return false;
+        answer_.assign(got_, colon + 2, end - colon - 2);
         return true;
     }
 
 private:
     int fd_;
     std::string got_;
+    std::string answer_;
     char buf_[512];
 };
 
@@ -288,15 +298,6 @@ void BM_SideBySide(benchmark::State& state)
         cpuRatio.push_back(sdkBlockCpu / std::max(1e-9, rawBlockCpu));
         rawAll.insert(rawAll.end(), rawLat.begin(), rawLat.end());
         sdkAll.insert(sdkAll.end(), sdkLat.begin(), sdkLat.end());
-    }
-    {
-        // TEMP: per-thread run time
-        for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
-            FILE* f = std::fopen((e.path() / "schedstat").c_str(), "r");
-            unsigned long long run = 0, wait = 0, slices = 0;
-            if (f) { if (std::fscanf(f, "%llu %llu %llu", &run, &wait, &slices) != 3) run = 0; std::fclose(f); }
-            std::fprintf(stderr, "TASK %s run %.3f ms slices %llu\n", e.path().filename().c_str(), run / 1e6, slices);
-        }
     }
     CloseAtService();
     if (p50Ratio.empty()) return;

@@ -376,6 +376,10 @@ void AtResponseCutter::clear()
 
 void AtResponseCutter::dropUnclaimedLines(bool beforeCommand)
 {
+    if (buffer_->length == 0) {
+        memo_.forget(); // as the search of an empty text leaves it
+        return;
+    }
     if (findNextFlag(*buffer_, memo_.index, &memo_).row >= 0) return; // a notice still arriving
     // No whole flag stands in the text: one may still be arriving at its end,
     // beginning with a line end. Between commands the lines before it, or
@@ -419,6 +423,11 @@ bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& wait
     }
 
     for (;;) {
+        if (buffer_->length == 0 && waiting.id != kCmdHcmgr) {
+            // All was cut: what a search of the empty text would conclude.
+            memo_.forget();
+            return true;
+        }
         AT_RES_T& res = *scratch_;
         std::memset(&res, 0, offsetof(AT_RES_T, text));
         res.text[0] = 0;

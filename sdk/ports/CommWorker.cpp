@@ -39,9 +39,11 @@ struct CommWorker::Link {
     std::atomic<bool> leased{false};    // written under ioMutex
     std::atomic<std::uint64_t> leases{0}; // leases taken so far; written under ioMutex
     // The wake descriptor of the lease under way (-1: none); close() writes
-    // to it so the holder's wait ends. Set and cleared by the lease.
-    std::mutex leaseWakeMutex;
-    int leaseWake = -1; // guarded by leaseWakeMutex
+    // to it so the holder's wait ends. Set and cleared by the lease. A close
+    // racing with the end of a lease may still write to it once: a holder's
+    // wake descriptor stays open as long as the port, and a stray wake-up is
+    // only a wait that looks again.
+    std::atomic<int> leaseWake{-1};
     TrafficMasker masker;               // guarded by ioMutex
     std::unique_ptr<char[]> leaseBuffer; // guarded by ioMutex
     std::mutex dispatchMutex; // held while a sink runs
@@ -86,12 +88,20 @@ void reportGone(CommWorker::Link& link) {
 
 constexpr std::uint64_t kPortEvent = 0, kWakeEvent = 1;
 
-// Arms (or, with events 0, disarms) the reader's one-shot wait on the port.
-void armPort(const CommWorker::Link& link, bool armed) {
+// Arms the reader's one-shot wait on the port; `watched`: the port is still
+// in the reader's epoll set (else it is added back).
+void armPort(const CommWorker::Link& link, bool watched) {
     epoll_event ev{};
-    ev.events = (armed ? EPOLLIN : 0u) | EPOLLONESHOT;
+    ev.events = EPOLLIN | EPOLLONESHOT;
     ev.data.u64 = kPortEvent;
-    ::epoll_ctl(link.epoll.get(), EPOLL_CTL_MOD, link.fd.get(), &ev);
+    ::epoll_ctl(link.epoll.get(), watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, link.fd.get(), &ev);
+}
+
+// Takes the port out of the reader's epoll set while exchanges own it: even
+// a spent one-shot keeps the set on the port's wait queues, and every write
+// and every arrival of an exchange would call it.
+void unwatchPort(const CommWorker::Link& link) {
+    ::epoll_ctl(link.epoll.get(), EPOLL_CTL_DEL, link.fd.get(), nullptr);
 }
 
 // The traffic text is built only when the log would write it.
@@ -150,10 +160,19 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
     // an exchange began is that exchange's to read (or, once it ended, is
     // read after a park).
     std::uint64_t leasesSeen = link->leases.load();
+    bool watched = true; // the port is in the epoll set
     const auto listen = [&] {
         timeout = -1;
         leasesSeen = link->leases.load();
-        armPort(*link, true);
+        armPort(*link, watched);
+        watched = true;
+    };
+    const auto park = [&] {
+        timeout = static_cast<int>(link->timing.parkAfterExchange.count());
+        if (watched) {
+            unwatchPort(*link);
+            watched = false;
+        }
     };
 
     while (!link->closing.load()) {
@@ -179,7 +198,7 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
             // The exchange reads what came. Its one-shot spent, the reader
             // stays off the port for a while, so the exchanges that follow
             // (a refresh pass, a message list) hand the port over at no cost.
-            timeout = static_cast<int>(link->timing.parkAfterExchange.count());
+            park();
             leasesSeen = link->leases.load();
             continue;
         }
@@ -200,7 +219,7 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
         }
         if (!io.owns_lock() && portReady) {
             // An exchange is taking the port: it reads what came.
-            timeout = static_cast<int>(link->timing.parkAfterExchange.count());
+            park();
             continue;
         }
         if (!portReady || !io.owns_lock() || link->leased.load()) {
@@ -294,12 +313,9 @@ void CommWorker::close() {
     }
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(link.wake.get(), &one, sizeof one);
-    {
-        // An exchange under way waits on its own wake descriptor instead.
-        std::lock_guard lock(link.leaseWakeMutex);
-        if (link.leaseWake >= 0) {
-            [[maybe_unused]] const ssize_t m = ::write(link.leaseWake, &one, sizeof one);
-        }
+    // An exchange under way waits on its own wake descriptor instead.
+    if (const int leaseWake = link.leaseWake.load(); leaseWake >= 0) {
+        [[maybe_unused]] const ssize_t m = ::write(leaseWake, &one, sizeof one);
     }
     const bool fromSink = onReaderThreadOf(link);
     if (reader_.joinable()) {
@@ -322,10 +338,7 @@ int CommWorker::write(const char* bytes, std::size_t length) { return writeLink(
 
 namespace {
 
-void setLeaseWake(CommWorker::Link& link, int fd) {
-    std::lock_guard lock(link.leaseWakeMutex);
-    link.leaseWake = fd;
-}
+void setLeaseWake(CommWorker::Link& link, int fd) { link.leaseWake.store(fd); }
 
 } // namespace
 

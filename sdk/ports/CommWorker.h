@@ -75,7 +75,7 @@ public:
     // after close or once the port is gone. `wakeFd` (an eventfd, or -1) is
     // the holder's own wake-up: it ends the lease's waits, and close() writes
     // to it too, so a wait watches the port and one more descriptor only. It
-    // must stay open until the lease ends.
+    // must stay open as long as the port.
     std::optional<Lease> lease(int wakeFd = -1);
 
     // Open and not gone.

@@ -253,14 +253,28 @@ std::optional<AtChannel::End> AtChannel::interruption(Wait wait, std::uint64_t o
 
 std::optional<AtChannel::End> AtChannel::waitOutInFlight(Exchange& x)
 {
-    std::optional<Detached> held; // copied only when there is one
     {
         std::lock_guard lock(mutex_);
         if (!open_ || openings_ != x.opening) return End::Closed;
-        if (!detached_.active) return std::nullopt; // the usual case: nothing to copy
-        held.emplace(detached_);
+        if (!detached_.active) return std::nullopt; // the usual case
     }
-    Detached& before = *held;
+    return drainInFlight(x);
+}
+
+std::optional<AtChannel::End> AtChannel::drainInFlight(Exchange& x)
+{
+    Detached before;
+    {
+        std::lock_guard lock(mutex_);
+        if (!open_ || openings_ != x.opening) return End::Closed;
+        if (!detached_.active) return std::nullopt; // answered meanwhile
+        before = detached_;
+    }
+    // Its parameters (possibly a PIN) do not stay on the stack.
+    struct Wipe {
+        AT_CMD_T& command;
+        ~Wipe() { explicit_bzero(&command, sizeof command); }
+    } wipe{before.command};
     // A detached command owns the port until its answer or its own deadline;
     // of one whose caller gave up, what has arrived already is taken.
     const Clock::time_point until = before.awaited ? std::min(before.until, x.deadline) : Clock::now();
@@ -279,7 +293,6 @@ std::optional<AtChannel::End> AtChannel::waitOutInFlight(Exchange& x)
         if (wait == Wait::TimedOut && before.awaited && until == x.deadline) return End::TimedOut;
         if (wait == Wait::TimedOut) break; // its time is up, or nothing more of it is there
     }
-    explicit_bzero(&before.command, sizeof before.command);
     std::lock_guard lock(mutex_);
     if (!open_ || openings_ != x.opening) return End::Closed;
     clearDetachedLocked();

@@ -109,6 +109,8 @@ private:
     std::optional<End> interruption(Wait wait, std::uint64_t opening, const Cancelled& cancelled);
     // Waits out the command still in flight; nullopt when the port is free.
     std::optional<End> waitOutInFlight(Exchange& x);
+    // The rare case of it: a command is in flight (copied only then).
+    [[gnu::noinline]] std::optional<End> drainInFlight(Exchange& x);
     // Cuts what comes until the command's final result; Answered, or why not.
     End awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response);
     void detachLocked(const AT_CMD_T& command, Clock::time_point until, bool awaited);
