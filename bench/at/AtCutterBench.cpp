@@ -46,8 +46,28 @@ void BM_CutLongAnswer(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
 }
 
+// The everyday case: a one-line answer in two reads (the echo and the answer
+// line, then the final result), as an AT+CSQ transaction receives it.
+void BM_CutShortAnswer(benchmark::State& state)
+{
+    static const std::string first = "AT+CSQ\r\r\n+CSQ: 20,99\r\n", second = "\r\nOK\r\n";
+    pem::at::AtResponseCutter cutter;
+    Counter sink;
+    for (auto _ : state) {
+        AT_CMD_T waiting;
+        waiting.id = 9; // +CSQ
+        waiting.form = AT_FORM_EXEC;
+        waiting.parameters[0] = 0;
+        cutter.dropUnclaimedLines(true);
+        cutter.feed(first.data(), first.size(), waiting, sink);
+        cutter.feed(second.data(), second.size(), waiting, sink);
+    }
+    if (sink.finals != static_cast<int>(state.iterations())) state.SkipWithError("answer not cut");
+}
+
 } // namespace
 
+BENCHMARK(BM_CutShortAnswer);
 BENCHMARK(BM_CutLongAnswer)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

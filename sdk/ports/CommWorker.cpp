@@ -38,12 +38,11 @@ struct CommWorker::Link {
     std::mutex ioMutex;
     std::atomic<bool> leased{false};    // written under ioMutex
     std::atomic<std::uint64_t> leases{0}; // leases taken so far; written under ioMutex
-    // The wake descriptor of the lease under way (-1: none); close() writes
-    // to it so the holder's wait ends. Set and cleared by the lease. A close
-    // racing with the end of a lease may still write to it once: a holder's
-    // wake descriptor stays open as long as the port, and a stray wake-up is
-    // only a wait that looks again.
-    std::atomic<int> leaseWake{-1};
+    // The waits of lease holders: an epoll set holding the port (level
+    // triggered), `wake` and `leaseWake`, registered once, so a wait costs
+    // no registration on the port's wait queues.
+    UniqueFd leaseEpoll;
+    UniqueFd leaseWake; // eventfd: wakes the lease holder (wakeLease)
     TrafficMasker masker;               // guarded by ioMutex
     std::unique_ptr<char[]> leaseBuffer; // guarded by ioMutex
     std::mutex dispatchMutex; // held while a sink runs
@@ -86,7 +85,7 @@ void reportGone(CommWorker::Link& link) {
     }
 }
 
-constexpr std::uint64_t kPortEvent = 0, kWakeEvent = 1;
+constexpr std::uint64_t kPortEvent = 0, kWakeEvent = 1, kLeaseWakeEvent = 2;
 
 // Arms the reader's one-shot wait on the port; `watched`: the port is still
 // in the reader's epoll set (else it is added back).
@@ -288,12 +287,30 @@ std::shared_ptr<CommWorker> CommWorker::open(const std::string& logicalPath, Rea
         ::epoll_ctl(epoll.get(), EPOLL_CTL_ADD, wake.get(), &wakeEvent) != 0) {
         return nullptr;
     }
+    UniqueFd leaseEpoll(::epoll_create1(EPOLL_CLOEXEC));
+    UniqueFd leaseWake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!leaseEpoll.valid() || !leaseWake.valid()) {
+        return nullptr;
+    }
+    epoll_event leasePort{};
+    leasePort.events = EPOLLIN;
+    leasePort.data.u64 = kPortEvent;
+    epoll_event leaseWakeEvent{};
+    leaseWakeEvent.events = EPOLLIN;
+    leaseWakeEvent.data.u64 = kLeaseWakeEvent;
+    if (::epoll_ctl(leaseEpoll.get(), EPOLL_CTL_ADD, fd.get(), &leasePort) != 0 ||
+        ::epoll_ctl(leaseEpoll.get(), EPOLL_CTL_ADD, wake.get(), &wakeEvent) != 0 ||
+        ::epoll_ctl(leaseEpoll.get(), EPOLL_CTL_ADD, leaseWake.get(), &leaseWakeEvent) != 0) {
+        return nullptr;
+    }
     auto link = std::make_shared<Link>();
     link->path = logicalPath;
     link->timing = timing;
     link->fd = std::move(fd);
     link->wake = std::move(wake);
     link->epoll = std::move(epoll);
+    link->leaseEpoll = std::move(leaseEpoll);
+    link->leaseWake = std::move(leaseWake);
 
     std::shared_ptr<CommWorker> worker(new CommWorker(link));
     try {
@@ -313,10 +330,6 @@ void CommWorker::close() {
     }
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(link.wake.get(), &one, sizeof one);
-    // An exchange under way waits on its own wake descriptor instead.
-    if (const int leaseWake = link.leaseWake.load(); leaseWake >= 0) {
-        [[maybe_unused]] const ssize_t m = ::write(leaseWake, &one, sizeof one);
-    }
     const bool fromSink = onReaderThreadOf(link);
     if (reader_.joinable()) {
         if (fromSink) {
@@ -336,56 +349,46 @@ void CommWorker::close() {
 
 int CommWorker::write(const char* bytes, std::size_t length) { return writeLink(*link_, bytes, length); }
 
-namespace {
-
-void setLeaseWake(CommWorker::Link& link, int fd) { link.leaseWake.store(fd); }
-
-} // namespace
-
-std::optional<CommWorker::Lease> CommWorker::lease(int wakeFd) {
+std::optional<CommWorker::Lease> CommWorker::lease() {
     std::unique_lock io(link_->ioMutex);
+    if (!isOpen()) {
+        return std::nullopt;
+    }
     if (!link_->leaseBuffer) {
         link_->leaseBuffer.reset(new (std::nothrow) char[kReadBufferSize + 1]);
         if (!link_->leaseBuffer) {
             return std::nullopt;
         }
     }
-    // Registered before the state is looked at: a close that starts later
-    // finds it and wakes the holder; one that started earlier is seen here.
-    if (wakeFd >= 0) {
-        setLeaseWake(*link_, wakeFd);
-    }
-    if (!isOpen()) {
-        if (wakeFd >= 0) {
-            setLeaseWake(*link_, -1);
-        }
-        return std::nullopt;
-    }
     link_->leased.store(true);
     link_->leases.fetch_add(1);
-    return Lease(link_, std::move(io), wakeFd);
+    return Lease(link_, std::move(io));
 }
 
-CommWorker::Lease::Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io, int wakeFd)
-    : link_(std::move(link)), io_(std::move(io)), wakeFd_(wakeFd) {}
+void CommWorker::wakeLease() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(link_->leaseWake.get(), &one, sizeof one);
+}
+
+CommWorker::Lease::Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io)
+    : link_(std::move(link)), io_(std::move(io)) {}
 
 CommWorker::Lease::~Lease() {
     if (!io_.owns_lock()) {
         return; // moved from
     }
-    if (wakeFd_ >= 0) {
-        setLeaseWake(*link_, -1);
-    }
     link_->leased.store(false);
+}
+
+void CommWorker::Lease::drainWake() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(link_->leaseWake.get(), &count, sizeof count);
 }
 
 CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline,
                                                 std::string_view& chunk) {
     Link& link = *link_;
     const int fd = link.fd.get();
-    // One descriptor beside the port: the holder's wake-up (which close()
-    // writes to as well), else the port's own close signal.
-    const int wakeFd = wakeFd_ >= 0 ? wakeFd_ : link.wake.get();
     for (;;) {
         if (link.closing.load() || link.gone.load()) {
             return Wait::Broken;
@@ -397,8 +400,8 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
         }
-        pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-        const int n = ::poll(p, 2, timeout);
+        epoll_event events[3];
+        const int n = ::epoll_wait(link.leaseEpoll.get(), events, 3, timeout);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -411,17 +414,29 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
             }
             continue;
         }
-        if (link.closing.load() || (p[0].revents & POLLNVAL)) {
+        short revents = 0;
+        bool woken = false;
+        for (int i = 0; i < n; ++i) {
+            if (events[i].data.u64 == kWakeEvent) {
+                return Wait::Broken; // the port is closing
+            }
+            if (events[i].data.u64 == kLeaseWakeEvent) {
+                woken = true;
+            } else {
+                revents = static_cast<short>(events[i].events);
+            }
+        }
+        if (link.closing.load()) {
             return Wait::Broken;
         }
-        if (p[1].revents != 0) {
-            return wakeFd_ >= 0 ? Wait::Woken : Wait::Broken;
+        if (woken) {
+            return Wait::Woken;
         }
-        if (p[0].revents == 0) {
+        if (revents == 0) {
             continue;
         }
         ssize_t count = 0;
-        switch (readOnce(fd, p[0].revents, link.leaseBuffer.get(), count)) {
+        switch (readOnce(fd, revents, link.leaseBuffer.get(), count)) {
         case ReadResult::Data:
             link.leaseBuffer[count] = '\0';
             logChunk(link, link.leaseBuffer.get(), static_cast<std::size_t>(count));

@@ -1,6 +1,6 @@
 #pragma once
 // One open modem port: its descriptor, its reader thread and its serialised
-// writer. The reader waits in poll() on the port and on a wake descriptor,
+// writer. The reader waits in epoll on the port and on a wake descriptor,
 // hands every chunk it reads to the data sink and, when the line breaks (end
 // of file or an I/O error that persists, as when the modem is unplugged),
 // reports the port gone to the gone sink and stops.
@@ -10,12 +10,14 @@
 //
 // A caller may take the port from the reader for one exchange (lease()): it
 // then writes and reads on its own thread, so an answer reaches it without a
-// hand-off between threads. The hand-over costs no system call: the reader
-// waits in epoll on a one-shot registration of the port; when it finds an
-// exchange owning the port it leaves its spent registration and parks a
-// short while, and again while exchanges keep beginning, then listens again
-// (it never waits on an exchange's lock). Exchanges in a row therefore wake
-// it once per park, by its timer only.
+// hand-off between threads. The hand-over costs an exchange no system call:
+// the reader waits in epoll on a one-shot registration of the port; when it
+// finds an exchange owning the port it takes the port out of its set and
+// parks a short while, and again while exchanges keep beginning, then
+// listens again (it never waits on an exchange's lock). Exchanges in a row
+// therefore wake it once per park, by its timer only. The exchange waits in
+// an epoll set of its own, made with the port, holding the port, the close
+// signal and the lease's wake-up.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -72,11 +74,12 @@ public:
 
     // Takes the port from the reader until the lease ends. A chunk the reader
     // had already taken has gone to the data sink when this returns. nullopt
-    // after close or once the port is gone. `wakeFd` (an eventfd, or -1) is
-    // the holder's own wake-up: it ends the lease's waits, and close() writes
-    // to it too, so a wait watches the port and one more descriptor only. It
-    // must stay open as long as the port.
-    std::optional<Lease> lease(int wakeFd = -1);
+    // after close or once the port is gone.
+    std::optional<Lease> lease();
+
+    // Ends the wait of the lease under way (Woken), or the first wait of the
+    // next lease when none is under way. Any thread.
+    void wakeLease();
 
     // Open and not gone.
     bool isOpen() const;
@@ -117,19 +120,21 @@ public:
     Lease& operator=(Lease&&) = delete;
     ~Lease(); // the reader listens again
 
-    // Waits for data until the deadline, or until the lease's wake descriptor
-    // turns readable (Woken; the holder drains it) or the port closes
-    // (Broken). Reads once.
+    // Waits for data until the deadline, a wakeLease() (Woken; the holder
+    // then calls drainWake) or the close of the port (Broken). Reads once.
+    // The wait is an epoll set made once per port, so it costs the port's
+    // wait queues nothing.
     Wait read(std::chrono::steady_clock::time_point deadline, std::string_view& chunk);
+    // Consumes the wake-ups given so far.
+    void drainWake();
     // As CommWorker::write.
     int write(const char* bytes, std::size_t length);
 
 private:
     friend class CommWorker;
-    Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io, int wakeFd);
+    Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io);
     std::shared_ptr<Link> link_;
     std::unique_lock<std::mutex> io_;
-    int wakeFd_ = -1;
 };
 
 } // namespace pem::ports

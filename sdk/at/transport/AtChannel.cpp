@@ -44,12 +44,6 @@ std::string promptAnswer(const AT_CMD_T& command)
     return carriesPromptBlock(command) ? promptBody(command) : std::string(1, kEscape);
 }
 
-void drainWake(int fd)
-{
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t n = ::read(fd, &count, sizeof count);
-}
-
 } // namespace
 
 // Gives what is cut while a command is in flight to that command: its final
@@ -100,7 +94,7 @@ AtChannel& AtChannel::instance()
     return *channel;
 }
 
-AtChannel::AtChannel() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+AtChannel::AtChannel() = default;
 
 int AtChannel::open(const std::string& portName)
 {
@@ -111,7 +105,7 @@ int AtChannel::open(const std::string& portName)
     const AtTables tables = engineTables();
     auto cutter = std::make_shared<AtResponseCutter>(tables);
     DeviceManagerObj* device = newDeviceManagerObj();
-    if (device == nullptr || !wake_.valid()) {
+    if (device == nullptr) {
         freeDeviceManagerObj(device);
         return PEM_ERROR_FALSE;
     }
@@ -160,7 +154,7 @@ int AtChannel::close()
         worker = std::move(worker_);
         portName_.clear();
     }
-    wake();
+    if (worker) worker->wakeLease(); // an exchange under way notices the close
     urcs_.stop();
     worker.reset();
     if (device != nullptr) freeDeviceManagerObj(device); // closes; no chunk arrives after it
@@ -181,8 +175,12 @@ std::string AtChannel::portName() const
 
 void AtChannel::wake()
 {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(wake_.get(), &one, sizeof one);
+    std::shared_ptr<pem::ports::CommWorker> worker;
+    {
+        std::lock_guard lock(mutex_);
+        worker = worker_;
+    }
+    if (worker) worker->wakeLease();
 }
 
 int AtChannel::buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE])
@@ -236,12 +234,11 @@ void AtChannel::clearDetachedLocked()
 
 // What ends a wait on the leased port other than data and its deadline: the
 // channel closed meanwhile, a cancel, or the port broken. nullopt: go on.
-std::optional<AtChannel::End> AtChannel::interruption(Wait wait, std::uint64_t opening,
-                                                      const Cancelled& cancelled)
+std::optional<AtChannel::End> AtChannel::interruption(pem::ports::CommWorker::Lease& lease, Wait wait,
+                                                      std::uint64_t opening, const Cancelled& cancelled)
 {
     if (wait != Wait::Woken && wait != Wait::Broken) return std::nullopt;
-    // A closing port writes to the wake descriptor too.
-    drainWake(wake_.get());
+    if (wait == Wait::Woken) lease.drainWake();
     {
         std::lock_guard lock(mutex_);
         if (!open_ || openings_ != opening) return End::Closed;
@@ -289,7 +286,7 @@ std::optional<AtChannel::End> AtChannel::drainInFlight(Exchange& x)
             if (before.command.semaphore != nullptr) kiv_sem_post(before.command.semaphore);
             break;
         }
-        if (const auto end = interruption(wait, x.opening, x.cancelled)) return end;
+        if (const auto end = interruption(x.lease, wait, x.opening, x.cancelled)) return end;
         if (wait == Wait::TimedOut && before.awaited && until == x.deadline) return End::TimedOut;
         if (wait == Wait::TimedOut) break; // its time is up, or nothing more of it is there
     }
@@ -317,7 +314,7 @@ AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RE
             if (sink.answered) return End::Answered;
             continue;
         }
-        if (const auto stop = interruption(wait, x.opening, x.cancelled)) {
+        if (const auto stop = interruption(x.lease, wait, x.opening, x.cancelled)) {
             if (*stop != End::Cancelled) return *stop;
             end = End::Cancelled;
             break;
@@ -349,7 +346,7 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
         worker = worker_;
         cutter = cutter_;
     }
-    std::optional<pem::ports::CommWorker::Lease> lease = worker ? worker->lease(wake_.get()) : std::nullopt;
+    std::optional<pem::ports::CommWorker::Lease> lease = worker ? worker->lease() : std::nullopt;
     if (!lease) return worker ? End::Broken : End::Closed;
     Exchange x{*lease, *cutter, opening, deadline, cancelled};
 

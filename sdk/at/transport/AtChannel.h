@@ -5,10 +5,10 @@
 // Exactly one command is in flight at a time, and it owns every line the
 // modem sends until its final result or its time-out:
 //  - A transaction (SendCmdToBack) takes the port from the port's reader for
-//    its whole exchange: the calling thread writes the line, waits in poll()
-//    on the port and on the channel's wake descriptor, reads and cuts the
-//    answer itself, and answers a prompt. Cancel and close wake it at once
-//    through the wake descriptor; a broken line through the port itself.
+//    its whole exchange: the calling thread writes the line, waits on the
+//    port (and its wake-up), reads and cuts the answer itself, and answers a
+//    prompt. Cancel and close wake it at once through the port's wake-up
+//    (wakeLease); a broken line through the port itself.
 //  - A command nobody waits for (SendCmdToBackNowait, the request task, or a
 //    transaction that gave up at its time-out or cancel) stays in flight,
 //    detached, until its final result or its own deadline. The reader thread
@@ -106,7 +106,8 @@ private:
     // Writes to the port outside an exchange (the reader answering a prompt).
     void writeToDevice(const std::string& bytes);
 
-    std::optional<End> interruption(Wait wait, std::uint64_t opening, const Cancelled& cancelled);
+    std::optional<End> interruption(pem::ports::CommWorker::Lease& lease, Wait wait, std::uint64_t opening,
+                                    const Cancelled& cancelled);
     // Waits out the command still in flight; nullopt when the port is free.
     std::optional<End> waitOutInFlight(Exchange& x);
     // The rare case of it: a command is in flight (copied only then).
@@ -123,7 +124,6 @@ private:
     DeviceManagerObj* device_ = nullptr;
     std::shared_ptr<pem::ports::CommWorker> worker_; // the port of device_ while open
     Detached detached_;
-    pem::UniqueFd wake_; // eventfd: cancel and close
 
     // The cutter of this opening, used by whoever owns the port's input: the
     // reader thread (in receive) or the exchange that leased the port.
