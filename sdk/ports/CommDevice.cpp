@@ -52,7 +52,7 @@ bool waitWritable(int fd, int cancelFd) {
 
 } // namespace
 
-bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd) {
+bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd, bool* waited) {
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n = ::write(fd, bytes + done, length - done);
@@ -67,6 +67,9 @@ bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd) {
             return false;
         }
         // Output queue full: wait for room.
+        if (waited != nullptr) {
+            *waited = true;
+        }
         if (!waitWritable(fd, cancelFd)) {
             return false;
         }

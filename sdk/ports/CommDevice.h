@@ -17,6 +17,7 @@ UniqueFd openModemTty(const std::string& file);
 // Writes every byte, waiting for the descriptor to become writable between
 // short writes. Returns false when the write fails or when cancelFd becomes
 // readable first.
-bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd);
+// *waited (when given) is set when the output queue was full and it had to wait.
+bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd, bool* waited = nullptr);
 
 } // namespace pem::ports

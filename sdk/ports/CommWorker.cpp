@@ -111,7 +111,7 @@ void logChunk(CommWorker::Link& link, const char* bytes, std::size_t length) {
 }
 
 // Writes every byte under the port's write lock and logs them.
-int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length) {
+int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, bool* waited = nullptr) {
     if (!bytes && length > 0) {
         return PEM_ERROR_INVALID_PARAMETER;
     }
@@ -119,7 +119,7 @@ int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length) {
     if (link.closing.load() || !link.fd.valid()) {
         return PEM_ERROR_PORT_NOT_OPEN;
     }
-    if (link.gone.load() || !writeAll(link.fd.get(), bytes, length, link.wake.get())) {
+    if (link.gone.load() || !writeAll(link.fd.get(), bytes, length, link.wake.get(), waited)) {
         return PEM_ERROR_WRITE_DATA_FAILED;
     }
     if (trafficLogOn()) {
@@ -362,7 +362,7 @@ std::optional<CommWorker::Lease> CommWorker::lease() {
     }
     link_->leased.store(true);
     link_->leases.fetch_add(1);
-    return Lease(link_, std::move(io));
+    return Lease(link_.get(), std::move(io));
 }
 
 void CommWorker::wakeLease() {
@@ -370,8 +370,7 @@ void CommWorker::wakeLease() {
     [[maybe_unused]] const ssize_t n = ::write(link_->leaseWake.get(), &one, sizeof one);
 }
 
-CommWorker::Lease::Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io)
-    : link_(std::move(link)), io_(std::move(io)) {}
+CommWorker::Lease::Lease(Link* link, std::unique_lock<std::mutex> io) : link_(link), io_(std::move(io)) {}
 
 CommWorker::Lease::~Lease() {
     if (!io_.owns_lock()) {
@@ -386,9 +385,12 @@ void CommWorker::Lease::drainWake() {
 }
 
 CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline,
-                                                std::string_view& chunk) {
+                                                std::string_view& chunk, std::chrono::steady_clock::time_point now) {
     Link& link = *link_;
     const int fd = link.fd.get();
+    // Reading the clock costs as much as a small system call on some
+    // machines: the caller's fresh reading serves the first wait.
+    bool haveNow = now != std::chrono::steady_clock::time_point{};
     for (;;) {
         if (link.closing.load() || link.gone.load()) {
             return Wait::Broken;
@@ -397,7 +399,11 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
         const bool bounded = deadline != std::chrono::steady_clock::time_point::max();
         int timeout = -1;
         if (bounded) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (!haveNow) {
+                now = std::chrono::steady_clock::now();
+            }
+            haveNow = false;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
             timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
         }
         epoll_event events[3];
@@ -451,7 +457,9 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
     }
 }
 
-int CommWorker::Lease::write(const char* bytes, std::size_t length) { return writeLink(*link_, bytes, length); }
+int CommWorker::Lease::write(const char* bytes, std::size_t length, bool* waited) {
+    return writeLink(*link_, bytes, length, waited);
+}
 
 bool CommWorker::isOpen() const { return !link_->closing.load() && !link_->gone.load(); }
 

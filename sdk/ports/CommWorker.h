@@ -106,7 +106,8 @@ private:
 };
 
 // The port taken from the reader: the holder writes and reads itself. The
-// holder must not close the port while it holds the lease.
+// holder must not close the port while it holds the lease, and keeps the
+// CommWorker alive until the lease ends.
 class CommWorker::Lease {
 public:
     enum class Wait {
@@ -124,16 +125,21 @@ public:
     // then calls drainWake) or the close of the port (Broken). Reads once.
     // The wait is an epoll set made once per port, so it costs the port's
     // wait queues nothing.
-    Wait read(std::chrono::steady_clock::time_point deadline, std::string_view& chunk);
+    // `now`, when given, is a reading of the clock taken just before (by the
+    // caller, for its deadline): the first wait's time-out is worked out from
+    // it instead of reading the clock again.
+    Wait read(std::chrono::steady_clock::time_point deadline, std::string_view& chunk,
+              std::chrono::steady_clock::time_point now = {});
     // Consumes the wake-ups given so far.
     void drainWake();
-    // As CommWorker::write.
-    int write(const char* bytes, std::size_t length);
+    // As CommWorker::write; *waited (when given) is set when the output
+    // queue was full and the write had to wait for room.
+    int write(const char* bytes, std::size_t length, bool* waited = nullptr);
 
 private:
     friend class CommWorker;
-    Lease(std::shared_ptr<Link> link, std::unique_lock<std::mutex> io);
-    std::shared_ptr<Link> link_;
+    Lease(Link* link, std::unique_lock<std::mutex> io);
+    Link* link_; // the worker's, which outlives the lease
     std::unique_lock<std::mutex> io_;
 };
 

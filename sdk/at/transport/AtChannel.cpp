@@ -260,6 +260,7 @@ std::optional<AtChannel::End> AtChannel::waitOutInFlight(Exchange& x)
 
 std::optional<AtChannel::End> AtChannel::drainInFlight(Exchange& x)
 {
+    x.begun = {}; // this wait makes the caller's clock reading stale
     Detached before;
     {
         std::lock_guard lock(mutex_);
@@ -307,7 +308,7 @@ AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RE
     End end = End::TimedOut;
     for (;;) {
         std::string_view chunk;
-        const Wait wait = x.lease.read(x.deadline, chunk);
+        const Wait wait = x.lease.read(x.deadline, chunk, std::exchange(x.begun, Clock::time_point{}));
         if (wait == Wait::Data) {
             waiting.id = command.id; // a prompt clears it; the final result still belongs to this command
             x.cutter.feed(chunk.data(), chunk.size(), waiting, sink);
@@ -325,7 +326,8 @@ AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RE
 }
 
 AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, Clock::time_point deadline,
-                                   const Cancelled& cancelled, bool detach, Clock::duration inFlightAfter)
+                                   const Cancelled& cancelled, bool detach, Clock::duration inFlightAfter,
+                                   Clock::time_point begun)
 {
     char line[AT_CMD_LINE_SIZE];
     const int lineLength = buildLine(command, line);
@@ -348,13 +350,15 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
     }
     std::optional<pem::ports::CommWorker::Lease> lease = worker ? worker->lease() : std::nullopt;
     if (!lease) return worker ? End::Broken : End::Closed;
-    Exchange x{*lease, *cutter, opening, deadline, cancelled};
+    Exchange x{*lease, *cutter, opening, deadline, cancelled, begun};
 
     if (const auto end = waitOutInFlight(x)) return *end;
 
     cutter->dropUnclaimedLines(true);
-    const int written = lease->write(line, static_cast<std::size_t>(lineLength));
+    bool writeWaited = false;
+    const int written = lease->write(line, static_cast<std::size_t>(lineLength), &writeWaited);
     if (written != PEM_ERROR_SUCCESS) return End::WriteFailed;
+    if (writeWaited) x.begun = {}; // the caller's clock reading is stale
     if (detach) {
         std::lock_guard lock(mutex_);
         if (!open_ || openings_ != opening) return End::Closed;

@@ -35,13 +35,15 @@ const char* endText(End end)
 int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, TransactionControl& control)
 {
     const TransportTiming timing = transportTiming();
-    const Clock::time_point deadline = Clock::now() + timing.second * timeOutSeconds;
+    const Clock::time_point begun = Clock::now();
+    const Clock::time_point deadline = begun + timing.second * timeOutSeconds;
     const std::uint64_t cancelsAtStart = control.cancels.load();
     const AtChannel::Cancelled cancelled = [&control, cancelsAtStart] {
         return control.cancels.load() != cancelsAtStart;
     };
     // The wait for the channel counts against the time-out.
-    const std::optional<ChannelLock> lock = ChannelLock::acquire(kAtChannelLockPath, deadline, cancelled);
+    bool waited = true;
+    const std::optional<ChannelLock> lock = ChannelLock::acquire(kAtChannelLockPath, deadline, cancelled, &waited);
     if (!lock) {
         KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "AT %u: channel busy until the time-out, or cancelled",
                         command.id);
@@ -52,7 +54,8 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
     if (response != nullptr) response->kind = AT_KIND_NONE;
 
     const End end = AtChannel::instance().exchange(command, response, deadline, cancelled, false,
-                                                   timing.second * timing.lateAnswerSeconds);
+                                                   timing.second * timing.lateAnswerSeconds,
+                                                   waited ? Clock::time_point{} : begun);
     if (end == End::Answered) return PEM_ERROR_SUCCESS;
     KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_WARNING, "AT %u (time-out %u s): %s", command.id, timeOutSeconds,
                     endText(end));

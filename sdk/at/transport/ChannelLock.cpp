@@ -126,10 +126,11 @@ ChannelLock::Channel* channelOf(std::string_view logicalPath)
 // sleeps; tries, unlike timed waits, hand a dead holder's mutex over in
 // every C library and sanitizer).
 bool lockShared(pthread_mutex_t& mutex, ChannelLock::Clock::time_point deadline,
-                const ChannelLock::Cancelled& cancelled)
+                const ChannelLock::Cancelled& cancelled, bool* waited)
 {
     std::chrono::milliseconds pause = kFirstPause;
     int rc = pthread_mutex_trylock(&mutex);
+    if (waited != nullptr) *waited = rc == EBUSY;
     while (rc == EBUSY) {
         const auto now = ChannelLock::Clock::now();
         if (now >= deadline || (cancelled && cancelled())) return false;
@@ -157,10 +158,11 @@ ChannelLock::~ChannelLock()
 }
 
 std::optional<ChannelLock> ChannelLock::acquire(std::string_view logicalPath, Clock::time_point deadline,
-                                                const Cancelled& cancelled)
+                                                const Cancelled& cancelled, bool* waited)
 {
     Channel* channel = channelOf(logicalPath);
-    if (channel == nullptr || !lockShared(channel->shared->mutex, deadline, cancelled)) return std::nullopt;
+    if (waited != nullptr) *waited = true; // unless taken at once
+    if (channel == nullptr || !lockShared(channel->shared->mutex, deadline, cancelled, waited)) return std::nullopt;
     return ChannelLock(channel);
 }
 

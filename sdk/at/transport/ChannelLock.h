@@ -36,8 +36,9 @@ public:
 
     // Waits until the lock is held, the deadline passes or cancelled() turns
     // true; nullopt unless held (also when the lock file cannot be set up).
+    // *waited (when given) tells whether it was taken at once.
     static std::optional<ChannelLock> acquire(std::string_view logicalPath, Clock::time_point deadline,
-                                              const Cancelled& cancelled = {});
+                                              const Cancelled& cancelled = {}, bool* waited = nullptr);
     // Waits without a deadline. A try whose lock file cannot be set up is
     // repeated after `pause`, `tries` times in all.
     static std::optional<ChannelLock> acquire(std::string_view logicalPath, int tries,
