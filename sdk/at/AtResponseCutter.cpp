@@ -34,7 +34,7 @@ std::string_view flagText(const AT_END_FLAG_ITEM_T& row)
     return std::string_view(row.flag, strnlen(row.flag, AT_END_FLAG_SIZE));
 }
 
-void erase(AT_RES_BUFFER_T& buffer, std::size_t at, std::size_t count)
+[[gnu::hot]] void erase(AT_RES_BUFFER_T& buffer, std::size_t at, std::size_t count)
 {
     count = std::min<std::size_t>(count, buffer.length - at);
     std::memmove(buffer.data + at, buffer.data + at + count, buffer.length - at - count);
@@ -43,7 +43,7 @@ void erase(AT_RES_BUFFER_T& buffer, std::size_t at, std::size_t count)
     std::memset(buffer.data + buffer.length, 0, count);
 }
 
-void setText(AT_RES_T& response, std::string_view text)
+[[gnu::hot]] void setText(AT_RES_T& response, std::string_view text)
 {
     const std::size_t n = std::min(text.size(), sizeof(response.text) - 1);
     std::memcpy(response.text, text.data(), n);
@@ -60,7 +60,7 @@ struct FlagHit {
 // The search of findNextFlag when every flag begins with the same byte: it
 // jumps from one such byte to the next, and from quote to quote, with
 // memchr; the same result as the walk byte by byte.
-FlagHit findFlagByJumps(std::string_view text, const FlagIndex& index, CutMemo* memo, std::size_t from,
+[[gnu::hot]] FlagHit findFlagByJumps(std::string_view text, const FlagIndex& index, CutMemo* memo, std::size_t from,
                         bool fromInQuotes, std::size_t undecided)
 {
     const char* const data = text.data();
@@ -109,7 +109,7 @@ FlagHit findFlagByJumps(std::string_view text, const FlagIndex& index, CutMemo* 
 // flag outside quotes; on equal positions the lower row wins. With a memo the
 // search starts where the last one could not yet decide, and records where
 // the next one must start.
-FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* memo)
+[[gnu::hot]] FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* memo)
 {
     std::string_view text(buffer.data, buffer.length);
     const std::size_t lineEnd = findOutsideQuotes(text, "\r\n");
@@ -232,7 +232,7 @@ FlagIndex::FlagIndex(const AtTables& tables)
     }
 }
 
-int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length) const
+[[gnu::hot]] int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length) const
 {
     // One walk down the tree along the text: every flag standing here ends
     // on the way; the lowest row wins.
@@ -265,7 +265,7 @@ int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* lengt
     return best;
 }
 
-int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
+[[gnu::hot]] int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
                   const AtTables& tables, int* rowOut, CutMemo* memo)
 {
     if (rowOut != nullptr) *rowOut = -1;
@@ -335,7 +335,7 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
     return answerWaiting();
 }
 
-void trimFinalText(AT_RES_T& response)
+[[gnu::hot]] void trimFinalText(AT_RES_T& response)
 {
     std::string_view text(response.text, strnlen(response.text, sizeof(response.text)));
     const std::size_t blank = findOutsideQuotes(text, "\r\n\r\n");
@@ -347,7 +347,7 @@ void trimFinalText(AT_RES_T& response)
     setText(response, rest);
 }
 
-bool appendChunk(AT_RES_BUFFER_T& buffer, const char* data, std::size_t length)
+[[gnu::hot]] bool appendChunk(AT_RES_BUFFER_T& buffer, const char* data, std::size_t length)
 {
     if (data == nullptr || length == 0) return false;
     if (buffer.length > AT_RES_BUFFER_SIZE || length > AT_RES_BUFFER_SIZE - buffer.length) {
@@ -374,7 +374,7 @@ void AtResponseCutter::clear()
     memo_.forget();
 }
 
-void AtResponseCutter::dropUnclaimedLines(bool beforeCommand)
+[[gnu::hot]] void AtResponseCutter::dropUnclaimedLines(bool beforeCommand)
 {
     if (buffer_->length == 0) {
         memo_.forget(); // as the search of an empty text leaves it
@@ -414,7 +414,7 @@ std::string_view AtResponseCutter::pending() const
     return std::string_view(buffer_->data, buffer_->length);
 }
 
-bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink)
+[[gnu::hot]] bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink)
 {
     const bool noneWaited = waiting.id == 0;
     if (!appendChunk(*buffer_, data, length)) {

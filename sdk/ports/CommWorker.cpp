@@ -104,14 +104,14 @@ void unwatchPort(const CommWorker::Link& link) {
 }
 
 // The traffic text is built only when the log would write it.
-void logChunk(CommWorker::Link& link, const char* bytes, std::size_t length) {
+[[gnu::hot]] void logChunk(CommWorker::Link& link, const char* bytes, std::size_t length) {
     if (trafficLogOn()) {
         logTraffic(link.masker.next({bytes, length}));
     }
 }
 
 // Writes every byte under the port's write lock and logs them.
-int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, bool* waited = nullptr) {
+[[gnu::hot]] int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, bool* waited = nullptr) {
     if (!bytes && length > 0) {
         return PEM_ERROR_INVALID_PARAMETER;
     }
@@ -130,7 +130,7 @@ int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, boo
 
 enum class ReadResult { Data, Again, Broken };
 
-ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
+[[gnu::hot]] ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
     count = ::read(fd, buffer, kReadBufferSize);
     if (count > 0) {
         return ReadResult::Data;
@@ -349,7 +349,7 @@ void CommWorker::close() {
 
 int CommWorker::write(const char* bytes, std::size_t length) { return writeLink(*link_, bytes, length); }
 
-std::optional<CommWorker::Lease> CommWorker::lease() {
+[[gnu::hot]] std::optional<CommWorker::Lease> CommWorker::lease() {
     std::unique_lock io(link_->ioMutex);
     if (!isOpen()) {
         return std::nullopt;
@@ -372,7 +372,7 @@ void CommWorker::wakeLease() {
 
 CommWorker::Lease::Lease(Link* link, std::unique_lock<std::mutex> io) : link_(link), io_(std::move(io)) {}
 
-CommWorker::Lease::~Lease() {
+[[gnu::hot]] CommWorker::Lease::~Lease() {
     if (!io_.owns_lock()) {
         return; // moved from
     }
@@ -384,7 +384,7 @@ void CommWorker::Lease::drainWake() {
     [[maybe_unused]] const ssize_t n = ::read(link_->leaseWake.get(), &count, sizeof count);
 }
 
-CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline,
+[[gnu::hot]] CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline,
                                                 std::string_view& chunk, std::chrono::steady_clock::time_point now) {
     Link& link = *link_;
     const int fd = link.fd.get();
@@ -457,7 +457,7 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
     }
 }
 
-int CommWorker::Lease::write(const char* bytes, std::size_t length, bool* waited) {
+[[gnu::hot]] int CommWorker::Lease::write(const char* bytes, std::size_t length, bool* waited) {
     return writeLink(*link_, bytes, length, waited);
 }
 

@@ -5,7 +5,7 @@
 
 namespace pem::ports {
 
-bool trafficLogOn() {
+[[gnu::hot]] bool trafficLogOn() {
     return pem::log::processLog().enabled(KVLOG_LEVEL_AT);
 }
 

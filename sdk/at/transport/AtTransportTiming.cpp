@@ -21,7 +21,7 @@ TimingCells g_timing;
 
 } // namespace
 
-TransportTiming transportTiming()
+[[gnu::hot]] TransportTiming transportTiming()
 {
     constexpr auto relaxed = std::memory_order_relaxed;
     TransportTiming timing;
