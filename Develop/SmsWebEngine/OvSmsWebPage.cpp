@@ -17,7 +17,7 @@ void OvSmsWebRequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
         return;
     info.block(true);
     m_Log(Ov_LOG_WARNING, QStringLiteral("OvSmsWebRequestFilter blocked ") +
-                                 info.requestUrl().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+                              info.requestUrl().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
 }
 
 OvSmsWebPage::OvSmsWebPage(const OvSmsWebPolicy &policy, QWebChannel *channel, OvSmsWebEngineView::Log log,
@@ -59,7 +59,7 @@ bool OvSmsWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type,
         allowed = false;
     if (!allowed) {
         m_Log(Ov_LOG_WARNING, QStringLiteral("OvSmsWebPage refused navigation to ") +
-                                     url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+                                  url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
         return false;
     }
     // The channel leaves before a remote document exists, so it never sees it.
