@@ -35,8 +35,6 @@ void OvAppPostInit()
 
 int main(int argc, char **argv)
 {
-    // The web views of the forms share one GL context with the rest of the program.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     auto *app = new QApplication(argc, argv);
     OvFormMainUi::Install();
     OvAppPreInit();

@@ -22,7 +22,7 @@ done
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_BENCH=OFF
 fi
-cmake --build "$build" -j4 --target pem-form-shots pemdash_stage
+cmake --build "$build" -j4 --target pem-form-shots pemdash_stage pemdash-smsweb
 
 # A private copy of the staged folder, so the forms' logs and settings stay out of it.
 work="$(mktemp -d /tmp/pem-shots.XXXXXX)"

@@ -9,6 +9,7 @@
 #include "OvLanguageTool.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvTopFormManager.h"
+#include "OvUiFileLoader.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,6 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTextEdit>
-#include <QUiLoader>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -136,8 +136,7 @@ bool OvFormBase::LoadUiFile(const QString &path)
         m_UiRootWidget = nullptr;
         return false;
     }
-    QUiLoader loader;
-    m_UiRootWidget = loader.load(&file, this);
+    m_UiRootWidget = OvUiFileLoader::load(&file, this);
     attachForm(m_UiRootWidget);
     file.close();
     return true;

@@ -33,7 +33,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <QWebEngineView>
 #include <QDir>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -175,9 +174,9 @@ QString prepare(FormId id, OvFormBase *form)
     if (auto *sms = qobject_cast<OvFormSmsWeb *>(form)) {
         // The page is drawn once the browser engine has loaded it.
         sms->show();
-        if (QWebEngineView *view = sms->webView()) {
+        if (OvSmsWebEngineView *view = sms->webView()) {
             QEventLoop loop;
-            QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+            QObject::connect(view->widget(), SIGNAL(loadFinished(bool)), &loop, SLOT(quit()));
             QTimer::singleShot(20000, &loop, &QEventLoop::quit);
             loop.exec();
             QTimer::singleShot(800, &loop, &QEventLoop::quit);

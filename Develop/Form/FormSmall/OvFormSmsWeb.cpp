@@ -3,30 +3,16 @@
 #include "OvFunctionConfig.h"
 #include "OvGlobalEnv.h"
 #include "OvSmsWebBridge.h"
-#include "OvSmsWebPage.h"
 #include "OvTopFormManager.h"
 
 #include <QApplication>
 #include <QLayout>
 #include <QPushButton>
-#include <QWebChannel>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
-
-#include <unistd.h>
 
 namespace {
 
 // Object-name id of "MiniSmsWeb".
 constexpr FormNameId kObjectNameId = 74;
-
-// The browser engine refuses its sandbox to the super-user; the program then runs it
-// without one. Read once, when the engine starts with the first view.
-void prepareEngineForUser()
-{
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
 
 } // namespace
 
@@ -43,18 +29,12 @@ OvFormSmsWeb::~OvFormSmsWeb()
     releaseWebView();
 }
 
-// The view and its page go before the profile they use; a later show builds them again.
+// The view goes with its page, channel and profile; a later show builds them again.
 void OvFormSmsWeb::releaseWebView()
 {
-    delete m_pWebView;
-    m_pWebView = nullptr;
-    m_pPage = nullptr;
+    m_pWebView.reset();
     delete m_pBridge;
     m_pBridge = nullptr;
-    delete m_pChannel;
-    m_pChannel = nullptr;
-    delete m_pProfile;
-    m_pProfile = nullptr;
 }
 
 QString OvFormSmsWeb::webFolder()
@@ -107,21 +87,20 @@ void OvFormSmsWeb::buildWebView()
 {
     if (m_pWebView || !m_pWidgetWebView || !m_pWidgetWebView->layout())
         return;
-    prepareEngineForUser();
-    const OvSmsWebPolicy policy(webFolder());
-    // A profile of its own, kept in memory only.
-    m_pProfile = new QWebEngineProfile(this);
-    m_pProfile->setUrlRequestInterceptor(new OvSmsWebRequestFilter(policy, m_pProfile));
-    m_pChannel = new QWebChannel(this);
-    m_pWebView = new QWebEngineView(m_pWidgetWebView);
-    m_pPage = new OvSmsWebPage(policy, m_pChannel, m_pProfile, m_pWebView);
-    m_pBridge = new OvSmsWebBridge([page = m_pPage] { return page->showsOwnPage(); }, this);
-    m_pChannel->registerObject(QStringLiteral("pemdash"), m_pBridge);
+    QString error;
+    m_pWebView = OvCreateSmsWebEngineView(
+        webFolder(), m_pWidgetWebView,
+        [](Ov_LOG_LEVEL level, const QString &message) { OvWriteLog(level, message, QStringLiteral("Form.log")); },
+        &error);
+    if (!m_pWebView) {
+        WriteLog(QStringLiteral("OvFormSmsWeb::buildWebView no web view: ") + error, Ov_LOG_ERROR);
+        return;
+    }
+    m_pBridge = new OvSmsWebBridge([view = m_pWebView.get()] { return view->showsOwnPage(); }, this);
+    m_pWebView->publish(QStringLiteral("pemdash"), m_pBridge);
     connect(m_pBridge, &OvSmsWebBridge::signalCloseView, this, &OvFormSmsWeb::slotFormClose);
     connect(m_pBridge, &OvSmsWebBridge::signalOpenInbox, this, &OvFormSmsWeb::signalOpenInbox);
-    m_pWebView->setPage(m_pPage);
-    m_pWebView->setContextMenuPolicy(Qt::NoContextMenu);
-    m_pWidgetWebView->layout()->addWidget(m_pWebView);
+    m_pWidgetWebView->layout()->addWidget(m_pWebView->widget());
     connect(qApp, &QCoreApplication::aboutToQuit, this, &OvFormSmsWeb::releaseWebView, Qt::UniqueConnection);
 }
 
@@ -132,5 +111,5 @@ void OvFormSmsWeb::loadPage(const QUrl &url)
         return;
     const QUrl page = url.isEmpty() ? configuredPage() : url;
     WriteLog(QStringLiteral("OvFormSmsWeb::loadPage ") + page.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
-    m_pWebView->setUrl(page);
+    m_pWebView->load(page);
 }

@@ -5,14 +5,14 @@
 // pages only. Hidden and shown again by its owner, never closed.
 #include "OvFormBase.h"
 
+#include "OvSmsWebEngine.h"
+
 #include <QUrl>
 
+#include <memory>
+
 class OvSmsWebBridge;
-class OvSmsWebPage;
 class QPushButton;
-class QWebChannel;
-class QWebEngineProfile;
-class QWebEngineView;
 
 class OvFormSmsWeb : public OvFormBase {
     Q_OBJECT
@@ -30,7 +30,8 @@ public:
 
     // Loads the page (the configured one when url is empty); builds the view on first use.
     void loadPage(const QUrl &url = QUrl());
-    QWebEngineView *webView() const { return m_pWebView; }
+    // The view of the browser engine, null until built or when the engine is missing.
+    OvSmsWebEngineView *webView() const { return m_pWebView.get(); }
     OvSmsWebBridge *bridge() const { return m_pBridge; }
 
 public slots:
@@ -55,9 +56,6 @@ private:
 
     QPushButton *m_pButtonClose = nullptr;
     QWidget *m_pWidgetWebView = nullptr;
-    QWebEngineProfile *m_pProfile = nullptr;
-    QWebEngineView *m_pWebView = nullptr;
-    OvSmsWebPage *m_pPage = nullptr;
-    QWebChannel *m_pChannel = nullptr;
+    std::unique_ptr<OvSmsWebEngineView> m_pWebView;
     OvSmsWebBridge *m_pBridge = nullptr;
 };

@@ -312,13 +312,18 @@ bool PemdashSession::stageProgram()
     programDir_ = root_.file("program");
     std::error_code ec;
     copyTree(fs::path(PEM_SOURCE_DIR) / "Develop/Resources", programDir_);
-    const fs::path exe = fs::path(PEM_BUILD_DIR) / "pemdash/pemdash";
-    const fs::path target = fs::path(programDir_) / "pemdash";
-    // A hard link where it can be (the program's folder is where it is started from).
-    fs::create_hard_link(exe, target, ec);
-    if (ec)
-        fs::copy_file(exe, target, fs::copy_options::overwrite_existing, ec);
-    return ec ? fail("cannot place the program: " + ec.message()) : true;
+    // The program and its web view module, hard-linked where they can be (the
+    // program's folder is where it is started from).
+    for (const char *name : {"pemdash", "pemdash-smsweb.so"}) {
+        const fs::path built = fs::path(PEM_BUILD_DIR) / "pemdash" / name;
+        const fs::path target = fs::path(programDir_) / name;
+        fs::create_hard_link(built, target, ec);
+        if (ec)
+            fs::copy_file(built, target, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return fail(std::string("cannot place ") + name + ": " + ec.message());
+    }
+    return true;
 }
 
 bool PemdashSession::startProgram()

@@ -7,10 +7,9 @@
 #include "FormSmall/OvSmsWebBridge.h"
 
 #include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 using namespace ovtest;
 
@@ -23,6 +22,8 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
+        // The browser engine's module, where the program looks for it.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PEM_SMSWEB_MODULE), path(QLatin1String(kOvSmsWebEngineModule))));
         form = built<OvFormSmsWeb>(OvForms::SmsWeb);
         ASSERT_NE(form, nullptr);
         form->show();
@@ -35,7 +36,7 @@ protected:
     {
         QVariant value;
         bool done = false;
-        form->webView()->page()->runJavaScript(script, [&](const QVariant &result) {
+        form->webView()->evaluate(script, [&](const QVariant &result) {
             value = result;
             done = true;
         });
@@ -49,6 +50,25 @@ protected:
 };
 
 } // namespace
+
+// Without the engine's module the view stays empty and the log says why; the form
+// works on and builds the view once the module is there.
+using SmsWebViewWithoutEngineTest = FormTest;
+
+TEST_F(SmsWebViewWithoutEngineTest, StaysEmptyAndSaysWhy)
+{
+    auto *form = built<OvFormSmsWeb>(OvForms::SmsWeb);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    EXPECT_EQ(form->webView(), nullptr);
+    EXPECT_EQ(form->bridge(), nullptr);
+    EXPECT_EQ(formLogWith(QStringLiteral("no web view: pemdash-smsweb.so not found")).size(), 1);
+    form->hide();
+
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PEM_SMSWEB_MODULE), path(QLatin1String(kOvSmsWebEngineModule))));
+    form->show();
+    EXPECT_NE(form->webView(), nullptr);
+}
 
 TEST_F(SmsWebViewTest, OwnPageLoadsAndItsCallsReachTheProgram)
 {
@@ -122,7 +142,7 @@ TEST_F(SmsWebViewTest, OtherPagesAreRefusedAndBlankPagesGetNoChannel)
     EXPECT_EQ(form->webView()->url(), own);
 
     // A page that is not the program's own sees no channel.
-    QSignalSpy loaded(form->webView(), &QWebEngineView::loadFinished);
+    QSignalSpy loaded(form->webView()->widget(), SIGNAL(loadFinished(bool)));
     form->loadPage(QUrl(QStringLiteral("about:blank")));
     ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty(); }, kEngineMs));
     EXPECT_EQ(evaluate(QStringLiteral("typeof qt !== 'undefined' && !!qt.webChannelTransport")).toBool(), false);

@@ -2,6 +2,7 @@
 // The page of the SMS web view: navigations and requests pass the view's policy, no
 // page opens windows, and the page-to-program channel is attached only while one of
 // the program's own pages is shown.
+#include "OvSmsWebEngine.h"
 #include "OvSmsWebPolicy.h"
 
 #include <QWebEnginePage>
@@ -14,17 +15,19 @@ class QWebChannel;
 class OvSmsWebRequestFilter : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 public:
-    OvSmsWebRequestFilter(const OvSmsWebPolicy &policy, QObject *parent = nullptr);
+    OvSmsWebRequestFilter(const OvSmsWebPolicy &policy, OvSmsWebEngineView::Log log, QObject *parent = nullptr);
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
 private:
     const OvSmsWebPolicy m_Policy;
+    const OvSmsWebEngineView::Log m_Log;
 };
 
 class OvSmsWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
-    OvSmsWebPage(const OvSmsWebPolicy &policy, QWebChannel *channel, QWebEngineProfile *profile, QObject *parent);
+    OvSmsWebPage(const OvSmsWebPolicy &policy, QWebChannel *channel, OvSmsWebEngineView::Log log,
+                 QWebEngineProfile *profile, QObject *parent);
 
     bool showsOwnPage() const { return m_Policy.isOwnPage(url()); }
 
@@ -39,4 +42,5 @@ private:
 
     const OvSmsWebPolicy m_Policy;
     QWebChannel *m_Channel = nullptr;
+    const OvSmsWebEngineView::Log m_Log;
 };

@@ -1,22 +1,13 @@
 #include "OvSmsWebPage.h"
 
-#include "OvLog.h"
-
 #include <QWebChannel>
 #include <QWebEngineSettings>
 
-namespace {
-
-void writeLog(Ov_LOG_LEVEL level, const QString &message)
-{
-    OvWriteLog(level, message, QStringLiteral("Form.log"));
-}
-
-} // namespace
-
-OvSmsWebRequestFilter::OvSmsWebRequestFilter(const OvSmsWebPolicy &policy, QObject *parent)
+OvSmsWebRequestFilter::OvSmsWebRequestFilter(const OvSmsWebPolicy &policy, OvSmsWebEngineView::Log log,
+                                             QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent)
     , m_Policy(policy)
+    , m_Log(std::move(log))
 {
 }
 
@@ -25,15 +16,16 @@ void OvSmsWebRequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
     if (m_Policy.mayRequest(info.requestUrl(), info.firstPartyUrl()))
         return;
     info.block(true);
-    writeLog(Ov_LOG_WARNING, QStringLiteral("OvSmsWebRequestFilter blocked ") +
-                                 info.requestUrl().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+    m_Log(Ov_LOG_WARNING, QStringLiteral("OvSmsWebRequestFilter blocked ") +
+                              info.requestUrl().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
 }
 
-OvSmsWebPage::OvSmsWebPage(const OvSmsWebPolicy &policy, QWebChannel *channel, QWebEngineProfile *profile,
-                           QObject *parent)
+OvSmsWebPage::OvSmsWebPage(const OvSmsWebPolicy &policy, QWebChannel *channel, OvSmsWebEngineView::Log log,
+                           QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
     , m_Policy(policy)
     , m_Channel(channel)
+    , m_Log(std::move(log))
 {
     QWebEngineSettings *web = settings();
     // Own pages read their own files (the request filter keeps them to the web folder);
@@ -66,8 +58,8 @@ bool OvSmsWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type,
         url != QUrl(QStringLiteral("about:blank")))
         allowed = false;
     if (!allowed) {
-        writeLog(Ov_LOG_WARNING, QStringLiteral("OvSmsWebPage refused navigation to ") +
-                                     url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+        m_Log(Ov_LOG_WARNING, QStringLiteral("OvSmsWebPage refused navigation to ") +
+                                  url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
         return false;
     }
     // The channel leaves before a remote document exists, so it never sees it.
@@ -86,5 +78,5 @@ void OvSmsWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
                                             const QString &source)
 {
     Q_UNUSED(level);
-    writeLog(Ov_LOG_DEBUG, QStringLiteral("OvSmsWebPage console %1:%2 %3").arg(source).arg(line).arg(message));
+    m_Log(Ov_LOG_DEBUG, QStringLiteral("OvSmsWebPage console %1:%2 %3").arg(source).arg(line).arg(message));
 }
