@@ -360,8 +360,10 @@ int CommWorker::write(const char* bytes, std::size_t length) { return writeLink(
             return std::nullopt;
         }
     }
-    link_->leased.store(true);
-    link_->leases.fetch_add(1);
+    // Written only under the port lock, whose release publishes them: plain
+    // stores, no locked instructions.
+    link_->leased.store(true, std::memory_order_relaxed);
+    link_->leases.store(link_->leases.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     return Lease(link_.get(), std::move(io));
 }
 
@@ -376,7 +378,7 @@ CommWorker::Lease::Lease(Link* link, std::unique_lock<std::mutex> io) : link_(li
     if (!io_.owns_lock()) {
         return; // moved from
     }
-    link_->leased.store(false);
+    link_->leased.store(false, std::memory_order_release);
 }
 
 void CommWorker::Lease::drainWake() {
