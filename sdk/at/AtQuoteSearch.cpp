@@ -6,7 +6,9 @@ namespace pem::at {
 
 namespace {
 
-// The byte-by-byte walk: for a pattern that begins with a quote.
+constexpr std::size_t kShortText = 64;
+
+// The byte-by-byte walk: for a short text, or a pattern that begins with a quote.
 std::size_t walkOutsideQuotes(std::string_view text, std::string_view pattern, std::size_t from)
 {
     const char* const data = text.data();
@@ -31,7 +33,8 @@ std::size_t walkOutsideQuotes(std::string_view text, std::string_view pattern, s
 {
     if (pattern.empty() || pattern.size() > text.size()) return npos;
     const char first = pattern[0];
-    if (first == '"') return walkOutsideQuotes(text, pattern, from);
+    // A short text is walked byte by byte: cheaper than calls to memchr.
+    if (first == '"' || text.size() <= kShortText) return walkOutsideQuotes(text, pattern, from);
     // Jumps from one candidate (the pattern's first byte) to the next, and
     // from one quote to the next, with memchr: most text holds few of either.
     const char* const data = text.data();

@@ -129,7 +129,8 @@ struct FlagHit {
     bool inQuotes = memo != nullptr && i > 0 && memo->inQuotes;
     // A flag starting from here on may still be cut off by the end of the text.
     const std::size_t undecided = text.size() >= index.longest ? text.size() - index.longest + 1 : 0;
-    if (index.onlyStart >= 0) return findFlagByJumps(text, index, memo, i, inQuotes, undecided);
+    // Jumps pay off past a few dozen bytes; a short text is walked.
+    if (index.onlyStart >= 0 && text.size() - i > 64) return findFlagByJumps(text, index, memo, i, inQuotes, undecided);
     bool undecidedQuotes = inQuotes;
     for (; i < text.size(); ++i) {
         if (i == undecided) undecidedQuotes = inQuotes;
