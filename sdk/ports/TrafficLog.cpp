@@ -6,7 +6,9 @@
 namespace pem::ports {
 
 [[gnu::hot]] bool trafficLogOn() {
-    return pem::log::processLog().enabled(KVLOG_LEVEL_AT);
+    // Asked on every chunk a port reads or writes.
+    static pem::log::LogWriter& log = pem::log::processLog();
+    return log.enabled(KVLOG_LEVEL_AT);
 }
 
 void logTraffic(const std::string& text) {

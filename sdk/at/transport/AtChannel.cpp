@@ -332,12 +332,16 @@ std::optional<AtChannel::End> AtChannel::drainInFlight(Exchange& x)
     char line[AT_CMD_LINE_SIZE];
     const int lineLength = buildLine(command, line);
     if (lineLength < 0) return End::BadCommand;
-    // The line may carry a code: it is wiped on every way out.
+    // A line with parameters may carry a code: it is wiped on every way out
+    // (a bare command line holds nothing to hide).
     struct Wipe {
         char* bytes;
         std::size_t length;
-        ~Wipe() { explicit_bzero(bytes, length); }
-    } wipe{line, static_cast<std::size_t>(lineLength)};
+        ~Wipe()
+        {
+            if (length > 0) explicit_bzero(bytes, length);
+        }
+    } wipe{line, command.parameters[0] != 0 || command.size != 0 ? static_cast<std::size_t>(lineLength) : 0};
     std::uint64_t opening = 0;
     std::shared_ptr<pem::ports::CommWorker> worker;
     std::shared_ptr<AtResponseCutter> cutter; // this opening's: a reopening makes its own
