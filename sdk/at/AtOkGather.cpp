@@ -14,7 +14,7 @@ class BodyLines {
 public:
     explicit BodyLines(std::string_view text) : rest_(text) {}
     // The next line; false when none is left.
-    [[gnu::hot]] bool next(std::string_view& line)
+    bool next(std::string_view& line)
     {
         while (!done_) {
             const std::size_t end = findOutsideQuotes(rest_, "\r\n");
@@ -44,7 +44,7 @@ bool commandHasId(const AtTables& tables, u16 id)
 }
 
 // The first row with that name must be the waiting command.
-[[gnu::hot]] bool firstRowOfNameIs(const AtTables& tables, std::string_view name, u16 id)
+bool firstRowOfNameIs(const AtTables& tables, std::string_view name, u16 id)
 {
     // A row's name ends at its first zero byte or its field's end.
     if (name.size() > AT_CMD_NAME_SIZE || std::memchr(name.data(), 0, name.size()) != nullptr) return false;
@@ -60,7 +60,7 @@ bool commandHasId(const AtTables& tables, u16 id)
 
 } // namespace
 
-[[gnu::hot]] bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables& tables,
+bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables& tables,
                   std::string& gathered)
 {
     gathered.clear();

@@ -29,7 +29,7 @@ std::size_t walkOutsideQuotes(std::string_view text, std::string_view pattern, s
 
 } // namespace
 
-[[gnu::hot]] std::size_t findOutsideQuotes(std::string_view text, std::string_view pattern, std::size_t from)
+std::size_t findOutsideQuotes(std::string_view text, std::string_view pattern, std::size_t from)
 {
     if (pattern.empty() || pattern.size() > text.size()) return npos;
     const char first = pattern[0];

@@ -34,7 +34,7 @@ std::string_view flagText(const AT_END_FLAG_ITEM_T& row)
     return std::string_view(row.flag, strnlen(row.flag, AT_END_FLAG_SIZE));
 }
 
-[[gnu::hot]] void erase(AT_RES_BUFFER_T& buffer, std::size_t at, std::size_t count)
+void erase(AT_RES_BUFFER_T& buffer, std::size_t at, std::size_t count)
 {
     count = std::min<std::size_t>(count, buffer.length - at);
     std::memmove(buffer.data + at, buffer.data + at + count, buffer.length - at - count);
@@ -43,7 +43,7 @@ std::string_view flagText(const AT_END_FLAG_ITEM_T& row)
     std::memset(buffer.data + buffer.length, 0, count);
 }
 
-[[gnu::hot]] void setText(AT_RES_T& response, std::string_view text)
+void setText(AT_RES_T& response, std::string_view text)
 {
     const std::size_t n = std::min(text.size(), sizeof(response.text) - 1);
     std::memcpy(response.text, text.data(), n);
@@ -60,7 +60,7 @@ struct FlagHit {
 // The search of findNextFlag when every flag begins with the same byte: it
 // jumps from one such byte to the next, and from quote to quote, with
 // memchr; the same result as the walk byte by byte.
-[[gnu::hot]] FlagHit findFlagByJumps(std::string_view text, const FlagIndex& index, CutMemo* memo, std::size_t from,
+FlagHit findFlagByJumps(std::string_view text, const FlagIndex& index, CutMemo* memo, std::size_t from,
                         bool fromInQuotes, std::size_t undecided)
 {
     const char* const data = text.data();
@@ -109,7 +109,7 @@ struct FlagHit {
 // flag outside quotes; on equal positions the lower row wins. With a memo the
 // search starts where the last one could not yet decide, and records where
 // the next one must start.
-[[gnu::hot]] FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* memo)
+FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* memo)
 {
     std::string_view text(buffer.data, buffer.length);
     const std::size_t lineEnd = findOutsideQuotes(text, "\r\n");
@@ -233,7 +233,7 @@ FlagIndex::FlagIndex(const AtTables& tables)
     }
 }
 
-[[gnu::hot]] int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length) const
+int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length) const
 {
     // One walk down the tree along the text: every flag standing here ends
     // on the way; the lowest row wins.
@@ -266,7 +266,7 @@ FlagIndex::FlagIndex(const AtTables& tables)
     return best;
 }
 
-[[gnu::hot]] int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
+int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
                   const AtTables& tables, int* rowOut, CutMemo* memo)
 {
     if (rowOut != nullptr) *rowOut = -1;
@@ -336,7 +336,7 @@ FlagIndex::FlagIndex(const AtTables& tables)
     return answerWaiting();
 }
 
-[[gnu::hot]] void trimFinalText(AT_RES_T& response)
+void trimFinalText(AT_RES_T& response)
 {
     std::string_view text(response.text, strnlen(response.text, sizeof(response.text)));
     const std::size_t blank = findOutsideQuotes(text, "\r\n\r\n");
@@ -348,7 +348,7 @@ FlagIndex::FlagIndex(const AtTables& tables)
     setText(response, rest);
 }
 
-[[gnu::hot]] bool appendChunk(AT_RES_BUFFER_T& buffer, const char* data, std::size_t length)
+bool appendChunk(AT_RES_BUFFER_T& buffer, const char* data, std::size_t length)
 {
     if (data == nullptr || length == 0) return false;
     if (buffer.length > AT_RES_BUFFER_SIZE || length > AT_RES_BUFFER_SIZE - buffer.length) {
@@ -375,7 +375,7 @@ void AtResponseCutter::clear()
     memo_.forget();
 }
 
-[[gnu::hot]] void AtResponseCutter::dropUnclaimedLines(bool beforeCommand)
+void AtResponseCutter::dropUnclaimedLines(bool beforeCommand)
 {
     if (buffer_->length == 0) {
         memo_.forget(); // as the search of an empty text leaves it
@@ -415,7 +415,7 @@ std::string_view AtResponseCutter::pending() const
     return std::string_view(buffer_->data, buffer_->length);
 }
 
-[[gnu::hot]] bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink)
+bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink)
 {
     const bool noneWaited = waiting.id == 0;
     if (!appendChunk(*buffer_, data, length)) {

@@ -52,7 +52,7 @@ bool waitWritable(int fd, int cancelFd) {
 
 } // namespace
 
-[[gnu::hot]] bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd, bool* waited) {
+bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd, bool* waited) {
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n = ::write(fd, bytes + done, length - done);

@@ -104,14 +104,14 @@ void unwatchPort(const CommWorker::Link& link) {
 }
 
 // The traffic text is built only when the log would write it.
-[[gnu::hot]] void logChunk(CommWorker::Link& link, const char* bytes, std::size_t length) {
+void logChunk(CommWorker::Link& link, const char* bytes, std::size_t length) {
     if (trafficLogOn()) {
         logTraffic(link.masker.next({bytes, length}));
     }
 }
 
 // Writes every byte under the port's write lock and logs them.
-[[gnu::hot]] int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, bool* waited = nullptr) {
+int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, bool* waited = nullptr) {
     if (!bytes && length > 0) {
         return PEM_ERROR_INVALID_PARAMETER;
     }
@@ -130,7 +130,7 @@ void unwatchPort(const CommWorker::Link& link) {
 
 enum class ReadResult { Data, Again, Broken };
 
-[[gnu::hot]] ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
+ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
     count = ::read(fd, buffer, kReadBufferSize);
     if (count > 0) {
         return ReadResult::Data;
@@ -349,7 +349,7 @@ void CommWorker::close() {
 
 int CommWorker::write(const char* bytes, std::size_t length) { return writeLink(*link_, bytes, length); }
 
-[[gnu::hot]] std::optional<CommWorker::Lease> CommWorker::lease() {
+std::optional<CommWorker::Lease> CommWorker::lease() {
     std::unique_lock io(link_->ioMutex);
     if (!isOpen()) {
         return std::nullopt;
@@ -374,7 +374,7 @@ void CommWorker::wakeLease() {
 
 CommWorker::Lease::Lease(Link* link, std::unique_lock<std::mutex> io) : link_(link), io_(std::move(io)) {}
 
-[[gnu::hot]] CommWorker::Lease::~Lease() {
+CommWorker::Lease::~Lease() {
     if (!io_.owns_lock()) {
         return; // moved from
     }
@@ -386,7 +386,7 @@ void CommWorker::Lease::drainWake() {
     [[maybe_unused]] const ssize_t n = ::read(link_->leaseWake.get(), &count, sizeof count);
 }
 
-[[gnu::hot]] CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline,
+CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline,
                                                 std::string_view& chunk, std::chrono::steady_clock::time_point now) {
     Link& link = *link_;
     const int fd = link.fd.get();
@@ -459,7 +459,7 @@ void CommWorker::Lease::drainWake() {
     }
 }
 
-[[gnu::hot]] int CommWorker::Lease::write(const char* bytes, std::size_t length, bool* waited) {
+int CommWorker::Lease::write(const char* bytes, std::size_t length, bool* waited) {
     return writeLink(*link_, bytes, length, waited);
 }
 

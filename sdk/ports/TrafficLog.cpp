@@ -5,7 +5,7 @@
 
 namespace pem::ports {
 
-[[gnu::hot]] bool trafficLogOn() {
+bool trafficLogOn() {
     // Asked on every chunk a port reads or writes.
     static pem::log::LogWriter& log = pem::log::processLog();
     return log.enabled(KVLOG_LEVEL_AT);

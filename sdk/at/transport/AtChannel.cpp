@@ -24,7 +24,7 @@ void onPortGone() { AtChannel::instance().portGone(); }
 
 // The response as the waiting caller receives it: head and text (with its
 // terminator) copied, then trimmed.
-[[gnu::hot]] void deliverInto(AT_RES_T& caller, const AT_RES_T& result, const AT_CMD_T& command)
+void deliverInto(AT_RES_T& caller, const AT_RES_T& result, const AT_CMD_T& command)
 {
     const std::size_t textLength = std::min<std::size_t>(result.length, AT_RES_TEXT_SIZE - 1);
     std::memcpy(&caller, &result, offsetof(AT_RES_T, text));
@@ -59,7 +59,7 @@ public:
     {
     }
 
-    [[gnu::hot]] void onFinal(const AT_RES_T& result) override
+    void onFinal(const AT_RES_T& result) override
     {
         if (command_ == nullptr || answered) return; // a second final in the chunk is no one's
         if (response_ != nullptr) deliverInto(*response_, result, *command_);
@@ -183,7 +183,7 @@ void AtChannel::wake()
     if (worker) worker->wakeLease();
 }
 
-[[gnu::hot]] int AtChannel::buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE])
+int AtChannel::buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE])
 {
     bool built = false;
     if (carriesPromptBlock(command)) {
@@ -248,7 +248,7 @@ std::optional<AtChannel::End> AtChannel::interruption(pem::ports::CommWorker::Le
     return std::nullopt; // a wake meant for someone else
 }
 
-[[gnu::hot]] std::optional<AtChannel::End> AtChannel::waitOutInFlight(Exchange& x)
+std::optional<AtChannel::End> AtChannel::waitOutInFlight(Exchange& x)
 {
     {
         std::lock_guard lock(mutex_);
@@ -297,7 +297,7 @@ std::optional<AtChannel::End> AtChannel::drainInFlight(Exchange& x)
     return std::nullopt;
 }
 
-[[gnu::hot]] AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response)
+AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response)
 {
     // The cutter looks at the waiting command's id and form only: its
     // parameters (possibly a PIN) are not copied.
@@ -325,7 +325,7 @@ std::optional<AtChannel::End> AtChannel::drainInFlight(Exchange& x)
     return end;
 }
 
-[[gnu::hot]] AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, Clock::time_point deadline,
+AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, Clock::time_point deadline,
                                    const Cancelled& cancelled, bool detach, Clock::duration inFlightAfter,
                                    Clock::time_point begun)
 {

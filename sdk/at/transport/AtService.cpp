@@ -62,7 +62,7 @@ int CloseAtService(void)
     return ATCtl_CloseBKService();
 }
 
-[[gnu::hot]] int SendCmdToBack(AT_CMD_T* command, AT_RES_T* response, u32 timeOutSeconds)
+int SendCmdToBack(AT_CMD_T* command, AT_RES_T* response, u32 timeOutSeconds)
 {
     if (!serviceNamed() || command == nullptr) return PEM_ERROR_FALSE;
     return pem::at::runTransaction(*command, response, timeOutSeconds, g_control);

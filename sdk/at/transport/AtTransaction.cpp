@@ -32,7 +32,7 @@ const char* endText(End end)
 
 } // namespace
 
-[[gnu::hot]] int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, TransactionControl& control)
+int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, TransactionControl& control)
 {
     const TransportTiming timing = transportTiming();
     const Clock::time_point begun = Clock::now();

@@ -21,7 +21,7 @@ TimingCells g_timing;
 
 } // namespace
 
-[[gnu::hot]] TransportTiming transportTiming()
+TransportTiming transportTiming()
 {
     constexpr auto relaxed = std::memory_order_relaxed;
     TransportTiming timing;

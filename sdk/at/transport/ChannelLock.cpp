@@ -98,7 +98,7 @@ SharedLock* mapLockFile(const std::string& file)
 // later call tries again).
 using Registry = std::map<std::string, ChannelLock::Channel*, std::less<>>;
 
-[[gnu::hot]] ChannelLock::Channel* channelOf(std::string_view logicalPath)
+ChannelLock::Channel* channelOf(std::string_view logicalPath)
 {
     // The entry found last, looked at without the lock: entries are never
     // removed, and a node of the map never moves.
@@ -125,7 +125,7 @@ using Registry = std::map<std::string, ChannelLock::Channel*, std::less<>>;
 // mutex is tried again after short, growing pauses (only a contended wait
 // sleeps; tries, unlike timed waits, hand a dead holder's mutex over in
 // every C library and sanitizer).
-[[gnu::hot]] bool lockShared(pthread_mutex_t& mutex, ChannelLock::Clock::time_point deadline,
+bool lockShared(pthread_mutex_t& mutex, ChannelLock::Clock::time_point deadline,
                 const ChannelLock::Cancelled& cancelled, bool* waited)
 {
     std::chrono::milliseconds pause = kFirstPause;
@@ -152,12 +152,12 @@ ChannelLock& ChannelLock::operator=(ChannelLock&& other) noexcept
     return *this;
 }
 
-[[gnu::hot]] ChannelLock::~ChannelLock()
+ChannelLock::~ChannelLock()
 {
     if (channel_ != nullptr) pthread_mutex_unlock(&channel_->shared->mutex);
 }
 
-[[gnu::hot]] std::optional<ChannelLock> ChannelLock::acquire(std::string_view logicalPath, Clock::time_point deadline,
+std::optional<ChannelLock> ChannelLock::acquire(std::string_view logicalPath, Clock::time_point deadline,
                                                 const Cancelled& cancelled, bool* waited)
 {
     Channel* channel = channelOf(logicalPath);

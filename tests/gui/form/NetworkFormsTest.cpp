@@ -63,6 +63,19 @@ protected:
         return qobject_cast<OvFormMessageBox *>(registry().GetCachedForm(OvForms::MessageBox));
     }
     static QString word(const char *id) { return OvLanguageTool::GetInstance()->GetWording(QLatin1String(id)); }
+    // The result dialog shown with a forbidden network as its one row, chosen.
+    static OvFormSearchResult *forbiddenNetworkChosen()
+    {
+        OvFormBase::getNetworkReadBean()->m_SearchResult = {op(L"46002", L"Barred Net", 3, L"2")};
+        auto *dialog = built<OvFormSearchResult>(OvForms::SearchResult);
+        if (!dialog)
+            return nullptr;
+        dialog->getSearchNetworkResult();
+        dialog->show();
+        dialog->child<QTableWidget>("tableWidgetSearchResult")->selectRow(0);
+        dialog->slotSelectOneRow();
+        return dialog;
+    }
     static bool noticeShows(const char *id)
     {
         OvFormMessageBox *box = notice();
@@ -276,13 +289,8 @@ TEST_F(NetworkFormsTest, ResultTableShowsStatusAndTechnologyTexts)
 
 TEST_F(NetworkFormsTest, ForbiddenNetworkIsRefusedUnlessAllowed)
 {
-    OvFormBase::getNetworkReadBean()->m_SearchResult = {op(L"46002", L"Barred Net", 3, L"2")};
-    auto *dialog = built<OvFormSearchResult>(OvForms::SearchResult);
+    auto *dialog = forbiddenNetworkChosen();
     ASSERT_NE(dialog, nullptr);
-    dialog->getSearchNetworkResult();
-    dialog->show();
-    dialog->child<QTableWidget>("tableWidgetSearchResult")->selectRow(0);
-    dialog->slotSelectOneRow();
     dialog->child<QPushButton>("pushButtonSelect")->click();
     EXPECT_TRUE(noticeShows("Warning_Select_Failed_Str"));
     EXPECT_TRUE(dialog->isVisible());
@@ -292,13 +300,8 @@ TEST_F(NetworkFormsTest, ForbiddenNetworkIsRefusedUnlessAllowed)
 TEST_F(NetworkFormsTest, RegistrationThatCannotStartEndsAsFailed)
 {
     setConfig("PublicConfig", "ForbiddenNetToReg", "1");
-    OvFormBase::getNetworkReadBean()->m_SearchResult = {op(L"46002", L"Barred Net", 3, L"2")};
-    auto *dialog = built<OvFormSearchResult>(OvForms::SearchResult);
+    auto *dialog = forbiddenNetworkChosen();
     ASSERT_NE(dialog, nullptr);
-    dialog->getSearchNetworkResult();
-    dialog->show();
-    dialog->child<QTableWidget>("tableWidgetSearchResult")->selectRow(0);
-    dialog->slotSelectOneRow();
     // Allowed, so the registration begins; without a modem it cannot start.
     dialog->child<QPushButton>("pushButtonSelect")->click();
     auto *popup = qobject_cast<OvFormSearchNetwork *>(registry().GetCachedForm(OvForms::SearchNetwork));
