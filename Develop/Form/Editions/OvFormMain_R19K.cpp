@@ -394,6 +394,9 @@ void OvFormMain_R19K::moveSelector(MainFunctionItem item, bool animated)
     m_SelectorItem = item;
     if (!m_pLabelSelector)
         return;
+    // No marker under a button the configuration hides.
+    const auto *button = child<QPushButton>(kItems[item].button);
+    SetCtrlVisible(m_pLabelSelector, button && !button->isHidden());
     if (animated)
         moveMainFunctionCtrls(m_pLabelSelector, m_SelectorPos[item]);
     else
@@ -434,12 +437,8 @@ void OvFormMain_R19K::slotPbButtonClicked() { switchToPage(OvForms::PhonebookMod
 void OvFormMain_R19K::slotSettingButtonClicked() { switchToPage(OvForms::SettingModule, ItemSettings); }
 void OvFormMain_R19K::slotHomeButtonClicked() { switchToPage(OvForms::Home, ItemHome); }
 void OvFormMain_R19K::slotVoiceButtonClicked() { switchToPage(OvForms::CallModule, ItemCall); }
-// The toolkit page as the base opens it; the selector follows like for every button.
-void OvFormMain_R19K::slotStkButtonClicked()
-{
-    OvFormMain::slotStkButtonClicked();
-    moveSelector(ItemStk, true);
-}
+// The toolkit page; the selector follows like for every button.
+void OvFormMain_R19K::slotStkButtonClicked() { switchToPage(OvForms::Stk, ItemStk); }
 
 void OvFormMain_R19K::slotSmsButtonClicked()
 {

@@ -121,14 +121,18 @@ TEST_F(R19KMainWindowTest, BackGoesToTheButtonOfThePreviousPageAndFromDiagnostic
 TEST_F(R19KMainWindowTest, MoveButtonsShowAboveFourItemsAndSlideTheRow)
 {
     animationsOff();
-    enableFunctions({"MainFunc_Connect", "MainFunc_Sms", "MainFunc_Phonebook", "MainFunc_Settings"});
+    enableFunctions({"MainFunc_Sms", "MainFunc_Phonebook", "MainFunc_Settings", "MainFunc_Ussd"});
     OvFormMain_R19K *four = window();
     ASSERT_NE(four, nullptr);
     EXPECT_EQ(four->mainFunctionItemCount(), 4);
     EXPECT_TRUE(widget<QPushButton>(four, "pushButtonMoveLeft")->isHidden());
     EXPECT_TRUE(widget<QPushButton>(four, "pushButtonMoveRight")->isHidden());
-    EXPECT_TRUE(widget<QPushButton>(four, "pushButtonUssd")->isHidden());
-    EXPECT_TRUE(widget<QLabel>(four, "labelUssd")->isHidden());
+    EXPECT_TRUE(widget<QPushButton>(four, "pushButtonDataRecord")->isHidden());
+    EXPECT_TRUE(widget<QLabel>(four, "labelDataRecord")->isHidden());
+    // The start page's button is hidden: no selector until a shown button is chosen.
+    EXPECT_TRUE(widget<QLabel>(four, "labelSelector")->isHidden());
+    widget<QPushButton>(four, "pushButtonShortMessage")->click();
+    EXPECT_FALSE(widget<QLabel>(four, "labelSelector")->isHidden());
     registry().resetForTests();
     OvTopFormManager::InitFormName();
 
