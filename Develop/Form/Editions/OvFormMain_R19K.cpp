@@ -493,25 +493,28 @@ void OvFormMain_R19K::slotNewReciveSMSClicked()
     OvFormMain::slotNewReciveSMSClicked();
 }
 
-void OvFormMain_R19K::slotHasNewIncomingCall()
+void OvFormMain_R19K::expandIfCollapsed()
 {
     if (!m_IsExpanded)
         slotMainFormExpand();
+}
+
+void OvFormMain_R19K::slotHasNewIncomingCall()
+{
+    expandIfCollapsed();
     slotVoiceButtonClicked();
     skipEditionCall(OvForms::CallModule, "OvFormCallModule", "slotToVoiceCall");
 }
 
 void OvFormMain_R19K::slotCallingSignClicked()
 {
-    if (!m_IsExpanded)
-        slotMainFormExpand();
+    expandIfCollapsed();
     OvFormMain::slotCallingSignClicked();
 }
 
 void OvFormMain_R19K::slotMissedCallSignClicked()
 {
-    if (!m_IsExpanded)
-        slotMainFormExpand();
+    expandIfCollapsed();
     slotVoiceButtonClicked();
     skipEditionCall(OvForms::CallModule, "OvFormCallModule", "slotToCallLog");
     skipEditionCall(OvForms::CallRecord, "OvFormCallRecord", "slotDisplayMissCall");
