@@ -13,9 +13,15 @@ Paths:
   /short           Content-Length 1000 and only 10 bytes
   /stall           a head and 5 bytes, then nothing for 30 s
 """
+import functools
 import http.server
 import sys
 import time
+
+
+@functools.lru_cache(maxsize=8)
+def pattern(n):
+    return (bytes(range(251)) * (n // 251 + 1))[:n]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -45,7 +51,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         p = self.path
         if p.startswith("/size/"):
             n = int(p[6:])
-            self.answer(200, bytes(i % 251 for i in range(n)))
+            self.answer(200, pattern(n))
         elif p.startswith("/redirect/"):
             n = int(p[10:])
             if n == 0:
