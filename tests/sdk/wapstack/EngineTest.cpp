@@ -146,8 +146,9 @@ TEST_F(WapEngine, RedirectsAreFollowedAsGetsUpToTen)
     waptest::RawServer server([&port](int fd, const std::string&, int index) {
         answer(fd, "HTTP/1.0 302 Found\r\nLocation: " + (index % 2 ? "http://127.0.0.1:" + port + "/abs" : std::string("/rel")) +
                        "\r\nContent-Type: text/html\r\n\r\nmoved");
-    });
+    }, false);
     port = std::to_string(server.port());
+    server.start();
     SCStackHttpCtx* ctx = fnSCStack_Http_Open_Post(("http://127.0.0.1:" + port + "/first").c_str(), "body", 4, "text/plain");
     auto f = fetch(ctx);
     EXPECT_EQ(f.result, -1);
@@ -173,8 +174,9 @@ TEST_F(WapEngine, LongHeaderValuesAreKeptWhole)
             answer(fd, "HTTP/1.0 301 Moved\r\nLocation: " + target + "\r\n\r\n");
         else
             answer(fd, "HTTP/1.0 200 OK\r\ncontent-length: 1234\r\nContent-Type: " + type + "\r\n\r\nfine");
-    });
+    }, false);
     target = "http://127.0.0.1:" + std::to_string(server.port()) + "/" + std::string(200, 'p');
+    server.start();
     SCStackHttpCtx* ctx = fnSCStack_Http_Open_Get(("http://127.0.0.1:" + std::to_string(server.port()) + "/").c_str());
     auto f = fetch(ctx);
     EXPECT_EQ(f.result, 0);

@@ -113,15 +113,19 @@ class RawServer {
 public:
     using Script = std::function<void(int fd, const std::string& request, int index)>;
 
-    explicit RawServer(Script script) : script_(std::move(script)), fd_(listenLoopback())
+    // A script that needs the port is given it before start().
+    explicit RawServer(Script script, bool startNow = true) : script_(std::move(script)), fd_(listenLoopback())
     {
         port_ = portOf(fd_);
-        thread_ = std::thread([this] { serve(); });
+        if (startNow)
+            start();
     }
+    void start() { thread_ = std::thread([this] { serve(); }); }
     ~RawServer()
     {
         stop_ = true;
-        thread_.join();
+        if (thread_.joinable())
+            thread_.join();
         ::close(fd_);
     }
     int port() const { return port_; }
