@@ -55,6 +55,19 @@ char* ucs2Bytes(const u8* bytes, s32 n, char* out, bool bigEndian)
     return out;
 }
 
+// count native units (16-bit or code points), each as UTF-8.
+template <typename Unit>
+char* unitsToUtf8(const Unit* units, s32 count, char* out)
+{
+    if (!out)
+        return out;
+    char* o = out;
+    for (s32 i = 0; units && i < count; ++i)
+        o += putUtf8(units[i], o);
+    *o = 0;
+    return out;
+}
+
 char* newCopy(const char* data, s32 n)
 {
     auto* out = static_cast<char*>(fnSC_Malloc_Local(static_cast<size_t>(n) + 1));
@@ -72,13 +85,7 @@ char* LitEndianUCS2toUTF8(const u8* bytes, s32 n, char* out) { return ucs2Bytes(
 
 char* UCS2toUTF8(const u16* units, s32 count, char* out)
 {
-    if (!out)
-        return out;
-    char* o = out;
-    for (s32 i = 0; units && i < count; ++i)
-        o += putUtf8(units[i], o);
-    *o = 0;
-    return out;
+    return unitsToUtf8(units, count, out);
 }
 
 s32 UTF8toUCS2(const u8* bytes, s32 n, u16* out)
@@ -148,13 +155,7 @@ s32 UTF16toUCS4(const u8* bytes, s32 n, u32* out)
 
 char* UCS4toUTF8(const u32* points, s32 count, char* out)
 {
-    if (!out)
-        return out;
-    char* o = out;
-    for (s32 i = 0; points && i < count; ++i)
-        o += putUtf8(points[i], o);
-    *o = 0;
-    return out;
+    return unitsToUtf8(points, count, out);
 }
 
 char* fnCharSet_DecodeString2Local(s32 mib, const char* data, s32* length)

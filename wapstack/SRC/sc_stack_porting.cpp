@@ -65,6 +65,17 @@ int connectWithTimeout(int fd, const sockaddr_in& peer)
     return rc;
 }
 
+// Why a send or receive cannot be tried: -1 a handle that is not a connected
+// entry, -3 a missing buffer; 0 when it can.
+s32 transferRefused(s32 handle, const void* bytes, s32 n)
+{
+    if (!validHandle(handle))
+        return -1;
+    if (!bytes)
+        return -3;
+    return socket_list[handle].state != 1 || n < 0 ? -1 : 0;
+}
+
 // Records whether a failed transfer failed by its time-out.
 s32 transferResult(s32 handle, ssize_t n)
 {
@@ -160,24 +171,16 @@ s32 fnSC_Stack_Connect(s32 handle)
 
 s32 fnSC_Stack_SendData(s32 handle, const char* bytes, s32 n)
 {
-    if (!validHandle(handle))
-        return -1;
-    if (!bytes)
-        return -3;
-    if (socket_list[handle].state != 1 || n < 0)
-        return -1;
+    if (s32 refused = transferRefused(handle, bytes, n))
+        return refused;
     // No SIGPIPE for a peer that has gone: the send fails instead.
     return transferResult(handle, ::send(socket_list[handle].ISocket, bytes, static_cast<size_t>(n), MSG_NOSIGNAL));
 }
 
 s32 fnSC_Stack_RecvData(s32 handle, char* bytes, s32 n)
 {
-    if (!validHandle(handle))
-        return -1;
-    if (!bytes)
-        return -3;
-    if (socket_list[handle].state != 1 || n < 0)
-        return -1;
+    if (s32 refused = transferRefused(handle, bytes, n))
+        return refused;
     ssize_t got;
     do
         got = ::recv(socket_list[handle].ISocket, bytes, static_cast<size_t>(n), 0);

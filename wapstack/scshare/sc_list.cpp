@@ -6,18 +6,9 @@
 
 namespace {
 
-SCListNode* newNode(void* data)
+// Links node between prev and next (either may be null: the head or the end).
+void insertNode(SCList* list, SCListNode* node, SCListNode* prev, SCListNode* next)
 {
-    return static_cast<SCListNode*>(fnSC_Malloc_Local(sizeof(SCListNode)));
-}
-
-// Links a fresh node between prev and next (either may be null).
-SCListNode* linkBetween(SCList* list, SCListNode* prev, SCListNode* next, void* data)
-{
-    SCListNode* node = newNode(data);
-    if (!node)
-        return nullptr;
-    node->data = data;
     node->prev = prev;
     node->next = next;
     if (prev)
@@ -28,6 +19,16 @@ SCListNode* linkBetween(SCList* list, SCListNode* prev, SCListNode* next, void* 
         next->prev = node;
     else
         list->tail = node;
+}
+
+// Links a fresh node holding data between prev and next.
+SCListNode* linkBetween(SCList* list, SCListNode* prev, SCListNode* next, void* data)
+{
+    auto* node = static_cast<SCListNode*>(fnSC_Malloc_Local(sizeof(SCListNode)));
+    if (!node)
+        return nullptr;
+    node->data = data;
+    insertNode(list, node, prev, next);
     ++list->count;
     return node;
 }
@@ -211,17 +212,7 @@ void fnSCList_Move(SCList* list, SCListNode* node, SCListNode* before)
     if (!contains(list, node) || (before && !contains(list, before)))
         return;
     unlink(list, node);
-    SCListNode* prev = before ? before->prev : list->tail;
-    node->prev = prev;
-    node->next = before;
-    if (prev)
-        prev->next = node;
-    else
-        list->head = node;
-    if (before)
-        before->prev = node;
-    else
-        list->tail = node;
+    insertNode(list, node, before ? before->prev : list->tail, before);
 }
 
 SCList* fnSCList_Sort(SCList* list, SCListCompare compare)
