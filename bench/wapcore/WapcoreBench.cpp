@@ -2,8 +2,9 @@
 // stack's engine (read as fast as it delivers) and by curl, in turn within one
 // run so both see the same machine load; which side goes first alternates.
 //
-// Counters: engine_ms and curl_ms are the medians of the repetitions, ratio
-// their quotient; after the table one line "RATIO engine/curl <size>" a size.
+// Counters: engine_ms and curl_ms are the medians of the repetitions' wall
+// times, ratio their quotient, curl_own_ms the median of curl's own time_total
+// (without its process start); after the table one line "RATIO engine/curl <size>" a size.
 // PEM_WAP_BENCH_REPS changes the repetitions (default 21).
 #include <benchmark/benchmark.h>
 
@@ -95,23 +96,39 @@ double engineGet(const std::string& url, size_t expected)
     return ms;
 }
 
-double curlGet(const std::string& url)
+// curl's wall time, process start included; transfer gets curl's own
+// time_total (from its request to the last byte).
+double curlGet(const std::string& url, double* transfer)
 {
     const std::string proxy = "http://127.0.0.1:" + std::to_string(peers().proxy.port());
-    std::vector<std::string> args = {"/usr/bin/curl", "-s", "-f", "-o", "/dev/null", "-x", proxy, url};
+    std::vector<std::string> args = {"/usr/bin/curl", "-s", "-f", "-o", "/dev/null", "-w", "%{time_total}", "-x", proxy, url};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     const auto start = Clock::now();
     pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buf[64];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
+    ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::abort();
+    *transfer = std::strtod(text.c_str(), nullptr) * 1000.0;
     return ms;
 }
 
@@ -135,22 +152,25 @@ void BM_SideBySide(benchmark::State& state)
         return;
     }
     const std::string url = peers().origin.url("/size/" + std::to_string(bytes));
+    double transfer = 0;
     engineGet(url, bytes); // warm the origin's cache and the proxy
-    curlGet(url);
-    std::vector<double> engine, curl;
+    curlGet(url, &transfer);
+    std::vector<double> engine, curl, curlTransfer;
     for (auto _ : state) {
         for (int i = 0; i < kReps; ++i) {
             if (i % 2) {
                 engine.push_back(engineGet(url, bytes));
-                curl.push_back(curlGet(url));
+                curl.push_back(curlGet(url, &transfer));
             } else {
-                curl.push_back(curlGet(url));
+                curl.push_back(curlGet(url, &transfer));
                 engine.push_back(engineGet(url, bytes));
             }
+            curlTransfer.push_back(transfer);
         }
     }
     state.counters["engine_ms"] = median(engine);
     state.counters["curl_ms"] = median(curl);
+    state.counters["curl_own_ms"] = median(curlTransfer);
     state.counters["ratio"] = median(engine) / median(curl);
     ratios()[state.range(0)] = median(engine) / median(curl);
 }
