@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "FreePort.h"
 #include "ModemProcess.h"
 #include "pem/PemDevice.h"
 #include "pem/PemErrors.h"
@@ -32,23 +33,12 @@
 
 namespace {
 
+using pemtest::mc::freePort;
+
 int envInt(const char* name, int fallback)
 {
     const char* v = getenv(name);
     return v != nullptr && atoi(v) > 0 ? atoi(v) : fallback;
-}
-
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t l = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
-    close(fd);
-    return ntohs(a.sin_port);
 }
 
 struct Library {

@@ -41,6 +41,19 @@ public:
     // and its terminator when it has at most size characters; false (buffer
     // untouched) otherwise.
     bool text(std::size_t index, u8 size, char* out) const;
+    // Dword outputs 1, 2, ... into the targets (null targets skipped), when
+    // a response came.
+    template <class... T>
+    void outs(T*... targets) const
+    {
+        std::size_t index = 0;
+        (out(++index, targets), ...);
+    }
+    template <class T>
+    void out(std::size_t index, T* target) const
+    {
+        if (const auto v = dword(index); v && target != nullptr) *target = static_cast<T>(*v);
+    }
     // Up to max bytes of a buffer parameter; the count copied.
     std::size_t bytes(std::size_t index, void* out, std::size_t max) const;
     bool answered() const { return answered_; }
@@ -63,7 +76,7 @@ s32 ClientTask_ProcGetDwordCmd(const char* name, u16 id, T* out, u32 seconds = k
 {
     MCall call(name, id);
     const s32 rc = call.run(seconds);
-    if (const auto v = call.dword(1); v && out != nullptr && call.answered()) *out = static_cast<T>(*v);
+    call.out(1, out);
     return rc;
 }
 

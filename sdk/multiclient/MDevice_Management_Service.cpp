@@ -16,9 +16,7 @@ bool startClient() { return ClientTask_Inital(ClientIndiProcTable(), ClientIndiP
 // The two retry counts of a PIN answer.
 s32 retries(MCall& call, s32 rc, s32* verify, s32* unblock)
 {
-    if (!call.answered()) return rc;
-    if (const auto v = call.dword(1); v && verify) *verify = static_cast<s32>(*v);
-    if (const auto v = call.dword(2); v && unblock) *unblock = static_cast<s32>(*v);
+    call.outs(verify, unblock);
     return rc;
 }
 
@@ -103,9 +101,6 @@ s32 KVM_GetPINStatus(s32 id, s32* status, s32* verify, s32* unblock)
 {
     MCall call("KVM_GetPINStatus", REQ_GetPINStatus);
     const s32 rc = call.d(id).run();
-    if (!call.answered()) return rc;
-    if (const auto v = call.dword(1); v && status) *status = static_cast<s32>(*v);
-    if (const auto v = call.dword(2); v && verify) *verify = static_cast<s32>(*v);
-    if (const auto v = call.dword(3); v && unblock) *unblock = static_cast<s32>(*v);
+    call.outs(status, verify, unblock);
     return rc;
 }

@@ -33,8 +33,7 @@ s32 KVM_GetGpsFixRate(s32* fixes, s32* interval)
 {
     MCall call("KVM_GetGpsFixRate", REQ_GetGpsFixRate);
     const s32 rc = call.run();
-    if (const auto v = call.dword(1); v && fixes) *fixes = static_cast<s32>(*v);
-    if (const auto v = call.dword(2); v && interval) *interval = static_cast<s32>(*v);
+    call.outs(fixes, interval);
     return rc;
 }
 
@@ -48,8 +47,7 @@ s32 KVM_GetGpsQOS(s32* accuracy, u8* level)
 {
     MCall call("KVM_GetGpsQOS", REQ_GetGpsQOS);
     const s32 rc = call.run();
-    if (const auto v = call.dword(1); v && accuracy) *accuracy = static_cast<s32>(*v);
-    if (const auto v = call.dword(2); v && level) *level = static_cast<u8>(*v);
+    call.outs(accuracy, level);
     return rc;
 }
 

@@ -8,16 +8,6 @@
 
 using namespace pem::mc;
 
-namespace {
-
-template <class T>
-void out(const MCall& call, std::size_t index, T* target)
-{
-    if (const auto v = call.dword(index); v && target) *target = static_cast<T>(*v);
-}
-
-} // namespace
-
 s32 KVM_InitNetWorkService(void) { return ClientTask_ProcSimpleCmd("KVM_InitNetWorkService", REQ_InitNetWorkService); }
 s32 KVM_UninitNetWorkService(void)
 {
@@ -28,9 +18,7 @@ s32 KVM_GetSignalStrength(u8* level, u8* errorRate, s32* radio)
 {
     MCall call("KVM_GetSignalStrength", REQ_GetSignalStrength);
     const s32 rc = call.run();
-    out(call, 1, level);
-    out(call, 2, errorRate);
-    out(call, 3, radio);
+    call.outs(level, errorRate, radio);
     return rc;
 }
 
@@ -38,9 +26,7 @@ s32 KVM_GetRFInfo(s32* a, s32* b, s32* c)
 {
     MCall call("KVM_GetRFInfo", REQ_GetRFInfo);
     const s32 rc = call.run();
-    out(call, 1, a);
-    out(call, 2, b);
-    out(call, 3, c);
+    call.outs(a, b, c);
     return rc;
 }
 
@@ -49,13 +35,7 @@ s32 KVM_GetServingNetwork(s32* reg, s32* cs, s32* ps, s32* ran, s32* roaming, u1
     MCall call("KVM_GetServingNetwork", REQ_GetServingNetwork);
     const s32 rc = call.run();
     if (rc != PEM_ERROR_SUCCESS) return rc;
-    out(call, 1, reg);
-    out(call, 2, cs);
-    out(call, 3, ps);
-    out(call, 4, ran);
-    out(call, 5, roaming);
-    out(call, 6, mcc);
-    out(call, 7, mnc);
+    call.outs(reg, cs, ps, ran, roaming, mcc, mnc);
     return call.text(8, size, name) ? rc : call.finish(PEM_ERROR_FALSE);
 }
 
@@ -64,8 +44,7 @@ s32 KVM_GetHomeNetwork(u16* mcc, u16* mnc, u8 size, char* name)
     MCall call("KVM_GetHomeNetwork", REQ_GetHomeNetwork);
     const s32 rc = call.run();
     if (rc != PEM_ERROR_SUCCESS) return rc;
-    out(call, 1, mcc);
-    out(call, 2, mnc);
+    call.outs(mcc, mnc);
     return call.text(3, size, name) ? rc : call.finish(PEM_ERROR_FALSE);
 }
 

@@ -34,8 +34,7 @@ s32 KVM_GetSMS(s32 storage, s32 index, s32* tag, s32* format, s32* size, char* m
     MCall call("KVM_GetSMS", REQ_GetSMS);
     const s32 rc = call.d(storage).d(index).run();
     if (!call.answered()) return rc;
-    if (const auto v = call.dword(1); v && tag) *tag = static_cast<s32>(*v);
-    if (const auto v = call.dword(2); v && format) *format = static_cast<s32>(*v);
+    call.outs(tag, format);
     const auto length = call.dword(3);
     if (!length || size == nullptr || *size < 0) return rc;
     // Bytes, not a text: at most the caller's size, and the size says how many.
@@ -48,7 +47,7 @@ s32 KVM_ModifySMSStatus(s32 storage, s32* index, s32 tag)
 {
     MCall call("KVM_ModifySMSStatus", REQ_ModifySMSStatus);
     const s32 rc = call.d(storage).d(index ? static_cast<u32>(*index) : 0).d(tag).run();
-    if (const auto v = call.dword(1); v && index) *index = static_cast<s32>(*v);
+    call.out(1, index);
     return rc;
 }
 
@@ -57,7 +56,7 @@ s32 KVM_SaveSMS(s32 storage, s32 format, s32 size, const char* message, s32* ind
     MCall call("KVM_SaveSMS", REQ_SaveSMS);
     // The whole PDU text, then the length the modem is told (as for KV_SaveSMS).
     const s32 rc = call.d(storage).d(format).s(message).d(size).run();
-    if (const auto v = call.dword(1); v && index) *index = static_cast<s32>(*v);
+    call.out(1, index);
     return rc;
 }
 

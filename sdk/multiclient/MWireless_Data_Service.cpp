@@ -8,16 +8,6 @@
 
 using namespace pem::mc;
 
-namespace {
-
-template <class T>
-void out(const MCall& call, std::size_t index, T* target)
-{
-    if (const auto v = call.dword(index); v && target) *target = static_cast<T>(*v);
-}
-
-} // namespace
-
 s32 KVM_InitDataService(u32 type) { return ClientTask_ProcSetDwordCmd("KVM_InitDataService", REQ_InitDataService, type); }
 s32 KVM_UninitDataService(void) { return ClientTask_ProcSimpleCmd("KVM_UninitDataService", REQ_UninitDataService); }
 s32 KVM_GetSessionState(u32* state) { return ClientTask_ProcGetDwordCmd("KVM_GetSessionState", REQ_GetSessionState, state); }
@@ -32,7 +22,7 @@ s32 KVM_StartDataSession(u32* connectType, u32* dns1, u32* dns2, u32* nbns1, u32
     call.b4(connectType).b4(connectType).b4(dns1).b4(dns2).b4(nbns1).b4(nbns2);
     call.s(apn).s(dial).b4(ip).b4(auth).b4(pdp).s(user).s(password);
     const s32 rc = call.run();
-    out(call, 1, reason);
+    call.out(1, reason);
     return rc;
 }
 
@@ -43,10 +33,7 @@ s32 KVM_GetIPAddress(u8 macSize, char* mac, u32* ip, u32* mask, u32* dhcp, u32* 
     MCall call("KVM_GetIPAddress", REQ_GetIPAddress);
     const s32 rc = call.run();
     if (rc != PEM_ERROR_SUCCESS) return rc;
-    out(call, 2, ip);
-    out(call, 3, mask);
-    out(call, 4, dhcp);
-    out(call, 5, server);
+    for (auto [index, target] : {std::pair{2, ip}, {3, mask}, {4, dhcp}, {5, server}}) call.out(index, target);
     return call.text(1, macSize, mac) ? rc : call.finish(PEM_ERROR_FALSE);
 }
 
@@ -54,8 +41,7 @@ s32 KVM_GetConnectionRate(u32* tx, u32* rx)
 {
     MCall call("KVM_GetConnectionRate", REQ_GetConnectionRate);
     const s32 rc = call.run();
-    out(call, 1, tx);
-    out(call, 2, rx);
+    call.outs(tx, rx);
     return rc;
 }
 
@@ -82,12 +68,7 @@ s32 KVM_GetDefaultProfile(u32* type, u32* pdp, u32* ip, u32* dns1, u32* dns2, u3
     MCall call("KVM_GetDefaultProfile", REQ_GetDefaultProfile);
     const s32 rc = call.run();
     if (rc != PEM_ERROR_SUCCESS) return rc;
-    out(call, 1, type);
-    out(call, 2, pdp);
-    out(call, 3, ip);
-    out(call, 4, dns1);
-    out(call, 5, dns2);
-    out(call, 6, auth);
+    call.outs(type, pdp, ip, dns1, dns2, auth);
     const bool fit = call.text(7, nameSize, name) & call.text(8, apnSize, apn) & call.text(9, userSize, user);
     return fit ? rc : call.finish(PEM_ERROR_FALSE);
 }

@@ -137,5 +137,7 @@ int main(int argc, char** argv)
         if (line == "quit") break;
         if (!line.empty()) say(run(line));
     }
+    // A well-behaved client ends its side before it leaves (804 when it had none).
+    KVM(KVM_SdkDetach)();
     return 0;
 }
