@@ -142,6 +142,7 @@ void SocketServer::accept()
     }
     std::lock_guard l(lock_);
     if (table_.size() >= kMaxClients) return;
+    Socket_NoDelay(fd.get());
     auto c = std::make_shared<Connection>();
     c->id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;

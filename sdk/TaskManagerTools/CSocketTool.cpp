@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -58,8 +59,19 @@ UniqueFd Socket_Connect(u16 port)
     do {
         rc = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a);
     } while (rc != 0 && errno == EINTR);
-    if (rc != 0) fd.reset();
+    if (rc != 0) {
+        fd.reset();
+        return fd;
+    }
+    Socket_NoDelay(fd.get());
     return fd;
+}
+
+void Socket_NoDelay(int fd)
+{
+    // Packets are whole questions and answers: none waits for the next.
+    const int on = 1;
+    (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 int Socket_Poll(int fd, short events, int ms)

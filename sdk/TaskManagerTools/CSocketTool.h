@@ -17,6 +17,8 @@ u16 multiClientPort();
 UniqueFd Socket_Listen(u16 port, int backlog);
 // A stream socket connected to 127.0.0.1:port, or an invalid one.
 UniqueFd Socket_Connect(u16 port);
+// Sends every packet at once (TCP_NODELAY).
+void Socket_NoDelay(int fd);
 
 // Waits up to ms (negative: without limit) for the events; the revents, 0 on
 // time-out, -1 on error.

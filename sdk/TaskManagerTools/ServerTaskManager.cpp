@@ -49,6 +49,28 @@ public:
         items_.pop_front();
         return p;
     }
+    // Sends the queued packets in order until none is left; one thread at a
+    // time. With wait, first waits for packets (false once closed); without,
+    // returns at once when another thread is sending them.
+    template <class Send>
+    bool drain(Send send, bool wait)
+    {
+        std::unique_lock l(lock_);
+        if (wait) ready_.wait(l, [&] { return closed_ || (!items_.empty() && !draining_); });
+        if (closed_) return false;
+        if (draining_) return true;
+        draining_ = true;
+        while (!items_.empty() && !closed_) {
+            Packet p = std::move(items_.front());
+            items_.pop_front();
+            l.unlock();
+            send(p);
+            l.lock();
+        }
+        draining_ = false;
+        ready_.notify_all();
+        return !closed_;
+    }
     template <class Pred>
     void removeIf(Pred pred)
     {
@@ -76,6 +98,7 @@ private:
     std::condition_variable ready_;
     std::deque<Packet> items_;
     bool closed_ = true;
+    bool draining_ = false;
 };
 
 struct Server {
@@ -113,6 +136,15 @@ ServerHandler findHandler(const ServerSetup& setup, u16 id)
     return nullptr;
 }
 
+void sendOut(Server& s, const Packet& packet)
+{
+    const TaskHead head = TaskPack_GetTaskHead(packet.data());
+    if (head.kind == TASK_KIND_RESPONSE)
+        s.sockets.send(head.sock, packet.data(), packet.size());
+    else if (head.kind == TASK_KIND_INDICATION)
+        s.sockets.broadcast(packet.data(), packet.size());
+}
+
 void serveOne(Server& s, const Packet& request)
 {
     const TaskHead head = TaskPack_GetTaskHead(request.data());
@@ -133,6 +165,9 @@ void serveOne(Server& s, const Packet& request)
     if (out.kind != TASK_KIND_RESPONSE) return;
     s.sharing.handled(head.id, head.sock, out.result, [&s](u32 sock) { return s.sockets.connected(sock); });
     s.outgoing.push(Packet(response, response + out.length));
+    // Sent from here unless the response thread is sending already: one
+    // thread less between the question and its answer, the order kept.
+    s.outgoing.drain([&s](const Packet& p) { sendOut(s, p); }, false);
 }
 
 void requestLoop(Server& s)
@@ -142,12 +177,7 @@ void requestLoop(Server& s)
 
 void responseLoop(Server& s)
 {
-    while (auto packet = s.outgoing.pop()) {
-        const TaskHead head = TaskPack_GetTaskHead(packet->data());
-        if (head.kind == TASK_KIND_RESPONSE)
-            s.sockets.send(head.sock, packet->data(), packet->size());
-        else if (head.kind == TASK_KIND_INDICATION)
-            s.sockets.broadcast(packet->data(), packet->size());
+    while (s.outgoing.drain([&s](const Packet& p) { sendOut(s, p); }, true)) {
     }
 }
 
