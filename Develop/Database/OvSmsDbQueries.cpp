@@ -208,3 +208,19 @@ QMap<QString, QString> OvSmsDbAccessor::getLastSmsInfoByNumber(const QString &nu
         latest.insert(rows.first().value(0).toString(), rows.first().value(1).toString());
     return latest;
 }
+
+QHash<QString, QPair<QString, QString>> OvSmsDbAccessor::getLastSmsInfoOfAllNumbers()
+{
+    // The newest row of each number in the order getLastSmsInfoByNumber uses.
+    QHash<QString, QPair<QString, QString>> latest;
+    QVector<QSqlRecord> rows;
+    if (!ExecuteDQL(QStringLiteral("select SmsNumber, SmsTime, Content from (select SmsNumber, SmsTime, Content, "
+                                   "row_number() over (partition by SmsNumber") +
+                        kNewestFirst + QStringLiteral(") as n from Sms) where n=1"),
+                    rows))
+        return latest;
+    latest.reserve(rows.size());
+    for (const QSqlRecord &row : std::as_const(rows))
+        latest.insert(row.value(0).toString(), {row.value(1).toString(), row.value(2).toString()});
+    return latest;
+}
