@@ -1,6 +1,7 @@
 #include "OvContactGroupListModel.h"
 
 #include "OvContactPortrait.h"
+#include "OvInfoMapText.h"
 #include "OvLanguageTool.h"
 
 #include <QDataStream>
@@ -80,7 +81,7 @@ QVariant OvContactGroupListModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const OvContactGroupListItem *item = itemOf(index);
     switch (role) {
-    case Qt::DisplayRole: return item->data();
+    case Qt::DisplayRole: return OvInfoMapVariant(item->info());
     case IdRole: return item->info().value(QStringLiteral("0"));
     case TickRole: return item->isChecked();
     case NewGroupNameRole: return getNewGroupName();

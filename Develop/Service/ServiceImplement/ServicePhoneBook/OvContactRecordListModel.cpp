@@ -1,6 +1,8 @@
 #include "OvContactRecordListModel.h"
 
 #include "OvContactPortrait.h"
+#include "OvInfoMapText.h"
+#include "OvInfoMapText.h"
 #include "OvGb2312Encoder.h"
 #include "OvSpellTool.h"
 
@@ -63,7 +65,7 @@ QVariant OvContactRecordListModel::data(const QModelIndex &index, int role) cons
     if (!item)
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole: return item->m_Info;
+    case Qt::DisplayRole: return OvInfoMapVariant(item->m_Info);
     case MobileSelectedRole: return item->m_MobileSelected;
     case OfficeSelectedRole: return item->m_OfficeSelected;
     case HomeSelectedRole: return item->m_HomeSelected;

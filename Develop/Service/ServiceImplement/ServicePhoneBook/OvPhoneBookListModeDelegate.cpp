@@ -15,6 +15,8 @@ constexpr int kPortraitSide = 48;
 constexpr int kTextLeft = 60;
 constexpr int kTextWidth = 590;
 constexpr int kRowWidth = 650;
+// The model's role of a row's index text (a header row's letter).
+constexpr int kIndexTextRole = 96;
 
 QString Value(const QMap<QString, QVariant> &info, const char *key)
 {
@@ -50,6 +52,10 @@ void OvPhoneBookListModeDelegate::paint(QPainter *painter, const QStyleOptionVie
                                         const QModelIndex &index) const
 {
     const QMap<QString, QVariant> info = index.data(Qt::DisplayRole).toMap();
+    if (info.isEmpty()) {
+        drawIndexHeader(painter, option, index);
+        return;
+    }
     QString portrait = Value(info, "2");
     if (portrait.isEmpty())
         portrait = OvGlobalEnv::GetImageAbsolutePath() + QDir::separator() + QStringLiteral("photo_0.png");
@@ -86,6 +92,25 @@ QSize OvPhoneBookListModeDelegate::sizeHint(const QStyleOptionViewItem &option, 
     document.setPlainText(GetContactInfo(index.data(Qt::DisplayRole).toMap()));
     document.setTextWidth(kTextWidth);
     return QSize(kRowWidth, std::max(kPortraitSide, int(document.size().height())));
+}
+
+void OvPhoneBookListModeDelegate::drawIndexHeader(QPainter *painter, const QStyleOptionViewItem &option,
+                                                  const QModelIndex &index) const
+{
+    // A first-letter header row has no contact: its letter, bold, where the text starts,
+    // over a hairline.
+    const QString letter = index.data(kIndexTextRole).toString();
+    const QRect &r = option.rect;
+    painter->save();
+    QFont font = option.font;
+    font.setBold(true);
+    painter->setFont(font);
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(QRect(r.left() + kTextLeft, r.top(), kTextWidth, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      letter);
+    painter->setPen(option.palette.color(QPalette::Mid));
+    painter->drawLine(r.left() + kTextLeft, r.bottom(), r.left() + kTextLeft + kTextWidth, r.bottom());
+    painter->restore();
 }
 
 void OvPhoneBookListModeDelegate::GetContactID(QPainter *painter, const QStyleOptionViewItem &option,

@@ -1,6 +1,7 @@
 #pragma once
 // Painter of one contact-list row: the portrait in a 48-pixel square at the left, then
 // the contact's text (name, numbers, e-mail; the newest message on a second line).
+// A first-letter header row shows its letter.
 #include <QItemDelegate>
 #include <QMap>
 #include <QVariant>
@@ -17,4 +18,7 @@ public:
     // The row's two lines.
     static QString GetContactInfo(const QMap<QString, QVariant> &info);
     void GetContactID(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+private:
+    void drawIndexHeader(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 };
