@@ -211,12 +211,13 @@ QMap<QString, QString> OvSmsDbAccessor::getLastSmsInfoByNumber(const QString &nu
 
 QHash<QString, QPair<QString, QString>> OvSmsDbAccessor::getLastSmsInfoOfAllNumbers()
 {
-    // The newest row of each number in the order getLastSmsInfoByNumber uses.
+    // The newest row of each number in the order getLastSmsInfoByNumber uses (time,
+    // then ID): the time is fixed-width text, so time and zero-padded ID joined compare
+    // in that order, and SQLite takes the other columns from the row of the maximum.
     QHash<QString, QPair<QString, QString>> latest;
     QVector<QSqlRecord> rows;
-    if (!ExecuteDQL(QStringLiteral("select SmsNumber, SmsTime, Content from (select SmsNumber, SmsTime, Content, "
-                                   "row_number() over (partition by SmsNumber") +
-                        kNewestFirst + QStringLiteral(") as n from Sms) where n=1"),
+    if (!ExecuteDQL(QStringLiteral("select SmsNumber, SmsTime, Content, max(SmsTime || char(31) || printf('%020d', ID)) "
+                                   "from Sms group by SmsNumber"),
                     rows))
         return latest;
     latest.reserve(rows.size());

@@ -148,10 +148,13 @@ void OvContactRecordListModel::sortByKey(const QVector<QString> &keys)
     });
     m_ItemList.clear();
     m_ItemList.reserve(order.size());
+    m_RowKeys.clear();
+    m_RowKeys.reserve(order.size());
     for (qsizetype i : order) {
         OvContactListItem item;
         item.m_Info = m_InfoVector.at(i);
         m_ItemList.append(item);
+        m_RowKeys.append(keys.at(i));
     }
 }
 
@@ -162,6 +165,7 @@ void OvContactRecordListModel::sortRecordByName()
     for (const OvContactInfo &info : std::as_const(m_InfoVector))
         keys.append(getFirstLetterOfName(info));
     sortByKey(keys);
+    m_RowKeys.clear();
 }
 
 void OvContactRecordListModel::sortRecordByNameLocalCodec()
@@ -178,15 +182,20 @@ void OvContactRecordListModel::sortRecordByNameLocalCodec()
 void OvContactRecordListModel::sortRecordByNameFirstLetter()
 {
     const QList<OvContactListItem> rows = std::exchange(m_ItemList, {});
+    const QVector<QString> keys = std::exchange(m_RowKeys, {});
+    const bool haveKeys = keys.size() == rows.size();
     OvGb2312Encoder encoder;
     QStringList used;
     QList<OvContactListItem> unindexed;
     int n = 1;
-    for (OvContactListItem row : rows) {
-        const QString letter =
-            canNameIndexed(row.m_Info)
-                ? HeaderLetter(OvSpellTool::GetInstance()->GetSpellCode2(encoder.encode(NameOf(row.m_Info))))
-                : QString();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        OvContactListItem row = rows.at(i);
+        if (!canNameIndexed(row.m_Info)) {
+            unindexed.append(row);
+            continue;
+        }
+        const QString letter = HeaderLetter(
+            haveKeys ? keys.at(i) : OvSpellTool::GetInstance()->GetSpellCode2(encoder.encode(NameOf(row.m_Info))));
         if (letter.isEmpty()) {
             unindexed.append(row);
             continue;

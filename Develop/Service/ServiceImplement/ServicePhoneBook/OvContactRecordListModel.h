@@ -63,10 +63,14 @@ public:
     void SetRecordListDataCheckState(int, QString &) {}
 
 private:
+    // Rows in key order; the keys are kept beside the rows (m_RowKeys).
     void sortByKey(const QVector<QString> &keys);
     const OvContactListItem *itemAt(const QModelIndex &index) const;
 
     QVector<OvContactInfo> m_InfoVector;
     QList<OvContactListItem> m_ItemList;
+    // The GB 2312 spell code of each row after sortRecordByNameLocalCodec, so the
+    // first-letter pass does not encode every name again; empty otherwise.
+    QVector<QString> m_RowKeys;
     OvSmsDbAccessor m_SmsAccessor;
 };
