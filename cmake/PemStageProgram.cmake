@@ -1,8 +1,13 @@
 # Copies the program's resources into its folder: -DSOURCE=<Resources> -DDEST=<folder>.
-# Files under Config/ are copied only when missing, so settings the program wrote stay.
+# Files under Config/ are copied only when missing, so settings the program wrote stay;
+# a copy of each goes to Config/Defaults/ too, from which a damaged file is restored.
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
 foreach(rel ${files})
   set(dest ${DEST}/${rel})
+  if(rel MATCHES "^Config/([^/]+)$")
+    file(MAKE_DIRECTORY ${DEST}/Config/Defaults)
+    file(COPY_FILE ${SOURCE}/${rel} ${DEST}/Config/Defaults/${CMAKE_MATCH_1} ONLY_IF_DIFFERENT)
+  endif()
   if(rel MATCHES "^Config/" AND EXISTS ${dest})
     continue()
   endif()
