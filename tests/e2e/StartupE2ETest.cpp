@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace std::chrono_literals;
 
 TEST(StartupE2E, MainWindowShowsTheSimulatedNetworkAndQuitsCleanly)
@@ -21,4 +23,31 @@ TEST(StartupE2E, MainWindowShowsTheSimulatedNetworkAndQuitsCleanly)
     EXPECT_EQ(session.Command("get NoSuchObject text").rfind("err ", 0), 0u);
     EXPECT_FALSE(session.Screenshot("main-window").empty());
     EXPECT_EQ(session.Quit(), 0);
+}
+
+// Regression: a damaged or empty settings file gave a bare window without pages and
+// no word. The defaults take its place, the window has its pages, the user is told
+// once, and the damaged file is kept.
+TEST(StartupE2E, DamagedOrEmptySettingsFileIsReplacedByTheDefaultsAndTheUserTold)
+{
+    for (const std::string damaged : {"<OvConfiguration><PublicConfig><config id=", ""}) {
+        SCOPED_TRACE(damaged.empty() ? "empty" : "damaged");
+        pemtest::SessionOptions options;
+        options.damagedConfig = damaged;
+        pemtest::PemdashSession session(options);
+        ASSERT_TRUE(session.Start()) << session.Error();
+        ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MessageboxForm"); }, 30s))
+            << "windows: " << session.Command("windows");
+        EXPECT_EQ(session.Text("labelMessage"), "Unreadable settings were reset to the defaults. The old file was kept.")
+            << session.Text("labelMessage");
+        EXPECT_FALSE(session.Screenshot(damaged.empty() ? "empty-config-told" : "damaged-config-told").empty());
+        ASSERT_TRUE(session.Click("pushButtonOK"));
+        ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+        EXPECT_TRUE(session.Visible("pushButtonInternet")) << "the window has its function buttons";
+        bool kept = false;
+        for (const auto &entry : std::filesystem::directory_iterator(session.ProgramDir() + "/Config"))
+            kept = kept || entry.path().filename().string().rfind("OvConfig.xml.damaged-", 0) == 0;
+        EXPECT_TRUE(kept);
+        EXPECT_EQ(session.Quit(), 0);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -19,6 +20,9 @@ struct SessionOptions {
     // first (needs root): data links come up there only and the test can send traffic
     // through them. pemdash dials through the stand-in pppd (PEM_PPPD).
     bool ownNetworkNamespace = false;
+    // When set, the staged Config/OvConfig.xml is replaced by this text (a damaged
+    // file) and the shipped one is kept under Config/Defaults/, as the build stages it.
+    std::optional<std::string> damagedConfig;
 };
 
 // A child process; ended (TERM, then KILL) when the handle goes.
