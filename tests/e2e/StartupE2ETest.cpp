@@ -51,3 +51,25 @@ TEST(StartupE2E, DamagedOrEmptySettingsFileIsReplacedByTheDefaultsAndTheUserTold
         EXPECT_EQ(session.Quit(), 0);
     }
 }
+
+// Regression: a modem pulled while start-up retried the message-store query kept the
+// start-up thread in that loop for minutes, so the replugged modem was not seen and
+// quit hung. The modem here never answers the query, is pulled during it and comes back.
+TEST(StartupE2E, AModemPulledDuringStartUpIsReadyAgainSoonAfterItComesBack)
+{
+    pemtest::SessionOptions options;
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    session.Sim("noanswer +CPMS");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Sim("commands").find("AT+CPMS?") != std::string::npos; }, 60s))
+        << "the start-up never reached the message store";
+    session.Sim("unplug");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Get("labelSimStatus", "toolTip") != "SIM card ready"; }, 10s))
+        << session.Get("labelSimStatus", "toolTip");
+    session.Sim("clear");
+    session.Sim("replug");
+    EXPECT_TRUE(session.WaitFor([&] { return session.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 10s))
+        << session.Get("labelSimStatus", "toolTip");
+    session.Screenshot("ready-after-replug");
+    EXPECT_EQ(session.Quit(), 0);
+}
