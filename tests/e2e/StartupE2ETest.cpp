@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -54,7 +55,8 @@ TEST(StartupE2E, DamagedOrEmptySettingsFileIsReplacedByTheDefaultsAndTheUserTold
 
 // Regression: a modem pulled while start-up retried the message-store query kept the
 // start-up thread in that loop for minutes, so the replugged modem was not seen and
-// quit hung. The modem here never answers the query, is pulled during it and comes back.
+// quit hung. The modem here never answers the query, is pulled during it and comes
+// back; then twenty quick pull-and-plug cycles.
 TEST(StartupE2E, AModemPulledDuringStartUpIsReadyAgainSoonAfterItComesBack)
 {
     pemtest::SessionOptions options;
@@ -71,5 +73,15 @@ TEST(StartupE2E, AModemPulledDuringStartUpIsReadyAgainSoonAfterItComesBack)
     EXPECT_TRUE(session.WaitFor([&] { return session.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 10s))
         << session.Get("labelSimStatus", "toolTip");
     session.Screenshot("ready-after-replug");
+
+    // Twenty quick cycles of pulling and plugging, each one landing in a start-up.
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        session.Sim("unplug");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + 50 * (cycle % 5)));
+        session.Sim("replug");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + 70 * (cycle % 7)));
+    }
+    EXPECT_TRUE(session.WaitFor([&] { return session.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 10s))
+        << session.Get("labelSimStatus", "toolTip");
     EXPECT_EQ(session.Quit(), 0);
 }
