@@ -66,9 +66,9 @@ TEST_F(AdapterStartupTest, ModemWithoutPinReachesReadyWithItsEventsInOrder)
     EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2026, 2028, 2027, 2015}));
     EXPECT_TRUE(device->IsStarted());
     for (const auto& e : recorder.events()) EXPECT_EQ(e.device, kAtPort);
-    const SimcardInfo* info = device->GetFunctorMgr()->GetSimSettingFunctor()->GetSimcardInfo();
-    EXPECT_EQ(info->m_SimStatus, KIV_RAX_SIM_READY);
-    EXPECT_EQ(info->m_Imsi, L"460001234567890");
+    const SimcardInfo info = device->GetFunctorMgr()->GetSimSettingFunctor()->GetSimcardInfo();
+    EXPECT_EQ(info.m_SimStatus, KIV_RAX_SIM_READY);
+    EXPECT_EQ(info.m_Imsi, L"460001234567890");
     const NetworkInfo network = device->GetFunctorMgr()->GetNetworkSettingFunctor()->GetNetworkInfo();
     EXPECT_EQ(network.m_ServingNetworkCode, L"46000");
     EXPECT_FALSE(network.m_OperatorName.empty());
