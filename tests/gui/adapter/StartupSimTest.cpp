@@ -20,6 +20,7 @@ protected:
     void TearDown() override
     {
         for (auto& t : responders_) t.join();
+        held_.reset();
         AdapterSimTest::TearDown();
     }
 
@@ -31,6 +32,8 @@ protected:
         startModem(profile);
         auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
         if (device == nullptr) return nullptr;
+        // Kept past a removal, as a service keeps the device it works on.
+        held_ = controller().GetRaxDevice(std::wstring(kAtPort));
         EXPECT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
         EXPECT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
         return device;
@@ -56,6 +59,7 @@ protected:
     }
 
     std::vector<std::thread> responders_;
+    DevicePtr held_;
 };
 
 TEST_F(AdapterStartupTest, ModemWithoutPinReachesReadyWithItsEventsInOrder)
