@@ -2,7 +2,7 @@
 // window with its tray icon and connect page built offscreen over the real services,
 // the real SDK libraries and the simulated modem. A 1 ms timer on the GUI thread beats
 // while (a) the network is polled, (b) a network scan runs, (c) a burst of 100
-// registration and signal notices arrives, (d) the modem takes 10 s over a PIN change
+// registration and signal notices arrives, (d) the modem takes 2.5 s over a PIN change
 // and (e) Exit comes while a 40 s network search runs; the figure is the longest gap between two
 // beats less the interval, as seen and without the time the thread only waited for a
 // processor.
@@ -294,14 +294,15 @@ bool pinRequest(const std::function<bool()> &send)
     return done && succeeded;
 }
 
-// (d) A PIN change the modem answers after 10 s (the PIN lock on for it, off after).
+// (d) A PIN change the modem answers after 2.5 s (the PIN lock on for it, off after).
 void BM_StallDuringSlowPinChange(benchmark::State &state)
 {
     if (!program().ok || !pinRequest([] { return simService()->processEnablePin(true, QStringLiteral("1234")); })) {
         state.SkipWithError("the program did not start, or the PIN lock did not come on");
         return;
     }
-    program().sim->setDelay("+CPWD", std::chrono::milliseconds(10000));
+    // Within the SDK's time-out for +CPWD (a 5 s or 10 s answer is given up as failed).
+    program().sim->setDelay("+CPWD", std::chrono::milliseconds(2500));
     QString pin = QStringLiteral("1234");
     for (auto _ : state) {
         const QString next = pin == QLatin1String("1234") ? QStringLiteral("2468") : QStringLiteral("1234");
@@ -337,18 +338,14 @@ void BM_StallSearchThenExit(benchmark::State &state)
             break;
         }
         runFor(500);
-        Heartbeat beat;
         QElapsedTimer clock;
         clock.start();
-        beat.start();
-        QTimer::singleShot(0, [] {
-            static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain))
-                ->processDoQuitProcess();
-        });
-        runFor(50);
-        beat.stop();
+        static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain))
+            ->processDoQuitProcess();
+        const double quitMs = clock.nsecsElapsed() / 1e6;
         program().ok = false;  // quit already
-        report(state, beat, clock.nsecsElapsed() / 1e9);
+        state.SetIterationTime(quitMs / 1e3);
+        state.counters["stall_ms"] = quitMs;  // the GUI thread runs the quit: all of it is stall
     }
 }
 
