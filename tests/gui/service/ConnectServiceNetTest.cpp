@@ -476,7 +476,9 @@ TEST_F(ConnectPresetsTest, PresetsSeededEachFromTheDefaultsAndTheOperatorMatch)
     EXPECT_EQ(matched->getAuticationMode(), AuthType_CHAP);
     EXPECT_FALSE(matched->getAbleEditFlag());
     EXPECT_FALSE(matched->getAbleDeleteFlag());
-    EXPECT_EQ(bean()->m_CurrentApn.getConfigName(), "First") << "the last existing row ends as the default";
+    // The modem takes each new default in turn; the answers come back as events.
+    EXPECT_TRUE(WaitUntil([] { return bean()->m_CurrentApn.getConfigName() == "First"; }))
+        << "the last existing row ends as the default";
 
     // Profiles from the match (and presets marked the same way) go; the others stay.
     ASSERT_TRUE(service()->processDelPreSimApnMatchedInfo());
