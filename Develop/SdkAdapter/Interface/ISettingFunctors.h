@@ -76,7 +76,7 @@ struct HotspotInfo {
 
 class ISmsSetting : public ISettingFunctor {
 public:
-    virtual const SmsConfig* GetSmsConfig() = 0;
+    virtual SmsConfig GetSmsConfig() = 0;
     virtual int SaveSmsc(const std::wstring& address) = 0;
     virtual int EnableStatusReport(bool enable) = 0;
     virtual int SaveSmsStoreTimeSpan(SMS_STORE_TIME_SPAN span) = 0;
@@ -91,7 +91,7 @@ public:
 
 class IPbSetting : public ISettingFunctor {
 public:
-    virtual const SimPbConfig* GetSimPbConfig() = 0;
+    virtual SimPbConfig GetSimPbConfig() = 0;
 };
 
 class IConnectionSetting : public ISettingFunctor {
@@ -104,5 +104,5 @@ public:
 
 class IHotspotSetting : public ISettingFunctor {
 public:
-    virtual const HotspotInfo* GetHotspotInfo() = 0;
+    virtual HotspotInfo GetHotspotInfo() = 0;
 };

@@ -119,7 +119,7 @@ protected:
         controller().AddCallBack(KIV_RAX_CALLBACK_ALL, &recorder);
         EXPECT_EQ(controller().Init(), 0);
         EXPECT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED));
-        return controller().GetRaxDevice(std::wstring(kAtPort));
+        return controller().GetRaxDevice(std::wstring(kAtPort)).get();
     }
 
     // The modem found at start, opened and online, with its SIM state read
