@@ -86,9 +86,11 @@ void BM_Standard_FillByTime(benchmark::State &state)
 {
     QStandardItemModel model;
     QSortFilterProxyModel proxy;
-    proxy.setSourceModel(&model);
     for (auto _ : state) {
+        // Filled detached, as a loader would: a sorted proxy re-sorts on every item.
+        proxy.setSourceModel(nullptr);
         fillStandard(model);
+        proxy.setSourceModel(&model);
         proxy.sort(3, Qt::DescendingOrder);
     }
     benchmark::DoNotOptimize(proxy.rowCount());

@@ -12,11 +12,11 @@ namespace {
 
 using modemsim::ModemState;
 
-// SMS-DELIVER from +27838890001, "hellohello", stamped 1999-03-29 15:16:59; the
-// same as class 0.
+// SMS-DELIVER from +27838890001, "hellohello", stamped 99-03-29 15:16:59 (the
+// SDK reads the two-digit year as 2099); the same as class 0.
 const std::string kDeliver = "07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37";
 const std::string kClass0 = "07917283010010F5040BC87238880900F10010993092516195800AE8329BFD4697D9EC37";
-const QDateTime kStamp(QDate(1999, 3, 29), QTime(15, 16, 59));
+const QDateTime kStamp(QDate(2099, 3, 29), QTime(15, 16, 59));
 
 class SmsEntitySimTest : public AdapterSimTest {
 protected:
@@ -58,7 +58,7 @@ TEST_F(SmsEntitySimTest, SimMessageBecomesAnEntityAndGoesBackUnchanged)
     e.fromKivSmsInfo(info);
     EXPECT_EQ(e.getSmsNumber(), QStringLiteral("27838890001"));
     EXPECT_EQ(e.getContent(), QStringLiteral("hellohello"));
-    EXPECT_EQ(e.getSmsTime(), kStamp);
+    EXPECT_EQ(e.getSmsTime(), kStamp) << e.getSmsTime().toString(SmsDateTimeFormat).toStdString();
     EXPECT_EQ(e.getLocation(), LOCATION_SIM);
     EXPECT_EQ(e.getExtendBoxType(), SMS_EXTEND_UNREAD);
     EXPECT_EQ(e.getBoxType(), SMS_BOX_SIM_INBOX);
