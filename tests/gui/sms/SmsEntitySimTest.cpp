@@ -5,8 +5,6 @@
 #include "OvSmsEntity.h"
 #include "OvSmsTool.h"
 
-#include "Core/RaxDevice.h"
-
 namespace adaptertest {
 namespace {
 
@@ -18,38 +16,14 @@ const std::string kDeliver = "07917283010010F5040BC87238880900F10000993092516195
 const std::string kClass0 = "07917283010010F5040BC87238880900F10010993092516195800AE8329BFD4697D9EC37";
 const QDateTime kStamp(QDate(2099, 3, 29), QTime(15, 16, 59));
 
-class SmsEntitySimTest : public AdapterSimTest {
-protected:
-    CFunctorManager *startMessaging()
-    {
-        startModem();
-        auto *device = dynamic_cast<CRaxDevice *>(openOnline());
-        if (device == nullptr)
-            return nullptr;
-        CFunctorManager *f = device->GetRaxFunctorMgr();
-        f->Sms().RegisterSdkCallbacks();
-        EXPECT_EQ(f->SmsSetting().InitSmsConfig(), KIV_RAX_ERROR_SUCCESS);
-        return f;
-    }
-    void arrive(const std::string &pdu)
-    {
-        std::vector<std::string> notice;
-        sim->withState([&](ModemState &s) { notice = s.sms.receive(pdu); });
-        ASSERT_FALSE(notice.empty());
-        std::string lines;
-        for (const auto &line : notice)
-            lines += (lines.empty() ? "" : "\r\n") + line;
-        sim->injectUnsolicited(lines);
-    }
-};
+class SmsEntitySimTest : public AdapterMessagingSimTest {};
 
 TEST_F(SmsEntitySimTest, SimMessageBecomesAnEntityAndGoesBackUnchanged)
 {
     CFunctorManager *f = startMessaging();
     ASSERT_NE(f, nullptr);
     sim->withState([&](ModemState &s) { s.sms.receive(kDeliver); }); // on the SIM before the read
-    ASSERT_EQ(f->Sms().ReadAllSmsMesaage(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
-    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED));
+    readAll(f);
     const auto collected = f->Sms().GetSmsCollect();
     ASSERT_EQ(collected.size(), 1u);
     const KIV_RAX_SMS_INFO &info = collected.begin()->second;
@@ -90,8 +64,7 @@ TEST_F(SmsEntitySimTest, DeliveryReportAndClassZeroStamp)
 {
     CFunctorManager *f = startMessaging();
     ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->Sms().ReadAllSmsMesaage(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
-    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED));
+    readAll(f);
     ASSERT_EQ(f->Sms().SendSmsMesaage(L"+4915112345678", L"report me", 0), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT, 1, 20s));
     const auto reports = f->Sms().GetNewStatusReport();

@@ -177,13 +177,14 @@ TEST_F(SmsPaintersTest, BoxTableRowsRender)
     view.setItemDelegate(&cells);
     view.verticalHeader()->hide();
     view.setColumnWidth(0, 28);
+    view.setColumnWidth(3, 170);
     view.setColumnWidth(4, 220);
     view.resize(900, 320);
     view.show();
     ASSERT_TRUE(view.grab().toImage().save(artifact(QStringLiteral("box-table.png"))));
 
     EXPECT_EQ(cells.GetSmsRecordTime(model.index(0, 3)),
-              QLocale::system().toString(model.index(0, 3).data().toDateTime().date(), QLocale::ShortFormat));
+              QLocale::system().toString(model.index(0, 3).data().toDateTime(), QLocale::ShortFormat));
 
     // The title row: column 0 stays empty, 1 to 6 carry the wordings.
     OvSmsHeaderDelegate titles;

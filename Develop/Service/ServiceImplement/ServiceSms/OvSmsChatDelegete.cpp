@@ -1,9 +1,9 @@
 #include "OvSmsChatDelegete.h"
 
-#include "OvFunctionConfig.h"
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
 #include "OvSmsChatModel.h"
+#include "OvSmsConfig.h"
 #include "OvSmsDelegate.h"
 #include "OvSmsEntity.h"
 
@@ -15,11 +15,6 @@
 namespace {
 
 const QColor CUSTOM_BLUE_RGB(20, 130, 170, 255);
-
-QString configItem(const QString &section, const QString &key, const QString &fallback)
-{
-    return OvFunctionConfig(QStringLiteral("OvConfig.xml"), true).ReadConfigItem(section, key, fallback);
-}
 
 QVariant field(const QMap<QString, QVariant> &info, SmsInfo key)
 {
@@ -36,8 +31,7 @@ QFont boldFont(QFont font)
 
 QString OvSmsChatDelegete::getWording(const QString &id) const
 {
-    OvLanguageTool *language = OvLanguageTool::GetInstance();
-    return language ? language->GetWording(id) : QString();
+    return OvLanguageTool::GetInstance()->GetWording(id);
 }
 
 QSizeF OvSmsChatDelegete::getTextRectSize(const QStyleOptionViewItem &option, const QString &text) const
@@ -81,7 +75,7 @@ QString OvSmsChatDelegete::getChatTitleInfo(const QMap<QString, QVariant> &info)
 QString OvSmsChatDelegete::getChatLastTime(const QMap<QString, QVariant> &info) const
 {
     const QDateTime time = field(info, SmsInfo_Time).toDateTime();
-    if (configItem(QStringLiteral("PublicConfig"), QStringLiteral("SmsChatTimeShowYMD"), QStringLiteral("0")).toInt() != 0)
+    if (smsPublicConfigInt(QStringLiteral("SmsChatTimeShowYMD"), QStringLiteral("0")) != 0)
         return OvGlobalEnv::getDateTimeStyleYMD(time);
     const qint64 days = time.isValid() ? time.date().daysTo(m_Clock().date()) : -1;
     const QString timeOfDay = QLocale::system().toString(time.time(), QLocale::ShortFormat);
@@ -136,7 +130,7 @@ void OvSmsChatDelegete::drawTimeStr(QPainter *painter, const QStyleOptionViewIte
     const QRect &r = option.rect;
     const int band = getTitleHeight(option, info);
     const float position =
-        configItem(QStringLiteral("SmsChatDelegateConfig"), QStringLiteral("TimeRectPosition"), QStringLiteral("0.6"))
+        smsConfigItem(QStringLiteral("SmsChatDelegateConfig"), QStringLiteral("TimeRectPosition"), QStringLiteral("0.6"))
             .toFloat();
     const int x = r.left() + int(r.width() * position);
     const QRect time(QPoint(x, r.top()), QPoint(x + r.width() / 2 - 1, r.top() + band - 1));

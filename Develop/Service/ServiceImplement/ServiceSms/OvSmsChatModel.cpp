@@ -1,17 +1,10 @@
 #include "OvSmsChatModel.h"
 
-#include "OvFunctionConfig.h"
+#include "OvSmsConfig.h"
 
 #include <algorithm>
 
 namespace {
-
-int publicConfigInt(const QString &key, const QString &fallback)
-{
-    return OvFunctionConfig(QStringLiteral("OvConfig.xml"), true)
-        .ReadConfigItem(QStringLiteral("PublicConfig"), key, fallback)
-        .toInt();
-}
 
 uint groupIdOf(const QMap<QString, QVariant> &info)
 {
@@ -22,9 +15,9 @@ uint groupIdOf(const QMap<QString, QVariant> &info)
 
 OvSmsChatModel::OvSmsChatModel(QObject *parent)
     : QAbstractTableModel(parent),
-      m_MatchLength(publicConfigInt(QStringLiteral("PhoneNumMatchBit"), QStringLiteral("8"))),
-      m_SingleSelect(publicConfigInt(QStringLiteral("SmsChatSingleSelect"), QStringLiteral("0")) != 0),
-      m_NeedSort(publicConfigInt(QStringLiteral("SmsChatNeedSort"), QStringLiteral("0")) != 0)
+      m_MatchLength(smsPublicConfigInt(QStringLiteral("PhoneNumMatchBit"), QStringLiteral("8"))),
+      m_SingleSelect(smsPublicConfigInt(QStringLiteral("SmsChatSingleSelect"), QStringLiteral("0")) != 0),
+      m_NeedSort(smsPublicConfigInt(QStringLiteral("SmsChatNeedSort"), QStringLiteral("0")) != 0)
 {
 }
 

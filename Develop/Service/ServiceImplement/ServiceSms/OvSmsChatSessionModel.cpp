@@ -1,13 +1,11 @@
 #include "OvSmsChatSessionModel.h"
 
-#include "OvFunctionConfig.h"
+#include "OvSmsConfig.h"
 
-OvSmsChatSessionModel::OvSmsChatSessionModel(QObject *parent) : QAbstractTableModel(parent)
+OvSmsChatSessionModel::OvSmsChatSessionModel(QObject *parent)
+    : QAbstractTableModel(parent),
+      m_SingleSelect(smsPublicConfigInt(QStringLiteral("SmsChatSessionSingleSelect"), QStringLiteral("0")) != 0)
 {
-    m_SingleSelect = OvFunctionConfig(QStringLiteral("OvConfig.xml"), true)
-                         .ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("SmsChatSessionSingleSelect"),
-                                         QStringLiteral("0"))
-                         .toInt() != 0;
 }
 
 int OvSmsChatSessionModel::rowCount(const QModelIndex &parent) const

@@ -7,16 +7,6 @@
 #include <QPainter>
 #include <QPixmapCache>
 
-namespace {
-
-QString wording(const QString &id)
-{
-    OvLanguageTool *language = OvLanguageTool::GetInstance();
-    return language ? language->GetWording(id) : QString();
-}
-
-} // namespace
-
 QPixmap OvSmsPainting::cachedPicture(const QString &file)
 {
     if (file.isEmpty())
@@ -34,7 +24,7 @@ QPixmap OvSmsPainting::cachedPicture(const QString &file)
 QString OvSmsDelegate::GetSmsRecordTime(const QModelIndex &index) const
 {
     const QDateTime time = index.data(Qt::DisplayRole).toDateTime();
-    return time.isValid() ? QLocale::system().toString(time.date(), QLocale::ShortFormat) : QString();
+    return time.isValid() ? QLocale::system().toString(time, QLocale::ShortFormat) : QString();
 }
 
 QString OvSmsDelegate::GetSmsRecordIntInfo(const QModelIndex &index) const
@@ -84,7 +74,7 @@ void OvSmsHeaderDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (column == 0)
         return;
     if (column >= 1 && column <= 6) {
-        drawDisplay(painter, option, option.rect, wording(QString::fromLatin1(kTitles[column - 1])));
+        drawDisplay(painter, option, option.rect, OvLanguageTool::GetInstance()->GetWording(QString::fromLatin1(kTitles[column - 1])));
         return;
     }
     QItemDelegate::paint(painter, option, index);

@@ -1,6 +1,6 @@
 #pragma once
 // Painters of the SMS box table: OvSmsDelegate draws the cells (portrait picture,
-// time in the short date form, the other columns as text); OvSmsHeaderDelegate
+// time in the system's short date-time form, the other columns as text); OvSmsHeaderDelegate
 // draws a row of column titles from the current language's wordings.
 #include <QItemDelegate>
 
@@ -10,7 +10,7 @@ public:
     explicit OvSmsDelegate(QObject *parent = nullptr) : QItemDelegate(parent) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // The time cell's text: the date in the system locale's short form.
+    // The time cell's text: the system locale's short date-time form.
     virtual QString GetSmsRecordTime(const QModelIndex &index) const;
 
 protected:

@@ -106,8 +106,7 @@ QString OvSmsRecordModel::getSmsContents(const OvSmsEntity &e) const
 
 QString OvSmsRecordModel::getWording(const QString &id) const
 {
-    OvLanguageTool *language = OvLanguageTool::GetInstance();
-    return language ? language->GetWording(id) : QString();
+    return OvLanguageTool::GetInstance()->GetWording(id);
 }
 
 void OvSmsRecordModel::setHeaderDataForChangeLanguage(const QStringList &titles)
