@@ -28,10 +28,12 @@ int CDMA_CPBR_SetATResProcess(const AT_RES_T* response, AT_PB_LIST_T* list);
 int COPS_TestATResProcess(const AT_RES_T* response, AT_COPS_LIST_T* list);
 // The operators of a +COPS=? answer as real modems send it: groups spread
 // over several lines (with or without the name on each), stray brackets,
-// names holding brackets or commas; the trailing lists of supported modes and
-// formats are not operators and are left out. An operator is a group with a
-// state, two names and a numeric code of 5 or 6 digits; names too long for
-// their field are cut at a character boundary. 0; PEM_ERROR_BK_INVALID_ARG
+// names holding brackets or commas, an access technology behind a stray
+// closing bracket, every text as UCS-2 hex although the character set is
+// IRA; the trailing lists of supported modes and formats are not operators
+// and are left out. An operator is a group with a state, two names and a
+// numeric code of 5 digits or more (kept as given while it fits); names too
+// long for their field are cut at a character boundary. 0; PEM_ERROR_BK_INVALID_ARG
 // for a NULL argument.
 int COPS_ReadOperatorScan(const char* text, u32 length, AT_COPS_LIST_T* list);
 int CMGD_TestATResProcess(const AT_RES_T* response, AT_CMGD_LIST_T* list);

@@ -121,18 +121,27 @@ void readHeaderElements(Octets header, SMS_PDU_INFO_T& info) {
     }
 }
 
-// TP-UDL and TP-UD by the coding scheme. False when the header does not fit
-// the user data.
+// The octets TP-UDL claims: septets packed for the default alphabet, else
+// octets.
+size_t claimedOctets(u8 udl, SmsAlphabet alphabet) {
+    return alphabet == SmsAlphabet::Gsm7 ? (udl * 7u + 7u) / 8u : udl;
+}
+
+// TP-UDL and TP-UD by the coding scheme. False when the user data claims
+// more than the PDU holds, or when the header does not fit the user data or
+// its length.
 bool readUserData(Reader& in, SmsAlphabet alphabet, SMS_PDU_INFO_T& info) {
     clearHeader(info);
     info.text.clear();
     u8 udl = 0;
     if (!in.octet(udl)) return false;
+    if (in.rest().size() < claimedOctets(udl, alphabet)) return false;
     const Octets data = in.rest().first(std::min(in.rest().size(), SMS_USER_DATA_MAX_OCTETS));
     size_t headerOctets = 0;
     if (info.firstOctet & SMS_FIRST_OCTET_UDHI) {
         if (data.empty() || data[0] + 1u > data.size()) return false;
         headerOctets = data[0] + 1u;
+        if (claimedOctets(udl, alphabet) < headerOctets) return false;  // ends inside its header
         info.headerLength = data[0];
         readHeaderElements(data.subspan(1, data[0]), info);
     }

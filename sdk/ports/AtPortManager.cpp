@@ -2,6 +2,9 @@
 
 #include "Public/KV_LOG.h"
 #include <condition_variable>
+#include <dirent.h>
+#include <memory>
+#include <unordered_set>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -18,6 +21,23 @@ namespace {
 
 bool nodeExists(const std::string& logicalName) {
     return ::access(pem::sysPath(logicalName).c_str(), F_OK) == 0;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// One pass: the device folder is read once and only the port names found in
+// it are checked further (a link left to a vanished terminal is no port), so
+// a pass with no modem costs one folder read instead of a probe per name.
+PortTable scanPresentPorts() {
+    std::unordered_set<std::string> listed;
+    if (std::unique_ptr<DIR, DirCloser> dir{::opendir(pem::sysPath("/dev").c_str())}) {
+        while (const dirent* entry = ::readdir(dir.get())) {
+            if (std::strstr(entry->d_name, "ttyUSB") != nullptr) listed.insert(std::string("/dev/") + entry->d_name);
+        }
+    }
+    return scanPorts([&listed](const std::string& name) { return listed.count(name) != 0 && nodeExists(name); });
 }
 
 // The published table and the monitor thread. A pass builds a new table and
@@ -69,7 +89,7 @@ public:
     // The current table; scanned first when the thread does not run.
     PortTable table() {
         if (!running()) {
-            publish(scanPorts(nodeExists));
+            publish(scanPresentPorts());
         }
         std::lock_guard lock(mutex_);
         return table_;
@@ -87,7 +107,7 @@ private:
         std::unique_lock lock(mutex_);
         while (stops_ == run) {
             lock.unlock();
-            PortTable t = scanPorts(nodeExists);
+            PortTable t = scanPresentPorts();
             lock.lock();
             table_ = std::move(t);
             wake_.wait_for(lock, interval_, [this, run] { return stops_ != run; });

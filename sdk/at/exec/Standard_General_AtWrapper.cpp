@@ -28,15 +28,22 @@ constexpr u16 kZrsdl = 4117;
 static_assert(kIdentityTextSize == AT_IDENTITY_TEXT_SIZE);
 
 std::string_view wholeAnswer(std::string_view data) { return data; }
+bool anyText(std::string_view) { return true; }
+// An IMEI holds digits; an answer without any holds no IMEI.
+bool holdsDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
 
 // An execute-form query whose answer is the text: the whole answer, or the
 // part `pick` takes from it (the IMEI alone, whatever else the modem adds).
-int readIdentity(u16 id, char* text, std::string_view (*pick)(std::string_view) = wholeAnswer)
+// A text that is not what was asked for fails as an unanswered query does.
+int readIdentity(u16 id, char* text, std::string_view (*pick)(std::string_view) = wholeAnswer,
+                 bool (*valid)(std::string_view) = anyText)
 {
     if (text == nullptr) return PEM_ERROR_INVALID_PARAMETER;
     AtExchange exchange(id, AT_FORM_EXEC);
     if (exchange.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
-    pem::copyCut(pick(exchange.data()), text, AT_IDENTITY_TEXT_SIZE);
+    const std::string_view picked = pick(exchange.data());
+    if (!valid(picked)) return PEM_ERROR_FALSE;
+    pem::copyCut(picked, text, AT_IDENTITY_TEXT_SIZE);
     return PEM_ERROR_SUCCESS;
 }
 
@@ -53,7 +60,7 @@ int ATE_Exec(s32 echo)
 }
 
 int ATI_Exec(char* text) { return readIdentity(kAti, text); }
-int GSN_Exec(char* text) { return readIdentity(kGsn, text, imeiOfAnswer); }
+int GSN_Exec(char* text) { return readIdentity(kGsn, text, imeiOfAnswer, holdsDigit); }
 int GMI_Exec(char* text) { return readIdentity(kGmi, text); }
 int GMR_Exec(char* text) { return readIdentity(kGmr, text); }
 int GMM_Exec(char* text) { return readIdentity(kGmm, text); }
@@ -61,7 +68,7 @@ int CGMI_Exec(char* text) { return readIdentity(kCgmi, text); }
 int CGMR_Exec(char* text) { return readIdentity(kCgmr, text); }
 int CGMM_Exec(char* text) { return readIdentity(kCgmm, text); }
 int CIMI_Exec(char* text) { return readIdentity(kCimi, text); }
-int CGSN_Exec(char* text) { return readIdentity(kCgsn, text, imeiOfAnswer); }
+int CGSN_Exec(char* text) { return readIdentity(kCgsn, text, imeiOfAnswer, holdsDigit); }
 
 int CRSM_Set(_AT_CRSM_PARA_T request, u32 responseSize)
 {

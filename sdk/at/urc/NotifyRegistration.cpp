@@ -15,9 +15,11 @@ namespace {
 constexpr std::size_t kCregTextSize = 36;
 
 // Some modems repeat the read answer as the notice, "<n>,<stat>[,<lac>,<ci>
-// [,<AcT>]]" instead of "<stat>[,<lac>,<ci>[,<AcT>]]". The field count tells
-// them apart (2 or 5 fields: the read form), and with 4 fields the second
-// one does: a state is a short number, a location is not.
+// [,<AcT>...]]" instead of "<stat>[,<lac>,<ci>[,<AcT>...]]", and either may
+// carry further fields. The position tells them apart: in the read form the
+// second field is the state, a short unquoted number; in the notice it is
+// the location, quoted or four hex digits. Two fields are only ever the read
+// form, three only the notice.
 bool inReadForm(std::string_view text)
 {
     std::vector<std::string_view> fields;
@@ -30,10 +32,11 @@ bool inReadForm(std::string_view text)
             start = i + 1;
         }
     }
-    if (fields.size() == 2 || fields.size() == 5) return true;
-    if (fields.size() != 4) return false;
+    if (fields.size() == 2) return true;
+    if (fields.size() < 4) return false;
     std::string_view second = fields[1];
     while (!second.empty() && second.front() == ' ') second.remove_prefix(1);
+    while (!second.empty() && second.back() == ' ') second.remove_suffix(1);
     return !second.empty() && second.size() <= 2 &&
            second.find_first_not_of("0123456789") == std::string_view::npos;
 }

@@ -19,6 +19,10 @@ struct SessionOptions {
     // first (needs root): data links come up there only and the test can send traffic
     // through them. pemdash dials through the stand-in pppd (PEM_PPPD).
     bool ownNetworkNamespace = false;
+    // The program of the build to run, staged with its edition's configuration:
+    // "pemdash-base" (the base forms alone), "pemdash-r19k" or "pemdash" (the shipped
+    // edition).
+    std::string program = "pemdash-base";
 };
 
 // A child process; ended (TERM, then KILL) when the handle goes.

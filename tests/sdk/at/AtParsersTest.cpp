@@ -252,6 +252,10 @@ TEST(AtCopsParser, OperatorScanInTheShapesModemsSend)
         {"stray brackets", lines({"+COPS: (" + a + ")," + b + "))"}), {"26201", "26202"}},
         {"unquoted code, no access technology", lines({"+COPS: (3,\"Lost\",\"L\",46009),(0,1,2)"}), {"46009"}},
         {"only the lists", lines({"+COPS: ,,(0-4),(0-2)"}), {}},
+        {"access technology behind a stray bracket",
+         lines({"+COPS: (2,\"PEM Net\",\"PEM\",\"26201\"),7)," + b + ",,(0-4),(0-2)"}), {"26201", "26202"}},
+        {"numeric code of more than six digits", lines({"+COPS: (1,\"Long Code\",\"LC\",\"3101500\",7)"}),
+         {"3101500"}},
     };
     for (const Case& c : cases) {
         auto res = answerOf(kCops, AT_FORM_TEST, c.body);
@@ -274,6 +278,25 @@ TEST(AtCopsParser, OperatorScanInTheShapesModemsSend)
     COPS_ReadOperatorScan(longName.data(), static_cast<u32>(longName.size()), list.get());
     ASSERT_EQ(list->count, 1);
     EXPECT_EQ(std::string(list->items[0].shortName), std::string(18, 'a'));
+}
+
+// A modem that answers the scan with every text as UCS-2 hex although the
+// character set is IRA: the rows are decoded; names that merely look like
+// hex stay as sent when the code is plain.
+TEST(AtCopsParser, OperatorScanInUcs2HexIsDecoded)
+{
+    const std::string body = lines({"+COPS: (2,\"00500045004D00208D858FDC\",\"00500045004D\",\"00320036003200300031\",7),"
+                                     "(1,\"CAFE\",\"BEEF\",\"26202\",2),,(0-4),(0-2)"});
+    auto list = zeroed<AT_COPS_LIST_T>();
+    EXPECT_EQ(COPS_ReadOperatorScan(body.data(), static_cast<u32>(body.size()), list.get()), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(list->count, 2);
+    EXPECT_STREQ(list->items[0].longName, "PEM \xE8\xB6\x85\xE8\xBF\x9C");
+    EXPECT_STREQ(list->items[0].shortName, "PEM");
+    EXPECT_STREQ(list->items[0].numeric, "26201");
+    EXPECT_EQ(list->items[0].act, 7);
+    EXPECT_STREQ(list->items[1].longName, "CAFE");
+    EXPECT_STREQ(list->items[1].shortName, "BEEF");
+    EXPECT_STREQ(list->items[1].numeric, "26202");
 }
 
 TEST(AtCopsParser, LongScansAreNotCutAt1024Characters)

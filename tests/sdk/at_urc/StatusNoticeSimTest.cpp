@@ -119,8 +119,8 @@ TEST_F(StatusNoticeSimTest, EachNoticeCallsItsFunctionWithTheSpecifiedValues)
 }
 
 // Registration notices in the shapes real modems send: the read form with
-// <n> first (told by the field count), zero-padded numbers, the location
-// unquoted, no blank after the colon.
+// <n> first (told by the position of the state), zero-padded numbers, the
+// location unquoted, no blank after the colon, further fields after the cell.
 TEST_F(StatusNoticeSimTest, RegistrationNoticesInTheShapesModemsSend)
 {
     registerAll();
@@ -135,6 +135,11 @@ TEST_F(StatusNoticeSimTest, RegistrationNoticesInTheShapesModemsSend)
         {"+CREG: 5,00C3,0010,7", "creg(5,00C3,0010)"},
         {"+CREG: 1,\"00C3\",\"0010\",2", "creg(1,00C3,0010)"},
         {"+CREG:2,\"00C3\",\"0010\"", "creg(2,00C3,0010)"}, // no blank after the colon
+        // Further fields after the cell id (technology, cause type, reject cause).
+        {"+CREG: 3,1,\"00C3\",\"0010\",7,0,11", "creg(1,00C3,0010)"},
+        {"+CREG: 2,5,\"00C3\",\"0010\",7,1", "creg(5,00C3,0010)"},
+        {"+CREG: 3,\"00C3\",\"0010\",7,0,11", "creg(3,00C3,0010)"},
+        {"+CREG: 1,\"00C3\",\"0010\",7,0", "creg(1,00C3,0010)"},
     };
     for (const auto& c : cases) {
         sim->injectUnsolicited(c.line);

@@ -276,14 +276,14 @@ TEST(SmsPdu, DecodesHeadersStatusReportsClass0AndBroadcast) {
     SMS_PDU_INFO_T info;
     // Concatenation after another element; 16-bit reference form.
     ASSERT_TRUE(SMS_DecodePdu("00440381214300006221131150954010"
-                              "0B" "050415820000" "00032A0302" "00", info));
+                              "0B" "050415820000" "00032A0302" "0000", info));
     EXPECT_EQ(info.total, 3);
     EXPECT_EQ(info.sequence, 2);
     EXPECT_EQ(info.reference, 42);
     ASSERT_TRUE(SMS_DecodePdu("0044038121430000622113115095400A" "060804ABCD0201" "0000", info));
     EXPECT_EQ(info.reference, 0xABCD);
     // WAP push: 16-bit application ports.
-    ASSERT_TRUE(SMS_DecodePdu("0044038121430004622113115095400A" "0605040B8423F0" "0000", info));
+    ASSERT_TRUE(SMS_DecodePdu("0044038121430004622113115095400A" "0605040B8423F0" "000000", info));
     EXPECT_TRUE(SMS_IsWapPush(info));
     // Status report: recipient, discharge time, TP-Status as first character.
     ASSERT_TRUE(SMS_DecodePdu("0006D60B911326880736F4111011719551401110117195714030", info));
@@ -314,6 +314,13 @@ TEST(SmsPdu, MalformedPdusAreRefused) {
         "00040B91946158",                      // originator cut
         "000403A121F30000622113",              // time stamp cut
         "00440381214300006221131150954010FF",  // header longer than the user data
+        // User data shorter than TP-UDL claims: 7-bit, UCS-2 and 8-bit.
+        "000403A121F300006221131150954005" "C8329BFD",
+        "000403A121F300086221131150954004" "0041",
+        "000403A121F300046221131150954005" "48656C6C",
+        // TP-UDL ending inside the user data header.
+        "00440381214300046221131150954003" "0500032A0302",
+        "00440381214300006221131150954003" "0500032A0302",
         "0G",                                  // not hex
     };
     for (const char* pdu : cases) {

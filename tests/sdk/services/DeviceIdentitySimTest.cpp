@@ -53,14 +53,62 @@ TEST_F(DeviceIdentityTest, TextIsCopiedOnlyWhenItFitsTheSize)
     EXPECT_EQ(sim->commands().back(), "AT+CRSM=176,12258,0,0,10,");
 }
 
-TEST_F(DeviceIdentityTest, IccidStatusWordsAreNotExamined)
+// The status words are not examined, but the data must be an ICCID: hex
+// digits, all ten bytes, in the SIM's nibble order ("98..."). Anything else
+// fails as an unanswered read does.
+TEST_F(DeviceIdentityTest, IccidReadMustHoldAnIccid)
 {
-    sim->setHandler("+CRSM", modemsim::Form::Set, [](modemsim::ModemState&, const modemsim::Request&) {
-        return modemsim::Reply::ok({"+CRSM: 148,4"});
-    });
-    Out iccid;
-    EXPECT_EQ(KVS_GetICCID(20, iccid.bytes), PEM_ERROR_SUCCESS);
-    EXPECT_STREQ(iccid.bytes, "");
+    const struct {
+        const char* answer;
+        int result;
+        const char* text;
+    } cases[] = {
+        {"+CRSM: 148,4,\"98680021436587092143\"", PEM_ERROR_SUCCESS, "98680021436587092143"},
+        {"+CRSM: 144,0,986800214365870921F3", PEM_ERROR_SUCCESS, "986800214365870921F3"},
+        {"+CRSM: 148,4", PEM_ERROR_FALSE, ""},
+        {"+CRSM: 144,0,\"\"", PEM_ERROR_FALSE, ""},
+        {"+CRSM: 144,0,\"ERROR\"", PEM_ERROR_FALSE, ""},
+        {"+CRSM: 144,0,\"9868002143658709214G\"", PEM_ERROR_FALSE, ""},
+        {"+CRSM: 144,0,\"986800214365870921\"", PEM_ERROR_FALSE, ""},
+        {"+CRSM: 144,0,\"89860012345678901234\"", PEM_ERROR_FALSE, ""},
+    };
+    for (const auto& c : cases) {
+        sim->setHandler("+CRSM", modemsim::Form::Set, [&c](modemsim::ModemState&, const modemsim::Request&) {
+            return modemsim::Reply::ok({c.answer});
+        });
+        Out iccid;
+        EXPECT_EQ(KVS_GetICCID(40, iccid.bytes), c.result) << c.answer;
+        if (c.result == PEM_ERROR_SUCCESS) {
+            EXPECT_STREQ(iccid.bytes, c.text) << c.answer;
+        } else {
+            EXPECT_TRUE(iccid.untouched()) << c.answer;
+        }
+    }
+}
+
+// An IMEI answer without a single digit holds no IMEI.
+TEST_F(DeviceIdentityTest, ImeiReadMustHoldDigits)
+{
+    const struct {
+        const char* answer;
+        int result;
+    } cases[] = {
+        {"+CGSN: \"356938035643809\"", PEM_ERROR_SUCCESS},
+        {"356938035643809,0", PEM_ERROR_SUCCESS},
+        {"+CGSN: ", PEM_ERROR_FALSE},
+        {"\"\"", PEM_ERROR_FALSE},
+        {"Not available", PEM_ERROR_FALSE},
+    };
+    for (const auto& c : cases) {
+        sim->setHandler("+CGSN", modemsim::Form::Execute, [&c](modemsim::ModemState&, const modemsim::Request&) {
+            return modemsim::Reply::ok({c.answer});
+        });
+        Out imei;
+        EXPECT_EQ(KVS_GetIMEI(40, imei.bytes), c.result) << c.answer;
+        if (c.result == PEM_ERROR_SUCCESS) {
+            EXPECT_STREQ(imei.bytes, "356938035643809") << c.answer;
+        }
+    }
 }
 
 struct TextCase {

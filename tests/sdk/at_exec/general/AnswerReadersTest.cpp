@@ -36,6 +36,8 @@ TEST(AnswerReaders, RegistrationFields)
         {"+CREG:2,1,\"1A2B\",\"0C3D\"", 2, 1, "1A2B", "0C3D"},
         {"02,01,1A2B,0C3D", 2, 1, "1A2B", "0C3D"},
         {"+CREG:0,05", 0, 5, "", ""},
+        // Further fields after the cell id (technology, cause type, reject cause).
+        {"3,1,\"1A2B\",\"0C3D\",7,0,11", 3, 1, "1A2B", "0C3D"},
     };
     for (const auto& c : cases) {
         _KV_RES_CREG_T creg{};
@@ -63,6 +65,9 @@ TEST(AnswerReaders, ImeiAlone)
     readCgregAnswer("+CGREG:1,05", two);
     EXPECT_EQ(two[0], 1);
     EXPECT_EQ(two[1], 5);
+    readCgregAnswer("+CGREG: 2,1,\"1A2B\",\"0C3D\",7,\"01\"", two);
+    EXPECT_EQ(two[0], 2);
+    EXPECT_EQ(two[1], 1);
 }
 
 TEST(AnswerReaders, OperatorAndSignal)

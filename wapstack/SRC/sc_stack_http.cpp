@@ -1,0 +1,498 @@
+// The HTTP/1.0 request engine: one request per context, advanced one step per
+// poll (resolve, connect, prepare, send, receive). Receiving pauses while more
+// than 20480 received bytes wait for the caller.
+#include "sc_stack_internal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern "C" {
+SCStackHttpCtx* gCtx = nullptr;
+}
+
+namespace {
+
+bool stackUp = false;
+char* proxyHost = nullptr;
+s32 proxyPort = -1;
+char transfer[wapcore::kTransfer];
+
+constexpr s32 kInitialBuffer = 2048;
+
+bool isMethod(const SCStackHttpCtx* ctx, const char* method)
+{
+    return ctx->method && std::strcmp(ctx->method, method) == 0;
+}
+
+void releaseText(char*& text)
+{
+    std::free(text);
+    text = nullptr;
+}
+
+s32 fail(SCStackHttpCtx* ctx, s32 state)
+{
+    ctx->state = state;
+    ++ctx->idleCount;
+    return -1;
+}
+
+SCStackHttpCtx* openUrl(const char* url, const char* method)
+{
+    if (!url)
+        return nullptr;
+    SCStackHttpCtx* ctx = fnSCStack_Http_NewCtx();
+    if (!ctx)
+        return nullptr;
+    ctx->method = wapcore::dup(method);
+    if (!ctx->method || fnSCStack_Http_ParseURL(ctx, url) != 0) {
+        fnSCStack_Http_FreeCtx(ctx);
+        return nullptr;
+    }
+    return ctx;
+}
+
+SCStackHttpCtx* openWithBody(const char* url, const char* method, const char* body, s32 length,
+                             const char* contentType)
+{
+    if (length < 0 || (length > 0 && !body))
+        return nullptr;
+    const char* type = contentType ? contentType : "application/x-www-form-urlencoded";
+    if (!wapcore::isSafeHeaderText(type, true))
+        return nullptr;
+    SCStackHttpCtx* ctx = openUrl(url, method);
+    if (!ctx)
+        return nullptr;
+    ctx->body = body;
+    ctx->bodyLength = length;
+    ctx->reqContentType = wapcore::dup(type);
+    if (!ctx->reqContentType) {
+        fnSCStack_Http_FreeCtx(ctx);
+        return nullptr;
+    }
+    return ctx;
+}
+
+// Port text after the colon: a decimal number from 1 to 65535, else 80.
+s32 portOf(const char* text)
+{
+    if (!*text || std::strspn(text, "0123456789") != std::strlen(text) || std::strlen(text) > 5)
+        return 80;
+    const long port = std::strtol(text, nullptr, 10);
+    return port >= 1 && port <= 65535 ? static_cast<s32>(port) : 80;
+}
+
+void append(SCMemBuffer* b, const std::string& text)
+{
+    fnSC_MemBuffer_Write(b, text.data(), static_cast<s32>(text.size()));
+}
+
+// States 0 and 1: a socket, the peer's address, the connection.
+s32 resolveStep(SCStackHttpCtx* ctx)
+{
+    if (ctx->socket <= 0) {
+        ctx->socket = fnSC_Stack_CreateSocket();
+        std::printf("create socket %d\n", ctx->socket);
+        if (ctx->socket <= 0)
+            return fail(ctx, SC_HTTP_ERR_RESOLVE);
+    }
+    const bool proxy = fnSCStack_Have_Proxy();
+    const char* host = proxy ? proxyHost : ctx->host;
+    const s32 port = proxy ? proxyPort : ctx->port;
+    std::printf("host:%s,%d\n", host, port);
+    if (port < 1 || port > 65535 || fnSC_Stack_GetHostByName(ctx->socket, host, port) != 1)
+        return fail(ctx, SC_HTTP_ERR_RESOLVE);
+    ctx->state = SC_HTTP_CONNECT;
+    ctx->idleCount = 0;
+    return 0;
+}
+
+s32 connectStep(SCStackHttpCtx* ctx)
+{
+    if (ctx->socket <= 0) {
+        ctx->socket = fnSC_Stack_CreateSocket();
+        if (ctx->socket <= 0)
+            return fail(ctx, SC_HTTP_ERR_CONNECT);
+    }
+    const s32 rc = fnSC_Stack_Connect(ctx->socket);
+    std::printf("connet socket:%d result:%d\n", ctx->socket, rc);
+    switch (rc) {
+    case 1:
+        ctx->state = SC_HTTP_PREPARE;
+        ctx->idleCount = 0;
+        return 0;
+    case -2:
+        ++ctx->idleCount;
+        return -2;
+    case 0:
+        fnSC_Stack_CloseSocket(ctx->socket);
+        ctx->socket = 0;
+        return fail(ctx, SC_HTTP_ERR_CONNECT);
+    default:
+        return fail(ctx, SC_HTTP_ERR_CONNECT);
+    }
+}
+
+// State 3: the whole request goes out in this step while the peer takes it;
+// each system call moves at most 2048 bytes.
+s32 sendStep(SCStackHttpCtx* ctx)
+{
+    for (;;) {
+        const s32 rc = fnSCStack_Http_SendQuest(ctx);
+        if (rc == 0) {
+            ctx->state = SC_HTTP_RECEIVE;
+            return 0;
+        }
+        if (rc == -1) {
+            ctx->state = SC_HTTP_ERR_SEND;
+            return -1;
+        }
+        if (ctx->idleCount != 0)
+            return -2;
+    }
+}
+
+// State 4 of a request: receives until the peer closes or the caller has
+// enough unread bytes waiting.
+s32 receiveStep(SCStackHttpCtx* ctx)
+{
+    SCMemBuffer* in = ctx->recvBuffer;
+    if (in->length - in->readPos > wapcore::kFlowLimit) {
+        ++ctx->idleCount;
+        return -2;
+    }
+    for (;;) {
+        const s32 n = fnSC_Stack_RecvData(ctx->socket, transfer, wapcore::kTransfer);
+        if (n > 0) {
+            std::printf("socket %d recv len:%d\n", ctx->socket, n);
+            fnSC_MemBuffer_Write(in, transfer, n);
+            ctx->idleCount = 0;
+            if (in->length - in->readPos > wapcore::kFlowLimit) {
+                ++ctx->idleCount;
+                return -2;
+            }
+            continue;
+        }
+        ++ctx->idleCount;
+        // A peer that stalls past the time-out fails the request, whatever
+        // arrived before: what was received is not the whole answer.
+        if (n < 0 && (in->total == 0 || wapcore::socketTimedOut(ctx->socket))) {
+            fnSC_Stack_CloseSocket(ctx->socket);
+            ctx->socket = -1;
+            ctx->state = SC_HTTP_ERR_RECEIVE;
+            return -1;
+        }
+        fnSC_Stack_CloseSocket(ctx->socket);
+        ctx->socket = -1;
+        ctx->state = SC_HTTP_DONE;
+        return 0;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+s32 fnSCStack_Http_InitStack(void)
+{
+    if (stackUp)
+        return 0;
+    if (fnSC_Stack_SocketInit() != 1)
+        return -1;
+    stackUp = true;
+    fnSCStack_Http_Head_SetDefault();
+    return 0;
+}
+
+s32 fnSCStack_Http_CloseStack(void)
+{
+    fnSC_Stack_SocketUNInit();
+    stackUp = false;
+    fnSCStack_Http_Head_FreeAll();
+    releaseText(proxyHost);
+    return 0;
+}
+
+void fnSCStack_Http_SetProxy(const char* host, s32 port)
+{
+    releaseText(proxyHost);
+    proxyHost = wapcore::dup(host);
+    proxyPort = port;
+}
+
+s32 fnSCStack_Have_Proxy(void)
+{
+    return proxyHost ? 1 : 0;
+}
+
+SCStackHttpCtx* fnSCStack_Http_NewCtx(void)
+{
+    auto* ctx = static_cast<SCStackHttpCtx*>(fnSC_Malloc_Local(sizeof(SCStackHttpCtx)));
+    if (!ctx)
+        return nullptr;
+    ctx->socket = -1;
+    ctx->sendBuffer = fnSC_MemBuffer_New(kInitialBuffer);
+    ctx->recvBuffer = fnSC_MemBuffer_New(kInitialBuffer);
+    if (!ctx->sendBuffer || !ctx->recvBuffer) {
+        fnSCStack_Http_FreeCtx(ctx);
+        return nullptr;
+    }
+    return ctx;
+}
+
+SCStackHttpCtx* fnSCStack_Http_Open_Get(const char* url)
+{
+    return openUrl(url, "GET");
+}
+
+SCStackHttpCtx* fnSCStack_Http_Open_Head(const char* url)
+{
+    return openUrl(url, "HEAD");
+}
+
+SCStackHttpCtx* fnSCStack_Http_Open_Post(const char* url, const char* body, s32 length, const char* contentType)
+{
+    return openWithBody(url, "POST", body, length, contentType);
+}
+
+SCStackHttpCtx* fnSCStack_Http_Open_Put(const char* url, const char* body, s32 length, const char* contentType)
+{
+    return openWithBody(url, "PUT", body, length, contentType);
+}
+
+SCStackHttpCtx* fnSCStack_Http_Open_Connect(const char* host, s32 port)
+{
+    if (!host || !*host || !wapcore::isSafeHeaderText(host, false) || std::strpbrk(host, "/?#@"))
+        return nullptr;
+    SCStackHttpCtx* ctx = fnSCStack_Http_NewCtx();
+    if (!ctx)
+        return nullptr;
+    ctx->method = wapcore::dup("CONNECT");
+    ctx->host = wapcore::dup(host);
+    ctx->port = port;
+    if (!ctx->method || !ctx->host) {
+        fnSCStack_Http_FreeCtx(ctx);
+        return nullptr;
+    }
+    return ctx;
+}
+
+void fnSCStack_Http_FreeCtx(SCStackHttpCtx* ctx)
+{
+    if (!ctx)
+        return;
+    if (gCtx == ctx)
+        gCtx = nullptr;
+    releaseText(ctx->url);
+    releaseText(ctx->host);
+    releaseText(ctx->path);
+    releaseText(ctx->method);
+    releaseText(ctx->reqContentType);
+    releaseText(ctx->respContentType);
+    if (ctx->socket >= 0)
+        fnSC_Stack_CloseSocket(ctx->socket);
+    fnSC_MemBuffer_Free(ctx->sendBuffer);
+    fnSC_MemBuffer_Free(ctx->recvBuffer);
+    std::free(ctx);
+}
+
+s32 fnSCStack_Http_getState(SCStackHttpCtx* ctx)
+{
+    return ctx ? ctx->state : -1;
+}
+
+void fnSCStack_Http_Stop(SCStackHttpCtx* ctx)
+{
+    if (!ctx)
+        return;
+    ctx->state = SC_HTTP_STOPPED;
+    gCtx = nullptr;
+    if (ctx->socket > 0)
+        fnSC_Stack_CloseSocket(ctx->socket);
+    ctx->socket = -1;
+}
+
+s32 fnSCStack_Http_ParseURL(SCStackHttpCtx* ctx, const char* url)
+{
+    // Whatever the URL holds goes into the request line: no control
+    // character and no blank may travel with it.
+    if (!url || !ctx || !wapcore::isSafeHeaderText(url, false))
+        return -1;
+    const char* scheme = std::strstr(url, "://");
+    const char* rest = scheme ? scheme + 3 : url;
+    s32 pos = 0;
+    char* host = fnSCStack_StrArraySplit(rest, ":/?", &pos);
+    if (!host || !*host) {
+        std::free(host);
+        return -1;
+    }
+    s32 port = 80;
+    if (rest[pos] == ':') {
+        ++pos;
+        char* portText = fnSCStack_StrArraySplit(rest, "/?", &pos);
+        if (portText)
+            port = portOf(portText);
+        std::free(portText);
+    }
+    char* path = wapcore::dup(rest[pos] ? rest + pos : "/");
+    char* copy = wapcore::dup(url);
+    if (!path || !copy) {
+        std::free(host);
+        std::free(path);
+        std::free(copy);
+        return -1;
+    }
+    releaseText(ctx->host);
+    releaseText(ctx->path);
+    releaseText(ctx->url); // after the copy: url may be the context's own
+    ctx->host = host;
+    ctx->port = port;
+    ctx->path = path;
+    ctx->url = copy;
+    return 0;
+}
+
+s32 fnSCStack_Http_PrepareQuest(SCStackHttpCtx* ctx)
+{
+    if (!ctx || !ctx->method || !ctx->host || !ctx->path)
+        return -1;
+    std::string q;
+    if (fnSCStack_Have_Proxy()) {
+        q = std::string(ctx->method) + " http://" + ctx->host;
+        if (ctx->port != 80)
+            q += ":" + std::to_string(ctx->port);
+        q += ctx->path;
+        std::printf("HTTP  PROXY = %s\nctx port  = %d\nmethod  = %s\nhostname  = %s\npath  = %s\n", proxyHost,
+                    ctx->port, ctx->method, ctx->host, ctx->path);
+    } else {
+        q = std::string(ctx->method) + " " + ctx->path;
+    }
+    q += " HTTP/1.0\r\n";
+    q += "Host: " + std::string(ctx->host) + ":" + std::to_string(ctx->port) + "\r\n";
+    for (const char* name : {"Accept", "User-Agent", "Profile", "x-vrx-deviceid", "Accept-Language"})
+        if (const char* value = fnSCStack_Http_Head_Read(name))
+            q += std::string(name) + ": " + value + "\r\n";
+    if (ctx->bodyLength > 0) {
+        q += "Content-Type: " + std::string(ctx->reqContentType ? ctx->reqContentType : "") + "\r\n";
+        if (isMethod(ctx, "PUT"))
+            q += " Expect: 100-Continue\r\n";
+        q += "Content-Length: " + std::to_string(ctx->bodyLength) + "\r\n";
+    }
+    q += "\r\n";
+    append(ctx->sendBuffer, q);
+    if (ctx->bodyLength > 0 && ctx->body)
+        fnSC_MemBuffer_Write(ctx->sendBuffer, ctx->body, ctx->bodyLength);
+    return 0;
+}
+
+s32 fnSCStack_Http_PrepareQuest_Connect(SCStackHttpCtx* ctx)
+{
+    if (!ctx || !ctx->host || !fnSCStack_Have_Proxy())
+        return -1;
+    append(ctx->sendBuffer, std::string(ctx->method) + " " + ctx->host + ":" + std::to_string(ctx->port) +
+                                " HTTP/1.1\r\nProxy-Connection: Keep-Alive\r\n\r\n");
+    return 0;
+}
+
+s32 fnSCStack_Http_SendQuest(SCStackHttpCtx* ctx)
+{
+    if (!ctx)
+        return -1;
+    SCMemBuffer* out = ctx->sendBuffer;
+    if (out->length - out->readPos <= 0)
+        return 0;
+    const s32 k = fnSC_MemBuffer_Read(out, transfer, wapcore::kTransfer);
+    const s32 n = fnSC_Stack_SendData(ctx->socket, transfer, k);
+    if (n < 0) {
+        fnSC_MemBuffer_unRead(out, k);
+        ++ctx->idleCount;
+        return n == -2 ? -2 : -1;
+    }
+    fnSC_MemBuffer_unRead(out, k - n);
+    ctx->idleCount = 0;
+    return -2;
+}
+
+s32 fnSCStack_Http_RecvConnectData(SCStackHttpCtx* ctx)
+{
+    if (!ctx)
+        return -1;
+    SCMemBuffer* in = ctx->recvBuffer;
+    if (in->length - in->readPos > wapcore::kFlowLimit)
+        return -2;
+    const s32 n = fnSC_Stack_RecvData(ctx->socket, transfer, wapcore::kTransfer);
+    if (n > 0) {
+        fnSC_MemBuffer_Write(in, transfer, n);
+        ctx->idleCount = 0;
+    } else {
+        ++ctx->idleCount;
+    }
+    return -2;
+}
+
+s32 fnSCStack_Http_Run(SCStackHttpCtx* ctx)
+{
+    if (!ctx)
+        return -1;
+    if (ctx->state > SC_HTTP_RECEIVE || ctx->state < 0)
+        return 0;
+    if (ctx->idleCount > wapcore::kMaxIdle) {
+        ctx->state = SC_HTTP_ERR_IDLE;
+        return -1;
+    }
+    gCtx = ctx;
+    s32 rc = 0;
+    switch (ctx->state) {
+    case SC_HTTP_RESOLVE:
+        if ((rc = resolveStep(ctx)) != 0)
+            return rc;
+        [[fallthrough]];
+    case SC_HTTP_CONNECT:
+        if ((rc = connectStep(ctx)) != 0)
+            return rc;
+        [[fallthrough]];
+    case SC_HTTP_PREPARE:
+        if (isMethod(ctx, "CONNECT"))
+            fnSCStack_Http_PrepareQuest_Connect(ctx);
+        else
+            fnSCStack_Http_PrepareQuest(ctx);
+        ctx->state = SC_HTTP_SEND;
+        [[fallthrough]];
+    case SC_HTTP_SEND:
+        if ((rc = sendStep(ctx)) != 0)
+            return rc;
+        [[fallthrough]];
+    default:
+        return isMethod(ctx, "CONNECT") ? fnSCStack_Http_RecvConnectData(ctx) : receiveStep(ctx);
+    }
+}
+
+s32 fnSCStack_Http_Call_Run(SCStackHttpCtx* ctx)
+{
+    std::printf("Socket callback working write or read...... ");
+    return fnSCStack_Http_Run(ctx);
+}
+
+s32 fnSCStack_Http_Socket_SendData(SCStackHttpCtx* ctx, const char* bytes, s32 n)
+{
+    return ctx ? fnSC_Stack_SendData(ctx->socket, bytes, n) : -1;
+}
+
+s32 fnSCStack_Http_Socket_Recvata(SCStackHttpCtx* ctx, char* bytes, s32 n)
+{
+    return ctx ? fnSC_Stack_RecvData(ctx->socket, bytes, n) : -1;
+}
+
+s32 fnSCStack_Http_LoadReponseFromFile(void)
+{
+    return -1;
+}
+
+s32 fnSCStack_Http_LoadHeadFromFile(void)
+{
+    return -1;
+}
+
+} // extern "C"
