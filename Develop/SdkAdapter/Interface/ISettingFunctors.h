@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Interface/IRaxComponent.h"
+#include "OvStoreTypes.h"
 
-enum LOCATION_TYPE { LOCATION_SIM = 0, LOCATION_PC = 1, LOCATION_THIRD = 2 };
 // The modem's message stores.
 enum SmsStorage { SMS_STORAGE_BM = 0, SMS_STORAGE_ME = 1, SMS_STORAGE_MT = 2, SMS_STORAGE_SM = 3, SMS_STORAGE_SR = 4 };
 using SMS_STORE_TIME_SPAN = int; // validity period choice 0 to 3
