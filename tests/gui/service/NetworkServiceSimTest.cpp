@@ -89,6 +89,41 @@ TEST_F(NetworkServiceTest, PollingFollowsRegistrationSignalOperatorAndRoaming)
     ASSERT_TRUE(polledUntil([b] { return !b->isRoamOn(); }));
 }
 
+// At rest a pass that finds what the last one found repaints nothing and logs nothing;
+// a changed signal or operator still reaches the bean's listeners and the log once.
+TEST_F(NetworkServiceTest, UnchangedPassesStayQuietAndChangesStillReachListenersAndLog)
+{
+    startAndWaitForInfo();
+    OvServiceNetworkBeanForUiRead *b = bean();
+    QSignalSpy changed(b, &OvServiceBeanBase::signalStatusChanged);
+    QSignalSpy polled(b, &OvServiceNetworkBeanForUiRead::signalNetworkPolled);
+    const auto plmnLines = [this] { return logLines("Service.log").filter("getNetworkInfo PLMN=").size(); };
+    const auto serviceLog = [this] { return logLines("Service.log").join('\n'); };
+    ASSERT_TRUE(WaitUntil([&] { return polled.size() >= 3; }));
+    changed.clear();
+    const QString before = serviceLog();
+    ASSERT_TRUE(WaitUntil([&] { return polled.size() >= 10; }));
+    EXPECT_EQ(changed.size(), 0);
+    EXPECT_EQ(serviceLog(), before);
+    EXPECT_EQ(plmnLines(), 1);
+
+    sim->withState([](modemsim::ModemState &state) {
+        state.network.rssi = 9;
+        state.vendor.network.serving = {"Other Net", "460", "01"};
+    });
+    modemsim::changeRegistration(*sim, {5, "1F1F", "00ABCDEF"});
+    ASSERT_TRUE(polledUntil([b] { return b->m_CsqValue == 9 && b->m_NetworkName == "Other Net"; }));
+    EXPECT_GE(changed.size(), 1);
+    EXPECT_TRUE(serviceLog().contains("getNetworkInfo PLMN=Other Net"));
+    const int plmnAfterChange = plmnLines();
+    EXPECT_EQ(plmnAfterChange, 2);
+    const qsizetype changesAfter = changed.size();
+    const qsizetype polls = polled.size();
+    ASSERT_TRUE(WaitUntil([&] { return polled.size() >= polls + 5; }));
+    EXPECT_EQ(changed.size(), changesAfter);
+    EXPECT_EQ(plmnLines(), plmnAfterChange);
+}
+
 TEST_F(NetworkServiceTest, RemovalClearsAndStopsPollingAndTheNextSimReadyStartsItAgain)
 {
     startAndWaitForInfo();

@@ -82,7 +82,7 @@ bool OvServiceConnect::Init()
         connect(sim, &OvServiceSimCardBeanForUiRead::signalApnAutoMatched, this,
                 &OvServiceConnect::slotOnApnAutoMatched, Qt::UniqueConnection);
     if (auto *network = qobject_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork)))
-        connect(network, &OvServiceBeanBase::signalStatusChanged, this, &OvServiceConnect::slotOnNetworkInfoChanged,
+        connect(network, &OvServiceNetworkBeanForUiRead::signalNetworkPolled, this, &OvServiceConnect::slotOnNetworkInfoChanged,
                 Qt::UniqueConnection);
     return true;
 }

@@ -203,7 +203,7 @@ void OvServiceNetwork::onNetworkInfoChanged()
 {
     const auto *card = static_cast<OvServiceNetCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetCard));
     if (!card->m_IsDeviceInserted) {
-        WriteLog(QStringLiteral("OvServiceNetwork::OnNetworkInfoChanged   device not inserted"), Ov_LOG_DEBUG);
+        logChanged(QStringLiteral("inserted"), QStringLiteral("OvServiceNetwork::OnNetworkInfoChanged   device not inserted"));
         return;
     }
     m_Bean.ClearStatus();
@@ -222,19 +222,32 @@ void OvServiceNetwork::onNetworkInfoChanged()
     m_Bean.m_PlmnDisplayName = names.plmn;
     m_Bean.m_SpnDisplayName = names.spn;
     m_Bean.m_IsInfoValid = true;
-    m_Bean.EmitSignalStatusChanged();
+    logChanged(QStringLiteral("inserted"), QString());
+    QVariantList shown = m_Bean.StatusSnapshot();
+    if (shown != m_LastShown) {
+        m_LastShown = std::move(shown);
+        m_Bean.EmitSignalStatusChanged();
+    }
+    emit m_Bean.signalNetworkPolled();
+}
+
+void OvServiceNetwork::logChanged(const QString &key, const QString &line)
+{
+    if (m_LoggedLines.changed(key, line) && !line.isEmpty())
+        WriteLog(line, Ov_LOG_DEBUG);
 }
 
 void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
 {
     m_Bean.m_SignalDetailKind = info.m_SignalKind;
     m_Bean.m_SpnDisplayRule = info.m_SpnStatus;
-    WriteLog(QStringLiteral("OvServiceNetwork::getNetworkInfo SpnDisplayType = %1").arg(info.m_SpnStatus), Ov_LOG_DEBUG);
+    logChanged(QStringLiteral("SpnDisplayType"),
+               QStringLiteral("OvServiceNetwork::getNetworkInfo SpnDisplayType = %1").arg(info.m_SpnStatus));
     m_Bean.m_PlmnCode = FromWide(info.m_ServingNetworkCode);
     m_Bean.m_RoamState = FromWide(info.m_Roaming);
     m_Bean.m_ServiceName = OvNetworkDisplay::ServiceName(info.m_ServiceType);
-    WriteLog(QStringLiteral("OvServiceNetwork::getNetworkInfo NetworkServiceName=%1").arg(info.m_ServiceType),
-             Ov_LOG_DEBUG);
+    logChanged(QStringLiteral("NetworkServiceName"),
+               QStringLiteral("OvServiceNetwork::getNetworkInfo NetworkServiceName=%1").arg(info.m_ServiceType));
     const auto table = OvNetworkDisplay::SignalTableFor(
         Config(QStringLiteral("PublicConfig"), QStringLiteral("TypeOfTspModemForCsqToSignalStrengthValue"),
                QStringLiteral("0"))
@@ -245,7 +258,7 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
     m_Bean.m_ServiceType = info.m_ServiceType;
     m_Bean.m_RegisterDomain = info.m_ServiceDomain;
     m_Bean.m_NetworkName = FromWide(info.m_OperatorName);
-    WriteLog(QStringLiteral("OvServiceNetwork::getNetworkInfo PLMN=") + m_Bean.m_NetworkName, Ov_LOG_DEBUG);
+    logChanged(QStringLiteral("PLMN"), QStringLiteral("OvServiceNetwork::getNetworkInfo PLMN=") + m_Bean.m_NetworkName);
     m_Bean.m_CellIdText = FromWide(info.m_CellId);
     m_Bean.m_LacText = FromWide(info.m_Lac);
     m_Bean.m_RssiText = OvNetworkDisplay::RssiText(raw);
@@ -291,6 +304,8 @@ void OvServiceNetwork::onDeviceRemoved()
     m_Bean.ClearStatus();
     m_Bean.m_TspCellId.clear();
     m_Bean.m_TspLac.clear();
+    m_LastShown = m_Bean.StatusSnapshot();
+    m_LoggedLines.forget();
     m_Bean.EmitSignalStatusChanged();
 }
 

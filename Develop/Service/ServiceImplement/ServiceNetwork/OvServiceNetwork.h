@@ -8,6 +8,7 @@
 
 #include <QMutex>
 
+#include "OvChangedLines.h"
 #include "OvPollingThread.h"
 
 class OvServiceNetwork : public OvServiceNetworkInterface {
@@ -48,6 +49,8 @@ protected:
 
 private:
     INetworkSetting *networkFunctor();
+    // Writes a DEBUG line only when it differs from the last one under the key.
+    void logChanged(const QString &key, const QString &line);
     // Runs the operation under the service lock on the device's network functor; false
     // without a device.
     template <class Op> bool withNetwork(Op op);
@@ -67,4 +70,7 @@ private:
     OvPollingDevice m_PollDevice;  // the device the polling thread works on
     QMutex m_InfoMutex;  // guards m_NetworkInfo only, never held across a modem call
     NetworkInfo_General m_NetworkInfo;
+    // What the last pass showed and logged: an unchanged pass repaints and logs nothing.
+    QVariantList m_LastShown;
+    OvChangedLines m_LoggedLines;
 };

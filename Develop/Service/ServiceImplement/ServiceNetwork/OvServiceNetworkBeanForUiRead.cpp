@@ -20,6 +20,15 @@ OvServiceNetworkBeanForUiRead::OvServiceNetworkBeanForUiRead()
     ClearStatus();
 }
 
+QVariantList OvServiceNetworkBeanForUiRead::StatusSnapshot() const
+{
+    return {m_PlmnDisplayName, m_SpnDisplayName, m_PlmnCode,     m_RoamState,     m_ServiceName,  m_ServiceType,
+            m_SignalLevel,     m_RscpEcioLevel,  m_NetBand,      m_CsqValue,      m_RegisterDomain, m_NetworkName,
+            m_SpnDisplayRule,  m_SpnDisplayType, m_SignalDetailKind, m_IsInfoValid, m_CellIdText,   m_LacText,
+            m_RssiText,        m_ZrssiText,      m_RscpText,     m_EcioText,      m_RsrpText,     m_SinrText,
+            m_TspCellId,       m_TspLac,         m_Eci,          m_Pci,           m_HomePlmnCode};
+}
+
 void OvServiceNetworkBeanForUiRead::ClearStatus()
 {
     m_PlmnDisplayName.clear();

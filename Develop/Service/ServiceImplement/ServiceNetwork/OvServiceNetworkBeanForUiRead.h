@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <vector>
 
 enum NETWORK_SIGNAL_TYPE {
@@ -30,6 +31,8 @@ public:
     // Resets the network state; search results, modes and display types stay.
     void ClearStatus();
     void EmitNetworkSignal(NETWORK_SIGNAL_TYPE type);
+    // Everything a poll fills in, for telling a changed pass from a repeat.
+    QVariantList StatusSnapshot() const;
 
     bool isAutoSearchNetwork() const { return m_PreferMode != kManualSelectionMode; }
     QString getCurrentServiceBeing2Gor3G() const;
@@ -79,6 +82,9 @@ public:
     QString m_HomePlmnCode;  // home network code, the same form
 
 signals:
+    // Every finished poll, changed or not: for services waiting on a condition that
+    // the poll may newly meet (auto-connect, APN match). Forms follow signalStatusChanged.
+    void signalNetworkPolled();
     void signalNetworkSearchSuccess();
     void signalNetworkSearchFailed();
     void signalNetworkRegisterSuccess();

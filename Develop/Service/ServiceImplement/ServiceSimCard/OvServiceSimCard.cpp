@@ -71,8 +71,8 @@ bool OvServiceSimCard::Init()
 {
     OV_SERVICE_TRACE;
     AddCallBacks(kEvents);
-    auto *network = OvServiceManager::GetReadBean(ServiceNetwork);
-    connect(network, &OvServiceBeanBase::signalStatusChanged, this, &OvServiceSimCard::slotNetworkInfoChanged,
+    auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    connect(network, &OvServiceNetworkBeanForUiRead::signalNetworkPolled, this, &OvServiceSimCard::slotNetworkInfoChanged,
             Qt::UniqueConnection);
     return true;
 }
