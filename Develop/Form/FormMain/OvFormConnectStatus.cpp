@@ -236,6 +236,8 @@ void OvFormConnectStatus::setConnectStatusMovie(const QString &gifName)
     if (m_pLabelConnectStatusAnimation)
         m_pLabelConnectStatusAnimation->setMovie(m_StatusMovie);
     m_StatusMovie->start();
+    if (!isVisible())
+        m_StatusMovie->setPaused(true);
 }
 
 void OvFormConnectStatus::deleteConnectStatusMovie()
@@ -252,16 +254,40 @@ void OvFormConnectStatus::deleteConnectStatusMovie()
 
 void OvFormConnectStatus::startAnimationTimer()
 {
-    m_AnimationTimerId = startTimer(m_AnimationInterval > 0 ? m_AnimationInterval : 50);
+    m_AnimationWanted = true;
+    if (m_AnimationTimerId == 0 && isVisible())
+        m_AnimationTimerId = startTimer(m_AnimationInterval > 0 ? m_AnimationInterval : 50);
 }
 
 void OvFormConnectStatus::deleteAnimationTimer()
 {
+    m_AnimationWanted = false;
     if (m_AnimationTimerId == 0)
         return;
     m_AnimationFrame = 1;
     killTimer(m_AnimationTimerId);
     m_AnimationTimerId = 0;
+}
+
+void OvFormConnectStatus::showEvent(QShowEvent *event)
+{
+    OvFormBase::showEvent(event);
+    if (m_AnimationWanted)
+        startAnimationTimer();
+    if (m_StatusMovie)
+        m_StatusMovie->setPaused(false);
+}
+
+void OvFormConnectStatus::hideEvent(QHideEvent *event)
+{
+    // Frames nobody sees cost wake-ups; the state and the wish to animate stay.
+    if (m_AnimationTimerId != 0) {
+        killTimer(m_AnimationTimerId);
+        m_AnimationTimerId = 0;
+    }
+    if (m_StatusMovie)
+        m_StatusMovie->setPaused(true);
+    OvFormBase::hideEvent(event);
 }
 
 void OvFormConnectStatus::timerEvent(QTimerEvent *event)

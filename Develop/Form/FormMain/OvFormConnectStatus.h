@@ -6,10 +6,10 @@
 // configured home page a while after a connection comes up.
 #include "OvConnectionTypes.h"
 #include "OvFormBase.h"
+#include <QMovie>
 
 class OvServiceRasInterface;
 class QLabel;
-class QMovie;
 
 class OvFormConnectStatus : public OvFormBase {
     Q_OBJECT
@@ -27,6 +27,7 @@ public:
     QString statusWordingId() const { return m_StatusWordingId; }
     bool isFrameAnimationRunning() const { return m_AnimationTimerId != 0; }
     bool isMovieRunning() const { return m_StatusMovie != nullptr; }
+    QMovie::MovieState movieState() const { return m_StatusMovie ? m_StatusMovie->state() : QMovie::NotRunning; }
 
 public slots:
     virtual void slotUpdateConnectStatistics();
@@ -44,6 +45,9 @@ protected:
     void bindServiceSignal() override;
     void initFormCtrl() override;
     void timerEvent(QTimerEvent *event) override;
+    // The animation only runs while the panel can be seen (not hidden to the tray).
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void SetFormInitDisconnectedStatus();
@@ -75,6 +79,7 @@ private:
 
     QString m_StatusWordingId;
     int m_AnimationTimerId = 0;
+    bool m_AnimationWanted = false;  // the state asks for frames; they run while shown
     int m_AnimationFrame = 1;
     int m_AnimationFrameCount = 24;
     int m_AnimationInterval = 50;

@@ -7,6 +7,7 @@
 #include "FormMain/OvFormDeviceStatus.h"
 #include "OvDataTransformTool.h"
 #include "OvFunctionConfig.h"
+#include "OvGlobalEnv.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
@@ -284,6 +285,16 @@ TEST_F(StatusPanelTest, FrameAnimationAndMovieFollowTheConfiguration)
     EXPECT_FALSE(panel->isMovieRunning());
     EXPECT_TRUE(label(panel, "labelConnectStatusAnimation")->isVisible());
     QTest::qWait(40);
+    // Hidden to the tray the frames stop and come back when shown again.
+    panel->hide();
+    EXPECT_FALSE(panel->isFrameAnimationRunning());
+    panel->show();
+    EXPECT_TRUE(panel->isFrameAnimationRunning());
+    panel->hide();
+    state(CONNECT_STATE_CONNECTING);
+    EXPECT_FALSE(panel->isFrameAnimationRunning());
+    panel->show();
+    EXPECT_TRUE(panel->isFrameAnimationRunning());
     state(CONNECT_STATE_CONNECTED); // no animation while connected without its switch
     EXPECT_FALSE(panel->isFrameAnimationRunning());
     EXPECT_FALSE(label(panel, "labelConnectStatusAnimation")->isVisible());
@@ -298,10 +309,17 @@ TEST_F(StatusPanelTest, FrameAnimationAndMovieFollowTheConfiguration)
     registry().resetForTests();
     OvTopFormManager::InitFormName();
     setConfig(QStringLiteral("PublicConfig"), QStringLiteral("ConnectGifAnimation"), QStringLiteral("1"));
+    const QString skin = OvGlobalEnv::GetSkinAbsolutePath() + QStringLiteral("/");
+    ASSERT_TRUE(QFile::copy(skin + QStringLiteral("IPV46_Connecting.gif"), skin + QStringLiteral("connecting.gif")));
     auto *gif = built<OvFormConnectStatus>(OvForms::ConnectStatus);
     state(CONNECT_STATE_CONNECTING);
     EXPECT_TRUE(gif->isMovieRunning());
     EXPECT_FALSE(gif->isFrameAnimationRunning());
+    EXPECT_EQ(gif->movieState(), QMovie::Paused);  // never shown: no frames
+    gif->show();
+    EXPECT_EQ(gif->movieState(), QMovie::Running);
+    gif->hide();
+    EXPECT_EQ(gif->movieState(), QMovie::Paused);
     state(CONNECT_STATE_DISCONNECTED);
     EXPECT_FALSE(gif->isMovieRunning());
 }
