@@ -1,9 +1,12 @@
 // The reference of the start-up benchmark: a Qt program that shows one window and
 // answers the same test hook as pemdash ("windows", "quit") on the socket named by
-// PEMDASH_TEST_HOOK, so both are timed the same way.
+// PEMDASH_TEST_HOOK, so both are timed the same way. With PEMBENCH_TRAY set it also
+// shows a tray icon, and "hide" hides the window to it (the idle benchmark's reference).
 #include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPixmap>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 int main(int argc, char **argv)
@@ -12,6 +15,14 @@ int main(int argc, char **argv)
     QWidget window;
     window.setObjectName(QStringLiteral("MinimalWindow"));
     window.resize(640, 420);
+    QSystemTrayIcon tray;
+    if (qEnvironmentVariableIsSet("PEMBENCH_TRAY")) {
+        QPixmap icon(22, 22);
+        icon.fill(Qt::darkCyan);
+        tray.setIcon(QIcon(icon));
+        tray.setToolTip(QStringLiteral("Minimal"));
+        tray.show();
+    }
     QLocalServer server;
     server.setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(&server, &QLocalServer::newConnection, [&] {
@@ -22,6 +33,9 @@ int main(int argc, char **argv)
                 const QByteArray line = socket->readLine().trimmed();
                 if (line == "windows") {
                     socket->write("ok " + (window.isVisible() ? window.objectName().toUtf8() : QByteArray()) + "\n");
+                } else if (line == "hide") {
+                    window.hide();
+                    socket->write("ok\n");
                 } else if (line == "quit") {
                     socket->write("ok\n");
                     socket->flush();
