@@ -33,6 +33,138 @@ typedef int (*PemMmsWideCharToMultiByteFn)(uint32_t codePage, uint32_t flags, co
                                            int wideCount, char* bytes, int byteCount,
                                            const char* defaultChar, int* usedDefault);
 
+/* ---- Message records ----------------------------------------------------
+ * One packed layout per kind (no space between fields). A record owns every
+ * text and body it holds (malloc'd; released by fnMMS_FreeMessageMem). Texts
+ * are narrow except the subject, which is wide text. */
+typedef enum MmsMessageKind {
+    MMS_KIND_SEND_REQUEST = 1,
+    MMS_KIND_SEND_CONF = 2,
+    MMS_KIND_NOTIFICATION = 3,
+    MMS_KIND_RETRIEVE_CONF = 4,
+    MMS_KIND_DELIVERY_REPORT = 5,
+    MMS_KIND_NOTIFY_RESP = 6,
+    MMS_KIND_ACKNOWLEDGE = 7
+} MmsMessageKind;
+
+#pragma pack(push, 1)
+
+/* Kind 1: a message to send. */
+typedef struct MmsSendRequest {
+    int32_t deliveryReport; /* non-zero: requested */
+    int32_t readReport;     /* non-zero: requested */
+    int32_t senderVisible;  /* non-zero: show the sender (initially 1) */
+    char* transactionId;
+    char* to;
+    char* cc;
+    char* bcc;
+    wchar_t* subject;
+    uint8_t* body; /* the encoded content, from its Content-Type header on */
+    int32_t expiry;        /* relative seconds; 0 or less: none */
+    int32_t deliveryTime;  /* seconds; 0 or less: none */
+    uint16_t deliveryTimeRelative; /* low octet non-zero: relative */
+    int32_t bodyLength;
+} MmsSendRequest;
+
+/* Kind 2: the centre's answer to a send. */
+typedef struct MmsSendConf {
+    uint8_t messageType;
+    uint8_t version;
+    uint8_t responseStatus;
+    uint8_t reserved;
+    char* transactionId;
+    char* responseText;
+    char* messageId;
+} MmsSendConf;
+
+/* Kind 3: a notification; MMSPushInfo adds the push SMS's time stamp. */
+typedef struct MMSPushInfo {
+    uint8_t messageClass; /* 0x80 personal, 0x81 advertisement, 0x82 informational, 0x83 auto */
+    uint8_t expiryToken;  /* 0x80 absolute, 0x81 relative */
+    uint32_t messageSize;
+    uint32_t expiry;
+    char* transactionId;
+    char* from;
+    wchar_t* subject;
+    char* contentLocation;
+    int32_t year;
+    int32_t month;
+    int32_t day;
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+    int32_t timeZone;
+} MMSPushInfo;
+
+/* Kind 4: a downloaded message. */
+typedef struct MmsRetrieveConf {
+    int32_t deliveryReport; /* 1 yes, 0 no */
+    int32_t readReport;     /* 1 yes, 0 no */
+    uint16_t messageClass;  /* the raw octet */
+    uint16_t priority;      /* the raw octet */
+    uint32_t date;          /* seconds since 1970 */
+    int32_t bodyLength;
+    uint8_t* body;          /* copy of the PDU from its Content-Type header on */
+    char* transactionId;
+    char* messageId;
+    char* from;
+    char* to;
+    char* cc;
+    wchar_t* subject;
+} MmsRetrieveConf;
+
+/* Kind 5: a delivery report. */
+typedef struct MmsDeliveryReport {
+    uint32_t status; /* the raw X-Mms-Status octet */
+    char* messageId;
+    char* to;
+    uint32_t date;
+} MmsDeliveryReport;
+
+/* Kinds 6 and 7: notification response and acknowledgement. */
+typedef struct MmsNotifyResp {
+    uint8_t messageType; /* 0x83 */
+    uint8_t version;     /* 0x90 */
+    uint8_t reserved[2];
+    char* text;
+} MmsNotifyResp;
+
+typedef struct MmsAcknowledge {
+    uint8_t messageType; /* 0x85 */
+    uint8_t version;     /* 0x90 */
+    uint8_t reserved[2];
+    char* text;
+} MmsAcknowledge;
+
+#pragma pack(pop)
+
+/* ---- Message content ----------------------------------------------------- */
+
+/* One part of a message, in message order. */
+typedef struct MmsMediaPart {
+    char* location;  /* file name (Content-Location) */
+    char* contentId; /* without angle brackets (received parts) */
+    char* name;      /* Name parameter (received parts) */
+    uint8_t* data;   /* received parts: points into the received body */
+    int32_t dataLength;
+    int32_t charset; /* IANA MIBenum */
+    uint8_t hasCharset;
+    uint8_t referenced; /* set when the presentation refers to the part */
+    char* contentType;
+    struct MmsMediaPart* next;
+} MmsMediaPart;
+
+typedef struct MmsSmilPart {
+    char* contentType;
+    uint8_t* data;
+    int32_t dataLength;
+} MmsSmilPart;
+
+typedef struct MmsContent {
+    MmsSmilPart* smil;   /* or none */
+    MmsMediaPart* parts; /* first part or none */
+} MmsContent;
+
 PEM_END_C
 
 #endif
