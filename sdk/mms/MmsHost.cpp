@@ -15,4 +15,17 @@ PemMmsWideCharToMultiByteFn hostWideCharToMultiByte()
     return reinterpret_cast<PemMmsWideCharToMultiByteFn>(dlsym(RTLD_DEFAULT, "WideCharToMultiByte"));
 }
 
+std::optional<ComposerHost> composerHost()
+{
+    ComposerHost host;
+    host.message = static_cast<tCPS_NewMessageStruct*>(dlsym(RTLD_DEFAULT, "tCPS_NewMessage"));
+    host.init = reinterpret_cast<PemMmsCpsInitFn>(dlsym(RTLD_DEFAULT, "CPSInitNewMMStruct"));
+    host.check = reinterpret_cast<PemMmsCpsCheckFn>(dlsym(RTLD_DEFAULT, "CPSCheckNewMMStruct"));
+    host.clearSlide = reinterpret_cast<PemMmsCpsClearSlideFn>(dlsym(RTLD_DEFAULT, "CPSClearSlideStruct"));
+    host.clearAttachment = reinterpret_cast<PemMmsCpsClearAttachmentFn>(dlsym(RTLD_DEFAULT, "CPSClearAttachment"));
+    if (!host.message || !host.init || !host.check || !host.clearSlide || !host.clearAttachment)
+        return std::nullopt;
+    return host;
+}
+
 } // namespace pem::mms

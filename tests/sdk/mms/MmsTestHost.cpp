@@ -42,7 +42,34 @@ bool convertAll(const char* to, const char* from, const char* in, size_t inBytes
 
 namespace mmstest {
 void setHostPresent(bool present) { g_present = present; }
+ComposerState& composer()
+{
+    static ComposerState state;
+    return state;
+}
 } // namespace mmstest
+
+#define HOST_EXPORT extern "C" __attribute__((visibility("default")))
+
+extern "C" {
+__attribute__((visibility("default"))) tCPS_NewMessageStruct tCPS_NewMessage{};
+}
+
+HOST_EXPORT int CPSInitNewMMStruct(void)
+{
+    if (mmstest::composer().initResult == 0) {
+        tCPS_NewMessage = tCPS_NewMessageStruct{};
+        tCPS_NewMessage.slidePresent[0] = 1;
+        tCPS_NewMessage.second = 1;
+    }
+    return mmstest::composer().initResult;
+}
+
+HOST_EXPORT int CPSCheckNewMMStruct(void) { return mmstest::composer().checkResult; }
+
+HOST_EXPORT void CPSClearSlideStruct(tCPS_Slide*) { ++mmstest::composer().clearedSlides; }
+
+HOST_EXPORT void CPSClearAttachment(tCPS_Attachment*) { ++mmstest::composer().clearedAttachments; }
 
 extern "C" __attribute__((visibility("default"))) int MultiByteToWideChar(uint32_t codePage, uint32_t, const char* bytes,
                                                                           int byteCount, wchar_t* wide, int wideCount)

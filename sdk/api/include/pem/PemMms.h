@@ -165,6 +165,66 @@ typedef struct MmsContent {
     MmsMediaPart* parts; /* first part or none */
 } MmsContent;
 
+/* ---- The message the host composes --------------------------------------
+ * The host defines the object `tCPS_NewMessage` and the functions
+ * CPSInitNewMMStruct, CPSCheckNewMMStruct, CPSClearSlideStruct and
+ * CPSClearAttachment; the composer reads and writes the object in place. */
+#define PEM_MMS_MAX_SLIDES 40
+#define PEM_MMS_MAX_ATTACHMENTS 40
+
+typedef struct tCPS_Slide {
+    uint8_t hasImage;
+    uint8_t hasText;
+    uint8_t hasAudio;
+    uint8_t hasVideo;
+    uint8_t* imageData;
+    char* imageType;
+    int32_t imageLength;
+    int32_t imageBegin; /* ms */
+    int32_t imageEnd;
+    wchar_t* text;
+    int32_t textLength; /* characters */
+    int32_t textBegin;
+    int32_t textEnd;
+    uint8_t* audioData;
+    int32_t audioLength;
+    char* audioType;
+    int32_t audioBegin;
+    int32_t audioEnd;
+    uint8_t* videoData;
+    int32_t videoLength;
+    char* videoType;
+    int32_t videoBegin;
+    int32_t videoEnd;
+    int32_t hasBackgroundColor;
+    uint32_t backgroundColor; /* 0xRRGGBB */
+    int32_t hasTextColor;
+    uint32_t textColor;
+} tCPS_Slide;
+
+typedef struct tCPS_Attachment {
+    uint8_t* data;
+    void* reserved;
+    char* contentType;
+    int32_t length;
+} tCPS_Attachment;
+
+typedef struct tCPS_NewMessageStruct {
+    int32_t first;  /* emptying sets 0 */
+    int32_t second; /* emptying sets 1 */
+    int32_t currentSlide;
+    int32_t slidePresent[PEM_MMS_MAX_SLIDES];
+    int32_t slideDuration[PEM_MMS_MAX_SLIDES]; /* ms */
+    tCPS_Slide* slides[PEM_MMS_MAX_SLIDES];
+    int32_t attachmentCount;
+    tCPS_Attachment* attachments[PEM_MMS_MAX_ATTACHMENTS];
+} tCPS_NewMessageStruct;
+
+typedef int (*PemMmsCpsInitFn)(void);
+typedef int (*PemMmsCpsCheckFn)(void);
+typedef void (*PemMmsCpsClearSlideFn)(tCPS_Slide* slide);
+typedef void (*PemMmsCpsClearAttachmentFn)(tCPS_Attachment* attachment);
+
 PEM_END_C
 
 #endif
