@@ -1,7 +1,10 @@
 // Every MMS decoder over arbitrary octets: primitives, content types, bodies,
-// confirmations and the character sets. None may read past the input.
+// confirmations, the character sets and the SMIL parser (the octets as a
+// received body, and as the presentation of a body with one part). None may
+// read past the input.
 #include "mms/MMS_Decoder.h"
 #include "mms/MMS_Interface.h"
+#include "mms/MMS_Parser.h"
 #include "mms/MMS_Push.h"
 #include "mms/MmsBody.h"
 #include "mms/MmsCharset.h"
@@ -41,6 +44,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fnMMS_FreeMessageMem(fnMMS_ParseSendConf(begin, length), MMS_KIND_SEND_CONF);
     fnMMS_FreeMessageMem(fnMMS_ParseRetrieveConf(begin, length), MMS_KIND_RETRIEVE_CONF);
     fnMMS_RecvSendConfData(begin, length);
+
+    fnPAR_SmilParserEntry(begin, length);
+    fnPAR_SmilFree();
+    static uint8_t image[] = {'G', 'I', 'F'};
+    MmsMediaPart part{};
+    part.location = const_cast<char*>("a.gif");
+    part.contentType = const_cast<char*>("image/gif");
+    part.data = image;
+    part.dataLength = 3;
+    MmsSmilPart smil{const_cast<char*>("application/smil"), input.data(), length};
+    MmsContent content{&smil, &part};
+    int32_t bodyLength = 0;
+    if (uint8_t* body = fnMMS_MakeContentBodyPdu(&content, &bodyLength)) {
+        std::vector<uint8_t> exact(body, body + bodyLength);
+        std::free(body);
+        fnPAR_SmilParserEntry(exact.data(), bodyLength);
+        fnPAR_SmilFree();
+    }
 
     const std::string_view bytes(reinterpret_cast<const char*>(begin), size);
     GB2312toUCS2(bytes);

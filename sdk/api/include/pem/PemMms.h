@@ -225,6 +225,89 @@ typedef int (*PemMmsCpsCheckFn)(void);
 typedef void (*PemMmsCpsClearSlideFn)(tCPS_Slide* slide);
 typedef void (*PemMmsCpsClearAttachmentFn)(tCPS_Attachment* attachment);
 
+/* ---- The presentation view of a received message -------------------------
+ * Built by fnPAR_SmilParserEntry, valid until fnPAR_SmilFree. Texts are owned
+ * by the view; element and attachment data point into the received body. */
+typedef struct tSMIL_Region {
+    char* id;
+    int32_t left, top, width, height;
+    char* fit;
+    struct tSMIL_Region* next;
+} tSMIL_Region;
+
+typedef struct tSMIL_Text {
+    wchar_t* text;
+    char* alt;
+    int32_t begin, end; /* ms */
+    int32_t unused;
+    int32_t x, y, width, height;
+    struct tSMIL_Text* next;
+} tSMIL_Text;
+
+typedef struct tSMIL_Image {
+    uint8_t* data;
+    char* contentType;
+    char* alt;
+    char* name;
+    int32_t size;
+    int32_t begin, end, x, y, width, height;
+    struct tSMIL_Image* next;
+} tSMIL_Image;
+
+typedef struct tSMIL_Audio {
+    uint8_t* data;
+    char* contentType;
+    char* alt;
+    char* name;
+    int32_t size;
+    int32_t begin, end;
+    struct tSMIL_Audio* next;
+} tSMIL_Audio;
+
+typedef struct tSMIL_Video {
+    uint8_t* data;
+    char* contentType;
+    char* alt;
+    int32_t size;
+    int32_t begin, end, x, y, width, height;
+    struct tSMIL_Video* next;
+} tSMIL_Video;
+
+typedef struct tSMIL_Par {
+    int32_t duration; /* ms */
+    tSMIL_Text* texts;
+    tSMIL_Image* images;
+    tSMIL_Audio* audios;
+    tSMIL_Video* videos;
+    struct tSMIL_Par* next;
+    struct tSMIL_Par* previous;
+    int32_t hasBackgroundColor;
+    uint32_t backgroundColor;
+    int32_t hasTextColor;
+    uint32_t textColor;
+} tSMIL_Par;
+
+typedef struct tSMIL_Attachment {
+    uint8_t* data;
+    char* name;
+    char* contentType;
+    char* alt;
+    int32_t size;
+    struct tSMIL_Attachment* previous;
+    struct tSMIL_Attachment* next;
+} tSMIL_Attachment;
+
+typedef struct tSMIL_ViewStruct {
+    int32_t rootWidth;
+    int32_t rootHeight;
+    tSMIL_Region* regions;
+    tSMIL_Par* slides;
+    tSMIL_Par* currentSlide;
+    tSMIL_Attachment* attachments;
+    int32_t hasBackgroundColor;
+    uint32_t backgroundColor;
+} tSMIL_ViewStruct;
+
 PEM_END_C
 
 #endif
