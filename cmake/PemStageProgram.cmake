@@ -1,6 +1,7 @@
 # Copies the program's resources into its folder:
 #   -DSOURCE=<Resources> -DDEST=<folder> [-DEDITION=<Base|R19K|Quenta>]
-# Files under Config/ are copied only when missing, so settings the program wrote stay.
+# Files under Config/ are copied only when missing, so settings the program wrote stay;
+# a copy of each goes to Config/Defaults/ too, from which a damaged file is restored.
 # An edition's Config/OvConfig.xml comes from Editions/<edition>/ (the base one from
 # Config/); the Editions/ folder itself is not copied.
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
@@ -12,6 +13,10 @@ foreach(rel ${files})
   set(from ${SOURCE}/${rel})
   if(rel STREQUAL "Config/OvConfig.xml" AND EDITION AND NOT EDITION STREQUAL "Base")
     set(from ${SOURCE}/Editions/${EDITION}/OvConfig.xml)
+  endif()
+  if(rel MATCHES "^Config/([^/]+)$")
+    file(MAKE_DIRECTORY ${DEST}/Config/Defaults)
+    file(COPY_FILE ${from} ${DEST}/Config/Defaults/${CMAKE_MATCH_1} ONLY_IF_DIFFERENT)
   endif()
   if(rel MATCHES "^Config/" AND EXISTS ${dest})
     continue()

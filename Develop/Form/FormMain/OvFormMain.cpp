@@ -1,5 +1,6 @@
 #include "OvFormMain.h"
 
+#include "OvConfigRecovery.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
 #include "OvServiceConnectBeanForUiRead.h"
@@ -194,6 +195,15 @@ void OvFormMain::initFormCtrl()
         hook(*this);
     // A SIM step reported before the window was built is handled once the event loop runs.
     QMetaObject::invokeMethod(this, &OvFormMain::slotSimCardStatusChanged, Qt::QueuedConnection);
+    // Settings files that had to be replaced by their defaults at load are told once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Where the old file went is in the log; the box says that it was kept.
+            if (!OvConfigRecovery::TakeRecoveredFiles().isEmpty())
+                OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_ConfigRestored_str")), OvMsgBoxOk);
+        },
+        Qt::QueuedConnection);
 }
 
 void OvFormMain::translateFormCtrl()

@@ -321,6 +321,12 @@ bool PemdashSession::stageProgram()
         if (ec)
             return fail("cannot place the edition's configuration: " + ec.message());
     }
+    if (options_.damagedConfig) {
+        const fs::path config = fs::path(programDir_) / "Config";
+        fs::create_directories(config / "Defaults");
+        fs::copy_file(config / "OvConfig.xml", config / "Defaults/OvConfig.xml", fs::copy_options::overwrite_existing, ec);
+        std::ofstream(config / "OvConfig.xml", std::ios::trunc) << *options_.damagedConfig;
+    }
     // The program and its web view module, hard-linked where they can be (the
     // program's folder is where it is started from).
     for (const std::string &name : {options_.program, std::string("pemdash-smsweb.so")}) {

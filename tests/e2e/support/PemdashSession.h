@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -23,6 +24,9 @@ struct SessionOptions {
     // "pemdash-base" (the base forms alone), "pemdash-r19k" or "pemdash" (the shipped
     // edition).
     std::string program = "pemdash-base";
+    // When set, the staged Config/OvConfig.xml is replaced by this text (a damaged
+    // file) and the shipped one is kept under Config/Defaults/, as the build stages it.
+    std::optional<std::string> damagedConfig;
 };
 
 // A child process; ended (TERM, then KILL) when the handle goes.
