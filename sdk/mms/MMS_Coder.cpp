@@ -1,6 +1,8 @@
 // Octet-level encoders: Uintvar, Value-length, integers, texts, addresses.
 #include "mms/MMS_Coder.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 #include "mms/MmsCharset.h"
@@ -117,6 +119,17 @@ void EncodeEncodedString(Octets& out, const wchar_t* wide)
     EncodeValueLength(out, static_cast<uint32_t>(text.size() + 3));
     out.push_back(0xEA);
     EncodeTextString(out, text);
+}
+
+uint8_t* copyOut(const Octets& octets, int32_t* length)
+{
+    auto* buffer = static_cast<uint8_t*>(std::malloc(octets.size() + 1));
+    if (!buffer)
+        return nullptr;
+    std::memcpy(buffer, octets.data(), octets.size());
+    buffer[octets.size()] = 0;
+    *length = static_cast<int32_t>(octets.size());
+    return buffer;
 }
 
 } // namespace pem::mms

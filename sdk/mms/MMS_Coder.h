@@ -30,5 +30,8 @@ int EncodeAddressString(Octets& out, std::string_view address);
 // Encoded-string-value in UTF-8 (Value-length, 0xEA, quoted text); a single 0
 // octet when the text cannot be converted.
 void EncodeEncodedString(Octets& out, const wchar_t* wide);
+// A malloc'd copy of the octets (with a 0 after them, not counted), its size
+// in length; none when memory runs out.
+uint8_t* copyOut(const Octets& octets, int32_t* length);
 
 } // namespace pem::mms

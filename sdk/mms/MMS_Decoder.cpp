@@ -30,6 +30,22 @@ std::optional<std::string> copyUntil(Cursor& cur, uint8_t stop, bool skipStop, s
     return text;
 }
 
+// A text up to its 0 after an optional quote 0x7F (not copied); length
+// counts the quote and the characters, and the 0 when countNul is set.
+std::optional<std::string> quotedText(Cursor& cur, size_t* length, bool countNul)
+{
+    const bool quoted = !cur.atEnd() && *cur.pos == 0x7F;
+    Cursor probe{cur.pos + (quoted ? 1 : 0), cur.end};
+    size_t count = 0;
+    auto text = copyUntil(probe, 0, true, &count);
+    if (!text)
+        return std::nullopt;
+    cur.pos = probe.pos;
+    if (length)
+        *length = count + (quoted ? 1 : 0) + (countNul ? 1 : 0);
+    return text;
+}
+
 } // namespace
 
 std::optional<uint32_t> OctetsToUintvar(Cursor& cur)
@@ -94,16 +110,7 @@ std::optional<std::string> DecodeString(Cursor& cur, size_t* length)
 
 std::optional<std::string> MyDecodeTextString(Cursor& cur, size_t* length)
 {
-    const bool quoted = !cur.atEnd() && *cur.pos == 0x7F;
-    Cursor probe{cur.pos + (quoted ? 1 : 0), cur.end};
-    size_t count = 0;
-    auto text = DecodeString(probe, &count);
-    if (!text)
-        return std::nullopt;
-    cur.pos = probe.pos;
-    if (length)
-        *length = count + (quoted ? 1 : 0);
-    return text;
+    return quotedText(cur, length, false);
 }
 
 std::optional<std::string> MyDecodeMessageIdString(Cursor& cur, size_t* length)
@@ -118,20 +125,12 @@ std::optional<std::string> MyDecodeTransactionIdString(Cursor& cur, size_t* leng
 
 std::optional<std::string> DecodeAddressString(Cursor& cur, size_t* length)
 {
-    const bool quoted = !cur.atEnd() && *cur.pos == 0x7F;
-    Cursor probe{cur.pos + (quoted ? 1 : 0), cur.end};
-    size_t count = 0;
-    auto text = DecodeString(probe, &count);
-    if (!text)
-        return std::nullopt;
-    if (text->find('@') == std::string::npos) {
+    auto text = quotedText(cur, length, true);
+    if (text && text->find('@') == std::string::npos) {
         const size_t slash = text->find('/');
         if (slash != std::string::npos)
             text->resize(slash);
     }
-    cur.pos = probe.pos;
-    if (length)
-        *length = count + 1 + (quoted ? 1 : 0);
     return text;
 }
 

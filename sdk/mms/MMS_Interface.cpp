@@ -16,17 +16,6 @@
 namespace pem::mms {
 namespace {
 
-uint8_t* toMalloc(const Octets& octets, int32_t* length)
-{
-    auto* buffer = static_cast<uint8_t*>(std::malloc(octets.size() + 1));
-    if (!buffer)
-        return nullptr;
-    std::memcpy(buffer, octets.data(), octets.size());
-    buffer[octets.size()] = 0;
-    *length = static_cast<int32_t>(octets.size());
-    return buffer;
-}
-
 void header(Octets& out, uint8_t field, uint8_t value)
 {
     out.push_back(field);
@@ -37,6 +26,18 @@ void transaction(Octets& out, const char* id)
 {
     out.push_back(0x98);
     EncodeTextString(out, id ? id : "");
+}
+
+// Type, transaction id, version 1.2 and X-Mms-Report-Allowed of the PDUs
+// that answer a notification.
+Octets answerHeaders(uint8_t type, const char* transactionId, int reportAllowed)
+{
+    Octets out;
+    header(out, 0x8C, type);
+    transaction(out, transactionId);
+    header(out, 0x8D, 0x92);
+    header(out, 0x91, reportAllowed ? 0x80 : 0x81);
+    return out;
 }
 
 // Expiry or delivery time: Value-length, token, Long-integer.
@@ -95,32 +96,23 @@ uint8_t* fnMMS_MakeSendMessagePdu(const MmsSendRequest* request, int32_t* length
     header(out, 0x90, request->readReport ? 0x80 : 0x81);
     if (request->body && request->bodyLength > 0)
         out.insert(out.end(), request->body, request->body + request->bodyLength);
-    return toMalloc(out, length);
+    return copyOut(out, length);
 }
 
 uint8_t* fnMMS_MakeNotifyRespPdu(const char* transactionId, int reportAllowed, uint8_t status, int32_t* length)
 {
     if (!transactionId || !length)
         return nullptr;
-    Octets out;
-    header(out, 0x8C, 0x83);
-    transaction(out, transactionId);
-    header(out, 0x8D, 0x92);
-    header(out, 0x91, reportAllowed ? 0x80 : 0x81);
+    Octets out = answerHeaders(0x83, transactionId, reportAllowed);
     header(out, 0x95, status);
-    return toMalloc(out, length);
+    return copyOut(out, length);
 }
 
 uint8_t* fnMMS_MakeAcknowledgePdu(const char* transactionId, int reportAllowed, int32_t* length)
 {
     if (!transactionId || !length)
         return nullptr;
-    Octets out;
-    header(out, 0x8C, 0x85);
-    transaction(out, transactionId);
-    header(out, 0x8D, 0x92);
-    header(out, 0x91, reportAllowed ? 0x80 : 0x81);
-    return toMalloc(out, length);
+    return copyOut(answerHeaders(0x85, transactionId, reportAllowed), length);
 }
 
 uint8_t* fnMMS_MakeReadReportPdu(const char* transactionId, const char* to, const char* subject, int32_t* length)
@@ -146,7 +138,7 @@ uint8_t* fnMMS_MakeReadReportPdu(const char* transactionId, const char* to, cons
     header(out, 0x86, 0x81);
     header(out, 0x90, 0x81);
     out.insert(out.end(), {0x84, 0xA3, 0x00});
-    return toMalloc(out, length);
+    return copyOut(out, length);
 }
 
 MmsSendConf* fnMMS_ParseSendConf(const uint8_t* pdu, int32_t length)

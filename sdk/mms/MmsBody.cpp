@@ -78,17 +78,6 @@ void appendMediaEntry(Octets& out, const MmsMediaPart& part)
     appendEntry(out, headers, part.data, part.dataLength);
 }
 
-uint8_t* toMalloc(const Octets& octets, int32_t* length)
-{
-    auto* buffer = static_cast<uint8_t*>(std::malloc(octets.size() + 1));
-    if (!buffer)
-        return nullptr;
-    std::memcpy(buffer, octets.data(), octets.size());
-    buffer[octets.size()] = 0;
-    *length = static_cast<int32_t>(octets.size());
-    return buffer;
-}
-
 char* newText(const std::optional<std::string>& text)
 {
     return text ? strdup(text->c_str()) : nullptr;
@@ -153,7 +142,7 @@ uint8_t* fnMMS_MakeContentBodyPdu(const MmsContent* content, int32_t* length)
     if (!content) {
         out.push_back(0xA3);
         out.push_back(0x00);
-        return toMalloc(out, length);
+        return copyOut(out, length);
     }
     uint32_t entries = content->smil ? 1 : 0;
     for (const MmsMediaPart* p = content->parts; p; p = p->next)
@@ -172,7 +161,7 @@ uint8_t* fnMMS_MakeContentBodyPdu(const MmsContent* content, int32_t* length)
         appendSmilEntry(out, *content->smil);
     for (const MmsMediaPart* p = content->parts; p; p = p->next)
         appendMediaEntry(out, *p);
-    return toMalloc(out, length);
+    return copyOut(out, length);
 }
 
 MmsContent* fnMMS_GetMediaDataFromPdu(const uint8_t* body, int32_t length)

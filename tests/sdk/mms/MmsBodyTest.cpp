@@ -15,12 +15,7 @@ using mmstest::octets;
 
 namespace {
 
-struct Buffer {
-    uint8_t* data = nullptr;
-    int32_t length = 0;
-    ~Buffer() { std::free(data); }
-    Octets octets() const { return Octets(data, data + length); }
-};
+using Buffer = mmstest::OwnedOctets;
 
 Buffer encode(const MmsContent* content)
 {

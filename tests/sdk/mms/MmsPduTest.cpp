@@ -14,12 +14,7 @@ using mmstest::octets;
 
 namespace {
 
-struct Pdu {
-    uint8_t* data = nullptr;
-    int32_t length = 0;
-    ~Pdu() { std::free(data); }
-    Octets octets() const { return data ? Octets(data, data + length) : Octets{}; }
-};
+using Pdu = mmstest::OwnedOctets;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "mms/MMS_Coder.h"
 #include "pem/PemMms.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,14 @@ inline pem::mms::Octets join(std::initializer_list<pem::mms::Octets> parts)
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
+
+// A malloc'd buffer from the codec and its length, freed on scope exit.
+struct OwnedOctets {
+    uint8_t* data = nullptr;
+    int32_t length = 0;
+    ~OwnedOctets() { std::free(data); }
+    pem::mms::Octets octets() const { return data ? pem::mms::Octets(data, data + length) : pem::mms::Octets{}; }
+};
 
 // A part whose texts point at the caller's strings (not to be freed).
 inline MmsMediaPart mediaPart(const char* type, const char* location, const std::string& data, int charset = -1)
