@@ -12,6 +12,8 @@ namespace {
 // Position of the first `stop` octet at or after the cursor, or nothing.
 std::optional<size_t> findOctet(const Cursor& cur, uint8_t stop)
 {
+    if (cur.atEnd())
+        return std::nullopt; // also keeps a null position away from memchr
     const void* hit = std::memchr(cur.pos, stop, cur.left());
     if (!hit)
         return std::nullopt;
