@@ -74,7 +74,11 @@ uint8_t* fnMMS_MakeSendMessagePdu(const MmsSendRequest* request, int32_t* length
     transaction(out, request->transactionId);
     header(out, 0x8D, 0x90);
     out.insert(out.end(), {0x89, 0x01, 0x81});
-    const std::pair<uint8_t, const char*> addresses[] = {{0x97, request->to}, {0x82, request->cc}, {0x81, request->bcc}};
+    // Packed fields are read by value, never bound to references.
+    const char* const to = request->to;
+    const char* const cc = request->cc;
+    const char* const bcc = request->bcc;
+    const std::pair<uint8_t, const char*> addresses[] = {{0x97, to}, {0x82, cc}, {0x81, bcc}};
     for (const auto& [field, address] : addresses) {
         if (!address)
             continue;

@@ -134,9 +134,10 @@ TEST(MmsBody, SmilStartAndTextCharset)
 // Value-length form instead of overrunning a fixed room.
 TEST(MmsBody, LongNamesAndTypesRoundTrip)
 {
-    const std::string longName(200, 'n'), longType = "application/x-" + std::string(40, 't'), data(70000, 'd');
+    const std::string longName(200, 'n'), longType = "application/x-" + std::string(40, 't'), data(70000, 'd'),
+        png = "png";
     MmsMediaPart second = mmstest::mediaPart(longType.c_str(), "b.bin", data, 2026);
-    MmsMediaPart first = mmstest::mediaPart("image/png", longName.c_str(), "png");
+    MmsMediaPart first = mmstest::mediaPart("image/png", longName.c_str(), png);
     first.next = &second;
     MmsContent content{nullptr, &first};
     const Received back = split(encode(&content).octets());

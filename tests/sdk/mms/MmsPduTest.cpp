@@ -99,9 +99,9 @@ TEST(MmsPdu, SendConfirmation)
     const Octets& accepted = cases[0].pdu;
     MmsSendConf* conf = fnMMS_ParseSendConf(accepted.data(), static_cast<int32_t>(accepted.size()));
     ASSERT_NE(conf, nullptr);
-    EXPECT_STREQ(conf->transactionId, "T1");
-    EXPECT_STREQ(conf->messageId, "mid");
-    EXPECT_EQ(conf->responseStatus, 0x80);
+    EXPECT_STREQ(+conf->transactionId, "T1");
+    EXPECT_STREQ(+conf->messageId, "mid");
+    EXPECT_EQ(+conf->responseStatus, 0x80);
     fnMMS_FreeMessageMem(conf, MMS_KIND_SEND_CONF);
 }
 
@@ -117,25 +117,25 @@ TEST(MmsPdu, RetrieveConfirmation)
                              body});
     MmsRetrieveConf* conf = fnMMS_ParseRetrieveConf(pdu.data(), static_cast<int32_t>(pdu.size()));
     ASSERT_NE(conf, nullptr);
-    EXPECT_STREQ(conf->transactionId, "T2");
-    EXPECT_STREQ(conf->messageId, "M");
-    EXPECT_EQ(conf->date, 0x5F000001u);
-    EXPECT_STREQ(conf->from, "+49");
-    EXPECT_STREQ(conf->to, "+2"); // the later To replaces the earlier
-    EXPECT_STREQ(conf->cc, "c@d");
-    EXPECT_STREQ(conf->subject, L"hi");
-    EXPECT_EQ(conf->messageClass, 0x81);
-    EXPECT_EQ(conf->priority, 0x82);
-    EXPECT_EQ(conf->deliveryReport, 1);
-    EXPECT_EQ(conf->readReport, 0);
+    EXPECT_STREQ(+conf->transactionId, "T2");
+    EXPECT_STREQ(+conf->messageId, "M");
+    EXPECT_EQ(+conf->date, 0x5F000001u);
+    EXPECT_STREQ(+conf->from, "+49");
+    EXPECT_STREQ(+conf->to, "+2"); // the later To replaces the earlier
+    EXPECT_STREQ(+conf->cc, "c@d");
+    EXPECT_STREQ(+conf->subject, L"hi");
+    EXPECT_EQ(+conf->messageClass, 0x81);
+    EXPECT_EQ(+conf->priority, 0x82);
+    EXPECT_EQ(+conf->deliveryReport, 1);
+    EXPECT_EQ(+conf->readReport, 0);
     EXPECT_EQ(Octets(conf->body, conf->body + conf->bodyLength), body);
     fnMMS_FreeMessageMem(conf, MMS_KIND_RETRIEVE_CONF);
 
     const Octets insert = octets({0x8C, 0x84, 0x89, 0x01, 0x81});
     conf = fnMMS_ParseRetrieveConf(insert.data(), static_cast<int32_t>(insert.size()));
     ASSERT_NE(conf, nullptr);
-    EXPECT_EQ(conf->from, nullptr);
-    EXPECT_EQ(conf->body, nullptr);
+    EXPECT_EQ(+conf->from, nullptr);
+    EXPECT_EQ(+conf->body, nullptr);
     fnMMS_FreeMessageMem(conf, MMS_KIND_RETRIEVE_CONF);
 
     for (const Octets& bad : {octets({0x8C, 0x84, 0x99, 0x80}), octets({0x8C, 0x80}), octets({0x89, 0x1F, 0x81}),
@@ -149,18 +149,18 @@ TEST(MmsRecords, KindsAndInitialValues)
     EXPECT_EQ(fnMMS_AllocMessageMem(0), nullptr);
     auto* request = static_cast<MmsSendRequest*>(fnMMS_AllocMessageMem(MMS_KIND_SEND_REQUEST));
     ASSERT_NE(request, nullptr);
-    EXPECT_EQ(request->senderVisible, 1);
+    EXPECT_EQ(+request->senderVisible, 1);
     request->body = static_cast<uint8_t*>(std::malloc(10)); // released with the record (checked under ASan)
     request->subject = copyWide(L"s");
     fnMMS_FreeMessageMem(request, MMS_KIND_SEND_REQUEST);
 
     auto* conf = static_cast<MmsSendConf*>(fnMMS_AllocMessageMem(MMS_KIND_SEND_CONF));
-    EXPECT_EQ(conf->messageType, 0x81);
-    EXPECT_EQ(conf->version, 0x90);
+    EXPECT_EQ(+conf->messageType, 0x81);
+    EXPECT_EQ(+conf->version, 0x90);
     fnMMS_FreeMessageMem(conf, 0); // nothing happens
     fnMMS_FreeMessageMem(conf, MMS_KIND_SEND_CONF);
     auto* push = static_cast<MMSPushInfo*>(fnMMS_AllocMessageMem(MMS_KIND_NOTIFICATION));
-    EXPECT_EQ(push->transactionId, nullptr);
+    EXPECT_EQ(+push->transactionId, nullptr);
     fnMMS_FreeMessageMem(push, MMS_KIND_NOTIFICATION);
     for (int kind : {5, 6, 7})
         fnMMS_FreeMessageMem(fnMMS_AllocMessageMem(kind), kind);

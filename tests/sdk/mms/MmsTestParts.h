@@ -48,4 +48,7 @@ inline MmsMediaPart mediaPart(const char* type, const char* location, const std:
     return part;
 }
 
+// The part points at the data: a temporary would be gone before it is read.
+MmsMediaPart mediaPart(const char*, const char*, std::string&&, int = -1) = delete;
+
 } // namespace mmstest

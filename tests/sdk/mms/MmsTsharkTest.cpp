@@ -234,10 +234,10 @@ TEST_F(TsharkOracle, ConfirmationsWeRead)
                  "send confirmation");
     MmsSendConf* conf = fnMMS_ParseSendConf(sendConf.data(), static_cast<int32_t>(sendConf.size()));
     ASSERT_NE(conf, nullptr);
-    EXPECT_STREQ(conf->transactionId, "T-4");
-    EXPECT_STREQ(conf->responseText, "denied");
-    EXPECT_STREQ(conf->messageId, "MID-1");
-    EXPECT_EQ(conf->responseStatus, 0x82);
+    EXPECT_STREQ(+conf->transactionId, "T-4");
+    EXPECT_STREQ(+conf->responseText, "denied");
+    EXPECT_STREQ(+conf->messageId, "MID-1");
+    EXPECT_EQ(+conf->responseStatus, 0x82);
     fnMMS_FreeMessageMem(conf, MMS_KIND_SEND_CONF);
 
     const std::string gif = "GIF89a";
@@ -259,10 +259,10 @@ TEST_F(TsharkOracle, ConfirmationsWeRead)
     EXPECT_EQ(all(fields, "wsp.parameter.name"), std::vector<std::string>{"i.gif"});
     MmsRetrieveConf* retrieved = fnMMS_ParseRetrieveConf(retrieveConf.data(), static_cast<int32_t>(retrieveConf.size()));
     ASSERT_NE(retrieved, nullptr);
-    EXPECT_STREQ(retrieved->from, "+49");
-    EXPECT_STREQ(retrieved->to, "me@example.org");
-    EXPECT_STREQ(retrieved->subject, L"Hi!");
-    EXPECT_EQ(retrieved->date, 0x695C2A80u);
-    EXPECT_EQ(retrieved->bodyLength, body.length);
+    EXPECT_STREQ(+retrieved->from, "+49");
+    EXPECT_STREQ(+retrieved->to, "me@example.org");
+    EXPECT_STREQ(+retrieved->subject, L"Hi!");
+    EXPECT_EQ(+retrieved->date, 0x695C2A80u);
+    EXPECT_EQ(+retrieved->bodyLength, body.length);
     fnMMS_FreeMessageMem(retrieved, MMS_KIND_RETRIEVE_CONF);
 }
