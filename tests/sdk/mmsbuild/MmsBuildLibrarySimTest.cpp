@@ -1,0 +1,169 @@
+// PemMms.so against the simulated modem, called the way a host compiled for
+// it calls: the start codes of this build, the network-lock PIN state, and
+// the five functions whose arguments differ from the full build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SdkLibrary.h"
+#include "TempRoot.h"
+#include "modemsim/Simulator.h"
+#include "pem/PemData.h"
+#include "pem/PemDevice.h"
+#include "pem/PemVoice.h"
+
+namespace {
+
+#define PEM_BIND(name) name(lib.fn<decltype(&::KV_##name)>("KV_" #name))
+#define PEM_FIELD(name) decltype(&::KV_##name) name
+
+struct MmsApi {
+    explicit MmsApi(const pemtest::SdkLibrary& lib)
+        : PEM_BIND(SdkAttach), PEM_BIND(SdkDetach), PEM_BIND(OpenDevice), PEM_BIND(StartDevice),
+          PEM_BIND(CloseDevice), PEM_BIND(GetPINStatus), PEM_BIND(VerifyPIN), PEM_BIND(SetPINProtection),
+          PEM_BIND(InitVoiceService), PEM_BIND(UninitVoiceService), PEM_BIND(SetCcfcPara),
+          PEM_BIND(InitDataService), PEM_BIND(UninitDataService), PEM_BIND(SetDefaultProfile),
+          PEM_BIND(StartDataSession), PEM_BIND(GetIPAddress)
+    {
+    }
+    PEM_FIELD(SdkAttach);
+    PEM_FIELD(SdkDetach);
+    PEM_FIELD(OpenDevice);
+    PEM_FIELD(StartDevice);
+    PEM_FIELD(CloseDevice);
+    PEM_FIELD(GetPINStatus);
+    PEM_FIELD(VerifyPIN);
+    PEM_FIELD(SetPINProtection);
+    PEM_FIELD(InitVoiceService);
+    PEM_FIELD(UninitVoiceService);
+    PEM_FIELD(SetCcfcPara);
+    PEM_FIELD(InitDataService);
+    PEM_FIELD(UninitDataService);
+    PEM_FIELD(SetDefaultProfile);
+    PEM_FIELD(StartDataSession);
+    PEM_FIELD(GetIPAddress);
+};
+
+#undef PEM_BIND
+#undef PEM_FIELD
+
+constexpr const char* kProfile = "[sim]\n"
+                                 "pin_lock = on\n"
+                                 "pin = 2468\n"
+                                 "puk = 86420135\n";
+
+class MmsBuildLibraryTest : public pemtest::TempRootTest {
+protected:
+    void SetUp() override
+    {
+        root.write("config.ini", "[FEATURE]\n");
+        root.write("etc/ppp/options", "lock\n");
+        sim = std::make_unique<modemsim::Simulator>(root.path(), modemsim::Profile::parse(kProfile));
+        sim->start();
+        lib = std::make_unique<pemtest::SdkLibrary>("PemMms.so");
+        api = std::make_unique<MmsApi>(*lib);
+        ASSERT_EQ(api->SdkAttach(), PEM_ERROR_SUCCESS);
+        ASSERT_EQ(api->OpenDevice(root.file("dev/atttyUSB0").c_str()), PEM_ERROR_SUCCESS);
+    }
+    void TearDown() override
+    {
+        if (!api) return;
+        api->UninitDataService();
+        api->UninitVoiceService();
+        api->CloseDevice();
+        api->SdkDetach();
+    }
+    void unlock()
+    {
+        EXPECT_EQ(api->StartDevice(), 807); // PIN required, one lower than the full build
+        s32 pinLeft = 0, pukLeft = 0;
+        ASSERT_EQ(api->VerifyPIN(1, "2468", &pinLeft, &pukLeft), PEM_ERROR_SUCCESS);
+        ASSERT_EQ(api->StartDevice(), PEM_ERROR_SUCCESS);
+    }
+    std::vector<std::string> commandsStartingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> out;
+        for (const auto& c : sim->commands())
+            if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        return out;
+    }
+
+    std::unique_ptr<modemsim::Simulator> sim;
+    std::unique_ptr<pemtest::SdkLibrary> lib;
+    std::unique_ptr<MmsApi> api;
+};
+
+TEST_F(MmsBuildLibraryTest, StartCodesAndPinStatesUseThisBuildsNumbers)
+{
+    unlock();
+
+    // A network-locked SIM is never read as ready.
+    sim->withState([](modemsim::ModemState& s) { s.security.sim.netLock = true; });
+    s32 state = 0, pinLeft = 0, pukLeft = 0;
+    ASSERT_EQ(api->GetPINStatus(1, &state, &pinLeft, &pukLeft), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(state, KV_PIN_STATE_NET_PIN_REQUIRED);
+}
+
+TEST_F(MmsBuildLibraryTest, PinProtectionAlwaysUsesTheSimPinLock)
+{
+    unlock();
+    sim->clearTranscript();
+    s32 lock = -1, pinLeft = 0, pukLeft = 0;
+    // The identifier is not used: any value queries and sets the SIM PIN lock.
+    ASSERT_EQ(api->SetPINProtection(4711, 2, "2468", 1, &lock, &pinLeft, &pukLeft), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(lock, 1);
+    ASSERT_EQ(api->SetPINProtection(0, 0, "2468", 1, &lock, &pinLeft, &pukLeft), PEM_ERROR_SUCCESS);
+    sim->withState([](modemsim::ModemState& s) { EXPECT_FALSE(s.security.sim.pinLock); });
+    const auto clck = commandsStartingWith("AT+CLCK=");
+    ASSERT_FALSE(clck.empty());
+    for (const auto& c : clck) EXPECT_EQ(c.rfind("AT+CLCK=\"SC\",", 0), 0u) << c;
+}
+
+TEST_F(MmsBuildLibraryTest, ForwardingAnswersInFourFields)
+{
+    unlock();
+    ASSERT_EQ(api->InitVoiceService(), PEM_ERROR_SUCCESS);
+    s32 status = -1, cls = -1, type = -1;
+    char number[KV_CCFC_MMS_NUMBER_SIZE + 4];
+    std::fill(std::begin(number), std::end(number), 'x');
+    ASSERT_EQ(api->SetCcfcPara(0, 3, "+4930999", 145, 1, nullptr, nullptr, nullptr, nullptr), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(api->SetCcfcPara(0, 2, "", 129, 1, &status, &cls, number, &type), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(cls, 1);
+    EXPECT_STREQ(number, "+4930999");
+    EXPECT_EQ(type, 145);
+    // A number longer than the request's field is refused before the modem sees it.
+    sim->clearTranscript();
+    EXPECT_EQ(api->SetCcfcPara(0, 3, std::string(26, '1').c_str(), 129, 1, &status, &cls, number, &type),
+              PEM_ERROR_INVALID_PARAMETER);
+    EXPECT_TRUE(commandsStartingWith("AT+CCFC=").empty());
+}
+
+TEST_F(MmsBuildLibraryTest, DataProfileHasNoDialNumberAndIpv4Only)
+{
+    unlock();
+    EXPECT_EQ(api->InitDataService(4), PEM_ERROR_INVALID_PARAMETER); // no ECM in this build
+    ASSERT_EQ(api->InitDataService(1), PEM_ERROR_SUCCESS);
+
+    u32 pdp = 1, auth = 1;
+    char name[] = "dial-up", apn[] = "internet", user[] = "web", password[] = "s3cret";
+    EXPECT_EQ(api->SetDefaultProfile(3, &pdp, nullptr, nullptr, nullptr, &auth, name, apn, user, password),
+              PEM_ERROR_INVALID_PARAMETER);
+    ASSERT_EQ(api->SetDefaultProfile(1, &pdp, nullptr, nullptr, nullptr, &auth, name, apn, user, password),
+              PEM_ERROR_SUCCESS);
+    EXPECT_NE(root.read("etc/ppp/chat-kvisp").find("*99#"), std::string::npos);
+    EXPECT_NE(root.read("etc/ppp/pap-secrets").find("\"web\""), std::string::npos);
+
+    u32 type = 1, reason = 0, ip = 0, mask = 0, dhcp = 0, server = 0;
+    EXPECT_EQ(api->StartDataSession(&type, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr),
+              PEM_ERROR_INVALID_PARAMETER);
+    (void)reason;
+    char mac[24] = {};
+    EXPECT_EQ(api->GetIPAddress(sizeof mac, mac, &ip, &mask, &dhcp, &server), PEM_ERROR_DATA_DISCONNECTED);
+}
+
+} // namespace
