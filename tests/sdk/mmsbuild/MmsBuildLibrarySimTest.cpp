@@ -13,6 +13,7 @@
 #include "modemsim/Simulator.h"
 #include "pem/PemData.h"
 #include "pem/PemDevice.h"
+#include "pem/PemSms.h"
 #include "pem/PemVoice.h"
 
 namespace {
@@ -26,7 +27,8 @@ struct MmsApi {
           PEM_BIND(CloseDevice), PEM_BIND(GetPINStatus), PEM_BIND(VerifyPIN), PEM_BIND(SetPINProtection),
           PEM_BIND(InitVoiceService), PEM_BIND(UninitVoiceService), PEM_BIND(SetCcfcPara),
           PEM_BIND(InitDataService), PEM_BIND(UninitDataService), PEM_BIND(SetDefaultProfile),
-          PEM_BIND(StartDataSession), PEM_BIND(GetIPAddress)
+          PEM_BIND(StartDataSession), PEM_BIND(GetIPAddress), PEM_BIND(InitSmsService),
+          PEM_BIND(UninitSmsService), PEM_BIND(SendSMS)
     {
     }
     PEM_FIELD(SdkAttach);
@@ -45,6 +47,9 @@ struct MmsApi {
     PEM_FIELD(SetDefaultProfile);
     PEM_FIELD(StartDataSession);
     PEM_FIELD(GetIPAddress);
+    PEM_FIELD(InitSmsService);
+    PEM_FIELD(UninitSmsService);
+    PEM_FIELD(SendSMS);
 };
 
 #undef PEM_BIND
@@ -71,6 +76,7 @@ protected:
     void TearDown() override
     {
         if (!api) return;
+        api->UninitSmsService();
         api->UninitDataService();
         api->UninitVoiceService();
         api->CloseDevice();
@@ -164,6 +170,19 @@ TEST_F(MmsBuildLibraryTest, DataProfileHasNoDialNumberAndIpv4Only)
     (void)reason;
     char mac[24] = {};
     EXPECT_EQ(api->GetIPAddress(sizeof mac, mac, &ip, &mask, &dhcp, &server), PEM_ERROR_DATA_DISCONNECTED);
+}
+
+// The network may take many seconds to accept a message: the send waits the
+// full two minutes, so a slow acceptance is reported sent and never retried.
+TEST_F(MmsBuildLibraryTest, SlowlyAcceptedMessageIsSentOnce)
+{
+    unlock();
+    ASSERT_EQ(api->InitSmsService(), PEM_ERROR_SUCCESS);
+    sim->clearTranscript();
+    sim->setDelay("+CMGS=", std::chrono::seconds(8));
+    std::string pdu = "0011000B916407281553F80000AA0AE8329BFD4697D9EC37";
+    EXPECT_EQ(api->SendSMS(0, 23, pdu.data()), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(commandsStartingWith("AT+CMGS="), std::vector<std::string>{"AT+CMGS=23"});
 }
 
 } // namespace
