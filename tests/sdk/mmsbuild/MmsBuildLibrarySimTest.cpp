@@ -172,6 +172,31 @@ TEST_F(MmsBuildLibraryTest, DataProfileHasNoDialNumberAndIpv4Only)
     EXPECT_EQ(api->GetIPAddress(sizeof mac, mac, &ip, &mask, &dhcp, &server), PEM_ERROR_DATA_DISCONNECTED);
 }
 
+// Each authentication choice offers pppd exactly the methods whose secrets
+// file holds the credentials; "both" writes both files and refuses neither.
+TEST_F(MmsBuildLibraryTest, AuthenticationChoiceWritesMatchingSecrets)
+{
+    unlock();
+    ASSERT_EQ(api->InitDataService(1), PEM_ERROR_SUCCESS);
+    const struct {
+        u32 auth;
+        bool pap, chap;
+    } cases[] = {{1, true, false}, {2, false, true}, {3, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.auth);
+        for (const char* f : {"etc/ppp/pap-secrets", "etc/ppp/chap-secrets"}) root.write(f, "");
+        u32 pdp = 1, auth = c.auth;
+        char name[] = "dial-up", apn[] = "internet", user[] = "web", password[] = "s3cret";
+        ASSERT_EQ(api->SetDefaultProfile(1, &pdp, nullptr, nullptr, nullptr, &auth, name, apn, user, password),
+                  PEM_ERROR_SUCCESS);
+        const std::string options = root.read("etc/ppp/options");
+        EXPECT_EQ(root.read("etc/ppp/pap-secrets").find("\"s3cret\"") != std::string::npos, c.pap);
+        EXPECT_EQ(root.read("etc/ppp/chap-secrets").find("\"s3cret\"") != std::string::npos, c.chap);
+        EXPECT_EQ(options.find("refuse-pap") == std::string::npos, c.pap) << options;
+        EXPECT_EQ(options.find("refuse-chap") == std::string::npos, c.chap) << options;
+    }
+}
+
 // The network may take many seconds to accept a message: the send waits the
 // full two minutes, so a slow acceptance is reported sent and never retried.
 TEST_F(MmsBuildLibraryTest, SlowlyAcceptedMessageIsSentOnce)
