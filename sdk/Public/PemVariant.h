@@ -4,6 +4,10 @@
 // full build. Code asks these constants instead of testing the macro.
 #include "pem/PemTypes.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
 namespace pem::variant {
 
 inline constexpr bool kMms = PEM_BUILD_MMS != 0;
@@ -19,5 +23,15 @@ inline constexpr const char* kInstancePidFile = kMms ? "/var/run/PemMmsDaemon.pi
 inline constexpr u32 kMaxConnectTypes = kMms ? 3 : 7;
 // Profile (connection object) types the MMS build accepts: dial-up and NDIS.
 inline constexpr u32 kMaxProfileType = kMms ? 2 : 4;
+
+// The longest phonebook text written for a field kind (0 number, 1 name,
+// 2 and 3 further numbers, 4 second name, 5 e-mail), given the record
+// field's own limit: the MMS build writes shorter numbers and names.
+constexpr std::size_t pbTextLimit(u32 kind, std::size_t own)
+{
+    if (!kMms) return own;
+    constexpr std::size_t mms[] = {43, 127, 49, 49, 128, 131};
+    return kind < std::size(mms) ? std::min(own, mms[kind]) : own;
+}
 
 } // namespace pem::variant

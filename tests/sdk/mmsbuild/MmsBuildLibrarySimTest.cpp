@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "modemsim/Simulator.h"
 #include "pem/PemData.h"
 #include "pem/PemDevice.h"
+#include "pem/PemPhonebook.h"
 #include "pem/PemSms.h"
 #include "pem/PemVoice.h"
 
@@ -28,7 +30,9 @@ struct MmsApi {
           PEM_BIND(InitVoiceService), PEM_BIND(UninitVoiceService), PEM_BIND(SetCcfcPara),
           PEM_BIND(InitDataService), PEM_BIND(UninitDataService), PEM_BIND(SetDefaultProfile),
           PEM_BIND(StartDataSession), PEM_BIND(GetIPAddress), PEM_BIND(InitSmsService),
-          PEM_BIND(UninitSmsService), PEM_BIND(SendSMS)
+          PEM_BIND(UninitSmsService), PEM_BIND(SendSMS),
+          PEM_BIND(InitPhoneBookService), PEM_BIND(UninitPhoneBookService), PEM_BIND(GetPhonebookEntry),
+          PEM_BIND(SetPhonebookEntry)
     {
     }
     PEM_FIELD(SdkAttach);
@@ -50,6 +54,10 @@ struct MmsApi {
     PEM_FIELD(InitSmsService);
     PEM_FIELD(UninitSmsService);
     PEM_FIELD(SendSMS);
+    PEM_FIELD(InitPhoneBookService);
+    PEM_FIELD(UninitPhoneBookService);
+    PEM_FIELD(GetPhonebookEntry);
+    PEM_FIELD(SetPhonebookEntry);
 };
 
 #undef PEM_BIND
@@ -58,7 +66,10 @@ struct MmsApi {
 constexpr const char* kProfile = "[sim]\n"
                                  "pin_lock = on\n"
                                  "pin = 2468\n"
-                                 "puk = 86420135\n";
+                                 "puk = 86420135\n"
+                                 "[phonebook]\n"
+                                 "extended = off\n"
+                                 "sim_entries = 1:+4930111:Anna\n";
 
 class MmsBuildLibraryTest : public pemtest::TempRootTest {
 protected:
@@ -76,6 +87,7 @@ protected:
     void TearDown() override
     {
         if (!api) return;
+        api->UninitPhoneBookService();
         api->UninitSmsService();
         api->UninitDataService();
         api->UninitVoiceService();
@@ -170,6 +182,48 @@ TEST_F(MmsBuildLibraryTest, DataProfileHasNoDialNumberAndIpv4Only)
     (void)reason;
     char mac[24] = {};
     EXPECT_EQ(api->GetIPAddress(sizeof mac, mac, &ip, &mask, &dhcp, &server), PEM_ERROR_DATA_DISCONNECTED);
+}
+
+// The small field records round-trip an entry; texts longer than this
+// build writes, or filling a field without a terminator, are refused before
+// the modem sees them.
+TEST_F(MmsBuildLibraryTest, PhonebookRoundTripAndLongTextsRefused)
+{
+    unlock();
+    ASSERT_EQ(api->InitPhoneBookService(), PEM_ERROR_SUCCESS);
+    const auto write = [&](const std::string& number, const std::string& name, bool fillName = false) {
+        _KV_PB_FIELD_T fields[2] = {};
+        fields[0].kind = KV_PB_NUMBER;
+        std::strncpy(fields[0].text, number.c_str(), sizeof fields[0].text - 1);
+        fields[1].kind = KV_PB_NAME;
+        std::strncpy(fields[1].text, name.c_str(), sizeof fields[1].text - 1);
+        if (fillName) std::memset(fields[1].text, '4', sizeof fields[1].text);
+        _KV_PB_ENTRY_T entry{0, 2, fields, 0};
+        return api->SetPhonebookEntry(0, &entry);
+    };
+    const std::string bernd = "004200650072006E0064"; // "Bernd" in UCS-2 hex
+    ASSERT_EQ(write("+4930222", bernd), PEM_ERROR_SUCCESS);
+
+    _KV_PB_FIELD_T fields[2] = {};
+    fields[0].kind = KV_PB_NUMBER;
+    fields[1].kind = KV_PB_NAME;
+    _KV_PB_ENTRY_T entry{static_cast<u32>(-1), 2, fields, 0};
+    ASSERT_EQ(api->GetPhonebookEntry(0, 2, 2, &entry), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(entry.index, 2u);
+    EXPECT_STREQ(fields[0].text, "+4930222");
+    EXPECT_STREQ(fields[1].text, bernd.c_str());
+
+    sim->clearTranscript();
+    const struct {
+        std::string number, name;
+        bool fill;
+    } refused[] = {
+        {std::string(44, '1'), bernd, false},    // number over 43 characters
+        {"+4930333", std::string(128, '4'), false}, // name over 127 characters
+        {"+4930333", "", true},                  // name filling its field, no terminator
+    };
+    for (const auto& r : refused) EXPECT_EQ(write(r.number, r.name, r.fill), PEM_ERROR_INVALID_PARAMETER);
+    EXPECT_TRUE(commandsStartingWith("AT+CPBW=").empty());
 }
 
 // Each authentication choice offers pppd exactly the methods whose secrets
