@@ -1,5 +1,6 @@
 // The program's entry: prepares the process, hands control to the main service and
 // runs the event loop.
+#include "OvConfigFile.h"
 #include "OvEvent.h"
 #include "FormMain/OvFormMainUi.h"
 #include "OvGlobalEnv.h"
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     if (!mainService->Init()) {
         OvWriteLog(Ov_LOG_ERROR, QStringLiteral("ServMain init failed"), kMainLog);
         delete app;
+        OvConfigFile::DropSharedStores();
         return 1;
     }
     static_cast<OvServiceMain *>(mainService)->installQuitOnSignals();
@@ -55,5 +57,7 @@ int main(int argc, char **argv)
     const int code = app->exec();
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program end"), kMainLog);
     delete app;
+    // The configuration stores let go of their lock files.
+    OvConfigFile::DropSharedStores();
     return code;
 }

@@ -3,6 +3,9 @@
 # One GoogleTest executable; each test case is a CTest test with the labels.
 # PEM_SDK_TEST_EXTRA_LABELS is added to the labels of the SDK's tests (those
 # under tests/sdk): a sanitizer tree marks them "sanitize".
+# The target pem_sdk_tests builds the SDK's tests and every program of
+# tests/sdk, sdk/ and tools/ they may start, and nothing else (no GUI, no
+# simulator tests): the sanitizer trees run only those tests.
 set(PEM_SDK_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the SDK's tests")
 
 function(pem_add_test name)
@@ -12,6 +15,11 @@ function(pem_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pem_test_support GTest::gtest GTest::gtest_main)
+  set(_pch_kind plain)
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(gui|e2e)(/|$)" OR ARG_LIBS MATCHES "(^|;)(Qt6::|Ov)")
+    set(_pch_kind qt)
+  endif()
+  pem_test_pch(${name} ${_pch_kind})
   if(ARG_ENV)
     # Test properties lose all but the first list entry through discovery, so the
     # environment is set by running each test through `cmake -E env`.
@@ -25,3 +33,37 @@ function(pem_add_test name)
     "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
 endfunction()
+
+# Every target defined in <dir> and below that the default build makes.
+function(_pem_targets_below dir out)
+  set(_found)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    get_target_property(_excluded ${_t} EXCLUDE_FROM_ALL)
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY" AND NOT _excluded)
+      list(APPEND _found ${_t})
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_d IN LISTS _subdirs)
+    _pem_targets_below(${_d} _below)
+    list(APPEND _found ${_below})
+  endforeach()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+
+function(_pem_add_sdk_tests_target)
+  set(_all)
+  foreach(_dir sdk tools tests/support tests/sdk)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
+      _pem_targets_below(${PROJECT_SOURCE_DIR}/${_dir} _t)
+      list(APPEND _all ${_t})
+    endif()
+  endforeach()
+  add_custom_target(pem_sdk_tests)
+  if(_all)
+    add_dependencies(pem_sdk_tests ${_all})
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _pem_add_sdk_tests_target)

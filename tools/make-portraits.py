@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Draws the program's stock contact portraits (flat, round, 96x96 PNG):
-photo_0 neutral, photo_1..10 the second set, photo_11..20 the first set.
+photo_0 neutral, photo_1..10 the second set, photo_11..20 the first set, and
+photo_0_SIM, the neutral portrait of a contact kept on the SIM card (a slate
+background with a small SIM card at the lower right).
 Usage: make-portraits.py <output folder>"""
 import struct
 import sys
@@ -22,11 +24,35 @@ def inside_ellipse(x, y, cx, cy, rx, ry):
     return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
 
 
+SIM_BACKGROUND = (0x5F, 0x6B, 0x7A)
+SIM_CARD = (0xF4, 0xF6, 0xF8)
+SIM_CHIP = (0xD9, 0xA4, 0x41)
+
+
+def sim_badge(x, y):
+    """The SIM card of photo_0_SIM: a card with a cut corner and its chip, or None."""
+    left, top, right, bottom = 58, 54, 80, 82
+    if not (left <= x <= right and top <= y <= bottom):
+        return None
+    if x - left + (y - top) < 7:
+        return None  # the cut corner
+    if 63 <= x <= 75 and 63 <= y <= 75:
+        return SIM_CHIP
+    return SIM_CARD
+
+
 def colour_at(x, y, kind, n):
     """The colour of one sample point, or None outside the round picture."""
     if not inside_ellipse(x, y, 48, 48, 47.5, 47.5):
         return None
     background = BACKGROUNDS[n % len(BACKGROUNDS)]
+    if kind == "sim":
+        badge = sim_badge(x, y)
+        if badge is not None:
+            return badge
+        if inside_ellipse(x, y, 42, 38, 16, 16) or (y > 58 and inside_ellipse(x, y, 42, 92, 32, 30)):
+            return WHITE
+        return SIM_BACKGROUND
     if kind == "neutral":
         if inside_ellipse(x, y, 48, 38, 16, 16) or (y > 58 and inside_ellipse(x, y, 48, 92, 32, 30)):
             return WHITE
@@ -88,6 +114,8 @@ def main():
         kind = "neutral" if n == 0 else ("second" if n <= 10 else "first")
         with open(f"{folder}/photo_{n}.png", "wb") as out:
             out.write(picture(kind, n))
+    with open(f"{folder}/photo_0_SIM.png", "wb") as out:
+        out.write(picture("sim", 0))
 
 
 if __name__ == "__main__":

@@ -7,8 +7,10 @@
 # whose ppp0 lives only in that namespace, so the machine's own network is never
 # touched. Without one the connect page says why no link can come up.
 #
-#   tools/run-pemdash.sh [--real] [--once] [--build-dir DIR]
+#   tools/run-pemdash.sh [--real] [--once] [--edition E] [--build-dir DIR]
 #     --real        use the machine's modem (/dev, /etc/ppp, /var/run as they are)
+#     --edition     the program to run: quenta (the shipped pemdash, default), r19k
+#                   (pemdash-r19k) or base (pemdash-base, the base forms alone)
 #     --once        quit after the first screenshot (headless runs only)
 #     --build-dir   build folder (default: build)
 #   PEMDASH_JOBS   parallel build jobs (default: all processors but one)
@@ -17,17 +19,26 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 real=0
 once=0
+edition=quenta
 build="$here/build"
 while [ $# -gt 0 ]; do
   case "$1" in
     --real) real=1 ;;
     --once) once=1 ;;
+    --edition) edition="$2"; shift ;;
     --build-dir) build="$(realpath -m "$2")"; shift ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
 done
+
+case "$edition" in
+  quenta) program=pemdash ;;
+  r19k) program=pemdash-r19k ;;
+  base) program=pemdash-base ;;
+  *) echo "unknown edition: $edition (quenta, r19k or base)" >&2; exit 2 ;;
+esac
 
 # Inside the network namespace (second pass) everything is built already.
 if [ -z "${PEMDASH_RUN_NETNS:-}" ]; then
@@ -37,17 +48,17 @@ if [ -z "${PEMDASH_RUN_NETNS:-}" ]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_BENCH=OFF
   fi
   cmake --build "$build" -j"${PEMDASH_JOBS:-$(nproc --ignore=1 2>/dev/null || echo 2)}" \
-    --target pemdash PemSdk PemDevManager PemCodec PemVousb pem-modemsim pem-pppd-standin
+    --target "$program" PemSdk PemDevManager PemCodec PemVousb pem-modemsim pem-pppd-standin
 
   # The simulator run goes on in a network namespace of its own when it can have one.
   if [ "$real" -eq 0 ] && unshare --net true 2>/dev/null; then
-    args=(--build-dir "$build")
+    args=(--build-dir "$build" --edition "$edition")
     [ "$once" -eq 1 ] && args+=(--once)
     exec env PEMDASH_RUN_NETNS=1 unshare --net -- "$0" "${args[@]}"
   fi
 fi
 
-program_dir="$build/pemdash"
+program_dir="$build/$program"
 work="$(mktemp -d /tmp/pemdash-run.XXXXXX)"
 sim_pid=""
 xvfb_pid=""
@@ -118,9 +129,9 @@ fi
 count_ready() { cat "$program_dir"/Log/Service*.log 2>/dev/null | grep -c 'getNetworkInfo PLMN=' || true; }
 ready_before="$(count_ready)"
 
-"$program_dir/pemdash" > "$work/pemdash.out" 2>&1 &
+"$program_dir/$program" > "$work/pemdash.out" 2>&1 &
 app_pid=$!
-echo "pemdash started (pid $app_pid); program folder $program_dir, logs in $program_dir/Log"
+echo "$program started (pid $app_pid); program folder $program_dir, logs in $program_dir/Log"
 
 if [ "$headless" -eq 1 ]; then
   # The screenshot once the modem has started and the network is shown (or after 30 s).
@@ -138,7 +149,7 @@ if [ "$headless" -eq 1 ]; then
     status=0
     wait "$app_pid" || status=$?
     app_pid=""
-    echo "pemdash ended with exit code $status"
+    echo "$program ended with exit code $status"
     exit "$status"
   fi
   echo "Press Ctrl-C to stop."
@@ -147,5 +158,5 @@ fi
 status=0
 wait "$app_pid" || status=$?
 app_pid=""
-echo "pemdash ended with exit code $status"
+echo "$program ended with exit code $status"
 exit "$status"

@@ -1,11 +1,57 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 # Usage: tools/run-tests.sh [extra ctest arguments]
+# Every phase prints its wall-clock and CPU time as it ends, and the whole
+# table is printed again at the end (also when a phase fails).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
-bash tools/install-deps.sh
+# --- phase timing -------------------------------------------------------------
+clk_tck=$(getconf CLK_TCK)
+phase_rows=()
+run_start=$EPOCHREALTIME
+# CPU seconds (user, system) used so far by the finished children of this shell.
+children_cpu() {
+  local st
+  read -r -a st < /proc/$$/stat
+  # Fields 16 and 17 (cutime, cstime), counted after the ")" that ends the name.
+  local rest=${st[*]}; rest=${rest##*) }
+  read -r -a st <<<"$rest"
+  echo "${st[13]} ${st[14]}"
+}
+phase_summary() {
+  local rc=$?
+  echo
+  echo "== Phase times ($(nproc) CPUs available):"
+  printf '%-28s %9s %9s %9s\n' phase "wall s" "user s" "sys s"
+  local r
+  for r in "${phase_rows[@]}"; do echo "$r"; done
+  local u s
+  read -r u s < <(children_cpu)
+  awk -v a="$run_start" -v b="$EPOCHREALTIME" -v u="$u" -v s="$s" -v t="$clk_tck" \
+    'BEGIN{printf "%-28s %9.0f %9.0f %9.0f\n", "total", b-a, u/t, s/t}'
+  [ "$rc" = 0 ] || echo "== stopped with status $rc"
+}
+trap phase_summary EXIT
+# phase <name> <command...>: runs the command as one timed phase.
+phase() {
+  local name=$1; shift
+  local t0=$EPOCHREALTIME u0 s0 u1 s1 row
+  read -r u0 s0 < <(children_cpu)
+  local rc=0
+  "$@" || rc=$?
+  read -r u1 s1 < <(children_cpu)
+  row=$(awk -v n="$name" -v a="$t0" -v b="$EPOCHREALTIME" -v u=$((u1 - u0)) -v s=$((s1 - s0)) -v t="$clk_tck" \
+    'BEGIN{printf "%-28s %9.0f %9.0f %9.0f", n, b-a, u/t, s/t}')
+  [ "$rc" = 0 ] || row+="  (failed: $rc)"
+  phase_rows+=("$row")
+  echo "== phase $row"
+  return "$rc"
+}
+# ------------------------------------------------------------------------------
+
+phase install bash tools/install-deps.sh
 
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 build=${PEM_BUILD_DIR:-build}
@@ -16,16 +62,16 @@ jobs=$(nproc)
 fuzz_dir=""
 if command -v clang++ >/dev/null 2>&1; then
   fuzz_dir="$here/$build-fuzz"
-  CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  phase "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPEM_FUZZ=ON -DPEM_GUI=OFF -DPEM_BENCH=OFF
-  cmake --build "$fuzz_dir" --target pem_fuzzers -j"$jobs"
+  phase "fuzz build" cmake --build "$fuzz_dir" --target pem_fuzzers -j"$jobs"
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_FUZZ_BUILD_DIR="$fuzz_dir"
-cmake --build "$build" -j"$jobs"
+phase "main configure" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_FUZZ_BUILD_DIR="$fuzz_dir"
+phase "main build" cmake --build "$build" -j"$jobs"
 # A test that fails is run once more: a real fault fails twice, a test that
 # lost a race with a loaded machine does not.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2 "$@"
+phase "main tests" ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2 "$@"
 
 # Sanitizer runs of the SDK's unit, sim and net tests (label "sanitize"):
 # ThreadSanitizer, then AddressSanitizer with UndefinedBehaviorSanitizer, each
@@ -41,16 +87,16 @@ if [ "${PEM_SANITIZE:-1}" != 0 ]; then
   for san in thread address,undefined; do
     san_dir="$here/$build-san-${san%%,*}"
     san_flags="-fsanitize=$san -fno-sanitize-recover=all -fno-omit-frame-pointer"
-    cmake -S . -B "$san_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_GUI=OFF -DPEM_BENCH=OFF \
+    phase "${san%%,*}san configure" cmake -S . -B "$san_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_GUI=OFF -DPEM_BENCH=OFF \
       -DPEM_SDK_TEST_EXTRA_LABELS=sanitize -DCMAKE_C_FLAGS="$san_flags" -DCMAKE_CXX_FLAGS="$san_flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$san" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$san"
-    cmake --build "$san_dir" -j"$jobs"
+    phase "${san%%,*}san build" cmake --build "$san_dir" -j"$jobs"
     # ThreadSanitizer cannot follow a forked child that starts threads. It
     # reported the port closed under a read in progress (ClosingTheServiceEndsTheWait);
     # the close now waits for the exchange's lease, and the test stays out of
     # this run until it has run clean under ThreadSanitizer for a while.
     san_skip=""
     if [ "$san" = thread ]; then san_skip="TransactionsOfTwoProcessesDoNotOverlap|ClosingTheServiceEndsTheWait"; fi
-    ctest --test-dir "$san_dir" --output-on-failure -j"$jobs" --repeat until-pass:2 -L sanitize ${san_skip:+-E "$san_skip"}
+    phase "${san%%,*}san tests" ctest --test-dir "$san_dir" --output-on-failure -j"$jobs" --repeat until-pass:2 -L sanitize ${san_skip:+-E "$san_skip"}
   done
 fi

@@ -1,6 +1,8 @@
 #include "OvConfigFile.h"
 
+#include "OvConfigLock.h"
 #include "OvConfigRecords.h"
+#include "OvConfigRecovery.h"
 #include "OvGlobalEnv.h"
 #include "OvLog.h"
 
@@ -8,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSystemSemaphore>
 #include <QTextStream>
 
 namespace {
@@ -36,21 +37,24 @@ void ReportProblem(const QString &text)
 // Serialises the threads of this process, then the processes sharing the file.
 class OvConfigFile::Lock {
 public:
-    explicit Lock(OvConfigFile &store) : m_Guard(store.m_Mutex), m_Semaphore(*store.m_Semaphore)
+    explicit Lock(OvConfigFile &store) : m_Guard(store.m_Mutex), m_ProcessLock(*store.m_ProcessLock)
     {
-        m_Acquired = m_Semaphore.acquire();
+        // A lock another process keeps past the limit is logged and passed by.
+        m_Acquired = m_ProcessLock.acquire();
+        if (!m_Acquired)
+            ReportProblem(QStringLiteral("no lock between processes for %1").arg(store.m_FilePath));
     }
     ~Lock()
     {
         if (m_Acquired)
-            m_Semaphore.release();
+            m_ProcessLock.release();
     }
     Lock(const Lock &) = delete;
     Lock &operator=(const Lock &) = delete;
 
 private:
     std::lock_guard<std::mutex> m_Guard;
-    QSystemSemaphore &m_Semaphore;
+    OvConfigLock &m_ProcessLock;
     bool m_Acquired = false;
 };
 
@@ -58,12 +62,24 @@ OvConfigFile::OvConfigFile(const QString &fileName)
 {
     CheckConfigDirExists();
     m_FilePath = CheckConfigFile(fileName);
-    m_Semaphore = std::make_unique<QSystemSemaphore>(SemaphoreKeyFor(m_FilePath), 1, QSystemSemaphore::Open);
+    m_ProcessLock = std::make_unique<OvConfigLock>(SemaphoreKeyFor(m_FilePath));
 
     QString problem;
     {
         Lock lock(*this);
         problem = OpenConfigFile();
+        // A damaged or empty file gives way to the shipped defaults, kept aside.
+        QString keptAs;
+        if ((!problem.isEmpty() || QFileInfo(m_FilePath).size() == 0) &&
+            OvConfigRecovery::RestoreDefaults(m_FilePath, keptAs)) {
+            const QString was = problem.isEmpty() ? QStringLiteral("empty file") : problem;
+            problem = OpenConfigFile();
+            if (problem.isEmpty()) {
+                OvConfigRecovery::NoteRecovered(keptAs);
+                ReportProblem(QStringLiteral("%1 restored from the defaults; the damaged file is kept as %2 (%3)")
+                                  .arg(m_FilePath, keptAs, was));
+            }
+        }
     }
     ReportProblem(problem);
 }
@@ -140,6 +156,9 @@ QString OvConfigFile::CheckConfigFile(const QString &fileName)
 
 bool OvConfigFile::CreateEmptyConfigFile(const QString &path)
 {
+    // A missing file starts from the shipped defaults where there are some.
+    if (OvConfigRecovery::StartFromDefaults(path))
+        return true;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

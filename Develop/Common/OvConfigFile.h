@@ -1,8 +1,9 @@
 #pragma once
 // The store of one XML configuration file ("OvConfig.xml" and its siblings): loaded
 // once into a tree and read from the tree; every write reads the file again, changes
-// the item and writes the file back whole. Each operation holds the file's system
-// semaphore, which the updater program shares.
+// the item and writes the file back whole. Each operation holds the file's lock
+// between processes (OvConfigLock, named by the semaphore key), which the updater
+// program shares.
 #include <QDomDocument>
 #include <QMap>
 #include <QString>
@@ -11,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-class QSystemSemaphore;
+class OvConfigLock;
 
 using OvConfigRows = QVector<QStringList>;
 
@@ -57,7 +58,7 @@ private:
     QDomDocument m_Document;
     QString m_FilePath;
     OvConfigRows m_MatchRows;
-    std::unique_ptr<QSystemSemaphore> m_Semaphore;
-    std::mutex m_Mutex;     // threads of this process, before the system semaphore
+    std::unique_ptr<OvConfigLock> m_ProcessLock;
+    std::mutex m_Mutex;     // threads of this process, before the lock between processes
     bool m_Loaded = false;  // the last load succeeded
 };

@@ -22,6 +22,10 @@ list(APPEND OV_COMMON_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigRecords.h
   ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigFile.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigFile.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigLock.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigLock.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigRecovery.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigRecovery.h
   ${CMAKE_CURRENT_SOURCE_DIR}/OvFunctionConfig.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/OvFunctionConfig.h
 )

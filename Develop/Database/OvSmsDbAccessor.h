@@ -6,6 +6,8 @@
 #include "OvDbRecordTypes.h"
 #include "OvDbSqliteBase.h"
 
+#include <QHash>
+#include <QPair>
 #include <QVector>
 
 enum FieldID_Sms {
@@ -85,6 +87,9 @@ public:
     // The latest message exchanged with exactly that number, every store and box:
     // one entry, its time text to its content; empty when there is none.
     QMap<QString, QString> getLastSmsInfoByNumber(const QString &number);
+    // The same for every number at once (one query): number to its latest message's
+    // time text and content.
+    QHash<QString, QPair<QString, QString>> getLastSmsInfoOfAllNumbers();
 
 private:
     int count(const QString &where, const QVariantList &values = {});

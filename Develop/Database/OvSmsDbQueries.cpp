@@ -208,3 +208,20 @@ QMap<QString, QString> OvSmsDbAccessor::getLastSmsInfoByNumber(const QString &nu
         latest.insert(rows.first().value(0).toString(), rows.first().value(1).toString());
     return latest;
 }
+
+QHash<QString, QPair<QString, QString>> OvSmsDbAccessor::getLastSmsInfoOfAllNumbers()
+{
+    // The newest row of each number in the order getLastSmsInfoByNumber uses (time,
+    // then ID): the time is fixed-width text, so time and zero-padded ID joined compare
+    // in that order, and SQLite takes the other columns from the row of the maximum.
+    QHash<QString, QPair<QString, QString>> latest;
+    QVector<QSqlRecord> rows;
+    if (!ExecuteDQL(QStringLiteral("select SmsNumber, SmsTime, Content, max(SmsTime || char(31) || printf('%020d', ID)) "
+                                   "from Sms group by SmsNumber"),
+                    rows))
+        return latest;
+    latest.reserve(rows.size());
+    for (const QSqlRecord &row : std::as_const(rows))
+        latest.insert(row.value(0).toString(), {row.value(1).toString(), row.value(2).toString()});
+    return latest;
+}

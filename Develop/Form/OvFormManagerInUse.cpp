@@ -1,4 +1,4 @@
-// The registry object in use: the base registry until customer editions supply theirs.
+// The registry of the base-linked program: the base table alone.
 #include "OvTopFormManager.h"
 
 OvTopFormManager *GetFormManager()

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTimerEvent>
 
@@ -243,6 +244,14 @@ void OvFormMessageBox::setMessageText(const QString &text)
     SetLabelText(m_pLabelMessage, text);
     ensurePolished();
     adjustSize();
+    // A wrapped text learns its line count only once the label has its width: the
+    // label is given the height of all its lines, so none is cut off.
+    if (m_pLabelMessage && m_pLabelMessage->wordWrap()) {
+        if (layout())
+            layout()->activate();
+        m_pLabelMessage->setMinimumHeight(m_pLabelMessage->heightForWidth(m_pLabelMessage->width()));
+        adjustSize();
+    }
 }
 
 QString OvFormMessageBox::messageText() const

@@ -1,5 +1,5 @@
 // The test hook's commands: find widgets and actions by object name, read and write
-// their properties, click, type, read item views, take a screenshot, quit.
+// their properties and class, click, type, read item views, take a screenshot, quit.
 #include "OvTestHook.h"
 
 #include "OvServiceMain.h"
@@ -165,6 +165,8 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         return ok(QString::number(widget ? int(widget->isVisible()) : 1));
     if (verb == QLatin1String("text"))
         return ok(oneLine(textOf(object)));
+    if (verb == QLatin1String("class"))
+        return ok(QString::fromLatin1(object->metaObject()->className()));
     if (verb == QLatin1String("get")) {
         if (words.size() < 2)
             return err(QStringLiteral("get needs a property"));

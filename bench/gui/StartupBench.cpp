@@ -1,9 +1,10 @@
-// Time from process start to the main window shown: the real pemdash against the
-// simulated modem (pem-modemsim, standard profile) beside a minimal Qt program that
-// shows one window, in turn on one X server (Xvfb). Both answer the test hook on a
-// local socket; a window counts as shown when the hook lists it among the visible
-// top-level windows ("MainForm" for pemdash). The program is quit through the hook
-// after each start and must end with exit code 0.
+// Time from process start to the main window shown: the shipped pemdash (and the
+// base-linked pemdash-base beside it) against the simulated modem (pem-modemsim,
+// standard profile) beside a minimal Qt program that shows one window, in turn on one
+// X server (Xvfb). All answer the test hook on a local socket; a window counts as
+// shown when the hook lists it among the visible top-level windows ("MainForm" for
+// the programs). Each program is quit through the hook after each start and must end
+// with exit code 0.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -235,19 +236,22 @@ void BM_StartupSideBySide(benchmark::State &state)
         state.SkipWithError(stage().error.c_str());
         return;
     }
-    double minimalTotal = 0, pemdashTotal = 0, minimalWorst = 0, pemdashWorst = 0;
+    double minimalTotal = 0, pemdashTotal = 0, baseTotal = 0, minimalWorst = 0, pemdashWorst = 0;
     int runs = 0;
     for (auto _ : state) {
-        int minimalCode = -1, pemdashCode = -1;
+        int minimalCode = -1, pemdashCode = -1, baseCode = -1;
         const double minimal = timeStart(PEM_MINIMAL_WINDOW, "MinimalWindow", &minimalCode);
         const double pemdash = timeStart(PEM_PEMDASH, "MainForm", &pemdashCode);
-        if (minimal < 0 || pemdash < 0 || pemdashCode != 0) {
+        // The base forms alone, for what the edition costs.
+        const double base = timeStart(PEM_PEMDASH_BASE, "MainForm", &baseCode);
+        if (minimal < 0 || pemdash < 0 || base < 0 || pemdashCode != 0 || baseCode != 0) {
             state.SkipWithError("a program did not show its window or did not end with 0");
             return;
         }
         state.SetIterationTime(pemdash);
         minimalTotal += minimal;
         pemdashTotal += pemdash;
+        baseTotal += base;
         minimalWorst = std::max(minimalWorst, minimal);
         pemdashWorst = std::max(pemdashWorst, pemdash);
         ++runs;
@@ -257,6 +261,8 @@ void BM_StartupSideBySide(benchmark::State &state)
     state.counters["minimal_max_ms"] = minimalWorst * 1000;
     state.counters["pemdash_max_ms"] = pemdashWorst * 1000;
     state.counters["ratio"] = pemdashTotal / minimalTotal;
+    state.counters["base_ms"] = baseTotal / runs * 1000;
+    state.counters["base_ratio"] = baseTotal / minimalTotal;
 }
 
 BENCHMARK(BM_StartupSideBySide)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

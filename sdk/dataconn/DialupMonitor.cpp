@@ -6,6 +6,7 @@
 
 #include "Public/KV_LOG.h"
 #include "dataconn/PppConfigFiles.h"
+#include "dataconn/PppdOrphan.h"
 #include "dataconn/SessionStates.h"
 #include "pem/PemSysPath.h"
 
@@ -101,6 +102,7 @@ void DialupMonitor::stop()
     if (pppd_.running() || (command != RAS_IDLE && command != RAS_FINISHED)) {
         const DialupTiming timing = dialupTiming();
         pppd_.stop(timing.interruptGrace, timing.terminateGrace);
+        notePppdEnded();
         ppp::cleanupAfterDial();
         removeLinkMarker();
     }
@@ -165,6 +167,8 @@ bool DialupMonitor::step(u32 command, const DialupTiming& timing)
             trace("Ras monitorThread cannot install the pppd files");
         } else if (!pppd_.start(pppdProgram())) {
             trace("Ras monitorThread cannot start pppd");
+        } else {
+            notePppdStarted(pppd_.pid());
         }
         meter_.emplace();
         if (!pause(timing.afterStart))
@@ -218,6 +222,7 @@ bool DialupMonitor::step(u32 command, const DialupTiming& timing)
 void DialupMonitor::endSession(const DialupTiming& timing)
 {
     pppd_.stop(timing.interruptGrace, timing.terminateGrace);
+    notePppdEnded();
     if (!ppp::cleanupAfterDial())
         trace("Ras monitorThread cannot restore the pppd options");
     removeLinkMarker();

@@ -9,6 +9,8 @@
 #include "Public/TextCopy.h"
 #include "dataconn/DialupMonitor.h"
 #include "dataconn/DialupProfile.h"
+#include "dataconn/DialupTiming.h"
+#include "dataconn/PppdOrphan.h"
 #include "dataconn/InterfaceInfo.h"
 #include "dataconn/PppConfigFiles.h"
 #include "dataconn/RouteTable.h"
@@ -192,6 +194,8 @@ s32 _RAS_GetConnectErrorCode(u32* out, ConnectObj* self)
 
 ConnectObj* newRasConnectObj(void)
 {
+    // Before this process can dial: a pppd an earlier one left running goes.
+    pem::dataconn::endOrphanPppd(pem::dataconn::dialupTiming().terminateGrace);
     ConnectObj* obj = allocConnectObj();
     if (obj == nullptr)
         return nullptr;

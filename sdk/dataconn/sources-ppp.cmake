@@ -6,6 +6,7 @@ list(APPEND PEM_DATACONN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PppConfigFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialupTiming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialupProcess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PppdOrphan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialupProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialupMonitor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialupObj.cpp

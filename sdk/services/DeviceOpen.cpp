@@ -7,6 +7,7 @@
 #include "Public/KV_LOG.h"
 #include "at/exec/Standard_General_AtWrapper.h"
 #include "at/transport/AtTransport.h"
+#include "at/transport/RetryWatch.h"
 #include "pem/PemErrors.h"
 #include "pem/PemSysPath.h"
 #include "ports/AtPortManager.h"
@@ -33,21 +34,24 @@ std::optional<std::string> monitoredAtPort(const std::string& path)
 }
 
 // The AT service on the port, with a pause after each failed attempt; the
-// last attempt's result.
+// last attempt's result. A port that is gone is not waited for.
 int openAtService(const std::string& port)
 {
     int result = PEM_ERROR_FALSE;
     for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
         result = OpenAtService(port.c_str());
         if (result == PEM_ERROR_SUCCESS || attempt == kOpenAttempts) break;
+        if (PortMonit_IsPortExists(port.c_str(), PORTMONIT_ROLE_AT) == 0) break;
         std::this_thread::sleep_for(pem::services::serviceTiming().openRetryPause);
     }
     return result;
 }
 
+// The probes end early when the service is closed, the port goes or a cancel comes.
 bool modemAnswers()
 {
-    for (int attempt = 0; attempt < kProbeAttempts; ++attempt)
+    const pem::at::RetryWatch watch;
+    for (int attempt = 0; attempt < kProbeAttempts && !watch.stopped(); ++attempt)
         if (Echo() == PEM_ERROR_SUCCESS) return true;
     return false;
 }

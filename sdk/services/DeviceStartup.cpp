@@ -1,11 +1,11 @@
 // Starting the modem: radio on, then the SIM's state.
 #include <cstdio>
-#include <thread>
 
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
 #include "pem/PemDevice.h"
 #include "at/exec/Standard_Setting_AtWrapper.h"
+#include "at/transport/RetryWatch.h"
 #include "pem/PemErrors.h"
 #include "services/Device_Management_Service.h"
 #include "services/General_Api.h"
@@ -45,6 +45,7 @@ int KVS_StartDevice(void)
     std::snprintf(plainText.name, sizeof plainText.name, "%s", kPlainTextCharset);
     CSCS_Set(plainText);
 
+    const pem::at::RetryWatch watch;
     for (int busy = 1;; ++busy) {
         s32 state = KV_PIN_STATE_UNKNOWN;
         s32 pinLeft = 0;
@@ -52,6 +53,6 @@ int KVS_StartDevice(void)
         if (const int read = KVS_GetPINStatus(1, &state, &pinLeft, &pukLeft); read != PEM_ERROR_SUCCESS) return read;
         if (state != KV_PIN_STATE_SIM_BUSY) return trace.result(startResult(state));
         if (busy == kBusyAnswers) return trace.result(PEM_ERROR_FALSE);
-        std::this_thread::sleep_for(pem::services::serviceTiming().simBusyPause);
+        if (!watch.pause(pem::services::serviceTiming().simBusyPause)) return trace.result(PEM_ERROR_FALSE);
     }
 }

@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <chrono>
 
 #include "Public/CommonConfig.h"
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
 #include "at/exec/Standard_PB_AtWrapper.h"
+#include "at/transport/RetryWatch.h"
 #include "pem/PemErrors.h"
 #include "services/PbBuffer.h"
 #include "services/PhonebookFamily.h"
@@ -38,12 +39,14 @@ int selectRetries()
 }
 
 // AT+CPBS="SM" until it answers "OK", at most retries + 1 times.
+// Gives up at once when the device is closed, pulled or cancelled.
 bool selectSimBook(int retries)
 {
+    const pem::at::RetryWatch watch;
     for (int failures = 0;;) {
         if (CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS) return true;
         if (++failures > retries) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(g_selectRetryPauseMs.load()));
+        if (!watch.pause(std::chrono::milliseconds(g_selectRetryPauseMs.load()))) return false;
     }
 }
 

@@ -4,7 +4,6 @@
 // getter asks the modem, every setter sends one command.
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "Public/CommonConfig.h"
 #include "Public/KVS_State.h"
@@ -12,6 +11,7 @@
 #include "Public/SdkConfig.h"
 #include "at/exec/Standard_SMS_AtWrapper.h"
 #include "at/exec/Standard_Setting_AtWrapper.h"
+#include "at/transport/RetryWatch.h"
 #include "at/vendor/VendorSms.h"
 #include "pem/PemErrors.h"
 #include "services/Gates.h"
@@ -48,12 +48,14 @@ int KVS_InitSmsService(void)
     if (!KVS_IsDeviceOpened()) return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
     if (!KVS_IsDeviceOnline()) return trace.result(PEM_ERROR_DEVICE_NOT_ONLINE);
     if (KVS_IsSmsInit()) return trace.result(PEM_ERROR_INITIALIZED);
-    // The store query proves the SIM's message store can be reached.
+    // The store query proves the SIM's message store can be reached. The
+    // tries end at once when the device is closed, pulled or cancelled.
+    const pem::at::RetryWatch watch;
     for (int failures = 0;;) {
         _KV_SMS_STOREBILITY_T usage{};
         if (CPMS_Read(&usage) == PEM_ERROR_SUCCESS) break;
         if (++failures > tries) return trace.result(PEM_ERROR_SMS_NOT_SUPPORTED);
-        std::this_thread::sleep_for(pem::services::serviceTiming().smsStoreRetryPause);
+        if (!watch.pause(pem::services::serviceTiming().smsStoreRetryPause)) return trace.result(PEM_ERROR_FALSE);
     }
     if (CMGF_Set(0) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
     KVS_SetSmsInit(1);

@@ -227,8 +227,23 @@ TEST(Control, ParsesTheStdinLanguage)
     ASSERT_TRUE(quit);
     EXPECT_EQ(quit->verb, Verb::Quit);
 
+    // The network changes the GUI's end-to-end tests make.
+    auto roaming = parseControl("register 5", error);
+    ASSERT_TRUE(roaming);
+    EXPECT_EQ(roaming->verb, Verb::Register);
+    EXPECT_EQ(roaming->number, 5);
+    auto signal = parseControl("signal 31", error);
+    ASSERT_TRUE(signal);
+    EXPECT_EQ(signal->verb, Verb::Signal);
+    EXPECT_EQ(signal->number, 31);
+    auto name = parseControl("operator Far Away Net", error);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->verb, Verb::Operator);
+    EXPECT_EQ(name->text, "Far Away Net");
+
     for (const char* bad : {"dance", "urc", "raw \\q", "raw \\x4", "chunk -1", "delay 5", "delay +CGMI x",
-                            "unplug now", "urc@serial0 RING"}) {
+                            "unplug now", "urc@serial0 RING", "register 6", "register", "signal 32", "signal x",
+                            "operator"}) {
         error.clear();
         EXPECT_FALSE(parseControl(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -1,5 +1,7 @@
 // Renders the forms of the registry into PNG files, one per form, from a staged program
 // folder: pem-form-shots <program folder> <output folder> [object name ...]
+// Each edition has its own program (pem-form-shots-r19k, pem-form-shots-quenta) linked
+// with its registry, so the pictures show the forms as that edition builds them.
 // Forms are shown with sample content where they carry any (message boxes, text input,
 // toolbar) so the pictures show them as a user sees them.
 #include "FormConnect/OvFormApnSetting.h"
@@ -35,6 +37,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QPainter>
+#include <QPushButton>
 #include <QSvgRenderer>
 #include <QTextStream>
 #include <QThread>
@@ -260,6 +263,20 @@ int main(int argc, char **argv)
         if (form->grab().save(file, "PNG")) {
             QTextStream(stdout) << file << '\n';
             ++written;
+        }
+        // A window that expands (the edition main windows) is shown expanded too.
+        if (auto *expand = form->findChild<QPushButton *>(QStringLiteral("pushButtonExpand"))) {
+            expand->click();
+            for (int i = 0; i < 8; ++i)
+                settle();
+            const QString expanded = out + QLatin1Char('/') + name + QStringLiteral("-expanded.png");
+            if (form->grab().save(expanded, "PNG")) {
+                QTextStream(stdout) << expanded << '\n';
+                ++written;
+            }
+            expand->click();
+            for (int i = 0; i < 8; ++i)
+                settle();
         }
         form->hide();
     }

@@ -1,5 +1,6 @@
 #include "OvFormMain.h"
 
+#include "OvConfigRecovery.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
 #include "OvServiceConnectBeanForUiRead.h"
@@ -9,6 +10,9 @@
 #include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceSmsInterface.h"
+#include "OvFunctionConfig.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceUpdateBeanForUiRead.h"
 #include "OvStackedWidget.h"
@@ -56,10 +60,15 @@ OvFormMain::OvFormMain(OvFormBase *parent)
 // The pages belong to the registry: they leave the page area before the window goes.
 OvFormMain::~OvFormMain()
 {
-    if (!m_pStackedMainFunc)
+    releaseStackedPages(m_pStackedMainFunc);
+}
+
+void OvFormMain::releaseStackedPages(QStackedWidget *stack)
+{
+    if (!stack)
         return;
-    while (QWidget *page = m_pStackedMainFunc->widget(0)) {
-        m_pStackedMainFunc->removeWidget(page);
+    while (QWidget *page = stack->widget(0)) {
+        stack->removeWidget(page);
         page->hide();
         page->setParent(nullptr, page->windowFlags() | Qt::Dialog);
     }
@@ -92,6 +101,14 @@ void OvFormMain::bindFormCtrlToWidget()
     m_pButtonUnreadCallCount = child<QPushButton>("pushButtonUnreadCallCount");
     m_pButtonCallingSign = child<QPushButton>("pushButtonCallingSign");
     m_pButtonMissedCallSign = child<QPushButton>("pushButtonMissedCallSign");
+    m_pButtonShortMessage = child<QPushButton>("pushButtonShortMessage");
+    m_pButtonPhonebook = child<QPushButton>("pushButtonPhonebook");
+    m_pButtonSettings = child<QPushButton>("pushButtonSettings");
+    m_pButtonUssd = child<QPushButton>("pushButtonUssd");
+    m_pButtonStk = child<QPushButton>("pushButtonStk");
+    m_pButtonCall = child<QPushButton>("pushButtonCall");
+    m_pButtonCallhis = child<QPushButton>("pushButtonCallhis");
+    m_pButtonHome = child<QPushButton>("pushButtonHome");
     createContextMenu();
 }
 
@@ -160,14 +177,15 @@ void OvFormMain::initFormCtrl()
     showMissedCallCount(0);
     showUnreadSmsCount(0);
     showNetworkInfo();
+    const int initial = getInitFormId();
     if (m_pStackedMainFunc) {
-        m_pMainStack = new OvStackedWidget(OvForms::Home, this);
+        m_pMainStack = new OvStackedWidget(initial, this);
         m_pMainStack->setBackWidget(m_pStackedMainFunc, false);
-        for (FormId page : kBasePages)
-            m_pMainStack->addWidgetToBack(page);
+        addMainStackedWidget();
+        m_pMainStack->setCurrentWidgetToBack(initial, true);
     }
-    m_CurFormId = OvForms::Home;
-    m_PreFormId = OvForms::Home;
+    m_CurFormId = initial;
+    m_PreFormId = initial;
     initPinAndPukForm();
     getNetworkNameShowModel();
     slotDeviceStatusChanged();
@@ -177,6 +195,15 @@ void OvFormMain::initFormCtrl()
         hook(*this);
     // A SIM step reported before the window was built is handled once the event loop runs.
     QMetaObject::invokeMethod(this, &OvFormMain::slotSimCardStatusChanged, Qt::QueuedConnection);
+    // Settings files that had to be replaced by their defaults at load are told once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Where the old file went is in the log; the box says that it was kept.
+            if (!OvConfigRecovery::TakeRecoveredFiles().isEmpty())
+                OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_ConfigRestored_str")), OvMsgBoxOk);
+        },
+        Qt::QueuedConnection);
 }
 
 void OvFormMain::translateFormCtrl()
@@ -189,6 +216,51 @@ void OvFormMain::translateFormCtrl()
 }
 
 // ---------------------------------------------------------------- pages
+
+void OvFormMain::addMainStackedWidget()
+{
+    for (FormId page : kBasePages)
+        addSingleWidgetToMainStackedWidget(page);
+}
+
+void OvFormMain::addSingleWidgetToMainStackedWidget(int formId)
+{
+    if (m_pMainStack)
+        m_pMainStack->addWidgetToBack(formId);
+}
+
+int OvFormMain::getInitFormId()
+{
+    return OvForms::Home;
+}
+
+bool OvFormMain::mainFormIconWetherDisplay(const char *buttonName, const QString &key)
+{
+    auto *button = child<QPushButton>(buttonName);
+    if (!button)
+        return false;
+    const bool shown = OvFunctionConfig(QStringLiteral("OvConfig.xml"), true)
+                           .ReadConfigItem(QStringLiteral("MainFunction"), key, QString()) == QLatin1String("enabled");
+    button->setVisible(shown);
+    return shown;
+}
+
+void OvFormMain::warningSmsSimFull()
+{
+    const QString text = GetWording(QStringLiteral("Warning_SimSmsFull_str"));
+    auto *sms = static_cast<OvServiceSmsInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSms));
+    if (text.isEmpty() || !sms)
+        return;
+    const int count = sms->getSimSmsCount();
+    if (count != 0 && count == getSmsReadBean()->m_SimSmsCapacity)
+        OvFormMessageBox::Warning(text, OvMsgBoxOk, OvMsgBoxWordingForm, OvForms::MessageBox);
+}
+
+void OvFormMain::setNewSMSPrivousState(int previous)
+{
+    // The compose form takes the value once it is built; until then it is only noted.
+    WriteLog(QStringLiteral("compose form returns to %1: no compose form yet").arg(previous));
+}
 
 int OvFormMain::setFrontWidget(int formId)
 {

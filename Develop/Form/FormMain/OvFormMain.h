@@ -9,7 +9,9 @@
 #include "OvFormBase.h"
 #include "OvServiceConnectBeanForUiRead.h"
 
+#include <QPixmap>
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 
@@ -49,6 +51,17 @@ public:
     // Enables or disables the function buttons (not menu, minimise, close).
     virtual void setMainButtonStatus(bool enabled);
     void refreshTitleLable(int formId);
+    // Adds one page to the page area (nothing without one); edition windows stack
+    // their own pages with it.
+    void addSingleWidgetToMainStackedWidget(int formId);
+    // Shows the named function button when MainFunction/<key> reads "enabled" exactly,
+    // hides it otherwise; false when it is hidden or missing.
+    bool mainFormIconWetherDisplay(const char *buttonName, const QString &key);
+    // Warns once the SIM's message store is full (SMS service count at the capacity).
+    void warningSmsSimFull();
+    // Tells the compose form which page to return to (1: the phonebook page).
+    void setNewSMSPrivousState(int previous);
+    int getPreFormId() const { return m_PreFormId; }
 
     // Parts of the window that live in their own files (tray icon, status panels)
     // attach here: every hook runs once at the end of each main window's build.
@@ -165,6 +178,13 @@ protected:
     void initFormCtrl() override;
     void customEvent(QEvent *event) override;
 
+    // Takes the registry's forms out of a stack of the window, so they outlive it.
+    static void releaseStackedPages(QStackedWidget *stack);
+    // The pages of the page area, added once by the build.
+    virtual void addMainStackedWidget();
+    // The page shown first (and the first back target).
+    virtual int getInitFormId();
+
     // SIM walk (OvFormMainSim.cpp)
     virtual void doWithSimWaitPin(int triesLeft);
     virtual void showPinInputForm(int triesLeft);
@@ -177,6 +197,8 @@ protected:
     virtual void initPinAndPukForm();
     virtual void doWithSimStartSuccess();
     virtual void showNetworkInfo();
+    // The signal picture of a level 0 to 5; no picture for other values.
+    virtual QPixmap getSignalLevelPixmap(int level);
     virtual void modifyNetworkType(const QString &type);
     void setSimcardStatus(int step);
     void SetDeviceStatus(int status);
@@ -205,6 +227,37 @@ protected:
     static bool readUIVersonInFW();
     void quitMainUI();
 
+    // Widgets and state that edition windows build on.
+    QPushButton *m_pButtonClose = nullptr;
+    QPushButton *m_pButtonMinimize = nullptr;
+    QPushButton *m_pButtonMenu = nullptr;
+    QStackedWidget *m_pStackedMainFunc = nullptr;
+    OvStackedWidget *m_pMainStack = nullptr;
+    // Bound only by edition windows: the stack of the connect page, the data button.
+    QStackedWidget *m_pStackedWidgetConnect = nullptr;
+    QPushButton *m_pButtonDataRecord = nullptr;
+    QPushButton *m_pButtonShortMessage = nullptr;
+    QPushButton *m_pButtonPhonebook = nullptr;
+    QPushButton *m_pButtonSettings = nullptr;
+    QPushButton *m_pButtonUssd = nullptr;
+    QPushButton *m_pButtonStk = nullptr;
+    QPushButton *m_pButtonCall = nullptr;
+    QPushButton *m_pButtonCallhis = nullptr;
+    QPushButton *m_pButtonHome = nullptr;
+    QLabel *m_pLabelMainTitle = nullptr;
+    QLabel *m_pLabelSignal = nullptr;
+    QLabel *m_pLabelRoamStatus = nullptr;
+    QLabel *m_pLabelOperator = nullptr;
+    QPushButton *m_pButtonMissedCallSign = nullptr;
+    QAction *m_pActLog = nullptr;
+    QAction *m_pActHelp = nullptr;
+    QAction *m_pActDiagnose = nullptr;
+    // Sizes of a function button under the mouse and without it.
+    QSize m_BtnMouseInSize{70, 70};
+    QSize m_BtnMouseOutSize{41, 41};
+    int m_CurFormId = -1;
+    int m_PreFormId = -1;
+
 private:
     // How a SIM code dialog ended; a superseded one (the SIM moved on or the modem
     // went while it was open) sends nothing.
@@ -221,19 +274,10 @@ private:
     void bindFunctionButton(const char *name, void (OvFormMain::*slot)());
     void switchPage(const char *titleId, int formId);
 
-    QPushButton *m_pButtonClose = nullptr;
-    QPushButton *m_pButtonMinimize = nullptr;
-    QPushButton *m_pButtonMenu = nullptr;
-    QStackedWidget *m_pStackedMainFunc = nullptr;
-    OvStackedWidget *m_pMainStack = nullptr;
-    QLabel *m_pLabelMainTitle = nullptr;
     QLabel *m_pLabelDatacardStatus = nullptr;
     QLabel *m_pLabelSimStatus = nullptr;
     QLabel *m_pLabelDataStatus = nullptr;
-    QLabel *m_pLabelSignal = nullptr;
     QLabel *m_pLabelNetworkType = nullptr;
-    QLabel *m_pLabelRoamStatus = nullptr;
-    QLabel *m_pLabelOperator = nullptr;
     QLabel *m_pLabelSpn = nullptr;
     QWidget *m_pWidgetTitleBar = nullptr;
     QPushButton *m_pButtonV4V6Info = nullptr;
@@ -241,21 +285,15 @@ private:
     QPushButton *m_pButtonUnreadSmsCount = nullptr;
     QPushButton *m_pButtonUnreadCallCount = nullptr;
     QPushButton *m_pButtonCallingSign = nullptr;
-    QPushButton *m_pButtonMissedCallSign = nullptr;
 
     QMenu *m_pMainMenu = nullptr;
     QMenu *m_pLanguageMenu = nullptr;
-    QAction *m_pActLog = nullptr;
-    QAction *m_pActHelp = nullptr;
-    QAction *m_pActDiagnose = nullptr;
     QAction *m_pActAirplaneMode = nullptr;
     QAction *m_pActManualUpdate = nullptr;
     QAction *m_pActQuickStartGuide = nullptr;
     QAction *m_pActUserManual = nullptr;
     QAction *m_pActResetDefaultSettings = nullptr;
 
-    int m_CurFormId = -1;
-    int m_PreFormId = -1;
     QString m_DataStatusTipId = QStringLiteral("Status_Data_Disconnect");
     QString m_DeviceStatusTipId = QStringLiteral("Status_Device_Off");
     QString m_SimStatusTipId = QStringLiteral("Status_Sim_Not_Insert");

@@ -579,13 +579,18 @@ void OvFormMain::slotDeviceRemoved()
     showNetworkInfo();
 }
 
+QPixmap OvFormMain::getSignalLevelPixmap(int level)
+{
+    return OvPictureTool::GetFilePixmap(signalPicture(level));
+}
+
 void OvFormMain::showNetworkInfo()
 {
     const OvServiceNetworkBeanForUiRead *network = getNetworkReadBean();
     int level = network->m_SignalLevel;
     if (network->m_ServiceName == QLatin1String("No service") || network->m_ServiceName == QLatin1String("Limited"))
         level = 0;
-    SetLabelPixmap(m_pLabelSignal, OvPictureTool::GetFilePixmap(signalPicture(level)));
+    SetLabelPixmap(m_pLabelSignal, getSignalLevelPixmap(level));
     SetLabelToolTip(m_pLabelSignal, QStringLiteral("%1: %2/5").arg(GetWording(QStringLiteral("Main_Signal_Str"))).arg(qBound(0, level, 5)));
     const QString name = network->m_PlmnDisplayName.isEmpty() ? network->m_NetworkName : network->m_PlmnDisplayName;
     SetLabelText(m_pLabelOperator, name.isEmpty() ? GetWording(QStringLiteral("Main_NoOperator_Str")) : name);

@@ -11,6 +11,7 @@
 #include "Public/KivSemaphore.h"
 #include "at/AtTable.h"
 #include "at/transport/AtPromptBody.h"
+#include "at/transport/RetryWatch.h"
 #include "pem/PemErrors.h"
 #include "ports/CommWorker.h"
 
@@ -117,6 +118,7 @@ int AtChannel::open(const std::string& portName)
     cutter_ = std::move(cutter);
     clearDetachedLocked();
     open_ = true; // before the port delivers its first chunk
+    portLost_ = false;
     ++openings_;
     device_ = device;
     lock.unlock();
@@ -155,6 +157,7 @@ int AtChannel::close()
         portName_.clear();
     }
     if (worker) worker->wakeLease(); // an exchange under way notices the close
+    wakeRetryPauses();
     urcs_.stop();
     worker.reset();
     if (device != nullptr) freeDeviceManagerObj(device); // closes; no chunk arrives after it
@@ -171,6 +174,12 @@ std::string AtChannel::portName() const
 {
     std::lock_guard lock(mutex_);
     return portName_;
+}
+
+std::uint64_t AtChannel::liveOpening() const
+{
+    std::lock_guard lock(mutex_);
+    return open_ && !portLost_ ? openings_ : 0;
 }
 
 void AtChannel::wake()
@@ -415,8 +424,10 @@ void AtChannel::portGone()
     {
         std::lock_guard lock(mutex_);
         clearDetachedLocked();
+        portLost_ = true;
     }
     wake();
+    wakeRetryPauses();
 }
 
 } // namespace pem::at

@@ -46,6 +46,9 @@ public:
     int close();
     bool isOpen() const;
     std::string portName() const;
+    // The number of the opening in use while the channel is open and its port
+    // has not gone; 0 otherwise.
+    std::uint64_t liveOpening() const;
 
     // How an exchange ended.
     enum class End {
@@ -123,6 +126,7 @@ private:
 
     mutable std::mutex mutex_; // everything below but the cutter and the queue
     bool open_ = false;
+    bool portLost_ = false; // the port broke or vanished during this opening
     std::uint64_t openings_ = 0; // an exchange notices a close (and reopen) meanwhile
     std::string portName_;
     DeviceManagerObj* device_ = nullptr;

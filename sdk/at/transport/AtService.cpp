@@ -13,6 +13,7 @@
 #include "at/transport/AtTransport.h"
 #include "at/transport/AtTransportTiming.h"
 #include "at/transport/ChannelLock.h"
+#include "at/transport/RetryWatch.h"
 #include "at/transport/UrcQueue.h"
 #include "at/urc/AtUrcBinding.h"
 #include "pem/PemErrors.h"
@@ -54,6 +55,8 @@ int OpenAtService(const char* portName)
     return AtRequestTask::instance().start() ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
 }
 
+std::uint64_t pem::at::cancelsSoFar() { return g_control.cancels.load(); }
+
 int CloseAtService(void)
 {
     std::lock_guard lock(g_lifecycleMutex);
@@ -82,6 +85,7 @@ int CancelSendCmd(void)
 {
     g_control.cancels.fetch_add(1);
     AtChannel::instance().wake();
+    pem::at::wakeRetryPauses();
     return PEM_ERROR_SUCCESS;
 }
 

@@ -311,17 +311,32 @@ bool PemdashSession::stageProgram()
 {
     programDir_ = root_.file("program");
     std::error_code ec;
-    copyTree(fs::path(PEM_SOURCE_DIR) / "Develop/Resources", programDir_);
+    const fs::path resources = fs::path(PEM_SOURCE_DIR) / "Develop/Resources";
+    copyTree(resources, programDir_);
+    // An edition program takes its edition's configuration.
+    const char *edition = options_.program == "pemdash" ? "Quenta" : options_.program == "pemdash-r19k" ? "R19K" : nullptr;
+    if (edition) {
+        fs::copy_file(resources / "Editions" / edition / "OvConfig.xml", fs::path(programDir_) / "Config/OvConfig.xml",
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return fail("cannot place the edition's configuration: " + ec.message());
+    }
+    if (options_.damagedConfig) {
+        const fs::path config = fs::path(programDir_) / "Config";
+        fs::create_directories(config / "Defaults");
+        fs::copy_file(config / "OvConfig.xml", config / "Defaults/OvConfig.xml", fs::copy_options::overwrite_existing, ec);
+        std::ofstream(config / "OvConfig.xml", std::ios::trunc) << *options_.damagedConfig;
+    }
     // The program and its web view module, hard-linked where they can be (the
     // program's folder is where it is started from).
-    for (const char *name : {"pemdash", "pemdash-smsweb.so"}) {
-        const fs::path built = fs::path(PEM_BUILD_DIR) / "pemdash" / name;
+    for (const std::string &name : {options_.program, std::string("pemdash-smsweb.so")}) {
+        const fs::path built = fs::path(PEM_BUILD_DIR) / options_.program / name;
         const fs::path target = fs::path(programDir_) / name;
         fs::create_hard_link(built, target, ec);
         if (ec)
             fs::copy_file(built, target, fs::copy_options::overwrite_existing, ec);
         if (ec)
-            return fail(std::string("cannot place ") + name + ": " + ec.message());
+            return fail("cannot place " + name + ": " + ec.message());
     }
     return true;
 }
@@ -339,7 +354,7 @@ bool PemdashSession::startProgram()
                                         "/tests/sdk/VousbManager/alsa/file-default.conf"};
     if (options_.ownNetworkNamespace)
         env.push_back("PEM_PPPD=" + std::string(PEM_BUILD_DIR) + "/tools/pppd-standin/pem-pppd-standin");
-    return program_.spawn({programDir_ + "/pemdash"}, env, -1, log, &error_);
+    return program_.spawn({programDir_ + "/" + options_.program}, env, -1, log, &error_);
 }
 
 bool PemdashSession::connectHook(std::chrono::milliseconds timeout)

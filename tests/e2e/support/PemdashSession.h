@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -19,6 +20,13 @@ struct SessionOptions {
     // first (needs root): data links come up there only and the test can send traffic
     // through them. pemdash dials through the stand-in pppd (PEM_PPPD).
     bool ownNetworkNamespace = false;
+    // The program of the build to run, staged with its edition's configuration:
+    // "pemdash-base" (the base forms alone), "pemdash-r19k" or "pemdash" (the shipped
+    // edition).
+    std::string program = "pemdash-base";
+    // When set, the staged Config/OvConfig.xml is replaced by this text (a damaged
+    // file) and the shipped one is kept under Config/Defaults/, as the build stages it.
+    std::optional<std::string> damagedConfig;
 };
 
 // A child process; ended (TERM, then KILL) when the handle goes.

@@ -1,9 +1,15 @@
 // The XML configuration store in a temporary program folder.
 #include "OvCoreTestSupport.h"
+#include "OvConfigLock.h"
+#include "OvConfigRecovery.h"
 #include "OvFunctionConfig.h"
 
 #include <QProcess>
-#include <QSystemSemaphore>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -104,6 +110,41 @@ TEST_F(OvConfigTest, UnreadableFileRefusesWritesAndKeepsContent)
     EXPECT_TRUE(lines.first().contains("ERROR: OvConfigFile: Parse error at line")) << lines.first().toStdString();
 }
 
+// Regression: a damaged or empty file left the program without its pages, and an
+// empty one was overwritten with a stub. With shipped defaults beside it, the file
+// is kept under a dated name and the defaults take its place; the user is told once.
+TEST_F(OvConfigTest, DamagedOrEmptyFileIsKeptAsideAndTheDefaultsRestored)
+{
+    const std::string defaults =
+        "<OvConfiguration><PublicConfig><config id=\"A\" value=\"shipped\"/></PublicConfig></OvConfiguration>";
+    for (const std::string damaged : {"<OvConfiguration><PublicConfig><config id=", ""}) {
+        SCOPED_TRACE(damaged);
+        OvConfigFile::DropSharedStores();
+        for (const QString &old : QDir(path("Config")).entryList({"OvConfig.xml.damaged-*"}))
+            QFile::remove(path("Config/" + old));
+        root.write("Config/Defaults/OvConfig.xml", defaults);
+        writeConfig(QString::fromStdString(damaged));
+        EXPECT_EQ(read("PublicConfig", "A"), "shipped");
+        EXPECT_EQ(readFile("Config/OvConfig.xml").toStdString(), defaults);
+        const QStringList kept = OvConfigRecovery::TakeRecoveredFiles();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(kept[0].startsWith(path("Config/OvConfig.xml.damaged-")));
+        QFile aside(kept[0]);
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll().toStdString(), damaged);
+        EXPECT_TRUE(OvConfigRecovery::TakeRecoveredFiles().isEmpty()) << "told once";
+        EXPECT_TRUE(OvFunctionConfig(kOvConfigFileName).WriteConfigItem("PublicConfig", "B", "2"));
+    }
+}
+
+TEST_F(OvConfigTest, MissingFileStartsFromTheShippedDefaults)
+{
+    root.write("Config/Defaults/OvConfig.xml",
+               "<OvConfiguration><PublicConfig><config id=\"A\" value=\"shipped\"/></PublicConfig></OvConfiguration>");
+    EXPECT_EQ(read("PublicConfig", "A"), "shipped");
+    EXPECT_TRUE(OvConfigRecovery::TakeRecoveredFiles().isEmpty());
+}
+
 // Regression: a write saved the cached tree and lost what the updater had written since.
 TEST_F(OvConfigTest, WriteKeepsItemsAnotherWriterStoredSinceTheLoad)
 {
@@ -170,7 +211,7 @@ TEST_F(OvConfigTest, ConcurrentWritersLoseNoItem)
 TEST_F(OvConfigTest, SecondProcessIsSerialisedBySemaphore)
 {
     writeConfig("<OvConfiguration><PublicConfig><config id=\"A\" value=\"1\"/></PublicConfig></OvConfiguration>");
-    QSystemSemaphore updater(OvConfigFile::SemaphoreKeyFor(path("Config/OvConfig.xml")), 1, QSystemSemaphore::Open);
+    OvConfigLock updater(OvConfigFile::SemaphoreKeyFor(path("Config/OvConfig.xml")));
     ASSERT_TRUE(updater.acquire());
 
     QProcess program;
@@ -190,6 +231,102 @@ TEST_F(OvConfigTest, SecondProcessIsSerialisedBySemaphore)
     EXPECT_EQ(read("PublicConfig", "A"), "1");
     EXPECT_EQ(read("PublicConfig", "B"), "2");
     EXPECT_EQ(read("PublicConfig", "C"), "3");
+}
+
+// The lock between processes lives in a private folder, and never makes the program
+// wait for ever: the test below stands for a neighbour who holds it, then for one
+// who made the folder it would use.
+class OvConfigLockTest : public OvConfigTest {
+protected:
+    void SetUp() override
+    {
+        OvConfigTest::SetUp();
+        QDir().mkpath(path("tmp"));
+        ::chmod(appDir().toLocal8Bit().constData(), 0711); // another user may pass through
+        ::chmod(path("tmp").toLocal8Bit().constData(), 01777);
+        m_SavedTmp = qgetenv("TMPDIR");
+        m_SavedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", path("tmp").toLocal8Bit());
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+    void TearDown() override
+    {
+        OvConfigTest::TearDown();
+        OvConfigLock::SetWaitLimit(std::chrono::seconds(10));
+        restore("TMPDIR", m_SavedTmp);
+        restore("XDG_RUNTIME_DIR", m_SavedRuntime);
+    }
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    QString ownDir() const { return path("tmp/pemdash-") + QString::number(::getuid()); }
+    QByteArray m_SavedTmp, m_SavedRuntime;
+};
+
+TEST_F(OvConfigLockTest, LockFileIsPrivateAndGoesWithTheLastStore)
+{
+    EXPECT_EQ(read("PublicConfig", "A"), "default");
+    const QString lock = OvConfigLock::LockPathFor(OvConfigFile::GetConfigFile(kOvConfigFileName)->semaphoreKey());
+    ASSERT_TRUE(lock.startsWith(ownDir() + "/")) << lock.toStdString();
+    struct stat dir {}, file {};
+    ASSERT_EQ(::stat(ownDir().toLocal8Bit().constData(), &dir), 0);
+    EXPECT_EQ(dir.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(lock.toLocal8Bit().constData(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    OvConfigFile::DropSharedStores();
+    EXPECT_FALSE(QFile::exists(lock));
+}
+
+TEST_F(OvConfigLockTest, AHolderThatNeverLetsGoDelaysOnlyToTheLimit)
+{
+    OvConfigLock::SetWaitLimit(std::chrono::milliseconds(100));
+    OvConfigLock neighbour(OvConfigFile::SemaphoreKeyFor(path("Config/OvConfig.xml")));
+    ASSERT_TRUE(neighbour.acquire());
+    OvFunctionConfig config(kOvConfigFileName);
+    EXPECT_TRUE(config.WriteConfigItem("PublicConfig", "A", "1"));
+    EXPECT_EQ(read("PublicConfig", "A"), "1");
+}
+
+// Regression: another local user who made the lock first (world-writable, held
+// for ever) kept the program from starting. Here a child that dropped to another
+// user makes the folder the program would use, open to everyone.
+TEST_F(OvConfigLockTest, AFolderAnotherUserMadeIsNeverUsed)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const QByteArray dir = ownDir().toLocal8Bit();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        ::umask(0);
+        ::mkdir(dir.constData(), 0777);
+        if (::write(ready[1], "x", 1) != 1)
+            ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    struct stat made {};
+    ASSERT_EQ(::stat(dir.constData(), &made), 0);
+    ASSERT_EQ(made.st_uid, 65534u);
+    EXPECT_TRUE(OvConfigLock::PrivateRuntimeDir().isEmpty());
+    OvFunctionConfig config(kOvConfigFileName);
+    EXPECT_TRUE(config.WriteConfigItem("PublicConfig", "A", "1"));
+    EXPECT_EQ(read("PublicConfig", "A"), "1");
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 constexpr const char *kApnFile =

@@ -255,6 +255,23 @@ TEST_F(SmsQueryTest, CountsBoxesDraftAndLatest)
     EXPECT_EQ(sms->getLastSmsInfoByNumber("O'Brien").value("2026-01-02 09:00:00"), "it's me");
 }
 
+// The newest message of every number from one query agrees with the per-number
+// look-up, including a tie in time (the later row wins).
+TEST_F(SmsQueryTest, LatestMessageOfAllNumbersAtOnce)
+{
+    add("777", "2026-01-03 10:00:00", 1, 1, 0, "first");
+    add("777", "2026-01-03 10:00:00", 1, 1, 0, "second");
+    const auto all = sms->getLastSmsInfoOfAllNumbers();
+    const QStringList numbers{kA, kPrefixedA, "99999999", "555", "O'Brien", "777"};
+    EXPECT_EQ(all.size(), numbers.size());
+    for (const QString &number : numbers) {
+        const QMap<QString, QString> one = sms->getLastSmsInfoByNumber(number);
+        ASSERT_EQ(one.size(), 1) << number.toStdString();
+        EXPECT_EQ(all.value(number), qMakePair(one.firstKey(), one.first())) << number.toStdString();
+    }
+    EXPECT_EQ(all.value("777").second, "second");
+}
+
 TEST_F(SmsQueryTest, Deletes)
 {
     EXPECT_TRUE(sms->deleteChatSessionDraftByNumber(kA, NUMBER_MATCH_WHOLE));

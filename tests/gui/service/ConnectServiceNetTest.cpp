@@ -303,6 +303,18 @@ TEST_F(ConnectServiceTest, RemovalWhileConnectedWritesTheRowAndStopsTheTimers)
     EXPECT_EQ(logRows(), 1);
 }
 
+// Regression: quit (and SIGTERM, which quits the same way) ended pppd but wrote no row.
+TEST_F(ConnectServiceTest, QuitWhileConnectedWritesOneRow)
+{
+    start();
+    connectByButton();
+    pushTraffic(50000);
+    mainService()->processDoQuitProcess();
+    ASSERT_EQ(logRows(), 1);
+    EXPECT_GE(bean()->m_ConnectLogModel->record(0)->getRxInByte(), 50000u);
+    EXPECT_GT(bean()->m_ConnectLogModel->record(0)->getDurationTimeInMS(), 0u);
+}
+
 TEST_F(ConnectServiceTest, SuspendWhileConnectedLogsAndHangsUp)
 {
     start();

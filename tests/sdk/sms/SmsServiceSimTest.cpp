@@ -6,10 +6,12 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <map>
 #include <thread>
 
 #include "ServiceFixture.h"
+#include "at/transport/AtTransport.h"
 #include "services/NetworkTiming.h"
 #include "services/Network_Access_Service.h"
 #include "services/SmsSendingFlag.h"
@@ -93,6 +95,37 @@ TEST_F(SmsService, InitialisationRetriesTheStoreQueryThenSetsPduMode)
     EXPECT_EQ(KVS_InitSmsService(), PEM_ERROR_INITIALIZED);
     ASSERT_EQ(KVS_UninitSmsService(), PEM_ERROR_SUCCESS);
     EXPECT_EQ(KVS_UninitSmsService(), PEM_ERROR_NOT_INITIALIZED);
+}
+
+// Regression: a modem pulled during start-up left the store query retrying
+// 255 times a second apart, so the port monitor's join (and quit) hung for minutes.
+TEST_F(SmsService, StoreQueryTriesEndAtOnceOnUnplugCloseOrCancel)
+{
+    start();
+    auto timing = pem::services::serviceTiming();
+    timing.smsStoreRetryPause = 60s;
+    pem::services::setServiceTiming(timing);
+    const std::vector<std::pair<const char*, std::function<void()>>> stops = {
+        {"unplug", [this] { sim->unplug(); }},
+        {"close", [] { KVS_CloseDevice(); }},
+        {"cancel", [] { CancelSendCmd(); }},
+    };
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        if (KVS_IsDeviceOpened()) KVS_CloseDevice();
+        sim->replug();
+        ASSERT_EQ(openAndStart(), PEM_ERROR_SUCCESS);
+        sim->setHandler("+CPMS", Form::Read, [](ModemState&, const modemsim::Request&) { return Reply::cms(314); });
+        sim->clearTranscript();
+        auto init = std::async(std::launch::async, [] { return KVS_InitSmsService(); });
+        ASSERT_TRUE(waitForCount("AT+CPMS?", 1));
+        stop();
+        // Without the stop the tries would last hours.
+        ASSERT_EQ(init.wait_for(10s), std::future_status::ready);
+        EXPECT_EQ(init.get(), PEM_ERROR_FALSE);
+        EXPECT_EQ(countCommands("AT+CPMS?"), 1u);
+        EXPECT_EQ(KVS_IsSmsInit(), 0);
+    }
 }
 
 TEST_F(SmsService, StoresSettingsAndServiceCentre)

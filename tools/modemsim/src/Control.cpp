@@ -135,6 +135,16 @@ std::optional<ControlCommand> parseControl(std::string_view line, std::string& e
         cmd.number = *n;
         return cmd;
     }
+    if (word == "operator") return needsText(Verb::Operator);
+    if (word == "register" || word == "signal") {
+        auto n = parseNumber(arg);
+        const long highest = word == "register" ? 5 : 31;
+        if (!n || *n > highest)
+            return fail(word + (word == "register" ? " needs a status 0 to 5" : " needs a level 0 to 31"));
+        cmd.verb = word == "register" ? Verb::Register : Verb::Signal;
+        cmd.number = *n;
+        return cmd;
+    }
     if (word == "delay") {
         const auto blank = arg.rfind(' ');
         auto ms = blank == std::string::npos ? std::nullopt : parseNumber(std::string_view(arg).substr(blank + 1));

@@ -20,11 +20,12 @@
 namespace modemsim {
 
 struct ControlCommand {
-    enum class Verb { Urc, Raw, Unplug, Replug, Quit, Chunk, Delay, NoAnswer, Garbage, Clear, Commands };
+    enum class Verb { Urc, Raw, Unplug, Replug, Quit, Chunk, Delay, NoAnswer, Garbage, Clear, Commands, Register,
+                      Signal, Operator };
     Verb verb = Verb::Quit;
     std::optional<PortId> port; // from "@<device>"; none: the primary port
     std::string text;           // line, bytes or command name
-    long number = 0;            // chunk size or delay in ms
+    long number = 0;            // chunk size, delay in ms, registration status or signal
 };
 
 // nullopt with `error` set when the line is not a valid control command.

@@ -7,6 +7,7 @@
 // acknowledged with "ok" or "error: <why>" on standard output. End of input,
 // "quit", SIGINT and SIGTERM stop the simulator and remove the ports.
 #include "Control.h"
+#include "modemsim/NetworkEvents.h"
 #include "modemsim/Simulator.h"
 
 #include <csignal>
@@ -85,6 +86,28 @@ bool run(modemsim::Simulator& sim, const modemsim::ControlCommand& cmd)
     case Verb::NoAnswer: sim.setNoAnswer(cmd.text); break;
     case Verb::Garbage: sim.injectGarbage(cmd.text); break;
     case Verb::Clear: sim.clearFaults(); break;
+    case Verb::Register:
+        // The vendor display's roaming flag follows the registration, as on a real modem.
+        modemsim::changeRegistration(sim, {static_cast<int>(cmd.number), {}, {}});
+        sim.withState([&](modemsim::ModemState& state) { state.vendor.network.roaming = cmd.number == 5; });
+        break;
+    case Verb::Signal:
+        sim.withState([&](modemsim::ModemState& state) {
+            state.network.rssi = static_cast<int>(cmd.number);
+            if (!state.vendor.network.rssi.empty())
+                state.vendor.network.rssi[0] = -113 + 2 * static_cast<int>(cmd.number);
+        });
+        break;
+    case Verb::Operator:
+        // The serving network takes the name (in the list and in the vendor display).
+        sim.withState([&](modemsim::ModemState& state) {
+            for (auto& op : state.network.operators)
+                if (op.numeric == state.network.current)
+                    op.longName = cmd.text;
+            if (!state.vendor.network.serving.mcc.empty())
+                state.vendor.network.serving.name = cmd.text;
+        });
+        break;
     case Verb::Commands:
         for (const auto& line : sim.commands())
             std::cout << "command " << line << '\n';

@@ -93,6 +93,9 @@ bool OvServiceConnect::Deinit()
     RemoveCallBacks(kConnectEvents);
     // The program is ending: the polling thread must not outlive the objects it calls.
     m_ConnectThread->stopAndJoin();
+    // Quit (and SIGTERM) end pppd with the device: the session is logged as a
+    // disconnect would log it.
+    logSessionCutShort();
     killTimerId(m_AutoConnectTimerId);
     killTimerId(m_ReconnectTimerId);
     killTimerId(m_ConnectTimeTimerId);
@@ -124,19 +127,7 @@ void OvServiceConnect::onDeviceRemoved()
     m_ConnectThread->stop();
     // A connection that was up when the modem went: its row is written from the last
     // snapshot, since the modem can no longer be asked.
-    const bool wasUp = m_Bean.m_ConnectState == CONNECT_STATE_CONNECTED ||
-                       (m_Bean.m_ConnectState == CONNECT_STATE_DISCONNECTING &&
-                        m_Bean.m_PreConnectState == CONNECT_STATE_CONNECTED);
-    if (wasUp && !m_IsConnectLogSaved) {
-        DataServiceInfo last;
-        {
-            QMutexLocker lock(&m_DataServiceInfoMutex);
-            last = m_DataServiceInfo;
-        }
-        if (m_ConnectElapsedTimer.isValid())
-            m_Bean.m_ConnectionInfo.m_DurationInMS = quint64(m_ConnectElapsedTimer.elapsed());
-        writeConnectLog(last);
-    }
+    logSessionCutShort();
     m_ConnectElapsedTimer.invalidate();
     m_Bean.ClearStatus();
     m_Bean.EmitSignalStatusChanged();
@@ -150,6 +141,23 @@ void OvServiceConnect::onDeviceRemoved()
     setHasTriedAutoConnect(false);
     QMutexLocker lock(&m_DataServiceInfoMutex);
     m_DataServiceInfo = DataServiceInfo();
+}
+
+void OvServiceConnect::logSessionCutShort()
+{
+    const bool wasUp = m_Bean.m_ConnectState == CONNECT_STATE_CONNECTED ||
+                       (m_Bean.m_ConnectState == CONNECT_STATE_DISCONNECTING &&
+                        m_Bean.m_PreConnectState == CONNECT_STATE_CONNECTED);
+    if (!wasUp || m_IsConnectLogSaved)
+        return;
+    DataServiceInfo last;
+    {
+        QMutexLocker lock(&m_DataServiceInfoMutex);
+        last = m_DataServiceInfo;
+    }
+    if (m_ConnectElapsedTimer.isValid())
+        m_Bean.m_ConnectionInfo.m_DurationInMS = quint64(m_ConnectElapsedTimer.elapsed());
+    writeConnectLog(last);
 }
 
 bool OvServiceConnect::processRasAction()

@@ -119,6 +119,8 @@ private:
     void getConnectionInfo(const DataServiceInfo &info);
     void getBackupConnectionInfo(const DataServiceInfo &info);
     void saveConnectLog();
+    // Logs a session that ends without a disconnect (removal, quit) from the last snapshot.
+    void logSessionCutShort();
     void writeConnectLog(const DataServiceInfo &info);
     bool getLastResetRecordTime();
     void setDisconnectTime();

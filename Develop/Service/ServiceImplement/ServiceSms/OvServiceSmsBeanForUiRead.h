@@ -22,6 +22,8 @@ public:
     bool m_IsSmsReady = false;
     // A received message waits to be noticed (main window, tray icon).
     bool m_HasNewSms = false;
+    // How many messages the SIM can hold (0 while unknown).
+    int m_SimSmsCapacity = 0;
     // The unread SIM messages as last listed by loadUnreadSmsMeSimList.
     QStringList m_UnreadSmsList;
 

@@ -28,4 +28,14 @@ public:
     // new-message flag and emits signalSmsPlayNewSMS. Returns 1. Until the SMS store
     // is built the list stays as it is.
     virtual int loadUnreadSmsMeSimList() { return 1; }
+    // Messages stored on the SIM; 0 until the SMS store is built.
+    virtual int getSimSmsCount() { return 0; }
+    // Loads the conversations of a box into the read-bean (sorted by time when asked);
+    // false until the SMS store is built.
+    virtual bool loadAllChatSms(int box, bool sortByTime)
+    {
+        (void)box;
+        (void)sortByTime;
+        return false;
+    }
 };

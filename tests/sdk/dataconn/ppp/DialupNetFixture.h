@@ -112,7 +112,7 @@ protected:
     modemsim::Simulator sim{root.path()};
     StateLog log;
 
-private:
+protected:
     static void onState(u32 state)
     {
         if (log_)

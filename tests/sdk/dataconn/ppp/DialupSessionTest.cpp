@@ -8,6 +8,8 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <fstream>
 #include <unistd.h>
 
 #include "DialupNetFixture.h"
@@ -47,6 +49,16 @@ protected:
         if (pppd > 0) {
             EXPECT_TRUE(kill(pppd, 0) != 0 && errno == ESRCH) << "pppd " << pppd << " is left";
         }
+    }
+
+    // Running, not a zombie nobody has reaped yet.
+    static bool running(pid_t pid)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
     }
 
     pid_t pppdPid() { return static_cast<pid_t>(std::atoi(root.read("var/run/ppp0.pid").c_str())); }
@@ -178,6 +190,59 @@ TEST_F(DialupSessionTest, ReleasingTheObjectWhileConnectedLeavesNoPppd)
     EXPECT_EQ(root.read("etc/ppp/options"), kSystemOptions);
     EXPECT_TRUE(kill(pppd, 0) != 0 && errno == ESRCH);
     EXPECT_EQ(if_nametoindex("ppp0"), 0u);
+}
+
+// Regression: a process killed while connected left its pppd and ppp0 up; the
+// next one took that link for its own and could never take it down. Here a
+// forked child connects and is killed; the dial-up object made afterwards
+// ends the old pppd before anything dials, then dials and ends its own link.
+TEST_F(DialupSessionTest, APppdLeftByAKilledProcessIsEndedBeforeTheNextDial)
+{
+    root.write("var/run/.present", ""); // the system's folder, there before any pppd
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        const bool up = applyProfile() == PEM_ERROR_SUCCESS && Con_Connect() == PEM_ERROR_SUCCESS &&
+                        log.waitForReports(1) && log.states().back() == CONNECTION_STATE_CONNECTED;
+        const char byte = up ? 'y' : 'n';
+        if (write(ready[1], &byte, 1) != 1 || !up)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    const pid_t orphan = pppdPid();
+    kill(killed, SIGKILL);
+    waitpid(killed, nullptr, 0);
+    ASSERT_EQ(byte, 'y');
+    ASSERT_GT(orphan, 0);
+    ASSERT_EQ(kill(orphan, 0), 0) << "the killed process's pppd runs on";
+    ASSERT_NE(if_nametoindex("ppp0"), 0u);
+    ASSERT_TRUE(root.exists("var/run/pemdash-pppd.pid")) << "the killed process noted its pppd";
+
+    // This process's dial-up object is made anew, as at a restart.
+    ASSERT_EQ(Con_Uninit(CONNECT_OBJ_RAS), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(Con_Init(CONNECT_OBJ_RAS), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(Con_RegConnectionStateCallback(&onState), PEM_ERROR_SUCCESS);
+    EXPECT_FALSE(running(orphan));
+    EXPECT_EQ(if_nametoindex("ppp0"), 0u);
+    EXPECT_FALSE(root.exists("etc/ppp/ppp0.lnk"));
+
+    const std::size_t reports = log.states().size();
+    ASSERT_EQ(applyProfile(), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(Con_Connect(), PEM_ERROR_SUCCESS);
+    ASSERT_TRUE(log.waitForReports(reports + 1));
+    ASSERT_EQ(log.states().back(), CONNECTION_STATE_CONNECTED);
+    const pid_t own = pppdPid();
+    EXPECT_NE(own, orphan);
+    ASSERT_EQ(Con_Disconnect(), PEM_ERROR_SUCCESS);
+    ASSERT_TRUE(log.waitForReports(reports + 2));
+    expectSessionEnded(own);
 }
 
 } // namespace

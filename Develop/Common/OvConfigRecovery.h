@@ -1,0 +1,21 @@
+#pragma once
+// Shipped defaults of the configuration files: "Defaults/<name>" beside each file. A
+// file that cannot be read (or is empty) when its store loads is moved aside to
+// "<name>.damaged-<date>-<time>" and the defaults take its place; the names the
+// damaged files were kept under wait here until the program tells the user.
+#include <QString>
+#include <QStringList>
+
+namespace OvConfigRecovery {
+
+QString DefaultsPathFor(const QString &path);
+// Moves the damaged file aside and puts the defaults in its place; false when there
+// are no readable defaults or the files cannot be moved.
+bool RestoreDefaults(const QString &path, QString &keptAs);
+// Copies the defaults to a missing file; false when there are none.
+bool StartFromDefaults(const QString &path);
+void NoteRecovered(const QString &keptAs);
+// The names noted since the last call (so the user is told once).
+QStringList TakeRecoveredFiles();
+
+} // namespace OvConfigRecovery

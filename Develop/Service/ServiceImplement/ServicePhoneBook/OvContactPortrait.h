@@ -1,0 +1,14 @@
+#pragma once
+// The picture shown for a contact: its own portrait, else the stock picture of its
+// store ("photo_0.png" for the computer, "photo_0_SIM.png" for the SIM card).
+#include "OvContactRecord.h"
+
+#include <QString>
+
+namespace OvContactPortrait {
+
+// The record's portrait path, or the stock picture of its location; "" for a
+// location that is neither the SIM (0) nor the computer (1).
+QString pathOf(const OvContactRecord &record);
+
+} // namespace OvContactPortrait

@@ -1,0 +1,264 @@
+#include "OvContactRecordListModel.h"
+
+#include "OvContactPortrait.h"
+#include "OvInfoMapText.h"
+#include "OvInfoMapText.h"
+#include "OvGb2312Encoder.h"
+#include "OvSpellTool.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+QString NameOf(const OvContactInfo &info)
+{
+    return info.value(QStringLiteral("1")).toString();
+}
+
+// The header a row is listed under: the first letter of its spell code, upper case,
+// or a space. Anything else (no spell code, or a character GB 2312 lacks) gives "".
+QString HeaderLetter(const QString &spell)
+{
+    if (spell.isEmpty())
+        return QString();
+    const QChar first = spell.at(0).toUpper();
+    if ((first >= QLatin1Char('A') && first <= QLatin1Char('Z')) || first.isSpace())
+        return QString(first);
+    return QString();
+}
+
+} // namespace
+
+OvContactRecordListModel::OvContactRecordListModel(QObject *parent, const QString &databaseName)
+    : QAbstractTableModel(parent), m_SmsAccessor(databaseName)
+{
+}
+
+OvContactRecordListModel::~OvContactRecordListModel() = default;
+
+int OvContactRecordListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_ItemList.size());
+}
+
+int OvContactRecordListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant OvContactRecordListModel::headerData(int, Qt::Orientation, int) const
+{
+    return QVariant();
+}
+
+const OvContactListItem *OvContactRecordListModel::itemAt(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this || index.row() >= m_ItemList.size())
+        return nullptr;
+    return &m_ItemList.at(index.row());
+}
+
+QVariant OvContactRecordListModel::data(const QModelIndex &index, int role) const
+{
+    const OvContactListItem *item = itemAt(index);
+    if (!item)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole: return OvInfoMapVariant(item->m_Info);
+    case MobileSelectedRole: return item->m_MobileSelected;
+    case OfficeSelectedRole: return item->m_OfficeSelected;
+    case HomeSelectedRole: return item->m_HomeSelected;
+    case RecordIdRole: return item->m_Info.value(QStringLiteral("0"));
+    case LocationRole: return item->m_Info.value(QStringLiteral("10"));
+    case SelectedNumbersRole: return getSelectContactItem(index);
+    case IndexTextRole: return item->m_IndexText;
+    default: return QVariant();
+    }
+}
+
+bool OvContactRecordListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!itemAt(index))
+        return true;
+    OvContactListItem &item = m_ItemList[index.row()];
+    switch (role) {
+    case MobileSelectedRole: item.m_MobileSelected = value.toBool(); break;
+    case OfficeSelectedRole: item.m_OfficeSelected = value.toBool(); break;
+    case HomeSelectedRole: item.m_HomeSelected = value.toBool(); break;
+    default: break;
+    }
+    emit dataChanged(index, index);
+    return true;
+}
+
+void OvContactRecordListModel::SetRecordListData(const QMap<int, OvContactRecord> &records)
+{
+    beginResetModel();
+    setRecordInfoVectorData(records);
+    sortRecordByName();
+    endResetModel();
+}
+
+void OvContactRecordListModel::SetRecordListDataWithFirstLetter(const QMap<int, OvContactRecord> &records)
+{
+    beginResetModel();
+    setRecordInfoVectorData(records);
+    sortRecordByNameLocalCodec();
+    sortRecordByNameFirstLetter();
+    endResetModel();
+}
+
+QString OvContactRecordListModel::getPortrait(const OvContactRecord &record) const
+{
+    return OvContactPortrait::pathOf(record);
+}
+
+void OvContactRecordListModel::setRecordInfoVectorData(const QMap<int, OvContactRecord> &records)
+{
+    // The newest message of every number in one query, not one per contact.
+    const QHash<QString, QPair<QString, QString>> latest =
+        records.isEmpty() ? QHash<QString, QPair<QString, QString>>() : m_SmsAccessor.getLastSmsInfoOfAllNumbers();
+    m_InfoVector.clear();
+    m_InfoVector.reserve(records.size());
+    for (const OvContactRecord &record : records) {
+        const QPair<QString, QString> sms = latest.value(record.getPhoneNumber());
+        OvContactInfo info;
+        info.insert(QStringLiteral("0"), record.getID());
+        info.insert(QStringLiteral("1"), record.getContactName());
+        info.insert(QStringLiteral("2"), getPortrait(record));
+        info.insert(QStringLiteral("3"), record.getPhoneNumber());
+        info.insert(QStringLiteral("4"), record.getHomeNumber());
+        info.insert(QStringLiteral("5"), record.getOfficeNumber());
+        info.insert(QStringLiteral("6"), record.getEmail());
+        info.insert(QStringLiteral("7"), sms.first);
+        info.insert(QStringLiteral("8"), sms.second);
+        info.insert(QStringLiteral("9"), QString());
+        info.insert(QStringLiteral("10"), record.getLocation());
+        m_InfoVector.append(info);
+    }
+}
+
+void OvContactRecordListModel::sortByKey(const QVector<QString> &keys)
+{
+    QVector<qsizetype> order(m_InfoVector.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return QString::compare(keys.at(a), keys.at(b), Qt::CaseInsensitive) < 0;
+    });
+    m_ItemList.clear();
+    m_ItemList.reserve(order.size());
+    m_RowKeys.clear();
+    m_RowKeys.reserve(order.size());
+    for (qsizetype i : order) {
+        OvContactListItem item;
+        item.m_Info = m_InfoVector.at(i);
+        m_ItemList.append(item);
+        m_RowKeys.append(keys.at(i));
+    }
+}
+
+void OvContactRecordListModel::sortRecordByName()
+{
+    QVector<QString> keys;
+    keys.reserve(m_InfoVector.size());
+    for (const OvContactInfo &info : std::as_const(m_InfoVector))
+        keys.append(getFirstLetterOfName(info));
+    sortByKey(keys);
+    m_RowKeys.clear();
+}
+
+void OvContactRecordListModel::sortRecordByNameLocalCodec()
+{
+    // One converter for the whole fill.
+    OvGb2312Encoder encoder;
+    QVector<QString> keys;
+    keys.reserve(m_InfoVector.size());
+    for (const OvContactInfo &info : std::as_const(m_InfoVector))
+        keys.append(OvSpellTool::GetInstance()->GetSpellCode2(encoder.encode(NameOf(info))));
+    sortByKey(keys);
+}
+
+void OvContactRecordListModel::sortRecordByNameFirstLetter()
+{
+    const QList<OvContactListItem> rows = std::exchange(m_ItemList, {});
+    const QVector<QString> keys = std::exchange(m_RowKeys, {});
+    const bool haveKeys = keys.size() == rows.size();
+    OvGb2312Encoder encoder;
+    QStringList used;
+    QList<OvContactListItem> unindexed;
+    int n = 1;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        OvContactListItem row = rows.at(i);
+        if (!canNameIndexed(row.m_Info)) {
+            unindexed.append(row);
+            continue;
+        }
+        const QString letter = HeaderLetter(
+            haveKeys ? keys.at(i) : OvSpellTool::GetInstance()->GetSpellCode2(encoder.encode(NameOf(row.m_Info))));
+        if (letter.isEmpty()) {
+            unindexed.append(row);
+            continue;
+        }
+        if (!used.contains(letter)) {
+            OvContactListItem header;
+            header.m_IndexText = letter;
+            m_ItemList.append(header);
+            used.append(letter);
+        }
+        row.m_IndexText = QString::number(n++);
+        m_ItemList.append(row);
+    }
+    if (unindexed.isEmpty())
+        return;
+    OvContactListItem hash;
+    hash.m_IndexText = QStringLiteral("#");
+    m_ItemList.append(hash);
+    for (OvContactListItem row : std::as_const(unindexed)) {
+        row.m_IndexText = QString::number(n++);
+        m_ItemList.append(row);
+    }
+}
+
+QString OvContactRecordListModel::getFirstLetterOfName(const OvContactInfo &info) const
+{
+    return OvSpellTool::GetInstance()->GetSpellCode(NameOf(info));
+}
+
+QString OvContactRecordListModel::getFirstLetterOfNameByLocalCodec(const OvContactInfo &info) const
+{
+    OvGb2312Encoder encoder;
+    return OvSpellTool::GetInstance()->GetSpellCode2(encoder.encode(NameOf(info)));
+}
+
+bool OvContactRecordListModel::canNameIndexed(const OvContactInfo &info) const
+{
+    const QString name = NameOf(info);
+    if (name.isEmpty())
+        return false;
+    const QChar first = name.at(0);
+    return (first >= QLatin1Char('a') && first <= QLatin1Char('z')) ||
+           (first >= QLatin1Char('A') && first <= QLatin1Char('Z')) || first.isSpace() || first.unicode() >= 0x00FF;
+}
+
+QVariantList OvContactRecordListModel::getSelectContactItem(const QModelIndex &index) const
+{
+    QVariantList numbers;
+    const OvContactListItem *item = itemAt(index);
+    if (!item)
+        return numbers;
+    const QString name = NameOf(item->m_Info);
+    auto add = [&](const char *key, bool selected) {
+        const QString number = item->m_Info.value(QLatin1String(key)).toString();
+        if (selected && !number.isEmpty())
+            numbers.append(QVariantMap{{QStringLiteral("0"), name}, {QStringLiteral("1"), number}});
+    };
+    add("3", item->m_MobileSelected);
+    add("5", item->m_OfficeSelected);
+    add("4", item->m_HomeSelected);
+    return numbers;
+}
+
+// Compiled here rather than with the other services' meta-objects, some of which see
+// the adapter's own declaration of the store types.
+#include "moc_OvContactRecordListModel.cpp"

@@ -1,0 +1,76 @@
+#pragma once
+// The contact list of the list-mode page and the picker: one row per contact holding
+// its display values (name, portrait, numbers, e-mail, newest message), sorted by the
+// pinyin initials of the name and, on request, grouped under first-letter header rows
+// ("A" ... "Z", "#" last). Rows carry per-number selection marks for the picker.
+#include "OvContactRecord.h"
+#include "OvSmsDbAccessor.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QMap>
+#include <QVariant>
+#include <QVector>
+
+using OvContactInfo = QMap<QString, QVariant>;
+
+struct OvContactListItem {
+    OvContactInfo m_Info; // empty in a header row
+    bool m_MobileSelected = false;
+    bool m_OfficeSelected = false;
+    bool m_HomeSelected = false;
+    // First-letter mode: the letter of a header row, the running number of a contact.
+    QString m_IndexText;
+};
+
+class OvContactRecordListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role {
+        MobileSelectedRole = 82,
+        OfficeSelectedRole = 83,
+        HomeSelectedRole = 84,
+        RecordIdRole = 86,
+        LocationRole = 87,
+        SelectedNumbersRole = 88,
+        IndexTextRole = 96,
+    };
+
+    // The newest messages come from the SMS table of this database file.
+    explicit OvContactRecordListModel(QObject *parent = nullptr,
+                                      const QString &databaseName = QStringLiteral("OvDb"));
+    ~OvContactRecordListModel() override;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    void SetRecordListData(const QMap<int, OvContactRecord> &records);
+    void SetRecordListDataWithFirstLetter(const QMap<int, OvContactRecord> &records);
+    void setRecordInfoVectorData(const QMap<int, OvContactRecord> &records);
+    void sortRecordByName();
+    void sortRecordByNameLocalCodec();
+    void sortRecordByNameFirstLetter();
+
+    QString getFirstLetterOfName(const OvContactInfo &info) const;
+    // The spell code of the name's GB 2312 bytes.
+    QString getFirstLetterOfNameByLocalCodec(const OvContactInfo &info) const;
+    bool canNameIndexed(const OvContactInfo &info) const;
+    QVariantList getSelectContactItem(const QModelIndex &index) const;
+    QString getPortrait(const OvContactRecord &record) const;
+    void SetRecordListDataCheckState(int, QString &) {}
+
+private:
+    // Rows in key order; the keys are kept beside the rows (m_RowKeys).
+    void sortByKey(const QVector<QString> &keys);
+    const OvContactListItem *itemAt(const QModelIndex &index) const;
+
+    QVector<OvContactInfo> m_InfoVector;
+    QList<OvContactListItem> m_ItemList;
+    // The GB 2312 spell code of each row after sortRecordByNameLocalCodec, so the
+    // first-letter pass does not encode every name again; empty otherwise.
+    QVector<QString> m_RowKeys;
+    OvSmsDbAccessor m_SmsAccessor;
+};

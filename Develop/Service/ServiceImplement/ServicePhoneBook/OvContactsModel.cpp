@@ -1,0 +1,357 @@
+#include "OvContactsModel.h"
+
+#include "OvFunctionConfig.h"
+#include "OvLanguageTool.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+enum Column {
+    ColumnCheck, ColumnPortrait, ColumnName, ColumnMobile, ColumnHome, ColumnOffice, ColumnEmail, ColumnGroup,
+    ColumnSound, ColumnSecondName, ColumnId
+};
+
+// Groups up to this ID are the default groups, whose stored names are wording ids.
+constexpr int kLastDefaultGroupId = 4;
+
+// What an inline row for a new contact shows until the user types over it.
+const QString kNewRowName = QStringLiteral("Inserire Nuovo Contatto");
+const QString kNewRowNumber = QStringLiteral("Inserire Numero");
+
+// The rows as a sequence of record IDs (inline rows are all -1), to tell whether a
+// sort changed what the view shows.
+QVector<int> IdsOf(const QVector<OvContactRecord> &records)
+{
+    QVector<int> ids;
+    ids.reserve(records.size());
+    for (const OvContactRecord &record : records)
+        ids.append(record.getID());
+    return ids;
+}
+
+} // namespace
+
+OvContactsModel::OvContactsModel(QObject *parent)
+    : QAbstractTableModel(parent),
+      m_HeaderData{QString(), QString(), QStringLiteral("Name"), QStringLiteral("MobilePhone"),
+                   QStringLiteral("HomePhone"), QStringLiteral("OfficePhone"), QStringLiteral("Email"),
+                   QStringLiteral("Groups"), QStringLiteral("Sound"), QStringLiteral("NickName"), QStringLiteral("ID")}
+{
+    const QString edited = OvFunctionConfig(QStringLiteral("OvConfig.xml"), true)
+                               .ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("VoskPhoneBookEdited"),
+                                               QStringLiteral("0"));
+    m_PhoneBookEdited = edited.toInt() != 0;
+}
+
+OvContactsModel::~OvContactsModel() = default;
+
+bool OvContactsModel::isOwnRow(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this && index.row() < m_Records.size() &&
+           index.column() < m_HeaderData.size();
+}
+
+int OvContactsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_Records.size());
+}
+
+int OvContactsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_HeaderData.size());
+}
+
+QString OvContactsModel::getWording(const QString &id) const
+{
+    return OvLanguageTool::GetInstance()->GetWording(id);
+}
+
+QString OvContactsModel::groupName(const OvContactRecord &record, bool translated) const
+{
+    for (const OvGroupRecord &group : m_GroupItems) {
+        if (group.getID() != record.getGroupId())
+            continue;
+        if (translated && record.getGroupId() <= kLastDefaultGroupId)
+            return getWording(group.getGroupName());
+        return group.getGroupName();
+    }
+    return QString();
+}
+
+QVariant OvContactsModel::shownValue(int row, int column) const
+{
+    const OvContactRecord &record = m_Records.at(row);
+    switch (column) {
+    case ColumnCheck: return bool(m_CheckStates.at(row));
+    case ColumnPortrait: return record.getHeadPortraitPath();
+    case ColumnName: {
+        const QString saved = m_SavedNames.value(row);
+        return saved.isEmpty() ? record.getContactName() : saved;
+    }
+    case ColumnMobile: return record.getPhoneNumber();
+    case ColumnHome: return record.getHomeNumber();
+    case ColumnOffice: return record.getOfficeNumber();
+    case ColumnEmail: return record.getEmail();
+    case ColumnGroup: return groupName(record, true);
+    case ColumnSound: return record.getSoundFilePath();
+    case ColumnSecondName: return record.getSecondName();
+    case ColumnId: return record.getID();
+    default: return QVariant();
+    }
+}
+
+QVariant OvContactsModel::data(const QModelIndex &index, int role) const
+{
+    if (!isOwnRow(index))
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole: return shownValue(index.row(), index.column());
+    case NewContactNameRole: return getNewContactName();
+    case SavedNameRole: return m_SavedNames.value(index.row());
+    case CheckMarkRole: return bool(m_CheckStates.at(index.row()));
+    default: return QVariant();
+    }
+}
+
+bool OvContactsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const bool own = isOwnRow(index);
+    const int row = index.row();
+    if (own) {
+        switch (role) {
+        case Qt::EditRole:
+            if (!m_PhoneBookEdited) {
+                setContactSavedName(index, value.toString());
+            } else if (index.column() == ColumnName) {
+                m_Records[row].setContactName(value.toString());
+            } else if (index.column() == ColumnMobile) {
+                m_Records[row].setPhoneNumber(value.toString());
+            }
+            break;
+        case Qt::CheckStateRole: m_CheckStates[row] = value.toBool(); break;
+        case SavedNameRole:
+            if (!m_SavedNames.value(row).isEmpty())
+                m_SavedNames.clear();
+            break;
+        default: break;
+        }
+        // Announced for indexes of this model only: a view has nothing to redraw for others.
+        emit dataChanged(index, index);
+    }
+    return true;
+}
+
+QVariant OvContactsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= m_HeaderData.size())
+        return QVariant();
+    return m_HeaderData.at(section);
+}
+
+Qt::ItemFlags OvContactsModel::flags(const QModelIndex &index) const
+{
+    if (!isOwnRow(index))
+        return Qt::NoItemFlags;
+    if (m_PhoneBookEdited && !m_EditedRows.contains(index.row()))
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
+}
+
+void OvContactsModel::SetContactRecordData(const QMap<int, OvContactRecord> &records)
+{
+    beginResetModel();
+    m_AllRecords = QVector<OvContactRecord>(records.cbegin(), records.cend());
+    m_CheckStates.clear();
+    m_SavedNames.clear();
+    SortRecordByColumn(ColumnName, Qt::AscendingOrder);
+    endResetModel();
+}
+
+void OvContactsModel::SetContactRecordData(const QVector<OvContactRecord> &records)
+{
+    beginResetModel();
+    m_Records = records;
+    m_CheckStates = QVector<bool>(records.size(), false);
+    m_SavedNames.clear();
+    endResetModel();
+}
+
+void OvContactsModel::clearModelData()
+{
+    beginResetModel();
+    m_Records.clear();
+    m_AllRecords.clear();
+    m_CheckStates.clear();
+    endResetModel();
+}
+
+void OvContactsModel::setSelectedContacts(const QMap<int, OvContactRecord> &records)
+{
+    m_CheckStates.fill(false);
+    for (const OvContactRecord &record : records) {
+        if (record.getID() == -1)
+            continue;
+        for (qsizetype row = 0; row < m_Records.size(); ++row) {
+            if (m_Records.at(row).getID() == record.getID()) {
+                m_CheckStates[row] = true;
+                break;
+            }
+        }
+    }
+}
+
+QString OvContactsModel::GetColumnString(const OvContactRecord &record, int column) const
+{
+    switch (column) {
+    case ColumnPortrait: return record.getHeadPortraitPath();
+    case ColumnName: return record.getContactName();
+    case ColumnMobile: return record.getPhoneNumber();
+    case ColumnHome: return record.getHomeNumber();
+    case ColumnOffice: return record.getOfficeNumber();
+    case ColumnEmail: return record.getEmail();
+    case ColumnGroup: return groupName(record, false);
+    case ColumnSound: return record.getSoundFilePath();
+    case ColumnSecondName: return record.getSecondName();
+    default: return QString();
+    }
+}
+
+void OvContactsModel::sortAll(int column, bool ascending)
+{
+    // Keys once per record, then a stable sort of positions: equal keys keep their
+    // order in m_AllRecords in both directions.
+    QVector<QString> keys;
+    keys.reserve(m_AllRecords.size());
+    for (const OvContactRecord &record : std::as_const(m_AllRecords))
+        keys.append(GetColumnString(record, column));
+    QVector<qsizetype> order(m_AllRecords.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int c = QString::compare(keys.at(a), keys.at(b), Qt::CaseSensitive);
+        return ascending ? c < 0 : c > 0;
+    });
+    m_Records.reserve(m_Records.size() + order.size());
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (order.at(i) != i)
+            m_OrderUnchanged = false;
+        m_Records.append(m_AllRecords.at(order.at(i)));
+        m_CheckStates.append(false);
+    }
+}
+
+void OvContactsModel::SortRecordByAscendingOrder(int column)
+{
+    sortAll(column, true);
+}
+
+void OvContactsModel::SortRecordByDescendingOrder(int column)
+{
+    sortAll(column, false);
+}
+
+void OvContactsModel::SortRecordByColumn(int column, Qt::SortOrder order)
+{
+    m_Records.clear();
+    m_CheckStates.clear();
+    if (order == Qt::AscendingOrder)
+        SortRecordByAscendingOrder(column);
+    else
+        SortRecordByDescendingOrder(column);
+}
+
+void OvContactsModel::sort(int column, Qt::SortOrder order)
+{
+    // The rows are rebuilt from m_AllRecords even when their order stays, which drops
+    // inline rows and check marks: the view is also reset whenever what it shows
+    // changed, not only when the sort moved a record.
+    QVector<OvContactRecord> oldRecords = m_Records;
+    QVector<bool> oldMarks = m_CheckStates;
+    SortRecordByColumn(column, order);
+    const bool changed = !m_OrderUnchanged || IdsOf(oldRecords) != IdsOf(m_Records) || oldMarks.contains(true);
+    m_OrderUnchanged = true;
+    if (!changed)
+        return;
+    // Announce the reset with the old rows in place, then put the new ones in.
+    QVector<OvContactRecord> newRecords = std::exchange(m_Records, std::move(oldRecords));
+    QVector<bool> newMarks = std::exchange(m_CheckStates, std::move(oldMarks));
+    beginResetModel();
+    m_Records = std::move(newRecords);
+    m_CheckStates = std::move(newMarks);
+    endResetModel();
+}
+
+bool OvContactsModel::insertRows(int row, int count, const QModelIndex &parent)
+{
+    // Only rows that will exist are announced.
+    if (parent.isValid() || row < 0 || row > m_Records.size())
+        return false;
+    if (count <= 0)
+        return true;
+    beginInsertRows(parent, row, row + count - 1);
+    const bool inserted = insertOneRow(row, count);
+    endInsertRows();
+    return inserted;
+}
+
+bool OvContactsModel::insertOneRow(int row, int count)
+{
+    if (row < 0 || row > m_Records.size())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        OvContactRecord fresh;
+        fresh.setContactName(kNewRowName);
+        fresh.setPhoneNumber(kNewRowNumber);
+        m_Records.insert(row + i, fresh);
+        m_CheckStates.insert(row + i, false);
+    }
+    return true;
+}
+
+QString OvContactsModel::getContactName(const QModelIndex &index) const
+{
+    return index.row() >= 0 && index.row() < m_Records.size() ? shownValue(index.row(), ColumnName).toString()
+                                                               : QString();
+}
+
+bool OvContactsModel::isExistContactName(const QString &name) const
+{
+    for (const OvContactRecord &record : m_Records) {
+        if (record.getContactName() == name)
+            return true;
+    }
+    return !m_SavedNames.isEmpty() && !m_Records.isEmpty() && m_SavedNames.first() == name;
+}
+
+QString OvContactsModel::getNewContactName() const
+{
+    const QString stem = getWording(QStringLiteral("PB_ContactItem_Str")) + QLatin1Char(' ');
+    for (int n = 1;; ++n) {
+        const QString name = stem + QString::number(n);
+        if (!isExistContactName(name))
+            return name;
+    }
+}
+
+void OvContactsModel::setContactSavedName(const QModelIndex &index, const QString &name)
+{
+    const int row = index.row();
+    if (row < 0 || row >= m_Records.size())
+        return;
+    // At most one typed name is kept: a name for another row replaces it.
+    m_SavedNames.clear();
+    if (m_Records.at(row).getContactName() != name)
+        m_SavedNames.insert(row, name);
+}
+
+void OvContactsModel::deleteEditedrow(int i)
+{
+    if (i >= 0 && i < m_EditedRows.size())
+        m_EditedRows.remove(i);
+}
+
+// Compiled here rather than with the other services' meta-objects, some of which see
+// the adapter's own declaration of the store types.
+#include "moc_OvContactsModel.cpp"

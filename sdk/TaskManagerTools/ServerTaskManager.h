@@ -1,0 +1,40 @@
+#pragma once
+// The multi-client server: requests from every connection go into one queue
+// and are served one after another on the request thread, each request taken
+// off the queue before its handler runs (the monitor thread goes on reading
+// every connection meanwhile); responses and indications leave in the order
+// they were queued, on the response thread. The exported SerTask_ functions
+// (pem/PemMultiClient.h) are this module's face.
+#include <cstddef>
+
+#include "TaskManagerTools/SharingRules.h"
+#include "pem/PemTypes.h"
+
+namespace pem::mc {
+
+// A request handler fills the zero-filled 1024-byte response from the
+// request; a response left without kind 2 is not sent.
+using ServerHandler = void (*)(const u8* request, u8* response);
+struct ServerReqEntry {
+    u32 id;
+    ServerHandler handler;
+};
+
+// What the server runs on: its request table, the SDK attach, and the
+// registration of the indication producers (each called once per start).
+struct ServerSetup {
+    const ServerReqEntry* table = nullptr;
+    std::size_t size = 0;
+    void (*attach)() = nullptr;
+    void (*registerProducers)() = nullptr;
+};
+
+// Starts on 127.0.0.1:port; true when running (also when it already was).
+bool serverStart(const ServerSetup& setup, u16 port);
+// Stops the server: no producer touches a queue afterwards.
+bool serverStop();
+bool serverRunning();
+std::size_t serverClientCount();
+const SharingRules& serverSharing();
+
+} // namespace pem::mc

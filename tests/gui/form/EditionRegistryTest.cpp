@@ -1,0 +1,76 @@
+// The edition registry: the program's registry is the Quenta layer over the R19K layer
+// over the base table; an id gets its edition class once that class exists, every
+// other id (negative and unknown ones too) falls through to the base table.
+#include "EditionTestFixture.h"
+
+#include "OvFormMain_R19K.h"
+#include "OvTopFormManager_Quenta.h"
+
+#include <algorithm>
+#include <memory>
+
+using namespace ovtest;
+
+namespace {
+
+QString classOf(const QObject *form)
+{
+    return form ? QString::fromLatin1(form->metaObject()->className()) : QStringLiteral("<none>");
+}
+
+class EditionRegistryTest : public EditionTest {};
+
+TEST_F(EditionRegistryTest, TheProgramRegistryIsTheQuentaLayer)
+{
+    EXPECT_EQ(OvTopFormManager::GetInstance(), &OvTopFormManager_Quenta::FormMnger);
+    EXPECT_NE(&OvTopFormManager_Quenta::FormMnger, static_cast<OvTopFormManager *>(&OvTopFormManager_R19K::FormMnger));
+}
+
+TEST_F(EditionRegistryTest, EachIdGetsItsEditionClassOrFallsThrough)
+{
+    const struct {
+        FormId id;
+        const char *expected;
+    } cases[] = {
+        {OvForms::Main, "OvFormMain_R19K"},       // Quenta main window not built: the R19K one
+        {OvForms::Toolbar, "OvFormToolbar"},      // answered by the R19K layer
+        {OvForms::Connect, "OvFormConnect"},      // no edition class: the base form
+        {OvForms::DataModule, "OvFormDataModule"},
+        {OvForms::SettingModule, "OvFormSettingModule"},
+        {OvForms::Diagnose, "OvFormDiagnose"},    // the R19K diagnostics form comes later
+        {OvForms::SelectContactForCall, "<none>"}, // R19K-only id, class not built yet
+        {-1, "<none>"},
+        {79, "<none>"},
+        {1000, "<none>"},
+    };
+    for (const auto &c : cases) {
+        for (OvTopFormManager *layer :
+             {static_cast<OvTopFormManager *>(&OvTopFormManager_Quenta::FormMnger),
+              static_cast<OvTopFormManager *>(&OvTopFormManager_R19K::FormMnger)}) {
+            std::unique_ptr<OvFormBase> form(layer->CreateForm(c.id));
+            EXPECT_EQ(classOf(form.get()), QLatin1String(c.expected)) << "id " << c.id;
+        }
+    }
+    // Ids nobody answers are logged by the base table, each time it is asked (once
+    // through each layer here).
+    const QStringList missing = notImplemented();
+    for (FormId id : {int(OvForms::SelectContactForCall), -1, 79, 1000}) {
+        const auto asked = std::count_if(missing.begin(), missing.end(), [id](const QString &line) {
+            return line.endsWith(QStringLiteral("line=299  para=%1").arg(id));
+        });
+        EXPECT_EQ(asked, 2) << "id " << id;
+    }
+}
+
+TEST_F(EditionRegistryTest, AFormAskedTwiceIsTheSameObjectWhileCreateFormMakesANewOne)
+{
+    OvFormBase *main = registry().GetOvForm(OvForms::Main);
+    ASSERT_NE(qobject_cast<OvFormMain_R19K *>(main), nullptr);
+    EXPECT_EQ(registry().GetOvForm(OvForms::Main), main);
+    EXPECT_EQ(main->objectName(), QStringLiteral("MainForm")); // keeps the base form's name and .ui entry
+    std::unique_ptr<OvFormBase> fresh(registry().CreateForm(OvForms::Main));
+    EXPECT_NE(fresh.get(), main);
+    EXPECT_EQ(registry().GetOvForm(OvForms::Main), main);
+}
+
+} // namespace
