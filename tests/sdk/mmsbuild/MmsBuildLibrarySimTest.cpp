@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SdkLibrary.h"
+#include "SimCommands.h"
 #include "TempRoot.h"
 #include "modemsim/Simulator.h"
 #include "pem/PemData.h"
@@ -103,10 +104,7 @@ protected:
     }
     std::vector<std::string> commandsStartingWith(const std::string& prefix) const
     {
-        std::vector<std::string> out;
-        for (const auto& c : sim->commands())
-            if (c.rfind(prefix, 0) == 0) out.push_back(c);
-        return out;
+        return pemtest::commandsStartingWith(*sim, prefix);
     }
 
     std::unique_ptr<modemsim::Simulator> sim;
