@@ -24,6 +24,10 @@ inline constexpr u32 kMaxConnectTypes = kMms ? 3 : 7;
 // Profile (connection object) types the MMS build accepts: dial-up and NDIS.
 inline constexpr u32 kMaxProfileType = kMms ? 2 : 4;
 
+// Network refresh passes, in 100 ms ticks: every 5 s in the MMS build,
+// every 10 s in the full build.
+inline constexpr u32 kNetworkRefreshTicks = kMms ? 50 : 100;
+
 // The longest phonebook text written for a field kind (0 number, 1 name,
 // 2 and 3 further numbers, 4 second name, 5 e-mail), given the record
 // field's own limit: the MMS build writes shorter numbers and names.

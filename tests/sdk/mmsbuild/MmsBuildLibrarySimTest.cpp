@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SdkLibrary.h"
@@ -14,6 +16,7 @@
 #include "TempRoot.h"
 #include "modemsim/Simulator.h"
 #include "pem/PemData.h"
+#include "pem/PemNetwork.h"
 #include "pem/PemDevice.h"
 #include "pem/PemPhonebook.h"
 #include "pem/PemSms.h"
@@ -33,7 +36,8 @@ struct MmsApi {
           PEM_BIND(StartDataSession), PEM_BIND(GetIPAddress), PEM_BIND(InitSmsService),
           PEM_BIND(UninitSmsService), PEM_BIND(SendSMS),
           PEM_BIND(InitPhoneBookService), PEM_BIND(UninitPhoneBookService), PEM_BIND(GetPhonebookEntry),
-          PEM_BIND(SetPhonebookEntry)
+          PEM_BIND(SetPhonebookEntry),
+          PEM_BIND(InitNetWorkService), PEM_BIND(UninitNetWorkService)
     {
     }
     PEM_FIELD(SdkAttach);
@@ -59,6 +63,8 @@ struct MmsApi {
     PEM_FIELD(UninitPhoneBookService);
     PEM_FIELD(GetPhonebookEntry);
     PEM_FIELD(SetPhonebookEntry);
+    PEM_FIELD(InitNetWorkService);
+    PEM_FIELD(UninitNetWorkService);
 };
 
 #undef PEM_BIND
@@ -88,6 +94,7 @@ protected:
     void TearDown() override
     {
         if (!api) return;
+        api->UninitNetWorkService();
         api->UninitPhoneBookService();
         api->UninitSmsService();
         api->UninitDataService();
@@ -247,6 +254,19 @@ TEST_F(MmsBuildLibraryTest, AuthenticationChoiceWritesMatchingSecrets)
         EXPECT_EQ(options.find("refuse-pap") == std::string::npos, c.pap) << options;
         EXPECT_EQ(options.find("refuse-chap") == std::string::npos, c.chap) << options;
     }
+}
+
+// The first refresh pass after the start comes after 5 s, not the full
+// build's 10 s (the bound leaves room for a loaded machine).
+TEST_F(MmsBuildLibraryTest, NetworkRefreshRunsEveryFiveSeconds)
+{
+    unlock();
+    ASSERT_EQ(api->InitNetWorkService(), PEM_ERROR_SUCCESS);
+    sim->clearTranscript();
+    const auto start = std::chrono::steady_clock::now();
+    while (commandsStartingWith("AT+CSQ").empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(9))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(commandsStartingWith("AT+CSQ").empty());
 }
 
 // The network may take many seconds to accept a message: the send waits the
