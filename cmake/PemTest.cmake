@@ -2,15 +2,16 @@
 #              [ENV <VAR=value...>])
 # One GoogleTest executable; each test case is a CTest test with the labels.
 # PEM_SDK_TEST_EXTRA_LABELS is added to the labels of the SDK's tests (those
-# under tests/sdk): a sanitizer tree marks them "sanitize".
+# under tests/sdk) and of the program's SDK adapter (tests/gui/adapter, no Qt):
+# a sanitizer tree marks them "sanitize".
 # The target pem_sdk_tests builds the SDK's tests and every program of
 # tests/sdk, sdk/ and tools/ they may start, and nothing else (no GUI, no
-# simulator tests): the sanitizer trees run only those tests.
+# simulator tests).
 set(PEM_SDK_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the SDK's tests")
 
 function(pem_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
-  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/sdk(/|$)")
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(sdk|gui/adapter)(/|$)")
     list(APPEND ARG_LABELS ${PEM_SDK_TEST_EXTRA_LABELS})
   endif()
   add_executable(${name} ${ARG_SOURCES})

@@ -64,3 +64,17 @@ QDateTime ParseDateTime(const QString &text)
 }
 
 } // namespace OvDbText
+
+QString OvDbText::EscapeLineField(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1String("\\nn"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\tt"));
+    return text;
+}
+
+QString OvDbText::UnescapeLineField(QString text)
+{
+    text.replace(QLatin1String("\\nn"), QLatin1String("\n"));
+    text.replace(QLatin1String("\\tt"), QLatin1String("\t"));
+    return text;
+}

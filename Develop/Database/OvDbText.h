@@ -24,4 +24,10 @@ QString DateTime(const QDateTime &value);
 // A stored date-time; unreadable text gives a null date-time.
 QDateTime ParseDateTime(const QString &text);
 
+// A text field of an export line: a line feed becomes the three characters
+// backslash, n, n and a TAB backslash, t, t, so the field stays on its line and in
+// its column. Reading turns every such run back.
+QString EscapeLineField(QString text);
+QString UnescapeLineField(QString text);
+
 } // namespace OvDbText

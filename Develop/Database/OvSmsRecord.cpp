@@ -1,8 +1,8 @@
 #include "OvSmsRecord.h"
 
-namespace {
+#include "OvDbText.h"
 
-const QString kEscapedLineFeed = QStringLiteral("\\nn");
+namespace {
 
 // Base-10 in the signed 32-bit range; anything else reads as 0.
 int ExportNumber(const QString &text)
@@ -58,19 +58,18 @@ QStringList OvSmsRecord::getColumnNameList()
 
 QStringList OvSmsRecord::toStringList() const
 {
-    QString content = m_Content;
-    content.replace(QLatin1Char('\n'), kEscapedLineFeed);
-    return {m_ComplexIndex,
-            m_SmsNumber,
+    using OvDbText::EscapeLineField;
+    return {EscapeLineField(m_ComplexIndex),
+            EscapeLineField(m_SmsNumber),
             m_SmsTime.toString(Qt::TextDate),
-            content,
+            EscapeLineField(m_Content),
             QString::number(int(m_ExtendBoxType)),
             QString::number(int(m_Location)),
             QString::number(m_ConcatRefIndex),
             QString::number(m_ConcatTotalCount),
             QString::number(m_ConcatReceivedCount),
             QString::number(int(m_SmsSendStatus)),
-            m_ReservedDataForSdk,
+            EscapeLineField(m_ReservedDataForSdk),
             QString::number(m_ReplaceType),
             QString::number(int(m_BasicLanguage)),
             QString::number(m_ApplicationPortAddress),
@@ -81,18 +80,18 @@ bool OvSmsRecord::fromStringList(const QStringList &fields)
 {
     if (fields.size() != m_ColumnCount)
         return false;
-    m_ComplexIndex = fields.at(0);
-    m_SmsNumber = fields.at(1);
+    using OvDbText::UnescapeLineField;
+    m_ComplexIndex = UnescapeLineField(fields.at(0));
+    m_SmsNumber = UnescapeLineField(fields.at(1));
     m_SmsTime = QDateTime::fromString(fields.at(2), Qt::TextDate);
-    m_Content = fields.at(3);
-    m_Content.replace(kEscapedLineFeed, QStringLiteral("\n"));
+    m_Content = UnescapeLineField(fields.at(3));
     m_ExtendBoxType = SMS_EXTEND_TYPE(ExportNumber(fields.at(4)));
     m_Location = LOCATION_TYPE(ExportNumber(fields.at(5)));
     m_ConcatRefIndex = ExportNumber(fields.at(6));
     m_ConcatTotalCount = ExportNumber(fields.at(7));
     m_ConcatReceivedCount = ExportNumber(fields.at(8));
     m_SmsSendStatus = SmsSendStatus(ExportNumber(fields.at(9)));
-    m_ReservedDataForSdk = fields.at(10);
+    m_ReservedDataForSdk = UnescapeLineField(fields.at(10));
     m_ReplaceType = unsigned(ExportNumber(fields.at(11)));
     m_BasicLanguage = SmsNationalLanguage(ExportNumber(fields.at(12)));
     m_ApplicationPortAddress = unsigned(ExportNumber(fields.at(13)));

@@ -50,7 +50,8 @@ public:
     void setApplicationPortAddress(unsigned int value) { m_ApplicationPortAddress = value; }
     void setSmsGroupSmsIdentification(unsigned int value) { m_SmsGroupSmsIdentification = value; }
 
-    // The 15 export fields; a line feed in the content becomes "\nn".
+    // The 15 export fields; line feeds and TABs in the text fields are escaped
+    // (OvDbText::EscapeLineField).
     QStringList toStringList() const;
     // Reads 15 export fields; any other count changes nothing and gives false.
     bool fromStringList(const QStringList &fields);

@@ -1,8 +1,9 @@
 // The longest stall of the GUI thread of the real program, in this process: the main
 // window with its tray icon and connect page built offscreen over the real services,
 // the real SDK libraries and the simulated modem. A 1 ms timer on the GUI thread beats
-// while (a) the network is polled, (b) a network scan runs and (c) a burst of 100
-// registration and signal notices arrives; the figure is the longest gap between two
+// while (a) the network is polled, (b) a network scan runs, (c) a burst of 100
+// registration and signal notices arrives, (d) the modem takes 2.5 s over a PIN change
+// and (e) Exit comes while a 40 s network search runs; the figure is the longest gap between two
 // beats less the interval, as seen and without the time the thread only waited for a
 // processor.
 #include "FormMain/OvFormMainUi.h"
@@ -15,6 +16,8 @@
 #include "OvServiceManager.h"
 #include "OvServiceNetwork.h"
 #include "OvServiceNetworkBeanForUiRead.h"
+#include "OvServiceSimCard.h"
+#include "OvServiceSimCardBeanForUiRead.h"
 #include "modemsim/Simulator.h"
 
 #include <benchmark/benchmark.h>
@@ -274,9 +277,83 @@ void BM_StallDuringNoticeBurst(benchmark::State &state)
     }
 }
 
+OvServiceSimCard *simService()
+{
+    return static_cast<OvServiceSimCard *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSimCard));
+}
+
+// A PIN request through the SIM service, the event loop running until its answer.
+bool pinRequest(const std::function<bool()> &send)
+{
+    auto *bean = static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
+    bool answered = false, succeeded = false;
+    const auto c = QObject::connect(bean, &OvServiceSimCardBeanForUiRead::signalSimOperationFinished,
+                                    [&](int, bool ok) { answered = true; succeeded = ok; });
+    const bool done = send() && runUntil([&] { return answered; }, 60000);
+    QObject::disconnect(c);
+    return done && succeeded;
+}
+
+// (d) A PIN change the modem answers after 2.5 s (the PIN lock on for it, off after).
+void BM_StallDuringSlowPinChange(benchmark::State &state)
+{
+    if (!program().ok || !pinRequest([] { return simService()->processEnablePin(true, QStringLiteral("1234")); })) {
+        state.SkipWithError("the program did not start, or the PIN lock did not come on");
+        return;
+    }
+    // Within the SDK's time-out for +CPWD (a 5 s or 10 s answer is given up as failed).
+    program().sim->setDelay("+CPWD", std::chrono::milliseconds(2500));
+    QString pin = QStringLiteral("1234");
+    for (auto _ : state) {
+        const QString next = pin == QLatin1String("1234") ? QStringLiteral("2468") : QStringLiteral("1234");
+        Heartbeat beat;
+        QElapsedTimer clock;
+        clock.start();
+        beat.start();
+        const bool done = pinRequest([&] { return simService()->processChangePin(pin, next); });
+        beat.stop();
+        if (!done) {
+            state.SkipWithError("the PIN change did not succeed");
+            break;
+        }
+        pin = next;
+        report(state, beat, clock.nsecsElapsed() / 1e9);
+    }
+    program().sim->clearFaults();
+    pinRequest([&] { return simService()->processEnablePin(false, pin); });
+}
+
+// (e) Exit while a manual search waits for a modem that takes 40 s over it: the GUI
+// thread runs the quit, so the stall is the quit itself (last: it ends the program).
+void BM_StallSearchThenExit(benchmark::State &state)
+{
+    if (!program().ok) {
+        state.SkipWithError("the program did not start against the simulated modem");
+        return;
+    }
+    for (auto _ : state) {
+        program().sim->setDelay("+COPS=?", std::chrono::milliseconds(40000));
+        if (!networkService()->processSearchNetwork()) {
+            state.SkipWithError("the search did not start");
+            break;
+        }
+        runFor(500);
+        QElapsedTimer clock;
+        clock.start();
+        static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain))
+            ->processDoQuitProcess();
+        const double quitMs = clock.nsecsElapsed() / 1e6;
+        program().ok = false;  // quit already
+        state.SetIterationTime(quitMs / 1e3);
+        state.counters["stall_ms"] = quitMs;  // the GUI thread runs the quit: all of it is stall
+    }
+}
+
 BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringNoticeBurst)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallDuringSlowPinChange)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallSearchThenExit)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,4 +1,6 @@
 // Opening and closing the modem by the name of its AT port.
+#include <atomic>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +22,15 @@ namespace {
 constexpr int kOpenAttempts = 20;
 constexpr int kProbeAttempts = 20;
 
+// A close while an open runs (on another thread) cancels that open: the count
+// moves, the port it opened is closed, and the open gives up at its next step
+// instead of probing a silent modem for its full length. The lock makes the
+// open's last check and its "opened" mark one step against a close.
+std::atomic<unsigned> g_openCancels{0};
+std::mutex g_openMarkLock;
+
+bool openCancelledSince(unsigned seen) { return g_openCancels.load() != seen; }
+
 // The AT port the caller means: one of the port monitor's AT slots, named by
 // its logical name ("/dev/atttyUSB0") or by the file under PEM_SYSROOT.
 std::optional<std::string> monitoredAtPort(const std::string& path)
@@ -34,11 +45,13 @@ std::optional<std::string> monitoredAtPort(const std::string& path)
 }
 
 // The AT service on the port, with a pause after each failed attempt; the
-// last attempt's result. A port that is gone is not waited for.
-int openAtService(const std::string& port)
+// last attempt's result. A port that is gone is not waited for, nor an open
+// that was cancelled.
+int openAtService(const std::string& port, unsigned seen)
 {
     int result = PEM_ERROR_FALSE;
     for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
+        if (openCancelledSince(seen)) return PEM_ERROR_COMM_FAILURE;
         result = OpenAtService(port.c_str());
         if (result == PEM_ERROR_SUCCESS || attempt == kOpenAttempts) break;
         if (PortMonit_IsPortExists(port.c_str(), PORTMONIT_ROLE_AT) == 0) break;
@@ -47,11 +60,12 @@ int openAtService(const std::string& port)
     return result;
 }
 
-// The probes end early when the service is closed, the port goes or a cancel comes.
-bool modemAnswers()
+// The probes end early when the service is closed, the port goes, a cancel
+// comes or the open is cancelled.
+bool modemAnswers(unsigned seen)
 {
     const pem::at::RetryWatch watch;
-    for (int attempt = 0; attempt < kProbeAttempts && !watch.stopped(); ++attempt)
+    for (int attempt = 0; attempt < kProbeAttempts && !watch.stopped() && !openCancelledSince(seen); ++attempt)
         if (Echo() == PEM_ERROR_SUCCESS) return true;
     return false;
 }
@@ -68,8 +82,9 @@ int KVS_OpenDevice(const char* pDevName)
     const auto port = monitoredAtPort(pDevName);
     if (!port) return trace.result(PEM_ERROR_DEVICE_NOT_EXIST);
 
-    if (const int opened = openAtService(*port); opened != PEM_ERROR_SUCCESS) return opened;
-    if (!modemAnswers()) {
+    const unsigned seen = g_openCancels.load();
+    if (const int opened = openAtService(*port, seen); opened != PEM_ERROR_SUCCESS) return opened;
+    if (!modemAnswers(seen)) {
         CloseAtService();
         return trace.result(PEM_ERROR_COMM_FAILURE);
     }
@@ -79,6 +94,11 @@ int KVS_OpenDevice(const char* pDevName)
         CloseAtService();
         return trace.result(echoOff);
     }
+    std::lock_guard<std::mutex> mark(g_openMarkLock);
+    if (openCancelledSince(seen)) {
+        CloseAtService();
+        return trace.result(PEM_ERROR_COMM_FAILURE);
+    }
     pem::services::setCurrentDevice(*port);
     KVS_SetDeviceOpened(1);
     return trace.result(PEM_ERROR_SUCCESS);
@@ -87,7 +107,16 @@ int KVS_OpenDevice(const char* pDevName)
 int KVS_CloseDevice(void)
 {
     pem::log::Trace trace("KVS_CloseDevice");
-    if (!KVS_IsDeviceOpened()) return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
+    {
+        std::lock_guard<std::mutex> mark(g_openMarkLock);
+        if (!KVS_IsDeviceOpened()) {
+            // An open that runs now gives up; the port it may hold is closed.
+            g_openCancels.fetch_add(1);
+            CancelSendCmd();
+            CloseAtService();
+            return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
+        }
+    }
     KVS_SetDeviceOpened(0);
     pem::services::clearCurrentDevice();
     return trace.result(CloseAtService());

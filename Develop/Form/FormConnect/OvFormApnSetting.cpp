@@ -224,6 +224,11 @@ void OvFormApnSetting::InitPageForEditApn(const OvApnRecord *record)
     if (!record)
         return;
     m_Apn = *record;
+    // The list holds no passwords: the editor reads the profile's own.
+    QString password;
+    if (auto *ras = qobject_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
+        ras && ras->processReadApnPassword(record->getID(), password))
+        m_Apn.setPassword(password);
     m_EditState = true;
     m_NameAtOpening = record->getConfigName();
 }

@@ -114,6 +114,8 @@ void OvFormConnectSetting::bindServiceSignal()
                 &OvFormConnectSetting::slotConnectStatusChanged);
         connect(bean, &OvServiceConnectBeanForUiRead::signalConnectFailed, this,
                 &OvFormConnectSetting::slotConnectFailed);
+        connect(bean, &OvServiceConnectBeanForUiRead::signalDefaultApnSet, this,
+                &OvFormConnectSetting::slotDefaultApnSet);
     }
     if (OvServiceSimCardBeanForUiRead *sim = getSimCardReadBean())
         connect(sim, &OvServiceSimCardBeanForUiRead::signalApnAutoMatched, this,
@@ -284,6 +286,13 @@ void OvFormConnectSetting::slotDelApn()
             BindApnList();
     }
     DisplayDefaultApn();
+}
+
+void OvFormConnectSetting::slotDefaultApnSet(bool succeeded)
+{
+    DisplayDefaultApn();
+    if (!succeeded)
+        OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_Settings_Failed_Str")), OvMsgBoxOk);
 }
 
 void OvFormConnectSetting::slotSetDefaultApn()

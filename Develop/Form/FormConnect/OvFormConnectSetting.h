@@ -37,6 +37,8 @@ public slots:
     virtual void slotConnectTypeChanged(bool);
     virtual void slotResetDefualtSettings();
     virtual void slotConnectFailed();
+    // The modem's answer to a new default profile: the list shows the default it holds.
+    virtual void slotDefaultApnSet(bool succeeded);
     // Called by the connect page with a name taken from the same profile list.
     void setDefaultApn(const QString &name);
 

@@ -15,6 +15,7 @@
 #include "OvServiceVoiceBeanForUiRead.h"
 #include "OvTopFormManager.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QMetaObject>
 #include <QPushButton>
@@ -97,6 +98,7 @@ void OvFormNetworkSetting::bindServiceSignal()
             &OvFormNetworkSetting::slotSearchNetworkSuceess);
     connect(network, &OvServiceNetworkBeanForUiRead::signalNetworkSearchFailed, this,
             &OvFormNetworkSetting::slotSearchNetworkFaied);
+    connect(network, &OvServiceNetworkBeanForUiRead::signalPreferModeSet, this, &OvFormNetworkSetting::slotPreferModeSet);
     connect(getSimCardReadBean(), &OvServiceBeanBase::signalStatusChanged, this,
             &OvFormNetworkSetting::slotSimCardStatusChanged);
     OvServiceConnectBeanForUiRead *connection = getConnectReadBean();
@@ -252,16 +254,31 @@ void OvFormNetworkSetting::slotApplyButtonClicked()
 int OvFormNetworkSetting::autoSearchNetwork()
 {
     OvServiceNetworkInterface *service = getServiceNetwork();
-    if (service && service->processSetPreferedMode(getNetworkPrefMode())) {
-        notifyUser(QStringLiteral("Warning_Settings_Success_Str"), kNoticeButtons, kNoticeMs);
-    } else {
-        if (service)
-            service->processGetPreferedMode();
-        setFormNetworkMode();
-        notifyUser(QStringLiteral("Warning_Settings_Failed_Str"), kNoticeButtons, kNoticeMs);
-    }
     SetCtrlEnabled(m_Apply, false);
+    if (service && service->processSetPreferedMode(getNetworkPrefMode())) {
+        // The modem answers later (slotPreferModeSet); the window stays live meanwhile.
+        m_ApplyWaiting = true;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        return 0;
+    }
+    setFormNetworkMode();
+    notifyUser(QStringLiteral("Warning_Settings_Failed_Str"), kNoticeButtons, kNoticeMs);
     return 0;
+}
+
+void OvFormNetworkSetting::slotPreferModeSet(bool succeeded)
+{
+    const bool fromApply = m_ApplyWaiting;
+    if (m_ApplyWaiting) {
+        m_ApplyWaiting = false;
+        QApplication::restoreOverrideCursor();
+    }
+    // The page shows the mode the modem holds: the new one, or the old one kept.
+    if (!succeeded)
+        setFormNetworkMode();
+    if (fromApply)
+        notifyUser(succeeded ? QStringLiteral("Warning_Settings_Success_Str") : QStringLiteral("Warning_Settings_Failed_Str"),
+                   kNoticeButtons, kNoticeMs);
 }
 
 // ---------------------------------------------------------------- search

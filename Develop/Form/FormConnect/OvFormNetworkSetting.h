@@ -41,6 +41,8 @@ public slots:
     virtual void slotApplyButtonClicked();
     virtual void slotSearchNetworkSuceess();
     virtual void slotSearchNetworkFaied();
+    // The modem's answer to a preferred-mode change this page sent.
+    virtual void slotPreferModeSet(bool succeeded);
     virtual void slotSimCardStatusChanged();
     virtual void slotSerachNetworkModeChanged(bool manual);
     virtual void slotNetworkPreferModeChanged(bool checked);
@@ -76,6 +78,7 @@ private:
     // Set while the buttons are checked from the modem's mode, so that their toggles
     // are not taken for the user's choice.
     bool m_IsRefreshingMode = false;
+    bool m_ApplyWaiting = false;  // Apply sent a mode; the busy cursor shows until the answer
 
     QRadioButton *m_Automatic = nullptr;
     QRadioButton *m_Manual = nullptr;

@@ -162,6 +162,8 @@ void OvFormMain::bindServiceSignal()
             &OvFormMain::slotInitLanguageMenu);
     connect(getNetCardReadBean(), &OvServiceNetCardBeanForUiRead::signalDeviceRemoved, this,
             &OvFormMain::slotDeviceRemoved);
+    connect(getNetCardReadBean(), &OvServiceNetCardBeanForUiRead::signalAirplaneModeSwitched, this,
+            &OvFormMain::slotAirplaneModeSwitched);
     OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
     connect(update, &OvServiceUpdateBeanForUiRead::signalUpdateUIVersionByFW, this,

@@ -139,6 +139,7 @@ public slots:
     virtual void slotConnectedSuccessWhenV4orV6Failed(CONNECT_STATE_IPV4V6 outcome);
     virtual void slotShowV4v6Info();
     virtual void slotAirplaneModeClicked();
+    virtual void slotAirplaneModeSwitched(bool succeeded);
 
     // Menu, files and updates
     virtual void slotMainMenu();
@@ -205,6 +206,7 @@ protected:
     void setAirplaneModeMenuStatus(int status);
     void setAirplaneModeMenuUnenable();
     bool getAirplaneModeSetStatus();
+    void syncAirplaneModeAction();
     void showLockNetForm(int triesLeft, const QString &imei);
     void checkUnlockCode();
     void showIncorrectSimMsg();

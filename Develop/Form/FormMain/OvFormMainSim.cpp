@@ -515,10 +515,33 @@ void OvFormMain::slotAirplaneModeClicked()
     auto *card = dynamic_cast<OvServiceNetcardInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetCard));
     if (!card)
         return;
-    if (getNetCardReadBean()->m_IsAirplaneMode)
-        card->processSetAirplaneMode(false);
+    const bool wanted = !getNetCardReadBean()->m_IsAirplaneMode && getAirplaneModeSetStatus();
+    if (wanted == getNetCardReadBean()->m_IsAirplaneMode) {
+        syncAirplaneModeAction();
+        return;
+    }
+    // The modem answers later (signalAirplaneModeSwitched); the menu item waits disabled.
+    if (card->processSetAirplaneMode(wanted) && m_pActAirplaneMode)
+        m_pActAirplaneMode->setEnabled(false);
     else
-        card->processSetAirplaneMode(getAirplaneModeSetStatus());
+        syncAirplaneModeAction();
+}
+
+void OvFormMain::slotAirplaneModeSwitched(bool succeeded)
+{
+    syncAirplaneModeAction();
+    if (!succeeded)
+        OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_Settings_Failed_Str")), OvMsgBoxOk);
+}
+
+void OvFormMain::syncAirplaneModeAction()
+{
+    if (!m_pActAirplaneMode)
+        return;
+    const OvServiceNetCardBeanForUiRead *card = getNetCardReadBean();
+    m_pActAirplaneMode->setChecked(card->m_IsAirplaneMode);
+    m_pActAirplaneMode->setEnabled(!card->m_IsAirplaneSwitching &&
+                                   getMainReadBean()->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted);
 }
 
 bool OvFormMain::getAirplaneModeSetStatus()

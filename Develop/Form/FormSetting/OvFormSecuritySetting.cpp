@@ -20,6 +20,7 @@
 #include "OvServiceUpdateInterface.h"
 #include "OvTopFormManager.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLayout>
@@ -172,8 +173,12 @@ void OvFormSecuritySetting::bindCtrlSlot()
 void OvFormSecuritySetting::bindServiceSignal()
 {
     if (auto *sim = getSimCardReadBean())
+    {
         connect(sim, &OvServiceSimCardBeanForUiRead::signalStatusChanged, this, &OvFormSecuritySetting::slotSimCardStatusChanged,
                 Qt::UniqueConnection);
+        connect(sim, &OvServiceSimCardBeanForUiRead::signalSimOperationFinished, this,
+                &OvFormSecuritySetting::slotSimOperationFinished, Qt::UniqueConnection);
+    }
     if (auto *connection = getConnectReadBean()) {
         connect(connection, &OvServiceConnectBeanForUiRead::signalConnectStatusChanged, this,
                 &OvFormSecuritySetting::slotConnectStatusChanged, Qt::UniqueConnection);
@@ -404,6 +409,60 @@ void OvFormSecuritySetting::enablePinLock(bool wanted)
         doWithPinError();
         return;
     }
+    m_PinLockWanted = wanted;
+    setWaitingFor(SIM_OPERATION_ENABLE_PIN);
+}
+
+void OvFormSecuritySetting::setWaitingFor(int operation)
+{
+    const bool busy = operation >= 0;
+    if (busy == (m_WaitingFor >= 0)) {
+        m_WaitingFor = operation;
+        return;
+    }
+    m_WaitingFor = operation;
+    // The whole page waits: no second PIN request while the modem answers the first.
+    setEnabled(!busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void OvFormSecuritySetting::slotSimOperationFinished(int operation, bool succeeded)
+{
+    if (operation != m_WaitingFor)
+        return;
+    setWaitingFor(-1);
+    switch (operation) {
+    case SIM_OPERATION_ENABLE_PIN:
+        if (succeeded)
+            pinLockChanged(m_PinLockWanted);
+        else
+            doWithPinError();
+        break;
+    case SIM_OPERATION_SET_PUK:
+        if (succeeded) {
+            inputPukSuccess();
+        } else {
+            warn(QStringLiteral("Warning_PUK_Failed_Str"), OvMsgBoxOk);
+            returnPukForm();
+        }
+        break;
+    case SIM_OPERATION_CHANGE_PIN:
+        if (succeeded)
+            notice(QStringLiteral("Warning_Settings_Success_Str"));
+        else
+            returnChangePin();
+        SetCtrlEnabled(m_pApply, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void OvFormSecuritySetting::pinLockChanged(bool wanted)
+{
     const int style = getPinWidget();
     if (style == 1) {
         doCheckBoxPinState(wanted);
@@ -503,7 +562,7 @@ void OvFormSecuritySetting::acceptPukForm(const QString &newPin, const QString &
 {
     auto *sim = getServiceSimCard();
     if (sim && sim->processSetPuk(newPin, puk)) {
-        inputPukSuccess();
+        setWaitingFor(SIM_OPERATION_SET_PUK);
         return;
     }
     warn(QStringLiteral("Warning_PUK_Failed_Str"), OvMsgBoxOk);
@@ -560,10 +619,11 @@ void OvFormSecuritySetting::popupChangePinForm()
 void OvFormSecuritySetting::acceptChangePinForm(const QString &oldPin, const QString &newPin)
 {
     auto *sim = getServiceSimCard();
-    if (sim && sim->processChangePin(oldPin, newPin))
-        notice(QStringLiteral("Warning_Settings_Success_Str"));
-    else
-        returnChangePin();
+    if (sim && sim->processChangePin(oldPin, newPin)) {
+        setWaitingFor(SIM_OPERATION_CHANGE_PIN);
+        return;
+    }
+    returnChangePin();
     SetCtrlEnabled(m_pApply, false);
 }
 

@@ -4,6 +4,8 @@
 // the PUK when the PIN tries are used up, backup and restore of the program's
 // database, and an area that hosts the update settings page. Every PIN operation goes
 // through the SIM service; codes are taken from the dialogs and never kept or logged.
+// The modem's answer comes later: until it does, the page shows a busy cursor and its
+// controls are disabled, and the window keeps answering.
 #include "OvConnectionTypes.h"
 #include "OvFormBase.h"
 
@@ -37,6 +39,8 @@ public slots:
     virtual void slotRadioButtonEnablePin(int id);
     virtual void slotToMainSettingForm();
     virtual void slotConnectFailed();
+    // The SIM service's answer to a PIN request this page sent.
+    virtual void slotSimOperationFinished(int operation, bool succeeded);
 
 public:
     // The automatic-update starter the connect page calls once per run.
@@ -89,6 +93,12 @@ private:
     void showStyleControls();
     static void warn(const QString &wordingId, int buttons);
     static void notice(const QString &wordingId);
+    // Waiting for the answer to `operation` (busy) or not (-1).
+    void setWaitingFor(int operation);
+    void pinLockChanged(bool wanted);
+
+    int m_WaitingFor = -1;
+    bool m_PinLockWanted = false;
 
     QButtonGroup *m_pPinRadioGroup = nullptr;
     int m_RadioPinState = 0;

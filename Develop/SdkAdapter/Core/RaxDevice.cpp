@@ -9,6 +9,7 @@
 #include "SdkTools/CommonTools.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cwctype>
 #include <system_error>
 
@@ -26,7 +27,7 @@ CRaxDevice::CRaxDevice(const std::wstring& deviceName, ISdkController* controlle
     m_FunctorMgr.SetContainerForMember(this);
 }
 
-CRaxDevice::~CRaxDevice() { Stop(); }
+CRaxDevice::~CRaxDevice() { Shutdown(0); }
 
 int CRaxDevice::GetActualMode(int& channel)
 {
@@ -57,6 +58,7 @@ int CRaxDevice::Open()
     KVCFG_WriteLog("CRaxDevice::Open enter");
     std::lock_guard<std::mutex> hold(m_OpenLock);
     if (m_Opened.load()) return KIV_RAX_ERROR_SUCCESS;
+    if (m_ShutDown.load()) return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
     if (qSdkApi.KV_OpenDevice == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     // The device opens its own port, and only while the port is present.
     const std::wstring name = GetDeviceName();
@@ -93,8 +95,7 @@ int CRaxDevice::Start()
     if (!m_Opened.load()) return KIV_RAX_ERROR_DEVICE_NOT_OPENED;
     if (m_StartupThread.joinable()) {
         // A new start replaces a running sequence.
-        m_StopRequested.store(true);
-        m_StartupCond.notify_all();
+        requestStop();
         if (m_StartupThread.get_id() == std::this_thread::get_id()) return KIV_RAX_ERROR_GENERAL_FAILURE;
         m_StartupThread.join();
     }
@@ -114,19 +115,58 @@ int CRaxDevice::Start()
     return KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY;
 }
 
-int CRaxDevice::Stop()
+void CRaxDevice::requestStop()
 {
-    KVCFG_WriteLog("CRaxDevice::Stop enter");
     {
         // The flag is set under the lock so a waiting thread cannot miss it.
         std::lock_guard<std::mutex> hold(m_StartupLock);
         m_StopRequested.store(true);
     }
     m_StartupCond.notify_all();
+}
+
+int CRaxDevice::Stop()
+{
+    KVCFG_WriteLog("CRaxDevice::Stop enter");
+    requestStop();
     if (m_StartupThread.joinable() && m_StartupThread.get_id() != std::this_thread::get_id()) m_StartupThread.join();
     m_FunctorMgr.Close();
     m_Started.store(false);
     return KIV_RAX_ERROR_SUCCESS;
+}
+
+bool CRaxDevice::Request(const std::string& name, std::function<int()> job, std::function<void(int)> done)
+{
+    if (m_ShutDown.load()) return false;
+    return m_Worker.Post(name, std::move(job), std::move(done));
+}
+
+void CRaxDevice::cancelExchange()
+{
+    if (qSdkApi.KV_CloseDevice != nullptr) qSdkApi.KV_CloseDevice();
+}
+
+void CRaxDevice::Shutdown(int graceMs)
+{
+    if (m_ShutDown.exchange(true)) {
+        m_Worker.Join();
+        return;
+    }
+    KVCFG_WriteLog("CRaxDevice::Shutdown enter");
+    // What runs may finish within the grace (the radio switched off at quit).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+    while (graceMs > 0 && m_Worker.IsBusy() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Cancel first: the start-up stops at its next step, the worker's queue is
+    // answered, and closing the port ends whatever exchange runs (a network
+    // search included) at once. Only then are the threads joined.
+    requestStop();
+    m_Worker.Cancel();
+    if (m_Opened.load()) cancelExchange();
+    Stop();
+    m_Worker.Join();
+    Close();
+    KVCFG_WriteLog("CRaxDevice::Shutdown leave");
 }
 
 void CRaxDevice::wipeAnswers()

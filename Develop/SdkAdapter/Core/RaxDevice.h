@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "Core/DeviceWorker.h"
 #include "Core/FunctorManager.h"
 #include "Core/RaxCallBackManager.h"
 #include "Interface/IAbstractDevice.h"
@@ -45,6 +46,9 @@ public:
     int GetFunctionality(int& functionality) override;
     bool GetPinValidation() override { return m_PinValidation.load(); }
     int SetDeviceDownloadMode() override { return 0; }
+    bool Request(const std::string& name, std::function<int()> job, std::function<void(int)> done) override;
+    bool IsRequestBusy() override { return m_Worker.IsBusy(); }
+    void Shutdown(int graceMs) override;
 
     void RaiseEvent(KIV_RAX_CALLBACK code) override;
     void AddCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) override;
@@ -60,6 +64,10 @@ public:
 private:
     enum WaitUserInputType { WAIT_PIN = 0, WAIT_PUK = 1, WAIT_LOCKNET = 2, WAIT_LOCKCARD = 3 };
 
+    // Ends the exchange that runs now, whichever thread runs it: the SDK closes
+    // the port (an open in progress gives up as well).
+    void cancelExchange();
+    void requestStop(); // sets the stop flag under m_StartupLock and wakes the start-up
     void storeAnswer(const std::wstring& first, const std::wstring& second, const bool* validation);
     void wipeAnswers(); // with m_StartupLock held
     // Takes the user's answers out of the device (they are wiped there).
@@ -107,4 +115,7 @@ private:
     int m_EarlyOnlineFeature = 0;
     int m_NetLockRetries = 0;
     std::mutex m_OpenLock;
+    std::atomic<bool> m_ShutDown{false};
+    // Last: it is cancelled and joined before anything it uses goes.
+    CDeviceWorker m_Worker{[this] { cancelExchange(); }};
 };

@@ -7,6 +7,7 @@
 #include "Core/AdapterTiming.h"
 #include "Core/RaxDevice.h"
 #include "SdkApi/LoadLibrary.h"
+#include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
 
 #include <algorithm>
@@ -23,7 +24,18 @@ int CSdkController::Init()
 {
     std::lock_guard<std::mutex> life(m_LifeLock);
     if (!LoadR19QSdkDll()) return 1;
-    if (qSdkApi.KV_SdkAttach != nullptr && qSdkApi.KV_SdkAttach() == PEM_ERROR_SUCCESS) m_Inited.store(true);
+    if (qSdkApi.KV_SdkAttach != nullptr) {
+        const s32 attached = qSdkApi.KV_SdkAttach();
+        // A second Init of this controller finds its own attach.
+        if (attached != PEM_ERROR_SUCCESS && !(attached == PEM_ERROR_SDK_ATTAACHED && m_Inited.load())) {
+            // A refused attach is a failed start, never reported as success.
+            KVCFG_WriteLog("CSdkController::Init  KV_SdkAttach failed");
+            return 2;
+        }
+        m_Inited.store(true);
+    }
+    // A library without KV_SdkAttach (listed in the load report) still has its
+    // ports watched; every operation it lacks answers "not supported".
     if (qVousbApi.KV_VousbLoadMicSpeakerVolumeDll != nullptr) qVousbApi.KV_VousbLoadMicSpeakerVolumeDll();
     if (qSdkApi.KV_SetSessionStateCallback != nullptr) qSdkApi.KV_SetSessionStateCallback(&OnSessionState);
     if (qSdkApi.KV_SetSessionStateCallbackIpv6 != nullptr) qSdkApi.KV_SetSessionStateCallbackIpv6(&OnSessionStateIpv6);
@@ -68,18 +80,17 @@ void CSdkController::stopMonitor()
 
 void CSdkController::shutdownSdk()
 {
-    // Every device's threads end here (they are joined), the opened one is
-    // closed; the objects themselves stay allocated.
-    std::map<CSimpleStlStringW, IAbstractDevice*> devices;
+    // Every device is cancelled first (its port closed, which ends a running
+    // exchange at once), then its threads are joined and it is closed. A
+    // device goes once the last holder of its pointer lets it go.
+    std::map<CSimpleStlStringW, DevicePtr> devices;
     {
         std::lock_guard<std::mutex> hold(m_PortLock);
         devices.swap(m_Devices);
     }
-    for (auto& [name, device] : devices) {
-        if (device == nullptr) continue;
-        device->Stop();
-        if (device->IsOpened()) device->Close();
-    }
+    for (auto& [name, device] : devices)
+        if (device != nullptr) device->Shutdown(0);
+    devices.clear();
     if (qSdkApi.KV_CloseRun) qSdkApi.KV_CloseRun();
     if (qSdkApi.KV_UninitNetWorkService) qSdkApi.KV_UninitNetWorkService();
     if (qSdkApi.KV_UninitDataService) qSdkApi.KV_UninitDataService();
@@ -103,20 +114,20 @@ bool CSdkController::SetLogPath(const std::string& path)
     return qSdkApi.KV_SetLogPath(path.c_str()) == PEM_ERROR_SUCCESS;
 }
 
-std::map<CSimpleStlStringW, IAbstractDevice*> CSdkController::GetDeviceCollection()
+std::map<CSimpleStlStringW, DevicePtr> CSdkController::GetDeviceCollection()
 {
     std::lock_guard<std::mutex> hold(m_PortLock);
     return m_Devices;
 }
 
-IAbstractDevice* CSdkController::GetRaxDevice(const std::wstring& deviceName)
+DevicePtr CSdkController::GetRaxDevice(const std::wstring& deviceName)
 {
     std::lock_guard<std::mutex> hold(m_PortLock);
     const auto found = m_Devices.find(CSimpleStlStringW(deviceName));
     return found == m_Devices.end() ? nullptr : found->second;
 }
 
-IAbstractDevice* CSdkController::GetRaxDevice(int)
+DevicePtr CSdkController::GetRaxDevice(int)
 {
     std::lock_guard<std::mutex> hold(m_PortLock);
     if (m_Ports.empty()) return nullptr;
@@ -128,14 +139,14 @@ void CSdkController::AddCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener)
 {
     m_CallBackMgr.AddCallBack(code, listener);
     for (auto& [name, device] : GetDeviceCollection())
-        if (auto* rax = dynamic_cast<IRaxDevice*>(device)) rax->AddCallBack(code, listener);
+        if (auto* rax = dynamic_cast<IRaxDevice*>(device.get())) rax->AddCallBack(code, listener);
 }
 
 void CSdkController::RemoveCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener)
 {
     m_CallBackMgr.RemoveCallBack(code, listener);
     for (auto& [name, device] : GetDeviceCollection())
-        if (auto* rax = dynamic_cast<IRaxDevice*>(device)) rax->RemoveCallBack(code, listener);
+        if (auto* rax = dynamic_cast<IRaxDevice*>(device.get())) rax->RemoveCallBack(code, listener);
 }
 
 std::vector<std::wstring> CSdkController::GetPortStrVector()
@@ -163,7 +174,7 @@ void CSdkController::PollPorts()
 {
     const std::vector<std::wstring> ports = scanPorts();
     std::vector<std::wstring> added;
-    std::vector<std::pair<std::wstring, IAbstractDevice*>> removed;
+    std::vector<std::pair<std::wstring, DevicePtr>> removed;
     {
         std::lock_guard<std::mutex> hold(m_PortLock);
         if (ports == m_Ports) return;
@@ -184,15 +195,13 @@ void CSdkController::PollPorts()
     // A new device copies the controller's listeners, so it is built outside
     // the port lock and entered before its insertion event.
     for (const auto& name : added) {
-        auto* device = new CRaxDevice(name, this);
+        auto device = std::make_shared<CRaxDevice>(name, this);
         std::lock_guard<std::mutex> hold(m_PortLock);
         m_Devices[CSimpleStlStringW(name)] = device;
     }
-    for (auto& [name, device] : removed) {
-        device->Stop();
-        if (device->IsOpened()) device->Close();
-    }
+    for (auto& [name, device] : removed) device->Shutdown(0);
     for (auto& [name, device] : removed) m_CallBackMgr.RaiseEvent(KIV_RAX_CALLBACK_CONTROLLER_REMOVED, name);
+    removed.clear();
     for (const auto& name : added) m_CallBackMgr.RaiseEvent(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, name);
 }
 

@@ -2,7 +2,7 @@
 // The controller: loads and attaches the SDK, polls the modem's AT ports
 // once a second on its monitor thread, keeps one device per port and raises
 // 1002 (inserted) and 1001 (removed). The port list and the device map are
-// guarded; devices are never deleted, so handed-out pointers stay valid.
+// guarded; the map owns the devices together with whoever holds a pointer.
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -27,9 +27,9 @@ public:
     bool IsInited() override { return m_Inited.load(); }
     bool IsAlreadyRun() override;
     bool SetLogPath(const std::string& path) override;
-    std::map<CSimpleStlStringW, IAbstractDevice*> GetDeviceCollection() override;
-    IAbstractDevice* GetRaxDevice(const std::wstring& deviceName) override;
-    IAbstractDevice* GetRaxDevice(int index) override;
+    std::map<CSimpleStlStringW, DevicePtr> GetDeviceCollection() override;
+    DevicePtr GetRaxDevice(const std::wstring& deviceName) override;
+    DevicePtr GetRaxDevice(int index) override;
     void AddCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) override;
     void RemoveCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) override;
     void ClearCallBack() override { m_CallBackMgr.ClearCallBack(); }
@@ -59,7 +59,7 @@ private:
     CCodecFunctor m_Codec;
     std::mutex m_PortLock; // the port list and the device map
     std::vector<std::wstring> m_Ports;
-    std::map<CSimpleStlStringW, IAbstractDevice*> m_Devices;
+    std::map<CSimpleStlStringW, DevicePtr> m_Devices;
     std::atomic<bool> m_Inited{false};
     CWifiConnector m_Wifi;
     std::mutex m_MonitorLock;

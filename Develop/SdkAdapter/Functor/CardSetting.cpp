@@ -42,7 +42,11 @@ CCardSetting::CCardSetting()
     m_Platform = platformOf(m_DeviceType);
 }
 
-const DatacardInfo* CCardSetting::GetDatacardInfo() { return &m_Info; }
+DatacardInfo CCardSetting::GetDatacardInfo()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Info;
+}
 
 int CCardSetting::GetDatacardType()
 {

@@ -9,7 +9,7 @@ class CCardSetting : public ICardSetting {
 public:
     CCardSetting();
 
-    const DatacardInfo* GetDatacardInfo() override;
+    DatacardInfo GetDatacardInfo() override;
     int GetDatacardType() override;
     int TurnOnRadio(bool on) override;
     int IsRadioOn(bool& on) override;

@@ -98,7 +98,7 @@ CFunctorManager* functorsOf(IRaxDevice* device) { return device ? device->GetRax
 void CPbFunctor::ReadAllRecordFun()
 {
     CFunctorManager* functors = functorsOf(GetDeviceContainer());
-    const SimPbConfig config = functors ? *functors->PbSetting().GetSimPbConfig() : SimPbConfig{};
+    const SimPbConfig config = functors ? functors->PbSetting().GetSimPbConfig() : SimPbConfig{};
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         m_Contacts.clear();

@@ -7,7 +7,11 @@
 
 class CPbSetting : public IPbSetting {
 public:
-    const SimPbConfig* GetSimPbConfig() override { return &m_Config; }
+    SimPbConfig GetSimPbConfig() override
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_Config;
+    }
 
     // 0 when the configuration was read, 103 without the SDK's phonebook, 105.
     int InitPbConfig();

@@ -25,7 +25,11 @@ public:
     int GetLastConnectError(std::wstring&) override { return m_LastConnectError; }
     int GetConnectionErrorCode() override { return m_errCode.load(); }
     int GetConnectionErrorCodeIpv6() override { return m_errCodeIpv6.load(); }
-    const NETWORK_CONNECTION_BASE_INFO* GetConnectionBaseInfo() override { return &m_BaseInfo; }
+    NETWORK_CONNECTION_BASE_INFO GetConnectionBaseInfo() override
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_BaseInfo;
+    }
     DataServiceInfo GetDataServiceInfo() override;
     int GetConnectNetType() override { return 6; }
     int GetModemState() override { return 0; }

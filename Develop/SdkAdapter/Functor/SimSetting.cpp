@@ -27,7 +27,11 @@ int CSimSetting::platform() const
     return functors ? functors->Card().GetDatacardPlatformInfo() : 1;
 }
 
-const SimcardInfo* CSimSetting::GetSimcardInfo() { return &m_Info; }
+SimcardInfo CSimSetting::GetSimcardInfo()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Info;
+}
 
 int CSimSetting::readPinState(KIV_RAX_SIM_STATUS& status)
 {
@@ -35,6 +39,7 @@ int CSimSetting::readPinState(KIV_RAX_SIM_STATUS& status)
     s32 state = 0, pinLeft = 0, pukLeft = 0;
     const s32 result = qSdkApi.KV_GetPINStatus(kPinId, &state, &pinLeft, &pukLeft);
     if (result != PEM_ERROR_SUCCESS && state == 0) return KIV_RAX_ERROR_SDK_FAILURE;
+    std::lock_guard<std::mutex> hold(m_Lock);
     m_PinLeft = pinLeft;
     m_PukLeft = pukLeft;
     switch (state) {
@@ -55,8 +60,16 @@ int CSimSetting::readPinState(KIV_RAX_SIM_STATUS& status)
     return KIV_RAX_ERROR_SUCCESS;
 }
 
+void CSimSetting::storeCounts(int pinLeft, int pukLeft)
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_PinLeft = pinLeft;
+    m_PukLeft = pukLeft;
+}
+
 void CSimSetting::unlocked(int pinLeft, int pukLeft)
 {
+    std::lock_guard<std::mutex> hold(m_Lock);
     m_PinProtection = true;
     m_Info.m_SimStatus = KIV_RAX_SIM_READY;
     m_PinLeft = pinLeft;
@@ -65,22 +78,22 @@ void CSimSetting::unlocked(int pinLeft, int pukLeft)
 
 int CSimSetting::GetPinState(KIV_RAX_SIM_STATUS& status)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::recursive_mutex> exchange(m_ExchangeLock);
     return readPinState(status);
 }
 
 int CSimSetting::EnablePin(bool enable, const std::wstring& pin)
 {
     if (qSdkApi.KV_SetPINProtection == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::recursive_mutex> exchange(m_ExchangeLock);
     SecretField<kCodeField> code;
-    code.Set(pin);
+    // A code too long for its field is refused, never sent as an empty one.
+    if (pin.empty() || !code.Set(pin)) return KIV_RAX_ERROR_EMPTY_INPUT;
     s32 status = 0, pinLeft = 0, pukLeft = 0;
     int result = KIV_RAX_ERROR_GENERAL_FAILURE;
     if (qSdkApi.KV_SetPINProtection("SC", enable ? 1 : 0, code.Get(), 7, &status, &pinLeft, &pukLeft) ==
         PEM_ERROR_SUCCESS) {
-        m_PinLeft = pinLeft;
-        m_PukLeft = pukLeft;
+        storeCounts(pinLeft, pukLeft);
         result = KIV_RAX_ERROR_SUCCESS;
     }
     KIV_RAX_SIM_STATUS state;
@@ -98,7 +111,7 @@ int CSimSetting::SetZPSWDCode(const std::wstring& pin)
 {
     if (qSdkApi.KV_SetZPSWDCode == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     SecretField<kCodeField> code;
-    code.Set(pin);
+    if (pin.empty() || !code.Set(pin)) return KIV_RAX_ERROR_EMPTY_INPUT;
     return qSdkApi.KV_SetZPSWDCode(code.Get()) == PEM_ERROR_SUCCESS ? 0 : KIV_RAX_ERROR_GENERAL_FAILURE;
 }
 
@@ -123,14 +136,14 @@ int CSimSetting::GetZVPINState(int& pinStatus, int& simStatus)
 
 int CSimSetting::CheckPinLockEnabled(bool& enabled)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::mutex> hold(m_Lock);
     enabled = m_PinProtection;
     return KIV_RAX_ERROR_SUCCESS;
 }
 
 int CSimSetting::GetPinPukLeftTimes(int& pinLeft, int& pukLeft)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::mutex> hold(m_Lock);
     pinLeft = m_PinLeft;
     pukLeft = m_PukLeft;
     return KIV_RAX_ERROR_SUCCESS;
@@ -140,7 +153,7 @@ int CSimSetting::SetPin(const std::wstring& pin)
 {
     if (pin.empty()) return KIV_RAX_ERROR_EMPTY_INPUT;
     if (qSdkApi.KV_VerifyPIN == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::recursive_mutex> exchange(m_ExchangeLock);
     KIV_RAX_SIM_STATUS state;
     SecretField<kCodeField> code;
     if (readPinState(state) == KIV_RAX_ERROR_SUCCESS && state == KIV_RAX_SIM_PIN_REQUIRED && code.Set(pin)) {
@@ -158,7 +171,7 @@ int CSimSetting::SetPuk(const std::wstring& puk, const std::wstring& newPin)
 {
     if (puk.empty()) return KIV_RAX_ERROR_EMPTY_INPUT;
     if (qSdkApi.KV_UnblockPIN == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::recursive_mutex> exchange(m_ExchangeLock);
     KIV_RAX_SIM_STATUS state;
     SecretField<kCodeField> pukCode, pinCode;
     if (readPinState(state) == KIV_RAX_ERROR_SUCCESS && state == KIV_RAX_SIM_PUK_REQUIRED && pukCode.Set(puk) &&
@@ -177,14 +190,13 @@ int CSimSetting::ChangePin(const std::wstring& oldPin, const std::wstring& newPi
 {
     if (oldPin.empty()) return KIV_RAX_ERROR_EMPTY_INPUT;
     if (qSdkApi.KV_ChangePIN == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::recursive_mutex> exchange(m_ExchangeLock);
     KIV_RAX_SIM_STATUS state;
     SecretField<kCodeField> oldCode, newCode;
     if (readPinState(state) == KIV_RAX_ERROR_SUCCESS && oldCode.Set(oldPin) && newCode.Set(newPin)) {
         s32 pinLeft = 0, pukLeft = 0;
         if (qSdkApi.KV_ChangePIN(kPinId, oldCode.Get(), newCode.Get(), &pinLeft, &pukLeft) == PEM_ERROR_SUCCESS) {
-            m_PinLeft = pinLeft;
-            m_PukLeft = pukLeft;
+            storeCounts(pinLeft, pukLeft);
             readPinState(state);
             return KIV_RAX_ERROR_SUCCESS;
         }
@@ -301,7 +313,7 @@ int CSimSetting::RefreshSimCardInfo()
     char iccid[256] = {};
     const bool imsiOk = qSdkApi.KV_GetIMSI && qSdkApi.KV_GetIMSI(255, imsi) == PEM_ERROR_SUCCESS;
     const bool iccidOk = qSdkApi.KV_GetICCID && qSdkApi.KV_GetICCID(255, iccid) == PEM_ERROR_SUCCESS;
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::mutex> hold(m_Lock);
     if (imsiOk) m_Info.m_Imsi = CharToWstring(imsi, 255);
     if (iccidOk) m_Info.m_Iccid = CharToWstring(iccid, 255);
     return KIV_RAX_ERROR_SUCCESS;
@@ -321,25 +333,25 @@ int CSimSetting::SetSMSPPDownloadMode(int mode)
 
 void CSimSetting::SetSimInvalid(KIV_RAX_SIM_STATUS status)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::mutex> hold(m_Lock);
     m_Info.m_SimStatus = status;
 }
 
 void CSimSetting::SetServiceProviderName(const std::wstring& name)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::mutex> hold(m_Lock);
     m_Info.m_Spn = name;
 }
 
 std::list<OperatorCode> CSimSetting::GetFriendlyOperatorList() const
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::mutex> hold(m_Lock);
     return m_FriendlyOperators;
 }
 
 int CSimSetting::GetSpnStatus() const
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::mutex> hold(m_Lock);
     return m_SpnDisplayCondition;
 }
 
@@ -384,7 +396,7 @@ int CSimSetting::RefreshSpnInfo()
             if (count > 0 && body.size() >= static_cast<std::size_t>(6 * count) && body.size() < sizeof swapped &&
                 qCodecApi.KV_SpnFriendOperlistInvert != nullptr &&
                 qCodecApi.KV_SpnFriendOperlistInvert(body.c_str(), swapped) == 0) {
-                std::lock_guard<std::recursive_mutex> hold(m_Lock);
+                std::lock_guard<std::mutex> hold(m_Lock);
                 for (int k = 0; k < count; ++k) {
                     const std::string op(swapped + 6 * k, 6);
                     m_FriendlyOperators.push_back(
@@ -395,7 +407,7 @@ int CSimSetting::RefreshSpnInfo()
     }
 
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard<std::mutex> hold(m_Lock);
         m_SpnDisplayCondition = 0;
         m_Info.m_Spn.clear();
     }
@@ -408,7 +420,7 @@ int CSimSetting::RefreshSpnInfo()
         wchar_t text[64] = {};
         if (qCodecApi.KV_ParseSPNName(name.c_str(), text) == 0) decoded = text;
     }
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard<std::mutex> hold(m_Lock);
     m_SpnDisplayCondition = condition;
     if (!decoded.empty()) m_Info.m_Spn = decoded;
     return KIV_RAX_ERROR_SUCCESS;

@@ -1,6 +1,9 @@
 #pragma once
 // The SIM functor: PIN state and counters, PIN, PUK and unlock codes (wiped
 // after use, never logged), network and hardware locks, IMSI, ICCID, SPN.
+// Two locks: m_ExchangeLock keeps a read-then-act sequence of AT exchanges
+// whole; m_Lock guards the cached state only and is never held across an
+// exchange, so the cached getters answer at once while a code is verified.
 #include <list>
 #include <mutex>
 
@@ -18,7 +21,7 @@ public:
 
     void SetDeviceContainer(IRaxDevice* device) override { ISimSetting::SetDeviceContainer(device); }
 
-    const SimcardInfo* GetSimcardInfo() override;
+    SimcardInfo GetSimcardInfo() override;
     int EnablePin(bool enable, const std::wstring& pin) override;
     int SetZVPINState(bool enable) override;
     int SetZPSWDCode(const std::wstring& pin) override;
@@ -51,11 +54,13 @@ public:
     int RefreshSpnInfo();
 
 private:
-    int readPinState(KIV_RAX_SIM_STATUS& status); // with m_Lock held
-    void unlocked(int pinLeft, int pukLeft);       // with m_Lock held
+    int readPinState(KIV_RAX_SIM_STATUS& status); // takes m_Lock only to store
+    void unlocked(int pinLeft, int pukLeft);       // takes m_Lock
+    void storeCounts(int pinLeft, int pukLeft);    // takes m_Lock
     int platform() const;
 
-    mutable std::recursive_mutex m_Lock;
+    std::recursive_mutex m_ExchangeLock;
+    mutable std::mutex m_Lock;
     int m_PinLeft = 0;
     int m_PukLeft = 0;
     SimcardInfo m_Info;

@@ -334,9 +334,9 @@ int CSmsFunctor::EncodeSmsPdu(const std::wstring& number, const std::wstring& te
     u8 statusReport = 0;
     s32 validity = 3;
     if (CFunctorManager* functors = functorsOf(GetDeviceContainer())) {
-        const SmsConfig* config = functors->SmsSetting().GetSmsConfig();
-        statusReport = config->m_StatusReport ? 1 : 0;
-        validity = config->m_StoreTimeSpan;
+        const SmsConfig config = functors->SmsSetting().GetSmsConfig();
+        statusReport = config.m_StatusReport ? 1 : 0;
+        validity = config.m_StoreTimeSpan;
     }
     if (text.size() >= kLongText) return KIV_RAX_ERROR_GENERAL_FAILURE;
     char destination[65] = {};
@@ -375,8 +375,8 @@ int CSmsFunctor::SaveSmsMesaage(KIV_RAX_SMS_INFO& info, unsigned long& complexIn
         return KIV_RAX_ERROR_ENCODE_FAILED;
     updateStorebility(LOCATION_SIM);
     if (CFunctorManager* functors = functorsOf(GetDeviceContainer())) {
-        const SmsConfig* config = functors->SmsSetting().GetSmsConfig();
-        if (config->m_SimCapacity - config->m_SimUsed < count) {
+        const SmsConfig config = functors->SmsSetting().GetSmsConfig();
+        if (config.m_SimCapacity - config.m_SimUsed < count) {
             KVCFG_WriteLog("CSmsWorker_Wcdma::SaveSmsMesaage  smsVector.size() > (total-used)");
             return KIV_RAX_ERROR_NO_ROOM;
         }

@@ -9,7 +9,11 @@ class CSmsSetting : public ISmsSetting {
 public:
     void SetDeviceContainer(IRaxDevice* device) override { ISmsSetting::SetDeviceContainer(device); }
 
-    const SmsConfig* GetSmsConfig() override { return &m_Config; }
+    SmsConfig GetSmsConfig() override
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_Config;
+    }
     int SaveSmsc(const std::wstring& address) override;
     int EnableStatusReport(bool enable) override;
     int SaveSmsStoreTimeSpan(SMS_STORE_TIME_SPAN span) override;

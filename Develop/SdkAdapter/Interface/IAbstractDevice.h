@@ -1,6 +1,8 @@
 #pragma once
 // One modem: open and close, the start-up sequence with the user's answers,
 // its functors and its events.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "Core/RaxCallBack.h"
@@ -41,6 +43,17 @@ public:
     virtual int GetFunctionality(int& functionality) = 0;
     virtual bool GetPinValidation() = 0;
     virtual int SetDeviceDownloadMode() = 0;
+
+    // The device's command worker (see Core/DeviceWorker.h). job runs there and
+    // may talk to the modem; done gets its result on the worker thread. false
+    // once the device is being shut down (done is then never called).
+    virtual bool Request(const std::string& name, std::function<int()> job, std::function<void(int)> done) = 0;
+    // A request runs or waits on the worker.
+    virtual bool IsRequestBusy() = 0;
+    // Cancel before join: ends the running exchange (the port is closed) and
+    // every queued request, stops the start-up, then joins both threads.
+    // Waits first at most graceMs for the worker to finish what it runs.
+    virtual void Shutdown(int graceMs) = 0;
 };
 
 class IRaxDevice : public IAbstractDevice {
@@ -51,3 +64,5 @@ public:
     virtual void ClearCallBack() = 0;
     virtual CFunctorManager* GetRaxFunctorMgr() = 0;
 };
+
+using DevicePtr = std::shared_ptr<IAbstractDevice>;

@@ -45,7 +45,8 @@ struct DatacardInfo {
 
 class ICardSetting : public ISettingFunctor {
 public:
-    virtual const DatacardInfo* GetDatacardInfo() = 0;
+    // A copy taken under the functor's lock.
+    virtual DatacardInfo GetDatacardInfo() = 0;
     virtual int GetDatacardType() = 0;
     virtual int TurnOnRadio(bool on) = 0;
     virtual int IsRadioOn(bool& on) = 0;

@@ -78,7 +78,7 @@ public:
     virtual int GetLastConnectError(std::wstring& text) = 0;
     virtual int GetConnectionErrorCode() = 0;
     virtual int GetConnectionErrorCodeIpv6() = 0;
-    virtual const NETWORK_CONNECTION_BASE_INFO* GetConnectionBaseInfo() = 0;
+    virtual NETWORK_CONNECTION_BASE_INFO GetConnectionBaseInfo() = 0;
     // A snapshot refreshed by the call; a copy, so two callers never share it.
     virtual DataServiceInfo GetDataServiceInfo() = 0;
     virtual int GetConnectNetType() = 0;

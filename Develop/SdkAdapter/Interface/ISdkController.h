@@ -2,6 +2,7 @@
 // The adapter's entry object: SDK start and shutdown, the port monitor with
 // one device per modem AT port, controller-level events.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,19 @@ class CRaxCallBackManager;
 
 class ISdkController : public IRaxComponent {
 public:
-    // 0, or 1 when the SDK libraries cannot be loaded.
+    // 0; 1 when the SDK libraries cannot be loaded, 2 when KV_SdkAttach fails.
     virtual int Init() = 0;
     virtual int Deinit() = 0;
     virtual bool IsInited() = 0;
     virtual bool IsAlreadyRun() = 0;
     virtual bool SetLogPath(const std::string& path) = 0;
-    virtual std::map<CSimpleStlStringW, IAbstractDevice*> GetDeviceCollection() = 0;
-    // Devices stay allocated for the life of the process, so a pointer
-    // handed out here never dangles.
-    virtual IAbstractDevice* GetRaxDevice(const std::wstring& deviceName) = 0;
-    virtual IAbstractDevice* GetRaxDevice(int index) = 0;
+    virtual std::map<CSimpleStlStringW, DevicePtr> GetDeviceCollection() = 0;
+    // A device lives while the controller keeps it (from its port's arrival
+    // to its removal or Deinit) and while a holder of its pointer keeps it.
+    // Never let the last pointer go on the device's own worker or start-up
+    // thread.
+    virtual DevicePtr GetRaxDevice(const std::wstring& deviceName) = 0;
+    virtual DevicePtr GetRaxDevice(int index) = 0;
     virtual void AddCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) = 0;
     virtual void RemoveCallBack(KIV_RAX_CALLBACK code, IRaxCallBack* listener) = 0;
     virtual void ClearCallBack() = 0;

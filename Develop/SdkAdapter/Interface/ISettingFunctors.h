@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Interface/IRaxComponent.h"
+#include "OvStoreTypes.h"
 
-enum LOCATION_TYPE { LOCATION_SIM = 0, LOCATION_PC = 1, LOCATION_THIRD = 2 };
 // The modem's message stores.
 enum SmsStorage { SMS_STORAGE_BM = 0, SMS_STORAGE_ME = 1, SMS_STORAGE_MT = 2, SMS_STORAGE_SM = 3, SMS_STORAGE_SR = 4 };
 using SMS_STORE_TIME_SPAN = int; // validity period choice 0 to 3
@@ -76,7 +76,7 @@ struct HotspotInfo {
 
 class ISmsSetting : public ISettingFunctor {
 public:
-    virtual const SmsConfig* GetSmsConfig() = 0;
+    virtual SmsConfig GetSmsConfig() = 0;
     virtual int SaveSmsc(const std::wstring& address) = 0;
     virtual int EnableStatusReport(bool enable) = 0;
     virtual int SaveSmsStoreTimeSpan(SMS_STORE_TIME_SPAN span) = 0;
@@ -91,7 +91,7 @@ public:
 
 class IPbSetting : public ISettingFunctor {
 public:
-    virtual const SimPbConfig* GetSimPbConfig() = 0;
+    virtual SimPbConfig GetSimPbConfig() = 0;
 };
 
 class IConnectionSetting : public ISettingFunctor {
@@ -104,5 +104,5 @@ public:
 
 class IHotspotSetting : public ISettingFunctor {
 public:
-    virtual const HotspotInfo* GetHotspotInfo() = 0;
+    virtual HotspotInfo GetHotspotInfo() = 0;
 };

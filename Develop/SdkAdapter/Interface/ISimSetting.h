@@ -31,7 +31,8 @@ struct SimcardInfo {
 
 class ISimSetting : public ISettingFunctor {
 public:
-    virtual const SimcardInfo* GetSimcardInfo() = 0;
+    // A copy taken under the functor's lock.
+    virtual SimcardInfo GetSimcardInfo() = 0;
     virtual int EnablePin(bool enable, const std::wstring& pin) = 0;
     virtual int SetZVPINState(bool enable) = 0;
     virtual int SetZPSWDCode(const std::wstring& pin) = 0;

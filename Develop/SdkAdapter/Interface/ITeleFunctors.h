@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Interface/IRaxComponent.h"
+#include "OvStoreTypes.h"
 
 struct SmsSpliteCountInfo {
     int m_Parts = 0;
@@ -30,7 +31,6 @@ public:
     virtual SmsSpliteCountInfo GetSmsSpliteCountEx(const std::wstring& text) const = 0;
     virtual int GetPhoneBookCodedTextLength(const std::wstring& text, PhoneBookCodecType& coding) const = 0;
 };
-using SmsNationalLanguage = uint32_t;
 
 // A time stamp as the adapter hands it out; the time zone is always 0.
 struct KIV_RAX_DATE_TIME {

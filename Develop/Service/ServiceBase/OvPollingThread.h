@@ -8,6 +8,31 @@
 #include <QThread>
 #include <QWaitCondition>
 #include <functional>
+#include <memory>
+#include <utility>
+
+class IAbstractDevice;
+
+// The device a polling thread works on, handed over by the GUI thread when polling
+// starts: the cycle takes its own pointer from here and never reads a read-bean the
+// GUI thread writes.
+class OvPollingDevice {
+public:
+    void set(std::shared_ptr<IAbstractDevice> device)
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_Device = std::move(device);
+    }
+    std::shared_ptr<IAbstractDevice> get() const
+    {
+        QMutexLocker lock(&m_Mutex);
+        return m_Device;
+    }
+
+private:
+    mutable QMutex m_Mutex;
+    std::shared_ptr<IAbstractDevice> m_Device;
+};
 
 class OvPollingThread : public QThread {
     Q_OBJECT

@@ -7,14 +7,22 @@
 #include "OvServiceManager.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace {
 const QString kServiceLog = QStringLiteral("Service.log");
 }
 
-OvServiceBase::OvServiceBase() : QObject(nullptr) {}
+OvServiceBase::OvServiceBase() : QObject(nullptr), m_Mailbox(std::make_shared<Mailbox>())
+{
+    m_Mailbox->service = this;
+}
 
-OvServiceBase::~OvServiceBase() = default;
+OvServiceBase::~OvServiceBase()
+{
+    std::lock_guard<std::mutex> hold(m_Mailbox->lock);
+    m_Mailbox->service = nullptr;
+}
 
 void OvServiceBase::DoCallback(KIV_RAX_CALLBACK, std::wstring) {}
 
@@ -29,7 +37,12 @@ void OvServiceBase::customEvent(QEvent *event)
 {
     if (event->type() == QEvent::Type(OvEventType::ServiceCallback)) {
         auto *callback = static_cast<OvCallbackEvent *>(event);
-        DoCallback(callback->GetCallbackId(), callback->GetDeviceName());
+        if (callback->GetCallbackId() == KIV_RAX_CALLBACK_DEVICE_REQUEST_FINISHED) {
+            if (auto *result = dynamic_cast<OvRequestResultEvent *>(callback))
+                takeRequestResult(result->GetRequest(), result->GetResult());
+        } else {
+            DoCallback(callback->GetCallbackId(), callback->GetDeviceName());
+        }
         event->accept();
     }
     QObject::customEvent(event);
@@ -46,7 +59,7 @@ std::wstring OvServiceBase::GetPreferedDeviceName()
     return bean ? bean->m_PreferedDeviceName : std::wstring();
 }
 
-IAbstractDevice *OvServiceBase::GetPreferedDevice()
+DevicePtr OvServiceBase::GetPreferedDevice()
 {
     const std::wstring name = GetPreferedDeviceName();
     if (name.empty())
@@ -70,4 +83,50 @@ void OvServiceBase::RemoveCallBacks(std::initializer_list<KIV_RAX_CALLBACK> code
 {
     for (KIV_RAX_CALLBACK code : codes)
         Controller()->RemoveCallBack(code, this);
+}
+
+bool OvServiceBase::SendRequest(const char *name, RequestWork work, RequestResult onResult)
+{
+    return SendRequestTo(GetPreferedDevice(), name, std::move(work), std::move(onResult));
+}
+
+bool OvServiceBase::SendRequestTo(const DevicePtr &device, const char *name, RequestWork work, RequestResult onResult)
+{
+    if (!device) {
+        WriteLog(QStringLiteral("%1   no device").arg(QLatin1String(name)), Ov_LOG_WARNING);
+        return false;
+    }
+    const quint64 request = ++m_NextRequest;
+    // The worker belongs to the device and is joined before it goes, so the job
+    // may use the device without keeping it.
+    IAbstractDevice *target = device.get();
+    auto job = [target, work = std::move(work)]() { return work(*target); };
+    auto done = [mailbox = m_Mailbox, deviceName = device->GetDeviceName(), request](int result) {
+        std::lock_guard<std::mutex> hold(mailbox->lock);
+        if (mailbox->service)
+            QCoreApplication::postEvent(mailbox->service,
+                                        new OvRequestResultEvent(QEvent::Type(OvEventType::ServiceCallback), deviceName,
+                                                                 request, result));
+    };
+    m_Pending.insert(request, std::move(onResult));
+    m_PendingCount.fetch_add(1);
+    if (!device->Request(name, std::move(job), std::move(done))) {
+        m_Pending.remove(request);
+        m_PendingCount.fetch_sub(1);
+        WriteLog(QStringLiteral("%1   device shutting down").arg(QLatin1String(name)), Ov_LOG_WARNING);
+        return false;
+    }
+    return true;
+}
+
+void OvServiceBase::takeRequestResult(quint64 request, int result)
+{
+    const auto found = m_Pending.find(request);
+    if (found == m_Pending.end())
+        return;
+    const RequestResult onResult = std::move(found.value());
+    m_Pending.erase(found);
+    m_PendingCount.fetch_sub(1);
+    if (onResult)
+        onResult(result);
 }

@@ -298,8 +298,12 @@ bool PemdashSession::startSimulator()
         return false;
     for (;;) {
         const std::string line = readSimLine(20s);
-        if (line == "ready")
+        if (line == "ready") {
+            for (const std::string &command : options_.simBeforeProgram)
+                if (Sim(command).find("ok") == std::string::npos)
+                    return fail("the simulator refused: " + command);
             return true;
+        }
         if (line.empty() && !simulator_.running())
             return fail("the simulator ended before it was ready");
         if (line.empty())

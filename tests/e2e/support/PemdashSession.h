@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace pemtest {
 
@@ -20,6 +21,9 @@ struct SessionOptions {
     // first (needs root): data links come up there only and the test can send traffic
     // through them. pemdash dials through the stand-in pppd (PEM_PPPD).
     bool ownNetworkNamespace = false;
+    // Simulator commands sent once it is ready, before the program starts (faults
+    // such as "noanswer AT" that the program must meet from its first command).
+    std::vector<std::string> simBeforeProgram;
     // The program of the build to run, staged with its edition's configuration:
     // "pemdash-base" (the base forms alone), "pemdash-r19k" or "pemdash" (the shipped
     // edition).

@@ -14,6 +14,7 @@
 
 #include "Core/AdapterTiming.h"
 #include "Core/FunctorManager.h"
+#include "Core/RaxDevice.h"
 #include "Core/RaxCallBack.h"
 #include "Core/SdkController.h"
 #include "TempRoot.h"
@@ -119,7 +120,7 @@ protected:
         controller().AddCallBack(KIV_RAX_CALLBACK_ALL, &recorder);
         EXPECT_EQ(controller().Init(), 0);
         EXPECT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED));
-        return controller().GetRaxDevice(std::wstring(kAtPort));
+        return controller().GetRaxDevice(std::wstring(kAtPort)).get();
     }
 
     // The modem found at start, opened and online, with its SIM state read
@@ -143,6 +144,39 @@ protected:
     pemtest::TempRoot root;
     std::unique_ptr<modemsim::Simulator> sim;
     EventRecorder recorder;
+};
+
+// The message functors of an online modem, set up as the device start-up does.
+class AdapterMessagingSimTest : public AdapterSimTest {
+protected:
+    CFunctorManager* startMessaging(const std::string& profile = {})
+    {
+        startModem(profile);
+        auto* device = dynamic_cast<CRaxDevice*>(openOnline());
+        if (device == nullptr) return nullptr;
+        CFunctorManager* f = device->GetRaxFunctorMgr();
+        f->Sms().RegisterSdkCallbacks();
+        EXPECT_EQ(f->SmsSetting().InitSmsConfig(), KIV_RAX_ERROR_SUCCESS);
+        return f;
+    }
+
+    // Reads the stores once; afterwards new messages are taken from the queue.
+    void readAll(CFunctorManager* f)
+    {
+        ASSERT_EQ(f->Sms().ReadAllSmsMesaage(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+        ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED));
+    }
+
+    // The modem receives the PDU and announces it.
+    void arrive(const std::string& pdu)
+    {
+        std::vector<std::string> notice;
+        sim->withState([&](modemsim::ModemState& s) { notice = s.sms.receive(pdu); });
+        ASSERT_FALSE(notice.empty());
+        std::string lines;
+        for (const auto& line : notice) lines += (lines.empty() ? "" : "\r\n") + line;
+        sim->injectUnsolicited(lines);
+    }
 };
 
 } // namespace adaptertest

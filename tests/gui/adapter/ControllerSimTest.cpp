@@ -86,18 +86,21 @@ TEST_F(AdapterControllerTest, ModemInsertedOpenedClosedRemovedAndInsertedAgain)
     startModem();
     IAbstractDevice* device = initAndWaitForModem();
     ASSERT_NE(device, nullptr);
+    // The test holds the device past its removal; the controller lets it go.
+    DevicePtr held = controller().GetRaxDevice(std::wstring(kAtPort));
+    const std::weak_ptr<IAbstractDevice> watch = held;
     EXPECT_TRUE(controller().IsInited());
     const auto inserted = recorder.events();
     ASSERT_EQ(inserted.size(), 1u);
     EXPECT_EQ(inserted[0].device, kAtPort);
-    EXPECT_EQ(controller().GetRaxDevice(5), device) << "any index names the first port's device";
+    EXPECT_EQ(controller().GetRaxDevice(5).get(), device) << "any index names the first port's device";
 
     ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
     EXPECT_TRUE(device->IsOpened());
     EXPECT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS) << "a second open changes nothing";
-    const DatacardInfo* card = device->GetFunctorMgr()->GetCardFunctor()->GetDatacardInfo();
-    EXPECT_EQ(card->m_Base.m_Manufacturer, L"PEM Mobile");
-    EXPECT_EQ(card->m_Wcdma.m_Imei, L"356938035643809");
+    const DatacardInfo card = device->GetFunctorMgr()->GetCardFunctor()->GetDatacardInfo();
+    EXPECT_EQ(card.m_Base.m_Manufacturer, L"PEM Mobile");
+    EXPECT_EQ(card.m_Wcdma.m_Imei, L"356938035643809");
     EXPECT_EQ(device->GetDeviceName(), kAtPort);
     EXPECT_EQ(device->Close(), 0);
     EXPECT_FALSE(device->IsOpened());
@@ -116,10 +119,14 @@ TEST_F(AdapterControllerTest, ModemInsertedOpenedClosedRemovedAndInsertedAgain)
     EXPECT_FALSE(device->IsOpened()) << "a removed device is closed";
     EXPECT_EQ(controller().GetRaxDevice(std::wstring(kAtPort)), nullptr);
     EXPECT_TRUE(controller().GetPortStrVector().empty());
+    held.reset();
+    // The monitor lets its own pointer go right after raising the removal.
+    for (int i = 0; i < 200 && !watch.expired(); ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(watch.expired()) << "a removed device is freed once its last holder lets it go";
 
     sim->replug();
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, 2));
-    IAbstractDevice* again = controller().GetRaxDevice(std::wstring(kAtPort));
+    IAbstractDevice* again = controller().GetRaxDevice(std::wstring(kAtPort)).get();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, device) << "a returning port gets a new device";
     int opened = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
@@ -128,6 +135,22 @@ TEST_F(AdapterControllerTest, ModemInsertedOpenedClosedRemovedAndInsertedAgain)
         if (opened != KIV_RAX_ERROR_SUCCESS) std::this_thread::sleep_for(100ms);
     }
     EXPECT_EQ(opened, KIV_RAX_ERROR_SUCCESS);
+}
+
+// Regression: a refused attach was reported as a successful start (0), and the
+// program then waited for a modem the SDK would never show.
+TEST_F(AdapterControllerTest, RefusedAttachIsReportedAndASecondInitIsNoFailure)
+{
+    startModem();
+    ASSERT_TRUE(LoadR19QSdkDll());
+    ASSERT_EQ(qSdkApi.KV_SdkAttach(), PEM_ERROR_SUCCESS); // someone else attached first
+    EXPECT_EQ(controller().Init(), 2);
+    EXPECT_FALSE(controller().IsInited());
+    ASSERT_EQ(qSdkApi.KV_SdkDetach(), PEM_ERROR_SUCCESS);
+
+    ASSERT_EQ(controller().Init(), 0);
+    EXPECT_TRUE(controller().IsInited());
+    EXPECT_EQ(controller().Init(), 0) << "the controller's own attach is no refusal";
 }
 
 // Regression: with two AT ports, the loss of the second one went unnoticed
@@ -157,7 +180,7 @@ TEST_F(AdapterControllerTest, DeviceOpensItsOwnPort)
     controller().AddCallBack(KIV_RAX_CALLBACK_ALL, &recorder);
     ASSERT_EQ(controller().Init(), 0);
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, 2));
-    IAbstractDevice* second = controller().GetRaxDevice(std::wstring(L"/dev/atttyUSB3"));
+    IAbstractDevice* second = controller().GetRaxDevice(std::wstring(L"/dev/atttyUSB3")).get();
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->Open(), KIV_RAX_ERROR_SUCCESS);
     EXPECT_EQ(second->GetDeviceName(), L"/dev/atttyUSB3");

@@ -63,7 +63,7 @@ TEST_F(AdapterLoadingTest, LibraryWithoutExportsAnswersNotSupported)
     EXPECT_FALSE(listed(report.missingExports, "PemDevManager.so:KV_GetDeviceCount"));
 
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED));
-    auto* device = dynamic_cast<CRaxDevice*>(controller().GetRaxDevice(std::wstring(kAtPort)));
+    auto* device = dynamic_cast<CRaxDevice*>(controller().GetRaxDevice(std::wstring(kAtPort)).get());
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->Open(), KIV_RAX_ERROR_NOT_SUPPORTED);
     EXPECT_EQ(device->Start(), KIV_RAX_ERROR_DEVICE_NOT_OPENED);

@@ -3,8 +3,6 @@
 // report arriving, class 0 and a cell broadcast.
 #include "AdapterFixture.h"
 
-#include "Core/RaxDevice.h"
-
 namespace adaptertest {
 namespace {
 
@@ -36,37 +34,7 @@ std::string broadcastPage(const std::string& text)
     return hex;
 }
 
-class AdapterMessagingTest : public AdapterSimTest {
-protected:
-    // An online modem with the message service set up as the start-up does.
-    CFunctorManager* startMessaging(const std::string& profile = {})
-    {
-        startModem(profile);
-        auto* device = dynamic_cast<CRaxDevice*>(openOnline());
-        if (device == nullptr) return nullptr;
-        CFunctorManager* f = device->GetRaxFunctorMgr();
-        f->Sms().RegisterSdkCallbacks();
-        EXPECT_EQ(f->SmsSetting().InitSmsConfig(), KIV_RAX_ERROR_SUCCESS);
-        return f;
-    }
-
-    // Reads the stores once; afterwards new messages are taken from the queue.
-    void readAll(CFunctorManager* f)
-    {
-        ASSERT_EQ(f->Sms().ReadAllSmsMesaage(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
-        ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED));
-    }
-
-    void arrive(const std::string& pdu)
-    {
-        std::vector<std::string> notice;
-        sim->withState([&](ModemState& s) { notice = s.sms.receive(pdu); });
-        ASSERT_FALSE(notice.empty());
-        std::string lines;
-        for (const auto& line : notice) lines += (lines.empty() ? "" : "\r\n") + line;
-        sim->injectUnsolicited(lines);
-    }
-};
+class AdapterMessagingTest : public AdapterMessagingSimTest {};
 
 TEST_F(AdapterMessagingTest, LongTextGoesInThreePartsToEachOfTwoNumbers)
 {

@@ -103,8 +103,8 @@ TEST_F(AdapterSmsSettingFile, StatusReportAndValidityAreKeptInTheConfiguration)
     EXPECT_EQ(setting.EnableStatusReport(false), 0);
     EXPECT_EQ(setting.SaveSmsStoreTimeSpan(7), 0);
     EXPECT_EQ(root.read("sdk.config.ini"), "[SDK_SMS_SECTION]\nSmsStoreTimeSpan=3\nStatusReportEnabled=0\n");
-    EXPECT_EQ(setting.GetSmsConfig()->m_StoreTimeSpan, 7);
-    EXPECT_FALSE(setting.GetSmsConfig()->m_StatusReport);
+    EXPECT_EQ(setting.GetSmsConfig().m_StoreTimeSpan, 7);
+    EXPECT_FALSE(setting.GetSmsConfig().m_StatusReport);
     EXPECT_EQ(setting.SetSmsServiceMode(1), 0) << "bearer setting unsupported: nothing sent";
 }
 

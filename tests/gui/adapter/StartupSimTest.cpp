@@ -20,6 +20,7 @@ protected:
     void TearDown() override
     {
         for (auto& t : responders_) t.join();
+        held_.reset();
         AdapterSimTest::TearDown();
     }
 
@@ -31,6 +32,8 @@ protected:
         startModem(profile);
         auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
         if (device == nullptr) return nullptr;
+        // Kept past a removal, as a service keeps the device it works on.
+        held_ = controller().GetRaxDevice(std::wstring(kAtPort));
         EXPECT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
         EXPECT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
         return device;
@@ -56,6 +59,7 @@ protected:
     }
 
     std::vector<std::thread> responders_;
+    DevicePtr held_;
 };
 
 TEST_F(AdapterStartupTest, ModemWithoutPinReachesReadyWithItsEventsInOrder)
@@ -66,9 +70,9 @@ TEST_F(AdapterStartupTest, ModemWithoutPinReachesReadyWithItsEventsInOrder)
     EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2026, 2028, 2027, 2015}));
     EXPECT_TRUE(device->IsStarted());
     for (const auto& e : recorder.events()) EXPECT_EQ(e.device, kAtPort);
-    const SimcardInfo* info = device->GetFunctorMgr()->GetSimSettingFunctor()->GetSimcardInfo();
-    EXPECT_EQ(info->m_SimStatus, KIV_RAX_SIM_READY);
-    EXPECT_EQ(info->m_Imsi, L"460001234567890");
+    const SimcardInfo info = device->GetFunctorMgr()->GetSimSettingFunctor()->GetSimcardInfo();
+    EXPECT_EQ(info.m_SimStatus, KIV_RAX_SIM_READY);
+    EXPECT_EQ(info.m_Imsi, L"460001234567890");
     const NetworkInfo network = device->GetFunctorMgr()->GetNetworkSettingFunctor()->GetNetworkInfo();
     EXPECT_EQ(network.m_ServingNetworkCode, L"46000");
     EXPECT_FALSE(network.m_OperatorName.empty());

@@ -38,7 +38,8 @@ TEST(SmsRecord, DefaultsAndExportFields)
     ASSERT_EQ(fields.size(), 15);
     ASSERT_EQ(OvSmsRecord::getColumnNameList().size(), 15);
     EXPECT_EQ(OvSmsRecord::getColumnNameList().at(9), "SentFailedFlag");
-    EXPECT_EQ(fields.at(3), "line one\\nnline two\twith tab \\nn");
+    // A TAB is escaped too, so the line keeps its fifteen fields.
+    EXPECT_EQ(fields.at(3), "line one\\nnline two\\ttwith tab \\nn");
     EXPECT_EQ(fields.at(13), "3000000000");
 
     OvSmsRecord back;

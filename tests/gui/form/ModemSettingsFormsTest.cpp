@@ -62,11 +62,11 @@ public:
     {
         if (m_Setting.InitSmsConfig() != KIV_RAX_ERROR_SUCCESS)
             return false;
-        const SmsConfig *config = m_Setting.GetSmsConfig();
-        m_Bean.m_SmsCenterAddress = config->m_ServiceCenter;
-        m_Bean.m_StorageForNewSms = config->m_NewSmsStore;
-        m_Bean.m_IsStatusReportEnabled = config->m_StatusReport;
-        m_Bean.m_StoreTimeSpan = config->m_StoreTimeSpan;
+        const SmsConfig config = m_Setting.GetSmsConfig();
+        m_Bean.m_SmsCenterAddress = config.m_ServiceCenter;
+        m_Bean.m_StorageForNewSms = config.m_NewSmsStore;
+        m_Bean.m_IsStatusReportEnabled = config.m_StatusReport;
+        m_Bean.m_StoreTimeSpan = config.m_StoreTimeSpan;
         m_Bean.m_IsSmsReady = true;
         return true;
     }
@@ -190,7 +190,7 @@ protected:
         sim->start();
         ASSERT_EQ(controller().Init(), 0);
         ASSERT_TRUE(waitUntil([&] { return controller().GetRaxDevice(L"/dev/atttyUSB0") != nullptr; }, 15000));
-        device = dynamic_cast<CRaxDevice *>(controller().GetRaxDevice(L"/dev/atttyUSB0"));
+        device = dynamic_cast<CRaxDevice *>(controller().GetRaxDevice(L"/dev/atttyUSB0").get());
         ASSERT_NE(device, nullptr);
         ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
         // The SDK marks the device online and the SIM ready from these reads.
@@ -392,7 +392,7 @@ TEST_F(ModemSettingsTest, PageWithoutApplyButtonSavesThePeriodAtOnce)
     page.initFormUi();
     ASSERT_EQ(find<QPushButton>(&page, "pushButtonApply"), nullptr);
     find<QComboBox>(&page, "comboBoxSmsPeriod")->setCurrentIndex(1);
-    EXPECT_EQ(device->GetRaxFunctorMgr()->SmsSetting().GetSmsConfig()->m_StoreTimeSpan, 1);
+    EXPECT_EQ(device->GetRaxFunctorMgr()->SmsSetting().GetSmsConfig().m_StoreTimeSpan, 1);
 }
 
 // ---- call settings

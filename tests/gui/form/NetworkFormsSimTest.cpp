@@ -101,6 +101,7 @@ TEST_F(NetworkFormsSimTest, RefreshShowsTheModemsModeWithoutWritingItBack)
 {
     startAndWaitForSim();
     ASSERT_TRUE(network()->processSetPreferedMode(4));  // 3G only, set before the page exists
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
     sim->clearTranscript();
 
     // Built while hidden: the SIM-ready refresh reads the mode and checks its button.
@@ -110,6 +111,7 @@ TEST_F(NetworkFormsSimTest, RefreshShowsTheModemsModeWithoutWritingItBack)
     EXPECT_TRUE(page->child<QRadioButton>("radioButtonAutomatic")->isEnabled());
     // Another SIM status signal, and the modem's mode changed elsewhere: shown again.
     ASSERT_TRUE(network()->processSetPreferedMode(3));
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
     sim->clearTranscript();
     simBean()->EmitSignalStatusChanged();
     EXPECT_TRUE(page->child<QRadioButton>("radioButtonGPRSonle")->isChecked());
@@ -130,6 +132,8 @@ TEST_F(NetworkFormsSimTest, ApplyWritesTheChosenModeOnce)
     EXPECT_TRUE(modeWrites().empty());  // only Apply sends it
 
     apply->click();
+    // The modem's answer comes back as an event; the page waits for it without blocking.
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
     ASSERT_EQ(modeWrites().size(), 1u);
     EXPECT_EQ(bean()->m_PreferMode, 4);
     EXPECT_FALSE(apply->isEnabled());
@@ -140,6 +144,7 @@ TEST_F(NetworkFormsSimTest, ApplyWritesTheChosenModeOnce)
                     [](modemsim::ModemState &, const modemsim::Request &) { return modemsim::Reply::error(); });
     page->child<QRadioButton>("radioButtonLTEOnly")->click();
     apply->click();
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
     EXPECT_TRUE(page->child<QRadioButton>("radioButtonUMTSonly")->isChecked());
     EXPECT_TRUE(noticeShows("Warning_Settings_Failed_Str"));
 }

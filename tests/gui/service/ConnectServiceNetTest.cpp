@@ -399,8 +399,17 @@ TEST_F(ConnectServiceTest, ApnProfilesEditedAndWrittenToTheModemWithTheirAuthent
     EXPECT_EQ(bean()->m_LastAddedApnId, mine.getID());
     EXPECT_EQ(bean()->m_ApnMap.size(), 2);
     EXPECT_TRUE(service()->processSearchApnRecord("myconfig"));
+    // The long-lived read-bean holds no password; the editor reads it when it opens.
+    EXPECT_TRUE(bean()->m_ApnMap.value(mine.getID())->getPassword().isEmpty());
+    QString password;
+    ASSERT_TRUE(service()->processReadApnPassword(mine.getID(), password));
+    EXPECT_EQ(password, "s3cret");
+    QSignalSpy defaultSet(bean(), &OvServiceConnectBeanForUiRead::signalDefaultApnSet);
     ASSERT_TRUE(service()->processSetDefaultApn(mine.getID()));
+    ASSERT_TRUE(WaitUntil([&] { return defaultSet.count() == 1; }));
+    EXPECT_TRUE(defaultSet.at(0).at(0).toBool());
     EXPECT_EQ(bean()->m_CurrentApn.getConfigName(), "myconfig");
+    EXPECT_TRUE(bean()->m_CurrentApn.getPassword().isEmpty());
     EXPECT_EQ(config("PublicConfig", "DefaultApnId"), QString::number(mine.getID()));
 
     const auto options = [this] { return readText("etc/ppp/options"); };
@@ -479,7 +488,9 @@ TEST_F(ConnectPresetsTest, PresetsSeededEachFromTheDefaultsAndTheOperatorMatch)
     EXPECT_EQ(matched->getAuticationMode(), AuthType_CHAP);
     EXPECT_FALSE(matched->getAbleEditFlag());
     EXPECT_FALSE(matched->getAbleDeleteFlag());
-    EXPECT_EQ(bean()->m_CurrentApn.getConfigName(), "First") << "the last existing row ends as the default";
+    // The modem takes each new default in turn; the answers come back as events.
+    EXPECT_TRUE(WaitUntil([] { return bean()->m_CurrentApn.getConfigName() == "First"; }))
+        << "the last existing row ends as the default";
 
     // Profiles from the match (and presets marked the same way) go; the others stay.
     ASSERT_TRUE(service()->processDelPreSimApnMatchedInfo());

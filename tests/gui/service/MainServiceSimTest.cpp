@@ -5,7 +5,12 @@
 #include "OvServiceNetcardInterface.h"
 #include "ServiceSimFixture.h"
 
+#include "OvServiceNetworkInterface.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
@@ -108,18 +113,45 @@ TEST_F(MainServiceTest, AirplaneModeSwitchesTheRadioAndEndsWithTheDevice)
     auto *netCard = dynamic_cast<OvServiceNetcardInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetCard));
     ASSERT_NE(netCard, nullptr);
     sim->clearTranscript();
-    EXPECT_TRUE(netCard->processSetAirplaneMode(true));
+    QSignalSpy switched(cardBean(), &OvServiceNetCardBeanForUiRead::signalAirplaneModeSwitched);
+    // The modem answers after 5 s: the event loop runs meanwhile, and the bean says
+    // "airplane" only once the modem has switched.
+    sim->setDelay("+CFUN", std::chrono::milliseconds(5000));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(netCard->processSetAirplaneMode(true));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(cardBean()->m_IsAirplaneSwitching);
+    EXPECT_FALSE(netCard->processSetAirplaneMode(false)) << "one switch at a time";
+    qint64 last = clock.elapsed(), worst = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        worst = std::max(worst, clock.elapsed() - last);
+        last = clock.elapsed();
+        EXPECT_EQ(cardBean()->m_IsAirplaneMode, switched.count() > 0);
+    });
+    tick.start(10);
+    ASSERT_TRUE(WaitUntil([&] { return switched.count() == 1; }));
+    tick.stop();
+    EXPECT_GE(clock.elapsed(), 4900);
+    EXPECT_LT(worst, 1000) << "no stall of the modem's length";
+    EXPECT_TRUE(switched.at(0).at(0).toBool());
     EXPECT_TRUE(cardBean()->m_IsAirplaneMode);
+    EXPECT_FALSE(cardBean()->m_IsAirplaneSwitching);
     EXPECT_TRUE(received("AT+CFUN=0"));
-    EXPECT_TRUE(netCard->processSetAirplaneMode(false));
+    sim->setDelay("+CFUN", std::chrono::milliseconds(0));
+    ASSERT_TRUE(netCard->processSetAirplaneMode(false));
+    ASSERT_TRUE(WaitUntil([&] { return switched.count() == 2; }));
+    EXPECT_FALSE(cardBean()->m_IsAirplaneMode);
     EXPECT_TRUE(received("AT+CFUN=1"));
 
-    netCard->processSetAirplaneMode(true);
+    ASSERT_TRUE(netCard->processSetAirplaneMode(true));
+    ASSERT_TRUE(WaitUntil([&] { return switched.count() == 3; }));
     sim->unplug();
     ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved); }));
     EXPECT_FALSE(cardBean()->m_IsAirplaneMode);
-    // Without a device nothing changes and the answer is still yes.
-    EXPECT_TRUE(netCard->processSetAirplaneMode(true));
+    // Without a device nothing is switched, and the caller hears so.
+    EXPECT_FALSE(netCard->processSetAirplaneMode(true));
     EXPECT_FALSE(cardBean()->m_IsAirplaneMode);
 }
 
@@ -179,6 +211,55 @@ TEST_F(MainServiceTest, FailedOpensAreRetriedAndNeverEndTheProgram)
     EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
     EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "1");
     EXPECT_FALSE(received("AT+CFUN=0"));
+}
+
+// A modem whose port appears but which never answers: the open probes it on the
+// device's worker, the event loop keeps running, and the quit ends it at once.
+TEST_F(MainServiceTest, SilentModemIsOpenedOffTheGuiThreadAndQuitEndsItAtOnce)
+{
+    sim->setNoAnswer("AT");
+    QElapsedTimer clock;
+    clock.start();
+    start();
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_TRUE(WaitUntil([] { return mainService()->isOpeningDevice(); }));
+    qint64 last = clock.elapsed(), worst = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        worst = std::max(worst, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start(10);
+    const qint64 until = clock.elapsed() + 1500;
+    WaitUntil([&] { return clock.elapsed() > until; });
+    tick.stop();
+    EXPECT_LT(worst, 1000) << "no stall of the probes' length";
+    EXPECT_TRUE(mainService()->isOpeningDevice()) << "still probing the silent modem";
+
+    QElapsedTimer quit;
+    quit.start();
+    mainService()->processDoQuitProcess();
+    EXPECT_LT(quit.elapsed(), 3000) << "not the 100 s of the probes";
+    EXPECT_FALSE(ISdkController::GetController()->IsInited());
+}
+
+// Exit while a manual search runs (+COPS=? answered after 40 s): the port is
+// closed before anything is joined, so the quit takes well under a second.
+TEST_F(MainServiceTest, QuitDuringALongNetworkSearchEndsWithinASecond)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    sim->setDelay("+COPS=?", std::chrono::milliseconds(40000));
+    auto *network =
+        dynamic_cast<OvServiceNetworkInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
+    ASSERT_NE(network, nullptr);
+    ASSERT_TRUE(network->processSearchNetwork());
+    ASSERT_TRUE(WaitUntil([this] { return received("AT+COPS=?"); }));
+
+    QElapsedTimer quit;
+    quit.start();
+    mainService()->processDoQuitProcess();
+    EXPECT_LT(quit.elapsed(), 3000) << "not the 40 s of the search";
 }
 
 TEST_F(MainServiceTest, SuspendTakesTheModemOfflineAndResumeBringsItBack)

@@ -1,5 +1,6 @@
 // The network service against the simulated modem: polling follows the modem's
 // registration, signal, operator and roaming; search, selection, modes and bands.
+#include <QSignalSpy>
 #include "OvNetworkDisplay.h"
 #include "OvServiceNetwork.h"
 #include "ServiceSimFixture.h"
@@ -143,7 +144,9 @@ TEST_F(NetworkServiceTest, SearchListsTheForbiddenNetworkThenManualSelectionAndB
     EXPECT_EQ(bean()->m_SearchResult[1].m_Status, 2);
     ASSERT_TRUE(polledUntil([] { return bean()->m_PlmnCode == "46001"; }));
 
+    QSignalSpy modeSet(bean(), &OvServiceNetworkBeanForUiRead::signalPreferModeSet);
     ASSERT_TRUE(network()->processSetPreferedMode(0));
+    ASSERT_TRUE(WaitUntil([&] { return modeSet.count() == 1; }));
     EXPECT_EQ(bean()->m_PreferMode, 0);
     EXPECT_TRUE(bean()->isAutoSearchNetwork());
 }
@@ -152,7 +155,11 @@ TEST_F(NetworkServiceTest, ModeAndBandChangesReachTheModem)
 {
     startAndWaitForInfo();
     sim->clearTranscript();
+    QSignalSpy modeSet(bean(), &OvServiceNetworkBeanForUiRead::signalPreferModeSet);
     ASSERT_TRUE(network()->processSetPreferedMode(2));
+    EXPECT_TRUE(bean()->m_IsSettingPreferMode);
+    ASSERT_TRUE(WaitUntil([&] { return modeSet.count() == 1; }));
+    EXPECT_TRUE(modeSet.at(0).at(0).toBool());
     EXPECT_EQ(bean()->m_PreferMode, 2);
     ASSERT_TRUE(network()->processSetNetBand(1));
     EXPECT_EQ(bean()->m_NetBand, 1);

@@ -7,6 +7,11 @@
 #include "ServiceSimFixture.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -23,6 +28,20 @@ protected:
         return static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
     }
     static bool stateIs(int state) { return bean()->m_SimStartState == state; }
+    // Sends a PIN request and runs the event loop until its answer; nothing when it
+    // could not be sent or no answer came.
+    static std::optional<bool> answerOf(const std::function<bool()> &send)
+    {
+        QSignalSpy spy(bean(), &OvServiceSimCardBeanForUiRead::signalSimOperationFinished);
+        if (!send())
+            return std::nullopt;
+        EXPECT_TRUE(bean()->m_IsOperationBusy);
+        EXPECT_FALSE(send()) << "one request at a time";
+        if (!WaitUntil([&] { return spy.count() > 0; }))
+            return std::nullopt;
+        EXPECT_FALSE(bean()->m_IsOperationBusy);
+        return spy.at(0).at(1).toBool();
+    }
     // Every log line of the program folder.
     QString allLogs() const
     {
@@ -54,15 +73,22 @@ TEST_F(SimCardServiceTest, SimReadyFillsTheIdentityAndThePinLockFollowsTheServic
     EXPECT_FALSE(bean()->m_Iccid.isEmpty());
     EXPECT_FALSE(bean()->m_IsPinLockEnabled);
 
-    EXPECT_FALSE(simCard()->processEnablePin(true, "9876"));  // wrong PIN
-    ASSERT_TRUE(simCard()->processEnablePin(true, "1234"));
-    ASSERT_TRUE(simCard()->processCheckPinLockStatus());
+    // wrong PIN: refused, and the counts the answer brings say so
+    EXPECT_EQ(answerOf([] { return simCard()->processEnablePin(true, "9876"); }), std::optional<bool>(false));
+    EXPECT_EQ(bean()->m_PinLeftTimes, 2);
+    EXPECT_EQ(answerOf([] { return simCard()->processEnablePin(true, "1234"); }), std::optional<bool>(true));
     EXPECT_TRUE(bean()->m_IsPinLockEnabled);
-    ASSERT_TRUE(simCard()->processChangePin("1234", "2468"));
+    EXPECT_EQ(answerOf([] { return simCard()->processChangePin("1234", "2468"); }), std::optional<bool>(true));
     ASSERT_TRUE(simCard()->processCheckPinPukLeftTimes());
     EXPECT_EQ(bean()->m_PinLeftTimes, 3);
     EXPECT_EQ(bean()->m_PukLeftTimes, 10);
-    ASSERT_TRUE(simCard()->processEnablePin(false, "2468"));
+    // A PIN too long for its field was sent as an empty code; it is refused unsent.
+    const std::size_t before = sim->commands().size();
+    EXPECT_EQ(answerOf([] { return simCard()->processEnablePin(false, QString(40, QLatin1Char('1'))); }),
+              std::optional<bool>(false));
+    for (std::size_t i = before; i < sim->commands().size(); ++i)
+        EXPECT_EQ(sim->commands()[i].find("+CLCK=\"SC\""), std::string::npos) << sim->commands()[i];
+    EXPECT_EQ(answerOf([] { return simCard()->processEnablePin(false, "2468"); }), std::optional<bool>(true));
     ASSERT_TRUE(simCard()->processCheckPinLockStatus());
     EXPECT_FALSE(bean()->m_IsPinLockEnabled);
 
@@ -72,6 +98,38 @@ TEST_F(SimCardServiceTest, SimReadyFillsTheIdentityAndThePinLockFollowsTheServic
     const QString logs = allLogs();
     for (const char *code : {"9876", "2468"})
         EXPECT_FALSE(logs.contains(code)) << code;
+}
+
+// A PIN change the modem answers after seconds: the window's event loop keeps
+// running (no tick of a 10 ms timer waits for the modem) and the cached counts
+// answer while the answer is awaited. The stall figures are the GUI bench's.
+TEST_F(SimCardServiceTest, SlowPinChangeLeavesTheEventLoopRunning)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    ASSERT_EQ(answerOf([] { return simCard()->processEnablePin(true, "1234"); }), std::optional<bool>(true));
+    sim->setDelay("+CPWD", std::chrono::milliseconds(3000));
+
+    QSignalSpy answered(bean(), &OvServiceSimCardBeanForUiRead::signalSimOperationFinished);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(simCard()->processChangePin("1234", "2468"));
+    EXPECT_LT(clock.elapsed(), 1000);
+    qint64 last = clock.elapsed(), worst = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        worst = std::max(worst, clock.elapsed() - last);
+        last = clock.elapsed();
+        QElapsedTimer cached;
+        cached.start();
+        simCard()->processCheckPinPukLeftTimes();
+        worst = std::max(worst, cached.elapsed());
+    });
+    tick.start(10);
+    ASSERT_TRUE(WaitUntil([&] { return answered.count() > 0; }, 20000));
+    EXPECT_GE(clock.elapsed(), 2900) << "the answer came with the modem's";
+    EXPECT_LT(worst, 1000) << "no stall of the modem's length";
+    EXPECT_TRUE(answered.at(0).at(1).toBool());
 }
 
 TEST_F(LockedSimTest, WrongPinThenPukAndANewPin)

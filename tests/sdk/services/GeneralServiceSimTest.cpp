@@ -1,5 +1,6 @@
 // Attach, open, start and close through the general service against the
 // simulated modem.
+#include <atomic>
 #include <thread>
 
 #include "ServiceFixture.h"
@@ -87,6 +88,27 @@ TEST_F(GeneralServiceTest, SilentModemIsClosedAgainAfterTwentyProbes)
     EXPECT_EQ(KVS_OpenDevice(kAtPort), PEM_ERROR_COMM_FAILURE);
     EXPECT_FALSE(KVS_IsDeviceOpened());
     EXPECT_EQ(countCommands("AT"), 20u);
+}
+
+// A close while an open probes a silent modem ends the open at once (the
+// program's quit and removal do this), instead of after all twenty probes.
+TEST_F(GeneralServiceTest, CloseDuringTheOpenOfASilentModemEndsItAtOnce)
+{
+    startModem("", 100ms); // each probe waits 5 s: 20 of them would take 100 s
+    sim->setNoAnswer("AT");
+    std::atomic<int> opened{-1};
+    std::thread opener([&] { opened = KVS_OpenDevice(kAtPort); });
+    while (countCommands("AT") == 0) std::this_thread::sleep_for(5ms);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(KVS_CloseDevice(), PEM_ERROR_DEVICE_NOT_OPENED);
+    opener.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    EXPECT_EQ(opened.load(), PEM_ERROR_COMM_FAILURE);
+    EXPECT_FALSE(KVS_IsDeviceOpened());
+    EXPECT_LT(countCommands("AT"), 3u);
+
+    sim->setNoAnswer("AT", false);
+    EXPECT_EQ(KVS_OpenDevice(kAtPort), PEM_ERROR_SUCCESS) << "a later open is not cancelled by the old close";
 }
 
 // Regression: a failed ATE0 was reported, but the device stayed marked open.

@@ -38,6 +38,7 @@ public:
     bool processDelApn(int id) override;
     bool processDelMoreApn(const QVector<int> &ids) override;
     bool processSetDefaultApn(int id) override;
+    bool processReadApnPassword(int id, QString &password) override;
     bool processSetApnToFirmware(int id) override;
     bool processGetDefaultApn() override;
     bool processGetConnectionInfo() override;
@@ -82,6 +83,8 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
+    // Makes the profile the default (configuration, read-bean, list signal).
+    void commitDefaultApn(int id);
     // Frame and state machine.
     void onDeviceReady();
     void onDeviceRemoved();

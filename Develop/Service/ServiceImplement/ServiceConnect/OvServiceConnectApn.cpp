@@ -10,7 +10,9 @@
 #include "OvServiceManager.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -32,6 +34,14 @@ bool flag(const QString &text)
     return text.trimmed().toULongLong() != 0;
 }
 
+// The profile as the modem takes it, on its way to the device's worker; the
+// password is wiped when the request's last copy goes.
+struct ApnParameterForModem {
+    explicit ApnParameterForModem(ConnectSetParameter parameter) : value(std::move(parameter)) {}
+    ~ApnParameterForModem() { std::fill(value.m_Password.begin(), value.m_Password.end(), L'\0'); }
+    ConnectSetParameter value;
+};
+
 }  // namespace
 
 void OvServiceConnect::clearApnMap()
@@ -45,8 +55,11 @@ bool OvServiceConnect::readAllApn()
     clearApnMap();
     const QMap<int, OvDbItemBase *> rows = m_ApnDbAccessor.LoadAllItem();
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
-        if (auto *apn = dynamic_cast<OvApnRecord *>(it.value()))
+        if (auto *apn = dynamic_cast<OvApnRecord *>(it.value())) {
+            // The read-bean lives as long as the program: no password in it.
+            apn->setPassword(QString());
             m_Bean.m_ApnMap.insert(it.key(), apn);
+        }
         else
             delete it.value();
     }
@@ -185,11 +198,38 @@ bool OvServiceConnect::processSetDefaultApn(int id)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
+    if (!GetPreferedDevice()) {
+        // No modem to refuse it: the choice is kept for the next one.
+        commitDefaultApn(id);
+        emit m_Bean.signalDefaultApnSet(true);
+        return true;
+    }
+    // The profile becomes the default only once the modem has taken it; a refusal
+    // keeps the old default and is reported.
+    auto parameter = std::make_shared<ApnParameterForModem>(apnParameter(id, false));
+    return SendRequest(
+        "SetDefaultApn",
+        [parameter](IAbstractDevice &device) {
+            IFunctorManager *functors = device.GetFunctorMgr();
+            IConnectionSetting *setting = functors ? functors->GetConnectionSettingFunctor() : nullptr;
+            return setting ? setting->SetApn(parameter->value) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        },
+        [this, id](int result) {
+            const bool succeeded = result == KIV_RAX_ERROR_SUCCESS;
+            if (succeeded)
+                commitDefaultApn(id);
+            else
+                WriteLog(QStringLiteral("OvServiceConnect::processSetDefaultApn   refused, code=%1").arg(result),
+                         Ov_LOG_WARNING);
+            emit m_Bean.signalDefaultApnSet(succeeded);
+        });
+}
+
+void OvServiceConnect::commitDefaultApn(int id)
+{
     writeConfig(kPublic, QStringLiteral("DefaultApnId"), QString::number(id));
-    processSetApnToFirmware(id);
     processGetDefaultApn();
     m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
-    return true;
 }
 
 bool OvServiceConnect::processGetDefaultApn()
@@ -202,8 +242,21 @@ bool OvServiceConnect::processGetDefaultApn()
         return true;
     }
     std::unique_ptr<OvDbItemBase> row(m_ApnDbAccessor.GetItem(id));
-    if (auto *apn = dynamic_cast<OvApnRecord *>(row.get()))
+    if (auto *apn = dynamic_cast<OvApnRecord *>(row.get())) {
         m_Bean.m_CurrentApn = *apn;
+        m_Bean.m_CurrentApn.setPassword(QString());  // read from the database where needed
+    }
+    return true;
+}
+
+bool OvServiceConnect::processReadApnPassword(int id, QString &password)
+{
+    OV_SERVICE_TRACE;
+    std::unique_ptr<OvDbItemBase> row(m_ApnDbAccessor.GetItem(id));
+    const auto *apn = dynamic_cast<OvApnRecord *>(row.get());
+    if (!apn)
+        return false;
+    password = apn->getPassword();
     return true;
 }
 
@@ -232,7 +285,7 @@ ConnectSetParameter OvServiceConnect::apnParameter(int id, bool second)
 
 bool OvServiceConnect::writeApnToFirmware(int id, bool second)
 {
-    IAbstractDevice *device = GetPreferedDevice();
+    const DevicePtr device = GetPreferedDevice();
     IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
     IConnectionSetting *setting = functors ? functors->GetConnectionSettingFunctor() : nullptr;
     if (!setting)

@@ -89,4 +89,6 @@ signals:
     void signalConnectedSuccessWhenV4orV6Failed(CONNECT_STATE_IPV4V6 v4v6State);
     void signalSavedConnectLogSuccess();
     void signalGatewayConflict();
+    // The modem's answer to a new default profile (m_CurrentApn is the default now).
+    void signalDefaultApnSet(bool succeeded);
 };

@@ -6,7 +6,7 @@
 
 IRasConnector *OvServiceConnect::connector()
 {
-    IAbstractDevice *device = GetPreferedDevice();
+    const DevicePtr device = GetPreferedDevice();
     IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
     return functors ? functors->GetRasConnector() : nullptr;
 }

@@ -25,7 +25,12 @@ public:
     virtual bool processEditApn(int id, OvApnRecord record) = 0;
     virtual bool processDelApn(int id) = 0;
     virtual bool processDelMoreApn(const QVector<int> &ids) = 0;
+    // With a modem, sent to its worker: true when sent; the profile becomes the default
+    // once the modem took it (signalDefaultApnSet). Without one, kept at once (true).
     virtual bool processSetDefaultApn(int id) = 0;
+    // The profile's password, read from the database for the editor (the read-bean
+    // holds none). false when there is no such profile.
+    virtual bool processReadApnPassword(int id, QString &password) = 0;
     virtual bool processSetApnToFirmware(int id) = 0;
     virtual bool processGetDefaultApn() = 0;
     // Polling thread: takes a fresh statistics snapshot and posts event 1976.

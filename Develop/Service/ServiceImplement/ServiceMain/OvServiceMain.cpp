@@ -462,10 +462,35 @@ void OvServiceMain::onControllerCallback_DeviceInserted()
 void OvServiceMain::openDevice()
 {
     OV_SERVICE_TRACE;
+    if (m_Opening)
+        return;  // the open under way answers for this arrival too
     const std::vector<std::wstring> ports = Controller()->GetPortStrVector();
-    IAbstractDevice *device = ports.empty() ? nullptr : Controller()->GetRaxDevice(ports.front());
+    const DevicePtr device = ports.empty() ? nullptr : Controller()->GetRaxDevice(ports.front());
     // A port without a device object (it went between the two questions) is a failed open.
-    const int opened = device ? device->Open() : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+    if (!device) {
+        openDeviceFinished(std::wstring(), KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        return;
+    }
+    // The open probes the modem (a silent one for minutes): it runs on the device's
+    // worker and the window stays live; quit, removal and suspend cancel it.
+    const std::wstring name = device->GetDeviceName();
+    m_Opening = SendRequestTo(
+        device, "OpenDevice", [](IAbstractDevice &opening) { return opening.Open(); },
+        [this, name](int result) {
+            m_Opening = false;
+            openDeviceFinished(name, result);
+        });
+    if (!m_Opening)
+        openDeviceFinished(name, KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+}
+
+void OvServiceMain::openDeviceFinished(const std::wstring &name, int opened)
+{
+    if (m_Quitting || m_Bean.m_IsSuspended)
+        return;
+    const DevicePtr device = name.empty() ? nullptr : Controller()->GetRaxDevice(name);
+    if (!name.empty() && !device)
+        return;  // removed (or shut down) while it opened: its removal speaks for it
     if (opened == KIV_RAX_ERROR_SUCCESS) {
         m_OpenFailedCount = 0;
         if (device->Start() == KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY) {
@@ -550,8 +575,9 @@ bool OvServiceMain::processDoQuitProcess()
 {
     QMutexLocker lock(&m_Mutex);
     m_Quitting = true;
-    if (IAbstractDevice *device = GetPreferedDevice())
-        device->SetFunctionality(kFunctionalityOff);
+    // The radio goes off if the modem answers within the grace; then every exchange
+    // is cancelled before any thread is joined, so the quit never waits on the modem.
+    shutDownDevice(kFunctionalityOff);
     deInitAllSubService();
     writeAppStartedFlag(QStringLiteral("0"));
     Deinit();
@@ -567,6 +593,17 @@ bool OvServiceMain::Deinit()
     return true;
 }
 
+void OvServiceMain::shutDownDevice(int functionality)
+{
+    const DevicePtr device = GetPreferedDevice();
+    if (!device)
+        return;
+    if (device->IsOpened())
+        device->Request("SetFunctionality", [raw = device.get(), functionality] { return raw->SetFunctionality(functionality); },
+                        {});
+    device->Shutdown(m_ShutdownGraceMs);
+}
+
 // ---------------------------------------------------------------- power
 
 void OvServiceMain::onPowerStateSuspend()
@@ -576,8 +613,7 @@ void OvServiceMain::onPowerStateSuspend()
     QCoreApplication::sendEvent(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect), &event);
     m_Bean.m_IsSuspended = true;
     if (Controller()->IsInited()) {
-        if (IAbstractDevice *device = GetPreferedDevice())
-            device->SetFunctionality(kFunctionalityOffline);
+        shutDownDevice(kFunctionalityOffline);
         Controller()->Deinit();
         Controller()->IsAlreadyRun();
     }

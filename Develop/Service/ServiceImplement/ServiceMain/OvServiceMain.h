@@ -26,6 +26,8 @@ class OvServiceMain : public OvServiceMainInterface {
 public:
     static constexpr int kDefaultOpenRetryDelayMs = 10000;
     static constexpr int kMaxOpenRetries = 10;
+    // How long quit and suspend let the radio switch run before they cancel it.
+    static constexpr int kDefaultShutdownGraceMs = 400;
 
     OvServiceMain();
     ~OvServiceMain() override;
@@ -43,6 +45,9 @@ public:
     // The wait between a failed open and the new initialisation (10 s).
     void setOpenRetryDelayMs(int ms) { m_OpenRetryDelayMs = ms; }
     int openFailedCount() const { return m_OpenFailedCount; }
+    void setShutdownGraceMs(int ms) { m_ShutdownGraceMs = ms; }
+    // An open runs on the device's worker.
+    bool isOpeningDevice() const { return m_Opening; }
     // SIGTERM and SIGINT quit the program in order (installed by Init).
     void installQuitOnSignals();
 
@@ -84,6 +89,9 @@ private:
     void onControllerCallback_DeviceInserted();
     void onControllerCallback_DeviceRemoved();
     void openDevice();
+    void openDeviceFinished(const std::wstring &name, int opened);
+    // Switches the preferred device's radio (within the grace), then shuts it down.
+    void shutDownDevice(int functionality);
     void processOpenDeviceFailed();
     void postDeviceRemoveMsg();
     void checkQuitStateOnSupend();
@@ -97,5 +105,7 @@ private:
     int m_OpenRetryDelayMs = kDefaultOpenRetryDelayMs;
     bool m_AnnouncingFailedOpen = false;  // the removal being announced is a failed open
     bool m_Quitting = false;
+    bool m_Opening = false;
+    int m_ShutdownGraceMs = kDefaultShutdownGraceMs;
     QSocketNotifier *m_SignalNotifier = nullptr;
 };

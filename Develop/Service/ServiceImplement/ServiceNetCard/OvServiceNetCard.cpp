@@ -66,12 +66,12 @@ void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
         break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY: {
         Trace("KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY");
-        IAbstractDevice *device = GetPreferedDevice();
+        const DevicePtr device = GetPreferedDevice();
         if (!device) {
             WriteLog(QStringLiteral("OvServiceNetCard::DoCallback SIM ready, no device"), Ov_LOG_WARNING);
             break;
         }
-        if (ICardSetting *card = cardFunctor(device))
+        if (ICardSetting *card = cardFunctor(device.get()))
             card->IsRadioOn(m_Bean.m_IsRadioOn);
         processInfoForHardware();
         emit m_Bean.signalHardwareInfo();
@@ -98,14 +98,13 @@ ICardSetting *OvServiceNetCard::cardFunctor(IAbstractDevice *device) const
 void OvServiceNetCard::processInfoForHardware()
 {
     OV_SERVICE_TRACE;
-    IAbstractDevice *device = GetPreferedDevice();
-    ICardSetting *card = cardFunctor(device);
+    const DevicePtr device = GetPreferedDevice();
+    ICardSetting *card = cardFunctor(device.get());
     if (!card) {
         WriteLog(QStringLiteral("OvServiceNetCard::processInfoForHardware no device"), Ov_LOG_WARNING);
         return;
     }
-    const DatacardInfo *read = card->GetDatacardInfo();
-    const DatacardInfo info = read ? *read : DatacardInfo{};
+    const DatacardInfo info = card->GetDatacardInfo();
 
     m_Bean.m_Imei = FromWide(info.m_Wcdma.m_Imei);
     WriteLog(QStringLiteral("OvServiceNetCard::onControllerCallback_DeviceInserted imei=") + m_Bean.m_Imei,
@@ -144,24 +143,41 @@ void OvServiceNetCard::dealWithUIVersionInFW()
 bool OvServiceNetCard::processSetAirplaneMode(bool on)
 {
     OV_SERVICE_TRACE;
-    ICardSetting *card = cardFunctor(GetPreferedDevice());
-    if (!card) {
-        WriteLog(QStringLiteral("OvServiceNetCard::processSetAirplaneMode no device"), Ov_LOG_WARNING);
-        return true;
-    }
-    m_Bean.m_IsAirplaneMode = on;
-    card->TurnOnRadio(!on);  // a failed switch is not reported; the flag keeps the request
-    return true;
+    if (m_Bean.m_IsAirplaneSwitching)
+        return false;
+    // The bean changes only with the modem's answer: a refused switch leaves the mode
+    // as it was and is reported.
+    const bool sent = SendRequest(
+        "SetAirplaneMode",
+        [on](IAbstractDevice &device) {
+            IFunctorManager *functors = device.GetFunctorMgr();
+            ICardSetting *card = functors ? functors->GetCardFunctor() : nullptr;
+            return card ? card->TurnOnRadio(!on) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        },
+        [this, on](int result) {
+            m_Bean.m_IsAirplaneSwitching = false;
+            const bool succeeded = result == KIV_RAX_ERROR_SUCCESS;
+            if (succeeded) {
+                m_Bean.m_IsAirplaneMode = on;
+                m_Bean.m_IsRadioOn = !on;
+            } else {
+                WriteLog(QStringLiteral("OvServiceNetCard::processSetAirplaneMode failed, code=%1").arg(result),
+                         Ov_LOG_WARNING);
+            }
+            emit m_Bean.signalAirplaneModeSwitched(succeeded);
+        });
+    m_Bean.m_IsAirplaneSwitching = sent;
+    return sent;
 }
 
 void OvServiceNetCard::processInfoForLockNetImeiShown()
 {
     OV_SERVICE_TRACE;
-    ICardSetting *card = cardFunctor(GetPreferedDevice());
+    const DevicePtr device = GetPreferedDevice();
+    ICardSetting *card = cardFunctor(device.get());
     if (!card) {
         WriteLog(QStringLiteral("OvServiceNetCard::processInfoForIMEI no device"), Ov_LOG_WARNING);
         return;
     }
-    if (const DatacardInfo *info = card->GetDatacardInfo())
-        m_Bean.m_Imei = FromWide(info->m_Wcdma.m_Imei);
+    m_Bean.m_Imei = FromWide(card->GetDatacardInfo().m_Wcdma.m_Imei);
 }

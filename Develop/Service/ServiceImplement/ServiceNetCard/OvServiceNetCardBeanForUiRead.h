@@ -22,6 +22,7 @@ public:
         m_IsRadioOn = false;
         m_DeviceName.clear();
         m_IsAirplaneMode = false;
+        m_IsAirplaneSwitching = false;
         m_IsDeviceInserted = false;
         m_UIVersionInFW.clear();
     }
@@ -36,7 +37,8 @@ public:
     QString m_DriverVersion;
     bool m_IsRadioOn = false;
     QString m_DeviceName;
-    bool m_IsAirplaneMode = false;
+    bool m_IsAirplaneMode = false;  // as the modem confirmed it, never just as asked
+    bool m_IsAirplaneSwitching = false;  // a switch waits for the modem's answer
     bool m_IsDeviceInserted = false;
     QString m_UIVersionInFW;
 
@@ -44,4 +46,6 @@ signals:
     void signalDeviceInserted();
     void signalDeviceRemoved();
     void signalHardwareInfo();
+    // The modem answered an airplane-mode switch; m_IsAirplaneMode holds the mode now.
+    void signalAirplaneModeSwitched(bool succeeded);
 };

@@ -79,6 +79,7 @@ bool OvServiceNetwork::Deinit()
     // Quit and re-initialisation wait for the worker: nothing polls a controller
     // that is going down.
     m_NetworkThread->stopAndJoin();
+    m_PollDevice.set(nullptr);
     return true;
 }
 
@@ -161,6 +162,7 @@ void OvServiceNetwork::customEvent(QEvent *event)
 bool OvServiceNetwork::startNetworkInfoRefresh()
 {
     QMutexLocker lock(&m_Mutex);
+    m_PollDevice.set(GetPreferedDevice());
     m_NetworkThread->startPolling();
     return true;
 }
@@ -174,7 +176,7 @@ void OvServiceNetwork::stopNetworkServiceThread()
 
 INetworkSetting *OvServiceNetwork::networkFunctor()
 {
-    IAbstractDevice *device = GetPreferedDevice();
+    const DevicePtr device = GetPreferedDevice();
     IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
     return functors ? functors->GetNetworkSettingFunctor() : nullptr;
 }
@@ -182,8 +184,10 @@ INetworkSetting *OvServiceNetwork::networkFunctor()
 bool OvServiceNetwork::refereshNetworkInfo()
 {
     // The modem is asked without any lock; the lock covers the copy only, so the GUI
-    // thread never waits on a modem query.
-    INetworkSetting *network = networkFunctor();
+    // thread never waits on a modem query. The device is the one polling started with.
+    const DevicePtr device = m_PollDevice.get();
+    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
+    INetworkSetting *network = functors ? functors->GetNetworkSettingFunctor() : nullptr;
     if (!network || network->RefreshNetworkInfoSynchronously() == 0)
         return false;
     const NetworkInfo_General info = network->GetNetworkInfo();
@@ -315,7 +319,7 @@ bool OvServiceNetwork::processGetPreferedMode()
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    IAbstractDevice *device = GetPreferedDevice();
+    const DevicePtr device = GetPreferedDevice();
     int mode = 0;
     if (!device || device->GetPrefMode(mode) != 0)
         return false;
@@ -326,12 +330,24 @@ bool OvServiceNetwork::processGetPreferedMode()
 bool OvServiceNetwork::processSetPreferedMode(KIV_RAX_PREF_MODE mode)
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        if (network.SetPrefMode(mode) != 0)
-            return false;
-        m_Bean.m_PreferMode = mode;
-        return true;
-    });
+    if (m_Bean.m_IsSettingPreferMode)
+        return false;
+    const bool sent = SendRequest(
+        "SetPreferedMode",
+        [mode](IAbstractDevice &device) {
+            IFunctorManager *functors = device.GetFunctorMgr();
+            INetworkSetting *network = functors ? functors->GetNetworkSettingFunctor() : nullptr;
+            return network ? network->SetPrefMode(mode) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        },
+        [this, mode](int result) {
+            m_Bean.m_IsSettingPreferMode = false;
+            const bool succeeded = result == KIV_RAX_ERROR_SUCCESS;
+            if (succeeded)
+                m_Bean.m_PreferMode = mode;
+            emit m_Bean.signalPreferModeSet(succeeded);
+        });
+    m_Bean.m_IsSettingPreferMode = sent;
+    return sent;
 }
 
 bool OvServiceNetwork::processSearchNetwork()

@@ -8,7 +8,7 @@
 
 #include <QMutex>
 
-class OvPollingThread;
+#include "OvPollingThread.h"
 
 class OvServiceNetwork : public OvServiceNetworkInterface {
     Q_OBJECT
@@ -64,6 +64,7 @@ private:
     mutable OvServiceNetworkBeanForUiRead m_Bean;
     OvPollingThread *m_NetworkThread;  // skips its cycle while any service is busy
     OperatorInfo m_LastSetOperator;
+    OvPollingDevice m_PollDevice;  // the device the polling thread works on
     QMutex m_InfoMutex;  // guards m_NetworkInfo only, never held across a modem call
     NetworkInfo_General m_NetworkInfo;
 };

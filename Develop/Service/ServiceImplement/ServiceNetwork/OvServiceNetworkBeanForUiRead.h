@@ -49,6 +49,7 @@ public:
     int m_RscpEcioLevel = 0;
     std::vector<OperatorInfo> m_SearchResult;
     int m_PreferMode = 0;
+    bool m_IsSettingPreferMode = false;  // a change waits for the modem's answer
     int m_LteFrequencyPreference = 0;
     int m_NetBand = 0;
     int m_CsqValue = 0;
@@ -86,4 +87,6 @@ signals:
     void signalNetworkManualPreModeSuccess();
     void signalBackgroundSearchSuccess();
     void signalBackgroundSearchFailed();
+    // The modem answered a preferred-mode change; m_PreferMode holds the mode now.
+    void signalPreferModeSet(bool succeeded);
 };

@@ -10,6 +10,7 @@ public:
     // Registers manually on an operator of the last search.
     virtual bool processSetNetwork(OperatorInfo op) = 0;
     virtual bool processGetPreferedMode() = 0;
+    // Sent to the device's worker: true when sent; the answer is signalPreferModeSet.
     virtual bool processSetPreferedMode(KIV_RAX_PREF_MODE mode) = 0;
     // Starts a search; its result arrives as a bean signal.
     virtual bool processSearchNetwork() = 0;

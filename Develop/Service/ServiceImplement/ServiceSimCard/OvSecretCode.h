@@ -18,3 +18,11 @@ public:
 private:
     std::wstring m_Text;
 };
+
+// Two codes on their way to the device's command worker (PUK and new PIN, old and new
+// PIN), shared by the request's copies and wiped when the last one goes.
+struct OvSecretCodePair {
+    OvSecretCodePair(const QString &firstCode, const QString &secondCode) : first(firstCode), second(secondCode) {}
+    OvSecretCode first;
+    OvSecretCode second;
+};

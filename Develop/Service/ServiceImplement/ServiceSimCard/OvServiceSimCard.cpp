@@ -11,6 +11,7 @@
 #include "OvServiceRasInterface.h"
 
 #include <QCoreApplication>
+#include <memory>
 
 namespace {
 
@@ -51,7 +52,7 @@ QString FromWide(const std::wstring &text)
 } // namespace
 
 OvServiceSimCard::OvServiceSimCard()
-    : m_OtaCheckThread(new OvPollingThread([this] { processCheckSimOtaStatus(); }, kOtaCheckIntervalMs,
+    : m_OtaCheckThread(new OvPollingThread([this] { checkOtaStatusOnPollingThread(); }, kOtaCheckIntervalMs,
                                            OvPollingThread::WhileBusy::Run, this))
 {
 }
@@ -110,7 +111,7 @@ template <class Op>
 bool OvServiceSimCard::withDevice(const char *operation, Op op)
 {
     QMutexLocker lock(&m_Mutex);
-    IAbstractDevice *device = GetPreferedDevice();
+    const DevicePtr device = GetPreferedDevice();
     if (!device) {
         WriteLog(QStringLiteral("OvServiceSimCard::%1   no device").arg(QLatin1String(operation)), Ov_LOG_WARNING);
         return false;
@@ -194,24 +195,22 @@ void OvServiceSimCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
 
 void OvServiceSimCard::readSimcardInfo()
 {
-    IAbstractDevice *device = GetPreferedDevice();
-    ISimSetting *sim = simFunctor(device);
+    const DevicePtr device = GetPreferedDevice();
+    ISimSetting *sim = simFunctor(device.get());
     if (!sim)
         return;
-    if (const SimcardInfo *info = sim->GetSimcardInfo()) {
-        m_Bean.m_Imsi = FromWide(info->m_Imsi);
-        m_Bean.m_Iccid = FromWide(info->m_Iccid);
-        m_Bean.m_Spn = FromWide(info->m_Spn);
-    }
-    if (ICardSetting *card = cardFunctor(device)) {
-        if (const DatacardInfo *info = card->GetDatacardInfo())
-            m_Bean.m_PhoneNumber = FromWide(info->m_Wcdma.m_VoiceNumber);
-    }
+    const SimcardInfo info = sim->GetSimcardInfo();
+    m_Bean.m_Imsi = FromWide(info.m_Imsi);
+    m_Bean.m_Iccid = FromWide(info.m_Iccid);
+    m_Bean.m_Spn = FromWide(info.m_Spn);
+    if (ICardSetting *card = cardFunctor(device.get()))
+        m_Bean.m_PhoneNumber = FromWide(card->GetDatacardInfo().m_Wcdma.m_VoiceNumber);
 }
 
 void OvServiceSimCard::onWaitingPin()
 {
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
+    const DevicePtr device = GetPreferedDevice();
+    ISimSetting *sim = simFunctor(device.get());
     if (!sim)
         return;
     sim->GetPinPukLeftTimes(m_Bean.m_PinLeftTimes, m_Bean.m_PukLeftTimes);
@@ -225,7 +224,7 @@ void OvServiceSimCard::onWaitingPin()
 
 void OvServiceSimCard::onPinValidationState()
 {
-    IAbstractDevice *device = GetPreferedDevice();
+    const DevicePtr device = GetPreferedDevice();
     if (!device)
         return;
     m_Bean.m_IsPinAutoValid = device->GetPinValidation();
@@ -237,7 +236,8 @@ void OvServiceSimCard::onPinValidationState()
 
 void OvServiceSimCard::onWaitingPuk()
 {
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
+    const DevicePtr device = GetPreferedDevice();
+    ISimSetting *sim = simFunctor(device.get());
     if (!sim)
         return;
     sim->GetPinPukLeftTimes(m_Bean.m_PinLeftTimes, m_Bean.m_PukLeftTimes);
@@ -255,7 +255,8 @@ void OvServiceSimCard::onWaitingPuk()
 
 void OvServiceSimCard::onWaitingLockNet()
 {
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
+    const DevicePtr device = GetPreferedDevice();
+    ISimSetting *sim = simFunctor(device.get());
     if (!sim)
         return;
     sim->GetNetLockLeftTimes(m_Bean.m_LockNetLeftTimes);
@@ -349,32 +350,74 @@ bool OvServiceSimCard::processInputpwdLocknetHard()
     return false;
 }
 
+namespace {
+
+// What a PIN management request reads back on the worker for the GUI thread.
+struct SimOperationOutcome {
+    int pinLeft = 0;
+    int pukLeft = 0;
+    bool pinLockEnabled = false;
+};
+
+} // namespace
+
+template <class Op>
+bool OvServiceSimCard::sendSimOperation(const char *name, int operation, Op op)
+{
+    if (m_Bean.m_IsOperationBusy) {
+        WriteLog(QStringLiteral("OvServiceSimCard::%1   another request runs").arg(QLatin1String(name)), Ov_LOG_WARNING);
+        return false;
+    }
+    auto outcome = std::make_shared<SimOperationOutcome>();
+    const bool sent = SendRequest(
+        name,
+        [op, outcome](IAbstractDevice &device) {
+            IFunctorManager *functors = device.GetFunctorMgr();
+            ISimSetting *sim = functors ? functors->GetSimSettingFunctor() : nullptr;
+            if (!sim)
+                return int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            const int result = op(*sim);
+            // Cached after the exchange: no further modem traffic.
+            sim->GetPinPukLeftTimes(outcome->pinLeft, outcome->pukLeft);
+            sim->CheckPinLockEnabled(outcome->pinLockEnabled);
+            return result;
+        },
+        [this, operation, outcome](int result) {
+            m_Bean.m_IsOperationBusy = false;
+            if (result != KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE) {
+                m_Bean.m_PinLeftTimes = outcome->pinLeft;
+                m_Bean.m_PukLeftTimes = outcome->pukLeft;
+                m_Bean.m_IsPinLockEnabled = outcome->pinLockEnabled;
+            }
+            WriteLog(QStringLiteral("OvServiceSimCard   request %1 answered %2").arg(operation).arg(result), Ov_LOG_DEBUG);
+            emit m_Bean.signalSimOperationFinished(operation, result == KIV_RAX_ERROR_SUCCESS);
+        });
+    m_Bean.m_IsOperationBusy = sent;
+    return sent;
+}
+
 bool OvServiceSimCard::processSetPuk(QString newPin, QString puk)
 {
     OV_SERVICE_TRACE;
-    return withSim("SetPuk", [&](ISimSetting &sim) {
-        const OvSecretCode pukCode(puk);
-        const OvSecretCode pinCode(newPin);
-        return sim.SetPuk(pukCode.get(), pinCode.get()) == 0;
-    });
+    const auto codes = std::make_shared<const OvSecretCodePair>(puk, newPin);
+    return sendSimOperation("SetPuk", SIM_OPERATION_SET_PUK,
+                            [codes](ISimSetting &sim) { return sim.SetPuk(codes->first.get(), codes->second.get()); });
 }
 
 bool OvServiceSimCard::processEnablePin(bool enable, QString pin)
 {
     OV_SERVICE_TRACE;
-    return withSim("EnablePin", [&](ISimSetting &sim) {
-        const OvSecretCode code(pin);
-        return sim.EnablePin(enable, code.get()) == 0;
-    });
+    const auto code = std::make_shared<const OvSecretCode>(pin);
+    return sendSimOperation("EnablePin", SIM_OPERATION_ENABLE_PIN,
+                            [code, enable](ISimSetting &sim) { return sim.EnablePin(enable, code->get()); });
 }
 
 bool OvServiceSimCard::processChangePin(QString oldPin, QString newPin)
 {
     OV_SERVICE_TRACE;
-    return withSim("ChangePin", [&](ISimSetting &sim) {
-        const OvSecretCode oldCode(oldPin);
-        const OvSecretCode newCode(newPin);
-        return sim.ChangePin(oldCode.get(), newCode.get()) == 0;
+    const auto codes = std::make_shared<const OvSecretCodePair>(oldPin, newPin);
+    return sendSimOperation("ChangePin", SIM_OPERATION_CHANGE_PIN, [codes](ISimSetting &sim) {
+        return sim.ChangePin(codes->first.get(), codes->second.get());
     });
 }
 
@@ -457,6 +500,7 @@ bool OvServiceSimCard::processStartCheckOtaThread()
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
+    m_OtaDevice.set(GetPreferedDevice());
     m_OtaCheckThread->startPolling();
     return true;
 }
@@ -475,17 +519,28 @@ bool OvServiceSimCard::processCheckSimOtaStatus()
     });
 }
 
+void OvServiceSimCard::checkOtaStatusOnPollingThread()
+{
+    // No service lock here: the GUI thread never waits behind this modem query.
+    const DevicePtr device = m_OtaDevice.get();
+    ISimSetting *sim = simFunctor(device.get());
+    int mode = 0;
+    if (sim && sim->GetSMSPPDownloadMode(&mode) == 0 && mode == 1)
+        QMetaObject::invokeMethod(this, &OvServiceSimCard::onDownloadModeOn, Qt::QueuedConnection);
+}
+
 void OvServiceSimCard::onDownloadModeOn()
 {
     m_Bean.EmitSimCardSignal(SIM_SPPD_MODE_CHANGED);
-    if (ISimSetting *sim = simFunctor(GetPreferedDevice()))
+    const DevicePtr device = GetPreferedDevice();
+    if (ISimSetting *sim = simFunctor(device.get()))
         sim->SetSMSPPDownloadMode(0);
     postDeviceRestartEvent();
 }
 
 void OvServiceSimCard::postDeviceRestartEvent()
 {
-    IAbstractDevice *device = GetPreferedDevice();
+    const DevicePtr device = GetPreferedDevice();
     if (!device)
         return;
     const std::wstring name = device->GetDeviceName();
@@ -522,7 +577,8 @@ void OvServiceSimCard::slotNetworkInfoChanged()
 bool OvServiceSimCard::doAutoMatchApn(bool force)
 {
     QMutexLocker lock(&m_Mutex);
-    ISimSetting *sim = simFunctor(GetPreferedDevice());
+    const DevicePtr device = GetPreferedDevice();
+    ISimSetting *sim = simFunctor(device.get());
     if (!sim) {
         WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  no device"), Ov_LOG_WARNING);
         return false;
@@ -531,8 +587,7 @@ bool OvServiceSimCard::doAutoMatchApn(bool force)
         WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  SIM information not refreshed"), Ov_LOG_WARNING);
         return false;
     }
-    const SimcardInfo *read = sim->GetSimcardInfo();
-    const SimcardInfo info = read ? *read : SimcardInfo{};
+    const SimcardInfo info = sim->GetSimcardInfo();
     const QString code = m_HomeCode;
     if (!isNeedMatchApn(info) && !force) {
         WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  !isNeedMatchApn"), Ov_LOG_WARNING);

@@ -11,7 +11,7 @@
 
 class ICardSetting;
 class ISimSetting;
-class OvPollingThread;
+#include "OvPollingThread.h"
 struct SimcardInfo;
 
 class OvServiceSimCard : public OvServiceSimcardInterface {
@@ -58,6 +58,9 @@ private:
     // functor); without a device a WARNING naming the operation and false.
     template <class Op> bool withDevice(const char *operation, Op op);
     template <class Op> bool withSim(const char *operation, Op op);
+    // A PIN management request to the device's worker: op runs there on the SIM
+    // functor; the answer updates the bean's counts and raises signalSimOperationFinished.
+    template <class Op> bool sendSimOperation(const char *name, int operation, Op op);
     ISimSetting *simFunctor(IAbstractDevice *device) const;
     ICardSetting *cardFunctor(IAbstractDevice *device) const;
     bool isPreferredDevice(const std::wstring &deviceName);
@@ -77,9 +80,11 @@ private:
     void setRoamingState(bool roaming);
     void setCorvaneRoamingStatus(bool flag, const QString &code);
     void postDeviceRestartEvent();
+    void checkOtaStatusOnPollingThread();
 
     mutable OvServiceSimCardBeanForUiRead m_Bean;
     OvPollingThread *m_OtaCheckThread;
+    OvPollingDevice m_OtaDevice;  // the device the OTA check works on
     bool m_IsRoamReportPending = false;
     bool m_IsMatchApnRequested = false;
     bool m_IsMatchApnForced = false;

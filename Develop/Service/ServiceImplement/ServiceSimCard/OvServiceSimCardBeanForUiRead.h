@@ -15,6 +15,13 @@ enum SIM_SIGNAL_TYPE {
     SIM_PB_START_READY = 3,
 };
 
+// The PIN management requests whose result signalSimOperationFinished carries.
+enum SIM_OPERATION_TYPE {
+    SIM_OPERATION_ENABLE_PIN = 0,
+    SIM_OPERATION_CHANGE_PIN = 1,
+    SIM_OPERATION_SET_PUK = 2,
+};
+
 class OvServiceSimCardBeanForUiRead : public OvServiceBeanBase {
     Q_OBJECT
 public:
@@ -72,8 +79,14 @@ public:
     // Only whether a PIN for automatic entry is stored in the device; the code itself
     // is never kept in a read-bean.
     bool m_HasPinCodeInDevice = false;
+    // A PIN management request waits for the modem's answer; its end is announced by
+    // signalSimOperationFinished. Not cleared by ClearStatus: the request still ends.
+    bool m_IsOperationBusy = false;
 
 signals:
+    // The answer to a PIN management request (SIM_OPERATION_TYPE); the counts and the
+    // PIN lock state in the bean are already updated.
+    void signalSimOperationFinished(int operation, bool succeeded);
     void signalSPPDModeChanged();
     void signalApnAutoMatched();
     void signalPinAutoValidStateChanged();

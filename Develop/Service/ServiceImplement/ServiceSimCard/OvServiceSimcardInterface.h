@@ -11,6 +11,10 @@ class OvServiceSimcardInterface : public OvServiceBase {
 public:
     virtual bool processInputPinPassword(QString pin) = 0;
     virtual bool processInputPukPassword(QString newPin, QString puk) = 0;
+    // The PIN management requests (PUK with a new PIN, PIN lock on or off, change PIN)
+    // go to the device's worker: true means the request was sent and the bean is busy;
+    // the answer comes as signalSimOperationFinished. false: no device, or another
+    // request still runs.
     virtual bool processSetPuk(QString newPin, QString puk) = 0;
     virtual bool processInputpwdLocknetSoft(QString code) = 0;
     virtual bool processInputpwdLocknetHard() = 0;

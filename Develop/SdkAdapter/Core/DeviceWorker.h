@@ -1,0 +1,58 @@
+#pragma once
+// One device's command worker: the one thread that talks to the modem for the
+// services. Requests run one at a time in the order they came; the caller never
+// waits. Each request's completion gets the job's result on the worker thread
+// (a service posts it on to the GUI thread). Cancel ends the exchange that runs
+// through the device's own cancel (the port is closed), answers every queued
+// request with KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE without running it and
+// refuses new ones; Join then has nothing left to wait for.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class CDeviceWorker {
+public:
+    using Job = std::function<int()>;
+    using Done = std::function<void(int result)>;
+    using CancelExchange = std::function<void()>;
+
+    explicit CDeviceWorker(CancelExchange cancelExchange = {});
+    ~CDeviceWorker();
+    CDeviceWorker(const CDeviceWorker&) = delete;
+    CDeviceWorker& operator=(const CDeviceWorker&) = delete;
+
+    // Queues the job; false (and done never called) once cancelled or when the
+    // thread cannot be started. The thread starts with the first request.
+    bool Post(std::string name, Job job, Done done);
+    // Safe from any thread, also from a job or a completion.
+    void Cancel();
+    // Waits for the thread; a no-op on the worker thread itself.
+    void Join();
+    bool IsCancelled() const;
+    // A request runs or waits.
+    bool IsBusy() const;
+    // The name of the running request; empty when none.
+    std::string Running() const;
+
+private:
+    struct Request {
+        std::string name;
+        Job job;
+        Done done;
+    };
+
+    void Run();
+
+    const CancelExchange m_CancelExchange;
+    mutable std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    std::deque<Request> m_Queue;
+    std::string m_Running;
+    bool m_Cancelled = false;
+    std::thread m_Thread;
+    std::mutex m_JoinLock; // one joiner at a time
+};
