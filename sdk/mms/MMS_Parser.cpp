@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <strings.h>
 #include <type_traits>
 
@@ -579,6 +580,37 @@ void fnPAR_SmilFree()
 const tSMIL_ViewStruct& smilView()
 {
     return g_state.view;
+}
+
+namespace {
+const char* shown(const char* text) { return text ? text : ""; }
+} // namespace
+
+void outputViewStruct(std::FILE* out)
+{
+    const tSMIL_ViewStruct& view = g_state.view;
+    std::fprintf(out, "******** begin to output View Struct content ********\n");
+    std::fprintf(out, "root: %d x %d\n", view.rootWidth, view.rootHeight);
+    int number = 0;
+    for (const tSMIL_Par* slide = view.slides; slide; slide = slide->next) {
+        std::fprintf(out, "slide %d: duration %d ms\n", number++, slide->duration);
+        for (const tSMIL_Text* t = slide->texts; t; t = t->next)
+            std::fprintf(out, "  text: %zu characters, begin %d, end %d, at %d,%d size %dx%d\n",
+                         t->text ? std::wcslen(t->text) : 0, t->begin, t->end, t->x, t->y, t->width, t->height);
+        for (const tSMIL_Image* i = slide->images; i; i = i->next)
+            std::fprintf(out, "  image: %s \"%s\" %d octets, begin %d, end %d, at %d,%d size %dx%d\n",
+                         shown(i->contentType), shown(i->name), i->size, i->begin, i->end, i->x, i->y, i->width,
+                         i->height);
+        for (const tSMIL_Audio* a = slide->audios; a; a = a->next)
+            std::fprintf(out, "  audio: %s \"%s\" %d octets, begin %d, end %d\n", shown(a->contentType),
+                         shown(a->name), a->size, a->begin, a->end);
+        for (const tSMIL_Video* v = slide->videos; v; v = v->next)
+            std::fprintf(out, "  video: %s %d octets, begin %d, end %d, at %d,%d size %dx%d\n", shown(v->contentType),
+                         v->size, v->begin, v->end, v->x, v->y, v->width, v->height);
+    }
+    for (const tSMIL_Attachment* a = view.attachments; a; a = a->next)
+        std::fprintf(out, "attachment: %s \"%s\" %d octets\n", shown(a->contentType), shown(a->name), a->size);
+    std::fflush(out);
 }
 
 } // namespace pem::mms

@@ -3,6 +3,7 @@
 // MMS uses (not a general XML parser), the slides bound to the message's
 // parts, and the parts no slide refers to as attachments. One parse at a time.
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ int fnPAR_SmilParserEntry(const uint8_t* body, int32_t length);
 void fnPAR_SmilFree();
 // The view of the last parse.
 const tSMIL_ViewStruct& smilView();
+// Writes the view for a developer to read: the root size, then each slide's
+// duration and its elements' fields, then the attachments (standard output
+// unless another stream is given).
+void outputViewStruct(std::FILE* out = stdout);
 
 // Tag identities: index in the known-tag table, or -1.
 int SmilIsTag(std::string_view name);

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -127,6 +129,19 @@ TEST(MmsSmilParser, ComposedSlidesComeBack)
     EXPECT_EQ(attachmentNames(view), std::vector<std::string>{""}); // outside the name table: empty name
     ASSERT_NE(view.attachments, nullptr);
     EXPECT_STREQ(view.attachments->contentType, "application/zip");
+
+    // The developer's dump of the view names every slide and element.
+    std::FILE* dump = std::tmpfile();
+    ASSERT_NE(dump, nullptr);
+    outputViewStruct(dump);
+    std::rewind(dump);
+    std::string text;
+    for (int c; (c = std::fgetc(dump)) != EOF;) text += static_cast<char>(c);
+    std::fclose(dump);
+    EXPECT_EQ(text.rfind("******** begin to output View Struct content ********\nroot: 176 x 220\n", 0), 0u) << text;
+    for (const char* line : {"slide 0: duration 3000 ms", "  image: image/jpeg \"Image0.jpg\" 4 octets", "  audio: audio/amr",
+                             "slide 1: duration 2000 ms", "  video: video/mpeg 4 octets", "attachment: application/zip"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 TEST(MmsSmilParser, PresentationsFromOtherWriters)
