@@ -16,6 +16,9 @@
 #include "mms/MmsCharset.h"
 
 namespace pem::mms {
+
+// The presentation text is traced while this is set (the error lines always are).
+int parser_debug = 1;
 namespace {
 
 enum Tag { kSmil, kHead, kBody, kLayout, kMeta, kPar, kRegion, kRootLayout, kText, kImg, kAudio, kRef, kVideo, kParam };
@@ -552,10 +555,13 @@ int fnPAR_SmilParserEntry(const uint8_t* body, int32_t length)
     g_state.input = std::string_view(reinterpret_cast<const char*>(content->smil->data),
                                      static_cast<size_t>(std::max(content->smil->dataLength, 0)));
     g_state.pos = 0;
-    std::printf("SMIL BEGIN len:%d\n", content->smil->dataLength);
-    for (size_t at = 0; at < g_state.input.size(); at += 50)
-        std::printf("%.*s", static_cast<int>(std::min<size_t>(50, g_state.input.size() - at)), g_state.input.data() + at);
-    std::printf("SMIL END\n");
+    if (parser_debug) {
+        std::printf("SMIL BEGIN len:%d\n", content->smil->dataLength);
+        for (size_t at = 0; at < g_state.input.size(); at += 50)
+            std::printf("%.*s", static_cast<int>(std::min<size_t>(50, g_state.input.size() - at)),
+                        g_state.input.data() + at);
+        std::printf("SMIL END\n");
+    }
     if (SmilParseSmil())
         return SmilParserNoSmilMMS() ? 1 : 0;
     std::printf("SmilParseSmil error\n");

@@ -14,6 +14,9 @@
 
 namespace pem::mms {
 
+// While set (initially), a parse traces the presentation text it reads.
+extern int parser_debug;
+
 // 1 when the view was built (from the presentation, or as attachments only), else 0.
 int fnPAR_SmilParserEntry(const uint8_t* body, int32_t length);
 // Releases the view and the split body; the view is empty again.
