@@ -355,7 +355,9 @@ void OvFormConnect::slotDeviceStatusChanged()
 
 bool OvFormConnect::apnCheckPasses()
 {
-    if (!m_pComboApn || m_pComboApn->currentIndex() >= 0)
+    // The placeholder names no profile: dialling it would dial without an APN.
+    if (!m_pComboApn ||
+        (m_pComboApn->currentIndex() >= 0 && m_pComboApn->currentText() != QLatin1String(kNullApn)))
         return true;
     OvFormMessageBox::Information(GetWording(QStringLiteral("Warning_ApnNull_str")),
                                   OvMsgBoxOkClose, 3000);

@@ -152,6 +152,23 @@ TEST_F(ConnectPageTest, ConnectWithoutAChosenProfileWarnsAndStartsNothing)
     EXPECT_EQ(OvFormBase::getConnectReadBean()->m_ConnectState, CONNECT_STATE_DISCONNECTED);
 }
 
+TEST_F(ConnectPageTest, ConnectWithOnlyThePlaceholderWarnsAndStartsNothing)
+{
+    // No profile at all, and profiles without a default: both show the placeholder.
+    for (const bool withProfile : {false, true}) {
+        SCOPED_TRACE(withProfile);
+        if (withProfile)
+            addProfile(QStringLiteral("Home"));
+        auto *page = built<OvFormConnect>(OvForms::Connect);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->child<QComboBox>("comboBoxAPN")->currentText(), QStringLiteral("NULL"));
+        const qsizetype before = formLogWith(QStringLiteral("OvFormConnect::slotConnectClicked end")).size();
+        page->slotConnectClicked();
+        EXPECT_EQ(formLogWith(QStringLiteral("OvFormConnect::slotConnectClicked end")).size(), before);
+        EXPECT_EQ(OvFormBase::getConnectReadBean()->m_ConnectState, CONNECT_STATE_DISCONNECTED);
+    }
+}
+
 TEST_F(ConnectPageTest, ExitWhileDisconnectedIsAllowedAndAfterTheUpdaterAnnouncedItselfToo)
 {
     auto *page = built<OvFormConnect>(OvForms::Connect);

@@ -3,6 +3,8 @@
 #include "Interface/ISdkController.h"
 #include "OvBuiltInRows.h"
 #include "OvCallbackEvent.h"
+#include "OvConfigRecovery.h"
+#include "OvDbRecovery.h"
 #include "OvFunctionConfig.h"
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
@@ -142,6 +144,25 @@ void OvServiceMain::restoreApnAndUssd()
     WriteConfig(QStringLiteral("PublicConfig"), QStringLiteral("NeedReadDefaultUSSD"), QStringLiteral("1"));
 }
 
+void OvServiceMain::checkDatabase()
+{
+    QString keptAs;
+    switch (OvDbRecovery::Check(OvGlobalEnv::GetDBAbsolutePath(), keptAs)) {
+    case OvDbRecovery::State::Readable: return;
+    case OvDbRecovery::State::Unusable:
+        WriteLog(QStringLiteral("OvServiceMain::checkDatabase   unreadable database could not be moved aside"),
+                 Ov_LOG_ERROR);
+        return;
+    case OvDbRecovery::State::MovedAside:
+        WriteLog(QStringLiteral("OvServiceMain::checkDatabase   unreadable database kept as ") + keptAs, Ov_LOG_WARNING);
+        OvConfigRecovery::NoteRecovered(keptAs);
+        break;
+    case OvDbRecovery::State::New: break;
+    }
+    // A new database gets the shipped profiles (and the default one) as at first start.
+    restoreApnAndUssd();
+}
+
 bool OvServiceMain::IsKovilsoRunning()
 {
     return OvProcessStatus::GetProssStatus(kUpdaterName);
@@ -153,6 +174,7 @@ bool OvServiceMain::doInit()
     doPrelaunch();
     WriteLog(QStringLiteral("OvServiceMain::doInit   after Prelaunch"), Ov_LOG_DEBUG);
     m_Bean.ClearStatus();
+    checkDatabase();
     if (!initServiceAndSdk())
         return false;
     if (Config(QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm"), QStringLiteral("0")).toUInt() != 0)

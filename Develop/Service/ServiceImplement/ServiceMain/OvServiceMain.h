@@ -62,6 +62,8 @@ private:
     void recordMainPathForUpdate();
     void restoreOvConfigItems();
     void restoreApnAndUssd();
+    // Moves an unreadable database aside; a new one gets the shipped profiles.
+    void checkDatabase();
     bool IsKovilsoRunning();
     bool doInit();
     void doPrelaunch();
