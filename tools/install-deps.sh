@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite qt6-tools-dev qt6-webengine-dev
   libsqlite3-dev libasound2-dev libapr1-dev
   qt6-svg-dev libgammu-dev gammu python3-gammu
-  tinyproxy curl
+  tinyproxy curl tshark
   socat ppp xvfb xauth iproute2 strace trayer xdotool x11-apps x11-utils imagemagick
 )
 

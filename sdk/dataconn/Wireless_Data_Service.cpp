@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Public/Guarded.h"
+#include "Public/PemVariant.h"
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
 #include "Public/TextCopy.h"
@@ -27,7 +28,7 @@ using pem::log::Trace;
 namespace pem::dataconn {
 namespace {
 
-constexpr u32 kConnectTypeMax = 7;
+constexpr u32 kConnectTypeMax = pem::variant::kMaxConnectTypes;
 constexpr u32 kProfileTypeMax = 4;
 
 Guarded<DataServiceTiming> g_timing;

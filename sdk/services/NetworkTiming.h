@@ -1,16 +1,17 @@
 #pragma once
 // The pace of the network refresh thread: a refresh pass every ticksPerPass
-// ticks (10 s by default); the thread sleeps the whole interval at once. Replaceable so
+// ticks (10 s by default, 5 s in the MMS build); the thread sleeps the whole interval at once. Replaceable so
 // tests run in milliseconds.
 #include <chrono>
 
+#include "Public/PemVariant.h"
 #include "pem/PemTypes.h"
 
 namespace pem::services::network {
 
 struct NetworkTiming {
     std::chrono::milliseconds tick{100};
-    u32 ticksPerPass = 100;
+    u32 ticksPerPass = pem::variant::kNetworkRefreshTicks;
 };
 
 NetworkTiming networkTiming();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Public/PemVariant.h"
+
 namespace pem::services::phonebook {
 
 namespace {
@@ -46,7 +48,7 @@ bool entryToItem(const _KV_PB_ENTRY_T& entry, AT_PB_ITEM_T& item)
         const Slot slot = slotOf(item, field.kind);
         if (slot.text == nullptr) continue;
         const std::size_t length = strnlen(field.text, sizeof field.text);
-        if (length > slot.limit) return false;
+        if (length > pem::variant::pbTextLimit(field.kind, slot.limit)) return false;
         std::memset(slot.text, 0, slot.limit);
         std::memcpy(slot.text, field.text, length);
     }

@@ -44,6 +44,6 @@ TEST_P(ExportsTest, ExportsExactlyItsList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, ExportsTest,
-                         ::testing::Values("PemSdk", "PemDevManager", "PemCodec", "PemVousb", "Wapcore"));
+                         ::testing::Values("PemSdk", "PemDevManager", "PemCodec", "PemVousb", "PemMms", "Wapcore"));
 
 } // namespace

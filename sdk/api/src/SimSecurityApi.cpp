@@ -1,5 +1,6 @@
 // Exported SIM security: each function hands its arguments to the service
 // function of the same operation.
+#include "Public/PemVariant.h"
 #include "pem/PemDevice.h"
 #include "services/Device_Management_Service.h"
 
@@ -21,11 +22,21 @@ s32 KV_UnblockPIN(s32 id, const char* pPUKValue, const char* pNewValue, s32* pVe
 {
     return KVS_UnblockPIN(id, pPUKValue, pNewValue, pVerifyRetriesLeft, pUnblockRetriesLeft);
 }
+#if PEM_BUILD_MMS
+// The identifier is not used: the MMS build only sets the SIM PIN lock.
+s32 KV_SetPINProtection(s32 /*id*/, s32 bEnable, const char* pValue, s32 iClass, s32* pLockStatus,
+                        s32* pVerifyRetriesLeft, s32* pUnblockRetriesLeft)
+{
+    return KVS_SetPINProtection(pem::variant::kPinFacility, bEnable, pValue, iClass, pLockStatus,
+                                pVerifyRetriesLeft, pUnblockRetriesLeft);
+}
+#else
 s32 KV_SetPINProtection(const char* sFac, s32 bEnable, const char* pValue, s32 iClass, s32* pLockStatus,
                         s32* pVerifyRetriesLeft, s32* pUnblockRetriesLeft)
 {
     return KVS_SetPINProtection(sFac, bEnable, pValue, iClass, pLockStatus, pVerifyRetriesLeft, pUnblockRetriesLeft);
 }
+#endif
 s32 KV_SetFacilityLock(const char* strFac, s32 iMode, const char* strPasswd, s32 iClass, s32* iStatus)
 {
     return KVS_SetFacilityLock(strFac, iMode, strPasswd, iClass, iStatus);

@@ -1,5 +1,7 @@
 // Exported voice call and USSD families: each function hands its arguments
 // to the service function of the same operation.
+#include "Public/TextCopy.h"
+#include <cstring>
 #include "pem/PemVoice.h"
 #include "services/Voice_Service.h"
 
@@ -20,11 +22,29 @@ s32 KV_SetCallEventCallback(KV_CallEventCallback pCallback) { return KVS_SetCall
 s32 KV_GetHangupId(s32* pHangupId) { return KVS_GetHangupId(pHangupId); }
 s32 KV_GetClccPara(_KV_RES_CALLSTAT_T* pClccPara) { return KVS_GetClccPara(pClccPara); }
 s32 KV_SetNumWhenCall(char cInNum) { return KVS_SetNumWhenCall(cInNum); }
+#if PEM_BUILD_MMS
+// The first forwarding rule of the answer in four fields; the number is cut
+// to the caller's KV_CCFC_MMS_NUMBER_SIZE bytes and always terminated.
+s32 KV_SetCcfcPara(s32 setReas, s32 setMode, const char* setNumber, s32 setType, s32 setClass1, s32* resStatus,
+                   s32* resClass1, char* resNumber, s32* resType)
+{
+    _KV_RES_CCFC_T answer{};
+    const s32 rc = KVS_SetCcfcPara(setReas, setMode, setNumber, setType, setClass1, &answer);
+    if (rc != PEM_ERROR_SUCCESS || answer.count == 0) return rc;
+    const _KV_CCFC_ITEM_T& first = answer.items[0];
+    if (resStatus != nullptr) *resStatus = first.status;
+    if (resClass1 != nullptr) *resClass1 = first.serviceClass;
+    if (resType != nullptr) *resType = first.numberType;
+    if (resNumber != nullptr) pem::copyCut({first.number, strnlen(first.number, sizeof first.number)}, resNumber, KV_CCFC_MMS_NUMBER_SIZE);
+    return rc;
+}
+#else
 s32 KV_SetCcfcPara(s32 setReas, s32 setMode, const char* setNumber, s32 setType, s32 setClass1,
                    _KV_RES_CCFC_T* pResCcfcRead)
 {
     return KVS_SetCcfcPara(setReas, setMode, setNumber, setType, setClass1, pResCcfcRead);
 }
+#endif
 s32 KV_GetCallWaitingPara(s32* iState) { return KVS_GetCallWaitingPara(iState); }
 s32 KV_SetCallWaitingPara(s32 iState, s32 iMode) { return KVS_SetCallWaitingPara(iState, iMode); }
 s32 KV_SetCallHoldPara(s32 iAction) { return KVS_SetCallHoldPara(iAction); }

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "InstanceHolder.h"
 #include "SdkLibrary.h"
 #include "TempRoot.h"
 #include "pem/PemDevice.h"
@@ -18,33 +19,6 @@ namespace {
 using IsAlreadyRunFn = s32 (*)(u8*);
 using VoidFn = s32 (*)();
 
-// A process that loads PemSdk.so, takes the lock and attaches, reports on
-// the pipe and waits to be killed.
-pid_t startHolder(int& reportFd)
-{
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        char report = 'F';
-        try {
-            pemtest::SdkLibrary lib("PemSdk.so");
-            u8 running = 1;
-            if (lib.fn<IsAlreadyRunFn>("KV_IsAlreadyRun")(&running) == 0 && running == 0 &&
-                lib.fn<VoidFn>("KV_SdkAttach")() == 0)
-                report = 'H';
-            if (write(fds[1], &report, 1) != 1) _exit(1);
-            for (;;) pause();
-        } catch (...) {
-        }
-        _exit(1);
-    }
-    close(fds[1]);
-    reportFd = fds[0];
-    return pid;
-}
-
 class InstanceLockTest : public pemtest::TempRootTest {
 protected:
     void SetUp() override { root.write("var/run/.keep", ""); }
@@ -53,7 +27,7 @@ protected:
 TEST_F(InstanceLockTest, SecondProcessSeesTheHolderUntilItIsKilled)
 {
     int reportFd = -1;
-    const pid_t holder = startHolder(reportFd);
+    const pid_t holder = pemtest::startInstanceHolder("PemSdk.so", reportFd);
     ASSERT_GT(holder, 0);
     char report = 0;
     ASSERT_EQ(read(reportFd, &report, 1), 1);

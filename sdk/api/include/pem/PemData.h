@@ -53,10 +53,17 @@ PEM_EXPORT s32 KV_UninitDataService(void);
 /* Starts a session on the object of *pConnectType with the profile applied
  * last; the other arguments are only logged. 13 for a null pConnectType or
  * pFailureReason; *pFailureReason := the result. */
+#if PEM_BUILD_MMS
+/* The MMS build dials with its fixed dial-up number: no dial-number argument. */
+PEM_EXPORT s32 KV_StartDataSession(u32* pConnectType, u32* pPrimaryDNS, u32* pSecondaryDNS, u32* pPrimaryNBNS,
+                                   u32* pSecondaryNBNS, char* pAPNName, u32* pIPAddress, u32* pAuthentication,
+                                   u32* pPDPType, char* pUsername, char* pPassword, u32* pFailureReason);
+#else
 PEM_EXPORT s32 KV_StartDataSession(u32* pConnectType, u32* pPrimaryDNS, u32* pSecondaryDNS, u32* pPrimaryNBNS,
                                    u32* pSecondaryNBNS, char* pAPNName, char* pDialNum, u32* pIPAddress,
                                    u32* pAuthentication, u32* pPDPType, char* pUsername, char* pPassword,
                                    u32* pFailureReason);
+#endif
 PEM_EXPORT s32 KV_StartDataSessionIpv6(u32* pConnectType, u32* pPrimaryDNS, u32* pSecondaryDNS, u32* pPrimaryNBNS,
                                        u32* pSecondaryNBNS, char* pAPNName, char* pDialNum, u32* pIPAddress,
                                        u32* pAuthentication, u32* pPDPType, char* pUsername, char* pPassword,
@@ -77,8 +84,14 @@ PEM_EXPORT s32 KV_GetPortState(u32 type, u32* pbready);
  * family is connected. IPv4 addresses are u32 with the first number of the
  * dotted text in the most significant byte. Texts are copied bounded by the
  * given size, without a terminator when they fill it. */
+#if PEM_BUILD_MMS
+/* The MMS build reports no gateway. */
+PEM_EXPORT s32 KV_GetIPAddress(u8 macSize, char* pMacAddress, u32* pIPV4Address, u32* pSubNetMask,
+                               u32* pDHCPStatus, u32* pDHCPServer);
+#else
 PEM_EXPORT s32 KV_GetIPAddress(u8 macSize, char* pMacAddress, u32* pIPV4Address, u32* pSubNetMask,
                                u32* pDHCPStatus, u32* pDHCPServer, u32* pGatewayAddress);
+#endif
 PEM_EXPORT s32 KV_GetIPAddressIPv6(u8 IPv6AddressSize, char* pIPv6Address, u8 GatewayAddressSize,
                                    char* pGatewayAddress);
 PEM_EXPORT s32 KV_GetDnsAddress(u8 PrimaryDnsSize, char* pPrimaryDnsAddress, u8 SecondaryDnsSize,
@@ -98,9 +111,16 @@ PEM_EXPORT s32 KV_SetAutoconnectState(u32 setting);
 
 /* Stores and applies the default profile (profileType 1 to 4, the object
  * kind). Any pointer may be null: that field stays 0 or empty. */
+#if PEM_BUILD_MMS
+/* The MMS build takes no dial number. */
+PEM_EXPORT s32 KV_SetDefaultProfile(u32 profileType, u32* pPDPType, u32* pIPAddress, u32* pPrimaryDNS,
+                                    u32* pSecondaryDNS, u32* pAuthentication, char* pName, char* pAPNName,
+                                    char* pUsername, char* pPassword);
+#else
 PEM_EXPORT s32 KV_SetDefaultProfile(u32 profileType, u32* pPDPType, u32* pIPAddress, u32* pPrimaryDNS,
                                     u32* pSecondaryDNS, u32* pAuthentication, char* pName, char* pAPNName,
                                     char* pDialNum, char* pUsername, char* pPassword);
+#endif
 PEM_EXPORT s32 KV_SetDefaultProfile2(u32 profileType, u32* pPDPType, u32* pIPAddress, u32* pPrimaryDNS,
                                      u32* pSecondaryDNS, u32* pAuthentication, char* pName, char* pAPNName,
                                      char* pDialNum, char* pUsername, char* pPassword);

@@ -92,8 +92,14 @@ PEM_EXPORT s32 KV_ChangePIN(s32 id, const char* pOldValue, const char* pNewValue
 PEM_EXPORT s32 KV_UnblockPIN(s32 id, const char* pPUKValue, const char* pNewValue, s32* pVerifyRetriesLeft,
                              s32* pUnblockRetriesLeft);
 /* bEnable is the +CLCK mode: 0 off, 1 on, 2 query (*pLockStatus written). */
+#if PEM_BUILD_MMS
+/* The MMS build always sets the SIM PIN lock ("SC"); id is not used. */
+PEM_EXPORT s32 KV_SetPINProtection(s32 id, s32 bEnable, const char* pValue, s32 iClass, s32* pLockStatus,
+                                   s32* pVerifyRetriesLeft, s32* pUnblockRetriesLeft);
+#else
 PEM_EXPORT s32 KV_SetPINProtection(const char* sFac, s32 bEnable, const char* pValue, s32 iClass, s32* pLockStatus,
                                    s32* pVerifyRetriesLeft, s32* pUnblockRetriesLeft);
+#endif
 PEM_EXPORT s32 KV_SetFacilityLock(const char* strFac, s32 iMode, const char* strPasswd, s32 iClass, s32* iStatus);
 PEM_EXPORT s32 KV_GetZVPINState(s32* pin_status, s32* sim_status);
 PEM_EXPORT s32 KV_SetZVPINState(s32 bEnable);

@@ -90,7 +90,9 @@ typedef struct _KV_RES_CREG_T {
 
 /* One operator of a scan (KV_ScanNetwork). */
 typedef struct _KV_RES_COPS_T {
+#if !PEM_BUILD_MMS
     u32 reserved; /* always 0 */
+#endif
     char numeric[12];
     char shortName[20];
     char longName[68];
@@ -100,7 +102,7 @@ typedef struct _KV_RES_COPS_T {
 
 #ifdef __cplusplus
 static_assert(sizeof(_KV_RES_CREG_T) == 80, "_KV_RES_CREG_T layout");
-static_assert(sizeof(_KV_RES_COPS_T) == 112, "_KV_RES_COPS_T layout");
+static_assert(sizeof(_KV_RES_COPS_T) == (PEM_BUILD_MMS ? 108 : 112), "_KV_RES_COPS_T layout");
 #endif
 
 /* Called on the SDK's notice thread for every "+CREG: " notice, which the

@@ -28,7 +28,11 @@ enum KvPbFieldKind {
     KV_PB_EMAIL = 5
 };
 
+#if PEM_BUILD_MMS
+#define KV_PB_FIELD_TEXT_SIZE 132
+#else
 #define KV_PB_FIELD_TEXT_SIZE 520
+#endif
 /* A read returns at most this many entries. */
 #define KV_PB_MAX_READ 250
 
@@ -78,7 +82,7 @@ PEM_END_C
 
 #ifdef __cplusplus
 static_assert(sizeof(_KV_PB_INFO_T) == 68, "_KV_PB_INFO_T layout");
-static_assert(sizeof(_KV_PB_FIELD_T) == 524, "_KV_PB_FIELD_T layout");
+static_assert(sizeof(_KV_PB_FIELD_T) == 4 + KV_PB_FIELD_TEXT_SIZE, "_KV_PB_FIELD_T layout");
 #endif
 
 #endif

@@ -21,6 +21,12 @@ typedef int32_t s32;
 #define PEM_END_C
 #endif
 
+/* PEM_BUILD_MMS (0 or 1) selects the ABI of PemMms.so: a host built against
+ * that library defines it to 1, as the library's own sources are. */
+#ifndef PEM_BUILD_MMS
+#define PEM_BUILD_MMS 0
+#endif
+
 /* Marks a function of the exported interface (visible from the .so). */
 #define PEM_EXPORT __attribute__((visibility("default")))
 

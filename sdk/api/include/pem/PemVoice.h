@@ -36,7 +36,11 @@ enum KvCallEvent {
 #define KV_CCWA_LIST_MAX 8
 #define KV_CCFC_LIST_MAX 8
 #define KV_ZECC_LIST_MAX 16
+#if PEM_BUILD_MMS
+#define KV_EMERGENCY_NUMBER_SIZE 50
+#else
 #define KV_EMERGENCY_NUMBER_SIZE 100
+#endif
 #define KV_INCOMING_NUMBER_SIZE 36
 #define KV_CCFC_NUMBER_SIZE 26
 
@@ -117,8 +121,16 @@ PEM_EXPORT s32 KV_SetCallEventCallback(KV_CallEventCallback pCallback);
 PEM_EXPORT s32 KV_GetHangupId(s32* pHangupId);
 PEM_EXPORT s32 KV_GetClccPara(_KV_RES_CALLSTAT_T* pClccPara);
 PEM_EXPORT s32 KV_SetNumWhenCall(char cInNum);
+#if PEM_BUILD_MMS
+/* The MMS build returns the first forwarding rule in four fields; resNumber
+ * receives at most KV_CCFC_MMS_NUMBER_SIZE bytes, terminated. */
+#define KV_CCFC_MMS_NUMBER_SIZE 28
+PEM_EXPORT s32 KV_SetCcfcPara(s32 setReas, s32 setMode, const char* setNumber, s32 setType, s32 setClass1,
+                              s32* resStatus, s32* resClass1, char* resNumber, s32* resType);
+#else
 PEM_EXPORT s32 KV_SetCcfcPara(s32 setReas, s32 setMode, const char* setNumber, s32 setType, s32 setClass1,
                               _KV_RES_CCFC_T* pResCcfcRead);
+#endif
 PEM_EXPORT s32 KV_GetCallWaitingPara(s32* iState);
 PEM_EXPORT s32 KV_SetCallWaitingPara(s32 iState, s32 iMode);
 PEM_EXPORT s32 KV_SetCallHoldPara(s32 iAction);
@@ -142,7 +154,7 @@ PEM_END_C
 static_assert(sizeof(_KV_RES_CALLSTAT_T) == 4 + 20 * 52, "_KV_RES_CALLSTAT_T layout");
 static_assert(sizeof(_KV_RES_CCWA_T) == 68, "_KV_RES_CCWA_T layout");
 static_assert(sizeof(_KV_RES_CCFC_T) == 4 + 8 * 40, "_KV_RES_CCFC_T layout");
-static_assert(sizeof(_KV_RES_ZECC_T) == 1604, "_KV_RES_ZECC_T layout");
+static_assert(sizeof(_KV_RES_ZECC_T) == 4 + 16 * KV_EMERGENCY_NUMBER_SIZE, "_KV_RES_ZECC_T layout");
 #endif
 
 #endif

@@ -1,0 +1,41 @@
+#pragma once
+// The one place where the MMS build (PEM_BUILD_MMS, set on every object of
+// PemMms.so and read by the public headers) differs in behaviour from the
+// full build. Code asks these constants instead of testing the macro.
+#include "pem/PemTypes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
+namespace pem::variant {
+
+inline constexpr bool kMms = PEM_BUILD_MMS != 0;
+
+// The dial-up number the MMS build always dials: its profile has none.
+inline constexpr const char* kFixedDialNumber = "*99#";
+// The MMS build sets and queries only the SIM PIN lock.
+inline constexpr const char* kPinFacility = "SC";
+// The single-instance lock file: each build has its own, so the MMS build and
+// the full build never hold each other off.
+inline constexpr const char* kInstancePidFile = kMms ? "/var/run/PemMmsDaemon.pid" : "/var/run/fennoDaemon.pid";
+// Connection-type bits the data service accepts: the MMS build has no ECM.
+inline constexpr u32 kMaxConnectTypes = kMms ? 3 : 7;
+// Profile (connection object) types the MMS build accepts: dial-up and NDIS.
+inline constexpr u32 kMaxProfileType = kMms ? 2 : 4;
+
+// Network refresh passes, in 100 ms ticks: every 5 s in the MMS build,
+// every 10 s in the full build.
+inline constexpr u32 kNetworkRefreshTicks = kMms ? 50 : 100;
+
+// The longest phonebook text written for a field kind (0 number, 1 name,
+// 2 and 3 further numbers, 4 second name, 5 e-mail), given the record
+// field's own limit: the MMS build writes shorter numbers and names.
+constexpr std::size_t pbTextLimit(u32 kind, std::size_t own)
+{
+    if (!kMms) return own;
+    constexpr std::size_t mms[] = {43, 127, 49, 49, 128, 131};
+    return kind < std::size(mms) ? std::min(own, mms[kind]) : own;
+}
+
+} // namespace pem::variant

@@ -1,0 +1,53 @@
+// The MMS build's single-instance lock: a file lock of its own, so another
+// process sees the holder, a killed holder leaves nothing stale behind, and
+// the full build in the same process is never held off by it.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "InstanceHolder.h"
+#include "SdkLibrary.h"
+#include "TempRoot.h"
+#include "pem/PemDevice.h"
+
+namespace {
+
+class MmsBuildInstanceLockTest : public pemtest::TempRootTest {
+protected:
+    void SetUp() override { root.write("var/run/.keep", ""); }
+};
+
+TEST_F(MmsBuildInstanceLockTest, HolderSeenUntilKilledAndIndependentOfTheFullBuild)
+{
+    int reportFd = -1;
+    const pid_t holder = pemtest::startInstanceHolder("PemMms.so", reportFd);
+    ASSERT_GT(holder, 0);
+    char report = 0;
+    ASSERT_EQ(read(reportFd, &report, 1), 1);
+    close(reportFd);
+    ASSERT_EQ(report, 'H');
+    EXPECT_EQ(root.read("var/run/PemMmsDaemon.pid"), std::to_string(holder));
+
+    pemtest::SdkLibrary mms("PemMms.so");
+    pemtest::SdkLibrary full("PemVousb.so");
+    const auto mmsRunning = mms.fn<decltype(&KV_IsAlreadyRun)>("KV_IsAlreadyRun");
+    const auto fullRunning = full.fn<decltype(&KV_IsAlreadyRun)>("KV_IsAlreadyRun");
+    u8 running = 0;
+    EXPECT_EQ(mmsRunning(&running), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(fullRunning(&running), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(running, 0);
+
+    kill(holder, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_EQ(mmsRunning(&running), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(root.read("var/run/PemMmsDaemon.pid"), std::to_string(getpid()));
+}
+
+} // namespace
