@@ -48,7 +48,8 @@ public:
     // may talk to the modem; done gets its result on the worker thread. false
     // once the device is being shut down (done is then never called).
     virtual bool Request(const std::string& name, std::function<int()> job, std::function<void(int)> done) = 0;
-    // A request runs or waits on the worker.
+    // A request runs or waits on the worker, or a functor's long operation
+    // (a network search or selection, a phonebook read) holds the port.
     virtual bool IsRequestBusy() = 0;
     // Cancel before join: ends the running exchange (the port is closed) and
     // every queued request, stops the start-up, then joins both threads.

@@ -59,8 +59,8 @@ struct Results {
 
 TEST(AdapterDeviceWorker, RunsRequestsInOrderAndHandsBackEachResult)
 {
+    Results results; // outlives the worker: the last completion may still be notifying
     CDeviceWorker worker;
-    Results results;
     for (int i = 1; i <= 5; ++i)
         ASSERT_TRUE(worker.Post("n", [i] { return i * 10; }, [&](int r) { results.add(r); }));
     EXPECT_EQ(results.waitFor(5), (std::vector<int>{10, 20, 30, 40, 50}));
@@ -73,8 +73,8 @@ TEST(AdapterDeviceWorker, RunsRequestsInOrderAndHandsBackEachResult)
 TEST(AdapterDeviceWorker, CancelEndsTheRunningExchangeAndAnswersTheQueue)
 {
     Gate port;
-    CDeviceWorker worker([&] { port.release(); });
     Results results;
+    CDeviceWorker worker([&] { port.release(); });
     std::promise<void> started;
     std::atomic<bool> queuedRan{false};
     ASSERT_TRUE(worker.Post("search", [&] {
@@ -122,8 +122,8 @@ TEST(AdapterDeviceWorker, AJobThatThrowsFailsAloneAndNoThreadBeforeTheFirstReque
         CDeviceWorker idle; // never started: nothing to join
         EXPECT_FALSE(idle.IsBusy());
     }
+    Results results; // outlives the worker: the last completion may still be notifying
     CDeviceWorker worker;
-    Results results;
     ASSERT_TRUE(worker.Post("bad", []() -> int { throw 1; }, [&](int r) { results.add(r); }));
     ASSERT_TRUE(worker.Post("good", [] { return 0; }, [&](int r) { results.add(r); }));
     EXPECT_EQ(results.waitFor(2), (std::vector<int>{KIV_RAX_ERROR_GENERAL_FAILURE, 0}));

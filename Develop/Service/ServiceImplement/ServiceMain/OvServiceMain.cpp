@@ -620,10 +620,14 @@ void OvServiceMain::shutDownDevice(int functionality)
     const DevicePtr device = GetPreferedDevice();
     if (!device)
         return;
-    if (device->IsOpened())
+    // The radio switch only gets its grace when nothing else holds the modem:
+    // behind a running exchange (a network search, a silent modem's open) it
+    // could not start within the grace anyway, so that exchange is cancelled at once.
+    const bool idle = !device->IsRequestBusy();
+    if (idle && device->IsOpened())
         device->Request("SetFunctionality", [raw = device.get(), functionality] { return raw->SetFunctionality(functionality); },
                         {});
-    device->Shutdown(m_ShutdownGraceMs);
+    device->Shutdown(idle ? m_ShutdownGraceMs : 0);
 }
 
 // ---------------------------------------------------------------- power
