@@ -404,7 +404,11 @@ TEST_F(ApnFormsTest, AddAndEditGoThroughTheEditorToTheService)
     EXPECT_EQ(work->getApnAddress(), QStringLiteral("work.example"));
     EXPECT_FALSE(work->getAutoAPn());
     EXPECT_EQ(work->getUserName(), QStringLiteral("anna"));
-    EXPECT_EQ(work->getPassword(), QStringLiteral("pw-4711"));
+    // The long-lived list holds no password; the service reads it on demand.
+    EXPECT_TRUE(work->getPassword().isEmpty());
+    QString stored;
+    EXPECT_TRUE(ras()->processReadApnPassword(work->getID(), stored));
+    EXPECT_EQ(stored, QStringLiteral("pw-4711"));
     EXPECT_NE(row(list, QStringLiteral("Work")), nullptr);
     for (const QString &file : {QStringLiteral("Form.log"), QStringLiteral("Service.log"), QStringLiteral("Database.log")})
         for (const QString &line : logLines(file))
