@@ -3,6 +3,7 @@
 // send returns, and the texts that never reach the modem.
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,23 @@ namespace {
 
 using Commands = std::vector<std::string>;
 
+// The executor hands a notice on from the caller's thread, the notice queue
+// from its own: both record here.
+std::mutex g_handedLock;
 std::string g_handed;
 std::atomic<int> g_calls{0};
 
 void recordNotice(AT_RES_T* result)
 {
+    std::lock_guard lock(g_handedLock);
     g_handed.assign(result->text);
     ++g_calls;
+}
+
+std::string handed()
+{
+    std::lock_guard lock(g_handedLock);
+    return g_handed;
 }
 
 class UssdExec : public pemtest::exec::ExecSimTest {
@@ -28,7 +39,10 @@ protected:
     void SetUp() override
     {
         ExecSimTest::SetUp();
-        g_handed.clear();
+        {
+            std::lock_guard lock(g_handedLock);
+            g_handed.clear();
+        }
         g_calls = 0;
         ASSERT_EQ(AtUrc_SetHandler("CUSD_Notify", recordNotice), 0);
     }
@@ -52,7 +66,7 @@ TEST_F(UssdExec, IceraHandsTheAnswerToTheNoticeHandlerBeforeReturning)
     sim->withState([](modemsim::ModemState& s) { s.family = "icera"; });
     ASSERT_EQ(CUSD_SetFor(5, "*100#", 1), PEM_ERROR_SUCCESS);
     EXPECT_EQ(g_calls, 1);
-    EXPECT_NE(g_handed.find("Balance: 12.34 EUR"), std::string::npos) << g_handed;
+    EXPECT_NE(handed().find("Balance: 12.34 EUR"), std::string::npos) << handed();
     ASSERT_EQ(CUSD_CancelFor(1), PEM_ERROR_SUCCESS);
     EXPECT_EQ(commands(), (Commands{"AT+CUSD=1,\"*100#\",15", "AT+CUSD=2,\"\",0"}));
     EXPECT_EQ(g_calls, 1);
