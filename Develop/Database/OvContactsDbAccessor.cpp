@@ -70,11 +70,11 @@ QString OvContactsDbAccessor::GetFieldName(int field)
 
 QString OvContactsDbAccessor::getUserDataFilePath(const QString &path, int id)
 {
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.isEmpty())
+    if (path.isEmpty())
         return QString();
-    return OvGlobalEnv::GetUserDataAbsolutePath() + QDir::separator() + QString::number(id) + QLatin1Char('.') +
-           suffix;
+    const QString suffix = QFileInfo(path).suffix();
+    const QString name = OvGlobalEnv::GetUserDataAbsolutePath() + QDir::separator() + QString::number(id);
+    return suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix;
 }
 
 bool OvContactsDbAccessor::InsertItem(OvDbItemBase &item)

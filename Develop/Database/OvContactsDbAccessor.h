@@ -52,7 +52,8 @@ public:
     // transaction: a failed insert leaves the old contact in place.
     bool ReplaceItem(int oldId, OvContactRecord &record);
 
-    // "<user data>/<id>.<suffix of path>"; empty when the path has no suffix.
+    // "<user data>/<id>.<suffix of path>", or "<user data>/<id>" when the path has no
+    // suffix; empty for an empty path.
     static QString getUserDataFilePath(const QString &path, int id);
 
     void DeleteGroupItem(int groupId);

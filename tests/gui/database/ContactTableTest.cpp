@@ -48,7 +48,7 @@ TEST_F(ContactTest, RowRoundTripsAllColumnsAndNamesItsFiles)
     ASSERT_TRUE(book->InsertItem(c));
     EXPECT_EQ(c.getID(), 1);
     EXPECT_EQ(c.getHeadPortraitPath(), userData("1.png"));
-    EXPECT_EQ(c.getSoundFilePath(), "");
+    EXPECT_EQ(c.getSoundFilePath(), userData("1")) << "a file without suffix keeps the ID as its name";
 
     auto back = own<OvContactRecord>(book->GetItem(1));
     ASSERT_TRUE(back);

@@ -1,9 +1,158 @@
 #pragma once
-// Stand-in for the phonebook service until it is built.
+// The phonebook service: the PC's own contacts and groups in the local database and
+// a mirror of the SIM phonebook, keyed by SIM place, while a modem is present. SIM
+// writes and deletes run on the device's command worker one after another; the GUI
+// thread never waits on the modem. Bulk changes of the local store run in one
+// transaction and reload the views once.
+#include "OvContactsDbAccessor.h"
+#include "OvDefaultHeadPortraitAccessor.h"
+#include "OvGroupDbAccessor.h"
+#include "OvPbContactRules.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
-#include "OvServicePlaceholder.h"
 
-class OvServicePhoneBook : public OvServicePlaceholder<OvServicePhonebookInterface, OvServicePhoneBookBeanForUiRead> {
+#include <QVector>
+#include <functional>
+#include <memory>
+
+struct KIV_RAX_CONTACT_ITEM;
+
+class OvServicePhoneBook : public OvServicePhonebookInterface {
     Q_OBJECT
+public:
+    OvServicePhoneBook();
+    ~OvServicePhoneBook() override;
+
+    OvServiceBeanBase *GetBeanForUiRead() const override;
+    bool Init() override;
+    bool Deinit() override;
+    void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
+
+    bool addNewGroup(OvGroupRecord &group) override;
+    bool updateGroup(int id, OvGroupRecord &group) override;
+    bool deleteGroup(int id) override;
+    bool loadGroupRecords(int id) override;
+    bool deleteAndModifyGroup(int id, int newId) override;
+    bool moveSelectedItemsToGroup(const QVector<int> &ids, int group) override;
+    bool addPbRecord(const OvContactRecord &record) override;
+    bool deletePbRecord(const QVector<int> &ids) override;
+    bool updatePbRecord(const OvContactRecord &record) override;
+    bool getPbRecordItem(int id) override;
+    bool loadPbRecordModel(int store) override;
+    bool copyPbRecords(const QVector<int> &ids) override;
+    bool cutPbRecords(const QVector<int> &ids) override;
+    bool pastePbRecords(int store, int group, const QString &defaultPortrait) override;
+    bool moveSelectContactsData(QVector<int> &rows, int direction) override;
+    bool loadSelectContactsModel(int store, bool clearSelected) override;
+    bool loadListContactsModel(int store, bool firstLetter) override;
+    bool loadSelectContactsListModel() override;
+    bool loadGroupModel() override;
+    bool loadGroupListModel() override;
+    bool exportPbRecordsToFile(const QVector<int> &ids, const QString &path) override;
+    bool importPbRecordsFromFile(int store, int group, const QString &path) override;
+    bool searchPbContacts(int store, int group, const QString &text) override;
+    bool searchSelectContacts(const QString &text) override;
+    bool searchSelectContactsList(const QString &text) override;
+    bool searchListModeContacts(int store, const QString &text, bool firstLetter) override;
+    QString searchNameByNumber(const QString &number) override;
+    QString searchPortaitPathByNumber(const QString &number) override;
+    QString searchSoundPathByNumber(const QString &number) override;
+    bool searchContactForSelect(int store, const QString &text) override;
+    bool getPortraitImageList(const QString &kind) override;
+    bool exportPbRecordToOutlook(const QVector<int> &ids) override;
+    bool importPbRecordFromOutlook(int first, int second) override;
+    bool checkRecordInfoTooLong(const QVector<int> &ids) override;
+    bool overSimNameMaxLength(const QString &name) override;
+    bool overSimNumberMaxLength(const QString &number, int type) override;
+    bool translateHeader(const QStringList &headers) override;
+    bool checkPhoneNameLengthIsExceedCertainLength(const QString &text, int limit) override;
+    int getPhoneNamMaxLengthInSimCard() override;
+    int getEmailMaxLengthInSim() override;
+    int getPhoneNumberMaxLengthInSim(int type) override;
+    bool isSupportPhoneNumberType(int type) override;
+    bool isSupportEmail() override;
+    bool translateChoseHeader(const QStringList &headers) override;
+    bool translateSelectedHeader(const QStringList &headers) override;
+    QStringList getPbNumbersByName(const QString &name) override;
+    QString leftPhoneNameString(const QString &name, int limit) override;
+    QStringList getAllContactsName(int store) override;
+    bool setContactRecordListModelData(const QMap<int, OvContactRecord> &records, bool firstLetter) override;
+    void addPhonebookCallBack() override;
+    void removePhonebookCallBack() override;
+    void doDeviceRemoved() override;
+
+    // The clipboard of cut contacts still waiting to be moved.
+    int cutRecordCount() const { return m_CutRecords.size(); }
+
+private:
+    // ---- SIM book (OvServicePhoneBook.cpp)
+    void OnDeviceCallback_StartupPBReady();
+    void OnDeviceCallback_RecordReadFinished();
+    OvContactRecord setupRecordForDb(const KIV_RAX_CONTACT_ITEM &item) const;
+
+    // ---- SIM writes, one at a time on the worker (OvServicePhoneBookSim.cpp)
+    using SimDone = std::function<void(int result, unsigned int place)>;
+    // Writes the entry (place -1: the lowest free one); done gets the place used.
+    bool sendSimSave(const OvContactRecord &record, SimDone done);
+    bool sendSimDelete(unsigned int place, SimDone done);
+    // Starts a SIM run: false when one is running or no SIM book is present.
+    bool beginSimRun(int operation);
+    void endSimRun(bool succeeded);
+    // The SIM is full: SimMemoryFull once per run.
+    bool simIsFull();
+    bool addSimRecord(const OvContactRecord &record, std::function<void(bool added)> done);
+
+    // ---- contacts (OvServicePhoneBookContacts.cpp)
+    bool readPCOrSIMRecord(int store);
+    bool addPcRecord(const OvContactRecord &record, bool reload = true);
+    bool updatePcRecord(const OvContactRecord &record);
+    bool updateSimRecord(const OvContactRecord &record);
+    bool isRecordInfoTooLong(const OvContactRecord &record);
+    bool copyRecordFileToUserdata(const OvContactRecord &stored, const OvContactRecord &source);
+    static bool migrateFile(const QString &from, const QString &to);
+    static bool checkUserDataFileExists(const QString &folder);
+    int codedLength(const QString &text) const;
+    OvPbContactRules::SimLimits simLimits() const;
+    void deleteNextSimRecord(std::shared_ptr<QVector<std::pair<int, OvContactRecord>>> rows, int index, int total);
+
+    // ---- groups (OvServicePhoneBookGroups.cpp)
+    bool readGroupItem();
+    bool readGroupRecord(int id);
+    QStringList getDefaultGroupList() const;
+    void initPbDefaultGroups();
+    int getDefaultGroupId();
+    // Reloads what a PC contact of that group is shown in.
+    void reloadPcTarget(int group);
+
+    // ---- searches (OvServicePhoneBookSearch.cpp)
+    QMap<int, OvContactRecord> searchContactEntitysByNumber(const QString &number, int store);
+    QMap<int, OvContactRecord> readContactEntitysFromDb(int code, bool byGroup);
+    QMap<int, OvContactRecord> searchContactEntitysFromDb(int kind, const QString &text, int id, bool fuzzy);
+    static QMap<int, OvContactRecord> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> rows);
+
+    // ---- files (OvServicePhoneBookFile.cpp)
+    bool addRecordToProcess(int store, int group, const QList<QStringList> &lines);
+    void importNextIntoSim(std::shared_ptr<QVector<OvContactRecord>> contacts, int index, int total, bool complete);
+
+    // ---- paste (OvServicePhoneBookPaste.cpp)
+    struct PasteRun;
+    bool pasteNext(std::shared_ptr<PasteRun> run);
+    bool pasteContactStored(const std::shared_ptr<PasteRun> &run, const OvContactRecord &source);
+    void closePasteTransaction(const std::shared_ptr<PasteRun> &run);
+    void dealWithPasteFinish(const std::shared_ptr<PasteRun> &run, bool succeeded);
+
+    // ---- picker (OvServicePhoneBookPicker.cpp)
+    static void selectContactDataMove(QVector<OvContactRecord> &from, QVector<OvContactRecord> &to,
+                                      const QVector<int> &rows);
+
+    mutable OvServicePhoneBookBeanForUiRead m_Bean;
+    QVector<OvContactRecord> m_CopiedRecords;
+    QVector<OvContactRecord> m_CutRecords;
+    std::unique_ptr<OvContactsDbAccessor> m_ContactsAccessor;
+    std::unique_ptr<OvGroupDbAccessor> m_GroupAccessor;
+    std::unique_ptr<OvDefaultHeadPortraitAccessor> m_PortraitAccessor;
+    int m_PhoneNumMatchBit = 8;
+    int m_PasteCount = 0;
+    bool m_SimFullSignalled = false;
+    int m_LastAddedId = 0;
 };

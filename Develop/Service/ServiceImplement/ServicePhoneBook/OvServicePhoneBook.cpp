@@ -1,0 +1,173 @@
+// The phonebook service's life cycle and its SIM mirror: the SIM book's limits at
+// phonebook-ready, the read of the whole book on the worker, and the mirror rows
+// keyed by SIM place, so a second read or a replug leaves one row per entry.
+#include "OvServicePhoneBook.h"
+
+#include "Interface/IAbstractDevice.h"
+#include "Interface/IFunctorManager.h"
+#include "Interface/ISettingFunctors.h"
+#include "Interface/ITeleFunctors.h"
+#include "OvPbConfig.h"
+
+#include <map>
+
+namespace {
+
+const QString kDatabase = QStringLiteral("OvDb");
+
+const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+    KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
+    KIV_RAX_CALLBACK_CONTROLLER_INSERTED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY,
+    KIV_RAX_CALLBACK_DEVICE_PB_ALL_READ_FINISHED,
+};
+
+QString FromWide(const std::wstring &text)
+{
+    return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
+}
+
+} // namespace
+
+OvServicePhoneBook::OvServicePhoneBook()
+    : m_ContactsAccessor(std::make_unique<OvContactsDbAccessor>(kDatabase)),
+      m_GroupAccessor(std::make_unique<OvGroupDbAccessor>(kDatabase)),
+      m_PortraitAccessor(std::make_unique<OvDefaultHeadPortraitAccessor>(kDatabase)),
+      m_PhoneNumMatchBit(OvPbConfig::number(QStringLiteral("PublicConfig"), QStringLiteral("PhoneNumMatchBit"),
+                                            QStringLiteral("8")))
+{
+}
+
+OvServicePhoneBook::~OvServicePhoneBook() = default;
+
+OvServiceBeanBase *OvServicePhoneBook::GetBeanForUiRead() const
+{
+    return &m_Bean;
+}
+
+bool OvServicePhoneBook::Init()
+{
+    OV_SERVICE_TRACE;
+    addPhonebookCallBack();
+    initPbDefaultGroups();
+    readPCOrSIMRecord(1);
+    readGroupItem();
+    m_ContactsAccessor->DeleteAllItem(LOCATION_SIM);
+    return true;
+}
+
+bool OvServicePhoneBook::Deinit()
+{
+    OV_SERVICE_TRACE;
+    removePhonebookCallBack();
+    doDeviceRemoved();
+    return true;
+}
+
+void OvServicePhoneBook::addPhonebookCallBack()
+{
+    AddCallBacks(kEvents);
+}
+
+void OvServicePhoneBook::removePhonebookCallBack()
+{
+    RemoveCallBacks(kEvents);
+}
+
+void OvServicePhoneBook::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
+{
+    switch (id) {
+    case KIV_RAX_CALLBACK_CONTROLLER_REMOVED: doDeviceRemoved(); break;
+    case KIV_RAX_CALLBACK_CONTROLLER_INSERTED: break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY: OnDeviceCallback_StartupPBReady(); break;
+    case KIV_RAX_CALLBACK_DEVICE_PB_ALL_READ_FINISHED: OnDeviceCallback_RecordReadFinished(); break;
+    default: OvServiceBase::DoCallback(id, std::move(deviceName)); break;
+    }
+}
+
+// The limits are cached by the settings functor (no exchange); the read of the
+// whole book is started on the worker, whose own thread raises 2059 when done.
+void OvServicePhoneBook::OnDeviceCallback_StartupPBReady()
+{
+    OV_SERVICE_TRACE;
+    DevicePtr device = GetPreferedDevice();
+    if (!device)
+        return;
+    SendRequest(
+        "ReadAllContact", [](IAbstractDevice &d) { return d.GetFunctorMgr()->GetPbFunctor()->ReadAllContact(); },
+        [this](int result) {
+            if (result != 0)
+                WriteLog(QStringLiteral("OvServicePhoneBook: the SIM phonebook read could not start, %1").arg(result),
+                         Ov_LOG_ERROR);
+        });
+    const SimPbConfig config = device->GetFunctorMgr()->GetPbSettingFunctor()->GetSimPbConfig();
+    m_Bean.m_SimNameMaxLength = int(config.m_NameLength);
+    m_Bean.m_SimNumberMaxLength = int(config.m_NumberLength);
+    m_Bean.m_SimOfficeNumberMaxLength = int(config.m_OfficeNumberLength);
+    m_Bean.m_SimHomeNumberMaxLength = int(config.m_HomeNumberLength);
+    m_Bean.m_SimEmailMaxLength = int(config.m_EmailLength);
+    m_Bean.m_SimCapacity = int(config.m_Total);
+    m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+}
+
+// A read that failed keeps the mirror as it was. Each entry replaces the row of its
+// place or becomes a new row, all in one transaction.
+void OvServicePhoneBook::OnDeviceCallback_RecordReadFinished()
+{
+    OV_SERVICE_TRACE;
+    DevicePtr device = GetPreferedDevice();
+    if (!device)
+        return;
+    IPbFunctor *pb = device->GetFunctorMgr()->GetPbFunctor();
+    const std::map<unsigned int, KIV_RAX_CONTACT_ITEM> entries = pb->GetContactMap();
+    if (!pb->LastReadSucceeded()) {
+        WriteLog(QStringLiteral("OvServicePhoneBook: the SIM phonebook could not be read; the mirror is kept"),
+                 Ov_LOG_ERROR);
+        return;
+    }
+    QMap<unsigned int, int> rowOfPlace;
+    const QMap<int, OvContactRecord> mirrored = readContactEntitysFromDb(LOCATION_SIM, false);
+    for (auto it = mirrored.cbegin(); it != mirrored.cend(); ++it)
+        rowOfPlace.insert(it->getPhysicalIndex(), it.key());
+    const bool inTransaction = m_ContactsAccessor->transaction();
+    for (const auto &[place, item] : entries) {
+        OvContactRecord record = setupRecordForDb(item);
+        if (rowOfPlace.contains(place))
+            m_ContactsAccessor->UpdateItem(rowOfPlace.value(place), record);
+        else
+            m_ContactsAccessor->InsertItem(record);
+    }
+    if (inTransaction)
+        m_ContactsAccessor->commit();
+    m_Bean.m_SimContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_SIM);
+    m_Bean.m_GroupModel.AddSimGroupToTree();
+    m_Bean.m_SimReady = true;
+    m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+    m_Bean.EmitSignalPB(PB_SIM_STATUS_READY);
+}
+
+OvContactRecord OvServicePhoneBook::setupRecordForDb(const KIV_RAX_CONTACT_ITEM &item) const
+{
+    OvContactRecord record;
+    record.setPhysicalIndex(item.m_PhysicalIndex);
+    record.setContactName(OvPbContactRules::filterName(FromWide(item.m_Name)));
+    record.setSecondName(OvPbContactRules::filterName(FromWide(item.m_SecondName)));
+    record.setPhoneNumber(FromWide(item.m_PhoneNumber));
+    record.setOfficeNumber(FromWide(item.m_OfficeNumber));
+    record.setHomeNumber(FromWide(item.m_HomeNumber));
+    record.setEmail(FromWide(item.m_Email));
+    record.setLocation(LOCATION_SIM);
+    record.setGroupId(-1);
+    return record;
+}
+
+void OvServicePhoneBook::doDeviceRemoved()
+{
+    OV_SERVICE_TRACE;
+    m_Bean.ClearStatus();
+    m_ContactsAccessor->DeleteAllItem(LOCATION_SIM);
+    m_Bean.m_GroupModel.DeleteSimGroupToTree();
+    m_Bean.m_SimReady = false;
+    m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+    m_Bean.EmitSignalPB(PB_SIM_STATUS_REMOVED);
+}

@@ -1,0 +1,364 @@
+// Contacts on the two stores: PC contacts live only in the table, with their
+// portrait and ring sound copied into the user-data folder under their ID; SIM
+// contacts are written to the SIM first (on the worker) and mirrored afterwards.
+// The SIM book's limits and the length tests the contact form asks before it saves.
+#include "OvServicePhoneBook.h"
+
+#include "Interface/ISdkController.h"
+#include "Interface/ITeleFunctors.h"
+#include "OvGlobalEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutexLocker>
+
+bool OvServicePhoneBook::readPCOrSIMRecord(int store)
+{
+    const QMap<int, OvContactRecord> records = readContactEntitysFromDb(store, false);
+    m_Bean.m_ContactsModel.SetContactRecordData(records);
+    if (store == LOCATION_PC) {
+        m_Bean.m_PcContactsCount = records.size();
+    } else if (store == LOCATION_SIM) {
+        m_Bean.m_SimContactsCount = records.size();
+    } else if (store == 3) {
+        // Both stores shown: each count stays the count of its own store.
+        m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);
+        m_Bean.m_SimContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_SIM);
+    }
+    m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+    m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
+    return true;
+}
+
+bool OvServicePhoneBook::loadPbRecordModel(int store)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    return readPCOrSIMRecord(store);
+}
+
+bool OvServicePhoneBook::getPbRecordItem(int id)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
+    const auto *record = dynamic_cast<OvContactRecord *>(row.get());
+    if (record == nullptr)
+        return false;
+    m_Bean.m_CurrentRecord = *record;
+    return true;
+}
+
+bool OvServicePhoneBook::addPbRecord(const OvContactRecord &record)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    if (record.getLocation() == LOCATION_PC)
+        return addPcRecord(record);
+    if (record.getLocation() != LOCATION_SIM)
+        return false;
+    m_SimFullSignalled = false;
+    if (!beginSimRun(PB_HANDLING_ADD))
+        return false;
+    const bool sent = addSimRecord(record, [this](bool added) {
+        readPCOrSIMRecord(LOCATION_SIM);
+        endSimRun(added);
+    });
+    if (!sent)
+        m_Bean.m_SimBusy = false;
+    return sent;
+}
+
+void OvServicePhoneBook::reloadPcTarget(int group)
+{
+    if (group == -1)
+        readPCOrSIMRecord(LOCATION_PC);
+    else
+        readGroupRecord(group);
+}
+
+// Adds a PC contact: the row first (its ID names the files), then the files; a
+// failed copy takes the row away again. Without reload the caller reloads once
+// after a bulk add, and the count follows the adds.
+bool OvServicePhoneBook::addPcRecord(const OvContactRecord &record, bool reload)
+{
+    m_LastAddedId = 0;
+    if (m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount >= m_Bean.m_PcCapacity)
+        m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
+    OvContactRecord copy = record;
+    copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
+    if (!m_ContactsAccessor->InsertItem(copy))
+        return false;
+    if (!copyRecordFileToUserdata(copy, record)) {
+        m_ContactsAccessor->DeleteItem(copy.getID());
+        return false;
+    }
+    m_LastAddedId = copy.getID();
+    if (reload)
+        reloadPcTarget(copy.getGroupId());
+    else
+        ++m_Bean.m_PcContactsCount;
+    return true;
+}
+
+bool OvServicePhoneBook::copyRecordFileToUserdata(const OvContactRecord &stored, const OvContactRecord &source)
+{
+    checkUserDataFileExists(OvGlobalEnv::GetUserDataAbsolutePath());
+    return migrateFile(source.getHeadPortraitPath(), stored.getHeadPortraitPath()) &&
+           migrateFile(source.getSoundFilePath(), stored.getSoundFilePath());
+}
+
+bool OvServicePhoneBook::migrateFile(const QString &from, const QString &to)
+{
+    if (from.isEmpty() || from == to)
+        return true;
+    if (to.isEmpty())
+        return false;
+    if (QFile::exists(to))
+        QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+bool OvServicePhoneBook::checkUserDataFileExists(const QString &folder)
+{
+    return QDir().mkpath(folder);
+}
+
+bool OvServicePhoneBook::updatePbRecord(const OvContactRecord &record)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    if (record.getLocation() == LOCATION_PC)
+        return updatePcRecord(record);
+    if (record.getLocation() == LOCATION_SIM)
+        return updateSimRecord(record);
+    return false;
+}
+
+// In its group the contact keeps its ID. Moved to another group it gets a new row:
+// the new row and its files first, then the old row goes, in one transaction, so a
+// failure leaves the contact where it was.
+bool OvServicePhoneBook::updatePcRecord(const OvContactRecord &record)
+{
+    std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(record.getID()));
+    const auto *stored = dynamic_cast<OvContactRecord *>(row.get());
+    if (stored == nullptr)
+        return false;
+    OvContactRecord copy = record;
+    if (stored->getGroupId() == record.getGroupId()) {
+        if (!m_ContactsAccessor->UpdateItem(record.getID(), copy) || !copyRecordFileToUserdata(copy, record))
+            return false;
+        return readPCOrSIMRecord(LOCATION_PC);
+    }
+    copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
+    const bool inTransaction = m_ContactsAccessor->transaction();
+    if (!m_ContactsAccessor->ReplaceItem(record.getID(), copy) || !copyRecordFileToUserdata(copy, record)) {
+        if (inTransaction)
+            m_ContactsAccessor->rollback();
+        return false;
+    }
+    if (inTransaction && !m_ContactsAccessor->commit())
+        return false;
+    m_LastAddedId = copy.getID();
+    reloadPcTarget(copy.getGroupId());
+    return true;
+}
+
+bool OvServicePhoneBook::updateSimRecord(const OvContactRecord &record)
+{
+    if (!beginSimRun(PB_HANDLING_UPDATE))
+        return false;
+    const bool sent = sendSimSave(record, [this, record](int result, unsigned int) {
+        OvContactRecord copy = record;
+        if (result == 0) {
+            m_ContactsAccessor->UpdateItem(record.getID(), copy);
+            readPCOrSIMRecord(LOCATION_SIM);
+        }
+        endSimRun(result == 0);
+    });
+    if (!sent)
+        m_Bean.m_SimBusy = false;
+    return sent;
+}
+
+// PC rows go at once (in one transaction); SIM entries one by one on the worker, a
+// row leaving the mirror and the count only when the SIM deleted its entry.
+bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    if (ids.isEmpty())
+        return false;
+    auto sim = std::make_shared<QVector<std::pair<int, OvContactRecord>>>();
+    QVector<std::pair<int, OvContactRecord>> rows;
+    for (int i = 0; i < ids.size(); ++i) {
+        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(ids[i]));
+        if (const auto *record = dynamic_cast<OvContactRecord *>(row.get()))
+            rows.append({i + 1, *record});
+    }
+    const bool hasSim = std::any_of(rows.cbegin(), rows.cend(),
+                                    [](const auto &r) { return r.second.getLocation() != LOCATION_PC; });
+    if (hasSim && !beginSimRun(PB_HANDLING_DELETE))
+        return false;
+    m_Bean.m_ProgressValue = 0;
+    m_Bean.EmitSignalPB(PB_PROGRESS_START);
+    const bool inTransaction = m_ContactsAccessor->transaction();
+    for (const auto &[position, record] : rows) {
+        if (record.getLocation() != LOCATION_PC) {
+            sim->append({position, record});
+            continue;
+        }
+        m_ContactsAccessor->DeleteItem(record.getID());
+        --m_Bean.m_PcContactsCount;
+        m_Bean.m_ProgressValue = position * 100 / ids.size();
+        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+    }
+    if (inTransaction)
+        m_ContactsAccessor->commit();
+    if (sim->isEmpty()) {
+        m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+        return true;
+    }
+    m_Bean.m_HandlingSucceeded = true; // until a SIM delete fails
+    deleteNextSimRecord(sim, 0, ids.size());
+    return true;
+}
+
+void OvServicePhoneBook::deleteNextSimRecord(std::shared_ptr<QVector<std::pair<int, OvContactRecord>>> rows,
+                                             int index, int total)
+{
+    if (index >= rows->size()) {
+        m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+        endSimRun(m_Bean.m_HandlingSucceeded);
+        return;
+    }
+    const int position = rows->at(index).first;
+    const OvContactRecord record = rows->at(index).second;
+    const bool sent = sendSimDelete(record.getPhysicalIndex(), [this, rows, index, total, position, record](int result,
+                                                                                                         unsigned) {
+        const bool deleted = result == 0;
+        const int before = m_Bean.m_SimContactsCount;
+        if (deleted) {
+            m_ContactsAccessor->DeleteItem(record.getID());
+            --m_Bean.m_SimContactsCount;
+        }
+        const QString how = deleted ? QStringLiteral("when delete successfully.") : QStringLiteral("when delete Failed");
+        const Ov_LOG_LEVEL level = deleted ? Ov_LOG_DEBUG : Ov_LOG_ERROR;
+        WriteLog(QStringLiteral("OvServicePhoneBook::m_SimContactsCount is %1 before -- %2").arg(before).arg(how), level);
+        WriteLog(QStringLiteral("OvServicePhoneBook::m_SimContactsCount is %1 after -- %2")
+                     .arg(m_Bean.m_SimContactsCount)
+                     .arg(how),
+                 level);
+        m_Bean.m_ProgressValue = position * 100 / total;
+        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+        if (!deleted)
+            m_Bean.m_HandlingSucceeded = false;
+        deleteNextSimRecord(rows, index + 1, total);
+    });
+    if (!sent) {
+        m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+        endSimRun(false);
+    }
+}
+
+// ---------------------------------------------------------------- SIM limits
+
+int OvServicePhoneBook::codedLength(const QString &text) const
+{
+    PhoneBookCodecType coding{};
+    return ISdkController::GetController()->GetCodecFunctor()->GetPhoneBookCodedTextLength(text.toStdWString(),
+                                                                                           coding);
+}
+
+OvPbContactRules::SimLimits OvServicePhoneBook::simLimits() const
+{
+    return {m_Bean.m_SimNameMaxLength, m_Bean.m_SimNumberMaxLength, m_Bean.m_SimOfficeNumberMaxLength,
+            m_Bean.m_SimHomeNumberMaxLength, m_Bean.m_SimEmailMaxLength};
+}
+
+int OvServicePhoneBook::getPhoneNamMaxLengthInSimCard()
+{
+    return m_Bean.m_SimNameMaxLength;
+}
+
+int OvServicePhoneBook::getEmailMaxLengthInSim()
+{
+    return m_Bean.m_SimEmailMaxLength;
+}
+
+int OvServicePhoneBook::getPhoneNumberMaxLengthInSim(int type)
+{
+    switch (type) {
+    case PhoneNum_Home: return m_Bean.m_SimHomeNumberMaxLength;
+    case PhoneNum_Office: return m_Bean.m_SimOfficeNumberMaxLength;
+    default: return m_Bean.m_SimNumberMaxLength;
+    }
+}
+
+bool OvServicePhoneBook::isSupportPhoneNumberType(int type)
+{
+    if (type < PhoneNum_Mobile || type > PhoneNum_Office)
+        return false;
+    return getPhoneNumberMaxLengthInSim(type) > 0;
+}
+
+bool OvServicePhoneBook::isSupportEmail()
+{
+    return m_Bean.m_SimEmailMaxLength > 0;
+}
+
+bool OvServicePhoneBook::checkPhoneNameLengthIsExceedCertainLength(const QString &text, int limit)
+{
+    return codedLength(text) > limit;
+}
+
+bool OvServicePhoneBook::overSimNameMaxLength(const QString &name)
+{
+    return checkPhoneNameLengthIsExceedCertainLength(name, getPhoneNamMaxLengthInSimCard());
+}
+
+bool OvServicePhoneBook::overSimNumberMaxLength(const QString &number, int type)
+{
+    if (type < PhoneNum_Mobile || type > PhoneNum_Office)
+        return false;
+    return number.size() > getPhoneNumberMaxLengthInSim(type);
+}
+
+QString OvServicePhoneBook::leftPhoneNameString(const QString &name, int limit)
+{
+    if (codedLength(name) < limit)
+        return name;
+    for (int n = 0; n < name.size(); ++n)
+        if (checkPhoneNameLengthIsExceedCertainLength(name.left(n), limit))
+            return name.left(n - 1);
+    return name.left(name.size() - 1);
+}
+
+bool OvServicePhoneBook::checkRecordInfoTooLong(const QVector<int> &ids)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    for (int id : ids) {
+        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
+        if (const auto *record = dynamic_cast<OvContactRecord *>(row.get()); record && isRecordInfoTooLong(*record))
+            return true;
+    }
+    return false;
+}
+
+bool OvServicePhoneBook::isRecordInfoTooLong(const OvContactRecord &record)
+{
+    if (overSimNameMaxLength(record.getContactName())) {
+        m_Bean.m_TooLongRecordName = record.getContactName();
+        m_Bean.m_TooLongIsNumber = false;
+        return true;
+    }
+    for (const QString &number : {record.getPhoneNumber(), record.getOfficeNumber(), record.getHomeNumber()}) {
+        if (overSimNumberMaxLength(number, PhoneNum_Mobile)) {
+            m_Bean.m_TooLongRecordName = record.getContactName();
+            m_Bean.m_TooLongIsNumber = true;
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,131 @@
+// Export and import of contact files: one contact per line, 19 TAB-separated fields,
+// no header. An import into the PC runs in one transaction and reloads once; an
+// import into the SIM writes the contacts one by one on the worker. A bad line stops
+// the import there; the lines before it stay.
+#include "OvServicePhoneBook.h"
+
+#include "OvBackupRestoreTool.h"
+#include "OvPbConfig.h"
+
+#include <QMutexLocker>
+
+bool OvServicePhoneBook::exportPbRecordsToFile(const QVector<int> &ids, const QString &path)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    const bool withGroup = OvPbConfig::number(QStringLiteral("PhoneBookConfig"), QStringLiteral("isExportGroupInformation"),
+                                              QStringLiteral("0")) != 0;
+    QList<QStringList> lines;
+    for (int id : ids) {
+        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
+        const auto *record = dynamic_cast<OvContactRecord *>(row.get());
+        if (record == nullptr)
+            continue; // a contact gone since it was chosen leaves no line
+        QString groupName;
+        if (withGroup && record->getGroupId() != -1) {
+            std::unique_ptr<OvDbItemBase> group(m_GroupAccessor->GetItem(record->getGroupId()));
+            if (const auto *g = dynamic_cast<OvGroupRecord *>(group.get()))
+                groupName = g->getGroupName();
+        }
+        lines << OvPbContactRules::lineOf(*record, groupName);
+    }
+    return OvBackupRestoreTool(path).ExportRecordToFile(lines);
+}
+
+bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QString &path)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    QList<QStringList> lines;
+    if (!OvBackupRestoreTool(path).ImportRecordFromFile(lines))
+        return false;
+    if (group == -1)
+        group = m_Bean.m_DefaultGroupId;
+    return addRecordToProcess(store, group, lines);
+}
+
+bool OvServicePhoneBook::addRecordToProcess(int store, int group, const QList<QStringList> &lines)
+{
+    if (lines.isEmpty())
+        return false;
+    QVector<OvContactRecord> contacts;
+    for (const QStringList &line : lines) {
+        if (line.size() != OvPbContactRules::kLineFieldCount)
+            break;
+        contacts << OvPbContactRules::contactOfLine(line);
+    }
+    const bool complete = contacts.size() == lines.size();
+    if (store == LOCATION_SIM && !beginSimRun(PB_HANDLING_IMPORT))
+        return false;
+    m_SimFullSignalled = false;
+    m_Bean.m_ProgressValue = 0;
+    m_Bean.EmitSignalPB(PB_PROGRESS_START);
+    if (store == LOCATION_SIM) {
+        importNextIntoSim(std::make_shared<QVector<OvContactRecord>>(contacts), 0, lines.size(), complete);
+        return true;
+    }
+    bool added = complete;
+    const bool inTransaction = m_ContactsAccessor->transaction();
+    for (int i = 0; i < contacts.size(); ++i) {
+        OvContactRecord contact = contacts[i];
+        contact.setLocation(LOCATION_PC);
+        contact.setGroupId(group);
+        if (!addPcRecord(contact, false)) {
+            added = false;
+            break;
+        }
+        m_Bean.m_ProgressValue = (i + 1) * 100 / lines.size();
+        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+    }
+    if (inTransaction)
+        m_ContactsAccessor->commit();
+    reloadPcTarget(group);
+    if (!added) {
+        m_Bean.m_ProgressValue = 100;
+        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+    }
+    return added;
+}
+
+void OvServicePhoneBook::importNextIntoSim(std::shared_ptr<QVector<OvContactRecord>> contacts, int index, int total,
+                                           bool complete)
+{
+    const auto finish = [this](bool added) {
+        readPCOrSIMRecord(LOCATION_SIM);
+        if (!added) {
+            m_Bean.m_ProgressValue = 100;
+            m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+        }
+        endSimRun(added);
+    };
+    if (index >= contacts->size()) {
+        finish(complete);
+        return;
+    }
+    OvContactRecord contact = contacts->at(index);
+    contact.setLocation(LOCATION_SIM);
+    contact.setGroupId(-1);
+    const bool sent = addSimRecord(contact, [this, contacts, index, total, complete, finish](bool added) {
+        if (!added) {
+            finish(false);
+            return;
+        }
+        m_Bean.m_ProgressValue = (index + 1) * 100 / total;
+        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+        importNextIntoSim(contacts, index + 1, total, complete);
+    });
+    if (!sent)
+        finish(false);
+}
+
+bool OvServicePhoneBook::exportPbRecordToOutlook(const QVector<int> &)
+{
+    QMutexLocker hold(&m_Mutex);
+    return true;
+}
+
+bool OvServicePhoneBook::importPbRecordFromOutlook(int, int)
+{
+    QMutexLocker hold(&m_Mutex);
+    return true;
+}

@@ -1,0 +1,161 @@
+// Contact groups: PC contacts belong to at most one group; the default groups come
+// from the configuration on a start that finds no group.
+#include "OvServicePhoneBook.h"
+
+#include "OvPbConfig.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+const QString kGroupSection = QStringLiteral("PbGroupConfig");
+
+} // namespace
+
+bool OvServicePhoneBook::readGroupItem()
+{
+    const QVector<OvGroupRecord> groups = m_GroupAccessor->LoadAllGroupItem();
+    m_Bean.m_GroupModel.SetGroupItemData(groups);
+    m_Bean.m_ContactsModel.SetGroupItem(groups);
+    return true;
+}
+
+bool OvServicePhoneBook::readGroupRecord(int id)
+{
+    const QMap<int, OvContactRecord> records = readContactEntitysFromDb(id, true);
+    m_Bean.m_ContactsModel.SetContactRecordData(records);
+    m_Bean.m_GroupContactsCount = records.size();
+    m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);
+    m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+    m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
+    return true;
+}
+
+bool OvServicePhoneBook::loadGroupRecords(int id)
+{
+    OV_SERVICE_TRACE;
+    if (id == -1)
+        return false;
+    QMutexLocker hold(&m_Mutex);
+    return readGroupRecord(id);
+}
+
+bool OvServicePhoneBook::loadGroupModel()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    return readGroupItem();
+}
+
+bool OvServicePhoneBook::addNewGroup(OvGroupRecord &group)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    if (!m_GroupAccessor->InsertItem(group))
+        return false;
+    return readGroupItem();
+}
+
+bool OvServicePhoneBook::updateGroup(int id, OvGroupRecord &group)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    if (!m_GroupAccessor->UpdateItem(id, group))
+        return false;
+    readGroupItem();
+    m_Bean.EmitSignalPB(PB_GROUP_ITEM_CHANGED);
+    return readGroupRecord(id);
+}
+
+bool OvServicePhoneBook::deleteGroup(int id)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    m_GroupAccessor->DeleteItem(id);
+    m_ContactsAccessor->DeleteGroupItem(id);
+    readGroupItem();
+    return readGroupRecord(id);
+}
+
+bool OvServicePhoneBook::deleteAndModifyGroup(int id, int newId)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    m_GroupAccessor->DeleteItem(id);
+    m_ContactsAccessor->updateGroupID(id, newId);
+    readGroupItem();
+    return readGroupRecord(id);
+}
+
+// Only PC contacts that exist go, and only into a group that exists: SIM contacts
+// never belong to a group.
+bool OvServicePhoneBook::moveSelectedItemsToGroup(const QVector<int> &ids, int group)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    if (ids.isEmpty() || group == -1)
+        return true;
+    std::unique_ptr<OvDbItemBase> target(m_GroupAccessor->GetItem(group));
+    if (target == nullptr)
+        return false;
+    const bool inTransaction = m_ContactsAccessor->transaction();
+    for (int id : ids) {
+        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
+        const auto *record = dynamic_cast<OvContactRecord *>(row.get());
+        if (record != nullptr && record->getLocation() == LOCATION_PC)
+            m_ContactsAccessor->modifyItemGroupById(id, group);
+    }
+    if (inTransaction)
+        m_ContactsAccessor->commit();
+    readGroupItem();
+    return loadGroupListModel();
+}
+
+bool OvServicePhoneBook::loadGroupListModel()
+{
+    QMap<int, OvGroupRecord> groups;
+    QMap<int, OvDbItemBase *> rows = m_GroupAccessor->LoadAllItem();
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (const auto *group = dynamic_cast<OvGroupRecord *>(it.value()))
+            groups.insert(it.key(), *group);
+        delete it.value();
+    }
+    m_Bean.m_GroupListModel.setupModelData(groups, readContactEntitysFromDb(LOCATION_PC, false));
+    return true;
+}
+
+QStringList OvServicePhoneBook::getDefaultGroupList() const
+{
+    QStringList names;
+    for (const char *key : {"Family", "Colleague", "Friend", "Others"}) {
+        const QString name = OvPbConfig::text(kGroupSection, QLatin1String(key));
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+void OvServicePhoneBook::initPbDefaultGroups()
+{
+    if (m_GroupAccessor->LoadAllGroupItem().isEmpty()) {
+        const bool inTransaction = m_GroupAccessor->transaction();
+        for (const QString &name : getDefaultGroupList()) {
+            OvGroupRecord group;
+            group.setGroupName(name);
+            group.setGroupMemo(QStringLiteral("1"));
+            m_GroupAccessor->InsertItem(group);
+        }
+        if (inTransaction)
+            m_GroupAccessor->commit();
+    }
+    m_Bean.m_DefaultGroupId = getDefaultGroupId();
+}
+
+int OvServicePhoneBook::getDefaultGroupId()
+{
+    const QString name = OvPbConfig::text(kGroupSection, QStringLiteral("DefaultGroup"));
+    if (name.isEmpty())
+        return -1;
+    std::unique_ptr<OvGroupRecord> group(m_GroupAccessor->getGroupRecordByName(name));
+    return group ? group->getID() : -1;
+}

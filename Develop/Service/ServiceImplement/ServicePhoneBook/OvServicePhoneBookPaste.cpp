@@ -1,0 +1,236 @@
+// Copy, cut and paste between the SIM and the PC. A paste walks the clipboard in
+// order: PC adds run at once inside one transaction, SIM writes and deletes one by
+// one on the worker. A cut contact leaves the clipboard as soon as its copy is
+// stored, so a paste stopped part-way and pasted again moves nobody twice. The
+// target is reloaded once, at the end.
+#include "OvServicePhoneBook.h"
+
+#include <QMutexLocker>
+
+struct OvServicePhoneBook::PasteRun {
+    int store = 1;
+    int group = -1;
+    QString portrait;
+    bool cut = false;
+    bool usesSim = false;
+    bool inTransaction = false;
+    QVector<OvContactRecord> entries; // the clipboard at the start
+    int next = 0;                     // the contact being pasted
+    QVector<OvContactRecord> simEntries;
+    int simNext = 0;
+};
+
+namespace {
+
+void updateRecordLocation(OvContactRecord &record, int store, int group)
+{
+    if (store == -1)
+        return;
+    record.setGroupId(group);
+    record.setLocation(store);
+}
+
+} // namespace
+
+bool OvServicePhoneBook::copyPbRecords(const QVector<int> &ids)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    m_CopiedRecords.clear();
+    m_CutRecords.clear();
+    for (int id : ids) {
+        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
+        if (const auto *record = dynamic_cast<OvContactRecord *>(row.get()))
+            m_CopiedRecords.append(*record);
+    }
+    if (ids.isEmpty())
+        return false;
+    m_Bean.m_HasCopiedRecords = true;
+    return true;
+}
+
+bool OvServicePhoneBook::cutPbRecords(const QVector<int> &ids)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    m_CopiedRecords.clear();
+    m_CutRecords.clear();
+    for (int id : ids) {
+        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
+        if (const auto *record = dynamic_cast<OvContactRecord *>(row.get()))
+            m_CutRecords.append(*record);
+    }
+    return !ids.isEmpty();
+}
+
+bool OvServicePhoneBook::pastePbRecords(int store, int group, const QString &defaultPortrait)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    auto run = std::make_shared<PasteRun>();
+    run->store = store;
+    run->group = group;
+    run->portrait = defaultPortrait;
+    if (!m_CopiedRecords.isEmpty()) {
+        run->entries = m_CopiedRecords;
+    } else if (!m_CutRecords.isEmpty()) {
+        run->entries = m_CutRecords;
+        run->cut = true;
+    } else {
+        return false;
+    }
+    run->usesSim = store == LOCATION_SIM ||
+                   (run->cut && std::any_of(run->entries.cbegin(), run->entries.cend(),
+                                            [](const OvContactRecord &r) { return r.getLocation() != LOCATION_PC; }));
+    if (run->usesSim && !beginSimRun(PB_HANDLING_PASTE))
+        return false;
+    m_Bean.EmitSignalPB(PB_PROGRESS_START);
+    m_SimFullSignalled = false;
+    m_PasteCount = 0;
+    m_Bean.m_PasteDone = 0;
+    m_Bean.m_PasteResultCount = 0;
+    m_Bean.m_PastedRecordIds.clear();
+    m_Bean.m_ProgressValue = 0;
+    m_Bean.m_PasteTotal = run->entries.size();
+    if (!run->cut)
+        for (OvContactRecord &entry : m_CopiedRecords)
+            updateRecordLocation(entry, store, group); // the clipboard keeps the target
+    const bool finished = pasteNext(run);
+    if (!run->usesSim)
+        return finished && m_Bean.m_PasteDone == m_Bean.m_PasteTotal;
+    return true;
+}
+
+// Pastes from the run's next contact on. Returns true when the paste ended here
+// (synchronously); false when it goes on after a SIM result, or stopped.
+bool OvServicePhoneBook::pasteNext(std::shared_ptr<PasteRun> run)
+{
+    while (run->next < run->entries.size()) {
+        const OvContactRecord source = run->entries.at(run->next);
+        OvContactRecord target = source;
+        updateRecordLocation(target, run->store, run->group);
+        if (run->store == LOCATION_PC) {
+            if (target.getHeadPortraitPath().isEmpty())
+                target.setHeadPortraitPath(run->portrait);
+            if (!run->inTransaction)
+                run->inTransaction = m_ContactsAccessor->transaction();
+            if (!addPcRecord(target, false)) {
+                dealWithPasteFinish(run, false);
+                return false;
+            }
+            ++m_PasteCount;
+            if (!pasteContactStored(run, source))
+                return false;
+            continue;
+        }
+        if (run->store != LOCATION_SIM) {
+            pasteContactStored(run, source);
+            continue;
+        }
+        if (run->simNext == 0)
+            run->simEntries = OvPbContactRules::simEntriesOf(
+                OvPbContactRules::trimmedForSim(target, simLimits(), [this](const QString &t) { return codedLength(t); }),
+                simLimits());
+        closePasteTransaction(run);
+        const bool sent = addSimRecord(run->simEntries.at(run->simNext), [this, run, source](bool added) {
+            if (!added) {
+                dealWithPasteFinish(run, false);
+                return;
+            }
+            ++m_PasteCount;
+            if (++run->simNext < run->simEntries.size()) {
+                pasteNext(run);
+                return;
+            }
+            run->simNext = 0;
+            if (pasteContactStored(run, source))
+                pasteNext(run);
+        });
+        if (!sent)
+            dealWithPasteFinish(run, false);
+        return false;
+    }
+    dealWithPasteFinish(run, true);
+    return true;
+}
+
+// The contact's copy is stored: it is counted and leaves the cut clipboard, then
+// its source goes. True when the paste goes on at once; false when it goes on after
+// the SIM deleted the source.
+bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run, const OvContactRecord &source)
+{
+    const auto advance = [this, run] {
+        ++run->next;
+        m_Bean.m_ProgressValue = run->next * 100 / run->entries.size();
+        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+    };
+    if (run->store == LOCATION_PC || run->store == LOCATION_SIM) {
+        ++m_Bean.m_PasteDone;
+        m_Bean.m_PastedRecordIds.append(m_LastAddedId);
+    }
+    if (!run->cut || (run->store != LOCATION_PC && run->store != LOCATION_SIM)) {
+        advance();
+        return true;
+    }
+    for (int i = 0; i < m_CutRecords.size(); ++i)
+        if (m_CutRecords[i].getID() == source.getID()) {
+            m_CutRecords.removeAt(i);
+            break;
+        }
+    if (source.getLocation() == LOCATION_PC) {
+        m_ContactsAccessor->DeleteItem(source.getID());
+        if (source.getGroupId() != -1)
+            --m_Bean.m_GroupContactsCount;
+        --m_Bean.m_PcContactsCount;
+        advance();
+        return true;
+    }
+    closePasteTransaction(run);
+    const bool sent = sendSimDelete(source.getPhysicalIndex(), [this, run, source, advance](int result, unsigned) {
+        if (result == 0) {
+            m_ContactsAccessor->DeleteItem(source.getID());
+            --m_Bean.m_SimContactsCount;
+        } else {
+            WriteLog(QStringLiteral("OvServicePhoneBook: the SIM kept the cut contact at place %1")
+                         .arg(source.getPhysicalIndex()),
+                     Ov_LOG_ERROR);
+        }
+        m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+        advance();
+        pasteNext(run);
+    });
+    if (!sent) {
+        advance();
+        return true;
+    }
+    return false;
+}
+
+void OvServicePhoneBook::closePasteTransaction(const std::shared_ptr<PasteRun> &run)
+{
+    if (run->inTransaction)
+        m_ContactsAccessor->commit();
+    run->inTransaction = false;
+}
+
+// Ends every paste, stopped or whole: what was stored stays, the target is loaded
+// once, PasteFinished follows.
+void OvServicePhoneBook::dealWithPasteFinish(const std::shared_ptr<PasteRun> &run, bool succeeded)
+{
+    closePasteTransaction(run);
+    if (run->store == LOCATION_PC)
+        reloadPcTarget(run->group);
+    else if (run->store == LOCATION_SIM)
+        readPCOrSIMRecord(LOCATION_SIM);
+    if (!succeeded) {
+        m_Bean.m_ProgressValue = 100;
+        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+    }
+    m_Bean.m_PastedCount = m_PasteCount;
+    m_Bean.m_PasteResultCount = m_PasteCount;
+    m_Bean.EmitSignalPB(PB_PASTE_FINISHED);
+    m_PasteCount = 0;
+    m_Bean.m_HasCopiedRecords = false;
+    if (run->usesSim)
+        endSimRun(succeeded);
+}

@@ -1,0 +1,138 @@
+// The contact picker's candidates and chosen contacts, its two lists, and the list
+// mode of the phonebook page.
+#include "OvServicePhoneBook.h"
+
+#include <QMutexLocker>
+#include <QSet>
+
+bool OvServicePhoneBook::loadSelectContactsModel(int store, bool clearSelected)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    const QMap<int, OvContactRecord> records =
+        store == LOCATION_SIM || store == LOCATION_PC ? readContactEntitysFromDb(store, false) : QMap<int, OvContactRecord>();
+    m_Bean.m_ChoseContactsModel.SetContactRecordData(records);
+    if (clearSelected)
+        m_Bean.m_SelectedContactsModel.clearModelData();
+    return true;
+}
+
+void OvServicePhoneBook::selectContactDataMove(QVector<OvContactRecord> &from, QVector<OvContactRecord> &to,
+                                               const QVector<int> &rows)
+{
+    QSet<int> moved;
+    for (int row : rows) {
+        if (row < 0 || row >= from.size() || moved.contains(row))
+            continue;
+        to.append(from.at(row));
+        moved.insert(row);
+    }
+    QVector<OvContactRecord> rest;
+    for (int i = 0; i < from.size(); ++i)
+        if (!moved.contains(i))
+            rest.append(from.at(i));
+    from = rest;
+}
+
+bool OvServicePhoneBook::moveSelectContactsData(QVector<int> &rows, int direction)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    if (direction != Move_ToSelected && direction != Move_ToCandidates)
+        return true;
+    QVector<OvContactRecord> candidates = m_Bean.m_ChoseContactsModel.getContactRecordData();
+    QVector<OvContactRecord> chosen = m_Bean.m_SelectedContactsModel.getContactRecordData();
+    if (direction == Move_ToSelected)
+        selectContactDataMove(candidates, chosen, rows);
+    else
+        selectContactDataMove(chosen, candidates, rows);
+    m_Bean.m_ChoseContactsModel.SetContactRecordData(candidates);
+    m_Bean.m_SelectedContactsModel.SetContactRecordData(chosen);
+    return true;
+}
+
+bool OvServicePhoneBook::searchSelectContacts(const QString &text)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    if (text.isEmpty())
+        return false;
+    const QMap<int, OvContactRecord> matches = searchContactEntitysFromDb(0, text, 0, true);
+    if (matches.isEmpty())
+        return loadSelectContactsModel(3, false);
+    m_Bean.m_ChoseContactsModel.SetContactRecordData(matches);
+    return true;
+}
+
+bool OvServicePhoneBook::loadSelectContactsListModel()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    m_Bean.m_AllContactsMap = readContactEntitysFromDb(3, false);
+    m_Bean.m_SelectListModelA.SetRecordListData(m_Bean.m_AllContactsMap);
+    m_Bean.m_SelectListModelB.SetRecordListData(m_Bean.m_AllContactsMap);
+    return true;
+}
+
+bool OvServicePhoneBook::searchSelectContactsList(const QString &text)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    if (text.isEmpty())
+        return loadSelectContactsListModel();
+    const QMap<int, OvContactRecord> matches = searchContactEntitysFromDb(0, text, 0, true);
+    m_Bean.m_SelectListModelA.SetRecordListData(matches);
+    m_Bean.m_SelectListModelB.SetRecordListData(matches);
+    return true;
+}
+
+bool OvServicePhoneBook::loadListContactsModel(int store, bool firstLetter)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    QMap<int, OvContactRecord> records;
+    if (store == 3)
+        records = m_Bean.m_AllContactsMap = readContactEntitysFromDb(3, false);
+    else if (store == LOCATION_SIM)
+        records = m_Bean.m_SimContactsMap = readContactEntitysFromDb(LOCATION_SIM, false);
+    else if (store == LOCATION_PC)
+        records = m_Bean.m_PcContactsMap = readContactEntitysFromDb(LOCATION_PC, false);
+    setContactRecordListModelData(records, firstLetter);
+    m_Bean.m_DefaultGroupId = getDefaultGroupId();
+    return true;
+}
+
+bool OvServicePhoneBook::setContactRecordListModelData(const QMap<int, OvContactRecord> &records, bool firstLetter)
+{
+    if (firstLetter)
+        m_Bean.m_ListContactsModel.SetRecordListDataWithFirstLetter(records);
+    else
+        m_Bean.m_ListContactsModel.SetRecordListData(records);
+    return true;
+}
+
+bool OvServicePhoneBook::searchListModeContacts(int store, const QString &text, bool firstLetter)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    if (text.isEmpty())
+        return loadListContactsModel(store, firstLetter);
+    QMap<int, OvContactRecord> matches;
+    if (store == 3)
+        matches = searchContactEntitysFromDb(0, text, 0, true);
+    else if (store == LOCATION_SIM || store == LOCATION_PC)
+        matches = searchContactEntitysFromDb(1, text, store, true);
+    return setContactRecordListModelData(matches, firstLetter);
+}
+
+bool OvServicePhoneBook::translateChoseHeader(const QStringList &headers)
+{
+    m_Bean.m_ChoseContactsModel.setHeaderDataForChangeLanguage(headers);
+    return true;
+}
+
+bool OvServicePhoneBook::translateSelectedHeader(const QStringList &headers)
+{
+    m_Bean.m_SelectedContactsModel.setHeaderDataForChangeLanguage(headers);
+    return true;
+}

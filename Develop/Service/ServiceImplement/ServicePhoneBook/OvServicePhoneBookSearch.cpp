@@ -1,0 +1,154 @@
+// Searches of the phonebook: by text in a store or a group, and by number on the
+// number's last digits through the tail index of the number columns. The look-ups
+// by number take no lock: the SMS and call services ask them while they work.
+#include "OvServicePhoneBook.h"
+
+#include "OvDataTransformTool.h"
+#include "OvDefaultHeadPortrait.h"
+#include "OvGlobalEnv.h"
+#include "OvPbConfig.h"
+
+#include <QDir>
+#include <QMutexLocker>
+
+QMap<int, OvContactRecord> OvServicePhoneBook::convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> rows)
+{
+    QMap<int, OvContactRecord> out;
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (const auto *record = dynamic_cast<OvContactRecord *>(it.value()))
+            out.insert(it.key(), *record);
+        delete it.value();
+    }
+    return out;
+}
+
+QMap<int, OvContactRecord> OvServicePhoneBook::readContactEntitysFromDb(int code, bool byGroup)
+{
+    if (byGroup)
+        return convertRecordMapToEntityMap(m_ContactsAccessor->LoadGroupItem(code));
+    if (code == 3)
+        return convertRecordMapToEntityMap(m_ContactsAccessor->LoadAllItem());
+    if (code == LOCATION_SIM || code == LOCATION_PC)
+        return convertRecordMapToEntityMap(m_ContactsAccessor->LoadPCOrSIMItem(code));
+    return {};
+}
+
+QMap<int, OvContactRecord> OvServicePhoneBook::searchContactEntitysFromDb(int kind, const QString &text, int id,
+                                                                         bool fuzzy)
+{
+    switch (kind) {
+    case 0: return convertRecordMapToEntityMap(m_ContactsAccessor->SearchAllItem(text, fuzzy));
+    case 1: return convertRecordMapToEntityMap(m_ContactsAccessor->SearchPCOrSIMItem(text, id, fuzzy));
+    case 2: return convertRecordMapToEntityMap(m_ContactsAccessor->SearchGroupItem(text, id, fuzzy));
+    default: OvWriteNotImplementLog(QStringLiteral(__FILE__), __LINE__, QString::number(kind)); return {};
+    }
+}
+
+// The number's last PhoneNumMatchBit characters (the whole number when shorter),
+// optionally with one text of the tail replaced, matched against the end of the
+// three number fields; a number no longer than the match length must equal a field.
+QMap<int, OvContactRecord> OvServicePhoneBook::searchContactEntitysByNumber(const QString &number, int store)
+{
+    QString key;
+    const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
+    const QString section = QStringLiteral("PhoneBookConfig");
+    if (OvPbConfig::number(section, QStringLiteral("isNeedTransferEquivalentString"), QStringLiteral("0")) != 0) {
+        const QString before = OvPbConfig::text(section, QStringLiteral("beforeReplaceString"));
+        const QString after = OvPbConfig::text(section, QStringLiteral("afterReplaceString"));
+        if (!before.isEmpty() && !after.isEmpty() && key.contains(before))
+            key.replace(before, after);
+    }
+    if (key.isEmpty())
+        return {};
+    return convertRecordMapToEntityMap(m_ContactsAccessor->searchNumberMatchItem(key, store, type));
+}
+
+QString OvServicePhoneBook::searchNameByNumber(const QString &number)
+{
+    if (number.isEmpty())
+        return number;
+    QMap<int, OvContactRecord> matches = searchContactEntitysByNumber(number, LOCATION_PC);
+    if (matches.isEmpty())
+        matches = searchContactEntitysByNumber(number, LOCATION_SIM);
+    return matches.isEmpty() ? number : matches.first().getContactName();
+}
+
+QString OvServicePhoneBook::searchPortaitPathByNumber(const QString &number)
+{
+    const QMap<int, OvContactRecord> pc = searchContactEntitysByNumber(number, LOCATION_PC);
+    if (!pc.isEmpty())
+        return pc.first().getHeadPortraitPath();
+    const QString skin = QDir::toNativeSeparators(OvGlobalEnv::GetAppWorkingPath()) + QDir::separator() +
+                         QStringLiteral("Skin") + QDir::separator();
+    const bool onSim = !searchContactEntitysByNumber(number, LOCATION_SIM).isEmpty();
+    return skin + (onSim ? QStringLiteral("photo_0_SIM.png") : QStringLiteral("photo_0.png"));
+}
+
+QString OvServicePhoneBook::searchSoundPathByNumber(const QString &number)
+{
+    const QMap<int, OvContactRecord> pc = searchContactEntitysByNumber(number, LOCATION_PC);
+    return pc.isEmpty() ? QString() : pc.first().getSoundFilePath();
+}
+
+QStringList OvServicePhoneBook::getPbNumbersByName(const QString &name)
+{
+    return m_ContactsAccessor->findNumbersByName(name);
+}
+
+QStringList OvServicePhoneBook::getAllContactsName(int store)
+{
+    if (store != LOCATION_PC && store != 3)
+        return {};
+    QStringList names;
+    for (const OvContactRecord &record : readContactEntitysFromDb(store, false))
+        names << record.getContactName();
+    return names;
+}
+
+bool OvServicePhoneBook::searchPbContacts(int store, int group, const QString &text)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    QMap<int, OvContactRecord> matches;
+    if (group != -1)
+        matches = searchContactEntitysFromDb(2, text, group, true);
+    else if (store != -1)
+        matches = store == 3 ? searchContactEntitysFromDb(0, text, store, true)
+                             : searchContactEntitysFromDb(1, text, store, true);
+    else
+        return false;
+    m_Bean.m_ContactsModel.SetContactRecordData(matches);
+    return true;
+}
+
+bool OvServicePhoneBook::searchContactForSelect(int store, const QString &text)
+{
+    if (store == -1)
+        return false;
+    const QMap<int, OvContactRecord> matches = store == 3 ? searchContactEntitysFromDb(0, text, store, true)
+                                                          : searchContactEntitysFromDb(1, text, store, true);
+    m_Bean.m_ContactsModel.setSelectedContacts(matches);
+    return true;
+}
+
+bool OvServicePhoneBook::getPortraitImageList(const QString &kind)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
+    QMap<int, OvDbItemBase *> rows = m_PortraitAccessor->LoadDefaultHeadProtraitItem(kind);
+    if (rows.isEmpty())
+        return false;
+    m_Bean.m_PortraitImageList.clear();
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (const auto *portrait = dynamic_cast<OvDefaultHeadPortrait *>(it.value()))
+            m_Bean.m_PortraitImageList << portrait->getHeadPortraitURL();
+        delete it.value();
+    }
+    return true;
+}
+
+bool OvServicePhoneBook::translateHeader(const QStringList &headers)
+{
+    m_Bean.m_ContactsModel.setHeaderDataForChangeLanguage(headers);
+    return true;
+}

@@ -1,0 +1,98 @@
+// SIM writes of the phonebook service. Each write or delete is one request to the
+// device's command worker; its result is taken on the GUI thread, where the mirror
+// row follows and the next write of a run is sent. One SIM run at a time.
+#include "OvServicePhoneBook.h"
+
+#include "Interface/IAbstractDevice.h"
+#include "Interface/IFunctorManager.h"
+#include "Interface/ITeleFunctors.h"
+
+namespace {
+
+std::wstring Wide(const QString &text)
+{
+    return text.toStdWString();
+}
+
+} // namespace
+
+bool OvServicePhoneBook::sendSimSave(const OvContactRecord &record, SimDone done)
+{
+    auto item = std::make_shared<KIV_RAX_CONTACT_ITEM>();
+    item->m_PhysicalIndex = record.getPhysicalIndex();
+    item->m_Name = Wide(record.getContactName());
+    item->m_SecondName = Wide(record.getSecondName());
+    item->m_PhoneNumber = Wide(record.getPhoneNumber());
+    item->m_OfficeNumber = Wide(record.getOfficeNumber());
+    item->m_HomeNumber = Wide(record.getHomeNumber());
+    item->m_Email = Wide(record.getEmail());
+    return SendRequest(
+        "SaveContact", [item](IAbstractDevice &device) { return device.GetFunctorMgr()->GetPbFunctor()->SaveContact(*item); },
+        [item, done](int result) { done(result, item->m_PhysicalIndex); });
+}
+
+bool OvServicePhoneBook::sendSimDelete(unsigned int place, SimDone done)
+{
+    return SendRequest(
+        "DeleteContact",
+        [place](IAbstractDevice &device) { return device.GetFunctorMgr()->GetPbFunctor()->DeleteContact(place); },
+        [place, done](int result) { done(result, place); });
+}
+
+bool OvServicePhoneBook::beginSimRun(int operation)
+{
+    if (m_Bean.m_SimBusy)
+        return false;
+    m_Bean.m_SimBusy = true;
+    m_Bean.m_HandlingOperation = operation;
+    return true;
+}
+
+void OvServicePhoneBook::endSimRun(bool succeeded)
+{
+    m_Bean.m_SimBusy = false;
+    m_Bean.m_HandlingSucceeded = succeeded;
+    m_Bean.EmitSignalPB(PB_RECORD_HANDLING_RESULT);
+}
+
+bool OvServicePhoneBook::simIsFull()
+{
+    if (m_Bean.m_SimCapacity <= 0 || m_Bean.m_SimContactsCount < m_Bean.m_SimCapacity)
+        return false;
+    if (!m_SimFullSignalled) {
+        m_SimFullSignalled = true;
+        m_Bean.EmitSignalPB(PB_SIM_MEMORY_FULL);
+    }
+    return true;
+}
+
+// Writes the contact into the lowest free place; once the SIM took it, its mirror
+// row is stored (without second name, second e-mail and files) and counted. false
+// when the SIM is full or the write could not be sent; done is then never called.
+bool OvServicePhoneBook::addSimRecord(const OvContactRecord &record, std::function<void(bool added)> done)
+{
+    m_LastAddedId = 0;
+    if (simIsFull())
+        return false;
+    OvContactRecord copy = record;
+    copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
+    copy.setPhysicalIndex(static_cast<unsigned int>(-1));
+    return sendSimSave(copy, [this, copy, done](int result, unsigned int place) mutable {
+        if (result == 0) {
+            copy.setPhysicalIndex(place);
+            copy.setLocation(LOCATION_SIM);
+            copy.setGroupId(-1);
+            copy.setSecondName(QString());
+            copy.setEmail2(QString());
+            copy.setHeadPortraitPath(QString());
+            copy.setSoundFilePath(QString());
+            if (m_ContactsAccessor->InsertItem(copy))
+                m_LastAddedId = copy.getID();
+            ++m_Bean.m_SimContactsCount;
+        } else if (result == KIV_RAX_ERROR_NO_ROOM && !m_SimFullSignalled) {
+            m_SimFullSignalled = true; // the SIM has no free place left
+            m_Bean.EmitSignalPB(PB_SIM_MEMORY_FULL);
+        }
+        done(result == 0);
+    });
+}
