@@ -5,7 +5,10 @@
 #include "OvServicePhoneBook.h"
 #include "ServiceSimFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include "OvGlobalEnv.h"
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -38,12 +41,11 @@ std::string numberOfPlace(int place)
     return "+49171" + std::to_string(1000000 + place);
 }
 
-class PhonebookServiceTest : public ovtest::RunningProgramTest, public ::testing::WithParamInterface<const char *> {
+class PhonebookTest : public ovtest::RunningProgramTest {
 protected:
-    PhonebookServiceTest()
+    explicit PhonebookTest(const std::string &extendedBook) : m_Extended(extendedBook)
     {
-        profileText = std::string("[phonebook]\nextended = ") + GetParam() + "\nsim_size = " +
-                      std::to_string(kBookSize) + "\n";
+        profileText = "[phonebook]\nextended = " + extendedBook + "\nsim_size = " + std::to_string(kBookSize) + "\n";
     }
     void SetUp() override
     {
@@ -59,7 +61,19 @@ protected:
             }
         });
     }
-    bool extended() const { return std::string(GetParam()) == "on"; }
+    bool extended() const { return m_Extended == "on"; }
+    // Fills free places of the simulated SIM before the program starts.
+    void fillSim(const std::vector<int> &places)
+    {
+        sim->withState([&](modemsim::ModemState &s) {
+            for (int place : places) {
+                modemsim::SimBookEntry entry;
+                entry.number = numberOfPlace(place);
+                entry.alpha = modemsim::alpha::encode(modemsim::alpha::fromUtf8(nameOfPlace(place)));
+                s.phonebook.sim.entries[place] = entry;
+            }
+        });
+    }
 
     static OvServicePhoneBook *book()
     {
@@ -129,6 +143,21 @@ protected:
         c.setLocation(store);
         return c;
     }
+    // The ID of the PC contact last added.
+    static int lastPcId() { return rows(1).isEmpty() ? -1 : rows(1).lastKey(); }
+
+    std::string m_Extended;
+};
+
+class PhonebookServiceTest : public PhonebookTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    PhonebookServiceTest() : PhonebookTest(GetParam()) {}
+};
+
+// A SIM with one number field and no e-mail, for the PC side and the paste.
+class PhonebookPcTest : public PhonebookTest {
+protected:
+    PhonebookPcTest() : PhonebookTest("off") {}
 };
 
 TEST_P(PhonebookServiceTest, TheSimBookIsMirroredOncePerPlaceWithTheSimLimits)
@@ -237,6 +266,249 @@ TEST_P(PhonebookServiceTest, AFullSimSignalsOncePerRun)
 
     EXPECT_FALSE(book()->addPbRecord(contact("One more", "+4941", 0)));
     EXPECT_EQ(full.count(), 2) << "every single add is a run of its own";
+}
+
+
+// Writes a small file of the test and returns its path.
+QString makeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(PhonebookPcTest, PcContactsKeepTheirFilesAndAGroupMoveLosesNothing)
+{
+    startMirrored();
+    const QString userData = OvGlobalEnv::GetUserDataAbsolutePath();
+    // Regression: a file without suffix got an empty stored path and the add failed.
+    struct Case {
+        const char *file;
+        const char *suffix;
+    };
+    for (const Case &c : {Case{"face.png", ".png"}, Case{"face.jpg", ".jpg"}, Case{"face", ""}}) {
+        const QString source = makeFile(path(QString("pics/") + c.file), QByteArray("picture ") + c.file);
+        OvContactRecord added = contact("Ann<home>;x", "+4917000001");
+        added.setHeadPortraitPath(source);
+        added.setSoundFilePath(makeFile(path("sounds/ring.wav"), "ring"));
+        ASSERT_TRUE(book()->addPbRecord(added)) << c.file;
+        const OvContactRecord row = rows(1).last();
+        EXPECT_EQ(row.getContactName(), "Ann{home}.x");
+        EXPECT_EQ(row.getHeadPortraitPath(), userData + "/" + QString::number(row.getID()) + c.suffix) << c.file;
+        EXPECT_EQ(contentOf(row.getHeadPortraitPath()), QByteArray("picture ") + c.file);
+        EXPECT_EQ(contentOf(row.getSoundFilePath()), "ring");
+    }
+    EXPECT_EQ(bean()->m_PcContactsCount, 3);
+
+    // In its group a contact keeps its ID; moved to a group it gets a new row with its files.
+    OvContactRecord moved = rows(1).first();
+    const int oldId = moved.getID();
+    moved.setNotes("kept");
+    ASSERT_TRUE(book()->updatePbRecord(moved));
+    EXPECT_EQ(rows(1).first().getID(), oldId);
+    moved.setGroupId(2);
+    ASSERT_TRUE(book()->updatePbRecord(moved));
+    const OvContactRecord newRow = rows(1).last();
+    EXPECT_NE(newRow.getID(), oldId);
+    EXPECT_FALSE(rows(1).contains(oldId));
+    EXPECT_EQ(newRow.getGroupId(), 2);
+    EXPECT_EQ(newRow.getNotes(), "kept");
+    EXPECT_EQ(contentOf(newRow.getHeadPortraitPath()), "picture face.png");
+    EXPECT_EQ(bean()->m_GroupContactsCount, 1);
+
+    // Regression: the old row went before the new one was stored, so a failed move lost it.
+    OvContactRecord broken = newRow;
+    broken.setGroupId(3);
+    broken.setHeadPortraitPath(path("pics/missing.png"));
+    EXPECT_FALSE(book()->updatePbRecord(broken));
+    EXPECT_TRUE(rows(1).contains(newRow.getID()));
+    EXPECT_EQ(rows(1).size(), 3);
+    EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 2);
+
+    // Only existing PC contacts go into an existing group.
+    const int simId = rowOfPlace(1).getID();
+    EXPECT_TRUE(book()->moveSelectedItemsToGroup({simId, oldId + 1000, newRow.getID()}, 3));
+    EXPECT_EQ(rowOfPlace(1).getGroupId(), -1);
+    EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 3);
+    EXPECT_FALSE(book()->moveSelectedItemsToGroup({newRow.getID()}, 999));
+    EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 3);
+}
+
+TEST_F(PhonebookPcTest, PasteSplitsForTheSimAndARetriedCutMovesNobodyTwice)
+{
+    startMirrored();
+    OvContactRecord three = contact("Three", "+4917011111");
+    three.setOfficeNumber("+4930222");
+    three.setHomeNumber("+4940333");
+    three.setEmail("three@example.org");
+    ASSERT_TRUE(book()->addPbRecord(three));
+    ASSERT_TRUE(book()->copyPbRecords({lastPcId()}));
+    QSignalSpy finished(bean(), &OvServicePhoneBookBeanForUiRead::signalPasteFinished);
+    ASSERT_TRUE(book()->pastePbRecords(0, -1, QString()));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
+    EXPECT_TRUE(bean()->m_HandlingSucceeded);
+    EXPECT_EQ(bean()->m_PastedCount, 3) << "one SIM entry per number on a one-number SIM";
+    EXPECT_EQ(bean()->m_PasteDone, 1);
+    const auto book1 = simNumbers();
+    EXPECT_EQ(book1.at(25), "+4917011111");
+    EXPECT_EQ(book1.at(50), "+4930222");
+    EXPECT_EQ(book1.at(75), "+4940333");
+    EXPECT_EQ(rowOfPlace(50).getContactName(), "Three");
+    EXPECT_EQ(bean()->m_SimContactsCount, kUsed + 3);
+
+    // Cut two SIM contacts into the PC store.
+    ASSERT_TRUE(book()->cutPbRecords({rowOfPlace(1).getID(), rowOfPlace(2).getID()}));
+    const QString portrait = makeFile(path("Skin/photo_0.png"), "default portrait");
+    ASSERT_TRUE(book()->pastePbRecords(1, -1, portrait));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }));
+    EXPECT_TRUE(bean()->m_HandlingSucceeded);
+    EXPECT_EQ(book()->cutRecordCount(), 0);
+    EXPECT_EQ(simNumbers().count(1), 0u);
+    EXPECT_EQ(simNumbers().count(2), 0u);
+    EXPECT_EQ(rows(1).size(), 3);
+    EXPECT_EQ(contentOf(rows(1).last().getHeadPortraitPath()), "default portrait");
+    EXPECT_EQ(bean()->m_SimContactsCount, kUsed + 1);
+
+    // Regression: a cut paste stopped part-way kept the moved contacts in the clipboard,
+    // so pasting again made them twice. The SIM has room for one.
+    QVector<int> pcIds = rows(1).keys().toVector();
+    fillSim({1, 100, 125, 150, 175, 200}); // places 2, 225 and 250 stay free
+    sim->unplug(); // the SIM book changed behind the program: read again after a replug
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_SimReady; }));
+    sim->replug();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SimReady; }));
+    ASSERT_EQ(bean()->m_SimContactsCount, kBookSize - 3);
+    ASSERT_TRUE(book()->cutPbRecords(pcIds));
+    QSignalSpy full(bean(), &OvServicePhoneBookBeanForUiRead::signalSimMemoryFull);
+    ASSERT_TRUE(book()->pastePbRecords(0, -1, QString()));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 3; }));
+    EXPECT_FALSE(bean()->m_HandlingSucceeded);
+    EXPECT_EQ(full.count(), 1);
+    EXPECT_EQ(book()->cutRecordCount(), 2);
+    EXPECT_EQ(rows(1).size(), 2) << "the contact moved as its three entries left the PC";
+    ASSERT_EQ(outcomeOf([] { return book()->deletePbRecord({rowOfPlace(100).getID(), rowOfPlace(125).getID()}); }),
+              std::optional<bool>(true));
+    ASSERT_TRUE(book()->pastePbRecords(0, -1, QString()));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 4; }));
+    EXPECT_TRUE(bean()->m_HandlingSucceeded);
+    EXPECT_EQ(book()->cutRecordCount(), 0);
+    EXPECT_TRUE(rows(1).isEmpty());
+    EXPECT_EQ(simNumbers().size(), std::size_t(kBookSize));
+    EXPECT_EQ(rows(0).size(), kBookSize);
+    QStringList names;
+    for (const OvContactRecord &r : rows(0))
+        names << r.getContactName();
+    EXPECT_EQ(names.count("Three"), 6) << "three entries of the copy, three of the cut, none twice";
+}
+
+TEST_F(PhonebookPcTest, NumbersAreMatchedOnTheirTailPcBeforeSim)
+{
+    fillSim({25});
+    sim->withState([](modemsim::ModemState &s) { s.phonebook.sim.entries[25].number = "+4917612345678"; });
+    startMirrored();
+    ASSERT_TRUE(book()->addPbRecord(contact("PcName", "+4917612345678")));
+    OvContactRecord service = contact("Service", "11833");
+    service.setSoundFilePath(makeFile(path("ring"), "r"));
+    ASSERT_TRUE(book()->addPbRecord(service));
+    struct Case {
+        std::string number;
+        QString name;
+    };
+    EXPECT_EQ(book()->searchNameByNumber("+4917612345678"), "PcName") << "the PC contact before the SIM's";
+    const std::vector<Case> cases = {
+        {"+4917612345678", "PcName"},
+        {"017612345678", "PcName"},            // national prefix, same last eight digits
+        {"004917612345678", "PcName"},         // international prefix
+        {"12345678", "12345678"},              // eight digits: the whole number must equal a field
+        {"11833", "Service"},                  // a short number equals its field
+        {"911833", "911833"},
+        {numberOfPlace(3), storedNameOfPlace(3)}, // only on the SIM
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(book()->searchNameByNumber(QString::fromStdString(c.number)), c.name) << c.number;
+    const QString skin = QDir::toNativeSeparators(appDir()) + QDir::separator() + "Skin" + QDir::separator();
+    EXPECT_EQ(book()->searchPortaitPathByNumber(QString::fromStdString(numberOfPlace(3))), skin + "photo_0_SIM.png");
+    EXPECT_EQ(book()->searchPortaitPathByNumber("+4915550000"), skin + "photo_0.png");
+    EXPECT_EQ(book()->searchSoundPathByNumber("11833"), rows(1).last().getSoundFilePath());
+    EXPECT_EQ(book()->searchSoundPathByNumber(QString::fromStdString(numberOfPlace(3))), "");
+}
+
+// The program's contact files read and written by Python's csv module.
+QString runPython(const QStringList &args)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), args);
+    python.waitForFinished(60000);
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+const char *kCsvScript = R"(
+import csv, sys
+if sys.argv[1] == 'write':
+    with open(sys.argv[2], 'w', newline='', encoding='utf-8') as f:
+        w = csv.writer(f, delimiter='\t', quoting=csv.QUOTE_NONE, lineterminator='\n')
+        for i in range(2000):
+            w.writerow(['Zo\u00eb \u674e%d' % i, '+49170%07d' % i, '', '', 'z%d@example.org' % i, '', '', '', '',
+                        'Firma', '', '', '', '', 'note %d' % i, '', '', '', ''])
+else:
+    rows = list(csv.reader(open(sys.argv[2], newline='', encoding='utf-8'), delimiter='\t', quoting=csv.QUOTE_NONE))
+    print(len(rows), min(len(r) for r in rows), max(len(r) for r in rows), rows[7][0])
+)";
+
+TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
+{
+    startMirrored();
+    const QString written = path("python.txt");
+    runPython({"-c", kCsvScript, "write", written});
+    QSignalSpy progress(bean(), &OvServicePhoneBookBeanForUiRead::signalProgressValuedChanged);
+    QSignalSpy reloads(bean(), &OvServicePhoneBookBeanForUiRead::signalPbRecordChanged);
+    ASSERT_TRUE(book()->importPbRecordsFromFile(1, -1, written));
+    EXPECT_EQ(reloads.count(), 1) << "one reload at the end";
+    EXPECT_EQ(progress.count(), 2000);
+    QMap<int, OvContactRecord> pc = rows(1);
+    ASSERT_EQ(pc.size(), 2000);
+    EXPECT_EQ(pc.first().getContactName(), QString::fromUtf8("Zo\xc3\xab \xe6\x9d\x8e" "0"));
+    EXPECT_EQ(pc.first().getGroupId(), bean()->m_DefaultGroupId);
+    EXPECT_NE(bean()->m_DefaultGroupId, -1);
+
+    // Multi-line notes and TABs stay inside their field.
+    const QString notes = QStringLiteral("line one\nline\ttwo\n");
+    OvContactRecord noted = pc.first();
+    noted.setNotes(notes);
+    noted.setWorkAddress(QStringLiteral("a\tb"));
+    ASSERT_TRUE(book()->updatePbRecord(noted));
+    QVector<int> ids = pc.keys().toVector();
+    ids.insert(5, 999999); // gone since it was chosen: no line
+    const QString exported = path("export.txt");
+    ASSERT_TRUE(book()->exportPbRecordsToFile(ids, exported));
+    EXPECT_EQ(runPython({"-c", kCsvScript, "read", exported}), QString::fromUtf8("2000 19 19 Zo\xc3\xab \xe6\x9d\x8e" "7"));
+
+    ASSERT_TRUE(book()->deletePbRecord(ids));
+    ASSERT_TRUE(book()->importPbRecordsFromFile(1, 3, exported));
+    pc = rows(1);
+    ASSERT_EQ(pc.size(), 2000);
+    EXPECT_EQ(pc.first().getNotes(), notes);
+    EXPECT_EQ(pc.first().getWorkAddress(), "a\tb");
+    EXPECT_EQ(pc.first().getGroupId(), 3);
+
+    EXPECT_FALSE(book()->exportPbRecordsToFile(ids, path("missing/folder/export.txt")));
+    EXPECT_FALSE(QFile::exists(path("missing/folder/export.txt")));
+
+    // A bad line stops the import there; the lines before it stay.
+    makeFile(path("bad.txt"), QByteArray("A\t1" + QByteArray(17, '\t') + "\n\nB\t2" + QByteArray(17, '\t') + "\n"));
+    EXPECT_FALSE(book()->importPbRecordsFromFile(1, -1, path("bad.txt")));
+    EXPECT_EQ(rows(1).size(), 2001);
+    EXPECT_EQ(bean()->m_ProgressValue, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExtendedBook, PhonebookServiceTest, ::testing::Values("off", "on"));

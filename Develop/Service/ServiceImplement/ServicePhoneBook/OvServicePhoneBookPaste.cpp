@@ -127,10 +127,21 @@ bool OvServicePhoneBook::pasteNext(std::shared_ptr<PasteRun> run)
             pasteContactStored(run, source);
             continue;
         }
-        if (run->simNext == 0)
+        if (run->simNext == 0) {
             run->simEntries = OvPbContactRules::simEntriesOf(
                 OvPbContactRules::trimmedForSim(target, simLimits(), [this](const QString &t) { return codedLength(t); }),
                 simLimits());
+            // A contact goes whole or not at all: no half of it to paste twice.
+            const int room = m_Bean.m_SimCapacity - m_Bean.m_SimContactsCount;
+            if (m_Bean.m_SimCapacity > 0 && room < run->simEntries.size()) {
+                if (!m_SimFullSignalled) {
+                    m_SimFullSignalled = true;
+                    m_Bean.EmitSignalPB(PB_SIM_MEMORY_FULL);
+                }
+                dealWithPasteFinish(run, false);
+                return false;
+            }
+        }
         closePasteTransaction(run);
         const bool sent = addSimRecord(run->simEntries.at(run->simNext), [this, run, source](bool added) {
             if (!added) {
