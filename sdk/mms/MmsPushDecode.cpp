@@ -88,6 +88,27 @@ PushContentType readContentType(Cursor cur)
     return type;
 }
 
+// Steps over an Encoded-string-value whose text could not be converted
+// (the host lacks the conversion): the subject is lost, the rest is not.
+bool skipEncodedString(Cursor& cur)
+{
+    if (cur.atEnd())
+        return false;
+    if (*cur.pos > 0 && *cur.pos < 32) {
+        Cursor inner = cur;
+        const auto length = GetLengthValue(inner);
+        if (!length || *length > inner.left())
+            return false;
+        cur.pos = inner.pos + *length;
+        return true;
+    }
+    const void* nul = std::memchr(cur.pos, 0, cur.left());
+    if (!nul)
+        return false;
+    cur.pos = static_cast<const uint8_t*>(nul) + 1;
+    return true;
+}
+
 constexpr const char* kMmsType = "application/vnd.wap.mms-message";
 constexpr int kMmsTypeCode = 0x3E;
 
@@ -337,11 +358,14 @@ MMSPushInfo* fnMMS_ParseNotificationInd(const uint8_t* pdu, size_t length)
             break;
         }
         case 0x96: {
-            const auto subject = DecodeEncodedString(probe);
-            if (!subject)
+            Cursor field = probe;
+            if (const auto subject = DecodeEncodedString(field)) {
+                std::free(info->subject);
+                info->subject = copyWide(subject->c_str());
+            } else if (!skipEncodedString(field)) {
                 return owner.release();
-            std::free(info->subject);
-            info->subject = copyWide(subject->c_str());
+            }
+            probe = field;
             break;
         }
         case 0x98: {
