@@ -511,6 +511,66 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     EXPECT_EQ(bean()->m_ProgressValue, 100);
 }
 
+TEST_F(PhonebookPcTest, DefaultGroupsAndGroupChanges)
+{
+    startMirrored();
+    const QVector<OvGroupRecord> groups = OvGroupDbAccessor(QStringLiteral("OvDb")).LoadAllGroupItem();
+    ASSERT_EQ(groups.size(), 4);
+    EXPECT_EQ(groups[0].getGroupName(), "GroupName_Family");
+    EXPECT_EQ(groups[3].getGroupName(), "GroupName_Others");
+    EXPECT_EQ(groups[3].getID(), 4) << "stored as preset groups (memo \"1\"), numbered from 1";
+    EXPECT_EQ(bean()->m_DefaultGroupId, groups[3].getID());
+
+    for (int group : {1, 1, 2}) {
+        OvContactRecord c = contact(QString("G%1").arg(lastPcId() + 1), "+4915100");
+        c.setGroupId(group);
+        ASSERT_TRUE(book()->addPbRecord(c));
+    }
+    QSignalSpy counts(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordCountChanged);
+    EXPECT_FALSE(book()->loadGroupRecords(-1));
+    EXPECT_EQ(counts.count(), 0);
+    ASSERT_TRUE(book()->loadGroupRecords(1));
+    EXPECT_EQ(bean()->m_GroupContactsCount, 2);
+    EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 2);
+    ASSERT_TRUE(book()->deleteAndModifyGroup(1, -1));
+    EXPECT_EQ(rows(1).size(), 3) << "the contacts stay, without a group";
+    EXPECT_EQ(rows(1).first().getGroupId(), -1);
+    ASSERT_TRUE(book()->deleteGroup(2));
+    EXPECT_EQ(rows(1).size(), 2);
+    EXPECT_EQ(bean()->m_GroupContactsCount, 0);
+    EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 0);
+    EXPECT_EQ(bean()->m_PcContactsCount, 2);
+
+    // The picker: moves keep the order asked, other directions move nothing.
+    ASSERT_TRUE(book()->loadSelectContactsModel(0, true));
+    const QVector<OvContactRecord> candidates = bean()->m_ChoseContactsModel.getContactRecordData();
+    QVector<int> picked = {2, 0, 9999};
+    ASSERT_TRUE(book()->moveSelectContactsData(picked, 0));
+    const QVector<OvContactRecord> chosen = bean()->m_SelectedContactsModel.getContactRecordData();
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen[0].getID(), candidates[2].getID());
+    EXPECT_EQ(chosen[1].getID(), candidates[0].getID());
+    EXPECT_EQ(bean()->m_ChoseContactsModel.getContactRecordData().first().getID(), candidates[1].getID());
+    QVector<int> none = {0};
+    EXPECT_TRUE(book()->moveSelectContactsData(none, 5));
+    EXPECT_EQ(bean()->m_SelectedContactsModel.rowCount(), 2);
+    EXPECT_FALSE(book()->searchSelectContacts(QString()));
+    EXPECT_TRUE(book()->searchSelectContacts("no such name"));
+    EXPECT_EQ(bean()->m_ChoseContactsModel.rowCount(), 0);
+    EXPECT_EQ(bean()->m_SelectedContactsModel.rowCount(), 2);
+    ASSERT_TRUE(book()->loadListContactsModel(0, true));
+    EXPECT_EQ(bean()->m_SimContactsMap.size(), kUsed);
+    ASSERT_TRUE(book()->loadListContactsModel(2, false));
+    EXPECT_EQ(bean()->m_ListContactsModel.rowCount(), 0);
+    EXPECT_EQ(bean()->m_SimContactsMap.size(), kUsed);
+
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_SimReady; }));
+    EXPECT_EQ(bean()->m_PcContactsCount, 2) << "the PC store stays";
+    EXPECT_EQ(bean()->m_DefaultGroupId, -1);
+    EXPECT_EQ(bean()->m_SimContactsCount, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(ExtendedBook, PhonebookServiceTest, ::testing::Values("off", "on"));
 
 } // namespace
