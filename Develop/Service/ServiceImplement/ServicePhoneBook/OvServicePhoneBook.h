@@ -14,6 +14,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct KIV_RAX_CONTACT_ITEM;
 
@@ -125,6 +126,10 @@ private:
     void reloadPcTarget(int group);
 
     // ---- searches (OvServicePhoneBookSearch.cpp)
+    // The stored contact of that ID; nothing when there is none.
+    std::optional<OvContactRecord> storedRecord(int id);
+    // The stored contacts of the IDs, in their order; IDs without a row are left out.
+    QVector<OvContactRecord> storedRecords(const QVector<int> &ids);
     QMap<int, OvContactRecord> searchContactEntitysByNumber(const QString &number, int store);
     QMap<int, OvContactRecord> readContactEntitysFromDb(int code, bool byGroup);
     QMap<int, OvContactRecord> searchContactEntitysFromDb(int kind, const QString &text, int id, bool fuzzy);

@@ -41,9 +41,8 @@ bool OvServicePhoneBook::getPbRecordItem(int id)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
-    const auto *record = dynamic_cast<OvContactRecord *>(row.get());
-    if (record == nullptr)
+    const auto record = storedRecord(id);
+    if (!record)
         return false;
     m_Bean.m_CurrentRecord = *record;
     return true;
@@ -140,9 +139,8 @@ bool OvServicePhoneBook::updatePbRecord(const OvContactRecord &record)
 // failure leaves the contact where it was.
 bool OvServicePhoneBook::updatePcRecord(const OvContactRecord &record)
 {
-    std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(record.getID()));
-    const auto *stored = dynamic_cast<OvContactRecord *>(row.get());
-    if (stored == nullptr)
+    const auto stored = storedRecord(record.getID());
+    if (!stored)
         return false;
     OvContactRecord copy = record;
     if (stored->getGroupId() == record.getGroupId()) {
@@ -191,11 +189,9 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
         return false;
     auto sim = std::make_shared<QVector<std::pair<int, OvContactRecord>>>();
     QVector<std::pair<int, OvContactRecord>> rows;
-    for (int i = 0; i < ids.size(); ++i) {
-        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(ids[i]));
-        if (const auto *record = dynamic_cast<OvContactRecord *>(row.get()))
+    for (int i = 0; i < ids.size(); ++i)
+        if (const auto record = storedRecord(ids[i]))
             rows.append({i + 1, *record});
-    }
     const bool hasSim = std::any_of(rows.cbegin(), rows.cend(),
                                     [](const auto &r) { return r.second.getLocation() != LOCATION_PC; });
     if (hasSim && !beginSimRun(PB_HANDLING_DELETE))
@@ -338,12 +334,9 @@ bool OvServicePhoneBook::checkRecordInfoTooLong(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    for (int id : ids) {
-        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
-        if (const auto *record = dynamic_cast<OvContactRecord *>(row.get()); record && isRecordInfoTooLong(*record))
-            return true;
-    }
-    return false;
+    const QVector<OvContactRecord> records = storedRecords(ids);
+    return std::any_of(records.cbegin(), records.cend(),
+                       [this](const OvContactRecord &record) { return isRecordInfoTooLong(record); });
 }
 
 bool OvServicePhoneBook::isRecordInfoTooLong(const OvContactRecord &record)

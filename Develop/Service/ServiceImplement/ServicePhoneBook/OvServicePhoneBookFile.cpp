@@ -16,11 +16,9 @@ bool OvServicePhoneBook::exportPbRecordsToFile(const QVector<int> &ids, const QS
     const bool withGroup = OvPbConfig::number(QStringLiteral("PhoneBookConfig"), QStringLiteral("isExportGroupInformation"),
                                               QStringLiteral("0")) != 0;
     QList<QStringList> lines;
-    for (int id : ids) {
-        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
-        const auto *record = dynamic_cast<OvContactRecord *>(row.get());
-        if (record == nullptr)
-            continue; // a contact gone since it was chosen leaves no line
+    // A contact gone since it was chosen leaves no line.
+    for (const OvContactRecord &contact : storedRecords(ids)) {
+        const OvContactRecord *record = &contact;
         QString groupName;
         if (withGroup && record->getGroupId() != -1) {
             std::unique_ptr<OvDbItemBase> group(m_GroupAccessor->GetItem(record->getGroupId()));

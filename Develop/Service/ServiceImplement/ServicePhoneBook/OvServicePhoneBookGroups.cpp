@@ -99,12 +99,9 @@ bool OvServicePhoneBook::moveSelectedItemsToGroup(const QVector<int> &ids, int g
     if (target == nullptr)
         return false;
     const bool inTransaction = m_ContactsAccessor->transaction();
-    for (int id : ids) {
-        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
-        const auto *record = dynamic_cast<OvContactRecord *>(row.get());
-        if (record != nullptr && record->getLocation() == LOCATION_PC)
-            m_ContactsAccessor->modifyItemGroupById(id, group);
-    }
+    for (const OvContactRecord &record : storedRecords(ids))
+        if (record.getLocation() == LOCATION_PC)
+            m_ContactsAccessor->modifyItemGroupById(record.getID(), group);
     if (inTransaction)
         m_ContactsAccessor->commit();
     readGroupItem();

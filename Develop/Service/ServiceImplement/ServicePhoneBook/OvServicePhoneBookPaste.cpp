@@ -36,13 +36,8 @@ bool OvServicePhoneBook::copyPbRecords(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    m_CopiedRecords.clear();
     m_CutRecords.clear();
-    for (int id : ids) {
-        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
-        if (const auto *record = dynamic_cast<OvContactRecord *>(row.get()))
-            m_CopiedRecords.append(*record);
-    }
+    m_CopiedRecords = storedRecords(ids);
     if (ids.isEmpty())
         return false;
     m_Bean.m_HasCopiedRecords = true;
@@ -54,12 +49,7 @@ bool OvServicePhoneBook::cutPbRecords(const QVector<int> &ids)
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
     m_CopiedRecords.clear();
-    m_CutRecords.clear();
-    for (int id : ids) {
-        std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
-        if (const auto *record = dynamic_cast<OvContactRecord *>(row.get()))
-            m_CutRecords.append(*record);
-    }
+    m_CutRecords = storedRecords(ids);
     return !ids.isEmpty();
 }
 

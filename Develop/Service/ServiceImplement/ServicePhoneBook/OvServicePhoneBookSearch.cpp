@@ -22,6 +22,23 @@ QMap<int, OvContactRecord> OvServicePhoneBook::convertRecordMapToEntityMap(QMap<
     return out;
 }
 
+std::optional<OvContactRecord> OvServicePhoneBook::storedRecord(int id)
+{
+    std::unique_ptr<OvDbItemBase> row(m_ContactsAccessor->GetItem(id));
+    if (const auto *record = dynamic_cast<OvContactRecord *>(row.get()))
+        return *record;
+    return std::nullopt;
+}
+
+QVector<OvContactRecord> OvServicePhoneBook::storedRecords(const QVector<int> &ids)
+{
+    QVector<OvContactRecord> records;
+    for (int id : ids)
+        if (const auto record = storedRecord(id))
+            records.append(*record);
+    return records;
+}
+
 QMap<int, OvContactRecord> OvServicePhoneBook::readContactEntitysFromDb(int code, bool byGroup)
 {
     if (byGroup)
