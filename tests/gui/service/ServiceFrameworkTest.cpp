@@ -61,6 +61,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
+        ovtest::StageResources(appDir()); // the real services read their configuration and wording
         startLog();
     }
     static RecordingService *recording(OvServiceBase *service) { return static_cast<RecordingService *>(service); }
