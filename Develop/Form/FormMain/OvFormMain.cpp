@@ -164,6 +164,7 @@ void OvFormMain::bindServiceSignal()
             &OvFormMain::slotDeviceRemoved);
     connect(getNetCardReadBean(), &OvServiceNetCardBeanForUiRead::signalAirplaneModeSwitched, this,
             &OvFormMain::slotAirplaneModeSwitched);
+    connect(getSmsReadBean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS, this, &OvFormMain::slotHasNewMessage);
     OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
     connect(update, &OvServiceUpdateBeanForUiRead::signalUpdateUIVersionByFW, this,
@@ -177,7 +178,7 @@ void OvFormMain::initFormCtrl()
     SetCtrlVisible(m_pButtonCallingSign, false);
     SetCtrlVisible(m_pButtonV4V6Info, false);
     showMissedCallCount(0);
-    showUnreadSmsCount(0);
+    slotHasNewMessage();
     showNetworkInfo();
     const int initial = getInitFormId();
     if (m_pStackedMainFunc) {
@@ -254,7 +255,7 @@ void OvFormMain::warningSmsSimFull()
     if (text.isEmpty() || !sms)
         return;
     const int count = sms->getSimSmsCount();
-    if (count != 0 && count == getSmsReadBean()->m_SimSmsCapacity)
+    if (count != 0 && count == getSmsReadBean()->m_SmsConfig.m_SimCapacity)
         OvFormMessageBox::Warning(text, OvMsgBoxOk, OvMsgBoxWordingForm, OvForms::MessageBox);
 }
 
@@ -311,6 +312,7 @@ void OvFormMain::slotHomeButtonClicked() { switchPage("MainForm_pushButtonHome_T
 
 void OvFormMain::slotSmsButtonClicked()
 {
+    warningSmsSimFull();
     switchPage("MainForm_pushButtonShortMessage_Tip", OvForms::Sms);
     m_SmsPageShown = true;
 }

@@ -122,6 +122,8 @@ public slots:
     virtual void slotCloseMainForm();
     virtual void slotInternetButtonClicked();
     virtual void slotSmsButtonClicked();
+    // The unread-message indicator follows the SMS service's new-message count.
+    void slotHasNewMessage();
     virtual void slotPbButtonClicked();
     virtual void slotSettingButtonClicked();
     virtual void slotUssdButtonClicked();
