@@ -55,7 +55,7 @@ TEST_F(SmsReceiveTest, MessagesAreStoredOnceUnreadAndAnnouncedOnce)
     }
     EXPECT_TRUE(bean()->m_HasNewSms);
     EXPECT_EQ(bean()->m_SimUnreadCount, 2);
-    EXPECT_EQ(bean()->m_SimInboxCount, 4) << "counts are parts";
+    EXPECT_TRUE(WaitUntil([] { return bean()->m_SimInboxCount == 4; })) << "counts are parts";
     EXPECT_EQ(bean()->m_RecordModel.data(QModelIndex(), OvSmsRecordModel::BoxRole).toInt(), SMS_BOX_PC_DRAFT)
         << "an arrival leaves the box being read on screen";
 }

@@ -43,6 +43,12 @@ QString skinFolder()
 
 } // namespace
 
+bool OvServicePhoneBook::Init()
+{
+    OvContactsDbAccessor contacts(OvGlobalEnv::DefaultDBPath); // creates the table when missing
+    return true;
+}
+
 QString OvServicePhoneBook::searchNameByNumber(const QString &number)
 {
     if (number.isEmpty())

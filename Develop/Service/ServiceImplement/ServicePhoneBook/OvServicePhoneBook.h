@@ -8,6 +8,8 @@
 class OvServicePhoneBook : public OvServicePlaceholder<OvServicePhonebookInterface, OvServicePhoneBookBeanForUiRead> {
     Q_OBJECT
 public:
+    // The contact table is there from the start, as the service keeps it.
+    bool Init() override;
     QString searchNameByNumber(const QString &number) override;
     QString searchPortaitPathByNumber(const QString &number) override;
     QString searchSoundPathByNumber(const QString &number) override;

@@ -129,6 +129,11 @@ private:
     // ---- receiving (OvServiceSmsReceive.cpp)
     QVector<int> Receive_NewMessage();
     void doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity);
+    // Overwrites the stored row of the same message (same index, store and sender);
+    // false when there is none.
+    bool replaceStoredCopy(OvSmsEntity &entity);
+    // The lowest row ID among the rows of that complex index that match; -1 when none.
+    int firstStoredRow(const QString &complexIndex, const std::function<bool(const OvSmsRecord &)> &match);
     void DoReceiveSms();
     void OnDeviceCallback_ReadSmsFinished();
     void doProcessNewSmsCallback();
@@ -202,4 +207,6 @@ private:
     int m_MaxCascadeSmsCount = 15;
     // The send started by sendSms (not a resend) has set the busy flag.
     bool m_SendSetBusy = false;
+    // The views' reload after arrivals is queued behind the events still waiting.
+    bool m_ViewsReloadPending = false;
 };

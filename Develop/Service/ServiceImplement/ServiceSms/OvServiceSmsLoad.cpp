@@ -127,7 +127,8 @@ void OvServiceSms::loadSmsCount(SMS_BOX_TYPE box, int count)
 
 void OvServiceSms::reloadSmsCount()
 {
-    // Every count from one query; the box table keeps showing the box it shows.
+    // Every count from one query. The box table keeps the box it shows: its form
+    // reloads it on the count and refresh signals, only while it is on screen.
     const QHash<QPair<int, int>, int> parts = m_SmsDbAccessor.countPartsByLocationAndKind();
     for (SMS_BOX_TYPE box : {SMS_BOX_PC_INBOX, SMS_BOX_PC_OUTBOX, SMS_BOX_PC_DRAFT, SMS_BOX_REPORT, SMS_BOX_DUSTBIN,
                              SMS_BOX_IMPORTANT, SMS_BOX_SIM_INBOX, SMS_BOX_SIM_OUTBOX, SMS_BOX_SIM_DRAFT}) {
@@ -137,8 +138,6 @@ void OvServiceSms::reloadSmsCount()
             sum += parts.value({location, int(kind)});
         loadSmsCount(box, sum);
     }
-    const int shown = m_Bean.m_RecordModel.data(QModelIndex(), OvSmsRecordModel::BoxRole).toInt();
-    loadSmsForOneBox(SMS_BOX_TYPE(shown));
     m_Bean.m_PcUnreadCount = m_SmsDbAccessor.getUnreadSmsCountByLocation(LOCATION_PC);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
 }

@@ -7,6 +7,8 @@
 #include "OvSmsConfig.h"
 #include "OvSmsTool.h"
 
+#include <QTimer>
+
 namespace {
 
 QString fromWide(const std::wstring &text)
@@ -38,6 +40,11 @@ QVector<int> OvServiceSms::Receive_NewMessage()
         }
         if (entity.isConcatentedSms())
             m_SmsDbAccessor.disposeConcatSms(entity);
+        else if (replaceStoredCopy(entity)) {
+            // Announced while the SIM was being read: the row of the read is this message.
+            ids << entity.getID();
+            continue;
+        }
         const int id = DoSaveDbSms(entity);
         if (id < 0) {
             // Nothing to announce: an empty notice would only confuse.
@@ -51,17 +58,34 @@ QVector<int> OvServiceSms::Receive_NewMessage()
     return ids;
 }
 
+int OvServiceSms::firstStoredRow(const QString &complexIndex, const std::function<bool(const OvSmsRecord &)> &match)
+{
+    QMap<int, OvDbItemBase *> rows = m_SmsDbAccessor.searchSmsInDb(complexIndex);
+    int found = -1;
+    for (auto it = rows.cbegin(); it != rows.cend() && found < 0; ++it)
+        if (const auto *row = dynamic_cast<const OvSmsRecord *>(it.value()); row && match(*row))
+            found = it.key();
+    qDeleteAll(rows);
+    return found;
+}
+
+bool OvServiceSms::replaceStoredCopy(OvSmsEntity &entity)
+{
+    const int target = firstStoredRow(entity.getComplexIndex(), [&](const OvSmsRecord &row) {
+        return row.getLocation() == entity.getLocation() && row.getSmsNumber() == entity.getSmsNumber();
+    });
+    if (target < 0)
+        return false;
+    entity.setID(target);
+    return m_SmsDbAccessor.UpdateItem(target, entity);
+}
+
 void OvServiceSms::doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity)
 {
     // Stored even before the SMS function is ready: the modem has already handed it over.
-    QMap<int, OvDbItemBase *> rows = m_SmsDbAccessor.searchSmsInDb(entity.getComplexIndex());
-    int target = -1;
-    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
-        const auto *row = dynamic_cast<const OvSmsRecord *>(it.value());
-        if (target < 0 && row && row->getConcatReceivedCount() != row->getConcatTotalCount())
-            target = it.key();
-    }
-    qDeleteAll(rows);
+    const int target = firstStoredRow(entity.getComplexIndex(), [](const OvSmsRecord &row) {
+        return row.getConcatReceivedCount() != row.getConcatTotalCount();
+    });
     if (target >= 0) {
         entity.setID(target);
         if (m_SmsDbAccessor.UpdateItem(target, entity) && !ids.contains(target))
@@ -108,13 +132,20 @@ void OvServiceSms::DoReceiveSms()
         if (m_Bean.m_DisplayMode != 1)
             m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
     }
-    if (m_Bean.m_DisplayMode == 1) {
-        loadAllChatSms(SmsInfo_Time, true);
-        reloadShownConversation();
-    }
-    reloadSmsCount();
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_REFRESH_CURRENT_BOX);
+    // A burst of arrivals reloads the views once, after the last of the queued events.
+    if (m_ViewsReloadPending)
+        return;
+    m_ViewsReloadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_ViewsReloadPending = false;
+        if (m_Bean.m_DisplayMode == 1) {
+            loadAllChatSms(SmsInfo_Time, true);
+            reloadShownConversation();
+        }
+        reloadSmsCount();
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_REFRESH_CURRENT_BOX);
+    });
 }
 
 void OvServiceSms::reloadShownConversation()
