@@ -6,6 +6,7 @@
 #include "Program.h"
 #include "SdkLibrary.h"
 #include "TempRoot.h"
+#include "MmsTestParts.h"
 #include "WapPeers.h"
 #include "mms/MMS_Coder.h"
 #include "pem/PemMms.h"
@@ -96,26 +97,6 @@ struct Settings {
         record.sWAPPort = proxyPort.data();
     }
 };
-
-// WSP uintvar and Value-length, written here by hand from the WSP tables.
-inline void uintvar(pem::mms::Octets& out, uint32_t value)
-{
-    pem::mms::Octets groups;
-    do {
-        groups.insert(groups.begin(), static_cast<uint8_t>((value & 0x7F) | (groups.empty() ? 0 : 0x80)));
-        value >>= 7;
-    } while (value);
-    out.insert(out.end(), groups.begin(), groups.end());
-}
-inline void valueLength(pem::mms::Octets& out, uint32_t length)
-{
-    if (length <= 30) {
-        out.push_back(static_cast<uint8_t>(length));
-    } else {
-        out.push_back(0x1F);
-        uintvar(out, length);
-    }
-}
 
 // An m-retrieve-conf with the subject (UTF-8, Encoded-string-value with its
 // charset) and a multipart body of one text part holding text.
