@@ -258,3 +258,31 @@ TEST_F(MmsTransport, NotificationResponseCountsOnlyWhenTheCentreAnswered)
 }
 
 } // namespace
+
+namespace {
+
+// The transport's helpers: a fresh current request and settings, and their
+// release with everything they own, also after a send made them the host's
+// (malloc'd) records. The sanitizer trees catch a leak or a double release.
+TEST_F(MmsTransport, CurrentRequestAndSettingsAreReleasedWithTheirTexts)
+{
+    const auto inipara = api.lib.fn<decltype(&MMS_SendC_Inipara)>("MMS_SendC_Inipara");
+    const auto freepara = api.lib.fn<decltype(&MMS_SendC_Freepara)>("MMS_SendC_Freepara");
+    EXPECT_EQ(inipara(), 0);
+    EXPECT_EQ(freepara(), 0);
+    EXPECT_EQ(freepara(), 0) << "nothing left to release";
+
+    auto* request = static_cast<MmsSendRequest*>(std::calloc(1, sizeof(MmsSendRequest)));
+    request->to = strdup("+4930555");
+    request->subject = wcsdup(L"Owned");
+    auto* target = static_cast<MMSSetting*>(std::calloc(1, sizeof(MMSSetting)));
+    target->sMMSCenter = strdup(centre.url("/mmsc").c_str());
+    target->sWAPAddress = strdup("127.0.0.1");
+    target->sWAPPort = strdup(std::to_string(proxy.port()).c_str());
+    char* hostText = strdup("the host's own");
+    std::memcpy(reinterpret_cast<char*>(target) + offsetof(MMSSetting, hostTexts2), &hostText, sizeof hostText);
+    EXPECT_EQ(api.send(request, target), 0);
+    EXPECT_EQ(freepara(), 0);
+}
+
+} // namespace
