@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -84,6 +85,28 @@ struct MmsApi {
     decltype(&MMS_Recv_LoadDLL_OrgFun) loadOrgFun = lib.fn<decltype(&MMS_Recv_LoadDLL_OrgFun)>("MMS_Recv_LoadDLL_OrgFun");
     char* transactionIdBuffer = lib.fn<char*>("cTransactionID");
 };
+
+extern "C" tCPS_NewMessageStruct tCPS_NewMessage;
+
+// The body PemMms's composer encodes for one slide of text (malloc'd, to be
+// freed; none when composing failed), through the host's message.
+inline uint8_t* composeText(const MmsApi& api, const wchar_t* text, int32_t* length)
+{
+    tCPS_Slide slide{};
+    slide.hasText = 1;
+    slide.text = const_cast<wchar_t*>(text);
+    slide.textLength = static_cast<int32_t>(std::wcslen(text));
+    slide.textEnd = 3000;
+    if (api.lib.fn<decltype(&fnCPS_NewMms)>("fnCPS_NewMms")() != 0)
+        return nullptr;
+    tCPS_NewMessage.slides[0] = &slide;
+    tCPS_NewMessage.slidePresent[0] = 1;
+    tCPS_NewMessage.slideDuration[0] = 3000;
+    uint8_t* body = api.lib.fn<decltype(&fnCPS_GetMmsContentPdu)>("fnCPS_GetMmsContentPdu")(length);
+    tCPS_NewMessage.slides[0] = nullptr;
+    api.lib.fn<decltype(&fnCPS_Quit)>("fnCPS_Quit")();
+    return body;
+}
 
 // Settings pointing at the centre through the proxy (port 0: no proxy).
 struct Settings {

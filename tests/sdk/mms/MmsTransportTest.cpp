@@ -13,8 +13,6 @@
 
 using mmstest::Fields;
 
-extern "C" tCPS_NewMessageStruct tCPS_NewMessage;
-
 namespace {
 
 class MmsTransport : public pemtest::TempRootTest {
@@ -167,19 +165,8 @@ TEST_F(MmsTransport, ConcurrentOperationsAreSerialised)
 TEST_F(MmsTransport, SendOfAComposedMessageAcceptedAndRefused)
 {
     // The host composes one slide of text; PemMms encodes the body.
-    tCPS_Slide slide{};
-    slide.hasText = 1;
-    slide.text = const_cast<wchar_t*>(L"See you at eight");
-    slide.textLength = 16;
-    slide.textEnd = 3000;
-    ASSERT_EQ(api.lib.fn<decltype(&fnCPS_NewMms)>("fnCPS_NewMms")(), 0);
-    tCPS_NewMessage.slides[0] = &slide;
-    tCPS_NewMessage.slidePresent[0] = 1;
-    tCPS_NewMessage.slideDuration[0] = 3000;
     int32_t bodyLength = 0;
-    uint8_t* body = api.lib.fn<decltype(&fnCPS_GetMmsContentPdu)>("fnCPS_GetMmsContentPdu")(&bodyLength);
-    tCPS_NewMessage.slides[0] = nullptr;
-    api.lib.fn<decltype(&fnCPS_Quit)>("fnCPS_Quit")();
+    uint8_t* body = mmstest::composeText(api, L"See you at eight", &bodyLength);
     ASSERT_NE(body, nullptr);
     ASSERT_GT(bodyLength, 0);
 

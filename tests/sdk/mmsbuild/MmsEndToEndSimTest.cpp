@@ -19,8 +19,6 @@
 #include "pem/PemErrors.h"
 #include "pem/PemSms.h"
 
-extern "C" tCPS_NewMessageStruct tCPS_NewMessage;
-
 namespace {
 
 constexpr const char* kProfile = "[sim]\npin_lock = off\n";
@@ -146,17 +144,8 @@ TEST_F(MmsEndToEnd, PushesFromTheModemToDownloadSendAndDeferral)
     EXPECT_EQ(mmstest::readFile(root.file("two.mms")), std::string(two.begin(), two.end()));
 
     // A composed message, accepted and refused.
-    tCPS_Slide slide{};
-    slide.hasText = 1;
-    slide.text = const_cast<wchar_t*>(L"Thanks!");
-    slide.textLength = 7;
-    ASSERT_EQ(api.lib.fn<decltype(&fnCPS_NewMms)>("fnCPS_NewMms")(), 0);
-    tCPS_NewMessage.slides[0] = &slide;
-    tCPS_NewMessage.slidePresent[0] = 1;
     int32_t bodyLength = 0;
-    uint8_t* body = api.lib.fn<decltype(&fnCPS_GetMmsContentPdu)>("fnCPS_GetMmsContentPdu")(&bodyLength);
-    tCPS_NewMessage.slides[0] = nullptr;
-    api.lib.fn<decltype(&fnCPS_Quit)>("fnCPS_Quit")();
+    uint8_t* body = mmstest::composeText(api, L"Thanks!", &bodyLength);
     ASSERT_NE(body, nullptr);
     for (const auto& [path, result] : {std::pair{"/mmsc", 0}, std::pair{"/mmsc/82", 1}}) {
         MmsSendRequest request{};
