@@ -1,5 +1,7 @@
-// The MMS road as a host takes it, through PemMms.so alone: the simulated
-// modem receives WAP push SMS (encoded by python3-gammu; one push in one SMS,
+// The MMS road as a host takes it, through PemMms.so alone. Where the machine
+// gives the test a network namespace of its own, the host first dials with
+// PemMms through the stand-in pppd (the MMS peers stay on that namespace's
+// loopback). The simulated modem receives WAP push SMS (encoded by python3-gammu; one push in one SMS,
 // one in two), the host reads them with PemMms's SMS functions and stores
 // them as push files, parses them, downloads both messages from the fake MMS
 // centre through tinyproxy, sends a composed message that the centre accepts
@@ -7,14 +9,23 @@
 // PDU the centre received is decoded by tshark.
 #include <gtest/gtest.h>
 
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "MmsCentre.h"
 #include "MmsTestHost.h"
 #include "PushFixtures.h"
 #include "TsharkDissect.h"
 #include "modemsim/Simulator.h"
+#include "pem/PemData.h"
 #include "pem/PemDevice.h"
 #include "pem/PemErrors.h"
 #include "pem/PemSms.h"
@@ -23,6 +34,24 @@ namespace {
 
 constexpr const char* kProfile = "[sim]\npin_lock = off\n";
 
+// A network namespace of the test's own with its loopback up, when the
+// machine allows one; everything started afterwards lives in it.
+struct OwnNetwork {
+    bool entered = false;
+    OwnNetwork()
+    {
+        if (::unshare(CLONE_NEWNET) != 0)
+            return;
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ifreq request{};
+        std::strcpy(request.ifr_name, "lo");
+        entered = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
+                  (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 #define PEM_FN(name) decltype(&::KV_##name) name = api.lib.fn<decltype(&::KV_##name)>("KV_" #name)
 
 class MmsEndToEnd : public pemtest::TempRootTest {
@@ -30,6 +59,7 @@ protected:
     void SetUp() override
     {
         root.write("config.ini", "[FEATURE]\n");
+        root.write("etc/ppp/options", "lock\n");
         sim = std::make_unique<modemsim::Simulator>(root.path(), modemsim::Profile::parse(kProfile));
         sim->start();
         ASSERT_GT(centre.port(), 0);
@@ -41,6 +71,11 @@ protected:
     }
     void TearDown() override
     {
+        if (dialled) {
+            EXPECT_EQ(StopDataSession(), PEM_ERROR_SUCCESS);
+            UninitDataService();
+            unsetenv("PEM_PPPD");
+        }
         UninitSmsService();
         CloseDevice();
         SdkDetach();
@@ -85,6 +120,33 @@ protected:
         return subject;
     }
 
+    // Connects through the stand-in pppd; true once the session has its address.
+    bool dial()
+    {
+        setenv("PEM_PPPD", PEM_PPPD_STANDIN, 1);
+        if (InitDataService(1) != PEM_ERROR_SUCCESS)
+            return false;
+        u32 pdp = 1, auth = 1;
+        char name[] = "mms", apn[] = "mms.example", user[] = "mms", password[] = "mms";
+        if (SetDefaultProfile(1, &pdp, nullptr, nullptr, nullptr, &auth, name, apn, user, password) != PEM_ERROR_SUCCESS)
+            return false;
+        u32 type = 1, reason = 0;
+        if (StartDataSession(&type, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, &reason) != PEM_ERROR_SUCCESS)
+            return false;
+        dialled = true;
+        for (int i = 0; i < 300; ++i) {
+            u32 ip = 0, mask = 0, dhcp = 0, server = 0;
+            char mac[24] = {};
+            if (GetIPAddress(sizeof mac, mac, &ip, &mask, &dhcp, &server) == PEM_ERROR_SUCCESS && ip != 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    OwnNetwork network; // first: the peers below start inside it
+    bool dialled = false;
     std::unique_ptr<modemsim::Simulator> sim;
     mmstest::FakeCentre centre{root.path()};
     waptest::Proxy proxy{root.path(), "XTinyproxy Yes\n"};
@@ -99,10 +161,21 @@ protected:
     PEM_FN(UninitSmsService);
     PEM_FN(GetSMS);
     PEM_FN(GetSMSIndexList);
+    PEM_FN(InitDataService);
+    PEM_FN(UninitDataService);
+    PEM_FN(SetDefaultProfile);
+    PEM_FN(StartDataSession);
+    PEM_FN(StopDataSession);
+    PEM_FN(GetIPAddress);
 };
 
 TEST_F(MmsEndToEnd, PushesFromTheModemToDownloadSendAndDeferral)
 {
+    if (network.entered) {
+        ASSERT_TRUE(dial()) << "the data session did not come up";
+    } else {
+        std::printf("no network namespace of its own: the MMS road runs without dialling first\n");
+    }
     const pem::mms::Octets one = mmstest::retrieveConf("First", "hello", "T-one");
     const pem::mms::Octets two = mmstest::retrieveConf("Second", "world", "T-two");
     centre.publish("one", one);
