@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <thread>
 
 using mmstest::Fields;
@@ -176,6 +177,7 @@ TEST_F(MmsTransport, SendOfAComposedMessageAcceptedAndRefused)
         const char* status;
     } cases[] = {{"/mmsc", 0, "0x80"}, {"/mmsc/82", 1, "0x82"}, {"/mmsc/84", 1, "0x84"}};
     size_t index = 0;
+    std::set<std::string> ids;
     for (const auto& c : cases) {
         MmsSendRequest request{};
         request.senderVisible = 0;
@@ -196,6 +198,7 @@ TEST_F(MmsTransport, SendOfAComposedMessageAcceptedAndRefused)
         EXPECT_NE(request.transactionId, api.transactionIdBuffer);
         EXPECT_STREQ(request.transactionId, api.transactionIdBuffer);
         EXPECT_EQ(std::string(request.transactionId).rfind("KIV_MMS_-", 0), 0u);
+        EXPECT_TRUE(ids.insert(request.transactionId).second) << "each send has a transaction id of its own";
         EXPECT_EQ(request.cc, nullptr);
         EXPECT_EQ(request.bcc, nullptr);
 
