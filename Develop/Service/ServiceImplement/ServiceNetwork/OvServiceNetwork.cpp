@@ -10,7 +10,6 @@
 #include "OvServiceSimCardBeanForUiRead.h"
 
 #include <QCoreApplication>
-#include <memory>
 
 namespace {
 
@@ -346,15 +345,12 @@ bool OvServiceNetwork::sendToNetwork(const char *name, Work work, RequestResult 
 
 bool OvServiceNetwork::sendRequestWithAnswer(const char *name, NETWORK_REQUEST request, AnswerWork work, AnswerTake take)
 {
-    // Filled on the worker, read here once the result event has come.
-    auto answer = std::make_shared<Answer>();
-    return SendRequest(
-        name, [work = std::move(work), answer](IAbstractDevice &device) { return work(device, *answer); },
-        [this, request, answer, take = std::move(take)](int result) {
-            const bool ok = result == KIV_RAX_ERROR_SUCCESS;
-            take(ok, *answer);
-            emit m_Bean.signalNetworkRequestFinished(request, ok);
-        });
+    return SendRequestWithAnswer<Answer>(name, std::move(work),
+                                         [this, request, take = std::move(take)](int result, const Answer &answer) {
+                                             const bool ok = result == KIV_RAX_ERROR_SUCCESS;
+                                             take(ok, answer);
+                                             emit m_Bean.signalNetworkRequestFinished(request, ok);
+                                         });
 }
 
 template <class Work>
