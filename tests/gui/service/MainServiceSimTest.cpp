@@ -51,7 +51,7 @@ TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheM
     EXPECT_EQ(cardBean()->m_FirmwareVersion, "PM100_V1.0.0B01");
     EXPECT_EQ(cardBean()->m_DeviceName, "/dev/atttyUSB0");
     EXPECT_TRUE(cardBean()->m_IsDeviceInserted);
-    EXPECT_TRUE(cardBean()->m_IsRadioOn);
+    EXPECT_TRUE(WaitUntil([] { return cardBean()->m_IsRadioOn; }));  // the modem's answer on the worker
 
     // The updater's hand-over record names this program.
     OvFunctionConfig updateInfo("UpdateInfo.xml", false);
