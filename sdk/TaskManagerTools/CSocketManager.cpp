@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -184,12 +185,30 @@ void SocketServer::watch()
 
 // Client ------------------------------------------------------------------
 
+namespace {
+
+enum : u32 { kStopEvent, kCallerEvent, kSocketEvent };
+
+bool watchFd(int epoll, int fd, u32 events, u32 tag)
+{
+    epoll_event e{};
+    e.events = events;
+    e.data.u32 = tag;
+    return ::epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &e) == 0;
+}
+
+} // namespace
+
 bool SocketClient::start(u16 port, OnPacket onPacket, OnClosed onClosed)
 {
     if (thread_.joinable()) return true;
     fd_ = Socket_Connect(port);
-    if (!fd_.valid() || wake_.fd() < 0 || callerWake_.fd() < 0) {
+    epoll_ = UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
+    if (!fd_.valid() || !epoll_.valid() || !watchFd(epoll_.get(), wake_.fd(), EPOLLIN, kStopEvent) ||
+        !watchFd(epoll_.get(), callerWake_.fd(), EPOLLIN, kCallerEvent) ||
+        !watchFd(epoll_.get(), fd_.get(), EPOLLIN | EPOLLRDHUP | EPOLLET, kSocketEvent)) {
         fd_.reset();
+        epoll_.reset();
         return false;
     }
     onPacket_ = std::move(onPacket);
@@ -206,6 +225,7 @@ bool SocketClient::start(u16 port, OnPacket onPacket, OnClosed onClosed)
         thread_ = std::thread([this] { reader(); });
     } catch (...) {
         fd_.reset();
+        epoll_.reset();
         return false;
     }
     return true;
@@ -219,7 +239,6 @@ void SocketClient::stop()
         turnFree_.notify_all();
     }
     wake_.wake();
-    callerWake_.wake();
     if (thread_.joinable()) {
         if (thread_.get_id() == std::this_thread::get_id())
             thread_.detach();
@@ -243,14 +262,34 @@ bool SocketClient::send(const void* data, std::size_t length)
     return Socket_SendPacket(fd_.get(), data, length);
 }
 
-bool SocketClient::readAndFeed()
+SocketClient::Events SocketClient::wait(int ms)
+{
+    Events got;
+    epoll_event events[3];
+    const int n = ::epoll_wait(epoll_.get(), events, 3, ms);
+    if (n < 0) {
+        got.error = errno != EINTR;
+        return got;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (events[i].data.u32 == kSocketEvent) got.socket = true;
+        if (events[i].data.u32 == kCallerEvent) got.callerWake = true;
+    }
+    return got;
+}
+
+bool SocketClient::drainSocket()
 {
     u8 buffer[kPacketSize];
-    const ssize_t n = readSome(fd_.get(), buffer, sizeof buffer);
-    if (n < 0) return true; // nothing there after all
-    return n > 0 && stream_.feed(buffer, static_cast<std::size_t>(n), [&](const u8* p, std::size_t len) {
-        if (onPacket_) onPacket_(p, len);
-    });
+    for (;;) {
+        const ssize_t n = readSome(fd_.get(), buffer, sizeof buffer);
+        if (n < 0) return true; // all read: the next bytes raise a new event
+        if (n == 0) return false;
+        const bool ok = stream_.feed(buffer, static_cast<std::size_t>(n), [&](const u8* p, std::size_t len) {
+            if (onPacket_) onPacket_(p, len);
+        });
+        if (!ok) return false;
+    }
 }
 
 void SocketClient::ended()
@@ -261,7 +300,14 @@ void SocketClient::ended()
         over_ = true;
         turnFree_.notify_all();
     }
+    callerWake_.wake();
     if (!stopping_ && onClosed_) onClosed_();
+}
+
+bool SocketClient::endedOrStopping()
+{
+    std::lock_guard l(turnLock_);
+    return stopping_ || over_;
 }
 
 SocketClient::Read SocketClient::readUntil(const std::function<bool()>& done,
@@ -275,9 +321,6 @@ SocketClient::Read SocketClient::readUntil(const std::function<bool()>& done,
         callerReading_ = true;
         readingCaller_ = std::this_thread::get_id();
     }
-    // The reader thread leaves its poll now, while the request is on its way,
-    // rather than with the answer.
-    wake_.wake();
     const Read read = readAsCaller(done, deadline);
     std::lock_guard l(turnLock_);
     callerReading_ = false;
@@ -290,24 +333,22 @@ SocketClient::Read SocketClient::readAsCaller(const std::function<bool()>& done,
                                               std::chrono::steady_clock::time_point deadline)
 {
     using namespace std::chrono;
-    pollfd fds[2] = {{callerWake_.fd(), POLLIN, 0}, {fd_.get(), POLLIN, 0}};
     for (;;) {
         if (done()) return Read::Done;
-        if (stopping_) return Read::Ended;
+        if (endedOrStopping()) return Read::Ended;
         const long long left = ceil<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0) return Read::TimedOut;
-        fds[0].revents = fds[1].revents = 0;
-        if (::poll(fds, 2, static_cast<int>(std::min<long long>(left, INT_MAX))) < 0) {
-            if (errno == EINTR) continue;
+        const Events got = wait(static_cast<int>(std::min<long long>(left, INT_MAX)));
+        if (got.error) {
             ended();
             return Read::Ended;
         }
-        if (fds[0].revents != 0) callerWake_.drain();
-        if (fds[1].revents == 0) continue;
+        if (got.callerWake) callerWake_.drain();
+        if (!got.socket) continue;
         bool ok;
         {
             std::lock_guard s(streamLock_);
-            ok = readAndFeed();
+            ok = drainSocket();
         }
         if (!ok) {
             ended();
@@ -318,38 +359,24 @@ SocketClient::Read SocketClient::readAsCaller(const std::function<bool()>& done,
 
 void SocketClient::reader()
 {
-    pollfd fds[2] = {{wake_.fd(), POLLIN, 0}, {fd_.get(), POLLIN, 0}};
-    bool ok = true;
-    while (ok) {
-        fds[0].revents = fds[1].revents = 0;
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (fds[0].revents != 0) wake_.drain();
-        {
-            std::unique_lock l(turnLock_);
-            if (callerReading_) {
-                // A caller reads for its answer: the socket is its own until
-                // it is done.
-                turnFree_.wait(l, [&] { return stopping_ || over_ || !callerReading_; });
-                if (stopping_ || over_) break;
-                continue;
-            }
-            if (stopping_ || over_) break;
-        }
-        if (fds[1].revents == 0) continue;
-        {
+    for (;;) {
+        const Events got = wait(-1);
+        if (got.error || endedOrStopping()) break;
+        if (got.socket) {
             std::lock_guard s(streamLock_);
-            ok = readAndFeed();
+            if (!drainSocket()) break;
         }
-        // A caller that came meanwhile may have missed what was read here.
-        bool callerWaits;
-        {
-            std::lock_guard l(turnLock_);
-            callerWaits = callerReading_;
+        std::unique_lock l(turnLock_);
+        if (callerReading_) {
+            // What was read here may be the caller's answer: it looks again,
+            // and the socket is its own until it is done (this thread out of
+            // the wait, the caller's wake-up cannot be taken from it).
+            callerWake_.wake();
+            turnFree_.wait(l, [&] { return stopping_ || over_ || !callerReading_; });
+        } else {
+            callerWake_.drain(); // left from a caller gone
         }
-        if (callerWaits) callerWake_.wake();
+        if (stopping_ || over_) break;
     }
     ended();
 }

@@ -2,8 +2,8 @@
 // The two ends of the task transport. The server listens on 127.0.0.1 only,
 // serves peers of its own user only, keeps up to 1023 connections and cuts
 // each one's stream into packets in its watch, which its owner's threads run
-// one at a time; the client keeps one connection and a reader thread, which
-// steps aside while a caller reads its own answer. Every wait is a poll on
+// one at a time; the client keeps one connection and a reader thread, beside
+// which a caller waits for its own answer. Every wait is a poll on
 // the sockets and a wake-up descriptor, so stopping ends it at once.
 #include <atomic>
 #include <chrono>
@@ -116,24 +116,36 @@ public:
     // Reads the socket on the calling thread, handing every packet to
     // OnPacket as the reader thread does, until done() holds, the deadline
     // passes, the connection ends (OnClosed is called) or stop() is called.
-    // The reader thread leaves the socket to the caller meanwhile, so the
-    // answer a caller waits for wakes that caller alone. One caller reads at
-    // a time (others wait their turn until their deadline); done() and the
-    // callbacks are called with none of this object's locks held.
+    // The caller waits on the reader thread's own epoll set: the kernel
+    // wakes the waiter that came last for new bytes, so the answer usually
+    // wakes the caller alone. When the reader thread gets bytes meanwhile it
+    // hands them on, tells the caller to look, and leaves the socket to it
+    // until it is done. One caller reads at a time (others wait their turn
+    // until their deadline); done() and the callbacks are called with none
+    // of this object's locks held.
     Read readUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
 
 private:
+    // What one wait on the epoll set brought; error when the wait failed.
+    struct Events {
+        bool error = false;
+        bool socket = false;
+        bool callerWake = false;
+    };
+    Events wait(int ms);
     void reader();
-    // Reads what is there and hands on whole packets; false when the
-    // connection is over. Called with streamLock_ held.
-    bool readAndFeed();
-    // Marks the connection over and tells OnClosed, once.
+    // Reads until the socket is empty and hands on whole packets; false
+    // when the connection is over. Called with streamLock_ held.
+    bool drainSocket();
+    // Marks the connection over, tells a reading caller and OnClosed, once.
     void ended();
+    bool endedOrStopping();
     Read readAsCaller(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
 
     UniqueFd fd_;
-    WakeFd wake_;       // ends the reader thread's poll
-    WakeFd callerWake_; // ends a reading caller's poll
+    UniqueFd epoll_;    // the socket (edge-triggered) and the two wake-ups
+    WakeFd wake_;       // stop: left set, so every waiter sees it
+    WakeFd callerWake_; // a reading caller looks again
     std::atomic<bool> stopping_{false};
     std::thread thread_;
     std::mutex sendLock_;
