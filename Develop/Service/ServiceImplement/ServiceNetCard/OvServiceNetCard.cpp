@@ -2,7 +2,7 @@
 
 #include "Interface/ISdkController.h"
 #include "OvCallingRecorder.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvNetCardText.h"
 #include "OvServiceManager.h"
 #include "OvServiceUpdateInterface.h"
@@ -125,10 +125,7 @@ void OvServiceNetCard::processInfoForHardware()
 
 bool OvServiceNetCard::readUIVersionInFW()
 {
-    return OvFunctionConfig(kOvConfigFileName)
-               .ReadConfigItem(QStringLiteral("UpdateConfig"), QStringLiteral("ReadUIVersionFromFW"),
-                               QStringLiteral("0"))
-               .toUInt() != 0;
+    return OvConfig::isOn({OvConfigSection::Update, QStringLiteral("ReadUIVersionFromFW")});
 }
 
 void OvServiceNetCard::dealWithUIVersionInFW()

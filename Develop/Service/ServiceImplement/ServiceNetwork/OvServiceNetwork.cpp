@@ -2,7 +2,7 @@
 
 #include "Interface/ISdkController.h"
 #include "OvEvent.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvNetworkDisplay.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
@@ -25,11 +25,6 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
     KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_FAILED,
     KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION,
 };
-
-QString Config(const QString &section, const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, defaultValue);
-}
 
 QString FromWide(const std::wstring &text)
 {
@@ -249,9 +244,7 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
     logChanged(QStringLiteral("NetworkServiceName"),
                QStringLiteral("OvServiceNetwork::getNetworkInfo NetworkServiceName=%1").arg(info.m_ServiceType));
     const auto table = OvNetworkDisplay::SignalTableFor(
-        Config(QStringLiteral("PublicConfig"), QStringLiteral("TypeOfTspModemForCsqToSignalStrengthValue"),
-               QStringLiteral("0"))
-            .toInt());
+        int(OvConfig::number({OvConfigSection::Public, QStringLiteral("TypeOfTspModemForCsqToSignalStrengthValue")})));
     const unsigned raw = unsigned(info.m_SignalLevel);
     m_Bean.m_SignalLevel = OvNetworkDisplay::SignalBars(table, info.m_ServiceType, raw);
     m_Bean.m_CsqValue = info.m_SignalLevel;
@@ -273,7 +266,7 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
 
 void OvServiceNetwork::getSpnDisplayTypeFromConfig()
 {
-    const int type = Config(QStringLiteral("PublicConfig"), QStringLiteral("SPNDisplayType"), QString()).toInt();
+    const int type = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("SPNDisplayType")}));
     if (type < 0 || type > 4) {
         OV_WRITE_NOT_IMPLEMENT(QString::number(type));
         return;
@@ -284,8 +277,8 @@ void OvServiceNetwork::getSpnDisplayTypeFromConfig()
 bool OvServiceNetwork::isCheckEciPci()
 {
     const QString section = QStringLiteral("DiagnosticsConfig");
-    return Config(section, QStringLiteral("Diagnostics_NetworkEciPci"), QStringLiteral("0")).toInt() != 0 ||
-           Config(section, QStringLiteral("Diagnostics_LteRssiInfo"), QStringLiteral("0")).toInt() != 0;
+    return OvConfig::isOn({section, QStringLiteral("Diagnostics_NetworkEciPci")}) ||
+           OvConfig::isOn({section, QStringLiteral("Diagnostics_LteRssiInfo")});
 }
 
 void OvServiceNetwork::getCellIdAndLacForTsp()

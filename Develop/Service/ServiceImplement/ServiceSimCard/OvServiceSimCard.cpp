@@ -2,6 +2,7 @@
 
 #include "Interface/ISdkController.h"
 #include "OvCallbackEvent.h"
+#include "OvConfigKeys.h"
 #include "OvFunctionConfig.h"
 #include "OvPollingThread.h"
 #include "OvSecretCode.h"
@@ -32,17 +33,10 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
 const QString kCorvaneHomeCode = QStringLiteral("99901");
 const QStringList kCorvanePartnerCodes = {QStringLiteral("99902"), QStringLiteral("99903"), QStringLiteral("99904")};
 
-const QString kPublic = QStringLiteral("PublicConfig");
-
-QString Config(const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(kPublic, key, defaultValue);
-}
-
-bool Switch(const QString &key)
-{
-    return Config(key, QStringLiteral("0")).toUInt() != 0;
-}
+const OvConfigEntry kOldMccmnc{OvConfigSection::Public, QStringLiteral("OldMccmnc")};
+const OvConfigEntry kCorvaneMatchApnFlag{OvConfigSection::Public, QStringLiteral("CorvaneMatchApnFlag")};
+const OvConfigEntry kReadApnAfterGlobalMatchFailed{OvConfigSection::Public,
+                                                   QStringLiteral("readApnAfterGlobalMatchFailed")};
 
 QString FromWide(const std::wstring &text)
 {
@@ -279,7 +273,7 @@ void OvServiceSimCard::onSimReady()
     m_Bean.m_IsLockNetCodeWrong = false;
     m_Bean.m_SimStartStep = 5;
     processCheckPinLockStatus();
-    if (Switch(QStringLiteral("GlobalMatchApn"))) {
+    if (OvConfig::isOn(OvConfigKey::GlobalMatchApn)) {
         m_IsRoamReportPending = true;
         processAutoMatchApn(false);
     }
@@ -600,11 +594,11 @@ bool OvServiceSimCard::doAutoMatchApn(bool force)
 bool OvServiceSimCard::isNeedMatchApn(const SimcardInfo &info)
 {
     const QString code = m_HomeCode;
-    const QString old = Config(QStringLiteral("OldMccmnc"), QString());
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(kPublic, QStringLiteral("OldMccmnc"), code);
+    const QString old = OvConfig::text(kOldMccmnc);
+    OvConfig::write(kOldMccmnc, code);
     if (code == old)
         return false;  // the same SIM as last time
-    return !Switch(QStringLiteral("CorvaneMatchApnFlag")) || isCorvaneMatchApn(info);
+    return !OvConfig::isOn(kCorvaneMatchApnFlag) || isCorvaneMatchApn(info);
 }
 
 bool OvServiceSimCard::isCorvaneMatchApn(const SimcardInfo &info)
@@ -625,21 +619,20 @@ bool OvServiceSimCard::noteMatchApnResult(const QString &code)
         m_Bean.EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
         return true;
     }
-    setCorvaneRoamingStatus(Switch(QStringLiteral("CorvaneMatchApnFlag")), code);
+    setCorvaneRoamingStatus(OvConfig::isOn(kCorvaneMatchApnFlag), code);
     readApnFromConfigFile();
     return false;
 }
 
 void OvServiceSimCard::readApnFromConfigFile()
 {
-    if (!Switch(QStringLiteral("readApnAfterGlobalMatchFailed")))
+    if (!OvConfig::isOn(kReadApnAfterGlobalMatchFailed))
         return;
     if (auto *connect = dynamic_cast<OvServiceRasInterface *>(
             OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect)))
         connect->readDefaultApn();
     m_Bean.EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(kPublic, QStringLiteral("readApnAfterGlobalMatchFailed"),
-                                                       QStringLiteral("0"));
+    OvConfig::writeSwitch(kReadApnAfterGlobalMatchFailed, false);
 }
 
 void OvServiceSimCard::setRoamingState(bool roaming)
