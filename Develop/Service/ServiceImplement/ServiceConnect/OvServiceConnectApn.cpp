@@ -3,6 +3,7 @@
 // into the modem's default profiles. The authentication reaches the modem as the
 // modem numbers it (PAP 1, CHAP 2, both 3, none 0).
 #include "Interface/IAbstractDevice.h"
+#include "Interface/FunctorOf.h"
 #include "OvApnDbAccessor.h"
 #include "OvConnectRules.h"
 #include "OvFunctionConfig.h"
@@ -204,9 +205,8 @@ bool OvServiceConnect::processSetDefaultApn(int id)
     return SendRequest(
         "SetDefaultApn",
         [parameter](IAbstractDevice &device) {
-            IFunctorManager *functors = device.GetFunctorMgr();
-            IConnectionSetting *setting = functors ? functors->GetConnectionSettingFunctor() : nullptr;
-            return setting ? setting->SetApn(parameter->value) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            return WithFunctor(device, &IFunctorManager::GetConnectionSettingFunctor,
+                               [&](IConnectionSetting &setting) { return setting.SetApn(parameter->value); });
         },
         [this, id](int result) {
             const bool succeeded = result == KIV_RAX_ERROR_SUCCESS;
@@ -280,8 +280,7 @@ ConnectSetParameter OvServiceConnect::apnParameter(int id, bool second)
 bool OvServiceConnect::writeApnToFirmware(int id, bool second)
 {
     const DevicePtr device = GetPreferedDevice();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    IConnectionSetting *setting = functors ? functors->GetConnectionSettingFunctor() : nullptr;
+    IConnectionSetting *setting = FunctorOf(device.get(), &IFunctorManager::GetConnectionSettingFunctor);
     if (!setting)
         return false;
     ConnectSetParameter p = apnParameter(id, second);

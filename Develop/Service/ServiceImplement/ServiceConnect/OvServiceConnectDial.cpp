@@ -1,15 +1,14 @@
 // Dialling: the connect type, the dial request from the current profile, IPv4, IPv6
 // or both, the hang-up, the device state for a PDP type and the dual-stack outcome.
 #include "Interface/IAbstractDevice.h"
+#include "Interface/FunctorOf.h"
 #include "OvConnectRules.h"
 #include "OvConfigKeys.h"
 #include "OvServiceConnect.h"
 
 IRasConnector *OvServiceConnect::connector()
 {
-    const DevicePtr device = GetPreferedDevice();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetRasConnector() : nullptr;
+    return FunctorOf(GetPreferedDevice().get(), &IFunctorManager::GetRasConnector);
 }
 
 void OvServiceConnect::initDataService()

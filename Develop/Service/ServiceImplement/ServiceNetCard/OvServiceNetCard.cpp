@@ -1,4 +1,5 @@
 #include "OvServiceNetCard.h"
+#include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
 #include "OvCallingRecorder.h"
@@ -91,8 +92,7 @@ void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
 
 ICardSetting *OvServiceNetCard::cardFunctor(IAbstractDevice *device) const
 {
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetCardFunctor() : nullptr;
+    return FunctorOf(device, &IFunctorManager::GetCardFunctor);
 }
 
 void OvServiceNetCard::processInfoForHardware()
@@ -147,9 +147,8 @@ bool OvServiceNetCard::processSetAirplaneMode(bool on)
     const bool sent = SendRequest(
         "SetAirplaneMode",
         [on](IAbstractDevice &device) {
-            IFunctorManager *functors = device.GetFunctorMgr();
-            ICardSetting *card = functors ? functors->GetCardFunctor() : nullptr;
-            return card ? card->TurnOnRadio(!on) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            return WithFunctor(device, &IFunctorManager::GetCardFunctor,
+                               [on](ICardSetting &card) { return card.TurnOnRadio(!on); });
         },
         [this, on](int result) {
             m_Bean.m_IsAirplaneSwitching = false;

@@ -1,4 +1,5 @@
 #include "OvServiceNetwork.h"
+#include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
 #include "OvEvent.h"
@@ -171,9 +172,7 @@ void OvServiceNetwork::stopNetworkServiceThread()
 
 INetworkSetting *OvServiceNetwork::networkFunctor()
 {
-    const DevicePtr device = GetPreferedDevice();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetNetworkSettingFunctor() : nullptr;
+    return FunctorOf(GetPreferedDevice().get(), &IFunctorManager::GetNetworkSettingFunctor);
 }
 
 bool OvServiceNetwork::refereshNetworkInfo()
@@ -181,8 +180,7 @@ bool OvServiceNetwork::refereshNetworkInfo()
     // The modem is asked without any lock; the lock covers the copy only, so the GUI
     // thread never waits on a modem query. The device is the one polling started with.
     const DevicePtr device = m_PollDevice.get();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    INetworkSetting *network = functors ? functors->GetNetworkSettingFunctor() : nullptr;
+    INetworkSetting *network = FunctorOf(device.get(), &IFunctorManager::GetNetworkSettingFunctor);
     if (!network || network->RefreshNetworkInfoSynchronously() == 0)
         return false;
     const NetworkInfo_General info = network->GetNetworkInfo();
@@ -343,9 +341,8 @@ bool OvServiceNetwork::processSetPreferedMode(KIV_RAX_PREF_MODE mode)
     const bool sent = SendRequest(
         "SetPreferedMode",
         [mode](IAbstractDevice &device) {
-            IFunctorManager *functors = device.GetFunctorMgr();
-            INetworkSetting *network = functors ? functors->GetNetworkSettingFunctor() : nullptr;
-            return network ? network->SetPrefMode(mode) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            return WithFunctor(device, &IFunctorManager::GetNetworkSettingFunctor,
+                               [mode](INetworkSetting &network) { return network.SetPrefMode(mode); });
         },
         [this, mode](int result) {
             m_Bean.m_IsSettingPreferMode = false;

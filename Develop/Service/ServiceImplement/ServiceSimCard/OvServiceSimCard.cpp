@@ -1,4 +1,5 @@
 #include "OvServiceSimCard.h"
+#include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
 #include "OvCallbackEvent.h"
@@ -91,14 +92,12 @@ bool OvServiceSimCard::isOtaChecking() const
 
 ISimSetting *OvServiceSimCard::simFunctor(IAbstractDevice *device) const
 {
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetSimSettingFunctor() : nullptr;
+    return FunctorOf(device, &IFunctorManager::GetSimSettingFunctor);
 }
 
 ICardSetting *OvServiceSimCard::cardFunctor(IAbstractDevice *device) const
 {
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetCardFunctor() : nullptr;
+    return FunctorOf(device, &IFunctorManager::GetCardFunctor);
 }
 
 template <class Op>
@@ -366,15 +365,13 @@ bool OvServiceSimCard::sendSimOperation(const char *name, int operation, Op op)
     const bool sent = SendRequest(
         name,
         [op, outcome](IAbstractDevice &device) {
-            IFunctorManager *functors = device.GetFunctorMgr();
-            ISimSetting *sim = functors ? functors->GetSimSettingFunctor() : nullptr;
-            if (!sim)
-                return int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
-            const int result = op(*sim);
-            // Cached after the exchange: no further modem traffic.
-            sim->GetPinPukLeftTimes(outcome->pinLeft, outcome->pukLeft);
-            sim->CheckPinLockEnabled(outcome->pinLockEnabled);
-            return result;
+            return WithFunctor(device, &IFunctorManager::GetSimSettingFunctor, [&](ISimSetting &sim) {
+                const int result = op(sim);
+                // Cached after the exchange: no further modem traffic.
+                sim.GetPinPukLeftTimes(outcome->pinLeft, outcome->pukLeft);
+                sim.CheckPinLockEnabled(outcome->pinLockEnabled);
+                return result;
+            });
         },
         [this, operation, outcome](int result) {
             m_Bean.m_IsOperationBusy = false;
