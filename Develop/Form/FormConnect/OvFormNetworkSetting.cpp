@@ -4,7 +4,7 @@
 #include "OvFormMessageBox.h"
 #include "OvFormSearchNetwork.h"
 #include "OvFormSearchResult.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
@@ -40,10 +40,6 @@ enum PrefMode {
     Mode4gPreferred = 13,
 };
 
-QString Config(const QString &section, const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, defaultValue);
-}
 } // namespace
 
 OvFormNetworkSetting::OvFormNetworkSetting(QWidget *parent)
@@ -411,9 +407,9 @@ bool OvFormNetworkSetting::formShouldClose()
 void OvFormNetworkSetting::slotResetDefualtSettings()
 {
     const QString section = QStringLiteral("TrayIconFunction");
-    const int mode = Config(section, QStringLiteral("DeafultNetworkPrefModeWhenRestoreFactory"), QStringLiteral("0")).toInt();
+    const int mode = int(OvConfig::number({section, QStringLiteral("DeafultNetworkPrefModeWhenRestoreFactory")}));
     const uint automatic =
-        Config(section, QStringLiteral("DeafultIsAutoSearchModeWhenRestoreFactory"), QStringLiteral("1")).toUInt();
+        int(OvConfig::number({section, QStringLiteral("DeafultIsAutoSearchModeWhenRestoreFactory")}, 1));
     WriteLog(QStringLiteral("OvFormNetworkSetting::slotResetDefualtSettings()  deafultNetworkPrefMode=%1;isAutoSearchMode = %2")
                  .arg(mode)
                  .arg(automatic));

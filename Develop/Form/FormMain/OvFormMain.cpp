@@ -12,7 +12,7 @@
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSmsInterface.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceUpdateBeanForUiRead.h"
 #include "OvStackedWidget.h"
@@ -244,8 +244,7 @@ bool OvFormMain::mainFormIconWetherDisplay(const char *buttonName, const QString
     auto *button = child<QPushButton>(buttonName);
     if (!button)
         return false;
-    const bool shown = OvFunctionConfig(QStringLiteral("OvConfig.xml"), true)
-                           .ReadConfigItem(QStringLiteral("MainFunction"), key, QString()) == QLatin1String("enabled");
+    const bool shown = OvConfig::isEnabled({QStringLiteral("MainFunction"), key});
     button->setVisible(shown);
     return shown;
 }

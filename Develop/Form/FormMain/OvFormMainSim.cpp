@@ -10,7 +10,7 @@
 #include "FormConnect/OvFormInputPuk.h"
 #include "FormConnect/OvSimCodeRules.h"
 #include "OvFormMessageBox.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvMainStatusText.h"
 #include "OvPictureTool.h"
 #include "OvServiceConnectBeanForUiRead.h"
@@ -32,19 +32,9 @@
 
 namespace {
 
-QString PublicConfig(const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("PublicConfig"), key, defaultValue);
-}
-
 int LockNetMode()
 {
-    return PublicConfig(QStringLiteral("LockNetMode"), QStringLiteral("0")).toInt();
-}
-
-bool NumberSwitch(const QString &key)
-{
-    return PublicConfig(key, QString()).toInt() != 0;
+    return int(OvConfig::number(OvConfigKey::LockNetMode));
 }
 
 OvServiceSimcardInterface *SimService()
@@ -153,7 +143,7 @@ QString OvFormMain::signalPicture(int level)
 
 int OvFormMain::getPinWidget()
 {
-    const QString style = PublicConfig(QStringLiteral("TypeOfCtrlForEnablePinInOvFormSecuritySetting"), QStringLiteral("1"));
+    const QString style = OvConfig::text(OvConfigKey::PinSwitchControlType, QStringLiteral("1"));
     if (style == QLatin1String("1"))
         return 1;
     if (style == QLatin1String("2"))
@@ -699,7 +689,7 @@ void OvFormMain::modifyNetworkType(const QString &type)
 
 bool OvFormMain::getNetworkNameShowModel()
 {
-    m_ShowNetworkType3G2G = NumberSwitch(QStringLiteral("ShowNetworkType3G2G"));
-    m_ShowNetworkType4G = NumberSwitch(QStringLiteral("ShowNetworkType4G"));
+    m_ShowNetworkType3G2G = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("ShowNetworkType3G2G")});
+    m_ShowNetworkType4G = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("ShowNetworkType4G")});
     return m_ShowNetworkType3G2G;
 }

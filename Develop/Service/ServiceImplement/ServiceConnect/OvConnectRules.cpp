@@ -72,26 +72,6 @@ int DialPdpCode(PDP_Type type)
     }
 }
 
-int ConfigInt(const QString &text)
-{
-    return text.trimmed().toInt();
-}
-
-quint64 ConfigUInt64(const QString &text)
-{
-    return text.trimmed().toULongLong();
-}
-
-bool ConfigFlag(const QString &text)
-{
-    return text.trimmed().toLongLong() != 0;
-}
-
-QString FlagText(bool flag)
-{
-    return flag ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 quint64 LimitAmount(bool volume, quint64 limitVolume, quint64 limitHours, const QString &unit)
 {
     if (volume)

@@ -31,14 +31,6 @@ quint32 DialAuthentication(AuthType type);
 // as such (IPv4v6 is dialled as two families).
 int DialPdpCode(PDP_Type type);
 
-// A configuration number: decimal, 0 when the text is no number.
-int ConfigInt(const QString &text);
-quint64 ConfigUInt64(const QString &text);
-// A configuration flag: a non-zero number.
-bool ConfigFlag(const QString &text);
-// "1" or "0".
-QString FlagText(bool flag);
-
 // The limit in bytes (volume: 2^30 per "GB", 2^20 for any other unit) or in
 // milliseconds (hours), in wrapping 64-bit arithmetic.
 quint64 LimitAmount(bool volume, quint64 limitVolume, quint64 limitHours, const QString &unit);

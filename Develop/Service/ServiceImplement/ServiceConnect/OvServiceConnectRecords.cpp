@@ -7,6 +7,7 @@
 #include "OvConnectRules.h"
 #include "OvEvent.h"
 #include "OvGlobalEnv.h"
+#include "OvConfigKeys.h"
 #include "OvServiceConnect.h"
 
 #include <QCoreApplication>
@@ -211,28 +212,26 @@ bool OvServiceConnect::processGetRecordsTotalTime()
 bool OvServiceConnect::processSetLastResetRecordTime(const QString &text)
 {
     OV_SERVICE_TRACE;
-    writeConfig(QStringLiteral("DataRecordConfig"), QStringLiteral("LastResetTime"), text);
+    OvConfig::write({QStringLiteral("DataRecordConfig"), QStringLiteral("LastResetTime")}, text);
     return true;
 }
 
 bool OvServiceConnect::getLastResetRecordTime()
 {
-    m_Bean.m_LastResetTime = config(QStringLiteral("DataRecordConfig"), QStringLiteral("LastResetTime"), QString());
+    m_Bean.m_LastResetTime = OvConfig::text({QStringLiteral("DataRecordConfig"), QStringLiteral("LastResetTime")});
     return true;
 }
 
 void OvServiceConnect::setDisconnectTime()
 {
-    if (OvConnectRules::ConfigInt(config(QStringLiteral("UpdateConfig"), QStringLiteral("WriteDisconnectTime"), QStringLiteral("0"))) != 0)
-        writeConfig(QStringLiteral("UpdateConfig"), QStringLiteral("DisconnectTime"),
-                    OvGlobalEnv::getDateTimeStyleYMD(QDateTime::currentDateTime()));
+    if (OvConfig::isOn({OvConfigSection::Update, QStringLiteral("WriteDisconnectTime")}))
+        OvConfig::write({OvConfigSection::Update, QStringLiteral("DisconnectTime")}, OvGlobalEnv::getDateTimeStyleYMD(QDateTime::currentDateTime()));
 }
 
 void OvServiceConnect::setInitDisconnectTimeAsConnectTime()
 {
-    if (OvConnectRules::ConfigInt(config(QStringLiteral("UpdateConfig"), QStringLiteral("InitDisconnectTime"), QStringLiteral("0"))) == 0)
+    if (!OvConfig::isOn({OvConfigSection::Update, QStringLiteral("InitDisconnectTime")}))
         return;
-    writeConfig(QStringLiteral("UpdateConfig"), QStringLiteral("DisconnectTime"),
-                OvGlobalEnv::getDateTimeStyleYMD(m_Bean.m_ConnectStartTime));
-    writeConfig(QStringLiteral("UpdateConfig"), QStringLiteral("InitDisconnectTime"), QStringLiteral("0"));
+    OvConfig::write({OvConfigSection::Update, QStringLiteral("DisconnectTime")}, OvGlobalEnv::getDateTimeStyleYMD(m_Bean.m_ConnectStartTime));
+    OvConfig::write({OvConfigSection::Update, QStringLiteral("InitDisconnectTime")}, QStringLiteral("0"));
 }

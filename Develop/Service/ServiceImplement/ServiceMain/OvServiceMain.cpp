@@ -5,6 +5,7 @@
 #include "OvCallbackEvent.h"
 #include "OvConfigRecovery.h"
 #include "OvDbRecovery.h"
+#include "OvConfigKeys.h"
 #include "OvFunctionConfig.h"
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
@@ -47,16 +48,6 @@ const QString kUpdaterName = QStringLiteral("Kovilso");
 constexpr int kFunctionalityOff = 0;      // radio off, at quit
 constexpr int kFunctionalityOffline = 4;  // before a suspend
 
-QString Config(const QString &section, const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, defaultValue);
-}
-
-void WriteConfig(const QString &section, const QString &key, const QString &value)
-{
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(section, key, value);
-}
-
 void Trace(const char *text)
 {
     OvCallingRecorder::WriteAccessLog(QLatin1String(text), false);
@@ -96,7 +87,7 @@ bool OvServiceMain::Init()
     }
     recordMainPathForUpdate();
     restoreOvConfigItems();
-    if (Config(QStringLiteral("UpdateConfig"), QStringLiteral("EnableUpdate"), QStringLiteral("0")).toUInt() != 0 &&
+    if (OvConfig::isOn(OvConfigKey::EnableUpdate) &&
         IsKovilsoRunning())
         return false;
     OvTestPlugin();
@@ -134,7 +125,7 @@ void OvServiceMain::restoreOvConfigItems()
             continue;
         const QString value = restored.ReadConfigItem(parts[1], parts[0], QString());
         if (!value.isEmpty())
-            WriteConfig(parts[1], parts[0], value);
+            OvConfig::write({parts[1], parts[0]}, value);
     }
     restoreApnAndUssd();
     OvLanguageTool::InitLanguage();
@@ -144,8 +135,8 @@ void OvServiceMain::restoreOvConfigItems()
 void OvServiceMain::restoreApnAndUssd()
 {
     OvBuiltInRows::DeleteDefaultApnAndUssd(OvGlobalEnv::GetDBAbsolutePath());
-    WriteConfig(QStringLiteral("PublicConfig"), QStringLiteral("NeedReadDefaultApn"), QStringLiteral("1"));
-    WriteConfig(QStringLiteral("PublicConfig"), QStringLiteral("NeedReadDefaultUSSD"), QStringLiteral("1"));
+    OvConfig::writeSwitch(OvConfigKey::NeedReadDefaultApn, true);
+    OvConfig::writeSwitch(OvConfigKey::NeedReadDefaultUssd, true);
 }
 
 void OvServiceMain::checkDatabase()
@@ -181,7 +172,7 @@ bool OvServiceMain::doInit()
     checkDatabase();
     if (!initServiceAndSdk())
         return false;
-    if (Config(QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm"), QStringLiteral("0")).toUInt() != 0)
+    if (OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm")}))
         showStartUpForm();
     else
         startMainUiPart();
@@ -191,7 +182,7 @@ bool OvServiceMain::doInit()
 void OvServiceMain::doPrelaunch()
 {
     WriteLog(QStringLiteral("OvServiceMain::doPrelaunch  enter"), Ov_LOG_DEBUG);
-    const int count = Config(QStringLiteral("Prelaunch"), QStringLiteral("PrelaunchCount"), QStringLiteral("0")).toInt();
+    const int count = int(OvConfig::number({QStringLiteral("Prelaunch"), QStringLiteral("PrelaunchCount")}));
     if (count <= 0)
         return;
     WriteLog(QStringLiteral("OvServiceMain::doPrelaunch  prelaunchCount > 0"), Ov_LOG_DEBUG);
@@ -209,7 +200,7 @@ QList<LaunchAppInfo> OvServiceMain::readLaunchList(const QString &countSection, 
                                                    const QString &itemName)
 {
     QList<LaunchAppInfo> apps;
-    const int count = Config(countSection, countKey, QStringLiteral("0")).toInt();
+    const int count = int(OvConfig::number({countSection, countKey}));
     for (int i = 0; i < count; ++i)
         apps.append(readAppInfo(itemName + QString::number(i)));
     return apps;
@@ -220,9 +211,9 @@ LaunchAppInfo OvServiceMain::readAppInfo(const QString &item)
     // Items of both lists live in section Prelaunch.
     const QString section = QStringLiteral("Prelaunch");
     LaunchAppInfo info;
-    info.m_AppName = getExecAppPath(Config(section, item + QStringLiteral("_Name"), QString()));
-    info.m_NeedWait = Config(section, item + QStringLiteral("_NeedWait"), QString()).toInt() != 0;
-    info.m_WaitTimeoutInMs = Config(section, item + QStringLiteral("_WaitTimeoutInMs"), QStringLiteral("0")).toInt();
+    info.m_AppName = getExecAppPath(OvConfig::text({section, item + QStringLiteral("_Name")}));
+    info.m_NeedWait = OvConfig::isOn({section, item + QStringLiteral("_NeedWait")});
+    info.m_WaitTimeoutInMs = int(OvConfig::number({section, item + QStringLiteral("_WaitTimeoutInMs")}));
     return info;
 }
 
@@ -280,7 +271,7 @@ void OvServiceMain::initSingleSubService(ServiceModuleId id)
 
 void OvServiceMain::initSmsSubService()
 {
-    if (Config(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Sms"), QString()) == QLatin1String("enabled"))
+    if (OvConfig::isEnabled({QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Sms")}))
         initSingleSubService(ServiceSms);
 }
 
@@ -312,17 +303,17 @@ void OvServiceMain::deInitAllSubService()
 
 bool OvServiceMain::isSupportWifi()
 {
-    return Config(QStringLiteral("PublicConfig"), QStringLiteral("IsSupportWifi"), QStringLiteral("0")).toInt() != 0;
+    return OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportWifi")});
 }
 
 bool OvServiceMain::isSupportVideoCall()
 {
-    return Config(QStringLiteral("PublicConfig"), QStringLiteral("IsSupportVideoCall"), QStringLiteral("0")).toUInt() != 0;
+    return OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportVideoCall")});
 }
 
 void OvServiceMain::showStartUpForm()
 {
-    const int ms = Config(QStringLiteral("BasicConfig"), QStringLiteral("startUpDurationInMS"), QStringLiteral("0")).toInt();
+    const int ms = int(OvConfig::number({QStringLiteral("BasicConfig"), QStringLiteral("startUpDurationInMS")}));
     if (ms < 1) {
         startMainUiPart();
         return;
@@ -361,14 +352,13 @@ void OvServiceMain::initFormMain()
 {
     OvMainUi::BuildMainWindow();
     WriteLog(QStringLiteral("OvServiceMain::initFormMain   formMain init ok"), Ov_LOG_DEBUG);
-    const int bySelf = Config(QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray"),
-                              QStringLiteral("1")).toInt();
+    const int bySelf = int(OvConfig::number({QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray")}, 1));
     OvMainUi::ShowMainWindow(bySelf == 0);
 }
 
 void OvServiceMain::writeAppStartedFlag(const QString &value)
 {
-    WriteConfig(QStringLiteral("PublicConfig"), QStringLiteral("AppStartedFlag"), value);
+    OvConfig::write({OvConfigSection::Public, QStringLiteral("AppStartedFlag")}, value);
 }
 
 void OvServiceMain::installQuitOnSignals()
@@ -597,7 +587,7 @@ void OvServiceMain::onControllerCallback_DeviceRemoved()
     if (m_AnnouncingFailedOpen || m_Quitting)
         return;
     const bool quitOnRemoval =
-        Config(QStringLiteral("PublicConfig"), QStringLiteral("IsQuitAppDeviceRemoved"), QString()).toInt() != 0;
+        OvConfig::isOn(OvConfigKey::QuitAppDeviceRemoved);
     if (quitOnRemoval && !m_Bean.m_IsSuspended)
         quitApp();
     else
@@ -607,7 +597,7 @@ void OvServiceMain::onControllerCallback_DeviceRemoved()
 void OvServiceMain::checkQuitStateOnSupend()
 {
     if (m_Bean.m_IsSuspended &&
-        Config(QStringLiteral("PublicConfig"), QStringLiteral("IsQuitAppOnSuspend"), QStringLiteral("0")).toInt() != 0)
+        OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsQuitAppOnSuspend")}))
         quitApp();
 }
 

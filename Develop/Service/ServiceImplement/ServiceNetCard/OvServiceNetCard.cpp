@@ -1,8 +1,9 @@
 #include "OvServiceNetCard.h"
+#include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
 #include "OvCallingRecorder.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvNetCardText.h"
 #include "OvServiceManager.h"
 #include "OvServiceUpdateInterface.h"
@@ -21,12 +22,6 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
 QString FromWide(const std::wstring &text)
 {
     return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
-}
-
-ICardSetting *CardOf(IAbstractDevice *device)
-{
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetCardFunctor() : nullptr;
 }
 
 void Trace(const char *name)
@@ -96,7 +91,7 @@ void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
 
 ICardSetting *OvServiceNetCard::cardFunctor(IAbstractDevice *device) const
 {
-    return CardOf(device);
+    return FunctorOf(device, &IFunctorManager::GetCardFunctor);
 }
 
 bool OvServiceNetCard::requestRadioState()
@@ -107,7 +102,7 @@ bool OvServiceNetCard::requestRadioState()
     return SendRequest(
         "IsRadioOn",
         [on](IAbstractDevice &device) {
-            ICardSetting *card = CardOf(&device);
+            ICardSetting *card = FunctorOf(&device, &IFunctorManager::GetCardFunctor);
             return card ? card->IsRadioOn(*on) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
         },
         [this, on](int result) {
@@ -150,10 +145,7 @@ void OvServiceNetCard::processInfoForHardware()
 
 bool OvServiceNetCard::readUIVersionInFW()
 {
-    return OvFunctionConfig(kOvConfigFileName)
-               .ReadConfigItem(QStringLiteral("UpdateConfig"), QStringLiteral("ReadUIVersionFromFW"),
-                               QStringLiteral("0"))
-               .toUInt() != 0;
+    return OvConfig::isOn({OvConfigSection::Update, QStringLiteral("ReadUIVersionFromFW")});
 }
 
 void OvServiceNetCard::dealWithUIVersionInFW()
@@ -175,8 +167,8 @@ bool OvServiceNetCard::processSetAirplaneMode(bool on)
     const bool sent = SendRequest(
         "SetAirplaneMode",
         [on](IAbstractDevice &device) {
-            ICardSetting *card = CardOf(&device);
-            return card ? card->TurnOnRadio(!on) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            return WithFunctor(device, &IFunctorManager::GetCardFunctor,
+                               [on](ICardSetting &card) { return card.TurnOnRadio(!on); });
         },
         [this, on](int result) {
             m_Bean.m_IsAirplaneSwitching = false;

@@ -1,8 +1,9 @@
 #include "OvServiceNetwork.h"
+#include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
 #include "OvEvent.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvNetworkDisplay.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
@@ -26,11 +27,6 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
     KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION,
 };
 
-QString Config(const QString &section, const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, defaultValue);
-}
-
 QString FromWide(const std::wstring &text)
 {
     return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
@@ -39,12 +35,6 @@ QString FromWide(const std::wstring &text)
 void Trace(const char *name)
 {
     OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceNetwork::DoCallback ") + QLatin1String(name), false);
-}
-
-INetworkSetting *NetworkOf(IAbstractDevice &device)
-{
-    IFunctorManager *functors = device.GetFunctorMgr();
-    return functors ? functors->GetNetworkSettingFunctor() : nullptr;
 }
 
 QString Dbm(qint64 value, const char *unit = "dbm")
@@ -182,9 +172,7 @@ void OvServiceNetwork::stopNetworkServiceThread()
 
 INetworkSetting *OvServiceNetwork::networkFunctor()
 {
-    const DevicePtr device = GetPreferedDevice();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetNetworkSettingFunctor() : nullptr;
+    return FunctorOf(GetPreferedDevice().get(), &IFunctorManager::GetNetworkSettingFunctor);
 }
 
 bool OvServiceNetwork::refereshNetworkInfo()
@@ -192,8 +180,7 @@ bool OvServiceNetwork::refereshNetworkInfo()
     // The modem is asked without any lock; the lock covers the copy only, so the GUI
     // thread never waits on a modem query. The device is the one polling started with.
     const DevicePtr device = m_PollDevice.get();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    INetworkSetting *network = functors ? functors->GetNetworkSettingFunctor() : nullptr;
+    INetworkSetting *network = FunctorOf(device.get(), &IFunctorManager::GetNetworkSettingFunctor);
     if (!network || network->RefreshNetworkInfoSynchronously() == 0)
         return false;
     const NetworkInfo_General info = network->GetNetworkInfo();
@@ -261,9 +248,7 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
     logChanged(QStringLiteral("NetworkServiceName"),
                QStringLiteral("OvServiceNetwork::getNetworkInfo NetworkServiceName=%1").arg(info.m_ServiceType));
     const auto table = OvNetworkDisplay::SignalTableFor(
-        Config(QStringLiteral("PublicConfig"), QStringLiteral("TypeOfTspModemForCsqToSignalStrengthValue"),
-               QStringLiteral("0"))
-            .toInt());
+        int(OvConfig::number({OvConfigSection::Public, QStringLiteral("TypeOfTspModemForCsqToSignalStrengthValue")})));
     const unsigned raw = unsigned(info.m_SignalLevel);
     m_Bean.m_SignalLevel = OvNetworkDisplay::SignalBars(table, info.m_ServiceType, raw);
     m_Bean.m_CsqValue = info.m_SignalLevel;
@@ -285,7 +270,7 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
 
 void OvServiceNetwork::getSpnDisplayTypeFromConfig()
 {
-    const int type = Config(QStringLiteral("PublicConfig"), QStringLiteral("SPNDisplayType"), QString()).toInt();
+    const int type = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("SPNDisplayType")}));
     if (type < 0 || type > 4) {
         OV_WRITE_NOT_IMPLEMENT(QString::number(type));
         return;
@@ -296,8 +281,8 @@ void OvServiceNetwork::getSpnDisplayTypeFromConfig()
 bool OvServiceNetwork::isCheckEciPci()
 {
     const QString section = QStringLiteral("DiagnosticsConfig");
-    return Config(section, QStringLiteral("Diagnostics_NetworkEciPci"), QStringLiteral("0")).toInt() != 0 ||
-           Config(section, QStringLiteral("Diagnostics_LteRssiInfo"), QStringLiteral("0")).toInt() != 0;
+    return OvConfig::isOn({section, QStringLiteral("Diagnostics_NetworkEciPci")}) ||
+           OvConfig::isOn({section, QStringLiteral("Diagnostics_LteRssiInfo")});
 }
 
 void OvServiceNetwork::getCellIdAndLacForTsp()
@@ -337,7 +322,7 @@ bool OvServiceNetwork::sendToNetwork(const char *name, Work work, RequestResult 
     return SendRequest(
         name,
         [work](IAbstractDevice &device) {
-            INetworkSetting *network = NetworkOf(device);
+            INetworkSetting *network = FunctorOf(&device, &IFunctorManager::GetNetworkSettingFunctor);
             return network ? work(*network) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
         },
         std::move(onResult));
@@ -359,7 +344,7 @@ bool OvServiceNetwork::sendNetworkRequest(const char *name, NETWORK_REQUEST requ
     return sendRequestWithAnswer(
         name, request,
         [work](IAbstractDevice &device, Answer &answer) {
-            INetworkSetting *network = NetworkOf(device);
+            INetworkSetting *network = FunctorOf(&device, &IFunctorManager::GetNetworkSettingFunctor);
             return network ? work(*network, answer) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
         },
         std::move(take));

@@ -1,7 +1,9 @@
 #include "OvServiceSimCard.h"
+#include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
 #include "OvCallbackEvent.h"
+#include "OvConfigKeys.h"
 #include "OvFunctionConfig.h"
 #include "OvPollingThread.h"
 #include "OvSecretCode.h"
@@ -14,12 +16,6 @@
 #include <memory>
 
 namespace {
-
-ISimSetting *SimOf(IAbstractDevice *device)
-{
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetSimSettingFunctor() : nullptr;
-}
 
 const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
     KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
@@ -38,17 +34,10 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
 const QString kCorvaneHomeCode = QStringLiteral("99901");
 const QStringList kCorvanePartnerCodes = {QStringLiteral("99902"), QStringLiteral("99903"), QStringLiteral("99904")};
 
-const QString kPublic = QStringLiteral("PublicConfig");
-
-QString Config(const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(kPublic, key, defaultValue);
-}
-
-bool Switch(const QString &key)
-{
-    return Config(key, QStringLiteral("0")).toUInt() != 0;
-}
+const OvConfigEntry kOldMccmnc{OvConfigSection::Public, QStringLiteral("OldMccmnc")};
+const OvConfigEntry kCorvaneMatchApnFlag{OvConfigSection::Public, QStringLiteral("CorvaneMatchApnFlag")};
+const OvConfigEntry kReadApnAfterGlobalMatchFailed{OvConfigSection::Public,
+                                                   QStringLiteral("readApnAfterGlobalMatchFailed")};
 
 QString FromWide(const std::wstring &text)
 {
@@ -103,13 +92,12 @@ bool OvServiceSimCard::isOtaChecking() const
 
 ISimSetting *OvServiceSimCard::simFunctor(IAbstractDevice *device) const
 {
-    return SimOf(device);
+    return FunctorOf(device, &IFunctorManager::GetSimSettingFunctor);
 }
 
 ICardSetting *OvServiceSimCard::cardFunctor(IAbstractDevice *device) const
 {
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetCardFunctor() : nullptr;
+    return FunctorOf(device, &IFunctorManager::GetCardFunctor);
 }
 
 template <class Op>
@@ -285,7 +273,7 @@ void OvServiceSimCard::onSimReady()
     m_Bean.m_IsLockNetCodeWrong = false;
     m_Bean.m_SimStartStep = 5;
     processCheckPinLockStatus();
-    if (Switch(QStringLiteral("GlobalMatchApn"))) {
+    if (OvConfig::isOn(OvConfigKey::GlobalMatchApn)) {
         m_IsRoamReportPending = true;
         processAutoMatchApn(false);
     }
@@ -382,14 +370,13 @@ bool OvServiceSimCard::sendSimOperation(const char *name, int operation, Op op)
     const bool sent = SendRequest(
         name,
         [op, outcome](IAbstractDevice &device) {
-            ISimSetting *sim = SimOf(&device);
-            if (!sim)
-                return int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
-            const int result = op(*sim);
-            // Cached after the exchange: no further modem traffic.
-            sim->GetPinPukLeftTimes(outcome->pinLeft, outcome->pukLeft);
-            sim->CheckPinLockEnabled(outcome->pinLockEnabled);
-            return result;
+            return WithFunctor(device, &IFunctorManager::GetSimSettingFunctor, [&](ISimSetting &sim) {
+                const int result = op(sim);
+                // Cached after the exchange: no further modem traffic.
+                sim.GetPinPukLeftTimes(outcome->pinLeft, outcome->pukLeft);
+                sim.CheckPinLockEnabled(outcome->pinLockEnabled);
+                return result;
+            });
         },
         [this, operation, outcome](int result) {
             m_Bean.m_IsOperationBusy = false;
@@ -410,7 +397,7 @@ bool OvServiceSimCard::sendSimRequest(const char *name, int operation, SimWork w
     return SendRequestWithAnswer<SimAnswer>(
         name,
         [work = std::move(work)](IAbstractDevice &device, SimAnswer &answer) {
-            ISimSetting *sim = SimOf(&device);
+            ISimSetting *sim = FunctorOf(&device, &IFunctorManager::GetSimSettingFunctor);
             return sim ? work(*sim, answer) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
         },
         [this, operation, take = std::move(take)](int result, const SimAnswer &answer) {
@@ -624,7 +611,7 @@ bool OvServiceSimCard::doAutoMatchApn(bool force)
     const bool sent = SendRequestWithAnswer<SimcardInfo>(
         "RefreshSimCardInfo",
         [](IAbstractDevice &device, SimcardInfo &info) {
-            ISimSetting *sim = SimOf(&device);
+            ISimSetting *sim = FunctorOf(&device, &IFunctorManager::GetSimSettingFunctor);
             if (!sim)
                 return int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
             const int result = sim->RefreshSimCardInfo();
@@ -659,11 +646,11 @@ bool OvServiceSimCard::matchApnFor(const SimcardInfo &info, bool force)
 bool OvServiceSimCard::isNeedMatchApn(const SimcardInfo &info)
 {
     const QString code = m_HomeCode;
-    const QString old = Config(QStringLiteral("OldMccmnc"), QString());
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(kPublic, QStringLiteral("OldMccmnc"), code);
+    const QString old = OvConfig::text(kOldMccmnc);
+    OvConfig::write(kOldMccmnc, code);
     if (code == old)
         return false;  // the same SIM as last time
-    return !Switch(QStringLiteral("CorvaneMatchApnFlag")) || isCorvaneMatchApn(info);
+    return !OvConfig::isOn(kCorvaneMatchApnFlag) || isCorvaneMatchApn(info);
 }
 
 bool OvServiceSimCard::isCorvaneMatchApn(const SimcardInfo &info)
@@ -684,21 +671,20 @@ bool OvServiceSimCard::noteMatchApnResult(const QString &code)
         m_Bean.EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
         return true;
     }
-    setCorvaneRoamingStatus(Switch(QStringLiteral("CorvaneMatchApnFlag")), code);
+    setCorvaneRoamingStatus(OvConfig::isOn(kCorvaneMatchApnFlag), code);
     readApnFromConfigFile();
     return false;
 }
 
 void OvServiceSimCard::readApnFromConfigFile()
 {
-    if (!Switch(QStringLiteral("readApnAfterGlobalMatchFailed")))
+    if (!OvConfig::isOn(kReadApnAfterGlobalMatchFailed))
         return;
     if (auto *connect = dynamic_cast<OvServiceRasInterface *>(
             OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect)))
         connect->readDefaultApn();
     m_Bean.EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(kPublic, QStringLiteral("readApnAfterGlobalMatchFailed"),
-                                                       QStringLiteral("0"));
+    OvConfig::writeSwitch(kReadApnAfterGlobalMatchFailed, false);
 }
 
 void OvServiceSimCard::setRoamingState(bool roaming)
