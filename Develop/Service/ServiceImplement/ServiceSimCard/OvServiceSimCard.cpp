@@ -224,6 +224,7 @@ void OvServiceSimCard::onWaitingPin()
     m_Bean.m_SimStartState = 1;
     m_Bean.m_PinStatus = 4;
     m_Bean.m_SimStartStep = 1;
+    m_Bean.m_IsPinLockEnabled = true;  // a SIM asks for its PIN only with the lock on
     m_Bean.EmitSignalStatusChanged();
 }
 
@@ -255,6 +256,7 @@ void OvServiceSimCard::onWaitingPuk()
     m_Bean.m_PinStatus = 5;
     m_Bean.m_SimStartState = 2;
     m_Bean.m_SimStartStep = 2;
+    m_Bean.m_IsPinLockEnabled = true;
     m_Bean.EmitSignalStatusChanged();
 }
 
@@ -292,7 +294,11 @@ void OvServiceSimCard::onSimReady()
 
 void OvServiceSimCard::onStartupFailed()
 {
+    // A start-up that ended at the PIN or PUK (the user declined it) leaves a SIM
+    // whose PIN lock is on; the security page shows so.
+    const bool waitedForCode = m_Bean.m_SimStartStep == 1 || m_Bean.m_SimStartStep == 2;
     m_Bean.ClearStatus();
+    m_Bean.m_IsPinLockEnabled = waitedForCode;
     m_Bean.EmitSignalStatusChanged();
 }
 
