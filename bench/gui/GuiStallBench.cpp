@@ -2,8 +2,9 @@
 // window with its tray icon and connect page built offscreen over the real services,
 // the real SDK libraries and the simulated modem. A 1 ms timer on the GUI thread beats
 // while (a) the network is polled, (b) a network scan runs, (c) a burst of 100
-// registration and signal notices arrives, (d) the modem takes 2.5 s over a PIN change
-// and (e) Exit comes while a 40 s network search runs; the figure is the longest gap between two
+// registration and signal notices arrives, (d) the modem takes 2.5 s over a PIN change,
+// (e) a modem that never answers is opened and (f) Exit comes while a 40 s network
+// search runs; the figure is the longest gap between two
 // beats less the interval, as seen and without the time the thread only waited for a
 // processor.
 #include "FormMain/OvFormMainUi.h"
@@ -323,7 +324,52 @@ void BM_StallDuringSlowPinChange(benchmark::State &state)
     pinRequest([&] { return simService()->processEnablePin(false, pin); });
 }
 
-// (e) Exit while a manual search waits for a modem that takes 40 s over it: the GUI
+OvServiceMain *mainService()
+{
+    return static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain));
+}
+
+// (e) A modem whose port comes back but which never answers: the program opens it
+// (probing it with AT) for 8 s on the device's worker while the GUI thread beats;
+// then the modem answers again and the program starts it as before.
+void BM_StallWhileASilentModemOpens(benchmark::State &state)
+{
+    if (!program().ok) {
+        state.SkipWithError("the program did not start against the simulated modem");
+        return;
+    }
+    auto *mainBean = static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain));
+    auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    for (auto _ : state) {
+        program().sim->unplug();
+        if (!runUntil([&] { return mainBean->m_DeviceStatus != OvServiceMainBeanForUiRead::DeviceStarted; }, 10000)) {
+            state.SkipWithError("the removal was not seen");
+            break;
+        }
+        program().sim->setNoAnswer("AT");
+        Heartbeat beat;
+        beat.start();
+        program().sim->replug();
+        const bool opening = runUntil([] { return mainService()->isOpeningDevice(); }, 10000);
+        runFor(8000);
+        beat.stop();
+        program().sim->clearFaults();
+        if (!opening) {
+            state.SkipWithError("the silent modem was not opened");
+            break;
+        }
+        report(state, beat, 8.0);
+        if (!runUntil([&] {
+                return mainBean->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted && network->m_IsInfoValid;
+            }, 120000)) {
+            state.SkipWithError("the modem did not start once it answered again");
+            program().ok = false;
+            break;
+        }
+    }
+}
+
+// (f) Exit while a manual search waits for a modem that takes 40 s over it: the GUI
 // thread runs the quit, so the stall is the quit itself (last: it ends the program).
 void BM_StallSearchThenExit(benchmark::State &state)
 {
@@ -340,8 +386,7 @@ void BM_StallSearchThenExit(benchmark::State &state)
         runFor(500);
         QElapsedTimer clock;
         clock.start();
-        static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain))
-            ->processDoQuitProcess();
+        mainService()->processDoQuitProcess();
         const double quitMs = clock.nsecsElapsed() / 1e6;
         program().ok = false;  // quit already
         state.SetIterationTime(quitMs / 1e3);
@@ -353,6 +398,7 @@ BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_StallDuringScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringNoticeBurst)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringSlowPinChange)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallWhileASilentModemOpens)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallSearchThenExit)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -100,6 +100,8 @@ public:
     // Quits through the hook and returns the exit code (-1: did not end in 15 s).
     int Quit();
     bool ProgramRunning();
+    // The program's process id (its GUI thread has the same id); -1 before Start.
+    pid_t ProgramPid() const { return program_.pid(); }
 
     const std::string &Display() const { return display_; }
     std::string SysRoot() const { return root_.path(); }

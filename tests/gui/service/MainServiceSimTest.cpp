@@ -118,9 +118,11 @@ TEST_F(MainServiceTest, AirplaneModeSwitchesTheRadioAndEndsWithTheDevice)
     ASSERT_NE(netCard, nullptr);
     sim->clearTranscript();
     QSignalSpy switched(cardBean(), &OvServiceNetCardBeanForUiRead::signalAirplaneModeSwitched);
-    // The modem answers after 5 s: the event loop runs meanwhile, and the bean says
-    // "airplane" only once the modem has switched.
-    sim->setDelay("+CFUN", std::chrono::milliseconds(5000));
+    // The modem answers the switch after 4 s: the event loop runs meanwhile, and the
+    // bean says "airplane" only once the modem has switched. The answer stays within
+    // the SDK's 5 s time-out for the command (an answer at 5 s races it on a loaded
+    // machine and is then a refused switch), and the read-back after it is not slow.
+    sim->setDelay("+CFUN=", std::chrono::milliseconds(4000));
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(netCard->processSetAirplaneMode(true));
@@ -137,13 +139,13 @@ TEST_F(MainServiceTest, AirplaneModeSwitchesTheRadioAndEndsWithTheDevice)
     tick.start(10);
     ASSERT_TRUE(WaitUntil([&] { return switched.count() == 1; }));
     tick.stop();
-    EXPECT_GE(clock.elapsed(), 4900);
+    EXPECT_GE(clock.elapsed(), 3900);
     EXPECT_LT(worst, 1000) << "no stall of the modem's length";
     EXPECT_TRUE(switched.at(0).at(0).toBool());
     EXPECT_TRUE(cardBean()->m_IsAirplaneMode);
     EXPECT_FALSE(cardBean()->m_IsAirplaneSwitching);
     EXPECT_TRUE(received("AT+CFUN=0"));
-    sim->setDelay("+CFUN", std::chrono::milliseconds(0));
+    sim->setDelay("+CFUN=", std::chrono::milliseconds(0));
     ASSERT_TRUE(netCard->processSetAirplaneMode(false));
     ASSERT_TRUE(WaitUntil([&] { return switched.count() == 2; }));
     EXPECT_FALSE(cardBean()->m_IsAirplaneMode);
@@ -349,6 +351,9 @@ TEST_F(MainServiceTest, SuspendTakesTheModemOfflineAndResumeBringsItBack)
 {
     start();
     ASSERT_TRUE(WaitUntil(started));
+    // The start-up's own requests (the radio state) answered: a suspend while one runs
+    // leaves the radio as it is.
+    ASSERT_TRUE(WaitUntil([] { return !OvServiceManager::GetInstance()->isBusy(); }));
 
     QCoreApplication::postEvent(mainService(), new OvEvent(QEvent::Type(OvEventType::SystemSuspend)));
     ASSERT_TRUE(WaitUntil([] { return mainBean()->m_IsSuspended; }));

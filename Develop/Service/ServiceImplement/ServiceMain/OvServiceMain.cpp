@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <system_error>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -618,12 +620,21 @@ bool OvServiceMain::processDoQuitProcess()
 {
     QMutexLocker lock(&m_Mutex);
     m_Quitting = true;
+    // The flag's write to disk (synced before the rename) runs beside the shutdown
+    // instead of after it; it is joined before the quit returns.
+    std::thread flagWriter;
+    try {
+        flagWriter = std::thread([this] { writeAppStartedFlag(QStringLiteral("0")); });
+    } catch (const std::system_error &) {
+        writeAppStartedFlag(QStringLiteral("0"));
+    }
     // The radio goes off if the modem answers within the grace; then every exchange
     // is cancelled before any thread is joined, so the quit never waits on the modem.
     shutDownDevice(kFunctionalityOff);
     deInitAllSubService();
-    writeAppStartedFlag(QStringLiteral("0"));
     Deinit();
+    if (flagWriter.joinable())
+        flagWriter.join();
     QCoreApplication::quit();
     return true;
 }
