@@ -9,17 +9,16 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "SdkLibrary.h"
+#include "StateLog.h"
 #include "TempRoot.h"
 #include "modemsim/Simulator.h"
 #include "pem/PemData.h"
@@ -32,32 +31,7 @@ using namespace std::chrono_literals;
 #define KV(name) lib->fn<decltype(&::KV_##name)>("KV_" #name)
 
 // Session states: 1 disconnected, 2 connected, 3 connecting, 4 disconnecting.
-class SessionLog {
-public:
-    void add(u32 state)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            states_.push_back(state);
-        }
-        changed_.notify_all();
-    }
-    bool waitFor(u32 state)
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 40s, [&] { return !states_.empty() && states_.back() == state; });
-    }
-    std::vector<u32> states()
-    {
-        std::lock_guard lock(mutex_);
-        return states_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<u32> states_;
-};
+using SessionLog = ppptest::StateLog;
 
 SessionLog* g_sessions = nullptr;
 void onSession(u32 state, u32)

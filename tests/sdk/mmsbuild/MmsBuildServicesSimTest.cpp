@@ -48,6 +48,13 @@ protected:
     void start(const std::string& profile = "", const std::string& feature = "",
                const std::function<void(modemsim::ModemState&)>& prepare = {})
     {
+        open(profile, feature, prepare);
+        ASSERT_EQ(KV(StartDevice)(), PEM_ERROR_SUCCESS);
+    }
+    // The device opened, not started.
+    void open(const std::string& profile = "", const std::string& feature = "",
+              const std::function<void(modemsim::ModemState&)>& prepare = {})
+    {
         root.write("config.ini", "[FEATURE]\n" + feature);
         sim = std::make_unique<modemsim::Simulator>(root.path(), modemsim::Profile::parse(profile));
         if (prepare) sim->withState(prepare);
@@ -55,7 +62,6 @@ protected:
         lib = std::make_unique<pemtest::SdkLibrary>("PemMms.so");
         ASSERT_EQ(KV(SdkAttach)(), PEM_ERROR_SUCCESS);
         ASSERT_EQ(KV(OpenDevice)(root.file("dev/atttyUSB0").c_str()), PEM_ERROR_SUCCESS);
-        ASSERT_EQ(KV(StartDevice)(), PEM_ERROR_SUCCESS);
     }
     std::vector<std::string> commandsStartingWith(const std::string& prefix) const
     {
@@ -75,6 +81,43 @@ protected:
     std::unique_ptr<modemsim::Simulator> sim;
     std::unique_ptr<pemtest::SdkLibrary> lib;
 };
+
+// The start codes of this build's numbering (one lower than the full
+// build's after 801); a card still starting is asked again each second.
+TEST_F(MmsBuildServicesTest, StartCodesFollowTheCard)
+{
+    using Card = modemsim::SimSecurity::Card;
+    const struct {
+        const char* why;
+        std::function<void(modemsim::ModemState&)> prepare;
+        s32 result;
+    } cases[] = {
+        {"no card", [](modemsim::ModemState& s) { s.security.sim.card = Card::Absent; }, 806},
+        {"PIN", [](modemsim::ModemState& s) { s.security.sim.pinLock = true; }, 807},
+        {"PUK",
+         [](modemsim::ModemState& s) {
+             s.security.sim.pinLock = true;
+             s.security.sim.pinRetries = 0;
+         },
+         808},
+        {"dead card", [](modemsim::ModemState& s) { s.security.sim.card = Card::Failure; }, 809},
+        {"starting card",
+         [](modemsim::ModemState& s) {
+             s.simStartup.busyAfterPowerOn = 1500ms;
+             s.simStartup.powerOn(s.security.sim, std::chrono::steady_clock::now());
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        sim.reset();
+        open("", "", c.prepare);
+        sim->clearTranscript();
+        EXPECT_EQ(KV(StartDevice)(), c.result);
+        if (c.result == 0) EXPECT_GE(commandsStartingWith("AT+CPIN?").size(), 2u); // asked again
+    }
+}
 
 // The setting waits for the modem's answer, so a refusal is reported.
 TEST_F(MmsBuildServicesTest, CallWaitingSetsAndReadsThePresentation)
