@@ -1,10 +1,9 @@
-// Server monitor and client reader of the task transport.
+// Server watch and client reader of the task transport.
 #include "TaskManagerTools/CSocketManager.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -49,17 +48,35 @@ void WakeFd::drain() const
 
 // Server ------------------------------------------------------------------
 
+namespace {
+
+// Event tags of the server's epoll set; connections are tagged from kFirstConnection.
+enum : uint64_t { kStopTag, kWorkTag, kListenerTag, kFirstConnection = 16 };
+
+} // namespace
+
 bool SocketServer::open(u16 port, OnPacket onPacket, OnClosed onClosed)
 {
     if (listener_.valid()) return true;
     listener_ = Socket_Listen(port, kBacklog);
-    if (!listener_.valid() || wake_.fd() < 0) {
+    epoll_ = UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
+    epoll_event stop{}, work{};
+    stop.events = EPOLLIN; // level: every watcher sees it
+    stop.data.u64 = kStopTag;
+    work.events = EPOLLIN | EPOLLET; // edge: one watcher per wake-up
+    work.data.u64 = kWorkTag;
+    if (!listener_.valid() || !epoll_.valid() || wake_.fd() < 0 || work_.fd() < 0 ||
+        ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, wake_.fd(), &stop) != 0 ||
+        ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, work_.fd(), &work) != 0 ||
+        !arm(listener_.get(), kListenerTag, false)) {
         listener_.reset();
+        epoll_.reset();
         return false;
     }
     onPacket_ = std::move(onPacket);
     onClosed_ = std::move(onClosed);
     wake_.drain();
+    work_.drain();
     return true;
 }
 
@@ -72,9 +89,18 @@ void SocketServer::close()
     }
     for (auto& [id, c] : closing) ::shutdown(c->fd.get(), SHUT_RDWR);
     closing.clear();
-    conns_.clear();
     listener_.reset();
+    epoll_.reset();
     wake_.drain();
+}
+
+bool SocketServer::arm(int fd, uint64_t tag, bool added)
+{
+    epoll_event e{};
+    // One event at a time: the thread that takes it reads, then arms again.
+    e.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    e.data.u64 = tag;
+    return ::epoll_ctl(epoll_.get(), added ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &e) == 0;
 }
 
 std::shared_ptr<SocketServer::Connection> SocketServer::find(u32 id) const
@@ -121,6 +147,7 @@ void SocketServer::drop(u32 id)
     }
     // A send in progress on another thread fails at once; the descriptor is
     // closed when its last user lets go, so it is never reused under a send.
+    (void)::epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, c->fd.get(), nullptr);
     ::shutdown(c->fd.get(), SHUT_RDWR);
     if (onClosed_) onClosed_(id);
 }
@@ -141,6 +168,7 @@ void SocketServer::accept()
     c->id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     c->fd = std::move(fd);
+    if (!arm(c->fd.get(), kFirstConnection + c->id, false)) return;
     table_.emplace(c->id, std::move(c));
 }
 
@@ -158,29 +186,26 @@ bool SocketServer::serve(Connection& c)
 
 void SocketServer::watch()
 {
-    if (!listener_.valid()) return;
-    fds_.clear();
-    conns_.clear();
-    fds_.push_back({wake_.fd(), POLLIN, 0});
-    fds_.push_back({listener_.get(), POLLIN, 0});
-    {
-        std::lock_guard l(lock_);
-        for (const auto& [id, c] : table_) {
-            fds_.push_back({c->fd.get(), POLLIN, 0});
-            conns_.push_back(c);
+    if (!epoll_.valid()) return;
+    epoll_event events[16];
+    const int n = ::epoll_wait(epoll_.get(), events, 16, -1);
+    for (int i = 0; i < n; ++i) {
+        const uint64_t tag = events[i].data.u64;
+        if (tag == kStopTag) continue; // the caller knows why
+        if (tag == kWorkTag) {
+            work_.drain();
+        } else if (tag == kListenerTag) {
+            accept();
+            arm(listener_.get(), kListenerTag, true);
+        } else if (const auto c = find(static_cast<u32>(tag - kFirstConnection))) {
+            bool ok;
+            {
+                std::lock_guard r(c->readLock);
+                ok = serve(*c);
+            }
+            if (!ok || !arm(c->fd.get(), tag, true)) drop(c->id);
         }
     }
-    if (::poll(fds_.data(), fds_.size(), -1) < 0) return;
-    if (fds_[0].revents != 0) {
-        wake_.drain();
-        return;
-    }
-    if (fds_[1].revents != 0) accept();
-    for (std::size_t i = 0; i < conns_.size(); ++i) {
-        if (fds_[i + 2].revents == 0) continue;
-        if (!serve(*conns_[i])) drop(conns_[i]->id);
-    }
-    conns_.clear();
 }
 
 // Client ------------------------------------------------------------------
@@ -283,12 +308,15 @@ bool SocketClient::drainSocket()
     u8 buffer[kPacketSize];
     for (;;) {
         const ssize_t n = readSome(fd_.get(), buffer, sizeof buffer);
-        if (n < 0) return true; // all read: the next bytes raise a new event
+        if (n < 0) return true; // all read
         if (n == 0) return false;
         const bool ok = stream_.feed(buffer, static_cast<std::size_t>(n), [&](const u8* p, std::size_t len) {
             if (onPacket_) onPacket_(p, len);
         });
         if (!ok) return false;
+        // A short read emptied the socket: bytes that come later raise a new
+        // event, so no read is needed to see it empty.
+        if (static_cast<std::size_t>(n) < sizeof buffer) return true;
     }
 }
 

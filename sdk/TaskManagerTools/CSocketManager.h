@@ -2,28 +2,27 @@
 // The two ends of the task transport. The server listens on 127.0.0.1 only,
 // serves peers of its own user only, keeps up to 1023 connections and cuts
 // each one's stream into packets in its watch, which its owner's threads run
-// one at a time; the client keeps one connection and a reader thread, beside
-// which a caller waits for its own answer. Every wait is a poll on
-// the sockets and a wake-up descriptor, so stopping ends it at once.
+// side by side; the client keeps one connection and a reader thread, beside
+// which a caller waits for its own answer. Every wait is an epoll wait on the
+// sockets and a wake-up descriptor (never select: descriptors of any number
+// work), so stopping ends it at once.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
-
-#include <poll.h>
 
 #include "Public/UniqueFd.h"
 #include "TaskManagerTools/PacketStream.h"
 
 namespace pem::mc {
 
-// A descriptor that wakes a poll (eventfd).
+// A descriptor that wakes a wait (eventfd).
 class WakeFd {
 public:
     WakeFd();
@@ -51,13 +50,15 @@ public:
     // Listens on 127.0.0.1:port; false when the port cannot be taken.
     bool open(u16 port, OnPacket onPacket, OnClosed onClosed);
     // One round of watching: waits until a peer connects, a connection has
-    // bytes or closes, or interrupt() is called, and handles what came (the
-    // callbacks run on the calling thread). One thread at a time; the round
-    // that follows another on a different thread must be ordered after it
-    // (by a lock of the caller's).
+    // bytes or closes, or a wake-up comes, and handles what came (the
+    // callbacks run on the calling thread). Several threads may watch at
+    // once: each event goes to one of them (the one that waited last), and
+    // a connection is read by one thread at a time.
     void watch();
-    // Ends the round in progress at once, or the next one.
+    // Ends every round in progress, and every later one, at once.
     void interrupt() { wake_.wake(); }
+    // Ends one round in progress (or the next one).
+    void wakeOne() { work_.wake(); }
     // Closes every connection and the listener; no round may be in progress.
     void close();
 
@@ -73,6 +74,7 @@ private:
     struct Connection {
         u32 id;
         UniqueFd fd;
+        std::mutex readLock; // the stream; one reader at a time
         PacketStream stream;
         std::mutex sendLock; // one packet at a time on the wire
     };
@@ -80,18 +82,19 @@ private:
     // Reads what is there; false when the connection is to be closed.
     bool serve(Connection& c);
     void drop(u32 id);
+    // Watches fd (again) for one event, tagged.
+    bool arm(int fd, uint64_t tag, bool added);
     std::shared_ptr<Connection> find(u32 id) const;
 
     UniqueFd listener_;
-    WakeFd wake_;
+    UniqueFd epoll_;
+    WakeFd wake_; // stop: left set, so every watcher sees it
+    WakeFd work_; // one watcher
     OnPacket onPacket_;
     OnClosed onClosed_;
-    mutable std::mutex lock_; // the table; changed by the watch only
+    mutable std::mutex lock_; // the table
     std::map<u32, std::shared_ptr<Connection>> table_;
     u32 nextId_ = 1;
-    // The watch's own: the poll list and its connections.
-    std::vector<pollfd> fds_;
-    std::vector<std::shared_ptr<Connection>> conns_;
 };
 
 class SocketClient {

@@ -1,9 +1,15 @@
-// The two server threads taking turns at watching and serving.
+// The two server threads, watching side by side and serving in turn.
 #include "TaskManagerTools/ServerWorkers.h"
 
 #include <algorithm>
 
 namespace pem::mc {
+namespace {
+
+// The workers this thread belongs to, if any.
+thread_local const ServerWorkers* tlsWorkers = nullptr;
+
+} // namespace
 
 bool ServerWorkers::start(SocketServer& sockets, Serve serve)
 {
@@ -13,7 +19,8 @@ bool ServerWorkers::start(SocketServer& sockets, Serve serve)
         sockets_ = &sockets;
         serve_ = std::move(serve);
         queue_.clear();
-        stopping_ = watching_ = serving_ = false;
+        stopping_ = serving_ = false;
+        watchers_ = 0;
         running_ = true;
     }
     try {
@@ -32,11 +39,10 @@ void ServerWorkers::stop()
         if (!running_) return;
         stopping_ = true;
         queue_.clear();
-        changed_.notify_all();
         sockets_->interrupt();
-        // The watch is over before the connections go; a request being
+        // The watches are over before the connections go; a request being
         // served meanwhile finds its connection closed.
-        changed_.wait(l, [&] { return !watching_; });
+        watchersGone_.wait(l, [&] { return watchers_ == 0; });
     }
     sockets_->close();
     for (auto& t : threads_)
@@ -45,11 +51,7 @@ void ServerWorkers::stop()
     running_ = false;
 }
 
-bool ServerWorkers::onWorker() const
-{
-    const auto self = std::this_thread::get_id();
-    return std::any_of(std::begin(threads_), std::end(threads_), [&](const std::thread& t) { return t.get_id() == self; });
-}
+bool ServerWorkers::onWorker() const { return tlsWorkers == this; }
 
 bool ServerWorkers::push(Packet p, bool urgent)
 {
@@ -60,11 +62,11 @@ bool ServerWorkers::push(Packet p, bool urgent)
             queue_.push_front(std::move(p));
         else
             queue_.push_back(std::move(p));
-        // A serving thread goes on with it; one read in this thread's watch is
-        // served by this thread right after the watch.
-        if (serving_ || (watching_ && watcher_ == std::this_thread::get_id())) return true;
+        // A serving thread goes on with it; one read in a worker's watch is
+        // served by that worker right after the watch.
+        if (serving_ || onWorker()) return true;
     }
-    changed_.notify_all();
+    sockets_->wakeOne();
     return true;
 }
 
@@ -74,16 +76,13 @@ void ServerWorkers::removeIf(const std::function<bool(const Packet&)>& pred)
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(), pred), queue_.end());
 }
 
-void ServerWorkers::serveQueued(std::unique_lock<std::mutex>& l, bool handWatch)
+void ServerWorkers::serveQueued(std::unique_lock<std::mutex>& l)
 {
     serving_ = true;
     while (!queue_.empty() && !stopping_) {
         Packet request = std::move(queue_.front());
         queue_.pop_front();
         l.unlock();
-        // Woken with the lock free, the other thread takes the watch at once.
-        if (handWatch) changed_.notify_all();
-        handWatch = false;
         serve_(request);
         l.lock();
     }
@@ -92,27 +91,18 @@ void ServerWorkers::serveQueued(std::unique_lock<std::mutex>& l, bool handWatch)
 
 void ServerWorkers::run()
 {
+    tlsWorkers = this;
     std::unique_lock l(lock_);
-    for (;;) {
-        changed_.wait(l, [&] { return stopping_ || !watching_ || (!serving_ && !queue_.empty()); });
-        if (stopping_) return;
+    while (!stopping_) {
         if (!serving_ && !queue_.empty()) {
-            serveQueued(l, false);
+            serveQueued(l);
             continue;
         }
-        watching_ = true;
-        watcher_ = std::this_thread::get_id();
+        ++watchers_;
         l.unlock();
         sockets_->watch();
         l.lock();
-        watching_ = false;
-        if (stopping_) {
-            changed_.notify_all();
-            return;
-        }
-        // Requests that came in this round are served here, while the other
-        // thread takes the watch. With nothing to serve this thread watches on.
-        if (!serving_ && !queue_.empty()) serveQueued(l, true);
+        if (--watchers_ == 0 && stopping_) watchersGone_.notify_all();
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// The server's request queue and the two threads that run it. At any time
-// one of them watches the sockets; when its watch has queued requests and
-// nobody is serving, it serves them itself and the other takes over the
-// watch. A request is so served by the thread that read it, with no hand-over
-// on its way, while the sockets are never left unwatched for longer than a
-// thread takes to wake: a long request (an SMS send) never stops the server
-// reading its connections. Requests are served one at a time, in queue order.
+// The server's request queue and the two threads that run it. Both watch the
+// sockets side by side; the kernel hands each event to the thread that
+// waited last. The thread whose watch queued requests serves them itself
+// when nobody is serving, while the other goes on watching: a request is
+// served by the thread that read it, with no hand-over on its way, and a
+// long request (an SMS send) never stops the server reading its connections.
+// Requests are served one at a time, in queue order.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -46,20 +46,18 @@ public:
 
 private:
     void run();
-    // Serves queued requests until none is left, first waking the other
-    // thread to take the watch when handWatch; called and returns with l held.
-    void serveQueued(std::unique_lock<std::mutex>& l, bool handWatch);
+    // Serves queued requests until none is left; called and returns with l held.
+    void serveQueued(std::unique_lock<std::mutex>& l);
 
     SocketServer* sockets_ = nullptr;
     Serve serve_;
     std::mutex lock_;
-    std::condition_variable changed_;
+    std::condition_variable watchersGone_;
     std::deque<Packet> queue_;
     bool running_ = false;
     bool stopping_ = false;
-    bool watching_ = false;
     bool serving_ = false;
-    std::thread::id watcher_;
+    int watchers_ = 0;
     std::thread threads_[2];
 };
 
