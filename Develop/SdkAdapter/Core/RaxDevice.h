@@ -89,6 +89,10 @@ private:
     bool Startup_ReportedLockNet();
     bool Startup_HardLock();
     bool WaitUserInput(WaitUserInputType type);
+    // One code asked of the user: the start-up stops, the user declined (an empty first
+    // answer; the declined flag is set), or the answers are in `first` and `second`.
+    enum class UserAnswer { Stop, Declined, Given };
+    UserAnswer AskUser(WaitUserInputType type, std::wstring& first, std::wstring& second);
     void Startup_Readiness();
 
     std::thread m_StartupThread;

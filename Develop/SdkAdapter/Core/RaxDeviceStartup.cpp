@@ -226,11 +226,10 @@ bool CRaxDevice::Startup_PinRequest()
         return false;
     }
     Answer answer;
-    if (!WaitUserInput(WAIT_PIN)) return false;
-    TakeAnswers(answer.first, answer.second);
-    if (answer.first.empty()) {
-        m_UserDeclined = true;
-        return true;
+    switch (AskUser(WAIT_PIN, answer.first, answer.second)) {
+    case UserAnswer::Stop: return false;
+    case UserAnswer::Declined: return true;
+    case UserAnswer::Given: break;
     }
     if (m_FunctorMgr.Sim().SetPin(answer.first) != KIV_RAX_ERROR_SUCCESS) return Startup_Pin();
     if (m_PinValidationFeature != 0) {
@@ -293,11 +292,10 @@ bool CRaxDevice::Startup_LockNet()
             continue;
         }
         Answer answer;
-        if (!WaitUserInput(WAIT_LOCKNET)) return false;
-        TakeAnswers(answer.first, answer.second);
-        if (answer.first.empty()) {
-            m_UserDeclined = true;
-            return true;
+        switch (AskUser(WAIT_LOCKNET, answer.first, answer.second)) {
+        case UserAnswer::Stop: return false;
+        case UserAnswer::Declined: return true;
+        case UserAnswer::Given: break;
         }
         const int unlocked = m_FunctorMgr.Sim().UnlockNetwork(answer.first);
         if (unlocked == KIV_RAX_ERROR_SUCCESS && featureSwitch("FEATURE_Is_Check_LockNet", 0) != 0) {
@@ -322,11 +320,10 @@ bool CRaxDevice::Startup_ReportedLockNet()
 {
     if (!CanContinue()) return false;
     Answer answer;
-    if (!WaitUserInput(WAIT_LOCKNET)) return false;
-    TakeAnswers(answer.first, answer.second);
-    if (answer.first.empty()) {
-        m_UserDeclined = true;
-        return true;
+    switch (AskUser(WAIT_LOCKNET, answer.first, answer.second)) {
+    case UserAnswer::Stop: return false;
+    case UserAnswer::Declined: return true;
+    case UserAnswer::Given: break;
     }
     m_FunctorMgr.Sim().UnlockNetwork(answer.first);
     if (!Pause(500)) return false;
@@ -349,6 +346,15 @@ bool CRaxDevice::Startup_HardLock()
         return false;
     }
     return status == 5;
+}
+
+CRaxDevice::UserAnswer CRaxDevice::AskUser(WaitUserInputType type, std::wstring& first, std::wstring& second)
+{
+    if (!WaitUserInput(type)) return UserAnswer::Stop;
+    TakeAnswers(first, second);
+    if (!first.empty()) return UserAnswer::Given;
+    m_UserDeclined = true;
+    return UserAnswer::Declined;
 }
 
 bool CRaxDevice::WaitUserInput(WaitUserInputType type)
