@@ -120,6 +120,8 @@ void OvFormMain::bindFunctionButton(const char *name, void (OvFormMain::*slot)()
 
 void OvFormMain::bindCtrlSlot()
 {
+    if (m_pLabelSimStatus)
+        m_pLabelSimStatus->installEventFilter(this);
     bindFunctionButton("pushButtonClose", &OvFormMain::slotCloseButtonClick);
     bindFunctionButton("pushButtonMinimize", &OvFormMain::slotMinimizeMainForm);
     bindFunctionButton("pushButtonMenu", &OvFormMain::slotMainMenu);

@@ -180,6 +180,8 @@ protected:
     void bindServiceSignal() override;
     void initFormCtrl() override;
     void customEvent(QEvent *event) override;
+    // A click on the SIM picture after a declined PIN or PUK asks for it again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Takes the registry's forms out of a stack of the window, so they outlive it.
     static void releaseStackedPages(QStackedWidget *stack);
@@ -204,6 +206,10 @@ protected:
     virtual QPixmap getSignalLevelPixmap(int level);
     virtual void modifyNetworkType(const QString &type);
     void setSimcardStatus(int step);
+    // The start-up ended because the user cancelled the PIN or PUK dialog.
+    static bool simCodeDeclined();
+    // Runs the start-up again, which asks for the declined code once more.
+    void offerSimCodeAgain();
     void SetDeviceStatus(int status);
     void setAirplaneModeMenuStatus(int status);
     void setAirplaneModeMenuUnenable();

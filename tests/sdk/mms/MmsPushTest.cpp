@@ -4,6 +4,7 @@
 #include "MmsTestHost.h"
 #include "PushFixtures.h"
 #include "TempRoot.h"
+#include "TsharkDissect.h"
 #include "mms/MMS_Push.h"
 #include "mms/MMS_PushHandle.h"
 #include "mms/MmsPushDecode.h"
@@ -311,6 +312,48 @@ TEST(PushDecode, SubjectWithoutHostConversionIsSkippedNotFatal)
     EXPECT_EQ(info->subject, nullptr);
     EXPECT_STREQ(info->contentLocation, "http://mmsc.example/m/0001");
     fnMMS_FreeMessageMem(info, MMS_KIND_NOTIFICATION);
+}
+
+} // namespace
+
+namespace {
+
+// The pushes these tests are built from are what tshark's WSP and MMS
+// dissectors read too, and the decoder agrees with them field by field.
+TEST_F(PushFiles, FixturesAndDecoderAgreeWithTshark)
+{
+    const struct {
+        const char* what;
+        Octets push;
+    } cases[] = {
+        {"notification", mmstest::wspPush(mmstest::kMmsTypeCode, mmstest::notificationInd({}))},
+        {"notification, type by name",
+         mmstest::wspPush(join({octets("application/vnd.wap.mms-message"), octets({0})}), mmstest::notificationInd({}))},
+        {"delivery report", mmstest::wspPush(mmstest::kMmsTypeCode, mmstest::deliveryInd(0x81))},
+    };
+    for (const auto& c : cases) {
+        const mmstest::Fields fields = mmstest::dissectWspPush(c.push, root.path());
+        EXPECT_EQ(mmstest::oneValue(fields, "wsp.pdu_type"), "0x06") << c.what;
+        EXPECT_EQ(fields.count("_ws.malformed"), 0u) << c.what;
+        int kind = 0;
+        void* record = mmiDecodePushData(c.push.data(), c.push.size(), kind);
+        ASSERT_NE(record, nullptr) << c.what;
+        if (kind == kPushKindNotification) {
+            auto* info = static_cast<MMSPushInfo*>(record);
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.message_type"), "0x82") << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.transaction_id"), info->transactionId) << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.content_location"), info->contentLocation) << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.message_size"), std::to_string(info->messageSize)) << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.from"), std::string(info->from) + "/TYPE=PLMN") << c.what;
+            fnMMS_FreeMessageMem(record, MMS_KIND_NOTIFICATION);
+        } else {
+            auto* report = static_cast<MmsDeliveryReport*>(record);
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.message_type"), "0x86") << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.message_id"), report->messageId) << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.status"), "0x81") << c.what;
+            fnMMS_FreeMessageMem(record, MMS_KIND_DELIVERY_REPORT);
+        }
+    }
 }
 
 } // namespace
