@@ -23,7 +23,7 @@ std::optional<OvContactRecord> firstMatch(const QString &number, int location)
     const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, digits);
     if (key.isEmpty())
         return std::nullopt;
-    OvContactsDbAccessor contacts(OvGlobalEnv::DefaultDBPath);
+    OvContactsDbAccessor contacts(OvGlobalEnv::GetDBAbsolutePath());
     QMap<int, OvDbItemBase *> rows = contacts.searchNumberMatchItem(key, location, type);
     std::optional<OvContactRecord> found;
     for (OvDbItemBase *row : rows) {
@@ -45,7 +45,7 @@ QString skinFolder()
 
 bool OvServicePhoneBook::Init()
 {
-    OvContactsDbAccessor contacts(OvGlobalEnv::DefaultDBPath); // creates the table when missing
+    OvContactsDbAccessor contacts(OvGlobalEnv::GetDBAbsolutePath()); // creates the table when missing
     return true;
 }
 

@@ -31,9 +31,9 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
 } // namespace
 
 OvServiceSms::OvServiceSms()
-    : m_SmsDbAccessor(OvGlobalEnv::DefaultDBPath)
-    , m_SignDbAccessor(OvGlobalEnv::DefaultDBPath)
-    , m_TemplateDbAccessor(OvGlobalEnv::DefaultDBPath)
+    : m_SmsDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
+    , m_SignDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
+    , m_TemplateDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
 {
     m_IsSupportHttpSms = smsConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("IsSupportHttpSms"), QStringLiteral("0")).toUInt() != 0;
     m_PhoneNumMatchBit = smsPublicConfigInt(QStringLiteral("PhoneNumMatchBit"), QStringLiteral("8"));
