@@ -226,6 +226,12 @@ int OvFormConnectSetting::runEditor(OvFormApnSetting &editor)
     return editor.exec();
 }
 
+// A profile the database refused (a read-only folder or file) is not dropped silently.
+void OvFormConnectSetting::tellNotSaved()
+{
+    OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_ApnNotSaved_Str")), OvMsgBoxOk);
+}
+
 int OvFormConnectSetting::askUser(const QString &wordingId)
 {
     return OvFormMessageBox::Warning(wordingId, OvMsgBoxAll);
@@ -248,6 +254,8 @@ void OvFormConnectSetting::slotToAddApnForm()
     OvServiceRasInterface *ras = getServiceConnect();
     if (ras && ras->processAddApn(record))
         BindApnList();
+    else if (ras)
+        tellNotSaved();
     DisplayDefaultApn();
 }
 
@@ -268,6 +276,8 @@ void OvFormConnectSetting::slotToEditApnForm()
         OvServiceRasInterface *ras = getServiceConnect();
         if (ras && ras->processEditApn(profile.getID(), editor->GetApn()))
             BindApnList();
+        else if (ras)
+            tellNotSaved();
     }
     DisplayDefaultApn();
 }

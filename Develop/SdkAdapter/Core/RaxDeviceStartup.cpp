@@ -78,6 +78,7 @@ void CRaxDevice::StartupThread()
 bool CRaxDevice::DoStartup()
 {
     const bool hardwareLock = featureSwitch("FEATURE_SUPPORT_HARDWARE_LOCK", 0) != 0;
+    m_ReportedLockUndone = false;
     if (m_EarlyOnlineFeature == 0) {
         if (!Startup_OnLine()) {
             KVCFG_WriteLog("CRaxDevice::DoStartup   Startup_OnLine failed");
@@ -98,7 +99,7 @@ bool CRaxDevice::DoStartup()
     }
     if (m_UserDeclined) return true;
     if (!hardwareLock) {
-        if (!Startup_LockNet()) {
+        if (!m_ReportedLockUndone && !Startup_LockNet()) {
             KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA   Startup_LockNet failed");
             return false;
         }
@@ -195,7 +196,7 @@ bool CRaxDevice::Startup_Pin()
     case 6:
     case 7: return Startup_BusyWait();
     case 8: RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID); return false;
-    case 10: return Startup_LockNet();
+    case 10: return Startup_ReportedLockNet();
     default: return false;
     }
 }
@@ -311,6 +312,27 @@ bool CRaxDevice::Startup_LockNet()
         }
         if (!Pause(500)) return false;
     }
+}
+
+// A SIM the modem reports as network-locked needs its unlock code whatever the lock
+// feature switch and the vendor lock mode say (a modem may not know the vendor lock
+// command at all). The code goes to the modem and the SIM state read again decides:
+// ready, or the code asked for once more.
+bool CRaxDevice::Startup_ReportedLockNet()
+{
+    if (!CanContinue()) return false;
+    Answer answer;
+    if (!WaitUserInput(WAIT_LOCKNET)) return false;
+    TakeAnswers(answer.first, answer.second);
+    if (answer.first.empty()) {
+        m_UserDeclined = true;
+        return true;
+    }
+    m_FunctorMgr.Sim().UnlockNetwork(answer.first);
+    if (!Pause(500)) return false;
+    const bool passed = Startup_Pin();
+    m_ReportedLockUndone = passed && !m_UserDeclined;
+    return passed;
 }
 
 bool CRaxDevice::Startup_HardLock()

@@ -72,7 +72,9 @@ void OvServiceConnect::updateSessionAmount(const DataServiceInfo &info)
 void OvServiceConnect::getConnectionInfo(const DataServiceInfo &info)
 {
     ConnectionDataItem &c = m_Bean.m_ConnectionInfo;
+    const QString shownAddress = c.m_Ipv4Address;
     fillCounters(c, info);
+    c.m_Ipv4Address = OvConnectRules::SessionAddress(c.m_Ipv4Address, shownAddress);
     c.m_Ipv6Address = text(info.strIpv6Address);
     c.m_Ipv4Gateway = text(info.strIpv4Gateway);
     c.m_Ipv6Gateway = text(info.strIpv6Gateway);
@@ -112,9 +114,12 @@ void OvServiceConnect::saveConnectLog()
 void OvServiceConnect::writeConnectLog(const DataServiceInfo &info)
 {
     OV_SERVICE_TRACE;
+    // A link read after it went down reports no address (or "0.0.0.0"): the row keeps
+    // the one the session had.
     OvConnectRecord row(0, m_Bean.m_CurrentApn.getConfigName(), text(info.strApn), text(info.strDialNumber),
                         text(info.strUserName), info.ullRxTotalBytes, info.ullTxTotalBytes, m_Bean.m_ConnectStartTime,
-                        text(info.strIpv4Address), m_Bean.m_ConnectionInfo.m_DurationInMS);
+                        OvConnectRules::SessionAddress(text(info.strIpv4Address), m_Bean.m_ConnectionInfo.m_Ipv4Address),
+                        m_Bean.m_ConnectionInfo.m_DurationInMS);
     const bool inserted = m_ConnectLogDbAccessor.InsertItem(row);
     m_Bean.m_LatestRecordId = m_ConnectLogDbAccessor.getLatestRecord();
     getBackupConnectionInfo(info);
