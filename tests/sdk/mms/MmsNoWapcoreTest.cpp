@@ -29,7 +29,7 @@ TEST(MmsWithoutWapcore, EveryOperationFailsWithoutNetworkWork)
     MmsSendRequest request{};
     request.to = strdup("+4930555");
     EXPECT_EQ(api.send(&request, &settings.record), 1);
-    EXPECT_EQ(request.transactionId, nullptr) << "no id is made for a send that cannot start";
+    EXPECT_EQ(mmstest::field(request.transactionId), nullptr) << "no id is made for a send that cannot start";
     std::free(request.to);
 
     EXPECT_EQ(api.notifyRecvOk("T-1", centre.url("/mmsc").c_str()), 1);

@@ -57,6 +57,14 @@ inline void longInteger(pem::mms::Octets& out, uint64_t value)
     out.insert(out.end(), octets.begin(), octets.end());
 }
 
+// A field of a packed record read by value: test macros bind references,
+// which a packed field cannot take.
+template <typename T>
+T field(T value)
+{
+    return value;
+}
+
 // A malloc'd buffer from the codec and its length, freed on scope exit.
 struct OwnedOctets {
     uint8_t* data = nullptr;

@@ -194,20 +194,20 @@ TEST_F(MmsTransport, SendOfAComposedMessageAcceptedAndRefused)
         EXPECT_EQ(api.send(&request, &target.record), c.result) << c.path;
 
         // The transaction id is the record's own copy of the one the send wrote.
-        ASSERT_NE(request.transactionId, nullptr);
-        EXPECT_NE(request.transactionId, api.transactionIdBuffer);
+        ASSERT_NE(mmstest::field(request.transactionId), nullptr);
+        EXPECT_NE(mmstest::field(request.transactionId), api.transactionIdBuffer);
         EXPECT_STREQ(request.transactionId, api.transactionIdBuffer);
         EXPECT_EQ(std::string(request.transactionId).rfind("KIV_MMS_-", 0), 0u);
         EXPECT_TRUE(ids.insert(request.transactionId).second) << "each send has a transaction id of its own";
-        EXPECT_EQ(request.cc, nullptr);
-        EXPECT_EQ(request.bcc, nullptr);
+        EXPECT_EQ(mmstest::field(request.cc), nullptr);
+        EXPECT_EQ(mmstest::field(request.bcc), nullptr);
 
         const auto posts = centre.posts();
         ASSERT_EQ(posts.size(), ++index) << c.path;
         EXPECT_TRUE(throughProxy(posts.back()));
         const Fields sent = dissect(posts.back().body);
         EXPECT_EQ(mmstest::oneValue(sent, "mmse.message_type"), "0x80");
-        EXPECT_EQ(mmstest::oneValue(sent, "mmse.transaction_id"), request.transactionId);
+        EXPECT_EQ(mmstest::oneValue(sent, "mmse.transaction_id"), mmstest::field(request.transactionId));
         EXPECT_EQ(mmstest::oneValue(sent, "mmse.to"), "+4930555/TYPE=PLMN");
         EXPECT_EQ(mmstest::oneValue(sent, "mmse.subject").find("Dinner") != std::string::npos, true);
         EXPECT_EQ(sent.count("mmse.cc"), 0u);

@@ -33,6 +33,11 @@
 namespace {
 
 constexpr const char* kProfile = "[sim]\npin_lock = off\n";
+#ifdef PEM_PPPD_STANDIN
+constexpr const char* kStandIn = PEM_PPPD_STANDIN;
+#else
+constexpr const char* kStandIn = nullptr; // a tree without the stand-in: no dialling
+#endif
 
 // A network namespace of the test's own with its loopback up, when the
 // machine allows one; everything started afterwards lives in it.
@@ -123,7 +128,7 @@ protected:
     // Connects through the stand-in pppd; true once the session has its address.
     bool dial()
     {
-        setenv("PEM_PPPD", PEM_PPPD_STANDIN, 1);
+        setenv("PEM_PPPD", kStandIn, 1);
         if (InitDataService(1) != PEM_ERROR_SUCCESS)
             return false;
         u32 pdp = 1, auth = 1;
@@ -171,10 +176,10 @@ protected:
 
 TEST_F(MmsEndToEnd, PushesFromTheModemToDownloadSendAndDeferral)
 {
-    if (network.entered) {
+    if (network.entered && kStandIn) {
         ASSERT_TRUE(dial()) << "the data session did not come up";
     } else {
-        std::printf("no network namespace of its own: the MMS road runs without dialling first\n");
+        std::printf("no network namespace of its own or no stand-in pppd: the MMS road runs without dialling\n");
     }
     const pem::mms::Octets one = mmstest::retrieveConf("First", "hello", "T-one");
     const pem::mms::Octets two = mmstest::retrieveConf("Second", "world", "T-two");
