@@ -2,7 +2,7 @@
 
 #include "OvAnimationFinishedEvent.h"
 #include "OvEvent.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvImageWidget.h"
 #include "OvPropertyAnimation.h"
 
@@ -39,9 +39,7 @@ QPoint centreOf(const QWidget *widget)
 
 bool needBounce()
 {
-    const QString value = OvFunctionConfig(kOvConfigFileName, true)
-                              .ReadConfigItem(QStringLiteral("AnimationConfig"), QStringLiteral("NeedBounce"), QString());
-    return value.toInt() != 0;
+    return OvConfig::isOn({OvConfigSection::Animation, QStringLiteral("NeedBounce")});
 }
 
 } // namespace

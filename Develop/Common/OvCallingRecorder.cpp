@@ -1,6 +1,6 @@
 #include "OvCallingRecorder.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvLog.h"
 
 namespace {
@@ -9,10 +9,7 @@ const QString kRecorderLog = QStringLiteral("CallingRecorder.log");
 
 bool TraceOn()
 {
-    return OvFunctionConfig(kOvConfigFileName)
-               .ReadConfigItem(QStringLiteral("FeatureSwitch"), QStringLiteral("Feature_OpenCallRecordLog"),
-                               QStringLiteral("0"))
-               .toInt() != 0;
+    return OvConfig::isOn({OvConfigSection::FeatureSwitch, QStringLiteral("Feature_OpenCallRecordLog")});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "OvFormWatercolour.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvLanguageTool.h"
 
 #include <QEvent>
@@ -100,9 +100,7 @@ void OvFormWatercolour::translateWatercolourText()
 
 void OvFormWatercolour::setLabelWatercolourTextAlignment()
 {
-    const QString language = OvFunctionConfig(kOvConfigFileName, true)
-                                 .ReadConfigItem(QStringLiteral("LanguageConfig"),
-                                                 QStringLiteral("DefaultLanguage"), QString());
+    const QString language = OvConfig::text(OvConfigKey::DefaultLanguage);
     const Qt::Alignment side = language == QLatin1String("Arabic.xml") ? Qt::AlignRight : Qt::AlignLeft;
     m_Label->setAlignment(side | Qt::AlignVCenter);
 }

@@ -1,6 +1,6 @@
 #include "OvGlobalEnv.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvUrlPolicy.h"
 
 #include <QApplication>
@@ -28,11 +28,6 @@ const QString OvGlobalEnv::DefaultDownloadPath = QStringLiteral("download");
 namespace {
 
 QString g_AppWorkingPath;  // empty: the executable's folder
-
-QString PublicConfig(const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("PublicConfig"), key, defaultValue);
-}
 
 const QString kLauncherScript = QStringLiteral("/Data/launchFirefox.sh");
 
@@ -66,16 +61,16 @@ QString OvGlobalEnv::GetLogAbsolutePath() { return CheckAppWorkingSubDirPath(Def
 QString OvGlobalEnv::GetCofigAbsolutePath() { return CheckAppWorkingSubDirPath(DefaultConfigPath); }
 QString OvGlobalEnv::GetQssAbsolutePath()
 {
-    return CheckAppWorkingSubDirPath(PublicConfig(QStringLiteral("QssFileDir"), DefaultQssPath));
+    return CheckAppWorkingSubDirPath(OvConfig::text({OvConfigSection::Public, QStringLiteral("QssFileDir")}, DefaultQssPath));
 }
 QString OvGlobalEnv::GetLanguageAbsolutePath() { return CheckAppWorkingSubDirPath(DefaultLanguagePath); }
 QString OvGlobalEnv::GetSkinAbsolutePath()
 {
-    return CheckAppWorkingSubDirPath(PublicConfig(QStringLiteral("SkinFileDir"), DefaultSkinPath));
+    return CheckAppWorkingSubDirPath(OvConfig::text({OvConfigSection::Public, QStringLiteral("SkinFileDir")}, DefaultSkinPath));
 }
 QString OvGlobalEnv::GetUiFileAbsolutePath()
 {
-    return CheckAppWorkingSubDirPath(PublicConfig(QStringLiteral("UiFileDir"), DefaultUiFilePath));
+    return CheckAppWorkingSubDirPath(OvConfig::text({OvConfigSection::Public, QStringLiteral("UiFileDir")}, DefaultUiFilePath));
 }
 QString OvGlobalEnv::GetRecordAbsolutePath() { return CheckAppWorkingSubDirPath(DefaultRecordPath); }
 QString OvGlobalEnv::GetDBAbsolutePath() { return CheckAppWorkingSubDirPath(DefaultDBPath); }
@@ -97,7 +92,7 @@ QString OvGlobalEnv::getQuickStartGuideAndUserManualDirPath()
 
 QString OvGlobalEnv::getAppName()
 {
-    return PublicConfig(QStringLiteral("SoftwareName"), DefaultAppName);
+    return OvConfig::text({OvConfigSection::Public, QStringLiteral("SoftwareName")}, DefaultAppName);
 }
 
 int OvGlobalEnv::GetCurrentOS()
@@ -129,7 +124,7 @@ void OvGlobalEnv::setAppStyleSheet(const QString &fileName)
 
 QString OvGlobalEnv::getDateTimeStyleYMD(QDateTime dateTime)
 {
-    const QString style = PublicConfig(QStringLiteral("TimeStyleShow"), QString());
+    const QString style = OvConfig::text({OvConfigSection::Public, QStringLiteral("TimeStyleShow")});
     if (style.isEmpty())
         return QLocale::system().toString(dateTime, QLocale::ShortFormat);
     return dateTime.toString(style);

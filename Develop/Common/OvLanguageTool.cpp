@@ -1,6 +1,6 @@
 #include "OvLanguageTool.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvGlobalEnv.h"
 #include "OvWordingParser.h"
 
@@ -23,8 +23,7 @@ const QString kFallbackStyleSheet = QStringLiteral("English_Win.qss");
 
 QString configuredLanguage()
 {
-    return OvFunctionConfig(kOvConfigFileName, true)
-        .ReadConfigItem(QStringLiteral("LanguageConfig"), QStringLiteral("DefaultLanguage"), kDefaultLanguage);
+    return OvConfig::text(OvConfigKey::DefaultLanguage, kDefaultLanguage);
 }
 
 bool isFile(const QString &path)

@@ -1,6 +1,6 @@
 #include "OvLimitChar.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 
 #include <algorithm>
 #include <array>
@@ -70,10 +70,8 @@ QString OvLimitChar::patternFor(int type, int unlockCodeLength)
 
 QString OvLimitChar::setInputCheckUnlockCodeLength() const
 {
-    const QString text = OvFunctionConfig(kOvConfigFileName, true)
-                             .ReadConfigItem(QStringLiteral("PublicConfig"),
-                                             QStringLiteral("InputCheckUnlockNetCodeLength"),
-                                             QStringLiteral("16"));
+    const QString text =
+        OvConfig::text({OvConfigSection::Public, QStringLiteral("InputCheckUnlockNetCodeLength")}, QStringLiteral("16"));
     bool ok = false;
     const int length = text.toInt(&ok, 10);
     return patternFor(INPUT_CHECK_UNLOCK_CODE, ok ? length : 0);

@@ -1,6 +1,6 @@
 #include "OvLog.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvGlobalEnv.h"
 #include "OvLocalClient.h"
 #include "OvLogFormat.h"
@@ -93,15 +93,12 @@ bool OvLog::Init()
     }
     m_Instance->MaintenanceLogFile();
 
-    OvFunctionConfig config(kOvConfigFileName);
-    const int level = config.ReadConfigItem(QStringLiteral("LogConfig"), QStringLiteral("DefaultLogLevel"),
-                                            QStringLiteral("0")).toInt();
+    const QString section = QStringLiteral("LogConfig");
+    const int level = int(OvConfig::number({section, QStringLiteral("DefaultLogLevel")}));
     // Every message is copied to the log server unless the configuration turns it off;
     // the socket is only ever looked for in a folder private to this user.
-    const bool serverOn = config.ReadConfigItem(QStringLiteral("LogConfig"), QStringLiteral("LogServerEnabled"),
-                                                QStringLiteral("1")).toInt() != 0;
-    const QString serverDir = config.ReadConfigItem(QStringLiteral("LogConfig"), QStringLiteral("LogServerDir"),
-                                                    QString());
+    const bool serverOn = OvConfig::isOn({section, QStringLiteral("LogServerEnabled")}, true);
+    const QString serverDir = OvConfig::text({section, QStringLiteral("LogServerDir")});
 
     {
         QMutexLocker lock(&m_Instance->m_Mutex);

@@ -28,4 +28,7 @@ list(APPEND OV_COMMON_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigRecovery.h
   ${CMAKE_CURRENT_SOURCE_DIR}/OvFunctionConfig.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/OvFunctionConfig.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigValue.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigValue.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigKeys.h
 )

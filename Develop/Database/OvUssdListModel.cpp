@@ -1,19 +1,13 @@
 #include "OvUssdListModel.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvLanguageTool.h"
 #include "OvUssdRecord.h"
 
 OvUssdListModel::OvUssdListModel(QObject *parent) : QAbstractListModel(parent)
 {
-    const OvFunctionConfig config(kOvConfigFileName);
-    m_SupportLanguageSwitch =
-        config.ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("SupportUSSDLanguageSwitch"),
-                              QStringLiteral("0"))
-            .toInt() != 0;
-    m_DefaultUssdNum =
-        config.ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("DefaultUssdNum"), QStringLiteral("0"))
-            .toInt();
+    m_SupportLanguageSwitch = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("SupportUSSDLanguageSwitch")});
+    m_DefaultUssdNum = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("DefaultUssdNum")}));
 }
 
 int OvUssdListModel::rowCount(const QModelIndex &parent) const
@@ -28,9 +22,7 @@ QVariant OvUssdListModel::data(const QModelIndex &index, int role) const
     const QString name = m_UssdRecords.at(index.row())->getCodeName();
     if (!m_SupportLanguageSwitch || index.row() >= m_DefaultUssdNum)
         return name;
-    const QString language = OvFunctionConfig(kOvConfigFileName)
-                                 .ReadConfigItem(QStringLiteral("LanguageConfig"), QStringLiteral("DefaultLanguage"),
-                                                 QStringLiteral("English.xml"));
+    const QString language = OvConfig::text(OvConfigKey::DefaultLanguage, QStringLiteral("English.xml"));
     if (language == QLatin1String("English.xml"))
         return name;
     OvLanguageTool *tool = OvLanguageTool::GetInstance();

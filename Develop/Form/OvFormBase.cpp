@@ -4,7 +4,7 @@
 #include "OvAnimationFinishedEvent.h"
 #include "OvAnimationTool.h"
 #include "OvFormMessageBox.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
@@ -38,19 +38,6 @@ const QString kFormLog = QStringLiteral("Form.log");
 constexpr int kFadeMs = 300;
 constexpr int kMainFormFirstFadeMs = 1000;
 constexpr QEvent::Type kAnimationFinished = QEvent::Type(1971);
-
-QString readConfig(const QString &section, const QString &key, const QString &defaultValue = {})
-{
-    return OvFunctionConfig(QStringLiteral("OvConfig.xml"), true).ReadConfigItem(section, key, defaultValue);
-}
-
-// An unsigned decimal other than 0; empty or other text is off.
-bool isSwitchOn(const QString &value)
-{
-    bool ok = false;
-    const uint number = value.toUInt(&ok);
-    return ok && number != 0;
-}
 
 } // namespace
 
@@ -109,7 +96,7 @@ bool OvFormBase::generateFromUiFile(const QString &className, const QString &fai
 
 QString OvFormBase::GetUiFile() const
 {
-    QString path = readConfig(QStringLiteral("UiFileConfig"), objectName());
+    QString path = OvConfig::text({QStringLiteral("UiFileConfig"), objectName()});
     return checkUiFileExists(path) ? path : QString();
 }
 
@@ -256,7 +243,7 @@ void OvFormBase::setAlignmentAccordCurLan()
 
 bool OvFormBase::animationSwitch(const QString &key) const
 {
-    return isSwitchOn(readConfig(QStringLiteral("AnimationConfig"), key));
+    return OvConfig::isOn({OvConfigSection::Animation, key});
 }
 
 bool OvFormBase::resetAnimation()
@@ -353,16 +340,14 @@ void OvFormBase::playMinimizeAnimation()
     const QString snapshot = OvGlobalEnv::GetSkinAbsolutePath() + QDir::separator() + QStringLiteral("currentWidget.png");
     QFile::remove(snapshot);
     grab().save(snapshot, "PNG");
-    const int duration = readConfig(QStringLiteral("AnimationConfig"), QStringLiteral("MinimizeAnimationDuration"),
-                                    QStringLiteral("1200"))
-                             .toInt();
+    const int duration = int(OvConfig::number({OvConfigSection::Animation, QStringLiteral("MinimizeAnimationDuration")}, 1200));
     if (resetAnimation())
         doMinimizeAnimation(duration);
 }
 
 void OvFormBase::doMinimizeAnimation(int durationMs)
 {
-    const QString type = readConfig(QStringLiteral("AnimationConfig"), QStringLiteral("MinimizeAnimationType"));
+    const QString type = OvConfig::text({OvConfigSection::Animation, QStringLiteral("MinimizeAnimationType")});
     if (!m_AnimationTool || !m_EnableAnimation)
         return;
     switch (type.toInt()) {
@@ -482,12 +467,12 @@ void OvFormBase::showEvent(QShowEvent *event)
 
 QStringList OvFormBase::getFontInfo(const QString &key)
 {
-    return readConfig(QStringLiteral("FontConfig"), key).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    return OvConfig::text({QStringLiteral("FontConfig"), key}).split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
 QString OvFormBase::getFontWidgetClass()
 {
-    return readConfig(QStringLiteral("FontConfig"), QStringLiteral("FontWidgetClass"), QStringLiteral("QWidget"));
+    return OvConfig::text({QStringLiteral("FontConfig"), QStringLiteral("FontWidgetClass")}, QStringLiteral("QWidget"));
 }
 
 void OvFormBase::setFontForDiffEnabledStatus(QWidget *widget, const QStringList &list)

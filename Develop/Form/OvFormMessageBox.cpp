@@ -1,7 +1,7 @@
 // Warnings, self-closing notices and SMS notices on the three message-box instances.
 #include "OvFormMessageBox.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvLanguageTool.h"
 #include "OvTopFormManager.h"
 
@@ -15,11 +15,6 @@ double OvFormMessageBox::m_TimeScale = 1.0;
 
 namespace {
 
-QString readConfig(const QString &section, const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(QStringLiteral("OvConfig.xml"), true).ReadConfigItem(section, key, defaultValue);
-}
-
 constexpr int kSmsNoticeMs = 3000;
 
 } // namespace
@@ -30,12 +25,11 @@ OvFormMessageBox::OvFormMessageBox(OvFormBase *parent)
     EnableDrag(true);
     setObjectName(OvTopFormManager::GetFormObjName(OvForms::kMessageBoxNameId));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
-    setTransparentBackground(readConfig(QStringLiteral("PublicConfig"), QStringLiteral("UI_Platform"), {}) !=
+    setTransparentBackground(OvConfig::text(OvConfigKey::UiPlatform) !=
                              QLatin1String("T52Q"));
     m_EnableFadeAnimation = animationSwitch(QStringLiteral("EnableFadeAnimation"));
     m_IsDisplayAlways =
-        readConfig(QStringLiteral("PublicConfig"), QStringLiteral("IsMessageInfoBoxDisplayAlways"), QStringLiteral("0"))
-            .toInt() != 0;
+        OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsMessageInfoBoxDisplayAlways")});
 }
 
 void OvFormMessageBox::SetTimeScale(double scale)

@@ -3,7 +3,7 @@
 #include "OvAnimationFinishedEvent.h"
 #include "OvAnimationTool.h"
 #include "OvFormBase.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvTopFormManager.h"
 
 #include <QStackedWidget>
@@ -41,11 +41,7 @@ OvStackedWidget::~OvStackedWidget()
 
 bool OvStackedWidget::switchOn(const QString &key)
 {
-    bool ok = false;
-    const uint value = OvFunctionConfig(QStringLiteral("OvConfig.xml"), true)
-                           .ReadConfigItem(QStringLiteral("AnimationConfig"), key, QString())
-                           .toUInt(&ok);
-    return ok && value != 0;
+    return OvConfig::isOn({OvConfigSection::Animation, key});
 }
 
 OvFormBase *OvStackedWidget::form(FormId id)

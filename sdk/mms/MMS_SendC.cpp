@@ -3,6 +3,7 @@
 // the record owns.
 #include "mms/MMS_SendC.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +22,9 @@ namespace {
 constexpr const char* kLog = "MMS_SendC.log";
 constexpr int kSendIdleWaitMs = 2000;
 constexpr size_t kAnswerCap = 2048;
+
+// 70 bytes in a 32-bit build: seven texts, 30 octets, two texts, 4 octets.
+static_assert(sizeof(MMSSetting) == 70 + 9 * (sizeof(void*) - 4));
 
 MmsSendRequest* gRequest = nullptr;
 MMSSetting* gSettings = nullptr;
@@ -159,9 +163,12 @@ int MMS_SendC_Freepara()
     KVLOG(kLog, 2, "free p_request ok");
     KVLOG(kLog, 2, "free p_MMSSetting start");
     if (gSettings) {
-        char* texts[] = {gSettings->sMMSCenter,   gSettings->sWAPAddress,  gSettings->sWAPPort,
-                         gSettings->hostTexts[0], gSettings->hostTexts[1], gSettings->hostTexts[2],
-                         gSettings->hostTexts[3], gSettings->hostTexts2[0], gSettings->hostTexts2[1]};
+        // The record is packed: its pointer arrays are copied out, not indexed in place.
+        char* texts[9] = {gSettings->sMMSCenter, gSettings->sWAPAddress, gSettings->sWAPPort};
+        std::memcpy(texts + 3, reinterpret_cast<const char*>(gSettings) + offsetof(MMSSetting, hostTexts),
+                    sizeof gSettings->hostTexts);
+        std::memcpy(texts + 7, reinterpret_cast<const char*>(gSettings) + offsetof(MMSSetting, hostTexts2),
+                    sizeof gSettings->hostTexts2);
         for (char* text : texts)
             std::free(text);
         std::free(gSettings);

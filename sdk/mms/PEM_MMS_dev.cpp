@@ -1,7 +1,8 @@
 // The MMS build's exported C functions: push parsing, download, sending and
 // notification responses, the transport's helpers and tables, and the
-// composer and presentation functions a host calls. The four operations are
-// serialised by one lock of the process.
+// composer and presentation functions a host calls. The four operations and
+// the changes of the current send request are serialised by one lock of the
+// process.
 #include <cwchar>
 #include <mutex>
 
@@ -73,11 +74,13 @@ int32_t KV_MMS_SendNotifyRecvOK(const char* transactionId, const char* mmscUrl)
 
 int32_t MMS_SendC_Inipara(void)
 {
+    std::lock_guard lock(gOperation);
     return pem::mms::MMS_SendC_Inipara();
 }
 
 int32_t MMS_SendC_Freepara(void)
 {
+    std::lock_guard lock(gOperation);
     return pem::mms::MMS_SendC_Freepara();
 }
 

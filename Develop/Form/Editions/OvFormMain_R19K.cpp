@@ -4,7 +4,7 @@
 #include "OvAnimationTool.h"
 #include "OvEvent.h"
 #include "OvFormTable.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvGlobalEnv.h"
 #include "OvPictureTool.h"
 #include "OvServiceManager.h"
@@ -60,11 +60,6 @@ constexpr int kCaptionHeight = 18;
 const QString kCollapsedBack = QStringLiteral("main_bg.png");
 const QString kExpandedBack = QStringLiteral("main_extention_bg.png");
 
-QString readConfig(const QString &section, const QString &key)
-{
-    return OvFunctionConfig(QStringLiteral("OvConfig.xml"), true).ReadConfigItem(section, key, QString());
-}
-
 bool noService(const QString &serviceText)
 {
     return serviceText == QLatin1String("No service");
@@ -105,7 +100,7 @@ int OvFormMain_R19K::initFormIdFromConfig(const QString &value)
 
 int OvFormMain_R19K::getInitFormId()
 {
-    return initFormIdFromConfig(readConfig(QStringLiteral("PublicConfig"), QStringLiteral("InitFormId")));
+    return initFormIdFromConfig(OvConfig::text({OvConfigSection::Public, QStringLiteral("InitFormId")}));
 }
 
 // ---------------------------------------------------------------- build steps

@@ -2,7 +2,7 @@
 
 #include "OvApnInputRules.h"
 #include "OvFormMessageBox.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetworkBeanForUiRead.h"
@@ -24,12 +24,6 @@ namespace {
 constexpr FormNameId kObjectNameId = 49;
 // A field holds at most one character less than this.
 constexpr int kFieldLengthLimit = 100;
-
-QString publicItem(const char *key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("PublicConfig"), QLatin1String(key),
-                                                              defaultValue);
-}
 
 void enableAll(std::initializer_list<QWidget *> widgets, bool enabled)
 {
@@ -177,7 +171,7 @@ void OvFormApnSetting::initFormCtrl()
     const bool pdpVisible = isPdpTypeVisible();
     SetCtrlVisible(m_pLabelPdpType, pdpVisible);
     SetCtrlVisible(m_pWidgetPdpType, pdpVisible);
-    const bool dialVisible = publicItem("ShowDialNumberInApnSettingAndDiagnose", QStringLiteral("1")).toInt() != 0;
+    const bool dialVisible = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("ShowDialNumberInApnSettingAndDiagnose")}, true);
     SetCtrlVisible(m_pLabelDialUpNumber, dialVisible);
     SetCtrlVisible(m_pEditDialNumber, dialVisible);
 }
@@ -215,8 +209,8 @@ void OvFormApnSetting::InitPageForCreateApn()
     m_Apn.Clear();
     m_Apn.setConfigName(getNewApnName());
     m_NameAtOpening.clear();
-    m_Apn.setDialNumber(publicItem("PreSetDialNumber", QString()));
-    m_Apn.setAutoApn(publicItem("PreSetAutoApn", QStringLiteral("1")).toInt() != 0);
+    m_Apn.setDialNumber(OvConfig::text({OvConfigSection::Public, QStringLiteral("PreSetDialNumber")}));
+    m_Apn.setAutoApn(OvConfig::isOn({OvConfigSection::Public, QStringLiteral("PreSetAutoApn")}, true));
 }
 
 void OvFormApnSetting::InitPageForEditApn(const OvApnRecord *record)

@@ -2,7 +2,7 @@
 
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvPictureTool.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMainBeanForUiRead.h"
@@ -24,13 +24,6 @@ int OvFormConnect::s_StatusDelayMs = 3000;
 namespace {
 
 constexpr auto kNullApn = "NULL";
-
-QString configItem(const QString &section, const QString &key)
-{
-    return OvFunctionConfig(QStringLiteral("OvConfig.xml"), true).ReadConfigItem(section, key, QStringLiteral("0"));
-}
-
-bool configFlag(const QString &section, const QString &key) { return configItem(section, key).toInt() != 0; }
 
 void postToMainWindow(int type)
 {
@@ -182,7 +175,7 @@ void OvFormConnect::translateFormCtrl()
 
 void OvFormConnect::setTextForConnectBtn(const QString &text)
 {
-    if (configItem(QStringLiteral("PublicConfig"), QStringLiteral("NeedConnectBtnLabel")).toInt() != 0)
+    if (OvConfig::isOn({OvConfigSection::Public, QStringLiteral("NeedConnectBtnLabel")}))
         SetLabelText(m_pLabelConnectButtonText, text);
     else
         SetButtonText(m_pButtonConnect, text);
@@ -367,7 +360,7 @@ bool OvFormConnect::apnCheckPasses()
 bool OvFormConnect::isDisplayRoamHint() const
 {
     const OvServiceNetworkBeanForUiRead *network = getNetworkReadBean();
-    return network && network->isRoamOn() && configFlag(QStringLiteral("BasicConfig"), QStringLiteral("isRoamHint"));
+    return network && network->isRoamOn() && OvConfig::isOn(OvConfigKey::RoamHint, true);
 }
 
 bool OvFormConnect::roamingCheckPasses()
@@ -505,7 +498,7 @@ void OvFormConnect::slotAutoUpdateFirstConnected(DATA_CONNECT_STATE state)
 
 void OvFormConnect::sendAutoUpdate()
 {
-    if (configItem(QStringLiteral("UpdateConfig"), QStringLiteral("EnableUpdate")).toUInt() == 0)
+    if (!OvConfig::isOn(OvConfigKey::EnableUpdate))
         return;
     if (OvFormBase *security = OvTopFormManager::GetInstance()->GetOvForm(OvForms::SecuritySetting))
         QMetaObject::invokeMethod(security, "slotAutoUpdate");

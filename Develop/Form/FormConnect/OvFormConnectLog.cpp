@@ -4,7 +4,7 @@
 #include "OvDataTransformTool.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvLanguageTool.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceManager.h"
@@ -38,9 +38,7 @@ const char *const kHeaderWordings[] = {
 
 bool quarterHourMode()
 {
-    return OvFunctionConfig(kOvConfigFileName)
-               .ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("TimeMode"), QStringLiteral("0"))
-               .toInt() != 0;
+    return OvConfig::isOn({OvConfigSection::Public, QStringLiteral("TimeMode")});
 }
 
 } // namespace

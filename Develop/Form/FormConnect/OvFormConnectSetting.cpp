@@ -2,7 +2,7 @@
 
 #include "OvFormApnSetting.h"
 #include "OvFormMessageBox.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvGlobalEnv.h"
 #include "OvPopUpPlacement.h"
 #include "OvServiceConnectBeanForUiRead.h"
@@ -28,12 +28,6 @@ constexpr FormNameId kObjectNameId = 48;
 const QString kViewWording = QStringLiteral("SettingConnectionfrom_ViewPushButton_Str");
 const QString kEditWording = QStringLiteral("SettingConnectionfrom_pushButtonEdit_Str");
 constexpr int kLinux = 2;
-
-QString publicItem(const char *key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("PublicConfig"), QLatin1String(key),
-                                                              defaultValue);
-}
 
 void setRowFont(QListWidgetItem &item, bool isDefault)
 {
@@ -133,7 +127,7 @@ void OvFormConnectSetting::initFormCtrl()
     BindApnList();
     DisplayDefaultApn();
     if (m_pCheckMatchApn) {
-        m_pCheckMatchApn->setChecked(publicItem("GlobalMatchApn", QStringLiteral("0")).toULongLong() != 0);
+        m_pCheckMatchApn->setChecked(OvConfig::isOn(OvConfigKey::GlobalMatchApn));
         m_pCheckMatchApn->hide();
     }
     setFormApnConnectTypeStatus();
@@ -226,6 +220,12 @@ int OvFormConnectSetting::runEditor(OvFormApnSetting &editor)
     return editor.exec();
 }
 
+// A profile the database refused (a read-only folder or file) is not dropped silently.
+void OvFormConnectSetting::tellNotSaved()
+{
+    OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_ApnNotSaved_Str")), OvMsgBoxOk);
+}
+
 int OvFormConnectSetting::askUser(const QString &wordingId)
 {
     return OvFormMessageBox::Warning(wordingId, OvMsgBoxAll);
@@ -248,6 +248,8 @@ void OvFormConnectSetting::slotToAddApnForm()
     OvServiceRasInterface *ras = getServiceConnect();
     if (ras && ras->processAddApn(record))
         BindApnList();
+    else if (ras)
+        tellNotSaved();
     DisplayDefaultApn();
 }
 
@@ -268,6 +270,8 @@ void OvFormConnectSetting::slotToEditApnForm()
         OvServiceRasInterface *ras = getServiceConnect();
         if (ras && ras->processEditApn(profile.getID(), editor->GetApn()))
             BindApnList();
+        else if (ras)
+            tellNotSaved();
     }
     DisplayDefaultApn();
 }
@@ -335,8 +339,7 @@ void OvFormConnectSetting::setDefaultApn(const QString &name)
 
 void OvFormConnectSetting::slotClickCheckBox(bool checked)
 {
-    OvFunctionConfig(kOvConfigFileName)
-        .WriteConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("GlobalMatchApn"), QString::number(checked ? 1 : 0));
+    OvConfig::writeSwitch(OvConfigKey::GlobalMatchApn, checked);
     if (!checked)
         return;
     if (auto *sim = dynamic_cast<OvServiceSimcardInterface *>(
@@ -399,7 +402,7 @@ void OvFormConnectSetting::showFormApnConnectType()
 
 void OvFormConnectSetting::setApnConnectSelectionStatus()
 {
-    const bool wanted = publicItem("ConnectTypeSelection", QStringLiteral("0")).toInt() != 0;
+    const bool wanted = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("ConnectTypeSelection")});
     SetCtrlVisible(m_pWidgetConnectionType, wanted && OvGlobalEnv::GetCurrentOS() != kLinux);
 }
 

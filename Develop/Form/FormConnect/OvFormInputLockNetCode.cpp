@@ -1,7 +1,7 @@
 #include "OvFormInputLockNetCode.h"
 
 #include "OvFormMessageBox.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,9 +15,7 @@ OvFormInputLockNetCode::OvFormInputLockNetCode()
 
 int OvFormInputLockNetCode::requiredLength()
 {
-    return OvFunctionConfig(QStringLiteral("OvConfig.xml"), true)
-        .ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("InputCheckUnlockNetCodeLength"), QStringLiteral("16"))
-        .toInt();
+    return int(OvConfig::number({OvConfigSection::Public, QStringLiteral("InputCheckUnlockNetCodeLength")}, 16));
 }
 
 void OvFormInputLockNetCode::generateFormByUiFile()

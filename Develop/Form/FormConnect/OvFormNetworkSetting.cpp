@@ -4,7 +4,7 @@
 #include "OvFormMessageBox.h"
 #include "OvFormSearchNetwork.h"
 #include "OvFormSearchResult.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
@@ -40,10 +40,6 @@ enum PrefMode {
     Mode4gPreferred = 13,
 };
 
-QString Config(const QString &section, const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, defaultValue);
-}
 } // namespace
 
 OvFormNetworkSetting::OvFormNetworkSetting(QWidget *parent)
@@ -99,6 +95,8 @@ void OvFormNetworkSetting::bindServiceSignal()
     connect(network, &OvServiceNetworkBeanForUiRead::signalNetworkSearchFailed, this,
             &OvFormNetworkSetting::slotSearchNetworkFaied);
     connect(network, &OvServiceNetworkBeanForUiRead::signalPreferModeSet, this, &OvFormNetworkSetting::slotPreferModeSet);
+    connect(network, &OvServiceNetworkBeanForUiRead::signalNetworkRequestFinished, this,
+            &OvFormNetworkSetting::slotNetworkRequestFinished);
     connect(getSimCardReadBean(), &OvServiceBeanBase::signalStatusChanged, this,
             &OvFormNetworkSetting::slotSimCardStatusChanged);
     OvServiceConnectBeanForUiRead *connection = getConnectReadBean();
@@ -281,6 +279,15 @@ void OvFormNetworkSetting::slotPreferModeSet(bool succeeded)
                    kNoticeButtons, kNoticeMs);
 }
 
+void OvFormNetworkSetting::slotNetworkRequestFinished(int request, bool succeeded)
+{
+    // The mode the modem holds, read when the SIM became ready; a choice the user has
+    // made meanwhile (Apply enabled) or one waiting for its answer stays.
+    if (request != NETWORK_REQUEST_GET_PREFER_MODE || !succeeded || m_ApplyWaiting || (m_Apply && m_Apply->isEnabled()))
+        return;
+    setFormNetworkMode();
+}
+
 // ---------------------------------------------------------------- search
 
 void OvFormNetworkSetting::manualSearchNetwork()
@@ -356,6 +363,7 @@ void OvFormNetworkSetting::slotSimCardStatusChanged()
         prefModeRadioSetEnabled(false);
         return;
     }
+    // The page shows the mode known now; the modem's answer refreshes it.
     if (OvServiceNetworkInterface *service = getServiceNetwork())
         service->processGetPreferedMode();
     setFormNetworkMode();
@@ -399,9 +407,9 @@ bool OvFormNetworkSetting::formShouldClose()
 void OvFormNetworkSetting::slotResetDefualtSettings()
 {
     const QString section = QStringLiteral("TrayIconFunction");
-    const int mode = Config(section, QStringLiteral("DeafultNetworkPrefModeWhenRestoreFactory"), QStringLiteral("0")).toInt();
+    const int mode = int(OvConfig::number({section, QStringLiteral("DeafultNetworkPrefModeWhenRestoreFactory")}));
     const uint automatic =
-        Config(section, QStringLiteral("DeafultIsAutoSearchModeWhenRestoreFactory"), QStringLiteral("1")).toUInt();
+        int(OvConfig::number({section, QStringLiteral("DeafultIsAutoSearchModeWhenRestoreFactory")}, 1));
     WriteLog(QStringLiteral("OvFormNetworkSetting::slotResetDefualtSettings()  deafultNetworkPrefMode=%1;isAutoSearchMode = %2")
                  .arg(mode)
                  .arg(automatic));

@@ -3,7 +3,7 @@
 #include "OvFormMessageBox.h"
 #include "OvFormNetworkSetting.h"
 #include "OvFormSearchNetwork.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceNetworkInterface.h"
@@ -41,10 +41,7 @@ OvFormSearchResult::OvFormSearchResult(QWidget *parent)
     setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
     EnableDrag(true);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::Dialog);
-    m_ForbiddenNetAllowed = OvFunctionConfig(kOvConfigFileName)
-                                .ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("ForbiddenNetToReg"),
-                                                QStringLiteral("0"))
-                                .toUInt() != 0;
+    m_ForbiddenNetAllowed = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("ForbiddenNetToReg")});
 }
 
 void OvFormSearchResult::generateFormByUiFile()

@@ -2,7 +2,7 @@
 
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceManager.h"
 #include "OvServiceRasInterface.h"
@@ -23,7 +23,6 @@ namespace {
 constexpr FormNameId kObjectNameId = 55;
 constexpr int kNoticeButtons = 5;
 constexpr int kNoticeMs = 3000;
-const QString kSection = QStringLiteral("DataLimitConfig");
 
 quint64 amountOf(QLineEdit *edit)
 {
@@ -41,7 +40,7 @@ OvFormDataLimitSetting::OvFormDataLimitSetting(OvFormBase *parent)
     m_Control.m_MarkMonthDay = 0;
     m_Control.m_ChooseVolumeOrTimeControl = false;
     m_Control.m_LimitVolUnit =
-        OvFunctionConfig(kOvConfigFileName).ReadConfigItem(kSection, QStringLiteral("limitVolUnit"), QStringLiteral("MB"));
+        OvConfig::text(OvConfigKey::LimitVolumeUnit, QStringLiteral("MB"));
 }
 
 void OvFormDataLimitSetting::generateFormByUiFile()
@@ -162,7 +161,7 @@ void OvFormDataLimitSetting::initComboBoxVolumeUnit(const QString &unit)
         return;
     m_VolUnit->clear();
     const QString list =
-        OvFunctionConfig(kOvConfigFileName).ReadConfigItem(kSection, QStringLiteral("volumeUnitList"), QString());
+        OvConfig::text({OvConfigSection::DataLimit, QStringLiteral("volumeUnitList")});
     m_VolUnit->addItems(list.split(QLatin1Char(';'), Qt::SkipEmptyParts));
     const int index = m_VolUnit->findText(unit, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)

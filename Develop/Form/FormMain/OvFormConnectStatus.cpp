@@ -1,4 +1,5 @@
 #include "OvFormConnectStatus.h"
+#include "OvConfigValue.h"
 
 #include "FormMain/OvAlertSound.h"
 #include "OvDataTransformTool.h"
@@ -30,17 +31,6 @@ const QString kDisconnecting = QStringLiteral("Internet_Disconnecting_Str");
 const QString kConnected = QStringLiteral("Internet_Connected_Str");
 const QString kDisconnected = QStringLiteral("Internet_Disconnected_Str");
 
-QString publicConfig(const char *key, const char *defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName)
-        .ReadConfigItem(QStringLiteral("PublicConfig"), QLatin1String(key), QLatin1String(defaultValue));
-}
-
-bool publicFlag(const char *key)
-{
-    return publicConfig(key, "").trimmed().toUInt() != 0;
-}
-
 // Bytes per second as bits per second, without wrapping.
 quint64 bitsFromBytes(quint64 bytesPerSecond)
 {
@@ -54,13 +44,13 @@ OvFormConnectStatus::OvFormConnectStatus(OvFormBase *parent)
     : OvFormBase(parent)
 {
     setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
-    m_AnimationFrameCount = publicConfig("ConnectAnimationPicCount", "24").trimmed().toInt();
-    m_UseGifAnimation = publicFlag("ConnectGifAnimation");
-    m_NeedConnectingAnimation = publicFlag("NeedConnectingAnimation");
-    m_NeedConnectedAnimation = publicFlag("NeedConnectedAnimation");
-    m_OpenUrlWhenConnected = publicFlag("OpenUrlWhenConnected");
-    m_HomePageUrl = publicConfig("HomePageUrl", "");
-    m_AnimationInterval = publicConfig("ConnectAnimPicInterval", "50").trimmed().toInt();
+    m_AnimationFrameCount = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("ConnectAnimationPicCount")}, 24));
+    m_UseGifAnimation = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("ConnectGifAnimation")});
+    m_NeedConnectingAnimation = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("NeedConnectingAnimation")});
+    m_NeedConnectedAnimation = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("NeedConnectedAnimation")});
+    m_OpenUrlWhenConnected = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("OpenUrlWhenConnected")});
+    m_HomePageUrl = OvConfig::text({OvConfigSection::Public, QStringLiteral("HomePageUrl")});
+    m_AnimationInterval = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("ConnectAnimPicInterval")}, 50));
 }
 
 // The movie is a child of the panel and goes with it.
@@ -181,7 +171,7 @@ void OvFormConnectStatus::SetFormConnectedStatus()
     setStatusText(kConnected);
     saveConnectStatusForUpdate(QStringLiteral("1"));
     if (m_OpenUrlWhenConnected) {
-        const int delay = publicConfig("intervalToOpenUrlWhenConnected", "0").trimmed().toInt();
+        const int delay = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("intervalToOpenUrlWhenConnected")}));
         QTimer::singleShot(delay, this, &OvFormConnectStatus::slotOpenHomePage);
     }
 }

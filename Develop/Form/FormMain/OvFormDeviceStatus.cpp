@@ -1,6 +1,6 @@
 #include "OvFormDeviceStatus.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvPictureTool.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMainBeanForUiRead.h"
@@ -78,6 +78,9 @@ void OvFormDeviceStatus::slotDeviceStatusChanged()
     case OvServiceMainBeanForUiRead::DeviceOpened:
         setStatus(QStringLiteral("Status_Device_Starting"));
         break;
+    case OvServiceMainBeanForUiRead::DeviceStartFailed:
+        setStatus(getMainReadBean()->StartFailedWordingId());
+        break;
     default:
         break;
     }
@@ -145,10 +148,7 @@ void OvFormDeviceStatus::slotSimStatusChanged()
 
 void OvFormDeviceStatus::setInvalidSIMStatus()
 {
-    const int mode = OvFunctionConfig(kOvConfigFileName)
-                         .ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("LockNetMode"), QStringLiteral("0"))
-                         .trimmed()
-                         .toInt();
+    const int mode = int(OvConfig::number(OvConfigKey::LockNetMode));
     // Other modes: the main window asks for the network-unlock code.
     if (mode == 0)
         m_StatusWordingId = QStringLiteral("Status_Sim_Invalid");

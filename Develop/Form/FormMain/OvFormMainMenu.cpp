@@ -3,6 +3,8 @@
 // prompts around updates, the indicators of unread messages and missed calls, and the
 // entry points through which other forms open the SMS, contact and call pages.
 #include "OvFormMain.h"
+#include "OvServiceSmsBeanForUiRead.h"
+#include "OvConfigValue.h"
 
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "OvEvent.h"
@@ -33,14 +35,9 @@
 
 namespace {
 
-QString ConfigItem(const QString &section, const QString &key, const QString &defaultValue)
+bool Enabled(const QString &key, bool fallback)
 {
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, defaultValue);
-}
-
-bool Enabled(const QString &key, const QString &defaultValue)
-{
-    return ConfigItem(QStringLiteral("MainFunction"), key, defaultValue) == QLatin1String("enabled");
+    return OvConfig::isEnabled({QStringLiteral("MainFunction"), key}, fallback);
 }
 
 OvServiceUpdateInterface *UpdateService()
@@ -99,9 +96,9 @@ void OvFormMain::createContextMenu()
 
     m_pMainMenu = new QMenu(m_pButtonMenu ? static_cast<QWidget *>(m_pButtonMenu) : this);
     m_pMainMenu->setObjectName(QStringLiteral("menuMain"));
-    if (Enabled(QStringLiteral("MainMenu_MainWindowMenu_Log"), QStringLiteral("enabled")))
+    if (Enabled(QStringLiteral("MainMenu_MainWindowMenu_Log"), true))
         m_pMainMenu->addAction(m_pActLog);
-    if (Enabled(QStringLiteral("MainMenu_MainWindowMenu_Help"), QStringLiteral("enabled")))
+    if (Enabled(QStringLiteral("MainMenu_MainWindowMenu_Help"), true))
         m_pMainMenu->addAction(m_pActHelp);
     if (getSystemSettingReadBean()->m_LanguageList.size() > 1) {
         m_pLanguageMenu = m_pMainMenu->addMenu(GetWording(QStringLiteral("MainMenu_Lan_Str")));
@@ -114,18 +111,18 @@ void OvFormMain::createContextMenu()
         m_pMainMenu->addSeparator();
         m_pMainMenu->addAction(action);
     };
-    add(m_pActDiagnose, Enabled(QStringLiteral("MainMenu_MainWindowMenu_Diagnose"), QString()));
+    add(m_pActDiagnose, Enabled(QStringLiteral("MainMenu_MainWindowMenu_Diagnose"), false));
     add(m_pActAirplaneMode,
-        ConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("isSupportAirplaneMode"), QString()).toInt() != 0);
-    add(m_pActManualUpdate, Enabled(QStringLiteral("MainMenu_MainWindowMenu_Update"), QStringLiteral("disabled")));
-    add(m_pActQuickStartGuide, Enabled(QStringLiteral("MainMenu_MainWindowMenu_QuickStartGuide"), QStringLiteral("disabled")));
-    add(m_pActUserManual, Enabled(QStringLiteral("MainMenu_MainWindowMenu_UserManual"), QStringLiteral("disabled")));
+        OvConfig::isOn({OvConfigSection::Public, QStringLiteral("isSupportAirplaneMode")}));
+    add(m_pActManualUpdate, Enabled(QStringLiteral("MainMenu_MainWindowMenu_Update"), false));
+    add(m_pActQuickStartGuide, Enabled(QStringLiteral("MainMenu_MainWindowMenu_QuickStartGuide"), false));
+    add(m_pActUserManual, Enabled(QStringLiteral("MainMenu_MainWindowMenu_UserManual"), false));
     add(m_pActResetDefaultSettings,
-        Enabled(QStringLiteral("MainMenu_MainWindowMenu_ResetDefaultSettings"), QStringLiteral("disabled")));
+        Enabled(QStringLiteral("MainMenu_MainWindowMenu_ResetDefaultSettings"), false));
     m_pActAirplaneMode->setCheckable(true);
     m_pActAirplaneMode->setEnabled(false);
     m_pMainMenu->setContextMenuPolicy(Qt::CustomContextMenu);
-    SetCtrlVisible(m_pButtonMenu, Enabled(QStringLiteral("MainFunc_MainWindowMenu"), QString()));
+    SetCtrlVisible(m_pButtonMenu, Enabled(QStringLiteral("MainFunc_MainWindowMenu"), false));
 }
 
 void OvFormMain::bindMenuSlot()
@@ -225,8 +222,7 @@ void OvFormMain::slotClickLanMenu(QAction *action)
 
 QString OvFormMain::helpFilePath() const
 {
-    const QString extension = ConfigItem(QStringLiteral("FeatureSwitch"), QStringLiteral("Feature_ExtensionOfHelpFile"),
-                                         QStringLiteral("html"));
+    const QString extension = OvConfig::text({OvConfigSection::FeatureSwitch, QStringLiteral("Feature_ExtensionOfHelpFile")}, QStringLiteral("html"));
     return OvGlobalEnv::GetHelpAbsolutePath() + QDir::separator() + getSystemSettingReadBean()->getDefaultLanguage() +
            QDir::separator() + QStringLiteral("help.") + extension;
 }
@@ -234,15 +230,13 @@ QString OvFormMain::helpFilePath() const
 QString OvFormMain::quickStartGuidePath()
 {
     return OvGlobalEnv::getQuickStartGuideAndUserManualDirPath() + QDir::separator() + QStringLiteral("QuickStartGuide.") +
-           ConfigItem(QStringLiteral("FeatureSwitch"), QStringLiteral("Feature_ExtensionOfQuickStartGuideFile"),
-                      QStringLiteral("html"));
+           OvConfig::text({OvConfigSection::FeatureSwitch, QStringLiteral("Feature_ExtensionOfQuickStartGuideFile")}, QStringLiteral("html"));
 }
 
 QString OvFormMain::userManualPath()
 {
     return OvGlobalEnv::getQuickStartGuideAndUserManualDirPath() + QDir::separator() + QStringLiteral("UserManual.") +
-           ConfigItem(QStringLiteral("FeatureSwitch"), QStringLiteral("Feature_ExtensionOfUserManualFile"),
-                      QStringLiteral("html"));
+           OvConfig::text({OvConfigSection::FeatureSwitch, QStringLiteral("Feature_ExtensionOfUserManualFile")}, QStringLiteral("html"));
 }
 
 QString OvFormMain::logFilePath()
@@ -312,7 +306,7 @@ void OvFormMain::slotShowAbout()
 
 void OvFormMain::slotManualUpdate()
 {
-    if (ConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("IsSupportHttpUpdate"), QStringLiteral("0")).toUInt() != 0)
+    if (OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportHttpUpdate")}))
         doHttpManualUpdate();
     else
         doNormalManualUpdate();
@@ -347,7 +341,7 @@ void OvFormMain::doNormalManualUpdate()
 
 bool OvFormMain::readUIVersonInFW()
 {
-    return ConfigItem(QStringLiteral("UpdateConfig"), QStringLiteral("ReadUIVersionFromFW"), QStringLiteral("0")).toUInt() != 0;
+    return OvConfig::isOn({OvConfigSection::Update, QStringLiteral("ReadUIVersionFromFW")});
 }
 
 // Once per update: the marker in UpdateInfo.xml is reset when the notice shows.
@@ -424,6 +418,11 @@ void OvFormMain::showUnreadSmsCount(int count)
     SetCtrlVisible(m_pButtonNewSmsSign, count > 0);
     if (count > 0)
         SetButtonText(m_pButtonUnreadSmsCount, getUnreadSmsCountTip(count));
+}
+
+void OvFormMain::slotHasNewMessage()
+{
+    showUnreadSmsCount(getSmsReadBean()->m_NewSmsCount);
 }
 
 void OvFormMain::showMissedCallCount(int count)

@@ -2,7 +2,7 @@
 
 #include "FormMain/OvFormMain.h"
 #include "OvDataTransformTool.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvLanguageTool.h"
 #include "OvPictureTool.h"
 #include "OvServiceConnectBeanForUiRead.h"
@@ -60,17 +60,6 @@ QString wording(const QString &id)
     return id.isEmpty() ? QString() : OvLanguageTool::GetInstance()->GetWording(id);
 }
 
-QString configItem(const char *section, const char *key, const char *defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName)
-        .ReadConfigItem(QLatin1String(section), QLatin1String(key), QLatin1String(defaultValue));
-}
-
-bool configFlag(const char *section, const char *key)
-{
-    return configItem(section, key, "0").trimmed().toUInt() != 0;
-}
-
 template <class Bean>
 Bean *readBean(ServiceModuleId id)
 {
@@ -96,8 +85,8 @@ OvSystemTrayIcon::OvSystemTrayIcon(QObject *parent)
     setObjectName(QStringLiteral("systemTrayIcon"));
     m_TrayMenu->setObjectName(QStringLiteral("menuTray"));
     setSystemTrayIconStatus(TrayIconStatus_NoDevice);
-    m_SupportHttpSms = configFlag("PublicConfig", "IsSupportHttpSms");
-    m_UnreadInTray = configFlag("PublicConfig", "isSomeSmsUnreadInTray");
+    m_SupportHttpSms = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportHttpSms")});
+    m_UnreadInTray = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("isSomeSmsUnreadInTray")});
     createContextMenu();
     setActionStatus(false);
     bindServiceSignal();
@@ -192,7 +181,7 @@ void OvSystemTrayIcon::createContextMenu()
     translateFormCtrl();
 
     const auto enabled = [](const char *section, const char *key, const char *defaultValue) {
-        return configItem(section, key, defaultValue) == kEnabled;
+        return OvConfig::isEnabled({QLatin1String(section), QLatin1String(key)}, QLatin1String(defaultValue) == kEnabled);
     };
     auto *settings = readBean<OvServiceSystemSettingBeanForUiRead>(ServiceSystemSetting);
     if (enabled("TrayIconFunction", "TrayIcon_TrayMenu_Language", "disabled") && settings->m_LanguageList.size() > 1)
@@ -274,7 +263,7 @@ QString OvSystemTrayIcon::getDataRateText(quint64 bitsPerSecond)
 QString OvSystemTrayIcon::connectedTooltip()
 {
     // Only a number other than 0 turns the rates on; "enabled" reads as 0.
-    if (configItem("TrayIconFunction", "TrayIcon_Connected_RateShow", "disabled").trimmed().toInt() == 0)
+    if (!OvConfig::isOn({QStringLiteral("TrayIconFunction"), QStringLiteral("TrayIcon_Connected_RateShow")}))
         return wording(QStringLiteral("TrayIcon_DataConnected_Tip"));
     // The read-bean holds the rates in bit/s, as every page shows them.
     const ConnectionDataItem &info = readBean<OvServiceConnectBeanForUiRead>(ServiceConnect)->m_ConnectionInfo;

@@ -4,7 +4,7 @@
 #include "FormSetting/OvFormSetting.h"
 #include "OvDialString.h"
 #include "OvFormMessageBox.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceManager.h"
 #include "OvServiceSimCardBeanForUiRead.h"
@@ -28,6 +28,7 @@ constexpr int kModeErase = 4;
 const char *const kBarringCodes[5] = {"AO", "OI", "OX", "AI", "IR"};
 // The order in which an apply sends the reasons.
 constexpr int kApplyOrder[4] = {1, 3, 2, 0};
+const OvConfigEntry kCallWaitOn{OvConfigSection::FeatureSwitch, QStringLiteral("Feature_Voice_CallWait_ON")};
 } // namespace
 
 OvFormCallSetting::OvFormCallSetting(OvFormBase *parent)
@@ -336,9 +337,7 @@ bool OvFormCallSetting::onSetCallWaitInfo()
     }
     m_CallWaiting = wanted;
     setCheckBoxState(m_pCheckBoxCallWaiting, m_CallWaiting);
-    OvFunctionConfig(kOvConfigFileName)
-        .WriteConfigItem(QStringLiteral("FeatureSwitch"), QStringLiteral("Feature_Voice_CallWait_ON"),
-                         m_CallWaiting ? QStringLiteral("1") : QStringLiteral("0"));
+    OvConfig::writeSwitch(kCallWaitOn, m_CallWaiting);
     return true;
 }
 
@@ -350,9 +349,7 @@ void OvFormCallSetting::slotOnCallWaitingApply()
 
 bool OvFormCallSetting::onGetCallWaitInfoAll()
 {
-    const bool on = OvFunctionConfig(kOvConfigFileName)
-                        .ReadConfigItem(QStringLiteral("FeatureSwitch"), QStringLiteral("Feature_Voice_CallWait_ON"), QStringLiteral("0"))
-                        .toInt() == 1;
+    const bool on = OvConfig::number(kCallWaitOn) == 1;
     OvServiceVoiceInterface *service = getServiceVoice();
     if (!service || !service->processSetCallWaitState(on))
         return false;

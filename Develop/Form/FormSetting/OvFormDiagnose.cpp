@@ -1,7 +1,7 @@
 // The diagnostics page (see the header).
 #include "OvFormDiagnose.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvTopFormManager.h"
 
 #include <QDesktopServices>
@@ -123,9 +123,8 @@ void OvFormDiagnose::initTabViewInfo()
 
 void OvFormDiagnose::setButtonOpenTxtShow()
 {
-    const QString value = OvFunctionConfig(kOvConfigFileName)
-                              .ReadConfigItem(QStringLiteral("DiagnosticsConfig"), QStringLiteral("IsDispalyOpenTxtButton"), QStringLiteral("0"));
-    SetCtrlVisible(m_pPushButtonOpen, value.toInt() != 0);
+    SetCtrlVisible(m_pPushButtonOpen,
+                   OvConfig::isOn({QStringLiteral("DiagnosticsConfig"), QStringLiteral("IsDispalyOpenTxtButton")}));
 }
 
 void OvFormDiagnose::translateFormCtrl()

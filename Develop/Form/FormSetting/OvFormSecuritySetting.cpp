@@ -9,7 +9,7 @@
 #include "FormSetting/OvFormUpdateSetting.h"
 #include "FormSetting/OvSettingsFileDialog.h"
 #include "OvFormMessageBox.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvLanguageTool.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceManager.h"
@@ -36,22 +36,18 @@ constexpr int kSimReady = 5;
 constexpr int kMinPinLength = 4;
 constexpr int kMaxPinLength = 8;
 
-QString publicConfig(const QString &key, const QString &fallback)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("PublicConfig"), key, fallback);
-}
 } // namespace
 
 OvFormSecuritySetting::OvFormSecuritySetting(OvFormBase *parent)
     : OvFormBase(parent), m_pPinRadioGroup(new QButtonGroup(this))
 {
     setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
-    m_WarnIncorrectPin = publicConfig(QStringLiteral("WarnIncorrectPin"), QString()).toInt() != 0;
+    m_WarnIncorrectPin = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("WarnIncorrectPin")});
 }
 
 int OvFormSecuritySetting::getPinWidget()
 {
-    const QString style = publicConfig(QStringLiteral("TypeOfCtrlForEnablePinInOvFormSecuritySetting"), QStringLiteral("1"));
+    const QString style = OvConfig::text(OvConfigKey::PinSwitchControlType, QStringLiteral("1"));
     if (style == QLatin1String("1"))
         return 1;
     if (style == QLatin1String("2"))
@@ -282,12 +278,17 @@ void OvFormSecuritySetting::pinSettingWhenSimOnline(bool lock)
 
 void OvFormSecuritySetting::pinSettingWhenSimOffline()
 {
+    // Disabled, but showing the lock as the SIM service knows it (on while the SIM
+    // waits for its PIN), never "off" for a locked SIM.
+    auto *bean = getSimCardReadBean();
+    const bool lock = bean && bean->m_IsPinLockEnabled;
     const int style = getPinWidget();
     if (style == 1) {
         SetCtrlEnabled(m_pCheckBoxPinEnable, false);
+        setCheckBoxState(m_pCheckBoxPinEnable, lock);
     } else if (style == 2) {
         setRadioPinEnabled(false);
-        setRadioPinChecked(false);
+        setRadioPinChecked(lock);
     }
     SetCtrlEnabled(m_pChangePin, false);
 }

@@ -1,7 +1,7 @@
 #include "OvFormSetting.h"
 
 #include "OvEvent.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvSettingsStack.h"
 #include "OvTopFormManager.h"
 
@@ -66,7 +66,7 @@ void OvFormSetting::initStackedFormSettings()
 {
     for (int id : {43, 45, 46, 50, 48, 49, 54, 51})
         addSubFormSettings(id);
-    const QString platform = OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("UI_Platform"), {});
+    const QString platform = OvConfig::text(OvConfigKey::UiPlatform);
     if (platform == QStringLiteral("T36W"))
         addSubFormSettings(60);
     addSubFormSettings(62);

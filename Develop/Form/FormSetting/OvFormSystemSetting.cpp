@@ -1,7 +1,7 @@
 #include "OvFormSystemSetting.h"
 
 #include "FormSetting/OvFormSettingModule.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvServiceManager.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceSystemSettingInterface.h"
@@ -87,9 +87,7 @@ void OvFormSystemSetting::initFormCtrl()
 
 void OvFormSystemSetting::setQuitAppDeviceRemovedStatus()
 {
-    const bool shown = OvFunctionConfig(kOvConfigFileName)
-                           .ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("IsDispalyQuitAppDeviceRemoved"), QStringLiteral("0"))
-                           .toInt() != 0;
+    const bool shown = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsDispalyQuitAppDeviceRemoved")});
     SetCtrlVisible(m_pAutoQuitApp, shown);
     SetCtrlEnabled(m_pAutoQuitApp, shown);
 }

@@ -3,7 +3,7 @@
 #include "FormSetting/OvFormSettingModule.h"
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "OvFormMessageBox.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceUpdateBeanForUiRead.h"
@@ -20,14 +20,9 @@ namespace {
 // Object-name id of "UpdateSettings".
 constexpr FormNameId kObjectNameId = 77;
 
-QString configItem(const QString &section, const QString &key, const QString &fallback)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, fallback);
-}
-
 bool httpUpdate()
 {
-    return configItem(QStringLiteral("PublicConfig"), QStringLiteral("IsSupportHttpUpdate"), QStringLiteral("0")).toInt() != 0;
+    return OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportHttpUpdate")});
 }
 } // namespace
 
@@ -94,7 +89,7 @@ void OvFormUpdateSetting::initUpdateSetting()
         setLineEditText(m_pServerAddress, bean->m_ServerAddress);
     }
     // The stored number itself, which may be none of the list's.
-    m_IntervalHours = configItem(QStringLiteral("UpdateConfig"), QStringLiteral("UpdateFrequence"), QStringLiteral("0")).toInt();
+    m_IntervalHours = int(OvConfig::number(OvConfigKey::UpdateFrequency));
     bindUpdateCtrlSignal();
 }
 
@@ -195,7 +190,7 @@ void OvFormUpdateSetting::doNormalAutoUpdate()
 
 void OvFormUpdateSetting::slotAutoUpdate()
 {
-    if (configItem(QStringLiteral("UpdateConfig"), QStringLiteral("EnableAutoUpdate"), QStringLiteral("0")).toInt() == 0)
+    if (!OvConfig::isOn(OvConfigKey::EnableAutoUpdate))
         return;
     if (httpUpdate())
         doHttpAutoUpdate();

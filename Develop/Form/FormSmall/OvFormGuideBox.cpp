@@ -1,6 +1,6 @@
 #include "OvFormGuideBox.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvTopFormManager.h"
 
 #include <QPushButton>
@@ -11,12 +11,6 @@ namespace {
 // Object-name id of "GuideBoxForm".
 constexpr FormNameId kObjectNameId = 75;
 
-QString publicConfig(const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(QStringLiteral("OvConfig.xml"), true)
-        .ReadConfigItem(QStringLiteral("PublicConfig"), key, defaultValue);
-}
-
 const QString kNextText = QStringLiteral("Next >");
 const QString kFinishText = QStringLiteral("Finish");
 
@@ -24,7 +18,7 @@ const QString kFinishText = QStringLiteral("Finish");
 
 OvFormGuideBox::OvFormGuideBox(OvFormBase *parent)
     : OvFormBase(parent)
-    , m_ExAppName(publicConfig(QStringLiteral("GuideExAppName"), {}))
+    , m_ExAppName(OvConfig::text({OvConfigSection::Public, QStringLiteral("GuideExAppName")}))
 {
     setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
@@ -59,7 +53,7 @@ void OvFormGuideBox::bindCtrlSlot()
 
 void OvFormGuideBox::initFormCtrl()
 {
-    SetCtrlVisible(m_pButtonLaunchExApp, publicConfig(QStringLiteral("NeedLaunchBtn"), QStringLiteral("0")).toUInt() != 0);
+    SetCtrlVisible(m_pButtonLaunchExApp, OvConfig::isOn({OvConfigSection::Public, QStringLiteral("NeedLaunchBtn")}));
     initFormBeforeShow();
 }
 

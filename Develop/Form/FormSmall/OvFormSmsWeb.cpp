@@ -1,6 +1,6 @@
 #include "OvFormSmsWeb.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvGlobalEnv.h"
 #include "OvSmsWebBridge.h"
 #include "OvTopFormManager.h"
@@ -78,8 +78,7 @@ void OvFormSmsWeb::showEvent(QShowEvent *event)
 
 QUrl OvFormSmsWeb::configuredPage() const
 {
-    const QString address = OvFunctionConfig(QStringLiteral("OvConfig.xml"), true)
-                                .ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("SmsWebUrl"), {});
+    const QString address = OvConfig::text({OvConfigSection::Public, QStringLiteral("SmsWebUrl")});
     return address.isEmpty() ? ownPageUrl() : QUrl(address);
 }
 

@@ -4,7 +4,7 @@
 
 #include "Core/AdapterTiming.h"
 #include "Core/FunctorManager.h"
-#include "Interface/IAbstractDevice.h"
+#include "Interface/FunctorOf.h"
 #include "SdkApi/SdkApiTables.h"
 #include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonConfig.h"
@@ -91,17 +91,13 @@ std::map<unsigned int, KIV_RAX_CONTACT_ITEM> CPbFunctor::GetContactMap()
     return out;
 }
 
-namespace {
-CFunctorManager* functorsOf(IRaxDevice* device) { return device ? device->GetRaxFunctorMgr() : nullptr; }
-} // namespace
-
 // A chunk whose read failed is asked once more; when it fails again the whole read
 // fails: the previous free places stay and no contact is handed over, so a later
 // save can never take the place of an entry that was not read. A place counts as
 // free only when its chunk was read and the place came back empty.
 void CPbFunctor::ReadAllRecordFun()
 {
-    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
     const SimPbConfig config = functors ? functors->PbSetting().GetSimPbConfig() : SimPbConfig{};
     {
         std::lock_guard<std::mutex> hold(m_Lock);
@@ -165,7 +161,7 @@ bool CPbFunctor::readChunk(uint32_t first, uint32_t last, std::map<unsigned int,
                            PbFreePlaces& free)
 {
     if (qSdkApi.KV_GetPhonebookEntry == nullptr) return false;
-    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
     const WcdmaPbPara flags = functors ? functors->PbSetting().GetWcdmaPbPara() : WcdmaPbPara{};
     m_TextMode.store(flags.m_Extended != 0);
     const bool extended = flags.m_Extended != 0 && flags.m_Usim != 0;
@@ -210,7 +206,7 @@ bool CPbFunctor::readChunk(uint32_t first, uint32_t last, std::map<unsigned int,
 int CPbFunctor::SaveContact(KIV_RAX_CONTACT_ITEM& item)
 {
     if (qSdkApi.KV_SetPhonebookEntry == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
     const WcdmaPbPara flags = functors ? functors->PbSetting().GetWcdmaPbPara() : WcdmaPbPara{};
     m_TextMode.store(flags.m_Extended != 0);
     uint32_t place = item.m_PhysicalIndex;

@@ -9,7 +9,7 @@
 #include "Functor/ProcessURCFunctor.h"
 #include "Functor/SmsRules.h"
 #include "Functor/SpecialChars.h"
-#include "Interface/IAbstractDevice.h"
+#include "Interface/FunctorOf.h"
 #include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
@@ -92,8 +92,6 @@ _KV_RAX_DATE_TIME sdkTimeOf(const KIV_RAX_DATE_TIME& t)
 
 std::wstring wide(const std::string& text) { return CharToWstring(text.c_str(), text.size()); }
 
-CFunctorManager* functorsOf(IRaxDevice* device) { return device ? device->GetRaxFunctorMgr() : nullptr; }
-
 // Decodes one PDU into the content (text, addresses, time, concatenation, flags).
 bool decodePdu(const char* pdu, DECODED_SMS_CONTENT& content)
 {
@@ -154,7 +152,7 @@ void CSmsFunctor::raise(KIV_RAX_CALLBACK code)
 
 bool CSmsFunctor::waitWhileDeviceBusy(int stepMs)
 {
-    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
     while (functors != nullptr && functors->IsRunningLongTimeOperation()) {
         if (m_Stop.load()) return false;
         std::this_thread::sleep_for(adapter_timing::Wait(stepMs));
@@ -333,7 +331,7 @@ int CSmsFunctor::EncodeSmsPdu(const std::wstring& number, const std::wstring& te
         KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_COMM_DEVICE_TYPE", 0, kSdkConfig) == 4 && std::strcmp(type, "145") == 0;
     u8 statusReport = 0;
     s32 validity = 3;
-    if (CFunctorManager* functors = functorsOf(GetDeviceContainer())) {
+    if (CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer())) {
         const SmsConfig config = functors->SmsSetting().GetSmsConfig();
         statusReport = config.m_StatusReport ? 1 : 0;
         validity = config.m_StoreTimeSpan;
@@ -355,7 +353,7 @@ int CSmsFunctor::EncodeSmsPdu(const std::wstring& number, const std::wstring& te
 
 void CSmsFunctor::updateStorebility(LOCATION_TYPE location)
 {
-    if (CFunctorManager* functors = functorsOf(GetDeviceContainer())) functors->SmsSetting().UpdateStorebility(location);
+    if (CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer())) functors->SmsSetting().UpdateStorebility(location);
 }
 
 int CSmsFunctor::SaveSmsMesaage(KIV_RAX_SMS_INFO& info, unsigned long& complexIndex)
@@ -374,7 +372,7 @@ int CSmsFunctor::SaveSmsMesaage(KIV_RAX_SMS_INFO& info, unsigned long& complexIn
                      pdus.data(), lengths) != 0)
         return KIV_RAX_ERROR_ENCODE_FAILED;
     updateStorebility(LOCATION_SIM);
-    if (CFunctorManager* functors = functorsOf(GetDeviceContainer())) {
+    if (CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer())) {
         const SmsConfig config = functors->SmsSetting().GetSmsConfig();
         if (config.m_SimCapacity - config.m_SimUsed < count) {
             KVCFG_WriteLog("CSmsWorker_Wcdma::SaveSmsMesaage  smsVector.size() > (total-used)");
@@ -730,7 +728,7 @@ int CSmsFunctor::NotifyNewSms()
         notice = m_SmsNotiList.front();
         m_SmsNotiList.pop_front();
     }
-    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
     if (functors != nullptr && functors->IsRunningLongTimeOperation()) {
         std::lock_guard<std::mutex> hold(g_QueueLock);
         m_SmsNotiList.push_front(notice);
@@ -863,7 +861,7 @@ int CSmsFunctor::SetSms_Read(const KIV_RAX_SMS_INFO& info)
 {
     if (KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_COMM_DEVICE_TYPE", 0, kSdkConfig) != 0) return 0;
     const SmsIndexInfo parsed = CSmsIndexTools::ParseSmsIndex(info.m_ComplexIndex);
-    CFunctorManager* functors = functorsOf(GetDeviceContainer());
+    CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
     if (functors == nullptr) return KIV_RAX_ERROR_READ_FAILED;
     ISmsSetting& setting = functors->SmsSetting();
     if (setting.SetStorageForCurrentOperation(static_cast<LOCATION_TYPE>(parsed.m_Location)) != 0)

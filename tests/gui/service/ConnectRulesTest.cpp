@@ -1,6 +1,7 @@
 // The connection service's pure rules by tables: dual-stack state and outcome,
 // configuration texts, the authentication numbers for the modem and the dialler,
 // limit amounts, rates in bit/s and the proposed profile name.
+#include "OvConfigValue.h"
 #include "OvConnectRules.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,12 @@ TEST(ConnectRulesTest, ConfigurationTextsAreExactAndCaseSensitive)
     EXPECT_EQ(AuthTypeFromConfig("CHAP"), AuthType_CHAP);
     EXPECT_EQ(AuthTypeFromConfig(""), AuthType_NONE);
     EXPECT_EQ(AuthTypeFromConfig("pap"), AuthType_PAP_CHAP);
-    EXPECT_TRUE(ConfigFlag("1"));
-    EXPECT_TRUE(ConfigFlag("7"));
-    EXPECT_FALSE(ConfigFlag(""));
-    EXPECT_FALSE(ConfigFlag("yes"));
-    EXPECT_EQ(ConfigInt("4"), 4);
-    EXPECT_EQ(ConfigInt("four"), 0);
+    EXPECT_TRUE(OvConfig::switchFromText("1"));
+    EXPECT_TRUE(OvConfig::switchFromText("7"));
+    EXPECT_FALSE(OvConfig::switchFromText(""));
+    EXPECT_FALSE(OvConfig::switchFromText("yes"));
+    EXPECT_EQ(OvConfig::numberFromText("4"), 4);
+    EXPECT_EQ(OvConfig::numberFromText("four"), 0);
 }
 
 // Regression: the profile written to the modem carried the form's numbering, so a
@@ -90,3 +91,23 @@ TEST(ConnectRulesTest, ProposedProfileName)
 }
 
 }  // namespace
+
+// Regression: a session ended by pulling the modem was logged with address 0.0.0.0,
+// read from the link after it went down.
+TEST(ConnectRulesTest, SessionAddressIsNeverTheUnsetOne)
+{
+    const struct {
+        const char *latest, *lastShown, *expected;
+    } cases[] = {
+        {"10.64.64.64", "10.64.64.64", "10.64.64.64"},
+        {"10.64.64.65", "10.64.64.64", "10.64.64.65"},  // a new reading wins
+        {"0.0.0.0", "10.64.64.64", "10.64.64.64"},
+        {"", "10.64.64.64", "10.64.64.64"},
+        {"0.0.0.0", "0.0.0.0", ""},
+        {"", "", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SessionAddress(QString::fromLatin1(c.latest), QString::fromLatin1(c.lastShown)),
+                  QString::fromLatin1(c.expected))
+            << c.latest << " / " << c.lastShown;
+}

@@ -4,6 +4,7 @@
 #include "MmsTestHost.h"
 #include "PushFixtures.h"
 #include "TempRoot.h"
+#include "TsharkDissect.h"
 #include "mms/MMS_Push.h"
 #include "mms/MMS_PushHandle.h"
 #include "mms/MmsPushDecode.h"
@@ -61,10 +62,10 @@ TEST_F(PushFiles, SingleSmsNotificationFillsTheHostsRecord)
     EXPECT_STREQ(info.from, "+4930123456");
     EXPECT_STREQ(info.subject, L"Holiday");
     EXPECT_STREQ(info.contentLocation, "http://mmsc.example/m/0001");
-    EXPECT_EQ(info.messageSize, 2048u);
-    EXPECT_EQ(info.messageClass, 0x80);
-    EXPECT_EQ(info.expiryToken, 0x81);
-    EXPECT_EQ(info.expiry, 0x02A300u);
+    EXPECT_EQ(+info.messageSize, 2048u);
+    EXPECT_EQ(+info.messageClass, 0x80);
+    EXPECT_EQ(+info.expiryToken, 0x81);
+    EXPECT_EQ(+info.expiry, 0x02A300u);
     const int32_t stamp[] = {info.year, info.month, info.day, info.hour, info.minute, info.second, info.timeZone};
     const int32_t expected[] = {2026, 12, 13, 10, 20, 30, 0};
     EXPECT_TRUE(std::equal(std::begin(stamp), std::end(stamp), std::begin(expected)));
@@ -83,7 +84,7 @@ TEST_F(PushFiles, PushInTwoSmsIsReadFromTheNextPartsFile)
     int kind = 0;
     ASSERT_EQ(parse("push0.mms", info, kind), kPushParsed);
     EXPECT_EQ(kind, 1);
-    EXPECT_EQ(info.contentLocation, n.location);
+    EXPECT_EQ(mmstest::field(info.contentLocation), n.location);
     EXPECT_EQ(fileName, root.file("push1.mms")) << "the caller's buffer names the last part";
 }
 
@@ -102,10 +103,10 @@ TEST_F(PushFiles, DeliveryReportLeavesTheRecordUntouched)
     const Octets report = mmstest::deliveryInd(0x81);
     MmsDeliveryReport* parsed = fnMMS_ParseDeliveryInd(report.data(), report.size());
     ASSERT_NE(parsed, nullptr);
-    EXPECT_EQ(parsed->status, 0x81u);
+    EXPECT_EQ(+parsed->status, 0x81u);
     EXPECT_STREQ(parsed->messageId, "msg-77");
     EXPECT_STREQ(parsed->to, "+4930777");
-    EXPECT_EQ(parsed->date, 0x5B2E8F00u);
+    EXPECT_EQ(+parsed->date, 0x5B2E8F00u);
     fnMMS_FreeMessageMem(parsed, MMS_KIND_DELIVERY_REPORT);
 }
 
@@ -160,7 +161,7 @@ TEST_F(PushFiles, RefusesWhatItCannotReadOrDecode)
         int kind = -7;
         EXPECT_EQ(parse("case0.mms", info, kind), c.result) << c.what;
         EXPECT_EQ(kind, -7) << c.what;
-        EXPECT_EQ(info.contentLocation, nullptr) << c.what;
+        EXPECT_EQ(mmstest::field(info.contentLocation), nullptr) << c.what;
     }
 }
 
@@ -308,9 +309,51 @@ TEST(PushDecode, SubjectWithoutHostConversionIsSkippedNotFatal)
     auto* info = static_cast<MMSPushInfo*>(mmiDecodePushData(push.data(), push.size(), kind));
     mmstest::setHostPresent(true);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->subject, nullptr);
+    EXPECT_EQ(mmstest::field(info->subject), nullptr);
     EXPECT_STREQ(info->contentLocation, "http://mmsc.example/m/0001");
     fnMMS_FreeMessageMem(info, MMS_KIND_NOTIFICATION);
+}
+
+} // namespace
+
+namespace {
+
+// The pushes these tests are built from are what tshark's WSP and MMS
+// dissectors read too, and the decoder agrees with them field by field.
+TEST_F(PushFiles, FixturesAndDecoderAgreeWithTshark)
+{
+    const struct {
+        const char* what;
+        Octets push;
+    } cases[] = {
+        {"notification", mmstest::wspPush(mmstest::kMmsTypeCode, mmstest::notificationInd({}))},
+        {"notification, type by name",
+         mmstest::wspPush(join({octets("application/vnd.wap.mms-message"), octets({0})}), mmstest::notificationInd({}))},
+        {"delivery report", mmstest::wspPush(mmstest::kMmsTypeCode, mmstest::deliveryInd(0x81))},
+    };
+    for (const auto& c : cases) {
+        const mmstest::Fields fields = mmstest::dissectWspPush(c.push, root.path());
+        EXPECT_EQ(mmstest::oneValue(fields, "wsp.pdu_type"), "0x06") << c.what;
+        EXPECT_EQ(fields.count("_ws.malformed"), 0u) << c.what;
+        int kind = 0;
+        void* record = mmiDecodePushData(c.push.data(), c.push.size(), kind);
+        ASSERT_NE(record, nullptr) << c.what;
+        if (kind == kPushKindNotification) {
+            auto* info = static_cast<MMSPushInfo*>(record);
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.message_type"), "0x82") << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.transaction_id"), mmstest::field(info->transactionId)) << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.content_location"), mmstest::field(info->contentLocation)) << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.message_size"), std::to_string(info->messageSize)) << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.from"), std::string(info->from) + "/TYPE=PLMN") << c.what;
+            fnMMS_FreeMessageMem(record, MMS_KIND_NOTIFICATION);
+        } else {
+            auto* report = static_cast<MmsDeliveryReport*>(record);
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.message_type"), "0x86") << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.message_id"), mmstest::field(report->messageId)) << c.what;
+            EXPECT_EQ(mmstest::oneValue(fields, "mmse.status"), "0x81") << c.what;
+            fnMMS_FreeMessageMem(record, MMS_KIND_DELIVERY_REPORT);
+        }
+    }
 }
 
 } // namespace

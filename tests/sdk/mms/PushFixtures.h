@@ -33,7 +33,7 @@ inline pem::mms::Octets wspPush(const pem::mms::Octets& contentType, const pem::
 {
     pem::mms::Octets headers = join({contentType, octets({0xAF, 0x84})});
     pem::mms::Octets length;
-    pem::mms::EncodeUintvar(length, static_cast<uint32_t>(headers.size()));
+    uintvar(length, static_cast<uint32_t>(headers.size()));
     return join({octets({0x01, pduType}), length, headers, body});
 }
 
@@ -58,7 +58,7 @@ inline pem::mms::Octets notificationInd(const Notification& n)
     }
     out = join({out, octets({0x8A, 0x80})});
     pem::mms::Octets size;
-    pem::mms::EncodeLongInteger(size, n.size);
+    longInteger(size, n.size);
     out = join({out, octets({0x8E}), size, octets({0x88, 0x05, 0x81, 0x03, 0x02, 0xA3, 0x00})});
     if (!n.subject.empty())
         out = join({out, octets({0x96}), octets(n.subject), octets({0})});

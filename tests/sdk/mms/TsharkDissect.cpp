@@ -26,26 +26,30 @@ std::string unescapeXml(std::string text)
 
 } // namespace
 
-Fields dissectPosted(const pem::mms::Octets& pdu, const std::string& folder)
+namespace {
+
+// The fields of one packet whose payload is bytes, written as a capture by
+// text2pcap with the transport options given (-T or -u ports).
+Fields dissectPayload(const std::string& bytes, const std::string& folder, const std::vector<std::string>& transport)
 {
-    std::string http = "POST /mms HTTP/1.1\r\nHost: mmsc\r\nContent-Type: application/vnd.wap.mms-message\r\n"
-                       "Content-Length: " + std::to_string(pdu.size()) + "\r\n\r\n";
-    http.append(pdu.begin(), pdu.end());
     std::ostringstream dump;
-    for (size_t i = 0; i < http.size(); i += 16) {
+    for (size_t i = 0; i < bytes.size(); i += 16) {
         char offset[24];
         std::snprintf(offset, sizeof offset, "%06zx", i);
         dump << offset;
-        for (size_t j = i; j < std::min(http.size(), i + 16); ++j) {
+        for (size_t j = i; j < std::min(bytes.size(), i + 16); ++j) {
             char hex[4];
-            std::snprintf(hex, sizeof hex, " %02x", static_cast<uint8_t>(http[j]));
+            std::snprintf(hex, sizeof hex, " %02x", static_cast<uint8_t>(bytes[j]));
             dump << hex;
         }
         dump << "\n";
     }
     const std::string txt = folder + "/pdu.txt", pcap = folder + "/pdu.pcap", xmlFile = folder + "/pdu.xml";
     std::ofstream(txt) << dump.str();
-    EXPECT_EQ(runTool({"text2pcap", "-q", "-T", "40000,80", txt, pcap}), 0);
+    std::vector<std::string> args = {"text2pcap", "-q"};
+    args.insert(args.end(), transport.begin(), transport.end());
+    args.insert(args.end(), {txt, pcap});
+    EXPECT_EQ(runTool(args), 0);
     EXPECT_EQ(runTool({"tshark", "-r", pcap, "-T", "pdml"}, xmlFile), 0);
     std::ifstream in(xmlFile);
     std::stringstream xml;
@@ -56,6 +60,21 @@ Fields dissectPosted(const pem::mms::Octets& pdu, const std::string& folder)
     for (auto it = std::sregex_iterator(text.begin(), text.end(), field); it != std::sregex_iterator(); ++it)
         fields.emplace((*it)[1].str(), unescapeXml((*it)[2].str()));
     return fields;
+}
+
+} // namespace
+
+Fields dissectPosted(const pem::mms::Octets& pdu, const std::string& folder)
+{
+    std::string http = "POST /mms HTTP/1.1\r\nHost: mmsc\r\nContent-Type: application/vnd.wap.mms-message\r\n"
+                       "Content-Length: " + std::to_string(pdu.size()) + "\r\n\r\n";
+    http.append(pdu.begin(), pdu.end());
+    return dissectPayload(http, folder, {"-T", "40000,80"});
+}
+
+Fields dissectWspPush(const pem::mms::Octets& push, const std::string& folder)
+{
+    return dissectPayload(std::string(push.begin(), push.end()), folder, {"-u", "9200,2948"});
 }
 
 std::vector<std::string> allValues(const Fields& fields, const std::string& name)

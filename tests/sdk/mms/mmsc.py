@@ -2,7 +2,7 @@
 """A fake MMS centre for the MMS tests: prints its port, then serves.
 
 mmsc.py RECORD CONTENT
-  GET  /m/NAME       the file CONTENT/NAME as an MMS PDU (404 when absent)
+  GET  /m/NAME[?..] the file CONTENT/NAME as an MMS PDU (404 when absent)
   GET  /status/N     status N with a short body
   GET  /short        Content-Length 5000, 4000 octets, then the connection closes
   POST any path      the body is recorded as RECORD/post-K.bin (K = 1, 2, ...)
@@ -53,7 +53,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if "://" in p:  # through a proxy the request line holds the whole URL
             p = "/" + p.split("://", 1)[1].split("/", 1)[1]
         if p.startswith("/m/"):
-            name = os.path.basename(p[3:])
+            name = os.path.basename(p[3:].split("?", 1)[0])
             try:
                 with open(os.path.join(CONTENT, name), "rb") as f:
                     self.answer(200, f.read())

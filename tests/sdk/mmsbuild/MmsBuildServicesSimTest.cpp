@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "modemsim/Simulator.h"
 #include "pem/PemDevice.h"
 #include "pem/PemNetwork.h"
+#include "pem/PemPhonebook.h"
 #include "pem/PemSimToolkit.h"
 #include "pem/PemSms.h"
 #include "pem/PemToolkit.h"
@@ -35,21 +37,31 @@ protected:
     {
         if (!lib) return;
         KV(UninitNetWorkService)();
+        KV(UninitPhoneBookService)();
         KV(UninitSmsService)();
         KV(UninitVoiceService)();
         KV(CloseDevice)();
         KV(SdkDetach)();
     }
-    // A started device on a modem of that profile; icera also tells the SDK.
-    void start(const std::string& profile = "", bool icera = false)
+    // A started device on a modem of that profile, the SDK told its family
+    // by config.ini lines of [FEATURE].
+    void start(const std::string& profile = "", const std::string& feature = "",
+               const std::function<void(modemsim::ModemState&)>& prepare = {})
     {
-        root.write("config.ini", icera ? "[FEATURE]\nDeviceTypeIsIcera=1\n" : "[FEATURE]\n");
+        open(profile, feature, prepare);
+        ASSERT_EQ(KV(StartDevice)(), PEM_ERROR_SUCCESS);
+    }
+    // The device opened, not started.
+    void open(const std::string& profile = "", const std::string& feature = "",
+              const std::function<void(modemsim::ModemState&)>& prepare = {})
+    {
+        root.write("config.ini", "[FEATURE]\n" + feature);
         sim = std::make_unique<modemsim::Simulator>(root.path(), modemsim::Profile::parse(profile));
+        if (prepare) sim->withState(prepare);
         sim->start();
         lib = std::make_unique<pemtest::SdkLibrary>("PemMms.so");
         ASSERT_EQ(KV(SdkAttach)(), PEM_ERROR_SUCCESS);
         ASSERT_EQ(KV(OpenDevice)(root.file("dev/atttyUSB0").c_str()), PEM_ERROR_SUCCESS);
-        ASSERT_EQ(KV(StartDevice)(), PEM_ERROR_SUCCESS);
     }
     std::vector<std::string> commandsStartingWith(const std::string& prefix) const
     {
@@ -69,6 +81,43 @@ protected:
     std::unique_ptr<modemsim::Simulator> sim;
     std::unique_ptr<pemtest::SdkLibrary> lib;
 };
+
+// The start codes of this build's numbering (one lower than the full
+// build's after 801); a card still starting is asked again each second.
+TEST_F(MmsBuildServicesTest, StartCodesFollowTheCard)
+{
+    using Card = modemsim::SimSecurity::Card;
+    const struct {
+        const char* why;
+        std::function<void(modemsim::ModemState&)> prepare;
+        s32 result;
+    } cases[] = {
+        {"no card", [](modemsim::ModemState& s) { s.security.sim.card = Card::Absent; }, 806},
+        {"PIN", [](modemsim::ModemState& s) { s.security.sim.pinLock = true; }, 807},
+        {"PUK",
+         [](modemsim::ModemState& s) {
+             s.security.sim.pinLock = true;
+             s.security.sim.pinRetries = 0;
+         },
+         808},
+        {"dead card", [](modemsim::ModemState& s) { s.security.sim.card = Card::Failure; }, 809},
+        {"starting card",
+         [](modemsim::ModemState& s) {
+             s.simStartup.busyAfterPowerOn = 1500ms;
+             s.simStartup.powerOn(s.security.sim, std::chrono::steady_clock::now());
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        sim.reset();
+        open("", "", c.prepare);
+        sim->clearTranscript();
+        EXPECT_EQ(KV(StartDevice)(), c.result);
+        if (c.result == 0) EXPECT_GE(commandsStartingWith("AT+CPIN?").size(), 2u); // asked again
+    }
+}
 
 // The setting waits for the modem's answer, so a refusal is reported.
 TEST_F(MmsBuildServicesTest, CallWaitingSetsAndReadsThePresentation)
@@ -255,11 +304,39 @@ TEST_F(MmsBuildServicesTest, ScanFillsThisBuildsRecords)
     EXPECT_EQ(static_cast<unsigned char>(one[1].numeric[0]), 0x5A); // the caller's count holds
 }
 
+// The extended book is used only for a USIM that offers it, on every modem
+// (an LTE modem included).
+TEST_F(MmsBuildServicesTest, ExtendedPhonebookNeedsAUsim)
+{
+    const struct {
+        int usim;
+        const char* read;
+    } cases[] = {{1, "AT+ZCPBR="}, {0, "AT+CPBR="}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.usim);
+        TearDown();
+        sim.reset();
+        start("[device]\nfamily = lte\n[phonebook]\nextended = on\nsim_entries = 1:+4930111:Anna\n",
+              "IsLteModem=1\n", [&](modemsim::ModemState& s) { s.vendor.sim.usim = c.usim; });
+        sim->clearTranscript();
+        ASSERT_EQ(KV(InitPhoneBookService)(), PEM_ERROR_SUCCESS);
+        // Reads of entries, not the test forms that ask for the ranges.
+        const auto reads = [&](const std::string& prefix) {
+            std::size_t n = 0;
+            for (const auto& line : commandsStartingWith(prefix)) n += line.back() != '?';
+            return n;
+        };
+        EXPECT_GT(reads(c.read), 0u);
+        EXPECT_EQ(reads(c.usim ? "AT+CPBR=" : "AT+ZCPBR="), 0u);
+        KV(UninitPhoneBookService)();
+    }
+}
+
 // On an Icera modem this build keeps only the firmware query, the toolkit's
 // main menu and its item selection of the family's own commands.
 TEST_F(MmsBuildServicesTest, IceraSubset)
 {
-    start("[device]\nfamily = icera\n", true);
+    start("[device]\nfamily = icera\n", "DeviceTypeIsIcera=1\n");
     char text[256] = {};
     const struct {
         decltype(&::KV_GetFirmwareRevision) read;

@@ -72,26 +72,6 @@ int DialPdpCode(PDP_Type type)
     }
 }
 
-int ConfigInt(const QString &text)
-{
-    return text.trimmed().toInt();
-}
-
-quint64 ConfigUInt64(const QString &text)
-{
-    return text.trimmed().toULongLong();
-}
-
-bool ConfigFlag(const QString &text)
-{
-    return text.trimmed().toLongLong() != 0;
-}
-
-QString FlagText(bool flag)
-{
-    return flag ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 quint64 LimitAmount(bool volume, quint64 limitVolume, quint64 limitHours, const QString &unit)
 {
     if (volume)
@@ -125,6 +105,16 @@ QString StateName(int state)
     case CONNECT_STATE_DISCONNECTING: return QStringLiteral("CONNECT_STATE_DISCONNECTING");
     default: return QString();
     }
+}
+
+QString SessionAddress(const QString &latest, const QString &lastShown)
+{
+    const auto unset = [](const QString &address) {
+        return address.trimmed().isEmpty() || address.trimmed() == QLatin1String("0.0.0.0");
+    };
+    if (!unset(latest))
+        return latest;
+    return unset(lastShown) ? QString() : lastShown;
 }
 
 }  // namespace OvConnectRules

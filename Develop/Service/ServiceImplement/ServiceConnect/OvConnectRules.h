@@ -31,14 +31,6 @@ quint32 DialAuthentication(AuthType type);
 // as such (IPv4v6 is dialled as two families).
 int DialPdpCode(PDP_Type type);
 
-// A configuration number: decimal, 0 when the text is no number.
-int ConfigInt(const QString &text);
-quint64 ConfigUInt64(const QString &text);
-// A configuration flag: a non-zero number.
-bool ConfigFlag(const QString &text);
-// "1" or "0".
-QString FlagText(bool flag);
-
 // The limit in bytes (volume: 2^30 per "GB", 2^20 for any other unit) or in
 // milliseconds (hours), in wrapping 64-bit arithmetic.
 quint64 LimitAmount(bool volume, quint64 limitVolume, quint64 limitHours, const QString &unit);
@@ -48,6 +40,10 @@ quint64 BitsPerSecond(quint32 bytesPerSecond);
 
 // "myconfig", then "myconfig1", "myconfig2" ...: the first that no name equals.
 QString ProposeApnName(const QStringList &names);
+
+// The session's IPv4 address for its log row: the latest reading, or the last one shown
+// while it was up when the latest says the link has none (empty, "0.0.0.0").
+QString SessionAddress(const QString &latest, const QString &lastShown);
 
 // The text of a state for the service log, e.g. "CONNECT_STATE_CONNECTED"; empty
 // outside 1 to 4.

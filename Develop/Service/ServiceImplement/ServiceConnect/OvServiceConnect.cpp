@@ -9,7 +9,7 @@
 #include "OvConnectRules.h"
 #include "OvConnectTiming.h"
 #include "OvEvent.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvServiceConnectThread.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetworkBeanForUiRead.h"
@@ -60,16 +60,6 @@ OvServiceBeanBase *OvServiceConnect::GetBeanForUiRead() const
     return &m_Bean;
 }
 
-QString OvServiceConnect::config(const QString &section, const QString &key, const QString &fallback) const
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, fallback);
-}
-
-void OvServiceConnect::writeConfig(const QString &section, const QString &key, const QString &value)
-{
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(section, key, value);
-}
-
 bool OvServiceConnect::Init()
 {
     OV_SERVICE_TRACE;
@@ -77,7 +67,7 @@ bool OvServiceConnect::Init()
     readApnFromConfigFile();
     processReadRecordFromDateToDate(m_RecordStartTime, m_RecordEndTime);
     m_Bean.m_AutoConnectTimes =
-        OvConnectRules::ConfigInt(config(QStringLiteral("BasicConfig"), QStringLiteral("AutoConnectTimes"), QStringLiteral("5")));
+        int(OvConfig::number({QStringLiteral("BasicConfig"), QStringLiteral("AutoConnectTimes")}, 5));
     if (auto *sim = qobject_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard)))
         connect(sim, &OvServiceSimCardBeanForUiRead::signalApnAutoMatched, this,
                 &OvServiceConnect::slotOnApnAutoMatched, Qt::UniqueConnection);
@@ -119,7 +109,7 @@ void OvServiceConnect::onDeviceReady()
 {
     initDataService();
     processSetApnToFirmware(
-        OvConnectRules::ConfigInt(config(QStringLiteral("PublicConfig"), QStringLiteral("DefaultApnId"), QStringLiteral("-1"))));
+        int(OvConfig::number(OvConfigKey::DefaultApnId, -1)));
 }
 
 void OvServiceConnect::onDeviceRemoved()
@@ -302,7 +292,7 @@ void OvServiceConnect::enterState(DATA_CONNECT_STATE state)
         m_ConnectElapsedTimer.invalidate();
         m_ConnectThread->stop();
         m_IsConnectLogSaved = false;
-        if (OvConnectRules::ConfigFlag(config(QStringLiteral("UpdateConfig"), QStringLiteral("EnableUpdate"), QStringLiteral("0")))) {
+        if (OvConfig::isOn(OvConfigKey::EnableUpdate)) {
             if (auto *update = dynamic_cast<OvServiceUpdateInterface *>(
                     OvServiceManager::GetInstance()->GetServiceModule(ServiceUpdate)))
                 update->postDataDiconnectInfoToKovilso();

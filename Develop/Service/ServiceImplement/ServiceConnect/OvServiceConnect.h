@@ -148,9 +148,6 @@ private:
     bool writeApnToFirmware(int id, bool second);
     ConnectSetParameter apnParameter(int id, bool second);
 
-    QString config(const QString &section, const QString &key, const QString &fallback) const;
-    void writeConfig(const QString &section, const QString &key, const QString &value);
-
     mutable OvServiceConnectBeanForUiRead m_Bean;
     OvApnDbAccessor m_ApnDbAccessor;
     OvConnectRecordDbAccessor m_ConnectLogDbAccessor;

@@ -3,9 +3,11 @@
 // into the modem's default profiles. The authentication reaches the modem as the
 // modem numbers it (PAP 1, CHAP 2, both 3, none 0).
 #include "Interface/IAbstractDevice.h"
+#include "Interface/FunctorOf.h"
 #include "OvApnDbAccessor.h"
 #include "OvConnectRules.h"
 #include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvServiceConnect.h"
 #include "OvServiceManager.h"
 #include "OvServiceSimCardBeanForUiRead.h"
@@ -15,8 +17,6 @@
 #include <utility>
 
 namespace {
-
-const QString kPublic = QStringLiteral("PublicConfig");
 
 // Indexes of a preset row's 21 texts.
 enum PresetColumn {
@@ -28,11 +28,6 @@ enum PresetColumn {
 
 // Indexes of an operator-matched row's 7 texts.
 enum MatchedColumn { Matched_Name, Matched_UserName, Matched_Password, Matched_Auth, Matched_APN, Matched_DialNum, Matched_PDPType };
-
-bool flag(const QString &text)
-{
-    return text.trimmed().toULongLong() != 0;
-}
 
 // The profile as the modem takes it, on its way to the device's worker; the
 // password is wiped when the request's last copy goes.
@@ -75,9 +70,9 @@ bool OvServiceConnect::processResetDefaultApnSettings()
 void OvServiceConnect::readApnFromConfigFile()
 {
     OV_SERVICE_TRACE;
-    if (OvConnectRules::ConfigUInt64(config(kPublic, QStringLiteral("NeedReadDefaultApn"), QString())) != 0) {
+    if (OvConfig::isOn(OvConfigKey::NeedReadDefaultApn)) {
         readDefaultApn();
-        writeConfig(kPublic, QStringLiteral("NeedReadDefaultApn"), QStringLiteral("0"));
+        OvConfig::writeSwitch(OvConfigKey::NeedReadDefaultApn, false);
     }
     readAllApn();
 }
@@ -116,18 +111,18 @@ void OvServiceConnect::formApnRecord(OvApnRecord &record, const QStringList &giv
     record.setPreferDns(row.at(Preset_PreferDns));
     record.setAlterDns(row.at(Preset_AlterDns));
     record.setPdpAddress(row.at(Preset_PdpAddress));
-    record.setAutoApn(flag(row.at(Preset_AutoApn)));
+    record.setAutoApn(OvConfig::switchFromText(row.at(Preset_AutoApn)));
     if (!row.at(Preset_AutoDns).isEmpty())
-        record.setDnsMode(flag(row.at(Preset_AutoDns)));
+        record.setDnsMode(OvConfig::switchFromText(row.at(Preset_AutoDns)));
     if (!row.at(Preset_AutoPdp).isEmpty())
-        record.setPdpMode(flag(row.at(Preset_AutoPdp)));
-    record.setAbleEditFlag(flag(row.at(Preset_AbleEdit)));
-    record.setAbleDeleteFlag(flag(row.at(Preset_AbleDelete)));
+        record.setPdpMode(OvConfig::switchFromText(row.at(Preset_AutoPdp)));
+    record.setAbleEditFlag(OvConfig::switchFromText(row.at(Preset_AbleEdit)));
+    record.setAbleDeleteFlag(OvConfig::switchFromText(row.at(Preset_AbleDelete)));
     if (!row.at(Preset_EnableAuth).isEmpty())
-        record.setEnableAuth(flag(row.at(Preset_EnableAuth)));
-    record.setEnableUsrName(flag(row.at(Preset_EnableUsrName)));
-    record.setEnablePwd(flag(row.at(Preset_EnablePwd)));
-    record.setAskUsrNameAndPwd(flag(row.at(Preset_AskUsrNameAndPwd)));
+        record.setEnableAuth(OvConfig::switchFromText(row.at(Preset_EnableAuth)));
+    record.setEnableUsrName(OvConfig::switchFromText(row.at(Preset_EnableUsrName)));
+    record.setEnablePwd(OvConfig::switchFromText(row.at(Preset_EnablePwd)));
+    record.setAskUsrNameAndPwd(OvConfig::switchFromText(row.at(Preset_AskUsrNameAndPwd)));
     const QString type = row.at(Preset_ConnectType);
     record.setConnectType(type.isEmpty() ? getConnectType() : int(type.trimmed().toUInt()));
     if (processAddApn(record) && row.at(Preset_IsDfault) == QLatin1String("1"))
@@ -210,9 +205,8 @@ bool OvServiceConnect::processSetDefaultApn(int id)
     return SendRequest(
         "SetDefaultApn",
         [parameter](IAbstractDevice &device) {
-            IFunctorManager *functors = device.GetFunctorMgr();
-            IConnectionSetting *setting = functors ? functors->GetConnectionSettingFunctor() : nullptr;
-            return setting ? setting->SetApn(parameter->value) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            return WithFunctor(device, &IFunctorManager::GetConnectionSettingFunctor,
+                               [&](IConnectionSetting &setting) { return setting.SetApn(parameter->value); });
         },
         [this, id](int result) {
             const bool succeeded = result == KIV_RAX_ERROR_SUCCESS;
@@ -227,7 +221,7 @@ bool OvServiceConnect::processSetDefaultApn(int id)
 
 void OvServiceConnect::commitDefaultApn(int id)
 {
-    writeConfig(kPublic, QStringLiteral("DefaultApnId"), QString::number(id));
+    OvConfig::writeNumber(OvConfigKey::DefaultApnId, id);
     processGetDefaultApn();
     m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
 }
@@ -236,7 +230,7 @@ bool OvServiceConnect::processGetDefaultApn()
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    const int id = OvConnectRules::ConfigInt(config(kPublic, QStringLiteral("DefaultApnId"), QStringLiteral("-1")));
+    const int id = int(OvConfig::number(OvConfigKey::DefaultApnId, -1));
     if (id == -1) {
         m_Bean.m_CurrentApn.setID(-1);
         return true;
@@ -272,7 +266,7 @@ ConnectSetParameter OvServiceConnect::apnParameter(int id, bool second)
     p.m_Authentication = OvConnectRules::ModemAuthentication(apn->getAuticationMode());
     p.m_ProfileName = apn->getConfigName().toStdWString();
     if (!second) {
-        const QString trayName = config(kPublic, QStringLiteral("SetSystemTrayConnectionName"), QString());
+        const QString trayName = OvConfig::text({OvConfigSection::Public, QStringLiteral("SetSystemTrayConnectionName")});
         if (!trayName.isEmpty())
             p.m_ProfileName = trayName.toStdWString();
     }
@@ -286,8 +280,7 @@ ConnectSetParameter OvServiceConnect::apnParameter(int id, bool second)
 bool OvServiceConnect::writeApnToFirmware(int id, bool second)
 {
     const DevicePtr device = GetPreferedDevice();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    IConnectionSetting *setting = functors ? functors->GetConnectionSettingFunctor() : nullptr;
+    IConnectionSetting *setting = FunctorOf(device.get(), &IFunctorManager::GetConnectionSettingFunctor);
     if (!setting)
         return false;
     ConnectSetParameter p = apnParameter(id, second);

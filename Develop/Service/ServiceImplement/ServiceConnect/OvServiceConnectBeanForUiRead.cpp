@@ -1,7 +1,7 @@
 #include "OvServiceConnectBeanForUiRead.h"
 
 #include "OvConnectLogModel.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 
 OvServiceConnectBeanForUiRead::OvServiceConnectBeanForUiRead() : m_ConnectLogModel(new OvConnectLogModel)
 {
@@ -63,9 +63,7 @@ void OvServiceConnectBeanForUiRead::ClearStatus()
     c.m_CycleControl = c.m_MarkWeekDay = c.m_MarkMonthDay = 0;
     c.m_ChooseVolumeOrTimeControl = false;
     c.m_LimitVolume = c.m_LimitTime = 0;
-    c.m_LimitVolUnit = OvFunctionConfig(kOvConfigFileName)
-                           .ReadConfigItem(QStringLiteral("DataLimitConfig"), QStringLiteral("limitVolUnit"),
-                                           QStringLiteral("MB"));
+    c.m_LimitVolUnit = OvConfig::text(OvConfigKey::LimitVolumeUnit, QStringLiteral("MB"));
 
     m_LastAddedApnId = -1;
     m_IsUserManualDisconnect = false;

@@ -1,14 +1,14 @@
 // Dialling: the connect type, the dial request from the current profile, IPv4, IPv6
 // or both, the hang-up, the device state for a PDP type and the dual-stack outcome.
 #include "Interface/IAbstractDevice.h"
+#include "Interface/FunctorOf.h"
 #include "OvConnectRules.h"
+#include "OvConfigKeys.h"
 #include "OvServiceConnect.h"
 
 IRasConnector *OvServiceConnect::connector()
 {
-    const DevicePtr device = GetPreferedDevice();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetRasConnector() : nullptr;
+    return FunctorOf(GetPreferedDevice().get(), &IFunctorManager::GetRasConnector);
 }
 
 void OvServiceConnect::initDataService()
@@ -20,10 +20,10 @@ void OvServiceConnect::initDataService()
 
 int OvServiceConnect::getConnectType() const
 {
-    QString type = config(QStringLiteral("PublicConfig"), QStringLiteral("ConnectType_Linux"), QString());
+    QString type = OvConfig::text({OvConfigSection::Public, QStringLiteral("ConnectType_Linux")});
     if (type.isEmpty())
-        type = config(QStringLiteral("PublicConfig"), QStringLiteral("ConnectType"), QStringLiteral("1"));
-    return OvConnectRules::ConfigInt(type);
+        type = OvConfig::text({OvConfigSection::Public, QStringLiteral("ConnectType")}, QStringLiteral("1"));
+    return int(OvConfig::numberFromText(type));
 }
 
 bool OvServiceConnect::getDataConnectType()
@@ -35,9 +35,9 @@ bool OvServiceConnect::getDataConnectType()
 bool OvServiceConnect::setDataConnectType(int type)
 {
     OV_SERVICE_TRACE;
-    writeConfig(QStringLiteral("PublicConfig"), QStringLiteral("ConnectType"), QString::number(type));
+    OvConfig::write({OvConfigSection::Public, QStringLiteral("ConnectType")}, QString::number(type));
     processSetApnToFirmware(
-        OvConnectRules::ConfigInt(config(QStringLiteral("PublicConfig"), QStringLiteral("DefaultApnId"), QStringLiteral("-1"))));
+        int(OvConfig::number(OvConfigKey::DefaultApnId, -1)));
     return true;
 }
 
@@ -103,7 +103,7 @@ bool OvServiceConnect::rasDisconnect()
 
 bool OvServiceConnect::onlyDailV6WhenV4V6() const
 {
-    return OvConnectRules::ConfigInt(config(QStringLiteral("PublicConfig"), QStringLiteral("OnlyDailV6WhenV4v6"), QStringLiteral("0"))) != 0;
+    return OvConfig::isOn({OvConfigSection::Public, QStringLiteral("OnlyDailV6WhenV4v6")});
 }
 
 DATA_CONNECT_STATE OvServiceConnect::getCurDeviceConnectionState(PDP_Type pdp)

@@ -2,41 +2,59 @@
 // the logged connections of the period used, the day, month and year totals, and
 // the two has-warned flags the traffic page keeps.
 #include "OvConnectRecordDbAccessor.h"
+#include "OvConfigKeys.h"
 #include "OvConnectRules.h"
 #include "OvServiceConnect.h"
 
 namespace {
-const QString kSection = QStringLiteral("DataLimitConfig");
+// The entries of the data-limit settings.
+OvConfigEntry limitEntry(const char *key)
+{
+    return {OvConfigSection::DataLimit, QLatin1String(key)};
 }
-
-using OvConnectRules::ConfigFlag;
-using OvConnectRules::ConfigInt;
-using OvConnectRules::FlagText;
+const OvConfigEntry kChooseLimitControl = limitEntry("chooseLimitControl");
+const OvConfigEntry kChooseVolumeOrTimeControl = limitEntry("chooseVolumeOrTimeControl");
+const OvConfigEntry kChooseComOrCycControl = limitEntry("chooseComOrCycControl");
+const OvConfigEntry kCycleControl = limitEntry("cycleControl");
+const OvConfigEntry kMarkWeekDay = limitEntry("markWeekDay");
+const OvConfigEntry kMarkMonthDay = limitEntry("markMonthDay");
+const OvConfigEntry kCurrentMarkDayDate = limitEntry("currentMarkDayDate");
+const OvConfigEntry kCurrentMarkDayMonth = limitEntry("currentMarkDayMonth");
+const OvConfigEntry kCurrentMarkDayYear = limitEntry("currentMarkDayYear");
+const OvConfigEntry kLimitVolume = limitEntry("limitVolume");
+const OvConfigEntry kLimitTime = limitEntry("limitTime");
+const OvConfigEntry kWarnBeforeLimit = limitEntry("warnBeforeLimit");
+const OvConfigEntry kWarnReachOrExceedLimit = limitEntry("warnReachOrExceedLimit");
+const OvConfigEntry kFirstWarnPercent = limitEntry("firstWarnPercent");
+const OvConfigEntry kSecondWarnPercent = limitEntry("secondWarnPercent");
+const OvConfigEntry kHasFirstWarned = limitEntry("hasFirstWarned");
+const OvConfigEntry kHasSecondWarned = limitEntry("hasSecondWarned");
+} // namespace
 
 bool OvServiceConnect::processGetIsLimitControl()
 {
     QMutexLocker lock(&m_Mutex);
-    m_Bean.m_DataLimitControl.m_ChooseLimitControl = ConfigFlag(config(kSection, QStringLiteral("chooseLimitControl"), QString()));
+    m_Bean.m_DataLimitControl.m_ChooseLimitControl = OvConfig::isOn(kChooseLimitControl);
     return true;
 }
 
 bool OvServiceConnect::processGetLimitType()
 {
     m_Bean.m_DataLimitControl.m_ChooseVolumeOrTimeControl =
-        ConfigFlag(config(kSection, QStringLiteral("chooseVolumeOrTimeControl"), QString()));
+        OvConfig::isOn(kChooseVolumeOrTimeControl);
     return true;
 }
 
 void OvServiceConnect::getLimitAccumulateType()
 {
     ConnectDataLimitControl &c = m_Bean.m_DataLimitControl;
-    c.m_ChooseComOrCycControl = ConfigFlag(config(kSection, QStringLiteral("chooseComOrCycControl"), QString()));
-    c.m_CycleControl = ConfigInt(config(kSection, QStringLiteral("cycleControl"), QString()));
-    c.m_MarkWeekDay = ConfigInt(config(kSection, QStringLiteral("markWeekDay"), QString()));
-    c.m_MarkMonthDay = ConfigInt(config(kSection, QStringLiteral("markMonthDay"), QString()));
-    const int day = ConfigInt(config(kSection, QStringLiteral("currentMarkDayDate"), QString()));
-    const int month = ConfigInt(config(kSection, QStringLiteral("currentMarkDayMonth"), QString()));
-    const int year = ConfigInt(config(kSection, QStringLiteral("currentMarkDayYear"), QString()));
+    c.m_ChooseComOrCycControl = OvConfig::isOn(kChooseComOrCycControl);
+    c.m_CycleControl = int(OvConfig::number(kCycleControl));
+    c.m_MarkWeekDay = int(OvConfig::number(kMarkWeekDay));
+    c.m_MarkMonthDay = int(OvConfig::number(kMarkMonthDay));
+    const int day = int(OvConfig::number(kCurrentMarkDayDate));
+    const int month = int(OvConfig::number(kCurrentMarkDayMonth));
+    const int year = int(OvConfig::number(kCurrentMarkDayYear));
     if (day != 0 && month != 0 && year != 0)
         c.m_MarkDate = QDate(year, month, day);
 }
@@ -45,19 +63,19 @@ void OvServiceConnect::getLimitTypeAndData()
 {
     processGetLimitType();
     ConnectDataLimitControl &c = m_Bean.m_DataLimitControl;
-    c.m_LimitVolume = OvConnectRules::ConfigUInt64(config(kSection, QStringLiteral("limitVolume"), QString()));
-    c.m_LimitTime = OvConnectRules::ConfigUInt64(config(kSection, QStringLiteral("limitTime"), QString()));
-    c.m_LimitVolUnit = config(kSection, QStringLiteral("limitVolUnit"), QStringLiteral("MB"));
+    c.m_LimitVolume = OvConfig::amount(kLimitVolume);
+    c.m_LimitTime = OvConfig::amount(kLimitTime);
+    c.m_LimitVolUnit = OvConfig::text(OvConfigKey::LimitVolumeUnit, QStringLiteral("MB"));
 }
 
 bool OvServiceConnect::processGetLimitWarnType()
 {
     QMutexLocker lock(&m_Mutex);
     ConnectDataLimitControl &c = m_Bean.m_DataLimitControl;
-    c.m_WarnBeforeLimit = ConfigFlag(config(kSection, QStringLiteral("warnBeforeLimit"), QString()));
-    c.m_WarnReachOrExceedLimit = ConfigFlag(config(kSection, QStringLiteral("warnReachOrExceedLimit"), QString()));
-    c.m_FirstWarnPercent = ConfigInt(config(kSection, QStringLiteral("firstWarnPercent"), QString()));
-    c.m_SecondWarnPercent = ConfigInt(config(kSection, QStringLiteral("secondWarnPercent"), QString()));
+    c.m_WarnBeforeLimit = OvConfig::isOn(kWarnBeforeLimit);
+    c.m_WarnReachOrExceedLimit = OvConfig::isOn(kWarnReachOrExceedLimit);
+    c.m_FirstWarnPercent = int(OvConfig::number(kFirstWarnPercent));
+    c.m_SecondWarnPercent = int(OvConfig::number(kSecondWarnPercent));
     return true;
 }
 
@@ -65,8 +83,8 @@ bool OvServiceConnect::processGetHasPercentWarned()
 {
     QMutexLocker lock(&m_Mutex);
     ConnectDataLimitControl &c = m_Bean.m_DataLimitControl;
-    c.m_HasFirstWarned = ConfigFlag(config(kSection, QStringLiteral("hasFirstWarned"), QString()));
-    c.m_HasSecondWarned = ConfigFlag(config(kSection, QStringLiteral("hasSecondWarned"), QString()));
+    c.m_HasFirstWarned = OvConfig::isOn(kHasFirstWarned);
+    c.m_HasSecondWarned = OvConfig::isOn(kHasSecondWarned);
     return true;
 }
 
@@ -84,37 +102,37 @@ bool OvServiceConnect::processSetDataLimitInfo(ConnectDataLimitControl c)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    writeConfig(kSection, QStringLiteral("chooseLimitControl"), FlagText(c.m_ChooseLimitControl));
-    writeConfig(kSection, QStringLiteral("chooseComOrCycControl"), FlagText(c.m_ChooseComOrCycControl));
+    OvConfig::writeSwitch(kChooseLimitControl, c.m_ChooseLimitControl);
+    OvConfig::writeSwitch(kChooseComOrCycControl, c.m_ChooseComOrCycControl);
     // The limit.
-    writeConfig(kSection, QStringLiteral("chooseVolumeOrTimeControl"), FlagText(c.m_ChooseVolumeOrTimeControl));
-    writeConfig(kSection, QStringLiteral("limitVolume"), QString::number(c.m_LimitVolume));
-    writeConfig(kSection, QStringLiteral("limitTime"), QString::number(c.m_LimitTime));
+    OvConfig::writeSwitch(kChooseVolumeOrTimeControl, c.m_ChooseVolumeOrTimeControl);
+    OvConfig::write(kLimitVolume, QString::number(c.m_LimitVolume));
+    OvConfig::write(kLimitTime, QString::number(c.m_LimitTime));
     if (!c.m_LimitVolUnit.isEmpty() && c.m_LimitVolUnit != m_Bean.m_DataLimitControl.m_LimitVolUnit)
-        writeConfig(kSection, QStringLiteral("limitVolUnit"), c.m_LimitVolUnit);
+        OvConfig::write(OvConfigKey::LimitVolumeUnit, c.m_LimitVolUnit);
     // The warnings start afresh.
-    writeConfig(kSection, QStringLiteral("warnBeforeLimit"), FlagText(c.m_WarnBeforeLimit));
-    writeConfig(kSection, QStringLiteral("warnReachOrExceedLimit"), FlagText(c.m_WarnReachOrExceedLimit));
-    writeConfig(kSection, QStringLiteral("firstWarnPercent"), QString::number(c.m_FirstWarnPercent));
-    writeConfig(kSection, QStringLiteral("secondWarnPercent"), QString::number(c.m_SecondWarnPercent));
-    writeConfig(kSection, QStringLiteral("hasFirstWarned"), QStringLiteral("0"));
-    writeConfig(kSection, QStringLiteral("hasSecondWarned"), QStringLiteral("0"));
+    OvConfig::writeSwitch(kWarnBeforeLimit, c.m_WarnBeforeLimit);
+    OvConfig::writeSwitch(kWarnReachOrExceedLimit, c.m_WarnReachOrExceedLimit);
+    OvConfig::writeNumber(kFirstWarnPercent, c.m_FirstWarnPercent);
+    OvConfig::writeNumber(kSecondWarnPercent, c.m_SecondWarnPercent);
+    OvConfig::writeSwitch(kHasFirstWarned, false);
+    OvConfig::writeSwitch(kHasSecondWarned, false);
     // The cycle and the mark date.
-    writeConfig(kSection, QStringLiteral("cycleControl"), QString::number(c.m_CycleControl));
-    writeConfig(kSection, QStringLiteral("markWeekDay"), QString::number(c.m_MarkWeekDay));
-    writeConfig(kSection, QStringLiteral("markMonthDay"), QString::number(c.m_MarkMonthDay));
+    OvConfig::writeNumber(kCycleControl, c.m_CycleControl);
+    OvConfig::writeNumber(kMarkWeekDay, c.m_MarkWeekDay);
+    OvConfig::writeNumber(kMarkMonthDay, c.m_MarkMonthDay);
     const bool dated = !c.m_MarkDate.isNull();
-    writeConfig(kSection, QStringLiteral("currentMarkDayDate"), QString::number(dated ? c.m_MarkDate.day() : 0));
-    writeConfig(kSection, QStringLiteral("currentMarkDayMonth"), QString::number(dated ? c.m_MarkDate.month() : 0));
-    writeConfig(kSection, QStringLiteral("currentMarkDayYear"), QString::number(dated ? c.m_MarkDate.year() : 0));
+    OvConfig::writeNumber(kCurrentMarkDayDate, dated ? c.m_MarkDate.day() : 0);
+    OvConfig::writeNumber(kCurrentMarkDayMonth, dated ? c.m_MarkDate.month() : 0);
+    OvConfig::writeNumber(kCurrentMarkDayYear, dated ? c.m_MarkDate.year() : 0);
     return processGetDataLimitInfo();
 }
 
 bool OvServiceConnect::processSetHasPercentWarned(ConnectDataLimitControl c)
 {
     QMutexLocker lock(&m_Mutex);
-    writeConfig(kSection, QStringLiteral("hasFirstWarned"), FlagText(c.m_HasFirstWarned));
-    writeConfig(kSection, QStringLiteral("hasSecondWarned"), FlagText(c.m_HasSecondWarned));
+    OvConfig::writeSwitch(kHasFirstWarned, c.m_HasFirstWarned);
+    OvConfig::writeSwitch(kHasSecondWarned, c.m_HasSecondWarned);
     return true;
 }
 

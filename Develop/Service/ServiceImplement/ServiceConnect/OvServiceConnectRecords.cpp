@@ -7,6 +7,7 @@
 #include "OvConnectRules.h"
 #include "OvEvent.h"
 #include "OvGlobalEnv.h"
+#include "OvConfigKeys.h"
 #include "OvServiceConnect.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,9 @@ void OvServiceConnect::updateSessionAmount(const DataServiceInfo &info)
 void OvServiceConnect::getConnectionInfo(const DataServiceInfo &info)
 {
     ConnectionDataItem &c = m_Bean.m_ConnectionInfo;
+    const QString shownAddress = c.m_Ipv4Address;
     fillCounters(c, info);
+    c.m_Ipv4Address = OvConnectRules::SessionAddress(c.m_Ipv4Address, shownAddress);
     c.m_Ipv6Address = text(info.strIpv6Address);
     c.m_Ipv4Gateway = text(info.strIpv4Gateway);
     c.m_Ipv6Gateway = text(info.strIpv6Gateway);
@@ -112,9 +115,12 @@ void OvServiceConnect::saveConnectLog()
 void OvServiceConnect::writeConnectLog(const DataServiceInfo &info)
 {
     OV_SERVICE_TRACE;
+    // A link read after it went down reports no address (or "0.0.0.0"): the row keeps
+    // the one the session had.
     OvConnectRecord row(0, m_Bean.m_CurrentApn.getConfigName(), text(info.strApn), text(info.strDialNumber),
                         text(info.strUserName), info.ullRxTotalBytes, info.ullTxTotalBytes, m_Bean.m_ConnectStartTime,
-                        text(info.strIpv4Address), m_Bean.m_ConnectionInfo.m_DurationInMS);
+                        OvConnectRules::SessionAddress(text(info.strIpv4Address), m_Bean.m_ConnectionInfo.m_Ipv4Address),
+                        m_Bean.m_ConnectionInfo.m_DurationInMS);
     const bool inserted = m_ConnectLogDbAccessor.InsertItem(row);
     m_Bean.m_LatestRecordId = m_ConnectLogDbAccessor.getLatestRecord();
     getBackupConnectionInfo(info);
@@ -206,28 +212,26 @@ bool OvServiceConnect::processGetRecordsTotalTime()
 bool OvServiceConnect::processSetLastResetRecordTime(const QString &text)
 {
     OV_SERVICE_TRACE;
-    writeConfig(QStringLiteral("DataRecordConfig"), QStringLiteral("LastResetTime"), text);
+    OvConfig::write({QStringLiteral("DataRecordConfig"), QStringLiteral("LastResetTime")}, text);
     return true;
 }
 
 bool OvServiceConnect::getLastResetRecordTime()
 {
-    m_Bean.m_LastResetTime = config(QStringLiteral("DataRecordConfig"), QStringLiteral("LastResetTime"), QString());
+    m_Bean.m_LastResetTime = OvConfig::text({QStringLiteral("DataRecordConfig"), QStringLiteral("LastResetTime")});
     return true;
 }
 
 void OvServiceConnect::setDisconnectTime()
 {
-    if (OvConnectRules::ConfigInt(config(QStringLiteral("UpdateConfig"), QStringLiteral("WriteDisconnectTime"), QStringLiteral("0"))) != 0)
-        writeConfig(QStringLiteral("UpdateConfig"), QStringLiteral("DisconnectTime"),
-                    OvGlobalEnv::getDateTimeStyleYMD(QDateTime::currentDateTime()));
+    if (OvConfig::isOn({OvConfigSection::Update, QStringLiteral("WriteDisconnectTime")}))
+        OvConfig::write({OvConfigSection::Update, QStringLiteral("DisconnectTime")}, OvGlobalEnv::getDateTimeStyleYMD(QDateTime::currentDateTime()));
 }
 
 void OvServiceConnect::setInitDisconnectTimeAsConnectTime()
 {
-    if (OvConnectRules::ConfigInt(config(QStringLiteral("UpdateConfig"), QStringLiteral("InitDisconnectTime"), QStringLiteral("0"))) == 0)
+    if (!OvConfig::isOn({OvConfigSection::Update, QStringLiteral("InitDisconnectTime")}))
         return;
-    writeConfig(QStringLiteral("UpdateConfig"), QStringLiteral("DisconnectTime"),
-                OvGlobalEnv::getDateTimeStyleYMD(m_Bean.m_ConnectStartTime));
-    writeConfig(QStringLiteral("UpdateConfig"), QStringLiteral("InitDisconnectTime"), QStringLiteral("0"));
+    OvConfig::write({OvConfigSection::Update, QStringLiteral("DisconnectTime")}, OvGlobalEnv::getDateTimeStyleYMD(m_Bean.m_ConnectStartTime));
+    OvConfig::write({OvConfigSection::Update, QStringLiteral("InitDisconnectTime")}, QStringLiteral("0"));
 }

@@ -1,7 +1,7 @@
 #include "OvServiceWifiConnect.h"
 
 #include "Interface/ISdkController.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvServiceManager.h"
 #include "OvServiceWifiConnectThread.h"
 #include "OvWifiCallBackEvent.h"
@@ -31,9 +31,8 @@ template <std::size_t N> bool putText(char (&field)[N], const QString &text)
 }  // namespace
 
 OvServiceWifiConnect::OvServiceWifiConnect()
-    : m_ScanCircle(OvWifiRules::ScanCircle(OvFunctionConfig(kOvConfigFileName)
-                                               .ReadConfigItem(QStringLiteral("PublicConfig"),
-                                                               QStringLiteral("WifiScanCircle"), QStringLiteral("10000")))),
+    : m_ScanCircle(OvWifiRules::ScanCircle(
+          OvConfig::text({OvConfigSection::Public, QStringLiteral("WifiScanCircle")}, QStringLiteral("10000")))),
       m_WifiDb(kDbName),
       m_PollThread(new OvServiceWifiConnectThread(this)),
       m_ConnectLogDb(kDbName)

@@ -5,6 +5,7 @@
 #include "OvCallbackEvent.h"
 #include "OvConfigRecovery.h"
 #include "OvDbRecovery.h"
+#include "OvConfigKeys.h"
 #include "OvFunctionConfig.h"
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
@@ -23,6 +24,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <system_error>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,22 +40,15 @@ const std::initializer_list<KIV_RAX_CALLBACK> kMainEvents = {
     KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET,
 };
 
 const QString kUpdateInfoFile = QStringLiteral("UpdateInfo.xml");
 const QString kUpdaterName = QStringLiteral("Kovilso");
 constexpr int kFunctionalityOff = 0;      // radio off, at quit
 constexpr int kFunctionalityOffline = 4;  // before a suspend
-
-QString Config(const QString &section, const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, defaultValue);
-}
-
-void WriteConfig(const QString &section, const QString &key, const QString &value)
-{
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(section, key, value);
-}
 
 void Trace(const char *text)
 {
@@ -88,11 +84,12 @@ bool OvServiceMain::Init()
     // second start leaves the running program's updater record and companions alone.
     if (Controller()->IsAlreadyRun()) {
         WriteLog(QStringLiteral("OvServiceMain::doInit   IsAlreadyRun"), Ov_LOG_DEBUG);
+        m_AnotherInstance = true;
         return false;
     }
     recordMainPathForUpdate();
     restoreOvConfigItems();
-    if (Config(QStringLiteral("UpdateConfig"), QStringLiteral("EnableUpdate"), QStringLiteral("0")).toUInt() != 0 &&
+    if (OvConfig::isOn(OvConfigKey::EnableUpdate) &&
         IsKovilsoRunning())
         return false;
     OvTestPlugin();
@@ -130,7 +127,7 @@ void OvServiceMain::restoreOvConfigItems()
             continue;
         const QString value = restored.ReadConfigItem(parts[1], parts[0], QString());
         if (!value.isEmpty())
-            WriteConfig(parts[1], parts[0], value);
+            OvConfig::write({parts[1], parts[0]}, value);
     }
     restoreApnAndUssd();
     OvLanguageTool::InitLanguage();
@@ -140,8 +137,8 @@ void OvServiceMain::restoreOvConfigItems()
 void OvServiceMain::restoreApnAndUssd()
 {
     OvBuiltInRows::DeleteDefaultApnAndUssd(OvGlobalEnv::GetDBAbsolutePath());
-    WriteConfig(QStringLiteral("PublicConfig"), QStringLiteral("NeedReadDefaultApn"), QStringLiteral("1"));
-    WriteConfig(QStringLiteral("PublicConfig"), QStringLiteral("NeedReadDefaultUSSD"), QStringLiteral("1"));
+    OvConfig::writeSwitch(OvConfigKey::NeedReadDefaultApn, true);
+    OvConfig::writeSwitch(OvConfigKey::NeedReadDefaultUssd, true);
 }
 
 void OvServiceMain::checkDatabase()
@@ -177,7 +174,7 @@ bool OvServiceMain::doInit()
     checkDatabase();
     if (!initServiceAndSdk())
         return false;
-    if (Config(QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm"), QStringLiteral("0")).toUInt() != 0)
+    if (OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm")}))
         showStartUpForm();
     else
         startMainUiPart();
@@ -187,7 +184,7 @@ bool OvServiceMain::doInit()
 void OvServiceMain::doPrelaunch()
 {
     WriteLog(QStringLiteral("OvServiceMain::doPrelaunch  enter"), Ov_LOG_DEBUG);
-    const int count = Config(QStringLiteral("Prelaunch"), QStringLiteral("PrelaunchCount"), QStringLiteral("0")).toInt();
+    const int count = int(OvConfig::number({QStringLiteral("Prelaunch"), QStringLiteral("PrelaunchCount")}));
     if (count <= 0)
         return;
     WriteLog(QStringLiteral("OvServiceMain::doPrelaunch  prelaunchCount > 0"), Ov_LOG_DEBUG);
@@ -205,7 +202,7 @@ QList<LaunchAppInfo> OvServiceMain::readLaunchList(const QString &countSection, 
                                                    const QString &itemName)
 {
     QList<LaunchAppInfo> apps;
-    const int count = Config(countSection, countKey, QStringLiteral("0")).toInt();
+    const int count = int(OvConfig::number({countSection, countKey}));
     for (int i = 0; i < count; ++i)
         apps.append(readAppInfo(itemName + QString::number(i)));
     return apps;
@@ -216,9 +213,9 @@ LaunchAppInfo OvServiceMain::readAppInfo(const QString &item)
     // Items of both lists live in section Prelaunch.
     const QString section = QStringLiteral("Prelaunch");
     LaunchAppInfo info;
-    info.m_AppName = getExecAppPath(Config(section, item + QStringLiteral("_Name"), QString()));
-    info.m_NeedWait = Config(section, item + QStringLiteral("_NeedWait"), QString()).toInt() != 0;
-    info.m_WaitTimeoutInMs = Config(section, item + QStringLiteral("_WaitTimeoutInMs"), QStringLiteral("0")).toInt();
+    info.m_AppName = getExecAppPath(OvConfig::text({section, item + QStringLiteral("_Name")}));
+    info.m_NeedWait = OvConfig::isOn({section, item + QStringLiteral("_NeedWait")});
+    info.m_WaitTimeoutInMs = int(OvConfig::number({section, item + QStringLiteral("_WaitTimeoutInMs")}));
     return info;
 }
 
@@ -276,7 +273,7 @@ void OvServiceMain::initSingleSubService(ServiceModuleId id)
 
 void OvServiceMain::initSmsSubService()
 {
-    if (Config(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Sms"), QString()) == QLatin1String("enabled"))
+    if (OvConfig::isEnabled({QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Sms")}))
         initSingleSubService(ServiceSms);
 }
 
@@ -308,17 +305,17 @@ void OvServiceMain::deInitAllSubService()
 
 bool OvServiceMain::isSupportWifi()
 {
-    return Config(QStringLiteral("PublicConfig"), QStringLiteral("IsSupportWifi"), QStringLiteral("0")).toInt() != 0;
+    return OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportWifi")});
 }
 
 bool OvServiceMain::isSupportVideoCall()
 {
-    return Config(QStringLiteral("PublicConfig"), QStringLiteral("IsSupportVideoCall"), QStringLiteral("0")).toUInt() != 0;
+    return OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportVideoCall")});
 }
 
 void OvServiceMain::showStartUpForm()
 {
-    const int ms = Config(QStringLiteral("BasicConfig"), QStringLiteral("startUpDurationInMS"), QStringLiteral("0")).toInt();
+    const int ms = int(OvConfig::number({QStringLiteral("BasicConfig"), QStringLiteral("startUpDurationInMS")}));
     if (ms < 1) {
         startMainUiPart();
         return;
@@ -357,14 +354,13 @@ void OvServiceMain::initFormMain()
 {
     OvMainUi::BuildMainWindow();
     WriteLog(QStringLiteral("OvServiceMain::initFormMain   formMain init ok"), Ov_LOG_DEBUG);
-    const int bySelf = Config(QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray"),
-                              QStringLiteral("1")).toInt();
+    const int bySelf = int(OvConfig::number({QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray")}, 1));
     OvMainUi::ShowMainWindow(bySelf == 0);
 }
 
 void OvServiceMain::writeAppStartedFlag(const QString &value)
 {
-    WriteConfig(QStringLiteral("PublicConfig"), QStringLiteral("AppStartedFlag"), value);
+    OvConfig::write({OvConfigSection::Public, QStringLiteral("AppStartedFlag")}, value);
 }
 
 void OvServiceMain::installQuitOnSignals()
@@ -422,11 +418,19 @@ void OvServiceMain::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
             Trace("OvServiceMain::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY");
             m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStarted;
             m_Bean.m_SimStatus = OvServiceMainBeanForUiRead::SimOk;
+            m_Bean.m_StartupRetrying = false;
         } else {
             Trace("OvServiceMain::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED");
             m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStartFailed;
+            onStartupFailed(deviceName);
         }
+        m_StartupAskedUser = false;
         m_Bean.EmitSignalStatusChanged();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET:
+        m_StartupAskedUser = true;
         break;
     case KIV_RAX_CALLBACK_CONTROLLER_REMOVED:
         Trace("OvServiceMain::onControllerCallbackRaised  KIV_RAX_CALLBACK_CONTROLLER_REMOVED");
@@ -546,6 +550,25 @@ void OvServiceMain::processOpenDeviceFailed()
     QTimer::singleShot(m_OpenRetryDelayMs, this, &OvServiceMain::slotInitDevice);
 }
 
+void OvServiceMain::onStartupFailed(const std::wstring &name)
+{
+    // A declined code ends the start-up on purpose; a SIM problem does not go away by
+    // asking again. Only a modem that did not answer is tried again.
+    m_Bean.m_StartupRetrying = !m_StartupAskedUser && m_Bean.m_SimStatus == OvServiceMainBeanForUiRead::SimOk;
+    if (!m_Bean.m_StartupRetrying)
+        return;
+    WriteLog(QStringLiteral("OvServiceMain::onStartupFailed   start-up tried again in %1 ms").arg(m_OpenRetryDelayMs),
+             Ov_LOG_WARNING);
+    QTimer::singleShot(m_OpenRetryDelayMs, this, [this, name] {
+        if (m_Quitting || m_Bean.m_IsSuspended || m_Bean.m_PreferedDeviceName != name ||
+            m_Bean.m_DeviceStatus != OvServiceMainBeanForUiRead::DeviceStartFailed)
+            return;
+        const DevicePtr device = Controller()->GetRaxDevice(name);
+        if (device && device->IsOpened())
+            device->Start();
+    });
+}
+
 void OvServiceMain::slotInitDevice()
 {
     initServiceAndSdk();
@@ -566,7 +589,7 @@ void OvServiceMain::onControllerCallback_DeviceRemoved()
     if (m_AnnouncingFailedOpen || m_Quitting)
         return;
     const bool quitOnRemoval =
-        Config(QStringLiteral("PublicConfig"), QStringLiteral("IsQuitAppDeviceRemoved"), QString()).toInt() != 0;
+        OvConfig::isOn(OvConfigKey::QuitAppDeviceRemoved);
     if (quitOnRemoval && !m_Bean.m_IsSuspended)
         quitApp();
     else
@@ -576,7 +599,7 @@ void OvServiceMain::onControllerCallback_DeviceRemoved()
 void OvServiceMain::checkQuitStateOnSupend()
 {
     if (m_Bean.m_IsSuspended &&
-        Config(QStringLiteral("PublicConfig"), QStringLiteral("IsQuitAppOnSuspend"), QStringLiteral("0")).toInt() != 0)
+        OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsQuitAppOnSuspend")}))
         quitApp();
 }
 
@@ -597,12 +620,21 @@ bool OvServiceMain::processDoQuitProcess()
 {
     QMutexLocker lock(&m_Mutex);
     m_Quitting = true;
+    // The flag's write to disk (synced before the rename) runs beside the shutdown
+    // instead of after it; it is joined before the quit returns.
+    std::thread flagWriter;
+    try {
+        flagWriter = std::thread([this] { writeAppStartedFlag(QStringLiteral("0")); });
+    } catch (const std::system_error &) {
+        writeAppStartedFlag(QStringLiteral("0"));
+    }
     // The radio goes off if the modem answers within the grace; then every exchange
     // is cancelled before any thread is joined, so the quit never waits on the modem.
     shutDownDevice(kFunctionalityOff);
     deInitAllSubService();
-    writeAppStartedFlag(QStringLiteral("0"));
     Deinit();
+    if (flagWriter.joinable())
+        flagWriter.join();
     QCoreApplication::quit();
     return true;
 }

@@ -1,4 +1,4 @@
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvTestabilityInterface.h"
 
 #include <QDebug>
@@ -10,10 +10,8 @@ OvTestabilityInterface *testabilityInterface = nullptr;
 void OvTestPlugin()
 {
     // Loading code into the program is something the user asks for, never a default.
-    const bool wanted = OvFunctionConfig(kOvConfigFileName)
-                            .ReadConfigItem(QStringLiteral("FeatureSwitch"),
-                                            QStringLiteral("Feature_LoadTestabilityPlugin"), QStringLiteral("0"))
-                            .toInt() != 0;
+    const bool wanted =
+        OvConfig::isOn({OvConfigSection::FeatureSwitch, QStringLiteral("Feature_LoadTestabilityPlugin")});
     if (!wanted)
         return;
     const QString path = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/testability/libtestability.so");

@@ -1,11 +1,14 @@
 #include "OvServiceNetCard.h"
+#include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
 #include "OvCallingRecorder.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvNetCardText.h"
 #include "OvServiceManager.h"
 #include "OvServiceUpdateInterface.h"
+
+#include <memory>
 
 namespace {
 
@@ -66,13 +69,10 @@ void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
         break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY: {
         Trace("KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY");
-        const DevicePtr device = GetPreferedDevice();
-        if (!device) {
+        if (!GetPreferedDevice()) {
             WriteLog(QStringLiteral("OvServiceNetCard::DoCallback SIM ready, no device"), Ov_LOG_WARNING);
             break;
         }
-        if (ICardSetting *card = cardFunctor(device.get()))
-            card->IsRadioOn(m_Bean.m_IsRadioOn);
         processInfoForHardware();
         emit m_Bean.signalHardwareInfo();
         break;
@@ -91,8 +91,28 @@ void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
 
 ICardSetting *OvServiceNetCard::cardFunctor(IAbstractDevice *device) const
 {
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetCardFunctor() : nullptr;
+    return FunctorOf(device, &IFunctorManager::GetCardFunctor);
+}
+
+bool OvServiceNetCard::requestRadioState()
+{
+    // The radio's state is asked of the modem on the worker; the bean and the
+    // hardware signal follow its answer.
+    auto on = std::make_shared<bool>(false);
+    return SendRequest(
+        "IsRadioOn",
+        [on](IAbstractDevice &device) {
+            ICardSetting *card = FunctorOf(&device, &IFunctorManager::GetCardFunctor);
+            return card ? card->IsRadioOn(*on) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        },
+        [this, on](int result) {
+            if (result != KIV_RAX_ERROR_SUCCESS) {
+                WriteLog(QStringLiteral("OvServiceNetCard::requestRadioState failed, code=%1").arg(result), Ov_LOG_WARNING);
+                return;
+            }
+            m_Bean.m_IsRadioOn = *on;
+            emit m_Bean.signalHardwareInfo();
+        });
 }
 
 void OvServiceNetCard::processInfoForHardware()
@@ -116,7 +136,7 @@ void OvServiceNetCard::processInfoForHardware()
     m_Bean.m_HardwareVersion = FromWide(info.m_Base.m_HardwareRevision);
     m_Bean.m_SerialNumber = FromWide(info.m_Wcdma.m_SerialNumber);
     m_Bean.m_DriverVersion = FromWide(device->GetDriverVersion());
-    card->IsRadioOn(m_Bean.m_IsRadioOn);
+    requestRadioState();
     m_Bean.m_DeviceName = OvNetCardText::DeviceName(FromWide(device->GetDeviceName()));
     if (readUIVersionInFW())
         m_Bean.m_UIVersionInFW = FromWide(info.m_Base.m_UiVersion);
@@ -125,10 +145,7 @@ void OvServiceNetCard::processInfoForHardware()
 
 bool OvServiceNetCard::readUIVersionInFW()
 {
-    return OvFunctionConfig(kOvConfigFileName)
-               .ReadConfigItem(QStringLiteral("UpdateConfig"), QStringLiteral("ReadUIVersionFromFW"),
-                               QStringLiteral("0"))
-               .toUInt() != 0;
+    return OvConfig::isOn({OvConfigSection::Update, QStringLiteral("ReadUIVersionFromFW")});
 }
 
 void OvServiceNetCard::dealWithUIVersionInFW()
@@ -150,9 +167,8 @@ bool OvServiceNetCard::processSetAirplaneMode(bool on)
     const bool sent = SendRequest(
         "SetAirplaneMode",
         [on](IAbstractDevice &device) {
-            IFunctorManager *functors = device.GetFunctorMgr();
-            ICardSetting *card = functors ? functors->GetCardFunctor() : nullptr;
-            return card ? card->TurnOnRadio(!on) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            return WithFunctor(device, &IFunctorManager::GetCardFunctor,
+                               [on](ICardSetting &card) { return card.TurnOnRadio(!on); });
         },
         [this, on](int result) {
             m_Bean.m_IsAirplaneSwitching = false;

@@ -1,8 +1,9 @@
 #include "OvServiceNetwork.h"
+#include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
 #include "OvEvent.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvNetworkDisplay.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
@@ -25,11 +26,6 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
     KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_FAILED,
     KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION,
 };
-
-QString Config(const QString &section, const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, defaultValue);
-}
 
 QString FromWide(const std::wstring &text)
 {
@@ -176,9 +172,7 @@ void OvServiceNetwork::stopNetworkServiceThread()
 
 INetworkSetting *OvServiceNetwork::networkFunctor()
 {
-    const DevicePtr device = GetPreferedDevice();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetNetworkSettingFunctor() : nullptr;
+    return FunctorOf(GetPreferedDevice().get(), &IFunctorManager::GetNetworkSettingFunctor);
 }
 
 bool OvServiceNetwork::refereshNetworkInfo()
@@ -186,8 +180,7 @@ bool OvServiceNetwork::refereshNetworkInfo()
     // The modem is asked without any lock; the lock covers the copy only, so the GUI
     // thread never waits on a modem query. The device is the one polling started with.
     const DevicePtr device = m_PollDevice.get();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    INetworkSetting *network = functors ? functors->GetNetworkSettingFunctor() : nullptr;
+    INetworkSetting *network = FunctorOf(device.get(), &IFunctorManager::GetNetworkSettingFunctor);
     if (!network || network->RefreshNetworkInfoSynchronously() == 0)
         return false;
     const NetworkInfo_General info = network->GetNetworkInfo();
@@ -206,7 +199,13 @@ void OvServiceNetwork::onNetworkInfoChanged()
         logChanged(QStringLiteral("inserted"), QStringLiteral("OvServiceNetwork::OnNetworkInfoChanged   device not inserted"));
         return;
     }
+    // The band and the cell numbers come from requests, not from the poll: a pass
+    // keeps them (a removal clears them).
+    const int band = m_Bean.m_NetBand, eci = m_Bean.m_Eci, pci = m_Bean.m_Pci;
     m_Bean.ClearStatus();
+    m_Bean.m_NetBand = band;
+    m_Bean.m_Eci = eci;
+    m_Bean.m_Pci = pci;
     getSpnDisplayTypeFromConfig();
     NetworkInfo_General info;
     {
@@ -249,9 +248,7 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
     logChanged(QStringLiteral("NetworkServiceName"),
                QStringLiteral("OvServiceNetwork::getNetworkInfo NetworkServiceName=%1").arg(info.m_ServiceType));
     const auto table = OvNetworkDisplay::SignalTableFor(
-        Config(QStringLiteral("PublicConfig"), QStringLiteral("TypeOfTspModemForCsqToSignalStrengthValue"),
-               QStringLiteral("0"))
-            .toInt());
+        int(OvConfig::number({OvConfigSection::Public, QStringLiteral("TypeOfTspModemForCsqToSignalStrengthValue")})));
     const unsigned raw = unsigned(info.m_SignalLevel);
     m_Bean.m_SignalLevel = OvNetworkDisplay::SignalBars(table, info.m_ServiceType, raw);
     m_Bean.m_CsqValue = info.m_SignalLevel;
@@ -273,7 +270,7 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
 
 void OvServiceNetwork::getSpnDisplayTypeFromConfig()
 {
-    const int type = Config(QStringLiteral("PublicConfig"), QStringLiteral("SPNDisplayType"), QString()).toInt();
+    const int type = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("SPNDisplayType")}));
     if (type < 0 || type > 4) {
         OV_WRITE_NOT_IMPLEMENT(QString::number(type));
         return;
@@ -284,8 +281,8 @@ void OvServiceNetwork::getSpnDisplayTypeFromConfig()
 bool OvServiceNetwork::isCheckEciPci()
 {
     const QString section = QStringLiteral("DiagnosticsConfig");
-    return Config(section, QStringLiteral("Diagnostics_NetworkEciPci"), QStringLiteral("0")).toInt() != 0 ||
-           Config(section, QStringLiteral("Diagnostics_LteRssiInfo"), QStringLiteral("0")).toInt() != 0;
+    return OvConfig::isOn({section, QStringLiteral("Diagnostics_NetworkEciPci")}) ||
+           OvConfig::isOn({section, QStringLiteral("Diagnostics_LteRssiInfo")});
 }
 
 void OvServiceNetwork::getCellIdAndLacForTsp()
@@ -319,6 +316,40 @@ bool OvServiceNetwork::withNetwork(Op op)
     return network && op(*network);
 }
 
+template <class Work>
+bool OvServiceNetwork::sendToNetwork(const char *name, Work work, RequestResult onResult)
+{
+    return SendRequest(
+        name,
+        [work](IAbstractDevice &device) {
+            INetworkSetting *network = FunctorOf(&device, &IFunctorManager::GetNetworkSettingFunctor);
+            return network ? work(*network) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        },
+        std::move(onResult));
+}
+
+bool OvServiceNetwork::sendRequestWithAnswer(const char *name, NETWORK_REQUEST request, AnswerWork work, AnswerTake take)
+{
+    return SendRequestWithAnswer<Answer>(name, std::move(work),
+                                         [this, request, take = std::move(take)](int result, const Answer &answer) {
+                                             const bool ok = result == KIV_RAX_ERROR_SUCCESS;
+                                             take(ok, answer);
+                                             emit m_Bean.signalNetworkRequestFinished(request, ok);
+                                         });
+}
+
+template <class Work>
+bool OvServiceNetwork::sendNetworkRequest(const char *name, NETWORK_REQUEST request, Work work, AnswerTake take)
+{
+    return sendRequestWithAnswer(
+        name, request,
+        [work](IAbstractDevice &device, Answer &answer) {
+            INetworkSetting *network = FunctorOf(&device, &IFunctorManager::GetNetworkSettingFunctor);
+            return network ? work(*network, answer) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        },
+        std::move(take));
+}
+
 bool OvServiceNetwork::processSetNetwork(OperatorInfo op)
 {
     OV_SERVICE_TRACE;
@@ -333,13 +364,12 @@ bool OvServiceNetwork::processSetNetwork(OperatorInfo op)
 bool OvServiceNetwork::processGetPreferedMode()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    const DevicePtr device = GetPreferedDevice();
-    int mode = 0;
-    if (!device || device->GetPrefMode(mode) != 0)
-        return false;
-    m_Bean.m_PreferMode = mode;
-    return true;
+    return sendRequestWithAnswer("GetPreferedMode", NETWORK_REQUEST_GET_PREFER_MODE,
+                                 [](IAbstractDevice &device, Answer &answer) { return device.GetPrefMode(answer.first); },
+                                 [this](bool ok, const Answer &answer) {
+                                     if (ok)
+                                         m_Bean.m_PreferMode = answer.first;
+                                 });
 }
 
 bool OvServiceNetwork::processSetPreferedMode(KIV_RAX_PREF_MODE mode)
@@ -347,13 +377,8 @@ bool OvServiceNetwork::processSetPreferedMode(KIV_RAX_PREF_MODE mode)
     OV_SERVICE_TRACE;
     if (m_Bean.m_IsSettingPreferMode)
         return false;
-    const bool sent = SendRequest(
-        "SetPreferedMode",
-        [mode](IAbstractDevice &device) {
-            IFunctorManager *functors = device.GetFunctorMgr();
-            INetworkSetting *network = functors ? functors->GetNetworkSettingFunctor() : nullptr;
-            return network ? network->SetPrefMode(mode) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
-        },
+    const bool sent = sendToNetwork(
+        "SetPreferedMode", [mode](INetworkSetting &network) { return network.SetPrefMode(mode); },
         [this, mode](int result) {
             m_Bean.m_IsSettingPreferMode = false;
             const bool succeeded = result == KIV_RAX_ERROR_SUCCESS;
@@ -380,75 +405,79 @@ bool OvServiceNetwork::processSearchNetwork()
 bool OvServiceNetwork::processSetNetBand(int band)
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        if (network.SetNetBand(band) != 0)
-            return false;
-        m_Bean.m_NetBand = band;
-        return true;
-    });
+    return sendNetworkRequest("SetNetBand", NETWORK_REQUEST_SET_NET_BAND,
+                              [band](INetworkSetting &network, Answer &) { return network.SetNetBand(band); },
+                              [this, band](bool ok, const Answer &) {
+                                  if (ok)
+                                      m_Bean.m_NetBand = band;
+                              });
 }
 
 bool OvServiceNetwork::processGetNetBand()
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        int band = 0;
-        if (network.GetNetBand(band) != 0)
-            return false;
-        m_Bean.m_NetBand = band;
-        return true;
-    });
+    return sendNetworkRequest("GetNetBand", NETWORK_REQUEST_GET_NET_BAND,
+                              [](INetworkSetting &network, Answer &answer) { return network.GetNetBand(answer.first); },
+                              [this](bool ok, const Answer &answer) {
+                                  if (ok)
+                                      m_Bean.m_NetBand = answer.first;
+                              });
 }
 
 bool OvServiceNetwork::processSetPreModeForManualSearch(KIV_RAX_PREF_MODE mode)
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        const bool ok = network.SetZdsntPrefMode(mode) == 0;
-        WriteLog(QStringLiteral("OvServiceNetwork::processSetPreModeForManualSearch   zdsnt %1=%2")
-                     .arg(ok ? QStringLiteral("success") : QStringLiteral("failed"))
-                     .arg(mode),
-                 Ov_LOG_DEBUG);
-        m_Bean.EmitNetworkSignal(NETWORK_MANUAL_PRE_MODE_SUCCESS);
-        return ok;
-    });
+    return sendNetworkRequest(
+        "SetPreModeForManualSearch", NETWORK_REQUEST_SET_MANUAL_SEARCH_MODE,
+        [mode](INetworkSetting &network, Answer &) { return network.SetZdsntPrefMode(mode); },
+        [this, mode](bool ok, const Answer &) {
+            WriteLog(QStringLiteral("OvServiceNetwork::processSetPreModeForManualSearch   zdsnt %1=%2")
+                         .arg(ok ? QStringLiteral("success") : QStringLiteral("failed"))
+                         .arg(mode),
+                     Ov_LOG_DEBUG);
+            // The search page goes on to its search either way.
+            m_Bean.EmitNetworkSignal(NETWORK_MANUAL_PRE_MODE_SUCCESS);
+        });
 }
 
 bool OvServiceNetwork::processGetEciPci()
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        int eci = 0;
-        int pci = 0;
-        if (network.GetEciPci(eci, pci) != 0)
-            return false;
-        m_Bean.m_Eci = eci;
-        m_Bean.m_Pci = pci;
-        return true;
-    });
+    return sendNetworkRequest(
+        "GetEciPci", NETWORK_REQUEST_GET_ECI_PCI,
+        [](INetworkSetting &network, Answer &answer) { return network.GetEciPci(answer.first, answer.second); },
+        [this](bool ok, const Answer &answer) {
+            if (!ok || (m_Bean.m_Eci == answer.first && m_Bean.m_Pci == answer.second))
+                return;
+            m_Bean.m_Eci = answer.first;
+            m_Bean.m_Pci = answer.second;
+            m_LastShown = m_Bean.StatusSnapshot();
+            m_Bean.EmitSignalStatusChanged();
+        });
 }
 
 bool OvServiceNetwork::processGetLteFrequencyPreference()
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        KIV_RAX_LTE_FREQUENCY_PREF_MODE pref = 0;
-        if (network.GetLteFrequencyPreference(pref) != 0)
-            return false;
-        m_Bean.m_LteFrequencyPreference = pref;
-        return true;
-    });
+    return sendNetworkRequest(
+        "GetLteFrequencyPreference", NETWORK_REQUEST_GET_LTE_FREQUENCY,
+        [](INetworkSetting &network, Answer &answer) { return network.GetLteFrequencyPreference(answer.first); },
+        [this](bool ok, const Answer &answer) {
+            if (ok)
+                m_Bean.m_LteFrequencyPreference = answer.first;
+        });
 }
 
 bool OvServiceNetwork::processSetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode)
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        if (network.SetLteFrequencyPreference(mode) != 0)
-            return false;
-        m_Bean.m_LteFrequencyPreference = mode;
-        return true;
-    });
+    return sendNetworkRequest(
+        "SetLteFrequencyPreference", NETWORK_REQUEST_SET_LTE_FREQUENCY,
+        [mode](INetworkSetting &network, Answer &) { return network.SetLteFrequencyPreference(mode); },
+        [this, mode](bool ok, const Answer &) {
+            if (ok)
+                m_Bean.m_LteFrequencyPreference = mode;
+        });
 }
 
 bool OvServiceNetwork::processSearchBackground()

@@ -1,6 +1,6 @@
 #include "OvContactsModel.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvLanguageTool.h"
 
 #include <algorithm>
@@ -40,10 +40,7 @@ OvContactsModel::OvContactsModel(QObject *parent)
                    QStringLiteral("HomePhone"), QStringLiteral("OfficePhone"), QStringLiteral("Email"),
                    QStringLiteral("Groups"), QStringLiteral("Sound"), QStringLiteral("NickName"), QStringLiteral("ID")}
 {
-    const QString edited = OvFunctionConfig(QStringLiteral("OvConfig.xml"), true)
-                               .ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("VoskPhoneBookEdited"),
-                                               QStringLiteral("0"));
-    m_PhoneBookEdited = edited.toInt() != 0;
+    m_PhoneBookEdited = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("VoskPhoneBookEdited")});
 }
 
 OvContactsModel::~OvContactsModel() = default;

@@ -7,13 +7,12 @@
 #include "Interface/IFunctorManager.h"
 #include "Interface/ISettingFunctors.h"
 #include "Interface/ITeleFunctors.h"
+#include "OvGlobalEnv.h"
 #include "OvPbConfig.h"
 
 #include <map>
 
 namespace {
-
-const QString kDatabase = QStringLiteral("OvDb");
 
 const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
     KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
@@ -30,9 +29,10 @@ QString FromWide(const std::wstring &text)
 } // namespace
 
 OvServicePhoneBook::OvServicePhoneBook()
-    : m_ContactsAccessor(std::make_unique<OvContactsDbAccessor>(kDatabase)),
-      m_GroupAccessor(std::make_unique<OvGroupDbAccessor>(kDatabase)),
-      m_PortraitAccessor(std::make_unique<OvDefaultHeadPortraitAccessor>(kDatabase)),
+    // The database "OvDb" of the program folder, on the same connection as the SMS service's.
+    : m_ContactsAccessor(std::make_unique<OvContactsDbAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
+      m_GroupAccessor(std::make_unique<OvGroupDbAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
+      m_PortraitAccessor(std::make_unique<OvDefaultHeadPortraitAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
       m_PhoneNumMatchBit(OvPbConfig::number(QStringLiteral("PublicConfig"), QStringLiteral("PhoneNumMatchBit"),
                                             QStringLiteral("8")))
 {

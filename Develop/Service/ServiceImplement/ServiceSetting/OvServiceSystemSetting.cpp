@@ -2,18 +2,16 @@
 // language list and switch.
 #include "OvServiceSystemSetting.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvLanguageTool.h"
 #include "OvLog.h"
 
 namespace {
-const QString kLanguageSection = QStringLiteral("LanguageConfig");
-
-QString configItem(const QString &section, const QString &key, const QString &fallback)
+OvConfigEntry languageEntry(const QString &key)
 {
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, fallback);
+    return {OvConfigSection::Language, key};
 }
-}
+} // namespace
 
 OvServiceSystemSettingBeanForUiRead *OvServiceSystemSetting::bean()
 {
@@ -36,15 +34,15 @@ bool OvServiceSystemSetting::setHasTriedAutoConnect(bool tried)
 
 void OvServiceSystemSetting::initLanguageSettings()
 {
-    const int count = configItem(kLanguageSection, QStringLiteral("LanguageCount"), QStringLiteral("1")).toInt();
-    bean()->m_DefaultLanguageFile = configItem(kLanguageSection, QStringLiteral("DefaultLanguage"), QStringLiteral("English.xml"));
+    const int count = int(OvConfig::number(languageEntry(QStringLiteral("LanguageCount")), 1));
+    bean()->m_DefaultLanguageFile = OvConfig::text(OvConfigKey::DefaultLanguage, QStringLiteral("English.xml"));
     QVector<KeyValueStruct> list;
     if (count < 2) {
         list.append({QStringLiteral("English"), QStringLiteral("English")});
     } else {
         OvLanguageTool *tool = OvLanguageTool::GetInstance();
         for (int i = 0; i < count; ++i) {
-            const QString key = configItem(kLanguageSection, QStringLiteral("LanguageItem") + QString::number(i), {});
+            const QString key = OvConfig::text(languageEntry(QStringLiteral("LanguageItem") + QString::number(i)));
             const QString shown = tool ? tool->GetWording(QStringLiteral("LanguageName_") + key) : QString();
             list.append({key, shown.isEmpty() ? key : shown});
         }
@@ -59,7 +57,7 @@ bool OvServiceSystemSetting::setDefaultLanguage(const QString &name)
         OV_WRITE_NOT_IMPLEMENT(QStringLiteral("0"));
         return false;
     }
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(kLanguageSection, QStringLiteral("DefaultLanguage"), name + QStringLiteral(".xml"));
+    OvConfig::write(OvConfigKey::DefaultLanguage, name + QStringLiteral(".xml"));
     OvLanguageTool::GetInstance();
     OvLanguageTool::InitLanguage();
     emit bean()->signalLanguageChanged();

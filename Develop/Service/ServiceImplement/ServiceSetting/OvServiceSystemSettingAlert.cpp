@@ -4,7 +4,7 @@
 #include "OvServiceSystemSetting.h"
 
 #include "OvAlertSoundPlayer.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 #include "OvGlobalEnv.h"
 
 #include <QDir>
@@ -12,21 +12,24 @@
 
 namespace {
 
-const QString kAlert = QStringLiteral("AlertConfig");
+OvConfigEntry alertEntry(const QString &key)
+{
+    return {QStringLiteral("AlertConfig"), key};
+}
 
 QString readAlert(const QString &key, const QString &fallback)
 {
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(kAlert, key, fallback);
+    return OvConfig::text(alertEntry(key), fallback);
 }
 
 void writeAlert(const QString &key, const QString &value)
 {
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(kAlert, key, value);
+    OvConfig::write(alertEntry(key), value);
 }
 
 QString flagText(bool on)
 {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
+    return OvConfig::switchText(on);
 }
 
 QString defaultSound(const QString &name)
@@ -42,7 +45,7 @@ bool loadSwitch(const QString &key)
         writeAlert(key, QStringLiteral("0"));
         return false;
     }
-    return value.toInt() != 0;
+    return OvConfig::switchFromText(value);
 }
 
 // One alert's file and mute switch; a first start (mute switch absent) also writes

@@ -4,7 +4,7 @@
 #include "OvServiceSystemSetting.h"
 
 #include "OvAutostartEntry.h"
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceManager.h"
 
@@ -12,23 +12,14 @@
 
 namespace {
 
-const QString kBasic = QStringLiteral("BasicConfig");
-const QString kPublic = QStringLiteral("PublicConfig");
-
-QString readItem(const QString &section, const QString &key, const QString &fallback)
+OvConfigEntry basicEntry(const char *key)
 {
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(section, key, fallback);
+    return {QStringLiteral("BasicConfig"), QLatin1String(key)};
 }
-
-void writeFlag(const QString &section, const QString &key, bool on)
-{
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(section, key, on ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-bool isOn(const QString &value)
-{
-    return value.toInt() != 0;
-}
+const OvConfigEntry kAutoConnect = basicEntry("isAutoConnect");
+const OvConfigEntry kAutoReconnect = basicEntry("isAutoReonnect");
+const OvConfigEntry kStartWhenDeviceInserted = basicEntry("isStartWhenDeviceInserted");
+const OvConfigEntry kStartWithOs = basicEntry("isStartWithOs");
 
 bool connectionIsDown()
 {
@@ -43,23 +34,23 @@ bool OvServiceSystemSetting::initBasicSettings()
 {
     QMutexLocker lock(&m_Mutex);
     auto *b = bean();
-    b->m_IsRoamHint = isOn(readItem(kBasic, QStringLiteral("isRoamHint"), QStringLiteral("1")));
-    b->m_IsAutoConnect = isOn(readItem(kBasic, QStringLiteral("isAutoConnect"), QStringLiteral("0")));
-    const QString reconnect = readItem(kBasic, QStringLiteral("isAutoReonnect"), QStringLiteral("-1"));
+    b->m_IsRoamHint = OvConfig::isOn(OvConfigKey::RoamHint, true);
+    b->m_IsAutoConnect = OvConfig::isOn(kAutoConnect);
+    const QString reconnect = OvConfig::text(kAutoReconnect, QStringLiteral("-1"));
     if (reconnect == QLatin1String("-1")) {
         b->m_IsAutoReconnect = false;
-        writeFlag(kBasic, QStringLiteral("isAutoReonnect"), false);
+        OvConfig::writeSwitch(kAutoReconnect, false);
     } else {
-        b->m_IsAutoReconnect = isOn(reconnect);
+        b->m_IsAutoReconnect = OvConfig::switchFromText(reconnect);
     }
-    b->m_IsStartWhenDeviceInserted = isOn(readItem(kBasic, QStringLiteral("isStartWhenDeviceInserted"), QStringLiteral("1")));
-    b->m_IsStartWithOs = isOn(readItem(kBasic, QStringLiteral("isStartWithOs"), QStringLiteral("0")));
-    const QString quit = readItem(kPublic, QStringLiteral("IsQuitAppDeviceRemoved"), QStringLiteral("0"));
+    b->m_IsStartWhenDeviceInserted = OvConfig::isOn(kStartWhenDeviceInserted, true);
+    b->m_IsStartWithOs = OvConfig::isOn(kStartWithOs);
+    const QString quit = OvConfig::text(OvConfigKey::QuitAppDeviceRemoved, QStringLiteral("0"));
     if (quit == QLatin1String("0")) {
         b->m_IsQuitAppDeviceRemoved = false;
-        writeFlag(kPublic, QStringLiteral("IsQuitAppDeviceRemoved"), false);
+        OvConfig::writeSwitch(OvConfigKey::QuitAppDeviceRemoved, false);
     } else {
-        b->m_IsQuitAppDeviceRemoved = isOn(quit);
+        b->m_IsQuitAppDeviceRemoved = OvConfig::switchFromText(quit);
     }
     emit b->signalBasicSettingChanged();
     return true;
@@ -68,7 +59,7 @@ bool OvServiceSystemSetting::initBasicSettings()
 bool OvServiceSystemSetting::setRoamHintState(bool on)
 {
     QMutexLocker lock(&m_Mutex);
-    writeFlag(kBasic, QStringLiteral("isRoamHint"), on);
+    OvConfig::writeSwitch(OvConfigKey::RoamHint, on);
     bean()->m_IsRoamHint = on;
     return true;
 }
@@ -76,7 +67,7 @@ bool OvServiceSystemSetting::setRoamHintState(bool on)
 bool OvServiceSystemSetting::setAutoConnectState(bool on)
 {
     QMutexLocker lock(&m_Mutex);
-    writeFlag(kBasic, QStringLiteral("isAutoConnect"), on);
+    OvConfig::writeSwitch(kAutoConnect, on);
     bean()->m_IsAutoConnect = on;
     bean()->m_HasTriedAutoConnect = !connectionIsDown();
     return true;
@@ -85,7 +76,7 @@ bool OvServiceSystemSetting::setAutoConnectState(bool on)
 bool OvServiceSystemSetting::setAutoReconnectState(bool on)
 {
     QMutexLocker lock(&m_Mutex);
-    writeFlag(kBasic, QStringLiteral("isAutoReonnect"), on);
+    OvConfig::writeSwitch(kAutoReconnect, on);
     bean()->m_IsAutoReconnect = on;
     return true;
 }
@@ -94,7 +85,7 @@ bool OvServiceSystemSetting::setAutoQuitApp(bool on)
 {
     QMutexLocker lock(&m_Mutex);
     if (on != bean()->m_IsQuitAppDeviceRemoved) {
-        writeFlag(kPublic, QStringLiteral("IsQuitAppDeviceRemoved"), on);
+        OvConfig::writeSwitch(OvConfigKey::QuitAppDeviceRemoved, on);
         bean()->m_IsQuitAppDeviceRemoved = on;
     }
     return true;
@@ -107,7 +98,7 @@ bool OvServiceSystemSetting::setStartWhenDeviceInserted(bool on)
     QMutexLocker lock(&m_Mutex);
     if (on == bean()->m_IsStartWhenDeviceInserted)
         return false;
-    writeFlag(kBasic, QStringLiteral("isStartWhenDeviceInserted"), on);
+    OvConfig::writeSwitch(kStartWhenDeviceInserted, on);
     bean()->m_IsStartWhenDeviceInserted = on;
     return true;
 }
@@ -121,7 +112,7 @@ bool OvServiceSystemSetting::setStartWithOs(bool on)
         return false;
     if (!OvAutostartEntry::apply(on))
         return false;
-    writeFlag(kBasic, QStringLiteral("isStartWithOs"), on);
+    OvConfig::writeSwitch(kStartWithOs, on);
     bean()->m_IsStartWithOs = on;
     return true;
 }

@@ -1,7 +1,9 @@
 #include "OvServiceSimCard.h"
+#include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
 #include "OvCallbackEvent.h"
+#include "OvConfigKeys.h"
 #include "OvFunctionConfig.h"
 #include "OvPollingThread.h"
 #include "OvSecretCode.h"
@@ -32,17 +34,10 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
 const QString kCorvaneHomeCode = QStringLiteral("99901");
 const QStringList kCorvanePartnerCodes = {QStringLiteral("99902"), QStringLiteral("99903"), QStringLiteral("99904")};
 
-const QString kPublic = QStringLiteral("PublicConfig");
-
-QString Config(const QString &key, const QString &defaultValue)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(kPublic, key, defaultValue);
-}
-
-bool Switch(const QString &key)
-{
-    return Config(key, QStringLiteral("0")).toUInt() != 0;
-}
+const OvConfigEntry kOldMccmnc{OvConfigSection::Public, QStringLiteral("OldMccmnc")};
+const OvConfigEntry kCorvaneMatchApnFlag{OvConfigSection::Public, QStringLiteral("CorvaneMatchApnFlag")};
+const OvConfigEntry kReadApnAfterGlobalMatchFailed{OvConfigSection::Public,
+                                                   QStringLiteral("readApnAfterGlobalMatchFailed")};
 
 QString FromWide(const std::wstring &text)
 {
@@ -97,14 +92,12 @@ bool OvServiceSimCard::isOtaChecking() const
 
 ISimSetting *OvServiceSimCard::simFunctor(IAbstractDevice *device) const
 {
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetSimSettingFunctor() : nullptr;
+    return FunctorOf(device, &IFunctorManager::GetSimSettingFunctor);
 }
 
 ICardSetting *OvServiceSimCard::cardFunctor(IAbstractDevice *device) const
 {
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetCardFunctor() : nullptr;
+    return FunctorOf(device, &IFunctorManager::GetCardFunctor);
 }
 
 template <class Op>
@@ -219,6 +212,7 @@ void OvServiceSimCard::onWaitingPin()
     m_Bean.m_SimStartState = 1;
     m_Bean.m_PinStatus = 4;
     m_Bean.m_SimStartStep = 1;
+    m_Bean.m_IsPinLockEnabled = true;  // a SIM asks for its PIN only with the lock on
     m_Bean.EmitSignalStatusChanged();
 }
 
@@ -250,16 +244,16 @@ void OvServiceSimCard::onWaitingPuk()
     m_Bean.m_PinStatus = 5;
     m_Bean.m_SimStartState = 2;
     m_Bean.m_SimStartStep = 2;
+    m_Bean.m_IsPinLockEnabled = true;
     m_Bean.EmitSignalStatusChanged();
 }
 
 void OvServiceSimCard::onWaitingLockNet()
 {
-    const DevicePtr device = GetPreferedDevice();
-    ISimSetting *sim = simFunctor(device.get());
-    if (!sim)
+    if (!GetPreferedDevice())
         return;
-    sim->GetNetLockLeftTimes(m_Bean.m_LockNetLeftTimes);
+    // The attempts left come with the modem's answer (a second status signal).
+    requestLockNetLeftTimes();
     if (m_Bean.m_SimStartState == 3)
         m_Bean.m_IsLockNetCodeWrong = true;
     m_Bean.m_SimStartState = 3;
@@ -279,7 +273,7 @@ void OvServiceSimCard::onSimReady()
     m_Bean.m_IsLockNetCodeWrong = false;
     m_Bean.m_SimStartStep = 5;
     processCheckPinLockStatus();
-    if (Switch(QStringLiteral("GlobalMatchApn"))) {
+    if (OvConfig::isOn(OvConfigKey::GlobalMatchApn)) {
         m_IsRoamReportPending = true;
         processAutoMatchApn(false);
     }
@@ -288,7 +282,11 @@ void OvServiceSimCard::onSimReady()
 
 void OvServiceSimCard::onStartupFailed()
 {
+    // A start-up that ended at the PIN or PUK (the user declined it) leaves a SIM
+    // whose PIN lock is on; the security page shows so.
+    const bool waitedForCode = m_Bean.m_SimStartStep == 1 || m_Bean.m_SimStartStep == 2;
     m_Bean.ClearStatus();
+    m_Bean.m_IsPinLockEnabled = waitedForCode;
     m_Bean.EmitSignalStatusChanged();
 }
 
@@ -372,15 +370,13 @@ bool OvServiceSimCard::sendSimOperation(const char *name, int operation, Op op)
     const bool sent = SendRequest(
         name,
         [op, outcome](IAbstractDevice &device) {
-            IFunctorManager *functors = device.GetFunctorMgr();
-            ISimSetting *sim = functors ? functors->GetSimSettingFunctor() : nullptr;
-            if (!sim)
-                return int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
-            const int result = op(*sim);
-            // Cached after the exchange: no further modem traffic.
-            sim->GetPinPukLeftTimes(outcome->pinLeft, outcome->pukLeft);
-            sim->CheckPinLockEnabled(outcome->pinLockEnabled);
-            return result;
+            return WithFunctor(device, &IFunctorManager::GetSimSettingFunctor, [&](ISimSetting &sim) {
+                const int result = op(sim);
+                // Cached after the exchange: no further modem traffic.
+                sim.GetPinPukLeftTimes(outcome->pinLeft, outcome->pukLeft);
+                sim.CheckPinLockEnabled(outcome->pinLockEnabled);
+                return result;
+            });
         },
         [this, operation, outcome](int result) {
             m_Bean.m_IsOperationBusy = false;
@@ -394,6 +390,23 @@ bool OvServiceSimCard::sendSimOperation(const char *name, int operation, Op op)
         });
     m_Bean.m_IsOperationBusy = sent;
     return sent;
+}
+
+bool OvServiceSimCard::sendSimRequest(const char *name, int operation, SimWork work, SimTake take)
+{
+    return SendRequestWithAnswer<SimAnswer>(
+        name,
+        [work = std::move(work)](IAbstractDevice &device, SimAnswer &answer) {
+            ISimSetting *sim = FunctorOf(&device, &IFunctorManager::GetSimSettingFunctor);
+            return sim ? work(*sim, answer) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        },
+        [this, operation, take = std::move(take)](int result, const SimAnswer &answer) {
+            const bool ok = result == KIV_RAX_ERROR_SUCCESS;
+            if (take)
+                take(ok, answer);
+            if (operation >= 0)
+                emit m_Bean.signalSimOperationFinished(operation, ok);
+        });
 }
 
 bool OvServiceSimCard::processSetPuk(QString newPin, QString puk)
@@ -444,47 +457,66 @@ bool OvServiceSimCard::processCheckPinPukLeftTimes()
 bool OvServiceSimCard::processCheckLockNetLeftTimes()
 {
     OV_SERVICE_TRACE;
-    return withSim("CheckLockNetLeftTimes", [&](ISimSetting &sim) {
-        return sim.GetNetLockLeftTimes(m_Bean.m_LockNetLeftTimes) == 0;
-    });
+    return sendSimRequest(
+        "CheckLockNetLeftTimes", SIM_OPERATION_LOCK_NET_LEFT_TIMES,
+        [](ISimSetting &sim, SimAnswer &answer) { return sim.GetNetLockLeftTimes(answer.first); },
+        [this](bool ok, const SimAnswer &answer) {
+            if (ok)
+                m_Bean.m_LockNetLeftTimes = answer.first;
+        });
+}
+
+void OvServiceSimCard::requestLockNetLeftTimes()
+{
+    sendSimRequest(
+        "LockNetLeftTimes", SIM_OPERATION_LOCK_NET_LEFT_TIMES,
+        [](ISimSetting &sim, SimAnswer &answer) { return sim.GetNetLockLeftTimes(answer.first); },
+        [this](bool ok, const SimAnswer &answer) {
+            if (!ok || answer.first == m_Bean.m_LockNetLeftTimes)
+                return;
+            m_Bean.m_LockNetLeftTimes = answer.first;
+            m_Bean.EmitSignalStatusChanged();
+        });
 }
 
 bool OvServiceSimCard::processSetPinAutoValid(bool enable)
 {
     OV_SERVICE_TRACE;
-    return withSim("SetPinAutoValid", [&](ISimSetting &sim) {
-        if (sim.SetZVPINState(enable) != 0)
-            return false;
-        m_Bean.m_IsPinAutoValid = enable;
-        m_Bean.EmitSimCardSignal(SIM_PIN_AUTO_VALID_STATE_CHANGED);
-        return true;
-    });
+    return sendSimRequest(
+        "SetPinAutoValid", SIM_OPERATION_SET_PIN_AUTO_VALID,
+        [enable](ISimSetting &sim, SimAnswer &) { return sim.SetZVPINState(enable); },
+        [this, enable](bool ok, const SimAnswer &) {
+            if (!ok)
+                return;
+            m_Bean.m_IsPinAutoValid = enable;
+            m_Bean.EmitSimCardSignal(SIM_PIN_AUTO_VALID_STATE_CHANGED);
+        });
 }
 
 bool OvServiceSimCard::processGetPinAutoValid()
 {
     OV_SERVICE_TRACE;
-    return withSim("GetPinAutoValid", [&](ISimSetting &sim) {
-        int state = 0;
-        int other = 0;
-        if (sim.GetZVPINState(state, other) != 0)
-            return false;
-        m_Bean.m_IsPinAutoValid = state != 0;
-        return true;
-    });
+    return sendSimRequest(
+        "GetPinAutoValid", SIM_OPERATION_GET_PIN_AUTO_VALID,
+        [](ISimSetting &sim, SimAnswer &answer) { return sim.GetZVPINState(answer.first, answer.second); },
+        [this](bool ok, const SimAnswer &answer) {
+            if (ok)
+                m_Bean.m_IsPinAutoValid = answer.first != 0;
+        });
 }
 
 bool OvServiceSimCard::processSetPinPwdToDev(QString pin)
 {
     OV_SERVICE_TRACE;
-    return withSim("SetPinPwdToDev", [&](ISimSetting &sim) {
-        const OvSecretCode code(pin);
-        const bool stored = sim.SetZPSWDCode(code.get()) == 0;
-        WriteLog(QStringLiteral("OvServiceSimCard::SetPinPwdToDev   zpswd=***"), Ov_LOG_DEBUG);
-        if (stored)
-            m_Bean.m_HasPinCodeInDevice = true;
-        return stored;
-    });
+    const auto code = std::make_shared<const OvSecretCode>(pin);
+    return sendSimRequest(
+        "SetPinPwdToDev", SIM_OPERATION_STORE_PIN_IN_DEVICE,
+        [code](ISimSetting &sim, SimAnswer &) { return sim.SetZPSWDCode(code->get()); },
+        [this](bool ok, const SimAnswer &) {
+            WriteLog(QStringLiteral("OvServiceSimCard::SetPinPwdToDev   zpswd=*** %1").arg(ok ? 1 : 0), Ov_LOG_DEBUG);
+            if (ok)
+                m_Bean.m_HasPinCodeInDevice = true;
+        });
 }
 
 bool OvServiceSimCard::processGetPinPwdFromDev()
@@ -507,16 +539,13 @@ bool OvServiceSimCard::processStartCheckOtaThread()
 
 bool OvServiceSimCard::processCheckSimOtaStatus()
 {
-    // Runs on the OTA thread: it only reads the mode; what follows from it runs on the
-    // GUI thread, where the services' state lives.
-    return withSim("CheckSimOtaStatus", [&](ISimSetting &sim) {
-        int mode = 0;
-        if (sim.GetSMSPPDownloadMode(&mode) != 0)
-            return false;
-        if (mode == 1)
-            QMetaObject::invokeMethod(this, &OvServiceSimCard::onDownloadModeOn, Qt::QueuedConnection);
-        return true;
-    });
+    OV_SERVICE_TRACE;
+    return sendSimRequest(
+        "CheckSimOtaStatus", -1, [](ISimSetting &sim, SimAnswer &answer) { return sim.GetSMSPPDownloadMode(&answer.first); },
+        [this](bool ok, const SimAnswer &answer) {
+            if (ok && answer.first == 1)
+                onDownloadModeOn();
+        });
 }
 
 void OvServiceSimCard::checkOtaStatusOnPollingThread()
@@ -532,10 +561,12 @@ void OvServiceSimCard::checkOtaStatusOnPollingThread()
 void OvServiceSimCard::onDownloadModeOn()
 {
     m_Bean.EmitSimCardSignal(SIM_SPPD_MODE_CHANGED);
-    const DevicePtr device = GetPreferedDevice();
-    if (ISimSetting *sim = simFunctor(device.get()))
-        sim->SetSMSPPDownloadMode(0);
-    postDeviceRestartEvent();
+    // The mode is switched off on the worker; the device restarts after the answer.
+    const bool sent = sendSimRequest(
+        "SetSMSPPDownloadMode", -1, [](ISimSetting &sim, SimAnswer &) { return sim.SetSMSPPDownloadMode(0); },
+        [this](bool, const SimAnswer &) { postDeviceRestartEvent(); });
+    if (!sent)
+        postDeviceRestartEvent();
 }
 
 void OvServiceSimCard::postDeviceRestartEvent()
@@ -576,18 +607,33 @@ void OvServiceSimCard::slotNetworkInfoChanged()
 
 bool OvServiceSimCard::doAutoMatchApn(bool force)
 {
-    QMutexLocker lock(&m_Mutex);
-    const DevicePtr device = GetPreferedDevice();
-    ISimSetting *sim = simFunctor(device.get());
-    if (!sim) {
+    // The SIM's identity is read again on the worker; the match follows its answer.
+    const bool sent = SendRequestWithAnswer<SimcardInfo>(
+        "RefreshSimCardInfo",
+        [](IAbstractDevice &device, SimcardInfo &info) {
+            ISimSetting *sim = FunctorOf(&device, &IFunctorManager::GetSimSettingFunctor);
+            if (!sim)
+                return int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            const int result = sim->RefreshSimCardInfo();
+            if (result == 0)
+                info = sim->GetSimcardInfo();
+            return result;
+        },
+        [this, force](int result, const SimcardInfo &info) {
+            if (result != 0) {
+                WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  SIM information not refreshed"),
+                         Ov_LOG_WARNING);
+                return;
+            }
+            matchApnFor(info, force);
+        });
+    if (!sent)
         WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    if (sim->RefreshSimCardInfo() != 0) {
-        WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  SIM information not refreshed"), Ov_LOG_WARNING);
-        return false;
-    }
-    const SimcardInfo info = sim->GetSimcardInfo();
+    return sent;
+}
+
+bool OvServiceSimCard::matchApnFor(const SimcardInfo &info, bool force)
+{
     const QString code = m_HomeCode;
     if (!isNeedMatchApn(info) && !force) {
         WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  !isNeedMatchApn"), Ov_LOG_WARNING);
@@ -600,11 +646,11 @@ bool OvServiceSimCard::doAutoMatchApn(bool force)
 bool OvServiceSimCard::isNeedMatchApn(const SimcardInfo &info)
 {
     const QString code = m_HomeCode;
-    const QString old = Config(QStringLiteral("OldMccmnc"), QString());
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(kPublic, QStringLiteral("OldMccmnc"), code);
+    const QString old = OvConfig::text(kOldMccmnc);
+    OvConfig::write(kOldMccmnc, code);
     if (code == old)
         return false;  // the same SIM as last time
-    return !Switch(QStringLiteral("CorvaneMatchApnFlag")) || isCorvaneMatchApn(info);
+    return !OvConfig::isOn(kCorvaneMatchApnFlag) || isCorvaneMatchApn(info);
 }
 
 bool OvServiceSimCard::isCorvaneMatchApn(const SimcardInfo &info)
@@ -625,21 +671,20 @@ bool OvServiceSimCard::noteMatchApnResult(const QString &code)
         m_Bean.EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
         return true;
     }
-    setCorvaneRoamingStatus(Switch(QStringLiteral("CorvaneMatchApnFlag")), code);
+    setCorvaneRoamingStatus(OvConfig::isOn(kCorvaneMatchApnFlag), code);
     readApnFromConfigFile();
     return false;
 }
 
 void OvServiceSimCard::readApnFromConfigFile()
 {
-    if (!Switch(QStringLiteral("readApnAfterGlobalMatchFailed")))
+    if (!OvConfig::isOn(kReadApnAfterGlobalMatchFailed))
         return;
     if (auto *connect = dynamic_cast<OvServiceRasInterface *>(
             OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect)))
         connect->readDefaultApn();
     m_Bean.EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(kPublic, QStringLiteral("readApnAfterGlobalMatchFailed"),
-                                                       QStringLiteral("0"));
+    OvConfig::writeSwitch(kReadApnAfterGlobalMatchFailed, false);
 }
 
 void OvServiceSimCard::setRoamingState(bool roaming)

@@ -3,7 +3,7 @@
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
 #include "OvSmsChatModel.h"
-#include "OvSmsConfig.h"
+#include "OvConfigValue.h"
 #include "OvSmsDelegate.h"
 #include "OvSmsEntity.h"
 
@@ -75,7 +75,7 @@ QString OvSmsChatDelegete::getChatTitleInfo(const QMap<QString, QVariant> &info)
 QString OvSmsChatDelegete::getChatLastTime(const QMap<QString, QVariant> &info) const
 {
     const QDateTime time = field(info, SmsInfo_Time).toDateTime();
-    if (smsPublicConfigInt(QStringLiteral("SmsChatTimeShowYMD"), QStringLiteral("0")) != 0)
+    if (OvConfig::isOn({OvConfigSection::Public, QStringLiteral("SmsChatTimeShowYMD")}))
         return OvGlobalEnv::getDateTimeStyleYMD(time);
     const qint64 days = time.isValid() ? time.date().daysTo(m_Clock().date()) : -1;
     const QString timeOfDay = QLocale::system().toString(time.time(), QLocale::ShortFormat);
@@ -130,7 +130,7 @@ void OvSmsChatDelegete::drawTimeStr(QPainter *painter, const QStyleOptionViewIte
     const QRect &r = option.rect;
     const int band = getTitleHeight(option, info);
     const float position =
-        smsConfigItem(QStringLiteral("SmsChatDelegateConfig"), QStringLiteral("TimeRectPosition"), QStringLiteral("0.6"))
+        OvConfig::text({QStringLiteral("SmsChatDelegateConfig"), QStringLiteral("TimeRectPosition")}, QStringLiteral("0.6"))
             .toFloat();
     const int x = r.left() + int(r.width() * position);
     const QRect time(QPoint(x, r.top()), QPoint(x + r.width() / 2 - 1, r.top() + band - 1));

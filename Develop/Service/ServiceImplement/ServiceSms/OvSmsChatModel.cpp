@@ -1,6 +1,6 @@
 #include "OvSmsChatModel.h"
 
-#include "OvSmsConfig.h"
+#include "OvConfigValue.h"
 
 #include <algorithm>
 
@@ -15,9 +15,9 @@ uint groupIdOf(const QMap<QString, QVariant> &info)
 
 OvSmsChatModel::OvSmsChatModel(QObject *parent)
     : QAbstractTableModel(parent),
-      m_MatchLength(smsPublicConfigInt(QStringLiteral("PhoneNumMatchBit"), QStringLiteral("8"))),
-      m_SingleSelect(smsPublicConfigInt(QStringLiteral("SmsChatSingleSelect"), QStringLiteral("0")) != 0),
-      m_NeedSort(smsPublicConfigInt(QStringLiteral("SmsChatNeedSort"), QStringLiteral("0")) != 0)
+      m_MatchLength(int(OvConfig::number({OvConfigSection::Public, QStringLiteral("PhoneNumMatchBit")}, 8))),
+      m_SingleSelect(OvConfig::isOn({OvConfigSection::Public, QStringLiteral("SmsChatSingleSelect")})),
+      m_NeedSort(OvConfig::isOn({OvConfigSection::Public, QStringLiteral("SmsChatNeedSort")}))
 {
 }
 

@@ -1,10 +1,10 @@
 #include "OvSmsChatSessionModel.h"
 
-#include "OvSmsConfig.h"
+#include "OvConfigValue.h"
 
 OvSmsChatSessionModel::OvSmsChatSessionModel(QObject *parent)
     : QAbstractTableModel(parent),
-      m_SingleSelect(smsPublicConfigInt(QStringLiteral("SmsChatSessionSingleSelect"), QStringLiteral("0")) != 0)
+      m_SingleSelect(OvConfig::isOn({OvConfigSection::Public, QStringLiteral("SmsChatSessionSingleSelect")}))
 {
 }
 

@@ -1,7 +1,7 @@
 // Answers of the stand-in: nothing is available yet.
 #include "OvServiceUpdate.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigKeys.h"
 #include "OvFunctionIni.h"
 
 #include <QFileInfo>
@@ -26,12 +26,7 @@ bool OvServiceUpdate::postDataDiconnectInfoToKovilso()
 
 namespace {
 
-const QString kUpdate = QStringLiteral("UpdateConfig");
-
-QString readUpdate(const QString &key, const QString &fallback)
-{
-    return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(kUpdate, key, fallback);
-}
+const OvConfigEntry kServiceAddress{OvConfigSection::Update, QStringLiteral("ServiceAddress")};
 
 // Hours between checks to the index of the frequency list; any other number is 0.
 int frequencyIndex(int hours)
@@ -60,21 +55,20 @@ bool OvServiceUpdate::Init()
 void OvServiceUpdate::initUpdateSettings()
 {
     auto *b = bean();
-    b->m_IsAutoUpdate = readUpdate(QStringLiteral("EnableAutoUpdate"), QStringLiteral("0")).toInt() != 0;
-    b->m_FrequencyIndex = frequencyIndex(readUpdate(QStringLiteral("UpdateFrequence"), QStringLiteral("0")).toInt());
-    b->m_ServerAddress = readUpdate(QStringLiteral("ServiceAddress"), QString());
-    b->m_IsAutoUpdateDisplay = readUpdate(QStringLiteral("isAutoUpdateDisplay"), QStringLiteral("0")).toInt() != 0;
-    b->m_IsDisplayUpdateSettings = readUpdate(QStringLiteral("DisplayUpdateSettings"), QStringLiteral("0")).toInt() != 0;
+    b->m_IsAutoUpdate = OvConfig::isOn(OvConfigKey::EnableAutoUpdate);
+    b->m_FrequencyIndex = frequencyIndex(int(OvConfig::number(OvConfigKey::UpdateFrequency)));
+    b->m_ServerAddress = OvConfig::text(kServiceAddress);
+    b->m_IsAutoUpdateDisplay = OvConfig::isOn({OvConfigSection::Update, QStringLiteral("isAutoUpdateDisplay")});
+    b->m_IsDisplayUpdateSettings = OvConfig::isOn({OvConfigSection::Update, QStringLiteral("DisplayUpdateSettings")});
 }
 
 void OvServiceUpdate::setUpdateSettings(bool autoUpdate, int hours, const QString &server)
 {
     auto *b = bean();
     b->m_IsAutoUpdate = autoUpdate;
-    OvFunctionConfig config(kOvConfigFileName);
-    config.WriteConfigItem(kUpdate, QStringLiteral("EnableAutoUpdate"), autoUpdate ? QStringLiteral("1") : QStringLiteral("0"));
-    config.WriteConfigItem(kUpdate, QStringLiteral("UpdateFrequence"), QString::number(hours));
-    config.WriteConfigItem(kUpdate, QStringLiteral("ServiceAddress"), server);
+    OvConfig::writeSwitch(OvConfigKey::EnableAutoUpdate, autoUpdate);
+    OvConfig::writeNumber(OvConfigKey::UpdateFrequency, hours);
+    OvConfig::write(kServiceAddress, server);
     // The updater's own settings, when it is installed beside the program.
     if (QFileInfo::exists(QStringLiteral("UpdateCfg.ini"))) {
         OvFunctionIni ini(QStringLiteral("UpdateCfg.ini"));
