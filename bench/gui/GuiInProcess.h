@@ -32,6 +32,17 @@ inline void stageResources(const QString &folder)
     }
 }
 
+// The folder as the program's own and as the system root of its modem: resources
+// staged, the system folders the SDK writes, the SDK libraries of this build.
+inline void stageProgram(const QString &root)
+{
+    stageResources(root);
+    QDir().mkpath(root + QStringLiteral("/var/run"));
+    QDir().mkpath(root + QStringLiteral("/etc/ppp"));
+    qputenv("PEM_SYSROOT", root.toUtf8());
+    qputenv("PEMDASH_SDK_DIR", PEM_SDK_LIB_DIR);
+}
+
 // Time this thread has spent waiting for a processor (run queue), in ns; 0 when the
 // kernel does not say.
 inline qint64 runQueueWaitNs()

@@ -72,11 +72,7 @@ struct Program {
     Program()
     {
         const QString root = dir.path();
-        stageResources(root);
-        QDir().mkpath(root + QStringLiteral("/var/run"));
-        QDir().mkpath(root + QStringLiteral("/etc/ppp"));
-        qputenv("PEM_SYSROOT", root.toUtf8());
-        qputenv("PEMDASH_SDK_DIR", PEM_SDK_LIB_DIR);
+        stageProgram(root);
         sim = std::make_unique<modemsim::Simulator>(
             root.toStdString(), modemsim::Profile::parse("[phonebook]\nsim_size = " + std::to_string(kBookSize) + "\n"));
         sim->withState([](modemsim::ModemState &s) {
