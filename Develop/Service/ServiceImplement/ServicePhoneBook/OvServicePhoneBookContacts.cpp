@@ -102,6 +102,8 @@ bool OvServicePhoneBook::addPcRecord(const OvContactRecord &record, bool reload)
 
 bool OvServicePhoneBook::copyRecordFileToUserdata(const OvContactRecord &stored, const OvContactRecord &source)
 {
+    if (source.getHeadPortraitPath().isEmpty() && source.getSoundFilePath().isEmpty())
+        return true; // nothing to copy
     checkUserDataFileExists(OvGlobalEnv::GetUserDataAbsolutePath());
     return migrateFile(source.getHeadPortraitPath(), stored.getHeadPortraitPath()) &&
            migrateFile(source.getSoundFilePath(), stored.getSoundFilePath());
