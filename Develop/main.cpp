@@ -47,6 +47,8 @@ int main(int argc, char **argv)
     OvServiceBase *mainService = OvServiceManager::GetInstance()->GetServiceModule(ServiceMain);
     if (!mainService->Init()) {
         OvWriteLog(Ov_LOG_ERROR, QStringLiteral("ServMain init failed"), kMainLog);
+        if (static_cast<OvServiceMain *>(mainService)->AnotherInstanceFound())
+            OvFormMainUi::TellAlreadyRunning();
         delete app;
         OvConfigFile::DropSharedStores();
         return 1;

@@ -83,6 +83,9 @@ public:
     QMap<int, OvDbItemBase *> loadSmsItemFromBox(const QVector<SMS_EXTEND_TYPE> &types);
     bool deleteSmsItemFromBox(SMS_EXTEND_TYPE type);
     bool deleteAllItemInLocation(LOCATION_TYPE location);
+    // The parts stored per store and kind, counted by the database in one pass: a
+    // message counts 1, a long message its received parts. Key: (Location, ExtendBoxType).
+    QHash<QPair<int, int>, int> countPartsByLocationAndKind();
 
     // The latest message exchanged with exactly that number, every store and box:
     // one entry, its time text to its content; empty when there is none.

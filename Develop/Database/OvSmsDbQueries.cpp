@@ -150,6 +150,20 @@ int OvSmsDbAccessor::count(const QString &where, const QVariantList &values)
     return rows.first().value(0).toInt();
 }
 
+QHash<QPair<int, int>, int> OvSmsDbAccessor::countPartsByLocationAndKind()
+{
+    QHash<QPair<int, int>, int> parts;
+    QVector<QSqlRecord> rows;
+    if (!ExecuteDQL(QStringLiteral("select cast(Location as integer), cast(ExtendBoxType as integer), "
+                                   "sum(case when cast(ConcatTotalMount as integer) < 2 then 1 "
+                                   "else cast(ConcatReceivedCount as integer) end) from Sms group by 1, 2"),
+                    rows))
+        return parts;
+    for (const QSqlRecord &row : rows)
+        parts[{row.value(0).toInt(), row.value(1).toInt()}] = row.value(2).toInt();
+    return parts;
+}
+
 int OvSmsDbAccessor::getPcDraftSmsCount()
 {
     return count(QStringLiteral("Location='1' and ExtendBoxType='4'"));

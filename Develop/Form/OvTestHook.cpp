@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
+#include <QMouseEvent>
 #include <QLocalSocket>
 #include <QMetaProperty>
 #include <QPixmap>
@@ -193,6 +194,20 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
             return ok();
         }
         auto *button = qobject_cast<QAbstractButton *>(object);
+        if (!button && widget) {
+            // Any other widget gets the press and release of a left click in its middle.
+            later([target = QPointer<QWidget>(widget)] {
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    if (!target)
+                        return;
+                    const QPointF local = QRectF(target->rect()).center();
+                    QMouseEvent click(type, local, target->mapToGlobal(local), Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(target, &click);
+                }
+            });
+            return ok();
+        }
         if (!button)
             return err(QStringLiteral("not a button"));
         if (!button->isEnabled())

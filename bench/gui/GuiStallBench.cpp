@@ -2,12 +2,15 @@
 // window with its tray icon and connect page built offscreen over the real services,
 // the real SDK libraries and the simulated modem. A 1 ms timer on the GUI thread beats
 // while (a) the network is polled, (b) a network scan runs, (c) a burst of 100
-// registration and signal notices arrives, (d) the modem takes 2.5 s over a PIN change
-// and (e) Exit comes while a 40 s network search runs; the figure is the longest gap between two
+// registration and signal notices arrives, (d) the modem takes 2.5 s over a PIN change,
+// (e) a modem that never answers is opened, (f) Exit comes while a 40 s network
+// search runs and (g) 100 messages arrive with 5,000 stored and 2,000 contacts; the
+// figure is the longest gap between two
 // beats less the interval, as seen and without the time the thread only waited for a
 // processor.
 #include "FormMain/OvFormMainUi.h"
 #include "OvEvent.h"
+#include "OvConfigFile.h"
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
 #include "OvLog.h"
@@ -18,7 +21,18 @@
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceSimCard.h"
 #include "OvServiceSimCardBeanForUiRead.h"
+#include "Core/AdapterTiming.h"
+#include "Interface/IAbstractDevice.h"
+#include "Interface/IFunctorManager.h"
+#include "Interface/ISdkController.h"
+#include "Interface/ITeleFunctors.h"
+#include "OvContactRecord.h"
+#include "OvContactsDbAccessor.h"
+#include "OvServiceSms.h"
+#include "OvSmsDbAccessor.h"
 #include "modemsim/Simulator.h"
+#include "modemsim/SmsState.h"
+#include "modemsim/State.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +48,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -146,6 +162,9 @@ struct Program {
         sim->start();
 
         OvGlobalEnv::SetAppWorkingPath(root);
+        // A configuration read before the folder was set is dropped: the services read
+        // the staged one (the SMS service starts only when it is enabled there).
+        OvConfigFile::DropSharedStores();
         OvFormMainUi::Install();
         QDir::setCurrent(root);
         OvLog::Init();
@@ -323,7 +342,52 @@ void BM_StallDuringSlowPinChange(benchmark::State &state)
     pinRequest([&] { return simService()->processEnablePin(false, pin); });
 }
 
-// (e) Exit while a manual search waits for a modem that takes 40 s over it: the GUI
+OvServiceMain *mainService()
+{
+    return static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain));
+}
+
+// (e) A modem whose port comes back but which never answers: the program opens it
+// (probing it with AT) for 8 s on the device's worker while the GUI thread beats;
+// then the modem answers again and the program starts it as before.
+void BM_StallWhileASilentModemOpens(benchmark::State &state)
+{
+    if (!program().ok) {
+        state.SkipWithError("the program did not start against the simulated modem");
+        return;
+    }
+    auto *mainBean = static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain));
+    auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    for (auto _ : state) {
+        program().sim->unplug();
+        if (!runUntil([&] { return mainBean->m_DeviceStatus != OvServiceMainBeanForUiRead::DeviceStarted; }, 10000)) {
+            state.SkipWithError("the removal was not seen");
+            break;
+        }
+        program().sim->setNoAnswer("AT");
+        Heartbeat beat;
+        beat.start();
+        program().sim->replug();
+        const bool opening = runUntil([] { return mainService()->isOpeningDevice(); }, 10000);
+        runFor(8000);
+        beat.stop();
+        program().sim->clearFaults();
+        if (!opening) {
+            state.SkipWithError("the silent modem was not opened");
+            break;
+        }
+        report(state, beat, 8.0);
+        if (!runUntil([&] {
+                return mainBean->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted && network->m_IsInfoValid;
+            }, 120000)) {
+            state.SkipWithError("the modem did not start once it answered again");
+            program().ok = false;
+            break;
+        }
+    }
+}
+
+// (f) Exit while a manual search waits for a modem that takes 40 s over it: the GUI
 // thread runs the quit, so the stall is the quit itself (last: it ends the program).
 void BM_StallSearchThenExit(benchmark::State &state)
 {
@@ -340,8 +404,7 @@ void BM_StallSearchThenExit(benchmark::State &state)
         runFor(500);
         QElapsedTimer clock;
         clock.start();
-        static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain))
-            ->processDoQuitProcess();
+        mainService()->processDoQuitProcess();
         const double quitMs = clock.nsecsElapsed() / 1e6;
         program().ok = false;  // quit already
         state.SetIterationTime(quitMs / 1e3);
@@ -349,10 +412,134 @@ void BM_StallSearchThenExit(benchmark::State &state)
     }
 }
 
+// (f) 100 messages arriving at once while the store holds 5,000 messages and the
+// phonebook 2,000 contacts. First the adapter alone hands a burst to a bare listener
+// (the SMS service unhooked from new messages); then a second burst goes to the SMS
+// service, which stores, announces and counts it. service_over_adapter: the service's
+// time over the adapter's; the stall is the second burst's.
+class BareSmsListener : public IRaxCallBack {
+public:
+    explicit BareSmsListener(ISmsFunctor &sms) : m_Sms(sms) {}
+    void OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring) override
+    {
+        if (id != KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS)
+            return;
+        const auto arrived = m_Sms.GetNewSmsMesaage();
+        std::lock_guard<std::mutex> hold(m_Lock);
+        for (const auto &entry : arrived)
+            m_Seen.insert(entry.first);
+    }
+    std::size_t seen()
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_Seen.size();
+    }
+
+private:
+    ISmsFunctor &m_Sms;
+    std::mutex m_Lock;
+    std::set<unsigned long> m_Seen;
+};
+
+OvServiceSms *smsService()
+{
+    return static_cast<OvServiceSms *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSms));
+}
+
+void fillStore()
+{
+    OvSmsDbAccessor messages(OvGlobalEnv::GetDBAbsolutePath());
+    OvContactsDbAccessor contacts(OvGlobalEnv::GetDBAbsolutePath());
+    messages.transaction();
+    for (int i = 0; i < 2000; ++i) {
+        OvContactRecord contact;
+        contact.setContactName(QStringLiteral("Contact %1").arg(i));
+        contact.setPhoneNumber(QStringLiteral("+49152%1").arg(i, 8, 10, QLatin1Char('0')));
+        contact.setLocation(1);
+        contacts.InsertItem(contact);
+    }
+    for (int i = 0; i < 5000; ++i) {
+        OvSmsRecord row;
+        row.setSmsNumber(QStringLiteral("+49152%1").arg(i % 2500, 8, 10, QLatin1Char('0')));
+        row.setContent(QStringLiteral("Stored message %1").arg(i));
+        row.setSmsTime(QDateTime::currentDateTime().addSecs(-i));
+        row.setLocation(LOCATION_PC);
+        row.setExtendBoxType(i % 3 ? SMS_EXTEND_READ : SMS_EXTEND_SENT);
+        messages.InsertItem(row);
+    }
+    messages.commit();
+}
+
+// The modem receives 100 messages (numbers from `first` on, every other one a contact)
+// and announces them in one write.
+void smsBurst(int first)
+{
+    std::string lines;
+    program().sim->withState([&](modemsim::ModemState &s) {
+        s.sms.store("SM")->capacity = 255;
+        for (int i = first; i < first + 100; ++i) {
+            char number[24];
+            std::snprintf(number, sizeof number, "+49152%08d", i * 2 % 4000);
+            for (const std::string &line : s.sms.receive(modemsim::pdu::deliver(number, "Burst " + std::to_string(i))))
+                lines += (lines.empty() ? "" : "\r\n") + line;
+        }
+    });
+    program().sim->injectUnsolicited(lines);
+}
+
+void BM_StallDuringSmsBurst(benchmark::State &state)
+{
+    auto *bean = static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms));
+    const DevicePtr device = program().ok ? smsService()->GetPreferedDevice() : nullptr;
+    if (!device || !runUntil([&] { return bean->m_SimSmsLoaded; }, 60000)) {
+        state.SkipWithError("the program did not start, or the SMS service is not ready");
+        return;
+    }
+    fillStore();
+    // The adapter takes one queued notice a second; scaled so a burst takes seconds.
+    adapter_timing::SetScalePerMille(10);
+    ISdkController *controller = ISdkController::GetController();
+    int first = 0;
+    for (auto _ : state) {
+        BareSmsListener bare(*device->GetFunctorMgr()->GetSmsFunctor());
+        controller->RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, smsService());
+        controller->AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &bare);
+        QElapsedTimer clock;
+        clock.start();
+        smsBurst(first);
+        const bool handed = runUntil([&] { return bare.seen() == 100; }, 900000);
+        const double adapterSeconds = clock.nsecsElapsed() / 1e9;
+        controller->RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &bare);
+        controller->AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, smsService());
+        program().sim->withState([](modemsim::ModemState &s) { s.sms.store("SM")->messages.clear(); });
+
+        const int before = bean->m_SimInboxCount;
+        Heartbeat beat;
+        beat.start();
+        clock.restart();
+        smsBurst(first + 100);
+        const bool stored = runUntil([&] { return bean->m_SimInboxCount == before + 100; }, 900000);
+        const double serviceSeconds = clock.nsecsElapsed() / 1e9;
+        beat.stop();
+        if (!handed || !stored) {
+            state.SkipWithError("the burst did not arrive whole");
+            break;
+        }
+        report(state, beat, serviceSeconds);
+        state.counters["adapter_s"] = adapterSeconds;
+        state.counters["service_over_adapter"] = serviceSeconds / adapterSeconds;
+        program().sim->withState([](modemsim::ModemState &s) { s.sms.store("SM")->messages.clear(); });
+        first += 200;
+    }
+    adapter_timing::SetScalePerMille(1000);
+}
+
 BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringNoticeBurst)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringSlowPinChange)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallWhileASilentModemOpens)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallDuringSmsBurst)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallSearchThenExit)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

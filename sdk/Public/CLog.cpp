@@ -1,5 +1,6 @@
 #include "Public/CLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -12,6 +13,8 @@
 
 #include "Public/CommonConfig.h"
 #include "Public/FileUtil.h"
+#include "Public/PemVariant.h"
+#include "Public/TypedLog.h"
 #include "Public/UniqueFd.h"
 
 namespace pem::log {
@@ -246,15 +249,22 @@ LogWriter& processLog() {
     return writer;
 }
 
-std::string formatText(const char* format, va_list args) {
+std::string formatText(const char* format, va_list args, std::size_t maxText) {
     char buffer[kMaxText + 1];
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    const std::size_t room = std::min(maxText, kMaxText) + 1;
+    const int n = std::vsnprintf(buffer, room, format, args);
     return n < 0 ? std::string() : std::string(buffer);
 }
 
 } // namespace pem::log
 
 void KV_log(const char* fileName, s32 level, const char* text) {
+    // The MMS build has one log switch and no levels: every line is a
+    // type-2 line to its own file.
+    if constexpr (pem::variant::kMms) {
+        KVLOG_OutputLog(text, fileName, 2);
+        return;
+    }
     pem::log::processLog().write(fileName, level, text);
 }
 

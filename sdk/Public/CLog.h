@@ -25,6 +25,7 @@ PEM_END_C
 
 #ifdef __cplusplus
 #include <atomic>
+#include <cstddef>
 #include <cstdarg>
 #include <ctime>
 #include <mutex>
@@ -105,8 +106,8 @@ private:
     void closeLog();
 };
 
-// vsnprintf into text of at most 2047 characters.
-std::string formatText(const char* format, va_list args);
+// vsnprintf into text of at most maxText characters.
+std::string formatText(const char* format, va_list args, std::size_t maxText = 2047);
 
 // The process-wide writer behind KV_log and the KVLOG_ front end.
 LogWriter& processLog();

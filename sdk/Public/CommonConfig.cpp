@@ -4,10 +4,12 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Public/FileUtil.h"
 #include "Public/IniText.h"
+#include "Public/PemVariant.h"
 
 namespace {
 
@@ -32,8 +34,17 @@ std::string iniPath(const char* fileName) {
     return currentPath() + fileName;
 }
 
-// The file's text up to the first 0xFF byte (which ends an ini text).
+// True when the build limits ini files and this one is larger.
+bool tooLarge(const std::string& path) {
+    struct stat st {};
+    return pem::variant::kIniFileLimit > 0 && ::stat(path.c_str(), &st) == 0 &&
+           static_cast<std::size_t>(st.st_size) > pem::variant::kIniFileLimit;
+}
+
+// The file's text up to the first 0xFF byte (which ends an ini text); none
+// for a file over the build's limit.
 std::optional<std::string> loadText(const std::string& path) {
+    if (tooLarge(path)) return std::nullopt;
     auto data = pem::readWholeFile(path);
     if (data) {
         const auto ff = data->find('\xFF');
@@ -84,6 +95,8 @@ int KVCFG_WriteString(const char* section, const char* key, const char* value,
     }
     std::lock_guard lock(g_hCfgmutex);
     const std::string path = iniPath(fileName);
+    // A file too large to read is never replaced by the one key.
+    if (tooLarge(path)) return 0;
     const std::string text = loadText(path).value_or(std::string());
     return saveText(path, pem::ini::setValue(text, section, key, value)) ? 1 : 0;
 }

@@ -5,12 +5,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Public/PemVariant.h"
+#include "Public/TypedLog.h"
 #include "pem/PemErrors.h"
 
 namespace {
 
-// The file a log type writes to; NULL for types that write nothing.
+// The file a log type writes to; NULL for types that write nothing. The MMS
+// build writes only the two interface kinds.
 const char* fileOfType(int type) {
+    if constexpr (pem::variant::kMms) {
+        if (type == KVLOG_TYPE_INTERFACE) return KVLOG_FILE_INTERFACE;
+        if (type == KVLOG_TYPE_INTERFACE_EX) return KVLOG_FILE_KVM_INTERFACE;
+        return nullptr;
+    }
     switch (type) {
     case KVLOG_TYPE_DATACARD:
         return KVLOG_FILE_DATACARD;
@@ -23,7 +31,14 @@ const char* fileOfType(int type) {
 }
 
 void writeTyped(int type, int level, const char* text) {
-    if (const char* file = fileOfType(type)) KV_log(file, level, text);
+    const char* file = fileOfType(type);
+    if (!file) return;
+    if constexpr (pem::variant::kMms) {
+        // No levels here: "LogOutputType" picks the kind.
+        KVTYPELOG(file, KVLOG_TYPE_DATACARD, type, "%s", text);
+        return;
+    }
+    KV_log(file, level, text);
 }
 
 } // namespace

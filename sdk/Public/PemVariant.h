@@ -8,6 +8,16 @@
 #include <cstddef>
 #include <iterator>
 
+// Rows of a constant table that only the full build has, and a row that
+// differs: a table is chosen when it is compiled.
+#if PEM_BUILD_MMS
+#define PEM_FULL_BUILD_ONLY(...)
+#define PEM_BUILD_PICK(mms, full) mms
+#else
+#define PEM_FULL_BUILD_ONLY(...) __VA_ARGS__
+#define PEM_BUILD_PICK(mms, full) full
+#endif
+
 namespace pem::variant {
 
 inline constexpr bool kMms = PEM_BUILD_MMS != 0;
@@ -23,6 +33,20 @@ inline constexpr const char* kInstancePidFile = kMms ? "/var/run/PemMmsDaemon.pi
 inline constexpr u32 kMaxConnectTypes = kMms ? 3 : 7;
 // Profile (connection object) types the MMS build accepts: dial-up and NDIS.
 inline constexpr u32 kMaxProfileType = kMms ? 2 : 4;
+
+// The largest ini file the MMS build reads (its buffer holds 8096 octets
+// with the terminator); 0: no limit.
+inline constexpr std::size_t kIniFileLimit = kMms ? 8095 : 0;
+
+// Diag subsystems whose general requests the MMS build frames (the full
+// build frames none).
+constexpr bool diagGeneralSubsystem(u8 id)
+{
+    return kMms && (id == 0x0E || id == 0x40 || id == 0x41 || id == 0x13 || id == 0x44);
+}
+
+// The field a CDMA message's number is held in (its terminator included).
+inline constexpr std::size_t kCdmaNumberField = kMms ? 50 : 100;
 
 // Network refresh passes, in 100 ms ticks: every 5 s in the MMS build,
 // every 10 s in the full build.

@@ -1,8 +1,10 @@
-// Server monitor and client reader of the task transport.
+// Server watch and client reader of the task transport.
 #include "TaskManagerTools/CSocketManager.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <poll.h>
+#include <climits>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -46,33 +48,40 @@ void WakeFd::drain() const
 
 // Server ------------------------------------------------------------------
 
-bool SocketServer::start(u16 port, OnPacket onPacket, OnClosed onClosed)
+namespace {
+
+// Event tags of the server's epoll set; connections are tagged from kFirstConnection.
+enum : uint64_t { kStopTag, kWorkTag, kListenerTag, kFirstConnection = 16 };
+
+} // namespace
+
+bool SocketServer::open(u16 port, OnPacket onPacket, OnClosed onClosed)
 {
-    if (thread_.joinable()) return true;
+    if (listener_.valid()) return true;
     listener_ = Socket_Listen(port, kBacklog);
-    if (!listener_.valid() || wake_.fd() < 0) {
+    epoll_ = UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
+    epoll_event stop{}, work{};
+    stop.events = EPOLLIN; // level: every watcher sees it
+    stop.data.u64 = kStopTag;
+    work.events = EPOLLIN | EPOLLET; // edge: one watcher per wake-up
+    work.data.u64 = kWorkTag;
+    if (!listener_.valid() || !epoll_.valid() || wake_.fd() < 0 || work_.fd() < 0 ||
+        ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, wake_.fd(), &stop) != 0 ||
+        ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, work_.fd(), &work) != 0 ||
+        !arm(listener_.get(), kListenerTag, false)) {
         listener_.reset();
+        epoll_.reset();
         return false;
     }
     onPacket_ = std::move(onPacket);
     onClosed_ = std::move(onClosed);
-    stopping_ = false;
-    try {
-        thread_ = std::thread([this] { monitor(); });
-    } catch (...) {
-        listener_.reset();
-        return false;
-    }
+    wake_.drain();
+    work_.drain();
     return true;
 }
 
-void SocketServer::stop()
+void SocketServer::close()
 {
-    if (!thread_.joinable()) return;
-    stopping_ = true;
-    wake_.wake();
-    thread_.join();
-    wake_.drain();
     std::map<u32, std::shared_ptr<Connection>> closing;
     {
         std::lock_guard l(lock_);
@@ -81,6 +90,17 @@ void SocketServer::stop()
     for (auto& [id, c] : closing) ::shutdown(c->fd.get(), SHUT_RDWR);
     closing.clear();
     listener_.reset();
+    epoll_.reset();
+    wake_.drain();
+}
+
+bool SocketServer::arm(int fd, uint64_t tag, bool added)
+{
+    epoll_event e{};
+    // One event at a time: the thread that takes it reads, then arms again.
+    e.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    e.data.u64 = tag;
+    return ::epoll_ctl(epoll_.get(), added ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &e) == 0;
 }
 
 std::shared_ptr<SocketServer::Connection> SocketServer::find(u32 id) const
@@ -127,6 +147,7 @@ void SocketServer::drop(u32 id)
     }
     // A send in progress on another thread fails at once; the descriptor is
     // closed when its last user lets go, so it is never reused under a send.
+    (void)::epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, c->fd.get(), nullptr);
     ::shutdown(c->fd.get(), SHUT_RDWR);
     if (onClosed_) onClosed_(id);
 }
@@ -147,6 +168,7 @@ void SocketServer::accept()
     c->id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     c->fd = std::move(fd);
+    if (!arm(c->fd.get(), kFirstConnection + c->id, false)) return;
     table_.emplace(c->id, std::move(c));
 }
 
@@ -162,54 +184,73 @@ bool SocketServer::serve(Connection& c)
     });
 }
 
-void SocketServer::monitor()
+void SocketServer::watch()
 {
-    std::vector<pollfd> fds;
-    std::vector<std::shared_ptr<Connection>> conns;
-    while (!stopping_) {
-        fds.clear();
-        conns.clear();
-        fds.push_back({wake_.fd(), POLLIN, 0});
-        fds.push_back({listener_.get(), POLLIN, 0});
-        {
-            std::lock_guard l(lock_);
-            for (const auto& [id, c] : table_) {
-                fds.push_back({c->fd.get(), POLLIN, 0});
-                conns.push_back(c);
+    if (!epoll_.valid()) return;
+    epoll_event events[16];
+    const int n = ::epoll_wait(epoll_.get(), events, 16, -1);
+    for (int i = 0; i < n; ++i) {
+        const uint64_t tag = events[i].data.u64;
+        if (tag == kStopTag) continue; // the caller knows why
+        if (tag == kWorkTag) {
+            work_.drain();
+        } else if (tag == kListenerTag) {
+            accept();
+            arm(listener_.get(), kListenerTag, true);
+        } else if (const auto c = find(static_cast<u32>(tag - kFirstConnection))) {
+            bool ok;
+            {
+                std::lock_guard r(c->readLock);
+                ok = serve(*c);
             }
-        }
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (stopping_) break;
-        if (fds[0].revents != 0) wake_.drain();
-        if (fds[1].revents != 0) accept();
-        for (std::size_t i = 0; i < conns.size(); ++i) {
-            if (fds[i + 2].revents == 0) continue;
-            if (!serve(*conns[i])) drop(conns[i]->id);
+            if (!ok || !arm(c->fd.get(), tag, true)) drop(c->id);
         }
     }
 }
 
 // Client ------------------------------------------------------------------
 
+namespace {
+
+enum : u32 { kStopEvent, kCallerEvent, kSocketEvent };
+
+bool watchFd(int epoll, int fd, u32 events, u32 tag)
+{
+    epoll_event e{};
+    e.events = events;
+    e.data.u32 = tag;
+    return ::epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &e) == 0;
+}
+
+} // namespace
+
 bool SocketClient::start(u16 port, OnPacket onPacket, OnClosed onClosed)
 {
     if (thread_.joinable()) return true;
     fd_ = Socket_Connect(port);
-    if (!fd_.valid() || wake_.fd() < 0) {
+    epoll_ = UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
+    if (!fd_.valid() || !epoll_.valid() || !watchFd(epoll_.get(), wake_.fd(), EPOLLIN, kStopEvent) ||
+        !watchFd(epoll_.get(), callerWake_.fd(), EPOLLIN, kCallerEvent) ||
+        !watchFd(epoll_.get(), fd_.get(), EPOLLIN | EPOLLRDHUP | EPOLLET, kSocketEvent)) {
         fd_.reset();
+        epoll_.reset();
         return false;
     }
     onPacket_ = std::move(onPacket);
     onClosed_ = std::move(onClosed);
     stream_ = PacketStream{};
-    stopping_ = false;
+    wake_.drain();
+    callerWake_.drain();
+    {
+        std::lock_guard l(turnLock_);
+        stopping_ = false;
+        over_ = callerReading_ = false;
+    }
     try {
         thread_ = std::thread([this] { reader(); });
     } catch (...) {
         fd_.reset();
+        epoll_.reset();
         return false;
     }
     return true;
@@ -217,15 +258,23 @@ bool SocketClient::start(u16 port, OnPacket onPacket, OnClosed onClosed)
 
 void SocketClient::stop()
 {
-    if (thread_.joinable()) {
+    {
+        std::lock_guard l(turnLock_);
         stopping_ = true;
-        wake_.wake();
-        if (thread_.get_id() == std::this_thread::get_id()) {
+        turnFree_.notify_all();
+    }
+    wake_.wake();
+    if (thread_.joinable()) {
+        if (thread_.get_id() == std::this_thread::get_id())
             thread_.detach();
-        } else {
+        else
             thread_.join();
-            wake_.drain();
-        }
+    }
+    {
+        // A reading caller lets go of the socket before it is closed (unless
+        // this is that caller, in a callback: it stops at its next look).
+        std::unique_lock l(turnLock_);
+        turnFree_.wait(l, [&] { return !callerReading_ || readingCaller_ == std::this_thread::get_id(); });
     }
     std::lock_guard l(sendLock_);
     fd_.reset();
@@ -238,27 +287,126 @@ bool SocketClient::send(const void* data, std::size_t length)
     return Socket_SendPacket(fd_.get(), data, length);
 }
 
-void SocketClient::reader()
+SocketClient::Events SocketClient::wait(int ms)
+{
+    Events got;
+    epoll_event events[3];
+    const int n = ::epoll_wait(epoll_.get(), events, 3, ms);
+    if (n < 0) {
+        got.error = errno != EINTR;
+        return got;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (events[i].data.u32 == kSocketEvent) got.socket = true;
+        if (events[i].data.u32 == kCallerEvent) got.callerWake = true;
+    }
+    return got;
+}
+
+bool SocketClient::drainSocket()
 {
     u8 buffer[kPacketSize];
-    pollfd fds[2] = {{wake_.fd(), POLLIN, 0}, {fd_.get(), POLLIN, 0}};
-    while (!stopping_) {
-        fds[0].revents = fds[1].revents = 0;
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (stopping_) return;
-        if (fds[0].revents != 0) wake_.drain();
-        if (fds[1].revents == 0) continue;
-        const ssize_t n = readSome(fds[1].fd, buffer, sizeof buffer);
-        if (n < 0) continue;
-        const bool ok = n > 0 && stream_.feed(buffer, static_cast<std::size_t>(n), [&](const u8* p, std::size_t len) {
+    for (;;) {
+        const ssize_t n = readSome(fd_.get(), buffer, sizeof buffer);
+        if (n < 0) return true; // all read
+        if (n == 0) return false;
+        const bool ok = stream_.feed(buffer, static_cast<std::size_t>(n), [&](const u8* p, std::size_t len) {
             if (onPacket_) onPacket_(p, len);
         });
-        if (!ok) break;
+        if (!ok) return false;
+        // A short read emptied the socket: bytes that come later raise a new
+        // event, so no read is needed to see it empty.
+        if (static_cast<std::size_t>(n) < sizeof buffer) return true;
     }
+}
+
+void SocketClient::ended()
+{
+    {
+        std::lock_guard l(turnLock_);
+        if (over_) return;
+        over_ = true;
+        turnFree_.notify_all();
+    }
+    callerWake_.wake();
     if (!stopping_ && onClosed_) onClosed_();
+}
+
+bool SocketClient::endedOrStopping()
+{
+    std::lock_guard l(turnLock_);
+    return stopping_ || over_;
+}
+
+SocketClient::Read SocketClient::readUntil(const std::function<bool()>& done,
+                                           std::chrono::steady_clock::time_point deadline)
+{
+    {
+        std::unique_lock l(turnLock_);
+        const bool turn = turnFree_.wait_until(l, deadline, [&] { return stopping_ || over_ || !callerReading_; });
+        if (stopping_ || over_) return done() ? Read::Done : Read::Ended;
+        if (!turn) return done() ? Read::Done : Read::TimedOut;
+        callerReading_ = true;
+        readingCaller_ = std::this_thread::get_id();
+    }
+    const Read read = readAsCaller(done, deadline);
+    std::lock_guard l(turnLock_);
+    callerReading_ = false;
+    readingCaller_ = {};
+    turnFree_.notify_all();
+    return read;
+}
+
+SocketClient::Read SocketClient::readAsCaller(const std::function<bool()>& done,
+                                              std::chrono::steady_clock::time_point deadline)
+{
+    using namespace std::chrono;
+    for (;;) {
+        if (done()) return Read::Done;
+        if (endedOrStopping()) return Read::Ended;
+        const long long left = ceil<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) return Read::TimedOut;
+        const Events got = wait(static_cast<int>(std::min<long long>(left, INT_MAX)));
+        if (got.error) {
+            ended();
+            return Read::Ended;
+        }
+        if (got.callerWake) callerWake_.drain();
+        if (!got.socket) continue;
+        bool ok;
+        {
+            std::lock_guard s(streamLock_);
+            ok = drainSocket();
+        }
+        if (!ok) {
+            ended();
+            return done() ? Read::Done : Read::Ended;
+        }
+    }
+}
+
+void SocketClient::reader()
+{
+    for (;;) {
+        const Events got = wait(-1);
+        if (got.error || endedOrStopping()) break;
+        if (got.socket) {
+            std::lock_guard s(streamLock_);
+            if (!drainSocket()) break;
+        }
+        std::unique_lock l(turnLock_);
+        if (callerReading_) {
+            // What was read here may be the caller's answer: it looks again,
+            // and the socket is its own until it is done (this thread out of
+            // the wait, the caller's wake-up cannot be taken from it).
+            callerWake_.wake();
+            turnFree_.wait(l, [&] { return stopping_ || over_ || !callerReading_; });
+        } else {
+            callerWake_.drain(); // left from a caller gone
+        }
+        if (stopping_ || over_) break;
+    }
+    ended();
 }
 
 } // namespace pem::mc

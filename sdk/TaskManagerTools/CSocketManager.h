@@ -1,11 +1,16 @@
 #pragma once
 // The two ends of the task transport. The server listens on 127.0.0.1 only,
 // serves peers of its own user only, keeps up to 1023 connections and cuts
-// each one's stream into packets on its monitor thread; the client keeps one
-// connection and a reader thread. Both threads wait with poll on their
-// sockets and a wake-up descriptor, so stopping joins them at once.
+// each one's stream into packets in its watch, which its owner's threads run
+// side by side; the client keeps one connection and a reader thread, beside
+// which a caller waits for its own answer. Every wait is an epoll wait on the
+// sockets and a wake-up descriptor (never select: descriptors of any number
+// work), so stopping ends it at once.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,7 +22,7 @@
 
 namespace pem::mc {
 
-// A descriptor that wakes a poll (eventfd).
+// A descriptor that wakes a wait (eventfd).
 class WakeFd {
 public:
     WakeFd();
@@ -38,15 +43,24 @@ public:
     using OnClosed = std::function<void(u32 conn)>;
 
     SocketServer() = default;
-    ~SocketServer() { stop(); }
+    ~SocketServer() { close(); }
     SocketServer(const SocketServer&) = delete;
     SocketServer& operator=(const SocketServer&) = delete;
 
-    // Listens on 127.0.0.1:port and starts the monitor thread; false when the
-    // port cannot be taken or the thread cannot start.
-    bool start(u16 port, OnPacket onPacket, OnClosed onClosed);
-    // Joins the monitor, closes every connection and the listener.
-    void stop();
+    // Listens on 127.0.0.1:port; false when the port cannot be taken.
+    bool open(u16 port, OnPacket onPacket, OnClosed onClosed);
+    // One round of watching: waits until a peer connects, a connection has
+    // bytes or closes, or a wake-up comes, and handles what came (the
+    // callbacks run on the calling thread). Several threads may watch at
+    // once: each event goes to one of them (the one that waited last), and
+    // a connection is read by one thread at a time.
+    void watch();
+    // Ends every round in progress, and every later one, at once.
+    void interrupt() { wake_.wake(); }
+    // Ends one round in progress (or the next one).
+    void wakeOne() { work_.wake(); }
+    // Closes every connection and the listener; no round may be in progress.
+    void close();
 
     // Sends one packet on connection conn; false when it is not (or no
     // longer) connected or the send failed. Length 0 sends nothing: true.
@@ -60,23 +74,25 @@ private:
     struct Connection {
         u32 id;
         UniqueFd fd;
+        std::mutex readLock; // the stream; one reader at a time
         PacketStream stream;
         std::mutex sendLock; // one packet at a time on the wire
     };
-    void monitor();
     void accept();
     // Reads what is there; false when the connection is to be closed.
     bool serve(Connection& c);
     void drop(u32 id);
+    // Watches fd (again) for one event, tagged.
+    bool arm(int fd, uint64_t tag, bool added);
     std::shared_ptr<Connection> find(u32 id) const;
 
     UniqueFd listener_;
-    WakeFd wake_;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
+    UniqueFd epoll_;
+    WakeFd wake_; // stop: left set, so every watcher sees it
+    WakeFd work_; // one watcher
     OnPacket onPacket_;
     OnClosed onClosed_;
-    mutable std::mutex lock_; // the table; changed by the monitor only
+    mutable std::mutex lock_; // the table
     std::map<u32, std::shared_ptr<Connection>> table_;
     u32 nextId_ = 1;
 };
@@ -94,21 +110,57 @@ public:
     // Connects to 127.0.0.1:port and starts the reader; false when no
     // server answers or the thread cannot start.
     bool start(u16 port, OnPacket onPacket, OnClosed onClosed);
-    // Joins the reader (unless called on it) and closes the socket.
+    // Ends a caller's read, joins the reader (unless called on it) and
+    // closes the socket.
     void stop();
     bool send(const void* data, std::size_t length);
 
+    enum class Read { Done, TimedOut, Ended };
+    // Reads the socket on the calling thread, handing every packet to
+    // OnPacket as the reader thread does, until done() holds, the deadline
+    // passes, the connection ends (OnClosed is called) or stop() is called.
+    // The caller waits on the reader thread's own epoll set: the kernel
+    // wakes the waiter that came last for new bytes, so the answer usually
+    // wakes the caller alone. When the reader thread gets bytes meanwhile it
+    // hands them on, tells the caller to look, and leaves the socket to it
+    // until it is done. One caller reads at a time (others wait their turn
+    // until their deadline); done() and the callbacks are called with none
+    // of this object's locks held.
+    Read readUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
+
 private:
+    // What one wait on the epoll set brought; error when the wait failed.
+    struct Events {
+        bool error = false;
+        bool socket = false;
+        bool callerWake = false;
+    };
+    Events wait(int ms);
     void reader();
+    // Reads until the socket is empty and hands on whole packets; false
+    // when the connection is over. Called with streamLock_ held.
+    bool drainSocket();
+    // Marks the connection over, tells a reading caller and OnClosed, once.
+    void ended();
+    bool endedOrStopping();
+    Read readAsCaller(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
 
     UniqueFd fd_;
-    WakeFd wake_;
+    UniqueFd epoll_;    // the socket (edge-triggered) and the two wake-ups
+    WakeFd wake_;       // stop: left set, so every waiter sees it
+    WakeFd callerWake_; // a reading caller looks again
     std::atomic<bool> stopping_{false};
     std::thread thread_;
     std::mutex sendLock_;
+    std::mutex streamLock_; // the socket's reads and the stream: one reader at a time
     PacketStream stream_;
     OnPacket onPacket_;
     OnClosed onClosed_;
+    std::mutex turnLock_;
+    std::condition_variable turnFree_;
+    bool callerReading_ = false; // one caller reads; the reader thread leaves the socket alone
+    std::thread::id readingCaller_;
+    bool over_ = false;
 };
 
 } // namespace pem::mc

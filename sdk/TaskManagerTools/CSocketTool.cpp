@@ -90,14 +90,17 @@ std::size_t Socket_SafeSend(int fd, const void* data, std::size_t length, int ms
     const auto* bytes = static_cast<const u8*>(data);
     std::size_t sent = 0;
     while (sent < length) {
-        if (ms != 0) {
-            const int ready = Socket_Poll(fd, POLLOUT, ms);
-            if (ready <= 0 || (ready & (POLLERR | POLLHUP | POLLNVAL)) != 0) break;
-        }
+        // Try first: a packet nearly always fits, so the wait for room costs
+        // a system call only when there is none.
         const ssize_t n = ::send(fd, bytes + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        if (n <= 0) break;
-        sent += static_cast<std::size_t>(n);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || ms == 0) break;
+        const int ready = Socket_Poll(fd, POLLOUT, ms);
+        if (ready <= 0 || (ready & (POLLERR | POLLHUP | POLLNVAL)) != 0) break;
     }
     return sent;
 }

@@ -24,8 +24,9 @@ void Socket_NoDelay(int fd);
 // time-out, -1 on error.
 int Socket_Poll(int fd, short events, int ms);
 
-// Sends all bytes, waiting up to ms for room before every step; the number
-// of bytes sent (less than length when a step failed or timed out).
+// Sends all bytes, waiting up to ms for room whenever there is none (0: no
+// wait); the number of bytes sent (less than length when a step failed or
+// timed out).
 std::size_t Socket_SafeSend(int fd, const void* data, std::size_t length, int ms);
 // The send procedure of both sides: up to four whole tries of
 // Socket_SafeSend with a one-second wait, then one more; true when a try

@@ -1,8 +1,9 @@
 #pragma once
 // The client end of the multi-client protocol. Requests leave one at a time
-// in the order they were queued; each caller waits on a condition until its
-// own response (matched by slot and id) has been copied into its buffer, its
-// deadline passes, or the connection closes. A response that comes after its
+// in the order they were queued; the caller whose request is out reads the
+// socket itself, the others wait on a condition for their turn, each until
+// its own response (matched by slot and id) has been copied into its buffer,
+// its deadline passes, or the connection closes. A response that comes after its
 // caller gave up finds no waiter and is dropped. Indications are handed to
 // their handlers on an indication thread of their own, so a request made
 // inside a handler is answered.

@@ -1,5 +1,5 @@
-// Server task manager: the queues, the request and response threads and the
-// SerTask_ entry points.
+// Server task manager: the request handling, the outgoing queue and its
+// thread, and the SerTask_ entry points.
 #include "TaskManagerTools/ServerTaskManager.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "Public/KV_LOG.h"
 #include "TaskManagerTools/CSocketManager.h"
 #include "TaskManagerTools/CSocketTool.h"
+#include "TaskManagerTools/ServerWorkers.h"
 #include "TaskManagerTools/TaskPackage.h"
 #include "pem/PemErrors.h"
 #include "pem/PemMultiClient.h"
@@ -20,45 +21,28 @@
 namespace pem::mc {
 namespace {
 
-using Packet = std::vector<u8>;
-
 // A queue of packets with its own lock and wake-up; closed queues take
 // nothing and wake their reader for good.
 class PacketQueue {
 public:
-    bool push(Packet p, bool front = false)
+    bool push(Packet p)
     {
         {
             std::lock_guard l(lock_);
             if (closed_) return false;
-            if (front)
-                items_.push_front(std::move(p));
-            else
-                items_.push_back(std::move(p));
+            items_.push_back(std::move(p));
         }
         ready_.notify_one();
         return true;
     }
-    // The next packet, or nothing once closed.
-    std::optional<Packet> pop()
-    {
-        std::unique_lock l(lock_);
-        ready_.wait(l, [&] { return closed_ || !items_.empty(); });
-        if (closed_) return std::nullopt;
-        Packet p = std::move(items_.front());
-        items_.pop_front();
-        return p;
-    }
-    // Sends the queued packets in order until none is left; one thread at a
-    // time. With wait, first waits for packets (false once closed); without,
-    // returns at once when another thread is sending them.
+    // Waits for packets, then sends them in order until none is left; one
+    // thread at a time. False once closed.
     template <class Send>
-    bool drain(Send send, bool wait)
+    bool drain(Send send)
     {
         std::unique_lock l(lock_);
-        if (wait) ready_.wait(l, [&] { return closed_ || (!items_.empty() && !draining_); });
+        ready_.wait(l, [&] { return closed_ || (!items_.empty() && !draining_); });
         if (closed_) return false;
-        if (draining_) return true;
         draining_ = true;
         while (!items_.empty() && !closed_) {
             Packet p = std::move(items_.front());
@@ -70,6 +54,28 @@ public:
         draining_ = false;
         ready_.notify_all();
         return !closed_;
+    }
+    // Sends the packet at once on this thread when nothing is queued or being
+    // sent, else queues it behind the others (the draining thread sends it);
+    // false once closed. The sending thread is not woken for a packet it
+    // would find gone.
+    template <class Send>
+    bool sendInTurn(Packet p, Send send)
+    {
+        std::unique_lock l(lock_);
+        if (closed_) return false;
+        if (draining_ || !items_.empty()) {
+            items_.push_back(std::move(p));
+            ready_.notify_all();
+            return true;
+        }
+        draining_ = true;
+        l.unlock();
+        send(p);
+        l.lock();
+        draining_ = false;
+        if (!items_.empty() || closed_) ready_.notify_all();
+        return true;
     }
     template <class Pred>
     void removeIf(Pred pred)
@@ -107,9 +113,8 @@ struct Server {
     ServerSetup setup;
     SocketServer sockets;
     SharingRules sharing;
-    PacketQueue requests;
+    ServerWorkers workers;
     PacketQueue outgoing;
-    std::thread requestThread;
     std::thread responseThread;
 };
 
@@ -164,20 +169,14 @@ void serveOne(Server& s, const Packet& request)
     const TaskHead out = TaskPack_GetTaskHead(response);
     if (out.kind != TASK_KIND_RESPONSE) return;
     s.sharing.handled(head.id, head.sock, out.result, [&s](u32 sock) { return s.sockets.connected(sock); });
-    s.outgoing.push(Packet(response, response + out.length));
-    // Sent from here unless the response thread is sending already: one
-    // thread less between the question and its answer, the order kept.
-    s.outgoing.drain([&s](const Packet& p) { sendOut(s, p); }, false);
-}
-
-void requestLoop(Server& s)
-{
-    while (auto request = s.requests.pop()) serveOne(s, *request);
+    // Sent from here unless packets wait to go before it: no thread between
+    // the question and its answer, the order kept.
+    s.outgoing.sendInTurn(Packet(response, response + out.length), [&s](const Packet& p) { sendOut(s, p); });
 }
 
 void responseLoop(Server& s)
 {
-    while (s.outgoing.drain([&s](const Packet& p) { sendOut(s, p); }, true)) {
+    while (s.outgoing.drain([&s](const Packet& p) { sendOut(s, p); })) {
     }
 }
 
@@ -187,14 +186,14 @@ void onPacket(u32 conn, const u8* packet, std::size_t length)
     Packet p(packet, packet + length);
     std::memcpy(p.data(), &conn, sizeof conn); // the head's sock: the connection it came on
     const bool urgent = TaskPack_GetTaskHead(packet).priority == 2;
-    server().requests.push(std::move(p), urgent);
+    server().workers.push(std::move(p), urgent);
 }
 
 void onClosed(u32 conn)
 {
     Server& s = server();
     s.sharing.clientGone(conn);
-    s.requests.removeIf([conn](const Packet& p) { return TaskPack_GetTaskHead(p.data()).sock == conn; });
+    s.workers.removeIf([conn](const Packet& p) { return TaskPack_GetTaskHead(p.data()).sock == conn; });
 }
 
 } // namespace
@@ -204,21 +203,23 @@ bool serverStart(const ServerSetup& setup, u16 port)
     Server& s = server();
     std::lock_guard l(s.lifecycle);
     if (s.running) return true;
-    if (!s.sockets.start(port, onPacket, onClosed)) return false;
+    if (!s.sockets.open(port, onPacket, onClosed)) return false;
     s.setup = setup;
     if (setup.attach) setup.attach();
     if (setup.registerProducers) setup.registerProducers();
     s.sharing.reset();
-    s.requests.open();
     s.outgoing.open();
     try {
-        s.requestThread = std::thread([&s] { requestLoop(s); });
         s.responseThread = std::thread([&s] { responseLoop(s); });
     } catch (...) {
-        s.requests.close();
         s.outgoing.close();
-        if (s.requestThread.joinable()) s.requestThread.join();
-        s.sockets.stop();
+        s.sockets.close();
+        return false;
+    }
+    if (!s.workers.start(s.sockets, [&s](const Packet& request) { serveOne(s, request); })) {
+        s.outgoing.close();
+        s.responseThread.join();
+        s.sockets.close();
         return false;
     }
     s.running = true;
@@ -231,10 +232,8 @@ bool serverStop()
     std::lock_guard l(s.lifecycle);
     if (!s.running) return true;
     // A handler cannot stop the server it runs on: it would wait for itself.
-    if (std::this_thread::get_id() == s.requestThread.get_id()) return false;
-    s.sockets.stop();
-    s.requests.close();
-    s.requestThread.join();
+    if (s.workers.onWorker()) return false;
+    s.workers.stop();
     s.outgoing.close();
     s.responseThread.join();
     s.running = false;
@@ -268,7 +267,7 @@ int SerTask_InsertReqTask(const void* pPacket)
     Packet p = copyPacket(pPacket, kPacketSize);
     if (p.empty()) return 0;
     const bool urgent = TaskPack_GetTaskHead(p.data()).priority == 2;
-    return server().requests.push(std::move(p), urgent) ? 1 : 0;
+    return server().workers.push(std::move(p), urgent) ? 1 : 0;
 }
 
 int SerTask_InsertRespTask(const void* pPacket)
@@ -281,13 +280,13 @@ int SerTask_InsertIndicationTask(const void* pPacket) { return SerTask_InsertRes
 
 int SerTask_StopClientTask(u32 sock)
 {
-    server().requests.removeIf([sock](const Packet& p) { return TaskPack_GetTaskHead(p.data()).sock == sock; });
+    server().workers.removeIf([sock](const Packet& p) { return TaskPack_GetTaskHead(p.data()).sock == sock; });
     return 1;
 }
 
 int SerTask_StopAllTask(void)
 {
-    server().requests.removeIf([](const Packet&) { return true; });
+    server().workers.removeIf([](const Packet&) { return true; });
     return 1;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The multi-client server: requests from every connection go into one queue
-// and are served one after another on the request thread, each request taken
-// off the queue before its handler runs (the monitor thread goes on reading
-// every connection meanwhile); responses and indications leave in the order
-// they were queued, on the response thread. The exported SerTask_ functions
-// (pem/PemMultiClient.h) are this module's face.
+// and are served one after another by the server's workers, each request
+// taken off the queue before its handler runs (the other worker goes on
+// reading every connection meanwhile); responses and indications leave in
+// the order they were queued: an answer with nothing queued before it goes
+// straight from its handler's thread, the rest from the response thread. The
+// exported SerTask_ functions (pem/PemMultiClient.h) are this module's face.
 #include <cstddef>
 
 #include "TaskManagerTools/SharingRules.h"

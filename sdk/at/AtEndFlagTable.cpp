@@ -1,8 +1,11 @@
 // Every text that ends or starts a piece of modem output the engine knows:
 // final results, the prompt and the unsolicited results. Row order matters:
 // on equal positions the lower row wins, and the first row of an id that has
-// a handler serves every row of that id.
+// a handler serves every row of that id. The MMS build lacks the rows marked
+// full-build only and knows the hang-up notice without its colon.
 #include "at/AtTable.h"
+
+#include "Public/PemVariant.h"
 
 namespace {
 
@@ -79,18 +82,18 @@ const AT_END_FLAG_ITEM_T KivWcdma_AtEndFlgTable[] = {
     {"\r\n+ZCLAS: ", 12, 4097, 1, &g_AtUrcSlot_ZCLAS_Notify},
     {"\r\n+CMTI: ", 12, 24, 1, &g_AtUrcSlot_CMTI_Notify},
     {"\r\n+CDSI: ", 12, 25, 1, &g_AtUrcSlot_CDSI_Notify},
-    {"\r\n+CDS: ", 12, 26, 1, &g_AtUrcSlot_CDS_Notify},
-    {"\r\n+CBM: ", 12, 28, 1, &g_AtUrcSlot_CBM_Notify},
+    PEM_FULL_BUILD_ONLY({"\r\n+CDS: ", 12, 26, 1, &g_AtUrcSlot_CDS_Notify},)
+    PEM_FULL_BUILD_ONLY({"\r\n+CBM: ", 12, 28, 1, &g_AtUrcSlot_CBM_Notify},)
     {"\r\n+CUSD: ", 12, 97, 1, &g_AtUrcSlot_CUSD_Notify},
     {"\r\n+CREG: ", 12, 64, 1, &g_AtUrcSlot_CREG_Notify},
-    {"\r\n+ZDONR: ", 12, 4154, 1, &g_AtUrcSlot_ZDONR_Notify},
-    {"\r\n+ZPASR: ", 12, 4153, 1, &g_AtUrcSlot_ZPASR_Notify},
+    PEM_FULL_BUILD_ONLY({"\r\n+ZDONR: ", 12, 4154, 1, &g_AtUrcSlot_ZDONR_Notify},)
+    PEM_FULL_BUILD_ONLY({"\r\n+ZPASR: ", 12, 4153, 1, &g_AtUrcSlot_ZPASR_Notify},)
     {"\r\nVOICE NO CARRIER", 12, 75, 1, &g_AtUrcSlot_VOICE_NO_CARRIER_Notify},
     {"\r\nVOICE CONNECT", 12, 76, 1, &g_AtUrcSlot_VOICE_CONNECT_Notify},
     {"\r\nSTOPRING", 12, 77, 1, &g_AtUrcSlot_STOPRING_Notify},
     {"\r\nRINGBACK", 12, 78, 1, &g_AtUrcSlot_RINGBACK_Notify},
     {"\r\nANSWER", 12, 79, 1, &g_AtUrcSlot_ANSWER_Notify},
-    {"\r\nHANGUP: ", 12, 80, 1, &g_AtUrcSlot_HANGUP_Notify},
+    {PEM_BUILD_PICK("\r\nHANGUP", "\r\nHANGUP: "), 12, 80, 1, &g_AtUrcSlot_HANGUP_Notify},
     {"\r\n+CRING: ", 12, 73, 1, &g_AtUrcSlot_CRING_Notify},
     {"\r\n+RING: ", 12, 74, 1, &g_AtUrcSlot_RING_Notify},
     {"\r\nRING\r\n\r\n+CLIP: ", 12, 74, 1, &g_AtUrcSlot_RING_Notify},
@@ -113,14 +116,14 @@ const AT_END_FLAG_ITEM_T KivWcdma_AtEndFlgTable[] = {
     {"\r\n^HCDS: ", 12, 8211, 1, &g_AtUrcSlot_HCDS_Notify},
     {"\r\n^HCMGSS: ", 12, 8212, 1, &g_AtUrcSlot_HCMGSS_Notify},
     {"\r\n^HCMGSF: ", 12, 8213, 1, &g_AtUrcSlot_HCMGSF_Notify},
-    {"\r\n%IPDPACT: ", 12, 4158, 1, &g_AtUrcSlot_IPDPACT_Notify},
-    {"\r\n+ZMCON:", 12, 52, 1, &g_AtUrcSlot_ZMCON_Notify},
-    {"\r\n+ZMCONV6:", 12, 53, 1, &g_AtUrcSlot_ZMCONV6_Notify},
-    {"\r\n+CON_STATUS:", 12, 55, 1, &g_AtUrcSlot_CON_STATUS_Notify},
+    PEM_FULL_BUILD_ONLY({"\r\n%IPDPACT: ", 12, 4158, 1, &g_AtUrcSlot_IPDPACT_Notify},)
+    PEM_FULL_BUILD_ONLY({"\r\n+ZMCON:", 12, 52, 1, &g_AtUrcSlot_ZMCON_Notify},)
+    PEM_FULL_BUILD_ONLY({"\r\n+ZMCONV6:", 12, 53, 1, &g_AtUrcSlot_ZMCONV6_Notify},)
+    PEM_FULL_BUILD_ONLY({"\r\n+CON_STATUS:", 12, 55, 1, &g_AtUrcSlot_CON_STATUS_Notify},)
 };
 
 const u32 KivWcdma_AtEndFlgTableSize = sizeof(KivWcdma_AtEndFlgTable) / sizeof(KivWcdma_AtEndFlgTable[0]);
-static_assert(sizeof(KivWcdma_AtEndFlgTable) / sizeof(KivWcdma_AtEndFlgTable[0]) == 58);
+static_assert(sizeof(KivWcdma_AtEndFlgTable) / sizeof(KivWcdma_AtEndFlgTable[0]) == (pem::variant::kMms ? 50 : 58));
 
 AT_URC_SLOT* const g_AtUrcSlots[] = {
     &g_AtUrcSlot_TSTUD_Notify,

@@ -4,8 +4,10 @@
 #include "diag/DiagFrame.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
+#include "Public/PemVariant.h"
 #include "pem/PemErrors.h"
 
 namespace {
@@ -38,6 +40,21 @@ u16 fcsOver(const u8* bytes, int length)
     for (int i = 0; i < length; ++i) reg = static_cast<u16>((reg >> 8) ^ kCrcTable[(reg ^ bytes[i]) & 0xFF]);
     return reg;
 }
+
+u16 getLe16(const u8* at) { return static_cast<u16>(at[0] | (at[1] << 8)); }
+
+u32 getLe32(const u8* at)
+{
+    return static_cast<u32>(at[0]) | (static_cast<u32>(at[1]) << 8) | (static_cast<u32>(at[2]) << 16) |
+           (static_cast<u32>(at[3]) << 24);
+}
+
+// The general request 0x0E00: its length is a fixed part plus the 16-bit
+// and the 32-bit value at these packet offsets.
+constexpr u16 kEfsListRequest = 0x0E00;
+constexpr std::uint64_t kEfsListFixed = 39;
+constexpr std::size_t kEfsListFirst = 23;
+constexpr std::size_t kEfsListSecond = 25;
 
 void putLe16(u8* at, u16 value)
 {
@@ -102,7 +119,32 @@ int Find_Diag_Cmd_By_ID(int* rowIndex, u16 id)
     return 0;
 }
 
-int General_Make_DIAG_CMD(DIAG_FRAME_T*, AT_CMD_T*) { return 0; }
+int General_Make_DIAG_CMD(DIAG_FRAME_T* frame, AT_CMD_T* command)
+{
+    if constexpr (!pem::variant::kMms) return 0; // the full build sends no general requests
+    if (frame == nullptr || command == nullptr) return PEM_ERROR_INVALID_PARAMETER;
+    frame->length = 0;
+    const u8 subsystem = static_cast<u8>(command->id >> 8);
+    if (!pem::variant::diagGeneralSubsystem(subsystem)) return 0;
+    auto* packet = reinterpret_cast<u8*>(command->parameters);
+    std::uint64_t length = command->size;
+    if (command->id == kEfsListRequest) {
+        // The listing request carries two lengths of its own after a fixed part.
+        length = kEfsListFixed + getLe16(packet + kEfsListFirst) + getLe32(packet + kEfsListSecond);
+    }
+    // The length never reaches past the request's packet or the frame.
+    if (length > sizeof command->parameters || length + 4 > DIAG_FRAME_SIZE) return PEM_ERROR_BK_FAIL;
+    packet[0] = 0x4B; // subsystem dispatch
+    packet[1] = subsystem;
+    packet[2] = static_cast<u8>(command->id & 0xFF);
+    packet[3] = 0x00;
+    const u32 n = static_cast<u32>(length);
+    const u8 prefix[4] = {static_cast<u8>(n), static_cast<u8>(n >> 8), static_cast<u8>(n >> 16),
+                          static_cast<u8>(n >> 24)};
+    append(frame, prefix, sizeof prefix);
+    append(frame, packet, n);
+    return 0;
+}
 
 int Make_DIAG_OPEN_Cmd(DIAG_FRAME_T* frame, AT_CMD_T* command)
 {

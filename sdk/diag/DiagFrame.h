@@ -60,6 +60,14 @@ int Find_Diag_Cmd_By_ID(int* rowIndex, u16 id);
 // without a builder or a stuffed frame longer than 1151 bytes.
 int Bk_Make_DIAG_Cmd(DIAG_FRAME_T* frame, AT_CMD_T* command);
 
+// A general request (subsystem id in the id's high byte, its command in the
+// low byte). The full build frames none. The MMS build, for the subsystems
+// 0x0E, 0x40, 0x41, 0x13 and 0x44, writes the header 4B <id> <command> 00
+// into the request's packet and then into the frame a 32-bit length (little
+// endian) and that many packet bytes; the length is the request's size, for
+// 0x0E00 39 plus the 16-bit value at packet offset 23 plus the 32-bit value
+// at offset 25. 0; 13 for NULL; 19 (nothing written) when the length would
+// reach past the packet or the frame.
 int General_Make_DIAG_CMD(DIAG_FRAME_T* frame, AT_CMD_T* command);
 int Make_DIAG_OPEN_Cmd(DIAG_FRAME_T* frame, AT_CMD_T* command);
 int Make_DIAG_CLOSE_Cmd(DIAG_FRAME_T* frame, AT_CMD_T* command);

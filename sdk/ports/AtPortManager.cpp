@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "pem/PemFolderWatch.h"
 #include "pem/PemSysPath.h"
 #include "ports/PortScan.h"
 
@@ -54,7 +55,8 @@ public:
         // Each thread ends on the stop that follows its start, even when a
         // new start comes before it has seen that stop.
         try {
-            thread_ = std::thread([this, run = stops_] { checkDevicePort(run); });
+            watch_ = std::make_shared<FolderWatch>(pem::sysPath("/dev"));
+            thread_ = std::thread([this, run = stops_, watch = watch_] { checkDevicePort(run, *watch); });
         } catch (const std::system_error&) {
             return false;
         }
@@ -64,13 +66,17 @@ public:
 
     void stop() {
         std::thread t;
+        std::shared_ptr<FolderWatch> watch;
         {
             std::lock_guard lock(mutex_);
             ++stops_;
             running_ = false;
             t = std::move(thread_);
+            watch = std::move(watch_);
         }
-        wake_.notify_all();
+        if (watch) {
+            watch->wake();
+        }
         if (t.joinable()) {
             t.join();
         }
@@ -102,21 +108,32 @@ private:
     }
 
     // The monitor thread (PortMonit_CheckDevicePort): a pass, then a pause,
-    // until stopped.
-    void checkDevicePort(unsigned run) {
+    // until stopped. Once a pass finds what the last one found, the thread
+    // sleeps until the device folder changes (a port that comes or goes is
+    // still seen at once); after a change it passes again at the interval
+    // until the folder has settled. Without the folder's notifications it
+    // passes at the interval.
+    void checkDevicePort(unsigned run, FolderWatch& watch) {
         std::unique_lock lock(mutex_);
         while (stops_ == run) {
             lock.unlock();
             PortTable t = scanPresentPorts();
             lock.lock();
+            const bool settled = t == table_;
             table_ = std::move(t);
-            wake_.wait_for(lock, interval_, [this, run] { return stops_ != run; });
+            const std::chrono::milliseconds pause = watch.watching() && settled ? kSettledPause : interval_;
+            lock.unlock();
+            watch.wait(pause);
+            lock.lock();
         }
     }
 
+    // A settled, watched folder is still read once a minute.
+    static constexpr std::chrono::milliseconds kSettledPause{60000};
+
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
     std::thread thread_;
+    std::shared_ptr<FolderWatch> watch_; // the running thread's; woken by stop
     bool running_ = false;
     unsigned stops_ = 0; // stops so far
     std::chrono::milliseconds interval_{2000};

@@ -1,11 +1,16 @@
 #include "ports/TrafficLog.h"
 
 #include "Public/CLog.h"
+#include "Public/PemVariant.h"
+#include "Public/TypedLog.h"
 #include "pem/PemRuntime.h"
 
 namespace pem::ports {
 
 bool trafficLogOn() {
+    if constexpr (pem::variant::kMms) {
+        return pem::typedlog::writes(pem::typedlog::processWriter().settings());
+    }
     // Asked on every chunk a port reads or writes.
     static pem::log::LogWriter& log = pem::log::processLog();
     return log.enabled(KVLOG_LEVEL_AT);

@@ -10,6 +10,7 @@
 
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
+#include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/urc/AtNotifyMessages.h"
 #include "at/AtStk.h"
@@ -29,6 +30,9 @@ constexpr s32 kIceraBack = 1;
 constexpr s32 kIceraEnd = 3;
 
 bool icera() { return SDKCFG_DeviceTypeIsIcera() != 0; }
+// The Icera toolkit beyond the main menu and its item selection: the MMS
+// build has only those two and treats every other request as on any modem.
+bool iceraToolkit() { return !pem::variant::kMms && icera(); }
 
 int okOrFalse(int result) { return result == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE; }
 
@@ -93,7 +97,7 @@ int sendIceraMenuChoice(s32 menuType, s32 menuID)
 
 int displayTextConfirmed(const void* pData)
 {
-    if (!icera()) return okOrFalse(ZDISTR_Exec());
+    if (!iceraToolkit()) return okOrFalse(ZDISTR_Exec());
     _AT_STK_TR_PARA_T response{};
     const s32 result = pData != nullptr && *static_cast<const char*>(pData) != 0 ? 1 : 0;
     return okOrFalse(TSTCR_Set(AT_STK_ICERA_DISPLAY_TEXT, result, &response));
@@ -109,7 +113,7 @@ int getInkeyAnswer(s32 dataLen, const void* pData)
 int getInputAnswer(s32 dataLen, const void* pData)
 {
     if (pData == nullptr) return PEM_ERROR_INVALID_PARAMETER;
-    if (icera()) {
+    if (iceraToolkit()) {
         // The answer text from the record's text on, cut to the response's field.
         if (dataLen < 0) return PEM_ERROR_INVALID_PARAMETER;
         _AT_STK_TR_PARA_T response{};
@@ -143,7 +147,7 @@ int KVS_GetCATEventResult(s32 eventID, s32 eventLen, void* pData)
     trace.in("eventID", eventID);
     trace.in("eventLen", eventLen);
     if (!KVS_IsSdkAttached()) return trace.result(PEM_ERROR_NOT_ATTACHED);
-    if (icera()) fetchIceraParameters(eventID);
+    if (iceraToolkit()) fetchIceraParameters(eventID);
     std::size_t size = 0;
     const void* record = recordOf(eventID, size);
     if (record == nullptr || pData == nullptr || eventLen < 0 || static_cast<std::size_t>(eventLen) != size)
@@ -158,7 +162,7 @@ int KVS_CATGetMainMenu(void)
     std::memset(&g_MainMenu_para, 0, sizeof g_MainMenu_para);
     if (const int refused = pem::services::gatePinReady(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
     if (!icera()) return trace.result(okOrFalse(ZSTM_Exec(&g_MainMenu_para)));
-    TSTPD_Set(kTerminalProfileLength, kTerminalProfile);
+    if (iceraToolkit()) TSTPD_Set(kTerminalProfileLength, kTerminalProfile);
     return trace.result(okOrFalse(TSTMENU_Exec(&g_tstmenu_rsp)));
 }
 
@@ -169,7 +173,10 @@ int KVS_CATSendMenuCommand(s32 menuType, s32 menuID)
     trace.in("menuID", menuID);
     if (const int refused = pem::services::gatePinReady(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
     if (menuType != KV_CAT_MENU_MAIN && menuType != KV_CAT_MENU_SUB) return trace.result(PEM_ERROR_INVALID_PARAMETER);
-    if (icera()) return trace.result(sendIceraMenuChoice(menuType, menuID));
+    if (icera()) {
+        if (pem::variant::kMms && menuType != KV_CAT_MENU_MAIN) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+        return trace.result(sendIceraMenuChoice(menuType, menuID));
+    }
     return trace.result(okOrFalse(menuType == KV_CAT_MENU_MAIN ? ZSELM_Set(menuID) : ZSELI_Set(menuID)));
 }
 
@@ -178,7 +185,7 @@ int KVS_CATSendMenuBackCommand(s32 menuID)
     pem::log::Trace trace("KVS_CATSendMenuBackCommand");
     trace.in("menuID", menuID);
     if (const int refused = pem::services::gatePinReady(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
-    if (!icera()) {
+    if (!iceraToolkit()) {
         if (menuID != 1 && menuID != 2) return trace.result(PEM_ERROR_INVALID_PARAMETER);
         return trace.result(okOrFalse(ZBK_Set(menuID - 1)));
     }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "Public/KV_LOG.h"
+#include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/exec/Standard_General_AtWrapper.h"
 #include "at/exec/Standard_Setting_AtWrapper.h"
@@ -41,9 +42,11 @@ int readText(const char* function, int (*gate)(), TextExecutor exec, std::size_t
     return trace.result(PEM_ERROR_SUCCESS);
 }
 
+// The MMS build asks every modem the standard way, except for the firmware
+// revision (see KVS_GetFirmwareRevision).
 TextExecutor pick(TextExecutor standard, TextExecutor icera)
 {
-    return SDKCFG_DeviceTypeIsIcera() ? icera : standard;
+    return SDKCFG_DeviceTypeIsIcera() && !pem::variant::kMms ? icera : standard;
 }
 
 // The serial number of an LTE modem: six digits of its IMEI.
@@ -94,13 +97,15 @@ int KVS_GetModelID(u8 stringSize, char* pString)
 
 int KVS_GetFirmwareRevision(u8 stringSize, char* pString)
 {
-    return readText("KVS_GetFirmwareRevision", pem::services::gateOpened, pick(CGMR_Exec, GMR_Exec), kWorkSize,
-                    stringSize, pString);
+    // The MMS build reads an Icera modem's firmware from its information text.
+    const TextExecutor read = pem::variant::kMms ? (SDKCFG_DeviceTypeIsIcera() ? ATI_Exec : CGMR_Exec)
+                                                 : pick(CGMR_Exec, GMR_Exec);
+    return readText("KVS_GetFirmwareRevision", pem::services::gateOpened, read, kWorkSize, stringSize, pString);
 }
 
 int KVS_GetHardwareRevision(u8 stringSize, char* pString)
 {
-    if (SDKCFG_DeviceTypeIsIcera())
+    if (SDKCFG_DeviceTypeIsIcera() && !pem::variant::kMms)
         return readText("KVS_GetHardwareRevision", pem::services::gateOpened, ATI_Exec, kWorkSize, stringSize,
                         pString);
     return readText("KVS_GetHardwareRevision", pem::services::gateOpened, ZPCB_Read, kVendorTextSize, stringSize,

@@ -1,7 +1,10 @@
 // The getters of the network cache: memory copies, never an AT command.
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
+#include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
+#include "at/exec/Standard_Network_AtWrapper.h"
+#include "at/vendor/VendorNetwork.h"
 #include "pem/PemErrors.h"
 #include "services/NetworkCache.h"
 #include "services/NetworkMappings.h"
@@ -108,6 +111,13 @@ int KVS_GetZRSSIInfo(_KV_RES_ZRSSI_T* pZrssi)
     pem::log::Trace trace("KVS_GetZRSSIInfo");
     if (const int refused = KVS_CheckNetworkInit(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
     if (pZrssi == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    if constexpr (pem::variant::kMms) {
+        // The MMS build's refresh keeps no measurement: the modem is asked.
+        _KV_RES_ZRSSI_T read = *pZrssi;
+        if (ZRSSI_Exec(&read) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+        *pZrssi = read;
+        return trace.result(PEM_ERROR_SUCCESS);
+    }
     *pZrssi = g_ZrssiInfo.get();
     return trace.result(PEM_ERROR_SUCCESS);
 }
@@ -117,7 +127,14 @@ int KVS_GetCregMode(_KV_RES_CREG_T* pCreg)
     pem::log::Trace trace("KVS_GetCregMode");
     if (const int refused = KVS_CheckNetworkInit(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
     if (pCreg == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
-    *pCreg = g_CregInfo.get();
+    if constexpr (pem::variant::kMms) {
+        // The MMS build's refresh keeps no registration record: the modem is asked.
+        _KV_RES_CREG_T read{};
+        if (CREG_Read(&read) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+        *pCreg = read;
+    } else {
+        *pCreg = g_CregInfo.get();
+    }
     trace.out("stat", pCreg->stat);
     trace.out("lac", pCreg->lac);
     trace.out("ci", pCreg->ci);

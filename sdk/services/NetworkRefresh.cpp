@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Public/KVS_State.h"
+#include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/exec/Standard_Network_AtWrapper.h"
 #include "at/vendor/RadioTechnology.h"
@@ -73,6 +74,8 @@ void _RefreshZpasInfo()
 {
     _KV_RES_ZPAS_T zpas{};
     if (!ok(ZPAS_Read(&zpas))) {
+        // The MMS build keeps the last known network through a failed query.
+        if constexpr (pem::variant::kMms) return;
         g_ZpasInfo.set({});
         g_RadioInterface = KV_RADIO_NO_SERVICE;
         _TranslateDomain(0);
@@ -99,7 +102,10 @@ void _GetCellidbyZcellinfo()
 void _RefreshZdonInfo()
 {
     _KV_RES_ZDON_T zdon{};
-    if (!ok(ZDON_Read(&zdon))) zdon = {};
+    if (!ok(ZDON_Read(&zdon))) {
+        if constexpr (pem::variant::kMms) return; // the last known operator and roaming stay
+        zdon = {};
+    }
     g_ZdonInfo.set(zdon);
     g_Roaming = roamingOfZdon(text(zdon.roamStatus));
 }
@@ -121,7 +127,9 @@ void _GetZRSSIInfo()
 s32 _GetRadioInterface_Icera()
 {
     _KV_RES_NWSTATE_T state{};
-    const s32 radio = ok(NWSTATE_Exec(&state)) ? vendor::radioInterfaceOfNwstate(state) : KV_RADIO_NO_SERVICE;
+    const bool read = ok(NWSTATE_Exec(&state));
+    if (!read && pem::variant::kMms) return g_RadioInterface; // the last known values stay
+    const s32 radio = read ? vendor::radioInterfaceOfNwstate(state) : KV_RADIO_NO_SERVICE;
     const std::string_view plmn = text(state.plmn);
     g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) {
         setText(zdon.servingMcc, plmn.substr(0, kMccChars));
@@ -136,21 +144,25 @@ void _GetNwstateInfo_Icera()
 {
     g_RadioInterface = _GetRadioInterface_Icera();
 
+    // The MMS build keeps each value whose query failed.
+    constexpr bool keepOnFailure = pem::variant::kMms;
     _KV_COPS_PARA_T cops{};
-    COPS_Read(&cops);
-    g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) { setText(zdon.homeName, text(cops.oper)); });
+    if (ok(COPS_Read(&cops)) || !keepOnFailure) {
+        g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) { setText(zdon.homeName, text(cops.oper)); });
+    }
 
     char homeMcc[KV_IHPLMN_TEXT_SIZE] = {};
     char homeMnc[KV_IHPLMN_TEXT_SIZE] = {};
-    IHPLMN_Read(homeMcc, homeMnc);
-    g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) {
-        setText(zdon.homeMcc, text(homeMcc));
-        setText(zdon.homeMnc, text(homeMnc));
-    });
+    if (ok(IHPLMN_Read(homeMcc, homeMnc)) || !keepOnFailure) {
+        g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) {
+            setText(zdon.homeMcc, text(homeMcc));
+            setText(zdon.homeMnc, text(homeMnc));
+        });
+    }
 
     _KV_RES_CREG_T creg{};
     const bool read = ok(CREG_Read(&creg));
-    g_Roaming = roamingOfCreg(read, creg.stat);
+    if (read || !keepOnFailure) g_Roaming = roamingOfCreg(read, creg.stat);
 }
 
 // Icera step 4: the serving network's long name.
@@ -205,6 +217,17 @@ void _GetNetworkInfo(std::stop_token stop)
 {
     const std::unique_lock pass(g_passMutex, std::try_to_lock);
     if (!pass.owns_lock()) return;
+    if constexpr (pem::variant::kMms) {
+        // The MMS build's pass: signal, then network type and operator; its
+        // registration and signal details are asked when a caller wants them.
+        if (!runSteps(stop, {_GetCsqInfo})) return;
+        if (SDKCFG_DeviceTypeIsIcera()) {
+            runSteps(stop, {_GetNwstateInfo_Icera});
+        } else {
+            runSteps(stop, {_RefreshZpasInfo, _RefreshZdonInfo});
+        }
+        return;
+    }
     if (!runSteps(stop, {_GetCsqInfo, _GetCregMode})) return;
     if (SDKCFG_DeviceTypeIsIcera()) {
         runSteps(stop, {_GetNwstateInfo_Icera, _GetCopsInfo_Icera});

@@ -2,6 +2,7 @@
 // filled as it was (0 after a reset).
 #include "services/PhonebookParams.h"
 
+#include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/exec/Standard_PB_AtWrapper.h"
 #include "at/vendor/VendorSimSettings.h"
@@ -42,7 +43,8 @@ _KV_PB_INFO_T& simParams() { return g_PbSimParam; }
 
 bool usesExtendedFamily(const _KV_PB_INFO_T& params)
 {
-    if (SDKCFG_IsLteModem() != 0) return params.isExtended != 0;
+    // The MMS build has one rule for every modem: extended book and USIM.
+    if (SDKCFG_IsLteModem() != 0 && !pem::variant::kMms) return params.isExtended != 0;
     return params.isExtended != 0 && params.isUsim != 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "Public/PemVariant.h"
 #include "pem/PemNetwork.h"
 #include "services/NetworkMappings.h"
 #include "services/TextOut.h"
@@ -24,9 +25,10 @@ constexpr PrefRow kRows[] = {
     {KV_PREF_GPRS_ONLY, {1, 0, 0}, 0, 1},
     {KV_PREF_UMTS_ONLY, {2, 0, 0}, 1, 2},
     {KV_PREF_MANUAL_SELECTION, {0, 1, 2}, 5, 0},
-    {KV_PREF_LTE_ONLY, {6, 0, 0}, 5, 0},
-    {KV_PREF_12, {7, 0, 0}, 5, 0},
-    {KV_PREF_13, {0, 0, 3}, 5, 0},
+    // Modes the MMS build does not know: they get the "any other" values there.
+    PEM_FULL_BUILD_ONLY({KV_PREF_LTE_ONLY, {6, 0, 0}, 5, 0},)
+    PEM_FULL_BUILD_ONLY({KV_PREF_12, {7, 0, 0}, 5, 0},)
+    PEM_FULL_BUILD_ONLY({KV_PREF_13, {0, 0, 3}, 5, 0},)
 };
 constexpr PrefRow kOtherValue{-1, {0, 0, 2}, 5, 0};
 
@@ -44,6 +46,17 @@ ZsntValues _TranslatePrefmodeToZsnt(s32 preference) { return rowOf(preference).z
 std::optional<s32> _TranslateZsntToPrefmode(const ZsntValues& values)
 {
     if (values.netSelMode == 1) return KV_PREF_MANUAL_SELECTION;
+    if constexpr (pem::variant::kMms) {
+        // Modes 0 to 5 only: whatever else the modem holds reads by its band
+        // value (the automatic values still read back as automatic).
+        switch (values.cmMode) {
+        case 1: return KV_PREF_GPRS_ONLY;
+        case 2: return KV_PREF_UMTS_ONLY;
+        default:
+            if (values.cmMode == 0 && values.prefAcq == 0) return KV_PREF_AUTOMATIC;
+            return values.prefAcq == 1 ? KV_PREF_GPRS_PREFERRED : KV_PREF_2;
+        }
+    }
     switch (values.cmMode) {
     case 0:
         switch (values.prefAcq) {

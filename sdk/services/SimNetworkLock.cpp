@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Public/KV_LOG.h"
+#include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/exec/Standard_Setting_AtWrapper.h"
 #include "at/vendor/VendorSimSettings.h"
@@ -36,7 +37,9 @@ int KVS_GetLockLefttimes(s32* pLefttimes)
     pem::log::Trace trace("KVS_GetLockLefttimes");
     if (const int refused = pem::services::gateOpened(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
     if (pLefttimes == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
-    const int read = SDKCFG_DeviceTypeIsIcera() ? ILOCKNUM_Read(pLefttimes) : ZNCK_Read(pLefttimes);
+    // The MMS build asks every modem with +ZNCK.
+    const bool icera = SDKCFG_DeviceTypeIsIcera() && !pem::variant::kMms;
+    const int read = icera ? ILOCKNUM_Read(pLefttimes) : ZNCK_Read(pLefttimes);
     if (read != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
     trace.out("pLefttimes", *pLefttimes);
     return trace.result(PEM_ERROR_SUCCESS);

@@ -9,6 +9,7 @@
 
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
+#include "Public/PemVariant.h"
 #include "at/exec/Standard_SMS_AtWrapper.h"
 #include "at/vendor/VendorSms.h"
 #include "pem/PemErrors.h"
@@ -38,6 +39,14 @@ bool putText(const char* text, char (&field)[N])
     std::memcpy(field, text, n);
     field[n] = 0;
     return true;
+}
+
+// A CDMA destination or origin number: the MMS build holds it in 50 bytes.
+template <std::size_t N>
+bool putNumber(const char* text, char (&field)[N])
+{
+    if (strnlen(text, N) >= pem::variant::kCdmaNumberField) return false;
+    return putText(text, field);
 }
 
 bool singleByte(const wchar_t* text)
@@ -134,7 +143,7 @@ int KVS_SendCdmaSMS(const char* pStrDa, s32 dToda, const wchar_t* pStrText, s32 
     if (const int gate = KVS_CheckSmsInit()) return trace.result(gate);
     if (pStrDa == nullptr || pStrText == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
     AT_HCMGS_BLOCK_T block{};
-    if (!putText(pStrDa, block.strDa)) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    if (!putNumber(pStrDa, block.strDa)) return trace.result(PEM_ERROR_INVALID_PARAMETER);
     block.dToda = dToda;
     const bool text = singleByte(pStrText);
     block.textFlag = text ? 1 : 0;
@@ -189,7 +198,7 @@ int KVS_SaveCdmaSMS(s32 storageType, s32 messageSize, const char* strOaDa, s32 d
     for (const char* t : texts)
         if (t == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
     AT_HCMGW_BLOCK_T b{};
-    if (!putText(strOaDa, b.strOaDa) || !putText(strYear, b.strYear) || !putText(strMonth, b.strMonth) ||
+    if (!putNumber(strOaDa, b.strOaDa) || !putText(strYear, b.strYear) || !putText(strMonth, b.strMonth) ||
         !putText(strDay, b.strDay) || !putText(strHour, b.strHour) || !putText(strMinute, b.strMinute) ||
         !putText(strSecond, b.strSecond))
         return trace.result(PEM_ERROR_INVALID_PARAMETER);

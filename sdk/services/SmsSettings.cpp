@@ -8,6 +8,7 @@
 #include "Public/CommonConfig.h"
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
+#include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/exec/Standard_SMS_AtWrapper.h"
 #include "at/exec/Standard_Setting_AtWrapper.h"
@@ -87,6 +88,8 @@ int KVS_SetStorageForNewSms(s32 iLocation)
     pem::log::Trace trace("KVS_SetStorageForNewSms");
     trace.in("iLocation", iLocation);
     if (const int gate = KVS_CheckSmsInit()) return trace.result(gate);
+    // The MMS build passes the modem's own value (1 SIM, 2 device) on every modem.
+    if constexpr (pem::variant::kMms) return trace.result(okOrFalse(ZSMSD_Set(iLocation)));
     if (!lteOrIcera()) return trace.result(okOrFalse(ZSMSD_Set(iLocation == 0 ? kZsmsdSim : kZsmsdDevice)));
     _KV_SMS_STOREBILITY_T usage{};
     if (CPMS_Read(&usage) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
@@ -104,7 +107,7 @@ int KVS_GetStorageForNewSms(s32* piLocation)
     pem::log::Trace trace("KVS_GetStorageForNewSms");
     if (const int gate = KVS_CheckSmsInit()) return trace.result(gate);
     if (piLocation == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
-    if (!lteOrIcera()) {
+    if (!lteOrIcera() || pem::variant::kMms) {
         const int rc = okOrFalse(ZSMSD_Read(piLocation));
         if (rc == PEM_ERROR_SUCCESS) trace.out("piLocation", *piLocation);
         return trace.result(rc);

@@ -14,6 +14,7 @@
 
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
+#include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/exec/KivWcdma_Call_AtWrapper.h"
 #include "at/urc/AtNotifyMessages.h"
@@ -304,6 +305,11 @@ int KVS_SetCallWaitingPara(s32 iState, s32 iMode)
     trace.in("iState", iState);
     trace.in("iMode", iMode);
     if (const int refused = guard(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
+    if constexpr (pem::variant::kMms) {
+        // The MMS build sets the presentation and mode alone. It waits for
+        // the answer, so a refusal is reported rather than lost.
+        return trace.result(executorResult(CCWA_SetMode(iState, iMode)));
+    }
     _KV_RES_CCWA_T lines{};
     return trace.result(executorResult(CCWA_Set(iState, iMode, 1, &lines)));
 }
@@ -316,6 +322,14 @@ int KVS_GetCallWaitingPara(s32* iState)
     pem::log::Trace trace("KVS_GetCallWaitingPara");
     if (const int refused = guard(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
     if (iState == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    if constexpr (pem::variant::kMms) {
+        // The MMS build reports the presentation setting of the read form.
+        s32 presentation = 0;
+        if (CCWA_Read(&presentation) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+        *iState = presentation;
+        trace.out("iState", *iState);
+        return trace.result(PEM_ERROR_SUCCESS);
+    }
     _KV_RES_CCWA_T lines{};
     if (CCWA_Set(1, 2, 1, &lines) != PEM_ERROR_SUCCESS || lines.count == 0) return trace.result(PEM_ERROR_FALSE);
     for (u32 i = 0; i < lines.count; ++i) {

@@ -74,3 +74,79 @@ TEST(PinUnlockE2E, WrongPinIsToldThenTheRightPinUnlocksTheSim)
     EXPECT_EQ(windows.find("InputPinForm"), std::string::npos) << windows;
     EXPECT_EQ(session.Quit(), 0);
 }
+
+// Regression: a network-locked SIM never led to the unlock dialog (the start-up went on
+// as if the SIM were ready). The user is told the SIM is locked, asked for the unlock
+// code with the modem's IMEI, told of a wrong code and asked again; the right one
+// makes the SIM ready.
+TEST(PinUnlockE2E, NetworkLockedSimIsUnlockedThroughTheUnlockDialog)
+{
+    pemtest::SessionOptions options;
+    options.profileExtra = "[sim]\nnet_lock = on\nnet_code = 1234567812345678\n";
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MessageboxForm"); }, 40s))
+        << "windows: " << session.Command("windows");
+    EXPECT_EQ(session.Text("labelMessage"), "The SIM card cannot be used in this modem.");
+    ASSERT_TRUE(session.Click("pushButtonOK"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("InputLockNetForm"); }, 20s))
+        << "windows: " << session.Command("windows");
+    EXPECT_EQ(session.Text("labelIMEICode"), "356938035643809");
+    session.Screenshot("1-unlock-asked");
+
+    ASSERT_TRUE(session.Set("lineEditUnlockCode", "text", "0000000000000000"));
+    ASSERT_TRUE(session.Click("pushButtonOK"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MessageboxForm"); }, 20s))
+        << "windows: " << session.Command("windows");
+    EXPECT_EQ(session.Text("labelMessage"), "The unlock code was wrong.");
+    ASSERT_TRUE(session.Click("pushButtonOK"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("InputLockNetForm"); }, 20s))
+        << "windows: " << session.Command("windows");
+    session.Screenshot("2-unlock-asked-again");
+
+    ASSERT_TRUE(session.Set("lineEditUnlockCode", "text", "1234567812345678"));
+    ASSERT_TRUE(session.Click("pushButtonOK"));
+    EXPECT_TRUE(session.WaitFor([&] { return session.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 30s))
+        << session.Get("labelSimStatus", "toolTip");
+    EXPECT_TRUE(session.WaitFor([&] { return session.Get("labelDatacardStatus", "toolTip") == "Modem ready"; }, 30s));
+    EXPECT_FALSE(session.Visible("InputLockNetForm"));
+    session.Screenshot("3-unlocked");
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// Regression: after Cancel on the PIN dialog nothing offered the PIN again and the
+// security page showed the PIN lock off although it was on. The SIM picture says how
+// to go on and a click asks for the PIN again.
+TEST(PinUnlockE2E, ACancelledPinIsOfferedAgainAndTheLockShowsOn)
+{
+    pemtest::SessionOptions options;
+    options.profileExtra = "[sim]\npin = 1234\npin_lock = on\npin_retries = 3\n";
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("InputPinForm"); }, 40s))
+        << "windows: " << session.Command("windows");
+    ASSERT_TRUE(session.Click("pushButtonCancel"));
+    const std::string declined = "The SIM card waits for its code. Click here to enter it.";
+    ASSERT_TRUE(session.WaitFor([&] { return session.Get("labelSimStatus", "toolTip") == declined; }, 30s))
+        << session.Get("labelSimStatus", "toolTip");
+
+    // The security page shows the lock on (and cannot change it yet).
+    ASSERT_TRUE(session.Click("pushButtonSettings"));
+    ASSERT_TRUE(session.Click("pushButtonSecuritySettings"));
+    const std::string lockControl = session.Visible("checkBoxPINenable") ? "checkBoxPINenable" : "radioButtonPINEnable";
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible(lockControl); }, 10s));
+    EXPECT_EQ(session.Get(lockControl, "checked"), "true");
+    EXPECT_EQ(session.Get(lockControl, "enabled"), "false");
+    session.Screenshot("1-security-page-after-cancel");
+
+    ASSERT_TRUE(session.Click("labelSimStatus"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("InputPinForm"); }, 30s))
+        << "windows: " << session.Command("windows");
+    session.Screenshot("2-pin-asked-again");
+    ASSERT_TRUE(session.Set("lineEditPin", "text", "1234"));
+    ASSERT_TRUE(session.Click("pushButtonOk"));
+    EXPECT_TRUE(session.WaitFor([&] { return session.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 30s))
+        << session.Get("labelSimStatus", "toolTip");
+    EXPECT_EQ(session.Quit(), 0);
+}

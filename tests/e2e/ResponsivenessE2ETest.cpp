@@ -6,23 +6,45 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The longest time the hook (answered on the GUI thread) took over `span`.
+// Time a thread has spent waiting for a processor (its run-queue wait), from its
+// schedstat file; 0 when the kernel does not say.
+std::chrono::nanoseconds runQueueWait(const std::string &schedstat)
+{
+    std::ifstream file(schedstat);
+    unsigned long long running = 0, waiting = 0;
+    if (!(file >> running >> waiting))
+        return std::chrono::nanoseconds{0};
+    return std::chrono::nanoseconds{static_cast<long long>(waiting)};
+}
+
+// The longest time the hook (answered on the GUI thread) took over `span`, less the
+// time the program's GUI thread or this thread only waited for a processor: what the
+// program itself held the answer up, which a machine loaded by other work does not
+// change.
 std::chrono::milliseconds slowestAnswer(pemtest::PemdashSession &session, std::chrono::milliseconds span)
 {
-    std::chrono::milliseconds worst{0};
+    const std::string gui = "/proc/" + std::to_string(session.ProgramPid()) + "/task/" +
+                            std::to_string(session.ProgramPid()) + "/schedstat";
+    const std::string self = "/proc/thread-self/schedstat";
+    std::chrono::nanoseconds worst{0};
     const auto until = Clock::now() + span;
     while (Clock::now() < until) {
+        const auto guiWaited = runQueueWait(gui), selfWaited = runQueueWait(self);
         const auto asked = Clock::now();
         EXPECT_FALSE(session.Get("MainForm", "visible").empty());
-        worst = std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked));
+        const auto took = Clock::now() - asked;
+        const auto queued = std::max(runQueueWait(gui) - guiWaited, runQueueWait(self) - selfWaited);
+        worst = std::max(worst, std::chrono::duration_cast<std::chrono::nanoseconds>(took) - queued);
     }
-    return worst;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(worst);
 }
 
 // Exit through the window's own quit; the time until the process has ended.

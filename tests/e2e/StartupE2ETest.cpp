@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -83,5 +84,56 @@ TEST(StartupE2E, AModemPulledDuringStartUpIsReadyAgainSoonAfterItComesBack)
     }
     EXPECT_TRUE(session.WaitFor([&] { return session.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 10s))
         << session.Get("labelSimStatus", "toolTip");
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// Regression: a damaged database stayed in use, so the profile box had no profile,
+// Connect dialled without an APN and sessions went unlogged. It is kept aside as it
+// was, the user is told once, and a new database brings the shipped default profile.
+TEST(StartupE2E, DamagedDatabaseIsKeptAsideAndTheDefaultProfileComesBack)
+{
+    const std::string damaged = std::string("SQLite format 3") + '\0' + std::string(4000, '\xA5');
+    pemtest::SessionOptions options;
+    options.databaseBytes = damaged;
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MessageboxForm"); }, 30s))
+        << "windows: " << session.Command("windows");
+    EXPECT_EQ(session.Text("labelMessage"), "Unreadable settings were reset to the defaults. The old file was kept.");
+    EXPECT_FALSE(session.Screenshot("damaged-database-told").empty());
+    ASSERT_TRUE(session.Click("pushButtonOK"));
+
+    ASSERT_TRUE(session.Click("pushButtonInternet"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("ConnectForm"); }, 10s));
+    EXPECT_TRUE(session.WaitForText("comboBoxAPN", "Internet", 30s)) << session.Text("comboBoxAPN");
+    session.Screenshot("default-profile-back");
+
+    std::vector<std::string> kept;
+    for (const auto &entry : std::filesystem::directory_iterator(session.ProgramDir()))
+        if (entry.path().filename().string().rfind("OvDb.damaged-", 0) == 0)
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged) << "kept byte for byte";
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// Regression: a start-up that failed while the modem did not answer was never tried
+// again (only a replug helped) and the status said "No modem ready". The status says
+// it is tried again, and the modem is ready once it answers.
+TEST(StartupE2E, AFailedStartIsToldAndTriedAgainOnceTheModemAnswers)
+{
+    pemtest::SessionOptions options;
+    options.programFiles = {{"sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_ThreadCheck_MaxTime=2\n"}};
+    options.simBeforeProgram = {"noanswer +CFUN"};
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    const std::string retrying = "The modem did not answer. It is started again when it does.";
+    ASSERT_TRUE(session.WaitFor([&] { return session.Get("labelDatacardStatus", "toolTip") == retrying; }, 120s))
+        << session.Get("labelDatacardStatus", "toolTip");
+    EXPECT_FALSE(session.Screenshot("start-failed-retrying").empty());
+    session.Sim("clear");
+    EXPECT_TRUE(session.WaitFor([&] { return session.Get("labelDatacardStatus", "toolTip") == "Modem ready"; }, 60s))
+        << session.Get("labelDatacardStatus", "toolTip");
     EXPECT_EQ(session.Quit(), 0);
 }

@@ -241,9 +241,27 @@ TEST(Control, ParsesTheStdinLanguage)
     EXPECT_EQ(name->verb, Verb::Operator);
     EXPECT_EQ(name->text, "Far Away Net");
 
+    // Messages arriving from the network and the stores as the tests read them.
+    struct MessageCase {
+        const char* line;
+        Verb verb;
+        const char* text;
+    };
+    for (const auto& [line, verb, text] : std::initializer_list<MessageCase>{
+             {"sms 00040b914151ff", Verb::Sms, "00040B914151FF"},
+             {"cbm 0011aa", Verb::Cbm, "0011AA"},
+             {"sent", Verb::Sent, ""},
+             {"store sr", Verb::Store, "SR"},
+             {"store SM", Verb::Store, "SM"}}) {
+        auto parsed = parseControl(line, error);
+        ASSERT_TRUE(parsed) << line << ": " << error;
+        EXPECT_EQ(parsed->verb, verb) << line;
+        EXPECT_EQ(parsed->text, text) << line;
+    }
+
     for (const char* bad : {"dance", "urc", "raw \\q", "raw \\x4", "chunk -1", "delay 5", "delay +CGMI x",
                             "unplug now", "urc@serial0 RING", "register 6", "register", "signal 32", "signal x",
-                            "operator"}) {
+                            "operator", "sms", "sms 0G", "sms 123", "cbm", "sent now", "store", "store XX"}) {
         error.clear();
         EXPECT_FALSE(parseControl(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -68,6 +68,47 @@ TEST_F(ProgramTest, ServesAProfileAndFollowsStdinCommands)
     EXPECT_FALSE(simtest::present(root.file("dev/voicettyUSB1")));
 }
 
+TEST_F(ProgramTest, DeliversMessagesAndListsStoresAndSentPdus)
+{
+    // "Hi" from +4915112345678, no service centre
+    const std::string deliver = "00040D91945111325476F800006221310100000002C834";
+    auto program = launch();
+    PortClient at(root.file("dev/atttyUSB4"));
+    ASSERT_TRUE(at.isOpen());
+    EXPECT_EQ(at.transact("AT+CMGF=0"), "AT+CMGF=0\r\r\nOK\r\n");
+
+    program->say("sms " + deliver);
+    EXPECT_EQ(program->line(), "ok");
+    EXPECT_NE(at.readUntil("+CMTI: \"SM\",1\r\n").find("+CMTI: \"SM\",1"), std::string::npos);
+    program->say("store SM");
+    EXPECT_EQ(program->line(), "stored 1 0 " + deliver);
+    EXPECT_EQ(program->line(), "ok");
+    program->say("store sr");
+    EXPECT_EQ(program->line(), "ok");
+
+    // a submit of "Hi" to +49151125327 goes out and is listed as sent
+    const std::string submit = "0001000B919451115223F7000002C834";
+    at.send("AT+CMGS=15\r");
+    EXPECT_NE(at.readUntil("> ").find("> "), std::string::npos);
+    at.take();
+    at.send(submit + "\x1a");
+    EXPECT_NE(at.readUntil("\r\nOK\r\n").find("+CMGS: 0"), std::string::npos);
+    program->say("sent");
+    EXPECT_EQ(program->line(), "sent " + submit);
+    EXPECT_EQ(program->line(), "ok");
+
+    // a full store loses the message, and says so
+    for (int i = 0; i < 40; ++i) {
+        program->say("sms " + deliver);
+        if (program->line() != "ok")
+            break;
+    }
+    program->say("sms " + deliver);
+    EXPECT_EQ(program->line().rfind("error: ", 0), 0u);
+    program->say("quit");
+    EXPECT_EQ(program->line(), "ok");
+}
+
 TEST_F(ProgramTest, EndOfInputAndSigtermEndItCleanly)
 {
     auto program = launch();

@@ -103,6 +103,17 @@ TEST_F(SimTest, HandlersAnswerWithErrorResultsAndCustomFinals)
     EXPECT_EQ(at->transact("ATD*99#", "CONNECT\r\n"), "\r\nCONNECT\r\n");
 }
 
+TEST_F(SimTest, RefusedCommandsChangeNothingAndAnswerAgainAfterwards)
+{
+    echoOff();
+    sim->failNext("+CPBW=", 2, "+CME ERROR: memory failure");
+    EXPECT_EQ(at->transact("AT+CPBW=1,\"111\",129,\"A\"", "failure\r\n"), "\r\n+CME ERROR: memory failure\r\n");
+    EXPECT_EQ(at->transact("AT+CPBR=1", "OK\r\n"), "\r\nOK\r\n") << "the refused write stored nothing";
+    EXPECT_EQ(at->transact("AT+CPBW=1,\"111\",129,\"A\"", "failure\r\n"), "\r\n+CME ERROR: memory failure\r\n");
+    EXPECT_EQ(at->transact("AT+CPBW=1,\"111\",129,\"A\"", "OK\r\n"), "\r\nOK\r\n");
+    EXPECT_EQ(at->transact("AT+CPBR=1", "OK\r\n"), "\r\n+CPBR: 1,\"111\",129,\"A\"\r\n\r\nOK\r\n");
+}
+
 class PromptTest : public SimTest {
 protected:
     void SetUp() override

@@ -198,10 +198,10 @@ QString prepare(FormId id, OvFormBase *form)
 void sampleServiceState()
 {
     if (auto *sms = OvFormBase::getSmsReadBean()) {
-        sms->m_SmsCenterAddress = L"+447700900100";
-        sms->m_IsStatusReportEnabled = true;
-        sms->m_IsSmsReady = true;
-        sms->m_SignText = QStringLiteral("Sent from my laptop");
+        sms->m_SmsConfig.m_ServiceCenter = L"+447700900100";
+        sms->m_SmsConfig.m_StatusReport = true;
+        sms->m_SmsReady = true;
+        sms->m_SignContent = QStringLiteral("Sent from my laptop");
     }
     if (auto *sim = OvFormBase::getSimCardReadBean())
         sim->m_SimStartStep = 5;

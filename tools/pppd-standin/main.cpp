@@ -10,7 +10,9 @@
 // NO CARRIER, it removes them again. Exit codes are pppd's.
 //
 // Environment: PEM_STANDIN_LOCAL_IP, PEM_STANDIN_PEER_IP, PEM_STANDIN_DNS1,
-// PEM_STANDIN_DNS2 replace the addresses the "network" assigns.
+// PEM_STANDIN_DNS2 replace the addresses the "network" assigns;
+// PEM_STANDIN_KEEP_MARKER=1 leaves the link marker behind when it ends (as a
+// pppd killed before its clean-up does).
 #include "Options.h"
 #include "PppWords.h"
 #include "Secrets.h"
@@ -77,18 +79,23 @@ std::optional<std::string> readFile(const std::string& path)
 // A file that exists while the object lives.
 class FlagFile {
 public:
-    FlagFile(std::string path, const std::string& text) : path_(std::move(path))
+    FlagFile(std::string path, const std::string& text, bool keep = false) : path_(std::move(path)), keep_(keep)
     {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
         std::ofstream(path_, std::ios::trunc) << text;
     }
-    ~FlagFile() { unlink(path_.c_str()); }
+    ~FlagFile()
+    {
+        if (!keep_)
+            unlink(path_.c_str());
+    }
     FlagFile(const FlagFile&) = delete;
     FlagFile& operator=(const FlagFile&) = delete;
 
 private:
     std::string path_;
+    bool keep_;
 };
 
 class Fd {
@@ -308,7 +315,7 @@ int run()
             << "nameserver " << env("PEM_STANDIN_DNS1", "10.11.12.13") << "\n"
             << "nameserver " << env("PEM_STANDIN_DNS2", "10.11.12.14") << "\n";
     }
-    FlagFile marker(pem::sysPath("/etc/ppp/ppp0.lnk"), "ppp0\n");
+    FlagFile marker(pem::sysPath("/etc/ppp/ppp0.lnk"), "ppp0\n", env("PEM_STANDIN_KEEP_MARKER", "0") == "1");
     say("link up on ppp0");
     return stayOnline(device.get(), sigfd.get(), *link);
 }

@@ -220,6 +220,12 @@ int OvFormConnectSetting::runEditor(OvFormApnSetting &editor)
     return editor.exec();
 }
 
+// A profile the database refused (a read-only folder or file) is not dropped silently.
+void OvFormConnectSetting::tellNotSaved()
+{
+    OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_ApnNotSaved_Str")), OvMsgBoxOk);
+}
+
 int OvFormConnectSetting::askUser(const QString &wordingId)
 {
     return OvFormMessageBox::Warning(wordingId, OvMsgBoxAll);
@@ -242,6 +248,8 @@ void OvFormConnectSetting::slotToAddApnForm()
     OvServiceRasInterface *ras = getServiceConnect();
     if (ras && ras->processAddApn(record))
         BindApnList();
+    else if (ras)
+        tellNotSaved();
     DisplayDefaultApn();
 }
 
@@ -262,6 +270,8 @@ void OvFormConnectSetting::slotToEditApnForm()
         OvServiceRasInterface *ras = getServiceConnect();
         if (ras && ras->processEditApn(profile.getID(), editor->GetApn()))
             BindApnList();
+        else if (ras)
+            tellNotSaved();
     }
     DisplayDefaultApn();
 }

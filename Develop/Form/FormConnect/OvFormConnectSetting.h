@@ -68,6 +68,8 @@ protected:
     virtual int askUser(const QString &wordingId);
     // Runs the editor, blocking; its result code.
     virtual int runEditor(OvFormApnSetting &editor);
+    // Tells the user that the database refused the profile.
+    virtual void tellNotSaved();
 
     void showEditWording(const QString &wordingId);
     DATA_CONNECT_STATE connectState() const;

@@ -95,6 +95,8 @@ void OvFormNetworkSetting::bindServiceSignal()
     connect(network, &OvServiceNetworkBeanForUiRead::signalNetworkSearchFailed, this,
             &OvFormNetworkSetting::slotSearchNetworkFaied);
     connect(network, &OvServiceNetworkBeanForUiRead::signalPreferModeSet, this, &OvFormNetworkSetting::slotPreferModeSet);
+    connect(network, &OvServiceNetworkBeanForUiRead::signalNetworkRequestFinished, this,
+            &OvFormNetworkSetting::slotNetworkRequestFinished);
     connect(getSimCardReadBean(), &OvServiceBeanBase::signalStatusChanged, this,
             &OvFormNetworkSetting::slotSimCardStatusChanged);
     OvServiceConnectBeanForUiRead *connection = getConnectReadBean();
@@ -277,6 +279,15 @@ void OvFormNetworkSetting::slotPreferModeSet(bool succeeded)
                    kNoticeButtons, kNoticeMs);
 }
 
+void OvFormNetworkSetting::slotNetworkRequestFinished(int request, bool succeeded)
+{
+    // The mode the modem holds, read when the SIM became ready; a choice the user has
+    // made meanwhile (Apply enabled) or one waiting for its answer stays.
+    if (request != NETWORK_REQUEST_GET_PREFER_MODE || !succeeded || m_ApplyWaiting || (m_Apply && m_Apply->isEnabled()))
+        return;
+    setFormNetworkMode();
+}
+
 // ---------------------------------------------------------------- search
 
 void OvFormNetworkSetting::manualSearchNetwork()
@@ -352,6 +363,7 @@ void OvFormNetworkSetting::slotSimCardStatusChanged()
         prefModeRadioSetEnabled(false);
         return;
     }
+    // The page shows the mode known now; the modem's answer refreshes it.
     if (OvServiceNetworkInterface *service = getServiceNetwork())
         service->processGetPreferedMode();
     setFormNetworkMode();

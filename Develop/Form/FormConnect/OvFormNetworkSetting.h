@@ -43,6 +43,8 @@ public slots:
     virtual void slotSearchNetworkFaied();
     // The modem's answer to a preferred-mode change this page sent.
     virtual void slotPreferModeSet(bool succeeded);
+    // The modem's answer to a network request: the preferred mode read is shown.
+    virtual void slotNetworkRequestFinished(int request, bool succeeded);
     virtual void slotSimCardStatusChanged();
     virtual void slotSerachNetworkModeChanged(bool manual);
     virtual void slotNetworkPreferModeChanged(bool checked);

@@ -78,6 +78,9 @@ void OvFormDeviceStatus::slotDeviceStatusChanged()
     case OvServiceMainBeanForUiRead::DeviceOpened:
         setStatus(QStringLiteral("Status_Device_Starting"));
         break;
+    case OvServiceMainBeanForUiRead::DeviceStartFailed:
+        setStatus(getMainReadBean()->StartFailedWordingId());
+        break;
     default:
         break;
     }

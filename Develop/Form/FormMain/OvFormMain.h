@@ -122,6 +122,8 @@ public slots:
     virtual void slotCloseMainForm();
     virtual void slotInternetButtonClicked();
     virtual void slotSmsButtonClicked();
+    // The unread-message indicator follows the SMS service's new-message count.
+    void slotHasNewMessage();
     virtual void slotPbButtonClicked();
     virtual void slotSettingButtonClicked();
     virtual void slotUssdButtonClicked();
@@ -178,6 +180,8 @@ protected:
     void bindServiceSignal() override;
     void initFormCtrl() override;
     void customEvent(QEvent *event) override;
+    // A click on the SIM picture after a declined PIN or PUK asks for it again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Takes the registry's forms out of a stack of the window, so they outlive it.
     static void releaseStackedPages(QStackedWidget *stack);
@@ -202,6 +206,10 @@ protected:
     virtual QPixmap getSignalLevelPixmap(int level);
     virtual void modifyNetworkType(const QString &type);
     void setSimcardStatus(int step);
+    // The start-up ended because the user cancelled the PIN or PUK dialog.
+    static bool simCodeDeclined();
+    // Runs the start-up again, which asks for the declined code once more.
+    void offerSimCodeAgain();
     void SetDeviceStatus(int status);
     void setAirplaneModeMenuStatus(int status);
     void setAirplaneModeMenuUnenable();

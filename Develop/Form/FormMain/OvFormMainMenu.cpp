@@ -3,6 +3,7 @@
 // prompts around updates, the indicators of unread messages and missed calls, and the
 // entry points through which other forms open the SMS, contact and call pages.
 #include "OvFormMain.h"
+#include "OvServiceSmsBeanForUiRead.h"
 #include "OvConfigValue.h"
 
 #include "FormSmall/OvFormUpdateHttpRequest.h"
@@ -417,6 +418,11 @@ void OvFormMain::showUnreadSmsCount(int count)
     SetCtrlVisible(m_pButtonNewSmsSign, count > 0);
     if (count > 0)
         SetButtonText(m_pButtonUnreadSmsCount, getUnreadSmsCountTip(count));
+}
+
+void OvFormMain::slotHasNewMessage()
+{
+    showUnreadSmsCount(getSmsReadBean()->m_NewSmsCount);
 }
 
 void OvFormMain::showMissedCallCount(int count)

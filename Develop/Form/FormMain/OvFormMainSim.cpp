@@ -15,6 +15,7 @@
 #include "OvPictureTool.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMainBeanForUiRead.h"
+#include "OvServiceMainInterface.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceNetcardInterface.h"
@@ -25,6 +26,7 @@
 #include "OvTopFormManager.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -103,8 +105,8 @@ QString OvFormMain::deviceStatusTipId(int status)
     switch (status) {
     case 0:
     case 1:
-    case OvServiceMainBeanForUiRead::DeviceOpened:
-    case OvServiceMainBeanForUiRead::DeviceStartFailed: return QStringLiteral("Status_Device_Off");
+    case OvServiceMainBeanForUiRead::DeviceOpened: return QStringLiteral("Status_Device_Off");
+    case OvServiceMainBeanForUiRead::DeviceStartFailed: return getMainReadBean()->StartFailedWordingId();
     case OvServiceMainBeanForUiRead::DeviceStarted: return QStringLiteral("Status_Device_On");
     default: return {};
     }
@@ -159,10 +161,37 @@ int OvFormMain::currentSimStep()
 void OvFormMain::setSimcardStatus(int step)
 {
     SetLabelPixmap(m_pLabelSimStatus, OvPictureTool::GetFilePixmap(simStatusPicture(step)));
-    const QString id = simStatusTipId(step);
+    const bool declined = simCodeDeclined();
+    const QString id = declined ? QStringLiteral("Status_Sim_Code_Declined") : simStatusTipId(step);
     if (!id.isEmpty())
         m_SimStatusTipId = id;
     SetLabelToolTip(m_pLabelSimStatus, id.isEmpty() ? QString() : GetWording(id));
+    if (m_pLabelSimStatus)
+        m_pLabelSimStatus->setCursor(declined ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+bool OvFormMain::simCodeDeclined()
+{
+    const OvServiceMainBeanForUiRead *main = getMainReadBean();
+    const int step = getSimCardReadBean()->m_SimStartStep;
+    return main->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStartFailed && !main->m_StartupRetrying &&
+           (step == SimStepPin || step == SimStepPuk);
+}
+
+void OvFormMain::offerSimCodeAgain()
+{
+    if (!simCodeDeclined())
+        return;
+    WriteLog(QStringLiteral("OvFormMain::offerSimCodeAgain   the start-up runs again for the SIM code"), Ov_LOG_NOTICE);
+    if (auto *service = dynamic_cast<OvServiceMainInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain)))
+        service->processRestartDatacard();
+}
+
+bool OvFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pLabelSimStatus && event->type() == QEvent::MouseButtonRelease)
+        offerSimCodeAgain();
+    return OvFormBase::eventFilter(watched, event);
 }
 
 // Every SIM change lands here. The first one starts the walk; a change while the walk
@@ -452,6 +481,7 @@ void OvFormMain::slotDeviceStatusChanged()
     const OvServiceMainBeanForUiRead *main = getMainReadBean();
     SetDeviceStatus(main->m_DeviceStatus);
     setAirplaneModeMenuStatus(main->m_DeviceStatus);
+    setSimcardStatus(currentSimStep());
     // A removed modem takes its SIM dialog with it, without sending anything.
     if (main->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceRemoved && m_ActiveSimDialog)
         closeActiveSimDialog();

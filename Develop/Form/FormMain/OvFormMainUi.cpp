@@ -1,6 +1,8 @@
 #include "OvFormMainUi.h"
 
 #include "OvFormBase.h"
+#include "OvFormMessageBox.h"
+#include "OvLanguageTool.h"
 #include "OvMainUi.h"
 #include "OvTopFormManager.h"
 
@@ -59,6 +61,17 @@ void Install()
     hooks.showMainWindow = &showMainWindow;
     hooks.closeAllForms = &closeAllForms;
     OvMainUi::InstallHooks(hooks);
+}
+
+void TellAlreadyRunning()
+{
+    constexpr int kNoticeMs = 30000;
+    OvTopFormManager::InitFormName();  // the start stopped before the forms got their names
+    const OvLanguageTool *language = OvLanguageTool::GetInstance();
+    QString text = language ? language->GetWording(QStringLiteral("Warning_AlreadyRunning_Str")) : QString();
+    if (text.isEmpty())
+        text = QStringLiteral("The program is already running.");
+    OvFormMessageBox::WarningWithTimeOut(text, OvMsgBoxOk, OvMsgBoxWordingForm, kNoticeMs);
 }
 
 } // namespace OvFormMainUi

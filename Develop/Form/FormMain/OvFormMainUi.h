@@ -4,5 +4,8 @@
 namespace OvFormMainUi {
 
 void Install();
+// A second start tells the user that the program runs already (the box closes by
+// itself after a while, so a start nobody watches does not stay behind).
+void TellAlreadyRunning();
 
 } // namespace OvFormMainUi

@@ -278,12 +278,17 @@ void OvFormSecuritySetting::pinSettingWhenSimOnline(bool lock)
 
 void OvFormSecuritySetting::pinSettingWhenSimOffline()
 {
+    // Disabled, but showing the lock as the SIM service knows it (on while the SIM
+    // waits for its PIN), never "off" for a locked SIM.
+    auto *bean = getSimCardReadBean();
+    const bool lock = bean && bean->m_IsPinLockEnabled;
     const int style = getPinWidget();
     if (style == 1) {
         SetCtrlEnabled(m_pCheckBoxPinEnable, false);
+        setCheckBoxState(m_pCheckBoxPinEnable, lock);
     } else if (style == 2) {
         setRadioPinEnabled(false);
-        setRadioPinChecked(false);
+        setRadioPinChecked(lock);
     }
     SetCtrlEnabled(m_pChangePin, false);
 }

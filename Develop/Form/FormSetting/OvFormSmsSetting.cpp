@@ -29,7 +29,7 @@ constexpr int kNoticeMs = 3000;
 
 QString centreOf(const OvServiceSmsBeanForUiRead *bean)
 {
-    return bean ? QString::fromStdWString(bean->m_SmsCenterAddress) : QString();
+    return bean ? QString::fromStdWString(bean->m_SmsConfig.m_ServiceCenter) : QString();
 }
 } // namespace
 
@@ -114,7 +114,7 @@ void OvFormSmsSetting::initFormCtrl()
         m_pLineEditMessageCenter->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("(\\+)?[0-9]+")), this));
     const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
-    if (bean && bean->m_IsSmsReady)
+    if (bean && bean->m_SmsReady)
         slotInitSmsConfig();
     else
         slotSimRemoved();
@@ -125,7 +125,7 @@ void OvFormSmsSetting::initSmsSignCtrl()
     const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
     setCheckBoxState(m_pCheckBoxSignEnable, getSignEnableState() == QStringLiteral("1"));
     setTextEditEnabled(m_pTextEditSign, getCheckBoxState(m_pCheckBoxSignEnable));
-    setTextEditText(m_pTextEditSign, bean ? bean->m_SignText : QString());
+    setTextEditText(m_pTextEditSign, bean ? bean->m_SignContent : QString());
 }
 
 void OvFormSmsSetting::translateFormCtrl()
@@ -150,10 +150,10 @@ void OvFormSmsSetting::restoreOriegenalSettings()
     if (!bean)
         return;
     setLineEditText(m_pLineEditMessageCenter, centreOf(bean));
-    setTextEditText(m_pTextEditSign, bean->m_SignText);
-    setComboBoxCurrentIndex(m_pComboBoxSaveLocation, bean->m_StorageForNewSms);
-    setComboBoxCurrentIndex(m_pComboBoxSmsPeriod, bean->m_StoreTimeSpan);
-    if (bean->m_IsStatusReportEnabled)
+    setTextEditText(m_pTextEditSign, bean->m_SignContent);
+    setComboBoxCurrentIndex(m_pComboBoxSaveLocation, bean->m_SmsConfig.m_NewSmsStore);
+    setComboBoxCurrentIndex(m_pComboBoxSmsPeriod, bean->m_SmsConfig.m_StoreTimeSpan);
+    if (bean->m_SmsConfig.m_StatusReport)
         SetButtonChecked(m_pRadioButtonTurnOn, true);
     else
         SetButtonChecked(m_pRadioButtonTurnOff, true);
@@ -166,9 +166,9 @@ bool OvFormSmsSetting::isSmsCenterSettingChanged()
         return false;
     if (m_pLineEditMessageCenter && getLineEditText(m_pLineEditMessageCenter) != centreOf(bean))
         return true;
-    if (m_pComboBoxSmsPeriod && getComboBoxCurrentIndex(m_pComboBoxSmsPeriod) != bean->m_StoreTimeSpan)
+    if (m_pComboBoxSmsPeriod && getComboBoxCurrentIndex(m_pComboBoxSmsPeriod) != bean->m_SmsConfig.m_StoreTimeSpan)
         return true;
-    return m_pRadioButtonTurnOn && getRadioButtonCheckedState(m_pRadioButtonTurnOn) != bean->m_IsStatusReportEnabled;
+    return m_pRadioButtonTurnOn && getRadioButtonCheckedState(m_pRadioButtonTurnOn) != bean->m_SmsConfig.m_StatusReport;
 }
 
 bool OvFormSmsSetting::checkSmsSettingsChanged()
@@ -178,9 +178,9 @@ bool OvFormSmsSetting::checkSmsSettingsChanged()
         return false;
     if (isSmsCenterSettingChanged())
         return true;
-    if (m_pComboBoxSaveLocation && getComboBoxCurrentIndex(m_pComboBoxSaveLocation) != bean->m_StorageForNewSms)
+    if (m_pComboBoxSaveLocation && getComboBoxCurrentIndex(m_pComboBoxSaveLocation) != bean->m_SmsConfig.m_NewSmsStore)
         return true;
-    return m_pTextEditSign && getTextEditText(m_pTextEditSign) != bean->m_SignText;
+    return m_pTextEditSign && getTextEditText(m_pTextEditSign) != bean->m_SignContent;
 }
 
 void OvFormSmsSetting::setApplyBtnStatus()
@@ -254,7 +254,7 @@ void OvFormSmsSetting::slotSetSmsSettingApply()
     if (service)
         service->readSignContent();
     if (const OvServiceSmsBeanForUiRead *bean = getSmsReadBean()) {
-        setTextEditText(m_pTextEditSign, bean->m_SignText);
+        setTextEditText(m_pTextEditSign, bean->m_SignContent);
         setCheckBoxState(m_pCheckBoxSignEnable, bean->m_SignEnable == QStringLiteral("1"));
     }
     // In this order, stopping at the first failure.

@@ -85,8 +85,14 @@ private:
     bool Startup_PukRequest();
     bool Startup_BusyWait();
     bool Startup_LockNet();
+    // The modem itself says the SIM waits for its network-unlock code (+CPIN: PH-NET PIN).
+    bool Startup_ReportedLockNet();
     bool Startup_HardLock();
     bool WaitUserInput(WaitUserInputType type);
+    // One code asked of the user: the start-up stops, the user declined (an empty first
+    // answer; the declined flag is set), or the answers are in `first` and `second`.
+    enum class UserAnswer { Stop, Declined, Given };
+    UserAnswer AskUser(WaitUserInputType type, std::wstring& first, std::wstring& second);
     void Startup_Readiness();
 
     std::thread m_StartupThread;
@@ -114,6 +120,8 @@ private:
     int m_PinValidationFeature = 0;
     int m_EarlyOnlineFeature = 0;
     int m_NetLockRetries = 0;
+    // This attempt has already had the SIM's own network lock undone (no second ask).
+    bool m_ReportedLockUndone = false;
     std::mutex m_OpenLock;
     std::atomic<bool> m_ShutDown{false};
     // Last: it is cancelled and joined before anything it uses goes.

@@ -78,6 +78,7 @@ void CRaxDevice::StartupThread()
 bool CRaxDevice::DoStartup()
 {
     const bool hardwareLock = featureSwitch("FEATURE_SUPPORT_HARDWARE_LOCK", 0) != 0;
+    m_ReportedLockUndone = false;
     if (m_EarlyOnlineFeature == 0) {
         if (!Startup_OnLine()) {
             KVCFG_WriteLog("CRaxDevice::DoStartup   Startup_OnLine failed");
@@ -98,7 +99,7 @@ bool CRaxDevice::DoStartup()
     }
     if (m_UserDeclined) return true;
     if (!hardwareLock) {
-        if (!Startup_LockNet()) {
+        if (!m_ReportedLockUndone && !Startup_LockNet()) {
             KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA   Startup_LockNet failed");
             return false;
         }
@@ -195,7 +196,7 @@ bool CRaxDevice::Startup_Pin()
     case 6:
     case 7: return Startup_BusyWait();
     case 8: RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID); return false;
-    case 10: return Startup_LockNet();
+    case 10: return Startup_ReportedLockNet();
     default: return false;
     }
 }
@@ -225,11 +226,10 @@ bool CRaxDevice::Startup_PinRequest()
         return false;
     }
     Answer answer;
-    if (!WaitUserInput(WAIT_PIN)) return false;
-    TakeAnswers(answer.first, answer.second);
-    if (answer.first.empty()) {
-        m_UserDeclined = true;
-        return true;
+    switch (AskUser(WAIT_PIN, answer.first, answer.second)) {
+    case UserAnswer::Stop: return false;
+    case UserAnswer::Declined: return true;
+    case UserAnswer::Given: break;
     }
     if (m_FunctorMgr.Sim().SetPin(answer.first) != KIV_RAX_ERROR_SUCCESS) return Startup_Pin();
     if (m_PinValidationFeature != 0) {
@@ -292,11 +292,10 @@ bool CRaxDevice::Startup_LockNet()
             continue;
         }
         Answer answer;
-        if (!WaitUserInput(WAIT_LOCKNET)) return false;
-        TakeAnswers(answer.first, answer.second);
-        if (answer.first.empty()) {
-            m_UserDeclined = true;
-            return true;
+        switch (AskUser(WAIT_LOCKNET, answer.first, answer.second)) {
+        case UserAnswer::Stop: return false;
+        case UserAnswer::Declined: return true;
+        case UserAnswer::Given: break;
         }
         const int unlocked = m_FunctorMgr.Sim().UnlockNetwork(answer.first);
         if (unlocked == KIV_RAX_ERROR_SUCCESS && featureSwitch("FEATURE_Is_Check_LockNet", 0) != 0) {
@@ -313,6 +312,26 @@ bool CRaxDevice::Startup_LockNet()
     }
 }
 
+// A SIM the modem reports as network-locked needs its unlock code whatever the lock
+// feature switch and the vendor lock mode say (a modem may not know the vendor lock
+// command at all). The code goes to the modem and the SIM state read again decides:
+// ready, or the code asked for once more.
+bool CRaxDevice::Startup_ReportedLockNet()
+{
+    if (!CanContinue()) return false;
+    Answer answer;
+    switch (AskUser(WAIT_LOCKNET, answer.first, answer.second)) {
+    case UserAnswer::Stop: return false;
+    case UserAnswer::Declined: return true;
+    case UserAnswer::Given: break;
+    }
+    m_FunctorMgr.Sim().UnlockNetwork(answer.first);
+    if (!Pause(500)) return false;
+    const bool passed = Startup_Pin();
+    m_ReportedLockUndone = passed && !m_UserDeclined;
+    return passed;
+}
+
 bool CRaxDevice::Startup_HardLock()
 {
     if (!CanContinue()) return false;
@@ -327,6 +346,15 @@ bool CRaxDevice::Startup_HardLock()
         return false;
     }
     return status == 5;
+}
+
+CRaxDevice::UserAnswer CRaxDevice::AskUser(WaitUserInputType type, std::wstring& first, std::wstring& second)
+{
+    if (!WaitUserInput(type)) return UserAnswer::Stop;
+    TakeAnswers(first, second);
+    if (!first.empty()) return UserAnswer::Given;
+    m_UserDeclined = true;
+    return UserAnswer::Declined;
 }
 
 bool CRaxDevice::WaitUserInput(WaitUserInputType type)

@@ -91,6 +91,10 @@ std::map<unsigned int, KIV_RAX_CONTACT_ITEM> CPbFunctor::GetContactMap()
     return out;
 }
 
+// A chunk whose read failed is asked once more; when it fails again the whole read
+// fails: the previous free places stay and no contact is handed over, so a later
+// save can never take the place of an entry that was not read. A place counts as
+// free only when its chunk was read and the place came back empty.
 void CPbFunctor::ReadAllRecordFun()
 {
     CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
@@ -98,8 +102,11 @@ void CPbFunctor::ReadAllRecordFun()
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         m_Contacts.clear();
-        m_FreePlaces.InitEmptyIndex(config.m_FirstIndex, config.m_LastIndex);
+        m_ReadSucceeded = false;
     }
+    std::map<unsigned int, KIV_RAX_CONTACT_ITEM> contacts;
+    PbFreePlaces free;
+    bool read = true;
     for (const auto& [first, last] : Chunks(config.m_FirstIndex, config.m_LastIndex)) {
         while (functors != nullptr && functors->IsRunningLongTimeOperation()) {
             if (m_StopReading.load()) return;
@@ -107,10 +114,29 @@ void CPbFunctor::ReadAllRecordFun()
         }
         if (m_StopReading.load()) return;
         m_Reading.store(true);
-        readChunk(first, last);
+        read = readChunk(first, last, contacts, free) || readChunk(first, last, contacts, free);
         m_Reading.store(false);
+        if (!read) {
+            KVCFG_WriteLog(("CPbFunctor::ReadAllRecordFun  the places from " + std::to_string(first) + " to " +
+                           std::to_string(last) + " could not be read: the read failed").c_str());
+            break;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_ReadSucceeded = read;
+        if (read) {
+            m_Contacts.swap(contacts);
+            m_FreePlaces = free;
+        }
     }
     if (IRaxDevice* device = GetDeviceContainer()) device->RaiseEvent(KIV_RAX_CALLBACK_DEVICE_PB_ALL_READ_FINISHED);
+}
+
+bool CPbFunctor::LastReadSucceeded() const
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_ReadSucceeded;
 }
 
 std::wstring CPbFunctor::decodeText(const char* text) const
@@ -131,7 +157,8 @@ bool CPbFunctor::encodeText(const std::wstring& text, char* field) const
                text.substr(0, 255).c_str(), field, 519, &pureGsm, m_TextMode.load() ? 1 : 0) == 0;
 }
 
-bool CPbFunctor::readChunk(uint32_t first, uint32_t last)
+bool CPbFunctor::readChunk(uint32_t first, uint32_t last, std::map<unsigned int, KIV_RAX_CONTACT_ITEM>& contacts,
+                           PbFreePlaces& free)
 {
     if (qSdkApi.KV_GetPhonebookEntry == nullptr) return false;
     CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
@@ -146,10 +173,13 @@ bool CPbFunctor::readChunk(uint32_t first, uint32_t last)
         entries[e] = _KV_PB_ENTRY_T{static_cast<u32>(-1), kinds, &fields[e * kinds], 0};
         for (u32 k = 0; k < kinds; ++k) fields[e * kinds + k].kind = k;
     }
-    if (qSdkApi.KV_GetPhonebookEntry(0, first, last, entries.data()) !=
-        PEM_ERROR_SUCCESS)
-        return false;
-    std::lock_guard<std::mutex> hold(m_Lock);
+    // PEM_ERROR_FALSE: the places were read and none holds an entry.
+    const s32 result = qSdkApi.KV_GetPhonebookEntry(0, first, last, entries.data());
+    if (result != PEM_ERROR_SUCCESS && result != PEM_ERROR_FALSE) return false;
+    for (uint32_t place = first; place <= last; ++place) {
+        free.UnUseEmptyIndex(place);
+        if (place == UINT32_MAX) break;
+    }
     for (const auto& entry : entries) {
         if (entry.index == static_cast<u32>(-1)) continue;
         KIV_RAX_CONTACT_ITEM item;
@@ -167,8 +197,8 @@ bool CPbFunctor::readChunk(uint32_t first, uint32_t last)
             default: break;
             }
         }
-        m_FreePlaces.UseEmptyIndex(entry.index);
-        m_Contacts[entry.index] = item;
+        free.UseEmptyIndex(entry.index);
+        contacts[entry.index] = item;
     }
     return true;
 }

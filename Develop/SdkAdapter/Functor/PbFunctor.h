@@ -1,7 +1,8 @@
 #pragma once
 // The SIM phonebook: every contact read on a thread in chunks of eleven
 // places, single entries written and deleted, and the set of free places so
-// a new contact takes the lowest one. Map and set are guarded.
+// a new contact takes the lowest one. A read either hands over the whole book
+// or fails whole. Map and set are guarded.
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -35,13 +36,15 @@ public:
     std::map<unsigned int, KIV_RAX_CONTACT_ITEM> GetContactMap() override;
     int SaveContact(KIV_RAX_CONTACT_ITEM& item) override;
     int DeleteContact(unsigned int index) override;
+    bool LastReadSucceeded() const override;
 
     // The chunks a read of places first to last asks for, in order (pure).
     static std::vector<std::pair<uint32_t, uint32_t>> Chunks(uint32_t first, uint32_t last);
 
 private:
     void ReadAllRecordFun();
-    bool readChunk(uint32_t first, uint32_t last);
+    bool readChunk(uint32_t first, uint32_t last, std::map<unsigned int, KIV_RAX_CONTACT_ITEM>& contacts,
+                   PbFreePlaces& free);
     std::wstring decodeText(const char* text) const;
     bool encodeText(const std::wstring& text, char* field) const;
     void stopReader();
@@ -49,6 +52,7 @@ private:
     mutable std::mutex m_Lock; // contact map and free places
     std::map<unsigned int, KIV_RAX_CONTACT_ITEM> m_Contacts;
     PbFreePlaces m_FreePlaces;
+    bool m_ReadSucceeded = false;
     std::thread m_Reader;
     std::atomic<bool> m_StopReading{false};
     std::atomic<bool> m_TextMode{false};

@@ -12,19 +12,19 @@ SimPbConfig CPbSetting::ConfigOf(const _KV_PB_INFO_T& info)
     int lengths[6] = {};
     for (const auto& field : info.fields)
         if (field.kind >= 0 && field.kind < 6) lengths[field.kind] = field.maxLength;
-    config.m_NameLength = static_cast<uint32_t>(lengths[0]);
-    config.m_NumberLength = static_cast<uint32_t>(lengths[1]);
+    config.m_NumberLength = static_cast<uint32_t>(lengths[KV_PB_NUMBER]);
+    config.m_NameLength = static_cast<uint32_t>(lengths[KV_PB_NAME]);
     if (info.isExtended == 1 && info.isUsim == 1) {
-        config.m_SecondNumberLength = static_cast<uint32_t>(lengths[4]);
-        config.m_Text2Length = static_cast<uint32_t>(lengths[2]);
-        config.m_Text3Length = static_cast<uint32_t>(lengths[3]);
-        config.m_EmailLength = static_cast<uint32_t>(lengths[5]);
-        config.m_NumberFields = lengths[4] > 0 ? 2 : 1;
-        config.m_TextFields = 1 + (lengths[2] > 0) + (lengths[3] > 0);
-        config.m_HasEmail = lengths[5] > 0 ? 1 : 0;
+        config.m_SecondNameLength = static_cast<uint32_t>(lengths[KV_PB_NAME2]);
+        config.m_OfficeNumberLength = static_cast<uint32_t>(lengths[KV_PB_NUMBER2]);
+        config.m_HomeNumberLength = static_cast<uint32_t>(lengths[KV_PB_NUMBER3]);
+        config.m_EmailLength = static_cast<uint32_t>(lengths[KV_PB_EMAIL]);
+        config.m_NameFields = lengths[KV_PB_NAME2] > 0 ? 2 : 1;
+        config.m_NumberFields = 1 + (lengths[KV_PB_NUMBER2] > 0) + (lengths[KV_PB_NUMBER3] > 0);
+        config.m_HasEmail = lengths[KV_PB_EMAIL] > 0 ? 1 : 0;
     } else {
+        config.m_NameFields = 1;
         config.m_NumberFields = 1;
-        config.m_TextFields = 1;
         config.m_HasEmail = 0;
     }
     config.m_FirstIndex = static_cast<uint32_t>(info.firstIndex);

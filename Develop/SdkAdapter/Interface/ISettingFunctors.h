@@ -32,18 +32,20 @@ struct Storebility {
     int m_Used = 0;
 };
 
+// The SIM phonebook's parameters, named by what the SDK's field kinds hold
+// (kind 0 number, 1 name, 2 office number, 3 home number, 4 second name, 5 e-mail).
 struct SimPbConfig {
     uint32_t m_Total = 0;
     uint32_t m_Used = 0;
-    uint32_t m_NumberFields = 0;
-    uint32_t m_NumberLength = 0;      // kind 1
-    uint32_t m_SecondNumberLength = 0; // kind 4
-    uint32_t m_TextFields = 0;
-    uint32_t m_NameLength = 0;        // kind 0
-    uint32_t m_Text2Length = 0;       // kind 2
-    uint32_t m_Text3Length = 0;       // kind 3
-    uint32_t m_HasEmail = 0;          // kind 5 present
-    uint32_t m_EmailLength = 0;       // kind 5
+    uint32_t m_NameFields = 0;         // 1, or 2 with a second name
+    uint32_t m_NameLength = 0;         // kind 1
+    uint32_t m_SecondNameLength = 0;   // kind 4
+    uint32_t m_NumberFields = 0;       // 1 to 3: mobile, office, home
+    uint32_t m_NumberLength = 0;       // kind 0
+    uint32_t m_OfficeNumberLength = 0; // kind 2
+    uint32_t m_HomeNumberLength = 0;   // kind 3
+    uint32_t m_HasEmail = 0;           // kind 5 present
+    uint32_t m_EmailLength = 0;        // kind 5
     uint32_t m_FirstIndex = 0;
     uint32_t m_LastIndex = 0;
 };

@@ -128,6 +128,9 @@ public:
     virtual std::map<unsigned int, KIV_RAX_CONTACT_ITEM> GetContactMap() = 0;
     virtual int SaveContact(KIV_RAX_CONTACT_ITEM& item) = 0;
     virtual int DeleteContact(unsigned int index) = 0;
+    // Whether the last read-all got every place; after a failed one the contact map
+    // is empty and the previous mirror should be kept.
+    virtual bool LastReadSucceeded() const = 0;
 };
 struct KIV_RAX_CALLDIVERT_ENTRY {
     bool m_Enabled = false;

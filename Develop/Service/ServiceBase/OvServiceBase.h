@@ -60,6 +60,18 @@ public:
     bool SendRequest(const char *name, RequestWork work, RequestResult onResult);
     // The same to a given device (the main service opens one before it is preferred).
     bool SendRequestTo(const DevicePtr &device, const char *name, RequestWork work, RequestResult onResult);
+    // A request whose work also fills an answer (values read from the modem): the
+    // answer lives apart from the service, is written on the worker only, and is read
+    // by take(result, answer) here on the GUI thread.
+    template <class Answer>
+    bool SendRequestWithAnswer(const char *name, std::function<int(IAbstractDevice &device, Answer &answer)> work,
+                               std::function<void(int result, const Answer &answer)> take)
+    {
+        auto answer = std::make_shared<Answer>();
+        return SendRequest(
+            name, [work = std::move(work), answer](IAbstractDevice &device) { return work(device, *answer); },
+            [answer, take = std::move(take)](int result) { take(result, *answer); });
+    }
 
 protected:
     void customEvent(QEvent *event) override;

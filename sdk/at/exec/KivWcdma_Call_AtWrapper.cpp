@@ -113,6 +113,8 @@ int CCWA_Set(s32 presentation, s32 mode, s32 serviceClass, _KV_RES_CCWA_T* resul
     return PEM_ERROR_SUCCESS;
 }
 
+int CCWA_SetMode(s32 presentation, s32 mode) { return runCommandWith(kCcwa, AT_FORM_SET, "%d,%d", presentation, mode); }
+
 int CCFC_Set(_KV_CCFC_PARA_T request)
 {
     const std::size_t length = strnlen(request.setNumber, sizeof request.setNumber);

@@ -36,6 +36,8 @@ int ZDET_Read(s32* state);
 int CCWA_Read(s32* value);
 // AT+CCWA=<n>,<mode>,<class>: the answer lines into *result.
 int CCWA_Set(s32 presentation, s32 mode, s32 serviceClass, _KV_RES_CCWA_T* result);
+// "+CCWA=<presentation>,<mode>" without a class, the answer unread: 0 on OK.
+int CCWA_SetMode(s32 presentation, s32 mode);
 // AT+CCFC=<reason>,<mode>,"<number>",<type>,<class> (25 s): the answer lines
 // into *request.pResCcfcRead (when given).
 int CCFC_Set(_KV_CCFC_PARA_T request);

@@ -1,5 +1,6 @@
 #include "at/transport/AtTimeouts.h"
 
+#include "Public/PemVariant.h"
 #include "at/AtRecords.h"
 
 namespace {
@@ -15,8 +16,8 @@ struct TimeoutRow {
 // Command ids of the command table.
 constexpr TimeoutRow kTimeouts[] = {
     {61, AT_FORM_SET, 180},  // +COPS: choosing a network
-    {61, AT_FORM_TEST, 180}, // +COPS: network search
-    {33, kAnyForm, 120},     // +CMGS
+    {61, AT_FORM_TEST, pem::variant::kMms ? 100u : 180u}, // +COPS: network search
+    {33, kAnyForm, 120},     // +CMGS: both builds, so a slow network never gets a message twice
     {31, AT_FORM_SET, 50},   // +CPMS
     {8214, kAnyForm, 50},    // ^HSMSSS
     {8224, kAnyForm, 50},    // +CCPMS

@@ -4,6 +4,7 @@
 
 #include "at/urc/AtNotifyMessages.h"
 #include "at/urc/MessageSlots.h"
+#include "Public/PemVariant.h"
 
 using namespace pem::at::urc;
 using Text = NoticeFields::Text;
@@ -79,8 +80,10 @@ int ANSWER_Notify(AT_RES_T*)
 int HANGUP_Notify(AT_RES_T* result)
 {
     if (result == nullptr) return 1;
-    const s32 id = NoticeFields(*result, Text::Normalised).nextInt();
-    if (auto fn = messageSlots().hangupId.get()) fn(id);
+    if constexpr (!pem::variant::kMms) { // the MMS build reports no hang-up id
+        const s32 id = NoticeFields(*result, Text::Normalised).nextInt();
+        if (auto fn = messageSlots().hangupId.get()) fn(id);
+    }
     sendCallEvent(AT_CALL_EVENT_ENDED);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "at/urc/AtNotifyMessages.h"
 #include "at/urc/MessageSlots.h"
+#include "Public/PemVariant.h"
 
 using namespace pem::at::urc;
 using Text = NoticeFields::Text;
@@ -102,9 +103,18 @@ int RegCdmaSmsFullCallBack(CdmaSmsFullCallBack callback) { return messageSlots()
 
 int CMTI_Notify(AT_RES_T* result) { return newSmsNotice(result, AT_NEW_SMS_MESSAGE, messageStore); }
 int CDSI_Notify(AT_RES_T* result) { return newSmsNotice(result, AT_NEW_SMS_REPORT, reportStore); }
-int ZCLAS_Notify(AT_RES_T* result) { return pduNotice(result, messageSlots().class0); }
+// The MMS build has no class-0 and no status-report notices.
+int ZCLAS_Notify(AT_RES_T* result)
+{
+    if constexpr (pem::variant::kMms) return 0;
+    return pduNotice(result, messageSlots().class0);
+}
 int CBM_Notify(AT_RES_T* result) { return pduNotice(result, messageSlots().cellBroadcast); }
-int CDS_Notify(AT_RES_T* result) { return pduNotice(result, messageSlots().report); }
+int CDS_Notify(AT_RES_T* result)
+{
+    if constexpr (pem::variant::kMms) return 0;
+    return pduNotice(result, messageSlots().report);
+}
 int CMT_Notify(AT_RES_T*) { return 0; }
 int HCMT_Notify(AT_RES_T* result) { return cdmaMessageNotice(result, messageSlots().cdmaNewSms); }
 int HCDS_Notify(AT_RES_T* result) { return cdmaMessageNotice(result, messageSlots().cdmaReport); }

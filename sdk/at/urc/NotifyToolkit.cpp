@@ -5,6 +5,7 @@
 #include "at/AtStk.h"
 #include "at/urc/AtNotifyMessages.h"
 #include "at/urc/MessageSlots.h"
+#include "Public/PemVariant.h"
 
 using namespace pem::at::urc;
 using Text = NoticeFields::Text;
@@ -161,7 +162,11 @@ int ZEND_Notify(AT_RES_T*)
 int TSTC_Notify(AT_RES_T* result)
 {
     if (result == nullptr) return 1;
-    switch (NoticeFields(*result, Text::Normalised).nextHex()) {
+    const auto event = NoticeFields(*result, Text::Normalised).nextHex();
+    // The MMS build reads the event and raises none: only the main menu is
+    // fetched there, on request.
+    if constexpr (pem::variant::kMms) return 0;
+    switch (event) {
     case AT_STK_ICERA_DISPLAY_TEXT: sendCatEvent(AT_CAT_EVENT_DISPLAY_TEXT); return 0;
     case AT_STK_ICERA_GET_INPUT: sendCatEvent(AT_CAT_EVENT_GET_INPUT); return 0;
     case AT_STK_ICERA_SELECT_ITEM: sendCatEvent(AT_CAT_EVENT_SELECT_ITEM); return 0;
@@ -173,6 +178,7 @@ int TSTC_Notify(AT_RES_T* result)
 int TSTUD_Notify(AT_RES_T* result)
 {
     if (result == nullptr) return 1;
+    if constexpr (pem::variant::kMms) return 0; // dropped: the MMS build shows no toolkit texts
     if (!readTstud(*result)) return 1;
     g_DisplayTextZSMSR_para.value = 1;
     sendCatEvent(AT_CAT_EVENT_NOTICE_TEXT);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "Public/PemVariant.h"
+
 namespace pem::at::vendor {
 
 namespace {
@@ -19,7 +21,8 @@ constexpr std::array kNetworkTypes{
     TextCode{"CDMA 1xEV-DO", kRadioCdmaEvdo}, TextCode{"GSM", kRadioGsm},
     TextCode{"EDGE", kRadioEdge}, TextCode{"UMTS", kRadioUmts},
     TextCode{"HSPA", kRadioUmts}, TextCode{"HSUPA", kRadioUmts},
-    TextCode{"LTE", kRadioLte},
+    // The MMS build has no LTE value: an LTE network reads as "other" there.
+    TextCode{"LTE", pem::variant::kMms ? kRadioOther : kRadioLte},
 };
 
 constexpr std::array<std::string_view, 6> kHspaReleases{

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace pemtest {
@@ -31,6 +32,10 @@ struct SessionOptions {
     // When set, the staged Config/OvConfig.xml is replaced by this text (a damaged
     // file) and the shipped one is kept under Config/Defaults/, as the build stages it.
     std::optional<std::string> damagedConfig;
+    // Files placed in the program folder before the start (name relative to it, text).
+    std::vector<std::pair<std::string, std::string>> programFiles;
+    // When set, the program folder's database "OvDb" holds these bytes at start.
+    std::optional<std::string> databaseBytes;
 };
 
 // A child process; ended (TERM, then KILL) when the handle goes.
@@ -95,6 +100,8 @@ public:
     // Quits through the hook and returns the exit code (-1: did not end in 15 s).
     int Quit();
     bool ProgramRunning();
+    // The program's process id (its GUI thread has the same id); -1 before Start.
+    pid_t ProgramPid() const { return program_.pid(); }
 
     const std::string &Display() const { return display_; }
     std::string SysRoot() const { return root_.path(); }

@@ -12,28 +12,6 @@ using modemsim::ModemState;
 const std::string kDeliver = "07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37";
 const std::string kClass0 = "07917283010010F5040BC87238880900F10010993092516195800AE8329BFD4697D9EC37";
 
-// A cell broadcast page: serial, message id, GSM 7-bit, page 1 of 1 and 82
-// octets of packed text padded with carriage returns.
-std::string broadcastPage(const std::string& text)
-{
-    std::string septets = text;
-    septets.resize(93, '\r');
-    std::string octets;
-    unsigned bits = 0, acc = 0;
-    for (char c : septets) {
-        acc |= static_cast<unsigned>(c & 0x7F) << bits;
-        for (bits += 7; bits >= 8; bits -= 8, acc >>= 8) octets += static_cast<char>(acc & 0xFF);
-    }
-    if (bits > 0) octets += static_cast<char>(acc & 0xFF);
-    std::string hex = "00010032" "0F" "11";
-    static const char* digits = "0123456789ABCDEF";
-    for (unsigned char o : octets.substr(0, 82)) {
-        hex += digits[o >> 4];
-        hex += digits[o & 15];
-    }
-    return hex;
-}
-
 class AdapterMessagingTest : public AdapterMessagingSimTest {};
 
 TEST_F(AdapterMessagingTest, LongTextGoesInThreePartsToEachOfTwoNumbers)
@@ -99,7 +77,7 @@ TEST_F(AdapterMessagingTest, ClassZeroAndCellBroadcastAreShown)
     sim->withState([&](ModemState& s) { stored = s.sms.store("SM")->messages.size(); });
     EXPECT_EQ(stored, 0u) << "class 0 is not stored";
 
-    const std::string page = broadcastPage("Road works on the A1");
+    const std::string page = modemsim::pdu::broadcastPage("Road works on the A1");
     std::vector<std::string> notice;
     sim->withState([&](ModemState& s) { s.sms.cnmi[2] = 2; notice = s.sms.broadcast(page); });
     ASSERT_EQ(notice.size(), 2u);

@@ -111,6 +111,42 @@ TEST_P(AdapterPhonebookTest, FullBookRefusesANewContact)
     EXPECT_EQ(simBook().size(), 2u);
 }
 
+// Regression: a chunk whose read failed was skipped and its places were marked free,
+// so the next new contact overwrote an entry that had not been read.
+TEST_P(AdapterPhonebookTest, AFailedReadHandsOverNothingAndFreesNoPlace)
+{
+    CFunctorManager* f = startBook("sim_size = 30\nsim_entries = 1:111:A;3:333:C;25:555:Y\n");
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(qSdkApi.KV_UninitPhoneBookService, nullptr);
+    // The SDK's book closed under the reader: every chunk is refused, twice.
+    qSdkApi.KV_UninitPhoneBookService();
+    EXPECT_TRUE(readAll(f, 1).empty());
+    EXPECT_FALSE(f->Pb().LastReadSucceeded());
+    ASSERT_EQ(qSdkApi.KV_InitPhoneBookService(), PEM_ERROR_SUCCESS);
+    KIV_RAX_CONTACT_ITEM item;
+    item.m_Name = L"New";
+    item.m_PhoneNumber = L"777";
+    EXPECT_EQ(f->Pb().SaveContact(item), KIV_RAX_ERROR_NO_ROOM) << "no place is known to be free";
+    EXPECT_EQ(simBook().size(), 3u);
+
+    const auto contacts = readAll(f, 2);
+    EXPECT_TRUE(f->Pb().LastReadSucceeded());
+    EXPECT_EQ(contacts.size(), 3u) << "empty chunks (places 12-22) are read, not failed";
+    ASSERT_EQ(f->Pb().SaveContact(item), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_EQ(item.m_PhysicalIndex, 2u);
+
+    // A failed read after a good one keeps the free places the good one found.
+    qSdkApi.KV_UninitPhoneBookService();
+    EXPECT_TRUE(readAll(f, 3).empty());
+    ASSERT_EQ(qSdkApi.KV_InitPhoneBookService(), PEM_ERROR_SUCCESS);
+    KIV_RAX_CONTACT_ITEM next;
+    next.m_Name = L"Next";
+    next.m_PhoneNumber = L"888";
+    ASSERT_EQ(f->Pb().SaveContact(next), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_EQ(next.m_PhysicalIndex, 4u);
+    EXPECT_EQ(simBook().size(), 5u);
+}
+
 INSTANTIATE_TEST_SUITE_P(ExtendedBook, AdapterPhonebookTest, ::testing::Values("off", "on"));
 
 } // namespace

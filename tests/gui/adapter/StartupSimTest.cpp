@@ -122,6 +122,29 @@ TEST_F(AdapterStartupTest, NetworkLockCodeUnlocksTheModem)
     EXPECT_FALSE(simCard().netLock);
 }
 
+// Regression: a SIM the modem reports as network-locked (+CPIN: PH-NET PIN) went on
+// as ready without the lock feature switch, and failed as unusable with it when the
+// vendor lock mode disagreed. Either way the code is asked for, again after a wrong one.
+class ReportedNetworkLockTest : public AdapterStartupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReportedNetworkLockTest, AsksForTheCodeUntilTheModemIsUnlocked)
+{
+    CRaxDevice* device = nullptr;
+    onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET, 1, [&] { device->UserInputLockNet(L"00000000"); });
+    onEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET, 2, [&] { device->UserInputLockNet(L"12345678"); });
+    device = openAndStart("[sim]\nnet_lock = on\nnet_code = 12345678\n", 3, GetParam());
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(finished());
+    const auto codes = startupCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 2024), 2) << "a wrong code is asked for again";
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 2026), 1) << "ready only once unlocked";
+    EXPECT_EQ(codes.back(), 2015);
+    EXPECT_FALSE(simCard().netLock);
+}
+
+INSTANTIATE_TEST_SUITE_P(LockFeatureSwitch, ReportedNetworkLockTest,
+                         ::testing::Values("", "FEATURE_Support_LockNet=1\n"));
+
 TEST_F(AdapterStartupTest, NoSimFailsAfterTheAttemptLimit)
 {
     CRaxDevice* device = openAndStart("[sim]\ncard = absent\n");

@@ -6,8 +6,10 @@
 #include "FormConnect/OvApnInputRules.h"
 #include "FormConnect/OvFormApnSetting.h"
 #include "FormConnect/OvFormConnectSetting.h"
+#include "ReadOnlyFolder.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,6 +38,7 @@ public:
     QStringList questions;
     std::function<void(OvFormApnSetting &)> script;
     bool editorWasEditable = false;
+    int toldNotSaved = 0;
 
 protected:
     int askUser(const QString &wordingId) override
@@ -53,6 +56,7 @@ protected:
         editor.hide();
         return editor.result();
     }
+    void tellNotSaved() override { ++toldNotSaved; }
 };
 
 QLineEdit *edit(QWidget *form, const char *name)
@@ -449,4 +453,36 @@ TEST_F(ApnFormsTest, OnlyANameInTheListBecomesTheDefault)
     list->setDefaultApn(QStringLiteral("Work"));
     EXPECT_EQ(bean()->m_CurrentApn.getID(), work);
     EXPECT_TRUE(row(list, QStringLiteral("Work"))->font().bold());
+}
+
+// Regression: with the program's folder read-only a new or edited profile was dropped
+// without a word. The user is told, and the list shows what the database holds.
+TEST_F(ApnFormsTest, AProfileTheDatabaseRefusesIsToldNotDropped)
+{
+    const int home = addProfile(QStringLiteral("Home"));
+    RecordingList *list = newList();
+    pemtest::ReadOnlyFolder readOnly(QFileInfo(QStringLiteral("OvDb")).absolutePath().toStdString());
+    if (!readOnly.ok())
+        GTEST_SKIP() << readOnly.error();
+    reopenConnectDatabase();
+
+    list->script = [](OvFormApnSetting &editor) {
+        edit(&editor, "lineEditConfigName")->setText(QStringLiteral("Work"));
+        widget<QPushButton>(&editor, "pushButtonOk")->click();
+    };
+    widget<QPushButton>(list, "pushButtonAdd")->click();
+    EXPECT_EQ(list->toldNotSaved, 1);
+    EXPECT_EQ(profileNamed(QStringLiteral("Work")), nullptr);
+    EXPECT_EQ(row(list, QStringLiteral("Work")), nullptr);
+
+    widget<QListWidget>(list, "ApnListBox")->setCurrentItem(row(list, QStringLiteral("Home")));
+    list->script = [](OvFormApnSetting &editor) {
+        edit(&editor, "lineEditApnAddress")->setText(QStringLiteral("elsewhere.example"));
+        widget<QPushButton>(&editor, "pushButtonOk")->click();
+    };
+    widget<QPushButton>(list, "pushButtonEdit")->click();
+    EXPECT_EQ(list->toldNotSaved, 2);
+    ASSERT_NE(profileNamed(QStringLiteral("Home")), nullptr);
+    EXPECT_EQ(profileNamed(QStringLiteral("Home"))->getID(), home);
+    EXPECT_EQ(profileNamed(QStringLiteral("Home"))->getApnAddress(), QStringLiteral("home"));
 }

@@ -10,6 +10,7 @@
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 
 #include <QAction>
@@ -177,6 +178,16 @@ TEST_F(MainWindowTest, FilesOfTheMenuAndCountsOfTheIndicators)
     EXPECT_EQ(main->findChild<QPushButton *>(QStringLiteral("pushButtonUnreadSmsCount"))->text(), QStringLiteral("12"));
     main->showUnreadSmsCount(0);
     EXPECT_FALSE(main->findChild<QPushButton *>(QStringLiteral("pushButtonNewSmsSign"))->isVisibleTo(main));
+
+    // the indicator follows the SMS service's new-message count when it announces it
+    auto *sms = static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms));
+    sms->m_NewSmsCount = 3;
+    emit sms->signalSmsPlayNewSMS();
+    EXPECT_TRUE(main->findChild<QPushButton *>(QStringLiteral("pushButtonNewSmsSign"))->isVisibleTo(main));
+    EXPECT_EQ(main->findChild<QPushButton *>(QStringLiteral("pushButtonUnreadSmsCount"))->text(), QStringLiteral("3"));
+    sms->m_NewSmsCount = 0;
+    emit sms->signalSmsPlayNewSMS();
+    EXPECT_FALSE(main->findChild<QPushButton *>(QStringLiteral("pushButtonUnreadSmsCount"))->isVisibleTo(main));
 }
 
 // The tray icon and the status panels attach through build hooks and signals.

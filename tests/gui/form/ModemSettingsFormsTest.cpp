@@ -62,12 +62,8 @@ public:
     {
         if (m_Setting.InitSmsConfig() != KIV_RAX_ERROR_SUCCESS)
             return false;
-        const SmsConfig config = m_Setting.GetSmsConfig();
-        m_Bean.m_SmsCenterAddress = config.m_ServiceCenter;
-        m_Bean.m_StorageForNewSms = config.m_NewSmsStore;
-        m_Bean.m_IsStatusReportEnabled = config.m_StatusReport;
-        m_Bean.m_StoreTimeSpan = config.m_StoreTimeSpan;
-        m_Bean.m_IsSmsReady = true;
+        m_Bean.m_SmsConfig = m_Setting.GetSmsConfig();
+        m_Bean.m_SmsReady = true;
         return true;
     }
     bool saveSmsCenterAddress(const QString &address) override
@@ -91,7 +87,7 @@ public:
     }
     bool readSignContent() override
     {
-        m_Bean.m_SignText = m_SignRow.first;
+        m_Bean.m_SignContent = m_SignRow.first;
         m_Bean.m_SignEnable = m_SignRow.second;
         return true;
     }
@@ -366,7 +362,7 @@ TEST_F(SmsSettingsTest, SignatureBoxEnablesApplyAndKeepsItsStateOnCancel)
 
     text->setPlainText(QStringLiteral("-- sent from pemdash"));
     apply->click();
-    EXPECT_EQ(smsService->bean().m_SignText, QStringLiteral("-- sent from pemdash"));
+    EXPECT_EQ(smsService->bean().m_SignContent, QStringLiteral("-- sent from pemdash"));
     EXPECT_EQ(smsService->bean().m_SignEnable, QStringLiteral("1"));
 }
 

@@ -12,6 +12,8 @@
 #include "OvTopFormManager.h"
 #include "ServiceSimFixture.h"
 
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
@@ -118,6 +120,37 @@ TEST_F(NetworkFormsSimTest, RefreshShowsTheModemsModeWithoutWritingItBack)
     EXPECT_FALSE(page->child<QPushButton>("pushButtonApply")->isEnabled());
     EXPECT_TRUE(modeWrites().empty()) << modeWrites().front();
     EXPECT_EQ(bean()->m_PreferMode, 3);
+}
+
+// The mode is read on the device's worker: a modem changed behind the program's back
+// and slow to answer leaves the page live with the mode it knew, and the page shows
+// the modem's mode once the answer has come.
+TEST_F(NetworkFormsSimTest, ModeReadLateIsShownWhenTheModemAnswers)
+{
+    startAndWaitForSim();
+    ASSERT_TRUE(network()->processSetPreferedMode(4));
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
+    std::vector<int> umtsOnly;
+    sim->withState([&](modemsim::ModemState &state) { umtsOnly = state.vendor.network.zsnt; });
+    ASSERT_TRUE(network()->processSetPreferedMode(3));
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
+    auto *page = form<OvFormNetworkSetting>(OvForms::NetworkSetting);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return page->child<QRadioButton>("radioButtonGPRSonle")->isChecked(); }));
+    ASSERT_TRUE(WaitUntil([] { return !network()->hasPendingRequests(); }));  // the page's own first read
+
+    sim->withState([&](modemsim::ModemState &state) { state.vendor.network.zsnt = umtsOnly; });
+    sim->setDelay("+ZSNT?", std::chrono::milliseconds(800));
+    QSignalSpy answered(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkRequestFinished);
+    QElapsedTimer clock;
+    clock.start();
+    simBean()->EmitSignalStatusChanged();
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_TRUE(page->child<QRadioButton>("radioButtonGPRSonle")->isChecked());
+    ASSERT_TRUE(WaitUntil([&] { return answered.count() > 0; }));
+    EXPECT_TRUE(page->child<QRadioButton>("radioButtonUMTSonly")->isChecked());
+    EXPECT_EQ(bean()->m_PreferMode, 4);
+    EXPECT_FALSE(page->child<QPushButton>("pushButtonApply")->isEnabled());
 }
 
 TEST_F(NetworkFormsSimTest, ApplyWritesTheChosenModeOnce)

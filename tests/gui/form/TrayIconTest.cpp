@@ -13,6 +13,8 @@
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceVoiceBeanForUiRead.h"
+#include "OvGlobalEnv.h"
+#include "OvSmsDbAccessor.h"
 
 #include <QAction>
 #include <QMenu>
@@ -201,11 +203,18 @@ TEST_F(TrayIconTest, UnreadInTrayStopsWhenNoUnreadSimMessageIsLeft)
     setConfig(QStringLiteral("PublicConfig"), QStringLiteral("isSomeSmsUnreadInTray"), QStringLiteral("1"));
     OvSystemTrayIcon &icon = makeTray();
     connectState(CONNECT_STATE_CONNECTED);
+    // The SMS service lists the unread SIM messages from the store at every tick.
+    OvSmsDbAccessor store(OvGlobalEnv::DefaultDBPath);
+    OvSmsRecord unread;
+    unread.setSmsNumber(QStringLiteral("+4915112345678"));
+    unread.setLocation(LOCATION_SIM);
+    unread.setExtendBoxType(SMS_EXTEND_UNREAD);
+    ASSERT_TRUE(store.InsertItem(unread));
     smsBean()->m_HasNewSms = true;
-    smsBean()->m_UnreadSmsList = {QStringLiteral("1")};
     emit smsBean()->signalSmsPlayNewSMS();
     ASSERT_TRUE(waitUntil([&] { return icon.currentPictureName() == QStringLiteral("trayicon_newsms.svg"); }));
-    smsBean()->m_UnreadSmsList.clear();
+    EXPECT_FALSE(smsBean()->m_UnreadSmsList.isEmpty());
+    store.DeleteItem(unread.getID()); // read elsewhere
     ASSERT_TRUE(waitUntil([&] { return !icon.isBlinking(); }));
     // Device-ready picture even with a connection up.
     EXPECT_EQ(icon.currentPictureName(), QStringLiteral("trayicon_deviceready.svg"));

@@ -279,7 +279,9 @@ TEST_F(UnlockWalkTest, NetworkLockFollowsTheLockMode)
     OvFormBase::getNetCardReadBean()->m_Imei = QStringLiteral("356938035643809");
     const QString invalid = QStringLiteral("warning:") + main->GetWording(QStringLiteral("Warning_SIM_Invalid_Str"));
     {
-        // Mode 0 (default): the SIM cannot be used; the tray is told, no dialog.
+        // Mode 0 (the default without the setting): the SIM cannot be used; the tray
+        // is told, no dialog.
+        setConfig(QStringLiteral("PublicConfig"), QStringLiteral("LockNetMode"), QStringLiteral("0"));
         QSignalSpy tip(main, &OvFormMain::signalSimFailedTip);
         QStringList seen;
         User user({answerWarning(&seen)});

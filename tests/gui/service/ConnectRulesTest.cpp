@@ -91,3 +91,23 @@ TEST(ConnectRulesTest, ProposedProfileName)
 }
 
 }  // namespace
+
+// Regression: a session ended by pulling the modem was logged with address 0.0.0.0,
+// read from the link after it went down.
+TEST(ConnectRulesTest, SessionAddressIsNeverTheUnsetOne)
+{
+    const struct {
+        const char *latest, *lastShown, *expected;
+    } cases[] = {
+        {"10.64.64.64", "10.64.64.64", "10.64.64.64"},
+        {"10.64.64.65", "10.64.64.64", "10.64.64.65"},  // a new reading wins
+        {"0.0.0.0", "10.64.64.64", "10.64.64.64"},
+        {"", "10.64.64.64", "10.64.64.64"},
+        {"0.0.0.0", "0.0.0.0", ""},
+        {"", "", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SessionAddress(QString::fromLatin1(c.latest), QString::fromLatin1(c.lastShown)),
+                  QString::fromLatin1(c.expected))
+            << c.latest << " / " << c.lastShown;
+}

@@ -1,9 +1,13 @@
 // The main and data-card services in this process with the real SDK libraries and
 // the simulated modem: start-up, the modem's arrival and removal, failed opens,
 // suspend and resume, and the quit.
+#include "OvApnDbAccessor.h"
+#include "OvApnRecord.h"
 #include "OvEvent.h"
 #include "OvServiceNetcardInterface.h"
 #include "ServiceSimFixture.h"
+#include "OvUssdDbAccessor.h"
+#include "OvUssdRecord.h"
 
 #include "OvServiceNetworkInterface.h"
 
@@ -51,7 +55,7 @@ TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheM
     EXPECT_EQ(cardBean()->m_FirmwareVersion, "PM100_V1.0.0B01");
     EXPECT_EQ(cardBean()->m_DeviceName, "/dev/atttyUSB0");
     EXPECT_TRUE(cardBean()->m_IsDeviceInserted);
-    EXPECT_TRUE(cardBean()->m_IsRadioOn);
+    EXPECT_TRUE(WaitUntil([] { return cardBean()->m_IsRadioOn; }));  // the modem's answer on the worker
 
     // The updater's hand-over record names this program.
     OvFunctionConfig updateInfo("UpdateInfo.xml", false);
@@ -114,9 +118,11 @@ TEST_F(MainServiceTest, AirplaneModeSwitchesTheRadioAndEndsWithTheDevice)
     ASSERT_NE(netCard, nullptr);
     sim->clearTranscript();
     QSignalSpy switched(cardBean(), &OvServiceNetCardBeanForUiRead::signalAirplaneModeSwitched);
-    // The modem answers after 5 s: the event loop runs meanwhile, and the bean says
-    // "airplane" only once the modem has switched.
-    sim->setDelay("+CFUN", std::chrono::milliseconds(5000));
+    // The modem answers the switch after 4 s: the event loop runs meanwhile, and the
+    // bean says "airplane" only once the modem has switched. The answer stays within
+    // the SDK's 5 s time-out for the command (an answer at 5 s races it on a loaded
+    // machine and is then a refused switch), and the read-back after it is not slow.
+    sim->setDelay("+CFUN=", std::chrono::milliseconds(4000));
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(netCard->processSetAirplaneMode(true));
@@ -133,13 +139,13 @@ TEST_F(MainServiceTest, AirplaneModeSwitchesTheRadioAndEndsWithTheDevice)
     tick.start(10);
     ASSERT_TRUE(WaitUntil([&] { return switched.count() == 1; }));
     tick.stop();
-    EXPECT_GE(clock.elapsed(), 4900);
+    EXPECT_GE(clock.elapsed(), 3900);
     EXPECT_LT(worst, 1000) << "no stall of the modem's length";
     EXPECT_TRUE(switched.at(0).at(0).toBool());
     EXPECT_TRUE(cardBean()->m_IsAirplaneMode);
     EXPECT_FALSE(cardBean()->m_IsAirplaneSwitching);
     EXPECT_TRUE(received("AT+CFUN=0"));
-    sim->setDelay("+CFUN", std::chrono::milliseconds(0));
+    sim->setDelay("+CFUN=", std::chrono::milliseconds(0));
     ASSERT_TRUE(netCard->processSetAirplaneMode(false));
     ASSERT_TRUE(WaitUntil([&] { return switched.count() == 2; }));
     EXPECT_FALSE(cardBean()->m_IsAirplaneMode);
@@ -190,6 +196,46 @@ TEST_F(MainServiceTest, UnplugEndsTheProgramWhenConfigured)
 
 // Regression: a failed open was announced as a removal and ended the program when
 // IsQuitAppDeviceRemoved was set.
+// Regression: a restore after an update asked for the shipped profiles again but left
+// the old built-in rows in place. They go; the user's own profiles and shortcuts stay.
+TEST_F(MainServiceTest, ARestoreReplacesTheBuiltInRowsAndKeepsTheUsersOwn)
+{
+    {
+        OvApnDbAccessor apn(path("OvDb"));
+        OvUssdDbAccessor ussd(path("OvDb"));
+        for (const auto &[name, builtIn] : {std::pair{"Mine", false}, std::pair{"Old preset", true}}) {
+            OvApnRecord row;
+            row.Clear();
+            row.setConfigName(name);
+            row.setAbleDeleteFlag(!builtIn);
+            ASSERT_TRUE(apn.InsertItem(row));
+        }
+        OvUssdRecord mine("My balance", "", "*100#", "", "", true, true, 0);
+        OvUssdRecord preset("Old code", "", "*101#", "", "", false, false, 0);
+        ASSERT_TRUE(ussd.InsertItem(mine));
+        ASSERT_TRUE(ussd.InsertItem(preset));
+    }
+    root.write("Config/OvConfig_Restore.xml", "<OvConfiguration><PublicConfig/></OvConfiguration>");
+    root.write("Config/OvConfigRestoreList.ini", "SoftwareName@PublicConfig\n");
+
+    start();
+    const auto names = [](auto &&accessor, auto name) {
+        QStringList out;
+        const auto rows = accessor.LoadAllItem();
+        for (OvDbItemBase *row : rows)
+            out << name(*row);
+        qDeleteAll(rows);
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(names(OvApnDbAccessor(path("OvDb")),
+                    [](OvDbItemBase &row) { return static_cast<OvApnRecord &>(row).getConfigName(); }),
+              QStringList({"Internet", "Mine"}));
+    EXPECT_EQ(names(OvUssdDbAccessor(path("OvDb")),
+                    [](OvDbItemBase &row) { return static_cast<OvUssdRecord &>(row).getCodeName(); }),
+              QStringList({"My balance"}));
+}
+
 TEST_F(MainServiceTest, FailedOpensAreRetriedAndNeverEndTheProgram)
 {
     setConfig("PublicConfig", "IsQuitAppDeviceRemoved", "1");
@@ -211,6 +257,45 @@ TEST_F(MainServiceTest, FailedOpensAreRetriedAndNeverEndTheProgram)
     EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
     EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "1");
     EXPECT_FALSE(received("AT+CFUN=0"));
+}
+
+// Regression: a start-up that failed while the modem was silent was never tried again,
+// so only a replug brought the modem back. It runs again once the modem answers, and
+// the bean says meanwhile that it is being retried.
+TEST_F(MainServiceTest, AStartUpThatFailedOnASilentModemRunsAgainWhenItAnswers)
+{
+    root.write("sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_ThreadCheck_MaxTime=2\n");
+    sim->setNoAnswer("+CFUN");
+    mainService()->setOpenRetryDelayMs(50);
+    start();
+    ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceStartFailed); }, 120000))
+        << mainBean()->m_DeviceStatus;
+    EXPECT_TRUE(mainBean()->m_StartupRetrying);
+    EXPECT_EQ(mainBean()->StartFailedWordingId(), "Status_Device_Start_Retry");
+    sim->clearFaults();
+    ASSERT_TRUE(WaitUntil(started, 120000)) << mainBean()->m_DeviceStatus;
+    EXPECT_FALSE(mainBean()->m_StartupRetrying);
+}
+
+// A declined PIN ends the start-up on purpose: it is not run again behind the user.
+TEST_F(MainServiceTest, AStartUpEndedByADeclinedPinIsNotRetried)
+{
+    sim->withState([](modemsim::ModemState &s) { s.security.sim.pinLock = true; });
+    mainService()->setOpenRetryDelayMs(50);
+    start();
+    ASSERT_TRUE(WaitUntil([] { return mainBean()->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceOpened; }));
+    auto device = ISdkController::GetController()->GetRaxDevice(mainBean()->m_PreferedDeviceName);
+    ASSERT_TRUE(device);
+    // Answered (empty: declined) once the start-up waits for it.
+    ASSERT_TRUE(WaitUntil([&] {
+        device->UserInputPin(L"");
+        return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceStartFailed);
+    }));
+    EXPECT_FALSE(mainBean()->m_StartupRetrying);
+    EXPECT_EQ(mainBean()->StartFailedWordingId(), "Status_Device_Start_Failed");
+    sim->clearTranscript();
+    WaitUntil([] { return false; }, 500);
+    EXPECT_FALSE(received("AT+CPIN?")) << "no new start-up";
 }
 
 // A modem whose port appears but which never answers: the open probes it on the
@@ -266,6 +351,9 @@ TEST_F(MainServiceTest, SuspendTakesTheModemOfflineAndResumeBringsItBack)
 {
     start();
     ASSERT_TRUE(WaitUntil(started));
+    // The start-up's own requests (the radio state) answered: a suspend while one runs
+    // leaves the radio as it is.
+    ASSERT_TRUE(WaitUntil([] { return !OvServiceManager::GetInstance()->isBusy(); }));
 
     QCoreApplication::postEvent(mainService(), new OvEvent(QEvent::Type(OvEventType::SystemSuspend)));
     ASSERT_TRUE(WaitUntil([] { return mainBean()->m_IsSuspended; }));

@@ -1,6 +1,8 @@
 // The network service against the simulated modem: polling follows the modem's
 // registration, signal, operator and roaming; search, selection, modes and bands.
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include "OvNetworkDisplay.h"
 #include "OvServiceNetwork.h"
 #include "ServiceSimFixture.h"
@@ -196,10 +198,13 @@ TEST_F(NetworkServiceTest, ModeAndBandChangesReachTheModem)
     ASSERT_TRUE(WaitUntil([&] { return modeSet.count() == 1; }));
     EXPECT_TRUE(modeSet.at(0).at(0).toBool());
     EXPECT_EQ(bean()->m_PreferMode, 2);
+    QSignalSpy answered(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkRequestFinished);
     ASSERT_TRUE(network()->processSetNetBand(1));
+    ASSERT_TRUE(WaitUntil([&] { return answered.count() == 1; }));
     EXPECT_EQ(bean()->m_NetBand, 1);
     sim->withState([](modemsim::ModemState &state) { state.vendor.network.zbandi = 3; });
     ASSERT_TRUE(network()->processGetNetBand());
+    ASSERT_TRUE(WaitUntil([&] { return answered.count() == 2; }));
     EXPECT_EQ(bean()->m_NetBand, 3);
     // Only the mode and band lines; the SDK's own refresh may run in between.
     std::vector<std::string> sent;
@@ -210,6 +215,63 @@ TEST_F(NetworkServiceTest, ModeAndBandChangesReachTheModem)
     EXPECT_EQ(sent, (std::vector<std::string>{"AT+ZSNT=0,0,2", "AT+ZBANDI=1", "AT+ZBANDI?"})) << commandLines();
 }
 
+// Mode and band requests go to the device's worker: with the modem answering
+// after 1.5 s each call returns at once, the event loop keeps running, and the bean
+// holds the modem's value when the answer is signalled. A poll meanwhile keeps it.
+TEST_F(NetworkServiceTest, RequestsAnsweredLateLeaveTheEventLoopRunning)
+{
+    startAndWaitForInfo();
+    sim->withState([](modemsim::ModemState &state) {
+        state.vendor.network.zbandi = 3;
+        state.vendor.network.zsnt = {0, 0, 2};
+    });
+    struct Case {
+        const char *name;
+        const char *delayed;  // the command the modem answers late
+        NETWORK_REQUEST request;
+        std::function<bool()> send;
+        std::function<bool()> holds;  // the bean after the answer
+    };
+    const Case cases[] = {
+        {"get band", "+ZBANDI?", NETWORK_REQUEST_GET_NET_BAND, [] { return network()->processGetNetBand(); },
+         [] { return bean()->m_NetBand == 3; }},
+        {"set band", "+ZBANDI=", NETWORK_REQUEST_SET_NET_BAND, [] { return network()->processSetNetBand(1); },
+         [] { return bean()->m_NetBand == 1; }},
+        {"get mode", "+ZSNT?", NETWORK_REQUEST_GET_PREFER_MODE, [] { return network()->processGetPreferedMode(); },
+         [] { return bean()->m_PreferMode == 2; }},
+        {"manual search mode", "+ZDSNT=", NETWORK_REQUEST_SET_MANUAL_SEARCH_MODE,
+         [] { return network()->processSetPreModeForManualSearch(2); },
+         [this] { return commandLines().find("AT+ZDSNT=") != std::string::npos; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->setDelay(c.delayed, std::chrono::milliseconds(1500));
+        QSignalSpy answered(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkRequestFinished);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(c.send());
+        EXPECT_LT(clock.elapsed(), 1000);
+        qint64 last = clock.elapsed(), worst = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            worst = std::max(worst, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start(10);
+        ASSERT_TRUE(WaitUntil([&] { return answered.count() == 1; }, 20000));
+        tick.stop();
+        sim->setDelay(c.delayed, std::chrono::milliseconds(0));
+        EXPECT_GE(clock.elapsed(), 1400) << "the answer came with the modem's";
+        EXPECT_LT(worst, 1000) << "no stall of the modem's length";
+        EXPECT_EQ(answered.at(0).at(0).toInt(), int(c.request));
+        EXPECT_TRUE(answered.at(0).at(1).toBool());
+        EXPECT_TRUE(c.holds());
+        QSignalSpy polled(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkPolled);
+        ASSERT_TRUE(WaitUntil([&] { return polled.count() >= 2; }));
+        EXPECT_TRUE(c.holds()) << "kept by the poll";
+    }
+}
+
 TEST_F(NetworkServiceTest, OperationsWithoutADeviceAnswerNo)
 {
     startLog();
@@ -218,6 +280,9 @@ TEST_F(NetworkServiceTest, OperationsWithoutADeviceAnswerNo)
     EXPECT_FALSE(network()->processSearchNetwork());
     EXPECT_FALSE(network()->processSetPreferedMode(2));
     EXPECT_FALSE(network()->processSetPreModeForManualSearch(2));
+    EXPECT_FALSE(network()->processGetPreferedMode());
+    EXPECT_FALSE(network()->processGetNetBand());
+    EXPECT_FALSE(network()->processSetNetBand(1));
     EXPECT_FALSE(network()->refereshNetworkInfo());
     EXPECT_EQ(started, 0);
     EXPECT_EQ(bean()->m_PreferMode, 0);

@@ -2,6 +2,8 @@
 // modem and the SDK libraries of this build.
 #include "ProgramFixture.h"
 
+#include <QDir>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <csignal>
@@ -19,9 +21,11 @@ protected:
         QFile::copy(QStringLiteral(PEMDASH_PROGRAM), path("pemdash"));
         QFile::setPermissions(path("pemdash"), QFile::permissions(QStringLiteral(PEMDASH_PROGRAM)));
     }
-    void startProgram(QProcess &program)
+    void startProgram(QProcess &program, const QString &hook = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!hook.isEmpty())
+            env.insert("PEMDASH_TEST_HOOK", hook);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("PEM_SYSROOT", appDir());
         env.insert("PEMDASH_SDK_DIR", PEM_SDK_LIB_DIR);
@@ -40,8 +44,27 @@ TEST_F(PemdashProgramTest, SecondInstanceRefusesAndAQuitWritesTheLinesInOrder)
     ASSERT_TRUE(WaitUntil([this] { return logLines("Service.log").join('\n').contains("imei=356938035643809"); }))
         << logLines("Service.log").join('\n').toStdString();
 
+    // The second start says why it ends, in a box the user closes.
     QProcess second;
-    startProgram(second);
+    startProgram(second, path("second.hook"));
+    QLocalSocket hook;
+    ASSERT_TRUE(WaitUntil([&] {
+        hook.connectToServer(path("second.hook"));
+        return hook.waitForConnected(100);
+    }));
+    const auto ask = [&hook](const QByteArray &line) {
+        hook.write(line + '\n');
+        QByteArray answer;
+        while (!answer.endsWith('\n') && (hook.bytesAvailable() > 0 || hook.waitForReadyRead(20000)))
+            answer += hook.readAll();
+        return QString::fromUtf8(answer).trimmed();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ask("visible MessageboxForm") == "ok 1"; }));
+    EXPECT_EQ(ask("text labelMessage"),
+              "ok The program is already running: its window or its icon in the system tray is where to find it.");
+    QDir().mkpath(PEM_ARTIFACT_DIR);
+    ask("shot " PEM_ARTIFACT_DIR "/second-instance-told.png");
+    EXPECT_EQ(ask("click pushButtonOK"), "ok");
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 1);

@@ -92,7 +92,9 @@ TEST_F(SimCardServiceTest, SimReadyFillsTheIdentityAndThePinLockFollowsTheServic
     ASSERT_TRUE(simCard()->processCheckPinLockStatus());
     EXPECT_FALSE(bean()->m_IsPinLockEnabled);
 
+    QSignalSpy stored(bean(), &OvServiceSimCardBeanForUiRead::signalSimOperationFinished);
     ASSERT_TRUE(simCard()->processSetPinPwdToDev("2468"));
+    ASSERT_TRUE(WaitUntil([&] { return stored.count() > 0; }));
     EXPECT_TRUE(bean()->m_HasPinCodeInDevice);
 
     const QString logs = allLogs();
@@ -130,6 +132,72 @@ TEST_F(SimCardServiceTest, SlowPinChangeLeavesTheEventLoopRunning)
     EXPECT_GE(clock.elapsed(), 2900) << "the answer came with the modem's";
     EXPECT_LT(worst, 1000) << "no stall of the modem's length";
     EXPECT_TRUE(answered.at(0).at(1).toBool());
+}
+
+// The SIM settings beside the PIN management go to the device's worker too: with the
+// modem answering after 1.5 s each call returns at once, the event loop keeps running,
+// the PIN pages are never made busy by them, and the bean holds the modem's value
+// when the answer is signalled.
+TEST_F(SimCardServiceTest, SettingsAnsweredLateLeaveTheEventLoopRunning)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    sim->withState([](modemsim::ModemState &state) { state.security.sim.netRetries = 4; });
+    struct Case {
+        const char *name;
+        const char *delayed;  // the command the modem answers late
+        SIM_OPERATION_TYPE operation;
+        std::function<bool()> send;
+        std::function<bool()> holds;  // the bean after the answer
+    };
+    const Case cases[] = {
+        {"switch automatic PIN on", "+ZVPIN=", SIM_OPERATION_SET_PIN_AUTO_VALID,
+         [] { return simCard()->processSetPinAutoValid(true); }, [] { return bean()->m_IsPinAutoValid; }},
+        {"read automatic PIN", "+ZVPIN?", SIM_OPERATION_GET_PIN_AUTO_VALID,
+         [] {
+             bean()->m_IsPinAutoValid = false;
+             return simCard()->processGetPinAutoValid();
+         },
+         [] { return bean()->m_IsPinAutoValid; }},
+        {"keep the PIN in the modem", "+ZPSWD=", SIM_OPERATION_STORE_PIN_IN_DEVICE,
+         [] { return simCard()->processSetPinPwdToDev("1234"); }, [] { return bean()->m_HasPinCodeInDevice; }},
+        {"network unlock attempts", "+ZNCK?", SIM_OPERATION_LOCK_NET_LEFT_TIMES,
+         [] { return simCard()->processCheckLockNetLeftTimes(); }, [] { return bean()->m_LockNetLeftTimes == 4; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->setDelay(c.delayed, std::chrono::milliseconds(1500));
+        QSignalSpy answered(bean(), &OvServiceSimCardBeanForUiRead::signalSimOperationFinished);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(c.send());
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(bean()->m_IsOperationBusy);
+        qint64 last = clock.elapsed(), worst = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            worst = std::max(worst, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start(10);
+        ASSERT_TRUE(WaitUntil([&] { return answered.count() > 0; }, 20000));
+        tick.stop();
+        sim->setDelay(c.delayed, std::chrono::milliseconds(0));
+        EXPECT_GE(clock.elapsed(), 1400) << "the answer came with the modem's";
+        EXPECT_LT(worst, 1000) << "no stall of the modem's length";
+        EXPECT_EQ(answered.at(0).at(0).toInt(), int(c.operation));
+        EXPECT_TRUE(answered.at(0).at(1).toBool());
+        EXPECT_TRUE(c.holds());
+    }
+    bool autoVerify = false;
+    std::string storedPin;
+    sim->withState([&](modemsim::ModemState &state) {
+        autoVerify = state.security.sim.autoVerify;
+        storedPin = state.security.sim.storedPin;
+    });
+    EXPECT_TRUE(autoVerify);
+    EXPECT_EQ(storedPin, "1234");
+    EXPECT_FALSE(allLogs().contains("=1234"));
 }
 
 TEST_F(LockedSimTest, WrongPinThenPukAndANewPin)

@@ -25,6 +25,46 @@ inline pem::mms::Octets join(std::initializer_list<pem::mms::Octets> parts)
     return out;
 }
 
+// WSP uintvar, Value-length and Long-integer, written here by hand from the
+// WSP tables (not by the codec under test).
+inline void uintvar(pem::mms::Octets& out, uint32_t value)
+{
+    pem::mms::Octets groups;
+    do {
+        groups.insert(groups.begin(), static_cast<uint8_t>((value & 0x7F) | (groups.empty() ? 0 : 0x80)));
+        value >>= 7;
+    } while (value);
+    out.insert(out.end(), groups.begin(), groups.end());
+}
+inline void valueLength(pem::mms::Octets& out, uint32_t length)
+{
+    if (length <= 30) {
+        out.push_back(static_cast<uint8_t>(length));
+    } else {
+        out.push_back(0x1F);
+        uintvar(out, length);
+    }
+}
+
+inline void longInteger(pem::mms::Octets& out, uint64_t value)
+{
+    pem::mms::Octets octets;
+    do {
+        octets.insert(octets.begin(), static_cast<uint8_t>(value & 0xFF));
+        value >>= 8;
+    } while (value);
+    out.push_back(static_cast<uint8_t>(octets.size()));
+    out.insert(out.end(), octets.begin(), octets.end());
+}
+
+// A field of a packed record read by value: test macros bind references,
+// which a packed field cannot take.
+template <typename T>
+T field(T value)
+{
+    return value;
+}
+
 // A malloc'd buffer from the codec and its length, freed on scope exit.
 struct OwnedOctets {
     uint8_t* data = nullptr;

@@ -5,6 +5,7 @@
 // are right on our side are listed in kExplained.
 #include "MmsTestParts.h"
 #include "RunTool.h"
+#include "TsharkDissect.h"
 #include "TempRoot.h"
 #include "mms/MMS_Interface.h"
 #include "mms/MMS_Push.h"
@@ -25,7 +26,7 @@ using mmstest::octets;
 
 namespace {
 
-using Fields = std::multimap<std::string, std::string>;
+using mmstest::Fields;
 
 // Field differences between tshark and us that are right on our side.
 const std::map<std::string, std::string> kExplained = {
@@ -35,66 +36,19 @@ const std::map<std::string, std::string> kExplained = {
      "Text-string, whose quote belongs to the encoding, and the octets are the UTF-8 of the subject"},
 };
 
-std::string unescapeXml(std::string text)
-{
-    const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
-    for (const auto& [from, to] : entities)
-        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
-            text.replace(at, std::strlen(from), to);
-    return text;
-}
-
 class TsharkOracle : public ::testing::Test {
 protected:
     pemtest::TempRoot root;
 
     // The dissected fields of one PDU posted over HTTP.
-    Fields dissect(const Octets& pdu)
-    {
-        std::string http = "POST /mms HTTP/1.1\r\nHost: mmsc\r\nContent-Type: application/vnd.wap.mms-message\r\n"
-                           "Content-Length: " + std::to_string(pdu.size()) + "\r\n\r\n";
-        http.append(pdu.begin(), pdu.end());
-        std::ostringstream dump;
-        for (size_t i = 0; i < http.size(); i += 16) {
-            char offset[24];
-            std::snprintf(offset, sizeof offset, "%06zx", i);
-            dump << offset;
-            for (size_t j = i; j < std::min(http.size(), i + 16); ++j) {
-                char hex[4];
-                std::snprintf(hex, sizeof hex, " %02x", static_cast<uint8_t>(http[j]));
-                dump << hex;
-            }
-            dump << "\n";
-        }
-        std::ofstream(root.file("pdu.txt")) << dump.str();
-        EXPECT_EQ(mmstest::runTool({"text2pcap", "-q", "-T", "40000,80", root.file("pdu.txt"), root.file("pdu.pcap")}),
-                  0);
-        EXPECT_EQ(mmstest::runTool({"tshark", "-r", root.file("pdu.pcap"), "-T", "pdml"}, root.file("pdu.xml")), 0);
-        std::ifstream in(root.file("pdu.xml"));
-        std::stringstream xml;
-        xml << in.rdbuf();
-        const std::string text = xml.str();
-        static const std::regex field(R"re(<field name="([^"]+)"[^>]*? show="([^"]*)")re");
-        Fields fields;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), field); it != std::sregex_iterator(); ++it)
-            fields.emplace((*it)[1].str(), unescapeXml((*it)[2].str()));
-        return fields;
-    }
+    Fields dissect(const Octets& pdu) { return mmstest::dissectPosted(pdu, root.path()); }
 
     static std::vector<std::string> all(const Fields& fields, const std::string& name)
     {
-        std::vector<std::string> values;
-        auto [from, to] = fields.equal_range(name);
-        for (auto it = from; it != to; ++it) values.push_back(it->second);
-        return values;
+        return mmstest::allValues(fields, name);
     }
 
-    static std::string one(const Fields& fields, const std::string& name)
-    {
-        const auto values = all(fields, name);
-        return values.size() == 1 ? values[0] : "<" + std::to_string(values.size()) + " values>";
-    }
+    static std::string one(const Fields& fields, const std::string& name) { return mmstest::oneValue(fields, name); }
 
     // Each expected field has exactly that value; nothing is malformed.
     static void expectFields(const Fields& fields, const std::map<std::string, std::string>& expected,

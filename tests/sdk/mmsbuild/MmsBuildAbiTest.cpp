@@ -31,7 +31,8 @@ std::set<std::string> kvNames(const std::string& library)
     return names;
 }
 
-// This build exports the full build's KV_ functions except exactly these.
+// This build exports the full build's KV_ functions except exactly these,
+// and four MMS entry points of its own: 171 in all.
 TEST(MmsBuildAbi, ExportsTheFullBuildsFunctionsLessItsOwnOmissions)
 {
     const std::set<std::string> omitted = {
@@ -56,8 +57,12 @@ TEST(MmsBuildAbi, ExportsTheFullBuildsFunctionsLessItsOwnOmissions)
     ASSERT_EQ(omitted.size(), 68u);
     const auto full = kvNames("PemVousb");
     const auto mms = kvNames("PemMms");
-    EXPECT_EQ(mms.size(), 167u);
-    for (const auto& name : mms) EXPECT_TRUE(full.count(name)) << name << " is not a full-build function";
+    const std::set<std::string> ownMms = {"KV_MMS_PushParse", "KV_MMS_DownloadMms", "KV_MMS_SendMms",
+                                          "KV_MMS_SendNotifyRecvOK"};
+    EXPECT_EQ(mms.size(), 171u);
+    for (const auto& name : mms)
+        EXPECT_TRUE(full.count(name) || ownMms.count(name)) << name << " is not a full-build function";
+    for (const auto& name : ownMms) EXPECT_FALSE(full.count(name)) << name << " belongs to this build only";
     for (const auto& name : full) EXPECT_NE(mms.count(name), omitted.count(name)) << name;
 
     pemtest::SdkLibrary lib("PemMms.so");

@@ -299,6 +299,35 @@ TEST_F(MultiClientSimTest, RawPacketsAreFramedByTheirLengthAndBrokenOnesCloseThe
     EXPECT_EQ(other.readWithin(5s, buffer, sizeof buffer), 0);
 }
 
+// Regression: with one thread both watching the sockets and serving, a
+// request waiting on the modem left every other connection unread; and the
+// caller that reads its own answer must still pass events on meanwhile.
+TEST_F(MultiClientSimTest, WhileARequestWaitsOnTheModemTheServerReadsOnAndEventsArrive)
+{
+    ASSERT_TRUE(startServer());
+    Child& a = attached(true);
+    ASSERT_EQ(a.ask("callbacks"), "callbacks 0");
+    sim->setDelay("+CGSN", 4000ms);
+    a.send("imei");
+    ASSERT_TRUE(sim->waitForReceived(sim->ports().front(), "AT+CGSN"));
+
+    RawPeer peer(port);
+    ASSERT_TRUE(peer.connected());
+    auto shortHead = rawRequest(0x17);
+    shortHead[6] = 12;
+    peer.send(shortHead);
+    uint8_t buffer[64];
+    EXPECT_EQ(peer.readWithin(2000ms, buffer, sizeof buffer), 0); // closed long before the modem answers
+
+    std::vector<std::string> notice;
+    sim->withState([&](modemsim::ModemState& s) { notice = s.sms.receive(kDeliver); });
+    ASSERT_FALSE(notice.empty());
+    sim->injectUnsolicited(notice[0]);
+    EXPECT_EQ(a.line("ind sms", 2000ms), "ind sms 0 0 1");
+
+    EXPECT_EQ(a.line("imei ", 10s), "imei 0 " + imei);
+}
+
 TEST_F(MultiClientSimTest, ATakenPortStopsTheServer)
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);

@@ -120,6 +120,29 @@ TEST_F(PortMonitorTest, MonitorThreadPublishesPassesUntilClosed) {
     pem::ports::setPortMonitorInterval(2s);
 }
 
+// Once a pass finds what the last one found, the thread sleeps until the device
+// folder changes: a port that comes or goes is still seen within the second although
+// the pause between passes is an hour.
+TEST_F(PortMonitorTest, PortsThatComeAndGoAreSeenAtOnceWhileThePauseIsLong) {
+    pem::ports::setPortMonitorInterval(1h);
+    addPorts({});  // the device folder, no port yet
+    ASSERT_EQ(PortMonit_OpenPortMonitor(), 1);
+    const auto seenWithinASecond = [](s32 count) {
+        const auto deadline = std::chrono::steady_clock::now() + 1s;
+        while (PortMonit_GetPortCount(PORTMONIT_ROLE_MODEM) != count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        return PortMonit_GetPortCount(PORTMONIT_ROLE_MODEM) == count;
+    };
+    EXPECT_TRUE(seenWithinASecond(0));
+    addPorts({"modemttyUSB3"});
+    EXPECT_TRUE(seenWithinASecond(1)) << "a port that came";
+    std::filesystem::remove(root.file("dev/modemttyUSB3"));
+    EXPECT_TRUE(seenWithinASecond(0)) << "a port that went";
+    PortMonit_ClosePortMonitor();
+    pem::ports::setPortMonitorInterval(2s);
+}
+
 TEST_F(PortMonitorTest, CloseEndsItsThreadEvenWhenReopenedAtOnce) {
     // A close racing with an open from another thread must still end the
     // thread it stops; otherwise the close waits for the next close.

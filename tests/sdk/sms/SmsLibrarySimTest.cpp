@@ -34,33 +34,6 @@ void registerCallbacks(const SmsApi& api)
 const std::string kDeliver = "07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37";
 const std::string kClass0 = "07917283010010F5040BC87238880900F10010993092516195800AE8329BFD4697D9EC37";
 
-// A cell broadcast page: serial, message id, DCS (GSM 7-bit), page 1 of 1
-// and 82 octets of packed text padded with carriage returns.
-std::string broadcastPage(const std::string& text)
-{
-    std::string septets = text;
-    septets.resize(93, '\r');
-    std::string octets;
-    unsigned bits = 0, acc = 0;
-    for (char c : septets) {
-        acc |= static_cast<unsigned>(c & 0x7F) << bits;
-        bits += 7;
-        while (bits >= 8) {
-            octets += static_cast<char>(acc & 0xFF);
-            acc >>= 8;
-            bits -= 8;
-        }
-    }
-    if (bits > 0) octets += static_cast<char>(acc & 0xFF);
-    std::string hex = "00010032" "0F" "11";
-    static const char* digits = "0123456789ABCDEF";
-    for (unsigned char o : octets.substr(0, 82)) {
-        hex += digits[o >> 4];
-        hex += digits[o & 15];
-    }
-    return hex;
-}
-
 std::wstring decodedText(const SmsApi& api, const std::string& pdu, u8* isReport = nullptr)
 {
     char oa[KV_SMS_NUMBER_SIZE] = {}, sca[KV_SMS_NUMBER_SIZE] = {};
@@ -157,7 +130,7 @@ TEST_F(SmsLibrarySimTest, NewMessagesClassZeroAndBroadcastsReachTheCallbacks)
     ASSERT_EQ(api->DecodeSmsPdu_Class0(tpdu.c_str(), oa, text, &time), PEM_ERROR_SUCCESS);
     EXPECT_EQ(std::wstring(text), L"hellohello");
 
-    const std::string page = broadcastPage("Road works on the A1");
+    const std::string page = modemsim::pdu::broadcastPage("Road works on the A1");
     sim->withState([&](ModemState& s) { s.sms.cnmi[2] = 2; notice = s.sms.broadcast(page); });
     sim->injectUnsolicited(notice[0] + "\r\n" + notice[1]);
     EXPECT_EQ(Calls::instance().next(), "cbm(88," + page + ")");

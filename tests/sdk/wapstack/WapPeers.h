@@ -179,13 +179,14 @@ private:
 // tinyproxy in the foreground with a configuration of its own in folder.
 class Proxy {
 public:
-    explicit Proxy(const std::string& folder)
+    // extraConfig: further configuration lines (each ending in a newline).
+    explicit Proxy(const std::string& folder, const std::string& extraConfig = "")
     {
         for (int attempt = 0; attempt < 5 && !up_; ++attempt) {
             port_ = freePort();
             const std::string conf = folder + "/tinyproxy.conf";
             std::ofstream(conf) << "Port " << port_ << "\nListen 127.0.0.1\nTimeout 60\nMaxClients 50\n"
-                                << "Allow 127.0.0.1\nLogLevel Error\nDisableViaHeader Yes\n";
+                                << "Allow 127.0.0.1\nLogLevel Error\nDisableViaHeader Yes\n" << extraConfig;
             program_ = std::make_unique<simtest::Program>("/usr/bin/tinyproxy", std::vector<std::string>{"-d", "-c", conf});
             for (int i = 0; i < 100 && !up_; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -69,6 +69,10 @@ void AtSession::handleLine(const std::string& line)
         return;
     if (ctx_.faults.silences(parsed.commands))
         return;
+    if (auto refusal = ctx_.faults.takeFailure(parsed.commands)) {
+        ctx_.output.write(frameLine(*refusal));
+        return;
+    }
     std::optional<Request> prompting;
     Reply reply = ctx_.modem.execute(parsed.commands, ctx_.port, prompting);
     if (reply.final == Reply::Final::Prompt) {

@@ -25,6 +25,16 @@ int hexValue(char c)
     return -1;
 }
 
+bool isHexOfEvenLength(std::string_view s)
+{
+    if (s.empty() || s.size() % 2 != 0)
+        return false;
+    for (char c : s)
+        if (hexValue(c) < 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<std::string> decodeEscapes(std::string_view text)
@@ -136,6 +146,22 @@ std::optional<ControlCommand> parseControl(std::string_view line, std::string& e
         return cmd;
     }
     if (word == "operator") return needsText(Verb::Operator);
+    if (word == "sent") return bare(Verb::Sent);
+    if (word == "sms" || word == "cbm") {
+        if (!isHexOfEvenLength(arg))
+            return fail(word + " needs a PDU in hexadecimal");
+        cmd.verb = word == "sms" ? Verb::Sms : Verb::Cbm;
+        cmd.text = text::upper(arg);
+        return cmd;
+    }
+    if (word == "store") {
+        const std::string name = text::upper(arg);
+        if (name != "SM" && name != "ME" && name != "SR")
+            return fail("store needs SM, ME or SR");
+        cmd.verb = Verb::Store;
+        cmd.text = name;
+        return cmd;
+    }
     if (word == "register" || word == "signal") {
         auto n = parseNumber(arg);
         const long highest = word == "register" ? 5 : 31;

@@ -11,6 +11,11 @@
 //   garbage <text>        bytes (escapes decoded) in front of the next answer
 //   clear                 all faults off
 //   commands              print the command lines received so far
+//   sms <pdu>             a message arrives (SMS-DELIVER hex with its service-centre
+//                         part; class 0 is shown, not stored)
+//   cbm <pdu>             a cell broadcast page arrives (hex)
+//   sent                  print the PDUs sent so far ("sent <pdu>")
+//   store <SM|ME|SR>      print a store ("stored <index> <stat> <pdu>")
 #include "modemsim/Types.h"
 
 #include <optional>
@@ -21,7 +26,7 @@ namespace modemsim {
 
 struct ControlCommand {
     enum class Verb { Urc, Raw, Unplug, Replug, Quit, Chunk, Delay, NoAnswer, Garbage, Clear, Commands, Register,
-                      Signal, Operator };
+                      Signal, Operator, Sms, Cbm, Sent, Store };
     Verb verb = Verb::Quit;
     std::optional<PortId> port; // from "@<device>"; none: the primary port
     std::string text;           // line, bytes or command name

@@ -32,6 +32,14 @@ void Faults::setNoAnswer(const std::string& command, bool on)
     ruleFor(command).noAnswer = on;
 }
 
+void Faults::failNext(const std::string& command, int times, std::string final)
+{
+    std::lock_guard lock(mutex_);
+    Rule& rule = ruleFor(command);
+    rule.failures = times;
+    rule.failure = std::move(final);
+}
+
 void Faults::addMidAnswer(const std::string& command, std::string line)
 {
     std::lock_guard lock(mutex_);
@@ -72,6 +80,18 @@ bool Faults::silences(const std::vector<ParsedCommand>& commands) const
             if (rule.noAnswer && matches(rule.key, command))
                 return true;
     return false;
+}
+
+std::optional<std::string> Faults::takeFailure(const std::vector<ParsedCommand>& commands)
+{
+    std::lock_guard lock(mutex_);
+    for (auto& rule : rules_)
+        for (const auto& command : commands)
+            if (rule.failures > 0 && matches(rule.key, command)) {
+                --rule.failures;
+                return rule.failure;
+            }
+    return std::nullopt;
 }
 
 std::optional<std::string> Faults::takeMidAnswer(const std::vector<ParsedCommand>& commands)

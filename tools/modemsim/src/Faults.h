@@ -20,6 +20,7 @@ public:
 
     void setDelay(const std::string& command, std::chrono::milliseconds delay);
     void setNoAnswer(const std::string& command, bool on);
+    void failNext(const std::string& command, int times, std::string final);
     void addMidAnswer(const std::string& command, std::string line);
     void addGarbage(std::string bytes);
     void clear();
@@ -27,6 +28,8 @@ public:
     // The longest delay of the line's commands.
     std::chrono::milliseconds delayFor(const std::vector<ParsedCommand>& commands) const;
     bool silences(const std::vector<ParsedCommand>& commands) const;
+    // The final result that refuses this line in place of its answer, if one waits.
+    std::optional<std::string> takeFailure(const std::vector<ParsedCommand>& commands);
     // Takes the unsolicited line meant for this answer, if one waits.
     std::optional<std::string> takeMidAnswer(const std::vector<ParsedCommand>& commands);
     std::string takeGarbage();
@@ -36,6 +39,8 @@ private:
         CommandKey key;
         std::chrono::milliseconds delay{0};
         bool noAnswer = false;
+        int failures = 0;
+        std::string failure;
     };
     struct Pending {
         CommandKey key;

@@ -206,6 +206,11 @@ void Simulator::setNoAnswer(const std::string& command, bool on)
     impl_->faults.setNoAnswer(command, on);
 }
 
+void Simulator::failNext(const std::string& command, int times, std::string final)
+{
+    impl_->faults.failNext(command, times, std::move(final));
+}
+
 void Simulator::injectGarbage(std::string bytes)
 {
     impl_->faults.addGarbage(std::move(bytes));

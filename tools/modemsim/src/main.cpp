@@ -9,6 +9,11 @@
 #include "Control.h"
 #include "modemsim/NetworkEvents.h"
 #include "modemsim/Simulator.h"
+#include "modemsim/SmsState.h"
+#include "modemsim/State.h"
+
+#include <map>
+#include <vector>
 
 #include <csignal>
 #include <cstdlib>
@@ -70,8 +75,22 @@ private:
     std::string pending_;
 };
 
-// Runs one control command; false when the program should end.
-bool run(modemsim::Simulator& sim, const modemsim::ControlCommand& cmd)
+// Sends the notice lines of an arriving message as one unsolicited result; false when
+// the modem announced nothing (a full store loses the message).
+bool announce(modemsim::Simulator& sim, modemsim::PortId port, const std::vector<std::string>& notice)
+{
+    if (notice.empty())
+        return false;
+    std::string lines;
+    for (const auto& line : notice)
+        lines += (lines.empty() ? "" : "\r\n") + line;
+    sim.injectUnsolicited(port, lines);
+    return true;
+}
+
+// Runs one control command; false when the program should end. `error` is set when
+// the command was understood but could not be carried out.
+bool run(modemsim::Simulator& sim, const modemsim::ControlCommand& cmd, std::string& error)
 {
     using Verb = modemsim::ControlCommand::Verb;
     const modemsim::PortId port = cmd.port.value_or(sim.primaryPort());
@@ -112,6 +131,34 @@ bool run(modemsim::Simulator& sim, const modemsim::ControlCommand& cmd)
         for (const auto& line : sim.commands())
             std::cout << "command " << line << '\n';
         break;
+    case Verb::Sms:
+    case Verb::Cbm: {
+        std::vector<std::string> notice;
+        sim.withState([&](modemsim::ModemState& state) {
+            notice = cmd.verb == Verb::Sms ? state.sms.receive(cmd.text) : state.sms.broadcast(cmd.text);
+        });
+        if (!announce(sim, port, notice))
+            error = cmd.verb == Verb::Sms ? "not announced (store full or PDU unreadable)"
+                                          : "not announced (+CNMI does not pass broadcasts)";
+        break;
+    }
+    case Verb::Sent: {
+        std::vector<std::string> sent;
+        sim.withState([&](modemsim::ModemState& state) { sent = state.sms.sent; });
+        for (const auto& pdu : sent)
+            std::cout << "sent " << pdu << '\n';
+        break;
+    }
+    case Verb::Store: {
+        std::map<int, modemsim::SmsMessage> messages;
+        sim.withState([&](modemsim::ModemState& state) {
+            if (const modemsim::SmsStore* store = state.sms.store(cmd.text))
+                messages = store->messages;
+        });
+        for (const auto& [index, message] : messages)
+            std::cout << "stored " << index << ' ' << message.stat << ' ' << message.pdu << '\n';
+        break;
+    }
     }
     return true;
 }
@@ -166,8 +213,11 @@ int main(int argc, char** argv)
                     std::cout << "error: " << error << std::endl;
                     continue;
                 }
-                running = run(sim, *cmd);
-                std::cout << "ok" << std::endl;
+                running = run(sim, *cmd, error);
+                if (error.empty())
+                    std::cout << "ok" << std::endl;
+                else
+                    std::cout << "error: " << error << std::endl;
             }
         }
         sim.stop();

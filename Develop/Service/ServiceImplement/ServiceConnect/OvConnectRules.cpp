@@ -107,4 +107,14 @@ QString StateName(int state)
     }
 }
 
+QString SessionAddress(const QString &latest, const QString &lastShown)
+{
+    const auto unset = [](const QString &address) {
+        return address.trimmed().isEmpty() || address.trimmed() == QLatin1String("0.0.0.0");
+    };
+    if (!unset(latest))
+        return latest;
+    return unset(lastShown) ? QString() : lastShown;
+}
+
 }  // namespace OvConnectRules

@@ -41,6 +41,10 @@ quint64 BitsPerSecond(quint32 bytesPerSecond);
 // "myconfig", then "myconfig1", "myconfig2" ...: the first that no name equals.
 QString ProposeApnName(const QStringList &names);
 
+// The session's IPv4 address for its log row: the latest reading, or the last one shown
+// while it was up when the latest says the link has none (empty, "0.0.0.0").
+QString SessionAddress(const QString &latest, const QString &lastShown);
+
 // The text of a state for the service log, e.g. "CONNECT_STATE_CONNECTED"; empty
 // outside 1 to 4.
 QString StateName(int state);

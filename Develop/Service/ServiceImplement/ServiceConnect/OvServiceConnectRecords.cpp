@@ -68,7 +68,9 @@ void OvServiceConnect::updateSessionAmount(const DataServiceInfo &info)
 void OvServiceConnect::getConnectionInfo(const DataServiceInfo &info)
 {
     ConnectionDataItem &c = m_Bean.m_ConnectionInfo;
+    const QString shownAddress = c.m_Ipv4Address;
     fillCounters(c, info);
+    c.m_Ipv4Address = OvConnectRules::SessionAddress(c.m_Ipv4Address, shownAddress);
     c.m_Ipv6Address = QString::fromStdWString(info.strIpv6Address);
     c.m_Ipv4Gateway = QString::fromStdWString(info.strIpv4Gateway);
     c.m_Ipv6Gateway = QString::fromStdWString(info.strIpv6Gateway);
@@ -108,9 +110,12 @@ void OvServiceConnect::saveConnectLog()
 void OvServiceConnect::writeConnectLog(const DataServiceInfo &info)
 {
     OV_SERVICE_TRACE;
+    // A link read after it went down reports no address (or "0.0.0.0"): the row keeps
+    // the one the session had.
     OvConnectRecord row(0, m_Bean.m_CurrentApn.getConfigName(), QString::fromStdWString(info.strApn), QString::fromStdWString(info.strDialNumber),
                         QString::fromStdWString(info.strUserName), info.ullRxTotalBytes, info.ullTxTotalBytes, m_Bean.m_ConnectStartTime,
-                        QString::fromStdWString(info.strIpv4Address), m_Bean.m_ConnectionInfo.m_DurationInMS);
+                        OvConnectRules::SessionAddress(QString::fromStdWString(info.strIpv4Address), m_Bean.m_ConnectionInfo.m_Ipv4Address),
+                        m_Bean.m_ConnectionInfo.m_DurationInMS);
     const bool inserted = m_ConnectLogDbAccessor.InsertItem(row);
     m_Bean.m_LatestRecordId = m_ConnectLogDbAccessor.getLatestRecord();
     getBackupConnectionInfo(info);

@@ -1,11 +1,16 @@
-// Stand-in until the local database exists; the database issue replaces this file.
 #include "OvBuiltInRows.h"
+
+#include "OvApnDbAccessor.h"
+#include "OvUssdDbAccessor.h"
 
 namespace OvBuiltInRows {
 
-bool DeleteDefaultApnAndUssd(const QString &)
+bool DeleteDefaultApnAndUssd(const QString &databasePath)
 {
-    return false;
+    OvApnDbAccessor apn(databasePath);
+    OvUssdDbAccessor ussd(databasePath);
+    const bool apnCleared = apn.DeleteDefaultApn();
+    return ussd.DeleteDefaultUSSD() && apnCleared;
 }
 
 } // namespace OvBuiltInRows

@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <system_error>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,6 +40,9 @@ const std::initializer_list<KIV_RAX_CALLBACK> kMainEvents = {
     KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET,
 };
 
 const QString kUpdateInfoFile = QStringLiteral("UpdateInfo.xml");
@@ -74,6 +79,7 @@ bool OvServiceMain::Init()
     // second start leaves the running program's updater record and companions alone.
     if (Controller()->IsAlreadyRun()) {
         WriteLog(QStringLiteral("OvServiceMain::doInit   IsAlreadyRun"), Ov_LOG_DEBUG);
+        m_AnotherInstance = true;
         return false;
     }
     recordMainPathForUpdate();
@@ -407,11 +413,19 @@ void OvServiceMain::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
             OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY"), false);
             m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStarted;
             m_Bean.m_SimStatus = OvServiceMainBeanForUiRead::SimOk;
+            m_Bean.m_StartupRetrying = false;
         } else {
             OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED"), false);
             m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStartFailed;
+            onStartupFailed(deviceName);
         }
+        m_StartupAskedUser = false;
         m_Bean.EmitSignalStatusChanged();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET:
+        m_StartupAskedUser = true;
         break;
     case KIV_RAX_CALLBACK_CONTROLLER_REMOVED:
         OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::onControllerCallbackRaised  KIV_RAX_CALLBACK_CONTROLLER_REMOVED"), false);
@@ -531,6 +545,25 @@ void OvServiceMain::processOpenDeviceFailed()
     QTimer::singleShot(m_OpenRetryDelayMs, this, &OvServiceMain::slotInitDevice);
 }
 
+void OvServiceMain::onStartupFailed(const std::wstring &name)
+{
+    // A declined code ends the start-up on purpose; a SIM problem does not go away by
+    // asking again. Only a modem that did not answer is tried again.
+    m_Bean.m_StartupRetrying = !m_StartupAskedUser && m_Bean.m_SimStatus == OvServiceMainBeanForUiRead::SimOk;
+    if (!m_Bean.m_StartupRetrying)
+        return;
+    WriteLog(QStringLiteral("OvServiceMain::onStartupFailed   start-up tried again in %1 ms").arg(m_OpenRetryDelayMs),
+             Ov_LOG_WARNING);
+    QTimer::singleShot(m_OpenRetryDelayMs, this, [this, name] {
+        if (m_Quitting || m_Bean.m_IsSuspended || m_Bean.m_PreferedDeviceName != name ||
+            m_Bean.m_DeviceStatus != OvServiceMainBeanForUiRead::DeviceStartFailed)
+            return;
+        const DevicePtr device = Controller()->GetRaxDevice(name);
+        if (device && device->IsOpened())
+            device->Start();
+    });
+}
+
 void OvServiceMain::slotInitDevice()
 {
     initServiceAndSdk();
@@ -582,12 +615,21 @@ bool OvServiceMain::processDoQuitProcess()
 {
     QMutexLocker lock(&m_Mutex);
     m_Quitting = true;
+    // The flag's write to disk (synced before the rename) runs beside the shutdown
+    // instead of after it; it is joined before the quit returns.
+    std::thread flagWriter;
+    try {
+        flagWriter = std::thread([this] { writeAppStartedFlag(QStringLiteral("0")); });
+    } catch (const std::system_error &) {
+        writeAppStartedFlag(QStringLiteral("0"));
+    }
     // The radio goes off if the modem answers within the grace; then every exchange
     // is cancelled before any thread is joined, so the quit never waits on the modem.
     shutDownDevice(kFunctionalityOff);
     deInitAllSubService();
-    writeAppStartedFlag(QStringLiteral("0"));
     Deinit();
+    if (flagWriter.joinable())
+        flagWriter.join();
     QCoreApplication::quit();
     return true;
 }

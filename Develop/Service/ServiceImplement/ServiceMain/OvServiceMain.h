@@ -37,12 +37,16 @@ public:
     bool Deinit() override;
     void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
 
+    // Init refused because another instance of the program runs.
+    bool AnotherInstanceFound() const { return m_AnotherInstance; }
+
     bool processRestartDatacard() override;
     bool processDoQuitProcess() override;
     // The full quit: updater told to close, forms closed, then processDoQuitProcess.
     void quitApp();
 
-    // The wait between a failed open and the new initialisation (10 s).
+    // The wait between a failed open and the new initialisation (10 s), and between a
+    // failed start-up of a silent modem and the next one.
     void setOpenRetryDelayMs(int ms) { m_OpenRetryDelayMs = ms; }
     int openFailedCount() const { return m_OpenFailedCount; }
     void setShutdownGraceMs(int ms) { m_ShutdownGraceMs = ms; }
@@ -95,6 +99,9 @@ private:
     // Switches the preferred device's radio (within the grace), then shuts it down.
     void shutDownDevice(int functionality);
     void processOpenDeviceFailed();
+    // A start-up that failed without a SIM problem or a declined code (the modem did
+    // not answer) is run again after the retry delay while the modem stays plugged.
+    void onStartupFailed(const std::wstring &name);
     void postDeviceRemoveMsg();
     void checkQuitStateOnSupend();
     void onPowerStateSuspend();
@@ -107,7 +114,9 @@ private:
     int m_OpenRetryDelayMs = kDefaultOpenRetryDelayMs;
     bool m_AnnouncingFailedOpen = false;  // the removal being announced is a failed open
     bool m_Quitting = false;
+    bool m_AnotherInstance = false;
     bool m_Opening = false;
+    bool m_StartupAskedUser = false;  // the running start-up asked for a PIN, PUK or unlock code
     int m_ShutdownGraceMs = kDefaultShutdownGraceMs;
     QSocketNotifier *m_SignalNotifier = nullptr;
 };

@@ -3,6 +3,7 @@
 // status, the SIM's status and whether the system is suspended.
 #include "OvServiceBeanBase.h"
 
+#include <QString>
 #include <string>
 
 class OvServiceMainBeanForUiRead : public OvServiceBeanBase {
@@ -21,10 +22,20 @@ public:
         m_PreferedDeviceName.clear();
         m_DeviceStatus = NoDevice;
         m_SimStatus = SimOk;
+        m_StartupRetrying = false;
+    }
+
+    // The status wording of a failed start-up: tried again, or given up.
+    QString StartFailedWordingId() const
+    {
+        return m_StartupRetrying ? QStringLiteral("Status_Device_Start_Retry")
+                                 : QStringLiteral("Status_Device_Start_Failed");
     }
 
     std::wstring m_PreferedDeviceName;
     int m_DeviceStatus = NoDevice;
     int m_SimStatus = SimOk;
     bool m_IsSuspended = false;
+    // With DeviceStartFailed: the modem did not answer and its start-up runs again.
+    bool m_StartupRetrying = false;
 };

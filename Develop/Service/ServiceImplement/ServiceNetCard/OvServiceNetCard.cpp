@@ -9,6 +9,8 @@
 #include "OvServiceManager.h"
 #include "OvServiceUpdateInterface.h"
 
+#include <memory>
+
 namespace {
 
 const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
@@ -58,13 +60,10 @@ void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
         break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY: {
         OV_TRACE_HERE(QStringLiteral("  KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY"));
-        const DevicePtr device = GetPreferedDevice();
-        if (!device) {
+        if (!GetPreferedDevice()) {
             WriteLog(QStringLiteral("OvServiceNetCard::DoCallback SIM ready, no device"), Ov_LOG_WARNING);
             break;
         }
-        if (ICardSetting *card = cardFunctor(device.get()))
-            card->IsRadioOn(m_Bean.m_IsRadioOn);
         processInfoForHardware();
         emit m_Bean.signalHardwareInfo();
         break;
@@ -84,6 +83,27 @@ void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
 ICardSetting *OvServiceNetCard::cardFunctor(IAbstractDevice *device) const
 {
     return FunctorOf(device, &IFunctorManager::GetCardFunctor);
+}
+
+bool OvServiceNetCard::requestRadioState()
+{
+    // The radio's state is asked of the modem on the worker; the bean and the
+    // hardware signal follow its answer.
+    auto on = std::make_shared<bool>(false);
+    return SendRequest(
+        "IsRadioOn",
+        [on](IAbstractDevice &device) {
+            ICardSetting *card = FunctorOf(&device, &IFunctorManager::GetCardFunctor);
+            return card ? card->IsRadioOn(*on) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        },
+        [this, on](int result) {
+            if (result != KIV_RAX_ERROR_SUCCESS) {
+                WriteLog(QStringLiteral("OvServiceNetCard::requestRadioState failed, code=%1").arg(result), Ov_LOG_WARNING);
+                return;
+            }
+            m_Bean.m_IsRadioOn = *on;
+            emit m_Bean.signalHardwareInfo();
+        });
 }
 
 void OvServiceNetCard::processInfoForHardware()
@@ -107,7 +127,7 @@ void OvServiceNetCard::processInfoForHardware()
     m_Bean.m_HardwareVersion = QString::fromStdWString(info.m_Base.m_HardwareRevision);
     m_Bean.m_SerialNumber = QString::fromStdWString(info.m_Wcdma.m_SerialNumber);
     m_Bean.m_DriverVersion = QString::fromStdWString(device->GetDriverVersion());
-    card->IsRadioOn(m_Bean.m_IsRadioOn);
+    requestRadioState();
     m_Bean.m_DeviceName = OvNetCardText::DeviceName(QString::fromStdWString(device->GetDeviceName()));
     if (readUIVersionInFW())
         m_Bean.m_UIVersionInFW = QString::fromStdWString(info.m_Base.m_UiVersion);

@@ -23,6 +23,8 @@ public:
 
 private:
     void processInfoForHardware();
+    // Asks the modem (on the worker) whether the radio is on; false when not sent.
+    bool requestRadioState();
     bool readUIVersionInFW();
     void dealWithUIVersionInFW();
     ICardSetting *cardFunctor(IAbstractDevice *device) const;

@@ -190,7 +190,13 @@ void OvServiceNetwork::onNetworkInfoChanged()
         logChanged(QStringLiteral("inserted"), QStringLiteral("OvServiceNetwork::OnNetworkInfoChanged   device not inserted"));
         return;
     }
+    // The band and the cell numbers come from requests, not from the poll: a pass
+    // keeps them (a removal clears them).
+    const int band = m_Bean.m_NetBand, eci = m_Bean.m_Eci, pci = m_Bean.m_Pci;
     m_Bean.ClearStatus();
+    m_Bean.m_NetBand = band;
+    m_Bean.m_Eci = eci;
+    m_Bean.m_Pci = pci;
     getSpnDisplayTypeFromConfig();
     NetworkInfo_General info;
     {
@@ -301,6 +307,40 @@ bool OvServiceNetwork::withNetwork(Op op)
     return network && op(*network);
 }
 
+template <class Work>
+bool OvServiceNetwork::sendToNetwork(const char *name, Work work, RequestResult onResult)
+{
+    return SendRequest(
+        name,
+        [work](IAbstractDevice &device) {
+            INetworkSetting *network = FunctorOf(&device, &IFunctorManager::GetNetworkSettingFunctor);
+            return network ? work(*network) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        },
+        std::move(onResult));
+}
+
+bool OvServiceNetwork::sendRequestWithAnswer(const char *name, NETWORK_REQUEST request, AnswerWork work, AnswerTake take)
+{
+    return SendRequestWithAnswer<Answer>(name, std::move(work),
+                                         [this, request, take = std::move(take)](int result, const Answer &answer) {
+                                             const bool ok = result == KIV_RAX_ERROR_SUCCESS;
+                                             take(ok, answer);
+                                             emit m_Bean.signalNetworkRequestFinished(request, ok);
+                                         });
+}
+
+template <class Work>
+bool OvServiceNetwork::sendNetworkRequest(const char *name, NETWORK_REQUEST request, Work work, AnswerTake take)
+{
+    return sendRequestWithAnswer(
+        name, request,
+        [work](IAbstractDevice &device, Answer &answer) {
+            INetworkSetting *network = FunctorOf(&device, &IFunctorManager::GetNetworkSettingFunctor);
+            return network ? work(*network, answer) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        },
+        std::move(take));
+}
+
 bool OvServiceNetwork::processSetNetwork(OperatorInfo op)
 {
     OV_SERVICE_TRACE;
@@ -315,13 +355,12 @@ bool OvServiceNetwork::processSetNetwork(OperatorInfo op)
 bool OvServiceNetwork::processGetPreferedMode()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    const DevicePtr device = GetPreferedDevice();
-    int mode = 0;
-    if (!device || device->GetPrefMode(mode) != 0)
-        return false;
-    m_Bean.m_PreferMode = mode;
-    return true;
+    return sendRequestWithAnswer("GetPreferedMode", NETWORK_REQUEST_GET_PREFER_MODE,
+                                 [](IAbstractDevice &device, Answer &answer) { return device.GetPrefMode(answer.first); },
+                                 [this](bool ok, const Answer &answer) {
+                                     if (ok)
+                                         m_Bean.m_PreferMode = answer.first;
+                                 });
 }
 
 bool OvServiceNetwork::processSetPreferedMode(KIV_RAX_PREF_MODE mode)
@@ -329,12 +368,8 @@ bool OvServiceNetwork::processSetPreferedMode(KIV_RAX_PREF_MODE mode)
     OV_SERVICE_TRACE;
     if (m_Bean.m_IsSettingPreferMode)
         return false;
-    const bool sent = SendRequest(
-        "SetPreferedMode",
-        [mode](IAbstractDevice &device) {
-            return WithFunctor(device, &IFunctorManager::GetNetworkSettingFunctor,
-                               [mode](INetworkSetting &network) { return network.SetPrefMode(mode); });
-        },
+    const bool sent = sendToNetwork(
+        "SetPreferedMode", [mode](INetworkSetting &network) { return network.SetPrefMode(mode); },
         [this, mode](int result) {
             m_Bean.m_IsSettingPreferMode = false;
             const bool succeeded = result == KIV_RAX_ERROR_SUCCESS;
@@ -361,75 +396,79 @@ bool OvServiceNetwork::processSearchNetwork()
 bool OvServiceNetwork::processSetNetBand(int band)
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        if (network.SetNetBand(band) != 0)
-            return false;
-        m_Bean.m_NetBand = band;
-        return true;
-    });
+    return sendNetworkRequest("SetNetBand", NETWORK_REQUEST_SET_NET_BAND,
+                              [band](INetworkSetting &network, Answer &) { return network.SetNetBand(band); },
+                              [this, band](bool ok, const Answer &) {
+                                  if (ok)
+                                      m_Bean.m_NetBand = band;
+                              });
 }
 
 bool OvServiceNetwork::processGetNetBand()
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        int band = 0;
-        if (network.GetNetBand(band) != 0)
-            return false;
-        m_Bean.m_NetBand = band;
-        return true;
-    });
+    return sendNetworkRequest("GetNetBand", NETWORK_REQUEST_GET_NET_BAND,
+                              [](INetworkSetting &network, Answer &answer) { return network.GetNetBand(answer.first); },
+                              [this](bool ok, const Answer &answer) {
+                                  if (ok)
+                                      m_Bean.m_NetBand = answer.first;
+                              });
 }
 
 bool OvServiceNetwork::processSetPreModeForManualSearch(KIV_RAX_PREF_MODE mode)
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        const bool ok = network.SetZdsntPrefMode(mode) == 0;
-        WriteLog(QStringLiteral("OvServiceNetwork::processSetPreModeForManualSearch   zdsnt %1=%2")
-                     .arg(ok ? QStringLiteral("success") : QStringLiteral("failed"))
-                     .arg(mode),
-                 Ov_LOG_DEBUG);
-        m_Bean.EmitNetworkSignal(NETWORK_MANUAL_PRE_MODE_SUCCESS);
-        return ok;
-    });
+    return sendNetworkRequest(
+        "SetPreModeForManualSearch", NETWORK_REQUEST_SET_MANUAL_SEARCH_MODE,
+        [mode](INetworkSetting &network, Answer &) { return network.SetZdsntPrefMode(mode); },
+        [this, mode](bool ok, const Answer &) {
+            WriteLog(QStringLiteral("OvServiceNetwork::processSetPreModeForManualSearch   zdsnt %1=%2")
+                         .arg(ok ? QStringLiteral("success") : QStringLiteral("failed"))
+                         .arg(mode),
+                     Ov_LOG_DEBUG);
+            // The search page goes on to its search either way.
+            m_Bean.EmitNetworkSignal(NETWORK_MANUAL_PRE_MODE_SUCCESS);
+        });
 }
 
 bool OvServiceNetwork::processGetEciPci()
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        int eci = 0;
-        int pci = 0;
-        if (network.GetEciPci(eci, pci) != 0)
-            return false;
-        m_Bean.m_Eci = eci;
-        m_Bean.m_Pci = pci;
-        return true;
-    });
+    return sendNetworkRequest(
+        "GetEciPci", NETWORK_REQUEST_GET_ECI_PCI,
+        [](INetworkSetting &network, Answer &answer) { return network.GetEciPci(answer.first, answer.second); },
+        [this](bool ok, const Answer &answer) {
+            if (!ok || (m_Bean.m_Eci == answer.first && m_Bean.m_Pci == answer.second))
+                return;
+            m_Bean.m_Eci = answer.first;
+            m_Bean.m_Pci = answer.second;
+            m_LastShown = m_Bean.StatusSnapshot();
+            m_Bean.EmitSignalStatusChanged();
+        });
 }
 
 bool OvServiceNetwork::processGetLteFrequencyPreference()
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        KIV_RAX_LTE_FREQUENCY_PREF_MODE pref = 0;
-        if (network.GetLteFrequencyPreference(pref) != 0)
-            return false;
-        m_Bean.m_LteFrequencyPreference = pref;
-        return true;
-    });
+    return sendNetworkRequest(
+        "GetLteFrequencyPreference", NETWORK_REQUEST_GET_LTE_FREQUENCY,
+        [](INetworkSetting &network, Answer &answer) { return network.GetLteFrequencyPreference(answer.first); },
+        [this](bool ok, const Answer &answer) {
+            if (ok)
+                m_Bean.m_LteFrequencyPreference = answer.first;
+        });
 }
 
 bool OvServiceNetwork::processSetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode)
 {
     OV_SERVICE_TRACE;
-    return withNetwork([&](INetworkSetting &network) {
-        if (network.SetLteFrequencyPreference(mode) != 0)
-            return false;
-        m_Bean.m_LteFrequencyPreference = mode;
-        return true;
-    });
+    return sendNetworkRequest(
+        "SetLteFrequencyPreference", NETWORK_REQUEST_SET_LTE_FREQUENCY,
+        [mode](INetworkSetting &network, Answer &) { return network.SetLteFrequencyPreference(mode); },
+        [this, mode](bool ok, const Answer &) {
+            if (ok)
+                m_Bean.m_LteFrequencyPreference = mode;
+        });
 }
 
 bool OvServiceNetwork::processSearchBackground()

@@ -54,6 +54,20 @@ private:
     // Runs the operation under the service lock on the device's network functor; false
     // without a device.
     template <class Op> bool withNetwork(Op op);
+    // A request to the device's worker on its network functor; onResult runs here.
+    template <class Work> bool sendToNetwork(const char *name, Work work, RequestResult onResult);
+    // What a request reads on the worker (a mode, a band, the ECI and PCI).
+    struct Answer {
+        int first = 0;
+        int second = 0;
+    };
+    using AnswerWork = std::function<int(IAbstractDevice &device, Answer &answer)>;
+    using AnswerTake = std::function<void(bool ok, const Answer &answer)>;
+    // A request with an answer: work runs on the worker, then take(ok, answer) here on
+    // the GUI thread, then signalNetworkRequestFinished(request, ok).
+    bool sendRequestWithAnswer(const char *name, NETWORK_REQUEST request, AnswerWork work, AnswerTake take);
+    // The same with work on the network functor.
+    template <class Work> bool sendNetworkRequest(const char *name, NETWORK_REQUEST request, Work work, AnswerTake take);
     void onDeviceRemoved();
     void onNetworkInfoChanged();
     void getNetworkInfo(const NetworkInfo_General &info);

@@ -21,6 +21,17 @@ enum NETWORK_SIGNAL_TYPE {
     NETWORK_BACKGROUND_SEARCH_FAILED = 8,
 };
 
+// The network requests answered through signalNetworkRequestFinished.
+enum NETWORK_REQUEST {
+    NETWORK_REQUEST_GET_PREFER_MODE = 0,
+    NETWORK_REQUEST_SET_NET_BAND = 1,
+    NETWORK_REQUEST_GET_NET_BAND = 2,
+    NETWORK_REQUEST_SET_MANUAL_SEARCH_MODE = 3,
+    NETWORK_REQUEST_GET_ECI_PCI = 4,
+    NETWORK_REQUEST_GET_LTE_FREQUENCY = 5,
+    NETWORK_REQUEST_SET_LTE_FREQUENCY = 6,
+};
+
 class OvServiceNetworkBeanForUiRead : public OvServiceBeanBase {
     Q_OBJECT
 public:
@@ -95,4 +106,7 @@ signals:
     void signalBackgroundSearchFailed();
     // The modem answered a preferred-mode change; m_PreferMode holds the mode now.
     void signalPreferModeSet(bool succeeded);
+    // The modem answered a request (NETWORK_REQUEST); on success the bean holds the
+    // value read or set.
+    void signalNetworkRequestFinished(int request, bool succeeded);
 };

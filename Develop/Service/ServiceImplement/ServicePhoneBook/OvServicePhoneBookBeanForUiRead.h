@@ -4,4 +4,9 @@
 
 class OvServicePhoneBookBeanForUiRead : public OvServiceBeanBase {
     Q_OBJECT
+signals:
+    // The SIM's contacts have been read into the local store.
+    void signalSimStatusReady();
+    // The SIM (or the modem) is gone and its contacts were dropped.
+    void signalSimStatusRemoved();
 };

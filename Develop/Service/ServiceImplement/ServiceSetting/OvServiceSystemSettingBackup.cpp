@@ -19,6 +19,7 @@
 #include "OvLog.h"
 #include "OvServiceManager.h"
 #include "OvServiceRasInterface.h"
+#include "OvServiceSmsInterface.h"
 #include "OvSmsDbAccessor.h"
 
 #include <QAtomicInt>
@@ -208,5 +209,7 @@ bool OvServiceSystemSetting::restoreAppDatabase(const QString &path)
     // The views of the restored data read them again.
     if (auto *connect = qobject_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect)))
         connect->processReadAllRecord();
+    if (auto *sms = qobject_cast<OvServiceSmsInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSms)))
+        sms->loadSmsForOneBox(SMS_BOX_PC);
     return true;
 }

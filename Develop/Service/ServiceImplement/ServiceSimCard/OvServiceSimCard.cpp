@@ -207,6 +207,7 @@ void OvServiceSimCard::onWaitingPin()
     m_Bean.m_SimStartState = 1;
     m_Bean.m_PinStatus = 4;
     m_Bean.m_SimStartStep = 1;
+    m_Bean.m_IsPinLockEnabled = true;  // a SIM asks for its PIN only with the lock on
     m_Bean.EmitSignalStatusChanged();
 }
 
@@ -238,16 +239,16 @@ void OvServiceSimCard::onWaitingPuk()
     m_Bean.m_PinStatus = 5;
     m_Bean.m_SimStartState = 2;
     m_Bean.m_SimStartStep = 2;
+    m_Bean.m_IsPinLockEnabled = true;
     m_Bean.EmitSignalStatusChanged();
 }
 
 void OvServiceSimCard::onWaitingLockNet()
 {
-    const DevicePtr device = GetPreferedDevice();
-    ISimSetting *sim = simFunctor(device.get());
-    if (!sim)
+    if (!GetPreferedDevice())
         return;
-    sim->GetNetLockLeftTimes(m_Bean.m_LockNetLeftTimes);
+    // The attempts left come with the modem's answer (a second status signal).
+    requestLockNetLeftTimes();
     if (m_Bean.m_SimStartState == 3)
         m_Bean.m_IsLockNetCodeWrong = true;
     m_Bean.m_SimStartState = 3;
@@ -276,7 +277,11 @@ void OvServiceSimCard::onSimReady()
 
 void OvServiceSimCard::onStartupFailed()
 {
+    // A start-up that ended at the PIN or PUK (the user declined it) leaves a SIM
+    // whose PIN lock is on; the security page shows so.
+    const bool waitedForCode = m_Bean.m_SimStartStep == 1 || m_Bean.m_SimStartStep == 2;
     m_Bean.ClearStatus();
+    m_Bean.m_IsPinLockEnabled = waitedForCode;
     m_Bean.EmitSignalStatusChanged();
 }
 
@@ -382,6 +387,23 @@ bool OvServiceSimCard::sendSimOperation(const char *name, int operation, Op op)
     return sent;
 }
 
+bool OvServiceSimCard::sendSimRequest(const char *name, int operation, SimWork work, SimTake take)
+{
+    return SendRequestWithAnswer<SimAnswer>(
+        name,
+        [work = std::move(work)](IAbstractDevice &device, SimAnswer &answer) {
+            ISimSetting *sim = FunctorOf(&device, &IFunctorManager::GetSimSettingFunctor);
+            return sim ? work(*sim, answer) : int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        },
+        [this, operation, take = std::move(take)](int result, const SimAnswer &answer) {
+            const bool ok = result == KIV_RAX_ERROR_SUCCESS;
+            if (take)
+                take(ok, answer);
+            if (operation >= 0)
+                emit m_Bean.signalSimOperationFinished(operation, ok);
+        });
+}
+
 bool OvServiceSimCard::processSetPuk(QString newPin, QString puk)
 {
     OV_SERVICE_TRACE;
@@ -430,47 +452,66 @@ bool OvServiceSimCard::processCheckPinPukLeftTimes()
 bool OvServiceSimCard::processCheckLockNetLeftTimes()
 {
     OV_SERVICE_TRACE;
-    return withSim("CheckLockNetLeftTimes", [&](ISimSetting &sim) {
-        return sim.GetNetLockLeftTimes(m_Bean.m_LockNetLeftTimes) == 0;
-    });
+    return sendSimRequest(
+        "CheckLockNetLeftTimes", SIM_OPERATION_LOCK_NET_LEFT_TIMES,
+        [](ISimSetting &sim, SimAnswer &answer) { return sim.GetNetLockLeftTimes(answer.first); },
+        [this](bool ok, const SimAnswer &answer) {
+            if (ok)
+                m_Bean.m_LockNetLeftTimes = answer.first;
+        });
+}
+
+void OvServiceSimCard::requestLockNetLeftTimes()
+{
+    sendSimRequest(
+        "LockNetLeftTimes", SIM_OPERATION_LOCK_NET_LEFT_TIMES,
+        [](ISimSetting &sim, SimAnswer &answer) { return sim.GetNetLockLeftTimes(answer.first); },
+        [this](bool ok, const SimAnswer &answer) {
+            if (!ok || answer.first == m_Bean.m_LockNetLeftTimes)
+                return;
+            m_Bean.m_LockNetLeftTimes = answer.first;
+            m_Bean.EmitSignalStatusChanged();
+        });
 }
 
 bool OvServiceSimCard::processSetPinAutoValid(bool enable)
 {
     OV_SERVICE_TRACE;
-    return withSim("SetPinAutoValid", [&](ISimSetting &sim) {
-        if (sim.SetZVPINState(enable) != 0)
-            return false;
-        m_Bean.m_IsPinAutoValid = enable;
-        m_Bean.EmitSimCardSignal(SIM_PIN_AUTO_VALID_STATE_CHANGED);
-        return true;
-    });
+    return sendSimRequest(
+        "SetPinAutoValid", SIM_OPERATION_SET_PIN_AUTO_VALID,
+        [enable](ISimSetting &sim, SimAnswer &) { return sim.SetZVPINState(enable); },
+        [this, enable](bool ok, const SimAnswer &) {
+            if (!ok)
+                return;
+            m_Bean.m_IsPinAutoValid = enable;
+            m_Bean.EmitSimCardSignal(SIM_PIN_AUTO_VALID_STATE_CHANGED);
+        });
 }
 
 bool OvServiceSimCard::processGetPinAutoValid()
 {
     OV_SERVICE_TRACE;
-    return withSim("GetPinAutoValid", [&](ISimSetting &sim) {
-        int state = 0;
-        int other = 0;
-        if (sim.GetZVPINState(state, other) != 0)
-            return false;
-        m_Bean.m_IsPinAutoValid = state != 0;
-        return true;
-    });
+    return sendSimRequest(
+        "GetPinAutoValid", SIM_OPERATION_GET_PIN_AUTO_VALID,
+        [](ISimSetting &sim, SimAnswer &answer) { return sim.GetZVPINState(answer.first, answer.second); },
+        [this](bool ok, const SimAnswer &answer) {
+            if (ok)
+                m_Bean.m_IsPinAutoValid = answer.first != 0;
+        });
 }
 
 bool OvServiceSimCard::processSetPinPwdToDev(QString pin)
 {
     OV_SERVICE_TRACE;
-    return withSim("SetPinPwdToDev", [&](ISimSetting &sim) {
-        const OvSecretCode code(pin);
-        const bool stored = sim.SetZPSWDCode(code.get()) == 0;
-        WriteLog(QStringLiteral("OvServiceSimCard::SetPinPwdToDev   zpswd=***"), Ov_LOG_DEBUG);
-        if (stored)
-            m_Bean.m_HasPinCodeInDevice = true;
-        return stored;
-    });
+    const auto code = std::make_shared<const OvSecretCode>(pin);
+    return sendSimRequest(
+        "SetPinPwdToDev", SIM_OPERATION_STORE_PIN_IN_DEVICE,
+        [code](ISimSetting &sim, SimAnswer &) { return sim.SetZPSWDCode(code->get()); },
+        [this](bool ok, const SimAnswer &) {
+            WriteLog(QStringLiteral("OvServiceSimCard::SetPinPwdToDev   zpswd=*** %1").arg(ok ? 1 : 0), Ov_LOG_DEBUG);
+            if (ok)
+                m_Bean.m_HasPinCodeInDevice = true;
+        });
 }
 
 bool OvServiceSimCard::processGetPinPwdFromDev()
@@ -493,16 +534,13 @@ bool OvServiceSimCard::processStartCheckOtaThread()
 
 bool OvServiceSimCard::processCheckSimOtaStatus()
 {
-    // Runs on the OTA thread: it only reads the mode; what follows from it runs on the
-    // GUI thread, where the services' state lives.
-    return withSim("CheckSimOtaStatus", [&](ISimSetting &sim) {
-        int mode = 0;
-        if (sim.GetSMSPPDownloadMode(&mode) != 0)
-            return false;
-        if (mode == 1)
-            QMetaObject::invokeMethod(this, &OvServiceSimCard::onDownloadModeOn, Qt::QueuedConnection);
-        return true;
-    });
+    OV_SERVICE_TRACE;
+    return sendSimRequest(
+        "CheckSimOtaStatus", -1, [](ISimSetting &sim, SimAnswer &answer) { return sim.GetSMSPPDownloadMode(&answer.first); },
+        [this](bool ok, const SimAnswer &answer) {
+            if (ok && answer.first == 1)
+                onDownloadModeOn();
+        });
 }
 
 void OvServiceSimCard::checkOtaStatusOnPollingThread()
@@ -518,10 +556,12 @@ void OvServiceSimCard::checkOtaStatusOnPollingThread()
 void OvServiceSimCard::onDownloadModeOn()
 {
     m_Bean.EmitSimCardSignal(SIM_SPPD_MODE_CHANGED);
-    const DevicePtr device = GetPreferedDevice();
-    if (ISimSetting *sim = simFunctor(device.get()))
-        sim->SetSMSPPDownloadMode(0);
-    postDeviceRestartEvent();
+    // The mode is switched off on the worker; the device restarts after the answer.
+    const bool sent = sendSimRequest(
+        "SetSMSPPDownloadMode", -1, [](ISimSetting &sim, SimAnswer &) { return sim.SetSMSPPDownloadMode(0); },
+        [this](bool, const SimAnswer &) { postDeviceRestartEvent(); });
+    if (!sent)
+        postDeviceRestartEvent();
 }
 
 void OvServiceSimCard::postDeviceRestartEvent()
@@ -562,18 +602,33 @@ void OvServiceSimCard::slotNetworkInfoChanged()
 
 bool OvServiceSimCard::doAutoMatchApn(bool force)
 {
-    QMutexLocker lock(&m_Mutex);
-    const DevicePtr device = GetPreferedDevice();
-    ISimSetting *sim = simFunctor(device.get());
-    if (!sim) {
+    // The SIM's identity is read again on the worker; the match follows its answer.
+    const bool sent = SendRequestWithAnswer<SimcardInfo>(
+        "RefreshSimCardInfo",
+        [](IAbstractDevice &device, SimcardInfo &info) {
+            ISimSetting *sim = FunctorOf(&device, &IFunctorManager::GetSimSettingFunctor);
+            if (!sim)
+                return int(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            const int result = sim->RefreshSimCardInfo();
+            if (result == 0)
+                info = sim->GetSimcardInfo();
+            return result;
+        },
+        [this, force](int result, const SimcardInfo &info) {
+            if (result != 0) {
+                WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  SIM information not refreshed"),
+                         Ov_LOG_WARNING);
+                return;
+            }
+            matchApnFor(info, force);
+        });
+    if (!sent)
         WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  no device"), Ov_LOG_WARNING);
-        return false;
-    }
-    if (sim->RefreshSimCardInfo() != 0) {
-        WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  SIM information not refreshed"), Ov_LOG_WARNING);
-        return false;
-    }
-    const SimcardInfo info = sim->GetSimcardInfo();
+    return sent;
+}
+
+bool OvServiceSimCard::matchApnFor(const SimcardInfo &info, bool force)
+{
     const QString code = m_HomeCode;
     if (!isNeedMatchApn(info) && !force) {
         WriteLog(QStringLiteral("OvServiceSimCard::processAutoMatchApn  !isNeedMatchApn"), Ov_LOG_WARNING);

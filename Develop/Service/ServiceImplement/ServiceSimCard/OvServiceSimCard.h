@@ -61,6 +61,17 @@ private:
     // A PIN management request to the device's worker: op runs there on the SIM
     // functor; the answer updates the bean's counts and raises signalSimOperationFinished.
     template <class Op> bool sendSimOperation(const char *name, int operation, Op op);
+    // A SIM request beside the PIN management (never busy): work runs on the worker on
+    // the SIM functor, then take(ok, answer) here, then signalSimOperationFinished when
+    // operation is one (>= 0).
+    struct SimAnswer {
+        int first = 0;
+        int second = 0;
+    };
+    using SimWork = std::function<int(ISimSetting &sim, SimAnswer &answer)>;
+    using SimTake = std::function<void(bool ok, const SimAnswer &answer)>;
+    bool sendSimRequest(const char *name, int operation, SimWork work, SimTake take);
+    void requestLockNetLeftTimes();
     ISimSetting *simFunctor(IAbstractDevice *device) const;
     ICardSetting *cardFunctor(IAbstractDevice *device) const;
     bool isPreferredDevice(const std::wstring &deviceName);
@@ -72,7 +83,9 @@ private:
     void onSimReady();
     void onStartupFailed();
     void onDeviceRemoved();
+    // Reads the SIM's identity on the worker, then matches (matchApnFor) on its answer.
     bool doAutoMatchApn(bool force);
+    bool matchApnFor(const SimcardInfo &info, bool force);
     bool isNeedMatchApn(const SimcardInfo &info);
     bool isCorvaneMatchApn(const SimcardInfo &info);
     bool noteMatchApnResult(const QString &code);

@@ -15,11 +15,16 @@ enum SIM_SIGNAL_TYPE {
     SIM_PB_START_READY = 3,
 };
 
-// The PIN management requests whose result signalSimOperationFinished carries.
+// The SIM requests whose result signalSimOperationFinished carries: the PIN
+// management (one at a time, m_IsOperationBusy) and the settings beside it.
 enum SIM_OPERATION_TYPE {
     SIM_OPERATION_ENABLE_PIN = 0,
     SIM_OPERATION_CHANGE_PIN = 1,
     SIM_OPERATION_SET_PUK = 2,
+    SIM_OPERATION_SET_PIN_AUTO_VALID = 3,
+    SIM_OPERATION_GET_PIN_AUTO_VALID = 4,
+    SIM_OPERATION_STORE_PIN_IN_DEVICE = 5,
+    SIM_OPERATION_LOCK_NET_LEFT_TIMES = 6,
 };
 
 class OvServiceSimCardBeanForUiRead : public OvServiceBeanBase {
@@ -84,8 +89,8 @@ public:
     bool m_IsOperationBusy = false;
 
 signals:
-    // The answer to a PIN management request (SIM_OPERATION_TYPE); the counts and the
-    // PIN lock state in the bean are already updated.
+    // The answer to a SIM request (SIM_OPERATION_TYPE); the counts, the PIN lock state
+    // and the value read or set are already in the bean.
     void signalSimOperationFinished(int operation, bool succeeded);
     void signalSPPDModeChanged();
     void signalApnAutoMatched();

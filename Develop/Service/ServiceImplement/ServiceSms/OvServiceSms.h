@@ -1,17 +1,212 @@
 #pragma once
-// Stand-in for the SMS service until it is built: every request answers "not available".
+// The SMS service (service module 5): keeps the local message store (table Sms of
+// "OvDb") in step with the modem, turns the adapter's SMS events into store changes and
+// read-bean signals, sends, and offers the forms their operations. Runs on the GUI
+// thread; whatever waits on the modem (reading the SIM, writing or deleting SIM
+// messages, changing the modem's settings) goes to the device's command worker and
+// comes back as a result, so the GUI thread never waits. Texts are logged by length.
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSmsInterface.h"
-#include "OvServicePlaceholder.h"
+#include "OvSmsDbAccessor.h"
+#include "OvSmsTemplateDbAccessor.h"
 
-class OvServiceSms : public OvServicePlaceholder<OvServiceSmsInterface, OvServiceSmsBeanForUiRead> {
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class ISmsFunctor;
+class ISmsSetting;
+class OvServicePhonebookInterface;
+
+class OvServiceSms : public OvServiceSmsInterface {
     Q_OBJECT
 public:
-    bool loadSmsConfig() override { return false; }
-    bool saveSmsCenterAddress(const QString &) override { return false; }
-    bool enableStatusReport(bool) override { return false; }
-    bool saveSmsStoreTimeSpan(SMS_STORE_TIME_SPAN) override { return false; }
-    bool setStorageForNewSms(LOCATION_TYPE) override { return false; }
-    bool saveSignContent(const QString &, bool) override { return false; }
-    bool readSignContent() override { return false; }
+    OvServiceSms();
+    ~OvServiceSms() override;
+
+    static bool isSupportExtendBox();
+
+    OvServiceBeanBase *GetBeanForUiRead() const override;
+    bool Init() override;
+    bool Deinit() override;
+    void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
+
+    // ---- loading
+    bool loadChatSessionData(const QString &number, bool clearChecks) override;
+    bool loadChatSessionData(const int &groupId, bool clearChecks) override;
+    bool loadAllChatSms(int sortField, bool descending) override;
+    bool loadSmsForOneBox(SMS_BOX_TYPE box) override;
+    bool filtrateSms(const QString &key, SMS_BOX_TYPE box) override;
+    bool filtrateSmsPCOrSim(const QString &key, SMS_BOX_TYPE box) override;
+    bool loadAllSmsSimList() override;
+    bool loadUnreadSmsMeSimList() override;
+    bool loadUnreadSmsMeList() override;
+    int getSimSmsCount() override;
+    int getPcSmsCount() override;
+    bool translatePcBoxTreeWording(const QStringList &texts) override;
+    bool translateSimBoxTreeWording(const QStringList &texts) override;
+    bool translateSmsTableHeader(const QStringList &texts) override;
+    bool translateTemplateTableHeader(const QStringList &texts) override;
+
+    // ---- settings
+    bool switchDisplayMode(int mode) override;
+    bool refreshDisplayMode();
+    bool loadSmsConfig() override;
+    bool saveSmsCenterAddress(const QString &address) override;
+    bool enableStatusReport(bool on) override;
+    bool saveSmsStoreTimeSpan(SMS_STORE_TIME_SPAN span) override;
+    bool setStorageForNewSms(LOCATION_TYPE store) override;
+    bool sortSmsByConlumn(int column, Qt::SortOrder order) override;
+
+    // ---- sending
+    bool getSmsEncodeInfo(const QString &text) override;
+    bool sendSms(const QString &text, const QStringList &numbers, int groupId) override;
+    bool resendSms(int id) override;
+    bool resendSms() override;
+
+    // ---- the store
+    bool deleteSms(const QVector<int> &ids, bool force) override;
+    bool copySmsBetweenPcSim(const QVector<int> &ids, bool move) override;
+    bool moveSmsToDraft(const QVector<int> &ids) override;
+    bool revertSmsFromDustbin(const QVector<int> &ids) override;
+    bool moveSmsToMydoc(const QVector<int> &ids) override;
+    bool revertSmsFromMydoc(const QVector<int> &ids) override;
+    bool saveSms(const QString &text, const QStringList &numbers, int groupId) override;
+    bool readSms(int id) override;
+    bool updateModelSmsStatus(int id) override;
+    void setChatSmsStatusToRead(const QString &number) override;
+    bool deleteChatSession(const QString &number) override;
+    bool deleteChatSession(int groupId) override;
+    bool deleteChatSessionDraft(const QString &number) override;
+    bool deleteChatSessionDraft(int groupId) override;
+    bool getDraftForChatSession(const QString &number, OvSmsEntity &draft) override;
+    bool getDraftForChatSession(int groupId, QList<OvSmsEntity> &drafts) override;
+    bool sendUnreadSmsStateNotificationToModem(int state) override;
+
+    // ---- templates, signature, export and import
+    bool addSmsTemplate(const QString &text) override;
+    bool deleteSmsTemplate(const QVector<int> &ids) override;
+    bool editSmsTemplate(int id, const QString &text) override;
+    bool loadAllSmsTemplate() override;
+    bool readSmsTemplate(int id) override;
+    bool saveSignContent(const QString &content, bool enabled) override;
+    bool readSignContent() override;
+    bool exportSelectedSms(const QString &file, const QVector<int> &ids) override;
+    bool exportBoxSms(const QString &file, SMS_BOX_TYPE box) override;
+    bool exportAllSms(const QString &file) override;
+    bool importSmsFromTxtFile(const QString &file) override;
+
+private:
+    // One SIM job for the worker: the record to write (index filled in), delete or mark
+    // read, with the rows it belongs to. Filled on the GUI thread, run on the worker,
+    // read back on the GUI thread.
+    enum class SimAction { Save, Delete, SetRead };
+    struct SimJob {
+        SimAction action = SimAction::Delete;
+        KIV_RAX_SMS_INFO info;
+        unsigned long index = 0;
+        int result = -1;
+        int rowId = -1;   // the row the job is for
+        int copyId = -1;  // a PC copy made before a move from the SIM
+        int position = 0; // 1-based place in the operation, for the progress
+    };
+    using SimJobs = std::shared_ptr<std::vector<SimJob>>;
+    // Runs the jobs on the worker one after the other (with stopAtFailure, none after the
+    // first that fails: their result stays -1), then done on the GUI thread with their
+    // results; false, and done never called, without a device.
+    bool runSimJobs(const char *name, SimJobs jobs, std::function<void(const SimJobs &)> done,
+                    bool stopAtFailure = false);
+    void setProgress(int position, int total);
+
+    // ---- life cycle (OvServiceSms.cpp)
+    void onDeviceRemoved();
+    void onStartupSmsReady();
+    void initSmsStorageConfig();
+    void readAllSmsInSim();
+    void trace(const char *event) const;
+    ISmsFunctor *smsFunctor(const DevicePtr &device) const;
+
+    // ---- receiving (OvServiceSmsReceive.cpp)
+    QVector<int> Receive_NewMessage();
+    void doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity);
+    // Overwrites the stored row of the same message (same index, store and sender);
+    // false when there is none.
+    bool replaceStoredCopy(OvSmsEntity &entity);
+    // The lowest row ID among the rows of that complex index that match; -1 when none.
+    int firstStoredRow(const QString &complexIndex, const std::function<bool(const OvSmsRecord &)> &match);
+    void DoReceiveSms();
+    void OnDeviceCallback_ReadSmsFinished();
+    void doProcessNewSmsCallback();
+    void DoReceiveSendReport();
+    QVector<int> Receive_SendReport();
+    void doProcessSmsClass0Callback();
+    void doReceiveSmsClass0();
+    void doProcessCellBroadcastCallback();
+    void doReceiveSmsCellBroadcast();
+    void reloadShownConversation();
+
+    // ---- sending (OvServiceSmsSend.cpp)
+    bool canSendSms();
+    bool saveSmsRecordBeforeSending(const QString &text, const QStringList &numbers, int groupId,
+                                    std::vector<std::wstring> &recipients);
+    int CreateSendRecordBeforeSending(const QString &number, const QString &text, int parts, LOCATION_TYPE location,
+                                      int groupId);
+    int TestSmsConcatCount(const std::wstring &text) const;
+    int startSending(const std::vector<std::wstring> &recipients, const QString &text);
+    void abandonUnstartedSend(bool deleteRows);
+    void OnDeviceCallback_SmsSendingCount();
+    void OnDeviceCallback_SmsSendingNumber();
+    void OnDeviceCallback_SendSmsFinished();
+    bool ProcessSendSuccessfullySms(const QList<int> &ids);
+    bool ProcessSendFailedSms(const QList<int> &ids);
+    void DoProcessSendFailedSms(int id);
+    bool loadUpdateSmsToChatSession(OvSmsEntity &entity);
+    bool loadChatSessionDataByChatType(int groupId, const QString &number);
+    void failRunningSend();
+
+    // ---- the store (OvServiceSmsStore.cpp)
+    bool GetSmsEntity(int id, OvSmsEntity &entity);
+    int DoSaveDbSms(OvSmsEntity &entity);
+    bool Modify_SmsType(int id, SMS_EXTEND_TYPE kind);
+    bool DeletePcSms(const OvSmsEntity &entity, bool force);
+    int moveSmsBetweenBox(const QVector<int> &ids, MoveModeBetweenBox mode);
+    bool isNeedWarningSimFull(int queuedParts);
+    void updateSimSmsReadStatus(const OvSmsEntity &entity);
+    int SavePcDraftSms(const QString &number, const QString &text, int groupId);
+    void CreateSmsRecord(const QString &number, const QString &text, int parts, OvSmsEntity &entity,
+                         LOCATION_TYPE location);
+    void noteNewSmsState(bool pcOnly);
+
+    // ---- loading helpers (OvServiceSmsLoad.cpp)
+    QMap<int, OvSmsEntity> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> &records);
+    QList<OvSmsEntity> convertRecordListToEntityList(QList<OvDbItemBase *> &records);
+    QMap<int, OvSmsEntity> readBoxEntities(SMS_BOX_TYPE box);
+    void loadSmsCount(SMS_BOX_TYPE box, int count);
+    void loadSmsRecordInPc();
+    void reloadSmsCount();
+    void recountUnread();
+    OvServicePhonebookInterface *phonebook() const;
+    QString getNameByPhoneNum(const QString &number) const;
+    QString getPortraitPathByPhoneNum(const QString &number) const;
+    QString getSoundPathByPhoneNum(const QString &number) const;
+    static QString getDefaultPortrait(int location);
+    template <class Entities> void matchNameAndPortrait(Entities &entities);
+    QMap<int, OvSmsEntity> readAllSmsEntitysFromDb();
+    bool importRecordToDb(const QList<QStringList> &lines);
+    void finishImport(int imported, bool stopped);
+    bool exportLines(const QString &file, const QList<OvSmsEntity> &rows);
+
+    mutable OvServiceSmsBeanForUiRead m_Bean;
+    OvSmsDbAccessor m_SmsDbAccessor;
+    OvSmsSignDbAccessor m_SignDbAccessor;
+    OvSmsTemplateDbAccessor m_TemplateDbAccessor;
+    bool m_IsSupportHttpSms = false;
+    bool m_SimFullWarned = false;
+    int m_SignId = 0;
+    int m_PhoneNumMatchBit = 8;
+    int m_MaxCascadeSmsCount = 15;
+    // The send started by sendSms (not a resend) has set the busy flag.
+    bool m_SendSetBusy = false;
+    // The views' reload after arrivals is queued behind the events still waiting.
+    bool m_ViewsReloadPending = false;
 };

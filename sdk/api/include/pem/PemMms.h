@@ -308,6 +308,105 @@ typedef struct tSMIL_ViewStruct {
     uint32_t backgroundColor;
 } tSMIL_ViewStruct;
 
+/* ---- Exported MMS operations ---------------------------------------------
+ * Each operation loads "Wapcore.so" by its bare name (the dynamic loader's
+ * search path decides where it is found), binds its entry points, and
+ * unloads it at the end; a missing library or entry point fails the
+ * operation cleanly. The four KV_MMS_ entry points block until their
+ * operation ends and are serialised by a lock of the process. Every result:
+ * 0 success, 1 failure. */
+
+/* The host's settings, read in place: the first three texts are the MMS
+ * centre URL, the WAP proxy host (name or dotted address; none or "" for no
+ * proxy) and its port as decimal text. The rest are the host's own. */
+#pragma pack(push, 1)
+typedef struct MMSSetting {
+    char* sMMSCenter;
+    char* sWAPAddress;
+    char* sWAPPort;
+    char* hostTexts[4];
+    uint8_t hostFields[30];
+    char* hostTexts2[2];
+    uint8_t hostTail[4];
+} MMSSetting;
+#pragma pack(pop)
+
+/* A push in several SMS is stored one SMS per file. The character before
+ * ".mms" counts the parts in hexadecimal, 0 to f: "push0.mms" is followed by
+ * "push1.mms", ..., "push9.mms", "pusha.mms", up to "pushf.mms". The next
+ * name always has the length of the one before. */
+#define PEM_MMS_PUSH_SUFFIX ".mms"
+
+/* The subject buffer KV_MMS_DownloadMms fills: UTF-8, terminated, cut at a
+ * character boundary to fit these many octets with its terminator. */
+#define PEM_MMS_SUBJECT_SIZE 512
+
+/* Reads the push in the file fileName (hexadecimal text of the SMS as the
+ * modem delivers it in PDU mode; trailing line ends are ignored) and, for a
+ * push in several SMS, in the files of its further parts; fileName ends
+ * holding the name of the last part read. kind gets 1 for a notification,
+ * whose fields (texts malloc'd, the host frees them) fill pushInfo, or 3
+ * for a delivery report (pushInfo untouched). */
+PEM_EXPORT int32_t KV_MMS_PushParse(char* fileName, MMSPushInfo* pushInfo, int32_t* kind);
+/* Downloads the MMS pushInfo announces through the WAP proxy of settings
+ * into the file fileName (the whole m-retrieve-conf PDU), acknowledges it to
+ * the MMS centre through the same proxy, and copies its Subject into
+ * subject (PEM_MMS_SUBJECT_SIZE octets). Messages above 307200 octets are
+ * refused before any network work. */
+PEM_EXPORT int32_t KV_MMS_DownloadMms(const MMSSetting* settings, const MMSPushInfo* pushInfo, const char* fileName,
+                                      char* subject);
+/* Sends request (its To, subject and body; a new transaction id is written
+ * into it, a copy the record owns) to the MMS centre of settings through its
+ * WAP proxy. 0 when the centre accepted the message. request and settings
+ * become the current ones, which MMS_SendC_Freepara releases. */
+PEM_EXPORT int32_t KV_MMS_SendMms(MmsSendRequest* request, MMSSetting* settings);
+/* Defers a notified message: posts an m-notifyresp-ind (status deferred) for
+ * transactionId to mmscUrl, through the WAP proxy of the settings last given
+ * to a download or send (directly before any). 0 when the centre answered
+ * 2xx, 1 otherwise. */
+PEM_EXPORT int32_t KV_MMS_SendNotifyRecvOK(const char* transactionId, const char* mmscUrl);
+
+/* A new current send request with its initial values and all-zero
+ * settings. 0. */
+PEM_EXPORT int32_t MMS_SendC_Inipara(void);
+/* Releases the current request with its texts and the current settings with
+ * their nine texts (all malloc'd). 0. */
+PEM_EXPORT int32_t MMS_SendC_Freepara(void);
+/* 0 when Wapcore.so loads and has every entry point a download binds, 1
+ * otherwise. */
+PEM_EXPORT int32_t MMS_Recv_LoadDLL_OrgFun(void);
+/* The subject of the last downloaded MMS (owned by PemMms, valid until the
+ * next download), or none. */
+PEM_EXPORT const wchar_t* GetSubject(void);
+/* The transaction id the last send wrote. */
+PEM_EXPORT extern char cTransactionID[128];
+/* Download size caps (the sixth, 307200, is in force), and two tables the
+ * host may read. */
+PEM_EXPORT extern const int32_t MmsRecvMaxsizeMap[6];
+PEM_EXPORT extern const int32_t MmsRecvAnonymous[3];
+PEM_EXPORT extern const int32_t MmsAllowDeliverRPMap[2];
+
+/* ---- Composing and viewing -----------------------------------------------
+ * (Hidden from the library's own sources, whose C++ functions carry the
+ * same names.)
+ * fnCPS_NewMms opens a composition of the host's tCPS_NewMessage (0, -2
+ * while one is open, -1 without a composing host, else the host's error);
+ * fnCPS_GetMmsContentPdu gives the encoded body for a send request (malloc;
+ * length 0 when encoding failed, none when nothing could be built);
+ * fnCPS_Quit empties the message and closes the composition.
+ * fnPAR_SmilParserEntry builds the view of a received body (an
+ * m-retrieve-conf's, from its Content-Type on): 1 built, 0 not; the view
+ * (fnPAR_GetSmilView) stays valid until fnPAR_SmilFree. */
+#ifndef PEM_MMS_CODEC_SOURCES
+PEM_EXPORT int32_t fnCPS_NewMms(void);
+PEM_EXPORT void fnCPS_GoToOneSlide(int32_t index);
+PEM_EXPORT uint8_t* fnCPS_GetMmsContentPdu(int32_t* length);
+PEM_EXPORT void fnCPS_Quit(void);
+PEM_EXPORT int32_t fnPAR_SmilParserEntry(const uint8_t* body, int32_t length);
+PEM_EXPORT void fnPAR_SmilFree(void);
+PEM_EXPORT const tSMIL_ViewStruct* fnPAR_GetSmilView(void);
+#endif
+
 PEM_END_C
 
 #endif

@@ -23,32 +23,7 @@ using ppptest::kSystemOptions;
 constexpr const char* kPassword = "pw-Secret-42";
 
 // Session states: 1 disconnected, 2 connected, 3 connecting, 4 disconnecting.
-class SessionLog {
-public:
-    void add(u32 state)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            states_.push_back(state);
-        }
-        changed_.notify_all();
-    }
-    bool waitFor(u32 state)
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 30s, [&] { return !states_.empty() && states_.back() == state; });
-    }
-    std::vector<u32> states()
-    {
-        std::lock_guard lock(mutex_);
-        return states_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<u32> states_;
-};
+using SessionLog = ppptest::StateLog;
 
 SessionLog* g_sessions = nullptr;
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DialupTestProfile.h"
+#include "StateLog.h"
 #include "TempRoot.h"
 #include "dataconn/ConnectInterface.h"
 #include "dataconn/DialupTiming.h"
@@ -25,40 +26,6 @@ namespace ppptest {
 
 inline constexpr const char* kSystemOptions = "# system options\nlock\n";
 inline const modemsim::PortId kModemPort{modemsim::Role::Modem, 1};
-
-// The connection states reported through the state callback, in order.
-class StateLog {
-public:
-    void add(u32 state)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            states_.push_back(state);
-        }
-        changed_.notify_all();
-        if (onReport)
-            onReport(state);
-    }
-    // Runs inside the callback, on the reporting thread.
-    std::function<void(u32)> onReport;
-    // Waits (bounded, so a broken build fails instead of hanging) until
-    // `count` reports have arrived.
-    bool waitForReports(std::size_t count)
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return states_.size() >= count; });
-    }
-    std::vector<u32> states()
-    {
-        std::lock_guard lock(mutex_);
-        return states_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<u32> states_;
-};
 
 // Tests run in their own network namespace: ppp0 and its addresses never
 // reach the host.

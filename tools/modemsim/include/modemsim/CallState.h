@@ -38,6 +38,7 @@ struct CallState {
     std::vector<Call> calls;
     bool farEndAnswers = true;
     bool waitingEnabled = true;             // +CCWA for voice
+    int waitingPresentation = 0;            // the <n> of the last +CCWA set, shown by AT+CCWA?
     std::map<int, Forwarding> forwarding;   // by reason (0 unconditional, 1 busy...)
     std::string tones;                      // DTMF sent during calls
     int mute = 0;

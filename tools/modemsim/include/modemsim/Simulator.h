@@ -77,6 +77,9 @@ public:
     void setDelay(const std::string& command, std::chrono::milliseconds delay);
     // The command is recorded and echoed but never answered.
     void setNoAnswer(const std::string& command, bool on = true);
+    // The next `times` lines with the command are refused with `final` ("ERROR",
+    // "+CME ERROR: <text>") and change nothing.
+    void failNext(const std::string& command, int times, std::string final = "ERROR");
     // Garbage bytes sent in front of the next answer.
     void injectGarbage(std::string bytes);
     void clearFaults();

@@ -10,6 +10,8 @@
 //   centre = +8613800200500   centre_type = 145
 //   cnmi = 2,1,0,2,0
 //   send_error = 0     (nonzero: every send is refused with +CMS ERROR: <n>)
+//   refuse_to = +491701234567   (sends to this number are refused with
+//                      +CMS ERROR: 500, the others go out)
 //   sm_messages = <stat>,<pdu>;<stat>,<pdu>   (also me_messages, sr_messages:
 //                      stored from index 1 on)
 //   sm_fill = 0        (that many received, read messages in SM, each
@@ -52,6 +54,7 @@ struct SmsState {
     std::vector<int> cnmi{2, 1, 0, 2, 0};
     int nextReference = 0;
     int sendError = 0;      // nonzero: sends are refused with this +CMS ERROR code
+    std::string refuseTo;   // a destination whose sends are refused (as written, "+" for international)
     std::vector<std::string> sent; // PDUs of the messages sent, in order
 
     static SmsState fromProfile(const Profile& profile);
@@ -87,6 +90,11 @@ int tpduLength(const std::string& hex);
 bool wantsStatusReport(const std::string& hex);
 // The destination address of a SMS-SUBMIT as hex octets (length, type, digits).
 std::string destinationField(const std::string& hex);
+// A number as such an address field ("+49..." international, else unknown type).
+std::string addressField(const std::string& number);
+// A cell broadcast page (88 octets, GSM 7-bit, message 0x0032 of serial 0x0001)
+// holding the text, padded with CR to the page's 93 characters.
+std::string broadcastPage(const std::string& text);
 // The data coding scheme of a SMS-DELIVER, -1 when unreadable.
 int deliverDcs(const std::string& hex);
 } // namespace pdu

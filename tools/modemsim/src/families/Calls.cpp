@@ -217,12 +217,18 @@ void numberSetting(Registry& registry, const std::string& name, int CallState::*
     });
 }
 
-// AT+CCWA=<n>,<mode>[,<class>]: mode 0 off, 1 on, 2 query ("+CCWA: <status>,<class>").
+// AT+CCWA=<n>,<mode>[,<class>]: mode 0 off, 1 on, 2 query ("+CCWA: <status>,<class>");
+// <n> (0 or 1) is kept for the read form "+CCWA: <n>".
 Reply ccwa(ModemState& state, const Request& req)
 {
     const auto args = splitArgs(req.args);
     const auto mode = args.size() >= 2 ? argInt(args[1]) : std::optional<int>(-1);
+    const auto presentation = args.empty() ? std::optional<int>(-1) : argInt(args[0]);
     if (!mode || *mode < 0 || *mode > 2) return cmeReply(state, CmeError::IncorrectParameters);
+    if (!presentation || *presentation < 0 || *presentation > 1) {
+        return cmeReply(state, CmeError::IncorrectParameters);
+    }
+    cs(state).waitingPresentation = *presentation;
     if (*mode == 2) {
         return Reply::ok({cs(state).waitingEnabled ? "+CCWA: 1,1" : "+CCWA: 0,7"});
     }
@@ -294,6 +300,9 @@ void registerCalls(Registry& registry)
         return Reply::ok({"+ZDET: " + std::to_string(cs(state).earphone)});
     });
     registry.add("+CCWA", Form::Set, ccwa);
+    registry.add("+CCWA", Form::Read, [](ModemState& state, const Request&) {
+        return Reply::ok({"+CCWA: " + std::to_string(cs(state).waitingPresentation)});
+    });
     registry.add("+CCFC", Form::Set, ccfc);
     registry.add("+ZECC", Form::Read, [](ModemState& state, const Request&) {
         std::string line = "+ZECC: ";

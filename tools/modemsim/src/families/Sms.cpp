@@ -240,6 +240,8 @@ Reply cmgsSet(ModemState& state, const Request& req)
             return Reply::cms(kInvalidPduMode);
         if (s.sendError != 0)
             return Reply::cms(s.sendError);
+        if (!s.refuseTo.empty() && pdu::destinationField(body) == pdu::addressField(s.refuseTo))
+            return Reply::cms(500);
         const int mr = s.nextReference;
         s.nextReference = (s.nextReference + 1) % 256;
         s.sent.push_back(text::upper(body));

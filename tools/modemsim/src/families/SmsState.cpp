@@ -106,6 +106,7 @@ SmsState SmsState::fromProfile(const Profile& profile)
         s.cnmi = intList(profile.get("sms.cnmi"));
     s.cnmi.resize(5, 0);
     s.sendError = static_cast<int>(profile.getInt("sms.send_error", 0));
+    s.refuseTo = profile.get("sms.refuse_to", "");
     for (const char* name : {"sm", "me", "sr"})
         loadMessages(s.stores[text::upper(name)], profile.get(std::string("sms.") + name + "_messages"));
     const long fill = profile.getInt("sms.sm_fill", 0);
@@ -171,14 +172,21 @@ std::vector<std::string> SmsState::statusReport(const std::string& submitPdu, in
 
 namespace pdu {
 
-std::string deliver(const std::string& from, const std::string& message)
+std::string addressField(const std::string& number)
 {
-    std::string digits = from[0] == '+' ? from.substr(1) : from;
-    std::string address = hexOctet(static_cast<int>(digits.size())) + (from[0] == '+' ? "91" : "81");
+    const bool international = !number.empty() && number[0] == '+';
+    std::string digits = international ? number.substr(1) : number;
+    std::string address = hexOctet(static_cast<int>(digits.size())) + (international ? "91" : "81");
     if (digits.size() % 2)
         digits += 'F';
     for (size_t i = 0; i < digits.size(); i += 2)
         address += std::string{digits[i + 1], digits[i]};
+    return text::upper(address);
+}
+
+std::string deliver(const std::string& from, const std::string& message)
+{
+    const std::string address = addressField(from);
     // Septets packed LSB first; only characters of the basic set that are
     // ASCII in the same place (letters, digits, blank).
     const std::string text = message.substr(0, 160);
@@ -224,6 +232,23 @@ std::string destinationField(const std::string& hex)
     const size_t octets = 2 + (digits + 1) / 2;
     const size_t from = static_cast<size_t>(start + 2) * 2;
     return text::upper(hex.substr(from, std::min(octets * 2, hex.size() - from)));
+}
+
+std::string broadcastPage(const std::string& message)
+{
+    std::string septets = message.substr(0, 93);
+    septets.resize(93, '\r');
+    std::string hex = "00010032" "0F" "11";
+    unsigned acc = 0, bits = 0;
+    std::string octets;
+    for (char c : septets) {
+        acc |= static_cast<unsigned>(c & 0x7F) << bits;
+        for (bits += 7; bits >= 8; bits -= 8, acc >>= 8)
+            octets += hexOctet(static_cast<int>(acc & 0xFF));
+    }
+    if (bits > 0)
+        octets += hexOctet(static_cast<int>(acc & 0xFF));
+    return hex + octets.substr(0, 164);
 }
 
 int deliverDcs(const std::string& hex)

@@ -1,0 +1,209 @@
+// The SMS service's life cycle, event dispatch and the SMS-ready step (see the header).
+#include "OvServiceSms.h"
+
+#include "Interface/FunctorOf.h"
+#include "Interface/IAbstractDevice.h"
+#include "Interface/IFunctorManager.h"
+#include "Interface/ISdkController.h"
+#include "Interface/ITeleFunctors.h"
+#include "OvGlobalEnv.h"
+#include "OvConfigValue.h"
+
+namespace {
+
+const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+    KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
+    KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED,
+    KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY,
+    KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED,
+    KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED,
+    KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT,
+    KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_SMS_COUNT,
+    KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_RECEIVER_NUM,
+    KIV_RAX_CALLBACK_DEVICE_NEWSMS_RESPONSE_CALLBACK,
+    KIV_RAX_CALLBACK_DEVICE_SMS_CLASS0_DISPOSED,
+    KIV_RAX_CALLBACK_DEVICE_CLASS0_SMS_RESPONSE_CALLBACK,
+    KIV_RAX_CALLBACK_DEVICE_SMS_CELL_BROADCAST_DISPOSED,
+    KIV_RAX_CALLBACK_DEVICE_CELL_BROADCAST_RESPONSE_CALLBACK,
+};
+
+} // namespace
+
+OvServiceSms::OvServiceSms()
+    : m_SmsDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
+    , m_SignDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
+    , m_TemplateDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
+{
+    m_IsSupportHttpSms = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportHttpSms")});
+    m_PhoneNumMatchBit = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("PhoneNumMatchBit")}, 8));
+    m_MaxCascadeSmsCount =
+        int(OvConfig::number({OvConfigSection::Public, QStringLiteral("MaxCascadeSmsCount")}, 15));
+    m_Bean.m_SupportExtendBox = isSupportExtendBox();
+}
+
+OvServiceSms::~OvServiceSms() = default;
+
+bool OvServiceSms::isSupportExtendBox()
+{
+    return OvConfig::isOn({OvConfigSection::FeatureSwitch, QStringLiteral("Feature_SmsIsSupportExtendBox")}, true);
+}
+
+OvServiceBeanBase *OvServiceSms::GetBeanForUiRead() const
+{
+    return &m_Bean;
+}
+
+bool OvServiceSms::Init()
+{
+    OV_SERVICE_TRACE;
+    AddCallBacks(kEvents);
+    m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
+    m_SmsDbAccessor.updateAllSmsFromSendingToSentFailed();
+    refreshDisplayMode();
+    loadSmsRecordInPc();
+    readSignContent();
+    if (!m_Bean.m_SupportExtendBox)
+        m_SmsDbAccessor.deleteSmsItemFromBox(SMS_EXTEND_STATUS_REPORT);
+    return true;
+}
+
+bool OvServiceSms::Deinit()
+{
+    OV_SERVICE_TRACE;
+    RemoveCallBacks(kEvents);
+    onDeviceRemoved();
+    return true;
+}
+
+void OvServiceSms::trace(const char *event) const
+{
+    OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceSms::DoCallback  ") + QLatin1String(event), false);
+}
+
+ISmsFunctor *OvServiceSms::smsFunctor(const DevicePtr &device) const
+{
+    return FunctorOf(device.get(), &IFunctorManager::GetSmsFunctor);
+}
+
+void OvServiceSms::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
+{
+#define OV_SMS_EVENT(name) trace(#name)
+    switch (id) {
+    case KIV_RAX_CALLBACK_CONTROLLER_REMOVED: onDeviceRemoved(); break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED:
+    case KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED: break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY:
+        OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY);
+        onStartupSmsReady();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT:
+        OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT);
+        DoReceiveSendReport();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED:
+        OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED);
+        OnDeviceCallback_ReadSmsFinished();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS:
+        OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS);
+        DoReceiveSms();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED:
+        OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED);
+        OnDeviceCallback_SendSmsFinished();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SMS_CELL_BROADCAST_DISPOSED: doReceiveSmsCellBroadcast(); break;
+    case KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_SMS_COUNT:
+        OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_SMS_COUNT);
+        OnDeviceCallback_SmsSendingCount();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_RECEIVER_NUM:
+        OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_RECEIVER_NUM);
+        OnDeviceCallback_SmsSendingNumber();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_SMS_CLASS0_DISPOSED: doReceiveSmsClass0(); break;
+    case KIV_RAX_CALLBACK_DEVICE_NEWSMS_RESPONSE_CALLBACK:
+        OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_NEWSMS_RESPONSE_CALLBACK);
+        doProcessNewSmsCallback();
+        break;
+    case KIV_RAX_CALLBACK_DEVICE_CELL_BROADCAST_RESPONSE_CALLBACK: doProcessCellBroadcastCallback(); break;
+    case KIV_RAX_CALLBACK_DEVICE_CLASS0_SMS_RESPONSE_CALLBACK: doProcessSmsClass0Callback(); break;
+    default:
+        OV_WRITE_NOT_IMPLEMENT(QString::number(int(id)));
+        break;
+    }
+#undef OV_SMS_EVENT
+}
+
+void OvServiceSms::onDeviceRemoved()
+{
+    m_Bean.ClearStatus();
+    // A send running at the removal will never end: its rows fail and the service is free.
+    failRunningSend();
+    m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
+    m_Bean.m_BoxModel.RemoveSimBoxFromTree();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_REMOVED);
+    loadSmsRecordInPc();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_REFRESH_CURRENT_BOX);
+    m_IsBusy = false;
+    m_SendSetBusy = false;
+}
+
+void OvServiceSms::onStartupSmsReady()
+{
+    initSmsStorageConfig();
+    readAllSmsInSim();
+}
+
+void OvServiceSms::initSmsStorageConfig()
+{
+    const unsigned storage = unsigned(OvConfig::number({OvConfigSection::Public, QStringLiteral("StoragePosForNewSms")}));
+    if (m_Bean.m_DisplayMode == 1 || storage != 0)
+        setStorageForNewSms(LOCATION_PC);
+}
+
+void OvServiceSms::readAllSmsInSim()
+{
+    const DevicePtr device = GetPreferedDevice();
+    ISmsSetting *setting = FunctorOf(device.get(), &IFunctorManager::GetSmsSettingFunctor);
+    if (!setting)
+        return;
+    m_Bean.m_SmsConfig = setting->GetSmsConfig();
+    m_Bean.m_SmsReady = true;
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_STARTUP_READY);
+    // Listing the stores talks to the modem: the worker starts the read, event 2040 ends it.
+    SendRequest(
+        "ReadAllSmsMesaage",
+        [](IAbstractDevice &device) {
+            ISmsFunctor *sms = FunctorOf(&device, &IFunctorManager::GetSmsFunctor);
+            return sms ? sms->ReadAllSmsMesaage() : int(KIV_RAX_ERROR_NOT_SUPPORTED);
+        },
+        [](int) {});
+}
+
+bool OvServiceSms::runSimJobs(const char *name, SimJobs jobs, std::function<void(const SimJobs &)> done,
+                              bool stopAtFailure)
+{
+    return SendRequest(
+        name,
+        [jobs, stopAtFailure](IAbstractDevice &device) {
+            ISmsFunctor *sms = FunctorOf(&device, &IFunctorManager::GetSmsFunctor);
+            for (SimJob &job : *jobs) {
+                if (!sms) {
+                    job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+                    continue;
+                }
+                switch (job.action) {
+                case SimAction::Save: job.result = sms->SaveSmsMesaage(job.info, job.index); break;
+                case SimAction::Delete: job.result = sms->DeleteSmsMessage(job.info); break;
+                case SimAction::SetRead: job.result = sms->SetSms_Read(job.info); break;
+                }
+                if (stopAtFailure && job.result != KIV_RAX_ERROR_SUCCESS)
+                    break;
+            }
+            return 0;
+        },
+        [jobs, done](int) { done(jobs); });
+}

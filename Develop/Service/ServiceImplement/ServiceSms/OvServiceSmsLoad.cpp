@@ -1,0 +1,326 @@
+// Loading the read-bean's models and counts from the store, searching, the unread
+// lists and the contact look-ups. Counts are counted by the database; each load asks
+// the phonebook once per distinct number.
+#include "OvServiceSms.h"
+
+#include "OvDataTransformTool.h"
+#include "OvGlobalEnv.h"
+#include "OvServiceManager.h"
+#include "OvServicePhonebookInterface.h"
+#include "OvSmsBoxKinds.h"
+#include "OvSmsTool.h"
+
+#include <QDir>
+
+// ---------------------------------------------------------------- conversions
+
+QMap<int, OvSmsEntity> OvServiceSms::convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> &records)
+{
+    QMap<int, OvSmsEntity> entities;
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        if (const auto *row = dynamic_cast<const OvSmsRecord *>(it.value()))
+            entities.insert(it.key(), OvSmsEntity(*row));
+    qDeleteAll(records);
+    records.clear();
+    return entities;
+}
+
+QList<OvSmsEntity> OvServiceSms::convertRecordListToEntityList(QList<OvDbItemBase *> &records)
+{
+    QList<OvSmsEntity> entities;
+    for (OvDbItemBase *item : records)
+        if (const auto *row = dynamic_cast<const OvSmsRecord *>(item))
+            entities << OvSmsEntity(*row);
+    qDeleteAll(records);
+    records.clear();
+    return entities;
+}
+
+// ---------------------------------------------------------------- contacts
+
+OvServicePhonebookInterface *OvServiceSms::phonebook() const
+{
+    return qobject_cast<OvServicePhonebookInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook));
+}
+
+QString OvServiceSms::getNameByPhoneNum(const QString &number) const
+{
+    OvServicePhonebookInterface *book = phonebook();
+    return book ? book->searchNameByNumber(number) : number;
+}
+
+QString OvServiceSms::getPortraitPathByPhoneNum(const QString &number) const
+{
+    OvServicePhonebookInterface *book = phonebook();
+    return book ? book->searchPortaitPathByNumber(number) : QString();
+}
+
+QString OvServiceSms::getSoundPathByPhoneNum(const QString &number) const
+{
+    OvServicePhonebookInterface *book = phonebook();
+    return book ? book->searchSoundPathByNumber(number) : QString();
+}
+
+QString OvServiceSms::getDefaultPortrait(int location)
+{
+    if (location != LOCATION_SIM && location != LOCATION_PC)
+        return QString();
+    return OvGlobalEnv::GetSkinAbsolutePath() + QDir::separator() +
+           (location == LOCATION_PC ? QStringLiteral("photo_0.png") : QStringLiteral("photo_0_SIM.png"));
+}
+
+template <class Entities>
+void OvServiceSms::matchNameAndPortrait(Entities &entities)
+{
+    QHash<QString, QPair<QString, QString>> known; // number -> (name, portrait)
+    for (OvSmsEntity &entity : entities) {
+        const QString number = entity.getSmsNumber();
+        auto it = known.constFind(number);
+        if (it == known.cend())
+            it = known.insert(number, {getNameByPhoneNum(number), getPortraitPathByPhoneNum(number)});
+        if (it->first != number)
+            entity.setName(it->first);
+        entity.setPortraitPath(it->second.isEmpty() ? getDefaultPortrait(entity.getLocation()) : it->second);
+    }
+}
+
+// ---------------------------------------------------------------- boxes and counts
+
+QMap<int, OvSmsEntity> OvServiceSms::readBoxEntities(SMS_BOX_TYPE box)
+{
+    QMap<int, OvDbItemBase *> rows =
+        m_SmsDbAccessor.loadSmsItemFromBox(OvSmsTool::getExtendTypeVecFromBoxType(box), OvSmsTool::getLocationOfBoxType(box));
+    return convertRecordMapToEntityMap(rows);
+}
+
+bool OvServiceSms::loadSmsForOneBox(SMS_BOX_TYPE box)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    if (box < 0 || box >= SMS_BOX_VALID_COUNT)
+        return false;
+    QMap<int, OvSmsEntity> entities = readBoxEntities(box);
+    matchNameAndPortrait(entities);
+    int parts = 0;
+    for (const OvSmsEntity &entity : entities)
+        parts += entity.getRealSmsCount();
+    m_Bean.m_RecordModel.SetSmsEntityData(entities, box);
+    loadSmsCount(box, parts);
+    return true;
+}
+
+void OvServiceSms::loadSmsCount(SMS_BOX_TYPE box, int count)
+{
+    switch (box) {
+    case SMS_BOX_SIM_INBOX: m_Bean.m_SimInboxCount = count; break;
+    case SMS_BOX_SIM_OUTBOX: m_Bean.m_SimOutboxCount = count; break;
+    case SMS_BOX_SIM_DRAFT: m_Bean.m_SimDraftCount = count; break;
+    case SMS_BOX_PC_INBOX: m_Bean.m_PcInboxCount = count; break;
+    case SMS_BOX_PC_OUTBOX: m_Bean.m_PcOutboxCount = count; break;
+    case SMS_BOX_PC_DRAFT: m_Bean.m_PcDraftCount = count; break;
+    case SMS_BOX_IMPORTANT: m_Bean.m_PcImportantCount = count; break;
+    case SMS_BOX_DUSTBIN: m_Bean.m_PcDustbinCount = count; break;
+    case SMS_BOX_REPORT: m_Bean.m_PcReportCount = count; break;
+    default: break; // the roots and box 5 have no count of their own
+    }
+}
+
+void OvServiceSms::reloadSmsCount()
+{
+    // Every count from one query. The box table keeps the box it shows: its form
+    // reloads it on the count and refresh signals, only while it is on screen.
+    const QHash<QPair<int, int>, int> parts = m_SmsDbAccessor.countPartsByLocationAndKind();
+    for (SMS_BOX_TYPE box : {SMS_BOX_PC_INBOX, SMS_BOX_PC_OUTBOX, SMS_BOX_PC_DRAFT, SMS_BOX_REPORT, SMS_BOX_DUSTBIN,
+                             SMS_BOX_IMPORTANT, SMS_BOX_SIM_INBOX, SMS_BOX_SIM_OUTBOX, SMS_BOX_SIM_DRAFT}) {
+        const int location = OvSmsTool::getLocationOfBoxType(box);
+        int sum = 0;
+        for (SMS_EXTEND_TYPE kind : OvSmsTool::getExtendTypeVecFromBoxType(box))
+            sum += parts.value({location, int(kind)});
+        loadSmsCount(box, sum);
+    }
+    m_Bean.m_PcUnreadCount = m_SmsDbAccessor.getUnreadSmsCountByLocation(LOCATION_PC);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
+}
+
+void OvServiceSms::loadSmsRecordInPc()
+{
+    reloadSmsCount();
+}
+
+void OvServiceSms::recountUnread()
+{
+    m_Bean.m_PcUnreadCount = m_SmsDbAccessor.getUnreadSmsCountByLocation(LOCATION_PC);
+    m_Bean.m_SimUnreadCount = m_SmsDbAccessor.getUnreadSmsCountByLocation(LOCATION_SIM);
+}
+
+int OvServiceSms::getPcSmsCount()
+{
+    int count = m_Bean.m_PcInboxCount + m_Bean.m_PcOutboxCount + m_Bean.m_PcDraftCount;
+    if (m_Bean.m_SupportExtendBox)
+        count += m_Bean.m_PcImportantCount + m_Bean.m_PcDustbinCount + m_Bean.m_PcReportCount;
+    return count;
+}
+
+int OvServiceSms::getSimSmsCount()
+{
+    return m_Bean.m_SimInboxCount + m_Bean.m_SimOutboxCount + m_Bean.m_SimDraftCount;
+}
+
+// ---------------------------------------------------------------- search
+
+bool OvServiceSms::filtrateSms(const QString &key, SMS_BOX_TYPE box)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    if (key.isEmpty())
+        return loadSmsForOneBox(box);
+    if (box < 0 || box >= SMS_BOX_VALID_COUNT)
+        return false;
+    QMap<int, OvSmsEntity> entities = readBoxEntities(box);
+    matchNameAndPortrait(entities);
+    for (auto it = entities.begin(); it != entities.end();)
+        it = it->like(key) ? std::next(it) : entities.erase(it);
+    m_Bean.m_RecordModel.SetSmsEntityData(entities, box);
+    return true;
+}
+
+bool OvServiceSms::filtrateSmsPCOrSim(const QString &key, SMS_BOX_TYPE box)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    if (key.isEmpty() || box < 0 || box >= SMS_BOX_VALID_COUNT)
+        return false;
+    QMap<int, OvSmsEntity> entities = readBoxEntities(box);
+    matchNameAndPortrait(entities);
+    for (auto it = entities.begin(); it != entities.end();)
+        it = it->like(key) ? std::next(it) : entities.erase(it);
+    m_Bean.m_SearchListModel.setSmsEntityData(entities);
+    return true;
+}
+
+// ---------------------------------------------------------------- conversations
+
+bool OvServiceSms::loadAllChatSms(int sortField, bool descending)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    QList<OvDbItemBase *> all = m_SmsDbAccessor.loadAllChatSms();
+    QList<OvDbItemBase *> unread = m_SmsDbAccessor.loadAllUnreadChatSms();
+    QList<OvSmsEntity> entities = convertRecordListToEntityList(all);
+    matchNameAndPortrait(entities);
+    m_Bean.m_ChatModel.setUnreadSmsEntityData(convertRecordListToEntityList(unread));
+    m_Bean.m_ChatModel.setSmsEntityData(entities, SmsInfo(sortField), descending);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_CHAT_SMS_LOADED);
+    noteNewSmsState(true);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
+    return true;
+}
+
+bool OvServiceSms::loadChatSessionData(const QString &number, bool clearChecks)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    QString key;
+    const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
+    QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByNumber(key, type);
+    QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
+    matchNameAndPortrait(entities);
+    m_Bean.m_ChatSessionModel.setSmsEntityData(entities, clearChecks);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_CHAT_LIST_NAME_LIST_CHANGED);
+    QList<OvSmsEntity> drafts{OvSmsEntity()};
+    getDraftForChatSession(number, drafts.first());
+    matchNameAndPortrait(drafts);
+    m_Bean.m_ChatSessionModel.setDraftEntityData(drafts);
+    return true;
+}
+
+bool OvServiceSms::loadChatSessionData(const int &groupId, bool clearChecks)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByGroupId(groupId);
+    QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
+    matchNameAndPortrait(entities);
+    m_Bean.m_ChatSessionModel.setSmsEntityData(entities, clearChecks);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_CHAT_LIST_NAME_LIST_CHANGED);
+    QList<OvSmsEntity> drafts;
+    getDraftForChatSession(groupId, drafts);
+    matchNameAndPortrait(drafts);
+    m_Bean.m_ChatSessionModel.setDraftEntityData(drafts);
+    return true;
+}
+
+bool OvServiceSms::loadChatSessionDataByChatType(int groupId, const QString &number)
+{
+    return groupId <= 0 ? loadChatSessionData(number, true) : loadChatSessionData(groupId, true);
+}
+
+// ---------------------------------------------------------------- lists
+
+bool OvServiceSms::loadAllSmsSimList()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    QList<OvDbItemBase *> rows = m_SmsDbAccessor.loadAllSmsSimList();
+    QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
+    matchNameAndPortrait(entities);
+    m_Bean.m_SimListModel.setSmsEntityData(entities);
+    return true;
+}
+
+bool OvServiceSms::loadUnreadSmsMeList()
+{
+    QList<OvDbItemBase *> rows = m_SmsDbAccessor.getUnreadMeSms();
+    QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
+    m_Bean.m_HasNewSms = !entities.isEmpty();
+    if (m_Bean.m_HasNewSms)
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
+    matchNameAndPortrait(entities);
+    m_Bean.m_UnreadSmsList = entities;
+    return true;
+}
+
+bool OvServiceSms::loadUnreadSmsMeSimList()
+{
+    QList<OvDbItemBase *> rows = m_SmsDbAccessor.getUnreadSms();
+    QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
+    if (!entities.isEmpty()) {
+        m_Bean.m_HasNewSms = true;
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
+    }
+    matchNameAndPortrait(entities);
+    m_Bean.m_UnreadSmsList = entities;
+    return true;
+}
+
+QMap<int, OvSmsEntity> OvServiceSms::readAllSmsEntitysFromDb()
+{
+    QMap<int, OvDbItemBase *> rows = m_SmsDbAccessor.LoadAllItem();
+    return convertRecordMapToEntityMap(rows);
+}
+
+// ---------------------------------------------------------------- wording
+
+bool OvServiceSms::translatePcBoxTreeWording(const QStringList &texts)
+{
+    m_Bean.m_BoxModel.AddPcBoxToTreeUpdateWording(texts);
+    return true;
+}
+
+bool OvServiceSms::translateSimBoxTreeWording(const QStringList &texts)
+{
+    m_Bean.m_BoxModel.AddSimBoxToTreeUpdateWording(texts);
+    return true;
+}
+
+bool OvServiceSms::translateSmsTableHeader(const QStringList &texts)
+{
+    m_Bean.m_RecordModel.setHeaderDataForChangeLanguage(texts);
+    return true;
+}
+
+bool OvServiceSms::translateTemplateTableHeader(const QStringList &texts)
+{
+    m_Bean.m_TemplateModel.setHeaderDataForChangeLanguage(texts);
+    return true;
+}

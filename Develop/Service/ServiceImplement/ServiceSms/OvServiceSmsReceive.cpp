@@ -1,0 +1,285 @@
+// Receiving: new messages (2041), the SIM's messages read at start (2040), status
+// reports (2050, 2039), class-0 messages (2055, 2049) and cell broadcasts (2054, 2046).
+// A burst of messages is stored and announced one by one and the views reload once.
+#include "OvServiceSms.h"
+
+#include "Interface/ITeleFunctors.h"
+#include "OvConfigValue.h"
+#include "OvSmsTool.h"
+
+#include <QTimer>
+
+namespace {
+
+QString fromWide(const std::wstring &text)
+{
+    return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- new messages
+
+QVector<int> OvServiceSms::Receive_NewMessage()
+{
+    QVector<int> ids;
+    const DevicePtr device = GetPreferedDevice();
+    ISmsFunctor *sms = smsFunctor(device);
+    if (!sms)
+        return ids;
+    const std::map<unsigned long, KIV_RAX_SMS_INFO> arrived = sms->GetNewSmsMesaage();
+    for (const auto &[key, info] : arrived) {
+        if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
+        OvSmsEntity entity;
+        entity.fromKivSmsInfo(info);
+        entity.setExtendBoxType(SMS_EXTEND_UNREAD);
+        if (m_IsSupportHttpSms) {
+            doSaveHttpSms(ids, entity);
+            continue;
+        }
+        if (entity.isConcatentedSms())
+            m_SmsDbAccessor.disposeConcatSms(entity);
+        else if (replaceStoredCopy(entity)) {
+            // Announced while the SIM was being read: the row of the read is this message.
+            ids << entity.getID();
+            continue;
+        }
+        const int id = DoSaveDbSms(entity);
+        if (id < 0) {
+            // Nothing to announce: an empty notice would only confuse.
+            WriteLog(QStringLiteral("OvServiceSms::Receive_NewMessage  insert failed, %1 characters lost")
+                         .arg(entity.getContent().size()),
+                     Ov_LOG_ERROR);
+            continue;
+        }
+        ids << id;
+    }
+    return ids;
+}
+
+int OvServiceSms::firstStoredRow(const QString &complexIndex, const std::function<bool(const OvSmsRecord &)> &match)
+{
+    QMap<int, OvDbItemBase *> rows = m_SmsDbAccessor.searchSmsInDb(complexIndex);
+    int found = -1;
+    for (auto it = rows.cbegin(); it != rows.cend() && found < 0; ++it)
+        if (const auto *row = dynamic_cast<const OvSmsRecord *>(it.value()); row && match(*row))
+            found = it.key();
+    qDeleteAll(rows);
+    return found;
+}
+
+bool OvServiceSms::replaceStoredCopy(OvSmsEntity &entity)
+{
+    const int target = firstStoredRow(entity.getComplexIndex(), [&](const OvSmsRecord &row) {
+        return row.getLocation() == entity.getLocation() && row.getSmsNumber() == entity.getSmsNumber();
+    });
+    if (target < 0)
+        return false;
+    entity.setID(target);
+    return m_SmsDbAccessor.UpdateItem(target, entity);
+}
+
+void OvServiceSms::doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity)
+{
+    // Stored even before the SMS function is ready: the modem has already handed it over.
+    const int target = firstStoredRow(entity.getComplexIndex(), [](const OvSmsRecord &row) {
+        return row.getConcatReceivedCount() != row.getConcatTotalCount();
+    });
+    if (target >= 0) {
+        entity.setID(target);
+        if (m_SmsDbAccessor.UpdateItem(target, entity) && !ids.contains(target))
+            ids << target;
+        return;
+    }
+    const int id = DoSaveDbSms(entity);
+    if (id >= 0)
+        ids << id;
+    else
+        WriteLog(QStringLiteral("OvServiceSms::doSaveHttpSms  insert failed"), Ov_LOG_ERROR);
+}
+
+void OvServiceSms::DoReceiveSms()
+{
+    const QVector<int> ids = Receive_NewMessage();
+    if (ids.isEmpty())
+        return;
+    const bool oneHint = OvConfig::text({OvConfigSection::Public, QStringLiteral("IsConcatSmsOneHint")}, QStringLiteral("0")) ==
+                         QLatin1String("1");
+    struct Contact {
+        QString name, portrait, sound;
+    };
+    QHash<QString, Contact> contacts; // one look-up per distinct sender
+    for (int id : ids) {
+        OvSmsEntity entity;
+        if (!GetSmsEntity(id, entity))
+            continue;
+        const QString number = entity.getSmsNumber();
+        if (!contacts.contains(number))
+            contacts.insert(number, {getNameByPhoneNum(number), getPortraitPathByPhoneNum(number), getSoundPathByPhoneNum(number)});
+        const Contact &contact = contacts[number];
+        m_Bean.m_NewSmsId = id;
+        m_Bean.m_NewSms = entity;
+        m_Bean.m_NewSms.setPortraitPath(contact.portrait);
+        m_Bean.m_NewSms.setName(contact.name);
+        ++m_Bean.m_NewSmsCount;
+        recountUnread();
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
+        m_Bean.m_NewSmsSoundPath = contact.sound;
+        m_Bean.m_HasNewSms = true;
+        if (!oneHint || entity.getConcatReceivedCount() == entity.getConcatTotalCount())
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS_ALERT);
+        if (m_Bean.m_DisplayMode != 1)
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
+    }
+    // A burst of arrivals reloads the views once, after the last of the queued events.
+    if (m_ViewsReloadPending)
+        return;
+    m_ViewsReloadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_ViewsReloadPending = false;
+        if (m_Bean.m_DisplayMode == 1) {
+            loadAllChatSms(SmsInfo_Time, true);
+            reloadShownConversation();
+        }
+        reloadSmsCount();
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_REFRESH_CURRENT_BOX);
+    });
+}
+
+void OvServiceSms::reloadShownConversation()
+{
+    const QString number = m_Bean.m_ChatSessionModel.data(QModelIndex(), Qt::UserRole + 10).toString();
+    const int groupId = m_Bean.m_ChatSessionModel.data(QModelIndex(), Qt::UserRole + 12).toInt();
+    loadChatSessionDataByChatType(groupId, number);
+}
+
+// ---------------------------------------------------------------- the SIM's messages
+
+void OvServiceSms::OnDeviceCallback_ReadSmsFinished()
+{
+    const DevicePtr device = GetPreferedDevice();
+    ISmsFunctor *sms = smsFunctor(device);
+    const std::map<unsigned long, KIV_RAX_SMS_INFO> stored = sms ? sms->GetSmsCollect() : std::map<unsigned long, KIV_RAX_SMS_INFO>();
+    const bool opened = m_SmsDbAccessor.transaction();
+    // A second read replaces the mirror instead of adding to it.
+    m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
+    for (const auto &[key, info] : stored) {
+        OvSmsEntity entity;
+        entity.fromKivSmsInfo(info);
+        DoSaveDbSms(entity);
+    }
+    if (opened)
+        m_SmsDbAccessor.commit();
+    reloadSmsCount();
+    if (!m_Bean.m_SimSmsLoaded)
+        m_Bean.m_BoxModel.AddSimBoxToTree();
+    m_Bean.m_SimSmsLoaded = true;
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_ALL_READED);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+}
+
+// ---------------------------------------------------------------- status reports
+
+void OvServiceSms::doProcessNewSmsCallback()
+{
+    const DevicePtr device = GetPreferedDevice();
+    if (ISmsFunctor *sms = smsFunctor(device))
+        sms->DisposeCdsSmsReport();
+    else
+        WriteLog(QStringLiteral("OvServiceSms::doProcessNewSmsCallback  no device, report left queued"), Ov_LOG_WARNING);
+}
+
+QVector<int> OvServiceSms::Receive_SendReport()
+{
+    QVector<int> ids;
+    const DevicePtr device = GetPreferedDevice();
+    ISmsFunctor *sms = smsFunctor(device);
+    if (!sms)
+        return ids;
+    for (const auto &[key, report] : sms->GetNewStatusReport()) {
+        // The centre is still trying: the final report follows, this one is no news.
+        if (report.m_StatusClass == 1)
+            continue;
+        OvSmsEntity entity;
+        entity.fromKivSentReportInfo(report);
+        ids << DoSaveDbSms(entity);
+    }
+    return ids;
+}
+
+void OvServiceSms::DoReceiveSendReport()
+{
+    const QVector<int> ids = Receive_SendReport();
+    if (ids.isEmpty())
+        return;
+    m_Bean.m_StatusReport.Clear();
+    for (int id : ids) {
+        GetSmsEntity(id, m_Bean.m_StatusReport);
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_SEND_STATUS_REPORT);
+        m_Bean.m_StatusReport.Clear();
+        if (!m_Bean.m_SupportExtendBox && id >= 0)
+            m_SmsDbAccessor.DeleteItem(id);
+    }
+    if (m_Bean.m_SupportExtendBox) {
+        reloadSmsCount();
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    }
+}
+
+// ---------------------------------------------------------------- class 0
+
+void OvServiceSms::doProcessSmsClass0Callback()
+{
+    const DevicePtr device = GetPreferedDevice();
+    if (ISmsFunctor *sms = smsFunctor(device))
+        sms->DisposeNewClass0Sms();
+    else
+        WriteLog(QStringLiteral("OvServiceSms::doProcessSmsClass0Callback  no device, message left queued"), Ov_LOG_WARNING);
+}
+
+void OvServiceSms::doReceiveSmsClass0()
+{
+    const DevicePtr device = GetPreferedDevice();
+    ISmsFunctor *sms = smsFunctor(device);
+    if (!sms)
+        return;
+    KIV_RAX_CLASS0_SMS_INFO info; // empty texts, the empty date 1971-01-01
+    if (sms->GetNewClass0SmsInfo(info) != 0)
+        return;
+    if (OvConfig::text({OvConfigSection::Public, QStringLiteral("popupAtCornerClass0Received")}, QStringLiteral("0")) ==
+        QLatin1String("0"))
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS_ALERT);
+    m_Bean.m_Class0Content = fromWide(info.m_Content);
+    m_Bean.m_Class0Time = OvSmsTool::kivRaxDateTimeToQDateTime(info.m_Time);
+    m_Bean.m_Class0Number = fromWide(info.m_Number);
+    m_Bean.m_Class0Name = getNameByPhoneNum(m_Bean.m_Class0Number);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_CLASS0_RECEIVED);
+}
+
+// ---------------------------------------------------------------- cell broadcasts
+
+void OvServiceSms::doProcessCellBroadcastCallback()
+{
+    const DevicePtr device = GetPreferedDevice();
+    if (ISmsFunctor *sms = smsFunctor(device))
+        sms->DisposeCellBroadcast();
+    else
+        WriteLog(QStringLiteral("OvServiceSms::doProcessCellBroadcastCallback  no device, page left queued"), Ov_LOG_WARNING);
+}
+
+void OvServiceSms::doReceiveSmsCellBroadcast()
+{
+    const DevicePtr device = GetPreferedDevice();
+    ISmsFunctor *sms = smsFunctor(device);
+    if (!sms)
+        return;
+    KIV_RAX_CELL_BROADCAST_INFO info;
+    if (sms->GetCellBroadcastInfo(info) != 0)
+        return;
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS_ALERT);
+    m_Bean.m_CellBroadcastContent = fromWide(info.m_Content);
+    m_Bean.m_CellBroadcastNumber = QString::number(info.m_Length);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_CELL_BROADCAST_RECEIVED);
+}

@@ -1,0 +1,310 @@
+// Sending: one row per recipient while the adapter sends on its own thread, its
+// progress events, the end of the send, and sending failed messages again. A send
+// that the adapter did not start leaves nothing behind: its rows go, the service is
+// free again and the caller learns false.
+#include "OvServiceSms.h"
+
+#include "Interface/ISdkController.h"
+#include "Interface/ITeleFunctors.h"
+#include "OvConfigValue.h"
+
+#include <algorithm>
+
+namespace {
+
+bool started(int result)
+{
+    return result == KIV_RAX_ERROR_SUCCESS || result == KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY;
+}
+
+} // namespace
+
+bool OvServiceSms::getSmsEncodeInfo(const QString &text)
+{
+    ICodecFunctor *codec = Controller() ? Controller()->GetCodecFunctor() : nullptr;
+    const SmsSpliteCountInfo info = codec ? codec->GetSmsSpliteCountEx(text.toStdWString()) : SmsSpliteCountInfo{};
+    m_Bean.m_EncodePartCount = info.m_Parts;
+    m_Bean.m_EncodeLastPartChars = info.m_LastPartChars;
+    m_Bean.m_EncodeTotalChars = info.m_TotalLength;
+    return info.m_Parts <= m_MaxCascadeSmsCount;
+}
+
+int OvServiceSms::TestSmsConcatCount(const std::wstring &text) const
+{
+    ICodecFunctor *codec = Controller() ? Controller()->GetCodecFunctor() : nullptr;
+    return codec ? codec->GetSmsSpliteCount(text) : 0;
+}
+
+bool OvServiceSms::canSendSms()
+{
+    m_Bean.m_SendFailedList.clear();
+    return m_Bean.m_SmsReady && m_Bean.m_SendingIds.isEmpty();
+}
+
+int OvServiceSms::CreateSendRecordBeforeSending(const QString &number, const QString &text, int parts,
+                                                LOCATION_TYPE location, int groupId)
+{
+    m_SimFullWarned = false;
+    OvSmsEntity entity;
+    CreateSmsRecord(number, text, parts, entity, location);
+    entity.setExtendBoxType(SMS_EXTEND_SENT);
+    entity.setSmsSendStatus(SMS_SEND_SENDING);
+    entity.setSmsGroupSmsIdentification(unsigned(groupId));
+    if (location != LOCATION_PC)
+        return -1; // sending keeps its rows on the PC; a SIM write would wait on the modem
+    if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
+    return DoSaveDbSms(entity);
+}
+
+bool OvServiceSms::saveSmsRecordBeforeSending(const QString &text, const QStringList &numbers, int groupId,
+                                              std::vector<std::wstring> &recipients)
+{
+    if (numbers.isEmpty())
+        return false;
+    const int parts = TestSmsConcatCount(text.toStdWString());
+    for (const QString &number : numbers) {
+        const int id = CreateSendRecordBeforeSending(number, text, parts, LOCATION_PC, groupId);
+        if (id < 0) {
+            abandonUnstartedSend(true);
+            return false;
+        }
+        recipients.push_back(number.toStdWString());
+        m_Bean.m_SendingIds << id;
+    }
+    return true;
+}
+
+int OvServiceSms::startSending(const std::vector<std::wstring> &recipients, const QString &text)
+{
+    const DevicePtr device = GetPreferedDevice();
+    ISmsFunctor *sms = smsFunctor(device);
+    if (!sms)
+        return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+    // Starts the adapter's send thread and returns at once.
+    return sms->SendSmsMesaage(recipients, text.toStdWString(), 0);
+}
+
+void OvServiceSms::abandonUnstartedSend(bool deleteRows)
+{
+    for (int id : std::as_const(m_Bean.m_SendingIds)) {
+        if (deleteRows) {
+            m_SmsDbAccessor.DeleteItem(id);
+            m_Bean.m_ChatSessionModel.clearSmsCheckStateBySmsID(id);
+        }
+    }
+    m_Bean.m_SendingIds.clear();
+    m_Bean.m_SendTotalCount = m_Bean.m_SendSuccessCount = 0;
+    if (m_SendSetBusy)
+        m_IsBusy = false;
+    m_SendSetBusy = false;
+}
+
+bool OvServiceSms::sendSms(const QString &text, const QStringList &numbers, int groupId)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    if (!canSendSms())
+        return false;
+    if (numbers.size() > 1 && groupId == 0)
+        groupId = m_SmsDbAccessor.getUniqueSmsGroupID();
+    std::vector<std::wstring> recipients;
+    if (!saveSmsRecordBeforeSending(text, numbers, groupId, recipients)) {
+        m_Bean.m_SendTotalCount = m_Bean.m_SendSuccessCount = 0;
+        m_Bean.m_SendingIds.clear();
+        return false;
+    }
+    m_IsBusy = true;
+    m_SendSetBusy = true;
+    const int result = startSending(recipients, text);
+    if (!started(result)) {
+        WriteLog(QStringLiteral("OvServiceSms::sendSms  not started: %1").arg(result), Ov_LOG_WARNING);
+        abandonUnstartedSend(true);
+        loadChatSessionDataByChatType(groupId, numbers.first());
+        return false;
+    }
+    loadChatSessionDataByChatType(groupId, numbers.first());
+    const int parts = TestSmsConcatCount(text.toStdWString());
+    if (m_IsSupportHttpSms)
+        m_Bean.m_PartsPerMessage = parts;
+    m_Bean.m_SendSuccessCount = 0;
+    m_Bean.m_SendTotalCount = parts * int(recipients.size());
+    reloadSmsCount();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    return true;
+}
+
+bool OvServiceSms::loadUpdateSmsToChatSession(OvSmsEntity &entity)
+{
+    entity.setSmsTime(QDateTime::currentDateTime());
+    entity.setSmsSendStatus(SMS_SEND_SENDING);
+    m_SmsDbAccessor.UpdateItem(entity.getID(), entity);
+    const int groupId = int(entity.getSmsGroupSmsIdentification());
+    if (groupId > 0)
+        return loadChatSessionData(groupId, true);
+    return loadChatSessionData(m_Bean.m_ChatSessionModel.data(QModelIndex(), OvSmsChatSessionModel::NumberRole).toString(), true);
+}
+
+bool OvServiceSms::resendSms(int id)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    OvSmsEntity entity;
+    if (!canSendSms() || !GetSmsEntity(id, entity))
+        return false;
+    // The row stays failed unless the adapter really starts.
+    if (!started(startSending({entity.getSmsNumber().toStdWString()}, entity.getContent())))
+        return false;
+    m_Bean.m_SendingIds << id;
+    m_Bean.m_SendTotalCount = entity.getRealSmsCount();
+    m_Bean.m_SendSuccessCount = 0;
+    return loadUpdateSmsToChatSession(entity);
+}
+
+bool OvServiceSms::resendSms()
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    const QList<OvSmsEntity> failed = m_Bean.m_SendFailedList;
+    if (!canSendSms() || failed.isEmpty() || !GetPreferedDevice())
+        return false;
+    // One text for the whole batch, checked before anything changes.
+    const QString text = failed.first().getContent();
+    std::vector<std::wstring> recipients;
+    for (const OvSmsEntity &entry : failed) {
+        if (entry.getContent() != text) {
+            m_Bean.m_SendFailedList = failed;
+            return false;
+        }
+        recipients.push_back(entry.getSmsNumber().toStdWString());
+    }
+    if (!started(startSending(recipients, text))) {
+        m_Bean.m_SendFailedList = failed;
+        return false;
+    }
+    for (OvSmsEntity entry : failed) {
+        loadUpdateSmsToChatSession(entry);
+        m_Bean.m_SendingIds << entry.getID();
+    }
+    m_Bean.m_SendTotalCount = failed.first().getRealSmsCount() * int(failed.size());
+    m_Bean.m_SendSuccessCount = 0;
+    return true;
+}
+
+// ---------------------------------------------------------------- progress and end
+
+void OvServiceSms::OnDeviceCallback_SmsSendingNumber()
+{
+    const DevicePtr device = GetPreferedDevice();
+    ISmsFunctor *sms = smsFunctor(device);
+    if (!sms)
+        return;
+    const std::wstring number = sms->GetSmsSendingReceiverNum();
+    m_Bean.m_SendingReceiverName = getNameByPhoneNum(QString::fromStdWString(number));
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_SENDING_NUMBER);
+}
+
+void OvServiceSms::OnDeviceCallback_SmsSendingCount()
+{
+    const DevicePtr device = GetPreferedDevice();
+    if (ISmsFunctor *sms = smsFunctor(device))
+        m_Bean.m_SendingCount = sms->GetNewSmsSendingCount();
+}
+
+void OvServiceSms::OnDeviceCallback_SendSmsFinished()
+{
+    const DevicePtr device = GetPreferedDevice();
+    ISmsFunctor *sms = smsFunctor(device);
+    if (!sms)
+        return;
+    std::vector<unsigned int> positions;
+    const int parts = sms->GetSendSuccessfullyCount(positions);
+    m_Bean.m_SendSuccessCount = m_IsSupportHttpSms ? parts * m_Bean.m_PartsPerMessage : parts;
+    QList<int> succeeded;
+    if (!positions.empty() && qsizetype(positions.size()) <= m_Bean.m_SendingIds.size()) {
+        // Highest position first, so the positions still to take stay valid.
+        std::sort(positions.begin(), positions.end(), std::greater<>());
+        for (unsigned int p : positions) {
+            if (qsizetype(p) < m_Bean.m_SendingIds.size())
+                succeeded << m_Bean.m_SendingIds.takeAt(qsizetype(p));
+        }
+    }
+    const QList<int> failed = m_Bean.m_SendingIds;
+    m_Bean.m_SendingIds.clear();
+    ProcessSendFailedSms(failed);
+    ProcessSendSuccessfullySms(succeeded);
+    reloadSmsCount();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_SEND_FINISHED);
+    m_IsBusy = false;
+    m_SendSetBusy = false;
+}
+
+bool OvServiceSms::ProcessSendSuccessfullySms(const QList<int> &ids)
+{
+    if (ids.isEmpty())
+        return false;
+    for (int id : ids) {
+        OvSmsEntity entity;
+        if (!GetSmsEntity(id, entity))
+            continue;
+        entity.setExtendBoxType(SMS_EXTEND_SENT);
+        entity.setSmsSendStatus(SMS_SEND_SENT);
+        m_SmsDbAccessor.UpdateItem(id, entity);
+    }
+    reloadShownConversation();
+    return true;
+}
+
+bool OvServiceSms::ProcessSendFailedSms(const QList<int> &ids)
+{
+    if (ids.isEmpty())
+        return false;
+    if (OvConfig::text({OvConfigSection::Public, QStringLiteral("multiNumsInOneRecordDraft")}, QStringLiteral("0")) ==
+        QLatin1String("1")) {
+        // The failed rows become one draft to all their numbers.
+        QStringList numbers;
+        QString text;
+        for (int id : ids) {
+            OvSmsEntity entity;
+            if (GetSmsEntity(id, entity)) {
+                numbers << entity.getSmsNumber();
+                text = entity.getContent();
+            }
+        }
+        deleteSms(QVector<int>(ids.cbegin(), ids.cend()), true);
+        saveSms(text, {numbers.join(QLatin1Char(';'))}, 0);
+    }
+    for (int id : ids)
+        DoProcessSendFailedSms(id);
+    reloadShownConversation();
+    return true;
+}
+
+void OvServiceSms::DoProcessSendFailedSms(int id)
+{
+    OvSmsEntity entity;
+    if (!GetSmsEntity(id, entity))
+        return; // deleted into a draft: nothing to send again
+    const bool asDraft = OvConfig::text({OvConfigSection::FeatureSwitch, QStringLiteral("Feature_SmsSendFailStoreLocation")}) == QLatin1String("1");
+    entity.setExtendBoxType(asDraft ? SMS_EXTEND_UNSENT : SMS_EXTEND_SENT);
+    entity.setSmsSendStatus(SMS_SEND_FAILED);
+    const QString name = getNameByPhoneNum(entity.getSmsNumber());
+    if (name != entity.getSmsNumber())
+        entity.setName(name);
+    m_Bean.m_SendFailedList << entity;
+    m_SmsDbAccessor.UpdateItem(id, entity);
+}
+
+void OvServiceSms::failRunningSend()
+{
+    // The adapter's end of this send will never come.
+    for (int id : std::as_const(m_Bean.m_SendingIds)) {
+        OvSmsEntity entity;
+        if (!GetSmsEntity(id, entity))
+            continue;
+        entity.setSmsSendStatus(SMS_SEND_FAILED);
+        m_SmsDbAccessor.UpdateItem(id, entity);
+    }
+    m_Bean.m_SendingIds.clear();
+}

@@ -1,0 +1,502 @@
+// The store operations the forms ask for: delete, move between boxes, copy and move
+// between the SIM and the PC, drafts, marking read, conversations. PC rows change at
+// once; SIM messages are written and deleted by the device's worker and the rows
+// follow its answers, so a copy counts as done only when both sides hold it.
+#include "OvServiceSms.h"
+
+#include "Interface/FunctorOf.h"
+#include "Interface/IAbstractDevice.h"
+#include "Interface/IFunctorManager.h"
+#include "Interface/ITeleFunctors.h"
+#include "OvDataTransformTool.h"
+#include "OvConfigValue.h"
+#include "OvSmsTool.h"
+
+// ---------------------------------------------------------------- rows
+
+bool OvServiceSms::GetSmsEntity(int id, OvSmsEntity &entity)
+{
+    std::unique_ptr<OvDbItemBase> item(m_SmsDbAccessor.GetItem(id));
+    const auto *row = dynamic_cast<const OvSmsRecord *>(item.get());
+    if (!row)
+        return false;
+    entity = OvSmsEntity(*row);
+    return true;
+}
+
+int OvServiceSms::DoSaveDbSms(OvSmsEntity &entity)
+{
+    return m_SmsDbAccessor.InsertItem(entity) ? entity.getID() : -1;
+}
+
+bool OvServiceSms::Modify_SmsType(int id, SMS_EXTEND_TYPE kind)
+{
+    OvSmsEntity entity;
+    if (!GetSmsEntity(id, entity) || (entity.getLocation() != LOCATION_PC && kind > 16))
+        return false;
+    entity.setExtendBoxType(kind);
+    return m_SmsDbAccessor.UpdateItem(id, entity);
+}
+
+void OvServiceSms::setProgress(int position, int total)
+{
+    m_Bean.m_SmsProgressValue = total > 0 ? position * 100 / total : 100;
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_CHANGED);
+}
+
+void OvServiceSms::noteNewSmsState(bool)
+{
+    const int unread = m_SmsDbAccessor.getUnreadSmsCountByLocation(LOCATION_PC);
+    m_Bean.m_HasNewSms = unread > 0;
+    m_Bean.m_NewSmsCount = unread;
+}
+
+// ---------------------------------------------------------------- delete
+
+bool OvServiceSms::DeletePcSms(const OvSmsEntity &entity, bool force)
+{
+    if ((entity.getExtendBoxType() & SMS_EXTEND_FLAG_DUSTBIN) || force) {
+        m_SmsDbAccessor.DeleteItem(entity.getID());
+        m_Bean.m_ChatSessionModel.clearSmsCheckStateBySmsID(entity.getID());
+        return true;
+    }
+    return Modify_SmsType(entity.getID(), SMS_EXTEND_TYPE(entity.getExtendBoxType() + SMS_EXTEND_FLAG_DUSTBIN));
+}
+
+bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_Bean.m_SmsProgressValue = 0;
+    auto success = std::make_shared<int>(0), failed = std::make_shared<int>(0);
+    auto lastBox = std::make_shared<SMS_BOX_TYPE>(SMS_BOX_PC_INBOX);
+    auto jobs = std::make_shared<std::vector<SimJob>>();
+    const int total = int(ids.size());
+    for (int i = 0; i < total; ++i) {
+        OvSmsEntity entity;
+        if (GetSmsEntity(ids[i], entity)) {
+            *lastBox = entity.getBoxType();
+            if (entity.getLocation() == LOCATION_SIM) {
+                jobs->push_back({SimAction::Delete, entity.toKivSmsInfo(), 0, -1, ids[i], -1, i + 1});
+                continue; // its progress follows the modem's answer
+            }
+            (DeletePcSms(entity, force) ? *success : *failed) += entity.getRealSmsCount();
+        }
+        setProgress(i + 1, total);
+    }
+    auto finish = [this, success, failed, lastBox] {
+        loadSmsForOneBox(*lastBox);
+        reloadSmsCount();
+        m_Bean.m_DeleteSuccessCount = *success;
+        m_Bean.m_DeleteFailedCount = *failed;
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+    };
+    auto done = [this, success, failed, total, finish](const SimJobs &ran) {
+        for (const SimJob &job : *ran) {
+            OvSmsEntity entity;
+            const int parts = GetSmsEntity(job.rowId, entity) ? entity.getRealSmsCount() : 1;
+            if (job.result == KIV_RAX_ERROR_SUCCESS) {
+                m_SmsDbAccessor.DeleteItem(job.rowId);
+                m_Bean.m_ChatSessionModel.clearSmsCheckStateBySmsID(job.rowId);
+                *success += parts;
+            } else {
+                *failed += parts;
+            }
+            setProgress(job.position, total);
+        }
+        finish();
+    };
+    if (jobs->empty() || !runSimJobs("DeleteSmsMessage", jobs, done)) {
+        // Without a device the SIM's messages stay, in the store too.
+        for (SimJob &job : *jobs)
+            job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+        done(jobs);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- moves between boxes
+
+bool OvServiceSms::moveSmsToDraft(const QVector<int> &ids)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_Bean.m_SmsProgressValue = 0;
+    SMS_BOX_TYPE lastBox = SMS_BOX_PC_INBOX;
+    int moved = 0, failed = 0;
+    for (int i = 0; i < ids.size(); ++i) {
+        OvSmsEntity entity;
+        if (!GetSmsEntity(ids[i], entity))
+            continue;
+        lastBox = entity.getBoxType();
+        if (Modify_SmsType(ids[i], SMS_EXTEND_UNSENT)) {
+            moved += entity.getRealSmsCount();
+            setProgress(i + 1, int(ids.size()));
+        } else {
+            failed += entity.getRealSmsCount();
+        }
+    }
+    m_Bean.m_CopySuccessCount = moved;
+    m_Bean.m_CopyFailedCount = failed;
+    reloadSmsCount();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+    loadSmsForOneBox(lastBox);
+    return moved > 0;
+}
+
+int OvServiceSms::moveSmsBetweenBox(const QVector<int> &ids, MoveModeBetweenBox mode)
+{
+    SMS_BOX_TYPE lastBox = SMS_BOX_PC_INBOX;
+    int moved = 0;
+    for (int id : ids) {
+        OvSmsEntity entity;
+        if (!GetSmsEntity(id, entity))
+            continue;
+        const SMS_EXTEND_TYPE kind = OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(entity.getExtendBoxType(), mode);
+        if (Modify_SmsType(id, kind)) {
+            moved += entity.getRealSmsCount();
+            lastBox = entity.getBoxType();
+        }
+    }
+    reloadSmsCount();
+    loadSmsForOneBox(lastBox);
+    return moved;
+}
+
+bool OvServiceSms::revertSmsFromDustbin(const QVector<int> &ids)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_Bean.m_DustbinRevertedCount = moveSmsBetweenBox(ids, MOVE_OUT_OF_DUSTBIN);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    return true;
+}
+
+bool OvServiceSms::moveSmsToMydoc(const QVector<int> &ids)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_Bean.m_ImportantMovedCount = moveSmsBetweenBox(ids, MOVE_INTO_IMPORTANT);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    return true;
+}
+
+bool OvServiceSms::revertSmsFromMydoc(const QVector<int> &ids)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_Bean.m_ImportantMovedCount = moveSmsBetweenBox(ids, MOVE_OUT_OF_IMPORTANT);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    return true;
+}
+
+// ---------------------------------------------------------------- SIM and PC
+
+bool OvServiceSms::isNeedWarningSimFull(int queuedParts)
+{
+    const int count = getSimSmsCount() + queuedParts;
+    const int capacity = m_Bean.m_SmsConfig.m_SimCapacity;
+    if (count < capacity) {
+        WriteLog(QStringLiteral("SimNotFull! %1 %2").arg(count).arg(capacity), Ov_LOG_DEBUG);
+        return false;
+    }
+    if (!m_SimFullWarned) {
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_MEMORY_FULL);
+        m_SimFullWarned = true;
+    }
+    WriteLog(QStringLiteral("SimFull! %1 %2").arg(count).arg(capacity), Ov_LOG_DEBUG);
+    return true;
+}
+
+bool OvServiceSms::copySmsBetweenPcSim(const QVector<int> &ids, bool move)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_SimFullWarned = false;
+    m_Bean.m_SmsProgressValue = 0;
+    QList<OvSmsEntity> rows;
+    for (int id : ids) {
+        OvSmsEntity entity;
+        if (!GetSmsEntity(id, entity))
+            return false; // nothing done, nothing announced
+        rows << entity;
+    }
+    auto success = std::make_shared<int>(0), failed = std::make_shared<int>(0);
+    auto jobs = std::make_shared<std::vector<SimJob>>();
+    auto copies = std::make_shared<QHash<int, OvSmsEntity>>(); // PC row -> its SIM copy
+    const int total = int(rows.size());
+    int queuedParts = 0;
+    for (int i = 0; i < total; ++i) {
+        const OvSmsEntity &entity = rows[i];
+        OvSmsEntity copy = entity;
+        copy.setID(-1);
+        if (entity.getLocation() == LOCATION_SIM) {
+            copy.setLocation(LOCATION_PC);
+            if (copy.getBoxType() == SMS_BOX_PC_OUTBOX)
+                copy.setSmsSendStatus(SMS_SEND_SENT);
+            const int copyId = DoSaveDbSms(copy);
+            if (copyId < 0) {
+                *failed += entity.getRealSmsCount(); // the SIM keeps its message
+            } else if (move) {
+                jobs->push_back({SimAction::Delete, entity.toKivSmsInfo(), 0, -1, entity.getID(), copyId, i + 1});
+                continue;
+            } else {
+                *success += entity.getRealSmsCount();
+            }
+        } else {
+            copy.setLocation(LOCATION_SIM);
+            if (copy.getBoxType() == SMS_BOX_SIM_OUTBOX)
+                copy.setSmsTime(QDateTime());
+            if (isNeedWarningSimFull(queuedParts)) {
+                *failed += entity.getRealSmsCount();
+            } else {
+                queuedParts += entity.getRealSmsCount();
+                copies->insert(entity.getID(), copy);
+                jobs->push_back({SimAction::Save, copy.toKivSmsInfo(), 0, -1, entity.getID(), -1, i + 1});
+                continue;
+            }
+        }
+        setProgress(i + 1, total);
+    }
+    auto finish = [this, success, failed] {
+        reloadSmsCount();
+        m_Bean.m_CopySuccessCount = *success;
+        m_Bean.m_CopyFailedCount = *failed;
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+    };
+    auto done = [this, success, failed, copies, total, move, finish](const SimJobs &ran) {
+        auto takeBack = std::make_shared<std::vector<SimJob>>();
+        for (const SimJob &job : *ran) {
+            OvSmsEntity source;
+            const int parts = GetSmsEntity(job.rowId, source) ? source.getRealSmsCount() : 1;
+            const bool ok = job.result == KIV_RAX_ERROR_SUCCESS;
+            if (job.action == SimAction::Delete) { // a move from the SIM
+                m_SmsDbAccessor.DeleteItem(ok ? job.rowId : job.copyId);
+                (ok ? *success : *failed) += parts;
+            } else if (!ok) {
+                if (job.result == KIV_RAX_ERROR_NO_ROOM && !m_SimFullWarned) {
+                    m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_MEMORY_FULL);
+                    m_SimFullWarned = true;
+                }
+                *failed += parts;
+            } else {
+                OvSmsEntity copy = copies->value(job.rowId);
+                copy.setComplexIndex(QString::number(job.index));
+                copy.setReservedDataForSdk(QString::fromStdWString(job.info.m_ReservedData));
+                if (DoSaveDbSms(copy) < 0) {
+                    // The store could not hold the copy: the SIM gives it back, the PC keeps its row.
+                    KIV_RAX_SMS_INFO written = job.info;
+                    written.m_ComplexIndex = uint32_t(job.index);
+                    takeBack->push_back({SimAction::Delete, written, 0, -1, job.rowId, -1, job.position});
+                    *failed += parts;
+                } else {
+                    if (move)
+                        m_SmsDbAccessor.DeleteItem(job.rowId);
+                    *success += parts;
+                }
+            }
+            setProgress(job.position, total);
+        }
+        if (!takeBack->empty())
+            runSimJobs("DeleteSmsMessage", takeBack, [](const SimJobs &) {});
+        finish();
+    };
+    if (jobs->empty() || !runSimJobs("CopySms", jobs, done)) {
+        for (SimJob &job : *jobs)
+            job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+        done(jobs);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- drafts
+
+void OvServiceSms::CreateSmsRecord(const QString &number, const QString &text, int parts, OvSmsEntity &entity,
+                                   LOCATION_TYPE location)
+{
+    entity.setSmsTime(QDateTime::currentDateTime());
+    entity.setSmsNumber(number);
+    entity.setContent(text);
+    entity.setLocation(location);
+    entity.setConcatTotalCount(parts);
+    entity.setConcatReceivedCount(parts);
+    const QString name = getNameByPhoneNum(number);
+    if (name != number)
+        entity.setName(name);
+}
+
+int OvServiceSms::SavePcDraftSms(const QString &number, const QString &text, int groupId)
+{
+    if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
+    OvSmsEntity entity;
+    CreateSmsRecord(number, text, TestSmsConcatCount(text.toStdWString()), entity, LOCATION_PC);
+    entity.setExtendBoxType(SMS_EXTEND_UNSENT);
+    entity.setSmsGroupSmsIdentification(unsigned(groupId));
+    return DoSaveDbSms(entity);
+}
+
+bool OvServiceSms::saveSms(const QString &text, const QStringList &numbers, int groupId)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    int saved = 0;
+    if (numbers.isEmpty()) {
+        if (!text.isEmpty() && SavePcDraftSms(QString(), text, 1) >= 0)
+            ++saved;
+    } else {
+        if (numbers.size() >= 2 && groupId == 0)
+            groupId = m_SmsDbAccessor.getUniqueSmsGroupID();
+        for (const QString &number : numbers)
+            if (SavePcDraftSms(number, text, groupId) >= 0)
+                ++saved;
+    }
+    reloadSmsCount();
+    loadSmsForOneBox(SMS_BOX_PC_DRAFT);
+    m_Bean.m_SavedDraftCount = saved;
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    if (saved > 0)
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_SAVE_SUCCESS);
+    return true;
+}
+
+// ---------------------------------------------------------------- reading
+
+void OvServiceSms::updateSimSmsReadStatus(const OvSmsEntity &entity)
+{
+    auto jobs = std::make_shared<std::vector<SimJob>>();
+    jobs->push_back({SimAction::SetRead, entity.toKivSmsInfo(), 0, -1, entity.getID(), -1, 1});
+    runSimJobs("SetSms_Read", jobs, [](const SimJobs &) {});
+}
+
+bool OvServiceSms::readSms(int id)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    OvSmsEntity entity;
+    if (!GetSmsEntity(id, entity) || entity.getExtendBoxType() != SMS_EXTEND_UNREAD)
+        return false;
+    const bool changed = Modify_SmsType(id, SMS_EXTEND_READ);
+    if (entity.getLocation() == LOCATION_SIM)
+        updateSimSmsReadStatus(entity);
+    if (m_IsSupportHttpSms)
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_STATUS_CHANGED);
+    if (m_Bean.m_DisplayMode == 1) {
+        noteNewSmsState(true);
+    } else if (int(OvConfig::number({OvConfigSection::Public, QStringLiteral("IsUnreadSms")})) == 1) {
+        // The flag goes once nothing is left unread in either store.
+        QList<OvDbItemBase *> unread = m_SmsDbAccessor.getUnreadSms();
+        if (unread.isEmpty())
+            m_Bean.m_HasNewSms = false;
+        qDeleteAll(unread);
+    } else {
+        m_Bean.m_HasNewSms = m_SmsDbAccessor.isExistUnreadSms();
+        m_Bean.m_NewSmsCount = m_SmsDbAccessor.getUnreadSmsCount();
+    }
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
+    return changed;
+}
+
+bool OvServiceSms::updateModelSmsStatus(int id)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_Bean.m_RecordModel.updateSmsUnreadStatus(id);
+    recountUnread();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
+    return true;
+}
+
+void OvServiceSms::setChatSmsStatusToRead(const QString &number)
+{
+    QString key;
+    const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
+    QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByNumber(key, type);
+    for (const OvSmsEntity &entity : convertRecordListToEntityList(rows)) {
+        if (entity.getExtendBoxType() != SMS_EXTEND_UNREAD)
+            continue;
+        Modify_SmsType(entity.getID(), SMS_EXTEND_READ);
+        if (entity.getLocation() == LOCATION_SIM)
+            updateSimSmsReadStatus(entity);
+    }
+    noteNewSmsState(true);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
+}
+
+bool OvServiceSms::sendUnreadSmsStateNotificationToModem(int state)
+{
+    // The answer is not examined: the request is on its way once the device has it.
+    return SendRequest(
+        "SendUnreadSmsStateNotification",
+        [state](IAbstractDevice &device) {
+            ISmsFunctor *sms = FunctorOf(&device, &IFunctorManager::GetSmsFunctor);
+            return sms ? sms->SendUnreadSmsStateNotification(state) : int(KIV_RAX_ERROR_NOT_SUPPORTED);
+        },
+        [](int) {});
+}
+
+// ---------------------------------------------------------------- conversations
+
+bool OvServiceSms::deleteChatSession(const QString &number)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    QString key;
+    m_SmsDbAccessor.deleteChatSessionByNumber(key, OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit));
+    reloadSmsCount();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    return true;
+}
+
+bool OvServiceSms::deleteChatSession(int groupId)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_SmsDbAccessor.deleteChatSessionByGroupId(groupId);
+    reloadSmsCount();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    return true;
+}
+
+bool OvServiceSms::deleteChatSessionDraft(const QString &number)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    QString key;
+    const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
+    m_SmsDbAccessor.deleteChatSessionDraftByNumber(key, type);
+    m_Bean.m_PcDraftCount = m_SmsDbAccessor.getPcDraftSmsCount();
+    return true;
+}
+
+bool OvServiceSms::deleteChatSessionDraft(int groupId)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    m_SmsDbAccessor.deleteChatSessionDraftByGroupId(groupId);
+    m_Bean.m_PcDraftCount = m_SmsDbAccessor.getPcDraftSmsCount();
+    return true;
+}
+
+bool OvServiceSms::getDraftForChatSession(const QString &number, OvSmsEntity &draft)
+{
+    draft.Clear();
+    QString key;
+    const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
+    std::unique_ptr<OvDbItemBase> item(m_SmsDbAccessor.getDraftForChatSessionByNumber(key, type));
+    const auto *row = dynamic_cast<const OvSmsRecord *>(item.get());
+    if (!row)
+        return false;
+    draft = OvSmsEntity(*row);
+    return true;
+}
+
+bool OvServiceSms::getDraftForChatSession(int groupId, QList<OvSmsEntity> &drafts)
+{
+    QList<OvDbItemBase *> rows = m_SmsDbAccessor.getDraftForChatSessionByGroupId(groupId);
+    drafts = convertRecordListToEntityList(rows);
+    return !drafts.isEmpty();
+}

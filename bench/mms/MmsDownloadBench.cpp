@@ -1,0 +1,122 @@
+// Wall time of fetching one 300 KB m-retrieve-conf from the fake MMS centre
+// through tinyproxy: by KV_MMS_DownloadMms of PemMms.so (Wapcore.so loaded by
+// name, the PDU parsed, written to a file and acknowledged) and by curl, in
+// turn within one run so both see the same machine load; which side goes
+// first alternates. The pauses between steps are shortened to nothing
+// (PEM_MMS_SECOND_MS=0), so what is measured is the work.
+//
+// Counters: mms_ms and curl_ms are the medians of the repetitions' wall
+// times, ratio their quotient, curl_own_ms the median of curl's own
+// time_total; after the table one line "RATIO download/curl". PEM_MMS_BENCH_REPS
+// changes the repetitions (default 21).
+#include <benchmark/benchmark.h>
+
+#include "CurlSide.h"
+#include "MmsCentre.h"
+
+#include <filesystem>
+
+namespace {
+
+const int kReps = [] {
+    const char* n = std::getenv("PEM_MMS_BENCH_REPS");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 21;
+}();
+constexpr size_t kSize = 300 * 1024;
+
+struct Peers {
+    std::string folder = [] {
+        char tmpl[] = "/tmp/pem-mmsbench.XXXXXX";
+        return std::string(::mkdtemp(tmpl));
+    }();
+    mmstest::FakeCentre centre{folder};
+    waptest::Proxy proxy{folder};
+    mmstest::MmsApi api;
+    mmstest::Settings settings{centre.url("/mmsc"), proxy.port()};
+    pem::mms::Octets pdu = [] {
+        pem::mms::Octets p = mmstest::retrieveConf("bench", std::string(kSize, 'm'));
+        p.resize(kSize, 'm');
+        return p;
+    }();
+    Peers() { centre.publish("big", pdu); }
+    ~Peers() { std::filesystem::remove_all(folder); }
+};
+
+Peers& peers()
+{
+    static Peers p;
+    return p;
+}
+
+double download()
+{
+    Peers& p = peers();
+    std::string location = p.centre.url("/m/big"), id = "T-bench";
+    MMSPushInfo info{};
+    info.contentLocation = location.data();
+    info.transactionId = id.data();
+    info.messageSize = static_cast<uint32_t>(p.pdu.size());
+    const std::string file = p.folder + "/big.mms";
+    benchside::QuietStdout quiet;
+    const auto start = benchside::Clock::now();
+    const int32_t result = p.api.download(&p.settings.record, &info, file.c_str(), nullptr);
+    const double ms = std::chrono::duration<double, std::milli>(benchside::Clock::now() - start).count();
+    if (result != 0 || std::filesystem::file_size(file) != p.pdu.size())
+        std::abort();
+    return ms;
+}
+
+double ratio = 0;
+
+void BM_DownloadSideBySide(benchmark::State& state)
+{
+    if (!peers().proxy.up() || peers().centre.port() <= 0) {
+        state.SkipWithError("tinyproxy or the MMS centre did not start");
+        return;
+    }
+    const std::string url = peers().centre.url("/m/big");
+    const int proxy = peers().proxy.port();
+    double transfer = 0;
+    download(); // warm the centre, the proxy and the page cache
+    benchside::curlGet(url, proxy, &transfer);
+    std::vector<double> mms, curl, curlTransfer;
+    for (auto _ : state) {
+        for (int i = 0; i < kReps; ++i) {
+            if (i % 2) {
+                mms.push_back(download());
+                curl.push_back(benchside::curlGet(url, proxy, &transfer));
+            } else {
+                curl.push_back(benchside::curlGet(url, proxy, &transfer));
+                mms.push_back(download());
+            }
+            curlTransfer.push_back(transfer);
+        }
+    }
+    state.counters["mms_ms"] = benchside::median(mms);
+    state.counters["curl_ms"] = benchside::median(curl);
+    state.counters["curl_own_ms"] = benchside::median(curlTransfer);
+    ratio = benchside::median(mms) / benchside::median(curl);
+    state.counters["ratio"] = ratio;
+}
+
+BENCHMARK(BM_DownloadSideBySide)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // PemMms.so finds Wapcore.so by name on the loader's search path, which
+    // the loader reads at start: start again with the build's folder on it.
+    const char* path = std::getenv("LD_LIBRARY_PATH");
+    if (!path || std::string(path).find(PEM_BUILD_LIB_DIR) == std::string::npos) {
+        ::setenv("LD_LIBRARY_PATH", path ? (std::string(PEM_BUILD_LIB_DIR) + ":" + path).c_str() : PEM_BUILD_LIB_DIR, 1);
+        ::execv("/proc/self/exe", argv);
+        return 1;
+    }
+    ::setenv("PEM_MMS_SECOND_MS", "0", 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("RATIO download/curl %zu bytes: %.3f\n", kSize, ratio);
+    return 0;
+}

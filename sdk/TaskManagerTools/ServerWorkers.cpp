@@ -1,0 +1,109 @@
+// The two server threads, watching side by side and serving in turn.
+#include "TaskManagerTools/ServerWorkers.h"
+
+#include <algorithm>
+
+namespace pem::mc {
+namespace {
+
+// The workers this thread belongs to, if any.
+thread_local const ServerWorkers* tlsWorkers = nullptr;
+
+} // namespace
+
+bool ServerWorkers::start(SocketServer& sockets, Serve serve)
+{
+    {
+        std::lock_guard l(lock_);
+        if (running_) return true;
+        sockets_ = &sockets;
+        serve_ = std::move(serve);
+        queue_.clear();
+        stopping_ = serving_ = false;
+        watchers_ = 0;
+        running_ = true;
+    }
+    try {
+        for (auto& t : threads_) t = std::thread([this] { run(); });
+    } catch (...) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void ServerWorkers::stop()
+{
+    {
+        std::unique_lock l(lock_);
+        if (!running_) return;
+        stopping_ = true;
+        queue_.clear();
+        sockets_->interrupt();
+        // The watches are over before the connections go; a request being
+        // served meanwhile finds its connection closed.
+        watchersGone_.wait(l, [&] { return watchers_ == 0; });
+    }
+    sockets_->close();
+    for (auto& t : threads_)
+        if (t.joinable()) t.join();
+    std::lock_guard l(lock_);
+    running_ = false;
+}
+
+bool ServerWorkers::onWorker() const { return tlsWorkers == this; }
+
+bool ServerWorkers::push(Packet p, bool urgent)
+{
+    {
+        std::lock_guard l(lock_);
+        if (!running_ || stopping_) return false;
+        if (urgent)
+            queue_.push_front(std::move(p));
+        else
+            queue_.push_back(std::move(p));
+        // A serving thread goes on with it; one read in a worker's watch is
+        // served by that worker right after the watch.
+        if (serving_ || onWorker()) return true;
+    }
+    sockets_->wakeOne();
+    return true;
+}
+
+void ServerWorkers::removeIf(const std::function<bool(const Packet&)>& pred)
+{
+    std::lock_guard l(lock_);
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), pred), queue_.end());
+}
+
+void ServerWorkers::serveQueued(std::unique_lock<std::mutex>& l)
+{
+    serving_ = true;
+    while (!queue_.empty() && !stopping_) {
+        Packet request = std::move(queue_.front());
+        queue_.pop_front();
+        l.unlock();
+        serve_(request);
+        l.lock();
+    }
+    serving_ = false;
+}
+
+void ServerWorkers::run()
+{
+    tlsWorkers = this;
+    std::unique_lock l(lock_);
+    while (!stopping_) {
+        if (!serving_ && !queue_.empty()) {
+            serveQueued(l);
+            continue;
+        }
+        ++watchers_;
+        l.unlock();
+        sockets_->watch();
+        l.lock();
+        if (--watchers_ == 0 && stopping_) watchersGone_.notify_all();
+    }
+}
+
+} // namespace pem::mc

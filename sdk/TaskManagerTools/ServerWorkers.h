@@ -1,0 +1,64 @@
+#pragma once
+// The server's request queue and the two threads that run it. Both watch the
+// sockets side by side; the kernel hands each event to the thread that
+// waited last. The thread whose watch queued requests serves them itself
+// when nobody is serving, while the other goes on watching: a request is
+// served by the thread that read it, with no hand-over on its way, and a
+// long request (an SMS send) never stops the server reading its connections.
+// Requests are served one at a time, in queue order.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "TaskManagerTools/CSocketManager.h"
+#include "pem/PemTypes.h"
+
+namespace pem::mc {
+
+using Packet = std::vector<u8>;
+
+class ServerWorkers {
+public:
+    using Serve = std::function<void(const Packet&)>;
+
+    ServerWorkers() = default;
+    ~ServerWorkers() { stop(); }
+    ServerWorkers(const ServerWorkers&) = delete;
+    ServerWorkers& operator=(const ServerWorkers&) = delete;
+
+    // Starts the threads on an open socket server; false when a thread
+    // cannot start (nothing runs then).
+    bool start(SocketServer& sockets, Serve serve);
+    // Stops watching, closes the sockets' connections at once, then waits for
+    // a request being served and joins the threads. Queued requests are
+    // dropped.
+    void stop();
+    // True on one of the threads (a handler asking).
+    bool onWorker() const;
+
+    // Queues a request (urgent ones go first); false when not running.
+    bool push(Packet p, bool urgent);
+    void removeIf(const std::function<bool(const Packet&)>& pred);
+
+private:
+    void run();
+    // Serves queued requests until none is left; called and returns with l held.
+    void serveQueued(std::unique_lock<std::mutex>& l);
+
+    SocketServer* sockets_ = nullptr;
+    Serve serve_;
+    std::mutex lock_;
+    std::condition_variable watchersGone_;
+    std::deque<Packet> queue_;
+    bool running_ = false;
+    bool stopping_ = false;
+    bool serving_ = false;
+    int watchers_ = 0;
+    std::thread threads_[2];
+};
+
+} // namespace pem::mc

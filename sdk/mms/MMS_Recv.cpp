@@ -1,0 +1,318 @@
+// Download of a notified MMS and the PDUs that answer a notification. The
+// answers go through the download's WAP proxy: most MMS centres can be
+// reached only through it.
+#include "mms/MMS_Recv.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "mms/MMS_Interface.h"
+#include "mms/MMS_Push.h"
+#include "mms/MmsLog.h"
+#include "mms/MmsWait.h"
+
+namespace pem::mms {
+namespace {
+
+constexpr const char* kLog = "MMS_Recv.log";
+constexpr int kRecvIdleWaitMs = 500;
+constexpr int kAckIdleWaitMs = 300;
+constexpr size_t kAckAnswerCap = 1000;
+constexpr int32_t kRecvChunk = 20480;
+
+// The download context: one download at a time.
+struct RecvContext {
+    uint8_t error = 0;
+    SCStackHttpCtx* http = nullptr;
+    uint8_t flag = 0;
+    int32_t value = 0;
+    int32_t size = 0;
+    int32_t received = 0;
+    std::vector<uint8_t> buffer;
+    bool stackUp = false;
+    std::string url;
+};
+
+RecvContext gRecv;
+bool gBusy = false;
+uint8_t gLastError = 0;
+std::optional<std::wstring> gSubject;
+
+// What a receive loop ends with.
+struct Received {
+    bool ok = false;
+    std::vector<uint8_t> pdu;
+};
+
+void failWith(uint8_t error)
+{
+    gRecv.error = error;
+    gLastError = error;
+}
+
+// Polls the GET to its end: again at once while octets arrive, after a pause
+// when none came.
+Received Timer_MmsRecvTimer(WapcoreBinding& wap)
+{
+    Received result;
+    int32_t n = -2;
+    for (;;) {
+        KVLOG(kLog, 2, " Timer_MmsRecvTimer, g_tMmsRecvContext.iMMSize = %d", gRecv.size);
+        const int32_t room = gRecv.size - gRecv.received;
+        if (room > 0) {
+            n = wap.read(gRecv.http, reinterpret_cast<char*>(gRecv.buffer.data()) + gRecv.received,
+                         std::min(room, kRecvChunk));
+        } else {
+            char probe[1];
+            n = wap.read(gRecv.http, probe, 1);
+            if (n > 0) { // more than the buffer holds
+                KVLOG(kLog, 2, " recieve mms failed ");
+                failWith(kRecvErrReceive);
+                return result;
+            }
+        }
+        KVLOG(kLog, 2, " Timer_MmsRecvTimer,total size of recieved mms is: nGetBytes = %d", n);
+        const int32_t status = gRecv.http->retValue;
+        const int32_t announced = gRecv.http->retCtxLen;
+        if (status >= 400 && status <= 499) {
+            KVLOG(kLog, 2, " recieve mms failed ");
+            failWith(kRecvErrReceive);
+            return result;
+        }
+        if (announced > 0 && gRecv.received >= announced && n < 0)
+            break;
+        if (n == -2) {
+            KVLOG(kLog, 2, " nGetBytes == -2, waiting to recieve ");
+            mmsWait(kRecvIdleWaitMs);
+            continue;
+        }
+        if (n > 0) {
+            gRecv.received += n;
+            KVLOG(kLog, 2, " nGetBytes > 0, recieve parts of mms:g_tMmsRecvContext.iMMLen = %d", gRecv.received);
+            if (announced > static_cast<int32_t>(kMaxDownloadSize)) {
+                KVLOG(kLog, 2, " recieve mms failed ");
+                return result;
+            }
+            continue;
+        }
+        if (n == -1) {
+            KVLOG(kLog, 2, " nGetBytes == -1, recieve failed ");
+            failWith(kRecvErrReceive);
+            return result;
+        }
+        break; // 0: the end
+    }
+    KVLOG(kLog, 2, " nGetBytes == 0, recieve success ");
+    if (gRecv.received < gRecv.http->retCtxLen) {
+        KVLOG(kLog, 2, " recieve mms failed ");
+        failWith(kRecvErrReceive);
+        return result;
+    }
+    result.pdu.assign(gRecv.buffer.begin(), gRecv.buffer.begin() + gRecv.received);
+    result.ok = true;
+    return result;
+}
+
+bool MMS_RecvWapStackInit(WapcoreBinding& wap, WapSession& session, const MMSSetting* settings)
+{
+    if (!session.ready()) {
+        failWith(kRecvErrStack);
+        return false;
+    }
+    session.setProxy(proxyOf(settings));
+    gRecv.stackUp = true;
+    gRecv.http = wap.openGet(gRecv.url.c_str());
+    if (!gRecv.http) {
+        failWith(kRecvErrContext);
+        return false;
+    }
+    gRecv.buffer.assign(static_cast<size_t>(gRecv.size) + 1, 0);
+    gRecv.received = 0;
+    return true;
+}
+
+// Writes the whole PDU to the host's file; a file that cannot be written
+// whole is removed.
+bool writeFile(const char* fileName, const std::vector<uint8_t>& pdu)
+{
+    std::FILE* file = std::fopen(fileName, "wb");
+    if (!file) {
+        KVLOG(kLog, 2, " open file failed");
+        return false;
+    }
+    const size_t written = std::fwrite(pdu.data(), 1, pdu.size(), file);
+    const bool closed = std::fclose(file) == 0;
+    KVLOG(kLog, 2, " Written to the file Lenth nWriteByte =%zu", written);
+    if (written != pdu.size() || !closed) {
+        std::remove(fileName);
+        return false;
+    }
+    return true;
+}
+
+int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMSSetting* settings,
+                  const char* fileName)
+{
+    KVLOG(kLog, 2, " MMS_BeginRecv mms configuration");
+    if (MMS_SRecvContextConfig(size, url, 1, 0) != MMS_RECV_REQ_OK)
+        return 0;
+    KVLOG(kLog, 2, "  mms configuration recieve success");
+    Received received;
+    {
+        WapSession session(wap);
+        if (MMS_RecvWapStackInit(wap, session, settings)) {
+            KVLOG(kLog, 2, "  mms wap protocal init recieve success");
+            received = Timer_MmsRecvTimer(wap);
+        }
+        if (gRecv.http)
+            wap.freeCtx(gRecv.http);
+        MMS_RecvWapStackRelease();
+    }
+    if (!received.ok)
+        return 0;
+    MmsRetrieveConf* conf = fnMMS_ParseRetrieveConf(received.pdu.data(), static_cast<int32_t>(received.pdu.size()));
+    if (!conf || !conf->body || conf->bodyLength < 1) {
+        fnMMS_FreeMessageMem(conf, MMS_KIND_RETRIEVE_CONF);
+        return 0;
+    }
+    // The subject is the Subject header's; a message without one has none.
+    gSubject = std::wstring(conf->subject ? conf->subject : L"");
+    fnMMS_FreeMessageMem(conf, MMS_KIND_RETRIEVE_CONF);
+    if (!writeFile(fileName, received.pdu))
+        return 0;
+    KVLOG(kLog, 2, "  recieve success ");
+    return 1;
+}
+
+enum class AnswerKind { Acknowledge, NotifyResp };
+
+bool postAnswer(AnswerKind kind, const char* transactionId, const char* mmscUrl, const WapProxy& proxy)
+{
+    const char* name = kind == AnswerKind::Acknowledge ? "UA_SendAckRecvOK" : "UA_SendNotifyRecvOK";
+    WapcoreBinding wap(kPostFns);
+    KVLOG(kLog, 2, "  %s  m_tMsgTID= %s", name, transactionId ? transactionId : "");
+    KVLOG(kLog, 2, "  %s  mmsc=%s", name, mmscUrl ? mmscUrl : "");
+    if (!wap.ok() || !mmscUrl)
+        return false;
+    WapSession session(wap);
+    session.writeHandsetHeaders();
+    session.setProxy(proxy);
+    KVLOG(kLog, 2, "  %s  Packaging", name);
+    int32_t length = 0;
+    uint8_t* pdu = kind == AnswerKind::Acknowledge ? fnMMS_MakeAcknowledgePdu(transactionId, 0, &length)
+                                                   : fnMMS_MakeNotifyRespPdu(transactionId, 0, 0x83, &length);
+    if (!pdu)
+        return false;
+    const WapSession::Answer answer = session.post(mmscUrl, pdu, length, kAckAnswerCap, kAckIdleWaitMs);
+    std::free(pdu);
+    if (answer.opened)
+        KVLOG(kLog, 2, "  %s  open Socket", name);
+    KVLOG(kLog, 2, "  %s  ackReadLen = %d, status %d", name, answer.last, answer.status);
+    if (kind == AnswerKind::Acknowledge)
+        KVLOG(kLog, 2, " Free dll ----- receive MMS function send ACK");
+    return answer.accepted();
+}
+
+} // namespace
+
+int MMS_SRecvContextConfig(uint32_t size, const char* url, uint8_t flag, int32_t value)
+{
+    if (gBusy) {
+        KVLOG(kLog, 2, "mmiMmsRecv\xA3\xBA" "mms_recv_proc is busy,please wait for a while!");
+        return MMS_RECV_BUSY;
+    }
+    gRecv = RecvContext{};
+    const size_t length = url ? std::strlen(url) : 0;
+    if (!url || length > kMaxUrlLength) {
+        KVLOG(kLog, 2, "mms ulr len overflow! :=%zu", length);
+        return MMS_RECV_URL_TOO_LONG;
+    }
+    (void)size;
+    gRecv.url = url;
+    gRecv.size = kRecvBufferSize;
+    gRecv.flag = flag;
+    gRecv.value = value;
+    KVLOG(kLog, 2, "mms download config right ,return  MMS_RECV_REQ_OK");
+    gBusy = true;
+    gLastError = 0;
+    return MMS_RECV_REQ_OK;
+}
+
+void MMS_RecvWapStackRelease()
+{
+    gRecv.buffer.clear();
+    gRecv.buffer.shrink_to_fit();
+    gRecv.http = nullptr;
+    gRecv.stackUp = false;
+    gRecv.size = 0;
+    gBusy = false;
+}
+
+uint8_t lastRecvError()
+{
+    return gLastError;
+}
+
+int MMS_HandlePushNotice(const MMSSetting* settings, const MMSPushInfo* info, const char* fileName)
+{
+    if (!info || !fileName)
+        return 0;
+    if (info->messageSize > kMaxDownloadSize) {
+        KVLOG(kLog, 2, "Reject MMS for size overflow! size_received:=%u, size_allowed:=%u",
+              static_cast<unsigned>(info->messageSize), static_cast<unsigned>(kMaxDownloadSize));
+        return 0;
+    }
+    KVLOG(kLog, 2, "mms download  TForm_MmsRecv::MMS_HandlePushNotice");
+    const char* transactionId = info->transactionId ? info->transactionId : "";
+    if (std::strlen(transactionId) > kMaxTransactionIdLength || !info->contentLocation)
+        return 0;
+    KVLOG(kLog, 2, "mms in  wapcore.so");
+    WapcoreBinding wap(kDownloadFns);
+    if (!wap.ok())
+        return 0;
+    KVLOG(kLog, 2, "load Wapcore.dll  success, start recieve mms");
+    const int result = MMS_BeginRecv(wap, info->messageSize, info->contentLocation, settings, fileName);
+    KVLOG(kLog, 2, " recieve mms over, iResult = %d ", result);
+    if (result == 1) {
+        mmsWait(1000);
+        const char* centre = settings && settings->sMMSCenter ? settings->sMMSCenter : nullptr;
+        KVLOG(kLog, 2, " begin send ACK: NoticeInd->Transaction_Id = %s, mmsSettingPara->sMMSCenter =%s",
+              transactionId, centre ? centre : "");
+        UA_SendAckRecvOK(transactionId, centre, proxyOf(settings));
+    }
+    KVLOG(kLog, 2, " recieve mms over, iResult = %d ", result);
+    return result;
+}
+
+const wchar_t* lastSubject()
+{
+    return gSubject ? gSubject->c_str() : nullptr;
+}
+
+bool UA_SendAckRecvOK(const char* transactionId, const char* mmscUrl, const WapProxy& proxy)
+{
+    return postAnswer(AnswerKind::Acknowledge, transactionId, mmscUrl, proxy);
+}
+
+bool UA_SendNotifyRecvOK(const char* transactionId, const char* mmscUrl, const WapProxy& proxy)
+{
+    return postAnswer(AnswerKind::NotifyResp, transactionId, mmscUrl, proxy);
+}
+
+void copySubject(const std::string& utf8, char* out, size_t size)
+{
+    if (!out || size == 0)
+        return;
+    size_t n = std::min(utf8.size(), size - 1);
+    // Back off to the start of a character when the cut falls inside one.
+    if (n < utf8.size())
+        while (n > 0 && (static_cast<uint8_t>(utf8[n]) & 0xC0) == 0x80)
+            --n;
+    std::memcpy(out, utf8.data(), n);
+    out[n] = '\0';
+}
+
+} // namespace pem::mms

@@ -1,0 +1,181 @@
+// Sending one MMS. The request always goes out without reports, Cc, Bcc or
+// times, with the sender shown; after the send its transaction id is a copy
+// the record owns.
+#include "mms/MMS_SendC.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "mms/MMS_Interface.h"
+#include "mms/MMS_Push.h"
+#include "mms/MmsLog.h"
+#include "mms/MmsWapSession.h"
+
+extern "C" {
+char cTransactionID[128] = {};
+}
+
+namespace pem::mms {
+namespace {
+
+constexpr const char* kLog = "MMS_SendC.log";
+constexpr int kSendIdleWaitMs = 2000;
+constexpr size_t kAnswerCap = 2048;
+
+// 70 bytes in a 32-bit build: seven texts, 30 octets, two texts, 4 octets.
+static_assert(sizeof(MMSSetting) == 70 + 9 * (sizeof(void*) - 4));
+
+MmsSendRequest* gRequest = nullptr;
+MMSSetting* gSettings = nullptr;
+
+const char* textOr(const char* text)
+{
+    return text ? text : "";
+}
+
+// The fields this build always sends, whatever the host set.
+void applySendPolicy(MmsSendRequest& request)
+{
+    request.deliveryReport = 0;
+    request.readReport = 0;
+    request.senderVisible = 1;
+    std::free(request.cc);
+    request.cc = nullptr;
+    std::free(request.bcc);
+    request.bcc = nullptr;
+    request.expiry = 0;
+    request.deliveryTime = 0;
+    request.deliveryTimeRelative = 1;
+}
+
+int MMS_SendC_MMSSendOneMMS()
+{
+    KVLOG(kLog, 2, "LoadLibrary(Wapcore.so ) start");
+    WapcoreBinding wap(kSendFns);
+    if (!wap.loaded()) {
+        KVLOG(kLog, 2, "LoadLibrary( dll_stack.dll ) fail");
+        return kSendNoStack;
+    }
+    if (!wap.ok()) {
+        KVLOG(kLog, 2, "LoadLibrary( dll_stack.dll ) fail: an entry point is missing");
+        return kSendNoStack;
+    }
+    KVLOG(kLog, 2, "LoadLibrary( dll_stack.dll ) ok");
+    KVLOG(kLog, 2, "LoadLibrary( dll_stack.dll ) finish");
+    if (!gRequest || !gSettings)
+        return kSendRefused;
+    KVLOG(kLog, 2, "MMSC =  p_MMSSetting->sMMSCenter");
+    KVLOG(kLog, 2, "%s", textOr(gSettings->sMMSCenter));
+    KVLOG(kLog, 2, "MMSC =  p_MMSSetting->sWAPAddress");
+    KVLOG(kLog, 2, "%s", textOr(gSettings->sWAPAddress));
+    KVLOG(kLog, 2, "MMSC =  p_MMSSetting->sWAPPort ");
+    KVLOG(kLog, 2, "%s", textOr(gSettings->sWAPPort));
+
+    KVLOG(kLog, 2, "get transcantionid start");
+    mmiMmsGetTransationID(cTransactionID, sizeof cTransactionID);
+    char* id = copyText(cTransactionID);
+    if (!id)
+        return kSendRefused;
+    std::free(gRequest->transactionId);
+    gRequest->transactionId = id;
+    KVLOG(kLog, 2, "get transcantionid ok");
+
+    KVLOG(kLog, 2, "start make pdu");
+    applySendPolicy(*gRequest);
+    WapSession session(wap);
+    if (!session.ready())
+        return kSendRefused;
+    KVLOG(kLog, 2, "start make pdu");
+    session.writeHandsetHeaders();
+    KVLOG(kLog, 2, "%s", kUserAgent);
+    KVLOG(kLog, 2, "reg UA User-Agent");
+    KVLOG(kLog, 2, "reg UA Profile");
+    KVLOG(kLog, 2, "%s", kUserAgentProfile);
+    int32_t length = 0;
+    uint8_t* pdu = fnMMS_MakeSendMessagePdu(gRequest, &length);
+    if (!pdu) {
+        KVLOG(kLog, 2, "make pdu fail");
+        return kSendRefused;
+    }
+    KVLOG(kLog, 2, "make pdu ok");
+    session.setProxy(proxyOf(gSettings));
+    const WapSession::Answer answer =
+        session.post(textOr(gSettings->sMMSCenter), pdu, length, kAnswerCap, kSendIdleWaitMs);
+    std::free(pdu);
+    if (!answer.opened)
+        return kSendRefused;
+    KVLOG(kLog, 2, "open Socket success");
+    KVLOG(kLog, 2, "start send mms return k: %d %d", answer.last, answer.status);
+    if (answer.last != 0)
+        return kSendRefused;
+    const int code = fnMMS_RecvSendConfData(answer.body.data(), static_cast<int32_t>(answer.body.size()));
+    if (code != 0) {
+        KVLOG(kLog, 2, "server return fail ret: %d", code);
+        return kSendRefused;
+    }
+    return kSendAccepted;
+}
+
+} // namespace
+
+int MMS_SendC_SendMms(MmsSendRequest* request, MMSSetting* settings)
+{
+    gRequest = request;
+    gSettings = settings;
+    return MMS_SendC_MMSSendOneMMS();
+}
+
+MmsSendRequest* currentRequest()
+{
+    return gRequest;
+}
+
+MMSSetting* currentSettings()
+{
+    return gSettings;
+}
+
+int MMS_SendC_Inipara()
+{
+    KVLOG(kLog, 2, "Inipara start");
+    gRequest = static_cast<MmsSendRequest*>(fnMMS_AllocMessageMem(MMS_KIND_SEND_REQUEST));
+    if (!gRequest) {
+        KVLOG(kLog, 2, "Init p_request fail");
+        return 0;
+    }
+    KVLOG(kLog, 2, "Init p_request success");
+    KVLOG(kLog, 2, "Init p_MMSSetting start");
+    gSettings = static_cast<MMSSetting*>(std::calloc(1, sizeof(MMSSetting)));
+    KVLOG(kLog, 2, gSettings ? "Init p_MMSSetting success" : "Init p_MMSSetting fail");
+    return 0;
+}
+
+int MMS_SendC_Freepara()
+{
+    KVLOG(kLog, 2, "free p_request start");
+    if (gRequest) {
+        if (gRequest->transactionId)
+            KVLOG(kLog, 2, "free p_request->Transaction_Id ok");
+        fnMMS_FreeMessageMem(gRequest, MMS_KIND_SEND_REQUEST);
+        gRequest = nullptr;
+    }
+    KVLOG(kLog, 2, "free p_request ok");
+    KVLOG(kLog, 2, "free p_MMSSetting start");
+    if (gSettings) {
+        // The record is packed: its pointer arrays are copied out, not indexed in place.
+        char* texts[9] = {gSettings->sMMSCenter, gSettings->sWAPAddress, gSettings->sWAPPort};
+        std::memcpy(texts + 3, reinterpret_cast<const char*>(gSettings) + offsetof(MMSSetting, hostTexts),
+                    sizeof gSettings->hostTexts);
+        std::memcpy(texts + 7, reinterpret_cast<const char*>(gSettings) + offsetof(MMSSetting, hostTexts2),
+                    sizeof gSettings->hostTexts2);
+        for (char* text : texts)
+            std::free(text);
+        std::free(gSettings);
+        gSettings = nullptr;
+    }
+    KVLOG(kLog, 2, "free p_request ok");
+    return 0;
+}
+
+} // namespace pem::mms

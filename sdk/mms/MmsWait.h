@@ -1,0 +1,9 @@
+#pragma once
+// The MMS code's pauses between polls and steps. Their lengths are given in
+// seconds' thousandths of the real clock; PEM_MMS_SECOND_MS (read at each
+// wait) shortens a second for tests.
+namespace pem::mms {
+
+void mmsWait(int milliseconds);
+
+} // namespace pem::mms

@@ -1,0 +1,193 @@
+// Receiving through the real SMS service, adapter, SDK and simulated modem: single
+// and long messages, flash messages, broadcasts, status reports and the SIM's
+// messages read at start.
+#include "SmsServiceSimFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+class SmsReceiveTest : public ovtest::SmsServiceTest {};
+
+TEST_F(SmsReceiveTest, MessagesAreStoredOnceUnreadAndAnnouncedOnce)
+{
+    setConfig("PublicConfig", "IsConcatSmsOneHint", "1");
+    addContact("Alice Example", "+4915112345678");
+    startSms();
+    ASSERT_TRUE(sms()->loadSmsForOneBox(SMS_BOX_PC_DRAFT));
+
+    struct Case {
+        const char *what;
+        QString number, text;
+        int parts;
+        QString name;
+    };
+    const Case cases[] = {
+        {"single", "+4915112345678", "Hello Alice", 1, "Alice Example"},
+        {"three parts", "+4917011112222", QString(400, QLatin1Char('x')), 3, "+4917011112222"},
+    };
+    int expectedNew = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy alerts(bean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMSAlert);
+        QSignalSpy indicator(bean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS);
+        const QStringList pdus = deliverPdus(c.number, c.text);
+        ASSERT_EQ(pdus.size(), c.parts);
+        for (const QString &pdu : pdus) {
+            const int before = indicator.count();
+            arrive(pdu);
+            ASSERT_TRUE(WaitUntil([&] { return indicator.count() > before; }));
+        }
+        const QList<OvSmsRecord> stored = rowsOf(c.number);
+        ASSERT_EQ(stored.size(), 1) << "the parts of a long message make one row";
+        EXPECT_EQ(stored[0].getContent(), c.text);
+        EXPECT_EQ(stored[0].getConcatReceivedCount(), stored[0].getConcatTotalCount());
+        EXPECT_EQ(stored[0].getExtendBoxType(), SMS_EXTEND_UNREAD);
+        EXPECT_EQ(alerts.count(), 1) << "one sound per message";
+        EXPECT_EQ(indicator.count(), c.parts) << "the indicator follows every part";
+        EXPECT_EQ(bean()->m_NewSms.getName(), c.name);
+        EXPECT_EQ(bean()->m_NewSmsId, stored[0].getID());
+        expectedNew += c.parts;
+        EXPECT_EQ(bean()->m_NewSmsCount, expectedNew);
+    }
+    EXPECT_TRUE(bean()->m_HasNewSms);
+    EXPECT_EQ(bean()->m_SimUnreadCount, 2);
+    EXPECT_TRUE(WaitUntil([] { return bean()->m_SimInboxCount == 4; })) << "counts are parts";
+    EXPECT_EQ(bean()->m_RecordModel.data(QModelIndex(), OvSmsRecordModel::BoxRole).toInt(), SMS_BOX_PC_DRAFT)
+        << "an arrival leaves the box being read on screen";
+}
+
+TEST_F(SmsReceiveTest, ReadingClearsTheNewMessageFlagOnlyWhenNothingUnreadIsLeft)
+{
+    setConfig("PublicConfig", "IsUnreadSms", "1");
+    startSms();
+    QSignalSpy indicator(bean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS);
+    for (const QString &text : {QStringLiteral("one"), QStringLiteral("two")})
+        arrive(deliverPdus("+4915112345678", text).first());
+    ASSERT_TRUE(WaitUntil([&] { return rowsOf("+4915112345678").size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return bean()->m_NewSmsCount == 2; }));
+    const QList<OvSmsRecord> stored = rowsOf("+4915112345678");
+    EXPECT_TRUE(sms()->readSms(stored[0].getID()));
+    EXPECT_TRUE(bean()->m_HasNewSms) << "one message is still unread";
+    EXPECT_FALSE(sms()->readSms(stored[0].getID())) << "already read";
+    EXPECT_TRUE(sms()->readSms(stored[1].getID()));
+    EXPECT_FALSE(bean()->m_HasNewSms);
+    // the SIM is told: its message is marked read there too
+    ASSERT_TRUE(WaitUntil([&] {
+        int stat = -1;
+        sim->withState([&](modemsim::ModemState &s) { stat = s.sms.store("SM")->messages.begin()->second.stat; });
+        return stat == 1;
+    }));
+}
+
+TEST_F(SmsReceiveTest, FlashMessagesAndBroadcastsAreShownNotStored)
+{
+    addContact("Bob Flash", "+4917099998888");
+    startSms();
+    const int before = int(rows().size());
+
+    QSignalSpy flash(bean(), &OvServiceSmsBeanForUiRead::signalClass0SmsReceived);
+    QSignalSpy alerts(bean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMSAlert);
+    arrive(deliverPdus("+4917099998888", "Look now", 0).first());
+    ASSERT_TRUE(WaitUntil([&] { return flash.count() == 1; }));
+    EXPECT_EQ(bean()->m_Class0Content, "Look now");
+    EXPECT_EQ(bean()->m_Class0Number, "+4917099998888");
+    EXPECT_EQ(bean()->m_Class0Name, "Bob Flash");
+    EXPECT_EQ(bean()->m_Class0Time, QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    EXPECT_EQ(alerts.count(), 1);
+
+    QSignalSpy broadcast(bean(), &OvServiceSmsBeanForUiRead::signalSmsCellBroadcastReceived);
+    std::vector<std::string> notice;
+    sim->withState([&](modemsim::ModemState &s) {
+        s.sms.cnmi[2] = 2;
+        notice = s.sms.broadcast(modemsim::pdu::broadcastPage("Road works on the A1"));
+    });
+    ASSERT_EQ(notice.size(), 2u);
+    sim->injectUnsolicited(notice[0] + "\r\n" + notice[1]);
+    ASSERT_TRUE(WaitUntil([&] { return broadcast.count() == 1; }));
+    EXPECT_TRUE(bean()->m_CellBroadcastContent.startsWith("Road works on the A1"));
+    EXPECT_EQ(bean()->m_CellBroadcastNumber, "88");
+    EXPECT_EQ(alerts.count(), 2) << "a broadcast sounds too";
+    EXPECT_EQ(int(rows().size()), before) << "neither is stored";
+}
+
+// A status report as the network sends it for message reference 7 to +4915112345678,
+// with its status octet.
+QString statusReport(const char *status)
+{
+    return QStringLiteral("00" "0607" "0D91945111325476F8" "62213101000000" "62213101000100") + QLatin1String(status);
+}
+
+TEST_F(SmsReceiveTest, ReportsAreKeptExceptWhileTheCentreIsStillTrying)
+{
+    startSms();
+    struct Case {
+        const char *status;
+        bool announced;
+    };
+    const Case cases[] = {{"00", true}, {"20", false}, {"40", true}};
+    QSignalSpy reports(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendStatusReport);
+    QList<QString> announcedNumbers;
+    QObject::connect(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendStatusReport,
+                     [&] { announcedNumbers << bean()->m_StatusReport.getSmsNumber(); });
+    int expected = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        int index = 0;
+        sim->withState([&](modemsim::ModemState &s) {
+            modemsim::SmsStore *sr = s.sms.store("SR");
+            index = *sr->freeIndex();
+            sr->messages[index] = {0, statusReport(c.status).toStdString()};
+        });
+        sim->injectUnsolicited("+CDSI: \"SR\"," + std::to_string(index));
+        // the report store is emptied as each report is read
+        ASSERT_TRUE(WaitUntil([&] { return storeSize("SR") == 0; }));
+        if (c.announced)
+            ASSERT_TRUE(WaitUntil([&] { return reports.count() == expected + 1; }));
+        expected += c.announced ? 1 : 0;
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(reports.count(), 2) << "the report of a centre still trying is no news";
+    EXPECT_EQ(announcedNumbers, (QList<QString>{"+4915112345678", "+4915112345678"}));
+    EXPECT_TRUE(bean()->m_StatusReport.getSmsNumber().isEmpty()) << "valid only while announced";
+    int kept = 0;
+    for (const OvSmsRecord &row : rows())
+        kept += row.getExtendBoxType() == SMS_EXTEND_STATUS_REPORT;
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(bean()->m_PcReportCount, 2);
+}
+
+class SimFilledTest : public ovtest::SmsServiceTest {
+protected:
+    SimFilledTest() { profileText = "[sms]\nsm_fill = 3\n"; }
+};
+
+TEST_F(SimFilledTest, SimMessagesAreReadAtStartAndASecondReadReplacesThem)
+{
+    startSms();
+    EXPECT_EQ(rowsOf("+4915112345678").size(), 3);
+    EXPECT_EQ(bean()->m_SimInboxCount, 3);
+    EXPECT_EQ(bean()->m_BoxModel.rowCount(), 2) << "PC and SIM branches";
+    EXPECT_TRUE(bean()->m_SmsReady);
+    EXPECT_GT(bean()->m_SmsConfig.m_SimCapacity, 0);
+
+    // the adapter reports its collection once more
+    sms()->DoCallback(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED, std::wstring());
+    EXPECT_EQ(rowsOf("+4915112345678").size(), 3) << "replaced, not added";
+    EXPECT_EQ(bean()->m_SimInboxCount, 3);
+    EXPECT_EQ(bean()->m_BoxModel.rowCount(), 2) << "the SIM branch once";
+
+    // removal drops the mirror and the branch
+    QSignalSpy removed(bean(), &OvServiceSmsBeanForUiRead::signalSIMRemoved);
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([&] { return removed.count() > 0; }));
+    EXPECT_TRUE(rowsOf("+4915112345678").isEmpty());
+    EXPECT_EQ(bean()->m_BoxModel.rowCount(), 1);
+    EXPECT_FALSE(bean()->m_SmsReady);
+    EXPECT_EQ(bean()->m_SmsConfig.m_SimCapacity, 0);
+}
+
+} // namespace

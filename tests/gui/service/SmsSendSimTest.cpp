@@ -1,0 +1,174 @@
+// Sending through the real SMS service, adapter, SDK and simulated modem: one group
+// send to three numbers read back by an independent coder, a refused recipient, a
+// busy adapter, and a modem removed in the middle of a send.
+#include "SmsServiceSimFixture.h"
+
+#include "Interface/IAbstractDevice.h"
+#include "Interface/IFunctorManager.h"
+#include "Interface/ITeleFunctors.h"
+
+#include <QSignalSpy>
+#include <map>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+const QStringList kNumbers = {"+4915111111111", "+4915122222222", "+4915133333333"};
+
+class SmsSendTest : public ovtest::SmsServiceTest {
+protected:
+    static QList<OvSmsRecord> rowsWithText(const QString &text)
+    {
+        QList<OvSmsRecord> out;
+        for (const OvSmsRecord &row : rows())
+            if (row.getContent() == text)
+                out << row;
+        return out;
+    }
+};
+
+TEST_F(SmsSendTest, ALongTextToThreeNumbersIsOneGroupSendWithARowForEach)
+{
+    startSms();
+    // a group draft already holds group id 1: the send takes the next one
+    ASSERT_TRUE(sms()->saveSms("draft", {"+491", "+492"}, 0));
+    const QString text = QString(400, QLatin1Char('y'));
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    QSignalSpy recipient(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendingNumber);
+    ASSERT_TRUE(sms()->sendSms(text, kNumbers, 0));
+    EXPECT_TRUE(sms()->isBusy()) << "the network polling pauses";
+    EXPECT_EQ(bean()->m_SendTotalCount, 9);
+    QList<OvSmsRecord> sending = rowsWithText(text);
+    ASSERT_EQ(sending.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sending[i].getSmsNumber(), kNumbers[i]);
+        EXPECT_EQ(sending[i].getSmsGroupSmsIdentification(), 2u);
+        EXPECT_EQ(sending[i].getConcatTotalCount(), 3);
+    }
+    EXPECT_FALSE(sms()->sendSms("second", {"+4915144444444"}, 0)) << "one send at a time";
+    EXPECT_TRUE(rowsWithText("second").isEmpty());
+
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
+    EXPECT_FALSE(sms()->isBusy());
+    EXPECT_TRUE(bean()->m_SendingIds.isEmpty());
+    EXPECT_EQ(bean()->m_SendSuccessCount, 9);
+    EXPECT_EQ(recipient.count(), 3);
+    for (const OvSmsRecord &row : rowsWithText(text)) {
+        EXPECT_EQ(row.getSmsSendStatus(), SMS_SEND_SENT);
+        EXPECT_EQ(row.getExtendBoxType(), SMS_EXTEND_SENT);
+    }
+
+    // what went out, as another coder reads it
+    std::map<QString, std::vector<Submit>> byNumber;
+    for (const Submit &s : sentSubmits())
+        byNumber[s.number].push_back(s);
+    ASSERT_EQ(byNumber.size(), 3u);
+    for (const QString &number : kNumbers) {
+        SCOPED_TRACE(number.toStdString());
+        const std::vector<Submit> &parts = byNumber[number];
+        ASSERT_EQ(parts.size(), 3u);
+        QString joined;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(parts[i].part, i + 1);
+            EXPECT_EQ(parts[i].parts, 3);
+            EXPECT_EQ(parts[i].reference, parts[0].reference) << "one reference per message";
+            EXPECT_TRUE(parts[i].reportRequested) << "status reports are on";
+            EXPECT_EQ(parts[i].validity, 255) << "the longest validity by default";
+            joined += parts[i].text;
+        }
+        EXPECT_EQ(joined, text);
+    }
+}
+
+class RefusingNetworkTest : public SmsSendTest {
+protected:
+    RefusingNetworkTest() { profileText = "[sms]\nrefuse_to = +4915122222222\n"; }
+};
+
+TEST_F(RefusingNetworkTest, ARefusedRecipientFailsAloneAndCanBeSentAgain)
+{
+    startSms();
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    ASSERT_TRUE(sms()->sendSms("Meeting at ten", kNumbers, 0));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
+    const QList<OvSmsRecord> sent = rowsWithText("Meeting at ten");
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[0].getSmsSendStatus(), SMS_SEND_SENT);
+    EXPECT_EQ(sent[1].getSmsSendStatus(), SMS_SEND_FAILED);
+    EXPECT_EQ(sent[1].getExtendBoxType(), SMS_EXTEND_SENT);
+    EXPECT_EQ(sent[2].getSmsSendStatus(), SMS_SEND_SENT);
+    EXPECT_EQ(bean()->m_SendSuccessCount, 2);
+    ASSERT_EQ(bean()->m_SendFailedList.size(), 1);
+    EXPECT_EQ(bean()->m_SendFailedList[0].getSmsNumber(), kNumbers[1]);
+
+    // a batch of differing texts is refused before any row changes
+    OvSmsEntity other = bean()->m_SendFailedList[0];
+    other.setContent("another text");
+    bean()->m_SendFailedList << other;
+    EXPECT_FALSE(sms()->resendSms());
+    EXPECT_TRUE(bean()->m_SendingIds.isEmpty());
+    EXPECT_EQ(rowsWithText("Meeting at ten")[1].getSmsSendStatus(), SMS_SEND_FAILED) << "not marked sending";
+
+    // the network takes it now
+    sim->withState([](modemsim::ModemState &s) { s.sms.refuseTo.clear(); });
+    bean()->m_SendFailedList.removeLast();
+    ASSERT_TRUE(sms()->resendSms());
+    EXPECT_EQ(rowsWithText("Meeting at ten")[1].getSmsSendStatus(), SMS_SEND_SENDING);
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }, 60000));
+    EXPECT_EQ(rowsWithText("Meeting at ten")[1].getSmsSendStatus(), SMS_SEND_SENT);
+}
+
+TEST_F(SmsSendTest, ASendTheAdapterDoesNotStartLeavesNothingBehind)
+{
+    startSms();
+    // another user of the adapter is sending: the adapter answers "busy"
+    sim->setDelay("+CMGS", std::chrono::milliseconds(3000));
+    const DevicePtr device = sms()->GetPreferedDevice();
+    ASSERT_TRUE(device);
+    ASSERT_EQ(device->GetFunctorMgr()->GetSmsFunctor()->SendSmsMesaage(L"+4915100000000", L"first", 0),
+              KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    EXPECT_FALSE(sms()->sendSms("not started", kNumbers, 0));
+    EXPECT_TRUE(rowsWithText("not started").isEmpty()) << "its rows go";
+    EXPECT_TRUE(bean()->m_SendingIds.isEmpty());
+    EXPECT_FALSE(sms()->isBusy());
+    EXPECT_EQ(bean()->m_SendTotalCount, 0);
+    // once the adapter is free the same text goes
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 30000)); // the other send's end
+    sim->clearFaults();
+    ASSERT_TRUE(sms()->sendSms("not started", {kNumbers[0]}, 0));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }, 30000));
+    EXPECT_EQ(rowsWithText("not started").value(0).getSmsSendStatus(), SMS_SEND_SENT);
+}
+
+TEST_F(SmsSendTest, ARemovalInTheMiddleFailsTheSendAndAReplugSendsAgain)
+{
+    startSms();
+    sim->setDelay("+CMGS", std::chrono::milliseconds(5000));
+    ASSERT_TRUE(sms()->sendSms("cut short", {kNumbers[0]}, 0));
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const std::string &line : sim->commands())
+            if (line.rfind("AT+CMGS=", 0) == 0)
+                return true;
+        return false;
+    })) << "the modem is being sent to";
+    QSignalSpy removed(bean(), &OvServiceSmsBeanForUiRead::signalSIMRemoved);
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([&] { return removed.count() > 0; }));
+    EXPECT_TRUE(bean()->m_SendingIds.isEmpty());
+    EXPECT_FALSE(sms()->isBusy());
+    EXPECT_EQ(rowsWithText("cut short").value(0).getSmsSendStatus(), SMS_SEND_FAILED);
+    EXPECT_FALSE(sms()->sendSms("no modem", {kNumbers[0]}, 0));
+    EXPECT_TRUE(rowsWithText("no modem").isEmpty());
+
+    sim->clearFaults();
+    sim->replug();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SimSmsLoaded; }, 60000));
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    ASSERT_TRUE(sms()->sendSms("after replug", {kNumbers[0]}, 0));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() >= 1 && bean()->m_SendingIds.isEmpty(); }, 60000));
+    EXPECT_EQ(rowsWithText("after replug").value(0).getSmsSendStatus(), SMS_SEND_SENT);
+}
+
+} // namespace

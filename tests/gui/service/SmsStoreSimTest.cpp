@@ -1,0 +1,185 @@
+// Store operations through the real SMS service against the simulated modem's SM
+// store: delete, copy and move between the SIM and the PC, a full SIM; and the
+// settings, templates, signature, export and import.
+#include "SmsServiceSimFixture.h"
+
+#include "OvSmsTemplateDbAccessor.h"
+#include "OvBackupRestoreTool.h"
+#include "OvSmsTemplateRecord.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+class SmallSimTest : public ovtest::SmsServiceTest {
+protected:
+    SmallSimTest() { profileText = "[sms]\nsm_capacity = 4\nsm_fill = 2\n"; }
+
+    // Runs a bulk operation and waits for its end; its result.
+    bool untilFinished(const std::function<bool()> &operation)
+    {
+        QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsProgressFinished);
+        const bool result = operation();
+        EXPECT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
+        return result;
+    }
+    static QList<OvSmsRecord> rowsIn(LOCATION_TYPE location)
+    {
+        QList<OvSmsRecord> out;
+        for (const OvSmsRecord &row : rows())
+            if (row.getLocation() == location)
+                out << row;
+        return out;
+    }
+    int draft(const QString &text)
+    {
+        EXPECT_TRUE(sms()->saveSms(text, {"+4915155555555"}, 0));
+        for (const OvSmsRecord &row : rows())
+            if (row.getContent() == text)
+                return row.getID();
+        return -1;
+    }
+};
+
+TEST_F(SmallSimTest, CopyMoveAndDeleteBetweenTheSimAndThePc)
+{
+    startSms();
+    const QList<OvSmsRecord> onSim = rowsIn(LOCATION_SIM);
+    ASSERT_EQ(onSim.size(), 2);
+    ASSERT_EQ(bean()->m_SmsConfig.m_SimCapacity, 4);
+
+    // copy SIM -> PC: both hold it
+    EXPECT_TRUE(untilFinished([&] { return sms()->copySmsBetweenPcSim({onSim[0].getID()}, false); }));
+    EXPECT_EQ(bean()->m_CopySuccessCount, 1);
+    EXPECT_EQ(rowsIn(LOCATION_PC).size(), 1);
+    EXPECT_EQ(storeSize("SM"), 2u);
+
+    // move SIM -> PC: the SIM's message goes
+    EXPECT_TRUE(untilFinished([&] { return sms()->copySmsBetweenPcSim({onSim[1].getID()}, true); }));
+    EXPECT_EQ(bean()->m_CopySuccessCount, 1);
+    EXPECT_EQ(rowsIn(LOCATION_SIM).size(), 1);
+    EXPECT_EQ(storeSize("SM"), 1u);
+    EXPECT_EQ(rowsIn(LOCATION_PC).size(), 2);
+
+    // move PC -> SIM: written to the SIM with its index, the PC row goes
+    const int first = draft("to the SIM");
+    EXPECT_TRUE(untilFinished([&] { return sms()->copySmsBetweenPcSim({first}, true); }));
+    EXPECT_EQ(bean()->m_CopySuccessCount, 1);
+    EXPECT_EQ(storeSize("SM"), 2u);
+    EXPECT_FALSE(rows().isEmpty());
+    bool onSimNow = false;
+    for (const OvSmsRecord &row : rowsIn(LOCATION_SIM))
+        onSimNow = onSimNow || (row.getContent() == "to the SIM" && !row.getComplexIndex().isEmpty());
+    EXPECT_TRUE(onSimNow);
+    EXPECT_EQ(bean()->m_SimDraftCount, 1);
+
+    // a full SIM: two fit, the third is refused once with a warning and stays on the PC
+    const QVector<int> three = {draft("a"), draft("b"), draft("c")};
+    QSignalSpy full(bean(), &OvServiceSmsBeanForUiRead::signalSmsSimMemoryFull);
+    EXPECT_TRUE(untilFinished([&] { return sms()->copySmsBetweenPcSim(three, true); }));
+    EXPECT_EQ(bean()->m_CopySuccessCount, 2);
+    EXPECT_EQ(bean()->m_CopyFailedCount, 1);
+    EXPECT_EQ(full.count(), 1);
+    EXPECT_EQ(storeSize("SM"), 4u);
+    EXPECT_EQ(rowsIn(LOCATION_PC).size(), 3) << "the refused draft keeps its row";
+
+    // a missing id stops the copy before anything happens
+    EXPECT_FALSE(sms()->copySmsBetweenPcSim({three[2], 9999}, false));
+
+    // delete a SIM message: gone from the SIM and the store at once
+    const int simId = rowsIn(LOCATION_SIM).first().getID();
+    EXPECT_TRUE(untilFinished([&] { return sms()->deleteSms({simId}, false); }));
+    EXPECT_EQ(bean()->m_DeleteSuccessCount, 1);
+    EXPECT_EQ(storeSize("SM"), 3u);
+
+    // a PC row goes to the dustbin first, then for good
+    const int pcId = rowsIn(LOCATION_PC).first().getID();
+    const int kind = rowsIn(LOCATION_PC).first().getExtendBoxType();
+    EXPECT_TRUE(untilFinished([&] { return sms()->deleteSms({pcId}, false); }));
+    EXPECT_EQ(rowsIn(LOCATION_PC).first().getExtendBoxType(), kind + SMS_EXTEND_FLAG_DUSTBIN);
+    EXPECT_TRUE(untilFinished([&] { return sms()->deleteSms({pcId}, false); }));
+    EXPECT_EQ(rowsIn(LOCATION_PC).size(), 2);
+}
+
+TEST_F(SmallSimTest, SettingsTemplatesAndSignature)
+{
+    startSms();
+    ASSERT_TRUE(sms()->saveSmsCenterAddress("+491710000000"));
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_ServiceCenter == L"+491710000000"; }));
+    std::string centre;
+    sim->withState([&](modemsim::ModemState &s) { centre = s.sms.centre; });
+    EXPECT_EQ(centre, "+491710000000");
+    ASSERT_TRUE(sms()->enableStatusReport(false));
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_SmsConfig.m_StatusReport; }));
+    ASSERT_TRUE(sms()->saveSmsStoreTimeSpan(1));
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_StoreTimeSpan == 1; }));
+    EXPECT_TRUE(sms()->switchDisplayMode(1));
+    EXPECT_EQ(config("PublicConfig", "SmsChatMode"), "1");
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
+
+    // templates
+    EXPECT_TRUE(sms()->addSmsTemplate("On my way"));
+    EXPECT_TRUE(sms()->addSmsTemplate("Call me"));
+    EXPECT_TRUE(sms()->loadAllSmsTemplate());
+    EXPECT_EQ(bean()->m_TemplateModel.rowCount(), 2);
+    EXPECT_TRUE(sms()->editSmsTemplate(1, "Call me later"));
+    EXPECT_TRUE(sms()->readSmsTemplate(1));
+    EXPECT_EQ(bean()->m_TemplateContent, "Call me later");
+    EXPECT_FALSE(sms()->readSmsTemplate(42));
+    EXPECT_TRUE(sms()->deleteSmsTemplate({1, 42}));
+    EXPECT_TRUE(sms()->loadAllSmsTemplate());
+    EXPECT_EQ(bean()->m_TemplateModel.rowCount(), 1);
+
+    // the signature: none yet, then stored in row 1
+    EXPECT_FALSE(sms()->readSignContent());
+    EXPECT_TRUE(bean()->m_SignContent.isEmpty());
+    EXPECT_TRUE(sms()->saveSignContent("Regards", true));
+    bean()->m_SignContent.clear();
+    EXPECT_TRUE(sms()->readSignContent());
+    EXPECT_EQ(bean()->m_SignContent, "Regards");
+    EXPECT_EQ(bean()->m_SignEnable, "1");
+}
+
+TEST_F(SmallSimTest, ExportAndImportAndAnImportStoppedByAFullSim)
+{
+    startSms();
+    draft("first line\nsecond line");
+    draft("plain");
+    const QString file = path("messages.txt");
+    ASSERT_TRUE(sms()->exportBoxSms(file, SMS_BOX_PC_DRAFT));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4) << "header, two messages, the last line end";
+    EXPECT_TRUE(lines[1].contains("first line\\nnsecond line") || lines[2].contains("first line\\nnsecond line"));
+
+    QSignalSpy progress(bean(), &OvServiceSmsBeanForUiRead::signalProgressChanged);
+    EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(file); }));
+    EXPECT_EQ(bean()->m_PcDraftCount, 4) << "imported rows are added";
+    EXPECT_EQ(progress.count(), 2);
+    int multiline = 0;
+    for (const OvSmsRecord &row : rows())
+        multiline += row.getContent() == "first line\nsecond line";
+    EXPECT_EQ(multiline, 2);
+
+    // a SIM line while the SIM is full: the lines before stay, the views reload,
+    // the progress ends
+    sim->withState([](modemsim::ModemState &s) {
+        auto &sm = *s.sms.store("SM");
+        for (int i = 1; i <= sm.capacity; ++i)
+            sm.messages[i] = sm.messages.begin()->second;
+    });
+    OvSmsRecord onSim = rowsIn(LOCATION_SIM).first();
+    QList<QStringList> records{OvSmsRecord::getColumnNameList(), rowsIn(LOCATION_PC).first().toStringList(),
+                                onSim.toStringList()};
+    const QString mixed = path("mixed.txt");
+    ASSERT_TRUE(OvBackupRestoreTool(mixed).ExportRecordToFile(records));
+    EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(mixed); }));
+    EXPECT_EQ(bean()->m_PcDraftCount, 5) << "the PC line before the refused SIM line stays";
+    EXPECT_FALSE(sms()->importSmsFromTxtFile(path("missing.txt")));
+}
+
+} // namespace
