@@ -1,4 +1,5 @@
 #include "OvCallingRecorder.h"
+#include "OvTraceHere.h"
 
 #include "OvConfigValue.h"
 #include "OvLog.h"
@@ -34,6 +35,15 @@ OvCallingRecorder::~OvCallingRecorder()
     OvWriteLog(Ov_LOG_DEBUG,
                m_File + QLatin1Char(' ') + m_Line + QStringLiteral(" destructor span=") + QString::number(span),
                kRecorderLog);
+}
+
+QString OvTracedFunctionName(const char *signature)
+{
+    // "<return type> Class::function(<parameters>)...": the word before the parameters.
+    const QString text = QString::fromLatin1(signature);
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    const QString head = open < 0 ? text : text.left(open);
+    return head.mid(head.lastIndexOf(QLatin1Char(' ')) + 1);
 }
 
 void OvCallingRecorder::WriteAccessLog(const QString &text, bool before)

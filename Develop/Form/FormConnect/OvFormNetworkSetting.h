@@ -5,8 +5,8 @@
 // ready, and while a connection is up or a call runs. A mode reaches the modem only
 // through the user (Apply, or a click where the page has no Apply button); refreshing
 // the buttons from the modem's own mode never writes it back.
-#include "Interface/INetworkSetting.h"
 #include "OvConnectionTypes.h"
+#include "OvServiceNetworkInterface.h"
 #include "OvFormBase.h"
 
 class OvServiceMainInterface;

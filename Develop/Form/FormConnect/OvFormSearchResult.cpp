@@ -24,11 +24,6 @@ constexpr int kStatusForbidden = 3;
 const char *const kHeaderIds[4] = {"Network_Status_Str", "Network_Operator_Str", "Network_Type_Str",
                                    "Network_Code_Str"};
 
-QString FromWide(const std::wstring &text)
-{
-    return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
-}
-
 OvFormSearchNetwork *popup()
 {
     return qobject_cast<OvFormSearchNetwork *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::SearchNetwork));
@@ -144,7 +139,7 @@ QString OvFormSearchResult::getNetworkStatus(int status)
 
 QString OvFormSearchResult::getNetworkType(const std::wstring &technology)
 {
-    const QString text = FromWide(technology);
+    const QString text = QString::fromStdWString(technology);
     bool ok = false;
     int value = text.toInt(&ok, 10);
     if (!ok)
@@ -174,9 +169,9 @@ void OvFormSearchResult::insertNetworkSearchTableItem()
     for (int row = 0; row < int(list.size()); ++row) {
         const OperatorInfo &entry = list[std::size_t(row)];
         m_Table->setItem(row, 0, new QTableWidgetItem(getNetworkStatus(entry.m_Status)));
-        m_Table->setItem(row, 1, new QTableWidgetItem(FromWide(entry.m_Name)));
+        m_Table->setItem(row, 1, new QTableWidgetItem(QString::fromStdWString(entry.m_Name)));
         m_Table->setItem(row, 2, new QTableWidgetItem(getNetworkType(entry.m_AccessTechnology)));
-        m_Table->setItem(row, 3, new QTableWidgetItem(FromWide(entry.m_NumericCode)));
+        m_Table->setItem(row, 3, new QTableWidgetItem(QString::fromStdWString(entry.m_NumericCode)));
     }
     slotSelectOneRow();
 }

@@ -2,8 +2,8 @@
 // The search result dialog: the operators of the last search (status, name, radio
 // technology, code), from which the user registers on one. During a registration the
 // searching pop-up covers it and Select, Exit and Refresh wait for the outcome.
-#include "Interface/INetworkSetting.h"
 #include "OvFormBase.h"
+#include "OvServiceNetworkInterface.h"
 
 #include <string>
 

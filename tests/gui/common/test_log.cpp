@@ -4,6 +4,7 @@
 #include "OvCoreTestSupport.h"
 #include "OvFunctionConfig.h"
 #include "OvLocalClient.h"
+#include "OvTraceHere.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -320,6 +321,26 @@ TEST_F(OvCallingRecorderTest, AccessLogIgnoresTheSwitch)
     OvCallingRecorder::WriteAccessLog("OvServiceMain::DoCallback default", false);
     OvCallingRecorder::WriteAccessLog("x", true);
     EXPECT_EQ(messages(), QStringList({"DEBUG after call OvServiceMain::DoCallback default", "DEBUG before call x"}));
+}
+
+// A trace inside a member names the member as Class::function, whatever it returns or takes.
+struct TracedService {
+    void DoCallback(int, const std::wstring &) { OV_TRACE_HERE(QStringLiteral("  default")); }
+};
+
+TEST_F(OvCallingRecorderTest, TraceHereNamesTheCallingFunction)
+{
+    const struct { const char *signature, *name; } cases[] = {
+        {"virtual void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK, std::wstring)", "OvServiceNetCard::DoCallback"},
+        {"std::pair<int, int> A::B::f() const", "A::B::f"},
+        {"int main()", "main"},
+        {"f", "f"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OvTracedFunctionName(c.signature), c.name) << c.signature;
+    useLevel("0");
+    TracedService().DoCallback(0, L"");
+    EXPECT_EQ(messages(), QStringList({"DEBUG after call {anonymous}::TracedService::DoCallback  default"}));
 }
 
 } // namespace

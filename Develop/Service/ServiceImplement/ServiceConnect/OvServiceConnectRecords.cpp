@@ -14,11 +14,6 @@
 #include <algorithm>
 
 namespace {
-QString text(const std::wstring &wide)
-{
-    return QString::fromStdWString(wide);
-}
-
 // What both the running and the last connection's items take from a snapshot:
 // totals, rates in bit/s, the IPv4 address and its DNS servers.
 void fillCounters(ConnectionDataItem &item, const DataServiceInfo &info)
@@ -27,9 +22,9 @@ void fillCounters(ConnectionDataItem &item, const DataServiceInfo &info)
     item.m_RxTotalBytes = info.ullRxTotalBytes;
     item.m_TxRate = OvConnectRules::BitsPerSecond(info.dwTxRate);
     item.m_RxRate = OvConnectRules::BitsPerSecond(info.dwRxRate);
-    item.m_Ipv4Address = text(info.strIpv4Address);
-    item.m_PrimaryDns = text(info.strPrimaryDns);
-    item.m_SecondaryDns = text(info.strSecondaryDns);
+    item.m_Ipv4Address = QString::fromStdWString(info.strIpv4Address);
+    item.m_PrimaryDns = QString::fromStdWString(info.strPrimaryDns);
+    item.m_SecondaryDns = QString::fromStdWString(info.strSecondaryDns);
 }
 }
 
@@ -76,11 +71,11 @@ void OvServiceConnect::getConnectionInfo(const DataServiceInfo &info)
     const QString shownAddress = c.m_Ipv4Address;
     fillCounters(c, info);
     c.m_Ipv4Address = OvConnectRules::SessionAddress(c.m_Ipv4Address, shownAddress);
-    c.m_Ipv6Address = text(info.strIpv6Address);
-    c.m_Ipv4Gateway = text(info.strIpv4Gateway);
-    c.m_Ipv6Gateway = text(info.strIpv6Gateway);
-    c.m_PrimaryDnsIpv6 = text(info.strPrimaryDnsIpv6);
-    c.m_SecondaryDnsIpv6 = text(info.strSecondaryDnsIpv6);
+    c.m_Ipv6Address = QString::fromStdWString(info.strIpv6Address);
+    c.m_Ipv4Gateway = QString::fromStdWString(info.strIpv4Gateway);
+    c.m_Ipv6Gateway = QString::fromStdWString(info.strIpv6Gateway);
+    c.m_PrimaryDnsIpv6 = QString::fromStdWString(info.strPrimaryDnsIpv6);
+    c.m_SecondaryDnsIpv6 = QString::fromStdWString(info.strSecondaryDnsIpv6);
     c.m_RxMaxRate = std::max(c.m_RxMaxRate, c.m_RxRate);
     c.m_TxMaxRate = std::max(c.m_TxMaxRate, c.m_TxRate);
 }
@@ -117,9 +112,9 @@ void OvServiceConnect::writeConnectLog(const DataServiceInfo &info)
     OV_SERVICE_TRACE;
     // A link read after it went down reports no address (or "0.0.0.0"): the row keeps
     // the one the session had.
-    OvConnectRecord row(0, m_Bean.m_CurrentApn.getConfigName(), text(info.strApn), text(info.strDialNumber),
-                        text(info.strUserName), info.ullRxTotalBytes, info.ullTxTotalBytes, m_Bean.m_ConnectStartTime,
-                        OvConnectRules::SessionAddress(text(info.strIpv4Address), m_Bean.m_ConnectionInfo.m_Ipv4Address),
+    OvConnectRecord row(0, m_Bean.m_CurrentApn.getConfigName(), QString::fromStdWString(info.strApn), QString::fromStdWString(info.strDialNumber),
+                        QString::fromStdWString(info.strUserName), info.ullRxTotalBytes, info.ullTxTotalBytes, m_Bean.m_ConnectStartTime,
+                        OvConnectRules::SessionAddress(QString::fromStdWString(info.strIpv4Address), m_Bean.m_ConnectionInfo.m_Ipv4Address),
                         m_Bean.m_ConnectionInfo.m_DurationInMS);
     const bool inserted = m_ConnectLogDbAccessor.InsertItem(row);
     m_Bean.m_LatestRecordId = m_ConnectLogDbAccessor.getLatestRecord();

@@ -50,11 +50,6 @@ const QString kUpdaterName = QStringLiteral("Kovilso");
 constexpr int kFunctionalityOff = 0;      // radio off, at quit
 constexpr int kFunctionalityOffline = 4;  // before a suspend
 
-void Trace(const char *text)
-{
-    OvCallingRecorder::WriteAccessLog(QLatin1String(text), false);
-}
-
 // The write end of the pipe the signal handler wakes the GUI thread through.
 int g_SignalPipe[2] = {-1, -1};
 
@@ -415,12 +410,12 @@ void OvServiceMain::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
             return;
         }
         if (id == KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY) {
-            Trace("OvServiceMain::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY");
+            OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY"), false);
             m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStarted;
             m_Bean.m_SimStatus = OvServiceMainBeanForUiRead::SimOk;
             m_Bean.m_StartupRetrying = false;
         } else {
-            Trace("OvServiceMain::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED");
+            OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED"), false);
             m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStartFailed;
             onStartupFailed(deviceName);
         }
@@ -433,30 +428,30 @@ void OvServiceMain::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
         m_StartupAskedUser = true;
         break;
     case KIV_RAX_CALLBACK_CONTROLLER_REMOVED:
-        Trace("OvServiceMain::onControllerCallbackRaised  KIV_RAX_CALLBACK_CONTROLLER_REMOVED");
+        OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::onControllerCallbackRaised  KIV_RAX_CALLBACK_CONTROLLER_REMOVED"), false);
         onControllerCallback_DeviceRemoved();
         break;
     case KIV_RAX_CALLBACK_CONTROLLER_INSERTED:
-        Trace("OvServiceMain::onControllerCallbackRaised  KIV_RAX_CALLBACK_CONTROLLER_INSERTED");
+        OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::onControllerCallbackRaised  KIV_RAX_CALLBACK_CONTROLLER_INSERTED"), false);
         onControllerCallback_DeviceInserted();
         break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED:
-        Trace("OvServiceMain::onDeviceCallbackSIMNotReady KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED");
+        OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::onDeviceCallbackSIMNotReady KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_NOT_INSERTED"), false);
         m_Bean.m_SimStatus = OvServiceMainBeanForUiRead::SimNotInserted;
         m_Bean.EmitSignalStatusChanged();
         break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID:
-        Trace("OvServiceMain::onDeviceCallbackSIMNotReady KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID");
+        OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::onDeviceCallbackSIMNotReady KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_INVALID"), false);
         m_Bean.m_SimStatus = OvServiceMainBeanForUiRead::SimInvalid;
         m_Bean.EmitSignalStatusChanged();
         break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE:
-        Trace("OvServiceMain::onDeviceCallbackSIMNotReady KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE");
+        OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::onDeviceCallbackSIMNotReady KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_FAILURE"), false);
         m_Bean.m_SimStatus = OvServiceMainBeanForUiRead::SimFailure;
         m_Bean.EmitSignalStatusChanged();
         break;
     default:
-        Trace("OvServiceMain::DoCallback default");
+        OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::DoCallback default"), false);
         OvServiceMainInterface::DoCallback(id, deviceName);
         break;
     }

@@ -1,4 +1,5 @@
 #include "OvServiceNetCard.h"
+#include "OvTraceHere.h"
 #include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
@@ -18,16 +19,6 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
     KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY,
 };
-
-QString FromWide(const std::wstring &text)
-{
-    return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
-}
-
-void Trace(const char *name)
-{
-    OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceNetCard::DoCallback  ") + QLatin1String(name), false);
-}
 
 } // namespace
 
@@ -58,17 +49,17 @@ void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
 {
     switch (id) {
     case KIV_RAX_CALLBACK_CONTROLLER_REMOVED:
-        Trace("KIV_RAX_CALLBACK_CONTROLLER_REMOVED");
+        OV_TRACE_HERE(QStringLiteral("  KIV_RAX_CALLBACK_CONTROLLER_REMOVED"));
         m_Bean.ClearStatus();
         emit m_Bean.signalDeviceRemoved();
         break;
     case KIV_RAX_CALLBACK_CONTROLLER_INSERTED:
-        Trace("KIV_RAX_CALLBACK_CONTROLLER_INSERTED");
+        OV_TRACE_HERE(QStringLiteral("  KIV_RAX_CALLBACK_CONTROLLER_INSERTED"));
         m_Bean.m_IsDeviceInserted = true;
         emit m_Bean.signalDeviceInserted();
         break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY: {
-        Trace("KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY");
+        OV_TRACE_HERE(QStringLiteral("  KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY"));
         if (!GetPreferedDevice()) {
             WriteLog(QStringLiteral("OvServiceNetCard::DoCallback SIM ready, no device"), Ov_LOG_WARNING);
             break;
@@ -78,12 +69,12 @@ void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
         break;
     }
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY:
-        Trace("KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY");
+        OV_TRACE_HERE(QStringLiteral("  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY"));
         processInfoForHardware();
         emit m_Bean.signalDeviceInserted();
         break;
     default:
-        OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceNetCard::DoCallback  default"), false);
+        OV_TRACE_HERE(QStringLiteral("  default"));
         OvServiceNetcardInterface::DoCallback(id, deviceName);
         break;
     }
@@ -126,20 +117,20 @@ void OvServiceNetCard::processInfoForHardware()
     }
     const DatacardInfo info = card->GetDatacardInfo();
 
-    m_Bean.m_Imei = FromWide(info.m_Wcdma.m_Imei);
+    m_Bean.m_Imei = QString::fromStdWString(info.m_Wcdma.m_Imei);
     WriteLog(QStringLiteral("OvServiceNetCard::onControllerCallback_DeviceInserted imei=") + m_Bean.m_Imei,
              Ov_LOG_DEBUG);
-    m_Bean.m_Manufacturer = FromWide(info.m_Base.m_Manufacturer);
-    m_Bean.m_Model = OvNetCardText::Model(FromWide(info.m_Base.m_Model));
-    m_Bean.m_FirmwareVersion = FromWide(info.m_Base.m_FirmwareRevision);
+    m_Bean.m_Manufacturer = QString::fromStdWString(info.m_Base.m_Manufacturer);
+    m_Bean.m_Model = OvNetCardText::Model(QString::fromStdWString(info.m_Base.m_Model));
+    m_Bean.m_FirmwareVersion = QString::fromStdWString(info.m_Base.m_FirmwareRevision);
     m_Bean.m_DatacardType = info.m_Base.m_DatacardType;
-    m_Bean.m_HardwareVersion = FromWide(info.m_Base.m_HardwareRevision);
-    m_Bean.m_SerialNumber = FromWide(info.m_Wcdma.m_SerialNumber);
-    m_Bean.m_DriverVersion = FromWide(device->GetDriverVersion());
+    m_Bean.m_HardwareVersion = QString::fromStdWString(info.m_Base.m_HardwareRevision);
+    m_Bean.m_SerialNumber = QString::fromStdWString(info.m_Wcdma.m_SerialNumber);
+    m_Bean.m_DriverVersion = QString::fromStdWString(device->GetDriverVersion());
     requestRadioState();
-    m_Bean.m_DeviceName = OvNetCardText::DeviceName(FromWide(device->GetDeviceName()));
+    m_Bean.m_DeviceName = OvNetCardText::DeviceName(QString::fromStdWString(device->GetDeviceName()));
     if (readUIVersionInFW())
-        m_Bean.m_UIVersionInFW = FromWide(info.m_Base.m_UiVersion);
+        m_Bean.m_UIVersionInFW = QString::fromStdWString(info.m_Base.m_UiVersion);
     dealWithUIVersionInFW();
 }
 
@@ -195,5 +186,5 @@ void OvServiceNetCard::processInfoForLockNetImeiShown()
         WriteLog(QStringLiteral("OvServiceNetCard::processInfoForIMEI no device"), Ov_LOG_WARNING);
         return;
     }
-    m_Bean.m_Imei = FromWide(card->GetDatacardInfo().m_Wcdma.m_Imei);
+    m_Bean.m_Imei = QString::fromStdWString(card->GetDatacardInfo().m_Wcdma.m_Imei);
 }

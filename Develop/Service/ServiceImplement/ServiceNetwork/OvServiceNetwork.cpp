@@ -1,4 +1,5 @@
 #include "OvServiceNetwork.h"
+#include "OvTraceHere.h"
 #include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
@@ -26,16 +27,6 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
     KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_FAILED,
     KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION,
 };
-
-QString FromWide(const std::wstring &text)
-{
-    return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
-}
-
-void Trace(const char *name)
-{
-    OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceNetwork::DoCallback ") + QLatin1String(name), false);
-}
 
 QString Dbm(qint64 value, const char *unit = "dbm")
 {
@@ -95,45 +86,45 @@ void OvServiceNetwork::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
 {
     switch (id) {
     case KIV_RAX_CALLBACK_CONTROLLER_REMOVED:
-        Trace("KIV_RAX_CALLBACK_CONTROLLER_REMOVED");
+        OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_CONTROLLER_REMOVED"));
         onDeviceRemoved();
         break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED:
-        Trace("KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED");
+        OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED"));
         onDeviceRemoved();
         break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY:
-        Trace("KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY");
+        OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY"));
         startNetworkInfoRefresh();
         break;
     case KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_SUCCESSFULLY:
-        Trace("KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_SUCCESSFULLY");
+        OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_SUCCESSFULLY"));
         onSearchNetworkSuccess();
         break;
     case KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_FAILED:
-        Trace("KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_FAILED");
+        OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_FAILED"));
         m_Bean.m_IsSearching = false;
         m_Bean.EmitNetworkSignal(NETWORK_SEARCH_FAILED);
         break;
     case KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_SUCCESSFULLY:
-        Trace("KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_SUCCESSFULLY");
+        OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_SUCCESSFULLY"));
         onSetNetworkSuccess();
         break;
     case KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_FAILED:
-        Trace("KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_FAILED");
+        OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_FAILED"));
         m_Bean.EmitNetworkSignal(NETWORK_REGISTER_FAILED);
         break;
     case KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_SUCCESSFULLY:
-        Trace("KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_SUCCESSFULLY");
+        OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_SUCCESSFULLY"));
         onSearchBackgroundSuccess();
         break;
     case KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_FAILED:
-        Trace("KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_FAILED");
+        OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_SEARCH_LTE_NET_FINISHED_FAILED"));
         m_Bean.m_IsSearching = false;
         m_Bean.EmitNetworkSignal(NETWORK_BACKGROUND_SEARCH_FAILED);
         break;
     case KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION:
-        Trace("KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION");
+        OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION"));
         getCellIdAndLacForTsp();
         break;
     default:
@@ -242,8 +233,8 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
     m_Bean.m_SpnDisplayRule = info.m_SpnStatus;
     logChanged(QStringLiteral("SpnDisplayType"),
                QStringLiteral("OvServiceNetwork::getNetworkInfo SpnDisplayType = %1").arg(info.m_SpnStatus));
-    m_Bean.m_PlmnCode = FromWide(info.m_ServingNetworkCode);
-    m_Bean.m_RoamState = FromWide(info.m_Roaming);
+    m_Bean.m_PlmnCode = QString::fromStdWString(info.m_ServingNetworkCode);
+    m_Bean.m_RoamState = QString::fromStdWString(info.m_Roaming);
     m_Bean.m_ServiceName = OvNetworkDisplay::ServiceName(info.m_ServiceType);
     logChanged(QStringLiteral("NetworkServiceName"),
                QStringLiteral("OvServiceNetwork::getNetworkInfo NetworkServiceName=%1").arg(info.m_ServiceType));
@@ -254,10 +245,10 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
     m_Bean.m_CsqValue = info.m_SignalLevel;
     m_Bean.m_ServiceType = info.m_ServiceType;
     m_Bean.m_RegisterDomain = info.m_ServiceDomain;
-    m_Bean.m_NetworkName = FromWide(info.m_OperatorName);
+    m_Bean.m_NetworkName = QString::fromStdWString(info.m_OperatorName);
     logChanged(QStringLiteral("PLMN"), QStringLiteral("OvServiceNetwork::getNetworkInfo PLMN=") + m_Bean.m_NetworkName);
-    m_Bean.m_CellIdText = FromWide(info.m_CellId);
-    m_Bean.m_LacText = FromWide(info.m_Lac);
+    m_Bean.m_CellIdText = QString::fromStdWString(info.m_CellId);
+    m_Bean.m_LacText = QString::fromStdWString(info.m_Lac);
     m_Bean.m_RssiText = OvNetworkDisplay::RssiText(raw);
     m_Bean.m_ZrssiText = Dbm(quint32(info.m_SignalValue1));
     m_Bean.m_RscpText = Dbm(info.m_SignalValue3 / 2);
@@ -265,7 +256,7 @@ void OvServiceNetwork::getNetworkInfo(const NetworkInfo_General &info)
     m_Bean.m_RsrpText = Dbm(info.m_SignalValue5);
     m_Bean.m_SinrText = Dbm(info.m_SignalValue6, "db");
     m_Bean.m_RscpEcioLevel = OvNetworkDisplay::RscpEcioLevel(info.m_SignalValue3, info.m_SignalValue2);
-    m_Bean.m_HomePlmnCode = FromWide(info.m_HomeNetworkCode);
+    m_Bean.m_HomePlmnCode = QString::fromStdWString(info.m_HomeNetworkCode);
 }
 
 void OvServiceNetwork::getSpnDisplayTypeFromConfig()

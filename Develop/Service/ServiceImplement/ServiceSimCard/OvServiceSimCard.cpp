@@ -39,11 +39,6 @@ const OvConfigEntry kCorvaneMatchApnFlag{OvConfigSection::Public, QStringLiteral
 const OvConfigEntry kReadApnAfterGlobalMatchFailed{OvConfigSection::Public,
                                                    QStringLiteral("readApnAfterGlobalMatchFailed")};
 
-QString FromWide(const std::wstring &text)
-{
-    return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
-}
-
 } // namespace
 
 OvServiceSimCard::OvServiceSimCard()
@@ -193,11 +188,11 @@ void OvServiceSimCard::readSimcardInfo()
     if (!sim)
         return;
     const SimcardInfo info = sim->GetSimcardInfo();
-    m_Bean.m_Imsi = FromWide(info.m_Imsi);
-    m_Bean.m_Iccid = FromWide(info.m_Iccid);
-    m_Bean.m_Spn = FromWide(info.m_Spn);
+    m_Bean.m_Imsi = QString::fromStdWString(info.m_Imsi);
+    m_Bean.m_Iccid = QString::fromStdWString(info.m_Iccid);
+    m_Bean.m_Spn = QString::fromStdWString(info.m_Spn);
     if (ICardSetting *card = cardFunctor(device.get()))
-        m_Bean.m_PhoneNumber = FromWide(card->GetDatacardInfo().m_Wcdma.m_VoiceNumber);
+        m_Bean.m_PhoneNumber = QString::fromStdWString(card->GetDatacardInfo().m_Wcdma.m_VoiceNumber);
 }
 
 void OvServiceSimCard::onWaitingPin()
@@ -655,9 +650,9 @@ bool OvServiceSimCard::isNeedMatchApn(const SimcardInfo &info)
 
 bool OvServiceSimCard::isCorvaneMatchApn(const SimcardInfo &info)
 {
-    if (FromWide(info.m_Imsi).left(5) != kCorvaneHomeCode)
+    if (QString::fromStdWString(info.m_Imsi).left(5) != kCorvaneHomeCode)
         return true;
-    if (FromWide(info.m_Iccid).mid(4, 2) == kCorvaneHomeCode.right(2)) {
+    if (QString::fromStdWString(info.m_Iccid).mid(4, 2) == kCorvaneHomeCode.right(2)) {
         setRoamingState(false);
         return true;
     }

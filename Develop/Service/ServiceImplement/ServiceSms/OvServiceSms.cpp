@@ -1,12 +1,13 @@
 // The SMS service's life cycle, event dispatch and the SMS-ready step (see the header).
 #include "OvServiceSms.h"
 
+#include "Interface/FunctorOf.h"
 #include "Interface/IAbstractDevice.h"
 #include "Interface/IFunctorManager.h"
 #include "Interface/ISdkController.h"
 #include "Interface/ITeleFunctors.h"
 #include "OvGlobalEnv.h"
-#include "OvSmsConfig.h"
+#include "OvConfigValue.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ OvServiceSms::OvServiceSms()
     , m_SignDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
     , m_TemplateDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
 {
-    m_IsSupportHttpSms = smsConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("IsSupportHttpSms"), QStringLiteral("0")).toUInt() != 0;
-    m_PhoneNumMatchBit = smsPublicConfigInt(QStringLiteral("PhoneNumMatchBit"), QStringLiteral("8"));
+    m_IsSupportHttpSms = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportHttpSms")});
+    m_PhoneNumMatchBit = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("PhoneNumMatchBit")}, 8));
     m_MaxCascadeSmsCount =
-        int(smsConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("MaxCascadeSmsCount"), QStringLiteral("15")).toUInt());
+        int(OvConfig::number({OvConfigSection::Public, QStringLiteral("MaxCascadeSmsCount")}, 15));
     m_Bean.m_SupportExtendBox = isSupportExtendBox();
 }
 
@@ -46,8 +47,7 @@ OvServiceSms::~OvServiceSms() = default;
 
 bool OvServiceSms::isSupportExtendBox()
 {
-    return smsConfigItem(QStringLiteral("FeatureSwitch"), QStringLiteral("Feature_SmsIsSupportExtendBox"), QStringLiteral("1"))
-               .toInt() != 0;
+    return OvConfig::isOn({OvConfigSection::FeatureSwitch, QStringLiteral("Feature_SmsIsSupportExtendBox")}, true);
 }
 
 OvServiceBeanBase *OvServiceSms::GetBeanForUiRead() const
@@ -84,8 +84,7 @@ void OvServiceSms::trace(const char *event) const
 
 ISmsFunctor *OvServiceSms::smsFunctor(const DevicePtr &device) const
 {
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    return functors ? functors->GetSmsFunctor() : nullptr;
+    return FunctorOf(device.get(), &IFunctorManager::GetSmsFunctor);
 }
 
 void OvServiceSms::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
@@ -160,7 +159,7 @@ void OvServiceSms::onStartupSmsReady()
 
 void OvServiceSms::initSmsStorageConfig()
 {
-    const unsigned storage = smsConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("StoragePosForNewSms"), QStringLiteral("0")).toUInt();
+    const unsigned storage = unsigned(OvConfig::number({OvConfigSection::Public, QStringLiteral("StoragePosForNewSms")}));
     if (m_Bean.m_DisplayMode == 1 || storage != 0)
         setStorageForNewSms(LOCATION_PC);
 }
@@ -168,17 +167,17 @@ void OvServiceSms::initSmsStorageConfig()
 void OvServiceSms::readAllSmsInSim()
 {
     const DevicePtr device = GetPreferedDevice();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    if (!functors || !functors->GetSmsSettingFunctor())
+    ISmsSetting *setting = FunctorOf(device.get(), &IFunctorManager::GetSmsSettingFunctor);
+    if (!setting)
         return;
-    m_Bean.m_SmsConfig = functors->GetSmsSettingFunctor()->GetSmsConfig();
+    m_Bean.m_SmsConfig = setting->GetSmsConfig();
     m_Bean.m_SmsReady = true;
     m_Bean.EmitSignalSMS(SMS_SIGNAL_STARTUP_READY);
     // Listing the stores talks to the modem: the worker starts the read, event 2040 ends it.
     SendRequest(
         "ReadAllSmsMesaage",
         [](IAbstractDevice &device) {
-            ISmsFunctor *sms = device.GetFunctorMgr() ? device.GetFunctorMgr()->GetSmsFunctor() : nullptr;
+            ISmsFunctor *sms = FunctorOf(&device, &IFunctorManager::GetSmsFunctor);
             return sms ? sms->ReadAllSmsMesaage() : int(KIV_RAX_ERROR_NOT_SUPPORTED);
         },
         [](int) {});
@@ -190,7 +189,7 @@ bool OvServiceSms::runSimJobs(const char *name, SimJobs jobs, std::function<void
     return SendRequest(
         name,
         [jobs, stopAtFailure](IAbstractDevice &device) {
-            ISmsFunctor *sms = device.GetFunctorMgr() ? device.GetFunctorMgr()->GetSmsFunctor() : nullptr;
+            ISmsFunctor *sms = FunctorOf(&device, &IFunctorManager::GetSmsFunctor);
             for (SimJob &job : *jobs) {
                 if (!sms) {
                     job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;

@@ -1,7 +1,7 @@
 // The SMS read-bean (see the header).
 #include "OvServiceSmsBeanForUiRead.h"
 
-#include "OvSmsConfig.h"
+#include "OvConfigValue.h"
 
 OvServiceSmsBeanForUiRead::OvServiceSmsBeanForUiRead()
 {
@@ -10,7 +10,7 @@ OvServiceSmsBeanForUiRead::OvServiceSmsBeanForUiRead()
 
 void OvServiceSmsBeanForUiRead::ClearStatus()
 {
-    m_PcSmsCapacity = smsPublicConfigInt(QStringLiteral("SMSPCCapacity"), QStringLiteral("1500"));
+    m_PcSmsCapacity = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("SMSPCCapacity")}, 1500));
     m_EncodePartCount = m_EncodeLastPartChars = m_EncodeTotalChars = 0;
     m_PcInboxCount = m_PcOutboxCount = m_PcDraftCount = m_PcDustbinCount = m_PcImportantCount = m_PcReportCount = 0;
     m_SimInboxCount = m_SimOutboxCount = m_SimDraftCount = 0;

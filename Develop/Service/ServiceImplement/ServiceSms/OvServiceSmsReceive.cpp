@@ -4,7 +4,7 @@
 #include "OvServiceSms.h"
 
 #include "Interface/ITeleFunctors.h"
-#include "OvSmsConfig.h"
+#include "OvConfigValue.h"
 #include "OvSmsTool.h"
 
 #include <QTimer>
@@ -104,7 +104,7 @@ void OvServiceSms::DoReceiveSms()
     const QVector<int> ids = Receive_NewMessage();
     if (ids.isEmpty())
         return;
-    const bool oneHint = smsConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("IsConcatSmsOneHint"), QStringLiteral("0")) ==
+    const bool oneHint = OvConfig::text({OvConfigSection::Public, QStringLiteral("IsConcatSmsOneHint")}, QStringLiteral("0")) ==
                          QLatin1String("1");
     struct Contact {
         QString name, portrait, sound;
@@ -248,7 +248,7 @@ void OvServiceSms::doReceiveSmsClass0()
     KIV_RAX_CLASS0_SMS_INFO info; // empty texts, the empty date 1971-01-01
     if (sms->GetNewClass0SmsInfo(info) != 0)
         return;
-    if (smsConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("popupAtCornerClass0Received"), QStringLiteral("0")) ==
+    if (OvConfig::text({OvConfigSection::Public, QStringLiteral("popupAtCornerClass0Received")}, QStringLiteral("0")) ==
         QLatin1String("0"))
         m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS_ALERT);
     m_Bean.m_Class0Content = fromWide(info.m_Content);

@@ -6,7 +6,7 @@
 
 #include "Interface/ISdkController.h"
 #include "Interface/ITeleFunctors.h"
-#include "OvSmsConfig.h"
+#include "OvConfigValue.h"
 
 #include <algorithm>
 
@@ -260,7 +260,7 @@ bool OvServiceSms::ProcessSendFailedSms(const QList<int> &ids)
 {
     if (ids.isEmpty())
         return false;
-    if (smsConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("multiNumsInOneRecordDraft"), QStringLiteral("0")) ==
+    if (OvConfig::text({OvConfigSection::Public, QStringLiteral("multiNumsInOneRecordDraft")}, QStringLiteral("0")) ==
         QLatin1String("1")) {
         // The failed rows become one draft to all their numbers.
         QStringList numbers;
@@ -286,8 +286,7 @@ void OvServiceSms::DoProcessSendFailedSms(int id)
     OvSmsEntity entity;
     if (!GetSmsEntity(id, entity))
         return; // deleted into a draft: nothing to send again
-    const bool asDraft = smsConfigItem(QStringLiteral("FeatureSwitch"), QStringLiteral("Feature_SmsSendFailStoreLocation"),
-                                       QString()) == QLatin1String("1");
+    const bool asDraft = OvConfig::text({OvConfigSection::FeatureSwitch, QStringLiteral("Feature_SmsSendFailStoreLocation")}) == QLatin1String("1");
     entity.setExtendBoxType(asDraft ? SMS_EXTEND_UNSENT : SMS_EXTEND_SENT);
     entity.setSmsSendStatus(SMS_SEND_FAILED);
     const QString name = getNameByPhoneNum(entity.getSmsNumber());

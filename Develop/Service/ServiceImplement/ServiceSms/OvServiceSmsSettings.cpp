@@ -3,12 +3,13 @@
 // takes the new value when the modem accepted it.
 #include "OvServiceSms.h"
 
+#include "Interface/FunctorOf.h"
 #include "Interface/IAbstractDevice.h"
 #include "Interface/IFunctorManager.h"
 #include "OvBackupRestoreTool.h"
 #include "OvFunctionConfig.h"
 #include "OvSmsBackupLine.h"
-#include "OvSmsConfig.h"
+#include "OvConfigValue.h"
 #include "OvSmsTemplateRecord.h"
 #include "OvSmsTool.h"
 
@@ -25,8 +26,7 @@ bool OvServiceSms::loadSmsConfig()
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     const DevicePtr device = GetPreferedDevice();
-    IFunctorManager *functors = device ? device->GetFunctorMgr() : nullptr;
-    ISmsSetting *setting = functors ? functors->GetSmsSettingFunctor() : nullptr;
+    ISmsSetting *setting = FunctorOf(device.get(), &IFunctorManager::GetSmsSettingFunctor);
     if (!setting)
         return false;
     m_Bean.m_SmsConfig = setting->GetSmsConfig(); // the adapter's copy, no exchange
@@ -42,7 +42,7 @@ bool changeSetting(Service &service, const char *name, SettingChange change, std
     return service.SendRequest(
         name,
         [change](IAbstractDevice &device) {
-            ISmsSetting *setting = device.GetFunctorMgr() ? device.GetFunctorMgr()->GetSmsSettingFunctor() : nullptr;
+            ISmsSetting *setting = FunctorOf(&device, &IFunctorManager::GetSmsSettingFunctor);
             return setting ? change(*setting) : int(KIV_RAX_ERROR_NOT_SUPPORTED);
         },
         [apply](int result) {
@@ -100,7 +100,7 @@ bool OvServiceSms::switchDisplayMode(int mode)
 
 bool OvServiceSms::refreshDisplayMode()
 {
-    m_Bean.m_DisplayMode = smsPublicConfigInt(QStringLiteral("SmsChatMode"), QStringLiteral("0"));
+    m_Bean.m_DisplayMode = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("SmsChatMode")}));
     return true;
 }
 

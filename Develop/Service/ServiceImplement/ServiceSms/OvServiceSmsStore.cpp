@@ -4,11 +4,12 @@
 // follow its answers, so a copy counts as done only when both sides hold it.
 #include "OvServiceSms.h"
 
+#include "Interface/FunctorOf.h"
 #include "Interface/IAbstractDevice.h"
 #include "Interface/IFunctorManager.h"
 #include "Interface/ITeleFunctors.h"
 #include "OvDataTransformTool.h"
-#include "OvSmsConfig.h"
+#include "OvConfigValue.h"
 #include "OvSmsTool.h"
 
 // ---------------------------------------------------------------- rows
@@ -385,7 +386,7 @@ bool OvServiceSms::readSms(int id)
         m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_STATUS_CHANGED);
     if (m_Bean.m_DisplayMode == 1) {
         noteNewSmsState(true);
-    } else if (smsConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("IsUnreadSms"), QStringLiteral("0")).toUInt() == 1) {
+    } else if (int(OvConfig::number({OvConfigSection::Public, QStringLiteral("IsUnreadSms")})) == 1) {
         // The flag goes once nothing is left unread in either store.
         QList<OvDbItemBase *> unread = m_SmsDbAccessor.getUnreadSms();
         if (unread.isEmpty())
@@ -431,7 +432,7 @@ bool OvServiceSms::sendUnreadSmsStateNotificationToModem(int state)
     return SendRequest(
         "SendUnreadSmsStateNotification",
         [state](IAbstractDevice &device) {
-            ISmsFunctor *sms = device.GetFunctorMgr() ? device.GetFunctorMgr()->GetSmsFunctor() : nullptr;
+            ISmsFunctor *sms = FunctorOf(&device, &IFunctorManager::GetSmsFunctor);
             return sms ? sms->SendUnreadSmsStateNotification(state) : int(KIV_RAX_ERROR_NOT_SUPPORTED);
         },
         [](int) {});
