@@ -14,6 +14,7 @@
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -28,6 +29,10 @@ constexpr std::size_t kLongText = 7360;
 const char* const kSdkConfig = "sdk.config.ini";
 
 std::mutex g_QueueLock;
+// Wakes the new-message thread when a notice is queued or the functor closes;
+// g_NoticesQueued counts notices queued so far (under g_QueueLock).
+std::condition_variable g_QueueWake;
+unsigned long g_NoticesQueued = 0;
 struct QueuedNotice {
     SMS_NOTIFICATION notification;
     uint32_t failed = 0;
@@ -136,7 +141,11 @@ CSmsFunctor::~CSmsFunctor() { Close(); }
 
 int CSmsFunctor::Close()
 {
-    m_Stop.store(true);
+    {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        m_Stop.store(true);
+    }
+    g_QueueWake.notify_all();
     m_Cancel.store(true);
     for (std::thread* t : {&m_SendThread, &m_ReadThread, &m_Worker})
         if (t->joinable() && t->get_id() != std::this_thread::get_id()) t->join();
@@ -440,8 +449,12 @@ void CSmsFunctor::NewSmsArriveCallback(u32 storage, u32 kind, u32 index)
     if (kind != 0 && kind != 1) return;
     // A report stored apart is read from its own store, not from the device's.
     const uint32_t store = storage == KV_SMS_LOCATION_REPORTS ? KV_SMS_LOCATION_REPORTS : storage != 0 ? 1 : 0;
-    std::lock_guard<std::mutex> hold(g_QueueLock);
-    m_SmsNotiList.push_back({{static_cast<uint32_t>(index), store}, 0});
+    {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        m_SmsNotiList.push_back({{static_cast<uint32_t>(index), store}, 0});
+        ++g_NoticesQueued;
+    }
+    g_QueueWake.notify_all();
 }
 
 void CSmsFunctor::NewSmsReportArriveCallback(s32 length, char* pdu)
@@ -688,11 +701,24 @@ void CSmsFunctor::ReadAllSmsRecord()
     }
 }
 
+// One notice is read per pass. A pass that read one goes on at once while more wait;
+// otherwise the thread sleeps up to a second, woken early by a new notice or Close,
+// so an idle modem costs one wake-up a second and a burst is read back to back.
 void CSmsFunctor::ProcNewSms()
 {
     while (!m_Stop.load()) {
+        unsigned long seen;
+        {
+            std::lock_guard<std::mutex> hold(g_QueueLock);
+            seen = g_NoticesQueued;
+        }
+        m_NoticeRead = false;
         NotifyNewSms();
-        for (int i = 0; i < 10 && !m_Stop.load(); ++i) std::this_thread::sleep_for(adapter_timing::Wait(100));
+        const bool read = m_NoticeRead;
+        std::unique_lock<std::mutex> hold(g_QueueLock);
+        if (read && !m_SmsNotiList.empty()) continue;
+        g_QueueWake.wait_for(hold, adapter_timing::Wait(1000),
+                             [this, seen] { return m_Stop.load() || g_NoticesQueued != seen; });
     }
 }
 
@@ -745,6 +771,7 @@ int CSmsFunctor::NotifyNewSms()
         std::lock_guard<std::mutex> hold(g_QueueLock);
         m_SmsNotiList.push_front(notice);
     }
+    m_NoticeRead = done;
     return 0;
 }
 

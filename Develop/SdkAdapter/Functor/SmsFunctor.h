@@ -140,6 +140,7 @@ private:
     std::thread m_Worker;
     std::atomic<bool> m_Cancel{false};
     std::atomic<bool> m_Stop{false};
+    bool m_NoticeRead = false; // set by NotifyNewSms when it read a notice (new-message thread only)
     std::atomic<bool> m_LongOperation{false};
     std::atomic<bool> m_ReadingAll{false};
     int m_ReadListsOnThread = 0;
