@@ -16,10 +16,15 @@
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "ProgramFixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -423,7 +428,10 @@ TEST_F(ConnectServiceTest, ApnProfilesEditedAndWrittenToTheModemWithTheirAuthent
     for (const auto &c : cases) {
         mine.setAuthenticationMode(c.type);
         ASSERT_TRUE(service()->processEditApn(mine.getID(), mine));
+        QSignalSpy written(bean(), &OvServiceConnectBeanForUiRead::signalApnWrittenToModem);
         ASSERT_TRUE(service()->processSetApnToFirmware(mine.getID()));
+        ASSERT_TRUE(WaitUntil([&] { return written.count() == 1; }));
+        EXPECT_TRUE(written.at(0).at(0).toBool());
         EXPECT_EQ(options().contains("refuse-pap"), c.refusePap) << int(c.type);
         EXPECT_EQ(options().contains("refuse-chap"), c.refuseChap) << int(c.type);
     }
@@ -438,6 +446,80 @@ TEST_F(ConnectServiceTest, ApnProfilesEditedAndWrittenToTheModemWithTheirAuthent
     ASSERT_TRUE(service()->processDelPreSimApnMatchedInfo());  // the preset is neither editable nor deletable
     EXPECT_TRUE(bean()->m_ApnMap.isEmpty());
     EXPECT_GE(listChanged.count(), 6);
+}
+
+// The profile goes to the modem on the device's worker. With the modem answering it
+// after 1.5 s the call returns at once and the event loop keeps running; a dial asked
+// for meanwhile goes out only after the answer, and the link comes up. A dial
+// cancelled before the answer never goes out and is no failure.
+TEST_F(ConnectServiceTest, ApnWriteAnsweredLateLeavesTheEventLoopRunningAndTheDialFollowsIt)
+{
+    start();
+    ASSERT_TRUE(WaitUntil([] { return !service()->hasPendingRequests(); }));  // the write at start-up
+    const int id = bean()->m_CurrentApn.getID();
+    ASSERT_NE(id, -1);
+    // Where in the modem's commands since `from` the dial, or the last profile write, is.
+    const auto dialledAt = [this](size_t from) {
+        const std::vector<std::string> lines = sim->commands();
+        const auto dial = std::find(lines.begin() + qsizetype(from), lines.end(), std::string("AT+ZMCON=1"));
+        return dial == lines.end() ? -1 : int(dial - lines.begin());
+    };
+    const auto lastWriteAt = [this](size_t from) {
+        const std::vector<std::string> lines = sim->commands();
+        for (size_t i = lines.size(); i-- > from;)
+            if (lines[i].rfind("AT+CGDCONT=", 0) == 0)
+                return int(i);
+        return -1;
+    };
+
+    const struct {
+        const char *name;
+        bool cancel;
+    } cases[] = {{"dial", false}, {"dial cancelled", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t from = sim->commands().size();
+        sim->setDelay("+CGDCONT=", std::chrono::milliseconds(1500));
+        QSignalSpy written(bean(), &OvServiceConnectBeanForUiRead::signalApnWrittenToModem);
+        QSignalSpy failed(bean(), &OvServiceConnectBeanForUiRead::signalConnectFailed);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(service()->processSetApnToFirmware(id));
+        ASSERT_TRUE(service()->processRasAction());
+        EXPECT_EQ(bean()->m_ConnectState, CONNECT_STATE_CONNECTING);
+        if (c.cancel)
+            ASSERT_TRUE(service()->processRasAction());
+        EXPECT_LT(clock.elapsed(), 1000);
+        qint64 last = clock.elapsed(), worst = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            worst = std::max(worst, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start(10);
+        ASSERT_TRUE(WaitUntil([&] { return written.count() == 1; }, 20000));
+        EXPECT_GE(clock.elapsed(), 1400) << "the answer came with the modem's";
+        EXPECT_TRUE(written.at(0).at(0).toBool());
+        const DATA_CONNECT_STATE end = c.cancel ? CONNECT_STATE_DISCONNECTED : CONNECT_STATE_CONNECTED;
+        ASSERT_TRUE(WaitUntil([&] { return stateIs(end); }, 20000));
+        tick.stop();
+        sim->setDelay("+CGDCONT=", std::chrono::milliseconds(0));
+        EXPECT_LT(worst, 1000) << "no stall of the modem's length";
+        EXPECT_EQ(failed.count(), 0);
+        if (c.cancel) {
+            QTest::qWait(300);
+            EXPECT_EQ(dialledAt(from), -1);
+            EXPECT_TRUE(stateIs(CONNECT_STATE_DISCONNECTED));
+        }
+        else {
+            ASSERT_NE(dialledAt(from), -1);
+            EXPECT_NE(lastWriteAt(from), -1);
+            EXPECT_GT(dialledAt(from), lastWriteAt(from)) << "the dial follows the profile";
+            ASSERT_TRUE(service()->processRasAction());  // hang up for the next case
+            ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }, 20000));
+            service()->setIsUserManulDisconnect(true);
+        }
+    }
 }
 
 }  // namespace

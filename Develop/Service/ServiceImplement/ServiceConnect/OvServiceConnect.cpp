@@ -124,6 +124,7 @@ void OvServiceConnect::onDeviceRemoved()
     m_IsDataServiceInited = false;
     m_IsConnectLogSaved = false;
     m_IsUserCancelConnecting = false;
+    m_DialAfterApnWrite = false;
     m_AutoConnectCount = 0;
     killTimerId(m_ReconnectTimerId);
     killTimerId(m_AutoConnectTimerId);

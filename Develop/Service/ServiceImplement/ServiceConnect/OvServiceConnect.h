@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QMutex>
 
+#include <functional>
+
 class OvServiceConnectThread;
 struct ConnectSetParameter;
 
@@ -110,7 +112,10 @@ private:
     RasConnectParameter rasParameter(PDP_Type pdp) const;
     bool doRasConnectForV4(PDP_Type pdp, IRasConnector &connector);
     bool doRasConnectForV6(IRasConnector &connector);
+    // Dials now, or once the profile writes sent before have been answered.
     bool rasConnect();
+    bool dialNow();
+    void dialAfterApnWrite();
     bool rasDisconnect();
     DATA_CONNECT_STATE getCurDeviceConnectionState(PDP_Type pdp);
     DATA_CONNECT_STATE getCurDeviceConnectionStateWhenIPV4V6();
@@ -145,6 +150,10 @@ private:
     QString getNewApnName();
     void addDefaultApnToDb(const QVector<QStringList> &rows);
     void formApnRecord(OvApnRecord &record, const QStringList &row);
+    // Sends the profile to the modem's default (second: its second) profile on the
+    // device's worker; onAnswer runs here with the modem's answer. false when no
+    // request could be sent. A dial waits until every such write is answered.
+    bool sendApnToModem(const char *name, int id, bool second, std::function<void(bool succeeded, int result)> onAnswer);
     bool writeApnToFirmware(int id, bool second);
     ConnectSetParameter apnParameter(int id, bool second);
 
@@ -154,6 +163,8 @@ private:
     bool m_IsDataServiceInited = false;
     bool m_IsUserCancelConnecting = false;
     bool m_IsConnectLogSaved = false;
+    int m_ApnWritesInFlight = 0;      // profile writes sent to the worker, not yet answered
+    bool m_DialAfterApnWrite = false;  // a dial waits for them
     OvServiceConnectThread *m_ConnectThread;
     int m_AutoConnectCount = 0;
     int m_AutoConnectTimerId = 0;

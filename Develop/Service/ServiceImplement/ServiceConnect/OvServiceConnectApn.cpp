@@ -201,22 +201,38 @@ bool OvServiceConnect::processSetDefaultApn(int id)
     }
     // The profile becomes the default only once the modem has taken it; a refusal
     // keeps the old default and is reported.
-    auto parameter = std::make_shared<ApnParameterForModem>(apnParameter(id, false));
-    return SendRequest(
-        "SetDefaultApn",
-        [parameter](IAbstractDevice &device) {
+    return sendApnToModem("SetDefaultApn", id, false, [this, id](bool succeeded, int result) {
+        if (succeeded)
+            commitDefaultApn(id);
+        else
+            WriteLog(QStringLiteral("OvServiceConnect::processSetDefaultApn   refused, code=%1").arg(result),
+                     Ov_LOG_WARNING);
+        emit m_Bean.signalDefaultApnSet(succeeded);
+    });
+}
+
+bool OvServiceConnect::sendApnToModem(const char *name, int id, bool second,
+                                      std::function<void(bool succeeded, int result)> onAnswer)
+{
+    auto parameter = std::make_shared<ApnParameterForModem>(apnParameter(id, second));
+    const bool sent = SendRequest(
+        name,
+        [parameter, second](IAbstractDevice &device) {
             return WithFunctor(device, &IFunctorManager::GetConnectionSettingFunctor,
-                               [&](IConnectionSetting &setting) { return setting.SetApn(parameter->value); });
+                               [&](IConnectionSetting &setting) {
+                                   return second ? setting.SetApn2(parameter->value) : setting.SetApn(parameter->value);
+                               });
         },
-        [this, id](int result) {
-            const bool succeeded = result == KIV_RAX_ERROR_SUCCESS;
-            if (succeeded)
-                commitDefaultApn(id);
-            else
-                WriteLog(QStringLiteral("OvServiceConnect::processSetDefaultApn   refused, code=%1").arg(result),
-                         Ov_LOG_WARNING);
-            emit m_Bean.signalDefaultApnSet(succeeded);
+        [this, onAnswer = std::move(onAnswer)](int result) {
+            --m_ApnWritesInFlight;
+            onAnswer(result == KIV_RAX_ERROR_SUCCESS, result);
+            // A dial asked for meanwhile goes out now, with the profile the modem holds.
+            if (m_ApnWritesInFlight == 0 && m_DialAfterApnWrite)
+                dialAfterApnWrite();
         });
+    if (sent)
+        ++m_ApnWritesInFlight;
+    return sent;
 }
 
 void OvServiceConnect::commitDefaultApn(int id)
@@ -279,14 +295,13 @@ ConnectSetParameter OvServiceConnect::apnParameter(int id, bool second)
 
 bool OvServiceConnect::writeApnToFirmware(int id, bool second)
 {
-    const DevicePtr device = GetPreferedDevice();
-    IConnectionSetting *setting = FunctorOf(device.get(), &IFunctorManager::GetConnectionSettingFunctor);
-    if (!setting)
-        return false;
-    ConnectSetParameter p = apnParameter(id, second);
-    const int result = second ? setting->SetApn2(p) : setting->SetApn(p);
-    std::fill(p.m_Password.begin(), p.m_Password.end(), L'\0');
-    return result == 0;
+    const char *name = second ? "SetApn2ToFirmware" : "SetApnToFirmware";
+    return sendApnToModem(name, id, second, [this, name](bool succeeded, int result) {
+        if (!succeeded)
+            WriteLog(QStringLiteral("OvServiceConnect::%1   refused, code=%2").arg(QLatin1String(name)).arg(result),
+                     Ov_LOG_WARNING);
+        emit m_Bean.signalApnWrittenToModem(succeeded);
+    });
 }
 
 bool OvServiceConnect::processSetApnToFirmware(int id)

@@ -91,4 +91,6 @@ signals:
     void signalGatewayConflict();
     // The modem's answer to a new default profile (m_CurrentApn is the default now).
     void signalDefaultApnSet(bool succeeded);
+    // The modem's answer to a profile written into it (processSetApnToFirmware).
+    void signalApnWrittenToModem(bool succeeded);
 };

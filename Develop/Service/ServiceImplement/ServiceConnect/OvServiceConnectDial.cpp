@@ -71,6 +71,38 @@ bool OvServiceConnect::rasConnect()
 {
     if (!GetPreferedDevice())
         return false;
+    if (m_ApnWritesInFlight > 0) {
+        // A profile is on its way to the modem: the dial goes out once the worker has
+        // answered it, so it never races the write nor waits for it here.
+        m_DialAfterApnWrite = true;
+        return true;
+    }
+    return dialNow();
+}
+
+void OvServiceConnect::dialAfterApnWrite()
+{
+    m_DialAfterApnWrite = false;
+    const bool cancelled = m_IsUserCancelConnecting;
+    if (!cancelled && dialNow())
+        return;
+    // Cancelled before it went out, or refused: the attempt ends here as the modem's
+    // report of it would end it.
+    m_IsUserCancelConnecting = false;
+    if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTING)
+        return;
+    m_Bean.m_PreConnectState = m_Bean.m_ConnectState;
+    m_Bean.m_ConnectState = CONNECT_STATE_DISCONNECTED;
+    if (!cancelled)
+        m_Bean.EmitConnectSignal(CONNECT_SIGNAL_CONNECT_FAILED);
+    m_Bean.EmitSignalConnectStatusChanged(CONNECT_STATE_DISCONNECTED);
+    enterState(CONNECT_STATE_DISCONNECTED);
+}
+
+bool OvServiceConnect::dialNow()
+{
+    if (!GetPreferedDevice())
+        return false;
     initDataService();
     IRasConnector *ras = connector();
     if (!ras)

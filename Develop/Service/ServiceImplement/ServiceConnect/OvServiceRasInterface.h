@@ -31,6 +31,8 @@ public:
     // The profile's password, read from the database for the editor (the read-bean
     // holds none). false when there is no such profile.
     virtual bool processReadApnPassword(int id, QString &password) = 0;
+    // Sent to the modem's worker: true when sent; the answer is signalApnWrittenToModem.
+    // A dial asked for before the answer goes out after it.
     virtual bool processSetApnToFirmware(int id) = 0;
     virtual bool processGetDefaultApn() = 0;
     // Polling thread: takes a fresh statistics snapshot and posts event 1976.
