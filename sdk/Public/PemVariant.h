@@ -62,4 +62,20 @@ constexpr std::size_t pbTextLimit(u32 kind, std::size_t own)
     return kind < std::size(mms) ? std::min(own, mms[kind]) : own;
 }
 
+// The longest operator short name a network scan keeps: 16 characters in
+// the MMS build; the full build fills the record's 20-byte field.
+inline constexpr std::size_t kOperatorShortNameMax = kMms ? 16 : 19;
+
+// Icera modems answer "+CMGD=?" with the range of the store ("(1-20)"); the
+// MMS build reads every answer as the list of indexes in use.
+inline constexpr bool kIceraDeleteRange = !kMms;
+
+// SMS start waits for the message store: the MMS build polls the test form
+// of "+CPMS", the full build its read form.
+inline constexpr bool kSmsStartPollsStoreTest = kMms;
+
+// The MMS build refuses to end the SMS and phonebook services while the
+// device is closed.
+inline constexpr bool kUninitNeedsOpenDevice = kMms;
+
 } // namespace pem::variant

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Public/PemVariant.h"
 #include "at/AtFieldScanner.h"
 #include "at/AtParseCommon.h"
 #include "at/AtParsers.h"
@@ -148,7 +149,7 @@ int COPS_TestATResProcess(const AT_RES_T* response, AT_COPS_LIST_T* list)
         const std::string line = rewritten(items->items[i]);
         FieldScanner s(line);
         s.readInt(item.status) && s.readText(item.longName, sizeof(item.longName), 64) &&
-            s.readText(item.shortName, sizeof(item.shortName)) &&
+            s.readText(item.shortName, sizeof(item.shortName), pem::variant::kOperatorShortNameMax) &&
             s.readText(item.numeric, sizeof(item.numeric), 10) && s.readInt(item.act);
         restore(item.longName);
         restore(item.shortName);
@@ -172,7 +173,7 @@ int COPS_ReadOperatorScan(const char* text, u32 length, AT_COPS_LIST_T* list)
         item = AT_COPS_ITEM_T{};
         item.status = f[0][0] - '0';
         copyCut(f[1], item.longName, sizeof(item.longName));
-        copyCut(f[2], item.shortName, sizeof(item.shortName));
+        copyCut(f[2], item.shortName, std::min(sizeof(item.shortName), pem::variant::kOperatorShortNameMax + 1));
         copyCut(f[3], item.numeric, sizeof(item.numeric));
         if (f.size() > 4 && digitsOnly(f[4], 1, 2)) item.act = std::stoi(f[4]);
     }

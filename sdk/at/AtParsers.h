@@ -38,6 +38,8 @@ int COPS_TestATResProcess(const AT_RES_T* response, AT_COPS_LIST_T* list);
 int COPS_ReadOperatorScan(const char* text, u32 length, AT_COPS_LIST_T* list);
 int CMGD_TestATResProcess(const AT_RES_T* response, AT_CMGD_LIST_T* list);
 int CMGD_TestATResProcessFor(const AT_RES_T* response, AT_CMGD_LIST_T* list, int isIcera);
+// Whether "+CMGD=?" answers are read as the Icera store range.
+int CMGD_ReadsIceraRange(void);
 
 PEM_END_C
 

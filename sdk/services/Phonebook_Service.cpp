@@ -13,6 +13,7 @@
 #include "Public/CommonConfig.h"
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
+#include "Public/PemVariant.h"
 #include "at/exec/Standard_PB_AtWrapper.h"
 #include "at/transport/RetryWatch.h"
 #include "pem/PemErrors.h"
@@ -118,6 +119,8 @@ int KVS_UninitPhoneBookService(void)
 {
     pem::log::Trace trace("KVS_UninitPhoneBookService");
     if (!KVS_IsSdkAttached()) return trace.result(PEM_ERROR_NOT_ATTACHED);
+    if (pem::variant::kUninitNeedsOpenDevice && !KVS_IsDeviceOpened())
+        return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
     std::lock_guard lock(g_pbLock);
     if (!KVS_IsPhonebookInit()) return trace.result(PEM_ERROR_NOT_INITIALIZED);
     KVS_SetPhonebookInit(0);

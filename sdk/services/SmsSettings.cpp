@@ -38,6 +38,14 @@ int okOrFalse(int rc) { return rc == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM
 // An executor's refusal of a text stays 13, any other failure is 1.
 int executorResult(int rc) { return rc == PEM_ERROR_INVALID_PARAMETER ? rc : okOrFalse(rc); }
 
+// One look at the message store.
+bool storeAnswers()
+{
+    if constexpr (pem::variant::kSmsStartPollsStoreTest) return CPMS_Test() == PEM_ERROR_SUCCESS;
+    _KV_SMS_STOREBILITY_T usage{};
+    return CPMS_Read(&usage) == PEM_ERROR_SUCCESS;
+}
+
 } // namespace
 
 int KVS_InitSmsService(void)
@@ -53,8 +61,7 @@ int KVS_InitSmsService(void)
     // tries end at once when the device is closed, pulled or cancelled.
     const pem::at::RetryWatch watch;
     for (int failures = 0;;) {
-        _KV_SMS_STOREBILITY_T usage{};
-        if (CPMS_Read(&usage) == PEM_ERROR_SUCCESS) break;
+        if (storeAnswers()) break;
         if (++failures > tries) return trace.result(PEM_ERROR_SMS_NOT_SUPPORTED);
         if (!watch.pause(pem::services::serviceTiming().smsStoreRetryPause)) return trace.result(PEM_ERROR_FALSE);
     }
@@ -68,6 +75,8 @@ int KVS_UninitSmsService(void)
     pem::log::Trace trace("KVS_UninitSmsService");
     std::lock_guard lock(g_lifecycle);
     if (!KVS_IsSdkAttached()) return trace.result(PEM_ERROR_NOT_ATTACHED);
+    if (pem::variant::kUninitNeedsOpenDevice && !KVS_IsDeviceOpened())
+        return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
     if (!KVS_IsSmsInit()) return trace.result(PEM_ERROR_NOT_INITIALIZED);
     KVS_SetSmsInit(0);
     return trace.result(PEM_ERROR_SUCCESS);

@@ -228,7 +228,7 @@ int listMessageIndexes(std::vector<s32>& indexes, std::size_t limit)
 {
     AtExchange x(kCmgd, AT_FORM_TEST);
     if (x.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
-    indexes = messageIndexes(x.data(), SDKCFG_DeviceTypeIsIcera() != 0, limit);
+    indexes = messageIndexes(x.data(), CMGD_ReadsIceraRange() != 0, limit);
     return PEM_ERROR_SUCCESS;
 }
 

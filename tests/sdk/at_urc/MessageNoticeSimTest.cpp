@@ -191,6 +191,15 @@ TEST_F(MessageNoticeSimTest, SplitNoticesAndNoticesInsideAnAnswerArriveWhole)
     EXPECT_EQ(g_calls.next(), "sms(0,0,4)");
 }
 
+TEST_F(MessageNoticeSimTest, ABurstOfNoticesInOneReadIsHandedOverWhole)
+{
+    // A modem that stored many messages at once may report them in one write.
+    std::string burst;
+    for (int i = 1; i <= 100; ++i) burst += "\r\n+CMTI: \"SM\"," + std::to_string(i) + "\r\n";
+    sim->injectRaw(atPort(), burst);
+    for (int i = 1; i <= 100; ++i) EXPECT_EQ(g_calls.next(), "sms(0,0," + std::to_string(i) + ")");
+}
+
 TEST_F(MessageNoticeSimTest, NoticesThatDoNotFitAreDroppedAndLeaveTheNextAnswerAlone)
 {
     // No function registered: the values are dropped.

@@ -375,6 +375,125 @@ TEST_F(MmsBuildServicesTest, IceraSubset)
     EXPECT_EQ(sim->commands(), (std::vector<std::string>{"AT*TSTMS=2,1", "AT+ZBK=0"}));
 }
 
+// A scan keeps at most 16 characters of an operator's short name; the
+// rest of the row is read as usual.
+TEST_F(MmsBuildServicesTest, ScanKeepsSixteenCharactersOfTheShortName)
+{
+    const struct {
+        const char* sent;
+        const char* kept;
+    } cases[] = {
+        {"Short", "Short"},
+        {"SixteenCharsName", "SixteenCharsName"},
+        {"SeventeenCharName", "SeventeenCharNam"},
+        {"NineteenCharsOfName", "NineteenCharsOfN"},
+        {"AVeryLongOperatorShortName", "AVeryLongOperato"},
+    };
+    start({}, {}, [&](modemsim::ModemState& s) {
+        s.network.operators.clear();
+        int mnc = 1;
+        for (const auto& c : cases) s.network.operators.push_back({1, "Long name", c.sent, "4600" + std::to_string(mnc++), 2});
+    });
+    ASSERT_EQ(KV(InitNetWorkService)(), PEM_ERROR_SUCCESS);
+    _KV_RES_COPS_T results[8] = {};
+    u32 count = 8;
+    ASSERT_EQ(KV(ScanNetwork)(results, &count), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(count, std::size(cases));
+    for (u32 i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].sent);
+        EXPECT_STREQ(results[i].shortName, cases[i].kept);
+        EXPECT_STREQ(results[i].longName, "Long name");
+        EXPECT_EQ(results[i].numeric, "4600" + std::to_string(i + 1));
+        EXPECT_EQ(results[i].accessTechnology, 2);
+    }
+}
+
+// An Icera modem's "+CMGD=?" answer is read as the list of indexes in use,
+// never as the range of the store.
+TEST_F(MmsBuildServicesTest, IceraIndexListIsReadAsAList)
+{
+    start("[device]\nfamily = icera\n", "DeviceTypeIsIcera=1\n", [](modemsim::ModemState& s) {
+        s.sms.store("SM")->messages[2] = {1, "00"};
+        s.sms.store("SM")->messages[5] = {1, "00"};
+    });
+    ASSERT_EQ(KV(InitSmsService)(), PEM_ERROR_SUCCESS);
+    const struct {
+        const char* answer;
+        std::vector<s32> indexes;
+    } cases[] = {
+        {"+CMGD: (2,5),(0-4)", {2, 5}},
+        {"+CMGD: (2,4-6),(0-4)", {2, 4, 5, 6}},
+        {"+CMGD: (7),(0-4)", {7}},
+        {"+CMGD: (),(0-4)", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        sim->setHandler("+CMGD", modemsim::Form::Test, [answer = std::string(c.answer)](modemsim::ModemState&,
+                                                                                         const modemsim::Request&) {
+            return modemsim::Reply::ok({answer});
+        });
+        s32 list[16] = {};
+        s32 size = 16;
+        ASSERT_EQ(KV(GetSMSIndexList)(KV_SMS_LOCATION_SIM, &size, list), PEM_ERROR_SUCCESS);
+        EXPECT_EQ(std::vector<s32>(list, list + size), c.indexes);
+    }
+}
+
+// SMS start asks the store by its test form until it answers, as often as
+// config.ini allows, then sets PDU mode.
+TEST_F(MmsBuildServicesTest, SmsStartPollsTheStoreTestForm)
+{
+    const struct {
+        int refusals;
+        int result;
+        std::size_t tests;
+        std::size_t pduMode;
+    } cases[] = {
+        {0, PEM_ERROR_SUCCESS, 1, 1},
+        {2, PEM_ERROR_SUCCESS, 3, 1},
+        {3, PEM_ERROR_SMS_NOT_SUPPORTED, 3, 0}, // two retries allowed
+    };
+    start({}, "[SMS_FEATURE]\nTIMER_CPMS.MAXNUM = 2\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusals);
+        KV(UninitSmsService)();
+        sim->clearFaults();
+        sim->clearTranscript();
+        if (c.refusals > 0) sim->failNext("+CPMS", c.refusals, "+CMS ERROR: 314");
+        EXPECT_EQ(KV(InitSmsService)(), c.result);
+        EXPECT_EQ(commandsStartingWith("AT+CPMS=?").size(), c.tests);
+        EXPECT_TRUE(commandsStartingWith("AT+CPMS?").empty());
+        EXPECT_EQ(commandsStartingWith("AT+CMGF=0").size(), c.pduMode);
+    }
+}
+
+// Ending the SMS or phonebook service needs the device open: on a closed
+// device the service stays started and ends once the device is back.
+TEST_F(MmsBuildServicesTest, ServiceUninitNeedsAnOpenDevice)
+{
+    start();
+    ASSERT_EQ(KV(InitSmsService)(), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(KV(InitPhoneBookService)(), PEM_ERROR_SUCCESS);
+    const struct {
+        const char* name;
+        decltype(&::KV_UninitSmsService) uninit;
+    } services[] = {
+        {"sms", KV(UninitSmsService)},
+        {"phonebook", KV(UninitPhoneBookService)},
+    };
+    ASSERT_EQ(KV(CloseDevice)(), PEM_ERROR_SUCCESS);
+    for (const auto& s : services) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(s.uninit(), PEM_ERROR_DEVICE_NOT_OPENED);
+    }
+    ASSERT_EQ(KV(OpenDevice)(root.file("dev/atttyUSB0").c_str()), PEM_ERROR_SUCCESS);
+    for (const auto& s : services) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(s.uninit(), PEM_ERROR_SUCCESS);
+        EXPECT_EQ(s.uninit(), PEM_ERROR_NOT_INITIALIZED);
+    }
+}
+
 #undef KV
 
 } // namespace
