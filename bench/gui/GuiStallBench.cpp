@@ -22,6 +22,7 @@
 #include "OvServiceSimCard.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "GuiInProcess.h"
+#include "GuiProgram.h"
 #include "Core/AdapterTiming.h"
 #include "Interface/IAbstractDevice.h"
 #include "Interface/IFunctorManager.h"
@@ -61,54 +62,6 @@ void runFor(int ms)
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
-// The program, started once for all benchmarks of the process.
-struct Program {
-    QTemporaryDir dir;
-    std::unique_ptr<modemsim::Simulator> sim;
-    bool ok = false;
-
-    Program()
-    {
-        const QString root = dir.path();
-        stageProgram(root);
-        sim = std::make_unique<modemsim::Simulator>(root.toStdString(), modemsim::Profile::parse(""));
-        sim->start();
-
-        OvGlobalEnv::SetAppWorkingPath(root);
-        // A configuration read before the folder was set is dropped: the services read
-        // the staged one (the SMS service starts only when it is enabled there).
-        OvConfigFile::DropSharedStores();
-        OvFormMainUi::Install();
-        QDir::setCurrent(root);
-        OvLog::Init();
-        OvLanguageTool::InitLanguage();
-        QApplication::setQuitOnLastWindowClosed(false);
-        OvGlobalEnv::setAppStyleSheet(QStringLiteral("public.qss"));
-        OvServiceBase *main = OvServiceManager::GetInstance()->GetServiceModule(ServiceMain);
-        if (!main->Init())
-            return;
-        QCoreApplication::postEvent(main, new QEvent(QEvent::Type(OvEventType::StartupFinished)));
-        auto *mainBean = static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain));
-        auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
-        ok = runUntil([&] {
-            return mainBean->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted && network->m_IsInfoValid;
-        }, 60000);
-    }
-    ~Program()
-    {
-        if (ok)
-            static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain))
-                ->processDoQuitProcess();
-        sim.reset();
-    }
-};
-
-Program &program()
-{
-    static Program p;
-    return p;
 }
 
 OvServiceNetwork *networkService()

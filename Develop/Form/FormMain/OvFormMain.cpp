@@ -10,6 +10,7 @@
 #include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceSimCardBeanForUiRead.h"
+#include "OvFormInvoke.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSmsInterface.h"
 #include "OvConfigValue.h"
@@ -262,8 +263,12 @@ void OvFormMain::warningSmsSimFull()
 
 void OvFormMain::setNewSMSPrivousState(int previous)
 {
-    // The compose form takes the value once it is built; until then it is only noted.
-    WriteLog(QStringLiteral("compose form returns to %1: no compose form yet").arg(previous));
+    OvFormInvoke::callUnbuilt(OvForms::NewSmsBox, "setNewSMSPrivousState", Q_ARG(int, previous));
+}
+
+void OvFormMain::setNewContactPrivousState(int box)
+{
+    OvFormInvoke::callUnbuilt(OvForms::CreateContact, "setNewContactPrivousState", Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(box)));
 }
 
 int OvFormMain::setFrontWidget(int formId)
@@ -313,8 +318,15 @@ void OvFormMain::slotHomeButtonClicked() { switchPage("MainForm_pushButtonHome_T
 
 void OvFormMain::slotSmsButtonClicked()
 {
+    SetLabelText(m_pLabelMainTitle, GetWording(QStringLiteral("MainForm_pushButtonShortMessage_Tip")));
     warningSmsSimFull();
-    switchPage("MainForm_pushButtonShortMessage_Tip", OvForms::Sms);
+    setFrontWidget(OvForms::Sms);
+    setNewSMSPrivousState(0);
+    const OvServiceSmsBeanForUiRead *sms = getSmsReadBean();
+    if (sms && sms->m_DisplayMode == 1)
+        return;
+    // The counts the first time, the box list afterwards.
+    OvFormInvoke::callForm(OvForms::Sms, "ShowSmsBox", Q_ARG(int, m_SmsPageShown ? OvForms::SmsBox : OvForms::SmsCount));
     m_SmsPageShown = true;
 }
 

@@ -3,6 +3,7 @@
 // prompts around updates, the indicators of unread messages and missed calls, and the
 // entry points through which other forms open the SMS, contact and call pages.
 #include "OvFormMain.h"
+#include "OvFormInvoke.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvConfigValue.h"
 
@@ -51,25 +52,12 @@ OvServiceSystemSettingInterface *SettingService()
         OvServiceManager::GetInstance()->GetServiceModule(ServiceSystemSetting));
 }
 
-bool HasMethod(const QObject &object, const char *name)
-{
-    const QMetaObject *meta = object.metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i)
-        if (meta->method(i).name() == name)
-            return true;
-    return false;
-}
-
 // Calls a slot of a form by name; nothing when the form or the slot is missing (a
 // form not built yet shows its placeholder).
-void CallForm(FormId id, const char *slot, QGenericArgument argument = QGenericArgument())
+template <class... Args>
+void CallForm(FormId id, const char *slot, Args... arguments)
 {
-    OvFormBase *form = GetFormManager()->GetOvForm(id);
-    if (!form)
-        return;
-    form->initFormUi();
-    if (HasMethod(*form, slot))
-        QMetaObject::invokeMethod(form, slot, argument);
+    OvFormInvoke::callForm(id, slot, arguments...);
 }
 
 constexpr const char *kUpdateInfoFile = "UpdateInfo.xml";
@@ -436,6 +424,17 @@ void OvFormMain::showMissedCallCount(int count)
 void OvFormMain::slotNewReciveSMSClicked()
 {
     slotSmsButtonClicked();
+    const OvServiceSmsBeanForUiRead *sms = getSmsReadBean();
+    if (!sms)
+        return;
+    if (sms->m_DisplayMode == 1) {
+        CallForm(OvForms::Sms, "ShowSmsBox", Q_ARG(int, OvForms::SmsChat));
+        CallForm(OvForms::Sms, "resetSearchResult");
+        return;
+    }
+    // The inbox of the store where new messages go.
+    const int box = sms->m_SmsConfig.m_NewSmsStore != LOCATION_SIM ? 6 : 2;
+    CallForm(OvForms::Sms, "ShowInfoSMSBoxClicked", Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(box)));
 }
 
 void OvFormMain::slotCallingSignClicked()
