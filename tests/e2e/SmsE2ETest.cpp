@@ -188,12 +188,15 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
     std::string text;
     while (text.size() < 400)
         text += "The quick brown fox jumps over the lazy dog. ";
-    text.resize(400);
+    text.resize(399);
+    text += "!";
     ASSERT_TRUE(session.Set("lineEditInputNumber", "text", annNumber));
     ASSERT_TRUE(session.Set("textEditSmsContent", "plainText", text));
     EXPECT_TRUE(session.WaitFor([&] { return contains(session.Text("labelCount"), "/3"); }, 5s)) << session.Text("labelCount");
     EXPECT_FALSE(session.Screenshot("compose").empty());
     ASSERT_TRUE(session.WaitFor([&] { return session.Get("pushButtonNewSend", "enabled") == "true"; }, 10s));
+    // each part takes the modem a moment, so the sending notice can be seen
+    EXPECT_EQ(session.Sim("delay +CMGS 400"), "ok");
     ASSERT_TRUE(session.Click("pushButtonNewSend"));
     std::string notices;
     ASSERT_TRUE(session.WaitFor([&] {
@@ -206,6 +209,7 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
         return contains(notices, "was delivered");
     }, 60s)) << notices;
     EXPECT_FALSE(session.Screenshot("sent").empty());
+    EXPECT_EQ(session.Sim("clear"), "ok");
 
     const std::vector<Submitted> sent = decodeSent(session.Sim("sent"));
     ASSERT_EQ(sent.size(), 3u);

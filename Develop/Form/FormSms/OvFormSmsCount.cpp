@@ -110,22 +110,24 @@ void OvFormSmsCount::setPCSmsImportantCount()
         setBoxLabel(m_pLabelImportantPC, "SMS_LabelImportantboxCount_Str", bean->m_PcImportantCount);
 }
 
+// The SIM boxes under the SIM heading take the box names the PC boxes have, so the
+// three lines tell which box they count.
 void OvFormSmsCount::setSIMSmsInboxCount(bool shown)
 {
     if (auto *bean = getSmsReadBean())
-        setSimLabel(m_pLabelInboxSIM, countText("SET_SMS_LOC_SIM", QString::number(bean->m_SimInboxCount)), shown);
+        setSimLabel(m_pLabelInboxSIM, countText("SMS_LabelInboxCount_Str", QString::number(bean->m_SimInboxCount)), shown);
 }
 
 void OvFormSmsCount::setSIMSmsOutboxCount(bool shown)
 {
     if (auto *bean = getSmsReadBean())
-        setSimLabel(m_pLabelOutboxSIM, countText("SET_SMS_LOC_SIM", QString::number(bean->m_SimOutboxCount)), shown);
+        setSimLabel(m_pLabelOutboxSIM, countText("SMS_LabelOutboxCount_Str", QString::number(bean->m_SimOutboxCount)), shown);
 }
 
 void OvFormSmsCount::setSIMSmsDraftboxCount(bool shown)
 {
     if (auto *bean = getSmsReadBean())
-        setSimLabel(m_pLabelDraftSIM, countText("SET_SMS_LOC_SIM", QString::number(bean->m_SimDraftCount)), shown);
+        setSimLabel(m_pLabelDraftSIM, countText("SMS_LabelDraftboxCount_Str", QString::number(bean->m_SimDraftCount)), shown);
 }
 
 void OvFormSmsCount::setSIMSmsCapacityCount(bool shown)

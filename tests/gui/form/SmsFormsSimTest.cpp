@@ -564,6 +564,7 @@ namespace {
 TEST_F(SmsFormsTest, PicturesOfTheForms)
 {
     startWithPages();
+    OvGlobalEnv::setAppStyleSheet(QStringLiteral("public.qss"));
     const QString dir = QStringLiteral(PEM_ARTIFACT_DIR "/sms-forms");
     QDir().mkpath(dir);
     auto keep = [&](QWidget *widget, const QString &name) {
@@ -591,6 +592,7 @@ TEST_F(SmsFormsTest, PicturesOfTheForms)
     sms()->addSmsTemplate(QStringLiteral("Call me back, please."));
     sms()->loadAllSmsTemplate();
     keep(picker, QStringLiteral("SmsMasterplateForm"));
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace
