@@ -137,5 +137,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    pembench::program().stop();
+    OvTopFormManager::GetInstance()->resetForTests();
     return 0;
 }

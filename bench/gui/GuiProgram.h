@@ -56,11 +56,14 @@ struct Program {
             return mainBean->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted && network->m_IsInfoValid;
         }, 60000);
     }
-    ~Program()
+    ~Program() { stop(); }
+    // Quits the program as its Exit does; call it while the application object lives.
+    void stop()
     {
         if (ok)
             static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain))
                 ->processDoQuitProcess();
+        ok = false;
         sim.reset();
     }
 };
