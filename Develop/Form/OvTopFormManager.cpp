@@ -40,6 +40,7 @@
 #include "FormMain/OvFormDeviceStatus.h"
 #include "FormMain/OvFormMain.h"
 #include "FormMain/OvSystemTrayIcon.h"
+#include "FormPhoneBook/OvFormSelectContact.h"
 #include "FormSmall/OvFormHome.h"
 #include "FormSmall/OvFormMiniMain.h"
 #include "FormSmall/OvFormSmsWeb.h"
@@ -216,6 +217,8 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSmsRead(nullptr);
     case OvForms::SmsCapacity:
         return new OvFormSmsCapacity(nullptr);
+    case OvForms::SelectContact:
+        return new OvFormSelectContact(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);

@@ -10,7 +10,7 @@
 #include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceSimCardBeanForUiRead.h"
-#include "OvFormInvoke.h"
+#include "OvFormSlotByName.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSmsInterface.h"
 #include "OvConfigValue.h"
@@ -263,12 +263,12 @@ void OvFormMain::warningSmsSimFull()
 
 void OvFormMain::setNewSMSPrivousState(int previous)
 {
-    OvFormInvoke::callUnbuilt(OvForms::NewSmsBox, "setNewSMSPrivousState", Q_ARG(int, previous));
+    OvCallUnbuiltFormSlot(OvForms::NewSmsBox, "setNewSMSPrivousState", Q_ARG(int, previous));
 }
 
 void OvFormMain::setNewContactPrivousState(int box)
 {
-    OvFormInvoke::callUnbuilt(OvForms::CreateContact, "setNewContactPrivousState", Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(box)));
+    OvCallUnbuiltFormSlot(OvForms::CreateContact, "setNewContactPrivousState", Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(box)));
 }
 
 int OvFormMain::setFrontWidget(int formId)
@@ -326,7 +326,7 @@ void OvFormMain::slotSmsButtonClicked()
     if (sms && sms->m_DisplayMode == 1)
         return;
     // The counts the first time, the box list afterwards.
-    OvFormInvoke::callForm(OvForms::Sms, "ShowSmsBox", Q_ARG(int, m_SmsPageShown ? OvForms::SmsBox : OvForms::SmsCount));
+    OvCallFormSlot(OvForms::Sms, "ShowSmsBox", Q_ARG(int, m_SmsPageShown ? OvForms::SmsBox : OvForms::SmsCount));
     m_SmsPageShown = true;
 }
 

@@ -3,13 +3,13 @@
 // prompts around updates, the indicators of unread messages and missed calls, and the
 // entry points through which other forms open the SMS, contact and call pages.
 #include "OvFormMain.h"
-#include "OvFormInvoke.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvConfigValue.h"
 
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
+#include "OvFormSlotByName.h"
 #include "OvFunctionConfig.h"
 #include "OvGlobalEnv.h"
 #include "OvLog.h"
@@ -54,10 +54,9 @@ OvServiceSystemSettingInterface *SettingService()
 
 // Calls a slot of a form by name; nothing when the form or the slot is missing (a
 // form not built yet shows its placeholder).
-template <class... Args>
-void CallForm(FormId id, const char *slot, Args... arguments)
+void CallForm(FormId id, const char *slot, QGenericArgument argument = QGenericArgument())
 {
-    OvFormInvoke::callForm(id, slot, arguments...);
+    OvCallFormSlot(id, slot, argument);
 }
 
 constexpr const char *kUpdateInfoFile = "UpdateInfo.xml";

@@ -2,10 +2,11 @@
 #include "OvFormNewSmsBox.h"
 
 #include "FormMain/OvFormMain.h"
+#include "FormPhoneBook/OvFormSelectContact.h"
 #include "FormSms/OvFormSms.h"
 #include "FormSms/OvFormSmsMasterplate.h"
 #include "FormSms/OvSmsTextLimit.h"
-#include "OvFormInvoke.h"
+#include "OvFormSlotByName.h"
 #include "OvFormMessageBox.h"
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceMainInterface.h"
@@ -182,8 +183,8 @@ void OvFormNewSmsBox::clearNumberAndText()
 
 void OvFormNewSmsBox::resetBoxListButtons()
 {
-    OvFormInvoke::callForm(OvForms::SmsBox, "EnablePushButton", Q_ARG(int, 0));
-    OvFormInvoke::callForm(OvForms::SmsBox, "EnableMenu", Q_ARG(int, 0));
+    OvCallFormSlot(OvForms::SmsBox, "EnablePushButton", Q_ARG(int, 0));
+    OvCallFormSlot(OvForms::SmsBox, "EnableMenu", Q_ARG(int, 0));
 }
 
 void OvFormNewSmsBox::initSmsSignText()
@@ -514,14 +515,14 @@ void OvFormNewSmsBox::slotMasterplateButtionClicked()
 void OvFormNewSmsBox::slotToSelectContactForm()
 {
     m_PickerOpened = 1;
-    OvFormBase *picker = GetFormManager()->GetOvForm(OvForms::SelectContact);
-    // Until the phonebook forms are built the picker is a placeholder: nothing to run.
-    if (!picker || !OvFormInvoke::hasMethod(*picker, "SetLimitSelectedCount"))
+    auto *picker = qobject_cast<OvFormSelectContact *>(GetFormManager()->GetOvForm(OvForms::SelectContact));
+    if (!picker)
         return;
     picker->initFormUi();
     OvFormMain::movePopUpToMainCenter(*picker);
-    QMetaObject::invokeMethod(picker, "resetModel", Qt::DirectConnection);
-    QMetaObject::invokeMethod(picker, "SetLimitSelectedCount", Qt::DirectConnection, Q_ARG(bool, false));
-    QMetaObject::invokeMethod(picker, "setContactSelectionMode", Qt::DirectConnection, Q_ARG(bool, false));
+    picker->resetModel();
+    picker->SetLimitSelectedCount(false);
+    picker->setContactSelectionMode(false);
+    // On OK the picker hands the chosen numbers to addContactsToNewSMSNumber.
     picker->exec();
 }

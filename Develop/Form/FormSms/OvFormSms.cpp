@@ -6,7 +6,7 @@
 #include "FormSms/OvFormSmsRead.h"
 #include "OvConfigKeys.h"
 #include "OvConfigValue.h"
-#include "OvFormInvoke.h"
+#include "OvFormSlotByName.h"
 #include "OvFormMessageBox.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvSmsFormServices.h"
@@ -183,12 +183,12 @@ void OvFormSms::ShowInfoSMSBoxClicked(SMS_BOX_TYPE box)
 
 void OvFormSms::onSmsSwitchBox()
 {
-    OvFormInvoke::callForm(OvForms::SmsBox, "DoSmsSwitchBox");
+    OvCallFormSlot(OvForms::SmsBox, "DoSmsSwitchBox");
 }
 
 void OvFormSms::resetSearchResult()
 {
-    OvFormInvoke::callForm(OvForms::SmsChat, "slotSearchSmsPcContent");
+    OvCallFormSlot(OvForms::SmsChat, "slotSearchSmsPcContent");
 }
 
 void OvFormSms::setNewSMSPrivousState(int previous)

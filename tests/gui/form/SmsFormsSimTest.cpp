@@ -2,6 +2,7 @@
 // against the real SMS service, the SDK libraries of this build and the simulated
 // modem. Message boxes are the real ones, answered by a timer as a user would.
 #include "FormMain/OvFormMain.h"
+#include "FormPhoneBook/OvFormSelectContact.h"
 #include "FormSms/OvFormNewSmsBox.h"
 #include "FormSms/OvFormSms.h"
 #include "FormSms/OvFormSmsCapacity.h"
@@ -593,6 +594,35 @@ TEST_F(SmsFormsTest, PicturesOfTheForms)
     sms()->loadAllSmsTemplate();
     keep(picker, QStringLiteral("SmsMasterplateForm"));
     qApp->setStyleSheet(QString());
+}
+
+} // namespace
+
+namespace {
+
+// The contacts button opens the contact picker for any number of contacts; what it
+// hands back is appended after the numbers typed.
+TEST_F(SmsFormsTest, ContactsButtonOpensThePickerForManyContacts)
+{
+    startWithPages();
+    compose()->initFormFromPhoneBook(QStringLiteral("+4915111"));
+    bool multi = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *picker = qobject_cast<OvFormSelectContact *>(w);
+            if (!picker || !picker->isVisible())
+                continue;
+            multi = !picker->isSingleSelect();
+            user.stop();
+            compose()->addContactsToNewSMSNumber(QStringLiteral("+4915122;+4915133;"));
+            picker->reject();
+        }
+    });
+    user.start(5);
+    composeButton("pushButtonSearch")->click();
+    EXPECT_TRUE(multi);
+    EXPECT_EQ(numberEdit()->text(), QStringLiteral("+4915111;+4915122;+4915133;"));
 }
 
 } // namespace
