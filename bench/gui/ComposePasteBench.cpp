@@ -132,12 +132,5 @@ BENCHMARK(BM_PasteIntoCompose)->Iterations(10)->UseManualTime()->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    pembench::program().stop();
-    OvTopFormManager::GetInstance()->resetForTests();
-    return 0;
+    return pembench::runGuiBenchmarks(argc, argv);
 }

@@ -12,12 +12,15 @@
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetworkBeanForUiRead.h"
+#include "OvTopFormManager.h"
 #include "modemsim/Profile.h"
 #include "modemsim/Simulator.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -72,6 +75,20 @@ inline Program &program()
 {
     static Program p;
     return p;
+}
+
+// The main of a benchmark program of the GUI: offscreen, the benchmarks asked for, then
+// the program quit while the application object still lives.
+inline int runGuiBenchmarks(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    program().stop();
+    OvTopFormManager::GetInstance()->resetForTests();
+    return 0;
 }
 
 } // namespace pembench
