@@ -61,6 +61,8 @@ public:
     void warningSmsSimFull();
     // Tells the compose form which page to return to (1: the phonebook page).
     void setNewSMSPrivousState(int previous);
+    // Tells the contact editor where it was opened from (an SMS box; 24: none).
+    void setNewContactPrivousState(int box);
     int getPreFormId() const { return m_PreFormId; }
 
     // Parts of the window that live in their own files (tray icon, status panels)
