@@ -463,7 +463,7 @@ void OvFormMain::slotSmsSaveButtonClicked(const QString &number)
 void OvFormMain::slotSmsSaveButtonClicked(const QString &number, int location)
 {
     SetLabelText(child<QLabel>("labelMainTitle"), GetWording(QStringLiteral("MainForm_pushButtonPhonebook_Tip")));
-    setFrontWidget(OvForms::PhoneBook);
+    setFrontWidget(OvForms::PhonebookModule);
     CallForm(OvForms::PhoneBook, location == 1 ? "slotToCreateContactsFromSMS" : "slotToCreateContactsFromSimSMS",
              Q_ARG(QString, number));
 }
