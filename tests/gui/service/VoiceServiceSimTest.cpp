@@ -3,6 +3,7 @@
 // call-log row each, the duration counts while connected, a refused dial changes
 // nothing, a removal keeps the call in progress, and a call without an audio path
 // is logged as missed instead of vanishing.
+#include "Interface/FunctorOf.h"
 #include "OvContactRecord.h"
 #include "OvContactsDbAccessor.h"
 #include "OvGlobalEnv.h"
@@ -183,6 +184,29 @@ TEST_F(VoiceServiceTest, IncomingCallsAreLoggedByHowTheyEnd)
 
     ASSERT_TRUE(voice()->processLoadOneNumberRecordsByCallType(QStringLiteral("017012345"), CALL_RECORD_MISSED));
     EXPECT_EQ(bean()->m_NumberViewModel->rowCount(), 2) << "matched on the last eight digits";
+}
+
+// A call put on hold and taken back is one call with one clock: it keeps its start
+// and goes on counting from where it was.
+TEST_F(VoiceServiceTest, HoldAndResumeKeepOneClockPerCall)
+{
+    startVoice();
+    ASSERT_EQ(outcomeOf([] { return voice()->processDoVoiceCall(QStringLiteral("030111")); }), true);
+    modemsim::calls::answered(*sim);
+    ASSERT_TRUE(stateIs(3));
+    const QDateTime connected = bean()->m_StartTime;
+    IVoiceFunctor *functor = FunctorOf(voice()->GetPreferedDevice().get(), &IFunctorManager::GetVoiceFunctor);
+    ASSERT_NE(functor, nullptr);
+    QTest::qWait(1100);  // the start is kept to the millisecond, so a restart would show
+    ASSERT_EQ(functor->SendCallHoldCommand(2), KIV_RAX_ERROR_SUCCESS);
+    ASSERT_TRUE(stateIs(5));
+    ASSERT_EQ(functor->SendCallHoldCommand(2), KIV_RAX_ERROR_SUCCESS);
+    ASSERT_TRUE(stateIs(3));
+    EXPECT_EQ(bean()->m_StartTime, connected);
+    modemsim::calls::hungUp(*sim);
+    ASSERT_TRUE(stateIs(0));
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0].getStartTime().toSecsSinceEpoch(), connected.toSecsSinceEpoch());
 }
 
 class VoiceRefusedTest : public VoiceServiceTest {
