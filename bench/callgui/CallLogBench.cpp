@@ -84,7 +84,9 @@ BENCHMARK(BM_CallLog_LoadGrouped)->Unit(benchmark::kMillisecond);
 void BM_SqlModel_JoinedNames(benchmark::State &state)
 {
     fixture();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-join"));
+    const QString name = QStringLiteral("bench-join");
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(OvGlobalEnv::GetDBAbsolutePath());
     db.open();
     for (auto _ : state) {
@@ -97,7 +99,6 @@ void BM_SqlModel_JoinedNames(benchmark::State &state)
             model.fetchMore();
         benchmark::DoNotOptimize(model.rowCount());
     }
-    db.close();
 }
 BENCHMARK(BM_SqlModel_JoinedNames)->Unit(benchmark::kMillisecond);
 
