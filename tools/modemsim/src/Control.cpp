@@ -147,6 +147,8 @@ std::optional<ControlCommand> parseControl(std::string_view line, std::string& e
     }
     if (word == "operator") return needsText(Verb::Operator);
     if (word == "sent") return bare(Verb::Sent);
+    if (word == "videocall") return needsText(Verb::VideoCall);
+    if (word == "videohangup") return bare(Verb::VideoHangUp);
     if (word == "sms" || word == "cbm") {
         if (!isHexOfEvenLength(arg))
             return fail(word + " needs a PDU in hexadecimal");
