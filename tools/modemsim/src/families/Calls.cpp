@@ -298,7 +298,13 @@ void registerCalls(Registry& registry)
         cs(state).calls.clear();
         return dataHangUp ? dataHangUp(state, req) : Reply::ok();
     });
-    registry.add("A", Form::Execute, answer);
+    // ATA takes an offered video call (data family) before a voice call.
+    const Handler* video = registry.find("A", Form::Execute);
+    const Handler videoAnswer = video ? *video : Handler();
+    registry.add("A", Form::Execute, [videoAnswer](ModemState& state, const Request& req) {
+        if (state.dialup.videoOffered && videoAnswer) return videoAnswer(state, req);
+        return answer(state, req);
+    });
     registry.add("+CHUP", Form::Execute, hangUpAll);
     registry.add("+CHLD", Form::Set, chld);
     registry.add("+CLCC", Form::Execute, clcc);
