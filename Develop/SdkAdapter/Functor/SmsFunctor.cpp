@@ -736,13 +736,21 @@ int CSmsFunctor::ProcessNewMessage(const SMS_NOTIFICATION& notification)
     } else {
         KVCFG_WriteLog(("The count of concatenated sms is:" + std::to_string(content.m_Long.storedCount)).c_str());
         FillInSmsMap(content, notification, m_NewMessages, &m_MapLock);
+        // Marked before the announcement: a listener that reads at once takes the
+        // message away, and does not get it again with the next one.
+        markAllReceived(content);
         raise(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS);
+        return 0;
     }
-    if (static_cast<u32>(content.m_Long.storedCount) == content.m_Long.totalCount) {
-        std::lock_guard<std::mutex> hold(m_MapLock);
-        m_AllReceived = true;
-    }
+    markAllReceived(content);
     return 0;
+}
+
+void CSmsFunctor::markAllReceived(const DECODED_SMS_CONTENT& content)
+{
+    if (static_cast<u32>(content.m_Long.storedCount) != content.m_Long.totalCount) return;
+    std::lock_guard<std::mutex> hold(m_MapLock);
+    m_AllReceived = true;
 }
 
 int CSmsFunctor::NotifyNewSms()

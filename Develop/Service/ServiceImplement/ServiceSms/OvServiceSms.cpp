@@ -9,6 +9,8 @@
 #include "OvGlobalEnv.h"
 #include "OvConfigValue.h"
 
+#include <QTimer>
+
 namespace {
 
 const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
@@ -108,7 +110,15 @@ void OvServiceSms::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
         break;
     case KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS:
         OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS);
-        DoReceiveSms();
+        // A burst is taken in one go: the adapter hands over every message that came
+        // so far, so the announcements queued meanwhile are answered by one pass.
+        if (!m_ReceivePending) {
+            m_ReceivePending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_ReceivePending = false;
+                DoReceiveSms();
+            });
+        }
         break;
     case KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED:
         OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED);

@@ -209,4 +209,6 @@ private:
     bool m_SendSetBusy = false;
     // The views' reload after arrivals is queued behind the events still waiting.
     bool m_ViewsReloadPending = false;
+    // New messages are taken after the announcements queued behind this one.
+    bool m_ReceivePending = false;
 };

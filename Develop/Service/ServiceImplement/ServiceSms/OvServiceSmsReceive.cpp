@@ -28,6 +28,8 @@ QVector<int> OvServiceSms::Receive_NewMessage()
     if (!sms)
         return ids;
     const std::map<unsigned long, KIV_RAX_SMS_INFO> arrived = sms->GetNewSmsMesaage();
+    // One transaction for a burst: each row written alone would wait for the disk.
+    const bool opened = arrived.size() > 1 && m_SmsDbAccessor.transaction();
     for (const auto &[key, info] : arrived) {
         if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
             m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
@@ -55,6 +57,8 @@ QVector<int> OvServiceSms::Receive_NewMessage()
         }
         ids << id;
     }
+    if (opened)
+        m_SmsDbAccessor.commit();
     return ids;
 }
 
@@ -110,6 +114,9 @@ void OvServiceSms::DoReceiveSms()
         QString name, portrait, sound;
     };
     QHash<QString, Contact> contacts; // one look-up per distinct sender
+    // Every row is written by now: one count serves every announcement.
+    recountUnread();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
     for (int id : ids) {
         OvSmsEntity entity;
         if (!GetSmsEntity(id, entity))
@@ -123,8 +130,6 @@ void OvServiceSms::DoReceiveSms()
         m_Bean.m_NewSms.setPortraitPath(contact.portrait);
         m_Bean.m_NewSms.setName(contact.name);
         ++m_Bean.m_NewSmsCount;
-        recountUnread();
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
         m_Bean.m_NewSmsSoundPath = contact.sound;
         m_Bean.m_HasNewSms = true;
         if (!oneHint || entity.getConcatReceivedCount() == entity.getConcatTotalCount())
