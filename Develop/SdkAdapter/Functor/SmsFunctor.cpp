@@ -702,8 +702,9 @@ void CSmsFunctor::ReadAllSmsRecord()
 }
 
 // One notice is read per pass. A pass that read one goes on at once while more wait;
-// otherwise the thread sleeps up to a second, woken early by a new notice or Close,
-// so an idle modem costs one wake-up a second and a burst is read back to back.
+// a notice that could not be read yet is tried again after a second, or earlier
+// when another comes; with nothing queued the thread sleeps until a notice or
+// Close wakes it, so an idle modem costs no wake-up and a burst is read back to back.
 void CSmsFunctor::ProcNewSms()
 {
     while (!m_Stop.load()) {
@@ -717,8 +718,11 @@ void CSmsFunctor::ProcNewSms()
         const bool read = m_NoticeRead;
         std::unique_lock<std::mutex> hold(g_QueueLock);
         if (read && !m_SmsNotiList.empty()) continue;
-        g_QueueWake.wait_for(hold, adapter_timing::Wait(1000),
-                             [this, seen] { return m_Stop.load() || g_NoticesQueued != seen; });
+        const auto woken = [this, seen] { return m_Stop.load() || g_NoticesQueued != seen; };
+        if (m_SmsNotiList.empty())
+            g_QueueWake.wait(hold, woken);
+        else
+            g_QueueWake.wait_for(hold, adapter_timing::Wait(1000), woken);
     }
 }
 
