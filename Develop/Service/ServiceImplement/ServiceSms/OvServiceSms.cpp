@@ -9,8 +9,6 @@
 #include "OvGlobalEnv.h"
 #include "OvConfigValue.h"
 
-#include <QTimer>
-
 namespace {
 
 const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
@@ -112,13 +110,7 @@ void OvServiceSms::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
         OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS);
         // A burst is taken in one go: the adapter hands over every message that came
         // so far, so the announcements queued meanwhile are answered by one pass.
-        if (!m_ReceivePending) {
-            m_ReceivePending = true;
-            QTimer::singleShot(0, this, [this] {
-                m_ReceivePending = false;
-                DoReceiveSms();
-            });
-        }
+        scheduleReceive();
         break;
     case KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED:
         OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED);
@@ -150,6 +142,7 @@ void OvServiceSms::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
 void OvServiceSms::onDeviceRemoved()
 {
     m_Bean.ClearStatus();
+    m_Arrived.clear(); // SIM messages not stored yet: their rows would go with the SIM's now
     // A send running at the removal will never end: its rows fail and the service is free.
     failRunningSend();
     m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
