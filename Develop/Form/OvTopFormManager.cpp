@@ -34,6 +34,7 @@
 #include "FormMain/OvFormDeviceStatus.h"
 #include "FormMain/OvFormMain.h"
 #include "FormMain/OvSystemTrayIcon.h"
+#include "FormPhoneBook/OvFormSelectContact.h"
 #include "FormSmall/OvFormHome.h"
 #include "FormSmall/OvFormMiniMain.h"
 #include "FormSmall/OvFormSmsWeb.h"
@@ -198,6 +199,8 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormCallSetting(nullptr);
     case OvForms::Diagnose:
         return new OvFormDiagnose(nullptr);
+    case OvForms::SelectContact:
+        return new OvFormSelectContact(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);

@@ -9,6 +9,7 @@
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
+#include "OvFormSlotByName.h"
 #include "OvFunctionConfig.h"
 #include "OvGlobalEnv.h"
 #include "OvLog.h"
@@ -51,25 +52,11 @@ OvServiceSystemSettingInterface *SettingService()
         OvServiceManager::GetInstance()->GetServiceModule(ServiceSystemSetting));
 }
 
-bool HasMethod(const QObject &object, const char *name)
-{
-    const QMetaObject *meta = object.metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i)
-        if (meta->method(i).name() == name)
-            return true;
-    return false;
-}
-
 // Calls a slot of a form by name; nothing when the form or the slot is missing (a
 // form not built yet shows its placeholder).
 void CallForm(FormId id, const char *slot, QGenericArgument argument = QGenericArgument())
 {
-    OvFormBase *form = GetFormManager()->GetOvForm(id);
-    if (!form)
-        return;
-    form->initFormUi();
-    if (HasMethod(*form, slot))
-        QMetaObject::invokeMethod(form, slot, argument);
+    OvCallFormSlot(id, slot, argument);
 }
 
 constexpr const char *kUpdateInfoFile = "UpdateInfo.xml";

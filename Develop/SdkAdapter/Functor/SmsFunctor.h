@@ -56,6 +56,7 @@ public:
     int RemoveSmsHooker(ISmsHooker*) override { return 0; }
     int GetSendSuccessfullyCount(std::vector<unsigned int>& succeeded) override;
     void CancelSmsSending() override { m_Cancel.store(true); }
+    bool IsSendingSms() const override { return m_Sending.load(); }
     int NotifyNewSms() override;
     void DisposeCellBroadcast() override;
     void DisposeNewClass0Sms() override;

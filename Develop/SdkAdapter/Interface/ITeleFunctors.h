@@ -110,6 +110,9 @@ public:
     virtual int GetNewClass0SmsInfo(KIV_RAX_CLASS0_SMS_INFO& info) = 0;
     virtual int SetSms_Read(const KIV_RAX_SMS_INFO& info) = 0;
     virtual int SendUnreadSmsStateNotification(int state) = 0;
+    // True from a send's start until just before its end is announced (event 2044),
+    // so an end that arrives while this device still sends is not this send's.
+    virtual bool IsSendingSms() const { return false; }
 };
 struct KIV_RAX_CONTACT_ITEM {
     uint32_t m_PhysicalIndex = static_cast<uint32_t>(-1); // -1: the lowest free place

@@ -7,7 +7,9 @@
 // "VOICE CONNECT", "RING" with "+CLIP: ", "HANGUP: <id>".
 //
 // Profile keys ([calls]): answer (on: the far end answers an outgoing call
-// at once; off: it keeps alerting until callAnswered()).
+// at once; off: it keeps alerting until callAnswered()); refuse ("BUSY",
+// "NO CARRIER" or "NO ANSWER": the network refuses every outgoing call with
+// that final result).
 #include "modemsim/Profile.h"
 
 #include <map>
@@ -37,6 +39,7 @@ struct Forwarding {
 struct CallState {
     std::vector<Call> calls;
     bool farEndAnswers = true;
+    std::string refusal;                    // final result refusing a dial; empty: dials go out
     bool waitingEnabled = true;             // +CCWA for voice
     int waitingPresentation = 0;            // the <n> of the last +CCWA set, shown by AT+CCWA?
     std::map<int, Forwarding> forwarding;   // by reason (0 unconditional, 1 busy...)

@@ -23,6 +23,8 @@ CallState CallState::fromProfile(const Profile& profile)
 {
     CallState state;
     state.farEndAnswers = profile.get("calls.answer", "on") != "off";
+    const std::string refusal = profile.get("calls.refuse", "");
+    if (refusal == "BUSY" || refusal == "NO CARRIER" || refusal == "NO ANSWER") state.refusal = refusal;
     return state;
 }
 
@@ -105,6 +107,7 @@ Reply dial(ModemState& state, const Request& req)
     number.pop_back(); // the ';' of a voice call
     if (!isDialString(number)) return Reply::error();
     if (find(cs(state), Call::Dialing) || find(cs(state), Call::Alerting)) return Reply::text("BUSY");
+    if (!cs(state).refusal.empty()) return Reply::text(cs(state).refusal);
     for (Call& c : cs(state).calls)
         if (c.state == Call::Active) c.state = Call::Held;
     Call call;
