@@ -270,8 +270,8 @@ TEST(Control, ParsesTheStdinLanguage)
     for (const char* bad : {"dance", "urc", "raw \\q", "raw \\x4", "chunk -1", "delay 5", "delay +CGMI x",
                             "unplug now", "urc@serial0 RING", "register 6", "register", "signal 32", "signal x",
                             "operator", "sms", "sms 0G", "sms 123", "cbm", "sent now", "store", "store XX", "ring",
-                            "ring +", "ring 12a", "ring 1\"2", "answer now", "hangup 1", "voice 2", "videocall",
-                            "videohangup now"}) {
+                            "ring +", "ring 12a", "ring 1\"2", "answer now", "hangup 1", "voice 2",
+                            "videocall", "videohangup now"}) {
         error.clear();
         EXPECT_FALSE(parseControl(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
