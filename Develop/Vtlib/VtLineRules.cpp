@@ -75,6 +75,11 @@ VtStep stepForLine(const std::string &line, VtPhase phase)
     return step;
 }
 
+bool isFinalResult(const std::string &line)
+{
+    return line == "OK" || isError(line);
+}
+
 bool isDialableNumber(const std::string &number)
 {
     const std::size_t first = !number.empty() && number[0] == '+' ? 1 : 0;

@@ -16,6 +16,9 @@ struct VtStep {
 
 VtStep stepForLine(const std::string &line, VtPhase phase);
 
+// OK, ERROR or +CME ERROR: the end of a command's answer.
+bool isFinalResult(const std::string &line);
+
 // A number that may follow ATD: digits, at most 32, an optional leading '+'.
 bool isDialableNumber(const std::string &number);
 

@@ -90,10 +90,12 @@ bool VtSession::listen(const std::string &port)
     bool opened;
     {
         std::lock_guard<std::mutex> hold(m_Lock);
+        const bool wasOpen = m_Fd >= 0;
         opened = openPort(port);
-        if (opened && m_Phase == VtPhase::Idle) {
+        if (opened && !wasOpen) {
             write("AT+CRC=1");   // incoming calls announced with their type
             write("AT+CLIP=1");  // and the caller's number
+            m_SetupAnswers = 2;
         }
     }
     if (!opened)
@@ -176,6 +178,7 @@ void VtSession::close()
     m_StopPipe[0] = m_StopPipe[1] = -1;
     m_Port.clear();
     m_Phase = VtPhase::Idle;
+    m_SetupAnswers = 0;
 }
 
 void VtSession::readLoop(int fd, int stopFd)
@@ -222,6 +225,11 @@ void VtSession::takeLine(const std::string &line)
     VtStep step;
     {
         std::lock_guard<std::mutex> hold(m_Lock);
+        // The setup commands' own answers come first and belong to no call.
+        if (m_SetupAnswers > 0 && isFinalResult(line)) {
+            --m_SetupAnswers;
+            return;
+        }
         step = stepForLine(line, m_Phase);
         m_Phase = step.next;
         if (step.dialNow)

@@ -39,6 +39,7 @@ private:
     std::string m_Port;
     std::string m_Number;  // the number of the call being placed
     VtPhase m_Phase = VtPhase::Idle;
+    int m_SetupAnswers = 0;  // final results still owed to the port's setup commands
     std::thread m_Reader;
 };
 

@@ -98,9 +98,10 @@ TEST_F(MainServiceTest, RestoredItemsAndCompanionProgramsBeforeTheServicesStart)
     start();
     EXPECT_EQ(config("LanguageConfig", "DefaultLanguage"), "English.xml");
     EXPECT_EQ(config("PublicConfig", "SoftwareName"), "pemdash");  // an empty value is not copied
-    // Set by the restore and consumed at once by the connection service, which seeds the presets.
+    // Set by the restore and consumed at once by the connection and USSD services, which
+    // seed their presets.
     EXPECT_EQ(config("PublicConfig", "NeedReadDefaultApn"), "0");
-    EXPECT_EQ(config("PublicConfig", "NeedReadDefaultUSSD"), "1");
+    EXPECT_EQ(config("PublicConfig", "NeedReadDefaultUSSD"), "0");
     EXPECT_FALSE(root.exists("Config/OvConfig_Restore.xml"));
     EXPECT_TRUE(root.exists("Config/OvConfigRestoreList.ini"));
 

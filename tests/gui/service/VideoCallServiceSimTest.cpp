@@ -39,13 +39,6 @@ protected:
         ASSERT_TRUE(video()->enableListenForCall());
         ASSERT_TRUE(WaitUntil([&] { return received("AT+CLIP=1"); }));
     }
-    int listens() const
-    {
-        int n = 0;
-        for (const std::string &line : sim->commands())
-            n += line == "AT+CLIP=1";
-        return n;
-    }
     void setVideoAnswer(modemsim::DialupState::Answer answer)
     {
         sim->withState([answer](modemsim::ModemState &s) { s.dialup.videoAnswer = answer; });
@@ -70,13 +63,14 @@ TEST_F(VideoCallTest, AnOutgoingCallIsAlertedConnectedAndHungUp)
     EXPECT_TRUE(received("ATD+4930123456"));
     EXPECT_FALSE(video()->makeVideoCall("+4930999")) << "one call at a time";
 
-    const int listened = listens();
     ASSERT_TRUE(video()->hangUpVideoCall());
     ASSERT_TRUE(WaitUntil([&] { return states.count() == 2; }));
     EXPECT_EQ(states.at(1).at(0).value<VIDEO_CALL_BACK_STATE>(), VIDEO_CALL_LOCAL_CANCEL);
     EXPECT_EQ(bean()->m_CallState, VIDEO_STATE_IDLE);
     EXPECT_TRUE(received("ATH"));
-    EXPECT_TRUE(WaitUntil([&] { return listens() > listened; })) << "listening again";
+    ASSERT_TRUE(sim->offerVideoCall("+4917012345"));
+    EXPECT_TRUE(WaitUntil([&] { return states.count() == 3; })) << "listening again";
+    EXPECT_EQ(bean()->m_CallState, VIDEO_STATE_INCOMING);
 }
 
 TEST_F(VideoCallTest, AnIncomingCallShowsTheCallerAndIsAnswered)

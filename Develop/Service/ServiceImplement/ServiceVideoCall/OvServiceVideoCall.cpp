@@ -29,7 +29,7 @@ bool OvServiceVideoCall::Init()
     layer()->H324M_Open(&OvServiceVideoCall::KivMsgCallback, this);
     if (OvServiceConnectBeanForUiRead *connect = getConnectBean())
         QObject::connect(connect, &OvServiceConnectBeanForUiRead::signalConnectStatusChanged, this,
-                                  [this] { onDataConnectionChanged(); }, Qt::UniqueConnection);
+                         &OvServiceVideoCall::onDataConnectionChanged, Qt::UniqueConnection);
     return true;
 }
 
