@@ -484,6 +484,15 @@ TEST_F(SmsFormsTest, FlashMessagesOpenTheReadDialogAndBackReturnsToThePageLeft)
     find<QPushButton>(read, "pushButtonCancel")->click();
     EXPECT_EQ(mainWindow()->getCurFormId(), OvForms::ConnectModule);
     EXPECT_EQ(page()->getFrontFormId(), OvForms::SmsCapacity);
+
+    // a cell broadcast: no wording, party or time; Reply has no number to use
+    bean()->m_CellBroadcastContent = QStringLiteral("Storm warning <b>now</b>");
+    emit bean()->signalSmsCellBroadcastReceived();
+    EXPECT_EQ(frontOfPage(), read);
+    EXPECT_EQ(find<QLabel>(read, "labelContentTime")->text(), QString(24, QLatin1Char(' ')));
+    EXPECT_EQ(find<QTextBrowser>(read, "textBrowserContent")->toPlainText(), QStringLiteral("Storm warning <b>now</b>"));
+    find<QPushButton>(read, "pushButtonReply")->click();
+    EXPECT_TRUE(numberEdit()->text().isEmpty());
 }
 
 // Reply and Save get the number even when the dialog shows a contact's name.
