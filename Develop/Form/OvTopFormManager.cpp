@@ -40,6 +40,10 @@
 #include "FormMain/OvFormDeviceStatus.h"
 #include "FormMain/OvFormMain.h"
 #include "FormMain/OvSystemTrayIcon.h"
+#include "FormPhoneBook/OvFormContactCapacity.h"
+#include "FormPhoneBook/OvFormPhoneBook.h"
+#include "FormPhoneBook/OvFormPhonebookModule.h"
+#include "FormPhoneBook/OvFormProgress.h"
 #include "FormPhoneBook/OvFormSelectContact.h"
 #include "FormSmall/OvFormHome.h"
 #include "FormSmall/OvFormMiniMain.h"
@@ -219,6 +223,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSmsCapacity(nullptr);
     case OvForms::SelectContact:
         return new OvFormSelectContact(nullptr);
+    case OvForms::PhonebookModule:
+        return new OvFormPhonebookModule(nullptr);
+    case OvForms::PhoneBook:
+        return new OvFormPhoneBook(nullptr);
+    case OvForms::Progress:
+        return new OvFormProgress(nullptr);
+    case OvForms::ContactCapacity:
+        return new OvFormContactCapacity(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);

@@ -364,8 +364,6 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
         return;
     }
     fillStore();
-    // The adapter takes one queued notice a second; scaled so a burst takes seconds.
-    adapter_timing::SetScalePerMille(10);
     ISdkController *controller = ISdkController::GetController();
     int first = 0;
     for (auto _ : state) {
@@ -375,7 +373,7 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         smsBurst(first);
-        const bool handed = runUntil([&] { return bare.seen() == 100; }, 900000);
+        const bool handed = runUntil([&] { return bare.seen() == 100; }, 120000);
         const double adapterSeconds = clock.nsecsElapsed() / 1e9;
         controller->RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &bare);
         controller->AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, smsService());
@@ -386,9 +384,10 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
         beat.start();
         clock.restart();
         smsBurst(first + 100);
-        const bool stored = runUntil([&] { return bean->m_SimInboxCount == before + 100; }, 900000);
+        const bool counted = runUntil([&] { return bean->m_SimInboxCount >= before + 100; }, 120000);
         const double serviceSeconds = clock.nsecsElapsed() / 1e9;
         beat.stop();
+        const bool stored = counted && bean->m_SimInboxCount == before + 100;
         if (!handed || !stored) {
             state.SkipWithError("the burst did not arrive whole");
             break;
@@ -399,7 +398,6 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
         program().sim->withState([](modemsim::ModemState &s) { s.sms.store("SM")->messages.clear(); });
         first += 200;
     }
-    adapter_timing::SetScalePerMille(1000);
 }
 
 BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -16,6 +16,8 @@
 #include "OvConfigValue.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceUpdateBeanForUiRead.h"
+#include "OvServiceVoiceBeanForUiRead.h"
+#include "OvServiceVoiceInterface.h"
 #include "OvStackedWidget.h"
 #include "OvTopFormManager.h"
 
@@ -172,6 +174,15 @@ void OvFormMain::bindServiceSignal()
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
     connect(update, &OvServiceUpdateBeanForUiRead::signalUpdateUIVersionByFW, this,
             &OvFormMain::slotAlertUpdateUIVersionByFW);
+    if (OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean()) {
+        connect(voice, &OvServiceVoiceBeanForUiRead::signalIncomingCall, this, &OvFormMain::slotHasNewIncomingCall);
+        connect(voice, &OvServiceBeanBase::signalStatusChanged, this, &OvFormMain::slotCallStatusChanged);
+        connect(voice, &OvServiceBeanBase::signalStatusChanged, this,
+                &OvFormMain::slotSetResetDefaultSettingsActionStauts);
+        // A call missed without a state change (no audio path) is shown too.
+        connect(voice, &OvServiceVoiceBeanForUiRead::signalMissedCallCountChanged, this,
+                &OvFormMain::setMissCallButtonStatus);
+    }
 }
 
 void OvFormMain::initFormCtrl()
@@ -180,7 +191,7 @@ void OvFormMain::initFormCtrl()
     SetCtrlVisible(m_pButtonNewSmsSign, false);
     SetCtrlVisible(m_pButtonCallingSign, false);
     SetCtrlVisible(m_pButtonV4V6Info, false);
-    showMissedCallCount(0);
+    setMissCallButtonStatus();
     slotHasNewMessage();
     showNetworkInfo();
     const int initial = getInitFormId();
@@ -333,6 +344,9 @@ void OvFormMain::slotSmsButtonClicked()
 void OvFormMain::slotVoiceRecordButtonClicked()
 {
     switchPage(nullptr, OvForms::CallLog);
+    if (auto *voice = qobject_cast<OvServiceVoiceInterface *>(
+            OvServiceManager::GetInstance()->GetServiceModule(ServiceVoice)))
+        voice->processResetUnreadMissedCallCount();
     showMissedCallCount(0);
 }
 

@@ -174,6 +174,11 @@ public slots:
     virtual void slotNewReciveSMSClicked();
     virtual void slotCallingSignClicked();
     virtual void slotMissedCallSignClicked();
+    // Calls: an incoming call brings the call page forward (unless a service is busy),
+    // the call sign shows while connected, the missed-call sign while calls are unread.
+    virtual void slotHasNewIncomingCall();
+    virtual void slotCallStatusChanged();
+    virtual void setMissCallButtonStatus();
 
 protected:
     void generateFormByUiFile() override;

@@ -21,6 +21,7 @@
 #include "OvServiceSystemSettingInterface.h"
 #include "OvServiceUpdateBeanForUiRead.h"
 #include "OvServiceUpdateInterface.h"
+#include "OvServiceVoiceBeanForUiRead.h"
 #include "OvTopFormManager.h"
 
 #include <QAction>
@@ -274,8 +275,10 @@ void OvFormMain::slotSetResetDefaultSettingsActionStauts()
 {
     if (!m_pMainMenu || !m_pActResetDefaultSettings || !m_pMainMenu->actions().contains(m_pActResetDefaultSettings))
         return;
+    const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean();
     const bool idle = getSimCardReadBean()->m_SimStartState == SimStepReady &&
-                      getConnectReadBean()->m_ConnectState == CONNECT_STATE_DISCONNECTED;
+                      getConnectReadBean()->m_ConnectState == CONNECT_STATE_DISCONNECTED &&
+                      (!voice || voice->m_CallState == 0);
     setActionEnable(m_pActResetDefaultSettings, idle);
 }
 
@@ -446,6 +449,35 @@ void OvFormMain::slotMissedCallSignClicked()
     slotVoiceRecordButtonClicked();
 }
 
+void OvFormMain::slotHasNewIncomingCall()
+{
+    if (!OvServiceManager::GetInstance()->isBusy())
+        slotVoiceButtonClicked();
+}
+
+void OvFormMain::slotCallStatusChanged()
+{
+    const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean();
+    if (!voice)
+        return;
+    switch (voice->m_CallState) {
+    case 0:
+        setMissCallButtonStatus();
+        SetCtrlVisible(m_pButtonCallingSign, false);
+        break;
+    case 1:
+    case 2: SetCtrlVisible(m_pButtonCallingSign, false); break;
+    case 3: SetCtrlVisible(m_pButtonCallingSign, true); break;
+    default: break;
+    }
+}
+
+void OvFormMain::setMissCallButtonStatus()
+{
+    const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean();
+    showMissedCallCount(voice ? voice->m_UnreadMissedCallCount : 0);
+}
+
 // ---------------------------------------------------------------- entry points for other forms
 
 void OvFormMain::slotNewSmsButtonClicked(const QString &number)
@@ -463,7 +495,7 @@ void OvFormMain::slotSmsSaveButtonClicked(const QString &number)
 void OvFormMain::slotSmsSaveButtonClicked(const QString &number, int location)
 {
     SetLabelText(child<QLabel>("labelMainTitle"), GetWording(QStringLiteral("MainForm_pushButtonPhonebook_Tip")));
-    setFrontWidget(OvForms::PhoneBook);
+    setFrontWidget(OvForms::PhonebookModule);
     CallForm(OvForms::PhoneBook, location == 1 ? "slotToCreateContactsFromSMS" : "slotToCreateContactsFromSimSMS",
              Q_ARG(QString, number));
 }

@@ -9,6 +9,8 @@
 #include "OvServicePhoneBook.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QTableView>
 #include <QTimer>
 #include <memory>
@@ -22,6 +24,17 @@ protected:
         FormTest::SetUp();
         auto *service = new OvServicePhoneBook;
         m_Previous = OvServiceManager::GetInstance()->replaceServiceForTests(ServicePhoneBook, service);
+        service->Init();
+    }
+    // A new service on the same folder (it reads its settings when made); forms go too.
+    void restartService()
+    {
+        OvTopFormManager::GetInstance()->resetForTests();
+        OvTopFormManager::InitFormName();
+        auto *service = new OvServicePhoneBook;
+        OvServiceBase *old = OvServiceManager::GetInstance()->replaceServiceForTests(ServicePhoneBook, service);
+        old->Deinit();
+        delete old;
         service->Init();
     }
     void TearDown() override
@@ -87,6 +100,33 @@ protected:
                 timer->deleteLater();
                 answer == 1 ? box->slotAccept() : box->slotReject();
             } else if (--*tries == 0) {
+                timer->stop();
+                timer->deleteLater();
+            }
+        });
+        timer->start(5);
+    }
+    // The next Qt file dialog that shows is closed with this path ("" cancels it).
+    void answerFileDialog(const QString &path)
+    {
+        auto timer = new QTimer(&m_BoxPoller);
+        auto tries = std::make_shared<int>(400);
+        QObject::connect(timer, &QTimer::timeout, [timer, tries, path] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QFileDialog *>(widget);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                timer->stop();
+                timer->deleteLater();
+                if (path.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(path);
+                    static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+                }
+                return;
+            }
+            if (--*tries == 0) {
                 timer->stop();
                 timer->deleteLater();
             }
