@@ -8,6 +8,7 @@
 // airplane mode, manual update, guide, manual, factory reset) and the update prompts.
 #include "OvFormBase.h"
 #include "OvServiceConnectBeanForUiRead.h"
+#include "OvSmsTypes.h"
 
 #include <QPixmap>
 #include <QPointer>

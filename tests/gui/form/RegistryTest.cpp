@@ -68,15 +68,15 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
 
 TEST_F(FormTest, PlaceholderFormsLogUnderTheClassTheyStandFor)
 {
-    auto *pin = qobject_cast<OvFormPlaceholder *>(registry().GetOvForm(OvForms::SmsCapacity));
+    auto *pin = qobject_cast<OvFormPlaceholder *>(registry().GetOvForm(OvForms::ContactCapacity));
     ASSERT_NE(pin, nullptr);
-    EXPECT_EQ(pin->objectName(), QStringLiteral("SmsCapacityForm"));
-    EXPECT_EQ(pin->standsFor(), QStringLiteral("OvFormSmsCapacity"));
+    EXPECT_EQ(pin->objectName(), QStringLiteral("FormPbCapacity"));
+    EXPECT_EQ(pin->standsFor(), QStringLiteral("OvFormContactCapacity"));
     pin->initFormUi();
-    const QStringList lines = formLogWith(QStringLiteral("OvFormSmsCapacity::GenerateFormCtrl  uiFile="));
+    const QStringList lines = formLogWith(QStringLiteral("OvFormContactCapacity::GenerateFormCtrl  uiFile="));
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("UiFile/SmsCapacityForm.ui")));
-    EXPECT_TRUE(lines.first().contains(QStringLiteral("objectName=SmsCapacityForm ")));
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("UiFile/FormPbCapacity.ui")));
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("objectName=FormPbCapacity ")));
 
     // The close button of a pop-up closes it.
     pin->show();

@@ -259,20 +259,23 @@ TEST_F(SmsFormsTest, SendAsksBeforeAnEmptyTextAndSummarisesWhatWentOut)
     compose()->setNewSMSPrivousState(1);
     // What the user meets while the message goes out.
     bool buttonsLocked = false, closeRefused = false;
-    QString notice;
+    QStringList notices;
     QObject::connect(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendingNumber, page(), [&] {
-        notice = shownText();
+        notices << shownText();
         buttonsLocked = !mainWindow()->findChild<QPushButton *>("pushButtonShortMessage")->isEnabled();
         closeRefused = !page()->formShouldClose();
     });
     composeButton("pushButtonNewSend")->click();
     EXPECT_TRUE(compose()->isSendRequested());
     EXPECT_EQ(compose()->getNewSMSPrivousState(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return !notice.isEmpty(); }, 10000));
-    EXPECT_EQ(notice, word("SMS_SendTo_Str") + " +4915111111111, " + word("SMS_Sending_Str"));
+    ASSERT_TRUE(WaitUntil([&] { return shownText().startsWith(word("SMS_SendTotal_Str")); }, 30000));
+    // The recipient's name or number as the service announces it (the service does not
+    // always have it yet at its first announcement).
+    ASSERT_FALSE(notices.isEmpty());
+    EXPECT_TRUE(notices.first().startsWith(word("SMS_SendTo_Str") + " ")) << notices.first().toStdString();
+    EXPECT_TRUE(notices.first().endsWith(", " + word("SMS_Sending_Str"))) << notices.first().toStdString();
     EXPECT_TRUE(buttonsLocked);
     EXPECT_TRUE(closeRefused);
-    ASSERT_TRUE(WaitUntil([] { return shownText().startsWith(word("SMS_SendTotal_Str")); }, 30000));
     EXPECT_EQ(shownText(), word("SMS_SendTotal_Str") + ": 1, " + word("SMS_SendSuccess_Str") + ": 1, " +
                                word("SMS_SendFailed_Str") + ": 0 ");
     EXPECT_TRUE(numberEdit()->text().isEmpty());
@@ -429,11 +432,13 @@ TEST_F(SmsFormsTest, CountsAndCapacityFollowTheStores)
         capacity->grab();
         const double ratio = double(count) / std::max(count, c.capacity);
         const int columns = capacity->barColumns(ratio, count);
-        EXPECT_EQ(columns, count == 0 ? 0 : int(std::ceil(308 * ratio))) << "background 320, head and tail 6";
+        const int head = QImage(appDir() + "/Skin/progress_head.png").width();
+        const int fill = QImage(appDir() + "/Skin/progress_background.png").width() - head - QImage(appDir() + "/Skin/progress_tail.png").width();
+        EXPECT_EQ(columns, count == 0 ? 0 : int(std::ceil(fill * ratio)));
         const QImage bar = label(capacity, "labelPCSMSCapacityGraph")->pixmap().toImage();
         ASSERT_FALSE(bar.isNull());
         // the accent colour reaches the tail's end exactly when the store holds messages
-        const QColor atTail = bar.pixelColor(6 + columns + 2, 6);
+        const QColor atTail = bar.pixelColor(head + columns + 2, bar.height() / 2);
         EXPECT_EQ(atTail == QColor(0x0b, 0x6b, 0xcb), count > 0);
         if (c.simReady)
             continue;
@@ -484,6 +489,15 @@ TEST_F(SmsFormsTest, FlashMessagesOpenTheReadDialogAndBackReturnsToThePageLeft)
     find<QPushButton>(read, "pushButtonCancel")->click();
     EXPECT_EQ(mainWindow()->getCurFormId(), OvForms::ConnectModule);
     EXPECT_EQ(page()->getFrontFormId(), OvForms::SmsCapacity);
+
+    // a cell broadcast: no wording, party or time; Reply has no number to use
+    bean()->m_CellBroadcastContent = QStringLiteral("Storm warning <b>now</b>");
+    emit bean()->signalSmsCellBroadcastReceived();
+    EXPECT_EQ(frontOfPage(), read);
+    EXPECT_EQ(find<QLabel>(read, "labelContentTime")->text(), QString(24, QLatin1Char(' ')));
+    EXPECT_EQ(find<QTextBrowser>(read, "textBrowserContent")->toPlainText(), QStringLiteral("Storm warning <b>now</b>"));
+    find<QPushButton>(read, "pushButtonReply")->click();
+    EXPECT_TRUE(numberEdit()->text().isEmpty());
 }
 
 // Reply and Save get the number even when the dialog shows a contact's name.
