@@ -2,7 +2,7 @@
 // What forms may read of the voice service.
 #include "OvServiceBeanBase.h"
 
-#include "Interface/ITeleFunctors.h"
+#include "RaxTeleTypes.h"
 
 // Whether the voice settings have been read from the modem.
 enum CallSettingServiceAbility { CallSettingUnknown = 0, CallSettingKnown = 1, CallSettingUnavailable = 2 };

@@ -2,7 +2,7 @@
 // What forms and other services may ask of the voice service.
 #include "OvServiceBase.h"
 
-#include "Interface/ITeleFunctors.h"
+#include "RaxTeleTypes.h"
 
 #include <QString>
 
