@@ -18,5 +18,7 @@ inline const OvConfigEntry EnableUpdate{OvConfigSection::Update, QStringLiteral(
 inline const OvConfigEntry EnableAutoUpdate{OvConfigSection::Update, QStringLiteral("EnableAutoUpdate")};
 inline const OvConfigEntry UpdateFrequency{OvConfigSection::Update, QStringLiteral("UpdateFrequence")};
 inline const OvConfigEntry RoamHint{QStringLiteral("BasicConfig"), QStringLiteral("isRoamHint")};
+// How many trailing digits of two numbers must agree for them to match (8 when absent).
+inline const OvConfigEntry PhoneNumMatchBit{OvConfigSection::Public, QStringLiteral("PhoneNumMatchBit")};
 inline const OvConfigEntry LimitVolumeUnit{OvConfigSection::DataLimit, QStringLiteral("limitVolUnit")};
 } // namespace OvConfigKey
