@@ -4,9 +4,9 @@
 # PEM_SDK_TEST_EXTRA_LABELS is added to the labels of the SDK's tests (those
 # under tests/sdk) and of the program's SDK adapter (tests/gui/adapter, no Qt):
 # a sanitizer tree marks them "sanitize".
-# The target pem_sdk_tests builds the SDK's tests and every program of
-# tests/sdk, sdk/ and tools/ they may start, and nothing else (no GUI, no
-# simulator tests).
+# The target pem_sdk_tests builds exactly those tests, what they link and every
+# program of sdk/, wapstack/ and tools/ they may start, and nothing else (no
+# GUI, no simulator tests): the sanitizer trees run only those tests.
 set(PEM_SDK_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the SDK's tests")
 
 function(pem_add_test name)
@@ -35,33 +35,34 @@ function(pem_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
 endfunction()
 
-# Every target defined in <dir> and below that the default build makes.
-function(_pem_targets_below dir out)
+# Every target the default build makes in the directories of <dir> and below
+# whose source folder matches <regex>.
+function(_pem_targets_in dir regex out)
   set(_found)
-  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(_t IN LISTS _targets)
-    get_target_property(_type ${_t} TYPE)
-    get_target_property(_excluded ${_t} EXCLUDE_FROM_ALL)
-    if(NOT _type STREQUAL "INTERFACE_LIBRARY" AND NOT _excluded)
-      list(APPEND _found ${_t})
-    endif()
-  endforeach()
+  if(dir MATCHES "${regex}")
+    get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_t IN LISTS _targets)
+      get_target_property(_type ${_t} TYPE)
+      get_target_property(_excluded ${_t} EXCLUDE_FROM_ALL)
+      if(NOT _type STREQUAL "INTERFACE_LIBRARY" AND NOT _excluded)
+        list(APPEND _found ${_t})
+      endif()
+    endforeach()
+  endif()
   get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(_d IN LISTS _subdirs)
-    _pem_targets_below(${_d} _below)
+    _pem_targets_in(${_d} "${regex}" _below)
     list(APPEND _found ${_below})
   endforeach()
   set(${out} ${_found} PARENT_SCOPE)
 endfunction()
 
+# The folders of the tests that take PEM_SDK_TEST_EXTRA_LABELS, of what they
+# link and of every program they may start.
 function(_pem_add_sdk_tests_target)
-  set(_all)
-  foreach(_dir sdk tools tests/support tests/sdk)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
-      _pem_targets_below(${PROJECT_SOURCE_DIR}/${_dir} _t)
-      list(APPEND _all ${_t})
-    endif()
-  endforeach()
+  _pem_targets_in(${PROJECT_SOURCE_DIR}
+    "^${PROJECT_SOURCE_DIR}/(sdk|wapstack|tools|tests/support|tests/sdk|tests/gui/adapter|Develop/SdkAdapter|Develop/Common/Types)(/|$)"
+    _all)
   add_custom_target(pem_sdk_tests)
   if(_all)
     add_dependencies(pem_sdk_tests ${_all})

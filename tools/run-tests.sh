@@ -55,19 +55,28 @@ phase install bash tools/install-deps.sh
 
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 build=${PEM_BUILD_DIR:-build}
-jobs=$(nproc)
+# PEM_JOBS: parallel build and test jobs (default: the CPUs this run may use).
+jobs=${PEM_JOBS:-$(nproc)}
+# Every tree links with lld where it is installed and carries line tables only
+# (-g1): backtraces and sanitizer reports keep their files and lines, and
+# compiling and linking take a good part less than with full debug info.
+# Precompiled headers stay off: a header made in one folder differs from the
+# same header made in another, so the compiler cache of a run in a fresh clone
+# would miss every source that takes one.
+tree_flags=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_LINKER=auto
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
 # The fuzz targets build with clang in a tree of their own; the main build runs
 # a short pass of each as part of the tests.
 fuzz_dir=""
 if command -v clang++ >/dev/null 2>&1; then
   fuzz_dir="$here/$build-fuzz"
-  phase "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  phase "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" "${tree_flags[@]}" \
     -DPEM_FUZZ=ON -DPEM_GUI=OFF -DPEM_BENCH=OFF
   phase "fuzz build" cmake --build "$fuzz_dir" --target pem_fuzzers -j"$jobs"
 fi
 
-phase "main configure" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_FUZZ_BUILD_DIR="$fuzz_dir"
+phase "main configure" cmake -S . -B "$build" "${tree_flags[@]}" -DPEM_FUZZ_BUILD_DIR="$fuzz_dir"
 phase "main build" cmake --build "$build" -j"$jobs"
 # A test that fails is run once more: a real fault fails twice, a test that
 # lost a race with a loaded machine does not.
@@ -87,10 +96,12 @@ if [ "${PEM_SANITIZE:-1}" != 0 ]; then
   for san in thread address,undefined; do
     san_dir="$here/$build-san-${san%%,*}"
     san_flags="-fsanitize=$san -fno-sanitize-recover=all -fno-omit-frame-pointer"
-    phase "${san%%,*}san configure" cmake -S . -B "$san_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_GUI=OFF -DPEM_BENCH=OFF \
+    phase "${san%%,*}san configure" cmake -S . -B "$san_dir" "${tree_flags[@]}" -DPEM_GUI=OFF -DPEM_BENCH=OFF \
       -DPEM_SDK_TEST_EXTRA_LABELS=sanitize -DCMAKE_C_FLAGS="$san_flags" -DCMAKE_CXX_FLAGS="$san_flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$san" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$san"
-    phase "${san%%,*}san build" cmake --build "$san_dir" -j"$jobs"
+    # Only the tests labelled "sanitize" run here: only they, what they link and
+    # the programs they start are built.
+    phase "${san%%,*}san build" cmake --build "$san_dir" --target pem_sdk_tests -j"$jobs"
     # ThreadSanitizer cannot follow a forked child that starts threads. It
     # reported the port closed under a read in progress (ClosingTheServiceEndsTheWait);
     # the close now waits for the exchange's lease, and the test stays out of

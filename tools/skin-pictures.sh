@@ -19,7 +19,11 @@ cmake --build "$build" -j4 --target pem-svg-to-png
 pairs=()
 for name in main_bg main_extention_bg main_menuDown_Enable main_menuDown_Hover main_menuUp_Enable \
             main_menuUp_Hover main_signal1 main_signal2 main_signal3 main_signal4 main_signal5 main_signal6 \
-            main_AirplaneMode icon_R; do
+            main_AirplaneMode icon_R progress_background progress_head progress_tail progress_bar; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
+# The four parts of the message-store bars.
+for name in progress_background progress_head progress_bar progress_tail; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
 pairs+=("$skin/logo.svg" "$skin/widgets.ico")

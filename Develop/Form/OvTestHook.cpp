@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,26 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         });
         return ok();
     }
+    if (verb == QLatin1String("filedialog")) {
+        // "filedialog <path>": the shown file dialog closes with that path as the
+        // user's choice; "filedialog" alone cancels it.
+        const QString path = rest;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            later([dialog = QPointer<QFileDialog>(dialog), path] {
+                if (!dialog)
+                    return;
+                if (path.isEmpty())
+                    return dialog->reject();
+                dialog->selectFile(path);
+                static_cast<QDialog *>(dialog.data())->done(QDialog::Accepted);
+            });
+            return ok();
+        }
+        return err(QStringLiteral("no file dialog"));
+    }
     if (verb == QLatin1String("windows")) {
         QStringList names;
         const auto tops = QApplication::topLevelWidgets();
@@ -140,6 +161,15 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
             if (w->isVisible() && !w->objectName().isEmpty())
                 names << w->objectName();
         return ok(names.join(QLatin1Char(' ')));
+    }
+    if (verb == QLatin1String("texts")) {
+        // The texts of every visible widget of the name (message boxes share names).
+        QStringList texts;
+        const auto widgets = QApplication::allWidgets();
+        for (QWidget *w : widgets)
+            if (w->isVisible() && w->objectName() == rest)
+                texts << oneLine(textOf(w));
+        return ok(texts.join(QStringLiteral(" | ")));
     }
     if (verb == QLatin1String("shot")) {
         QScreen *screen = QGuiApplication::primaryScreen();

@@ -27,6 +27,12 @@
 #include "FormSetting/OvFormSystemSetting.h"
 #include "FormSetting/OvFormUpdateSetting.h"
 #include "FormSetting/OvFormSmsSetting.h"
+#include "FormSms/OvFormNewSmsBox.h"
+#include "FormSms/OvFormSms.h"
+#include "FormSms/OvFormSmsCapacity.h"
+#include "FormSms/OvFormSmsCount.h"
+#include "FormSms/OvFormSmsMasterplate.h"
+#include "FormSms/OvFormSmsRead.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -34,6 +40,11 @@
 #include "FormMain/OvFormDeviceStatus.h"
 #include "FormMain/OvFormMain.h"
 #include "FormMain/OvSystemTrayIcon.h"
+#include "FormPhoneBook/OvFormContactCapacity.h"
+#include "FormPhoneBook/OvFormPhoneBook.h"
+#include "FormPhoneBook/OvFormPhonebookModule.h"
+#include "FormPhoneBook/OvFormProgress.h"
+#include "FormPhoneBook/OvFormSelectContact.h"
 #include "FormSmall/OvFormHome.h"
 #include "FormSmall/OvFormMiniMain.h"
 #include "FormSmall/OvFormSmsWeb.h"
@@ -198,6 +209,28 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormCallSetting(nullptr);
     case OvForms::Diagnose:
         return new OvFormDiagnose(nullptr);
+    case OvForms::Sms:
+        return new OvFormSms(nullptr);
+    case OvForms::SmsMasterplate:
+        return new OvFormSmsMasterplate(nullptr);
+    case OvForms::SmsCount:
+        return new OvFormSmsCount(nullptr);
+    case OvForms::NewSmsBox:
+        return new OvFormNewSmsBox(nullptr);
+    case OvForms::SmsRead:
+        return new OvFormSmsRead(nullptr);
+    case OvForms::SmsCapacity:
+        return new OvFormSmsCapacity(nullptr);
+    case OvForms::SelectContact:
+        return new OvFormSelectContact(nullptr);
+    case OvForms::PhonebookModule:
+        return new OvFormPhonebookModule(nullptr);
+    case OvForms::PhoneBook:
+        return new OvFormPhoneBook(nullptr);
+    case OvForms::Progress:
+        return new OvFormProgress(nullptr);
+    case OvForms::ContactCapacity:
+        return new OvFormContactCapacity(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);

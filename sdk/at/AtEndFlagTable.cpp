@@ -120,10 +120,15 @@ const AT_END_FLAG_ITEM_T KivWcdma_AtEndFlgTable[] = {
     PEM_FULL_BUILD_ONLY({"\r\n+ZMCON:", 12, 52, 1, &g_AtUrcSlot_ZMCON_Notify},)
     PEM_FULL_BUILD_ONLY({"\r\n+ZMCONV6:", 12, 53, 1, &g_AtUrcSlot_ZMCONV6_Notify},)
     PEM_FULL_BUILD_ONLY({"\r\n+CON_STATUS:", 12, 55, 1, &g_AtUrcSlot_CON_STATUS_Notify},)
+    // A dial or an answer the network refuses ends with one of these instead
+    // of OK; without them the command would wait for its time-out.
+    {"\r\nNO CARRIER\r\n", 2, 7, 0, nullptr},
+    {"\r\nBUSY\r\n", 2, 8, 0, nullptr},
+    {"\r\nNO ANSWER\r\n", 2, 9, 0, nullptr},
 };
 
 const u32 KivWcdma_AtEndFlgTableSize = sizeof(KivWcdma_AtEndFlgTable) / sizeof(KivWcdma_AtEndFlgTable[0]);
-static_assert(sizeof(KivWcdma_AtEndFlgTable) / sizeof(KivWcdma_AtEndFlgTable[0]) == (pem::variant::kMms ? 50 : 58));
+static_assert(sizeof(KivWcdma_AtEndFlgTable) / sizeof(KivWcdma_AtEndFlgTable[0]) == (pem::variant::kMms ? 53 : 61));
 
 AT_URC_SLOT* const g_AtUrcSlots[] = {
     &g_AtUrcSlot_TSTUD_Notify,

@@ -3,6 +3,7 @@
 #include "Public/KV_LOG.h"
 #include <condition_variable>
 #include <dirent.h>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <cstdio>
@@ -92,6 +93,11 @@ public:
         interval_ = interval;
     }
 
+    void setListener(std::function<void()> listener) {
+        std::lock_guard lock(mutex_);
+        listener_ = std::move(listener);
+    }
+
     // The current table; scanned first when the thread does not run.
     PortTable table() {
         if (!running()) {
@@ -122,7 +128,12 @@ private:
             const bool settled = t == table_;
             table_ = std::move(t);
             const std::chrono::milliseconds pause = watch.watching() && settled ? kSettledPause : interval_;
+            // Told outside the lock: the listener may ask for the table.
+            const std::function<void()> told = settled ? nullptr : listener_;
             lock.unlock();
+            if (told) {
+                told();
+            }
             watch.wait(pause);
             lock.lock();
         }
@@ -137,6 +148,7 @@ private:
     bool running_ = false;
     unsigned stops_ = 0; // stops so far
     std::chrono::milliseconds interval_{2000};
+    std::function<void()> listener_; // told of a pass that changed the table
     PortTable table_;
 };
 
@@ -169,6 +181,7 @@ PortRole roleOfCode(s32 code) {
 } // namespace
 
 void setPortMonitorInterval(std::chrono::milliseconds interval) { monitor().setInterval(interval); }
+void setPortChangeListener(std::function<void()> listener) { monitor().setListener(std::move(listener)); }
 
 } // namespace pem::ports
 

@@ -7,6 +7,7 @@
 
 #ifdef __cplusplus
 #include <chrono>
+#include <functional>
 #endif
 
 // Size of a name buffer of the getters, terminator included.
@@ -48,5 +49,9 @@ PEM_END_C
 namespace pem::ports {
 // Pause between two passes of the monitor thread (2 s); for tests.
 void setPortMonitorInterval(std::chrono::milliseconds interval);
+// Called on the monitor thread after each pass that found other ports than the
+// pass before (an empty function removes it), so a watcher of the ports can
+// sleep until they change instead of asking on a timer.
+void setPortChangeListener(std::function<void()> listener);
 } // namespace pem::ports
 #endif

@@ -1,5 +1,8 @@
 // The device check thread: closes the open device once the modem's AT port
-// has been missing for three checks in a row.
+// has been missing for three checks in a row. While nothing is to be counted
+// (the port is there, or no device is open) and the port monitor runs, the
+// thread sleeps until the monitor finds other ports, so a modem at rest costs
+// no wake-up a second.
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -13,6 +16,8 @@
 namespace {
 
 constexpr int kMissingChecks = 3;
+// A thread waiting for a change of the ports still checks once a minute.
+constexpr std::chrono::milliseconds kQuietCheckPause{60000};
 
 class DeviceCheck {
 public:
@@ -26,7 +31,9 @@ public:
             std::lock_guard state(stateMutex_);
             stopping_ = false;
             noDeviceChecks_ = 0;
+            portsChanged_ = false;
         }
+        pem::ports::setPortChangeListener([this] { portsChanged(); });
         try {
             thread_ = std::thread([this] { run(); });
         } catch (const std::system_error&) {
@@ -45,17 +52,37 @@ public:
         }
         wake_.notify_all();
         thread_.join();
+        pem::ports::setPortChangeListener(nullptr);
         return true;
     }
 
 private:
+    void portsChanged()
+    {
+        {
+            std::lock_guard state(stateMutex_);
+            portsChanged_ = true;
+        }
+        wake_.notify_all();
+    }
+
     void run()
     {
         std::unique_lock state(stateMutex_);
-        while (!wake_.wait_for(state, pem::services::serviceTiming().deviceCheckInterval, [this] { return stopping_; })) {
+        bool quiet = false; // nothing to count: wait for the ports to change
+        for (;;) {
+            if (quiet)
+                wake_.wait_for(state, kQuietCheckPause, [this] { return stopping_ || portsChanged_; });
+            else
+                wake_.wait_for(state, pem::services::serviceTiming().deviceCheckInterval, [this] { return stopping_; });
+            if (stopping_) break;
+            portsChanged_ = false;
             state.unlock();
             const bool present = PortMonit_GetAtPortCount() > 0;
+            const bool opened = KVS_IsDeviceOpened();
+            const bool told = PortMonit_IsPortMonitorOpened() != 0;
             state.lock();
+            quiet = told && (present || !opened);
             if (present) {
                 noDeviceChecks_ = 0;
             } else if (++noDeviceChecks_ >= kMissingChecks) {
@@ -71,7 +98,8 @@ private:
     std::mutex stateMutex_;   // the flag and the counter
     std::condition_variable wake_;
     bool stopping_ = false;
-    int noDeviceChecks_ = 0; // checks in a row that found no AT port
+    bool portsChanged_ = false; // the port monitor found other ports since the last check
+    int noDeviceChecks_ = 0;    // checks in a row that found no AT port
     std::thread thread_;
 };
 

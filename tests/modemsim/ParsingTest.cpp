@@ -252,7 +252,15 @@ TEST(Control, ParsesTheStdinLanguage)
              {"cbm 0011aa", Verb::Cbm, "0011AA"},
              {"sent", Verb::Sent, ""},
              {"store sr", Verb::Store, "SR"},
-             {"store SM", Verb::Store, "SM"}}) {
+             {"store SM", Verb::Store, "SM"},
+             // calls as the far end makes them
+             {"ring +4917012345", Verb::Ring, "+4917012345"},
+             {"ring 030111", Verb::Ring, "030111"},
+             {"answer", Verb::Answer, ""},
+             {"hangup", Verb::Hangup, ""},
+             {"voice", Verb::Voice, ""},
+             {"videocall +4917012345", Verb::VideoCall, "+4917012345"},
+             {"videohangup", Verb::VideoHangUp, ""}}) {
         auto parsed = parseControl(line, error);
         ASSERT_TRUE(parsed) << line << ": " << error;
         EXPECT_EQ(parsed->verb, verb) << line;
@@ -261,7 +269,9 @@ TEST(Control, ParsesTheStdinLanguage)
 
     for (const char* bad : {"dance", "urc", "raw \\q", "raw \\x4", "chunk -1", "delay 5", "delay +CGMI x",
                             "unplug now", "urc@serial0 RING", "register 6", "register", "signal 32", "signal x",
-                            "operator", "sms", "sms 0G", "sms 123", "cbm", "sent now", "store", "store XX"}) {
+                            "operator", "sms", "sms 0G", "sms 123", "cbm", "sent now", "store", "store XX", "ring",
+                            "ring +", "ring 12a", "ring 1\"2", "answer now", "hangup 1", "voice 2",
+                            "videocall", "videohangup now"}) {
         error.clear();
         EXPECT_FALSE(parseControl(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

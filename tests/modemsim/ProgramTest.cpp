@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,9 @@ using simtest::Program;
 class ProgramTest : public pemtest::TempRootTest {
 protected:
     // Starts the program with a profile of an at port 4 and a voice port 1.
-    std::unique_ptr<Program> launch()
+    std::unique_ptr<Program> launch(const std::string& more = {})
     {
-        root.write("modem.ini", "[ports]\nat=4\nvoice=1\n[identity]\nmanufacturer=Demo Maker\n");
+        root.write("modem.ini", "[ports]\nat=4\nvoice=1\n[identity]\nmanufacturer=Demo Maker\n" + more);
         auto program = std::make_unique<Program>(
             PEM_MODEMSIM_PROGRAM, std::vector<std::string>{"--root", root.path(), "--profile", root.file("modem.ini")});
         EXPECT_TRUE(program->started());
@@ -105,6 +106,51 @@ TEST_F(ProgramTest, DeliversMessagesAndListsStoresAndSentPdus)
     }
     program->say("sms " + deliver);
     EXPECT_EQ(program->line().rfind("error: ", 0), 0u);
+    program->say("quit");
+    EXPECT_EQ(program->line(), "ok");
+}
+
+TEST_F(ProgramTest, TheFarEndRingsAnswersAndHangsUpAndVoiceBytesAreCounted)
+{
+    auto program = launch("[calls]\nanswer=off\n");
+    PortClient at(root.file("dev/atttyUSB4"));
+    ASSERT_TRUE(at.isOpen());
+
+    program->say("ring +4917012345");
+    EXPECT_EQ(program->line(), "ok");
+    EXPECT_EQ(at.readUntil("0\r\n"), "\r\nRING\r\n\r\n+CLIP: \"+4917012345\",145,,,,0\r\n");
+    at.take();
+    program->say("hangup");
+    EXPECT_EQ(program->line(), "ok");
+    EXPECT_EQ(at.readUntil("STOPRING\r\n"), "\r\nSTOPRING\r\n") << "the caller gave up";
+    at.take();
+
+    // an outgoing call that alerts until the far end answers
+    at.send("AT\r");
+    at.readUntil("OK\r\n");
+    at.take();
+    at.send("ATD030111;\r");
+    EXPECT_EQ(at.readUntil("RINGBACK\r\n"), "ATD030111;\r\r\nOK\r\n\r\nRINGBACK\r\n");
+    at.take();
+    program->say("answer");
+    EXPECT_EQ(program->line(), "ok");
+    EXPECT_NE(at.readUntil("VOICE CONNECT\r\n").find("VOICE CONNECT"), std::string::npos);
+
+    // the voice port counts what the computer sent and what it streamed
+    PortClient voice(root.file("dev/voicettyUSB1"));
+    ASSERT_TRUE(voice.isOpen());
+    voice.send(std::string(320, '\x55'));
+    voice.readAtLeast(320);
+    std::size_t in = 0, out = 0;
+    for (int tries = 0; tries < 100 && in < 320; ++tries) {
+        program->say("voice");
+        const std::string line = program->line();
+        ASSERT_EQ(line.rfind("voice ", 0), 0u) << line;
+        EXPECT_EQ(program->line(), "ok");
+        std::sscanf(line.c_str(), "voice %zu %zu", &in, &out);
+    }
+    EXPECT_EQ(in, 320u);
+    EXPECT_GE(out, 320u);
     program->say("quit");
     EXPECT_EQ(program->line(), "ok");
 }

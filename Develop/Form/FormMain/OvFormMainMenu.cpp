@@ -9,6 +9,7 @@
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
+#include "OvFormSlotByName.h"
 #include "OvFunctionConfig.h"
 #include "OvGlobalEnv.h"
 #include "OvLog.h"
@@ -20,6 +21,7 @@
 #include "OvServiceSystemSettingInterface.h"
 #include "OvServiceUpdateBeanForUiRead.h"
 #include "OvServiceUpdateInterface.h"
+#include "OvServiceVoiceBeanForUiRead.h"
 #include "OvTopFormManager.h"
 
 #include <QAction>
@@ -51,25 +53,11 @@ OvServiceSystemSettingInterface *SettingService()
         OvServiceManager::GetInstance()->GetServiceModule(ServiceSystemSetting));
 }
 
-bool HasMethod(const QObject &object, const char *name)
-{
-    const QMetaObject *meta = object.metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i)
-        if (meta->method(i).name() == name)
-            return true;
-    return false;
-}
-
 // Calls a slot of a form by name; nothing when the form or the slot is missing (a
 // form not built yet shows its placeholder).
 void CallForm(FormId id, const char *slot, QGenericArgument argument = QGenericArgument())
 {
-    OvFormBase *form = GetFormManager()->GetOvForm(id);
-    if (!form)
-        return;
-    form->initFormUi();
-    if (HasMethod(*form, slot))
-        QMetaObject::invokeMethod(form, slot, argument);
+    OvCallFormSlot(id, slot, argument);
 }
 
 constexpr const char *kUpdateInfoFile = "UpdateInfo.xml";
@@ -287,8 +275,10 @@ void OvFormMain::slotSetResetDefaultSettingsActionStauts()
 {
     if (!m_pMainMenu || !m_pActResetDefaultSettings || !m_pMainMenu->actions().contains(m_pActResetDefaultSettings))
         return;
+    const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean();
     const bool idle = getSimCardReadBean()->m_SimStartState == SimStepReady &&
-                      getConnectReadBean()->m_ConnectState == CONNECT_STATE_DISCONNECTED;
+                      getConnectReadBean()->m_ConnectState == CONNECT_STATE_DISCONNECTED &&
+                      (!voice || voice->m_CallState == 0);
     setActionEnable(m_pActResetDefaultSettings, idle);
 }
 
@@ -436,6 +426,17 @@ void OvFormMain::showMissedCallCount(int count)
 void OvFormMain::slotNewReciveSMSClicked()
 {
     slotSmsButtonClicked();
+    const OvServiceSmsBeanForUiRead *sms = getSmsReadBean();
+    if (!sms)
+        return;
+    if (sms->m_DisplayMode == 1) {
+        CallForm(OvForms::Sms, "ShowSmsBox", Q_ARG(int, OvForms::SmsChat));
+        CallForm(OvForms::Sms, "resetSearchResult");
+        return;
+    }
+    // The inbox of the store where new messages go.
+    const int box = sms->m_SmsConfig.m_NewSmsStore != LOCATION_SIM ? 6 : 2;
+    CallForm(OvForms::Sms, "ShowInfoSMSBoxClicked", Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(box)));
 }
 
 void OvFormMain::slotCallingSignClicked()
@@ -446,6 +447,35 @@ void OvFormMain::slotCallingSignClicked()
 void OvFormMain::slotMissedCallSignClicked()
 {
     slotVoiceRecordButtonClicked();
+}
+
+void OvFormMain::slotHasNewIncomingCall()
+{
+    if (!OvServiceManager::GetInstance()->isBusy())
+        slotVoiceButtonClicked();
+}
+
+void OvFormMain::slotCallStatusChanged()
+{
+    const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean();
+    if (!voice)
+        return;
+    switch (voice->m_CallState) {
+    case 0:
+        setMissCallButtonStatus();
+        SetCtrlVisible(m_pButtonCallingSign, false);
+        break;
+    case 1:
+    case 2: SetCtrlVisible(m_pButtonCallingSign, false); break;
+    case 3: SetCtrlVisible(m_pButtonCallingSign, true); break;
+    default: break;
+    }
+}
+
+void OvFormMain::setMissCallButtonStatus()
+{
+    const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean();
+    showMissedCallCount(voice ? voice->m_UnreadMissedCallCount : 0);
 }
 
 // ---------------------------------------------------------------- entry points for other forms
@@ -465,7 +495,7 @@ void OvFormMain::slotSmsSaveButtonClicked(const QString &number)
 void OvFormMain::slotSmsSaveButtonClicked(const QString &number, int location)
 {
     SetLabelText(child<QLabel>("labelMainTitle"), GetWording(QStringLiteral("MainForm_pushButtonPhonebook_Tip")));
-    setFrontWidget(OvForms::PhoneBook);
+    setFrontWidget(OvForms::PhonebookModule);
     CallForm(OvForms::PhoneBook, location == 1 ? "slotToCreateContactsFromSMS" : "slotToCreateContactsFromSimSMS",
              Q_ARG(QString, number));
 }

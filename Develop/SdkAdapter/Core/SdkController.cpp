@@ -9,6 +9,8 @@
 #include "SdkApi/LoadLibrary.h"
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
+#include "pem/PemFolderWatch.h"
+#include "pem/PemSysPath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,6 +45,7 @@ int CSdkController::Init()
         {
             std::lock_guard<std::mutex> hold(m_MonitorLock);
             m_MonitorStop = false;
+            m_Watch = std::make_shared<pem::FolderWatch>(pem::sysPath("/dev"));
         }
         try {
             m_Monitor = std::thread(&CSdkController::MonitorThread, this);
@@ -70,11 +73,13 @@ int CSdkController::Deinit()
 
 void CSdkController::stopMonitor()
 {
+    std::shared_ptr<pem::FolderWatch> watch;
     {
         std::lock_guard<std::mutex> hold(m_MonitorLock);
         m_MonitorStop = true;
+        watch = m_Watch;
     }
-    m_MonitorCond.notify_all();
+    if (watch) watch->wake();
     if (m_Monitor.joinable()) m_Monitor.join();
 }
 
@@ -170,14 +175,14 @@ std::vector<std::wstring> CSdkController::scanPorts()
     return ports;
 }
 
-void CSdkController::PollPorts()
+bool CSdkController::PollPorts()
 {
     const std::vector<std::wstring> ports = scanPorts();
     std::vector<std::wstring> added;
     std::vector<std::pair<std::wstring, DevicePtr>> removed;
     {
         std::lock_guard<std::mutex> hold(m_PortLock);
-        if (ports == m_Ports) return;
+        if (ports == m_Ports) return false;
         m_Ports = ports;
         for (const auto& name : ports) {
             if (m_Devices.count(CSimpleStlStringW(name))) continue;
@@ -203,17 +208,29 @@ void CSdkController::PollPorts()
     for (auto& [name, device] : removed) m_CallBackMgr.RaiseEvent(KIV_RAX_CALLBACK_CONTROLLER_REMOVED, name);
     removed.clear();
     for (const auto& name : added) m_CallBackMgr.RaiseEvent(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, name);
+    return true;
 }
 
+// A poll, then a pause. Once a poll finds what the last one found, the thread
+// sleeps until the device folder changes (a port that comes or goes is still
+// seen at once) or a minute has passed; after a change it polls every second
+// until the list settles, since a modem's ports appear one after another.
+// A folder the kernel cannot watch is polled every second.
 void CSdkController::MonitorThread()
 {
+    std::shared_ptr<pem::FolderWatch> watch;
+    {
+        std::lock_guard<std::mutex> hold(m_MonitorLock);
+        watch = m_Watch;
+    }
     std::unique_lock<std::mutex> hold(m_MonitorLock);
     while (!m_MonitorStop) {
         hold.unlock();
-        PollPorts();
+        const bool changed = PollPorts();
         m_PollCount.fetch_add(1);
+        const bool quiet = !changed && watch->watching();
+        watch->wait(adapter_timing::Wait(quiet ? 60000 : 1000));
         hold.lock();
-        m_MonitorCond.wait_for(hold, adapter_timing::Wait(1000), [this] { return m_MonitorStop; });
     }
 }
 

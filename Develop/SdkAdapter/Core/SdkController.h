@@ -1,11 +1,12 @@
 #pragma once
-// The controller: loads and attaches the SDK, polls the modem's AT ports
-// once a second on its monitor thread, keeps one device per port and raises
+// The controller: loads and attaches the SDK, polls the modem's AT ports on
+// its monitor thread (at once when the device folder changes, then once a
+// second until the list settles), keeps one device per port and raises
 // 1002 (inserted) and 1001 (removed). The port list and the device map are
 // guarded; the map owns the devices together with whoever holds a pointer.
 #include <atomic>
-#include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +17,10 @@
 #include "Functor/WifiConnector.h"
 #include "Interface/ISdkController.h"
 #include "pem/PemTypes.h"
+
+namespace pem {
+class FolderWatch;
+}
 
 class CSdkController : public ISdkController {
 public:
@@ -38,8 +43,8 @@ public:
     ICodecFunctor* GetCodecFunctor() override { return &m_Codec; }
     IWifiConnector* GetWifiFunctor() override { return &m_Wifi; }
 
-    // One poll of the ports (the monitor thread runs it every second).
-    void PollPorts();
+    // One poll of the ports (the monitor thread runs it); true when the list changed.
+    bool PollPorts();
     // Polls run so far (the monitor's progress, for tests of its timing).
     unsigned long PollCount() const { return m_PollCount.load(); }
 
@@ -63,7 +68,7 @@ private:
     std::atomic<bool> m_Inited{false};
     CWifiConnector m_Wifi;
     std::mutex m_MonitorLock;
-    std::condition_variable m_MonitorCond;
+    std::shared_ptr<pem::FolderWatch> m_Watch; // the monitor's; woken to stop it
     bool m_MonitorStop = false;
     std::thread m_Monitor;
     std::atomic<unsigned long> m_PollCount{0};

@@ -56,6 +56,7 @@ public:
     int RemoveSmsHooker(ISmsHooker*) override { return 0; }
     int GetSendSuccessfullyCount(std::vector<unsigned int>& succeeded) override;
     void CancelSmsSending() override { m_Cancel.store(true); }
+    bool IsSendingSms() const override { return m_Sending.load(); }
     int NotifyNewSms() override;
     void DisposeCellBroadcast() override;
     void DisposeNewClass0Sms() override;
@@ -105,6 +106,8 @@ private:
     int LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,
                         std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& deviceMap);
     int ProcessNewMessage(const SMS_NOTIFICATION& notification);
+    // A message whose parts are all in lets the next read empty the new-message list.
+    void markAllReceived(const DECODED_SMS_CONTENT& content);
     // mapLock guards the map when it is shared (the new-message map).
     void FillInSmsMap(DECODED_SMS_CONTENT& content, const SMS_NOTIFICATION& notification,
                       std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& map, std::mutex* mapLock);

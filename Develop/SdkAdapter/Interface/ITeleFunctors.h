@@ -44,6 +44,9 @@ public:
     virtual int GetNewClass0SmsInfo(KIV_RAX_CLASS0_SMS_INFO& info) = 0;
     virtual int SetSms_Read(const KIV_RAX_SMS_INFO& info) = 0;
     virtual int SendUnreadSmsStateNotification(int state) = 0;
+    // True from a send's start until just before its end is announced (event 2044),
+    // so an end that arrives while this device still sends is not this send's.
+    virtual bool IsSendingSms() const { return false; }
 };
 
 class IPbFunctor : public IAbstractTeleFunctor {
@@ -136,6 +139,8 @@ public:
     virtual int GetStkInputChar(KIV_RAX_STK_INPUT_CHAR_INFO& request) = 0;
     virtual int CreateMainMenu() = 0;
     virtual int SetInputString(int type, std::wstring text, int reserved) = 0;
+    // The get-inkey terminal response: the one key the user pressed.
+    virtual int SetInputKey(std::wstring key) = 0;
     virtual int ConfirmDisplayText(int reserved) = 0;
     virtual int GetRaiseEventStkInfo() = 0;
     virtual int StkInputTextCancel() = 0;

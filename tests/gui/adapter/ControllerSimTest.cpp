@@ -1,6 +1,7 @@
 // The controller and device objects through the real SDK libraries against
 // the simulated modem: table slots against the export lists, insertion,
-// open and close, removal within two polls, re-insertion, and SDK notices
+// open and close, no poll at rest, removal, arrival and removal within the
+// second at the shipped pace, re-insertion, and SDK notices
 // arriving as the adapter's events.
 #include "AdapterFixture.h"
 
@@ -106,15 +107,15 @@ TEST_F(AdapterControllerTest, ModemInsertedOpenedClosedRemovedAndInsertedAgain)
     EXPECT_FALSE(device->IsOpened());
     ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS) << "the port opens again after a close";
 
-    // Later polls raise nothing while the port stays.
+    // At rest the monitor sleeps until the device folder changes: over fifteen
+    // poll intervals (20 ms each here) it polls at most once and raises nothing.
     const auto polls = controller().PollCount();
-    while (controller().PollCount() < polls + 3) std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LE(controller().PollCount(), polls + 1) << "an unchanged folder wakes no poll";
     EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_CONTROLLER_INSERTED), 1u);
 
-    const auto before = controller().PollCount();
     sim->unplug();
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_REMOVED));
-    EXPECT_LE(controller().PollCount(), before + 2) << "the removal is seen within two polls";
     EXPECT_EQ(recorder.events().back().device, kAtPort);
     EXPECT_FALSE(device->IsOpened()) << "a removed device is closed";
     EXPECT_EQ(controller().GetRaxDevice(std::wstring(kAtPort)), nullptr);
@@ -135,6 +136,30 @@ TEST_F(AdapterControllerTest, ModemInsertedOpenedClosedRemovedAndInsertedAgain)
         if (opened != KIV_RAX_ERROR_SUCCESS) std::this_thread::sleep_for(100ms);
     }
     EXPECT_EQ(opened, KIV_RAX_ERROR_SUCCESS);
+}
+
+// At the shipped pace (a poll a second, a minute at rest) a modem plugged in or
+// pulled out is still seen within the second: the folder's change wakes the poll.
+TEST_F(AdapterControllerTest, PortsThatComeAndGoAreSeenWithinTheSecondAtTheShippedPace)
+{
+    adapter_timing::SetScalePerMille(1000);
+    startModem();
+    controller().AddCallBack(KIV_RAX_CALLBACK_ALL, &recorder);
+    ASSERT_EQ(controller().Init(), 0);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED));
+    std::this_thread::sleep_for(1500ms); // the list has settled: the monitor sleeps
+    for (int round = 1; round <= 2; ++round) {
+        const auto unplugged = std::chrono::steady_clock::now();
+        sim->unplug();
+        ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_REMOVED, round, 1s)) << "round " << round;
+        EXPECT_LT(std::chrono::steady_clock::now() - unplugged, 1s);
+        std::this_thread::sleep_for(1500ms);
+        const auto plugged = std::chrono::steady_clock::now();
+        sim->replug();
+        ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, round + 1, 1s)) << "round " << round;
+        EXPECT_LT(std::chrono::steady_clock::now() - plugged, 1s);
+        std::this_thread::sleep_for(1500ms);
+    }
 }
 
 // Regression: a refused attach was reported as a successful start (0), and the

@@ -3,6 +3,9 @@
 // busy adapter, and a modem removed in the middle of a send.
 #include "SmsServiceSimFixture.h"
 
+#include "OvCallbackEvent.h"
+#include "OvEvent.h"
+
 #include "Interface/IAbstractDevice.h"
 #include "Interface/IFunctorManager.h"
 #include "Interface/ITeleFunctors.h"
@@ -169,6 +172,37 @@ TEST_F(SmsSendTest, ARemovalInTheMiddleFailsTheSendAndAReplugSendsAgain)
     ASSERT_TRUE(sms()->sendSms("after replug", {kNumbers[0]}, 0));
     ASSERT_TRUE(WaitUntil([&] { return finished.count() >= 1 && bean()->m_SendingIds.isEmpty(); }, 60000));
     EXPECT_EQ(rowsWithText("after replug").value(0).getSmsSendStatus(), SMS_SEND_SENT);
+}
+
+// Regression: the end of a send on a removed modem, arriving after the port came back
+// under the same name, was taken for the end of the send running there now: its rows
+// were marked failed while the modem still sent them, and the service was free again.
+TEST_F(SmsSendTest, ALateEndOfAnEarlierSendLeavesTheRunningSendAlone)
+{
+    startSms();
+    sim->setDelay("+CMGS", std::chrono::milliseconds(1500));
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    ASSERT_TRUE(sms()->sendSms("still going", {kNumbers[0]}, 0));
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const std::string &line : sim->commands())
+            if (line.rfind("AT+CMGS=", 0) == 0)
+                return true;
+        return false;
+    })) << "the modem is being sent to";
+    // What the removed device's send thread posts as it ends, same event and port name.
+    QCoreApplication::postEvent(sms(), new OvCallbackEvent(QEvent::Type(OvEventType::ServiceCallback),
+                                                           KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED,
+                                                           L"/dev/atttyUSB0"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(bean()->m_SendingIds.size(), 1);
+    EXPECT_TRUE(sms()->isBusy());
+    EXPECT_EQ(rowsWithText("still going").value(0).getSmsSendStatus(), SMS_SEND_SENDING);
+    EXPECT_FALSE(sms()->sendSms("refused meanwhile", {kNumbers[1]}, 0));
+
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() >= 1; }, 60000));
+    EXPECT_TRUE(bean()->m_SendingIds.isEmpty());
+    EXPECT_EQ(rowsWithText("still going").value(0).getSmsSendStatus(), SMS_SEND_SENT);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST(AtCmdTable, HoldsEveryRowInOrder)
 
 TEST(AtEndFlagTable, HoldsEveryRowInOrder)
 {
-    ASSERT_EQ(KivWcdma_AtEndFlgTableSize, 58u);
+    ASSERT_EQ(KivWcdma_AtEndFlgTableSize, 61u);
     struct Row { u32 index; const char* flag; u32 kind; u32 id; u32 params; const char* handler; };
     const Row rows[] = {
         {0, "\r\nOK\r\n", 1, 1, 0, nullptr},
@@ -51,6 +51,10 @@ TEST(AtEndFlagTable, HoldsEveryRowInOrder)
         {36, "\r\nCLIP: ", 12, 74, 1, "RING_Notify"},
         {44, "\r\n^CONN:", 12, 8193, 1, "CONN_Notify"},
         {57, "\r\n+CON_STATUS:", 12, 55, 1, "CON_STATUS_Notify"},
+        // the call commands' refusals end them as failures
+        {58, "\r\nNO CARRIER\r\n", 2, 7, 0, nullptr},
+        {59, "\r\nBUSY\r\n", 2, 8, 0, nullptr},
+        {60, "\r\nNO ANSWER\r\n", 2, 9, 0, nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.index);

@@ -112,6 +112,24 @@ TEST_F(CallsTest, IncomingCallWithCallerIdIsAnsweredAndEndsByTheFarEnd)
     EXPECT_EQ(id, 1);
 }
 
+TEST_F(CallsTest, ARefusedDialEndsAtOnceAsAFailure)
+{
+    // The network's refusal is the dial's final result: the call fails without
+    // waiting for the dial's time-out, stays idle, and the next command works.
+    startVoice("[calls]\nrefuse = BUSY\n");
+    for (const char* refusal : {"BUSY", "NO CARRIER", "NO ANSWER"}) {
+        SCOPED_TRACE(refusal);
+        sim->withState([&](modemsim::ModemState& s) { s.calls.refusal = refusal; });
+        sim->clearTranscript();
+        EXPECT_EQ(api->StartCall("030111"), PEM_ERROR_FALSE);
+        EXPECT_EQ(state(), KV_CALL_IDLE);
+        EXPECT_EQ(callList(), Reported{});
+        EXPECT_EQ(commandsStartingWith("ATD"), Reported{"ATD030111;"});
+    }
+    sim->withState([](modemsim::ModemState& s) { s.calls.refusal.clear(); });
+    EXPECT_EQ(api->StartCall("030111"), PEM_ERROR_SUCCESS);
+}
+
 TEST_F(CallsTest, HoldResumeAndAWaitingCall)
 {
     startVoice();

@@ -38,7 +38,7 @@ TEST(MmsBuildAtTables, CommandTableLacksTheUnusedCommands)
 
 TEST(MmsBuildAtTables, EndFlagTableKnowsFewerNotices)
 {
-    ASSERT_EQ(KivWcdma_AtEndFlgTableSize, 50u);
+    ASSERT_EQ(KivWcdma_AtEndFlgTableSize, 53u);
     const struct {
         const char* flag;
         bool present;
@@ -46,7 +46,7 @@ TEST(MmsBuildAtTables, EndFlagTableKnowsFewerNotices)
         {"\r\n+CDS: ", false}, {"\r\n+CBM: ", false},    {"\r\n+ZDONR: ", false},   {"\r\n+ZPASR: ", false},
         {"\r\n%IPDPACT: ", false}, {"\r\n+ZMCON:", false}, {"\r\n+ZMCONV6:", false}, {"\r\n+CON_STATUS:", false},
         {"\r\nHANGUP: ", false}, {"\r\nHANGUP", true},    {"\r\n+CMTI: ", true},     {"\r\n+CUSD: ", true},
-        {"\r\nOK\r\n", true},  {"\r\n> ", true},
+        {"\r\nOK\r\n", true},  {"\r\n> ", true},       {"\r\nBUSY\r\n", true},   {"\r\nNO CARRIER\r\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);

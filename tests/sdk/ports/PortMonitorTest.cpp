@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -140,6 +141,31 @@ TEST_F(PortMonitorTest, PortsThatComeAndGoAreSeenAtOnceWhileThePauseIsLong) {
     std::filesystem::remove(root.file("dev/modemttyUSB3"));
     EXPECT_TRUE(seenWithinASecond(0)) << "a port that went";
     PortMonit_ClosePortMonitor();
+    pem::ports::setPortMonitorInterval(2s);
+}
+
+// A watcher of the ports (the device check) is told of each pass that found other
+// ports, and of no other, so it can sleep while nothing changes.
+TEST_F(PortMonitorTest, ChangeListenerIsToldOfChangedPassesOnly) {
+    pem::ports::setPortMonitorInterval(20ms);
+    addPorts({"atttyUSB0"});
+    std::atomic<int> told{0};
+    pem::ports::setPortChangeListener([&told] { ++told; });
+    ASSERT_EQ(PortMonit_OpenPortMonitor(), 1);
+    const auto toldWithinASecond = [&told](int count) {
+        const auto deadline = std::chrono::steady_clock::now() + 1s;
+        while (told.load() < count && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        return told.load() == count;
+    };
+    EXPECT_TRUE(toldWithinASecond(1)) << "the first pass found the port";
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(told.load(), 1) << "unchanged passes tell nothing";
+    addPorts({"modemttyUSB1"});
+    EXPECT_TRUE(toldWithinASecond(2)) << "a port that came";
+    std::filesystem::remove(root.file("dev/atttyUSB0"));
+    EXPECT_TRUE(toldWithinASecond(3)) << "a port that went";
+    PortMonit_ClosePortMonitor();
+    pem::ports::setPortChangeListener(nullptr);
     pem::ports::setPortMonitorInterval(2s);
 }
 

@@ -146,7 +146,21 @@ std::optional<ControlCommand> parseControl(std::string_view line, std::string& e
         return cmd;
     }
     if (word == "operator") return needsText(Verb::Operator);
+    if (word == "answer") return bare(Verb::Answer);
+    if (word == "hangup") return bare(Verb::Hangup);
+    if (word == "voice") return bare(Verb::Voice);
+    if (word == "ring") {
+        // A caller id as the network presents it: digits, an optional leading '+'.
+        const std::string_view digits = std::string_view(arg).substr(!arg.empty() && arg[0] == '+' ? 1 : 0);
+        if (digits.empty() || digits.size() > 32 || digits.find_first_not_of("0123456789*#") != std::string_view::npos)
+            return fail("ring needs a number");
+        cmd.verb = Verb::Ring;
+        cmd.text = arg;
+        return cmd;
+    }
     if (word == "sent") return bare(Verb::Sent);
+    if (word == "videocall") return needsText(Verb::VideoCall);
+    if (word == "videohangup") return bare(Verb::VideoHangUp);
     if (word == "sms" || word == "cbm") {
         if (!isHexOfEvenLength(arg))
             return fail(word + " needs a PDU in hexadecimal");

@@ -16,6 +16,11 @@
 //   cbm <pdu>             a cell broadcast page arrives (hex)
 //   sent                  print the PDUs sent so far ("sent <pdu>")
 //   store <SM|ME|SR>      print a store ("stored <index> <stat> <pdu>")
+//   ring <number>         a call comes in with caller id ("RING", "+CLIP: ")
+//   answer                the far end answers the outgoing call
+//   hangup                the far end ends every call
+//   voice                 print the voice port's byte counts ("voice <in> <out>":
+//                         received from the computer, sent to it)
 #include "modemsim/Types.h"
 
 #include <optional>
@@ -26,7 +31,7 @@ namespace modemsim {
 
 struct ControlCommand {
     enum class Verb { Urc, Raw, Unplug, Replug, Quit, Chunk, Delay, NoAnswer, Garbage, Clear, Commands, Register,
-                      Signal, Operator, Sms, Cbm, Sent, Store };
+                      Signal, Operator, Sms, Cbm, Sent, Store, Ring, Answer, Hangup, Voice, VideoCall, VideoHangUp };
     Verb verb = Verb::Quit;
     std::optional<PortId> port; // from "@<device>"; none: the primary port
     std::string text;           // line, bytes or command name

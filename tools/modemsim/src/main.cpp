@@ -7,6 +7,7 @@
 // acknowledged with "ok" or "error: <why>" on standard output. End of input,
 // "quit", SIGINT and SIGTERM stop the simulator and remove the ports.
 #include "Control.h"
+#include "modemsim/CallState.h"
 #include "modemsim/NetworkEvents.h"
 #include "modemsim/Simulator.h"
 #include "modemsim/SmsState.h"
@@ -149,6 +150,12 @@ bool run(modemsim::Simulator& sim, const modemsim::ControlCommand& cmd, std::str
             std::cout << "sent " << pdu << '\n';
         break;
     }
+    case Verb::VideoCall:
+        if (!sim.offerVideoCall(cmd.text)) error = "the profile has no modem port";
+        break;
+    case Verb::VideoHangUp:
+        if (!sim.hangUpVideoCallFromFarEnd()) error = "the profile has no modem port";
+        break;
     case Verb::Store: {
         std::map<int, modemsim::SmsMessage> messages;
         sim.withState([&](modemsim::ModemState& state) {
@@ -157,6 +164,24 @@ bool run(modemsim::Simulator& sim, const modemsim::ControlCommand& cmd, std::str
         });
         for (const auto& [index, message] : messages)
             std::cout << "stored " << index << ' ' << message.stat << ' ' << message.pdu << '\n';
+        break;
+    }
+    case Verb::Ring: modemsim::calls::incoming(sim, cmd.text); break;
+    case Verb::Answer: modemsim::calls::answered(sim); break;
+    case Verb::Hangup: modemsim::calls::hungUp(sim); break;
+    case Verb::Voice: {
+        std::size_t in = 0, out = 0;
+        bool found = false;
+        for (auto voice : sim.ports())
+            if (voice.role == modemsim::Role::Voice) {
+                in += sim.received(voice).size();
+                out += sim.sent(voice).size();
+                found = true;
+            }
+        if (!found)
+            error = "no voice port";
+        else
+            std::cout << "voice " << in << ' ' << out << '\n';
         break;
     }
     }

@@ -217,6 +217,12 @@ void OvServiceSms::OnDeviceCallback_SendSmsFinished()
     ISmsFunctor *sms = smsFunctor(device);
     if (!sms)
         return;
+    if (sms->IsSendingSms()) {
+        // The late end of a send on a device since removed (its port came back under
+        // the same name): the send of this device still runs and ends on its own.
+        WriteLog(QStringLiteral("OvServiceSms::OnDeviceCallback_SendSmsFinished  not this send's end"), Ov_LOG_WARNING);
+        return;
+    }
     std::vector<unsigned int> positions;
     const int parts = sms->GetSendSuccessfullyCount(positions);
     m_Bean.m_SendSuccessCount = m_IsSupportHttpSms ? parts * m_Bean.m_PartsPerMessage : parts;

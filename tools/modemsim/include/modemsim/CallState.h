@@ -4,10 +4,12 @@
 // (+CHLD), call waiting (+CCWA), call forwarding (+CCFC), DTMF (+VTS),
 // audio settings (+CMUT, +CLVL, +CMVL, +ZDET) and the emergency numbers
 // (+ZECC). Events reach the host as the vendor's notices: "RINGBACK",
-// "VOICE CONNECT", "RING" with "+CLIP: ", "HANGUP: <id>".
+// "VOICE CONNECT", "RING" with "+CLIP: ", "HANGUP: <id>", "STOPRING".
 //
 // Profile keys ([calls]): answer (on: the far end answers an outgoing call
-// at once; off: it keeps alerting until callAnswered()).
+// at once; off: it keeps alerting until callAnswered()); refuse ("BUSY",
+// "NO CARRIER" or "NO ANSWER": the network refuses every outgoing call with
+// that final result).
 #include "modemsim/Profile.h"
 
 #include <map>
@@ -37,6 +39,7 @@ struct Forwarding {
 struct CallState {
     std::vector<Call> calls;
     bool farEndAnswers = true;
+    std::string refusal;                    // final result refusing a dial; empty: dials go out
     bool waitingEnabled = true;             // +CCWA for voice
     int waitingPresentation = 0;            // the <n> of the last +CCWA set, shown by AT+CCWA?
     std::map<int, Forwarding> forwarding;   // by reason (0 unconditional, 1 busy...)
@@ -57,7 +60,8 @@ namespace calls {
 void incoming(Simulator& sim, const std::string& number);
 // The far end answers the outgoing call.
 void answered(Simulator& sim);
-// The far end hangs up: every call ends, "HANGUP: <id>" of the first.
+// The far end hangs up: every call ends, "HANGUP: <id>" of the first, or
+// "STOPRING" when the only call was still ringing.
 void hungUp(Simulator& sim);
 } // namespace calls
 

@@ -1,0 +1,479 @@
+// The classic page's operations: new, edit, view and delete contacts, SMS to contacts
+// or a group, search, cut, copy and paste between the stores, file import and export,
+// groups, the switch to the list mode and the progress dialog of bulk operations.
+#include "OvFormPhoneBook.h"
+
+#include "FormMain/OvFormMain.h"
+#include "OvConfigValue.h"
+#include "OvFormMessageBox.h"
+#include "OvFormPhonebookModule.h"
+#include "OvFormProgress.h"
+#include "OvFormSlotByName.h"
+#include "OvGroupRecord.h"
+#include "OvPbColumns.h"
+#include "OvServicePhoneBookBeanForUiRead.h"
+#include "OvSmsTypes.h"
+#include "OvServicePhonebookInterface.h"
+#include "OvTopFormManager.h"
+#include "Types/OvStoreTypes.h"
+
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTreeView>
+
+namespace {
+
+// The SMS box value that tells the contact editor it was opened from the phonebook.
+constexpr int kNotFromSmsBox = 24;
+// The compose form returns to the phonebook page.
+constexpr int kComposeBackToPhonebook = 1;
+// RecordModes: the contact editor returns to the list mode.
+constexpr int kRecordModeList = 0;
+constexpr int kNoticeMs = 3000;
+constexpr int kAccepted = 1;
+const OvConfigEntry kNoLossQuestion{OvConfigSection::Public,
+                                    QStringLiteral("NoNeedAlertInfoLostWhenCopyContactsFromPCToSIM")};
+
+OvFormMain *mainWindow()
+{
+    return qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Main));
+}
+
+// Shows the contact editor through the module page.
+void showContactEditor()
+{
+    if (OvFormPhonebookModule *module = OvFormPhonebookModule::instance())
+        module->slotToCreateContacts();
+}
+
+void setEditorReturnsToPhonebook()
+{
+    // Through the main window when there is one (there always is, but in tests).
+    if (auto *main = qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::Main)))
+        main->setNewContactPrivousState(kNotFromSmsBox);
+    else
+        OvCallUnbuiltFormSlot(OvForms::CreateContact, "setNewContactPrivousState", Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(kNotFromSmsBox)));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- message boxes and files
+
+int OvFormPhoneBook::askUser(const QString &wordingId)
+{
+    return OvFormMessageBox::Warning(GetWording(wordingId), OvMsgBoxAll, OvMsgBoxWordingForm, OvForms::MessageBox);
+}
+
+void OvFormPhoneBook::warnUser(const QString &wordingId)
+{
+    OvFormMessageBox::Warning(GetWording(wordingId), OvMsgBoxOk, OvMsgBoxWordingForm, OvForms::MessageBox);
+}
+
+void OvFormPhoneBook::notifyUser(const QString &text, bool withClose)
+{
+    OvFormMessageBox::Information(text, withClose ? OvMsgBoxOkClose : OvMsgBoxOk, kNoticeMs);
+}
+
+QString OvFormPhoneBook::chooseFile(bool save)
+{
+    // Qt's own dialog, the same on every desktop.
+    const auto options = QFileDialog::DontUseNativeDialog;
+    const QString filter = QStringLiteral("*.txt");
+    return save ? QFileDialog::getSaveFileName(this, QString(), QString(), filter, nullptr, options)
+                : QFileDialog::getOpenFileName(this, QString(), QString(), filter, nullptr, options);
+}
+
+int OvFormPhoneBook::WarningSameGroup()
+{
+    return OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_PhonebookSameGroup_str")), OvMsgBoxOk,
+                                     OvMsgBoxWordingForm, OvForms::MessageBox);
+}
+
+int OvFormPhoneBook::WarningEmptyGroup()
+{
+    return OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_PhonebookEmptyGroup_str")), OvMsgBoxOk,
+                                     OvMsgBoxWordingForm, OvForms::MessageBox);
+}
+
+int OvFormPhoneBook::warningExceedMaxLengthGroup()
+{
+    return OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_PhonebookExceedMaxLengthGroup_str")),
+                                     OvMsgBoxOk, OvMsgBoxWordingForm, OvForms::MessageBox);
+}
+
+// ---------------------------------------------------------------- selection
+
+QVector<int> OvFormPhoneBook::GetSelectedContactsIdList() const
+{
+    QVector<int> ids;
+    if (!m_pTable || !m_pTable->selectionModel())
+        return ids;
+    for (const QModelIndex &row : m_pTable->selectionModel()->selectedRows(OvPbColumns::Id))
+        ids.append(row.data().toInt());
+    return ids;
+}
+
+QString OvFormPhoneBook::GetSelectedContactsPhoneNumber() const
+{
+    QString numbers;
+    if (!m_pTable || !m_pTable->selectionModel())
+        return numbers;
+    for (const QModelIndex &row : m_pTable->selectionModel()->selectedRows(OvPbColumns::Mobile))
+        numbers += row.data().toString() + QLatin1Char(';');
+    return numbers;
+}
+
+QString OvFormPhoneBook::GetSelectedGroupPhoneNumbers() const
+{
+    QString numbers;
+    QAbstractItemModel *model = m_pTable ? m_pTable->model() : nullptr;
+    if (!model)
+        return numbers;
+    for (int row = 0; row < model->rowCount(); ++row)
+        numbers += model->index(row, OvPbColumns::Mobile).data().toString() + QLatin1Char(';');
+    return numbers;
+}
+
+// ---------------------------------------------------------------- new, edit, view, delete
+
+void OvFormPhoneBook::slotNewButtonClicked()
+{
+    delete m_pNewMenu;
+    m_pNewMenu = new QMenu(this);
+    QAction *contact = m_pNewMenu->addAction(GetWording(QStringLiteral("FormPhonebook_newContact_Str")));
+    connect(contact, &QAction::triggered, this, &OvFormPhoneBook::slotToCreateContacts);
+    m_pNewMenu->addSeparator();
+    QAction *group = m_pNewMenu->addAction(GetWording(QStringLiteral("FormPhonebook_newGroup_Str")));
+    connect(group, &QAction::triggered, this, &OvFormPhoneBook::slotNewGroup);
+    group->setEnabled(m_CurrentLocation == LOCATION_PC);
+    m_pNewMenu->popup(QCursor::pos());
+}
+
+void OvFormPhoneBook::slotToCreateContacts()
+{
+    if (m_CurrentLocation == LOCATION_PC) {
+        OvCallFormSlot(OvForms::CreateContact, "initFormForCreatPcContact", Q_ARG(int, groupForNewContact()),
+                       Q_ARG(QString, QString()));
+    } else {
+        OvCallFormSlot(OvForms::CreateContact, "initFormForCreatSimContact");
+    }
+    setEditorReturnsToPhonebook();
+    showContactEditor();
+}
+
+int OvFormPhoneBook::groupForNewContact() const
+{
+    // A group node preselects its group; the PC node none: its id 1 is also the id of
+    // the first group, and the two are told apart only by their place in the tree.
+    const QModelIndex current = m_pTree ? m_pTree->currentIndex() : QModelIndex();
+    return current.isValid() && current.parent().isValid() ? nodeId(current) : -1;
+}
+
+void OvFormPhoneBook::slotToCreateContactsFromSMS(const QString &number)
+{
+    OvCallFormSlot(OvForms::CreateContact, "initFormForCreatPcContact", Q_ARG(int, -1), Q_ARG(QString, number));
+    showContactEditor();
+}
+
+void OvFormPhoneBook::slotToCreateContactsFromSimSMS(const QString &number)
+{
+    OvCallFormSlot(OvForms::CreateContact, "initFormForCreatSimContact", Q_ARG(QString, number));
+    showContactEditor();
+}
+
+void OvFormPhoneBook::slotEditButtonClicked()
+{
+    const QVector<int> ids = GetSelectedContactsIdList();
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    if (ids.isEmpty() || !service || !service->getPbRecordItem(ids.first()))
+        return;
+    setEditorReturnsToPhonebook();
+    OvCallFormSlot(OvForms::CreateContact, "initFormForEditContact");
+    showContactEditor();
+}
+
+void OvFormPhoneBook::slotViewButtonClicked()
+{
+    const QVector<int> ids = GetSelectedContactsIdList();
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    if (ids.isEmpty() || !service || !service->getPbRecordItem(ids.first()))
+        return;
+    setEditorReturnsToPhonebook();
+    OvCallFormSlot(OvForms::CreateContact, "initFormForViewContact");
+    showContactEditor();
+}
+
+void OvFormPhoneBook::slotDeleteClicked()
+{
+    const QVector<int> ids = GetSelectedContactsIdList();
+    if (ids.isEmpty() || askUser(QStringLiteral("Warning_PhonebookCheckDeleteContacts_str")) != kAccepted)
+        return;
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+        service->deletePbRecord(ids);
+    reloadCurrentView();
+}
+
+// ---------------------------------------------------------------- SMS
+
+void OvFormPhoneBook::slotSMSButtonClicked()
+{
+    const QString numbers = GetSelectedContactsPhoneNumber();
+    if (OvFormMain *main = mainWindow()) {
+        main->setNewSMSPrivousState(kComposeBackToPhonebook);
+        main->slotNewSmsButtonClicked(numbers);
+    }
+}
+
+void OvFormPhoneBook::slotSendGroupSmsAction()
+{
+    const QString numbers = GetSelectedGroupPhoneNumbers();
+    if (OvFormMain *main = mainWindow()) {
+        main->setNewSMSPrivousState(kComposeBackToPhonebook);
+        main->slotNewSmsButtonClicked(numbers);
+    }
+}
+
+// ---------------------------------------------------------------- search and mode
+
+void OvFormPhoneBook::slotSearchButtonClicked()
+{
+    const QString text = getLineEditText(m_pLineEditSearch);
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+        service->searchPbContacts(m_CurrentLocation, m_CurrentGroupId, text);
+    if (text.isEmpty())
+        slotSelectTreeItem();
+}
+
+void OvFormPhoneBook::slotChangeModeButtonClicked()
+{
+    setLineEditText(m_pLineEditSearch, QString());
+    OvCallFormSlot(OvForms::CreateContact, "setNewContactPrivousMode", Q_ARG(int, kRecordModeList));
+    EnablePushButton(NoneSelected);
+    if (OvFormPhonebookModule *module = OvFormPhonebookModule::instance())
+        module->slotToPhonebookListModeForm();
+}
+
+// ---------------------------------------------------------------- cut, copy, paste
+
+void OvFormPhoneBook::slotCutContactRecord()
+{
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    if (!service)
+        return;
+    const QVector<int> ids = GetSelectedContactsIdList();
+    service->cutPbRecords(ids);
+    m_RecordTooLong = service->checkRecordInfoTooLong(ids);
+}
+
+void OvFormPhoneBook::slotCopyContactRecord()
+{
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    if (!service)
+        return;
+    const QVector<int> ids = GetSelectedContactsIdList();
+    service->copyPbRecords(ids);
+    m_RecordTooLong = service->checkRecordInfoTooLong(ids);
+}
+
+QString OvFormPhoneBook::getWarnTextWhenRcordToLongToSim()
+{
+    const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();
+    if (!bean)
+        return {};
+    if (bean->m_TooLongIsNumber)
+        return GetWording(QStringLiteral("Warning_PhonebookNumIsTooLong_str")).arg(bean->m_TooLongRecordName);
+    return GetWording(QStringLiteral("Warning_PhonebookNameIsTooLong_str"))
+        .arg(bean->m_TooLongRecordName.left(10) + QStringLiteral("..."));
+}
+
+bool OvFormPhoneBook::canRecordsPasteToSim()
+{
+    if (m_RecordTooLong) {
+        notifyUser(getWarnTextWhenRcordToLongToSim(), true);
+        return false;
+    }
+    if (OvConfig::number(kNoLossQuestion, 0) == 0)
+        return askUser(QStringLiteral("Warning_PhonebookMoveItemConfirm_str")) == kAccepted;
+    return true;
+}
+
+void OvFormPhoneBook::slotPasteContactRecord()
+{
+    if (m_CurrentLocation == LOCATION_SIM && !canRecordsPasteToSim())
+        return;
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+        service->pastePbRecords(m_CurrentLocation, m_CurrentGroupId, m_DefaultPortraitPath);
+    if (m_pTree) {
+        m_pTree->reset();
+        m_pTree->expandAll();
+    }
+}
+
+void OvFormPhoneBook::copyContactsToLocation(int location)
+{
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    if (!service)
+        return;
+    const QVector<int> ids = GetSelectedContactsIdList();
+    m_RecordTooLong = service->checkRecordInfoTooLong(ids);
+    if (location == LOCATION_SIM && !canRecordsPasteToSim())
+        return;
+    service->copyPbRecords(ids);
+    service->pastePbRecords(location, -1, m_DefaultPortraitPath);
+    slotSelectRows();
+}
+
+void OvFormPhoneBook::moveContactsToLocation(int location)
+{
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    if (!service)
+        return;
+    const QVector<int> ids = GetSelectedContactsIdList();
+    m_RecordTooLong = service->checkRecordInfoTooLong(ids);
+    if (location == LOCATION_SIM && !canRecordsPasteToSim())
+        return;
+    service->cutPbRecords(ids);
+    service->pastePbRecords(location, -1, m_DefaultPortraitPath);
+    slotSelectRows();
+}
+
+// ---------------------------------------------------------------- files
+
+void OvFormPhoneBook::slotSaveasButtonClicked()
+{
+    QString name = chooseFile(true);
+    if (name.isEmpty())
+        return;
+    if (name.right(4).toLower() != QLatin1String(".txt"))
+        name += QStringLiteral(".txt");
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    const bool saved = service && service->exportPbRecordsToFile(GetSelectedContactsIdList(), name);
+    warnUser(saved ? QStringLiteral("Warning_PhonebookSuccess_str") : QStringLiteral("Warning_PhonebookFailed_str"));
+}
+
+void OvFormPhoneBook::slotImportFromFileClicked()
+{
+    const QString name = chooseFile(false);
+    if (name.isEmpty())
+        return;
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    const bool started = service && service->importPbRecordsFromFile(m_CurrentLocation, m_CurrentGroupId, name);
+    // An import into the SIM goes on after the call; its outcome comes when it ends.
+    if (started && m_CurrentLocation == LOCATION_SIM) {
+        m_SimImportPending = true;
+        return;
+    }
+    if (started)
+        notifyUser(GetWording(QStringLiteral("Warning_PhonebookSuccess_str")), false);
+    else
+        warnUser(QStringLiteral("Warning_PhonebookFailed_str"));
+}
+
+void OvFormPhoneBook::slotExportToOutLookClicked()
+{
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+        service->exportPbRecordToOutlook(GetSelectedContactsIdList());
+}
+
+void OvFormPhoneBook::slotImportFromOutLookClicked()
+{
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+        service->importPbRecordFromOutlook(m_CurrentLocation, m_CurrentGroupId);
+}
+
+// ---------------------------------------------------------------- groups
+
+QString OvFormPhoneBook::getNewGroupName()
+{
+    const QString base = GetWording(QStringLiteral("FormPhonebook_DefaultNewGroupName_Str"));
+    const QList<QString> taken = getExitGroupRecords().values();
+    for (int n = 1; n <= taken.size() + 1; ++n) {
+        const QString name = base + QString::number(n);
+        if (!taken.contains(name))
+            return name;
+    }
+    return base + QString::number(taken.size() + 1);
+}
+
+void OvFormPhoneBook::slotNewGroup()
+{
+    OvGroupRecord group;
+    group.setGroupName(getNewGroupName());
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+        service->addNewGroup(group);
+    if (m_pTree)
+        m_pTree->expandAll();
+}
+
+void OvFormPhoneBook::slotEditGroupAction()
+{
+    if (m_pTree && m_pTree->currentIndex().isValid())
+        m_pTree->edit(m_pTree->currentIndex());
+}
+
+void OvFormPhoneBook::slotUpdateGroupItem()
+{
+    if (m_pTree)
+        m_pTree->expandAll();
+}
+
+void OvFormPhoneBook::slotDeleteGroupAction()
+{
+    if (!m_pTree || askUser(QStringLiteral("Warning_PhonebookCheckDeleteGroup_str")) != kAccepted)
+        return;
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+        service->deleteGroup(nodeId(m_pTree->currentIndex()));
+    m_pTree->expandAll();
+}
+
+// ---------------------------------------------------------------- bean signals
+
+void OvFormPhoneBook::slotRecordHandlingResult()
+{
+    // A SIM run ended: show what the stores hold now.
+    reloadCurrentView();
+    const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();
+    if (!m_SimImportPending || !bean || bean->m_HandlingOperation != PB_HANDLING_IMPORT)
+        return;
+    m_SimImportPending = false;
+    if (bean->m_HandlingSucceeded)
+        notifyUser(GetWording(QStringLiteral("Warning_PhonebookSuccess_str")), false);
+    else
+        warnUser(QStringLiteral("Warning_PhonebookFailed_str"));
+}
+
+void OvFormPhoneBook::slotSimRemoved()
+{
+    m_CurrentLocation = LOCATION_PC;
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+        service->loadPbRecordModel(LOCATION_PC);
+}
+
+void OvFormPhoneBook::slotWarningSimMemoryFull()
+{
+    warnUser(QStringLiteral("Warning_SimFull_str"));
+}
+
+void OvFormPhoneBook::slotWarningPCMemoryFull()
+{
+    warnUser(QStringLiteral("Warning_PCFull_str"));
+}
+
+void OvFormPhoneBook::slotPhonebookReady() {}
+
+void OvFormPhoneBook::slotPasteFinished() {}
+
+void OvFormPhoneBook::slotStartProgress()
+{
+    auto *progress = qobject_cast<OvFormProgress *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Progress));
+    if (!progress)
+        return;
+    progress->initFormUi();
+    auto *main = qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::Main));
+    if (main && main->isVisible())
+        progress->move(main->getPopUpWindowShowPos(progress->size()));
+    progress->show();
+}

@@ -1,0 +1,118 @@
+#include "OvFormPhonebookModule.h"
+
+#include "OvConfigValue.h"
+#include "OvTopFormManager.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Object-name id of "PhonebookModule".
+constexpr FormNameId kObjectNameId = 27;
+
+const OvConfigEntry kClassicMode{OvConfigSection::Public, QStringLiteral("DisplayClassicPBMode")};
+
+} // namespace
+
+bool OvFormPhonebookModule::classicModeConfigured()
+{
+    // An unsigned number other than 0; a text that is no number counts as 0 (list mode).
+    bool ok = false;
+    const uint mode = OvConfig::text(kClassicMode, QStringLiteral("1")).trimmed().toUInt(&ok);
+    return ok && mode != 0;
+}
+
+namespace {
+
+OvFormBase *form(int formId)
+{
+    return OvTopFormManager::GetInstance()->GetOvForm(formId);
+}
+
+} // namespace
+
+OvFormPhonebookModule::OvFormPhonebookModule(QWidget *parent)
+    : OvFormBase(parent)
+{
+    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+}
+
+// The sub-pages belong to the registry: they leave the stack before the page goes.
+OvFormPhonebookModule::~OvFormPhonebookModule()
+{
+    if (!m_pStack)
+        return;
+    while (m_pStack->count() > 0) {
+        QWidget *page = m_pStack->widget(0);
+        m_pStack->removeWidget(page);
+        page->setParent(nullptr);
+    }
+}
+
+OvFormPhonebookModule *OvFormPhonebookModule::instance()
+{
+    return qobject_cast<OvFormPhonebookModule *>(form(OvForms::PhonebookModule));
+}
+
+void OvFormPhonebookModule::generateFormByUiFile()
+{
+    m_pStack = new QStackedWidget(this);
+    m_pStack->setObjectName(QStringLiteral("stackedWidgetPhonebook"));
+}
+
+void OvFormPhonebookModule::initFormCtrl()
+{
+    addStackedWidget();
+    for (int id : {OvForms::PhoneBook, OvForms::CreateContact, OvForms::PbPhoto, OvForms::PhoneBookListMode,
+                   OvForms::ContactCapacity})
+        addStackedWidgetSubForm(id);
+    selectPhonebookSubForm(classicModeConfigured() ? OvForms::PhoneBook : OvForms::PhoneBookListMode);
+}
+
+void OvFormPhonebookModule::translateFormCtrl()
+{
+    if (OvFormBase *shown = form(m_CurrentFormId))
+        shown->translateFormCtrl();
+}
+
+void OvFormPhonebookModule::addStackedWidget()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pStack);
+}
+
+void OvFormPhonebookModule::addStackedWidgetSubForm(int formId)
+{
+    OvFormBase *page = form(formId);
+    if (!page || !m_pStack)
+        return;
+    page->initFormUi();
+    m_pStack->addWidget(page);
+}
+
+void OvFormPhonebookModule::removeSubForm(int formId)
+{
+    OvFormBase *page = form(formId);
+    if (!page || !m_pStack)
+        return;
+    page->initFormUi();
+    m_pStack->removeWidget(page);
+}
+
+void OvFormPhonebookModule::selectPhonebookSubForm(int formId)
+{
+    OvFormBase *page = form(formId);
+    if (page && m_pStack && m_pStack->indexOf(page) >= 0)
+        m_pStack->setCurrentWidget(page);
+    m_CurrentFormId = formId;
+}
+
+void OvFormPhonebookModule::slotToPhonebookForm() { selectPhonebookSubForm(OvForms::PhoneBook); }
+void OvFormPhonebookModule::slotToPhonebookListModeForm() { selectPhonebookSubForm(OvForms::PhoneBookListMode); }
+void OvFormPhonebookModule::slotToCreateContacts() { selectPhonebookSubForm(OvForms::CreateContact); }
+void OvFormPhonebookModule::slotToContactsGroupList() { selectPhonebookSubForm(OvForms::PhonebookGroup); }
+void OvFormPhonebookModule::slotToPbPhoto() { selectPhonebookSubForm(OvForms::PbPhoto); }
+void OvFormPhonebookModule::slotToPbCapacity() { selectPhonebookSubForm(OvForms::ContactCapacity); }

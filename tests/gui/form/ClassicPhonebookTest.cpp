@@ -1,0 +1,289 @@
+// The classic phonebook page against the phonebook service (the PC store): the group
+// tree's menu, the table menu and the enabling rules, new contacts' group, group names
+// and renames with their warnings, delete with its question, search, and saving
+// contacts to a file.
+#include "FormPhoneBook/OvFormPhoneBook.h"
+#include "FormPhoneBook/OvFormPhonebookModule.h"
+#include "FormPhoneBook/OvPbGroupDelegate.h"
+#include "PhonebookFormsFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeView>
+
+namespace {
+
+class ClassicPhonebookTest : public ovtest::PhonebookFormTest {
+protected:
+    void SetUp() override
+    {
+        PhonebookFormTest::SetUp();
+        addPcContacts({{"Anna", "+4917100001"}, {"Bert", "+4917100002"}, {"Carl", "+4917100003"}});
+        module = built<OvFormPhonebookModule>(OvForms::PhonebookModule);
+        ASSERT_TRUE(module);
+        page = qobject_cast<OvFormPhoneBook *>(registry().GetCachedForm(OvForms::PhoneBook));
+        ASSERT_TRUE(page);
+        table = page->findChild<QTableView *>("tableViewPhonebook");
+        tree = page->findChild<QTreeView *>("treeViewPhonebook");
+        ASSERT_TRUE(table && tree);
+        module->resize(760, 480);
+        module->show();
+        clickNode(pcNode());
+    }
+    QModelIndex pcNode() const { return tree->model()->index(0, 0); }
+    QModelIndex groupNode(const QString &name) const
+    {
+        for (int row = 0; row < tree->model()->rowCount(pcNode()); ++row)
+            if (tree->model()->index(row, 0, pcNode()).data().toString() == name)
+                return tree->model()->index(row, 0, pcNode());
+        return {};
+    }
+    void clickNode(const QModelIndex &index)
+    {
+        tree->setCurrentIndex(index);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+    }
+    QStringList treeMenuTexts() const
+    {
+        QStringList texts;
+        for (QAction *action : page->treeMenu()->actions())
+            texts << action->text();
+        return texts;
+    }
+    QPushButton *button(const char *name) const { return page->findChild<QPushButton *>(name); }
+    QStringList enabledButtons() const
+    {
+        QStringList on;
+        for (const char *name : {"pushButtonNew", "pushButtonView", "pushButtonDelete", "pushButtonSMS",
+                                 "pushButtonSaveas", "pushButtonEdit"})
+            if (button(name)->isEnabled())
+                on << QString::fromLatin1(name).mid(10);
+        return on;
+    }
+    QAction *tableAction(const char *wordingId) const
+    {
+        for (QAction *action : table->actions())
+            if (action->text() == word(wordingId))
+                return action;
+        return nullptr;
+    }
+    // Renames the group through the tree's painter, as the inline editor's commit does.
+    void rename(const QModelIndex &group, const QString &text)
+    {
+        QLineEdit editor;
+        editor.setText(text);
+        tree->itemDelegate()->setModelData(&editor, tree->model(), group);
+    }
+    QStringList groupNames() const { return page->getExitGroupRecords().values(); }
+
+    OvFormPhonebookModule *module = nullptr;
+    OvFormPhoneBook *page = nullptr;
+    QTableView *table = nullptr;
+    QTreeView *tree = nullptr;
+};
+
+TEST_F(ClassicPhonebookTest, ModuleStacksTheSubPagesAndOpensOnTheConfiguredMode)
+{
+    EXPECT_EQ(module->currentFormId(), OvForms::PhoneBook);
+    EXPECT_EQ(module->stack()->currentWidget(), page);
+    EXPECT_EQ(module->stack()->count(), 5);
+    module->slotToContactsGroupList(); // never stacked in this edition
+    EXPECT_EQ(module->currentFormId(), OvForms::PhonebookGroup);
+    EXPECT_EQ(module->stack()->currentWidget(), page);
+
+    const struct {
+        const char *value;
+        bool classic;
+    } cases[] = {{"1", true}, {"7", true}, {"0", false}, {"list", false}};
+    for (const auto &c : cases) {
+        setConfig("PublicConfig", "DisplayClassicPBMode", c.value);
+        EXPECT_EQ(OvFormPhonebookModule::classicModeConfigured(), c.classic) << c.value;
+    }
+}
+
+TEST_F(ClassicPhonebookTest, TreeMenuOffersWhatTheNodeAllows)
+{
+    page->slotNewGroup();
+    const QString newGroup = word("FormPhonebook_DefaultNewGroupName_Str") + "1";
+    ASSERT_TRUE(groupNode(newGroup).isValid());
+    const QString add = word("FormPhonebook_newGroup_Str"), edit = word("FormPhonebook_TreeMenuEditGroup_Str"),
+                  del = word("FormPhonebook_TreeMenuDeleteGroup_Str"), sms = word("FormPhonebook_TreeMenuSendSms_Str"),
+                  contact = word("FormPhonebook_newContact_Str");
+    const struct {
+        const char *what;
+        QModelIndex node;
+        QStringList menu;
+    } cases[] = {
+        {"PC node", pcNode(), {add, sms, contact}},
+        {"default group", groupNode(word("PbGroup_Family_Str")), {add, sms, contact}},
+        {"own group", groupNode(newGroup), {add, edit, del, sms, contact}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.node.isValid());
+        clickNode(c.node);
+        EXPECT_EQ(treeMenuTexts(), c.menu);
+    }
+}
+
+TEST_F(ClassicPhonebookTest, NewContactOnThePcNodePreselectsNoGroup)
+{
+    clickNode(pcNode());
+    EXPECT_EQ(page->groupForNewContact(), -1) << "the PC node's id 1 is not group 1";
+    clickNode(groupNode(word("PbGroup_Family_Str")));
+    EXPECT_EQ(page->groupForNewContact(), 1);
+    EXPECT_EQ(page->currentGroupId(), 1);
+}
+
+TEST_F(ClassicPhonebookTest, TableMenuHasNoAddressBookActionsOnLinux)
+{
+    QStringList texts;
+    for (QAction *action : table->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    EXPECT_EQ(texts, (QStringList{word("FormPhonebook_TableMenuNewContact_Str"), word("FormPhonebook_TableMenuSMS_Str"),
+                                  word("FormPhonebook_TableMenuCut_Str"), word("FormPhonebook_TableMenuCopy_Str"),
+                                  word("FormPhonebook_TableMenuPaste_Str"), word("FormPhonebook_TableMenuSelectAll_Str"),
+                                  word("FormPhonebook_TableMenuUndoSelectAll_Str"),
+                                  word("FormPhonebook_TableMenuDelete_Str"), word("FormPhonebook_TableMenuSaveas_Str"),
+                                  word("FormPhonebook_TableMenuImportRecord_Str")}));
+}
+
+TEST_F(ClassicPhonebookTest, ButtonsFollowTheSelection)
+{
+    const struct {
+        QList<int> rows;
+        QStringList enabled;
+    } cases[] = {
+        {{}, {"New"}},
+        {{0}, {"New", "View", "Delete", "SMS", "Saveas", "Edit"}},
+        {{0, 2}, {"New", "Delete", "SMS", "Saveas"}},
+    };
+    for (const auto &c : cases) {
+        selectRows(table, c.rows);
+        page->slotSelectRows(); // the click that made the selection
+        EXPECT_EQ(enabledButtons(), c.enabled) << c.rows.size() << " rows";
+    }
+    EXPECT_TRUE(tableAction("FormPhonebook_TableMenuSelectAll_Str")->isEnabled());
+    clickNode(groupNode(word("PbGroup_Friend_Str"))); // an empty group
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    EXPECT_FALSE(tableAction("FormPhonebook_TableMenuSelectAll_Str")->isEnabled());
+}
+
+TEST_F(ClassicPhonebookTest, NewGroupTakesTheSmallestFreeNumber)
+{
+    const QString base = word("FormPhonebook_DefaultNewGroupName_Str");
+    page->slotNewGroup();
+    page->slotNewGroup();
+    EXPECT_TRUE(groupNames().contains(base + "1") && groupNames().contains(base + "2"));
+    EXPECT_EQ(page->getNewGroupName(), base + "3");
+    clickNode(groupNode(base + "1"));
+    answerNextBox(1);
+    page->slotDeleteGroupAction();
+    EXPECT_FALSE(groupNames().contains(base + "1"));
+    EXPECT_EQ(page->getNewGroupName(), base + "1");
+}
+
+TEST_F(ClassicPhonebookTest, RenameRulesWithTheirWarnings)
+{
+    page->slotNewGroup();
+    page->slotNewGroup();
+    const QString base = word("FormPhonebook_DefaultNewGroupName_Str");
+    const QString longName = QString(40, QLatin1Char('x'));
+    const struct {
+        const char *what;
+        QString text;
+        const char *warning; // "" for none
+        QString stored;      // the group's name afterwards
+    } cases[] = {
+        {"its own name", base + "1", "", base + "1"},
+        {"another group's name", base + "2", "Warning_PhonebookSameGroup_str", base + "1"},
+        {"empty", "", "Warning_PhonebookEmptyGroup_str", base + "1"},
+        {"leading blank", " Club", "Warning_PhonebookEmptyGroup_str", base + "1"},
+        {"trailing blank", "Club ", "", "Club "},
+        {"too long", longName, "Warning_PhonebookExceedMaxLengthGroup_str", QString(32, QLatin1Char('x'))},
+    };
+    int id = page->getExitGroupRecords().key(base + "1");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_BoxTexts.clear();
+        if (*c.warning)
+            answerNextBox(1);
+        rename(groupNode(page->getExitGroupRecords().value(id)), c.text);
+        EXPECT_EQ(m_BoxTexts, *c.warning ? QStringList{word(c.warning)} : QStringList{});
+        EXPECT_EQ(page->getExitGroupRecords().value(id), c.stored);
+        if (c.stored != page->getExitGroupRecords().value(id))
+            break;
+        // Back to the first name for the next case.
+        if (c.stored != base + "1")
+            rename(groupNode(c.stored), base + "1");
+    }
+}
+
+TEST_F(ClassicPhonebookTest, ADismissedWarningStoresNoTakenName)
+{
+    page->slotNewGroup();
+    page->slotNewGroup();
+    const QString base = word("FormPhonebook_DefaultNewGroupName_Str");
+    answerNextBox(2);
+    rename(groupNode(base + "1"), base + "2");
+    EXPECT_EQ(groupNames().count(base + "2"), 1);
+}
+
+TEST_F(ClassicPhonebookTest, DeleteAsksFirst)
+{
+    selectRows(table, {0, 1});
+    answerNextBox(2);
+    page->slotDeleteClicked();
+    EXPECT_EQ(table->model()->rowCount(), 3);
+    selectRows(table, {0, 1});
+    answerNextBox(1);
+    page->slotDeleteClicked();
+    EXPECT_EQ(column(table->model(), 2), QStringList{"Carl"});
+    EXPECT_EQ(m_BoxTexts, QStringList(2, word("Warning_PhonebookCheckDeleteContacts_str")));
+    EXPECT_EQ(pbBean()->m_PcContactsCount, 1);
+}
+
+TEST_F(ClassicPhonebookTest, SearchNarrowsAsTheUserTypes)
+{
+    auto *search = page->findChild<QLineEdit *>("lineEditSearch");
+    QTest::keyClicks(search, "Be");
+    EXPECT_EQ(column(table->model(), 2), QStringList{"Bert"});
+    search->clear();
+    EXPECT_EQ(table->model()->rowCount(), 3);
+}
+
+TEST_F(ClassicPhonebookTest, SaveAsWritesTheSelectedRowsOrTellsTheFailure)
+{
+    selectRows(table, {0, 2});
+    answerFileDialog(path("contacts"));
+    answerNextBox(1);
+    page->slotSaveasButtonClicked();
+    const QStringList lines = readFile("contacts.txt").split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << "\".txt\" is appended";
+    EXPECT_EQ(lines[0].split('\t').size(), 19);
+    EXPECT_EQ(m_BoxTexts.value(0), word("Warning_PhonebookSuccess_str"));
+
+    answerFileDialog(path("missing/folder/contacts.TXT"));
+    answerNextBox(1);
+    page->slotSaveasButtonClicked();
+    EXPECT_EQ(m_BoxTexts.value(1), word("Warning_PhonebookFailed_str"));
+    EXPECT_FALSE(QFile::exists(path("missing/folder/contacts.TXT.txt")));
+}
+
+TEST_F(ClassicPhonebookTest, Screenshot)
+{
+    page->slotNewGroup();
+    clickNode(pcNode());
+    selectRows(table, {1});
+    page->slotSelectRows();
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(PEM_ARTIFACT_DIR));
+    ASSERT_TRUE(module->grab().save(QStringLiteral(PEM_ARTIFACT_DIR "/phonebook-classic.png")));
+}
+
+} // namespace
