@@ -20,6 +20,7 @@ inline const QString Language = QStringLiteral("LanguageConfig");
 inline const QString FeatureSwitch = QStringLiteral("FeatureSwitch");
 inline const QString Animation = QStringLiteral("AnimationConfig");
 inline const QString DataLimit = QStringLiteral("DataLimitConfig");
+inline const QString PhoneBook = QStringLiteral("PhoneBookConfig");
 } // namespace OvConfigSection
 
 namespace OvConfig {

@@ -12,6 +12,7 @@
 #include "OvGroupRecord.h"
 #include "OvPbColumns.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
+#include "OvSmsTypes.h"
 #include "OvServicePhonebookInterface.h"
 #include "OvSmsTypes.h"
 #include "OvTopFormManager.h"

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "SdkTools/CommonTools.h"
+#include "WipeWide.h"
 
 template <std::size_t N>
 class SecretField {
@@ -22,10 +23,3 @@ public:
 private:
     char m_Bytes[N] = {};
 };
-
-// Wipes a wide string's characters before it is released.
-inline void WipeWide(std::wstring& text)
-{
-    for (auto& c : text) c = L'\0';
-    text.clear();
-}

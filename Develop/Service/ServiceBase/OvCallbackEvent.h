@@ -1,7 +1,7 @@
 #pragma once
 // An adapter event (code and device name) carried from the raising thread to the
 // service on the GUI thread.
-#include "Core/RaxCallBack.h"
+#include "RaxEventCodes.h"
 #include "OvEvent.h"
 
 #include <QtGlobal>

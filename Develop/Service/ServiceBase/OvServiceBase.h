@@ -4,7 +4,7 @@
 // with their results taken on the GUI thread, the busy flag the network polling reads,
 // the recursive mutex of the operations polling threads call, the service log and
 // the device every service works on.
-#include "Core/RaxCallBack.h"
+#include "RaxEventCodes.h"
 #include "OvCallingRecorder.h"
 #include "OvLog.h"
 

@@ -6,7 +6,7 @@
 #include "OvSmsRecord.h"
 #include "OvSmsTypes.h"
 
-#include "Interface/ITeleFunctors.h"
+#include "RaxTeleTypes.h"
 
 #include <QMap>
 #include <QVariant>

@@ -5,7 +5,7 @@
 // not-implemented record and gives the fallback of its function.
 #include "OvSmsTypes.h"
 
-#include "Interface/ITeleFunctors.h"
+#include "RaxTeleTypes.h"
 
 #include <QDateTime>
 #include <QVector>

@@ -1,32 +1,9 @@
-// The form layer's operations when installed, else the simple first window.
+// The form layer's operations, as installed; none until they are.
 #include "OvMainUi.h"
-
-#include "OvPlaceholderWindow.h"
-
-#include <QGuiApplication>
-#include <QPointer>
-#include <QScreen>
 
 namespace {
 
-QPointer<OvPlaceholderWindow> g_MainWindow;
 OvMainUi::Hooks g_Hooks;
-
-OvPlaceholderWindow *MainWindow()
-{
-    if (!g_MainWindow)
-        g_MainWindow = new OvPlaceholderWindow;
-    return g_MainWindow;
-}
-
-void Centre(QWidget *window)
-{
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
-}
 
 } // namespace
 
@@ -58,29 +35,19 @@ void HideStartUpForm()
 void BuildMainWindow()
 {
     if (g_Hooks.buildMainWindow)
-        return g_Hooks.buildMainWindow();
-    MainWindow();
+        g_Hooks.buildMainWindow();
 }
 
 void ShowMainWindow(bool minimized)
 {
     if (g_Hooks.showMainWindow)
-        return g_Hooks.showMainWindow(minimized);
-    OvPlaceholderWindow *window = MainWindow();
-    window->resize(window->sizeHint().expandedTo(window->minimumSize()));
-    Centre(window);
-    if (minimized)
-        window->showMinimized();
-    else
-        window->show();
+        g_Hooks.showMainWindow(minimized);
 }
 
 void CloseAllForms()
 {
     if (g_Hooks.closeAllForms)
-        return g_Hooks.closeAllForms();
-    if (g_MainWindow)
-        g_MainWindow->close();
+        g_Hooks.closeAllForms();
 }
 
 } // namespace OvMainUi

@@ -1,10 +1,10 @@
 #pragma once
-// The windows the main service shows and closes. The service knows no forms: the
-// program installs the form layer's operations at start-up; without them this is one
-// simple window with the device's state.
+// The windows the main service shows and closes. The service knows no widgets: the
+// form side installs its operations at start-up (the form framework's, or the simple
+// window of OvPlaceholderMainUi.cpp in programs without it); without them nothing shows.
 namespace OvMainUi {
 
-// The operations the form layer supplies; an empty member keeps the simple window's.
+// The operations the form layer supplies; an empty member does nothing.
 struct Hooks {
     void (*initFormName)() = nullptr;
     void (*showStartUpForm)() = nullptr;

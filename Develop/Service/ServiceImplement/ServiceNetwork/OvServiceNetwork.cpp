@@ -1,6 +1,7 @@
 #include "OvServiceNetwork.h"
 #include "OvTraceHere.h"
 #include "Interface/FunctorOf.h"
+#include "Interface/INetworkSetting.h"
 
 #include "Interface/ISdkController.h"
 #include "OvEvent.h"

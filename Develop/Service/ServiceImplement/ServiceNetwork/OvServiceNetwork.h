@@ -11,6 +11,8 @@
 #include "OvChangedLines.h"
 #include "OvPollingThread.h"
 
+class INetworkSetting;
+
 class OvServiceNetwork : public OvServiceNetworkInterface {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // What forms may read of the network: registration, names to show, service type,
 // signal, cell, search results, modes and bands.
-#include "Interface/INetworkSetting.h"
+#include "RaxNetworkTypes.h"
 #include "OvServiceBeanBase.h"
 
 #include <QString>

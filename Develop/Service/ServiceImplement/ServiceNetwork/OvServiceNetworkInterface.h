@@ -2,7 +2,7 @@
 // What forms may ask of the network service. Operations that talk to the modem are
 // sent to the device's worker: they answer false when there is no device (or one
 // such request still waits), and the modem's answer arrives as a bean signal.
-#include "Interface/INetworkSetting.h"
+#include "RaxNetworkTypes.h"
 #include "OvServiceBase.h"
 
 class OvServiceNetworkInterface : public OvServiceBase {

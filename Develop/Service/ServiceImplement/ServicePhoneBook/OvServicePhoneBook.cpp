@@ -8,7 +8,7 @@
 #include "Interface/ISettingFunctors.h"
 #include "Interface/ITeleFunctors.h"
 #include "OvGlobalEnv.h"
-#include "OvPbConfig.h"
+#include "OvConfigKeys.h"
 
 #include <map>
 
@@ -21,11 +21,6 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
     KIV_RAX_CALLBACK_DEVICE_PB_ALL_READ_FINISHED,
 };
 
-QString FromWide(const std::wstring &text)
-{
-    return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
-}
-
 } // namespace
 
 OvServicePhoneBook::OvServicePhoneBook()
@@ -33,8 +28,7 @@ OvServicePhoneBook::OvServicePhoneBook()
     : m_ContactsAccessor(std::make_unique<OvContactsDbAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
       m_GroupAccessor(std::make_unique<OvGroupDbAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
       m_PortraitAccessor(std::make_unique<OvDefaultHeadPortraitAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
-      m_PhoneNumMatchBit(OvPbConfig::number(QStringLiteral("PublicConfig"), QStringLiteral("PhoneNumMatchBit"),
-                                            QStringLiteral("8")))
+      m_PhoneNumMatchBit(int(OvConfig::number(OvConfigKey::PhoneNumMatchBit, 8)))
 {
 }
 
@@ -150,12 +144,12 @@ OvContactRecord OvServicePhoneBook::setupRecordForDb(const KIV_RAX_CONTACT_ITEM 
 {
     OvContactRecord record;
     record.setPhysicalIndex(item.m_PhysicalIndex);
-    record.setContactName(OvPbContactRules::filterName(FromWide(item.m_Name)));
-    record.setSecondName(OvPbContactRules::filterName(FromWide(item.m_SecondName)));
-    record.setPhoneNumber(FromWide(item.m_PhoneNumber));
-    record.setOfficeNumber(FromWide(item.m_OfficeNumber));
-    record.setHomeNumber(FromWide(item.m_HomeNumber));
-    record.setEmail(FromWide(item.m_Email));
+    record.setContactName(OvPbContactRules::filterName(QString::fromStdWString(item.m_Name)));
+    record.setSecondName(OvPbContactRules::filterName(QString::fromStdWString(item.m_SecondName)));
+    record.setPhoneNumber(QString::fromStdWString(item.m_PhoneNumber));
+    record.setOfficeNumber(QString::fromStdWString(item.m_OfficeNumber));
+    record.setHomeNumber(QString::fromStdWString(item.m_HomeNumber));
+    record.setEmail(QString::fromStdWString(item.m_Email));
     record.setLocation(LOCATION_SIM);
     record.setGroupId(-1);
     return record;

@@ -5,7 +5,7 @@
 #include "OvServicePhoneBook.h"
 
 #include "OvBackupRestoreTool.h"
-#include "OvPbConfig.h"
+#include "OvConfigValue.h"
 
 #include <QMutexLocker>
 
@@ -13,8 +13,7 @@ bool OvServicePhoneBook::exportPbRecordsToFile(const QVector<int> &ids, const QS
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    const bool withGroup = OvPbConfig::number(QStringLiteral("PhoneBookConfig"), QStringLiteral("isExportGroupInformation"),
-                                              QStringLiteral("0")) != 0;
+    const bool withGroup = OvConfig::isOn({OvConfigSection::PhoneBook, QStringLiteral("isExportGroupInformation")});
     QList<QStringList> lines;
     // A contact gone since it was chosen leaves no line.
     for (const OvContactRecord &contact : storedRecords(ids)) {

@@ -2,7 +2,7 @@
 // from the configuration on a start that finds no group.
 #include "OvServicePhoneBook.h"
 
-#include "OvPbConfig.h"
+#include "OvConfigValue.h"
 
 #include <QMutexLocker>
 
@@ -125,7 +125,7 @@ QStringList OvServicePhoneBook::getDefaultGroupList() const
 {
     QStringList names;
     for (const char *key : {"Family", "Colleague", "Friend", "Others"}) {
-        const QString name = OvPbConfig::text(kGroupSection, QLatin1String(key));
+        const QString name = OvConfig::text({kGroupSection, QLatin1String(key)});
         if (!name.isEmpty())
             names << name;
     }
@@ -150,7 +150,7 @@ void OvServicePhoneBook::initPbDefaultGroups()
 
 int OvServicePhoneBook::getDefaultGroupId()
 {
-    const QString name = OvPbConfig::text(kGroupSection, QStringLiteral("DefaultGroup"));
+    const QString name = OvConfig::text({kGroupSection, QStringLiteral("DefaultGroup")});
     if (name.isEmpty())
         return -1;
     std::unique_ptr<OvGroupRecord> group(m_GroupAccessor->getGroupRecordByName(name));

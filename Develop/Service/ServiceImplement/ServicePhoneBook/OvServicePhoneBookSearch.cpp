@@ -6,7 +6,7 @@
 #include "OvDataTransformTool.h"
 #include "OvDefaultHeadPortrait.h"
 #include "OvGlobalEnv.h"
-#include "OvPbConfig.h"
+#include "OvConfigValue.h"
 
 #include <QDir>
 #include <QMutexLocker>
@@ -68,10 +68,10 @@ QMap<int, OvContactRecord> OvServicePhoneBook::searchContactEntitysByNumber(cons
 {
     QString key;
     const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
-    const QString section = QStringLiteral("PhoneBookConfig");
-    if (OvPbConfig::number(section, QStringLiteral("isNeedTransferEquivalentString"), QStringLiteral("0")) != 0) {
-        const QString before = OvPbConfig::text(section, QStringLiteral("beforeReplaceString"));
-        const QString after = OvPbConfig::text(section, QStringLiteral("afterReplaceString"));
+    const QString &section = OvConfigSection::PhoneBook;
+    if (OvConfig::isOn({section, QStringLiteral("isNeedTransferEquivalentString")})) {
+        const QString before = OvConfig::text({section, QStringLiteral("beforeReplaceString")});
+        const QString after = OvConfig::text({section, QStringLiteral("afterReplaceString")});
         if (!before.isEmpty() && !after.isEmpty() && key.contains(before))
             key.replace(before, after);
     }

@@ -2,7 +2,7 @@
 
 #include "OvAlertSoundPlayer.h"
 
-#include "OvFunctionConfig.h"
+#include "OvConfigValue.h"
 
 namespace {
 
@@ -65,12 +65,9 @@ bool OvAlertSound::playAlertSound(const QString &file)
 
 bool OvAlertSound::playAlertSoundType(int sound)
 {
-    const OvFunctionConfig config(kOvConfigFileName);
-    bool numeric = false;
-    const int mute = config.ReadConfigItem(kAlertSection, muteKey(sound), QString()).trimmed().toInt(&numeric);
-    if (numeric && mute != 0)
+    if (OvConfig::isOn({kAlertSection, muteKey(sound)}))
         return true;
-    const QString file = config.ReadConfigItem(kAlertSection, fileKey(sound), QString());
+    const QString file = OvConfig::text({kAlertSection, fileKey(sound)});
     if (file.trimmed().isEmpty())
         return true;
     return playAlertSound(file);

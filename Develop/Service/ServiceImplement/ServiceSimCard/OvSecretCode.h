@@ -1,7 +1,7 @@
 #pragma once
 // A PIN, PUK or unlock code on its way to the adapter, as a wide string wiped when it
 // goes out of scope.
-#include "SdkTools/SecretField.h"
+#include "WipeWide.h"
 
 #include <QString>
 #include <string>

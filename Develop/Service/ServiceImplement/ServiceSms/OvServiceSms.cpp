@@ -7,7 +7,8 @@
 #include "Interface/ISdkController.h"
 #include "Interface/ITeleFunctors.h"
 #include "OvGlobalEnv.h"
-#include "OvConfigValue.h"
+#include "OvTraceHere.h"
+#include "OvConfigKeys.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ OvServiceSms::OvServiceSms()
     , m_TemplateDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
 {
     m_IsSupportHttpSms = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportHttpSms")});
-    m_PhoneNumMatchBit = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("PhoneNumMatchBit")}, 8));
+    m_PhoneNumMatchBit = int(OvConfig::number(OvConfigKey::PhoneNumMatchBit, 8));
     m_MaxCascadeSmsCount =
         int(OvConfig::number({OvConfigSection::Public, QStringLiteral("MaxCascadeSmsCount")}, 15));
     m_Bean.m_SupportExtendBox = isSupportExtendBox();
@@ -77,11 +78,6 @@ bool OvServiceSms::Deinit()
     return true;
 }
 
-void OvServiceSms::trace(const char *event) const
-{
-    OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceSms::DoCallback  ") + QLatin1String(event), false);
-}
-
 ISmsFunctor *OvServiceSms::smsFunctor(const DevicePtr &device) const
 {
     return FunctorOf(device.get(), &IFunctorManager::GetSmsFunctor);
@@ -89,7 +85,7 @@ ISmsFunctor *OvServiceSms::smsFunctor(const DevicePtr &device) const
 
 void OvServiceSms::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
 {
-#define OV_SMS_EVENT(name) trace(#name)
+#define OV_SMS_EVENT(name) OV_TRACE_HERE(QLatin1String("  " #name))
     switch (id) {
     case KIV_RAX_CALLBACK_CONTROLLER_REMOVED: onDeviceRemoved(); break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED:

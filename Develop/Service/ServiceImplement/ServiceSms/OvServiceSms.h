@@ -124,7 +124,6 @@ private:
     void onStartupSmsReady();
     void initSmsStorageConfig();
     void readAllSmsInSim();
-    void trace(const char *event) const;
     ISmsFunctor *smsFunctor(const DevicePtr &device) const;
 
     // ---- receiving (OvServiceSmsReceive.cpp)

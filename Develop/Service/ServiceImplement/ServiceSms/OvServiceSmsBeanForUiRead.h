@@ -13,7 +13,7 @@
 #include "OvSmsRecordModel.h"
 #include "OvSmsTemplateModel.h"
 
-#include "Interface/ISettingFunctors.h"
+#include "RaxSettingTypes.h"
 
 #include <QDateTime>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "OvSmsEntity.h"
 #include "OvSmsTypes.h"
 
-#include "Interface/ISettingFunctors.h"
+#include "RaxSettingTypes.h"
 
 #include <QList>
 #include <QString>

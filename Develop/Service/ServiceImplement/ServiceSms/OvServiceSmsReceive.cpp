@@ -9,15 +9,6 @@
 
 #include <QTimer>
 
-namespace {
-
-QString fromWide(const std::wstring &text)
-{
-    return QString::fromWCharArray(text.c_str(), qsizetype(text.size()));
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- new messages
 
 QVector<int> OvServiceSms::Receive_NewMessage()
@@ -274,9 +265,9 @@ void OvServiceSms::doReceiveSmsClass0()
     if (OvConfig::text({OvConfigSection::Public, QStringLiteral("popupAtCornerClass0Received")}, QStringLiteral("0")) ==
         QLatin1String("0"))
         m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS_ALERT);
-    m_Bean.m_Class0Content = fromWide(info.m_Content);
+    m_Bean.m_Class0Content = QString::fromStdWString(info.m_Content);
     m_Bean.m_Class0Time = OvSmsTool::kivRaxDateTimeToQDateTime(info.m_Time);
-    m_Bean.m_Class0Number = fromWide(info.m_Number);
+    m_Bean.m_Class0Number = QString::fromStdWString(info.m_Number);
     m_Bean.m_Class0Name = getNameByPhoneNum(m_Bean.m_Class0Number);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_CLASS0_RECEIVED);
 }
@@ -302,7 +293,7 @@ void OvServiceSms::doReceiveSmsCellBroadcast()
     if (sms->GetCellBroadcastInfo(info) != 0)
         return;
     m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS_ALERT);
-    m_Bean.m_CellBroadcastContent = fromWide(info.m_Content);
+    m_Bean.m_CellBroadcastContent = QString::fromStdWString(info.m_Content);
     m_Bean.m_CellBroadcastNumber = QString::number(info.m_Length);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_CELL_BROADCAST_RECEIVED);
 }

@@ -7,7 +7,6 @@
 #include "Interface/IAbstractDevice.h"
 #include "Interface/IFunctorManager.h"
 #include "OvBackupRestoreTool.h"
-#include "OvFunctionConfig.h"
 #include "OvSmsBackupLine.h"
 #include "OvConfigValue.h"
 #include "OvSmsTemplateRecord.h"
@@ -16,6 +15,9 @@
 namespace {
 
 using SettingChange = std::function<int(ISmsSetting &)>;
+
+// How the boxes are shown: 0 one message a row, 1 conversations.
+const OvConfigEntry kSmsChatMode{OvConfigSection::Public, QStringLiteral("SmsChatMode")};
 
 } // namespace
 
@@ -89,7 +91,7 @@ bool OvServiceSms::switchDisplayMode(int mode)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    OvFunctionConfig(kOvConfigFileName).WriteConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("SmsChatMode"), QString::number(mode));
+    OvConfig::writeNumber(kSmsChatMode, mode);
     m_Bean.m_DisplayMode = mode;
     if (mode == 1) {
         setStorageForNewSms(LOCATION_PC);
@@ -100,7 +102,7 @@ bool OvServiceSms::switchDisplayMode(int mode)
 
 bool OvServiceSms::refreshDisplayMode()
 {
-    m_Bean.m_DisplayMode = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("SmsChatMode")}));
+    m_Bean.m_DisplayMode = int(OvConfig::number(kSmsChatMode));
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "OvSmsChatModel.h"
 
-#include "OvConfigValue.h"
+#include "OvConfigKeys.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ uint groupIdOf(const QMap<QString, QVariant> &info)
 
 OvSmsChatModel::OvSmsChatModel(QObject *parent)
     : QAbstractTableModel(parent),
-      m_MatchLength(int(OvConfig::number({OvConfigSection::Public, QStringLiteral("PhoneNumMatchBit")}, 8))),
+      m_MatchLength(int(OvConfig::number(OvConfigKey::PhoneNumMatchBit, 8))),
       m_SingleSelect(OvConfig::isOn({OvConfigSection::Public, QStringLiteral("SmsChatSingleSelect")})),
       m_NeedSort(OvConfig::isOn({OvConfigSection::Public, QStringLiteral("SmsChatNeedSort")}))
 {

@@ -3,8 +3,8 @@
 // levels, the unread missed-call count, the call settings and the call-log models.
 #include "OvServiceBeanBase.h"
 
-#include "Interface/ITeleFunctors.h"
 #include "OvDbRecordTypes.h"
+#include "RaxTeleTypes.h"
 
 #include <QDateTime>
 #include <QString>

@@ -7,8 +7,8 @@
 // operations work on the database and need no modem.
 #include "OvServiceBase.h"
 
-#include "Interface/ITeleFunctors.h"
 #include "OvDbRecordTypes.h"
+#include "RaxTeleTypes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
-// The program's first window until the form framework is built: the device's status,
-// the SIM's status, the network, the signal and the data card's identity, refreshed by
-// the read-beans' signals.
+// A simple first window for programs and tests without the form framework: the
+// device's status, the SIM's status, the network, the signal and the data card's
+// identity, refreshed by the read-beans' signals.
 #include <QWidget>
 
 class QLabel;
