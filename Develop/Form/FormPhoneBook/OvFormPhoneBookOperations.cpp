@@ -14,7 +14,6 @@
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvSmsTypes.h"
 #include "OvServicePhonebookInterface.h"
-#include "OvSmsTypes.h"
 #include "OvTopFormManager.h"
 #include "Types/OvStoreTypes.h"
 
