@@ -22,5 +22,9 @@ for name in main_bg main_extention_bg main_menuDown_Enable main_menuDown_Hover m
             main_AirplaneMode icon_R progress_background progress_head progress_tail progress_bar; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
+# The four parts of the message-store bars.
+for name in progress_background progress_head progress_bar progress_tail; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
 pairs+=("$skin/logo.svg" "$skin/widgets.ico")
 QT_QPA_PLATFORM=offscreen "$build/Develop/Form/pem-svg-to-png" "${pairs[@]}"

@@ -10,6 +10,10 @@ inline const OvConfigEntry NeedReadDefaultApn{OvConfigSection::Public, QStringLi
 inline const OvConfigEntry NeedReadDefaultUssd{OvConfigSection::Public, QStringLiteral("NeedReadDefaultUSSD")};
 inline const OvConfigEntry GlobalMatchApn{OvConfigSection::Public, QStringLiteral("GlobalMatchApn")};
 inline const OvConfigEntry LockNetMode{OvConfigSection::Public, QStringLiteral("LockNetMode")};
+// How many trailing digits make two call or message numbers the same number.
+inline const OvConfigEntry PhoneNumMatchBit{OvConfigSection::Public, QStringLiteral("PhoneNumMatchBit")};
+// Missed calls the user has not looked at yet (voice service and main window).
+inline const OvConfigEntry UnreadMissedCallCount{OvConfigSection::Public, QStringLiteral("UnreadMissedCallCount")};
 inline const OvConfigEntry QuitAppDeviceRemoved{OvConfigSection::Public, QStringLiteral("IsQuitAppDeviceRemoved")};
 inline const OvConfigEntry PinSwitchControlType{OvConfigSection::Public,
                                                 QStringLiteral("TypeOfCtrlForEnablePinInOvFormSecuritySetting")};

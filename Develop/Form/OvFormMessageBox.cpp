@@ -50,6 +50,9 @@ void OvFormMessageBox::bindFormCtrlToWidget()
     m_pButtonCancel = child<QPushButton>("pushButtonCancel");
     m_pButtonClose = child<QPushButton>("pushButtonClose");
     m_pLabelMessage = child<QLabel>("labelMessage");
+    // Messages quote outside text (names, numbers, message texts): never markup.
+    if (m_pLabelMessage)
+        m_pLabelMessage->setTextFormat(Qt::PlainText);
     m_pLabelTitle = child<QLabel>("labelMessageboxTitle");
     m_pLabelContactPic = child<QLabel>("labelContactPic");
 }

@@ -5,18 +5,14 @@
 
 #include <QMetaMethod>
 
-namespace {
-
-bool HasMethod(const QObject &object, const char *name)
+bool OvFormHasSlot(const QObject &object, const char *slot)
 {
     const QMetaObject *meta = object.metaObject();
     for (int i = 0; i < meta->methodCount(); ++i)
-        if (meta->method(i).name() == name)
+        if (meta->method(i).name() == slot)
             return true;
     return false;
 }
-
-} // namespace
 
 bool OvCallFormSlot(FormId id, const char *slot, QGenericArgument first, QGenericArgument second)
 {
@@ -24,7 +20,15 @@ bool OvCallFormSlot(FormId id, const char *slot, QGenericArgument first, QGeneri
     if (!form)
         return false;
     form->initFormUi();
-    if (!HasMethod(*form, slot))
+    if (!OvFormHasSlot(*form, slot))
+        return false;
+    return QMetaObject::invokeMethod(form, slot, first, second);
+}
+
+bool OvCallUnbuiltFormSlot(FormId id, const char *slot, QGenericArgument first, QGenericArgument second)
+{
+    OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id);
+    if (!form || !OvFormHasSlot(*form, slot))
         return false;
     return QMetaObject::invokeMethod(form, slot, first, second);
 }

@@ -5,7 +5,16 @@
 
 #include <QGenericArgument>
 
+class QObject;
+
 // Builds the form (initFormUi) and invokes the slot; false when the form or the slot
 // is missing.
 bool OvCallFormSlot(FormId id, const char *slot, QGenericArgument first = QGenericArgument(),
                     QGenericArgument second = QGenericArgument());
+
+// The same without building the form first (a value handed over before its first show).
+bool OvCallUnbuiltFormSlot(FormId id, const char *slot, QGenericArgument first = QGenericArgument(),
+                           QGenericArgument second = QGenericArgument());
+
+// Whether the object has a method of that name.
+bool OvFormHasSlot(const QObject &object, const char *slot);

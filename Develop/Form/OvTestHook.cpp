@@ -162,6 +162,15 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
                 names << w->objectName();
         return ok(names.join(QLatin1Char(' ')));
     }
+    if (verb == QLatin1String("texts")) {
+        // The texts of every visible widget of the name (message boxes share names).
+        QStringList texts;
+        const auto widgets = QApplication::allWidgets();
+        for (QWidget *w : widgets)
+            if (w->isVisible() && w->objectName() == rest)
+                texts << oneLine(textOf(w));
+        return ok(texts.join(QStringLiteral(" | ")));
+    }
     if (verb == QLatin1String("shot")) {
         QScreen *screen = QGuiApplication::primaryScreen();
         if (!screen || rest.isEmpty())

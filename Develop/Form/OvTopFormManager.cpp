@@ -27,6 +27,12 @@
 #include "FormSetting/OvFormSystemSetting.h"
 #include "FormSetting/OvFormUpdateSetting.h"
 #include "FormSetting/OvFormSmsSetting.h"
+#include "FormSms/OvFormNewSmsBox.h"
+#include "FormSms/OvFormSms.h"
+#include "FormSms/OvFormSmsCapacity.h"
+#include "FormSms/OvFormSmsCount.h"
+#include "FormSms/OvFormSmsMasterplate.h"
+#include "FormSms/OvFormSmsRead.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -203,6 +209,18 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormCallSetting(nullptr);
     case OvForms::Diagnose:
         return new OvFormDiagnose(nullptr);
+    case OvForms::Sms:
+        return new OvFormSms(nullptr);
+    case OvForms::SmsMasterplate:
+        return new OvFormSmsMasterplate(nullptr);
+    case OvForms::SmsCount:
+        return new OvFormSmsCount(nullptr);
+    case OvForms::NewSmsBox:
+        return new OvFormNewSmsBox(nullptr);
+    case OvForms::SmsRead:
+        return new OvFormSmsRead(nullptr);
+    case OvForms::SmsCapacity:
+        return new OvFormSmsCapacity(nullptr);
     case OvForms::SelectContact:
         return new OvFormSelectContact(nullptr);
     case OvForms::PhonebookModule:

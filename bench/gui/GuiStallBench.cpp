@@ -22,6 +22,7 @@
 #include "OvServiceSimCard.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "GuiInProcess.h"
+#include "GuiProgram.h"
 #include "Core/AdapterTiming.h"
 #include "Interface/IAbstractDevice.h"
 #include "Interface/IFunctorManager.h"
@@ -61,54 +62,6 @@ void runFor(int ms)
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
-// The program, started once for all benchmarks of the process.
-struct Program {
-    QTemporaryDir dir;
-    std::unique_ptr<modemsim::Simulator> sim;
-    bool ok = false;
-
-    Program()
-    {
-        const QString root = dir.path();
-        stageProgram(root);
-        sim = std::make_unique<modemsim::Simulator>(root.toStdString(), modemsim::Profile::parse(""));
-        sim->start();
-
-        OvGlobalEnv::SetAppWorkingPath(root);
-        // A configuration read before the folder was set is dropped: the services read
-        // the staged one (the SMS service starts only when it is enabled there).
-        OvConfigFile::DropSharedStores();
-        OvFormMainUi::Install();
-        QDir::setCurrent(root);
-        OvLog::Init();
-        OvLanguageTool::InitLanguage();
-        QApplication::setQuitOnLastWindowClosed(false);
-        OvGlobalEnv::setAppStyleSheet(QStringLiteral("public.qss"));
-        OvServiceBase *main = OvServiceManager::GetInstance()->GetServiceModule(ServiceMain);
-        if (!main->Init())
-            return;
-        QCoreApplication::postEvent(main, new QEvent(QEvent::Type(OvEventType::StartupFinished)));
-        auto *mainBean = static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain));
-        auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
-        ok = runUntil([&] {
-            return mainBean->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted && network->m_IsInfoValid;
-        }, 60000);
-    }
-    ~Program()
-    {
-        if (ok)
-            static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain))
-                ->processDoQuitProcess();
-        sim.reset();
-    }
-};
-
-Program &program()
-{
-    static Program p;
-    return p;
 }
 
 OvServiceNetwork *networkService()
@@ -411,8 +364,6 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
         return;
     }
     fillStore();
-    // The adapter takes one queued notice a second; scaled so a burst takes seconds.
-    adapter_timing::SetScalePerMille(10);
     ISdkController *controller = ISdkController::GetController();
     int first = 0;
     for (auto _ : state) {
@@ -422,7 +373,7 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         smsBurst(first);
-        const bool handed = runUntil([&] { return bare.seen() == 100; }, 900000);
+        const bool handed = runUntil([&] { return bare.seen() == 100; }, 120000);
         const double adapterSeconds = clock.nsecsElapsed() / 1e9;
         controller->RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &bare);
         controller->AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, smsService());
@@ -433,9 +384,10 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
         beat.start();
         clock.restart();
         smsBurst(first + 100);
-        const bool stored = runUntil([&] { return bean->m_SimInboxCount == before + 100; }, 900000);
+        const bool counted = runUntil([&] { return bean->m_SimInboxCount >= before + 100; }, 120000);
         const double serviceSeconds = clock.nsecsElapsed() / 1e9;
         beat.stop();
+        const bool stored = counted && bean->m_SimInboxCount == before + 100;
         if (!handed || !stored) {
             state.SkipWithError("the burst did not arrive whole");
             break;
@@ -446,7 +398,6 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
         program().sim->withState([](modemsim::ModemState &s) { s.sms.store("SM")->messages.clear(); });
         first += 200;
     }
-    adapter_timing::SetScalePerMille(1000);
 }
 
 BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -461,10 +412,5 @@ BENCHMARK(BM_StallSearchThenExit)->Iterations(1)->UseManualTime()->Unit(benchmar
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pembench::runGuiBenchmarks(argc, argv);
 }

@@ -295,7 +295,12 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
         if (end == npos) return PEM_ERROR_BK_FAIL; // the memo resumes at this flag
         if (memo != nullptr) memo->forget();
         setText(response, params.substr(0, end));
-        erase(buffer, hit.pos, hit.length + end + 2);
+        // The line end that closes the notice also opens a line that follows at
+        // once (modems that send notices one line after the other, without an
+        // empty line between): it stays for that line, whose flag begins with it.
+        const std::size_t after = start + end + 2;
+        const bool lineFollows = after < text.size() && text[after] != '\r';
+        erase(buffer, hit.pos, hit.length + end + (lineFollows ? 0 : 2));
         return PEM_ERROR_SUCCESS;
     }
 

@@ -87,3 +87,27 @@ TEST(ResponsivenessE2E, ExitDuringALongNetworkSearchEndsAtOnce)
     session.Screenshot("searching");
     EXPECT_LT(timeToQuit(session), 1s);
 }
+
+// Airplane mode the modem switches 4 s late (inside the SDK's 5 s time-out for the
+// switch): the window answers its hook all along, the menu item waits disabled and
+// shows the switch once the modem has made it, and Exit then ends at once.
+TEST(ResponsivenessE2E, AirplaneModeAnsweredLateLeavesTheWindowLive)
+{
+    pemtest::PemdashSession session;
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(session.WaitForText("labelOperator", "PEM Net", 60s)) << session.Text("labelOperator");
+    ASSERT_TRUE(session.Click("pushButtonMenu"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Get("MainMenu_AirplaneMode_Str", "enabled") == "true"; }, 30s));
+    ASSERT_EQ(session.Sim("delay +CFUN= 4000").find("ok"), 0u);
+
+    const auto asked = Clock::now();
+    ASSERT_TRUE(session.Click("MainMenu_AirplaneMode_Str"));
+    EXPECT_LT(slowestAnswer(session, 3s), 100ms);
+    EXPECT_EQ(session.Get("MainMenu_AirplaneMode_Str", "enabled"), "false") << "waits for the modem";
+    ASSERT_TRUE(session.WaitFor([&] { return session.Get("MainMenu_AirplaneMode_Str", "enabled") == "true"; }, 20s));
+    EXPECT_GE(Clock::now() - asked, 3900ms) << "switched with the modem's answer";
+    EXPECT_EQ(session.Get("MainMenu_AirplaneMode_Str", "checked"), "true");
+    session.Screenshot("airplane-switched");
+    EXPECT_LT(timeToQuit(session), 1s);
+}

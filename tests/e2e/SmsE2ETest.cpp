@@ -109,3 +109,140 @@ TEST(SmsE2E, AMessageFromAContactShowsInTheMainWindowsUnreadCount)
     EXPECT_FALSE(session.Screenshot("unread-count").empty());
     EXPECT_EQ(session.Quit(), 0);
 }
+
+namespace {
+
+// The PDU's fields as the coder reads them: number, text, reference, part, parts.
+struct Submitted {
+    std::string number, text;
+    int reference = 0, part = 0, parts = 0;
+};
+
+std::vector<Submitted> decodeSent(const std::string &simAnswer)
+{
+    std::vector<std::string> args = {"decode"};
+    std::istringstream lines(simAnswer);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("sent ", 0) == 0)
+            args.push_back(line.substr(5));
+    std::vector<Submitted> out;
+    if (args.size() == 1)
+        return out;
+    std::istringstream decoded(coder(args));
+    for (std::string line; std::getline(decoded, line);) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            f.push_back(field);
+        if (f.size() < 5)
+            continue;
+        std::string text;
+        for (std::size_t i = 0; i + 1 < f[1].size(); i += 2)
+            text += char(std::stoi(f[1].substr(i, 2), nullptr, 16));
+        out.push_back({f[0], text, std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4])});
+    }
+    return out;
+}
+
+// The DELIVER PDU of a flash (class 0) message.
+std::string flashPdu(const std::string &number, const std::string &text)
+{
+    std::ostringstream hex;
+    for (unsigned char c : text)
+        hex << std::hex << (c >> 4) << (c & 15);
+    std::string pdu = coder({"deliver", number, hex.str(), "0"});
+    return pdu.substr(0, pdu.find('\n'));
+}
+
+bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+} // namespace
+
+// Writing to a contact from the SMS page: counts first, a long text to Ann in three
+// parts with one reference, the sending notice and summary, the delivery report; then
+// a new message raising the counts and a flash message shown and left with Back.
+TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePageLeft)
+{
+    const std::string annNumber = "+4915112345678";
+    if (deliverPdu(annNumber, "probe").empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+
+    pemtest::SessionOptions options;
+    options.program = "pemdash-base";
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(session.WaitFor([&] { return addContact(session.ProgramDir(), "Ann", annNumber); }, 30s));
+    ASSERT_TRUE(session.WaitFor(
+        [&] { return logsContain(session.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED"); }, 60s));
+
+    // the SMS button shows the counts first
+    ASSERT_TRUE(session.Click("pushButtonShortMessage"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("labelCapacityPC"); }, 10s));
+    const std::string inboxBefore = session.Text("labelInboxPC") + session.Text("labelInboxSIM");
+    EXPECT_FALSE(session.Screenshot("counts").empty());
+
+    // a 400-character text to Ann: three parts
+    ASSERT_TRUE(session.Click("pushButtonNewMessage"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("textEditSmsContent"); }, 10s));
+    std::string text;
+    while (text.size() < 400)
+        text += "The quick brown fox jumps over the lazy dog. ";
+    text.resize(399);
+    text += "!";
+    ASSERT_TRUE(session.Set("lineEditInputNumber", "text", annNumber));
+    ASSERT_TRUE(session.Set("textEditSmsContent", "plainText", text));
+    EXPECT_TRUE(session.WaitFor([&] { return contains(session.Text("labelCount"), "/3"); }, 5s)) << session.Text("labelCount");
+    EXPECT_FALSE(session.Screenshot("compose").empty());
+    ASSERT_TRUE(session.WaitFor([&] { return session.Get("pushButtonNewSend", "enabled") == "true"; }, 10s));
+    // each part takes the modem a moment, so the sending notice can be seen
+    EXPECT_EQ(session.Sim("delay +CMGS 400"), "ok");
+    ASSERT_TRUE(session.Click("pushButtonNewSend"));
+    std::string notices;
+    ASSERT_TRUE(session.WaitFor([&] {
+        notices += session.Command("texts labelMessage") + "\n";
+        return contains(notices, "Parts: 3, sent: 3, failed: 0");
+    }, 60s)) << notices;
+    EXPECT_TRUE(contains(notices, "Sending to Ann")) << notices;
+    EXPECT_TRUE(session.WaitFor([&] {
+        notices += session.Command("texts labelMessage") + "\n";
+        return contains(notices, "was delivered");
+    }, 60s)) << notices;
+    EXPECT_FALSE(session.Screenshot("sent").empty());
+    EXPECT_EQ(session.Sim("clear"), "ok");
+
+    const std::vector<Submitted> sent = decodeSent(session.Sim("sent"));
+    ASSERT_EQ(sent.size(), 3u);
+    std::string joined;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sent[i].number, annNumber);
+        EXPECT_EQ(sent[i].parts, 3);
+        EXPECT_EQ(sent[i].part, i + 1);
+        EXPECT_EQ(sent[i].reference, sent[0].reference) << "one concatenation reference";
+        joined += sent[i].text;
+    }
+    EXPECT_EQ(joined, text);
+
+    // an arriving message: the notice, and the counts rise
+    ASSERT_TRUE(session.Click("pushButtonShortMessage"));
+    EXPECT_EQ(session.Sim("sms " + deliverPdu(annNumber, "Got it, thanks")), "ok");
+    notices.clear();
+    EXPECT_TRUE(session.WaitFor([&] {
+        notices += session.Command("texts labelMessage") + "\n";
+        return contains(notices, "You have a new message.");
+    }, 30s)) << notices;
+    EXPECT_TRUE(session.WaitFor([&] { return session.Text("labelInboxPC") + session.Text("labelInboxSIM") != inboxBefore; }, 30s));
+
+    // a flash message from the connect page: the read dialog, and Back returns there
+    ASSERT_TRUE(session.Click("pushButtonInternet"));
+    const std::string titleBefore = session.Text("labelMainTitle");
+    EXPECT_EQ(session.Sim("sms " + flashPdu(annNumber, "Flash: call me")), "ok");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("textBrowserContent"); }, 30s));
+    EXPECT_EQ(session.Text("textBrowserContent"), "Flash: call me");
+    EXPECT_TRUE(contains(session.Text("labelContentTime"), annNumber)) << session.Text("labelContentTime");
+    EXPECT_FALSE(session.Screenshot("flash").empty());
+    ASSERT_TRUE(session.Click("pushButtonCancel"));
+    EXPECT_TRUE(session.WaitFor([&] { return !session.Visible("textBrowserContent"); }, 10s));
+    EXPECT_EQ(session.Text("labelMainTitle"), titleBefore);
+    EXPECT_EQ(session.Quit(), 0);
+}

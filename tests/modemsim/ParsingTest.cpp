@@ -258,7 +258,9 @@ TEST(Control, ParsesTheStdinLanguage)
              {"ring 030111", Verb::Ring, "030111"},
              {"answer", Verb::Answer, ""},
              {"hangup", Verb::Hangup, ""},
-             {"voice", Verb::Voice, ""}}) {
+             {"voice", Verb::Voice, ""},
+             {"videocall +4917012345", Verb::VideoCall, "+4917012345"},
+             {"videohangup", Verb::VideoHangUp, ""}}) {
         auto parsed = parseControl(line, error);
         ASSERT_TRUE(parsed) << line << ": " << error;
         EXPECT_EQ(parsed->verb, verb) << line;
@@ -268,7 +270,8 @@ TEST(Control, ParsesTheStdinLanguage)
     for (const char* bad : {"dance", "urc", "raw \\q", "raw \\x4", "chunk -1", "delay 5", "delay +CGMI x",
                             "unplug now", "urc@serial0 RING", "register 6", "register", "signal 32", "signal x",
                             "operator", "sms", "sms 0G", "sms 123", "cbm", "sent now", "store", "store XX", "ring",
-                            "ring +", "ring 12a", "ring 1\"2", "answer now", "hangup 1", "voice 2"}) {
+                            "ring +", "ring 12a", "ring 1\"2", "answer now", "hangup 1", "voice 2",
+                            "videocall", "videohangup now"}) {
         error.clear();
         EXPECT_FALSE(parseControl(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

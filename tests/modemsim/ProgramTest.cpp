@@ -122,7 +122,7 @@ TEST_F(ProgramTest, TheFarEndRingsAnswersAndHangsUpAndVoiceBytesAreCounted)
     at.take();
     program->say("hangup");
     EXPECT_EQ(program->line(), "ok");
-    EXPECT_EQ(at.readUntil("HANGUP: 1\r\n"), "\r\nHANGUP: 1\r\n");
+    EXPECT_EQ(at.readUntil("STOPRING\r\n"), "\r\nSTOPRING\r\n") << "the caller gave up";
     at.take();
 
     // an outgoing call that alerts until the far end answers

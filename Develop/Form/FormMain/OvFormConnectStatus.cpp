@@ -1,7 +1,7 @@
 #include "OvFormConnectStatus.h"
 #include "OvConfigValue.h"
 
-#include "FormMain/OvAlertSound.h"
+#include "OvAlertSound.h"
 #include "OvDataTransformTool.h"
 #include "OvFormMessageBox.h"
 #include "OvFunctionConfig.h"

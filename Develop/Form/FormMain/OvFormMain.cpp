@@ -10,15 +10,16 @@
 #include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceSimCardBeanForUiRead.h"
+#include "OvFormSlotByName.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSmsInterface.h"
 #include "OvConfigValue.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceUpdateBeanForUiRead.h"
+#include "OvServiceVoiceBeanForUiRead.h"
+#include "OvServiceVoiceInterface.h"
 #include "OvStackedWidget.h"
 #include "OvTopFormManager.h"
-
-#include "OvFormSlotByName.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -31,12 +32,10 @@ namespace {
 
 // Object-name id of "MainForm".
 constexpr FormNameId kObjectNameId = 1;
-// The SMS box value that means "not opened from an SMS box".
-constexpr int kNotFromSmsBox = 24;
 
 // The pages of the page area, in the order they are added.
 constexpr FormId kBasePages[] = {OvForms::Home,     OvForms::ConnectModule, OvForms::Sms,
-                                 OvForms::PhonebookModule, OvForms::Setting, OvForms::UssdModule,
+                                 OvForms::PhoneBook, OvForms::Setting,   OvForms::UssdModule,
                                  OvForms::Stk,      OvForms::CallModule, OvForms::CallLog};
 
 std::vector<std::function<void(OvFormMain &)>> &BuildHooks()
@@ -175,6 +174,15 @@ void OvFormMain::bindServiceSignal()
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
     connect(update, &OvServiceUpdateBeanForUiRead::signalUpdateUIVersionByFW, this,
             &OvFormMain::slotAlertUpdateUIVersionByFW);
+    if (OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean()) {
+        connect(voice, &OvServiceVoiceBeanForUiRead::signalIncomingCall, this, &OvFormMain::slotHasNewIncomingCall);
+        connect(voice, &OvServiceBeanBase::signalStatusChanged, this, &OvFormMain::slotCallStatusChanged);
+        connect(voice, &OvServiceBeanBase::signalStatusChanged, this,
+                &OvFormMain::slotSetResetDefaultSettingsActionStauts);
+        // A call missed without a state change (no audio path) is shown too.
+        connect(voice, &OvServiceVoiceBeanForUiRead::signalMissedCallCountChanged, this,
+                &OvFormMain::setMissCallButtonStatus);
+    }
 }
 
 void OvFormMain::initFormCtrl()
@@ -183,7 +191,7 @@ void OvFormMain::initFormCtrl()
     SetCtrlVisible(m_pButtonNewSmsSign, false);
     SetCtrlVisible(m_pButtonCallingSign, false);
     SetCtrlVisible(m_pButtonV4V6Info, false);
-    showMissedCallCount(0);
+    setMissCallButtonStatus();
     slotHasNewMessage();
     showNetworkInfo();
     const int initial = getInitFormId();
@@ -266,13 +274,12 @@ void OvFormMain::warningSmsSimFull()
 
 void OvFormMain::setNewSMSPrivousState(int previous)
 {
-    if (!OvCallFormSlot(OvForms::NewSmsBox, "setNewSMSPrivousState", Q_ARG(int, previous)))
-        WriteLog(QStringLiteral("compose form returns to %1: no compose form yet").arg(previous));
+    OvCallUnbuiltFormSlot(OvForms::NewSmsBox, "setNewSMSPrivousState", Q_ARG(int, previous));
 }
 
 void OvFormMain::setNewContactPrivousState(int box)
 {
-    OvCallFormSlot(OvForms::CreateContact, "setNewContactPrivousState", Q_ARG(int, box));
+    OvCallUnbuiltFormSlot(OvForms::CreateContact, "setNewContactPrivousState", Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(box)));
 }
 
 int OvFormMain::setFrontWidget(int formId)
@@ -313,12 +320,7 @@ void OvFormMain::refreshTitleLable(int formId)
 }
 
 void OvFormMain::slotInternetButtonClicked() { switchPage("MainForm_pushButtonInternet_Tip", OvForms::ConnectModule); }
-void OvFormMain::slotPbButtonClicked()
-{
-    switchPage("MainForm_pushButtonPhonebook_Tip", OvForms::PhonebookModule);
-    // The contact editor opened from here returns to the phonebook, not to an SMS box.
-    setNewContactPrivousState(kNotFromSmsBox);
-}
+void OvFormMain::slotPbButtonClicked() { switchPage("MainForm_pushButtonPhonebook_Tip", OvForms::PhoneBook); }
 void OvFormMain::slotSettingButtonClicked() { switchPage("MainForm_pushButtonSettings_Tip", OvForms::Setting); }
 void OvFormMain::slotUssdButtonClicked() { switchPage("MainForm_pushButtonUssd_Tip", OvForms::UssdModule); }
 void OvFormMain::slotStkButtonClicked() { switchPage("MainForm_pushButtonStk_Tip", OvForms::Stk); }
@@ -327,14 +329,24 @@ void OvFormMain::slotHomeButtonClicked() { switchPage("MainForm_pushButtonHome_T
 
 void OvFormMain::slotSmsButtonClicked()
 {
+    SetLabelText(m_pLabelMainTitle, GetWording(QStringLiteral("MainForm_pushButtonShortMessage_Tip")));
     warningSmsSimFull();
-    switchPage("MainForm_pushButtonShortMessage_Tip", OvForms::Sms);
+    setFrontWidget(OvForms::Sms);
+    setNewSMSPrivousState(0);
+    const OvServiceSmsBeanForUiRead *sms = getSmsReadBean();
+    if (sms && sms->m_DisplayMode == 1)
+        return;
+    // The counts the first time, the box list afterwards.
+    OvCallFormSlot(OvForms::Sms, "ShowSmsBox", Q_ARG(int, m_SmsPageShown ? OvForms::SmsBox : OvForms::SmsCount));
     m_SmsPageShown = true;
 }
 
 void OvFormMain::slotVoiceRecordButtonClicked()
 {
     switchPage(nullptr, OvForms::CallLog);
+    if (auto *voice = qobject_cast<OvServiceVoiceInterface *>(
+            OvServiceManager::GetInstance()->GetServiceModule(ServiceVoice)))
+        voice->processResetUnreadMissedCallCount();
     showMissedCallCount(0);
 }
 

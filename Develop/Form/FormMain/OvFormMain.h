@@ -61,7 +61,7 @@ public:
     void warningSmsSimFull();
     // Tells the compose form which page to return to (1: the phonebook page).
     void setNewSMSPrivousState(int previous);
-    // Tells the contact editor where it was opened from (an SMS box; 24: none).
+    // Tells the contact editor from which SMS box a contact is being made (24: none).
     void setNewContactPrivousState(int box);
     int getPreFormId() const { return m_PreFormId; }
 
@@ -174,6 +174,11 @@ public slots:
     virtual void slotNewReciveSMSClicked();
     virtual void slotCallingSignClicked();
     virtual void slotMissedCallSignClicked();
+    // Calls: an incoming call brings the call page forward (unless a service is busy),
+    // the call sign shows while connected, the missed-call sign while calls are unread.
+    virtual void slotHasNewIncomingCall();
+    virtual void slotCallStatusChanged();
+    virtual void setMissCallButtonStatus();
 
 protected:
     void generateFormByUiFile() override;

@@ -21,6 +21,7 @@
 #include "OvServiceSystemSettingInterface.h"
 #include "OvServiceUpdateBeanForUiRead.h"
 #include "OvServiceUpdateInterface.h"
+#include "OvServiceVoiceBeanForUiRead.h"
 #include "OvTopFormManager.h"
 
 #include <QAction>
@@ -274,8 +275,10 @@ void OvFormMain::slotSetResetDefaultSettingsActionStauts()
 {
     if (!m_pMainMenu || !m_pActResetDefaultSettings || !m_pMainMenu->actions().contains(m_pActResetDefaultSettings))
         return;
+    const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean();
     const bool idle = getSimCardReadBean()->m_SimStartState == SimStepReady &&
-                      getConnectReadBean()->m_ConnectState == CONNECT_STATE_DISCONNECTED;
+                      getConnectReadBean()->m_ConnectState == CONNECT_STATE_DISCONNECTED &&
+                      (!voice || voice->m_CallState == 0);
     setActionEnable(m_pActResetDefaultSettings, idle);
 }
 
@@ -423,6 +426,17 @@ void OvFormMain::showMissedCallCount(int count)
 void OvFormMain::slotNewReciveSMSClicked()
 {
     slotSmsButtonClicked();
+    const OvServiceSmsBeanForUiRead *sms = getSmsReadBean();
+    if (!sms)
+        return;
+    if (sms->m_DisplayMode == 1) {
+        CallForm(OvForms::Sms, "ShowSmsBox", Q_ARG(int, OvForms::SmsChat));
+        CallForm(OvForms::Sms, "resetSearchResult");
+        return;
+    }
+    // The inbox of the store where new messages go.
+    const int box = sms->m_SmsConfig.m_NewSmsStore != LOCATION_SIM ? 6 : 2;
+    CallForm(OvForms::Sms, "ShowInfoSMSBoxClicked", Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(box)));
 }
 
 void OvFormMain::slotCallingSignClicked()
@@ -433,6 +447,35 @@ void OvFormMain::slotCallingSignClicked()
 void OvFormMain::slotMissedCallSignClicked()
 {
     slotVoiceRecordButtonClicked();
+}
+
+void OvFormMain::slotHasNewIncomingCall()
+{
+    if (!OvServiceManager::GetInstance()->isBusy())
+        slotVoiceButtonClicked();
+}
+
+void OvFormMain::slotCallStatusChanged()
+{
+    const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean();
+    if (!voice)
+        return;
+    switch (voice->m_CallState) {
+    case 0:
+        setMissCallButtonStatus();
+        SetCtrlVisible(m_pButtonCallingSign, false);
+        break;
+    case 1:
+    case 2: SetCtrlVisible(m_pButtonCallingSign, false); break;
+    case 3: SetCtrlVisible(m_pButtonCallingSign, true); break;
+    default: break;
+    }
+}
+
+void OvFormMain::setMissCallButtonStatus()
+{
+    const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean();
+    showMissedCallCount(voice ? voice->m_UnreadMissedCallCount : 0);
 }
 
 // ---------------------------------------------------------------- entry points for other forms

@@ -54,7 +54,7 @@ void setEditorReturnsToPhonebook()
     if (auto *main = qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::Main)))
         main->setNewContactPrivousState(kNotFromSmsBox);
     else
-        OvCallFormSlot(OvForms::CreateContact, "setNewContactPrivousState", Q_ARG(int, kNotFromSmsBox));
+        OvCallUnbuiltFormSlot(OvForms::CreateContact, "setNewContactPrivousState", Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(kNotFromSmsBox)));
 }
 
 } // namespace

@@ -702,8 +702,9 @@ void CSmsFunctor::ReadAllSmsRecord()
 }
 
 // One notice is read per pass. A pass that read one goes on at once while more wait;
-// otherwise the thread sleeps up to a second, woken early by a new notice or Close,
-// so an idle modem costs one wake-up a second and a burst is read back to back.
+// a notice that could not be read yet is tried again after a second, or earlier
+// when another comes; with nothing queued the thread sleeps until a notice or
+// Close wakes it, so an idle modem costs no wake-up and a burst is read back to back.
 void CSmsFunctor::ProcNewSms()
 {
     while (!m_Stop.load()) {
@@ -717,8 +718,11 @@ void CSmsFunctor::ProcNewSms()
         const bool read = m_NoticeRead;
         std::unique_lock<std::mutex> hold(g_QueueLock);
         if (read && !m_SmsNotiList.empty()) continue;
-        g_QueueWake.wait_for(hold, adapter_timing::Wait(1000),
-                             [this, seen] { return m_Stop.load() || g_NoticesQueued != seen; });
+        const auto woken = [this, seen] { return m_Stop.load() || g_NoticesQueued != seen; };
+        if (m_SmsNotiList.empty())
+            g_QueueWake.wait(hold, woken);
+        else
+            g_QueueWake.wait_for(hold, adapter_timing::Wait(1000), woken);
     }
 }
 
@@ -736,13 +740,21 @@ int CSmsFunctor::ProcessNewMessage(const SMS_NOTIFICATION& notification)
     } else {
         KVCFG_WriteLog(("The count of concatenated sms is:" + std::to_string(content.m_Long.storedCount)).c_str());
         FillInSmsMap(content, notification, m_NewMessages, &m_MapLock);
+        // Marked before the announcement: a listener that reads at once takes the
+        // message away, and does not get it again with the next one.
+        markAllReceived(content);
         raise(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS);
+        return 0;
     }
-    if (static_cast<u32>(content.m_Long.storedCount) == content.m_Long.totalCount) {
-        std::lock_guard<std::mutex> hold(m_MapLock);
-        m_AllReceived = true;
-    }
+    markAllReceived(content);
     return 0;
+}
+
+void CSmsFunctor::markAllReceived(const DECODED_SMS_CONTENT& content)
+{
+    if (static_cast<u32>(content.m_Long.storedCount) != content.m_Long.totalCount) return;
+    std::lock_guard<std::mutex> hold(m_MapLock);
+    m_AllReceived = true;
 }
 
 int CSmsFunctor::NotifyNewSms()

@@ -106,6 +106,8 @@ private:
     int LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,
                         std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& deviceMap);
     int ProcessNewMessage(const SMS_NOTIFICATION& notification);
+    // A message whose parts are all in lets the next read empty the new-message list.
+    void markAllReceived(const DECODED_SMS_CONTENT& content);
     // mapLock guards the map when it is shared (the new-message map).
     void FillInSmsMap(DECODED_SMS_CONTENT& content, const SMS_NOTIFICATION& notification,
                       std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& map, std::mutex* mapLock);

@@ -169,6 +169,23 @@ int CStkFunctor::SetInputString(int type, std::wstring text, int)
                : KIV_RAX_ERROR_GENERAL_FAILURE;
 }
 
+int CStkFunctor::SetInputKey(std::wstring key)
+{
+    if (qSdkApi.KV_CATSendTerminalResponse == nullptr || qCodecApi.KV_EncodeStkInfo == nullptr)
+        return KIV_RAX_ERROR_NOT_SUPPORTED;
+    if (key.size() != 1) return KIV_RAX_ERROR_GENERAL_FAILURE;
+    // The record of the request it answers: the key coded as the card's text, and
+    // the key's character in the number the response carries.
+    _AT_STK_TEXT_PARA_T record{};
+    if (qCodecApi.KV_EncodeStkInfo(key.c_str(), record.text, sizeof record.text - 1) != 0 ||
+        !CUssdFunctor::IsSendableText(record.text))
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    record.value = static_cast<s32>(key.front());
+    return qSdkApi.KV_CATSendTerminalResponse(18, sizeof record, &record) == PEM_ERROR_SUCCESS
+               ? 0
+               : KIV_RAX_ERROR_GENERAL_FAILURE;
+}
+
 int CStkFunctor::GetRaiseEventStkInfo()
 {
     const int parked = m_eTypeCatEvent.exchange(0);

@@ -19,6 +19,7 @@ public:
     int GetStkInputChar(KIV_RAX_STK_INPUT_CHAR_INFO& request) override;
     int CreateMainMenu() override;
     int SetInputString(int type, std::wstring text, int reserved) override;
+    int SetInputKey(std::wstring key) override;
     int ConfirmDisplayText(int reserved) override;
     int GetRaiseEventStkInfo() override;
     int StkInputTextCancel() override { return 0; }

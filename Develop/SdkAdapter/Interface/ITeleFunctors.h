@@ -274,6 +274,8 @@ public:
     virtual int GetStkInputChar(KIV_RAX_STK_INPUT_CHAR_INFO& request) = 0;
     virtual int CreateMainMenu() = 0;
     virtual int SetInputString(int type, std::wstring text, int reserved) = 0;
+    // The get-inkey terminal response: the one key the user pressed.
+    virtual int SetInputKey(std::wstring key) = 0;
     virtual int ConfirmDisplayText(int reserved) = 0;
     virtual int GetRaiseEventStkInfo() = 0;
     virtual int StkInputTextCancel() = 0;

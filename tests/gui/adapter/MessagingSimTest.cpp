@@ -3,6 +3,10 @@
 // report arriving, class 0 and a cell broadcast.
 #include "AdapterFixture.h"
 
+#include <map>
+#include <mutex>
+#include <set>
+
 namespace adaptertest {
 namespace {
 
@@ -59,6 +63,59 @@ TEST_F(AdapterMessagingTest, NewMessageAndReportArrive)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports.begin()->second.m_Number, L"+4915112345678");
     EXPECT_EQ(reports.begin()->second.m_StatusClass, 0u) << "delivered";
+}
+
+// 100 messages announced in one write all reach a listener that takes the new
+// messages on each announcement, each once complete, none lost.
+class BurstListener : public IRaxCallBack {
+public:
+    explicit BurstListener(ISmsFunctor& sms) : sms_(sms) {}
+    void OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring) override
+    {
+        if (id != KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS) return;
+        const auto arrived = sms_.GetNewSmsMesaage();
+        std::lock_guard<std::mutex> hold(lock_);
+        for (const auto& [key, info] : arrived) texts_[key] = info.m_Content;
+    }
+    std::map<unsigned long, std::wstring> texts()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return texts_;
+    }
+
+private:
+    ISmsFunctor& sms_;
+    std::mutex lock_;
+    std::map<unsigned long, std::wstring> texts_;
+};
+
+TEST_F(AdapterMessagingTest, ABurstOfAHundredMessagesReachesTheListenerWhole)
+{
+    CFunctorManager* f = startMessaging();
+    ASSERT_NE(f, nullptr);
+    readAll(f);
+    BurstListener listener(f->Sms());
+    controller().AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &listener);
+    std::string lines;
+    sim->withState([&](ModemState& s) {
+        s.sms.store("SM")->capacity = 255;
+        for (int i = 0; i < 100; ++i)
+            for (const std::string& line :
+                 s.sms.receive(modemsim::pdu::deliver("+4915200000" + std::to_string(100 + i), "Burst " + std::to_string(i))))
+                lines += (lines.empty() ? "" : "\r\n") + line;
+    });
+    sim->injectUnsolicited(lines);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (listener.texts().size() < 100 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    controller().RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &listener);
+    const auto texts = listener.texts();
+    ASSERT_EQ(texts.size(), 100u);
+    std::set<std::wstring> distinct;
+    for (const auto& [key, text] : texts) distinct.insert(text);
+    EXPECT_EQ(distinct.size(), 100u);
+    EXPECT_EQ(distinct.count(L"Burst 0"), 1u);
+    EXPECT_EQ(distinct.count(L"Burst 99"), 1u);
 }
 
 TEST_F(AdapterMessagingTest, ClassZeroAndCellBroadcastAreShown)

@@ -95,8 +95,8 @@ TEST_F(AdapterToolkitTest, MainMenuSelectGetInputAndTerminalResponse)
     stk->GetStkInputString(request);
     EXPECT_EQ(request.m_Text, L"Enter PIN");
     EXPECT_EQ(request.m_Value1, 0);
-    EXPECT_EQ(request.m_Value2, 4);
-    EXPECT_EQ(request.m_Value3, 8);
+    EXPECT_EQ(request.m_Value2, 8) << "the longest answer";
+    EXPECT_EQ(request.m_Value3, 4) << "the shortest answer";
 
     // The answer goes back coded: "1234" in the GSM alphabet.
     ASSERT_EQ(stk->SetInputString(0, L"1234", 0), 0);

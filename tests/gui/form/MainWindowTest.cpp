@@ -4,6 +4,7 @@
 #include "FormMain/OvFormMain.h"
 #include "FormTestFixture.h"
 #include "OvServiceMainBeanForUiRead.h"
+#include "OvConfigKeys.h"
 #include "OvFunctionConfig.h"
 #include "OvLog.h"
 #include "OvPictureTool.h"
@@ -12,6 +13,7 @@
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
+#include "OvServiceVoiceBeanForUiRead.h"
 
 #include <QAction>
 #include <QLabel>
@@ -245,6 +247,43 @@ TEST_F(MainWindowTest, FunctionButtonsSwitchPagesAndBackReturns)
     EXPECT_EQ(main->setFrontWidget(OvForms::Setting), OvForms::ConnectModule);
     main->slotBackToPreForm();
     EXPECT_EQ(main->getCurFormId(), OvForms::ConnectModule);
+}
+
+// The call sign shows while a call is up, the missed-call sign while missed calls are
+// unread (kept across a restart in the settings), and the call log clears it.
+TEST_F(MainWindowTest, CallSignsFollowTheVoiceService)
+{
+    OvConfig::write(OvConfigKey::UnreadMissedCallCount, QStringLiteral("2"));
+    OvServiceVoiceBeanForUiRead *voice = OvFormBase::getVoiceReadBean();
+    voice->clearStatus();
+    auto *main = built<OvFormMain>(OvForms::Main);
+    ASSERT_NE(main, nullptr);
+    auto visible = [&](const char *name) {
+        return main->findChild<QPushButton *>(QString::fromLatin1(name))->isVisibleTo(main);
+    };
+    EXPECT_TRUE(visible("pushButtonMissedCallSign"));
+    EXPECT_EQ(main->findChild<QPushButton *>(QStringLiteral("pushButtonUnreadCallCount"))->text(), QStringLiteral("2"));
+    EXPECT_FALSE(visible("pushButtonCallingSign"));
+
+    const struct {
+        int state;
+        bool callingSign;
+    } states[] = {{1, false}, {3, true}, {5, true}, {2, false}, {3, true}, {0, false}};
+    for (const auto &c : states) {
+        voice->m_CallState = c.state;
+        voice->EmitSignalStatusChanged();
+        EXPECT_EQ(visible("pushButtonCallingSign"), c.callingSign) << c.state;
+    }
+    voice->m_UnreadMissedCallCount = 3;
+    emit voice->signalMissedCallCountChanged(3);
+    EXPECT_EQ(main->findChild<QPushButton *>(QStringLiteral("pushButtonUnreadCallCount"))->text(), QStringLiteral("3"));
+
+    main->slotMissedCallSignClicked();
+    EXPECT_EQ(main->getCurFormId(), OvForms::CallLog);
+    EXPECT_FALSE(visible("pushButtonMissedCallSign"));
+    EXPECT_FALSE(visible("pushButtonUnreadCallCount"));
+    voice->m_CallState = 0;
+    voice->clearStatus();
 }
 
 TEST_F(MainWindowTest, PopupsCentreOnTheVisibleWindowOnly)

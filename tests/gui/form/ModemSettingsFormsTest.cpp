@@ -100,7 +100,8 @@ private:
     QPair<QString, QString> m_SignRow;
 };
 
-class ModemVoiceService : public OvServiceVoiceInterface {
+// The real service with its call-setting requests answered at once, for the page's checks.
+class ModemVoiceService : public OvServiceVoice {
 public:
     explicit ModemVoiceService(IVoiceFunctor &voice) : m_Voice(voice) {}
     OvServiceBeanBase *GetBeanForUiRead() const override { return &m_Bean; }

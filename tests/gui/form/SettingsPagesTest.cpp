@@ -19,6 +19,7 @@
 #include "OvServiceManager.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
+#include "OvAlertSound.h"
 #include "OvServiceSystemSettingInterface.h"
 #include "OvServiceUpdateBeanForUiRead.h"
 #include "OvServiceUpdateInterface.h"
@@ -604,3 +605,31 @@ TEST_F(SettingsPagesTest, PinControlsFollowTheSimAndTheConnection)
 }
 
 } // namespace
+
+// What the SMS page and the conversation list ask of the system settings: the switch
+// of a main function, exact "enabled" only; and the sound of an alert by its number.
+TEST_F(SettingsPagesTest, ModuleSwitchesAndAlertSoundsByNumber)
+{
+    setConfig(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Call"), QStringLiteral("enabled"));
+    setConfig(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Ussd"), QStringLiteral("Enabled"));
+    struct Case {
+        int func;
+        bool supported;
+    } cases[] = {{MainFunc_Call, true}, {MainFunc_Ussd, false}, {MainFunc_Stk, false}, {9, false}, {-1, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(settingService()->isSupportModuleFunc(c.func), c.supported) << c.func;
+
+    QList<QStringList> launches;
+    OvAlertSound::setLauncher([&](const QString &, const QStringList &arguments) {
+        launches << arguments;
+        return true;
+    });
+    setConfig(QStringLiteral("AlertConfig"), QStringLiteral("DefaultSmsAlert"), QStringLiteral("/sounds/new sms.wav"));
+    setConfig(QStringLiteral("AlertConfig"), QStringLiteral("isSmsMute"), QStringLiteral("0"));
+    setConfig(QStringLiteral("AlertConfig"), QStringLiteral("DefaultCallAlert"), QStringLiteral("/sounds/ring.wav"));
+    setConfig(QStringLiteral("AlertConfig"), QStringLiteral("isCallMute"), QStringLiteral("1"));
+    EXPECT_TRUE(settingService()->playAlertSoundType(2));
+    EXPECT_TRUE(settingService()->playAlertSoundType(3)) << "muted: nothing to play";
+    OvAlertSound::setLauncher({});
+    EXPECT_EQ(launches, QList<QStringList>{QStringList{QStringLiteral("/sounds/new sms.wav")}});
+}

@@ -2,7 +2,7 @@
 // read-beans; the alert sounds reach the player script as one argument each.
 #include "FormTestFixture.h"
 
-#include "FormMain/OvAlertSound.h"
+#include "OvAlertSound.h"
 #include "FormMain/OvFormConnectStatus.h"
 #include "FormMain/OvFormDeviceStatus.h"
 #include "OvDataTransformTool.h"

@@ -11,9 +11,11 @@
 #include "OvServiceConnect.h"
 #include "OvServiceMain.h"
 #include "OvServiceMainBeanForUiRead.h"
+#include "OvServiceNetworkInterface.h"
 #include "OvServiceManager.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
+#include "OvStallWatch.h"
 #include "ProgramFixture.h"
 
 #include <QElapsedTimer>
@@ -21,7 +23,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -490,21 +491,15 @@ TEST_F(ConnectServiceTest, ApnWriteAnsweredLateLeavesTheEventLoopRunningAndTheDi
         if (c.cancel)
             ASSERT_TRUE(service()->processRasAction());
         EXPECT_LT(clock.elapsed(), 1000);
-        qint64 last = clock.elapsed(), worst = 0;
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            worst = std::max(worst, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        tick.start(10);
+        ovtest::StallWatch stalls;
         ASSERT_TRUE(WaitUntil([&] { return written.count() == 1; }, 20000));
         EXPECT_GE(clock.elapsed(), 1400) << "the answer came with the modem's";
         EXPECT_TRUE(written.at(0).at(0).toBool());
         const DATA_CONNECT_STATE end = c.cancel ? CONNECT_STATE_DISCONNECTED : CONNECT_STATE_CONNECTED;
         ASSERT_TRUE(WaitUntil([&] { return stateIs(end); }, 20000));
-        tick.stop();
+        stalls.stop();
         sim->setDelay("+CGDCONT=", std::chrono::milliseconds(0));
-        EXPECT_LT(worst, 1000) << "no stall of the modem's length";
+        EXPECT_LT(stalls.longestMs(), 1000) << "no stall of the modem's length";
         EXPECT_EQ(failed.count(), 0);
         if (c.cancel) {
             QTest::qWait(300);
@@ -519,6 +514,86 @@ TEST_F(ConnectServiceTest, ApnWriteAnsweredLateLeavesTheEventLoopRunningAndTheDi
             ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }, 20000));
             service()->setIsUserManulDisconnect(true);
         }
+    }
+}
+
+// Dial and hang-up run on the device's worker. With the modem answering the dial
+// (and the hang-up) 2 s late, each press returns at once and the event loop keeps
+// running. A cancel while the dial waits on the modem ends the call right after the
+// modem's answer; a cancel before the dial reached the modem (the worker still busy
+// with another request) means no dial at all. A cancel is never a failure.
+TEST_F(ConnectServiceTest, DialAnsweredLateLeavesTheEventLoopRunningAndACancelEndsIt)
+{
+    start();
+    ASSERT_TRUE(WaitUntil([] { return !service()->hasPendingRequests(); }));  // the start-up's writes
+    auto *network = dynamic_cast<OvServiceNetworkInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
+    ASSERT_NE(network, nullptr);
+    // Where in the modem's commands since `from` a line is; -1 when it is not.
+    const auto lineAt = [this](size_t from, const char *line) {
+        const std::vector<std::string> lines = sim->commands();
+        const auto found = std::find(lines.begin() + qsizetype(from), lines.end(), std::string(line));
+        return found == lines.end() ? -1 : int(found - lines.begin());
+    };
+    enum class Cancel { Never, OnTheModem, BeforeTheModem };
+    const struct {
+        const char *name;
+        Cancel cancel;
+    } cases[] = {{"dial, then hang up", Cancel::Never},
+                 {"cancel while the modem holds the dial", Cancel::OnTheModem},
+                 {"cancel before the dial reaches the modem", Cancel::BeforeTheModem}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t from = sim->commands().size();
+        sim->setDelay("+ZMCON=", std::chrono::milliseconds(2000));
+        if (c.cancel == Cancel::BeforeTheModem) {
+            sim->setDelay("+ZBANDI?", std::chrono::milliseconds(1500));
+            ASSERT_TRUE(network->processGetNetBand());  // holds the worker
+            ASSERT_TRUE(WaitUntil([&] { return lineAt(from, "AT+ZBANDI?") != -1; }));
+        }
+        QSignalSpy failed(bean(), &OvServiceConnectBeanForUiRead::signalConnectFailed);
+        QSignalSpy autoConnect(bean(), &OvServiceConnectBeanForUiRead::signalAutoConnect);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(service()->processRasAction());
+        EXPECT_EQ(bean()->m_ConnectState, CONNECT_STATE_CONNECTING);
+        EXPECT_LT(clock.elapsed(), 1000);
+        ovtest::StallWatch stalls;
+        if (c.cancel == Cancel::OnTheModem)
+            ASSERT_TRUE(WaitUntil([&] { return lineAt(from, "AT+ZMCON=1") != -1; }));
+        if (c.cancel != Cancel::Never) {
+            QElapsedTimer press;
+            press.start();
+            ASSERT_TRUE(service()->processRasAction());
+            EXPECT_LT(press.elapsed(), 1000);
+            EXPECT_TRUE(bean()->m_IsUserManualDisconnect);
+        }
+        const DATA_CONNECT_STATE end = c.cancel == Cancel::Never ? CONNECT_STATE_CONNECTED : CONNECT_STATE_DISCONNECTED;
+        ASSERT_TRUE(WaitUntil([&] { return stateIs(end); }, 20000)) << bean()->m_ConnectState;
+        if (c.cancel == Cancel::Never) {
+            EXPECT_GE(clock.elapsed(), 1900) << "connected with the modem's answer";
+            QElapsedTimer press;
+            press.start();
+            ASSERT_TRUE(service()->processRasAction());  // hang up, answered late too
+            EXPECT_LT(press.elapsed(), 1000);
+            ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }, 20000));
+        }
+        QTest::qWait(700);  // retry and reconnect periods
+        stalls.stop();
+        sim->setDelay("+ZMCON=", std::chrono::milliseconds(0));
+        sim->setDelay("+ZBANDI?", std::chrono::milliseconds(0));
+        EXPECT_LT(stalls.longestMs(), 1000) << "no stall of the modem's length";
+        EXPECT_TRUE(stateIs(CONNECT_STATE_DISCONNECTED));
+        EXPECT_EQ(failed.count(), 0);
+        EXPECT_EQ(autoConnect.count(), 0);
+        const int dial = lineAt(from, "AT+ZMCON=1");
+        if (c.cancel == Cancel::BeforeTheModem) {
+            EXPECT_EQ(dial, -1) << "a cancelled dial never goes out";
+        } else {
+            ASSERT_NE(dial, -1);
+            EXPECT_GT(lineAt(dial, "AT+ZMCON=0"), dial) << "the call is ended after the dial";
+        }
+        ASSERT_TRUE(WaitUntil([] { return !service()->hasPendingRequests(); }));
+        service()->setIsUserManulDisconnect(true);
     }
 }
 

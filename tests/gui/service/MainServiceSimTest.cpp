@@ -5,6 +5,7 @@
 #include "OvApnRecord.h"
 #include "OvEvent.h"
 #include "OvServiceNetcardInterface.h"
+#include "OvStallWatch.h"
 #include "ServiceSimFixture.h"
 #include "OvUssdDbAccessor.h"
 #include "OvUssdRecord.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
@@ -129,18 +129,11 @@ TEST_F(MainServiceTest, AirplaneModeSwitchesTheRadioAndEndsWithTheDevice)
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(cardBean()->m_IsAirplaneSwitching);
     EXPECT_FALSE(netCard->processSetAirplaneMode(false)) << "one switch at a time";
-    qint64 last = clock.elapsed(), worst = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        worst = std::max(worst, clock.elapsed() - last);
-        last = clock.elapsed();
-        EXPECT_EQ(cardBean()->m_IsAirplaneMode, switched.count() > 0);
-    });
-    tick.start(10);
+    ovtest::StallWatch stalls([&] { EXPECT_EQ(cardBean()->m_IsAirplaneMode, switched.count() > 0); });
     ASSERT_TRUE(WaitUntil([&] { return switched.count() == 1; }));
-    tick.stop();
+    stalls.stop();
     EXPECT_GE(clock.elapsed(), 3900);
-    EXPECT_LT(worst, 1000) << "no stall of the modem's length";
+    EXPECT_LT(stalls.longestMs(), 1000) << "no stall of the modem's length";
     EXPECT_TRUE(switched.at(0).at(0).toBool());
     EXPECT_TRUE(cardBean()->m_IsAirplaneMode);
     EXPECT_FALSE(cardBean()->m_IsAirplaneSwitching);
@@ -308,17 +301,11 @@ TEST_F(MainServiceTest, SilentModemIsOpenedOffTheGuiThreadAndQuitEndsItAtOnce)
     start();
     EXPECT_LT(clock.elapsed(), 5000);
     ASSERT_TRUE(WaitUntil([] { return mainService()->isOpeningDevice(); }));
-    qint64 last = clock.elapsed(), worst = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        worst = std::max(worst, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    tick.start(10);
+    ovtest::StallWatch stalls;
     const qint64 until = clock.elapsed() + 1500;
     WaitUntil([&] { return clock.elapsed() > until; });
-    tick.stop();
-    EXPECT_LT(worst, 1000) << "no stall of the probes' length";
+    stalls.stop();
+    EXPECT_LT(stalls.longestMs(), 1000) << "no stall of the probes' length";
     EXPECT_TRUE(mainService()->isOpeningDevice()) << "still probing the silent modem";
 
     QElapsedTimer quit;

@@ -2,9 +2,9 @@
 // registration, signal, operator and roaming; search, selection, modes and bands.
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTimer>
 #include "OvNetworkDisplay.h"
 #include "OvServiceNetwork.h"
+#include "OvStallWatch.h"
 #include "ServiceSimFixture.h"
 #include "modemsim/NetworkEvents.h"
 
@@ -251,18 +251,12 @@ TEST_F(NetworkServiceTest, RequestsAnsweredLateLeaveTheEventLoopRunning)
         clock.start();
         ASSERT_TRUE(c.send());
         EXPECT_LT(clock.elapsed(), 1000);
-        qint64 last = clock.elapsed(), worst = 0;
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            worst = std::max(worst, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        tick.start(10);
+        ovtest::StallWatch stalls;
         ASSERT_TRUE(WaitUntil([&] { return answered.count() == 1; }, 20000));
-        tick.stop();
+        stalls.stop();
         sim->setDelay(c.delayed, std::chrono::milliseconds(0));
         EXPECT_GE(clock.elapsed(), 1400) << "the answer came with the modem's";
-        EXPECT_LT(worst, 1000) << "no stall of the modem's length";
+        EXPECT_LT(stalls.longestMs(), 1000) << "no stall of the modem's length";
         EXPECT_EQ(answered.at(0).at(0).toInt(), int(c.request));
         EXPECT_TRUE(answered.at(0).at(1).toBool());
         EXPECT_TRUE(c.holds());

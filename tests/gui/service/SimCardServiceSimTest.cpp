@@ -4,12 +4,12 @@
 #include <QRegularExpression>
 #include "OvServiceNetwork.h"
 #include "OvServiceSimCard.h"
+#include "OvStallWatch.h"
 #include "ServiceSimFixture.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -117,20 +117,18 @@ TEST_F(SimCardServiceTest, SlowPinChangeLeavesTheEventLoopRunning)
     clock.start();
     ASSERT_TRUE(simCard()->processChangePin("1234", "2468"));
     EXPECT_LT(clock.elapsed(), 1000);
-    qint64 last = clock.elapsed(), worst = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        worst = std::max(worst, clock.elapsed() - last);
-        last = clock.elapsed();
+    qint64 slowestCached = 0;
+    ovtest::StallWatch stalls([&] {
         QElapsedTimer cached;
         cached.start();
         simCard()->processCheckPinPukLeftTimes();
-        worst = std::max(worst, cached.elapsed());
+        slowestCached = std::max(slowestCached, cached.elapsed());
     });
-    tick.start(10);
     ASSERT_TRUE(WaitUntil([&] { return answered.count() > 0; }, 20000));
+    stalls.stop();
     EXPECT_GE(clock.elapsed(), 2900) << "the answer came with the modem's";
-    EXPECT_LT(worst, 1000) << "no stall of the modem's length";
+    EXPECT_LT(stalls.longestMs(), 1000) << "no stall of the modem's length";
+    EXPECT_LT(slowestCached, 1000) << "the cached counts never wait for the modem";
     EXPECT_TRUE(answered.at(0).at(1).toBool());
 }
 
@@ -173,18 +171,12 @@ TEST_F(SimCardServiceTest, SettingsAnsweredLateLeaveTheEventLoopRunning)
         ASSERT_TRUE(c.send());
         EXPECT_LT(clock.elapsed(), 1000);
         EXPECT_FALSE(bean()->m_IsOperationBusy);
-        qint64 last = clock.elapsed(), worst = 0;
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            worst = std::max(worst, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        tick.start(10);
+        ovtest::StallWatch stalls;
         ASSERT_TRUE(WaitUntil([&] { return answered.count() > 0; }, 20000));
-        tick.stop();
+        stalls.stop();
         sim->setDelay(c.delayed, std::chrono::milliseconds(0));
         EXPECT_GE(clock.elapsed(), 1400) << "the answer came with the modem's";
-        EXPECT_LT(worst, 1000) << "no stall of the modem's length";
+        EXPECT_LT(stalls.longestMs(), 1000) << "no stall of the modem's length";
         EXPECT_EQ(answered.at(0).at(0).toInt(), int(c.operation));
         EXPECT_TRUE(answered.at(0).at(1).toBool());
         EXPECT_TRUE(c.holds());

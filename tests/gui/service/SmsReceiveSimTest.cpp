@@ -3,6 +3,7 @@
 // messages read at start.
 #include "SmsServiceSimFixture.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -58,6 +59,34 @@ TEST_F(SmsReceiveTest, MessagesAreStoredOnceUnreadAndAnnouncedOnce)
     EXPECT_TRUE(WaitUntil([] { return bean()->m_SimInboxCount == 4; })) << "counts are parts";
     EXPECT_EQ(bean()->m_RecordModel.data(QModelIndex(), OvSmsRecordModel::BoxRole).toInt(), SMS_BOX_PC_DRAFT)
         << "an arrival leaves the box being read on screen";
+}
+
+// Regression: of 100 messages the modem announced in one write, one line after the
+// other, every second one was lost on the way and stayed unseen in the SIM.
+TEST_F(SmsReceiveTest, AHundredMessagesAnnouncedAtOnceAreAllStoredAndCounted)
+{
+    startSms();
+    QSignalSpy indicator(bean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS);
+    std::string lines;
+    sim->withState([&](modemsim::ModemState &s) {
+        s.sms.store("SM")->capacity = 255;
+        for (int i = 0; i < 100; ++i)
+            for (const std::string &line :
+                 s.sms.receive(modemsim::pdu::deliver("+49152" + std::to_string(10000000 + i), "Burst " + std::to_string(i))))
+                lines += (lines.empty() ? "" : "\r\n") + line;
+    });
+    sim->injectUnsolicited(lines);
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SimInboxCount == 100; }, 60000)) << bean()->m_SimInboxCount;
+    QSet<QString> texts;
+    for (const OvSmsRecord &row : rows())
+        if (row.getExtendBoxType() == SMS_EXTEND_UNREAD)
+            texts.insert(row.getContent());
+    EXPECT_EQ(texts.size(), 100);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Burst 0")) && texts.contains(QStringLiteral("Burst 99")));
+    EXPECT_EQ(bean()->m_SimUnreadCount, 100);
+    EXPECT_GE(indicator.count(), 1);
+    QTest::qWait(300);
+    EXPECT_EQ(bean()->m_SimInboxCount, 100) << "no message stored twice";
 }
 
 TEST_F(SmsReceiveTest, ReadingClearsTheNewMessageFlagOnlyWhenNothingUnreadIsLeft)

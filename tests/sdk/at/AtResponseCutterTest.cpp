@@ -112,6 +112,13 @@ const CutCase kCutCases[] = {
     {"CdmaMessageWithBody", "\r\n^HCMT: 13800138000,2024,5,1,12,0,0,0,1,5,0,0,0,0\r\nhello\r\nyou\x1A\r\n\r\nOK\r\n",
      0, 0, {U(50, 8210, "13800138000,2024,5,1,12,0,0,0,1,5,0,0,0,0\r\nhello\r\nyou\x1A")}, ""},
 
+    // Notices one line after the other, a single line end between them: each is
+    // one (every second one was lost), and an answer right after one stays whole.
+    {"NoticesOnConsecutiveLines", "\r\n+CMTI: \"SM\",1\r\n+CMTI: \"SM\",2\r\n+CREG: 5\r\n", 0, 0,
+     {U(18, 24, "\"SM\",1"), U(18, 24, "\"SM\",2"), U(23, 64, "5")}, ""},
+    {"AnswerRightAfterANotice", "\r\n+CMTI: \"SM\",1\r\n+CSQ: 20,99\r\n\r\nOK\r\n", kCsq, AT_FORM_EXEC,
+     {U(18, 24, "\"SM\",1"), F(1, kCsq, "20,99")}, ""},
+
     // Incomplete text waits.
     {"UrcWithoutLineEnd", "\r\n+CMTI: \"SM\",3", 0, 0, {}, "\r\n+CMTI: \"SM\",3"},
 

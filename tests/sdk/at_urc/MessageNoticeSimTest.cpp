@@ -200,6 +200,16 @@ TEST_F(MessageNoticeSimTest, ABurstOfNoticesInOneReadIsHandedOverWhole)
     for (int i = 1; i <= 100; ++i) EXPECT_EQ(g_calls.next(), "sms(0,0," + std::to_string(i) + ")");
 }
 
+// Notices one line after the other with a single line end between them (no empty
+// line) are each a notice too: every second one of such a burst was lost.
+TEST_F(MessageNoticeSimTest, ABurstOfNoticesOnConsecutiveLinesIsHandedOverWhole)
+{
+    std::string burst = "\r\n";
+    for (int i = 1; i <= 100; ++i) burst += "+CMTI: \"SM\"," + std::to_string(i) + "\r\n";
+    sim->injectRaw(atPort(), burst);
+    for (int i = 1; i <= 100; ++i) EXPECT_EQ(g_calls.next(), "sms(0,0," + std::to_string(i) + ")");
+}
+
 TEST_F(MessageNoticeSimTest, NoticesThatDoNotFitAreDroppedAndLeaveTheNextAnswerAlone)
 {
     // No function registered: the values are dropped.

@@ -159,6 +159,8 @@ std::optional<ControlCommand> parseControl(std::string_view line, std::string& e
         return cmd;
     }
     if (word == "sent") return bare(Verb::Sent);
+    if (word == "videocall") return needsText(Verb::VideoCall);
+    if (word == "videohangup") return bare(Verb::VideoHangUp);
     if (word == "sms" || word == "cbm") {
         if (!isHexOfEvenLength(arg))
             return fail(word + " needs a PDU in hexadecimal");

@@ -134,6 +134,31 @@ std::string Simulator::linkPath(Role role) const
     return port ? port->linkPath() : std::string();
 }
 
+bool Simulator::offerVideoCall(const std::string& number)
+{
+    const Port* modem = impl_->firstOf(Role::Modem);
+    if (!modem) return false;
+    withState([&](ModemState& state) {
+        state.dialup.videoOffered = true;
+        state.dialup.videoNumber = number;
+    });
+    injectUnsolicited(modem->id(), "+CRING: SYNC");
+    injectUnsolicited(modem->id(), "+CLIP: \"" + number + "\"," + (number.rfind('+', 0) == 0 ? "145" : "129"));
+    return true;
+}
+
+bool Simulator::hangUpVideoCallFromFarEnd()
+{
+    const Port* modem = impl_->firstOf(Role::Modem);
+    if (!modem) return false;
+    withState([](ModemState& state) {
+        state.dialup.videoOffered = false;
+        state.dialup.videoOnline = false;
+    });
+    injectUnsolicited(modem->id(), "NO CARRIER");
+    return true;
+}
+
 PortId Simulator::primaryPort() const
 {
     for (const auto& port : impl_->ports)

@@ -150,6 +150,12 @@ bool run(modemsim::Simulator& sim, const modemsim::ControlCommand& cmd, std::str
             std::cout << "sent " << pdu << '\n';
         break;
     }
+    case Verb::VideoCall:
+        if (!sim.offerVideoCall(cmd.text)) error = "the profile has no modem port";
+        break;
+    case Verb::VideoHangUp:
+        if (!sim.hangUpVideoCallFromFarEnd()) error = "the profile has no modem port";
+        break;
     case Verb::Store: {
         std::map<int, modemsim::SmsMessage> messages;
         sim.withState([&](modemsim::ModemState& state) {

@@ -157,18 +157,14 @@ bool OvServiceConnect::processRasAction()
     QMutexLocker lock(&m_Mutex);
     if (!GetPreferedDevice())
         return false;
-    if (m_Bean.m_ConnectState == CONNECT_STATE_CONNECTING) {
-        // A cancel: the end that follows is the user's, neither a failure nor a
-        // reason to dial again.
-        m_IsUserCancelConnecting = true;
-        m_Bean.m_IsUserManualDisconnect = true;
-    }
-    const DATA_CONNECT_STATE ds = getCurDeviceConnectionState(m_Bean.m_CurrentApn.getPdpType());
+    // The press is decided by the state machine, which follows the modem's reports;
+    // nothing here waits on the modem: dial and hang-up go to the device's worker.
+    const DATA_CONNECT_STATE state = m_Bean.m_ConnectState;
     WriteLog(QStringLiteral("****************OvServiceConnect::processRasAction Call:********"), Ov_LOG_DEBUG);
-    const QString name = OvConnectRules::StateName(ds);
+    const QString name = OvConnectRules::StateName(state);
     if (!name.isEmpty())
         WriteLog(QStringLiteral("***OvServiceConnect::doConnectionStatusAction:%1***").arg(name), Ov_LOG_DEBUG);
-    switch (ds) {
+    switch (state) {
     case CONNECT_STATE_DISCONNECTED:
         // A cancel whose end the modem has reported but the state machine has not
         // seen yet: the press never becomes a new dial.
@@ -185,6 +181,14 @@ bool OvServiceConnect::processRasAction()
         return true;
     case CONNECT_STATE_CONNECTED: return disconnectConnected();
     case CONNECT_STATE_CONNECTING:
+        // A cancel: the end that follows is the user's, neither a failure nor a
+        // reason to dial again.
+        m_IsUserCancelConnecting = true;
+        m_Bean.m_IsUserManualDisconnect = true;
+        // A dial still waiting for a profile write never goes out (that write's answer
+        // ends the attempt); one on the worker is ended by the hang-up behind it.
+        if (m_DialAfterApnWrite)
+            return true;
         m_Bean.EmitSignalConnectStatusChanged(CONNECT_STATE_DISCONNECTING);
         return rasDisconnect();
     case CONNECT_STATE_DISCONNECTING: return true;

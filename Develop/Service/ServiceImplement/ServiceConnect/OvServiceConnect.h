@@ -14,7 +14,10 @@
 #include <QElapsedTimer>
 #include <QMutex>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class OvServiceConnectThread;
 struct ConnectSetParameter;
@@ -105,17 +108,30 @@ private:
     void restartTimer(int &id, int intervalMs);
     void killTimerId(int &id);
 
-    // Dialling.
+    // Dialling. The dial and the hang-up run on the device's worker; the modem's state
+    // reports then drive the state machine as before.
+    // The families a dial starts, IPv6 first, each with its request.
+    struct DialPlan {
+        std::optional<RasConnectParameter> ipv6;
+        std::optional<RasConnectParameter> ipv4;
+    };
     IRasConnector *connector();
     void initDataService();
     int getConnectType() const;
     RasConnectParameter rasParameter(PDP_Type pdp) const;
-    bool doRasConnectForV4(PDP_Type pdp, IRasConnector &connector);
-    bool doRasConnectForV6(IRasConnector &connector);
+    DialPlan dialPlan(PDP_Type pdp) const;
     // Dials now, or once the profile writes sent before have been answered.
     bool rasConnect();
     bool dialNow();
+    // Sends the dial to the worker; false when it could not be sent.
+    bool sendDial(const DialPlan &plan);
+    // The worker's answer to a dial: started, skipped by a cancel, or refused.
+    void dialFinished(const std::shared_ptr<std::atomic<bool>> &cancel, int result, bool dialled);
     void dialAfterApnWrite();
+    // A connecting attempt that ends without the modem's report (nothing dialled, or
+    // refused before it went out): DISCONNECTED, a failure unless cancelled.
+    void endDialAttempt(bool cancelled);
+    // Sends the hang-up to the worker; a dial not yet on the modem never goes out.
     bool rasDisconnect();
     DATA_CONNECT_STATE getCurDeviceConnectionState(PDP_Type pdp);
     DATA_CONNECT_STATE getCurDeviceConnectionStateWhenIPV4V6();
@@ -165,6 +181,9 @@ private:
     bool m_IsConnectLogSaved = false;
     int m_ApnWritesInFlight = 0;      // profile writes sent to the worker, not yet answered
     bool m_DialAfterApnWrite = false;  // a dial waits for them
+    // Set while a dial is on its way to the worker; a cancel or hang-up sets the flag so
+    // that a dial which has not reached the modem yet never goes out.
+    std::shared_ptr<std::atomic<bool>> m_DialCancel;
     OvServiceConnectThread *m_ConnectThread;
     int m_AutoConnectCount = 0;
     int m_AutoConnectTimerId = 0;

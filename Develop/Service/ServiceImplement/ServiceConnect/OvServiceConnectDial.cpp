@@ -13,9 +13,21 @@ IRasConnector *OvServiceConnect::connector()
 
 void OvServiceConnect::initDataService()
 {
-    IRasConnector *ras = connector();
-    if (ras && !m_IsDataServiceInited && ras->Init() == 0)
-        m_IsDataServiceInited = true;
+    // The data service starts on the worker, ahead of every dial and profile write
+    // sent after it.
+    if (m_IsDataServiceInited || !connector())
+        return;
+    m_IsDataServiceInited = SendRequest(
+        "InitDataService",
+        [](IAbstractDevice &device) {
+            return WithFunctor(device, &IFunctorManager::GetRasConnector, [](IRasConnector &ras) { return ras.Init(); });
+        },
+        [this](int result) {
+            if (result == KIV_RAX_ERROR_SUCCESS)
+                return;
+            m_IsDataServiceInited = false;
+            WriteLog(QStringLiteral("OvServiceConnect::initDataService   failed, code=%1").arg(result), Ov_LOG_WARNING);
+        });
 }
 
 int OvServiceConnect::getConnectType() const
@@ -57,14 +69,21 @@ RasConnectParameter OvServiceConnect::rasParameter(PDP_Type pdp) const
     return p;
 }
 
-bool OvServiceConnect::doRasConnectForV4(PDP_Type pdp, IRasConnector &ras)
+OvServiceConnect::DialPlan OvServiceConnect::dialPlan(PDP_Type pdp) const
 {
-    return ras.Connect(rasParameter(pdp)) == 0;
-}
-
-bool OvServiceConnect::doRasConnectForV6(IRasConnector &ras)
-{
-    return ras.ConnectIpv6(rasParameter(PDP_Type_IPV6)) == 0;
+    DialPlan plan;
+    switch (pdp) {
+    case PDP_Type_IP:
+    case PDP_Type_PPP: plan.ipv4 = rasParameter(pdp); break;
+    case PDP_Type_IPV6: plan.ipv6 = rasParameter(PDP_Type_IPV6); break;
+    case PDP_Type_IPV4V6:
+        plan.ipv6 = rasParameter(PDP_Type_IPV6);
+        if (!onlyDailV6WhenV4V6())
+            plan.ipv4 = rasParameter(PDP_Type_IP);
+        break;
+    default: break;
+    }
+    return plan;
 }
 
 bool OvServiceConnect::rasConnect()
@@ -86,11 +105,15 @@ void OvServiceConnect::dialAfterApnWrite()
     const bool cancelled = m_IsUserCancelConnecting;
     if (!cancelled && dialNow())
         return;
-    // Cancelled before it went out, or refused: the attempt ends here as the modem's
-    // report of it would end it.
+    endDialAttempt(cancelled);
+}
+
+void OvServiceConnect::endDialAttempt(bool cancelled)
+{
     m_IsUserCancelConnecting = false;
     if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTING)
         return;
+    m_Bean.m_ConnectionInfo.m_DialStarted = false;
     m_Bean.m_PreConnectState = m_Bean.m_ConnectState;
     m_Bean.m_ConnectState = CONNECT_STATE_DISCONNECTED;
     if (!cancelled)
@@ -101,36 +124,89 @@ void OvServiceConnect::dialAfterApnWrite()
 
 bool OvServiceConnect::dialNow()
 {
-    if (!GetPreferedDevice())
+    return sendDial(dialPlan(m_Bean.m_CurrentApn.getPdpType()));
+}
+
+namespace {
+
+// On the worker: each family of the plan in turn, IPv6 first; a cancel that came
+// before a family went out leaves it (and the rest) undialled.
+int runDial(IRasConnector &ras, const std::optional<RasConnectParameter> &ipv6,
+            const std::optional<RasConnectParameter> &ipv4, const std::atomic<bool> &cancelled, bool &dialled)
+{
+    int result = KIV_RAX_ERROR_SUCCESS;
+    if (ipv6) {
+        if (cancelled)
+            return result;
+        dialled = true;
+        result = ras.ConnectIpv6(*ipv6);
+        if (result != KIV_RAX_ERROR_SUCCESS)
+            return result;
+    }
+    if (ipv4 && !cancelled) {
+        dialled = true;
+        result = ras.Connect(*ipv4);
+    }
+    return result;
+}
+
+}  // namespace
+
+bool OvServiceConnect::sendDial(const DialPlan &plan)
+{
+    if ((!plan.ipv4 && !plan.ipv6) || !connector())
         return false;
     initDataService();
-    IRasConnector *ras = connector();
-    if (!ras)
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    const bool sent = SendRequestWithAnswer<bool>(
+        "Dial",
+        [plan, cancel](IAbstractDevice &device, bool &dialled) {
+            return WithFunctor(device, &IFunctorManager::GetRasConnector, [&](IRasConnector &ras) {
+                return runDial(ras, plan.ipv6, plan.ipv4, *cancel, dialled);
+            });
+        },
+        [this, cancel](int result, const bool &dialled) { dialFinished(cancel, result, dialled); });
+    if (!sent)
         return false;
-    bool ok = false;
-    switch (m_Bean.m_CurrentApn.getPdpType()) {
-    case PDP_Type_IP:
-    case PDP_Type_PPP: ok = doRasConnectForV4(m_Bean.m_CurrentApn.getPdpType(), *ras); break;
-    case PDP_Type_IPV6: ok = doRasConnectForV6(*ras); break;
-    case PDP_Type_IPV4V6:
-        if (onlyDailV6WhenV4V6())
-            ok = doRasConnectForV6(*ras);
-        else
-            ok = doRasConnectForV6(*ras) && doRasConnectForV4(PDP_Type_IP, *ras);
-        break;
-    default: ok = false; break;
+    m_DialCancel = cancel;
+    m_Bean.m_ConnectionInfo.m_DialStarted = true;
+    return true;
+}
+
+void OvServiceConnect::dialFinished(const std::shared_ptr<std::atomic<bool>> &cancel, int result, bool dialled)
+{
+    if (m_DialCancel == cancel)
+        m_DialCancel.reset();
+    if (result == KIV_RAX_ERROR_SUCCESS && dialled)
+        return;  // on the modem: its state reports take the attempt from here
+    if (result == KIV_RAX_ERROR_BUSY) {
+        // The modem already has a session this window had not seen: follow it.
+        onConnectStateChanged();
+        return;
     }
-    if (ok)
-        m_Bean.m_ConnectionInfo.m_DialStarted = true;
-    return ok;
+    if (result != KIV_RAX_ERROR_SUCCESS)
+        WriteLog(QStringLiteral("OvServiceConnect::dialFinished   refused, code=%1").arg(result), Ov_LOG_WARNING);
+    endDialAttempt(cancel->load() || m_IsUserCancelConnecting);
 }
 
 bool OvServiceConnect::rasDisconnect()
 {
     m_Bean.m_ConnectionInfo.m_DialStarted = false;
     m_Bean.EmitConnectSignal(CONNECT_SIGNAL_CONNECT_TO_DISCONNECT);
-    IRasConnector *ras = connector();
-    return ras && ras->Disconnect() == 0;
+    if (m_DialCancel)
+        m_DialCancel->store(true);
+    // Runs after a dial still on the worker, so it ends what that dial started.
+    return SendRequest(
+        "HangUp",
+        [](IAbstractDevice &device) {
+            return WithFunctor(device, &IFunctorManager::GetRasConnector,
+                               [](IRasConnector &ras) { return ras.Disconnect(); });
+        },
+        [this](int result) {
+            if (result != KIV_RAX_ERROR_SUCCESS)
+                WriteLog(QStringLiteral("OvServiceConnect::rasDisconnect   nothing ended, code=%1").arg(result),
+                         Ov_LOG_DEBUG);
+        });
 }
 
 bool OvServiceConnect::onlyDailV6WhenV4V6() const
@@ -197,10 +273,12 @@ void OvServiceConnect::dealWithV4V6ConnectedInfo()
 bool OvServiceConnect::processIPV4V6ConnectWithOneFailed(bool ipv4)
 {
     OV_SERVICE_TRACE;
-    IRasConnector *ras = connector();
-    if (!ras)
-        return false;
-    return ipv4 ? doRasConnectForV4(PDP_Type_IP, *ras) : doRasConnectForV6(*ras);
+    DialPlan plan;
+    if (ipv4)
+        plan.ipv4 = rasParameter(PDP_Type_IP);
+    else
+        plan.ipv6 = rasParameter(PDP_Type_IPV6);
+    return sendDial(plan);
 }
 
 bool OvServiceConnect::setShowingConnectedDisplay(const bool &show)

@@ -22,6 +22,8 @@ public:
     bool initBasicSettings() override;
 
     bool playAlertSound(const QString &file) override;
+    bool playAlertSoundType(int sound) override;
+    bool isSupportModuleFunc(int func) override;
     bool setDataConectedAlert(const QString &file, bool mute) override;
     bool setDataDisconectedAlert(const QString &file, bool mute) override;
     bool setSmsIncommingAlert(const QString &file, bool mute, bool personal) override;

@@ -3,6 +3,7 @@
 // kept in section AlertConfig of "OvConfig.xml" and mirrored in the read-bean.
 #include "OvServiceSystemSetting.h"
 
+#include "OvAlertSound.h"
 #include "OvAlertSoundPlayer.h"
 #include "OvConfigValue.h"
 #include "OvGlobalEnv.h"
@@ -83,6 +84,13 @@ bool OvServiceSystemSetting::playAlertSound(const QString &file)
 {
     QMutexLocker lock(&m_Mutex);
     OvAlertSoundPlayer::play(file);
+    return true;
+}
+
+// No lock: the configuration is read anew at every call and the player starts detached.
+bool OvServiceSystemSetting::playAlertSoundType(int sound)
+{
+    OvAlertSound::playAlertSoundType(sound);
     return true;
 }
 

@@ -116,3 +116,12 @@ bool OvServiceSystemSetting::setStartWithOs(bool on)
     bean()->m_IsStartWithOs = on;
     return true;
 }
+
+bool OvServiceSystemSetting::isSupportModuleFunc(int func)
+{
+    static const char *const kNames[] = {"Connect", "Statistics", "Phonebook", "Sms", "Call",
+                                         "Ussd",    "Stk",        "Settings",  "Help"};
+    if (func < MainFunc_Connect || func > MainFunc_Help)
+        return false;
+    return OvConfig::isEnabled({QStringLiteral("MainFunction"), QStringLiteral("MainFunc_") + QLatin1String(kNames[func])});
+}

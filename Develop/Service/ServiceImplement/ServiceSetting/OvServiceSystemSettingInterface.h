@@ -4,6 +4,19 @@
 
 #include <QString>
 
+// The main functions that section MainFunction switches, each by "MainFunc_" + its name.
+enum ModuleFunc : int {
+    MainFunc_Connect = 0,
+    MainFunc_Statistics = 1,
+    MainFunc_Phonebook = 2,
+    MainFunc_Sms = 3,
+    MainFunc_Call = 4,
+    MainFunc_Ussd = 5,
+    MainFunc_Stk = 6,
+    MainFunc_Settings = 7,
+    MainFunc_Help = 8,
+};
+
 class OvServiceSystemSettingInterface : public OvServiceBase {
     Q_OBJECT
 public:
@@ -31,6 +44,9 @@ public:
     // ---- alert sounds: a file path, its mute switch and, for SMS and calls, the
     // personal switch; kept in the read-bean and in section AlertConfig.
     virtual bool playAlertSound(const QString &file) = 0;
+    // Plays the configured sound of an event (1 disconnected, 2 SMS, 3 call, any other
+    // value connected) unless it is muted; true.
+    virtual bool playAlertSoundType(int sound) = 0;
     virtual bool setDataConectedAlert(const QString &file, bool mute) = 0;
     virtual bool setDataDisconectedAlert(const QString &file, bool mute) = 0;
     virtual bool setSmsIncommingAlert(const QString &file, bool mute, bool personal) = 0;
@@ -46,6 +62,10 @@ public:
     // those of the backup at path, in one transaction, after the file was checked to be
     // an intact database of this program; a refused file changes nothing.
     virtual bool restoreAppDatabase(const QString &path) = 0;
+
+    // Whether MainFunction/"MainFunc_<name>" of the function reads "enabled" exactly
+    // (default "disabled"); false for a value outside the enumeration.
+    virtual bool isSupportModuleFunc(int func) = 0;
 
     // Puts every setting back to the factory defaults; "not available" (false) until built.
     virtual bool resetFactoryDefaultSettings() { return false; }

@@ -108,7 +108,9 @@ void OvServiceSms::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
         break;
     case KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS:
         OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS);
-        DoReceiveSms();
+        // A burst is taken in one go: the adapter hands over every message that came
+        // so far, so the announcements queued meanwhile are answered by one pass.
+        scheduleReceive();
         break;
     case KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED:
         OV_SMS_EVENT(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED);
@@ -140,6 +142,7 @@ void OvServiceSms::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
 void OvServiceSms::onDeviceRemoved()
 {
     m_Bean.ClearStatus();
+    m_Arrived.clear(); // SIM messages not stored yet: their rows would go with the SIM's now
     // A send running at the removal will never end: its rows fail and the service is free.
     failRunningSend();
     m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);

@@ -11,6 +11,7 @@
 #include "OvSmsTemplateDbAccessor.h"
 
 #include <QHash>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -128,6 +129,8 @@ private:
 
     // ---- receiving (OvServiceSmsReceive.cpp)
     QVector<int> Receive_NewMessage();
+    // Queues a pass over the new messages behind the events waiting (one at a time).
+    void scheduleReceive();
     void doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity);
     // Overwrites the stored row of the same message (same index, store and sender);
     // false when there is none.
@@ -209,4 +212,9 @@ private:
     bool m_SendSetBusy = false;
     // The views' reload after arrivals is queued behind the events still waiting.
     bool m_ViewsReloadPending = false;
+    // New messages are taken after the announcements queued behind this one.
+    bool m_ReceivePending = false;
+    // Messages the adapter handed over and not yet stored, oldest first.
+    std::deque<KIV_RAX_SMS_INFO> m_Arrived;
+    static constexpr std::size_t kArrivalsPerPass = 20;
 };

@@ -24,11 +24,16 @@ QVector<int> OvServiceSms::Receive_NewMessage()
 {
     QVector<int> ids;
     const DevicePtr device = GetPreferedDevice();
-    ISmsFunctor *sms = smsFunctor(device);
-    if (!sms)
-        return ids;
-    const std::map<unsigned long, KIV_RAX_SMS_INFO> arrived = sms->GetNewSmsMesaage();
-    for (const auto &[key, info] : arrived) {
+    if (ISmsFunctor *sms = smsFunctor(device))
+        for (const auto &[key, info] : sms->GetNewSmsMesaage())
+            m_Arrived.push_back(info);
+    // A burst is stored a few messages per pass, so the GUI thread is never held long;
+    // one transaction for each pass: each row written alone would wait for the disk.
+    const std::size_t count = std::min<std::size_t>(m_Arrived.size(), kArrivalsPerPass);
+    std::vector<KIV_RAX_SMS_INFO> batch(m_Arrived.begin(), m_Arrived.begin() + std::ptrdiff_t(count));
+    m_Arrived.erase(m_Arrived.begin(), m_Arrived.begin() + std::ptrdiff_t(count));
+    const bool opened = batch.size() > 1 && m_SmsDbAccessor.transaction();
+    for (const KIV_RAX_SMS_INFO &info : batch) {
         if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
             m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
         OvSmsEntity entity;
@@ -55,6 +60,8 @@ QVector<int> OvServiceSms::Receive_NewMessage()
         }
         ids << id;
     }
+    if (opened)
+        m_SmsDbAccessor.commit();
     return ids;
 }
 
@@ -99,6 +106,17 @@ void OvServiceSms::doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity)
         WriteLog(QStringLiteral("OvServiceSms::doSaveHttpSms  insert failed"), Ov_LOG_ERROR);
 }
 
+void OvServiceSms::scheduleReceive()
+{
+    if (m_ReceivePending)
+        return;
+    m_ReceivePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_ReceivePending = false;
+        DoReceiveSms();
+    });
+}
+
 void OvServiceSms::DoReceiveSms()
 {
     const QVector<int> ids = Receive_NewMessage();
@@ -110,6 +128,9 @@ void OvServiceSms::DoReceiveSms()
         QString name, portrait, sound;
     };
     QHash<QString, Contact> contacts; // one look-up per distinct sender
+    // Every row is written by now: one count serves every announcement.
+    recountUnread();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
     for (int id : ids) {
         OvSmsEntity entity;
         if (!GetSmsEntity(id, entity))
@@ -123,14 +144,16 @@ void OvServiceSms::DoReceiveSms()
         m_Bean.m_NewSms.setPortraitPath(contact.portrait);
         m_Bean.m_NewSms.setName(contact.name);
         ++m_Bean.m_NewSmsCount;
-        recountUnread();
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
         m_Bean.m_NewSmsSoundPath = contact.sound;
         m_Bean.m_HasNewSms = true;
         if (!oneHint || entity.getConcatReceivedCount() == entity.getConcatTotalCount())
             m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS_ALERT);
         if (m_Bean.m_DisplayMode != 1)
             m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
+    }
+    if (!m_Arrived.empty()) {
+        scheduleReceive(); // the rest of the burst, after what else waits
+        return;
     }
     // A burst of arrivals reloads the views once, after the last of the queued events.
     if (m_ViewsReloadPending)

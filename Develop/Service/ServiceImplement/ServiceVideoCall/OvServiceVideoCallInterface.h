@@ -1,10 +1,22 @@
 #pragma once
-// What forms and other services may ask of the video-call service.
+// What a video-call page may ask of the video-call service. Every operation is false,
+// calling nothing, while the video-telephony layer is not loaded.
 #include "OvServiceBase.h"
 
 #include <QString>
 
+class OvServiceConnectBeanForUiRead;
+class QWidget;
+
 class OvServiceVideoCallInterface : public OvServiceBase {
     Q_OBJECT
 public:
+    virtual bool openDevice(QWidget *remote, QWidget *local, QWidget *parent) = 0;
+    virtual bool upDateVideoDevice() = 0;
+    virtual bool enableListenForCall() = 0;
+    virtual bool disableListenForCall() = 0;
+    virtual bool makeVideoCall(const QString &number) = 0;
+    virtual bool answerVideoCall() = 0;
+    virtual bool hangUpVideoCall() = 0;
+    virtual OvServiceConnectBeanForUiRead *getConnectBean() const = 0;
 };

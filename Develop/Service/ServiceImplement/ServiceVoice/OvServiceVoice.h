@@ -1,13 +1,100 @@
 #pragma once
-// Stand-in for the voice service until it is built: every request answers "not available".
-#include "OvServicePlaceholder.h"
+// The voice-call service: dials, answers and ends calls through the preferred modem's
+// voice functor (modem exchanges on the device's worker), follows the call state,
+// rings, counts the connected seconds, writes one call-log row per call, counts the
+// missed calls, and loads the call log into the read-bean's models.
 #include "OvServiceVoiceBeanForUiRead.h"
 #include "OvServiceVoiceInterface.h"
+#include "OvVoiceDbAccessor.h"
+#include "OvVoiceEntity.h"
 
-class OvServiceVoice : public OvServicePlaceholder<OvServiceVoiceInterface, OvServiceVoiceBeanForUiRead> {
+#include <QBasicTimer>
+
+class IVoiceFunctor;
+
+class OvServiceVoice : public OvServiceVoiceInterface {
     Q_OBJECT
 public:
-    bool processSetCallDivertInfo(KIV_RAX_CALLDIVERT_INFO) override { return false; }
-    bool processSetCallWaitState(bool) override { return false; }
-    bool ProcessGetVoiceStatus() override { return false; }
+    OvServiceVoice();
+    ~OvServiceVoice() override;
+
+    OvServiceBeanBase *GetBeanForUiRead() const override;
+    bool Init() override;
+    bool Deinit() override;
+    void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
+
+    bool processDoVoiceCall(const QString &number) override;
+    bool processHangUpVoiceCall() override;
+    bool processAcceptVoiceCall() override;
+    bool processGetEarVolume() override;
+    bool processSetEarVolume(int volume) override;
+    bool processGetMicVolume() override;
+    bool processSetMicVolume(int volume) override;
+    bool processIsMicMuted() override;
+    bool processSetMicMuted(bool muted) override;
+    bool processIsEarMuted() override;
+    bool processSetEarMuted(bool muted) override;
+    bool processLoadAllRecords() override;
+    bool processLoadAllRecordsByCallType(CALL_RECORD_TYPE type) override;
+    bool processLoadOneNumberRecords(const QString &number) override;
+    bool processLoadOneNumberRecordsByCallType(const QString &number, CALL_RECORD_TYPE type) override;
+    bool processDeleteAllRecords() override;
+    bool processDeleteAllRecordsByCallType(CALL_RECORD_TYPE type) override;
+    bool processDeleteRecords(const QVector<int> &ids) override;
+    bool processDeleteOneNumberRecords(const QString &number) override;
+    bool processDeleteOneNumberRecordsByCallType(const QString &number, CALL_RECORD_TYPE type) override;
+    bool processSetCallDivertInfo(KIV_RAX_CALLDIVERT_INFO request) override;
+    bool processGetCallWaitState() override;
+    bool processSetCallWaitState(bool on) override;
+    bool ProcessGetVoiceSetting() override;
+    bool ProcessGetVoiceStatus() override;
+    bool processIsEmergencyCallOrNormal(const QString &number) override;
+    bool processSendDTMFNumber(const QString &digits) override;
+    bool processResetUnreadMissedCallCount() override;
+    bool translateCallLogTableHeader(const QStringList &headers) override;
+    bool processLoadCallRecordsAll() override;
+    bool processLoadCallRecordsByCallType(CALL_RECORD_TYPE type) override;
+
+    // The display helpers the call pages share.
+    QString getNameByPhoneNum(const QString &number);
+    QString getPortraitPathByPhoneNum(const QString &number);
+    static QString getCallTypeIcon(CALL_RECORD_TYPE type);
+
+    // Tests run the duration clock faster; 1000 ms by default.
+    void setDurationTickMs(int ms) { m_TickMs = ms; }
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    IVoiceFunctor *voiceFunctor(const char *noDeviceLine);
+    bool openVousb();
+    bool closeVousb();
+    void onIncomingCall();
+    void updateComingCallNumber();
+    void playIncomingCallSound();
+    void onVoiceReadyForAnyCall();
+    void onVoiceReadyForEmergencyCall();
+    void onVoiceReady(CallServiceAbility ability, CALL_SIGNAL_TYPE signal);
+    void doProcessVoiceCallback();
+    void updateVoiceCallState();
+    void updateCallRecordData(int state);
+    void doCallStateConnected();
+    void doCallStateIdle();
+    void saveCallRecord();
+    void countMissedCall();
+    void writeUnreadMissedCallCountToConfig(int count);
+    void onDeviceRemoved();
+    void finishRequest(CallRequest request, bool ok);
+    QList<OvVoiceEntity> convertRecordListToEntityList(QList<OvDbItemBase *> &rows);
+    void matchAddPropertiesForEntityList(QList<OvVoiceEntity> &entities);
+    QList<OvVoiceEntity> entities(QList<OvDbItemBase *> rows);
+    NumberMatchType matchOf(const QString &number, QString &suffix) const;
+
+    mutable OvServiceVoiceBeanForUiRead m_Bean;
+    OvVoiceDbAccessor m_Db;
+    QBasicTimer m_DurationTimer;
+    quint64 m_ConnectedSeconds = 0;
+    int m_PhoneNumMatchBit;
+    int m_TickMs = 1000;
 };

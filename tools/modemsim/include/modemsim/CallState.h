@@ -4,7 +4,7 @@
 // (+CHLD), call waiting (+CCWA), call forwarding (+CCFC), DTMF (+VTS),
 // audio settings (+CMUT, +CLVL, +CMVL, +ZDET) and the emergency numbers
 // (+ZECC). Events reach the host as the vendor's notices: "RINGBACK",
-// "VOICE CONNECT", "RING" with "+CLIP: ", "HANGUP: <id>".
+// "VOICE CONNECT", "RING" with "+CLIP: ", "HANGUP: <id>", "STOPRING".
 //
 // Profile keys ([calls]): answer (on: the far end answers an outgoing call
 // at once; off: it keeps alerting until callAnswered()); refuse ("BUSY",
@@ -60,7 +60,8 @@ namespace calls {
 void incoming(Simulator& sim, const std::string& number);
 // The far end answers the outgoing call.
 void answered(Simulator& sim);
-// The far end hangs up: every call ends, "HANGUP: <id>" of the first.
+// The far end hangs up: every call ends, "HANGUP: <id>" of the first, or
+// "STOPRING" when the only call was still ringing.
 void hungUp(Simulator& sim);
 } // namespace calls
 

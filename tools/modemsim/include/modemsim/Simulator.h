@@ -66,6 +66,12 @@ public:
     // first information line (before the final result when it has none).
     void injectMidAnswer(const std::string& command, std::string line);
 
+    // Video calls on the modem port: an incoming one rings ("+CRING: SYNC" and
+    // "+CLIP:" with the number) until ATA; the far end hangs up ("NO CARRIER").
+    // False when the profile has no modem port.
+    bool offerVideoCall(const std::string& number);
+    bool hangUpVideoCallFromFarEnd();
+
     // Faults --------------------------------------------------------------
     // `command` names a command as typed after "AT" ("+CGMI", "AT+CGMI",
     // "E"; "AT" alone is the bare AT), optionally with a form suffix

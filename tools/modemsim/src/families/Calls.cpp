@@ -72,11 +72,18 @@ void answered(Simulator& sim)
 void hungUp(Simulator& sim)
 {
     int id = 0;
+    bool ringing = false;
     sim.withState([&](ModemState& s) {
         if (!s.calls.calls.empty()) id = s.calls.calls.front().id;
+        ringing = !s.calls.calls.empty() &&
+                  std::all_of(s.calls.calls.begin(), s.calls.calls.end(),
+                              [](const Call& c) { return c.state == Call::Incoming; });
         s.calls.calls.clear();
     });
-    if (id != 0) sim.injectUnsolicited("HANGUP: " + std::to_string(id));
+    // A caller who gives up before the answer stops the ringing; a call that was
+    // up ends with its id.
+    if (ringing) sim.injectUnsolicited("STOPRING");
+    else if (id != 0) sim.injectUnsolicited("HANGUP: " + std::to_string(id));
 }
 
 } // namespace calls
@@ -291,7 +298,13 @@ void registerCalls(Registry& registry)
         cs(state).calls.clear();
         return dataHangUp ? dataHangUp(state, req) : Reply::ok();
     });
-    registry.add("A", Form::Execute, answer);
+    // ATA takes an offered video call (data family) before a voice call.
+    const Handler* video = registry.find("A", Form::Execute);
+    const Handler videoAnswer = video ? *video : Handler();
+    registry.add("A", Form::Execute, [videoAnswer](ModemState& state, const Request& req) {
+        if (state.dialup.videoOffered && videoAnswer) return videoAnswer(state, req);
+        return answer(state, req);
+    });
     registry.add("+CHUP", Form::Execute, hangUpAll);
     registry.add("+CHLD", Form::Set, chld);
     registry.add("+CLCC", Form::Execute, clcc);

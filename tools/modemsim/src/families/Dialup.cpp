@@ -2,7 +2,8 @@
 // ATD*99#, ATD*99***<cid>#, ATD*98# and, on CDMA, ATD#777. The answer is
 // CONNECT, NO CARRIER, BUSY or nothing at all, as the state asks for; other
 // numbers without the ';' of a voice call cannot be connected (NO CARRIER).
-// ATH ends the call.
+// ATH ends the call. Video calls: AT+CBST chooses the bearer; with the synchronous
+// multimedia bearer (134) a plain number is a video call; ATA takes an offered one.
 #include "Families.h"
 
 #include "modemsim/DialupState.h"
@@ -11,16 +12,21 @@
 
 namespace modemsim {
 
+namespace {
+DialupState::Answer answerOf(const std::string& text)
+{
+    if (text == "no carrier") return DialupState::Answer::NoCarrier;
+    if (text == "busy") return DialupState::Answer::Busy;
+    if (text == "none") return DialupState::Answer::NoAnswer;
+    return DialupState::Answer::Connect;
+}
+} // namespace
+
 DialupState DialupState::fromProfile(const Profile& profile)
 {
     DialupState state;
-    const std::string answer = profile.get("dialup.answer", "connect");
-    if (answer == "no carrier")
-        state.answer = DialupState::Answer::NoCarrier;
-    else if (answer == "busy")
-        state.answer = DialupState::Answer::Busy;
-    else if (answer == "none")
-        state.answer = DialupState::Answer::NoAnswer;
+    state.answer = answerOf(profile.get("dialup.answer", "connect"));
+    state.videoAnswer = answerOf(profile.get("dialup.video_answer", "connect"));
     return state;
 }
 
@@ -44,6 +50,23 @@ bool isPacketDataNumber(const std::string& n)
     return middle.find_first_not_of("0123456789", 3) == std::string::npos;
 }
 
+bool isVideoNumber(const std::string& n)
+{
+    return !n.empty() && n.size() <= 32 && n.find_first_not_of("+0123456789", n[0] == '+' ? 1 : 0) == std::string::npos;
+}
+
+Reply videoDial(DialupState& d, const std::string& number)
+{
+    d.videoNumber = number;
+    switch (d.videoAnswer) {
+    case DialupState::Answer::Connect: d.videoOnline = true; return Reply::text("CONNECT");
+    case DialupState::Answer::NoCarrier: return Reply::text("NO CARRIER");
+    case DialupState::Answer::Busy: return Reply::text("BUSY");
+    case DialupState::Answer::NoAnswer: return Reply::text("NO ANSWER");
+    }
+    return Reply::none();
+}
+
 Reply dial(ModemState& state, const Request& req)
 {
     std::string number = req.args;
@@ -52,6 +75,8 @@ Reply dial(ModemState& state, const Request& req)
     if (!number.empty() && number.back() == ';')
         return Reply::error(); // voice calls are not this family's
     DialupState& d = state.dialup;
+    if (d.bearer.compare(0, 3, "134") == 0 && isVideoNumber(number))
+        return videoDial(d, number);
     if (!isPacketDataNumber(number))
         return Reply::text("NO CARRIER");
     ++d.dials;
@@ -73,7 +98,26 @@ Reply dial(ModemState& state, const Request& req)
 Reply hangUp(ModemState& state, const Request&)
 {
     state.dialup.online = false;
+    state.dialup.videoOnline = false;
+    state.dialup.videoOffered = false;
     return Reply::ok();
+}
+
+// AT+CBST=<speed>[,<name>[,<ce>]]: 134 is 64 kbit/s multimedia (video).
+Reply bearerSet(ModemState& state, const Request& req)
+{
+    if (req.args.empty() || req.args.find_first_not_of("0123456789,") != std::string::npos) return Reply::error();
+    state.dialup.bearer = req.args;
+    return Reply::ok();
+}
+
+Reply answerCall(ModemState& state, const Request&)
+{
+    DialupState& d = state.dialup;
+    if (!d.videoOffered) return Reply::text("NO CARRIER");
+    d.videoOffered = false;
+    d.videoOnline = true;
+    return Reply::text("CONNECT");
 }
 
 } // namespace
@@ -82,6 +126,8 @@ void registerDialup(Registry& registry)
 {
     registry.add("D", Form::Execute, dial);
     registry.add("H", Form::Execute, hangUp);
+    registry.add("+CBST", Form::Set, bearerSet);
+    registry.add("A", Form::Execute, answerCall);
 }
 
 } // namespace families

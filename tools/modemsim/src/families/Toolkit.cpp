@@ -72,7 +72,7 @@ std::string standardNotice(const ToolkitState& s, int item)
 {
     switch (commandFor(s, item)) {
     case kSelectItem: return "+ZSTI: " + joinedMenu(s.subMenus.at(item));
-    case kGetInput: return "+ZGINP: " + coded(s.inputs.at(item)) + ",0,4,8";
+    case kGetInput: return "+ZGINP: " + coded(s.inputs.at(item)) + ",0,8,4"; // kind, longest, shortest
     default: {
         auto it = s.texts.find(item);
         return "+ZDIST: 0," + coded(it == s.texts.end() ? "Item " + std::to_string(item) : it->second);
@@ -112,6 +112,9 @@ Reply zseliSet(ModemState& state, const Request& req)
     const auto v = intArgs(req.args, {{0, 255}});
     if (!v) return Reply::error();
     s.responses.push_back("ZSELI=" + req.args);
+    // A get-inkey item asks for one key: prompt and the key's kind (0 digits).
+    if (auto key = s.inkeys.find(v->front()); key != s.inkeys.end())
+        return withNotice("+ZGINK: " + coded(key->second) + ",0");
     return withNotice("+ZDIST: 0," + coded("Chose " + std::to_string(v->front())));
 }
 

@@ -1,0 +1,608 @@
+// The voice service's calls: events from the adapter, the call requests on the
+// modem's worker, the ring, the duration clock and the call-log row of each call.
+// A call is written to the log exactly once: when the state returns to idle, when
+// the modem goes away during it, or at once when its audio path cannot be opened.
+#include "OvServiceVoice.h"
+
+#include "Interface/FunctorOf.h"
+#include "Interface/ISdkController.h"
+#include "OvAlertSoundPlayer.h"
+#include "OvConfigKeys.h"
+#include "OvDataTransformTool.h"
+#include "OvGlobalEnv.h"
+#include "OvLanguageTool.h"
+#include "OvServiceManager.h"
+#include "OvServicePhonebookInterface.h"
+#include "OvTraceHere.h"
+
+#include <QDir>
+#include <QTimerEvent>
+
+namespace {
+
+const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+    KIV_RAX_CALLBACK_CONTROLLER_INSERTED,
+    KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
+    KIV_RAX_CALLBACK_DEVICE_INCOMING_CALL,
+    KIV_RAX_CALLBACK_DEVICE_RING_STOPPED,
+    KIV_RAX_CALLBACK_DEVICE_CALL_SPARE_1,
+    KIV_RAX_CALLBACK_DEVICE_CALL_STATE_CHANGED,
+    KIV_RAX_CALLBACK_DEVICE_CALL_SPARE_2,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_ONLINE,
+    KIV_RAX_CALLBACK_DEVICE_STARTUP_VOICE_READY,
+    KIV_RAX_CALLBACK_DEVICE_CALL_RESPONSE_CALLBACK,
+};
+
+const OvConfigEntry kCallAlert{QStringLiteral("AlertConfig"), QStringLiteral("DefaultCallAlert")};
+const OvConfigEntry kCallMute{QStringLiteral("AlertConfig"), QStringLiteral("isCallMute")};
+
+// What a dial did on the worker besides its result.
+struct DialAnswer {
+    bool emergency = false;
+};
+// A non-emergency number while only emergency calls are possible.
+constexpr int kNotEmergency = -1;
+
+QString durationText(quint64 seconds)
+{
+    return OvDataTransformTool::getDurationText(seconds * 1000, 2, QLatin1Char('0'));
+}
+
+} // namespace
+
+OvServiceVoice::OvServiceVoice()
+    : m_Db(OvGlobalEnv::GetDBAbsolutePath()),
+      m_PhoneNumMatchBit(int(OvConfig::number(OvConfigKey::PhoneNumMatchBit, 8)))
+{
+}
+
+OvServiceVoice::~OvServiceVoice() = default;
+
+OvServiceBeanBase *OvServiceVoice::GetBeanForUiRead() const
+{
+    return &m_Bean;
+}
+
+bool OvServiceVoice::Init()
+{
+    OV_SERVICE_TRACE;
+    AddCallBacks(kEvents);
+    return true;
+}
+
+bool OvServiceVoice::Deinit()
+{
+    OV_SERVICE_TRACE;
+    RemoveCallBacks(kEvents);
+    return true;
+}
+
+void OvServiceVoice::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
+{
+    switch (id) {
+    case KIV_RAX_CALLBACK_CONTROLLER_REMOVED: onDeviceRemoved(); break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED: onVoiceReadyForEmergencyCall(); break;
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_VOICE_READY: onVoiceReadyForAnyCall(); break;
+    case KIV_RAX_CALLBACK_DEVICE_CALL_RESPONSE_CALLBACK: doProcessVoiceCallback(); break;
+    case KIV_RAX_CALLBACK_DEVICE_INCOMING_CALL: onIncomingCall(); break;
+    case KIV_RAX_CALLBACK_DEVICE_CALL_STATE_CHANGED: updateVoiceCallState(); break;
+    // The adapter's voice settings are in (the query ProcessGetVoiceStatus started).
+    case KIV_RAX_CALLBACK_DEVICE_CALL_SPARE_1: ProcessGetVoiceSetting(); break;
+    case KIV_RAX_CALLBACK_CONTROLLER_INSERTED:
+    case KIV_RAX_CALLBACK_DEVICE_STARTUP_ONLINE:
+    case KIV_RAX_CALLBACK_DEVICE_RING_STOPPED:
+    case KIV_RAX_CALLBACK_DEVICE_CALL_SPARE_2: break;
+    default: OV_WRITE_NOT_IMPLEMENT(QString::number(int(id))); break;
+    }
+}
+
+IVoiceFunctor *OvServiceVoice::voiceFunctor(const char *noDeviceLine)
+{
+    IVoiceFunctor *voice = FunctorOf(GetPreferedDevice().get(), &IFunctorManager::GetVoiceFunctor);
+    if (!voice && noDeviceLine)
+        WriteLog(QString::fromLatin1(noDeviceLine), Ov_LOG_WARNING);
+    return voice;
+}
+
+void OvServiceVoice::finishRequest(CallRequest request, bool ok)
+{
+    m_Bean.m_RequestPending = false;
+    emit m_Bean.signalCallRequestFinished(int(request), ok);
+}
+
+// ---- calls ----------------------------------------------------------------------
+
+bool OvServiceVoice::processDoVoiceCall(const QString &number)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    if (!voiceFunctor("OvServiceVoice::DoVoiceCall  no device") || m_Bean.m_RequestPending)
+        return false;
+    // The call is set up before the modem answers, since its state changes may come
+    // first; a refused dial puts the previous call's data back.
+    const CallDataItem previousData = m_Bean.m_CallData;
+    const CALL_RECORD_TYPE previousType = m_Bean.m_CallRecordType;
+    const QDateTime previousAlert = m_Bean.m_AlertTime;
+    const QDateTime previousStart = m_Bean.m_StartTime;
+    const std::wstring wide = number.toStdWString();
+    const bool emergencyOnly = m_Bean.m_VoiceAbility == CallAbilityEmergency;
+    const bool sent = SendRequestWithAnswer<DialAnswer>(
+        "DoVoiceCall",
+        [wide, emergencyOnly](IAbstractDevice &device, DialAnswer &answer) {
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor, [&](IVoiceFunctor &voice) {
+                if (const int opened = voice.OpenVousb(); opened != 0)
+                    return opened;
+                answer.emergency = voice.IsEmergencyCall(wide);
+                if (emergencyOnly && !answer.emergency)
+                    return kNotEmergency;
+                return voice.DoCall(wide);
+            });
+        },
+        [this, previousData, previousType, previousAlert, previousStart](int result, const DialAnswer &answer) {
+            m_Bean.m_EmergencyCall = answer.emergency;
+            if (result != KIV_RAX_ERROR_SUCCESS && m_Bean.m_CallState == 0) {
+                m_Bean.m_CallData = previousData;
+                m_Bean.m_CallRecordType = previousType;
+                m_Bean.m_AlertTime = previousAlert;
+                m_Bean.m_StartTime = previousStart;
+            }
+            finishRequest(CallRequestDial, result == KIV_RAX_ERROR_SUCCESS);
+        });
+    if (!sent)
+        return false;
+    m_Bean.m_RequestPending = true;
+    m_Bean.m_CallRecordType = CALL_RECORD_DIALLED;
+    m_Bean.m_CallData.m_Number = number;
+    m_Bean.m_CallData.m_Name = getNameByPhoneNum(number);
+    m_Bean.m_AlertTime = QDateTime::currentDateTime();
+    m_Bean.m_StartTime = QDateTime();
+    return true;
+}
+
+bool OvServiceVoice::processHangUpVoiceCall()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    if (!voiceFunctor("OvServiceVoice::HangUpVoiceCall  no device"))
+        return false;
+    const bool sent = SendRequest(
+        "HangUpVoiceCall",
+        [](IAbstractDevice &device) {
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor, [](IVoiceFunctor &voice) {
+                const int result = voice.DoHangup();
+                return result == 0 ? voice.CloseVousb() : result;
+            });
+        },
+        [this](int result) { finishRequest(CallRequestHangUp, result == KIV_RAX_ERROR_SUCCESS); });
+    m_Bean.m_RequestPending = m_Bean.m_RequestPending || sent;
+    return sent;
+}
+
+bool OvServiceVoice::processAcceptVoiceCall()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    if (!voiceFunctor("OvServiceVoice::AcceptVoiceCall  no device") || m_Bean.m_RequestPending)
+        return false;
+    const bool sent = SendRequest(
+        "AcceptVoiceCall",
+        [](IAbstractDevice &device) {
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor, [](IVoiceFunctor &voice) {
+                const int opened = voice.OpenVousb();
+                return opened == 0 ? voice.DoAccept() : opened;
+            });
+        },
+        [this](int result) {
+            const bool ok = result == KIV_RAX_ERROR_SUCCESS;
+            // A call whose row was written meanwhile (it ended first) stays as written.
+            if (ok && m_Bean.m_CallRecordType == CALL_RECORD_MISSED)
+                m_Bean.m_CallRecordType = CALL_RECORD_RECEIVED;
+            finishRequest(CallRequestAccept, ok);
+        });
+    m_Bean.m_RequestPending = sent;
+    return sent;
+}
+
+bool OvServiceVoice::processSendDTMFNumber(const QString &digits)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    if (!voiceFunctor(nullptr))
+        return false;
+    const std::wstring wide = digits.toStdWString();
+    return SendRequest(
+        "SendDTMFNumber",
+        [wide](IAbstractDevice &device) {
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor, [&](IVoiceFunctor &voice) {
+                const int opened = voice.OpenVousb();
+                return opened == 0 ? voice.SendDTMFCode(wide) : opened;
+            });
+        },
+        [this](int result) { emit m_Bean.signalCallRequestFinished(CallRequestDtmf, result == KIV_RAX_ERROR_SUCCESS); });
+}
+
+bool OvServiceVoice::processIsEmergencyCallOrNormal(const QString &number)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::IsEmergencyCallOrNormal  no device");
+    return voice && voice->IsEmergencyCall(number.toStdWString());
+}
+
+bool OvServiceVoice::openVousb()
+{
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::OpenVousb  no device");
+    return voice && voice->OpenVousb() == KIV_RAX_ERROR_SUCCESS;
+}
+
+bool OvServiceVoice::closeVousb()
+{
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::CloseVousb  no device");
+    return voice && voice->CloseVousb() == KIV_RAX_ERROR_SUCCESS;
+}
+
+// ---- audio levels (the voice path's own settings, no modem exchange) ------------------
+
+bool OvServiceVoice::processGetEarVolume()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::GetEarVolume no device");
+    if (!voice)
+        return false;
+    m_Bean.m_EarVolume = voice->GetSpeakerVolume();
+    return true;
+}
+
+bool OvServiceVoice::processSetEarVolume(int volume)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::SetEarVolume  no device");
+    return voice && voice->SetSpeakerVolume(volume) == KIV_RAX_ERROR_SUCCESS;
+}
+
+bool OvServiceVoice::processGetMicVolume()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::GetMicVolume  no device");
+    if (!voice)
+        return false;
+    m_Bean.m_MicVolume = voice->GetMicVolume();
+    return true;
+}
+
+bool OvServiceVoice::processSetMicVolume(int volume)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::SetMicVolume  no device");
+    return voice && voice->SetMicVolume(volume) == KIV_RAX_ERROR_SUCCESS;
+}
+
+bool OvServiceVoice::processIsMicMuted()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    // The modem's own microphone switch is a modem exchange: the last known state is
+    // answered and refreshed from the worker.
+    if (!voiceFunctor(nullptr))
+        return false;
+    SendRequestWithAnswer<bool>(
+        "IsMicMuted",
+        [](IAbstractDevice &device, bool &muted) {
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor, [&](IVoiceFunctor &voice) {
+                muted = voice.IsMicphoneMuted();
+                return 0;
+            });
+        },
+        [this](int result, const bool &muted) {
+            if (result == KIV_RAX_ERROR_SUCCESS)
+                m_Bean.m_MicMuted = muted;
+        });
+    return m_Bean.m_MicMuted;
+}
+
+bool OvServiceVoice::processSetMicMuted(bool muted)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::SetMicMuted  no device");
+    if (!voice || voice->SetMicMuted(muted) != KIV_RAX_ERROR_SUCCESS)
+        return false;
+    m_Bean.m_MicMuted = muted;
+    return true;
+}
+
+bool OvServiceVoice::processIsEarMuted()
+{
+    return true;
+}
+
+bool OvServiceVoice::processSetEarMuted(bool muted)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::SetEarMuted  no device");
+    if (!voice || voice->SetSpeakerMuted(muted) != KIV_RAX_ERROR_SUCCESS)
+        return false;
+    m_Bean.m_EarMuted = muted;
+    return true;
+}
+
+// ---- events -----------------------------------------------------------------------
+
+void OvServiceVoice::onVoiceReadyForEmergencyCall()
+{
+    onVoiceReady(CallAbilityEmergency, CallSignalEmergencyReady);
+}
+
+void OvServiceVoice::onVoiceReadyForAnyCall()
+{
+    onVoiceReady(CallAbilityAny, CallSignalAnyCallReady);
+}
+
+void OvServiceVoice::onVoiceReady(CallServiceAbility ability, CALL_SIGNAL_TYPE signal)
+{
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::OnVoiceReady no device");
+    if (!voice)
+        return;
+    if (!voice->CheckPermissibilityOfDialing()) {
+        WriteLog(QStringLiteral("OvServiceVoice::OnVoiceReady  no voice path"), Ov_LOG_WARNING);
+        return;
+    }
+    m_Bean.m_Ready = true;
+    m_Bean.m_VoiceAbility = ability;
+    m_Bean.emitSignalCall(signal);
+}
+
+void OvServiceVoice::doProcessVoiceCallback()
+{
+    if (IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::DoProcessVoiceCallback  no device"))
+        voice->NotifyVoiceInfo();
+}
+
+void OvServiceVoice::onIncomingCall()
+{
+    if (!openVousb()) {
+        // Nobody can talk on this call: it is not offered, but the user learns of it.
+        updateComingCallNumber();
+        WriteLog(QStringLiteral("OvServiceVoice::OnIncomingCall  no audio path, call from %1 logged as missed")
+                     .arg(m_Bean.m_CallData.m_Number),
+                 Ov_LOG_WARNING);
+        m_Bean.m_CallRecordType = CALL_RECORD_MISSED;
+        m_Bean.m_AlertTime = QDateTime::currentDateTime();
+        m_Bean.m_StartTime = QDateTime();
+        saveCallRecord();
+        countMissedCall();
+        m_Bean.m_CallRecordType = CALL_RECORD_NONE;
+        return;
+    }
+    updateComingCallNumber();
+    playIncomingCallSound();
+    m_Bean.m_CallRecordType = CALL_RECORD_MISSED;
+    m_Bean.m_AlertTime = QDateTime::currentDateTime();
+    m_Bean.m_StartTime = QDateTime();
+    m_Bean.emitSignalCall(CallSignalIncoming);
+}
+
+void OvServiceVoice::updateComingCallNumber()
+{
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::UpdateComingCallNumber  no device");
+    if (!voice)
+        return;
+    m_Bean.m_CallData.m_Number = QString::fromStdWString(voice->GetIncomingNumber());
+    m_Bean.m_CallData.m_Name = getNameByPhoneNum(m_Bean.m_CallData.m_Number);
+}
+
+void OvServiceVoice::playIncomingCallSound()
+{
+    if (OvConfig::number(kCallMute, 0) != 0)
+        return;
+    OvAlertSoundPlayer::play(OvConfig::text(kCallAlert));
+}
+
+void OvServiceVoice::updateVoiceCallState()
+{
+    IVoiceFunctor *voice = voiceFunctor(nullptr);
+    if (!voice)
+        return;
+    const int state = voice->GetCurrCallState();
+    if (state == m_Bean.m_CallState)
+        return;
+    if (state == 3 && m_Bean.m_CallState == 1) {
+        // The answered dial learns its call id from the modem's call list.
+        SendRequest(
+            "UpdateOutboundConnectedState",
+            [](IAbstractDevice &device) {
+                return WithFunctor(device, &IFunctorManager::GetVoiceFunctor,
+                                   [](IVoiceFunctor &v) { return v.UpdateOutboundConnectedState(); });
+            },
+            [](int) {});
+    }
+    m_Bean.m_CallState = state;
+    updateCallRecordData(state);
+    m_Bean.EmitSignalStatusChanged();
+}
+
+void OvServiceVoice::updateCallRecordData(int state)
+{
+    if (state == 0)
+        doCallStateIdle();
+    else if (state == 3)
+        doCallStateConnected();
+}
+
+void OvServiceVoice::doCallStateConnected()
+{
+    // One clock per call: a call back from hold keeps counting where it was.
+    if (m_DurationTimer.isActive())
+        return;
+    m_Bean.m_StartTime = QDateTime::currentDateTime();
+    m_DurationTimer.start(m_TickMs, this);
+}
+
+void OvServiceVoice::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_DurationTimer.timerId()) {
+        OvServiceVoiceInterface::timerEvent(event);
+        return;
+    }
+    ++m_ConnectedSeconds;
+    m_Bean.m_CallData.m_Duration = durationText(m_ConnectedSeconds);
+    m_Bean.emitSignalCall(CallSignalDuration);
+}
+
+void OvServiceVoice::doCallStateIdle()
+{
+    m_DurationTimer.stop();
+    if (GetPreferedDevice())
+        saveCallRecord();
+    if (m_Bean.m_CallRecordType == CALL_RECORD_MISSED)
+        countMissedCall();
+    m_Bean.m_CallRecordType = CALL_RECORD_NONE;
+    m_ConnectedSeconds = 0;
+    m_Bean.m_CallData.m_Duration = durationText(0);
+    m_Bean.emitSignalCall(CallSignalDuration);
+}
+
+void OvServiceVoice::saveCallRecord()
+{
+    if (m_Bean.m_CallRecordType == CALL_RECORD_NONE)
+        return;
+    OvVoiceRecord row(0, m_Bean.m_CallData.m_Number, m_Bean.m_AlertTime, m_Bean.m_StartTime, m_ConnectedSeconds,
+                      m_Bean.m_CallRecordType);
+    m_Db.InsertItem(row);
+}
+
+void OvServiceVoice::countMissedCall()
+{
+    ++m_Bean.m_UnreadMissedCallCount;
+    writeUnreadMissedCallCountToConfig(m_Bean.m_UnreadMissedCallCount);
+    emit m_Bean.signalMissedCallCountChanged(m_Bean.m_UnreadMissedCallCount);
+}
+
+void OvServiceVoice::writeUnreadMissedCallCountToConfig(int count)
+{
+    OvConfig::writeNumber(OvConfigKey::UnreadMissedCallCount, count);
+}
+
+void OvServiceVoice::onDeviceRemoved()
+{
+    // The call in progress ends with the modem: its row keeps the seconds counted.
+    m_DurationTimer.stop();
+    saveCallRecord();
+    if (m_Bean.m_CallRecordType == CALL_RECORD_MISSED)
+        countMissedCall();
+    m_ConnectedSeconds = 0;
+    m_Bean.m_RequestPending = false;
+    m_Bean.clearStatus();
+    m_Bean.EmitSignalStatusChanged();
+    m_Bean.m_VoiceAbility = CallAbilityNone;
+    m_Bean.m_CallSettingAbility = CallSettingUnknown;
+    m_Bean.emitSignalCall(CallSignalAbilityRemoved);
+    m_Bean.emitSignalCall(CallSignalDeviceRemoved);
+}
+
+// ---- call settings --------------------------------------------------------------------
+
+bool OvServiceVoice::processSetCallDivertInfo(KIV_RAX_CALLDIVERT_INFO request)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::SetCallDivertInfo  no device");
+    return voice && voice->SetCALLDivertInfo(request, m_Bean.m_DivertAnswer) == KIV_RAX_ERROR_SUCCESS;
+}
+
+bool OvServiceVoice::processGetCallWaitState()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    IVoiceFunctor *voice = voiceFunctor(nullptr);
+    return voice && voice->GetCallWaitState(m_Bean.m_CallWaitingState) == KIV_RAX_ERROR_SUCCESS;
+}
+
+bool OvServiceVoice::processSetCallWaitState(bool on)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    IVoiceFunctor *voice = voiceFunctor(nullptr);
+    return voice && voice->SetCallWaitState(on) == KIV_RAX_ERROR_SUCCESS;
+}
+
+bool OvServiceVoice::ProcessGetVoiceSetting()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::ProcessGetVoiceSetting  no device");
+    if (!voice)
+        return false;
+    m_Bean.m_VoiceSetting = voice->GetVoiceSetting();
+    m_Bean.m_CallSettingAbility = CallSettingKnown;
+    m_Bean.emitSignalCall(CallSignalSettingAbility);
+    return false;
+}
+
+bool OvServiceVoice::ProcessGetVoiceStatus()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    if (!voiceFunctor("OvServiceVoice::ProcessGetVoiceStatus  no device"))
+        return false;
+    // The query takes many exchanges: it runs on the worker, and the adapter says
+    // when the settings are in (read by ProcessGetVoiceSetting).
+    return SendRequest(
+        "GetVoiceStatus",
+        [](IAbstractDevice &device) {
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor,
+                               [](IVoiceFunctor &voice) { return voice.InitVoiceSetting(true); });
+        },
+        [this](int result) {
+            if (result == KIV_RAX_ERROR_SUCCESS)
+                ProcessGetVoiceSetting();
+        });
+}
+
+bool OvServiceVoice::processResetUnreadMissedCallCount()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    m_Bean.m_UnreadMissedCallCount = 0;
+    writeUnreadMissedCallCountToConfig(0);
+    emit m_Bean.signalMissedCallCountChanged(0);
+    return true;
+}
+
+// ---- names and pictures ---------------------------------------------------------------
+
+QString OvServiceVoice::getNameByPhoneNum(const QString &number)
+{
+    auto *phonebook = qobject_cast<OvServicePhonebookInterface *>(
+        OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook));
+    const QString name = phonebook ? phonebook->searchNameByNumber(number) : number;
+    if (name == number)
+        return OvLanguageTool::GetInstance()->GetWording(QStringLiteral("Call_NameUnknown_str"));
+    return name;
+}
+
+QString OvServiceVoice::getPortraitPathByPhoneNum(const QString &number)
+{
+    auto *phonebook = qobject_cast<OvServicePhonebookInterface *>(
+        OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook));
+    return phonebook ? phonebook->searchPortaitPathByNumber(number) : QString();
+}
+
+QString OvServiceVoice::getCallTypeIcon(CALL_RECORD_TYPE type)
+{
+    QString file;
+    switch (type) {
+    case CALL_RECORD_MISSED: file = QStringLiteral("ic_call_missed.png"); break;
+    case CALL_RECORD_RECEIVED: file = QStringLiteral("ic_call_incoming.png"); break;
+    case CALL_RECORD_DIALLED: file = QStringLiteral("ic_call_outgoing.png"); break;
+    default: return {};
+    }
+    const QString sep = QDir::separator();
+    return QDir::toNativeSeparators(OvGlobalEnv::GetAppWorkingPath()) + sep + QStringLiteral("Skin") + sep + file;
+}

@@ -1,0 +1,156 @@
+// The voice service's call log: loads into the read-bean's three models and deletes,
+// by type and by number (matched on its last PhoneNumMatchBit digits).
+#include "OvServiceVoice.h"
+
+#include "OvDataTransformTool.h"
+#include "OvVoiceRecordModel.h"
+#include "OvVoiceRecordNumberModel.h"
+
+#include <QHash>
+
+NumberMatchType OvServiceVoice::matchOf(const QString &number, QString &suffix) const
+{
+    return OvDataTransformTool::getNumberMatchType(number, suffix, m_PhoneNumMatchBit);
+}
+
+QList<OvVoiceEntity> OvServiceVoice::convertRecordListToEntityList(QList<OvDbItemBase *> &rows)
+{
+    QList<OvVoiceEntity> entities;
+    entities.reserve(rows.size());
+    for (OvDbItemBase *row : rows)
+        if (auto *record = dynamic_cast<OvVoiceRecord *>(row))
+            entities.append(OvVoiceEntity(*record));
+    qDeleteAll(rows);
+    rows.clear();
+    return entities;
+}
+
+void OvServiceVoice::matchAddPropertiesForEntityList(QList<OvVoiceEntity> &entities)
+{
+    // A log holds many calls of few numbers: each number is looked up once.
+    struct Found {
+        QString name;
+        QString portrait;
+    };
+    QHash<QString, Found> known;
+    for (OvVoiceEntity &entity : entities) {
+        auto it = known.find(entity.getCallNumber());
+        if (it == known.end())
+            it = known.insert(entity.getCallNumber(), Found{getNameByPhoneNum(entity.getCallNumber()),
+                                                            getPortraitPathByPhoneNum(entity.getCallNumber())});
+        entity.setName(it->name);
+        entity.setPortraitPath(it->portrait);
+        entity.setTypeIconPath(getCallTypeIcon(entity.getCallType()));
+    }
+}
+
+QList<OvVoiceEntity> OvServiceVoice::entities(QList<OvDbItemBase *> rows)
+{
+    QList<OvVoiceEntity> list = convertRecordListToEntityList(rows);
+    matchAddPropertiesForEntityList(list);
+    return list;
+}
+
+bool OvServiceVoice::processLoadAllRecords()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    m_Bean.m_NumberListModel->setVoiceRecordNumberListData(entities(m_Db.loadAllRecordItems()));
+    return true;
+}
+
+bool OvServiceVoice::processLoadAllRecordsByCallType(CALL_RECORD_TYPE type)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    m_Bean.m_NumberListModel->setVoiceRecordNumberListData(entities(m_Db.loadAllItemsByCallType(type)));
+    return true;
+}
+
+bool OvServiceVoice::processLoadOneNumberRecords(const QString &number)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    QString suffix;
+    const NumberMatchType match = matchOf(number, suffix);
+    m_Bean.m_NumberViewModel->setVoiceRecordNumberViewData(entities(m_Db.loadRecordItemsByNumber(suffix, match)));
+    return true;
+}
+
+bool OvServiceVoice::processLoadOneNumberRecordsByCallType(const QString &number, CALL_RECORD_TYPE type)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    QString suffix;
+    const NumberMatchType match = matchOf(number, suffix);
+    m_Bean.m_NumberViewModel->setVoiceRecordNumberViewData(
+        entities(m_Db.loadItemsByNumberAndType(suffix, type, match)));
+    return true;
+}
+
+bool OvServiceVoice::processLoadCallRecordsAll()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    m_Bean.m_CallLogModel->setVoiceRecordEntityListData(entities(m_Db.loadAllRecordItems()));
+    return true;
+}
+
+bool OvServiceVoice::processLoadCallRecordsByCallType(CALL_RECORD_TYPE type)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    m_Bean.m_CallLogModel->setVoiceRecordEntityListData(entities(m_Db.loadAllItemsByCallType(type)));
+    return true;
+}
+
+bool OvServiceVoice::processDeleteAllRecords()
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    m_Db.DelAllItem();
+    return processLoadCallRecordsAll();
+}
+
+bool OvServiceVoice::processDeleteAllRecordsByCallType(CALL_RECORD_TYPE type)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    m_Db.deleteAllItemsByCallType(type);
+    return true;
+}
+
+bool OvServiceVoice::processDeleteRecords(const QVector<int> &ids)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    for (int id : ids)
+        m_Db.DeleteItem(id);
+    return processLoadCallRecordsAll();
+}
+
+bool OvServiceVoice::processDeleteOneNumberRecords(const QString &number)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    QString suffix;
+    const NumberMatchType match = matchOf(number, suffix);
+    m_Db.deleteRecordItemsByNumber(suffix, match);
+    return true;
+}
+
+bool OvServiceVoice::processDeleteOneNumberRecordsByCallType(const QString &number, CALL_RECORD_TYPE type)
+{
+    QMutexLocker lock(&m_Mutex);
+    OV_SERVICE_TRACE;
+    QString suffix;
+    const NumberMatchType match = matchOf(number, suffix);
+    m_Db.deleteItemsByNumberAndType(suffix, type, match);
+    return true;
+}
+
+bool OvServiceVoice::translateCallLogTableHeader(const QStringList &headers)
+{
+    m_Bean.m_CallLogModel->setHeaderItemForChangeLanguage(headers);
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Measures how long the GUI thread's event loop stands still while a test waits for
+// the modem: a timer ticks every few milliseconds and the longest gap between two ticks
+// is the longest stall. The event loop must run meanwhile (WaitUntil, QTest::qWait).
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace ovtest {
+
+class StallWatch {
+public:
+    // Watches from now on; onTick, when given, runs at every tick (a cached getter the
+    // window would call, a check of what the window shows meanwhile).
+    explicit StallWatch(std::function<void()> onTick = {}, int periodMs = 10)
+    {
+        m_Clock.start();
+        QObject::connect(&m_Timer, &QTimer::timeout, &m_Timer, [this, onTick = std::move(onTick)] {
+            note();
+            if (onTick)
+                onTick();
+        });
+        m_Timer.start(periodMs);
+    }
+
+    // Stops watching; the gap still open counts.
+    void stop()
+    {
+        if (!m_Timer.isActive())
+            return;
+        note();
+        m_Timer.stop();
+    }
+
+    // The longest time in milliseconds the event loop ran no tick.
+    qint64 longestMs() const
+    {
+        return m_Timer.isActive() ? std::max(m_Longest, m_Clock.elapsed() - m_Last) : m_Longest;
+    }
+
+private:
+    void note()
+    {
+        const qint64 now = m_Clock.elapsed();
+        m_Longest = std::max(m_Longest, now - m_Last);
+        m_Last = now;
+    }
+
+    QElapsedTimer m_Clock;
+    QTimer m_Timer;
+    qint64 m_Last = 0;
+    qint64 m_Longest = 0;
+};
+
+}  // namespace ovtest
