@@ -13,6 +13,7 @@
 #include "OvPbColumns.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
+#include "OvSmsTypes.h"
 #include "OvTopFormManager.h"
 #include "Types/OvStoreTypes.h"
 

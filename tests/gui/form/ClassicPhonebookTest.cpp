@@ -2,6 +2,7 @@
 // tree's menu, the table menu and the enabling rules, new contacts' group, group names
 // and renames with their warnings, delete with its question, search, and saving
 // contacts to a file.
+#include "FormMain/OvFormMain.h"
 #include "FormPhoneBook/OvFormPhoneBook.h"
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "FormPhoneBook/OvPbGroupDelegate.h"
@@ -103,6 +104,18 @@ TEST_F(ClassicPhonebookTest, ModuleStacksTheSubPagesAndOpensOnTheConfiguredMode)
         setConfig("PublicConfig", "DisplayClassicPBMode", c.value);
         EXPECT_EQ(OvFormPhonebookModule::classicModeConfigured(), c.classic) << c.value;
     }
+}
+
+TEST_F(ClassicPhonebookTest, PhonebookButtonShowsTheModulePage)
+{
+    auto *main = built<OvFormMain>(OvForms::Main);
+    ASSERT_TRUE(main);
+    main->findChild<QPushButton *>("pushButtonPhonebook")->click();
+    EXPECT_EQ(main->getCurFormId(), OvForms::PhonebookModule);
+    EXPECT_EQ(module->stack()->currentWidget(), page);
+    main->slotSmsSaveButtonClicked("+4917100009");
+    EXPECT_EQ(main->getCurFormId(), OvForms::PhonebookModule);
+    EXPECT_EQ(module->currentFormId(), OvForms::CreateContact) << "the contact editor for the number";
 }
 
 TEST_F(ClassicPhonebookTest, TreeMenuOffersWhatTheNodeAllows)
