@@ -278,7 +278,10 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         auto *view = qobject_cast<QAbstractItemView *>(object);
         if (!view || !view->model() || words.size() < 2)
             return err(QStringLiteral("select needs an item view and a row"));
-        const QModelIndex index = view->model()->index(words.at(1).toInt(), 0);
+        // "select <view> <row> [<child row>]": a child row of a tree's top-level row.
+        QModelIndex index = view->model()->index(words.at(1).toInt(), 0);
+        if (words.size() > 2)
+            index = view->model()->index(words.at(2).toInt(), 0, index);
         if (!index.isValid())
             return err(QStringLiteral("no such row"));
         view->setCurrentIndex(index);

@@ -32,10 +32,12 @@ namespace {
 
 // Object-name id of "MainForm".
 constexpr FormNameId kObjectNameId = 1;
+// The SMS box value that means "not opened from an SMS box".
+constexpr int kNotFromSmsBox = 24;
 
 // The pages of the page area, in the order they are added.
 constexpr FormId kBasePages[] = {OvForms::Home,     OvForms::ConnectModule, OvForms::Sms,
-                                 OvForms::PhoneBook, OvForms::Setting,   OvForms::UssdModule,
+                                 OvForms::PhonebookModule, OvForms::Setting, OvForms::UssdModule,
                                  OvForms::Stk,      OvForms::CallModule, OvForms::CallLog};
 
 std::vector<std::function<void(OvFormMain &)>> &BuildHooks()
@@ -320,7 +322,12 @@ void OvFormMain::refreshTitleLable(int formId)
 }
 
 void OvFormMain::slotInternetButtonClicked() { switchPage("MainForm_pushButtonInternet_Tip", OvForms::ConnectModule); }
-void OvFormMain::slotPbButtonClicked() { switchPage("MainForm_pushButtonPhonebook_Tip", OvForms::PhoneBook); }
+void OvFormMain::slotPbButtonClicked()
+{
+    switchPage("MainForm_pushButtonPhonebook_Tip", OvForms::PhonebookModule);
+    // The contact editor opened from here returns to the phonebook, not to an SMS box.
+    setNewContactPrivousState(kNotFromSmsBox);
+}
 void OvFormMain::slotSettingButtonClicked() { switchPage("MainForm_pushButtonSettings_Tip", OvForms::Setting); }
 void OvFormMain::slotUssdButtonClicked() { switchPage("MainForm_pushButtonUssd_Tip", OvForms::UssdModule); }
 void OvFormMain::slotStkButtonClicked() { switchPage("MainForm_pushButtonStk_Tip", OvForms::Stk); }

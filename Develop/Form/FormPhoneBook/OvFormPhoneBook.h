@@ -130,8 +130,16 @@ protected:
     int selectedRowCount() const;
     // A question with OK, Cancel and Close; 1 when OK was pressed.
     int askUser(const QString &wordingId);
-    // A warning with OK only.
-    void warnUser(const QString &wordingId);
+    // A warning with OK only; 1 when OK was pressed.
+    int warnUser(const QString &wordingId);
+    // Copy (or cut) the selected contacts and paste them into the store.
+    void pasteSelectionTo(int location, bool cut);
+    // Keeps the selected contacts as the service's clipboard, to copy or to move.
+    void keepSelection(bool cut);
+    // Loads the first selected contact and opens the contact editor by that slot.
+    void openSelectedInEditor(const char *editorSlot);
+    // The compose form with these recipients, returning to the phonebook.
+    void composeTo(const QString &numbers);
     // The self-closing notice with OK (and Close when asked).
     void notifyUser(const QString &text, bool withClose);
     // The file chosen in Qt's own file dialog; "" when cancelled.
@@ -184,4 +192,8 @@ protected:
     OvPhoneBookHeaderDelegate *m_pHeaderDelegate = nullptr;
     // An import into the SIM reports its outcome when the SIM run ends.
     bool m_SimImportPending = false;
+    // A bulk operation runs (from its progress start); its store-full warning was shown.
+    bool m_BulkRunning = false;
+    bool m_StoreFullWarned = false;
+    void warnStoreFullOnce(const QString &wordingId);
 };

@@ -14,6 +14,7 @@
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvSmsTypes.h"
 #include "OvServicePhonebookInterface.h"
+#include "OvSmsTypes.h"
 #include "OvTopFormManager.h"
 #include "Types/OvStoreTypes.h"
 
@@ -67,9 +68,9 @@ int OvFormPhoneBook::askUser(const QString &wordingId)
     return OvFormMessageBox::Warning(GetWording(wordingId), OvMsgBoxAll, OvMsgBoxWordingForm, OvForms::MessageBox);
 }
 
-void OvFormPhoneBook::warnUser(const QString &wordingId)
+int OvFormPhoneBook::warnUser(const QString &wordingId)
 {
-    OvFormMessageBox::Warning(GetWording(wordingId), OvMsgBoxOk, OvMsgBoxWordingForm, OvForms::MessageBox);
+    return OvFormMessageBox::Warning(GetWording(wordingId), OvMsgBoxOk, OvMsgBoxWordingForm, OvForms::MessageBox);
 }
 
 void OvFormPhoneBook::notifyUser(const QString &text, bool withClose)
@@ -88,20 +89,17 @@ QString OvFormPhoneBook::chooseFile(bool save)
 
 int OvFormPhoneBook::WarningSameGroup()
 {
-    return OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_PhonebookSameGroup_str")), OvMsgBoxOk,
-                                     OvMsgBoxWordingForm, OvForms::MessageBox);
+    return warnUser(QStringLiteral("Warning_PhonebookSameGroup_str"));
 }
 
 int OvFormPhoneBook::WarningEmptyGroup()
 {
-    return OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_PhonebookEmptyGroup_str")), OvMsgBoxOk,
-                                     OvMsgBoxWordingForm, OvForms::MessageBox);
+    return warnUser(QStringLiteral("Warning_PhonebookEmptyGroup_str"));
 }
 
 int OvFormPhoneBook::warningExceedMaxLengthGroup()
 {
-    return OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_PhonebookExceedMaxLengthGroup_str")),
-                                     OvMsgBoxOk, OvMsgBoxWordingForm, OvForms::MessageBox);
+    return warnUser(QStringLiteral("Warning_PhonebookExceedMaxLengthGroup_str"));
 }
 
 // ---------------------------------------------------------------- selection
@@ -186,23 +184,22 @@ void OvFormPhoneBook::slotToCreateContactsFromSimSMS(const QString &number)
 
 void OvFormPhoneBook::slotEditButtonClicked()
 {
-    const QVector<int> ids = GetSelectedContactsIdList();
-    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
-    if (ids.isEmpty() || !service || !service->getPbRecordItem(ids.first()))
-        return;
-    setEditorReturnsToPhonebook();
-    OvCallFormSlot(OvForms::CreateContact, "initFormForEditContact");
-    showContactEditor();
+    openSelectedInEditor("initFormForEditContact");
 }
 
 void OvFormPhoneBook::slotViewButtonClicked()
+{
+    openSelectedInEditor("initFormForViewContact");
+}
+
+void OvFormPhoneBook::openSelectedInEditor(const char *editorSlot)
 {
     const QVector<int> ids = GetSelectedContactsIdList();
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
     if (ids.isEmpty() || !service || !service->getPbRecordItem(ids.first()))
         return;
     setEditorReturnsToPhonebook();
-    OvCallFormSlot(OvForms::CreateContact, "initFormForViewContact");
+    OvCallFormSlot(OvForms::CreateContact, editorSlot);
     showContactEditor();
 }
 
@@ -213,6 +210,7 @@ void OvFormPhoneBook::slotDeleteClicked()
         return;
     if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
         service->deletePbRecord(ids);
+    m_BulkRunning = false;
     reloadCurrentView();
 }
 
@@ -220,16 +218,16 @@ void OvFormPhoneBook::slotDeleteClicked()
 
 void OvFormPhoneBook::slotSMSButtonClicked()
 {
-    const QString numbers = GetSelectedContactsPhoneNumber();
-    if (OvFormMain *main = mainWindow()) {
-        main->setNewSMSPrivousState(kComposeBackToPhonebook);
-        main->slotNewSmsButtonClicked(numbers);
-    }
+    composeTo(GetSelectedContactsPhoneNumber());
 }
 
 void OvFormPhoneBook::slotSendGroupSmsAction()
 {
-    const QString numbers = GetSelectedGroupPhoneNumbers();
+    composeTo(GetSelectedGroupPhoneNumbers());
+}
+
+void OvFormPhoneBook::composeTo(const QString &numbers)
+{
     if (OvFormMain *main = mainWindow()) {
         main->setNewSMSPrivousState(kComposeBackToPhonebook);
         main->slotNewSmsButtonClicked(numbers);
@@ -260,21 +258,24 @@ void OvFormPhoneBook::slotChangeModeButtonClicked()
 
 void OvFormPhoneBook::slotCutContactRecord()
 {
-    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
-    if (!service)
-        return;
-    const QVector<int> ids = GetSelectedContactsIdList();
-    service->cutPbRecords(ids);
-    m_RecordTooLong = service->checkRecordInfoTooLong(ids);
+    keepSelection(true);
 }
 
 void OvFormPhoneBook::slotCopyContactRecord()
+{
+    keepSelection(false);
+}
+
+void OvFormPhoneBook::keepSelection(bool cut)
 {
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
     if (!service)
         return;
     const QVector<int> ids = GetSelectedContactsIdList();
-    service->copyPbRecords(ids);
+    if (cut)
+        service->cutPbRecords(ids);
+    else
+        service->copyPbRecords(ids);
     m_RecordTooLong = service->checkRecordInfoTooLong(ids);
 }
 
@@ -314,19 +315,15 @@ void OvFormPhoneBook::slotPasteContactRecord()
 
 void OvFormPhoneBook::copyContactsToLocation(int location)
 {
-    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
-    if (!service)
-        return;
-    const QVector<int> ids = GetSelectedContactsIdList();
-    m_RecordTooLong = service->checkRecordInfoTooLong(ids);
-    if (location == LOCATION_SIM && !canRecordsPasteToSim())
-        return;
-    service->copyPbRecords(ids);
-    service->pastePbRecords(location, -1, m_DefaultPortraitPath);
-    slotSelectRows();
+    pasteSelectionTo(location, false);
 }
 
 void OvFormPhoneBook::moveContactsToLocation(int location)
+{
+    pasteSelectionTo(location, true);
+}
+
+void OvFormPhoneBook::pasteSelectionTo(int location, bool cut)
 {
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
     if (!service)
@@ -335,7 +332,7 @@ void OvFormPhoneBook::moveContactsToLocation(int location)
     m_RecordTooLong = service->checkRecordInfoTooLong(ids);
     if (location == LOCATION_SIM && !canRecordsPasteToSim())
         return;
-    service->cutPbRecords(ids);
+    keepSelection(cut);
     service->pastePbRecords(location, -1, m_DefaultPortraitPath);
     slotSelectRows();
 }
@@ -361,6 +358,7 @@ void OvFormPhoneBook::slotImportFromFileClicked()
         return;
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
     const bool started = service && service->importPbRecordsFromFile(m_CurrentLocation, m_CurrentGroupId, name);
+    m_BulkRunning = m_CurrentLocation == LOCATION_SIM && started;
     // An import into the SIM goes on after the call; its outcome comes when it ends.
     if (started && m_CurrentLocation == LOCATION_SIM) {
         m_SimImportPending = true;
@@ -434,6 +432,7 @@ void OvFormPhoneBook::slotDeleteGroupAction()
 void OvFormPhoneBook::slotRecordHandlingResult()
 {
     // A SIM run ended: show what the stores hold now.
+    m_BulkRunning = false;
     reloadCurrentView();
     const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();
     if (!m_SimImportPending || !bean || bean->m_HandlingOperation != PB_HANDLING_IMPORT)
@@ -454,20 +453,35 @@ void OvFormPhoneBook::slotSimRemoved()
 
 void OvFormPhoneBook::slotWarningSimMemoryFull()
 {
-    warnUser(QStringLiteral("Warning_SimFull_str"));
+    warnStoreFullOnce(QStringLiteral("Warning_SimFull_str"));
 }
 
 void OvFormPhoneBook::slotWarningPCMemoryFull()
 {
-    warnUser(QStringLiteral("Warning_PCFull_str"));
+    warnStoreFullOnce(QStringLiteral("Warning_PCFull_str"));
+}
+
+void OvFormPhoneBook::warnStoreFullOnce(const QString &wordingId)
+{
+    // The service tells a full store at every contact it still adds: a bulk operation
+    // warns once (the flag goes back at the next operation's start).
+    if (m_StoreFullWarned)
+        return;
+    m_StoreFullWarned = m_BulkRunning;
+    warnUser(wordingId);
 }
 
 void OvFormPhoneBook::slotPhonebookReady() {}
 
-void OvFormPhoneBook::slotPasteFinished() {}
+void OvFormPhoneBook::slotPasteFinished()
+{
+    m_BulkRunning = false;
+}
 
 void OvFormPhoneBook::slotStartProgress()
 {
+    m_BulkRunning = true;
+    m_StoreFullWarned = false;
     auto *progress = qobject_cast<OvFormProgress *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Progress));
     if (!progress)
         return;

@@ -2,6 +2,7 @@
 // tree's menu, the table menu and the enabling rules, new contacts' group, group names
 // and renames with their warnings, delete with its question, search, and saving
 // contacts to a file.
+#include "FormMain/OvFormMain.h"
 #include "FormPhoneBook/OvFormPhoneBook.h"
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "FormPhoneBook/OvPbGroupDelegate.h"
@@ -103,6 +104,18 @@ TEST_F(ClassicPhonebookTest, ModuleStacksTheSubPagesAndOpensOnTheConfiguredMode)
         setConfig("PublicConfig", "DisplayClassicPBMode", c.value);
         EXPECT_EQ(OvFormPhonebookModule::classicModeConfigured(), c.classic) << c.value;
     }
+}
+
+TEST_F(ClassicPhonebookTest, PhonebookButtonShowsTheModulePage)
+{
+    auto *main = built<OvFormMain>(OvForms::Main);
+    ASSERT_TRUE(main);
+    main->findChild<QPushButton *>("pushButtonPhonebook")->click();
+    EXPECT_EQ(main->getCurFormId(), OvForms::PhonebookModule);
+    EXPECT_EQ(module->stack()->currentWidget(), page);
+    main->slotSmsSaveButtonClicked("+4917100009");
+    EXPECT_EQ(main->getCurFormId(), OvForms::PhonebookModule);
+    EXPECT_EQ(module->currentFormId(), OvForms::CreateContact) << "the contact editor for the number";
 }
 
 TEST_F(ClassicPhonebookTest, TreeMenuOffersWhatTheNodeAllows)
@@ -273,6 +286,27 @@ TEST_F(ClassicPhonebookTest, SaveAsWritesTheSelectedRowsOrTellsTheFailure)
     page->slotSaveasButtonClicked();
     EXPECT_EQ(m_BoxTexts.value(1), word("Warning_PhonebookFailed_str"));
     EXPECT_FALSE(QFile::exists(path("missing/folder/contacts.TXT.txt")));
+}
+
+TEST_F(ClassicPhonebookTest, ImportFromFileAddsTheContactsAndTellsTheOutcome)
+{
+    QString text;
+    for (int n = 1; n <= 2000; ++n)
+        text += QStringLiteral("Person %1\t+4930%2\t\t\t\t-1\t1\t0\t\t\t\t\t\t\t\t\t\t\t0\n").arg(n).arg(n, 7, 10, QLatin1Char('0'));
+    writeFile("import.txt", text);
+    answerFileDialog(path("import.txt"));
+    // 2,000 more than the 3 there: the store is full at the 1,998th; the warning shows once.
+    answerNextBox(1);
+    QTimer::singleShot(500, [this] { answerNextBox(1); }); // the notice of the outcome
+    page->slotImportFromFileClicked();
+    EXPECT_TRUE(waitUntil([&] { return m_BoxTexts.size() == 2; }));
+    EXPECT_EQ(m_BoxTexts, (QStringList{word("Warning_PCFull_str"), word("Warning_PhonebookSuccess_str")}));
+    EXPECT_EQ(pbBean()->m_PcContactsCount, 2003);
+    writeFile("bad.txt", "only\tthree\tfields\n");
+    answerFileDialog(path("bad.txt"));
+    answerNextBox(1);
+    page->slotImportFromFileClicked();
+    EXPECT_EQ(m_BoxTexts.value(2), word("Warning_PhonebookFailed_str"));
 }
 
 TEST_F(ClassicPhonebookTest, Screenshot)

@@ -31,9 +31,9 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
         ASSERT_NE(form, nullptr);
         ++forms;
         form->initFormUi();
-        // The credits dialog's whole look is its current picture, and the connect
-        // container is only a stack of two pages: neither has a .ui file.
-        if (id == OvForms::EasterEgg || id == OvForms::ConnectModule) {
+        // The credits dialog's whole look is its current picture, and the connect and
+        // phonebook containers are only stacks of pages: none has a .ui file.
+        if (id == OvForms::EasterEgg || id == OvForms::ConnectModule || id == OvForms::PhonebookModule) {
             EXPECT_EQ(form->uiRootWidget(), nullptr);
             continue;
         }
