@@ -296,16 +296,15 @@ TEST_F(ClassicPhonebookTest, ImportFromFileAddsTheContactsAndTellsTheOutcome)
     writeFile("import.txt", text);
     answerFileDialog(path("import.txt"));
     // 2,000 more than the 3 there: the store is full at the 1,998th; the warning shows once.
-    answerNextBox(1);
-    QTimer::singleShot(500, [this] { answerNextBox(1); }); // the notice of the outcome
+    answerEveryBoxWithOk(); // the full-store warning, then the notice of the outcome
     page->slotImportFromFileClicked();
     EXPECT_TRUE(waitUntil([&] { return m_BoxTexts.size() == 2; }));
     EXPECT_EQ(m_BoxTexts, (QStringList{word("Warning_PCFull_str"), word("Warning_PhonebookSuccess_str")}));
     EXPECT_EQ(pbBean()->m_PcContactsCount, 2003);
     writeFile("bad.txt", "only\tthree\tfields\n");
     answerFileDialog(path("bad.txt"));
-    answerNextBox(1);
     page->slotImportFromFileClicked();
+    EXPECT_TRUE(waitUntil([&] { return m_BoxTexts.size() == 3; }));
     EXPECT_EQ(m_BoxTexts.value(2), word("Warning_PhonebookFailed_str"));
 }
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 #include <memory>
@@ -105,6 +106,29 @@ protected:
             }
         });
         timer->start(5);
+    }
+    // Every message box that shows from now on is answered OK and its text kept, caught as it
+    // shows: a notice that closes itself soon after is not missed by polling.
+    void answerEveryBoxWithOk()
+    {
+        struct Watcher : QObject {
+            QStringList *texts;
+            explicit Watcher(QStringList *t, QObject *parent) : QObject(parent), texts(t) {}
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *box = qobject_cast<OvFormMessageBox *>(watched);
+                if (box && event->type() == QEvent::Show) {
+                    *texts << box->messageText();
+                    QPointer<OvFormMessageBox> guard(box);
+                    QTimer::singleShot(0, box, [guard] {
+                        if (guard && guard->isVisible())
+                            guard->slotAccept();
+                    });
+                }
+                return false;
+            }
+        };
+        qApp->installEventFilter(new Watcher(&m_BoxTexts, &m_BoxPoller));
     }
     // The next Qt file dialog that shows is closed with this path ("" cancels it).
     void answerFileDialog(const QString &path)

@@ -68,15 +68,15 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
 
 TEST_F(FormTest, PlaceholderFormsLogUnderTheClassTheyStandFor)
 {
-    auto *pin = qobject_cast<OvFormPlaceholder *>(registry().GetOvForm(OvForms::ContactCapacity));
+    auto *pin = qobject_cast<OvFormPlaceholder *>(registry().GetOvForm(OvForms::CreateContact));
     ASSERT_NE(pin, nullptr);
-    EXPECT_EQ(pin->objectName(), QStringLiteral("FormPbCapacity"));
-    EXPECT_EQ(pin->standsFor(), QStringLiteral("OvFormContactCapacity"));
+    EXPECT_EQ(pin->objectName(), QStringLiteral("CreateContactForm"));
+    EXPECT_EQ(pin->standsFor(), QStringLiteral("OvFormCreateContact"));
     pin->initFormUi();
-    const QStringList lines = formLogWith(QStringLiteral("OvFormContactCapacity::GenerateFormCtrl  uiFile="));
+    const QStringList lines = formLogWith(QStringLiteral("OvFormCreateContact::GenerateFormCtrl  uiFile="));
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("UiFile/FormPbCapacity.ui")));
-    EXPECT_TRUE(lines.first().contains(QStringLiteral("objectName=FormPbCapacity ")));
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("UiFile/CreateContactForm.ui")));
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("objectName=CreateContactForm ")));
 
     // The close button of a pop-up closes it.
     pin->show();
