@@ -306,7 +306,7 @@ TEST_F(SmsFormsTest, SaveKeepsADraftAndCancelReturnsToThePageItCameFrom)
     struct Case {
         int returnPage;
         int mainPage;
-    } cases[] = {{1, OvForms::PhoneBook}, {0, OvForms::Sms}};
+    } cases[] = {{1, OvForms::PhonebookModule}, {0, OvForms::Sms}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.returnPage);
         mainWindow()->slotSmsButtonClicked();
