@@ -1,27 +1,18 @@
 #include "OvFormContactCapacity.h"
 
 #include "OvFormPhonebookModule.h"
-#include "OvGlobalEnv.h"
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvTopFormManager.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <cmath>
 
 namespace {
 
 // Object-name id of "FormPbCapacity".
 constexpr FormNameId kObjectNameId = 29;
-
-QImage skinImage(const char *name)
-{
-    return QImage(OvGlobalEnv::GetSkinAbsolutePath() + QDir::separator() + QLatin1String(name));
-}
 
 QImage canvasFor(const QLabel *label)
 {
@@ -90,10 +81,7 @@ void OvFormContactCapacity::initFormCtrl()
 
 void OvFormContactCapacity::initCapacityGraphImage()
 {
-    m_Head = skinImage("progress_head.png");
-    m_Tail = skinImage("progress_tail.png");
-    m_Background = skinImage("progress_background.png");
-    m_Bar = skinImage("progress_bar.png");
+    m_Graph = OvCapacityBar::fromSkin();
 }
 
 void OvFormContactCapacity::translateFormCtrl()
@@ -168,7 +156,7 @@ void OvFormContactCapacity::drawGraphs()
 
 int OvFormContactCapacity::barColumns(int backgroundWidth, int headWidth, int tailWidth, double ratio)
 {
-    return int(std::ceil((backgroundWidth - headWidth - tailWidth) * ratio));
+    return OvCapacityBar::columns(backgroundWidth, headWidth, tailWidth, ratio);
 }
 
 void OvFormContactCapacity::paintPCCapicityGraph(double ratio)
@@ -189,20 +177,6 @@ void OvFormContactCapacity::paintGraph(QImage &canvas, QLabel *label, int count,
         return;
     if (canvas.size() != label->size())
         canvas = canvasFor(label);
-    QPainter painter(&canvas);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(canvas.rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(0, 0, m_Background);
-    if (count > 0) {
-        painter.drawImage(0, 0, m_Head);
-        int x = m_Head.width();
-        const int columns = barColumns(m_Background.width(), m_Head.width(), m_Tail.width(), ratio);
-        for (int i = 0; i < columns; ++i, ++x)
-            painter.drawImage(x, 0, m_Bar);
-        painter.drawImage(x, 0, m_Tail);
-    }
-    painter.end();
+    m_Graph.draw(canvas, count, ratio);
     label->setPixmap(QPixmap::fromImage(canvas));
 }

@@ -3,6 +3,7 @@
 // text and as two bar graphs. The bars are drawn into pictures when the counts, the
 // SIM part's visibility or the page's size change; painting only shows them (setting
 // a label's picture while painting would schedule the next paint, without end).
+#include "OvCapacityBar.h"
 #include "OvFormBase.h"
 
 #include <QImage>
@@ -55,8 +56,5 @@ private:
     QPushButton *m_pButtonBack = nullptr;
     QImage m_SimCanvas;
     QImage m_PcCanvas;
-    QImage m_Head;
-    QImage m_Tail;
-    QImage m_Background;
-    QImage m_Bar;
+    OvCapacityBar m_Graph;
 };

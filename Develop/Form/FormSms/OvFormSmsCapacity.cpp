@@ -2,26 +2,17 @@
 #include "OvFormSmsCapacity.h"
 
 #include "FormSms/OvFormSms.h"
-#include "OvGlobalEnv.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvSmsFormServices.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
-#include <cmath>
 
 namespace {
 // Object-name id of "SmsCapacityForm".
 constexpr FormNameId kObjectNameId = 18;
-
-QImage skinPicture(const char *name)
-{
-    return QImage(OvGlobalEnv::GetSkinAbsolutePath() + QDir::separator() + QLatin1String(name));
-}
 
 int pcCount()
 {
@@ -94,10 +85,7 @@ void OvFormSmsCapacity::translateFormCtrl()
 
 void OvFormSmsCapacity::initCapacityGraphImage()
 {
-    m_Head = skinPicture("progress_head.png");
-    m_Tail = skinPicture("progress_tail.png");
-    m_Background = skinPicture("progress_background.png");
-    m_Bar = skinPicture("progress_bar.png");
+    m_Graph = OvCapacityBar::fromSkin();
 }
 
 void OvFormSmsCapacity::initPcAndSimCapicityGraph()
@@ -162,28 +150,14 @@ int OvFormSmsCapacity::barColumns(double ratio, int count) const
 {
     if (count <= 0)
         return 0;
-    const int fill = m_Background.width() - m_Head.width() - m_Tail.width();
-    return int(std::ceil(fill * ratio));
+    return m_Graph.columns(ratio);
 }
 
 void OvFormSmsCapacity::paintGraph(QImage &canvas, QLabel *label, double ratio, int count)
 {
     if (canvas.isNull())
         return;
-    QPainter painter(&canvas);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(canvas.rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.drawImage(0, 0, m_Background);
-    if (count > 0) {
-        painter.drawImage(0, 0, m_Head);
-        const int columns = barColumns(ratio, count);
-        for (int i = 0; i < columns; ++i)
-            painter.drawImage(m_Head.width() + i, 0, m_Bar);
-        painter.drawImage(m_Head.width() + columns, 0, m_Tail);
-    }
-    painter.end();
+    m_Graph.draw(canvas, count, ratio);
     // A label given the same picture again would ask for yet another paint.
     if (!label || label->pixmap().toImage() == canvas)
         return;

@@ -2,6 +2,7 @@
 // How full the two message stores are: the local store and the SIM, each as a line of
 // text and a bar drawn from four skin pictures (background, head, one column of the
 // filled part repeated, tail). Recomputed on every paint from the current counts.
+#include "OvCapacityBar.h"
 #include "OvFormBase.h"
 
 #include <QImage>
@@ -47,8 +48,5 @@ protected:
     QPushButton *m_pButtonCancel = nullptr;
     QImage m_SimCanvas;
     QImage m_PcCanvas;
-    QImage m_Head;
-    QImage m_Tail;
-    QImage m_Background;
-    QImage m_Bar;
+    OvCapacityBar m_Graph;
 };
