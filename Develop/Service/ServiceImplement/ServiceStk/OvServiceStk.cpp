@@ -132,12 +132,17 @@ void OvServiceStk::DoCallback_StkUpdateText()
     emit m_Bean.signalDisplayText();
 }
 
-void OvServiceStk::DoCallback_StkInputString()
+void OvServiceStk::clearInputRequest()
 {
     m_Bean.m_InputType = 0;
     m_Bean.m_InputMaxLength = 0;
     m_Bean.m_InputMinLength = 0;
     m_Bean.m_InputPrompt.clear();
+}
+
+void OvServiceStk::DoCallback_StkInputString()
+{
+    clearInputRequest();
     IStkFunctor *stk = stkFunctor();
     if (!stk) {
         WriteLog(QStringLiteral("OvServiceStk::DoCallback_StkInputString  no device"), Ov_LOG_WARNING);
@@ -156,10 +161,7 @@ void OvServiceStk::DoCallback_StkInputString()
 
 void OvServiceStk::DoCallback_StkInputKey()
 {
-    m_Bean.m_InputType = 0;
-    m_Bean.m_InputMaxLength = 0;
-    m_Bean.m_InputMinLength = 0;
-    m_Bean.m_InputPrompt.clear();
+    clearInputRequest();
     IStkFunctor *stk = stkFunctor();
     if (!stk) {
         WriteLog(QStringLiteral("OvServiceStk::DoCallback_StkInputKey  no device"), Ov_LOG_WARNING);

@@ -35,6 +35,8 @@ public:
     void DoCallback_StkUpdateText();
     void DoCallback_StkInputString();
     void DoCallback_StkInputKey();
+    // Forgets the last input request before the card's next one is read.
+    void clearInputRequest();
     void DoCallback_StkResponse();
 
 private:
