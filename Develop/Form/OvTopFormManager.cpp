@@ -30,6 +30,7 @@
 #include "FormSms/OvFormNewSmsBox.h"
 #include "FormSms/OvFormSms.h"
 #include "FormSms/OvFormSmsCapacity.h"
+#include "FormSms/OvFormSmsBox.h"
 #include "FormSms/OvFormSmsCount.h"
 #include "FormSms/OvFormSmsMasterplate.h"
 #include "FormSms/OvFormSmsRead.h"
@@ -213,6 +214,8 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSms(nullptr);
     case OvForms::SmsMasterplate:
         return new OvFormSmsMasterplate(nullptr);
+    case OvForms::SmsBox:
+        return new OvFormSmsBox(nullptr);
     case OvForms::SmsCount:
         return new OvFormSmsCount(nullptr);
     case OvForms::NewSmsBox:
