@@ -42,6 +42,10 @@
 #include "FormMain/OvFormMain.h"
 #include "FormMain/OvSystemTrayIcon.h"
 #include "FormPhoneBook/OvFormContactCapacity.h"
+#include "FormPhoneBook/OvFormCreateContact.h"
+#include "FormPhoneBook/OvFormPbPhoto.h"
+#include "FormPhoneBook/OvFormPbPhotoDefault.h"
+#include "FormPhoneBook/OvFormPbPhotoOption.h"
 #include "FormPhoneBook/OvFormPhoneBook.h"
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "FormPhoneBook/OvFormProgress.h"
@@ -234,6 +238,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormProgress(nullptr);
     case OvForms::ContactCapacity:
         return new OvFormContactCapacity(nullptr);
+    case OvForms::CreateContact:
+        return new OvFormCreateContact(nullptr);
+    case OvForms::PbPhoto:
+        return new OvFormPbPhoto(nullptr);
+    case OvForms::PbPhotoDefault:
+        return new OvFormPbPhotoDefault(nullptr);
+    case OvForms::PbPhotoOption:
+        return new OvFormPbPhotoOption(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
