@@ -1,6 +1,9 @@
 // Form cache, object-name table and the base table's creation step.
 #include "OvTopFormManager.h"
 
+#include "FormCall/OvFormCall.h"
+#include "FormCall/OvFormCallLog.h"
+#include "FormCall/OvFormCallModule.h"
 #include "FormConnect/OvFormApnSetting.h"
 #include "FormConnect/OvFormChangePin.h"
 #include "FormConnect/OvFormConnect.h"
@@ -246,6 +249,12 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormPbPhotoDefault(nullptr);
     case OvForms::PbPhotoOption:
         return new OvFormPbPhotoOption(nullptr);
+    case OvForms::CallModule:
+        return new OvFormCallModule(nullptr);
+    case OvForms::Call:
+        return new OvFormCall(nullptr);
+    case OvForms::CallLog:
+        return new OvFormCallLog(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
