@@ -298,6 +298,11 @@ void OvTopFormManager::resetForTests()
     for (OvFormBase *form : std::as_const(m_hashForm))
         forms.append(form);
     m_hashForm.clear();
+    // Out of their containers first, while every form is whole: a container that
+    // loses a page shows the next one, which must not be a form half deleted.
+    for (const QPointer<OvFormBase> &form : forms)
+        if (form && form->parentWidget())
+            form->setParent(nullptr);
     for (const QPointer<OvFormBase> &form : forms)
         delete form.data();
     m_hashFormName.clear();
