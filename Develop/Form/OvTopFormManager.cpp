@@ -34,6 +34,7 @@
 #include "FormSms/OvFormSmsCount.h"
 #include "FormSms/OvFormSmsMasterplate.h"
 #include "FormSms/OvFormSmsRead.h"
+#include "FormSms/OvFormSmsSimList.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -218,6 +219,8 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSmsBox(nullptr);
     case OvForms::SmsCount:
         return new OvFormSmsCount(nullptr);
+    case OvForms::SmsSimList:
+        return new OvFormSmsSimList(nullptr);
     case OvForms::NewSmsBox:
         return new OvFormNewSmsBox(nullptr);
     case OvForms::SmsRead:
