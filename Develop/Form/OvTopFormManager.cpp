@@ -31,6 +31,8 @@
 #include "FormSms/OvFormSms.h"
 #include "FormSms/OvFormSmsCapacity.h"
 #include "FormSms/OvFormSmsBox.h"
+#include "FormSms/OvFormSmsChat.h"
+#include "FormSms/OvFormSmsChatSession.h"
 #include "FormSms/OvFormSmsCount.h"
 #include "FormSms/OvFormSmsMasterplate.h"
 #include "FormSms/OvFormSmsRead.h"
@@ -219,6 +221,10 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSmsBox(nullptr);
     case OvForms::SmsCount:
         return new OvFormSmsCount(nullptr);
+    case OvForms::SmsChat:
+        return new OvFormSmsChat(nullptr);
+    case OvForms::SmsChatSession:
+        return new OvFormSmsChatSession(nullptr);
     case OvForms::SmsSimList:
         return new OvFormSmsSimList(nullptr);
     case OvForms::NewSmsBox:

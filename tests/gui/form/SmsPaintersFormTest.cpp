@@ -155,3 +155,130 @@ TEST_F(SmsListPainterTest, HeadingTimeAndTextOfARow)
 }
 
 } // namespace
+
+#include "FormSms/OvSmsChatSessionDelegate.h"
+
+namespace {
+
+class SmsBubblePainterTest : public SmsListPainterTest {
+protected:
+    QImage paintBubble(OvSmsChatSessionDelegate &painter, const QMap<QString, QVariant> &row, QStyleOptionViewItem &option)
+    {
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), row, Qt::DisplayRole);
+        const QSize size = painter.sizeHint(option, model.index(0, 0));
+        option.rect = QRect(QPoint(0, 0), size);
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        painter.paint(&p, option, model.index(0, 0));
+        return image;
+    }
+    QStyleOptionViewItem option() const
+    {
+        QStyleOptionViewItem o;
+        o.font = font;
+        o.displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+        return o;
+    }
+    static QMap<QString, QVariant> message(bool sent, int state, int group, const QString &name, const QString &text)
+    {
+        return {{"0", sent}, {"1", "+4915111"}, {"3", QDateTime(QDate(2026, 3, 1), QTime(9, 30))}, {"4", name},
+                {"5", text}, {"10", state}, {"11", group}};
+    }
+};
+
+TEST_F(SmsBubblePainterTest, TitlesAndGeometryOfTheBubbles)
+{
+    OvSmsChatSessionDelegate painter;
+    struct Title {
+        bool sent;
+        int group;
+        QString name, expected;
+    } titles[] = {
+        {true, 0, "Ann", word("SMS_Me_Str") + ":"},
+        {false, 0, "Ann", "Ann:"},
+        {false, 0, "", "+4915111:"},
+        {true, 2, "Ann", word("SMS_SendTo_Str") + "Ann"},
+        {true, 2, "", word("SMS_SendTo_Str") + "+4915111"},
+    };
+    for (const Title &t : titles)
+        EXPECT_EQ(painter.getChatSmsContent(message(t.sent, 1, t.group, t.name, "hi")), t.expected + "\nhi");
+
+    QStyleOptionViewItem o = option();
+    o.rect = QRect(0, 100, 479, 120);
+    const int m = 10;
+    // sent text ends 5 m from the right edge, received text starts 5 m from the left
+    const QRect sent = painter.getSmsTextRect(o, message(true, 2, 0, "Ann", "hello"));
+    EXPECT_EQ(sent.right() + 1, o.rect.right() + 1 - 5 * m);
+    EXPECT_EQ(sent.top(), 100 + 2 * m);
+    EXPECT_EQ(painter.getSmsTextRect(o, message(false, 1, 0, "Ann", "hello")).left(), 5 * m);
+    EXPECT_EQ(painter.getTextBubbleRect(sent), sent.adjusted(-m, -m, m, m));
+    // a failed one-to-one message: the resend link 80 wide, ending at the row's right edge
+    const QRect resend = painter.getFailedSmsRepeatRect(o, message(true, 2, 0, "Ann", "hello"));
+    EXPECT_EQ(resend.width(), 80);
+    EXPECT_EQ(resend.right(), o.rect.right());
+    EXPECT_EQ(resend.top(), o.rect.bottom() - 2 * m + 1);
+    // a group send: status and resend areas 50 high from 44 above the bottom
+    const QRect status = painter.getSmsStatusRect(o, message(true, 1, 3, "Ann", "hello"));
+    EXPECT_EQ(status.top(), o.rect.bottom() - 44);
+    EXPECT_EQ(status.height(), 50);
+    EXPECT_EQ(status.left(), painter.getTextBubbleRect(painter.getSmsTextRect(o, message(true, 1, 3, "Ann", "hello"))).left() + 5);
+
+    // a longer text grows the row with its document
+    QStandardItemModel model(2, 1);
+    model.setData(model.index(0, 0), message(false, 1, 0, "Ann", "short"), Qt::DisplayRole);
+    model.setData(model.index(1, 0), message(false, 1, 0, "Ann", QString(200, 'w')), Qt::DisplayRole);
+    const QSize one = painter.sizeHint(o, model.index(0, 0)), many = painter.sizeHint(o, model.index(1, 0));
+    EXPECT_EQ(one.width(), 479);
+    EXPECT_GT(many.height(), one.height() + QFontMetrics(font).height());
+}
+
+TEST_F(SmsBubblePainterTest, BubblesStatusColoursAndCheckBox)
+{
+    OvSmsChatSessionDelegate painter;
+    QStyleOptionViewItem o = option();
+    auto bubbleColour = [](QColor c) { return c.red() > 195 && c.red() < 225 && c.blue() > 240 && c.green() > 220; };
+    auto greyColour = [](QColor c) { return c.red() == c.green() && c.green() == c.blue() && c.red() > 230 && c.red() < 250; };
+
+    QImage sent = paintBubble(painter, message(true, 1, 0, "Ann", "See you at eight"), o);
+    keep(sent, "bubble-sent");
+    const int w = sent.width(), h = sent.height();
+    EXPECT_GT(pixelsOf(sent, QRect(w / 2, 0, w / 2, h), bubbleColour), 0) << "blue on the right";
+    EXPECT_EQ(pixelsOf(sent, QRect(0, 0, w / 4, h), bubbleColour), 0);
+
+    QImage received = paintBubble(painter, message(false, 1, 0, "Ann", "Running late"), o);
+    keep(received, "bubble-received");
+    EXPECT_GT(pixelsOf(received, QRect(0, 0, w / 2, h), greyColour), 0) << "grey on the left";
+
+    QImage failed = paintBubble(painter, message(true, 2, 0, "Ann", "Not delivered"), o);
+    keep(failed, "bubble-failed");
+    const QRect resend = painter.getFailedSmsRepeatRect(o, message(true, 2, 0, "Ann", "Not delivered"));
+    EXPECT_GT(pixelsOf(failed, resend.intersected(failed.rect()), red), 0) << "the resend link is red";
+
+    // the status colour of the settings; two parts keep the painter's pen
+    const QRect status = painter.getSmsStatusRect(o, message(false, 1, 0, "Ann", "x")).adjusted(0, 0, 80, 0);
+    setConfig(QStringLiteral("SMSConfig"), QStringLiteral("SendSmsResultColor"), QStringLiteral("255,0,0"));
+    QImage coloured = paintBubble(painter, message(false, 1, 0, "Ann", "x"), o);
+    EXPECT_GT(pixelsOf(coloured, status.intersected(coloured.rect()), red), 0);
+    setConfig(QStringLiteral("SMSConfig"), QStringLiteral("SendSmsResultColor"), QStringLiteral("255,0"));
+    QImage plain = paintBubble(painter, message(false, 1, 0, "Ann", "x"), o);
+    EXPECT_EQ(pixelsOf(plain, status.intersected(plain.rect()), red), 0);
+
+    // the check box picture follows the mark
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), message(false, 1, 0, "Ann", "x"), Qt::DisplayRole);
+    o.rect = QRect(QPoint(0, 0), painter.sizeHint(o, model.index(0, 0)));
+    auto box = [&](bool checked) {
+        model.setData(model.index(0, 0), checked, Qt::CheckStateRole);
+        QImage image(o.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        painter.paint(&p, o, model.index(0, 0));
+        p.end();
+        return image.copy(QRect(o.rect.right() - 18, o.rect.height() / 3, 20, 20));
+    };
+    EXPECT_NE(box(true), box(false));
+}
+
+} // namespace
