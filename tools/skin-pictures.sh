@@ -30,4 +30,9 @@ for name in message_delete_Enable message_delete_Hover messagecopynormal message
             icon_message_forward_Hover icon_message_delete_Enable icon_message_delete_Disable icon_message_delete_Hover; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
+# The phonebook pages' pictures: the crop placeholder, the hover toolbars' buttons and
+# the group icon.
+for name in Contacts_portrait_loading; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
 QT_QPA_PLATFORM=offscreen "$build/Develop/Form/pem-svg-to-png" "${pairs[@]}"
