@@ -23,6 +23,13 @@ for name in main_bg main_extention_bg main_menuDown_Enable main_menuDown_Hover m
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
 pairs+=("$skin/logo.svg" "$skin/widgets.ico")
+# The hover toolbars of the SMS lists (drawn from the icon set in its three colours).
+for name in message_delete_Enable message_delete_Hover messagecopynormal messagecopyhover messagecopyDisable \
+            messageviewnormal messageviewhover messagedeletenormal messagedelehover messagecontactsnormal \
+            messagecontactshover chatnormal chathover icon_message_forward_Enable icon_message_forward_Disable \
+            icon_message_forward_Hover icon_message_delete_Enable icon_message_delete_Disable icon_message_delete_Hover; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
 # The phonebook pages' pictures: the crop placeholder, the hover toolbars' buttons and
 # the group icon.
 for name in Contacts_portrait_loading; do

@@ -34,9 +34,12 @@
 #include "FormSms/OvFormSms.h"
 #include "FormSms/OvFormSmsCapacity.h"
 #include "FormSms/OvFormSmsBox.h"
+#include "FormSms/OvFormSmsChat.h"
+#include "FormSms/OvFormSmsChatSession.h"
 #include "FormSms/OvFormSmsCount.h"
 #include "FormSms/OvFormSmsMasterplate.h"
 #include "FormSms/OvFormSmsRead.h"
+#include "FormSms/OvFormSmsSimList.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -225,6 +228,12 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSmsBox(nullptr);
     case OvForms::SmsCount:
         return new OvFormSmsCount(nullptr);
+    case OvForms::SmsChat:
+        return new OvFormSmsChat(nullptr);
+    case OvForms::SmsChatSession:
+        return new OvFormSmsChatSession(nullptr);
+    case OvForms::SmsSimList:
+        return new OvFormSmsSimList(nullptr);
     case OvForms::NewSmsBox:
         return new OvFormNewSmsBox(nullptr);
     case OvForms::SmsRead:
