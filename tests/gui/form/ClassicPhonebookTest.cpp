@@ -268,6 +268,14 @@ TEST_F(ClassicPhonebookTest, SearchNarrowsAsTheUserTypes)
     EXPECT_EQ(column(table->model(), 2), QStringList{"Bert"});
     search->clear();
     EXPECT_EQ(table->model()->rowCount(), 3);
+
+    // A delete among the rows found leaves the search applied.
+    QTest::keyClicks(search, "r");
+    ASSERT_EQ(column(table->model(), 2), (QStringList{"Bert", "Carl"}));
+    selectRows(table, {0});
+    answerNextBox(1);
+    page->slotDeleteClicked();
+    EXPECT_EQ(column(table->model(), 2), QStringList{"Carl"});
 }
 
 TEST_F(ClassicPhonebookTest, SaveAsWritesTheSelectedRowsOrTellsTheFailure)
