@@ -143,6 +143,15 @@ TEST_F(ClassicPhonebookTest, TreeMenuOffersWhatTheNodeAllows)
     }
 }
 
+TEST_F(ClassicPhonebookTest, StoreNodesShowTheirCountsInTheListMode)
+{
+    // Told by their place and id: the names shown are translated.
+    EXPECT_EQ(OvPbGroupDelegate::storeNodeText(pcNode()), word("PhonebookForm_PcGroupToTree_str"));
+    setConfig("PublicConfig", "DisplayClassicPBMode", "0");
+    EXPECT_EQ(OvPbGroupDelegate::storeNodeText(pcNode()), "PC(3/2000)");
+    EXPECT_EQ(OvPbGroupDelegate::storeNodeText(groupNode(word("PbGroup_Family_Str"))), "");
+}
+
 TEST_F(ClassicPhonebookTest, NewContactOnThePcNodePreselectsNoGroup)
 {
     clickNode(pcNode());
