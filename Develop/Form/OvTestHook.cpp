@@ -126,6 +126,18 @@ QModelIndex indexOf(QAbstractItemModel *model, const QString &row, int column)
     return model->index(path.at(1).toInt(), column, model->index(path.first().toInt(), 0));
 }
 
+// The press and release of a left click at the point of the widget.
+void leftClick(const QPointer<QWidget> &target, const QPointF &local, Qt::KeyboardModifiers modifiers)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        if (!target)
+            return;
+        QMouseEvent click(type, local, target->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+        QCoreApplication::sendEvent(target, &click);
+    }
+}
+
 // Runs after the answer went out: a click may open a modal dialog whose loop would
 // otherwise hold the answer back.
 void later(std::function<void()> action)
@@ -245,14 +257,8 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         if (!button && widget) {
             // Any other widget gets the press and release of a left click in its middle.
             later([target = QPointer<QWidget>(widget)] {
-                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                    if (!target)
-                        return;
-                    const QPointF local = QRectF(target->rect()).center();
-                    QMouseEvent click(type, local, target->mapToGlobal(local), Qt::LeftButton,
-                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-                    QCoreApplication::sendEvent(target, &click);
-                }
+                if (target)
+                    leftClick(target, QRectF(target->rect()).center(), Qt::NoModifier);
             });
             return ok();
         }
@@ -327,16 +333,7 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
                                                                                      : Qt::NoModifier;
         view->scrollTo(index);
         const QPointF local = QRectF(view->visualRect(index)).center();
-        later([view = QPointer<QAbstractItemView>(view), local, modifiers] {
-            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                if (!view)
-                    return;
-                QWidget *target = view->viewport();
-                QMouseEvent click(type, local, target->mapToGlobal(local), Qt::LeftButton,
-                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
-                QCoreApplication::sendEvent(target, &click);
-            }
-        });
+        later([target = QPointer<QWidget>(view->viewport()), local, modifiers] { leftClick(target, local, modifiers); });
         return ok();
     }
     if (verb == QLatin1String("select")) {
