@@ -46,6 +46,7 @@
 #include "FormPhoneBook/OvFormPbPhotoDefault.h"
 #include "FormPhoneBook/OvFormPbPhotoOption.h"
 #include "FormPhoneBook/OvFormPhoneBook.h"
+#include "FormPhoneBook/OvFormPhoneBookListMode.h"
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "FormPhoneBook/OvFormProgress.h"
 #include "FormPhoneBook/OvFormSelectContact.h"
@@ -235,6 +236,8 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormProgress(nullptr);
     case OvForms::ContactCapacity:
         return new OvFormContactCapacity(nullptr);
+    case OvForms::PhoneBookListMode:
+        return new OvFormPhoneBookListMode(nullptr);
     case OvForms::CreateContact:
         return new OvFormCreateContact(nullptr);
     case OvForms::PbPhoto:
