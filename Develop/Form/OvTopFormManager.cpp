@@ -1,6 +1,9 @@
 // Form cache, object-name table and the base table's creation step.
 #include "OvTopFormManager.h"
 
+#include "FormCall/OvFormCall.h"
+#include "FormCall/OvFormCallLog.h"
+#include "FormCall/OvFormCallModule.h"
 #include "FormConnect/OvFormApnSetting.h"
 #include "FormConnect/OvFormChangePin.h"
 #include "FormConnect/OvFormConnect.h"
@@ -30,6 +33,7 @@
 #include "FormSms/OvFormNewSmsBox.h"
 #include "FormSms/OvFormSms.h"
 #include "FormSms/OvFormSmsCapacity.h"
+#include "FormSms/OvFormSmsBox.h"
 #include "FormSms/OvFormSmsCount.h"
 #include "FormSms/OvFormSmsMasterplate.h"
 #include "FormSms/OvFormSmsRead.h"
@@ -218,6 +222,8 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSms(nullptr);
     case OvForms::SmsMasterplate:
         return new OvFormSmsMasterplate(nullptr);
+    case OvForms::SmsBox:
+        return new OvFormSmsBox(nullptr);
     case OvForms::SmsCount:
         return new OvFormSmsCount(nullptr);
     case OvForms::NewSmsBox:
@@ -246,6 +252,12 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormPbPhotoDefault(nullptr);
     case OvForms::PbPhotoOption:
         return new OvFormPbPhotoOption(nullptr);
+    case OvForms::CallModule:
+        return new OvFormCallModule(nullptr);
+    case OvForms::Call:
+        return new OvFormCall(nullptr);
+    case OvForms::CallLog:
+        return new OvFormCallLog(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
