@@ -16,12 +16,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
 
 // Object-name id of "PhonebookListModeForm".
 constexpr FormNameId kObjectNameId = 22;
+// A row's height until it is measured: the portrait's.
+constexpr int kRowHeightBeforeSizing = 48;
 
 struct ActionText {
     const char *initial;
@@ -159,8 +162,26 @@ void OvFormPhoneBookListMode::initFormCtrl()
     // The list shows what the stores hold from the start.
     if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
         service->loadListContactsModel(3, false);
-    if (m_pListView)
-        m_pListView->resizeRowsToContents();
+    resizeRowsToContents();
+}
+
+void OvFormPhoneBookListMode::resizeRowsToContents()
+{
+    if (!m_pListView || !m_pListView->model())
+        return;
+    const int rows = m_pListView->model()->rowCount();
+    const int bottom = m_pListView->viewport()->height();
+    for (int row = std::max(0, m_pListView->rowAt(0)); row < rows; ++row) {
+        if (m_pListView->rowViewportPosition(row) > bottom)
+            break;
+        m_pListView->resizeRowToContents(row);
+    }
+}
+
+void OvFormPhoneBookListMode::resizeEvent(QResizeEvent *event)
+{
+    OvFormBase::resizeEvent(event);
+    resizeRowsToContents();
 }
 
 void OvFormPhoneBookListMode::setRecordListTableViewModel()
@@ -173,7 +194,10 @@ void OvFormPhoneBookListMode::setRecordListTableViewModel()
     m_pListView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_pListView->setSelectionMode(QAbstractItemView::NoSelection);
     m_pListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pListView->resizeRowsToContents();
+    m_pListView->verticalHeader()->setDefaultSectionSize(kRowHeightBeforeSizing);
+    connect(m_pListView->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &OvFormPhoneBookListMode::resizeRowsToContents);
+    resizeRowsToContents();
     installCtrlToEventFilter(m_pListView, true);
     m_pListView->viewport()->setMouseTracking(true);
     m_pListView->setContextMenuPolicy(Qt::ActionsContextMenu);

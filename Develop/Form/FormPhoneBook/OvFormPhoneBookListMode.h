@@ -34,6 +34,7 @@ protected:
     void bindCtrlSlot() override;
     void bindServiceSignal() override;
     void initFormCtrl() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 public:
     virtual void initFormToolBarAttribute();
@@ -120,6 +121,9 @@ protected:
     QString chooseFile(bool save);
     // The text of key "3" (mobile number) of the row's map.
     static QString rowNumber(const QModelIndex &index);
+    // Sizes the rows in sight to their contents (and those scrolled into sight later):
+    // measuring all of thousands of rows at every keystroke would hold the page up.
+    void resizeRowsToContents();
 
     OvPhoneBookListModeDelegate *m_pRowDelegate = nullptr;
     OvFormToolbar *m_pToolbar = nullptr;

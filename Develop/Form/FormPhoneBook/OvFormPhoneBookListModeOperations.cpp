@@ -434,8 +434,7 @@ void OvFormPhoneBookListMode::slotResetRecordListMode()
 {
     if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
         service->loadListContactsModel(kAllStores, false);
-    if (m_pListView)
-        m_pListView->resizeRowsToContents();
+    resizeRowsToContents();
 }
 
 void OvFormPhoneBookListMode::slotPhonebookReady()
@@ -447,8 +446,7 @@ void OvFormPhoneBookListMode::slotSearchButtonClicked()
 {
     if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
         service->searchListModeContacts(kAllStores, getLineEditText(m_pLineEditSearch), false);
-    if (m_pListView)
-        m_pListView->resizeRowsToContents();
+    resizeRowsToContents();
 }
 
 void OvFormPhoneBookListMode::slotChangeModeButtonClicked()
