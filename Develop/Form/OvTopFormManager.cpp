@@ -53,6 +53,8 @@
 #include "FormPhoneBook/OvFormPbPhotoDefault.h"
 #include "FormPhoneBook/OvFormPbPhotoOption.h"
 #include "FormPhoneBook/OvFormPhoneBook.h"
+#include "FormPhoneBook/OvFormPhoneBookListMode.h"
+#include "FormPhoneBook/OvFormPhonebookGroup.h"
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "FormPhoneBook/OvFormProgress.h"
 #include "FormPhoneBook/OvFormSelectContact.h"
@@ -250,6 +252,10 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormProgress(nullptr);
     case OvForms::ContactCapacity:
         return new OvFormContactCapacity(nullptr);
+    case OvForms::PhonebookGroup:
+        return new OvFormPhonebookGroup(nullptr);
+    case OvForms::PhoneBookListMode:
+        return new OvFormPhoneBookListMode(nullptr);
     case OvForms::CreateContact:
         return new OvFormCreateContact(nullptr);
     case OvForms::PbPhoto:
