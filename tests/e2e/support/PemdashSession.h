@@ -87,6 +87,8 @@ public:
     int Rows(const std::string &view);
     std::string Cell(const std::string &view, int row, int column);
     bool Select(const std::string &view, int row);
+    // One key of the map a row of the view's model holds ("" when there is none).
+    std::string MapKey(const std::string &view, int row, const std::string &key);
 
     // Polls every 50 ms until the condition holds or the time is up.
     bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout);
@@ -99,6 +101,9 @@ public:
     std::string Screenshot(const std::string &name);
     // Quits through the hook and returns the exit code (-1: did not end in 15 s).
     int Quit();
+    // Quits the program and starts it again in the same folder, on the same X server
+    // and modem (what it stored must be there again); false when either step fails.
+    bool Restart();
     bool ProgramRunning();
     // The program's process id (its GUI thread has the same id); -1 before Start.
     pid_t ProgramPid() const { return program_.pid(); }
