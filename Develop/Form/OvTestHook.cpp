@@ -336,6 +336,18 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         later([target = QPointer<QWidget>(view->viewport()), local, modifiers] { leftClick(target, local, modifiers); });
         return ok();
     }
+    if (verb == QLatin1String("mapkey")) {
+        // "mapkey <view> <row> <key>": one key of the map a row holds (the call-log
+        // models hold a map per row, keyed "0" to "9").
+        QAbstractItemModel *model = modelOf(object);
+        if (!model || words.size() < 3)
+            return err(QStringLiteral("mapkey needs an item view, a row and a key"));
+        const QModelIndex index = model->index(words.at(1).toInt(), 0);
+        const QVariantMap map = index.data().toMap();
+        if (!index.isValid() || !map.contains(words.at(2)))
+            return err(QStringLiteral("no such row or key"));
+        return ok(oneLine(map.value(words.at(2)).toString()));
+    }
     if (verb == QLatin1String("select")) {
         auto *view = qobject_cast<QAbstractItemView *>(object);
         if (!view || !view->model() || words.size() < 2)

@@ -351,7 +351,8 @@ bool PemdashSession::stageProgram()
 
 bool PemdashSession::startProgram()
 {
-    const int log = openFile(artifactDir_ + "/pemdash.out", O_WRONLY | O_CREAT | O_TRUNC);
+    // A restarted program adds to the output of the one before.
+    const int log = openFile(artifactDir_ + "/pemdash.out", O_WRONLY | O_CREAT | O_APPEND);
     std::vector<std::string> env = {"DISPLAY=" + display_,
                                     "QT_QPA_PLATFORM=xcb",
                                     "PEM_SYSROOT=" + root_.path(),
@@ -441,6 +442,12 @@ std::string PemdashSession::Cell(const std::string &view, const std::string &row
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
+std::string PemdashSession::MapKey(const std::string &view, int row, const std::string &key)
+{
+    const std::string answer = Command("mapkey " + view + " " + std::to_string(row) + " " + key);
+    return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+}
+
 bool PemdashSession::Select(const std::string &view, int row)
 {
     return Command("select " + view + " " + std::to_string(row)) == "ok";
@@ -504,6 +511,18 @@ int PemdashSession::Quit()
     if (Command("quit") != "ok")
         return program_.wait(0ms);
     return program_.wait(15s);
+}
+
+bool PemdashSession::Restart()
+{
+    if (program_.running() && Quit() != 0)
+        return fail("the program did not quit before its restart");
+    if (hook_ >= 0)
+        ::close(hook_);
+    hook_ = -1;
+    hookBuffer_.clear();
+    quit_ = false;
+    return startProgram() && connectHook(30s);
 }
 
 bool PemdashSession::ProgramRunning() { return program_.running(); }
