@@ -1,5 +1,6 @@
 // The test hook's commands: find widgets and actions by object name, read and write
-// their properties and class, click, type, read item views, take a screenshot, quit.
+// their properties and class, click, type, read item views (cells, and keys of the
+// record maps some rows hold), take a screenshot, quit.
 #include "OvTestHook.h"
 
 #include "OvServiceMain.h"
@@ -273,6 +274,21 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
             return err(QStringLiteral("cell needs an item view, a row and a column"));
         const QModelIndex index = model->index(words.at(1).toInt(), words.at(2).toInt());
         return index.isValid() ? ok(oneLine(index.data().toString())) : err(QStringLiteral("no such cell"));
+    }
+    if (verb == QLatin1String("key")) {
+        // "key <view> <row> <key>": one key of the record map a row holds (the call logs).
+        QAbstractItemModel *model = modelOf(object);
+        if (!model || words.size() < 3)
+            return err(QStringLiteral("key needs an item view, a row and a key"));
+        const QModelIndex index = model->index(words.at(1).toInt(), 0);
+        if (!index.isValid())
+            return err(QStringLiteral("no such row"));
+        const QVariant row = index.data(Qt::DisplayRole);
+        if (row.metaType().id() != QMetaType::QVariantMap)
+            return err(QStringLiteral("the row holds no map"));
+        const QVariantMap map = row.toMap();
+        const auto found = map.constFind(words.at(2));
+        return found == map.constEnd() ? err(QStringLiteral("no key ") + words.at(2)) : ok(oneLine(found->toString()));
     }
     if (verb == QLatin1String("select")) {
         auto *view = qobject_cast<QAbstractItemView *>(object);

@@ -436,6 +436,12 @@ std::string PemdashSession::Cell(const std::string &view, int row, int column)
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
+std::string PemdashSession::Key(const std::string &view, int row, const std::string &key)
+{
+    const std::string answer = Command("key " + view + " " + std::to_string(row) + " " + key);
+    return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+}
+
 bool PemdashSession::Select(const std::string &view, int row)
 {
     return Command("select " + view + " " + std::to_string(row)) == "ok";

@@ -86,6 +86,8 @@ public:
     bool Visible(const std::string &object);
     int Rows(const std::string &view);
     std::string Cell(const std::string &view, int row, int column);
+    // One key of the record map a row of the view holds ("" when missing).
+    std::string Key(const std::string &view, int row, const std::string &key);
     bool Select(const std::string &view, int row);
 
     // Polls every 50 ms until the condition holds or the time is up.
