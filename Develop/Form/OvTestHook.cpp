@@ -1,5 +1,6 @@
 // The test hook's commands: find widgets and actions by object name, read and write
-// their properties and class, click, type, read item views, take a screenshot, quit.
+// their properties and class, click, type, read item views (cells, and keys of the
+// record maps some rows hold), take a screenshot, quit.
 #include "OvTestHook.h"
 
 #include "OvServiceMain.h"
@@ -336,17 +337,21 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         later([target = QPointer<QWidget>(view->viewport()), local, modifiers] { leftClick(target, local, modifiers); });
         return ok();
     }
-    if (verb == QLatin1String("mapkey")) {
-        // "mapkey <view> <row> <key>": one key of the map a row holds (the call-log
-        // models hold a map per row, keyed "0" to "9").
+    }
+    if (verb == QLatin1String("key")) {
+        // "key <view> <row> <key>": one key of the record map a row holds (the call logs).
         QAbstractItemModel *model = modelOf(object);
         if (!model || words.size() < 3)
-            return err(QStringLiteral("mapkey needs an item view, a row and a key"));
+            return err(QStringLiteral("key needs an item view, a row and a key"));
         const QModelIndex index = model->index(words.at(1).toInt(), 0);
-        const QVariantMap map = index.data().toMap();
-        if (!index.isValid() || !map.contains(words.at(2)))
-            return err(QStringLiteral("no such row or key"));
-        return ok(oneLine(map.value(words.at(2)).toString()));
+        if (!index.isValid())
+            return err(QStringLiteral("no such row"));
+        const QVariant row = index.data(Qt::DisplayRole);
+        if (row.metaType().id() != QMetaType::QVariantMap)
+            return err(QStringLiteral("the row holds no map"));
+        const QVariantMap map = row.toMap();
+        const auto found = map.constFind(words.at(2));
+        return found == map.constEnd() ? err(QStringLiteral("no key ") + words.at(2)) : ok(oneLine(found->toString()));
     }
     if (verb == QLatin1String("select")) {
         auto *view = qobject_cast<QAbstractItemView *>(object);

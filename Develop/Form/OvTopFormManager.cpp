@@ -17,6 +17,8 @@
 #include "FormConnect/OvFormNetworkSetting.h"
 #include "FormConnect/OvFormSearchNetwork.h"
 #include "FormConnect/OvFormSearchResult.h"
+#include "FormCall/OvFormCallRecord.h"
+#include "FormCall/OvFormCallRecordView.h"
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
@@ -270,6 +272,10 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormCall(nullptr);
     case OvForms::CallLog:
         return new OvFormCallLog(nullptr);
+    case OvForms::CallRecord:
+        return new OvFormCallRecord(nullptr);
+    case OvForms::CallRecordView:
+        return new OvFormCallRecordView(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);

@@ -442,9 +442,9 @@ std::string PemdashSession::Cell(const std::string &view, const std::string &row
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
-std::string PemdashSession::MapKey(const std::string &view, int row, const std::string &key)
+std::string PemdashSession::Key(const std::string &view, int row, const std::string &key)
 {
-    const std::string answer = Command("mapkey " + view + " " + std::to_string(row) + " " + key);
+    const std::string answer = Command("key " + view + " " + std::to_string(row) + " " + key);
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
