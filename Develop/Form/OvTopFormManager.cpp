@@ -26,6 +26,10 @@
 #include "FormSetting/OvFormSettingModule.h"
 #include "FormSetting/OvFormSystemSetting.h"
 #include "FormSetting/OvFormUpdateSetting.h"
+#include "FormCall/OvFormStk.h"
+#include "FormCall/OvFormUssdEdit.h"
+#include "FormCall/OvFormUssdModule.h"
+#include "FormCall/OvFormUssdSend.h"
 #include "FormSetting/OvFormSmsSetting.h"
 #include "FormSms/OvFormNewSmsBox.h"
 #include "FormSms/OvFormSms.h"
@@ -205,6 +209,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormUpdateSetting(nullptr);
     case OvForms::SmsSetting:
         return new OvFormSmsSetting(nullptr);
+    case OvForms::Stk:
+        return new OvFormStk(nullptr);
+    case OvForms::UssdModule:
+        return new OvFormUssdModule(nullptr);
+    case OvForms::UssdSend:
+        return new OvFormUssdSend(nullptr);
+    case OvForms::UssdEdit:
+        return new OvFormUssdEdit(nullptr);
     case OvForms::CallSetting:
         return new OvFormCallSetting(nullptr);
     case OvForms::Diagnose:

@@ -1,5 +1,6 @@
 #include "OvFormMain.h"
 
+#include "FormCall/OvFormUssdModule.h"
 #include "OvConfigRecovery.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
@@ -329,7 +330,14 @@ void OvFormMain::slotPbButtonClicked()
     setNewContactPrivousState(kNotFromSmsBox);
 }
 void OvFormMain::slotSettingButtonClicked() { switchPage("MainForm_pushButtonSettings_Tip", OvForms::Setting); }
-void OvFormMain::slotUssdButtonClicked() { switchPage("MainForm_pushButtonUssd_Tip", OvForms::UssdModule); }
+void OvFormMain::slotUssdButtonClicked()
+{
+    if (auto *ussd = qobject_cast<OvFormUssdModule *>(GetFormManager()->GetOvForm(OvForms::UssdModule))) {
+        ussd->initFormUi();
+        ussd->loadUssdDataByGroupId(0);
+    }
+    switchPage("MainForm_pushButtonUssd_Tip", OvForms::UssdModule);
+}
 void OvFormMain::slotStkButtonClicked() { switchPage("MainForm_pushButtonStk_Tip", OvForms::Stk); }
 void OvFormMain::slotVoiceButtonClicked() { switchPage("MainForm_pushButtonCall_Tip", OvForms::CallModule); }
 void OvFormMain::slotHomeButtonClicked() { switchPage("MainForm_pushButtonHome_Tip", OvForms::Home); }
