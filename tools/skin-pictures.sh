@@ -23,4 +23,9 @@ for name in main_bg main_extention_bg main_menuDown_Enable main_menuDown_Hover m
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
 pairs+=("$skin/logo.svg" "$skin/widgets.ico")
+# The phonebook pages' pictures: the crop placeholder, the hover toolbars' buttons and
+# the group icon.
+for name in Contacts_portrait_loading; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
 QT_QPA_PLATFORM=offscreen "$build/Develop/Form/pem-svg-to-png" "${pairs[@]}"

@@ -1,6 +1,13 @@
 // Form cache, object-name table and the base table's creation step.
 #include "OvTopFormManager.h"
 
+#include "FormCall/OvFormCall.h"
+#include "FormCall/OvFormCallLog.h"
+#include "FormCall/OvFormCallModule.h"
+#include "FormCall/OvFormStk.h"
+#include "FormCall/OvFormUssdEdit.h"
+#include "FormCall/OvFormUssdModule.h"
+#include "FormCall/OvFormUssdSend.h"
 #include "FormConnect/OvFormApnSetting.h"
 #include "FormConnect/OvFormChangePin.h"
 #include "FormConnect/OvFormConnect.h"
@@ -26,14 +33,11 @@
 #include "FormSetting/OvFormSettingModule.h"
 #include "FormSetting/OvFormSystemSetting.h"
 #include "FormSetting/OvFormUpdateSetting.h"
-#include "FormCall/OvFormStk.h"
-#include "FormCall/OvFormUssdEdit.h"
-#include "FormCall/OvFormUssdModule.h"
-#include "FormCall/OvFormUssdSend.h"
 #include "FormSetting/OvFormSmsSetting.h"
 #include "FormSms/OvFormNewSmsBox.h"
 #include "FormSms/OvFormSms.h"
 #include "FormSms/OvFormSmsCapacity.h"
+#include "FormSms/OvFormSmsBox.h"
 #include "FormSms/OvFormSmsCount.h"
 #include "FormSms/OvFormSmsMasterplate.h"
 #include "FormSms/OvFormSmsRead.h"
@@ -45,6 +49,10 @@
 #include "FormMain/OvFormMain.h"
 #include "FormMain/OvSystemTrayIcon.h"
 #include "FormPhoneBook/OvFormContactCapacity.h"
+#include "FormPhoneBook/OvFormCreateContact.h"
+#include "FormPhoneBook/OvFormPbPhoto.h"
+#include "FormPhoneBook/OvFormPbPhotoDefault.h"
+#include "FormPhoneBook/OvFormPbPhotoOption.h"
 #include "FormPhoneBook/OvFormPhoneBook.h"
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "FormPhoneBook/OvFormProgress.h"
@@ -225,6 +233,8 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSms(nullptr);
     case OvForms::SmsMasterplate:
         return new OvFormSmsMasterplate(nullptr);
+    case OvForms::SmsBox:
+        return new OvFormSmsBox(nullptr);
     case OvForms::SmsCount:
         return new OvFormSmsCount(nullptr);
     case OvForms::NewSmsBox:
@@ -243,6 +253,20 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormProgress(nullptr);
     case OvForms::ContactCapacity:
         return new OvFormContactCapacity(nullptr);
+    case OvForms::CreateContact:
+        return new OvFormCreateContact(nullptr);
+    case OvForms::PbPhoto:
+        return new OvFormPbPhoto(nullptr);
+    case OvForms::PbPhotoDefault:
+        return new OvFormPbPhotoDefault(nullptr);
+    case OvForms::PbPhotoOption:
+        return new OvFormPbPhotoOption(nullptr);
+    case OvForms::CallModule:
+        return new OvFormCallModule(nullptr);
+    case OvForms::Call:
+        return new OvFormCall(nullptr);
+    case OvForms::CallLog:
+        return new OvFormCallLog(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);

@@ -41,6 +41,15 @@ OvFormUssdModule *OvFormUssdModule::instance()
     return qobject_cast<OvFormUssdModule *>(form(OvForms::UssdModule));
 }
 
+void OvFormUssdModule::loadGroupOfRegistry(int groupId)
+{
+    OvFormUssdModule *module = instance();
+    if (!module)
+        return;
+    module->initFormUi();
+    module->loadUssdDataByGroupId(groupId);
+}
+
 void OvFormUssdModule::generateFormByUiFile()
 {
     generateFromUiFile(QStringLiteral("OvFormUssd"), QStringLiteral("OvFormUssd::GenerateFormCtrl load ui file failed"));

@@ -25,6 +25,8 @@ public:
 
     // The module page of the registry in use, or null.
     static OvFormUssdModule *instance();
+    // The main window's USSD button: the registry's module page built, the group loaded.
+    static void loadGroupOfRegistry(int groupId);
 
 protected:
     void generateFormByUiFile() override;

@@ -332,14 +332,16 @@ void OvFormMain::slotPbButtonClicked()
 void OvFormMain::slotSettingButtonClicked() { switchPage("MainForm_pushButtonSettings_Tip", OvForms::Setting); }
 void OvFormMain::slotUssdButtonClicked()
 {
-    if (auto *ussd = qobject_cast<OvFormUssdModule *>(GetFormManager()->GetOvForm(OvForms::UssdModule))) {
-        ussd->initFormUi();
-        ussd->loadUssdDataByGroupId(0);
-    }
+    OvFormUssdModule::loadGroupOfRegistry(0);
     switchPage("MainForm_pushButtonUssd_Tip", OvForms::UssdModule);
 }
 void OvFormMain::slotStkButtonClicked() { switchPage("MainForm_pushButtonStk_Tip", OvForms::Stk); }
-void OvFormMain::slotVoiceButtonClicked() { switchPage("MainForm_pushButtonCall_Tip", OvForms::CallModule); }
+void OvFormMain::slotVoiceButtonClicked()
+{
+    switchPage("MainForm_pushButtonCall_Tip", OvForms::CallModule);
+    // The call page opens on its dial pad, whichever sub-page it showed last.
+    OvCallFormSlot(OvForms::CallModule, "slotToVoiceCall");
+}
 void OvFormMain::slotHomeButtonClicked() { switchPage("MainForm_pushButtonHome_Tip", OvForms::Home); }
 
 void OvFormMain::slotSmsButtonClicked()

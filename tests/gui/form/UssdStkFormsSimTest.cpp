@@ -101,7 +101,7 @@ private:
     QString m_Input;
 };
 
-class CallFormsTest : public ovtest::RunningProgramTest {
+class UssdFormsTest : public ovtest::RunningProgramTest {
 protected:
     void SetUp() override
     {
@@ -198,7 +198,7 @@ protected:
 
 // Regression: the command was composed from whichever record either page fetched last,
 // and in reply form whenever the last answer's code was 1.
-TEST_F(CallFormsTest, TheSendPageComposesFromTheChosenShortcutAndRepliesOnlyWhileTheNetworkWaits)
+TEST_F(UssdFormsTest, TheSendPageComposesFromTheChosenShortcutAndRepliesOnlyWhileTheNetworkWaits)
 {
     addDefaults({defaultRow("Top up", "*123*", "", "#"), defaultRow("Menu", "", "*123#", "")});
     startUssdPage();
@@ -253,7 +253,7 @@ TEST_F(CallFormsTest, TheSendPageComposesFromTheChosenShortcutAndRepliesOnlyWhil
 }
 
 // Regression: a refused request showed "waiting" for 20 s, then "timed out".
-TEST_F(CallFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice)
+TEST_F(UssdFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice)
 {
     startUssdPage();
     sendPage()->setProperty("answerTimeoutMs", 300);
@@ -290,7 +290,7 @@ TEST_F(CallFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice
 }
 
 // An answer is the network's text: shown as it stands, never read as markup.
-TEST_F(CallFormsTest, TheNetworksAnswerIsPlainText)
+TEST_F(UssdFormsTest, TheNetworksAnswerIsPlainText)
 {
     sim->withState([](modemsim::ModemState &s) {
         s.ussd.services["*777#"] = {0, "<b>Bold</b> <img src=file:///etc/passwd> &amp;", 15, false, {}};
@@ -300,7 +300,7 @@ TEST_F(CallFormsTest, TheNetworksAnswerIsPlainText)
     EXPECT_EQ(answer()->toPlainText(), "<b>Bold</b> <img src=file:///etc/passwd> &amp;");
 }
 
-TEST_F(CallFormsTest, TheEditorAddsEditsAndDeletesShortcutsOfItsGroup)
+TEST_F(UssdFormsTest, TheEditorAddsEditsAndDeletesShortcutsOfItsGroup)
 {
     startUssdPage();
     OvFormUssdEdit *edit = editPage();
@@ -384,7 +384,7 @@ TEST_F(CallFormsTest, TheEditorAddsEditsAndDeletesShortcutsOfItsGroup)
 
 // ---------------------------------------------------------------- toolkit
 
-class StkFormTest : public CallFormsTest {
+class StkFormTest : public UssdFormsTest {
 protected:
     // The page made before the card is ready: it asks for the main menu once it is.
     void startStkPage()
