@@ -252,6 +252,31 @@ TEST_F(UssdFormsTest, TheSendPageComposesFromTheChosenShortcutAndRepliesOnlyWhil
     EXPECT_TRUE(received("AT+CUSD=1,*123*5#,15")) << "head, the typed body, tail";
 }
 
+TEST_F(UssdFormsTest, TheInputKeepsItsStateWhenConfiguredAndAGroupLoadsOnce)
+{
+    setConfig("PublicConfig", "USSDInputCodeKeepEnable", "1");
+    addDefaults({defaultRow("Top up", "*123*", "", "#"), defaultRow("Menu", "", "*123#", "")});
+    startUssdPage();
+    ASSERT_TRUE(input()->isEnabled());
+    shortcuts()->setCurrentIndex(1);
+    EXPECT_EQ(input()->text(), "*123#");
+    EXPECT_TRUE(input()->isEnabled()) << "kept as it was";
+
+    // The same group again: no reload, the choice stays; another group: reloaded, the
+    // send page's entry step runs again.
+    QSignalSpy reset(shortcuts()->model(), &QAbstractItemModel::modelReset);
+    module()->loadUssdDataByGroupId(0);
+    EXPECT_EQ(reset.count(), 0) << "not reloaded";
+    EXPECT_EQ(shortcuts()->currentIndex(), 1);
+    module()->loadUssdDataByGroupId(1);
+    EXPECT_GT(reset.count(), 0);
+    EXPECT_EQ(shortcuts()->count(), 0);
+    EXPECT_TRUE(input()->isEnabled());
+    EXPECT_TRUE(input()->text().isEmpty());
+    module()->loadUssdDataByGroupId(0);
+    EXPECT_EQ(shortcuts()->currentIndex(), 0) << "the first shortcut again";
+}
+
 // Regression: a refused request showed "waiting" for 20 s, then "timed out".
 TEST_F(UssdFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice)
 {
@@ -483,6 +508,30 @@ TEST_F(StkFormTest, TheCardsRequestsAreAnsweredThroughTheInputDialog)
         EXPECT_EQ(user.prompts, QStringList{"Ring tone 1-9?"});
         EXPECT_TRUE(received("AT+ZINKR=53,1"));
         EXPECT_EQ(title(), "PEM Services") << "the card ended the session";
+    }
+}
+
+// A text the card wants confirmed: OK sends the display-text terminal response; Cancel
+// or Close goes back a menu instead.
+TEST_F(StkFormTest, ATextWaitingForConfirmationIsConfirmedOrLeftWithBack)
+{
+    startStkPage();
+    struct Case {
+        bool ok;
+        const char *reachesModem;
+    } cases[] = {{true, "AT+ZDISTR"}, {false, "AT+ZBK=0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reachesModem);
+        User user;
+        user.answerQuestion(c.ok);
+        sim->clearTranscript();
+        // "Top up done" as the card codes it (GSM alphabet, unpacked).
+        sim->injectUnsolicited("+ZDIST: 2,\"546F7020757020646F6E65\"");
+        ASSERT_TRUE(WaitUntil([&] { return !user.questions.isEmpty(); }));
+        EXPECT_EQ(user.questions.first(), "Top up done");
+        EXPECT_TRUE(WaitUntil([&] { return received(c.reachesModem); }));
+        EXPECT_TRUE(WaitUntil([] { return stkBean()->m_Status != StkModuleStatus_DisplayTextAndRequireResponse; }))
+            << "the card no longer waits";
     }
 }
 
