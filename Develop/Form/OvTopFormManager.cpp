@@ -4,6 +4,10 @@
 #include "FormCall/OvFormCall.h"
 #include "FormCall/OvFormCallLog.h"
 #include "FormCall/OvFormCallModule.h"
+#include "FormCall/OvFormStk.h"
+#include "FormCall/OvFormUssdEdit.h"
+#include "FormCall/OvFormUssdModule.h"
+#include "FormCall/OvFormUssdSend.h"
 #include "FormConnect/OvFormApnSetting.h"
 #include "FormConnect/OvFormChangePin.h"
 #include "FormConnect/OvFormConnect.h"
@@ -220,6 +224,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormUpdateSetting(nullptr);
     case OvForms::SmsSetting:
         return new OvFormSmsSetting(nullptr);
+    case OvForms::Stk:
+        return new OvFormStk(nullptr);
+    case OvForms::UssdModule:
+        return new OvFormUssdModule(nullptr);
+    case OvForms::UssdSend:
+        return new OvFormUssdSend(nullptr);
+    case OvForms::UssdEdit:
+        return new OvFormUssdEdit(nullptr);
     case OvForms::CallSetting:
         return new OvFormCallSetting(nullptr);
     case OvForms::Diagnose:
