@@ -4,6 +4,10 @@
 #include "FormCall/OvFormCall.h"
 #include "FormCall/OvFormCallLog.h"
 #include "FormCall/OvFormCallModule.h"
+#include "FormCall/OvFormStk.h"
+#include "FormCall/OvFormUssdEdit.h"
+#include "FormCall/OvFormUssdModule.h"
+#include "FormCall/OvFormUssdSend.h"
 #include "FormConnect/OvFormApnSetting.h"
 #include "FormConnect/OvFormChangePin.h"
 #include "FormConnect/OvFormConnect.h"
@@ -17,6 +21,8 @@
 #include "FormConnect/OvFormNetworkSetting.h"
 #include "FormConnect/OvFormSearchNetwork.h"
 #include "FormConnect/OvFormSearchResult.h"
+#include "FormCall/OvFormCallRecord.h"
+#include "FormCall/OvFormCallRecordView.h"
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
@@ -53,6 +59,8 @@
 #include "FormPhoneBook/OvFormPbPhotoDefault.h"
 #include "FormPhoneBook/OvFormPbPhotoOption.h"
 #include "FormPhoneBook/OvFormPhoneBook.h"
+#include "FormPhoneBook/OvFormPhoneBookListMode.h"
+#include "FormPhoneBook/OvFormPhonebookGroup.h"
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "FormPhoneBook/OvFormProgress.h"
 #include "FormPhoneBook/OvFormSelectContact.h"
@@ -216,6 +224,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormUpdateSetting(nullptr);
     case OvForms::SmsSetting:
         return new OvFormSmsSetting(nullptr);
+    case OvForms::Stk:
+        return new OvFormStk(nullptr);
+    case OvForms::UssdModule:
+        return new OvFormUssdModule(nullptr);
+    case OvForms::UssdSend:
+        return new OvFormUssdSend(nullptr);
+    case OvForms::UssdEdit:
+        return new OvFormUssdEdit(nullptr);
     case OvForms::CallSetting:
         return new OvFormCallSetting(nullptr);
     case OvForms::Diagnose:
@@ -250,6 +266,10 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormProgress(nullptr);
     case OvForms::ContactCapacity:
         return new OvFormContactCapacity(nullptr);
+    case OvForms::PhonebookGroup:
+        return new OvFormPhonebookGroup(nullptr);
+    case OvForms::PhoneBookListMode:
+        return new OvFormPhoneBookListMode(nullptr);
     case OvForms::CreateContact:
         return new OvFormCreateContact(nullptr);
     case OvForms::PbPhoto:
@@ -264,6 +284,10 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormCall(nullptr);
     case OvForms::CallLog:
         return new OvFormCallLog(nullptr);
+    case OvForms::CallRecord:
+        return new OvFormCallRecord(nullptr);
+    case OvForms::CallRecordView:
+        return new OvFormCallRecordView(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
@@ -307,6 +331,11 @@ void OvTopFormManager::resetForTests()
     for (OvFormBase *form : std::as_const(m_hashForm))
         forms.append(form);
     m_hashForm.clear();
+    // Out of their containers first, while every form is whole: a container that
+    // loses a page shows the next one, which must not be a form half deleted.
+    for (const QPointer<OvFormBase> &form : forms)
+        if (form && form->parentWidget())
+            form->setParent(nullptr);
     for (const QPointer<OvFormBase> &form : forms)
         delete form.data();
     m_hashFormName.clear();
