@@ -4,6 +4,10 @@
 #include "FormCall/OvFormCall.h"
 #include "FormCall/OvFormCallLog.h"
 #include "FormCall/OvFormCallModule.h"
+#include "FormCall/OvFormStk.h"
+#include "FormCall/OvFormUssdEdit.h"
+#include "FormCall/OvFormUssdModule.h"
+#include "FormCall/OvFormUssdSend.h"
 #include "FormConnect/OvFormApnSetting.h"
 #include "FormConnect/OvFormChangePin.h"
 #include "FormConnect/OvFormConnect.h"
@@ -17,6 +21,8 @@
 #include "FormConnect/OvFormNetworkSetting.h"
 #include "FormConnect/OvFormSearchNetwork.h"
 #include "FormConnect/OvFormSearchResult.h"
+#include "FormCall/OvFormCallRecord.h"
+#include "FormCall/OvFormCallRecordView.h"
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
@@ -34,9 +40,12 @@
 #include "FormSms/OvFormSms.h"
 #include "FormSms/OvFormSmsCapacity.h"
 #include "FormSms/OvFormSmsBox.h"
+#include "FormSms/OvFormSmsChat.h"
+#include "FormSms/OvFormSmsChatSession.h"
 #include "FormSms/OvFormSmsCount.h"
 #include "FormSms/OvFormSmsMasterplate.h"
 #include "FormSms/OvFormSmsRead.h"
+#include "FormSms/OvFormSmsSimList.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -215,6 +224,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormUpdateSetting(nullptr);
     case OvForms::SmsSetting:
         return new OvFormSmsSetting(nullptr);
+    case OvForms::Stk:
+        return new OvFormStk(nullptr);
+    case OvForms::UssdModule:
+        return new OvFormUssdModule(nullptr);
+    case OvForms::UssdSend:
+        return new OvFormUssdSend(nullptr);
+    case OvForms::UssdEdit:
+        return new OvFormUssdEdit(nullptr);
     case OvForms::CallSetting:
         return new OvFormCallSetting(nullptr);
     case OvForms::Diagnose:
@@ -227,6 +244,12 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSmsBox(nullptr);
     case OvForms::SmsCount:
         return new OvFormSmsCount(nullptr);
+    case OvForms::SmsChat:
+        return new OvFormSmsChat(nullptr);
+    case OvForms::SmsChatSession:
+        return new OvFormSmsChatSession(nullptr);
+    case OvForms::SmsSimList:
+        return new OvFormSmsSimList(nullptr);
     case OvForms::NewSmsBox:
         return new OvFormNewSmsBox(nullptr);
     case OvForms::SmsRead:
@@ -261,6 +284,10 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormCall(nullptr);
     case OvForms::CallLog:
         return new OvFormCallLog(nullptr);
+    case OvForms::CallRecord:
+        return new OvFormCallRecord(nullptr);
+    case OvForms::CallRecordView:
+        return new OvFormCallRecordView(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
@@ -304,6 +331,11 @@ void OvTopFormManager::resetForTests()
     for (OvFormBase *form : std::as_const(m_hashForm))
         forms.append(form);
     m_hashForm.clear();
+    // Out of their containers first, while every form is whole: a container that
+    // loses a page shows the next one, which must not be a form half deleted.
+    for (const QPointer<OvFormBase> &form : forms)
+        if (form && form->parentWidget())
+            form->setParent(nullptr);
     for (const QPointer<OvFormBase> &form : forms)
         delete form.data();
     m_hashFormName.clear();

@@ -1,6 +1,7 @@
 #include "OvFormMain_R19K.h"
 
 #include "FormCall/OvFormCallModule.h"
+#include "FormCall/OvFormUssdModule.h"
 #include "OvAnimationFinishedEvent.h"
 #include "OvAnimationTool.h"
 #include "OvEvent.h"
@@ -456,7 +457,7 @@ void OvFormMain_R19K::slotSmsButtonClicked()
 
 void OvFormMain_R19K::slotUssdButtonClicked()
 {
-    skipEditionCall(OvForms::UssdModule, "OvFormUssd", "loadUssdDataByGroupId(0)");
+    OvFormUssdModule::loadGroupOfRegistry(0);
     switchToPage(OvForms::UssdModule, ItemUssd);
 }
 
