@@ -3,8 +3,10 @@
 // record maps some rows hold), take a screenshot, quit.
 #include "OvTestHook.h"
 
+#include "OvFormBase.h"
 #include "OvServiceMain.h"
 #include "OvServiceManager.h"
+#include "OvTopFormManager.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -215,6 +217,22 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
                       .arg(int(QSystemTrayIcon::isSystemTrayAvailable()))
                       .arg(int(tray && tray->isVisible()))
                       .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+    }
+    if (verb == QLatin1String("show")) {
+        // "show <form id>": the form of the registry shown as a window of its own, for a
+        // page this program's container never stacks.
+        bool isNumber = false;
+        const int id = rest.trimmed().toInt(&isNumber);
+        if (!isNumber)
+            return err(QStringLiteral("show needs a form id"));
+        later([id] {
+            if (OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id)) {
+                form->initFormUi();
+                form->show();
+                form->raise();
+            }
+        });
+        return ok();
     }
     if (words.isEmpty())
         return err(QStringLiteral("missing object name"));

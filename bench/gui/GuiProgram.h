@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,15 +87,16 @@ inline Program &program()
 }
 
 // The main of a benchmark program of the GUI: offscreen, the benchmarks asked for, then
-// the program quit while the application object still lives.
-inline int runGuiBenchmarks(int argc, char **argv)
+// the program quit (by stop; the shared program by default) while the application
+// object still lives.
+inline int runGuiBenchmarks(int argc, char **argv, const std::function<void()> &stop = [] { program().stop(); })
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    program().stop();
+    stop();
     OvTopFormManager::GetInstance()->resetForTests();
     return 0;
 }
