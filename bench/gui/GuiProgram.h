@@ -22,9 +22,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace pembench {
+
+// The simulated modem's profile text for the program (the standard modem unless a
+// benchmark's main sets it before the program starts).
+inline std::string &programProfile()
+{
+    static std::string text;
+    return text;
+}
+
+// Run on the staged folder before the program starts (files a benchmark needs there).
+inline std::function<void(const QString &root)> &beforeProgramStarts()
+{
+    static std::function<void(const QString &)> step;
+    return step;
+}
 
 // The program, started once for all benchmarks of the process.
 struct Program {
@@ -36,7 +53,9 @@ struct Program {
     {
         const QString root = dir.path();
         stageProgram(root);
-        sim = std::make_unique<modemsim::Simulator>(root.toStdString(), modemsim::Profile::parse(""));
+        if (beforeProgramStarts())
+            beforeProgramStarts()(root);
+        sim = std::make_unique<modemsim::Simulator>(root.toStdString(), modemsim::Profile::parse(programProfile()));
         sim->start();
 
         OvGlobalEnv::SetAppWorkingPath(root);

@@ -130,6 +130,16 @@ TEST_F(CallFormsTest, AnIncomingCallShowsTheCallerAndAPageOpenedWhileRingingStar
     emit bean()->signalIncomingCall();
     EXPECT_EQ(field->text(), QStringLiteral("0301234"));
     EXPECT_EQ(find<QLabel>(form, "labelCaller")->text(), word("Call_NameUnknown_str"));
+
+    // Regression: after the call the field kept the caller's name, which Call then
+    // tried to dial; it gets the number back, ready to call back.
+    bean()->m_CallData.m_Number = QStringLiteral("+4917012345");
+    bean()->m_CallData.m_Name = QStringLiteral("Ann Caller");
+    emit bean()->signalIncomingCall();
+    EXPECT_EQ(field->text(), QStringLiteral("Ann Caller"));
+    announce(0);
+    EXPECT_EQ(field->text(), QStringLiteral("+4917012345"));
+    EXPECT_TRUE(find<QLabel>(form, "labelCaller")->text().isEmpty());
 }
 
 TEST_F(CallFormsTest, TheStarKeyCountsPressesInItsInterval)
