@@ -28,12 +28,11 @@
 
 namespace pembench {
 
-// The simulated modem's profile text for the program (the standard modem unless a
-// benchmark's main sets it before the program starts).
+// The simulated modem's profile text; set it before the first program().
 inline std::string &programProfile()
 {
-    static std::string text;
-    return text;
+    static std::string profile;
+    return profile;
 }
 
 // Run on the staged folder before the program starts (files a benchmark needs there).

@@ -123,4 +123,30 @@ TEST_F(CallE2ETest, ATypedNumberIsCalledCarriesSoundBothWaysAndARingFromAContact
     EXPECT_EQ(session.Quit(), 0);
 }
 
+TEST_F(CallE2ETest, AnUnansweredCallIsSignedAsMissedAcrossARestartUntilTheHistoryShows)
+{
+    pemtest::PemdashSession session(voiceSession("pemdash"));
+    ASSERT_TRUE(session.Start()) << session.Error();
+    openDialPad(session);
+    EXPECT_FALSE(session.Visible("pushButtonMissedCallSign"));
+    // A call rings and the caller gives up.
+    ASSERT_EQ(session.Sim("ring 0301234567").substr(0, 2), "ok");
+    ASSERT_TRUE(stateIs(session, "Incoming call"));
+    ASSERT_EQ(session.Sim("hangup").substr(0, 2), "ok");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonMissedCallSign"); }, 20s));
+    EXPECT_EQ(session.Text("pushButtonUnreadCallCount"), "1");
+    session.Screenshot("01-missed-sign");
+
+    ASSERT_TRUE(session.Restart()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonMissedCallSign"); }, 20s))
+        << "the missed call is still unseen after a restart";
+    EXPECT_EQ(session.Text("pushButtonUnreadCallCount"), "1");
+
+    ASSERT_TRUE(session.Click("pushButtonMissedCallSign"));
+    ASSERT_TRUE(session.WaitFor([&] { return !session.Visible("pushButtonMissedCallSign"); }, 10s));
+    EXPECT_FALSE(session.Visible("pushButtonUnreadCallCount"));
+    session.Screenshot("02-history-shown");
+    EXPECT_EQ(session.Quit(), 0);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "OvFormMain.h"
 
+#include "FormCall/OvFormUssdModule.h"
 #include "OvConfigRecovery.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
@@ -329,7 +330,11 @@ void OvFormMain::slotPbButtonClicked()
     setNewContactPrivousState(kNotFromSmsBox);
 }
 void OvFormMain::slotSettingButtonClicked() { switchPage("MainForm_pushButtonSettings_Tip", OvForms::Setting); }
-void OvFormMain::slotUssdButtonClicked() { switchPage("MainForm_pushButtonUssd_Tip", OvForms::UssdModule); }
+void OvFormMain::slotUssdButtonClicked()
+{
+    OvFormUssdModule::loadGroupOfRegistry(0);
+    switchPage("MainForm_pushButtonUssd_Tip", OvForms::UssdModule);
+}
 void OvFormMain::slotStkButtonClicked() { switchPage("MainForm_pushButtonStk_Tip", OvForms::Stk); }
 void OvFormMain::slotVoiceButtonClicked()
 {

@@ -433,19 +433,29 @@ int PemdashSession::Rows(const std::string &view)
 
 std::string PemdashSession::Cell(const std::string &view, int row, int column)
 {
-    const std::string answer = Command("cell " + view + " " + std::to_string(row) + " " + std::to_string(column));
+    return Cell(view, std::to_string(row), column);
+}
+
+std::string PemdashSession::Cell(const std::string &view, const std::string &row, int column)
+{
+    const std::string answer = Command("cell " + view + " " + row + " " + std::to_string(column));
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
-std::string PemdashSession::MapKey(const std::string &view, int row, const std::string &key)
+std::string PemdashSession::Key(const std::string &view, int row, const std::string &key)
 {
-    const std::string answer = Command("mapkey " + view + " " + std::to_string(row) + " " + key);
+    const std::string answer = Command("key " + view + " " + std::to_string(row) + " " + key);
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
 bool PemdashSession::Select(const std::string &view, int row)
 {
     return Command("select " + view + " " + std::to_string(row)) == "ok";
+}
+
+bool PemdashSession::ClickItem(const std::string &view, const std::string &row, const std::string &modifier)
+{
+    return Command("clickitem " + view + " " + row + (modifier.empty() ? "" : " " + modifier)) == "ok";
 }
 
 bool PemdashSession::WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
