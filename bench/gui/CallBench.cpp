@@ -7,8 +7,8 @@
 //    handed to the GUI thread), both timed from the same ring.
 //  - BM_StallDuringACall: the longest GUI-thread stall while a call rings, is answered,
 //    carries sound both ways for 5 s and is ended by the far end.
-//  - BM_StallDuringCallNotices: the same during 100 call notices (50 calls ringing and
-//    given up at once), each logged as a missed call.
+//  - BM_StallDuringCallNotices: the same during a burst of call notices: 50 calls
+//    ringing and given up at once (RING, +CLIP and STOPRING each).
 #include "FormMain/OvFormMain.h"
 #include "GuiProgram.h"
 #include "Interface/ISdkController.h"
