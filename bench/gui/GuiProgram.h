@@ -35,6 +35,13 @@ inline std::string &programProfile()
     return profile;
 }
 
+// Run on the staged folder before the program starts (files a benchmark needs there).
+inline std::function<void(const QString &root)> &beforeProgramStarts()
+{
+    static std::function<void(const QString &)> step;
+    return step;
+}
+
 // The program, started once for all benchmarks of the process.
 struct Program {
     QTemporaryDir dir;
@@ -45,6 +52,8 @@ struct Program {
     {
         const QString root = dir.path();
         stageProgram(root);
+        if (beforeProgramStarts())
+            beforeProgramStarts()(root);
         sim = std::make_unique<modemsim::Simulator>(root.toStdString(), modemsim::Profile::parse(programProfile()));
         sim->start();
 

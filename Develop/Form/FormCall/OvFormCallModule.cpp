@@ -2,8 +2,9 @@
 #include "OvFormCallModule.h"
 
 #include "FormCall/OvFormCall.h"
+#include "FormCall/OvFormCallRecord.h"
+#include "FormCall/OvFormCallRecordView.h"
 #include "FormMain/OvFormMain.h"
-#include "OvFormSlotByName.h"
 #include "OvTopFormManager.h"
 
 #include <QStackedWidget>
@@ -98,7 +99,8 @@ void OvFormCallModule::slotToVoiceCall() { selectCallSubForm(OvForms::Call); }
 void OvFormCallModule::slotToCallLog()
 {
     selectCallSubForm(OvForms::CallRecord);
-    OvCallUnbuiltFormSlot(OvForms::CallRecord, "loadRecordInfoByCurRecordType");
+    if (auto *history = qobject_cast<OvFormCallRecord *>(form(OvForms::CallRecord)))
+        history->loadRecordInfoByCurRecordType();
     if (auto *main = qobject_cast<OvFormMain *>(GetFormManager()->GetCachedForm(OvForms::Main)))
         main->setMissCallButtonStatus();
 }
@@ -108,8 +110,8 @@ void OvFormCallModule::slotToSelectNumber() { selectCallSubForm(OvForms::SelectC
 void OvFormCallModule::slotToRecordDetailView(QString strName, QString strNumber)
 {
     selectCallSubForm(OvForms::CallRecordView);
-    OvCallUnbuiltFormSlot(OvForms::CallRecordView, "initRecordViewListData", Q_ARG(QString, strName),
-                          Q_ARG(QString, strNumber));
+    if (auto *detail = qobject_cast<OvFormCallRecordView *>(form(OvForms::CallRecordView)))
+        detail->initRecordViewListData(strName, strNumber);
 }
 
 void OvFormCallModule::slotCreateVoiceCallButtonClicked(QString strNumber)
