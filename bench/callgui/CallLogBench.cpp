@@ -38,11 +38,7 @@ BENCHMARK(BM_CallLog_LoadGrouped)->Unit(benchmark::kMillisecond);
 void BM_SqlModel_JoinedNames(benchmark::State &state)
 {
     callLogFixture();
-    const QString name = QStringLiteral("bench-join");
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(OvGlobalEnv::GetDBAbsolutePath());
-    db.open();
+    QSqlDatabase db = pembench::callLogDatabase(QStringLiteral("bench-join"));
     for (auto _ : state) {
         QSqlQueryModel model;
         model.setQuery(pembench::joinedCallLogQuery(), db);
@@ -57,11 +53,5 @@ BENCHMARK(BM_SqlModel_JoinedNames)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    OvGlobalEnv::pinLocalTimeZone();  // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pembench::runCallLogBenchmarks(argc, argv);
 }

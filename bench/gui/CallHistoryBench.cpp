@@ -66,11 +66,7 @@ BENCHMARK(BM_CallHistory_ToCallLogPainted)->Unit(benchmark::kMillisecond);
 void BM_SqlTable_JoinedNamesPainted(benchmark::State &state)
 {
     pembench::callLogFixture();
-    const QString name = QStringLiteral("bench-join-table");
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(OvGlobalEnv::GetDBAbsolutePath());
-    db.open();
+    QSqlDatabase db = pembench::callLogDatabase(QStringLiteral("bench-join-table"));
     QSqlQueryModel model;
     QTableView view;
     view.setModel(&model);
@@ -90,11 +86,5 @@ BENCHMARK(BM_SqlTable_JoinedNamesPainted)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    OvGlobalEnv::pinLocalTimeZone();  // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pembench::runCallLogBenchmarks(argc, argv);
 }

@@ -10,7 +10,11 @@
 #include "OvVoiceDbAccessor.h"
 #include "OvVoiceRecord.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 namespace pembench {
@@ -63,6 +67,29 @@ inline QString joinedCallLogQuery()
     return QStringLiteral("select v.ID, v.CallNumber, v.AlertTime, v.StartTime, v.Duration, v.CallType, "
                           "(select p.Name from PhoneBook p where p.PhoneNumber = v.CallNumber limit 1) "
                           "from Voice v order by v.AlertTime desc");
+}
+
+// A connection of its own to the fixture's database, for the plain SQL model.
+inline QSqlDatabase callLogDatabase(const QString &name)
+{
+    callLogFixture();
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(OvGlobalEnv::GetDBAbsolutePath());
+    db.open();
+    return db;
+}
+
+// The benchmarks' main: offscreen, local times converted as the program converts them.
+inline int runCallLogBenchmarks(int argc, char **argv)
+{
+    OvGlobalEnv::pinLocalTimeZone();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace pembench
