@@ -230,6 +230,22 @@ QMap<int, OvDbItemBase *> OvContactsDbAccessor::searchNumberMatchItem(const QStr
                         QVariantList{QString::number(location)} + condition.values);
 }
 
+QVector<OvContactNumbers> OvContactsDbAccessor::loadContactNumbers()
+{
+    QVector<QSqlRecord> rows;
+    QVector<OvContactNumbers> contacts;
+    if (!ExecuteDQL(QStringLiteral("select ID, Location, Name, HeadProtraitPath, PhoneNumber, OfficeNumber, HomeNumber "
+                                   "from PhoneBook where Location=? or Location=? order by ID"),
+                    rows, {QString::number(LOCATION_SIM), QString::number(LOCATION_PC)}))
+        return contacts;
+    contacts.reserve(rows.size());
+    for (const QSqlRecord &row : std::as_const(rows))
+        contacts.append({OvDbText::ToInt(row.value(0)), OvDbText::ToInt(row.value(1)), row.value(2).toString(),
+                         row.value(3).toString(),
+                         {row.value(4).toString(), row.value(5).toString(), row.value(6).toString()}});
+    return contacts;
+}
+
 QStringList OvContactsDbAccessor::findNumbersByName(const QString &name)
 {
     QVector<QSqlRecord> rows;

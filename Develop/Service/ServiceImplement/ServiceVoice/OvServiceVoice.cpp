@@ -572,7 +572,10 @@ bool OvServiceVoice::processResetUnreadMissedCallCount()
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
     m_Bean.m_UnreadMissedCallCount = 0;
-    writeUnreadMissedCallCountToConfig(0);
+    // The history resets the count each time it shows: the file is saved only when
+    // the stored count changes.
+    if (OvConfig::number(OvConfigKey::UnreadMissedCallCount, 0) != 0)
+        writeUnreadMissedCallCountToConfig(0);
     emit m_Bean.signalMissedCallCountChanged(0);
     return true;
 }
