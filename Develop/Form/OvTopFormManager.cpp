@@ -21,6 +21,8 @@
 #include "FormConnect/OvFormNetworkSetting.h"
 #include "FormConnect/OvFormSearchNetwork.h"
 #include "FormConnect/OvFormSearchResult.h"
+#include "FormCall/OvFormCallRecord.h"
+#include "FormCall/OvFormCallRecordView.h"
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
@@ -38,9 +40,12 @@
 #include "FormSms/OvFormSms.h"
 #include "FormSms/OvFormSmsCapacity.h"
 #include "FormSms/OvFormSmsBox.h"
+#include "FormSms/OvFormSmsChat.h"
+#include "FormSms/OvFormSmsChatSession.h"
 #include "FormSms/OvFormSmsCount.h"
 #include "FormSms/OvFormSmsMasterplate.h"
 #include "FormSms/OvFormSmsRead.h"
+#include "FormSms/OvFormSmsSimList.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -54,6 +59,8 @@
 #include "FormPhoneBook/OvFormPbPhotoDefault.h"
 #include "FormPhoneBook/OvFormPbPhotoOption.h"
 #include "FormPhoneBook/OvFormPhoneBook.h"
+#include "FormPhoneBook/OvFormPhoneBookListMode.h"
+#include "FormPhoneBook/OvFormPhonebookGroup.h"
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "FormPhoneBook/OvFormProgress.h"
 #include "FormPhoneBook/OvFormSelectContact.h"
@@ -237,6 +244,12 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSmsBox(nullptr);
     case OvForms::SmsCount:
         return new OvFormSmsCount(nullptr);
+    case OvForms::SmsChat:
+        return new OvFormSmsChat(nullptr);
+    case OvForms::SmsChatSession:
+        return new OvFormSmsChatSession(nullptr);
+    case OvForms::SmsSimList:
+        return new OvFormSmsSimList(nullptr);
     case OvForms::NewSmsBox:
         return new OvFormNewSmsBox(nullptr);
     case OvForms::SmsRead:
@@ -253,6 +266,10 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormProgress(nullptr);
     case OvForms::ContactCapacity:
         return new OvFormContactCapacity(nullptr);
+    case OvForms::PhonebookGroup:
+        return new OvFormPhonebookGroup(nullptr);
+    case OvForms::PhoneBookListMode:
+        return new OvFormPhoneBookListMode(nullptr);
     case OvForms::CreateContact:
         return new OvFormCreateContact(nullptr);
     case OvForms::PbPhoto:
@@ -267,6 +284,10 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormCall(nullptr);
     case OvForms::CallLog:
         return new OvFormCallLog(nullptr);
+    case OvForms::CallRecord:
+        return new OvFormCallRecord(nullptr);
+    case OvForms::CallRecordView:
+        return new OvFormCallRecordView(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
@@ -310,6 +331,11 @@ void OvTopFormManager::resetForTests()
     for (OvFormBase *form : std::as_const(m_hashForm))
         forms.append(form);
     m_hashForm.clear();
+    // Out of their containers first, while every form is whole: a container that
+    // loses a page shows the next one, which must not be a form half deleted.
+    for (const QPointer<OvFormBase> &form : forms)
+        if (form && form->parentWidget())
+            form->setParent(nullptr);
     for (const QPointer<OvFormBase> &form : forms)
         delete form.data();
     m_hashFormName.clear();

@@ -115,6 +115,9 @@ void OvFormCall::bindCtrlSlot()
         connect(m_pSliderEar, &QSlider::valueChanged, this, [this] { slotEarSliderValueChanged(); });
     if (m_pSliderMic)
         connect(m_pSliderMic, &QSlider::valueChanged, this, [this] { slotMicSliderValueChanged(); });
+    // Call pressed with nothing to dial leaves the button off; a new number turns it on.
+    if (m_pLineEditInput)
+        connect(m_pLineEditInput, &QLineEdit::textEdited, this, [this] { enableCallForNewNumber(); });
     // The mute box is left to editions that bind their own mute buttons.
 }
 
@@ -128,6 +131,17 @@ void OvFormCall::bindServiceSignal()
     connect(bean, &OvServiceVoiceBeanForUiRead::signalVoiceAbilityChanged, this,
             [this](CallServiceAbility ability) { slotOnVoiceAbilityChanged(ability); });
     connect(bean, &OvServiceVoiceBeanForUiRead::signalIncomingCall, this, [this] { slotIncomingCall(); });
+    // A dial or answer the modem refused brings no state change: the controls go back
+    // to what the state allows, so the user can try again.
+    connect(bean, &OvServiceVoiceBeanForUiRead::signalCallRequestFinished, this,
+            [this](int request, bool ok) { onCallRequestFinished(request, ok); });
+}
+
+void OvFormCall::onCallRequestFinished(int request, bool ok)
+{
+    if (ok || (request != CallRequestDial && request != CallRequestAccept))
+        return;
+    slotCallStatusChanged();
 }
 
 void OvFormCall::initFormCtrl()
@@ -148,6 +162,8 @@ void OvFormCall::initFormCtrl()
 void OvFormCall::translateFormCtrl()
 {
     OvFormBase::translateFormCtrl();
+    // The call button's caption follows the call: it answers while a call rings.
+    setCallButtonText(callState() == 2);
 }
 
 bool OvFormCall::formShouldClose()
@@ -187,6 +203,14 @@ void OvFormCall::inputKey(const QString &key)
     if (m_pLineEditInput)
         m_pLineEditInput->insert(key);
     sendDTMFNumber(key);
+    enableCallForNewNumber();
+}
+
+void OvFormCall::enableCallForNewNumber()
+{
+    const OvServiceVoiceBeanForUiRead *bean = voiceBean();
+    if (bean && bean->m_CallState == 0 && bean->m_VoiceAbility != CallAbilityNone)
+        SetCtrlEnabled(m_pButtonCall, true);
 }
 
 void OvFormCall::slotInputNumOne() { inputKey(QStringLiteral("1")); }
@@ -400,9 +424,16 @@ void OvFormCall::setStateText(const char *wordingId)
     SetLabelText(m_pLabelCallState, GetWording(QLatin1String(wordingId)));
 }
 
+void OvFormCall::setCallButtonText(bool answers)
+{
+    SetButtonText(m_pButtonCall,
+                  GetWording(answers ? QStringLiteral("CallForm_Answer_str") : QStringLiteral("CallForm_pushButtonCall_Str")));
+}
+
 void OvFormCall::setCtrlsStateOnCallIdle()
 {
     setStateText("CallForm_Idle_str");
+    setCallButtonText(false);
     SetLabelText(m_pLabelCallTime, QStringLiteral("00:00:00"));
     SetCtrlEnabled(m_pLineEditInput, true);
     clearCaller();
@@ -413,6 +444,7 @@ void OvFormCall::setCtrlsStateOnCallIdle()
 void OvFormCall::setCtrlsStateOnCallDelivered()
 {
     setStateText("CallForm_Dialing_str");
+    setCallButtonText(false);
     SetCtrlEnabled(m_pLineEditInput, false);
     SetCtrlEnabled(m_pButtonCall, false);
     showCaller();
@@ -421,6 +453,7 @@ void OvFormCall::setCtrlsStateOnCallDelivered()
 void OvFormCall::setCtrlsStateOnCallRecieved()
 {
     setStateText("CallForm_Coming_str");
+    setCallButtonText(true);
     SetCtrlEnabled(m_pLineEditInput, false);
     slotIncomingCall();
 }
@@ -428,6 +461,7 @@ void OvFormCall::setCtrlsStateOnCallRecieved()
 void OvFormCall::setCtrlsStateOnCallConnected()
 {
     setStateText("CallForm_Connecting_str");
+    setCallButtonText(false);
     showCaller();
 }
 

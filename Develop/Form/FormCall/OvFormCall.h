@@ -85,6 +85,11 @@ protected:
     void showCaller();
     void clearCaller();
     void setStateText(const char *wordingId);
+    void onCallRequestFinished(int request, bool ok);
+    // While idle with calls possible, a changed number can be called again.
+    void enableCallForNewNumber();
+    // While a call rings the call button answers it, and says so.
+    void setCallButtonText(bool answers);
 
     QPushButton *m_pButtonSelectNumber = nullptr;
     QPushButton *m_pButtonCall = nullptr;

@@ -119,6 +119,7 @@ TEST_F(CallFormsTest, AnIncomingCallShowsTheCallerAndAPageOpenedWhileRingingStar
     ASSERT_NE(form, nullptr);
     auto *field = find<QLineEdit>(form, "lineEditInput");
     EXPECT_EQ(find<QLabel>(form, "labelCallState")->text(), word("CallForm_Coming_str"));
+    EXPECT_EQ(find<QPushButton>(form, "pushButtonCall")->text(), word("CallForm_Answer_str"));
     EXPECT_EQ(field->text(), QStringLiteral("Ann Caller"));
     EXPECT_FALSE(field->isEnabled());
     EXPECT_TRUE(find<QLabel>(form, "labelCaller")->text().contains(QStringLiteral("+4917012345")));
@@ -198,6 +199,17 @@ TEST_F(CallFormsTest, CallWithoutANumberOrBeforeTheVoicePathIsReadyDialsNothing)
     call->click();
     EXPECT_FALSE(call->isEnabled()) << "the button waits for the next state";
     EXPECT_EQ(bean()->m_CallRecordType, CALL_RECORD_NONE);
+    // Regression: the button stayed off until a call state came, so nothing typed
+    // afterwards could be called.
+    find<QPushButton>(form, "pushButton_7")->click();
+    EXPECT_TRUE(call->isEnabled());
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("8"));
+    EXPECT_TRUE(call->isEnabled());
+    // A dial the modem refused leaves the pad ready to try again.
+    call->setEnabled(false);
+    emit bean()->signalCallRequestFinished(CallRequestDial, false);
+    EXPECT_TRUE(call->isEnabled());
 
     // Return presses the call button only while it can be pressed.
     announce(0);
