@@ -5,6 +5,8 @@
 #include "FormCall/OvFormCallRecord.h"
 #include "FormCall/OvFormCallRecordView.h"
 #include "FormMain/OvFormMain.h"
+#include "OvFormSlotByName.h"
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
 #include <QStackedWidget>
@@ -27,17 +29,7 @@ OvFormCallModule::OvFormCallModule(OvFormBase *parent)
     setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
 }
 
-// The sub-pages belong to the registry: they leave the stack before the page goes.
-OvFormCallModule::~OvFormCallModule()
-{
-    if (!m_pStack)
-        return;
-    while (m_pStack->count() > 0) {
-        QWidget *page = m_pStack->widget(0);
-        m_pStack->removeWidget(page);
-        page->setParent(nullptr);
-    }
-}
+OvFormCallModule::~OvFormCallModule() { OvSubPages::release(m_pStack); }
 
 void OvFormCallModule::generateFormByUiFile()
 {
@@ -67,12 +59,7 @@ void OvFormCallModule::initCallStackedForm()
 
 void OvFormCallModule::addStackedWidgetSubForm(int formId)
 {
-    OvFormBase *page = form(formId);
-    if (!page)
-        return;
-    page->initFormUi();
-    if (m_pStack)
-        m_pStack->addWidget(page);
+    OvSubPages::add(m_pStack, formId);
 }
 
 void OvFormCallModule::translateFormCtrl()
