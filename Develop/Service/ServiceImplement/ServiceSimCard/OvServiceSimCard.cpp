@@ -585,6 +585,9 @@ bool OvServiceSimCard::processAutoMatchApn(bool force)
     QMutexLocker lock(&m_Mutex);
     m_IsMatchApnRequested = true;
     m_IsMatchApnForced = force;
+    // The home network may be known already: the network's passes reach this service
+    // only when something changed.
+    QMetaObject::invokeMethod(this, &OvServiceSimCard::slotNetworkInfoChanged, Qt::QueuedConnection);
     return true;
 }
 
