@@ -22,5 +22,29 @@ for name in main_bg main_extention_bg main_menuDown_Enable main_menuDown_Hover m
             main_AirplaneMode icon_R progress_background progress_head progress_tail progress_bar; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
+# The call history's filter tabs and their strip, its hover toolbar, the call-type marks
+# and the portrait of a caller who is no contact.
+for name in callRecordAll callRecordAll_on CallRecordReceived CallRecordReceived_on callRecordDialed \
+            callRecordDialed_on callRecordMissed callRecordMissed_on settab_4_01 settab_4_02 settab_4_03 \
+            settab_4_04 call_Enable call_Hover message_sms_Enable message_sms_Hover icon_message_contacts_Enable \
+            icon_message_contacts_Hover icon_message_delete_Enable icon_message_delete_Hover ic_call_incoming \
+            ic_call_outgoing ic_call_missed photo_0; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
 pairs+=("$skin/logo.svg" "$skin/widgets.ico")
+# The hover toolbars of the SMS lists (drawn from the icon set in its three colours).
+for name in message_delete_Enable message_delete_Hover messagecopynormal messagecopyhover messagecopyDisable \
+            messageviewnormal messageviewhover messagedeletenormal messagedelehover messagecontactsnormal \
+            messagecontactshover chatnormal chathover icon_message_forward_Enable icon_message_forward_Disable \
+            icon_message_forward_Hover icon_message_delete_Enable icon_message_delete_Disable icon_message_delete_Hover; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
+# The phonebook pages' pictures: the crop placeholder, the hover toolbars' buttons and
+# the group icon.
+for name in Contacts_portrait_loading messagedeletenormal messagedelehover contacteditnormal contactedithover \
+            contactviewnormal contactviewhover message_sms_Enable message_sms_Disable message_sms_Hover \
+            group_edit_Enable group_edit_Disable group_edit_Hover group_delete_Enable group_delete_Disable \
+            group_delete_Hover pb_tab_group_on; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
 QT_QPA_PLATFORM=offscreen "$build/Develop/Form/pem-svg-to-png" "${pairs[@]}"

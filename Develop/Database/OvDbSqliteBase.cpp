@@ -62,6 +62,20 @@ void RestrictFile(const QString &databaseName)
         file.setPermissions(kOwnerOnly);
 }
 
+// A write-ahead log: a commit appends to the log and waits for the disk once, where
+// the rollback journal waited several times (journal, database, journal removal).
+// The file stays consistent after a crash at any point. Checked once per connection.
+void UseWriteAheadLog(const QSqlDatabase &db, const QString &databaseName, const QString &connection)
+{
+    if (databaseName == QLatin1String(":memory:") || databaseName.startsWith(QLatin1String("file:")))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next() ||
+        query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        OvWriteLog(Ov_LOG_WARNING, QStringLiteral("OvDbSqliteBase: no write-ahead log on ") + connection,
+                   QStringLiteral("Database.log"));
+}
+
 QString FailureText(const char *caller, const QString &sql, const QSqlQuery &query)
 {
     return QStringLiteral("OvDbSqliteBase::%1 sql exec failed\r\nsql=%2\r\nerror = %3")
@@ -107,6 +121,7 @@ bool OvDbSqliteBase::OpenDatabase()
                  db.lastError().text());
         return false;
     }
+    UseWriteAheadLog(db, m_DatabaseName, name);
     return true;
 }
 
@@ -202,6 +217,17 @@ bool OvDbSqliteBase::commit()
 bool OvDbSqliteBase::rollback()
 {
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
+}
+
+OvDbSqliteBase::UnsyncedCommits::UnsyncedCommits(OvDbSqliteBase &db) : m_Db(db)
+{
+    m_Active = m_Db.ExecuteDML(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+OvDbSqliteBase::UnsyncedCommits::~UnsyncedCommits()
+{
+    if (m_Active)
+        m_Db.ExecuteDML(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
 QString OvDbSqliteBase::CreateStatement(const QString &table, const QStringList &columns)

@@ -1,8 +1,9 @@
 #pragma once
-// The SQLite accessor base: one named connection per database file and thread,
-// every statement prepared with bound values under one process-wide lock, failed
-// statements logged into "Database.log" by their template only (never the values,
-// which may be passwords), row IDs allocated together with the insert that uses them.
+// The SQLite accessor base: one named connection per database file and thread, the
+// file kept with a write-ahead log, every statement prepared with bound values under
+// one process-wide lock, failed statements logged into "Database.log" by their
+// template only (never the values, which may be passwords), row IDs allocated
+// together with the insert that uses them.
 #include "OvDbAccessBase.h"
 
 #include <QList>
@@ -41,6 +42,22 @@ public:
     bool transaction();
     bool commit();
     bool rollback();
+
+    // While it lives, commits on this thread's connection do not wait for the disk:
+    // after a power cut the last of them may be missing (never half written). Only
+    // for rows that can be written again from elsewhere (a copy the modem keeps).
+    // Open it outside a transaction.
+    class UnsyncedCommits {
+    public:
+        explicit UnsyncedCommits(OvDbSqliteBase &db);
+        ~UnsyncedCommits();
+        UnsyncedCommits(const UnsyncedCommits &) = delete;
+        UnsyncedCommits &operator=(const UnsyncedCommits &) = delete;
+
+    private:
+        OvDbSqliteBase &m_Db;
+        bool m_Active = false;
+    };
 
     // Statement shapes shared by the tables: every column but the integer key ID is
     // text; inserts and updates bind one value per column.

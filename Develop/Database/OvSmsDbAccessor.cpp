@@ -59,6 +59,8 @@ OvSmsDbAccessor::OvSmsDbAccessor(const QString &databaseName) : OvDbSqliteBase(Q
     for (const QString &sql : OvDbNumberMatch::IndexStatements(m_TableName, {kSmsColumns.at(Sms_SmsNumber)}))
         ExecuteDML(sql);
     ExecuteDML(QStringLiteral("create index if not exists IndexSmsGroupSend on Sms(SmsGroupSmsIdentification)"));
+    // Every arriving message looks for a stored copy by its index.
+    ExecuteDML(QStringLiteral("create index if not exists IndexSmsComplexIndex on Sms(SmsComplexIndex)"));
 }
 
 QString OvSmsDbAccessor::GetFieldName(int field)
@@ -124,7 +126,8 @@ QMap<int, OvDbItemBase *> OvSmsDbAccessor::searchSmsInDb(const QString &complexI
 {
     if (complexIndex.isEmpty())
         return {};
-    return RunDqlForMap(QStringLiteral("select * from Sms where SmsComplexIndex like ?"), {complexIndex});
+    // The indexes are decimal numbers: an exact match finds what "like" did, through the index.
+    return RunDqlForMap(QStringLiteral("select * from Sms where SmsComplexIndex=?"), {complexIndex});
 }
 
 int OvSmsDbAccessor::getUniqueSmsGroupID()

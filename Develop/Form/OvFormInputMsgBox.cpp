@@ -27,6 +27,9 @@ void OvFormInputMsgBox::bindFormCtrlToWidget()
     m_pButtonClose = child<QPushButton>("pushButtonClose");
     m_pTextEditInput = child<QTextEdit>("textEditInputString");
     m_pLabelHint = child<QLabel>("labelHint");
+    // The hint quotes the SIM's prompt: never markup.
+    if (m_pLabelHint)
+        m_pLabelHint->setTextFormat(Qt::PlainText);
     m_pLabelInputLimit = child<QLabel>("labelInputLimit");
 }
 

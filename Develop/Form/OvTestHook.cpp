@@ -1,5 +1,6 @@
 // The test hook's commands: find widgets and actions by object name, read and write
-// their properties and class, click, type, read item views, take a screenshot, quit.
+// their properties and class, click, type, read item views (cells, and keys of the
+// record maps some rows hold), take a screenshot, quit.
 #include "OvTestHook.h"
 
 #include "OvServiceMain.h"
@@ -117,6 +118,27 @@ QAbstractItemModel *modelOf(QObject *object)
     return view ? view->model() : nullptr;
 }
 
+// The cell of a row given as "<row>" or "<row>/<child row>" (a tree's second level).
+QModelIndex indexOf(QAbstractItemModel *model, const QString &row, int column)
+{
+    const QStringList path = row.split(QLatin1Char('/'));
+    if (path.size() == 1)
+        return model->index(path.first().toInt(), column);
+    return model->index(path.at(1).toInt(), column, model->index(path.first().toInt(), 0));
+}
+
+// The press and release of a left click at the point of the widget.
+void leftClick(const QPointer<QWidget> &target, const QPointF &local, Qt::KeyboardModifiers modifiers)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        if (!target)
+            return;
+        QMouseEvent click(type, local, target->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+        QCoreApplication::sendEvent(target, &click);
+    }
+}
+
 // Runs after the answer went out: a click may open a modal dialog whose loop would
 // otherwise hold the answer back.
 void later(std::function<void()> action)
@@ -147,8 +169,17 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
                     return;
                 if (path.isEmpty())
                     return dialog->reject();
-                dialog->selectFile(path);
-                static_cast<QDialog *>(dialog.data())->done(QDialog::Accepted);
+                // As a user does: the path typed into the file name box, then Open or
+                // Save. selectFile() would leave a focused name box (it has the focus
+                // on a real display) untouched and the dialog would close on no file.
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (!name)
+                    name = dialog->findChild<QLineEdit *>();
+                if (!name)
+                    return dialog->reject();
+                name->setText(path);
+                static_cast<QDialog *>(dialog.data())->accept(); // QFileDialog's own check runs
+
             });
             return ok();
         }
@@ -227,14 +258,8 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         if (!button && widget) {
             // Any other widget gets the press and release of a left click in its middle.
             later([target = QPointer<QWidget>(widget)] {
-                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                    if (!target)
-                        return;
-                    const QPointF local = QRectF(target->rect()).center();
-                    QMouseEvent click(type, local, target->mapToGlobal(local), Qt::LeftButton,
-                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-                    QCoreApplication::sendEvent(target, &click);
-                }
+                if (target)
+                    leftClick(target, QRectF(target->rect()).center(), Qt::NoModifier);
             });
             return ok();
         }
@@ -271,8 +296,62 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         QAbstractItemModel *model = modelOf(object);
         if (!model || words.size() < 3)
             return err(QStringLiteral("cell needs an item view, a row and a column"));
-        const QModelIndex index = model->index(words.at(1).toInt(), words.at(2).toInt());
+        const QModelIndex index = indexOf(model, words.at(1), words.at(2).toInt());
         return index.isValid() ? ok(oneLine(index.data().toString())) : err(QStringLiteral("no such cell"));
+    }
+    if (verb == QLatin1String("enter")) {
+        // "enter <view> <text>": the editor open on the view's current item (a rename
+        // in place) gets the text typed in place of its own, then Return.
+        auto *view = qobject_cast<QAbstractItemView *>(object);
+        auto *editor = view ? qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex())) : nullptr;
+        if (!editor)
+            return err(QStringLiteral("no editor open in the view"));
+        editor->selectAll();
+        editor->del();
+        typeInto(editor, rest.section(QLatin1Char(' '), 1));
+        later([editor = QPointer<QLineEdit>(editor)] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            if (editor)
+                QApplication::sendEvent(editor, &press);
+        });
+        return ok();
+    }
+    if (verb == QLatin1String("clickitem")) {
+        // "clickitem <view> <row>[/<child row>] [ctrl|shift]": a left click on the item,
+        // as the user's mouse gives it (selection, then the view's clicked signal).
+        auto *view = qobject_cast<QAbstractItemView *>(object);
+        if (!view || !view->model() || words.size() < 2)
+            return err(QStringLiteral("clickitem needs an item view and a row"));
+        // The row's first shown cell: hidden columns have no place to click.
+        QModelIndex index = indexOf(view->model(), words.at(1), 0);
+        for (int column = 1; index.isValid() && view->visualRect(index).isEmpty(); ++column)
+            index = index.siblingAtColumn(column);
+        if (!index.isValid())
+            return err(QStringLiteral("no such row"));
+        const QString modifier = words.value(2);
+        const Qt::KeyboardModifiers modifiers = modifier == QLatin1String("ctrl")    ? Qt::ControlModifier
+                                                : modifier == QLatin1String("shift") ? Qt::ShiftModifier
+                                                                                     : Qt::NoModifier;
+        view->scrollTo(index);
+        const QPointF local = QRectF(view->visualRect(index)).center();
+        later([target = QPointer<QWidget>(view->viewport()), local, modifiers] { leftClick(target, local, modifiers); });
+        return ok();
+    }
+    }
+    if (verb == QLatin1String("key")) {
+        // "key <view> <row> <key>": one key of the record map a row holds (the call logs).
+        QAbstractItemModel *model = modelOf(object);
+        if (!model || words.size() < 3)
+            return err(QStringLiteral("key needs an item view, a row and a key"));
+        const QModelIndex index = model->index(words.at(1).toInt(), 0);
+        if (!index.isValid())
+            return err(QStringLiteral("no such row"));
+        const QVariant row = index.data(Qt::DisplayRole);
+        if (row.metaType().id() != QMetaType::QVariantMap)
+            return err(QStringLiteral("the row holds no map"));
+        const QVariantMap map = row.toMap();
+        const auto found = map.constFind(words.at(2));
+        return found == map.constEnd() ? err(QStringLiteral("no key ") + words.at(2)) : ok(oneLine(found->toString()));
     }
     if (verb == QLatin1String("select")) {
         auto *view = qobject_cast<QAbstractItemView *>(object);

@@ -1,6 +1,13 @@
 // Form cache, object-name table and the base table's creation step.
 #include "OvTopFormManager.h"
 
+#include "FormCall/OvFormCall.h"
+#include "FormCall/OvFormCallLog.h"
+#include "FormCall/OvFormCallModule.h"
+#include "FormCall/OvFormStk.h"
+#include "FormCall/OvFormUssdEdit.h"
+#include "FormCall/OvFormUssdModule.h"
+#include "FormCall/OvFormUssdSend.h"
 #include "FormConnect/OvFormApnSetting.h"
 #include "FormConnect/OvFormChangePin.h"
 #include "FormConnect/OvFormConnect.h"
@@ -14,6 +21,8 @@
 #include "FormConnect/OvFormNetworkSetting.h"
 #include "FormConnect/OvFormSearchNetwork.h"
 #include "FormConnect/OvFormSearchResult.h"
+#include "FormCall/OvFormCallRecord.h"
+#include "FormCall/OvFormCallRecordView.h"
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
@@ -30,9 +39,13 @@
 #include "FormSms/OvFormNewSmsBox.h"
 #include "FormSms/OvFormSms.h"
 #include "FormSms/OvFormSmsCapacity.h"
+#include "FormSms/OvFormSmsBox.h"
+#include "FormSms/OvFormSmsChat.h"
+#include "FormSms/OvFormSmsChatSession.h"
 #include "FormSms/OvFormSmsCount.h"
 #include "FormSms/OvFormSmsMasterplate.h"
 #include "FormSms/OvFormSmsRead.h"
+#include "FormSms/OvFormSmsSimList.h"
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
@@ -41,7 +54,13 @@
 #include "FormMain/OvFormMain.h"
 #include "FormMain/OvSystemTrayIcon.h"
 #include "FormPhoneBook/OvFormContactCapacity.h"
+#include "FormPhoneBook/OvFormCreateContact.h"
+#include "FormPhoneBook/OvFormPbPhoto.h"
+#include "FormPhoneBook/OvFormPbPhotoDefault.h"
+#include "FormPhoneBook/OvFormPbPhotoOption.h"
 #include "FormPhoneBook/OvFormPhoneBook.h"
+#include "FormPhoneBook/OvFormPhoneBookListMode.h"
+#include "FormPhoneBook/OvFormPhonebookGroup.h"
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "FormPhoneBook/OvFormProgress.h"
 #include "FormPhoneBook/OvFormSelectContact.h"
@@ -205,6 +224,14 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormUpdateSetting(nullptr);
     case OvForms::SmsSetting:
         return new OvFormSmsSetting(nullptr);
+    case OvForms::Stk:
+        return new OvFormStk(nullptr);
+    case OvForms::UssdModule:
+        return new OvFormUssdModule(nullptr);
+    case OvForms::UssdSend:
+        return new OvFormUssdSend(nullptr);
+    case OvForms::UssdEdit:
+        return new OvFormUssdEdit(nullptr);
     case OvForms::CallSetting:
         return new OvFormCallSetting(nullptr);
     case OvForms::Diagnose:
@@ -213,8 +240,16 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormSms(nullptr);
     case OvForms::SmsMasterplate:
         return new OvFormSmsMasterplate(nullptr);
+    case OvForms::SmsBox:
+        return new OvFormSmsBox(nullptr);
     case OvForms::SmsCount:
         return new OvFormSmsCount(nullptr);
+    case OvForms::SmsChat:
+        return new OvFormSmsChat(nullptr);
+    case OvForms::SmsChatSession:
+        return new OvFormSmsChatSession(nullptr);
+    case OvForms::SmsSimList:
+        return new OvFormSmsSimList(nullptr);
     case OvForms::NewSmsBox:
         return new OvFormNewSmsBox(nullptr);
     case OvForms::SmsRead:
@@ -231,6 +266,28 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         return new OvFormProgress(nullptr);
     case OvForms::ContactCapacity:
         return new OvFormContactCapacity(nullptr);
+    case OvForms::PhonebookGroup:
+        return new OvFormPhonebookGroup(nullptr);
+    case OvForms::PhoneBookListMode:
+        return new OvFormPhoneBookListMode(nullptr);
+    case OvForms::CreateContact:
+        return new OvFormCreateContact(nullptr);
+    case OvForms::PbPhoto:
+        return new OvFormPbPhoto(nullptr);
+    case OvForms::PbPhotoDefault:
+        return new OvFormPbPhotoDefault(nullptr);
+    case OvForms::PbPhotoOption:
+        return new OvFormPbPhotoOption(nullptr);
+    case OvForms::CallModule:
+        return new OvFormCallModule(nullptr);
+    case OvForms::Call:
+        return new OvFormCall(nullptr);
+    case OvForms::CallLog:
+        return new OvFormCallLog(nullptr);
+    case OvForms::CallRecord:
+        return new OvFormCallRecord(nullptr);
+    case OvForms::CallRecordView:
+        return new OvFormCallRecordView(nullptr);
     default:
         // Forms of later parts of the program: their .ui file, nothing more yet.
         return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
@@ -274,6 +331,11 @@ void OvTopFormManager::resetForTests()
     for (OvFormBase *form : std::as_const(m_hashForm))
         forms.append(form);
     m_hashForm.clear();
+    // Out of their containers first, while every form is whole: a container that
+    // loses a page shows the next one, which must not be a form half deleted.
+    for (const QPointer<OvFormBase> &form : forms)
+        if (form && form->parentWidget())
+            form->setParent(nullptr);
     for (const QPointer<OvFormBase> &form : forms)
         delete form.data();
     m_hashFormName.clear();

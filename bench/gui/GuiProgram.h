@@ -23,8 +23,16 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace pembench {
+
+// The simulated modem's profile text; set it before the first program().
+inline std::string &programProfile()
+{
+    static std::string profile;
+    return profile;
+}
 
 // The program, started once for all benchmarks of the process.
 struct Program {
@@ -36,7 +44,7 @@ struct Program {
     {
         const QString root = dir.path();
         stageProgram(root);
-        sim = std::make_unique<modemsim::Simulator>(root.toStdString(), modemsim::Profile::parse(""));
+        sim = std::make_unique<modemsim::Simulator>(root.toStdString(), modemsim::Profile::parse(programProfile()));
         sim->start();
 
         OvGlobalEnv::SetAppWorkingPath(root);

@@ -47,6 +47,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -309,6 +310,23 @@ private:
     std::set<unsigned long> m_Seen;
 };
 
+// When the adapter last announced a new message, on the given clock (beside the SMS
+// service, which still takes the messages).
+class LastHandOver : public IRaxCallBack {
+public:
+    explicit LastHandOver(const QElapsedTimer &clock) : m_Clock(clock) {}
+    void OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring) override
+    {
+        if (id == KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS)
+            m_LastNs = m_Clock.nsecsElapsed();
+    }
+    double seconds() const { return m_LastNs / 1e9; }
+
+private:
+    const QElapsedTimer &m_Clock;
+    std::atomic<qint64> m_LastNs{0};
+};
+
 OvServiceSms *smsService()
 {
     return static_cast<OvServiceSms *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSms));
@@ -370,22 +388,29 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
         BareSmsListener bare(*device->GetFunctorMgr()->GetSmsFunctor());
         controller->RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, smsService());
         controller->AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &bare);
+        // The GUI thread beats here too: both bursts meet the same load.
+        Heartbeat adapterBeat;
+        adapterBeat.start();
         QElapsedTimer clock;
         clock.start();
         smsBurst(first);
         const bool handed = runUntil([&] { return bare.seen() == 100; }, 120000);
         const double adapterSeconds = clock.nsecsElapsed() / 1e9;
+        adapterBeat.stop();
         controller->RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &bare);
         controller->AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, smsService());
         program().sim->withState([](modemsim::ModemState &s) { s.sms.store("SM")->messages.clear(); });
 
         const int before = bean->m_SimInboxCount;
+        LastHandOver handOver(clock);
+        controller->AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &handOver);
         Heartbeat beat;
         beat.start();
         clock.restart();
         smsBurst(first + 100);
         const bool counted = runUntil([&] { return bean->m_SimInboxCount >= before + 100; }, 120000);
         const double serviceSeconds = clock.nsecsElapsed() / 1e9;
+        controller->RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &handOver);
         beat.stop();
         const bool stored = counted && bean->m_SimInboxCount == before + 100;
         if (!handed || !stored) {
@@ -395,6 +420,8 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
         report(state, beat, serviceSeconds);
         state.counters["adapter_s"] = adapterSeconds;
         state.counters["service_over_adapter"] = serviceSeconds / adapterSeconds;
+        // How long the service took after the adapter's last hand-over of this burst.
+        state.counters["tail_ms"] = (serviceSeconds - handOver.seconds()) * 1e3;
         program().sim->withState([](modemsim::ModemState &s) { s.sms.store("SM")->messages.clear(); });
         first += 200;
     }

@@ -35,13 +35,16 @@ Guarded<DataServiceTiming> g_timing;
 
 // The state thread: polls the connection states once per tick, refreshes the
 // counters while connected and re-dials IPv4 when auto-connect is on and the
-// device is online. It is stopped only from other threads (see teardown).
+// device is online. While no session is up or starting and auto-connect is
+// off there is nothing to poll: it sleeps until a dial, a state report or
+// auto-connect wakes it. It is stopped only from other threads (see teardown).
 class StateThread {
 public:
     bool start()
     {
         std::lock_guard lock(mutex_);
         stopping_ = false;
+        woken_ = false;
         timing_ = dataServiceTiming();
         try {
             thread_ = std::thread(&StateThread::run, this);
@@ -61,12 +64,24 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
+    // A session may be starting or changing: poll at once and tick again.
+    void wake()
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+        wake_.notify_all();
+    }
+
 private:
     void run();
+    // Until the next cycle: a tick while there is something to follow, else
+    // until woken. False once stopping.
+    bool pause(bool follow);
 
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    bool woken_ = false;
     DataServiceTiming timing_;
     std::thread thread_;
 };
@@ -86,11 +101,23 @@ StateThread g_stateThread;
 void _WDS_ConnectionStateCallback(u32 connectionState)
 {
     sessionStates().onConnectionState(IpFamily::V4, connectionState);
+    g_stateThread.wake();
 }
 
 void _WDS_ConnectionStateCallbackIpv6(u32 connectionState)
 {
     sessionStates().onConnectionState(IpFamily::V6, connectionState);
+    g_stateThread.wake();
+}
+
+bool StateThread::pause(bool follow)
+{
+    std::unique_lock lock(mutex_);
+    const auto ready = [this] { return stopping_ || woken_; };
+    if (follow) wake_.wait_for(lock, timing_.tick, ready);
+    else wake_.wait(lock, ready);
+    woken_ = false;
+    return !stopping_;
 }
 
 void StateThread::run()
@@ -106,8 +133,9 @@ void StateThread::run()
             sessionStates().state(IpFamily::V4) == KV_SESSION_DISCONNECTED)
             Con_Connect();
 
-        std::unique_lock lock(mutex_);
-        if (wake_.wait_for(lock, timing_.tick, [this] { return stopping_; })) return;
+        const bool idle = sessionStates().state(IpFamily::V4) == KV_SESSION_DISCONNECTED &&
+                          sessionStates().state(IpFamily::V6) == KV_SESSION_DISCONNECTED;
+        if (!pause(!idle || g_autoConnect)) return;
     }
 }
 
@@ -146,6 +174,7 @@ s32 startSession(const char* function, u32* pConnectType, u32* pPrimaryDNS, u32*
     if (pFailureReason == nullptr || pConnectType == nullptr) return t.result(PEM_ERROR_INVALID_PARAMETER);
     Con_SetCurrentConnectType(*pConnectType);
     const s32 r = connect();
+    g_stateThread.wake(); // follow the session from its first state on
     *pFailureReason = static_cast<u32>(r);
     t.out("pFailureReason", *pFailureReason);
     return t.result(r);
@@ -370,6 +399,7 @@ s32 KVS_SetAutoconnectState(u32 setting)
     t.in("setting", setting);
     if (const int guard = KVS_CheckDataInit()) return t.result(guard);
     g_autoConnect = setting != 0;
+    if (g_autoConnect) g_stateThread.wake();
     return t.result(PEM_ERROR_SUCCESS);
 }
 

@@ -260,7 +260,8 @@ TEST(Control, ParsesTheStdinLanguage)
              {"hangup", Verb::Hangup, ""},
              {"voice", Verb::Voice, ""},
              {"videocall +4917012345", Verb::VideoCall, "+4917012345"},
-             {"videohangup", Verb::VideoHangUp, ""}}) {
+             {"videohangup", Verb::VideoHangUp, ""},
+             {"fail +CUSD", Verb::Fail, "+CUSD"}}) {
         auto parsed = parseControl(line, error);
         ASSERT_TRUE(parsed) << line << ": " << error;
         EXPECT_EQ(parsed->verb, verb) << line;
@@ -271,7 +272,7 @@ TEST(Control, ParsesTheStdinLanguage)
                             "unplug now", "urc@serial0 RING", "register 6", "register", "signal 32", "signal x",
                             "operator", "sms", "sms 0G", "sms 123", "cbm", "sent now", "store", "store XX", "ring",
                             "ring +", "ring 12a", "ring 1\"2", "answer now", "hangup 1", "voice 2",
-                            "videocall", "videohangup now"}) {
+                            "videocall", "videohangup now", "fail"}) {
         error.clear();
         EXPECT_FALSE(parseControl(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -1,10 +1,13 @@
 #include "OvFormMain_R19K.h"
 
+#include "FormCall/OvFormCallModule.h"
+#include "FormCall/OvFormUssdModule.h"
 #include "OvAnimationFinishedEvent.h"
 #include "OvAnimationTool.h"
 #include "OvEvent.h"
 #include "OvFormTable.h"
 #include "OvConfigValue.h"
+#include "OvFormSlotByName.h"
 #include "OvGlobalEnv.h"
 #include "OvPictureTool.h"
 #include "OvServiceManager.h"
@@ -27,6 +30,15 @@ const QSize OvFormMain_R19K::BTN_MOUSE_IN_SIZE_R19K(70, 70);
 const QSize OvFormMain_R19K::BTN_MOUSE_OUT_SIZE_R19K(56, 56);
 
 namespace {
+
+// The call page, through which the call entry points reach the dial pad and the history.
+OvFormCallModule *callModule()
+{
+    auto *calls = qobject_cast<OvFormCallModule *>(GetFormManager()->GetOvForm(OvForms::CallModule));
+    if (calls)
+        calls->initFormUi();
+    return calls;
+}
 
 // Pages of the page area, in the order they are stacked.
 constexpr FormId kPages[] = {OvForms::DataModule, OvForms::Sms,        OvForms::PhonebookModule,
@@ -445,7 +457,7 @@ void OvFormMain_R19K::slotSmsButtonClicked()
 
 void OvFormMain_R19K::slotUssdButtonClicked()
 {
-    skipEditionCall(OvForms::UssdModule, "OvFormUssd", "loadUssdDataByGroupId(0)");
+    OvFormUssdModule::loadGroupOfRegistry(0);
     switchToPage(OvForms::UssdModule, ItemUssd);
 }
 
@@ -498,7 +510,8 @@ void OvFormMain_R19K::slotHasNewIncomingCall()
 {
     expandIfCollapsed();
     slotVoiceButtonClicked();
-    skipEditionCall(OvForms::CallModule, "OvFormCallModule", "slotToVoiceCall");
+    if (OvFormCallModule *calls = callModule())
+        calls->slotToVoiceCall();
 }
 
 void OvFormMain_R19K::slotCallingSignClicked()
@@ -511,16 +524,19 @@ void OvFormMain_R19K::slotMissedCallSignClicked()
 {
     expandIfCollapsed();
     slotVoiceButtonClicked();
-    skipEditionCall(OvForms::CallModule, "OvFormCallModule", "slotToCallLog");
-    skipEditionCall(OvForms::CallRecord, "OvFormCallRecord", "slotDisplayMissCall");
+    if (OvFormCallModule *calls = callModule())
+        calls->slotToCallLog();
+    // The history's missed filter also clears the unread count.
+    if (!OvCallUnbuiltFormSlot(OvForms::CallRecord, "slotDisplayMissCall"))
+        skipEditionCall(OvForms::CallRecord, "OvFormCallRecord", "slotDisplayMissCall");
     SetCtrlVisible(m_pButtonMissedCallSign, false);
 }
 
 void OvFormMain_R19K::slotCallWithNumber(const QString &number)
 {
-    Q_UNUSED(number);
     slotVoiceButtonClicked();
-    skipEditionCall(OvForms::CallModule, "OvFormCallModule", "slotCreateVoiceCallButtonClicked");
+    if (OvFormCallModule *calls = callModule())
+        calls->slotCreateVoiceCallButtonClicked(number);
 }
 
 void OvFormMain_R19K::slotDiagnoseForm()

@@ -44,7 +44,13 @@ OvFormConnect::~OvFormConnect()
 {
     if (!m_pStackedStatus)
         return;
-    while (QWidget *panel = m_pStackedStatus->widget(0)) {
+    // The shown panel leaves last: taking it out while others remain would show
+    // the next one in a page that is going.
+    while (int count = m_pStackedStatus->count()) {
+        int index = count - 1;
+        if (index == m_pStackedStatus->currentIndex() && index > 0)
+            --index;
+        QWidget *panel = m_pStackedStatus->widget(index);
         m_pStackedStatus->removeWidget(panel);
         panel->setParent(nullptr);
     }

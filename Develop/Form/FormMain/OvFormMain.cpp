@@ -1,5 +1,6 @@
 #include "OvFormMain.h"
 
+#include "FormCall/OvFormUssdModule.h"
 #include "OvConfigRecovery.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
@@ -329,9 +330,18 @@ void OvFormMain::slotPbButtonClicked()
     setNewContactPrivousState(kNotFromSmsBox);
 }
 void OvFormMain::slotSettingButtonClicked() { switchPage("MainForm_pushButtonSettings_Tip", OvForms::Setting); }
-void OvFormMain::slotUssdButtonClicked() { switchPage("MainForm_pushButtonUssd_Tip", OvForms::UssdModule); }
+void OvFormMain::slotUssdButtonClicked()
+{
+    OvFormUssdModule::loadGroupOfRegistry(0);
+    switchPage("MainForm_pushButtonUssd_Tip", OvForms::UssdModule);
+}
 void OvFormMain::slotStkButtonClicked() { switchPage("MainForm_pushButtonStk_Tip", OvForms::Stk); }
-void OvFormMain::slotVoiceButtonClicked() { switchPage("MainForm_pushButtonCall_Tip", OvForms::CallModule); }
+void OvFormMain::slotVoiceButtonClicked()
+{
+    switchPage("MainForm_pushButtonCall_Tip", OvForms::CallModule);
+    // The call page opens on its dial pad, whichever sub-page it showed last.
+    OvCallFormSlot(OvForms::CallModule, "slotToVoiceCall");
+}
 void OvFormMain::slotHomeButtonClicked() { switchPage("MainForm_pushButtonHome_Tip", OvForms::Home); }
 
 void OvFormMain::slotSmsButtonClicked()

@@ -236,6 +236,9 @@ void OvFormPhoneBook::setGroupTreeViewModel()
     m_pTree->setItemDelegate(m_pGroupDelegate);
     m_pTree->setModel(&bean->m_GroupModel);
     m_pTree->expandAll();
+    // The groups stay in view when the SIM node comes or goes and the tree is rebuilt.
+    connect(&bean->m_GroupModel, &QAbstractItemModel::modelReset, m_pTree, &QTreeView::expandAll);
+    connect(&bean->m_GroupModel, &QAbstractItemModel::rowsInserted, m_pTree, &QTreeView::expandAll);
     m_pTree->setColumnHidden(1, true);
     m_pTree->header()->hide();
     m_pTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -452,6 +455,11 @@ void OvFormPhoneBook::reloadCurrentView()
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
     if (!service)
         return;
+    // A search that is typed stays applied: the user goes on with the rows found.
+    if (!getLineEditText(m_pLineEditSearch).isEmpty()) {
+        slotSearchButtonClicked();
+        return;
+    }
     if (m_CurrentGroupId == -1)
         service->loadPbRecordModel(m_CurrentLocation);
     else

@@ -15,28 +15,31 @@ namespace {
 
 const OvConfigEntry kMaxGroupLength{QStringLiteral("PhoneBookConfig"), QStringLiteral("MaxLengthOfTheGroup")};
 constexpr int kAccepted = 1;
+// The ids of the store nodes in the group tree.
+constexpr int kSimNode = 0;
+constexpr int kPcNode = 1;
 
 } // namespace
 
 OvPbGroupDelegate::~OvPbGroupDelegate() = default;
 
-QString OvPbGroupDelegate::storeNodeText(const QString &shown)
+QString OvPbGroupDelegate::storeNodeText(const QModelIndex &index)
 {
-    const bool pc = shown == QLatin1String("PC");
-    if (!pc && shown != QLatin1String("SIM"))
+    const int node = OvFormPhoneBook::nodeId(index);
+    if (!index.isValid() || index.parent().isValid() || (node != kPcNode && node != kSimNode))
         return {};
     if (OvFormPhonebookModule::classicModeConfigured())
-        return shown;
+        return index.data(Qt::DisplayRole).toString();
     const auto *bean = static_cast<OvServicePhoneBookBeanForUiRead *>(OvServiceManager::GetReadBean(ServicePhoneBook));
     if (!bean)
-        return shown;
-    return pc ? QStringLiteral("PC(%1/%2)").arg(bean->m_PcContactsCount).arg(bean->m_PcCapacity)
-              : QStringLiteral("SIM(%1/%2)").arg(bean->m_SimContactsCount).arg(bean->m_SimCapacity);
+        return index.data(Qt::DisplayRole).toString();
+    return node == kPcNode ? QStringLiteral("PC(%1/%2)").arg(bean->m_PcContactsCount).arg(bean->m_PcCapacity)
+                           : QStringLiteral("SIM(%1/%2)").arg(bean->m_SimContactsCount).arg(bean->m_SimCapacity);
 }
 
 void OvPbGroupDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QString text = storeNodeText(index.data(Qt::DisplayRole).toString());
+    const QString text = storeNodeText(index);
     if (text.isEmpty()) {
         QItemDelegate::paint(painter, option, index);
         return;

@@ -16,7 +16,8 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
-    // The text a store node shows: "PC"/"SIM" with the counts when the list mode is
-    // configured; any other text is "" (painted the usual way).
-    static QString storeNodeText(const QString &shown);
+    // The text a store node (a top-level node, told by its id: the shown name is
+    // translated) shows: "PC"/"SIM" with the counts when the list mode is configured,
+    // its name otherwise; "" for any other node (painted the usual way).
+    static QString storeNodeText(const QModelIndex &index);
 };

@@ -152,7 +152,7 @@ void OvFormSms::addWidgetToSmsStackedWidget(int formId)
 void OvFormSms::addSmsStackedWidget()
 {
     for (int id : {OvForms::SmsCount, OvForms::SmsBox, OvForms::NewSmsBox, OvForms::SmsChat, OvForms::SmsChatSession,
-                   OvForms::SmsRead, OvForms::SmsCapacity})
+                   OvForms::SmsSimList, OvForms::SmsRead, OvForms::SmsCapacity})
         addWidgetToSmsStackedWidget(id);
 }
 

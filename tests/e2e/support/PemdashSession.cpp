@@ -351,7 +351,8 @@ bool PemdashSession::stageProgram()
 
 bool PemdashSession::startProgram()
 {
-    const int log = openFile(artifactDir_ + "/pemdash.out", O_WRONLY | O_CREAT | O_TRUNC);
+    // A restarted program adds to the output of the one before.
+    const int log = openFile(artifactDir_ + "/pemdash.out", O_WRONLY | O_CREAT | O_APPEND);
     std::vector<std::string> env = {"DISPLAY=" + display_,
                                     "QT_QPA_PLATFORM=xcb",
                                     "PEM_SYSROOT=" + root_.path(),
@@ -432,13 +433,29 @@ int PemdashSession::Rows(const std::string &view)
 
 std::string PemdashSession::Cell(const std::string &view, int row, int column)
 {
-    const std::string answer = Command("cell " + view + " " + std::to_string(row) + " " + std::to_string(column));
+    return Cell(view, std::to_string(row), column);
+}
+
+std::string PemdashSession::Cell(const std::string &view, const std::string &row, int column)
+{
+    const std::string answer = Command("cell " + view + " " + row + " " + std::to_string(column));
+    return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+}
+
+std::string PemdashSession::Key(const std::string &view, int row, const std::string &key)
+{
+    const std::string answer = Command("key " + view + " " + std::to_string(row) + " " + key);
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
 bool PemdashSession::Select(const std::string &view, int row)
 {
     return Command("select " + view + " " + std::to_string(row)) == "ok";
+}
+
+bool PemdashSession::ClickItem(const std::string &view, const std::string &row, const std::string &modifier)
+{
+    return Command("clickitem " + view + " " + row + (modifier.empty() ? "" : " " + modifier)) == "ok";
 }
 
 bool PemdashSession::WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
@@ -494,6 +511,18 @@ int PemdashSession::Quit()
     if (Command("quit") != "ok")
         return program_.wait(0ms);
     return program_.wait(15s);
+}
+
+bool PemdashSession::Restart()
+{
+    if (program_.running() && Quit() != 0)
+        return fail("the program did not quit before its restart");
+    if (hook_ >= 0)
+        ::close(hook_);
+    hook_ = -1;
+    hookBuffer_.clear();
+    quit_ = false;
+    return startProgram() && connectHook(30s);
 }
 
 bool PemdashSession::ProgramRunning() { return program_.running(); }

@@ -86,7 +86,14 @@ public:
     bool Visible(const std::string &object);
     int Rows(const std::string &view);
     std::string Cell(const std::string &view, int row, int column);
+    // The same for a row given as "<row>" or "<row>/<child row>" (a tree's second level).
+    std::string Cell(const std::string &view, const std::string &row, int column);
+    // One key of the record map a row of the view holds ("" when missing).
+    std::string Key(const std::string &view, int row, const std::string &key);
     bool Select(const std::string &view, int row);
+    // A mouse click on a row of an item view: "3", or "1/2" for the third child of
+    // the second top-level row; modifier "ctrl" or "shift" adds to the selection.
+    bool ClickItem(const std::string &view, const std::string &row, const std::string &modifier = {});
 
     // Polls every 50 ms until the condition holds or the time is up.
     bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout);
@@ -99,6 +106,9 @@ public:
     std::string Screenshot(const std::string &name);
     // Quits through the hook and returns the exit code (-1: did not end in 15 s).
     int Quit();
+    // Quits the program and starts it again in the same folder, on the same X server
+    // and modem (what it stored must be there again); false when either step fails.
+    bool Restart();
     bool ProgramRunning();
     // The program's process id (its GUI thread has the same id); -1 before Start.
     pid_t ProgramPid() const { return program_.pid(); }

@@ -143,6 +143,15 @@ TEST_F(ClassicPhonebookTest, TreeMenuOffersWhatTheNodeAllows)
     }
 }
 
+TEST_F(ClassicPhonebookTest, StoreNodesShowTheirCountsInTheListMode)
+{
+    // Told by their place and id: the names shown are translated.
+    EXPECT_EQ(OvPbGroupDelegate::storeNodeText(pcNode()), word("PhonebookForm_PcGroupToTree_str"));
+    setConfig("PublicConfig", "DisplayClassicPBMode", "0");
+    EXPECT_EQ(OvPbGroupDelegate::storeNodeText(pcNode()), "PC(3/2000)");
+    EXPECT_EQ(OvPbGroupDelegate::storeNodeText(groupNode(word("PbGroup_Family_Str"))), "");
+}
+
 TEST_F(ClassicPhonebookTest, NewContactOnThePcNodePreselectsNoGroup)
 {
     clickNode(pcNode());
@@ -268,6 +277,14 @@ TEST_F(ClassicPhonebookTest, SearchNarrowsAsTheUserTypes)
     EXPECT_EQ(column(table->model(), 2), QStringList{"Bert"});
     search->clear();
     EXPECT_EQ(table->model()->rowCount(), 3);
+
+    // A delete among the rows found leaves the search applied.
+    QTest::keyClicks(search, "r");
+    ASSERT_EQ(column(table->model(), 2), (QStringList{"Bert", "Carl"}));
+    selectRows(table, {0});
+    answerNextBox(1);
+    page->slotDeleteClicked();
+    EXPECT_EQ(column(table->model(), 2), QStringList{"Carl"});
 }
 
 TEST_F(ClassicPhonebookTest, SaveAsWritesTheSelectedRowsOrTellsTheFailure)

@@ -7,8 +7,10 @@
 #include "OvFormTable.h"
 #include "OvLanguageTool.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
 using namespace ovtest;
 
@@ -68,8 +70,12 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
 
 TEST_F(FormTest, PlaceholderFormsLogUnderTheClassTheyStandFor)
 {
-    auto *pin = qobject_cast<OvFormPlaceholder *>(registry().GetOvForm(OvForms::CreateContact));
-    ASSERT_NE(pin, nullptr);
+    // A form still to come, with the pop-up .ui file every form starts with.
+    const QString ui = appDir() + QStringLiteral("/UiFile/CreateContactForm.ui");
+    QFile::remove(ui);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PEM_FORM_FIXTURES_DIR "/PopupStandIn.ui"), ui));
+    auto *pin = new OvFormPlaceholder(QStringLiteral("OvFormCreateContact"), 23);
+    std::unique_ptr<OvFormPlaceholder> owner(pin);
     EXPECT_EQ(pin->objectName(), QStringLiteral("CreateContactForm"));
     EXPECT_EQ(pin->standsFor(), QStringLiteral("OvFormCreateContact"));
     pin->initFormUi();

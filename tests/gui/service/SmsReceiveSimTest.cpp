@@ -89,6 +89,32 @@ TEST_F(SmsReceiveTest, AHundredMessagesAnnouncedAtOnceAreAllStoredAndCounted)
     EXPECT_EQ(bean()->m_SimInboxCount, 100) << "no message stored twice";
 }
 
+// A message whose row cannot be written (the database refuses every new message row
+// for a while) is neither announced nor dropped: it is stored and announced once the
+// database takes it again.
+TEST_F(SmsReceiveTest, AMessageTheDatabaseRefusesIsKeptAndStoredLater)
+{
+    startSms();
+    sms()->setStoreRetryMs(50);
+    OvSmsDbAccessor db(OvGlobalEnv::DefaultDBPath);
+    ASSERT_TRUE(db.ExecuteDML(QStringLiteral(
+        "create trigger refuse_rows before insert on Sms begin select raise(abort, 'disk full'); end")));
+    QSignalSpy indicator(bean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS);
+    arrive(deliverPdus("+4915112345678", "kept").first());
+    arrive(deliverPdus("+4915187654321", "kept too").first());
+    QTest::qWait(400);
+    EXPECT_EQ(indicator.count(), 0) << "announced without a row";
+    EXPECT_TRUE(rows().isEmpty());
+
+    ASSERT_TRUE(db.ExecuteDML(QStringLiteral("drop trigger refuse_rows")));
+    ASSERT_TRUE(WaitUntil([] { return rows().size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return indicator.count() >= 1; }));
+    EXPECT_EQ(bean()->m_NewSmsCount, 2);
+    EXPECT_EQ(bean()->m_SimUnreadCount, 2);
+    QTest::qWait(200);
+    EXPECT_EQ(rows().size(), 2) << "stored twice";
+}
+
 TEST_F(SmsReceiveTest, ReadingClearsTheNewMessageFlagOnlyWhenNothingUnreadIsLeft)
 {
     setConfig("PublicConfig", "IsUnreadSms", "1");

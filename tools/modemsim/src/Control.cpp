@@ -132,6 +132,7 @@ std::optional<ControlCommand> parseControl(std::string_view line, std::string& e
     if (word == "raw") return decoded(Verb::Raw);
     if (word == "garbage") return decoded(Verb::Garbage);
     if (word == "noanswer") return needsText(Verb::NoAnswer);
+    if (word == "fail") return needsText(Verb::Fail);
     if (word == "unplug") return bare(Verb::Unplug);
     if (word == "replug") return bare(Verb::Replug);
     if (word == "quit") return bare(Verb::Quit);

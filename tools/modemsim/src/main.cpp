@@ -104,6 +104,7 @@ bool run(modemsim::Simulator& sim, const modemsim::ControlCommand& cmd, std::str
     case Verb::Chunk: sim.setChunkSize(static_cast<size_t>(cmd.number)); break;
     case Verb::Delay: sim.setDelay(cmd.text, std::chrono::milliseconds(cmd.number)); break;
     case Verb::NoAnswer: sim.setNoAnswer(cmd.text); break;
+    case Verb::Fail: sim.failNext(cmd.text, 1); break;
     case Verb::Garbage: sim.injectGarbage(cmd.text); break;
     case Verb::Clear: sim.clearFaults(); break;
     case Verb::Register:

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ISmsFunctor;
 class ISmsSetting;
@@ -31,6 +32,8 @@ public:
     bool Init() override;
     bool Deinit() override;
     void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
+    // The pause before new messages that could not be stored are tried again (1 s).
+    void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
 
     // ---- loading
     bool loadChatSessionData(const QString &number, bool clearChecks) override;
@@ -130,7 +133,11 @@ private:
     QVector<int> Receive_NewMessage();
     // Queues a pass over the new messages behind the events waiting (one at a time).
     void scheduleReceive();
-    void doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity);
+    // False when the row could not be written.
+    bool doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity);
+    // Puts messages that could not be stored back at the head of the queue and tries
+    // them again after m_StoreRetryMs.
+    void keepUnstored(std::vector<KIV_RAX_SMS_INFO> unstored);
     // Overwrites the stored row of the same message (same index, store and sender);
     // false when there is none.
     bool replaceStoredCopy(OvSmsEntity &entity);
@@ -216,4 +223,8 @@ private:
     // Messages the adapter handed over and not yet stored, oldest first.
     std::deque<KIV_RAX_SMS_INFO> m_Arrived;
     static constexpr std::size_t kArrivalsPerPass = 20;
+    // Passes in a row that could not store everything, and the pause before the next try.
+    int m_StoreFailures = 0;
+    bool m_StoreRetryPending = false;
+    int m_StoreRetryMs = 1000;
 };

@@ -1,6 +1,7 @@
 // Receiving: new messages (2041), the SIM's messages read at start (2040), status
 // reports (2050, 2039), class-0 messages (2055, 2049) and cell broadcasts (2054, 2046).
-// A burst of messages is stored and announced one by one and the views reload once.
+// A burst of messages is stored and announced a pass at a time and the views reload
+// once; a message that could not be stored is kept and tried again.
 #include "OvServiceSms.h"
 
 #include "Interface/ITeleFunctors.h"
@@ -8,6 +9,9 @@
 #include "OvSmsTool.h"
 
 #include <QTimer>
+
+#include <algorithm>
+#include <optional>
 
 // ---------------------------------------------------------------- new messages
 
@@ -23,7 +27,19 @@ QVector<int> OvServiceSms::Receive_NewMessage()
     const std::size_t count = std::min<std::size_t>(m_Arrived.size(), kArrivalsPerPass);
     std::vector<KIV_RAX_SMS_INFO> batch(m_Arrived.begin(), m_Arrived.begin() + std::ptrdiff_t(count));
     m_Arrived.erase(m_Arrived.begin(), m_Arrived.begin() + std::ptrdiff_t(count));
+    if (batch.empty())
+        return ids;
+    // Rows of messages the SIM keeps are a mirror the next start reads again: their
+    // commit need not wait for the disk. A message the modem no longer holds (its own
+    // store emptied at arrival) is ours alone and is written durably.
+    const bool modemKeepsThem = std::all_of(batch.begin(), batch.end(), [](const KIV_RAX_SMS_INFO &info) {
+        return info.m_Location == LOCATION_SIM;
+    });
+    std::optional<OvDbSqliteBase::UnsyncedCommits> unsynced;
+    if (modemKeepsThem)
+        unsynced.emplace(m_SmsDbAccessor);
     const bool opened = batch.size() > 1 && m_SmsDbAccessor.transaction();
+    std::vector<KIV_RAX_SMS_INFO> unstored;
     for (const KIV_RAX_SMS_INFO &info : batch) {
         if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
             m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
@@ -31,7 +47,8 @@ QVector<int> OvServiceSms::Receive_NewMessage()
         entity.fromKivSmsInfo(info);
         entity.setExtendBoxType(SMS_EXTEND_UNREAD);
         if (m_IsSupportHttpSms) {
-            doSaveHttpSms(ids, entity);
+            if (!doSaveHttpSms(ids, entity))
+                unstored.push_back(info);
             continue;
         }
         if (entity.isConcatentedSms())
@@ -43,17 +60,41 @@ QVector<int> OvServiceSms::Receive_NewMessage()
         }
         const int id = DoSaveDbSms(entity);
         if (id < 0) {
-            // Nothing to announce: an empty notice would only confuse.
-            WriteLog(QStringLiteral("OvServiceSms::Receive_NewMessage  insert failed, %1 characters lost")
-                         .arg(entity.getContent().size()),
-                     Ov_LOG_ERROR);
+            unstored.push_back(info);
             continue;
         }
         ids << id;
     }
-    if (opened)
-        m_SmsDbAccessor.commit();
+    if (opened && !m_SmsDbAccessor.commit()) {
+        // Nothing of the pass was written: all of it is tried again.
+        m_SmsDbAccessor.rollback();
+        ids.clear();
+        unstored = std::move(batch);
+    }
+    keepUnstored(std::move(unstored));
     return ids;
+}
+
+void OvServiceSms::keepUnstored(std::vector<KIV_RAX_SMS_INFO> unstored)
+{
+    if (unstored.empty()) {
+        m_StoreFailures = 0;
+        return;
+    }
+    // Kept ahead of later arrivals and tried again shortly: the database may be busy or
+    // its disk full for a while, and nothing the modem handed over is dropped meanwhile.
+    if (m_StoreFailures++ == 0)
+        WriteLog(QStringLiteral("OvServiceSms::Receive_NewMessage  %1 messages not stored, kept to try again")
+                     .arg(unstored.size()),
+                 Ov_LOG_ERROR);
+    m_Arrived.insert(m_Arrived.begin(), unstored.begin(), unstored.end());
+    if (m_StoreRetryPending)
+        return;
+    m_StoreRetryPending = true;
+    QTimer::singleShot(m_StoreRetryMs, this, [this] {
+        m_StoreRetryPending = false;
+        scheduleReceive();
+    });
 }
 
 int OvServiceSms::firstStoredRow(const QString &complexIndex, const std::function<bool(const OvSmsRecord &)> &match)
@@ -78,7 +119,7 @@ bool OvServiceSms::replaceStoredCopy(OvSmsEntity &entity)
     return m_SmsDbAccessor.UpdateItem(target, entity);
 }
 
-void OvServiceSms::doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity)
+bool OvServiceSms::doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity)
 {
     // Stored even before the SMS function is ready: the modem has already handed it over.
     const int target = firstStoredRow(entity.getComplexIndex(), [](const OvSmsRecord &row) {
@@ -86,15 +127,17 @@ void OvServiceSms::doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity)
     });
     if (target >= 0) {
         entity.setID(target);
-        if (m_SmsDbAccessor.UpdateItem(target, entity) && !ids.contains(target))
+        if (!m_SmsDbAccessor.UpdateItem(target, entity))
+            return false;
+        if (!ids.contains(target))
             ids << target;
-        return;
+        return true;
     }
     const int id = DoSaveDbSms(entity);
-    if (id >= 0)
-        ids << id;
-    else
-        WriteLog(QStringLiteral("OvServiceSms::doSaveHttpSms  insert failed"), Ov_LOG_ERROR);
+    if (id < 0)
+        return false;
+    ids << id;
+    return true;
 }
 
 void OvServiceSms::scheduleReceive()
@@ -111,38 +154,44 @@ void OvServiceSms::scheduleReceive()
 void OvServiceSms::DoReceiveSms()
 {
     const QVector<int> ids = Receive_NewMessage();
-    if (ids.isEmpty())
+    if (ids.isEmpty()) {
+        if (!m_Arrived.empty() && m_StoreFailures == 0)
+            scheduleReceive(); // a pass of messages that needed no row
         return;
+    }
     const bool oneHint = OvConfig::text({OvConfigSection::Public, QStringLiteral("IsConcatSmsOneHint")}, QStringLiteral("0")) ==
                          QLatin1String("1");
-    struct Contact {
-        QString name, portrait, sound;
-    };
-    QHash<QString, Contact> contacts; // one look-up per distinct sender
-    // Every row is written by now: one count serves every announcement.
+    // Every row is written by now: one count serves the pass.
     recountUnread();
     m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
+    // The pass is announced once, with its last message: one sound, one update of the
+    // window and the tray, and the sender of that message looked up.
+    bool sound = false;
+    int lastId = -1;
+    OvSmsEntity last;
     for (int id : ids) {
         OvSmsEntity entity;
         if (!GetSmsEntity(id, entity))
             continue;
-        const QString number = entity.getSmsNumber();
-        if (!contacts.contains(number))
-            contacts.insert(number, {getNameByPhoneNum(number), getPortraitPathByPhoneNum(number), getSoundPathByPhoneNum(number)});
-        const Contact &contact = contacts[number];
-        m_Bean.m_NewSmsId = id;
-        m_Bean.m_NewSms = entity;
-        m_Bean.m_NewSms.setPortraitPath(contact.portrait);
-        m_Bean.m_NewSms.setName(contact.name);
         ++m_Bean.m_NewSmsCount;
-        m_Bean.m_NewSmsSoundPath = contact.sound;
+        sound = sound || !oneHint || entity.getConcatReceivedCount() == entity.getConcatTotalCount();
+        lastId = id;
+        last = entity;
+    }
+    if (lastId >= 0) {
+        const QString number = last.getSmsNumber();
+        m_Bean.m_NewSmsId = lastId;
+        m_Bean.m_NewSms = last;
+        m_Bean.m_NewSms.setPortraitPath(getPortraitPathByPhoneNum(number));
+        m_Bean.m_NewSms.setName(getNameByPhoneNum(number));
+        m_Bean.m_NewSmsSoundPath = getSoundPathByPhoneNum(number);
         m_Bean.m_HasNewSms = true;
-        if (!oneHint || entity.getConcatReceivedCount() == entity.getConcatTotalCount())
+        if (sound)
             m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS_ALERT);
         if (m_Bean.m_DisplayMode != 1)
             m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
     }
-    if (!m_Arrived.empty()) {
+    if (!m_Arrived.empty() && m_StoreFailures == 0) {
         scheduleReceive(); // the rest of the burst, after what else waits
         return;
     }

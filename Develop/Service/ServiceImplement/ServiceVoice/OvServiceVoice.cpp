@@ -141,6 +141,8 @@ bool OvServiceVoice::processDoVoiceCall(const QString &number)
         },
         [this, previousData, previousType, previousAlert, previousStart](int result, const DialAnswer &answer) {
             m_Bean.m_EmergencyCall = answer.emergency;
+            if (result != KIV_RAX_ERROR_SUCCESS)
+                WriteLog(QStringLiteral("OvServiceVoice::DoVoiceCall  refused, result=%1").arg(result), Ov_LOG_WARNING);
             if (result != KIV_RAX_ERROR_SUCCESS && m_Bean.m_CallState == 0) {
                 m_Bean.m_CallData = previousData;
                 m_Bean.m_CallRecordType = previousType;

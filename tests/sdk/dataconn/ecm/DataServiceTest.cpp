@@ -1,6 +1,7 @@
 // The data service without a modem: guards, initialisation, profiles, the
 // refusals of the queries and the serialised state reports.
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -266,17 +267,20 @@ TEST_F(DataServiceTest, APolledStateNeverOvertakesANewerReport)
     ConnectObj* ecm = Con_GetConnectObj(CONNECT_OBJ_ECM);
     ASSERT_NE(ecm, nullptr);
     ecm->GetConnectionState = pausingRead; // before the state thread starts
+    {
+        std::lock_guard armLock(read.mutex);
+        read.armed = true; // its first read: an idle thread reads no more until woken
+    }
     ASSERT_EQ(KV_InitDataService(4), 0);
 
     // The state thread reads "disconnected"; then a call starts and reports
     // "connecting" from this thread, as the object does.
     std::unique_lock lock(read.mutex);
-    read.armed = true;
     ASSERT_TRUE(read.changed.wait_for(lock, 10s, [&] { return read.paused; }));
     lock.unlock();
     std::thread start([&] {
         ecm->connectionState = CONNECTION_STATE_CONNECTING;
-        sessionStates().onConnectionState(IpFamily::V4, CONNECTION_STATE_CONNECTING);
+        connectObjNotify(ecm->stateCallback, CONNECTION_STATE_CONNECTING);
         std::lock_guard done(read.mutex);
         read.reported = true;
         read.changed.notify_all();
@@ -291,6 +295,60 @@ TEST_F(DataServiceTest, APolledStateNeverOvertakesANewerReport)
     std::lock_guard reportsLock(reports.mutex);
     EXPECT_EQ(reports.states, std::vector<u32>{KV_SESSION_CONNECTING});
     ecm->connectionState = CONNECTION_STATE_DISCONNECTED;
+}
+
+// Reads of the IPv4 state by the state thread.
+std::atomic<int> g_stateReads{0};
+s32 countingRead(u32* out, ConnectObj* self)
+{
+    *out = self->connectionState;
+    ++g_stateReads;
+    return PEM_ERROR_SUCCESS;
+}
+
+// At rest the state thread sleeps: it polls while a session is starting or up,
+// and again only once a report or a dial wakes it.
+TEST_F(DataServiceTest, TheStateThreadPollsOnlyWhileASessionIsStartingOrUp)
+{
+    ASSERT_EQ(KV_SetSessionStateCallback(onSession), 0);
+    ASSERT_EQ(Con_Init(CONNECT_OBJ_ECM), 0);
+    ConnectObj* ecm = Con_GetConnectObj(CONNECT_OBJ_ECM);
+    ASSERT_NE(ecm, nullptr);
+    ecm->GetConnectionState = countingRead;
+    g_stateReads = 0;
+    ASSERT_EQ(KV_InitDataService(4), 0); // ticks of 5 ms
+    const auto readsOver = [](std::chrono::milliseconds span) {
+        const int before = g_stateReads;
+        std::this_thread::sleep_for(span);
+        return g_stateReads - before;
+    };
+    std::this_thread::sleep_for(50ms);
+    EXPECT_LE(readsOver(300ms), 1) << "polled at rest";
+
+    // The object reports a session starting: every tick again until it ends.
+    ecm->connectionState = CONNECTION_STATE_CONNECTING;
+    connectObjNotify(ecm->stateCallback, CONNECTION_STATE_CONNECTING);
+    ASSERT_TRUE(reports.waitForCount(1));
+    EXPECT_GE(readsOver(300ms), 5) << "a starting session is not followed";
+    ecm->connectionState = CONNECTION_STATE_CONNECTED; // no report: the poll finds it
+    ASSERT_TRUE(reports.waitForCount(2));
+    ecm->connectionState = CONNECTION_STATE_DISCONNECTED;
+    ASSERT_TRUE(reports.waitForCount(3));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_LE(readsOver(300ms), 1) << "polled after the session ended";
+    {
+        std::lock_guard lock(reports.mutex);
+        EXPECT_EQ(reports.states, (std::vector<u32>{KV_SESSION_CONNECTING, KV_SESSION_CONNECTED,
+                                                    KV_SESSION_DISCONNECTED}));
+    }
+
+    // A dial wakes it too: the dial fails without a modem, after "connecting".
+    u32 type = 4, reason = 0;
+    const int before = g_stateReads;
+    KV_StartDataSession(&type, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, &reason);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_GE(g_stateReads - before, 1) << "the dial did not wake the state thread";
 }
 
 std::vector<u32> g_ipv6Reports; // one report at a time; read after uninit
@@ -310,11 +368,18 @@ TEST_F(DataServiceTest, TheDialUpObjectsIpv6SessionFollowsIpv4)
     ASSERT_NE(ras, nullptr);
     ASSERT_EQ(ras->GetConnectionStateIpv6, nullptr); // dial-up has no IPv6 family
 
-    // A link comes up and goes again; the state thread polls both families.
+    // A link comes up and goes again, reported as the dial-up monitor does;
+    // the state thread polls both families.
     ras->connectionState = CONNECTION_STATE_CONNECTED;
+    connectObjNotify(ras->stateCallback, CONNECTION_STATE_CONNECTED);
     ASSERT_TRUE(reports.waitForCount(1));
+    for (int i = 0; i < 1000 && sessionStates().state(IpFamily::V6) != KV_SESSION_CONNECTED; ++i)
+        std::this_thread::sleep_for(5ms);
     ras->connectionState = CONNECTION_STATE_DISCONNECTED;
+    connectObjNotify(ras->stateCallback, CONNECTION_STATE_DISCONNECTED);
     ASSERT_TRUE(reports.waitForCount(2));
+    for (int i = 0; i < 1000 && sessionStates().state(IpFamily::V6) != KV_SESSION_DISCONNECTED; ++i)
+        std::this_thread::sleep_for(5ms);
     EXPECT_EQ(reports.states, (std::vector<u32>{KV_SESSION_CONNECTED, KV_SESSION_DISCONNECTED}));
     ASSERT_EQ(KV_UninitDataService(), 0); // the state thread is joined
     EXPECT_EQ(g_ipv6Reports, (std::vector<u32>{KV_SESSION_CONNECTED, KV_SESSION_DISCONNECTED}));

@@ -1,0 +1,118 @@
+// The USSD page (see the header).
+#include "OvFormUssdModule.h"
+
+#include "FormCall/OvFormUssdEdit.h"
+#include "FormCall/OvFormUssdSend.h"
+#include "OvTopFormManager.h"
+#include "OvUssdStkServices.h"
+
+#include <QStackedWidget>
+
+namespace {
+// Object-name id of "UssdForm".
+constexpr FormNameId kObjectNameId = 42;
+
+OvFormBase *form(int formId)
+{
+    return OvTopFormManager::GetInstance()->GetOvForm(formId);
+}
+} // namespace
+
+OvFormUssdModule::OvFormUssdModule(QWidget *parent)
+    : OvFormBase(parent)
+{
+    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+}
+
+// The sub-pages belong to the registry: they leave the stack before the page goes.
+OvFormUssdModule::~OvFormUssdModule()
+{
+    if (!m_pStack)
+        return;
+    while (m_pStack->count() > 0) {
+        QWidget *page = m_pStack->widget(0);
+        m_pStack->removeWidget(page);
+        page->setParent(nullptr);
+    }
+}
+
+OvFormUssdModule *OvFormUssdModule::instance()
+{
+    return qobject_cast<OvFormUssdModule *>(form(OvForms::UssdModule));
+}
+
+void OvFormUssdModule::loadGroupOfRegistry(int groupId)
+{
+    OvFormUssdModule *module = instance();
+    if (!module)
+        return;
+    module->initFormUi();
+    module->loadUssdDataByGroupId(groupId);
+}
+
+void OvFormUssdModule::generateFormByUiFile()
+{
+    generateFromUiFile(QStringLiteral("OvFormUssd"), QStringLiteral("OvFormUssd::GenerateFormCtrl load ui file failed"));
+}
+
+void OvFormUssdModule::bindFormCtrlToWidget()
+{
+    m_pStack = child<QStackedWidget>("stackedWidgetUssd");
+}
+
+void OvFormUssdModule::initFormCtrl()
+{
+    initStackedFormUssd();
+    selectUssdSubForm(OvForms::UssdSend);
+}
+
+void OvFormUssdModule::initStackedFormUssd()
+{
+    if (!m_pStack)
+        return;
+    // The designer's empty pages give way to the real ones.
+    while (m_pStack->count() > 0) {
+        QWidget *page = m_pStack->widget(0);
+        m_pStack->removeWidget(page);
+        page->deleteLater();
+    }
+    addSubFormUssd(OvForms::UssdSend);
+    addSubFormUssd(OvForms::UssdEdit);
+}
+
+void OvFormUssdModule::addSubFormUssd(int formId)
+{
+    OvFormBase *page = form(formId);
+    if (!page || !m_pStack)
+        return;
+    page->initFormUi();
+    m_pStack->addWidget(page);
+}
+
+void OvFormUssdModule::selectUssdSubForm(int formId)
+{
+    OvFormBase *page = form(formId);
+    if (page && m_pStack && m_pStack->indexOf(page) >= 0)
+        m_pStack->setCurrentWidget(page);
+    m_CurrentFormId = formId;
+    if (auto *send = qobject_cast<OvFormUssdSend *>(page); send && formId == OvForms::UssdSend)
+        send->setInitSelectUssdCommandRow();
+    else if (auto *edit = qobject_cast<OvFormUssdEdit *>(page); edit && formId == OvForms::UssdEdit)
+        edit->setInitUssdEditState(m_GroupId);
+}
+
+void OvFormUssdModule::loadUssdDataByGroupId(int groupId)
+{
+    if (groupId == m_GroupId)
+        return;
+    if (OvServiceUssdInterface *ussd = OvCallForms::ussdService())
+        ussd->processLoadRecordsByGroupId(groupId);
+    m_GroupId = groupId;
+    selectUssdSubForm(m_CurrentFormId);
+}
+
+void OvFormUssdModule::translateCurrentForm()
+{
+    if (OvFormBase *shown = form(m_CurrentFormId))
+        shown->translateFormCtrl();
+}

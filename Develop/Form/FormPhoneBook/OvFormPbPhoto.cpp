@@ -1,0 +1,119 @@
+#include "OvFormPbPhoto.h"
+
+#include "OvFormPbPhotoOption.h"
+#include "OvTopFormManager.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+namespace {
+
+// Object-name ids of "PbPhotoForm", "PbPhotoDefaultForm" and "PbPhotoOptionForm".
+constexpr FormNameId kObjectNameId = 24;
+constexpr FormNameId kDefaultNameId = 25;
+constexpr FormNameId kOptionNameId = 26;
+
+OvFormBase *form(int id)
+{
+    return OvTopFormManager::GetInstance()->GetOvForm(id);
+}
+
+} // namespace
+
+OvFormPbPhoto::OvFormPbPhoto(QWidget *parent)
+    : OvFormBase(parent)
+{
+    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+}
+
+OvFormPbPhoto::~OvFormPbPhoto()
+{
+    // The sub-pages belong to the registry: they leave the stack before this page goes.
+    if (!m_pStack)
+        return;
+    while (m_pStack->count() > 0) {
+        QWidget *page = m_pStack->widget(0);
+        m_pStack->removeWidget(page);
+        page->setParent(nullptr);
+    }
+}
+
+void OvFormPbPhoto::generateFormByUiFile()
+{
+    generateFromUiFile(QStringLiteral("OvPbphoto"), QStringLiteral("OvPbphoto::GenerateFormCtrl load ui file failed"));
+}
+
+void OvFormPbPhoto::bindFormCtrlToWidget()
+{
+    m_pRadioDefault = child<QRadioButton>("radioButtonDefault");
+    m_pRadioOption = child<QRadioButton>("radioButtonOption");
+    m_pStack = child<QStackedWidget>("stackedWidgetPbPhoto");
+}
+
+void OvFormPbPhoto::bindCtrlSlot()
+{
+    if (m_pRadioDefault)
+        connect(m_pRadioDefault, &QRadioButton::clicked, this, &OvFormPbPhoto::slotToPbPhotoDefaultForm);
+    if (m_pRadioOption)
+        connect(m_pRadioOption, &QRadioButton::clicked, this, &OvFormPbPhoto::slotToPbPhotoOptionForm);
+}
+
+void OvFormPbPhoto::initFormCtrl()
+{
+    for (int id : {int(OvForms::PbPhotoDefault), int(OvForms::PbPhotoOption)}) {
+        OvFormBase *page = form(id);
+        if (!page)
+            continue;
+        page->initFormUi();
+        if (m_pStack)
+            m_pStack->addWidget(page);
+    }
+    SetButtonChecked(m_pRadioDefault, true);
+    setWidgetFocusPolicy(m_pRadioDefault, Qt::NoFocus);
+    setWidgetFocusPolicy(m_pRadioOption, Qt::NoFocus);
+    slotToPbPhotoDefaultForm();
+}
+
+void OvFormPbPhoto::selectPhonebookSubForm(int nameId)
+{
+    const QString name = OvTopFormManager::GetFormObjName(nameId);
+    if (!m_pStack || name.isEmpty())
+        return;
+    if (auto *page = findChild<QWidget *>(name))
+        m_pStack->setCurrentWidget(page);
+}
+
+void OvFormPbPhoto::slotToPbPhotoDefaultForm()
+{
+    selectPhonebookSubForm(kDefaultNameId);
+    m_CurrentSubForm = OvForms::PbPhotoDefault;
+}
+
+void OvFormPbPhoto::slotToPbPhotoOptionForm()
+{
+    selectPhonebookSubForm(kOptionNameId);
+    m_CurrentSubForm = OvForms::PbPhotoOption;
+}
+
+void OvFormPbPhoto::InitForm()
+{
+    SetButtonChecked(m_pRadioDefault, true);
+    if (auto *crop = qobject_cast<OvFormPbPhotoOption *>(form(OvForms::PbPhotoOption)))
+        crop->initDefaultPhoto();
+    slotToPbPhotoDefaultForm();
+}
+
+void OvFormPbPhoto::translateFormCtrl()
+{
+    SetLabelText(child<QLabel>("labelTitle"), GetWording(QStringLiteral("PbPhotoForm_labelTitle_Str")));
+    SetButtonText(m_pRadioDefault, GetWording(QStringLiteral("FormPhonebook_DefaultPhoto_Str")));
+    SetButtonText(m_pRadioOption, GetWording(QStringLiteral("FormPhonebook_UserDefinedPhoto_Str")));
+    translateCurrentSubForm(m_CurrentSubForm);
+}
+
+void OvFormPbPhoto::translateCurrentSubForm(int formId)
+{
+    if (OvFormBase *page = form(formId))
+        page->translateFormCtrl();
+}

@@ -1,0 +1,60 @@
+// Steps the SMS list forms share (see the header).
+#include "OvSmsFormKit.h"
+
+#include "FormMain/OvFormMain.h"
+#include "FormPhoneBook/OvFormProgress.h"
+#include "FormSms/OvFormNewSmsBox.h"
+#include "OvFormMessageBox.h"
+#include "OvServiceSmsBeanForUiRead.h"
+#include "OvTopFormManager.h"
+
+#include <QFileDialog>
+
+namespace {
+constexpr int kNoticeMs = 3000;
+const QString kExtension = QStringLiteral(".txt");
+} // namespace
+
+OvFormNewSmsBox *OvSmsFormKit::composeForm()
+{
+    auto *form = qobject_cast<OvFormNewSmsBox *>(GetFormManager()->GetOvForm(OvForms::NewSmsBox));
+    if (form)
+        form->initFormUi();
+    return form;
+}
+
+void OvSmsFormKit::followProgress()
+{
+    const OvServiceSmsBeanForUiRead *bean = OvFormBase::getSmsReadBean();
+    auto *progress = qobject_cast<OvFormProgress *>(GetFormManager()->GetOvForm(OvForms::Progress));
+    if (!bean || !progress)
+        return;
+    if (bean->m_SmsProgressValue == 100) {
+        progress->hide();
+        return;
+    }
+    progress->initFormUi();
+    progress->show();
+    auto *main = qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::Main));
+    if (main && main->isVisible())
+        progress->move(main->getPopUpWindowShowPos(progress->size()));
+}
+
+QString OvSmsFormKit::chooseTextFile(QWidget *parent, bool save)
+{
+    const auto options = QFileDialog::DontUseNativeDialog;
+    const QString filter = QStringLiteral("*.txt");
+    if (!save)
+        return QFileDialog::getOpenFileName(parent, QString(), QString(), filter, nullptr, options);
+    QString name = QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr, options);
+    if (!name.isEmpty() && name.right(4).toLower() != kExtension)
+        name += kExtension;
+    return name;
+}
+
+void OvSmsFormKit::showResult(const QString &wording, int done, int notDone)
+{
+    QString text = wording;
+    text.replace(QStringLiteral("%1"), QString::number(done)).replace(QStringLiteral("%2"), QString::number(notDone));
+    OvFormMessageBox::Information(text, OvMsgBoxOkClose, kNoticeMs);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Small steps the SMS list forms share: the compose form made ready, the progress
+// window of bulk operations, the text-file dialogs of export and import, and the
+// result notice of a store operation.
+#include <QString>
+
+class OvFormNewSmsBox;
+class QWidget;
+
+namespace OvSmsFormKit {
+
+// The compose form (form 24), built; null while the registry has none.
+OvFormNewSmsBox *composeForm();
+
+// Follows the SMS read-bean's progress value: the progress window hides at 100 and
+// otherwise shows, centred over the main window while that is visible.
+void followProgress();
+
+// Qt's own file dialog (not the desktop's) with the filter "*.txt"; a save name
+// without the extension (any letter case) gets ".txt" appended. "" when cancelled.
+QString chooseTextFile(QWidget *parent, bool save);
+
+// The wording with %1 and %2 replaced by the two numbers, shown for 3000 ms with the
+// OK and close buttons.
+void showResult(const QString &wording, int done, int notDone);
+
+} // namespace OvSmsFormKit

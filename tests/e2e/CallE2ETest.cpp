@@ -1,0 +1,126 @@
+// Voice calls through the real program: the dial pad's keys, the simulated network's
+// far end answering, ringing and hanging up, sound both ways through the modem's voice
+// port and ALSA's file plugin, and the main window's missed-call sign kept across a
+// restart and cleared when the call page shows the history.
+#include "PemdashSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A modem with a voice port whose far end waits to be told to answer, and one saved
+// contact on the SIM.
+constexpr char kVoiceModem[] = "[ports]\nvoice = 3\n[voice]\nframe_ms = 20\n[calls]\nanswer = off\n"
+                               "[phonebook]\nsim_entries = 1:+4917012345:Ann Caller\n";
+
+pemtest::SessionOptions voiceSession(const std::string &program)
+{
+    pemtest::SessionOptions options;
+    options.program = program;
+    options.profileExtra = kVoiceModem;
+    // The microphone: what the sound device reads.
+    options.programFiles = {{"vousb-capture.raw", std::string(64000, '\x11')}};
+    return options;
+}
+
+// The byte counts of the simulator's voice ports: {received from the program, sent}.
+std::pair<long, long> voiceBytes(pemtest::PemdashSession &session)
+{
+    std::istringstream answer(session.Sim("voice"));
+    std::string word;
+    long in = -1, out = -1;
+    answer >> word >> in >> out;
+    return {in, out};
+}
+
+long fileSize(const std::string &path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? -1 : long(size);
+}
+
+bool enabled(pemtest::PemdashSession &session, const std::string &name)
+{
+    return session.Get(name, "enabled") == "true";
+}
+
+// The dial pad's call button; the main window has a function button of the same
+// name, so the press goes to the pad's own slot.
+bool pressCall(pemtest::PemdashSession &session)
+{
+    return session.Command("invoke CallForm slotDoVoiceCall") == "ok";
+}
+
+class CallE2ETest : public testing::Test {
+protected:
+    // Opens the call page on its dial pad and waits until calls can be made.
+    static void openDialPad(pemtest::PemdashSession &session)
+    {
+        ASSERT_EQ(session.Command("invoke MainForm slotVoiceButtonClicked"), "ok");
+        ASSERT_TRUE(session.WaitFor([&] { return session.Visible("lineEditInput"); }, 20s));
+        // The pad's controls come on when the modem can make calls.
+        ASSERT_TRUE(session.WaitFor([&] { return enabled(session, "horizontalSliderEar"); }, 60s))
+            << "calls never became possible";
+    }
+    static bool stateIs(pemtest::PemdashSession &session, const std::string &text)
+    {
+        return session.WaitFor([&] { return session.Text("labelCallState") == text; }, 20s);
+    }
+};
+
+TEST_F(CallE2ETest, ATypedNumberIsCalledCarriesSoundBothWaysAndARingFromAContactIsAnswered)
+{
+    pemtest::PemdashSession session(voiceSession("pemdash-base"));
+    ASSERT_TRUE(session.Start()) << session.Error();
+    openDialPad(session);
+
+    for (const char *key : {"pushButton_0", "pushButton_3", "pushButton_0", "pushButton_1", "pushButton_1", "pushButton_1"})
+        ASSERT_TRUE(session.Click(key)) << key;
+    ASSERT_TRUE(session.WaitFor([&] { return session.Text("lineEditInput") == "030111"; }, 5s));
+    session.Screenshot("01-number-typed");
+    // Calls go out once the modem is registered.
+    ASSERT_TRUE(session.WaitForText("labelOperator", "PEM", 30s)) << session.Text("labelOperator");
+    ASSERT_TRUE(pressCall(session));
+    ASSERT_TRUE(stateIs(session, "Calling…")) << session.Sim("commands");
+    session.Screenshot("02-calling");
+
+    const auto before = voiceBytes(session);
+    ASSERT_EQ(session.Sim("answer").substr(0, 2), "ok");
+    ASSERT_TRUE(stateIs(session, "Connected"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Text("labelCallTime") >= "00:00:03"; }, 20s))
+        << session.Text("labelCallTime");
+    const auto during = voiceBytes(session);
+    EXPECT_GT(during.first, before.first) << "the microphone reached the modem";
+    EXPECT_GT(during.second, before.second) << "the far end was sent";
+    const std::string playback = session.ProgramDir() + "/vousb-playback.raw";
+    const long played = fileSize(playback);
+    EXPECT_GT(played, 0) << "the far end was played";
+    EXPECT_TRUE(session.WaitFor([&] { return fileSize(playback) > played; }, 10s)) << "and goes on playing";
+    session.Screenshot("03-connected");
+
+    ASSERT_TRUE(session.Click("pushButtonHangup"));
+    ASSERT_TRUE(stateIs(session, "Ready"));
+    EXPECT_EQ(session.Text("labelCallTime"), "00:00:00");
+    EXPECT_EQ(session.Text("lineEditInput"), "");
+
+    // The contact on the SIM rings: its name shows; the call button answers; the far
+    // end ends the call.
+    ASSERT_EQ(session.Sim("ring +4917012345").substr(0, 2), "ok");
+    ASSERT_TRUE(stateIs(session, "Incoming call"));
+    EXPECT_TRUE(session.WaitForText("lineEditInput", "Ann Caller", 10s)) << session.Text("lineEditInput");
+    EXPECT_NE(session.Text("labelCaller").find("+4917012345"), std::string::npos);
+    session.Screenshot("04-ringing");
+    ASSERT_TRUE(pressCall(session));
+    ASSERT_TRUE(stateIs(session, "Connected"));
+    ASSERT_EQ(session.Sim("hangup").substr(0, 2), "ok");
+    ASSERT_TRUE(stateIs(session, "Ready"));
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// The list-mode phonebook page against the phonebook service (the PC store): its table
+// menu and the states that drive it, the hover toolbar's row actions, search, files,
+// the copy menu and the switches to the other pages.
+#include "FormPhoneBook/OvFormCreateContact.h"
+#include "FormPhoneBook/OvFormPhoneBookListMode.h"
+#include "FormPhoneBook/OvFormPhonebookModule.h"
+#include "PhonebookFormsFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using Page = OvFormPhoneBookListMode;
+
+class ListModePageTest : public ovtest::PhonebookFormTest {
+protected:
+    void SetUp() override
+    {
+        PhonebookFormTest::SetUp();
+        setConfig(QStringLiteral("PublicConfig"), QStringLiteral("DisplayClassicPBMode"), QStringLiteral("0"));
+        setConfig(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Sms"), QStringLiteral("enabled"));
+        addPcContacts({{"Anna", "+4917100001"}, {"Bert", "+4917100002"}, {"Carl", "+4917100003"}});
+        module = built<OvFormPhonebookModule>(OvForms::PhonebookModule);
+        ASSERT_TRUE(module);
+        page = qobject_cast<Page *>(registry().GetCachedForm(OvForms::PhoneBookListMode));
+        ASSERT_TRUE(page && page->listView());
+        module->resize(760, 480);
+        module->show();
+        QTest::qWait(20);
+    }
+    QModelIndex row(int r) const { return page->listView()->model()->index(r, 0); }
+    QStringList names() const
+    {
+        QStringList out;
+        for (int r = 0; r < page->listView()->model()->rowCount(); ++r)
+            out << row(r).data().toMap().value("1").toString();
+        return out;
+    }
+    int rowOf(const QString &name) const { return int(names().indexOf(name)); }
+    QStringList enabled(std::initializer_list<Page::Action> actions) const
+    {
+        QStringList out;
+        for (Page::Action a : actions)
+            if (page->action(a)->isEnabled())
+                out << page->action(a)->text();
+        return out;
+    }
+
+    OvFormPhonebookModule *module = nullptr;
+    Page *page = nullptr;
+};
+
+TEST_F(ListModePageTest, ShowsEveryContactAndTheMenuInItsOrder)
+{
+    EXPECT_EQ(module->currentFormId(), OvForms::PhoneBookListMode);
+    EXPECT_EQ(names(), (QStringList{"Anna", "Bert", "Carl"}));
+    QStringList texts;
+    for (QAction *a : page->listView()->actions())
+        texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    const auto w = [this](const char *id) { return word(id); };
+    EXPECT_EQ(texts, (QStringList{w("FormPhonebook_TableMenuEditContact_Str"), "|", w("FormPhonebook_TableMenuNewContact_Str"),
+                                  w("FormPhonebook_TableMenuSMS_Str"), "|", w("FormPhonebook_TableMenuSelectAll_Str"),
+                                  w("FormPhonebook_TableMenuUndoSelectAll_Str"), w("FormPhonebook_TableMenuDelete_Str"),
+                                  w("FormPhonebook_TableMenuCopyToPC_Str"), w("FormPhonebook_TableMenuCopyToSIM_Str"), "|",
+                                  w("FormPhonebook_TableMenuSaveas_Str"), w("FormPhonebook_TableMenuImportRecord_Str"), "|",
+                                  w("FormPhonebook_ShowCapacityAct_Str")}))
+        << "no address-book entries on Linux";
+    EXPECT_EQ(page->listView()->selectionMode(), QAbstractItemView::NoSelection);
+}
+
+TEST_F(ListModePageTest, MenuStatesFollowTheSelection)
+{
+    const auto all = {Page::ActEdit, Page::ActNew, Page::ActSms, Page::ActSelectAll, Page::ActUndoSelectAll,
+                      Page::ActDelete, Page::ActSaveas, Page::ActImport, Page::ActCapacity};
+    const QString edit = page->action(Page::ActEdit)->text(), create = page->action(Page::ActNew)->text(),
+                  sms = page->action(Page::ActSms)->text(), selectAll = page->action(Page::ActSelectAll)->text(),
+                  undo = page->action(Page::ActUndoSelectAll)->text(), del = page->action(Page::ActDelete)->text(),
+                  saveas = page->action(Page::ActSaveas)->text(), import = page->action(Page::ActImport)->text(),
+                  capacity = page->action(Page::ActCapacity)->text();
+    const struct {
+        TableMenuStatus status;
+        QStringList enabled;
+        bool deleteKey;
+    } cases[] = {
+        {TableMenuNoneSelected, {create, selectAll, import, capacity}, false},
+        {TableMenuOneSelected, {edit, create, sms, selectAll, undo, del, saveas, import, capacity}, true},
+        {TableMenuSeveralSelected, {create, sms, selectAll, undo, del, saveas, import, capacity}, true},
+    };
+    for (const auto &c : cases) {
+        page->setTableMenuStatus(c.status);
+        EXPECT_EQ(enabled(all), c.enabled) << c.status;
+        EXPECT_EQ(page->deleteKeyEnabled(), c.deleteKey);
+    }
+
+    // Its own view selects nothing: Select all leaves the status at none.
+    page->setTableMenuStatus(TableMenuSeveralSelected);
+    page->slotSelectAllContactRecord();
+    page->slotSelectRows();
+    EXPECT_EQ(enabled({Page::ActEdit, Page::ActDelete}), QStringList{});
+
+    // The copy entries follow only the location they are given.
+    const struct {
+        int location;
+        bool toPc, toSim;
+        int source;
+    } copies[] = {{0, true, false, 0}, {1, false, true, 1}, {3, false, false, -1}, {-1, false, false, -1}};
+    for (const auto &c : copies) {
+        page->setCopyToMenuStatusByLocation(c.location);
+        EXPECT_EQ(page->action(Page::ActCopyToPc)->isEnabled(), c.toPc) << c.location;
+        EXPECT_EQ(page->action(Page::ActCopyToSim)->isEnabled(), c.toSim) << c.location;
+        EXPECT_EQ(page->copySourceLocation(), c.source) << c.location;
+    }
+    page->slotCopyContactsToPc(); // source -1: nothing to copy
+    EXPECT_EQ(page->copyTarget(), -1);
+}
+
+TEST_F(ListModePageTest, HoverToolbarEditsViewsAndDeletesTheRow)
+{
+    QTableView *view = page->listView();
+    const QModelIndex bert = row(rowOf("Bert"));
+    page->slotRecordListTableViewEntered(bert);
+    OvFormToolbar *bar = page->toolbar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->pos(), QPoint(view->columnViewportPosition(0) + 500, view->rowViewportPosition(bert.row()) + 5));
+    EXPECT_EQ(bar->itemNumber(), 3);
+
+    auto *editor = qobject_cast<OvFormCreateContact *>(registry().GetCachedForm(OvForms::CreateContact));
+    ASSERT_TRUE(editor);
+    bar->GetItemButton(1)->click();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(module->currentFormId(), OvForms::CreateContact);
+    EXPECT_EQ(editor->getContactStatus(), OvFormCreateContact::StatusEditPc);
+    EXPECT_EQ(editor->findChild<QLineEdit *>("lineEditName")->text(), "Bert");
+    EXPECT_EQ(editor->recordMode(), OvFormCreateContact::ListMode) << "back to this page";
+    editor->findChild<QPushButton *>("pushButtonCancel")->click();
+    EXPECT_EQ(module->currentFormId(), OvForms::PhoneBookListMode);
+
+    page->slotDbClickedToView(row(rowOf("Carl")));
+    EXPECT_EQ(editor->getContactStatus(), OvFormCreateContact::StatusViewPc);
+    module->slotToPhonebookListModeForm();
+
+    // Delete asks first: Cancel keeps the contact, OK deletes it.
+    for (int answer : {2, 1}) {
+        page->slotRecordListTableViewEntered(row(rowOf("Anna")));
+        answerNextBox(answer);
+        bar->GetItemButton(0)->click();
+        EXPECT_EQ(names().contains("Anna"), answer == 2);
+    }
+    EXPECT_EQ(m_BoxTexts.value(0), word("Warning_PhonebookCheckDeleteContacts_str"));
+}
+
+TEST_F(ListModePageTest, SearchNarrowsAtEveryKeystroke)
+{
+    auto *search = page->findChild<QLineEdit *>("lineEditSearchListMode");
+    ASSERT_TRUE(search);
+    QTest::keyClicks(search, "er");
+    EXPECT_EQ(names(), QStringList{"Bert"});
+    search->clear();
+    EXPECT_EQ(names(), (QStringList{"Anna", "Bert", "Carl"}));
+}
+
+TEST_F(ListModePageTest, ImportAddsToThePcStoreAndSaveAsAddsTheExtension)
+{
+    QFile file(path("more.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QStringList fields(19);
+    fields[0] = "Dora";
+    fields[1] = "+4917100004";
+    file.write((fields.join('\t') + '\n').toUtf8());
+    file.close();
+    answerEveryBoxWithOk();
+    answerFileDialog(file.fileName());
+    page->slotImportFromFileClicked();
+    EXPECT_TRUE(waitUntil([&] { return names().contains("Dora"); }));
+    EXPECT_TRUE(waitUntil([&] { return m_BoxTexts.contains(word("Warning_PhonebookSuccess_str")); }));
+
+    answerFileDialog(path("saved"));
+    page->slotSaveasButtonClicked();
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(path("saved.txt")); })) << "the extension is added";
+}
+
+TEST_F(ListModePageTest, ModeButtonLeadsToTheClassicPage)
+{
+    auto *search = page->findChild<QLineEdit *>("lineEditSearchListMode");
+    search->setText("An");
+    page->findChild<QPushButton *>("pushButtonChangeListMode")->click();
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(module->currentFormId(), OvForms::PhoneBook);
+    auto *editor = qobject_cast<OvFormCreateContact *>(registry().GetCachedForm(OvForms::CreateContact));
+    EXPECT_EQ(editor->recordMode(), OvFormCreateContact::ClassicMode);
+    page->slotToContactCapacity();
+    EXPECT_EQ(module->currentFormId(), OvForms::ContactCapacity);
+}
+
+TEST_F(ListModePageTest, Screenshot)
+{
+    page->slotRecordListTableViewEntered(row(1));
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(PEM_ARTIFACT_DIR));
+    ASSERT_TRUE(module->grab().save(QStringLiteral(PEM_ARTIFACT_DIR "/phonebook-list.png")));
+}
+
+} // namespace
