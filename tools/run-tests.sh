@@ -70,8 +70,11 @@ jobs=${PEM_JOBS:-$(nproc)}
 # scope) fails the build with the name of the source that holds it.
 tree_flags=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_LINKER=auto
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+# The fuzz and sanitizer trees compile at -O1: the instrumented code takes a
+# good part longer to optimise at -O2, the sanitizer tests wait mostly on the
+# simulator and each fuzz pass runs for a set time.
 main_opt=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-checked_opt=("${main_opt[@]}")
+checked_opt=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
 # The fuzz targets build with clang in a tree of their own; the main build runs
 # a short pass of each as part of the tests.
