@@ -67,6 +67,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 QHash<FormNameId, QString> OvTopFormManager::m_hashFormName;
 
 namespace {
@@ -119,6 +121,8 @@ OvFormBase *OvTopFormManager::GetOvForm(FormId id)
         return *found;
     OvFormBase *form = CreateForm(id);
     m_hashForm.insert(id, form);
+    if (form)
+        m_madeForms.append(form);
     return form;
 }
 
@@ -293,12 +297,15 @@ void OvTopFormManager::DoFormClose()
 
 void OvTopFormManager::resetForTests()
 {
-    // Pages stacked in a container go with it: delete only forms still alive.
-    QList<QPointer<OvFormBase>> forms;
-    for (OvFormBase *form : std::as_const(m_hashForm))
-        forms.append(form);
+    // Hidden first: a container handing its stacked pages back as it goes shows no
+    // page of a stack that is being torn down. Then newest first (a stacked page is
+    // made after its container); a form gone with its container is skipped.
     m_hashForm.clear();
+    const QList<QPointer<OvFormBase>> forms = std::exchange(m_madeForms, {});
     for (const QPointer<OvFormBase> &form : forms)
-        delete form.data();
+        if (form)
+            form->hide();
+    for (auto form = forms.crbegin(); form != forms.crend(); ++form)
+        delete form->data();
     m_hashFormName.clear();
 }
