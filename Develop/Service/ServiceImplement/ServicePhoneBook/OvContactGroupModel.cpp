@@ -129,7 +129,7 @@ QVariant OvContactGroupModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const OvContactGroupTreeItem *item = getItem(index);
     // The PC and SIM nodes carry translated names; default groups keep wording ids.
-    if (item->GetID() <= kLastDefaultGroupId && item->parent() != m_RootItem)
+    if (item->GetID() <= LastDefaultGroupId && item->parent() != m_RootItem)
         return getWording(item->data(index.column()).toString());
     return item->data(index.column());
 }
@@ -157,7 +157,7 @@ Qt::ItemFlags OvContactGroupModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     // Only the groups the user made can be renamed in place.
-    if (getItem(index)->GetID() > kLastDefaultGroupId)
+    if (getItem(index)->GetID() > LastDefaultGroupId)
         return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }

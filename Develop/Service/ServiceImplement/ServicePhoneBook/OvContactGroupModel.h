@@ -9,14 +9,13 @@
 #include <QStringList>
 #include <QVector>
 
-// Groups up to this ID are the default groups, whose stored names are wording ids.
-inline constexpr int kLastDefaultGroupId = 4;
-
 class OvContactGroupModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     // setData with this role renames a node (the PC and SIM nodes after a language change).
     static constexpr int RenameRole = 85;
+    // Groups up to this ID are the default groups, whose stored names are wording ids.
+    static constexpr int LastDefaultGroupId = 4;
 
     explicit OvContactGroupModel(QObject *parent = nullptr);
     ~OvContactGroupModel() override;

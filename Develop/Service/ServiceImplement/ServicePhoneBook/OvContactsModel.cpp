@@ -69,7 +69,7 @@ QString OvContactsModel::groupName(const OvContactRecord &record, bool translate
     for (const OvGroupRecord &group : m_GroupItems) {
         if (group.getID() != record.getGroupId())
             continue;
-        if (translated && record.getGroupId() <= kLastDefaultGroupId)
+        if (translated && record.getGroupId() <= OvContactGroupModel::LastDefaultGroupId)
             return getWording(group.getGroupName());
         return group.getGroupName();
     }
