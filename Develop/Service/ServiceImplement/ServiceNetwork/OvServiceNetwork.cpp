@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+const std::initializer_list<KIV_RAX_CALLBACK> kNetworkEvents = {
     KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
     KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_SUCCESSFULLY,
@@ -76,7 +76,7 @@ OvServiceBeanBase *OvServiceNetwork::GetBeanForUiRead() const
 bool OvServiceNetwork::Init()
 {
     OV_SERVICE_TRACE;
-    AddCallBacks(kEvents);
+    AddCallBacks(kNetworkEvents);
     processSetPreferedMode(0);
     return true;
 }
@@ -84,7 +84,7 @@ bool OvServiceNetwork::Init()
 bool OvServiceNetwork::Deinit()
 {
     OV_SERVICE_TRACE;
-    RemoveCallBacks(kEvents);
+    RemoveCallBacks(kNetworkEvents);
     // Quit and re-initialisation wait for the worker: nothing polls a controller
     // that is going down.
     m_NetworkThread->stopAndJoin();
