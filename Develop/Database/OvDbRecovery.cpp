@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
@@ -39,15 +40,25 @@ State Check(const QString &path, QString &keptAs)
     const QFileInfo file(path);
     if (!file.exists() || file.size() == 0)
         return State::New;
+    const char *const companions[] = {"-journal", "-wal", "-shm"};
+    QStringList existed;  // the check itself may create a write-ahead log and its index
+    for (const char *suffix : companions)
+        if (QFile::exists(path + QLatin1String(suffix)))
+            existed << QLatin1String(suffix);
     if (Readable(path))
         return State::Readable;
     keptAs = path + QStringLiteral(".damaged-") +
              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!QFile::rename(path, keptAs))
         return State::Unusable;
-    // Journal files of the damaged file would be applied to the new one.
-    for (const char *suffix : {"-journal", "-wal", "-shm"})
-        QFile::rename(path + QLatin1String(suffix), keptAs + QLatin1String(suffix));
+    // Journal files of the damaged file would be applied to the new one: those it had
+    // are kept with it, those the check made are removed.
+    for (const char *suffix : companions) {
+        if (existed.contains(QLatin1String(suffix)))
+            QFile::rename(path + QLatin1String(suffix), keptAs + QLatin1String(suffix));
+        else
+            QFile::remove(path + QLatin1String(suffix));
+    }
     return State::MovedAside;
 }
 

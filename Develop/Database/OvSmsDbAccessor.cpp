@@ -126,7 +126,13 @@ QMap<int, OvDbItemBase *> OvSmsDbAccessor::searchSmsInDb(const QString &complexI
 {
     if (complexIndex.isEmpty())
         return {};
-    // The indexes are decimal numbers: an exact match finds what "like" did, through the index.
+    return RunDqlForMap(QStringLiteral("select * from Sms where SmsComplexIndex like ?"), {complexIndex});
+}
+
+QMap<int, OvDbItemBase *> OvSmsDbAccessor::rowsWithComplexIndex(const QString &complexIndex)
+{
+    if (complexIndex.isEmpty())
+        return {};
     return RunDqlForMap(QStringLiteral("select * from Sms where SmsComplexIndex=?"), {complexIndex});
 }
 

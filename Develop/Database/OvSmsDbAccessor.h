@@ -46,6 +46,9 @@ public:
     bool updateAllSmsFromSendingToSentFailed();
     // Rows whose complex index matches (ASCII case ignored); empty text finds nothing.
     QMap<int, OvDbItemBase *> searchSmsInDb(const QString &complexIndex);
+    // The rows whose complex index is exactly this one, found through the index
+    // (searchSmsInDb matches "like", which reads every row).
+    QMap<int, OvDbItemBase *> rowsWithComplexIndex(const QString &complexIndex);
     // One past the largest group-send id stored, compared as numbers; 1 at least.
     int getUniqueSmsGroupID();
 

@@ -59,7 +59,9 @@ TEST_F(DbTest, MissingOrUnreadableDatabaseIsMadeAnewAndTheDamagedOneKept)
         SCOPED_TRACE(c.name);
         for (const QString &old : damagedCopies(path(".")))
             QFile::remove(path(old));
-        QFile::remove(dbName());
+        // The database and its write-ahead log from the file made above.
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(dbName() + QLatin1String(suffix));
         if (c.content)
             writeBytes(dbName(), *c.content);
 

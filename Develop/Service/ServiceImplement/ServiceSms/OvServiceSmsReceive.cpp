@@ -99,7 +99,7 @@ void OvServiceSms::keepUnstored(std::vector<KIV_RAX_SMS_INFO> unstored)
 
 int OvServiceSms::firstStoredRow(const QString &complexIndex, const std::function<bool(const OvSmsRecord &)> &match)
 {
-    QMap<int, OvDbItemBase *> rows = m_SmsDbAccessor.searchSmsInDb(complexIndex);
+    QMap<int, OvDbItemBase *> rows = m_SmsDbAccessor.rowsWithComplexIndex(complexIndex);
     int found = -1;
     for (auto it = rows.cbegin(); it != rows.cend() && found < 0; ++it)
         if (const auto *row = dynamic_cast<const OvSmsRecord *>(it.value()); row && match(*row))
