@@ -4,6 +4,7 @@
 #include "FormCall/OvFormCall.h"
 #include "FormCall/OvFormCallLog.h"
 #include "FormCall/OvFormCallModule.h"
+#include "FormCall/OvFormCallRecord.h"
 #include "FormMain/OvFormMain.h"
 #include "FormTestFixture.h"
 #include "OvConfigKeys.h"
@@ -255,14 +256,19 @@ TEST_F(CallFormsTest, TheCallPageStacksWhatTheRegistryGivesAndSwitchesBetweenThe
     module->slotToRecordDetailView(QStringLiteral("Ann"), QStringLiteral("0301"));
     EXPECT_EQ(stack->currentWidget(), registry().GetOvForm(OvForms::CallRecordView));
 
-    // The missed-call sign is refreshed each time the history shows.
+    // The missed-call sign is refreshed each time the history shows; the history
+    // under all calls or missed calls clears the count, under received calls not.
     auto *sign = find<QPushButton>(main, "pushButtonUnreadCallCount");
+    auto *history = qobject_cast<OvFormCallRecord *>(registry().GetOvForm(OvForms::CallRecord));
+    ASSERT_NE(history, nullptr);
+    history->slotDisplayReceiveCall();
     bean()->m_UnreadMissedCallCount = 2;
     module->slotToCallLog();
     EXPECT_TRUE(sign->isVisibleTo(main));
     EXPECT_EQ(sign->text(), QStringLiteral("2"));
-    bean()->m_UnreadMissedCallCount = 0;
+    history->slotDisplayAllCall();
     module->slotToCallLog();
+    EXPECT_EQ(bean()->m_UnreadMissedCallCount, 0);
     EXPECT_FALSE(sign->isVisibleTo(main));
 
     // A number for a call while one is up: the dial pad shows it, nothing is dialled.
