@@ -9,7 +9,7 @@
 
 namespace {
 
-const QStringList kColumns = {
+const QStringList kContactsColumns = {
     "ID",         "PhysicalIndex", "GroupId",     "Name",        "SecondName",  "Company",          "Duty",
     "Email",      "Email2",        "QQ",          "MSN",         "Notes",       "Url",              "PhoneNumber",
     "HomeNumber", "OfficeNumber",  "HomeAddress", "WorkAddress", "Photo",       "HeadProtraitPath", "SoundFilePath",
@@ -58,14 +58,14 @@ OvContactsDbAccessor::OvContactsDbAccessor(const QString &databaseName)
     : OvDbSqliteBase(QStringLiteral("PhoneBook"), databaseName)
 {
     if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kColumns));
+        CreateTable(CreateStatement(m_TableName, kContactsColumns));
     for (const QString &sql : OvDbNumberMatch::IndexStatements(m_TableName, kNumberColumns))
         ExecuteDML(sql);
 }
 
 QString OvContactsDbAccessor::GetFieldName(int field)
 {
-    return FieldName(kColumns, field);
+    return FieldName(kContactsColumns, field);
 }
 
 QString OvContactsDbAccessor::getUserDataFilePath(const QString &path, int id)
@@ -83,7 +83,7 @@ bool OvContactsDbAccessor::InsertItem(OvDbItemBase &item)
     const QString portrait = record.getHeadPortraitPath();
     const QString sound = record.getSoundFilePath();
     // The file names follow the ID, which is known only under the insert's lock.
-    return InsertWithNewID(item, InsertStatement(m_TableName, kColumns.size()), [&](int id) {
+    return InsertWithNewID(item, InsertStatement(m_TableName, kContactsColumns.size()), [&](int id) {
         record.setHeadPortraitPath(portrait);
         record.setSoundFilePath(sound);
         NameUserDataFiles(record, id);
@@ -97,7 +97,7 @@ bool OvContactsDbAccessor::UpdateItem(int id, OvDbItemBase &item)
     NameUserDataFiles(record, id);
     QVariantList values = ColumnValues(record);
     values.append(id);
-    return ExecuteDML(UpdateStatement(m_TableName, kColumns.mid(Contact_PhysicalIndex, Contact_Location)), values);
+    return ExecuteDML(UpdateStatement(m_TableName, kContactsColumns.mid(Contact_PhysicalIndex, Contact_Location)), values);
 }
 
 bool OvContactsDbAccessor::ReplaceItem(int oldId, OvContactRecord &record)

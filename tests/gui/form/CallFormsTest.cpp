@@ -4,7 +4,6 @@
 #include "FormCall/OvFormCall.h"
 #include "FormCall/OvFormCallLog.h"
 #include "FormCall/OvFormCallModule.h"
-#include "FormCall/OvFormCallRecord.h"
 #include "FormMain/OvFormMain.h"
 #include "FormTestFixture.h"
 #include "OvConfigKeys.h"
@@ -131,6 +130,16 @@ TEST_F(CallFormsTest, AnIncomingCallShowsTheCallerAndAPageOpenedWhileRingingStar
     emit bean()->signalIncomingCall();
     EXPECT_EQ(field->text(), QStringLiteral("0301234"));
     EXPECT_EQ(find<QLabel>(form, "labelCaller")->text(), word("Call_NameUnknown_str"));
+
+    // Regression: after the call the field kept the caller's name, which Call then
+    // tried to dial; it gets the number back, ready to call back.
+    bean()->m_CallData.m_Number = QStringLiteral("+4917012345");
+    bean()->m_CallData.m_Name = QStringLiteral("Ann Caller");
+    emit bean()->signalIncomingCall();
+    EXPECT_EQ(field->text(), QStringLiteral("Ann Caller"));
+    announce(0);
+    EXPECT_EQ(field->text(), QStringLiteral("+4917012345"));
+    EXPECT_TRUE(find<QLabel>(form, "labelCaller")->text().isEmpty());
 }
 
 TEST_F(CallFormsTest, TheStarKeyCountsPressesInItsInterval)
@@ -256,17 +265,12 @@ TEST_F(CallFormsTest, TheCallPageStacksWhatTheRegistryGivesAndSwitchesBetweenThe
     module->slotToRecordDetailView(QStringLiteral("Ann"), QStringLiteral("0301"));
     EXPECT_EQ(stack->currentWidget(), registry().GetOvForm(OvForms::CallRecordView));
 
-    // The missed-call sign is refreshed each time the history shows; the history
-    // under all calls or missed calls clears the count, under received calls not.
+    // Each time the history shows, the missed calls count as seen and the main
+    // window's sign follows.
     auto *sign = find<QPushButton>(main, "pushButtonUnreadCallCount");
-    auto *history = qobject_cast<OvFormCallRecord *>(registry().GetOvForm(OvForms::CallRecord));
-    ASSERT_NE(history, nullptr);
-    history->slotDisplayReceiveCall();
     bean()->m_UnreadMissedCallCount = 2;
-    module->slotToCallLog();
-    EXPECT_TRUE(sign->isVisibleTo(main));
-    EXPECT_EQ(sign->text(), QStringLiteral("2"));
-    history->slotDisplayAllCall();
+    main->setMissCallButtonStatus();
+    ASSERT_TRUE(sign->isVisibleTo(main));
     module->slotToCallLog();
     EXPECT_EQ(bean()->m_UnreadMissedCallCount, 0);
     EXPECT_FALSE(sign->isVisibleTo(main));

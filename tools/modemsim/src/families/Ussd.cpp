@@ -2,6 +2,7 @@
 // network's answers are composed from the session tree (UssdState.h).
 #include "ArgCheck.h"
 #include "CmeErrors.h"
+#include "VendorText.h"
 #include "Families.h"
 #include "modemsim/PhonebookState.h"
 
@@ -30,8 +31,6 @@ UssdState UssdState::standard()
 namespace families {
 
 namespace {
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string encode(const UssdNode& node)
 {
