@@ -223,9 +223,11 @@ TEST_F(CallRecordPagesTest, CheckedRowsDriveSelectAllDeleteMenusAndToolbar)
     expectMenus(false, false);
     page->slotTableViewEntered(table->model()->index(2, 0));
     EXPECT_TRUE(page->hoverToolbar()->isVisible());
+    saveShot(page, QStringLiteral("CallRecordForm-toolbar.png"));
     page->slotSelectAllAction(true);
     EXPECT_FALSE(page->hoverToolbar()->isVisible());
     EXPECT_EQ(page->getSelectedModelIndexList().size(), 3);
+    saveShot(page, QStringLiteral("CallRecordForm-checked.png"));
 
     // A filter switch reloads, which clears every flag: the box and buttons follow.
     all->setChecked(true);
