@@ -337,7 +337,6 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         later([target = QPointer<QWidget>(view->viewport()), local, modifiers] { leftClick(target, local, modifiers); });
         return ok();
     }
-    }
     if (verb == QLatin1String("key")) {
         // "key <view> <row> <key>": one key of the record map a row holds (the call logs).
         QAbstractItemModel *model = modelOf(object);
