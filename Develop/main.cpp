@@ -36,6 +36,7 @@ void OvAppPostInit()
 
 int main(int argc, char **argv)
 {
+    OvGlobalEnv::pinLocalTimeZone();
     auto *app = new QApplication(argc, argv);
     OvFormMainUi::Install();
     OvAppPreInit();

@@ -63,20 +63,30 @@ jobs=${PEM_JOBS:-$(nproc)}
 # Precompiled headers stay off: a header made in one folder differs from the
 # same header made in another, so the compiler cache of a run in a fresh clone
 # would miss every source that takes one.
+# Every tree is a unity build: the sources of a target are compiled a batch at
+# a time, so the Qt, GoogleTest and standard headers are read once per batch
+# instead of once per source. A clash between two sources of one batch (two
+# helpers of the same name in anonymous namespaces, a `using namespace` at file
+# scope) fails the build with the name of the source that holds it.
 tree_flags=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_LINKER=auto
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+# The fuzz and sanitizer trees compile at -O1: the instrumented code takes a
+# good part longer to optimise at -O2, the sanitizer tests wait mostly on the
+# simulator and each fuzz pass runs for a set time.
+main_opt=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+checked_opt=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
 # The fuzz targets build with clang in a tree of their own; the main build runs
 # a short pass of each as part of the tests.
 fuzz_dir=""
 if command -v clang++ >/dev/null 2>&1; then
   fuzz_dir="$here/$build-fuzz"
-  phase "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" "${tree_flags[@]}" \
+  phase "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" "${tree_flags[@]}" "${checked_opt[@]}" \
     -DPEM_FUZZ=ON -DPEM_GUI=OFF -DPEM_BENCH=OFF
   phase "fuzz build" cmake --build "$fuzz_dir" --target pem_fuzzers -j"$jobs"
 fi
 
-phase "main configure" cmake -S . -B "$build" "${tree_flags[@]}" -DPEM_FUZZ_BUILD_DIR="$fuzz_dir"
+phase "main configure" cmake -S . -B "$build" "${tree_flags[@]}" "${main_opt[@]}" -DPEM_FUZZ_BUILD_DIR="$fuzz_dir"
 phase "main build" cmake --build "$build" -j"$jobs"
 # A test that fails is run once more: a real fault fails twice, a test that
 # lost a race with a loaded machine does not.
@@ -96,7 +106,7 @@ if [ "${PEM_SANITIZE:-1}" != 0 ]; then
   for san in thread address,undefined; do
     san_dir="$here/$build-san-${san%%,*}"
     san_flags="-fsanitize=$san -fno-sanitize-recover=all -fno-omit-frame-pointer"
-    phase "${san%%,*}san configure" cmake -S . -B "$san_dir" "${tree_flags[@]}" -DPEM_GUI=OFF -DPEM_BENCH=OFF \
+    phase "${san%%,*}san configure" cmake -S . -B "$san_dir" "${tree_flags[@]}" "${checked_opt[@]}" -DPEM_GUI=OFF -DPEM_BENCH=OFF \
       -DPEM_SDK_TEST_EXTRA_LABELS=sanitize -DCMAKE_C_FLAGS="$san_flags" -DCMAKE_CXX_FLAGS="$san_flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$san" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$san"
     # Only the tests labelled "sanitize" run here: only they, what they link and

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QProcess>
 
+#include <cstdlib>
+
 const QString OvGlobalEnv::DefaultLogPath = QStringLiteral("Log");
 const QString OvGlobalEnv::DefaultConfigPath = QStringLiteral("Config");
 const QString OvGlobalEnv::DefaultQssPath = QStringLiteral("qss");
@@ -128,4 +130,11 @@ QString OvGlobalEnv::getDateTimeStyleYMD(QDateTime dateTime)
     if (style.isEmpty())
         return QLocale::system().toString(dateTime, QLocale::ShortFormat);
     return dateTime.toString(style);
+}
+
+void OvGlobalEnv::pinLocalTimeZone()
+{
+    // ":/etc/localtime" is the C library's own default zone, so local times stay the same.
+    if (!std::getenv("TZ"))
+        ::setenv("TZ", ":/etc/localtime", 0);
 }

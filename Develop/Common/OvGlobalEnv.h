@@ -29,6 +29,11 @@ public:
     static const QString DefaultModemListPath;
     static const QString DefaultDownloadPath;
 
+    // Names the system's default zone in TZ when TZ is unset, before any thread starts.
+    // Without it the C library reads the zone file again at every conversion of a
+    // local date and time into a point in time (each stored time of a list it loads).
+    static void pinLocalTimeZone();
+
     // The application directory is the executable's folder. Embedders and tests may
     // point it elsewhere; an empty path restores the executable's folder.
     static void SetAppWorkingPath(const QString &path);

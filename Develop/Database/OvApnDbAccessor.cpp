@@ -7,7 +7,7 @@
 
 namespace {
 
-const QStringList kColumns = {"ID",          "ProfileName", "DialNumber", "UserName",   "Password",
+const QStringList kApnColumns = {"ID",          "ProfileName", "DialNumber", "UserName",   "Password",
                               "AutoApn",     "ApnAddress",  "Pap",        "Authentication", "AutoDns",
                               "PreferDns",   "AlterDns",    "AutoPdp",    "PdpAddress", "AbleEdit",
                               "AbleDelete",  "ConnectType", "EnableAuth", "EnableUsrName", "EnablePwd",
@@ -44,17 +44,17 @@ QVariantList ColumnValues(const OvApnRecord &apn)
 OvApnDbAccessor::OvApnDbAccessor(const QString &databaseName) : OvDbSqliteBase(QStringLiteral("Apn"), databaseName)
 {
     if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kColumns));
+        CreateTable(CreateStatement(m_TableName, kApnColumns));
 }
 
 QString OvApnDbAccessor::GetFieldName(int field)
 {
-    return FieldName(kColumns, field);
+    return FieldName(kApnColumns, field);
 }
 
 bool OvApnDbAccessor::InsertItem(OvDbItemBase &row)
 {
-    return InsertWithNewID(row, InsertStatement(m_TableName, kColumns.size()),
+    return InsertWithNewID(row, InsertStatement(m_TableName, kApnColumns.size()),
                            ColumnValues(static_cast<OvApnRecord &>(row)));
 }
 
@@ -62,7 +62,7 @@ bool OvApnDbAccessor::UpdateItem(int id, OvDbItemBase &row)
 {
     QVariantList values = ColumnValues(static_cast<OvApnRecord &>(row));
     values.append(id);
-    return ExecuteDML(UpdateStatement(m_TableName, kColumns.mid(1)), values);
+    return ExecuteDML(UpdateStatement(m_TableName, kApnColumns.mid(1)), values);
 }
 
 OvDbItemBase *OvApnDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)

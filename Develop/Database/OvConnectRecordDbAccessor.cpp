@@ -8,13 +8,13 @@
 
 namespace {
 
-const QStringList kColumns = {"ID",       "ProfileName", "ApnAddress",  "DialNumber",   "UserName",
+const QStringList kConnectRecordColumns = {"ID",       "ProfileName", "ApnAddress",  "DialNumber",   "UserName",
                               "RxInByte", "TxInByte",    "ConnectTime", "LocalAddress", "Duration"};
 
 } // namespace
 
 OvConnectRecordDbAccessor::OvConnectRecordDbAccessor(const QString &databaseName)
-    : OvConnectRecordDbAccessor(QStringLiteral("ConnectLog"), kColumns, databaseName)
+    : OvConnectRecordDbAccessor(QStringLiteral("ConnectLog"), kConnectRecordColumns, databaseName)
 {
 }
 
@@ -34,13 +34,13 @@ QString OvConnectRecordDbAccessor::rangeQuery() const
 
 QString OvConnectRecordDbAccessor::GetFieldName(int field)
 {
-    return FieldName(kColumns, field);
+    return FieldName(kConnectRecordColumns, field);
 }
 
 bool OvConnectRecordDbAccessor::InsertItem(OvDbItemBase &row)
 {
     auto &record = static_cast<OvConnectRecord &>(row);
-    return InsertWithNewID(row, InsertStatement(m_TableName, kColumns.size()),
+    return InsertWithNewID(row, InsertStatement(m_TableName, kConnectRecordColumns.size()),
                            {record.getProfileName(), record.getApnAddress(), record.getDialNumber(),
                             record.getUserName(), QString::number(record.getRxInByte()),
                             QString::number(record.getTxInByte()), OvDbText::DateTime(record.getConnetTime()),

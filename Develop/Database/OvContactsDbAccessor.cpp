@@ -9,7 +9,7 @@
 
 namespace {
 
-const QStringList kColumns = {
+const QStringList kContactsColumns = {
     "ID",         "PhysicalIndex", "GroupId",     "Name",        "SecondName",  "Company",          "Duty",
     "Email",      "Email2",        "QQ",          "MSN",         "Notes",       "Url",              "PhoneNumber",
     "HomeNumber", "OfficeNumber",  "HomeAddress", "WorkAddress", "Photo",       "HeadProtraitPath", "SoundFilePath",
@@ -58,14 +58,14 @@ OvContactsDbAccessor::OvContactsDbAccessor(const QString &databaseName)
     : OvDbSqliteBase(QStringLiteral("PhoneBook"), databaseName)
 {
     if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kColumns));
+        CreateTable(CreateStatement(m_TableName, kContactsColumns));
     for (const QString &sql : OvDbNumberMatch::IndexStatements(m_TableName, kNumberColumns))
         ExecuteDML(sql);
 }
 
 QString OvContactsDbAccessor::GetFieldName(int field)
 {
-    return FieldName(kColumns, field);
+    return FieldName(kContactsColumns, field);
 }
 
 QString OvContactsDbAccessor::getUserDataFilePath(const QString &path, int id)
@@ -83,7 +83,7 @@ bool OvContactsDbAccessor::InsertItem(OvDbItemBase &item)
     const QString portrait = record.getHeadPortraitPath();
     const QString sound = record.getSoundFilePath();
     // The file names follow the ID, which is known only under the insert's lock.
-    return InsertWithNewID(item, InsertStatement(m_TableName, kColumns.size()), [&](int id) {
+    return InsertWithNewID(item, InsertStatement(m_TableName, kContactsColumns.size()), [&](int id) {
         record.setHeadPortraitPath(portrait);
         record.setSoundFilePath(sound);
         NameUserDataFiles(record, id);
@@ -97,7 +97,7 @@ bool OvContactsDbAccessor::UpdateItem(int id, OvDbItemBase &item)
     NameUserDataFiles(record, id);
     QVariantList values = ColumnValues(record);
     values.append(id);
-    return ExecuteDML(UpdateStatement(m_TableName, kColumns.mid(Contact_PhysicalIndex, Contact_Location)), values);
+    return ExecuteDML(UpdateStatement(m_TableName, kContactsColumns.mid(Contact_PhysicalIndex, Contact_Location)), values);
 }
 
 bool OvContactsDbAccessor::ReplaceItem(int oldId, OvContactRecord &record)
@@ -228,6 +228,22 @@ QMap<int, OvDbItemBase *> OvContactsDbAccessor::searchNumberMatchItem(const QStr
     const OvDbCondition condition = makeNumberFilterCondition(number, type);
     return RunDqlForMap(QStringLiteral("select * from PhoneBook where Location=? and ") + condition.sql,
                         QVariantList{QString::number(location)} + condition.values);
+}
+
+QVector<OvContactNumbers> OvContactsDbAccessor::loadContactNumbers()
+{
+    QVector<QSqlRecord> rows;
+    QVector<OvContactNumbers> contacts;
+    if (!ExecuteDQL(QStringLiteral("select ID, Location, Name, HeadProtraitPath, PhoneNumber, OfficeNumber, HomeNumber "
+                                   "from PhoneBook where Location=? or Location=? order by ID"),
+                    rows, {QString::number(LOCATION_SIM), QString::number(LOCATION_PC)}))
+        return contacts;
+    contacts.reserve(rows.size());
+    for (const QSqlRecord &row : std::as_const(rows))
+        contacts.append({OvDbText::ToInt(row.value(0)), OvDbText::ToInt(row.value(1)), row.value(2).toString(),
+                         row.value(3).toString(),
+                         {row.value(4).toString(), row.value(5).toString(), row.value(6).toString()}});
+    return contacts;
 }
 
 QStringList OvContactsDbAccessor::findNumbersByName(const QString &name)

@@ -36,6 +36,15 @@ enum FieldID_Contact {
     Contact_Reserved3,
 };
 
+// One contact as the look-ups by number see it.
+struct OvContactNumbers {
+    int id = 0;
+    int location = 0;
+    QString name;
+    QString portrait;
+    QString numbers[3];  // mobile, office, home
+};
+
 class OvContactsDbAccessor : public OvDbSqliteBase {
 public:
     explicit OvContactsDbAccessor(const QString &databaseName);
@@ -74,6 +83,9 @@ public:
     // Contacts of one store whose mobile, office or home number matches.
     QMap<int, OvDbItemBase *> searchNumberMatchItem(const QString &number, int location, NumberMatchType type);
     static OvDbCondition makeNumberFilterCondition(const QString &number, NumberMatchType type);
+    // Every contact of the SIM and PC stores with its numbers, in ID order: what many
+    // look-ups by number at once read instead of one query each.
+    QVector<OvContactNumbers> loadContactNumbers();
     // The mobile numbers of the contacts of exactly that name.
     QStringList findNumbersByName(const QString &name);
     // The name of the contact of exactly that mobile number, or the number itself.

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QStringList kColumns = {"ID", "HeadPortraitURL", "BoyOrGirl"};
+const QStringList kHeadPortraitColumns = {"ID", "HeadPortraitURL", "BoyOrGirl"};
 
 } // namespace
 
@@ -17,14 +17,14 @@ OvDefaultHeadPortraitAccessor::OvDefaultHeadPortraitAccessor(const QString &data
 {
     if (CheckTableExist())
         return;
-    CreateTable(CreateStatement(m_TableName, kColumns));
+    CreateTable(CreateStatement(m_TableName, kHeadPortraitColumns));
     DelAllItem();
     InitDefaultHeadPortraitDataBase();
 }
 
 QString OvDefaultHeadPortraitAccessor::GetFieldName(int field)
 {
-    return FieldName(kColumns, field);
+    return FieldName(kHeadPortraitColumns, field);
 }
 
 void OvDefaultHeadPortraitAccessor::InitDefaultHeadPortraitDataBase()
@@ -48,7 +48,7 @@ void OvDefaultHeadPortraitAccessor::InitDefaultHeadPortraitDataBase()
 bool OvDefaultHeadPortraitAccessor::InsertItem(OvDbItemBase &item)
 {
     const auto &portrait = static_cast<const OvDefaultHeadPortrait &>(item);
-    return InsertWithNewID(item, InsertStatement(m_TableName, kColumns.size()),
+    return InsertWithNewID(item, InsertStatement(m_TableName, kHeadPortraitColumns.size()),
                            QVariantList{portrait.getHeadPortraitURL(), portrait.getBoyOrGirl()});
 }
 

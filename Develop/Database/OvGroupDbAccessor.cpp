@@ -6,7 +6,7 @@
 
 namespace {
 
-const QStringList kColumns = {"ID", "GroupName", "Memo"};
+const QStringList kGroupColumns = {"ID", "GroupName", "Memo"};
 constexpr int kFirstUserGroupID = 2001;
 const QString kPresetMemo = QStringLiteral("1");
 
@@ -21,12 +21,12 @@ OvGroupDbAccessor::OvGroupDbAccessor(const QString &databaseName)
     : OvDbSqliteBase(QStringLiteral("PhoneBook_Group"), databaseName)
 {
     if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kColumns));
+        CreateTable(CreateStatement(m_TableName, kGroupColumns));
 }
 
 QString OvGroupDbAccessor::GetFieldName(int field)
 {
-    return FieldName(kColumns, field);
+    return FieldName(kGroupColumns, field);
 }
 
 int OvGroupDbAccessor::GetUniqueID()
@@ -42,14 +42,14 @@ int OvGroupDbAccessor::NextID(int uniqueID, const OvDbItemBase &row) const
 bool OvGroupDbAccessor::InsertItem(OvDbItemBase &item)
 {
     const auto &group = static_cast<const OvGroupRecord &>(item);
-    return InsertWithNewID(item, InsertStatement(m_TableName, kColumns.size()),
+    return InsertWithNewID(item, InsertStatement(m_TableName, kGroupColumns.size()),
                            QVariantList{group.getGroupName(), group.getGroupMemo()});
 }
 
 bool OvGroupDbAccessor::UpdateItem(int id, OvDbItemBase &item)
 {
     const auto &group = static_cast<const OvGroupRecord &>(item);
-    return ExecuteDML(UpdateStatement(m_TableName, kColumns.mid(1)), {group.getGroupName(), group.getGroupMemo(), id});
+    return ExecuteDML(UpdateStatement(m_TableName, kGroupColumns.mid(1)), {group.getGroupName(), group.getGroupMemo(), id});
 }
 
 OvDbItemBase *OvGroupDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QStringList kColumns = {"ID",
+const QStringList kSmsColumns = {"ID",
                               "SmsComplexIndex",
                               "SmsNumber",
                               "SmsTime",
@@ -52,11 +52,11 @@ bool IsReceived(SMS_EXTEND_TYPE type)
 OvSmsDbAccessor::OvSmsDbAccessor(const QString &databaseName) : OvDbSqliteBase(QStringLiteral("Sms"), databaseName)
 {
     if (!CheckTableExist()) {
-        CreateTable(CreateStatement(m_TableName, kColumns));
+        CreateTable(CreateStatement(m_TableName, kSmsColumns));
         ExecuteDML(QStringLiteral("create index IndexSmsTime on Sms(SmsTime)"));
     }
     // Look-ups by number and by group send search an index, not every row.
-    for (const QString &sql : OvDbNumberMatch::IndexStatements(m_TableName, {kColumns.at(Sms_SmsNumber)}))
+    for (const QString &sql : OvDbNumberMatch::IndexStatements(m_TableName, {kSmsColumns.at(Sms_SmsNumber)}))
         ExecuteDML(sql);
     ExecuteDML(QStringLiteral("create index if not exists IndexSmsGroupSend on Sms(SmsGroupSmsIdentification)"));
     // Every arriving message looks for a stored copy by its index.
@@ -65,12 +65,12 @@ OvSmsDbAccessor::OvSmsDbAccessor(const QString &databaseName) : OvDbSqliteBase(Q
 
 QString OvSmsDbAccessor::GetFieldName(int field)
 {
-    return FieldName(kColumns, field);
+    return FieldName(kSmsColumns, field);
 }
 
 bool OvSmsDbAccessor::InsertItem(OvDbItemBase &item)
 {
-    return InsertWithNewID(item, InsertStatement(m_TableName, kColumns.size()),
+    return InsertWithNewID(item, InsertStatement(m_TableName, kSmsColumns.size()),
                            ColumnValues(static_cast<const OvSmsRecord &>(item)));
 }
 
@@ -78,7 +78,7 @@ bool OvSmsDbAccessor::UpdateItem(int id, OvDbItemBase &item)
 {
     QVariantList values = ColumnValues(static_cast<const OvSmsRecord &>(item));
     values.append(id);
-    return ExecuteDML(UpdateStatement(m_TableName, kColumns.mid(1)), values);
+    return ExecuteDML(UpdateStatement(m_TableName, kSmsColumns.mid(1)), values);
 }
 
 OvDbItemBase *OvSmsDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)

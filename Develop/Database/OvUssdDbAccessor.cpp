@@ -5,7 +5,7 @@
 
 namespace {
 
-const QStringList kColumns = {"ID",       "CodeName",   "CodeHead",     "CodeBody", "CodeTail",
+const QStringList kUssdColumns = {"ID",       "CodeName",   "CodeHead",     "CodeBody", "CodeTail",
                               "CodeInfo", "EditStatus", "DeleteStatus", "GroupId"};
 
 QVariantList ColumnValues(const OvUssdRecord &u)
@@ -25,17 +25,17 @@ QVariantList ColumnValues(const OvUssdRecord &u)
 OvUssdDbAccessor::OvUssdDbAccessor(const QString &databaseName) : OvDbSqliteBase(QStringLiteral("Ussd"), databaseName)
 {
     if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kColumns));
+        CreateTable(CreateStatement(m_TableName, kUssdColumns));
 }
 
 QString OvUssdDbAccessor::GetFieldName(int field)
 {
-    return FieldName(kColumns, field);
+    return FieldName(kUssdColumns, field);
 }
 
 bool OvUssdDbAccessor::InsertItem(OvDbItemBase &item)
 {
-    return InsertWithNewID(item, InsertStatement(m_TableName, kColumns.size()),
+    return InsertWithNewID(item, InsertStatement(m_TableName, kUssdColumns.size()),
                            ColumnValues(static_cast<const OvUssdRecord &>(item)));
 }
 
@@ -43,7 +43,7 @@ bool OvUssdDbAccessor::UpdateItem(int id, OvDbItemBase &item)
 {
     QVariantList values = ColumnValues(static_cast<const OvUssdRecord &>(item));
     values.append(id);
-    return ExecuteDML(UpdateStatement(m_TableName, kColumns.mid(1)), values);
+    return ExecuteDML(UpdateStatement(m_TableName, kUssdColumns.mid(1)), values);
 }
 
 OvDbItemBase *OvUssdDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)

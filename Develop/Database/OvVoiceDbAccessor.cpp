@@ -5,7 +5,7 @@
 
 namespace {
 
-const QStringList kColumns = {"ID", "CallNumber", "AlertTime", "StartTime", "Duration", "CallType"};
+const QStringList kVoiceColumns = {"ID", "CallNumber", "AlertTime", "StartTime", "Duration", "CallType"};
 const QString kNewestFirst = QStringLiteral(" order by AlertTime DESC");
 
 } // namespace
@@ -14,20 +14,20 @@ OvVoiceDbAccessor::OvVoiceDbAccessor(const QString &databaseName)
     : OvDbSqliteBase(QStringLiteral("Voice"), databaseName)
 {
     if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kColumns));
-    for (const QString &sql : OvDbNumberMatch::IndexStatements(m_TableName, {kColumns.at(Voice_CallNumber)}))
+        CreateTable(CreateStatement(m_TableName, kVoiceColumns));
+    for (const QString &sql : OvDbNumberMatch::IndexStatements(m_TableName, {kVoiceColumns.at(Voice_CallNumber)}))
         ExecuteDML(sql);
 }
 
 QString OvVoiceDbAccessor::GetFieldName(int field)
 {
-    return FieldName(kColumns, field);
+    return FieldName(kVoiceColumns, field);
 }
 
 bool OvVoiceDbAccessor::InsertItem(OvDbItemBase &item)
 {
     const auto &call = static_cast<const OvVoiceRecord &>(item);
-    return InsertWithNewID(item, InsertStatement(m_TableName, kColumns.size()),
+    return InsertWithNewID(item, InsertStatement(m_TableName, kVoiceColumns.size()),
                            QVariantList{call.getCallNumber(), OvDbText::DateTime(call.getAlertTime()),
                                         OvDbText::DateTime(call.getStartTime()), QString::number(call.getDuration()),
                                         QString::number(int(call.getCallType()))});
@@ -65,7 +65,7 @@ bool OvVoiceDbAccessor::deleteAllItemsByCallType(CALL_RECORD_TYPE type)
 
 OvDbCondition OvVoiceDbAccessor::makeNumberFilterCondition(const QString &number, NumberMatchType match)
 {
-    return OvDbNumberMatch::Condition({kColumns.at(Voice_CallNumber)}, number, match);
+    return OvDbNumberMatch::Condition({kVoiceColumns.at(Voice_CallNumber)}, number, match);
 }
 
 QList<OvDbItemBase *> OvVoiceDbAccessor::loadRecordItemsByNumber(const QString &number, NumberMatchType match)

@@ -3,8 +3,10 @@
 // record maps some rows hold), take a screenshot, quit.
 #include "OvTestHook.h"
 
+#include "OvFormBase.h"
 #include "OvServiceMain.h"
 #include "OvServiceManager.h"
+#include "OvTopFormManager.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -28,6 +30,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -128,13 +131,18 @@ QModelIndex indexOf(QAbstractItemModel *model, const QString &row, int column)
 }
 
 // The press and release of a left click at the point of the widget.
-void leftClick(const QPointer<QWidget> &target, const QPointF &local, Qt::KeyboardModifiers modifiers)
+void leftClick(const QPointer<QWidget> &target, const QPointF &local, Qt::KeyboardModifiers modifiers,
+               bool twice = false)
 {
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    // A double click is what the mouse sends: press, release, double-click, release.
+    std::vector<QEvent::Type> events{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    if (twice)
+        events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
+    for (const QEvent::Type type : events) {
         if (!target)
             return;
         QMouseEvent click(type, local, target->mapToGlobal(local), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
         QCoreApplication::sendEvent(target, &click);
     }
 }
@@ -215,6 +223,22 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
                       .arg(int(QSystemTrayIcon::isSystemTrayAvailable()))
                       .arg(int(tray && tray->isVisible()))
                       .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+    }
+    if (verb == QLatin1String("show")) {
+        // "show <form id>": the form of the registry shown as a window of its own, for a
+        // page this program's container never stacks.
+        bool isNumber = false;
+        const int id = rest.trimmed().toInt(&isNumber);
+        if (!isNumber)
+            return err(QStringLiteral("show needs a form id"));
+        later([id] {
+            if (OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id)) {
+                form->initFormUi();
+                form->show();
+                form->raise();
+            }
+        });
+        return ok();
     }
     if (words.isEmpty())
         return err(QStringLiteral("missing object name"));
@@ -317,8 +341,9 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         return ok();
     }
     if (verb == QLatin1String("clickitem")) {
-        // "clickitem <view> <row>[/<child row>] [ctrl|shift]": a left click on the item,
-        // as the user's mouse gives it (selection, then the view's clicked signal).
+        // "clickitem <view> <row>[/<child row>] [ctrl|shift|double]": a left click on the
+        // item, as the user's mouse gives it (selection, then the view's clicked signal);
+        // "double" clicks twice (the view's doubleClicked signal).
         auto *view = qobject_cast<QAbstractItemView *>(object);
         if (!view || !view->model() || words.size() < 2)
             return err(QStringLiteral("clickitem needs an item view and a row"));
@@ -334,7 +359,10 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
                                                                                      : Qt::NoModifier;
         view->scrollTo(index);
         const QPointF local = QRectF(view->visualRect(index)).center();
-        later([target = QPointer<QWidget>(view->viewport()), local, modifiers] { leftClick(target, local, modifiers); });
+        const bool twice = modifier == QLatin1String("double");
+        later([target = QPointer<QWidget>(view->viewport()), local, modifiers, twice] {
+            leftClick(target, local, modifiers, twice);
+        });
         return ok();
     }
     if (verb == QLatin1String("key")) {

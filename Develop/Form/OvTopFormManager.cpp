@@ -78,6 +78,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 QHash<FormNameId, QString> OvTopFormManager::m_hashFormName;
 
 namespace {
@@ -130,6 +132,8 @@ OvFormBase *OvTopFormManager::GetOvForm(FormId id)
         return *found;
     OvFormBase *form = CreateForm(id);
     m_hashForm.insert(id, form);
+    if (form)
+        m_madeForms.append(form);
     return form;
 }
 
@@ -326,17 +330,18 @@ void OvTopFormManager::DoFormClose()
 
 void OvTopFormManager::resetForTests()
 {
-    // Pages stacked in a container go with it: delete only forms still alive.
-    QList<QPointer<OvFormBase>> forms;
-    for (OvFormBase *form : std::as_const(m_hashForm))
-        forms.append(form);
-    m_hashForm.clear();
     // Out of their containers first, while every form is whole: a container that
-    // loses a page shows the next one, which must not be a form half deleted.
+    // loses a page shows the next one, which must not be a form half deleted. Then
+    // hidden, and deleted newest first.
+    m_hashForm.clear();
+    const QList<QPointer<OvFormBase>> forms = std::exchange(m_madeForms, {});
     for (const QPointer<OvFormBase> &form : forms)
         if (form && form->parentWidget())
             form->setParent(nullptr);
     for (const QPointer<OvFormBase> &form : forms)
-        delete form.data();
+        if (form)
+            form->hide();
+    for (auto form = forms.crbegin(); form != forms.crend(); ++form)
+        delete form->data();
     m_hashFormName.clear();
 }

@@ -7,6 +7,7 @@
 #include "OvFormId.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QObject>
 #include <QString>
 
@@ -38,6 +39,8 @@ public:
 
 private:
     QHash<FormId, OvFormBase *> m_hashForm;
+    // The cached forms in the order they were made (for resetForTests).
+    QList<QPointer<OvFormBase>> m_madeForms;
     static QHash<FormNameId, QString> m_hashFormName;
 };
 

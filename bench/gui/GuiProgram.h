@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,13 @@ inline std::string &programProfile()
     return profile;
 }
 
+// Run on the staged folder before the program starts (files a benchmark needs there).
+inline std::function<void(const QString &root)> &beforeProgramStarts()
+{
+    static std::function<void(const QString &)> step;
+    return step;
+}
+
 // The program, started once for all benchmarks of the process.
 struct Program {
     QTemporaryDir dir;
@@ -44,6 +52,8 @@ struct Program {
     {
         const QString root = dir.path();
         stageProgram(root);
+        if (beforeProgramStarts())
+            beforeProgramStarts()(root);
         sim = std::make_unique<modemsim::Simulator>(root.toStdString(), modemsim::Profile::parse(programProfile()));
         sim->start();
 
@@ -86,15 +96,16 @@ inline Program &program()
 }
 
 // The main of a benchmark program of the GUI: offscreen, the benchmarks asked for, then
-// the program quit while the application object still lives.
-inline int runGuiBenchmarks(int argc, char **argv)
+// the program quit (by stop; the shared program by default) while the application
+// object still lives.
+inline int runGuiBenchmarks(int argc, char **argv, const std::function<void()> &stop = [] { program().stop(); })
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    program().stop();
+    stop();
     OvTopFormManager::GetInstance()->resetForTests();
     return 0;
 }

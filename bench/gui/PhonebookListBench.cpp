@@ -13,7 +13,7 @@
 //                  the phonebook service's search alone (service_ms)
 #include "FormPhoneBook/OvFormPhoneBookListMode.h"
 #include "FormMain/OvFormMainUi.h"
-#include "GuiInProcess.h"
+#include "GuiProgram.h"
 #include "OvConfigFile.h"
 #include "OvContactRecord.h"
 #include "OvContactsDbAccessor.h"
@@ -143,7 +143,7 @@ struct ListProgram {
     }
 };
 
-ListProgram &program()
+ListProgram &listProgram()
 {
     static ListProgram p;
     return p;
@@ -184,21 +184,21 @@ void ratio(benchmark::State &state, double oursMs, double theirsMs)
 
 void BM_ListPage_SimSyncStall(benchmark::State &state)
 {
-    if (!program().ok) {
+    if (!listProgram().ok) {
         state.SkipWithError("the program did not read the SIM book of the simulated modem");
         return;
     }
     for (auto _ : state)
         state.SetIterationTime(0.001);
-    state.counters["stall_ms"] = program().syncStallMs;
-    state.counters["own_stall_ms"] = program().syncOwnStallMs;
+    state.counters["stall_ms"] = listProgram().syncStallMs;
+    state.counters["own_stall_ms"] = listProgram().syncOwnStallMs;
     state.counters["rows"] = phonebook()->m_ListContactsModel.rowCount();
 }
 BENCHMARK(BM_ListPage_SimSyncStall)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ListPage_Open(benchmark::State &state)
 {
-    if (!program().ok) {
+    if (!listProgram().ok) {
         state.SkipWithError("the program did not read the SIM book of the simulated modem");
         return;
     }
@@ -229,7 +229,7 @@ BENCHMARK(BM_ListPage_Open)->Iterations(3)->UseManualTime()->Unit(benchmark::kMi
 
 void BM_ListPage_Keystroke(benchmark::State &state)
 {
-    if (!program().ok) {
+    if (!listProgram().ok) {
         state.SkipWithError("the program did not read the SIM book of the simulated modem");
         return;
     }
@@ -276,12 +276,5 @@ BENCHMARK(BM_ListPage_Keystroke)->Iterations(3)->UseManualTime()->Unit(benchmark
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    program().stop();
-    OvTopFormManager::GetInstance()->resetForTests();
-    return 0;
+    return pembench::runGuiBenchmarks(argc, argv, [] { listProgram().stop(); });
 }

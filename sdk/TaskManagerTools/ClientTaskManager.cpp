@@ -80,7 +80,7 @@ void onResponse(Client& c, const u8* packet, std::size_t length)
     c.changed.notify_all();
 }
 
-void onPacket(const u8* packet, std::size_t length)
+void onServerPacket(const u8* packet, std::size_t length)
 {
     Client& c = client();
     const u16 kind = TaskPack_GetTaskHead(packet).kind;
@@ -96,7 +96,7 @@ void onPacket(const u8* packet, std::size_t length)
     }
 }
 
-void onClosed()
+void onServerClosed()
 {
     Client& c = client();
     std::lock_guard l(c.lock);
@@ -172,9 +172,9 @@ bool ClientTask_Inital(const ClientIndiEntry* table, std::size_t size)
         closeIndications(c);
         return false;
     }
-    if (!c.socket.start(multiClientPort(), onPacket, onClosed)) {
+    if (!c.socket.start(multiClientPort(), onServerPacket, onServerClosed)) {
         closeIndications(c);
-        onClosed();
+        onServerClosed();
         return false;
     }
     c.started = true;
@@ -187,7 +187,7 @@ bool ClientTask_Close()
     std::lock_guard life(c.lifecycle);
     if (!c.started) return true;
     c.started = false;
-    onClosed();
+    onServerClosed();
     c.socket.stop();
     closeIndications(c);
     return true;

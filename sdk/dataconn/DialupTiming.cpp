@@ -5,17 +5,17 @@
 namespace pem::dataconn {
 
 namespace {
-Guarded<DialupTiming> g_timing;
+Guarded<DialupTiming> g_dialupTiming;
 } // namespace
 
 DialupTiming dialupTiming()
 {
-    return g_timing.get();
+    return g_dialupTiming.get();
 }
 
 void setDialupTiming(const DialupTiming& timing)
 {
-    g_timing.set(timing);
+    g_dialupTiming.set(timing);
 }
 
 } // namespace pem::dataconn

@@ -15,7 +15,6 @@ constexpr u32 kOpenTimeout = 2;
 constexpr u32 kWriteTimeout = 15;
 constexpr u32 kCloseTimeout = 2;
 constexpr u32 kRmdirTimeout = 3;
-constexpr std::size_t kHeaderSize = 4;
 
 s32 readI32(const AT_RES_T& reply, std::size_t at)
 {
@@ -45,9 +44,9 @@ struct Exchange {
     bool run(u32 timeout, std::size_t fields)
     {
         if (SendDiagCmdToBack(&command, reply.get(), timeout) != 0) return false;
-        return reply->kind == AT_KIND_OK && reply->length >= kHeaderSize + 4 * fields;
+        return reply->kind == AT_KIND_OK && reply->length >= DIAG_HEADER_SIZE + 4 * fields;
     }
-    s32 field(std::size_t index) const { return readI32(*reply, kHeaderSize + 4 * index); }
+    s32 field(std::size_t index) const { return readI32(*reply, DIAG_HEADER_SIZE + 4 * index); }
 };
 
 void putPath(char* field, const char* path) { std::snprintf(field, DIAG_PATH_SIZE, "%s", path); }
@@ -55,10 +54,10 @@ void putPath(char* field, const char* path) { std::snprintf(field, DIAG_PATH_SIZ
 int writePacket(s32 descriptor, u32 offset, s32 length, const u8* data)
 {
     Exchange x(DIAG_CMD_WRITE, DIAG_WRITE_BLOCK_SIZE);
-    putI32(x.block(), kHeaderSize, descriptor);
-    std::memcpy(x.block() + kHeaderSize + 4, &offset, sizeof offset);
-    std::memcpy(x.block() + kHeaderSize + 8, data, static_cast<std::size_t>(length));
-    putI32(x.block(), kHeaderSize + 8 + DIAG_WRITE_DATA_SIZE, length);
+    putI32(x.block(), DIAG_HEADER_SIZE, descriptor);
+    std::memcpy(x.block() + DIAG_HEADER_SIZE + 4, &offset, sizeof offset);
+    std::memcpy(x.block() + DIAG_HEADER_SIZE + 8, data, static_cast<std::size_t>(length));
+    putI32(x.block(), DIAG_HEADER_SIZE + 8 + DIAG_WRITE_DATA_SIZE, length);
     // Reply: descriptor, offset, bytes written, error number.
     if (!x.run(kWriteTimeout, 4)) return 1;
     return x.field(3) == 0 && x.field(2) == length ? 0 : 1;
@@ -72,9 +71,9 @@ int File_Open(s32* descriptor, s32 flags, s32 mode, const char* path)
 {
     if (descriptor == nullptr || path == nullptr) return 1;
     Exchange x(DIAG_CMD_OPEN, DIAG_OPEN_BLOCK_SIZE);
-    putI32(x.block(), kHeaderSize, flags);
-    putI32(x.block(), kHeaderSize + 4, mode);
-    putPath(x.block() + kHeaderSize + 8, path);
+    putI32(x.block(), DIAG_HEADER_SIZE, flags);
+    putI32(x.block(), DIAG_HEADER_SIZE + 4, mode);
+    putPath(x.block() + DIAG_HEADER_SIZE + 8, path);
     // Reply: descriptor, error number.
     if (!x.run(kOpenTimeout, 2) || x.field(1) != 0) return 1;
     *descriptor = x.field(0);
@@ -99,7 +98,7 @@ int File_Write(s32 descriptor, u32* offset, s32 length, const u8* data)
 int File_Close(s32 descriptor)
 {
     Exchange x(DIAG_CMD_CLOSE, DIAG_CLOSE_BLOCK_SIZE);
-    putI32(x.block(), kHeaderSize, descriptor);
+    putI32(x.block(), DIAG_HEADER_SIZE, descriptor);
     return x.run(kCloseTimeout, 1) && x.field(0) == 0 ? 0 : 1;
 }
 
@@ -107,7 +106,7 @@ int Delete_Directory(const char* path)
 {
     if (path == nullptr) return 1;
     Exchange x(DIAG_CMD_RMDIR, DIAG_RMDIR_BLOCK_SIZE);
-    putPath(x.block() + kHeaderSize, path);
+    putPath(x.block() + DIAG_HEADER_SIZE, path);
     return x.run(kRmdirTimeout, 1) && x.field(0) == 0 ? 0 : 1;
 }
 

@@ -18,7 +18,6 @@ constexpr u8 kEscapeXor = 0x20;
 constexpr u16 kFcsInit = 0xFFFF;
 constexpr u16 kFcsGood = 0xF0B8;
 constexpr int kStuffedLimit = DIAG_FRAME_SIZE - 1; // leaves room for the flag
-constexpr std::size_t kHeaderSize = 4;
 
 // The reflected CRC-16 table of polynomial 0x1021 (0x8408 reflected).
 constexpr std::array<u16, 256> makeCrcTable()
@@ -150,8 +149,8 @@ int Make_DIAG_OPEN_Cmd(DIAG_FRAME_T* frame, AT_CMD_T* command)
 {
     if (!startPayload(frame, command, DIAG_OPEN_BLOCK_SIZE)) return 0;
     const auto* block = reinterpret_cast<const u8*>(command->parameters);
-    append(frame, block, kHeaderSize + 8); // header, flags, mode
-    const char* path = command->parameters + kHeaderSize + 8;
+    append(frame, block, DIAG_HEADER_SIZE + 8); // header, flags, mode
+    const char* path = command->parameters + DIAG_HEADER_SIZE + 8;
     append(frame, path, strnlen(path, DIAG_PATH_SIZE - 1) + 1);
     frame->bytes[frame->length - 1] = 0; // the terminator, even for a full field
     return 0;
@@ -177,9 +176,9 @@ int Make_DIAG_WRITE_Cmd(DIAG_FRAME_T* frame, AT_CMD_T* command)
     writeHeader(command);
     const auto* block = reinterpret_cast<const u8*>(command->parameters);
     s32 dataLength = 0;
-    std::memcpy(&dataLength, block + kHeaderSize + 8 + DIAG_WRITE_DATA_SIZE, sizeof dataLength);
+    std::memcpy(&dataLength, block + DIAG_HEADER_SIZE + 8 + DIAG_WRITE_DATA_SIZE, sizeof dataLength);
     if (dataLength < 0 || dataLength > DIAG_WRITE_DATA_SIZE) return 0;
-    append(frame, block, kHeaderSize + 8 + static_cast<std::size_t>(dataLength));
+    append(frame, block, DIAG_HEADER_SIZE + 8 + static_cast<std::size_t>(dataLength));
     return 0;
 }
 

@@ -19,6 +19,9 @@ PEM_BEGIN_C
 #define DIAG_CMD_WRITE 0x1305
 #define DIAG_CMD_RMDIR 0x1308
 
+// Every parameter block starts with a 4-byte command header.
+#define DIAG_HEADER_SIZE 4
+
 // Parameter block sizes (header included) each builder insists on.
 #define DIAG_OPEN_BLOCK_SIZE 268
 #define DIAG_CLOSE_BLOCK_SIZE 8

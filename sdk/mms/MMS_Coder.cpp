@@ -10,12 +10,6 @@
 namespace pem::mms {
 namespace {
 
-std::string_view untilNul(std::string_view text)
-{
-    const size_t nul = text.find('\0');
-    return nul == std::string_view::npos ? text : text.substr(0, nul);
-}
-
 void append(Octets& out, std::string_view text)
 {
     out.insert(out.end(), text.begin(), text.end());

@@ -15,7 +15,7 @@
 namespace pem::mms {
 namespace {
 
-constexpr const char* kLog = "MMS_PushHandle.log";
+constexpr const char* kPushLog = "MMS_PushHandle.log";
 constexpr const char* kSuffix = ".mms";
 
 // One reassembly at a time, kept across the files of one push.
@@ -27,7 +27,7 @@ bool GetMmsPushDataFromFile(const char* fileName, std::string& text)
 {
     std::FILE* file = std::fopen(fileName, "rb");
     if (!file) {
-        KVLOG(kLog, 2, "cannot open push file %s", fileName);
+        KVLOG(kPushLog, 2, "cannot open push file %s", fileName);
         return false;
     }
     char buffer[kPushTextMax + 64];
@@ -40,7 +40,7 @@ bool GetMmsPushDataFromFile(const char* fileName, std::string& text)
     while (!text.empty() && std::strchr(" \t\r\n", text.back()))
         text.pop_back();
     if (text.size() > kPushTextMax) {
-        KVLOG(kLog, 2, "push file %s is longer than %zu characters", fileName, kPushTextMax);
+        KVLOG(kPushLog, 2, "push file %s is longer than %zu characters", fileName, kPushTextMax);
         return false;
     }
     return true;
@@ -48,12 +48,12 @@ bool GetMmsPushDataFromFile(const char* fileName, std::string& text)
 
 void logNotification(const MMSPushInfo& info)
 {
-    KVLOG(kLog, 2, "%s", info.from ? info.from : "");
-    KVLOG(kLog, 2, "%s", info.transactionId ? info.transactionId : "");
-    KVLOG(kLog, 2, "%s", info.contentLocation ? info.contentLocation : "");
-    KVLOG(kLog, 2, "date: %d %d %d", info.year, info.month, info.day);
-    KVLOG(kLog, 2, "time: %d %d %d %d", info.hour, info.minute, info.second, info.timeZone);
-    KVLOG(kLog, 2, "Message_Size: %u", static_cast<unsigned>(info.messageSize));
+    KVLOG(kPushLog, 2, "%s", info.from ? info.from : "");
+    KVLOG(kPushLog, 2, "%s", info.transactionId ? info.transactionId : "");
+    KVLOG(kPushLog, 2, "%s", info.contentLocation ? info.contentLocation : "");
+    KVLOG(kPushLog, 2, "date: %d %d %d", info.year, info.month, info.day);
+    KVLOG(kPushLog, 2, "time: %d %d %d %d", info.hour, info.minute, info.second, info.timeZone);
+    KVLOG(kPushLog, 2, "Message_Size: %u", static_cast<unsigned>(info.messageSize));
 }
 
 } // namespace
@@ -84,10 +84,10 @@ int PushFileParse(char* fileName, MMSPushInfo* info, int* kind)
         return kPushNotReassembled;
     std::string text;
     for (;;) {
-        KVLOG(kLog, 2, "read mms ind to m_uMmsPushData");
+        KVLOG(kPushLog, 2, "read mms ind to m_uMmsPushData");
         if (!GetMmsPushDataFromFile(fileName, text))
             return kPushNotReassembled;
-        KVLOG(kLog, 2, "GetTimeStamp");
+        KVLOG(kPushLog, 2, "GetTimeStamp");
         const std::vector<uint8_t> octets = ConvertAscIIToHex(text);
         const int result = mmiPushConcatenate(gConcatenate, octets.data(), octets.size());
         if (result == kPushComplete)
@@ -103,7 +103,7 @@ int PushFileParse(char* fileName, MMSPushInfo* info, int* kind)
     PushTimeStamp stamp;
     GetTimeStamp(text, stamp);
 
-    KVLOG(kLog, 2, "start parse push mmiDecodePushData");
+    KVLOG(kPushLog, 2, "start parse push mmiDecodePushData");
     int decodedKind = 0;
     void* record = mmiDecodePushData(gConcatenate.data.data(), gConcatenate.dataLength, decodedKind);
     if (!record)
@@ -118,7 +118,7 @@ int PushFileParse(char* fileName, MMSPushInfo* info, int* kind)
         fnMMS_FreeMessageMem(notification, MMS_KIND_NOTIFICATION);
         return kPushUndecodable;
     }
-    KVLOG(kLog, 2, "give para ptrMMSPushInfo");
+    KVLOG(kPushLog, 2, "give para ptrMMSPushInfo");
     notification->year = stamp.year;
     notification->month = stamp.month;
     notification->day = stamp.day;

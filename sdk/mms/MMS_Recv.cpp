@@ -17,7 +17,7 @@
 namespace pem::mms {
 namespace {
 
-constexpr const char* kLog = "MMS_Recv.log";
+constexpr const char* kRecvLog = "MMS_Recv.log";
 constexpr int kRecvIdleWaitMs = 500;
 constexpr int kAckIdleWaitMs = 300;
 constexpr size_t kAckAnswerCap = 1000;
@@ -60,7 +60,7 @@ Received Timer_MmsRecvTimer(WapcoreBinding& wap)
     Received result;
     int32_t n = -2;
     for (;;) {
-        KVLOG(kLog, 2, " Timer_MmsRecvTimer, g_tMmsRecvContext.iMMSize = %d", gRecv.size);
+        KVLOG(kRecvLog, 2, " Timer_MmsRecvTimer, g_tMmsRecvContext.iMMSize = %d", gRecv.size);
         const int32_t room = gRecv.size - gRecv.received;
         if (room > 0) {
             n = wap.read(gRecv.http, reinterpret_cast<char*>(gRecv.buffer.data()) + gRecv.received,
@@ -69,45 +69,45 @@ Received Timer_MmsRecvTimer(WapcoreBinding& wap)
             char probe[1];
             n = wap.read(gRecv.http, probe, 1);
             if (n > 0) { // more than the buffer holds
-                KVLOG(kLog, 2, " recieve mms failed ");
+                KVLOG(kRecvLog, 2, " recieve mms failed ");
                 failWith(kRecvErrReceive);
                 return result;
             }
         }
-        KVLOG(kLog, 2, " Timer_MmsRecvTimer,total size of recieved mms is: nGetBytes = %d", n);
+        KVLOG(kRecvLog, 2, " Timer_MmsRecvTimer,total size of recieved mms is: nGetBytes = %d", n);
         const int32_t status = gRecv.http->retValue;
         const int32_t announced = gRecv.http->retCtxLen;
         if (status >= 400 && status <= 499) {
-            KVLOG(kLog, 2, " recieve mms failed ");
+            KVLOG(kRecvLog, 2, " recieve mms failed ");
             failWith(kRecvErrReceive);
             return result;
         }
         if (announced > 0 && gRecv.received >= announced && n < 0)
             break;
         if (n == -2) {
-            KVLOG(kLog, 2, " nGetBytes == -2, waiting to recieve ");
+            KVLOG(kRecvLog, 2, " nGetBytes == -2, waiting to recieve ");
             mmsWait(kRecvIdleWaitMs);
             continue;
         }
         if (n > 0) {
             gRecv.received += n;
-            KVLOG(kLog, 2, " nGetBytes > 0, recieve parts of mms:g_tMmsRecvContext.iMMLen = %d", gRecv.received);
+            KVLOG(kRecvLog, 2, " nGetBytes > 0, recieve parts of mms:g_tMmsRecvContext.iMMLen = %d", gRecv.received);
             if (announced > static_cast<int32_t>(kMaxDownloadSize)) {
-                KVLOG(kLog, 2, " recieve mms failed ");
+                KVLOG(kRecvLog, 2, " recieve mms failed ");
                 return result;
             }
             continue;
         }
         if (n == -1) {
-            KVLOG(kLog, 2, " nGetBytes == -1, recieve failed ");
+            KVLOG(kRecvLog, 2, " nGetBytes == -1, recieve failed ");
             failWith(kRecvErrReceive);
             return result;
         }
         break; // 0: the end
     }
-    KVLOG(kLog, 2, " nGetBytes == 0, recieve success ");
+    KVLOG(kRecvLog, 2, " nGetBytes == 0, recieve success ");
     if (gRecv.received < gRecv.http->retCtxLen) {
-        KVLOG(kLog, 2, " recieve mms failed ");
+        KVLOG(kRecvLog, 2, " recieve mms failed ");
         failWith(kRecvErrReceive);
         return result;
     }
@@ -140,12 +140,12 @@ bool writeFile(const char* fileName, const std::vector<uint8_t>& pdu)
 {
     std::FILE* file = std::fopen(fileName, "wb");
     if (!file) {
-        KVLOG(kLog, 2, " open file failed");
+        KVLOG(kRecvLog, 2, " open file failed");
         return false;
     }
     const size_t written = std::fwrite(pdu.data(), 1, pdu.size(), file);
     const bool closed = std::fclose(file) == 0;
-    KVLOG(kLog, 2, " Written to the file Lenth nWriteByte =%zu", written);
+    KVLOG(kRecvLog, 2, " Written to the file Lenth nWriteByte =%zu", written);
     if (written != pdu.size() || !closed) {
         std::remove(fileName);
         return false;
@@ -156,15 +156,15 @@ bool writeFile(const char* fileName, const std::vector<uint8_t>& pdu)
 int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMSSetting* settings,
                   const char* fileName)
 {
-    KVLOG(kLog, 2, " MMS_BeginRecv mms configuration");
+    KVLOG(kRecvLog, 2, " MMS_BeginRecv mms configuration");
     if (MMS_SRecvContextConfig(size, url, 1, 0) != MMS_RECV_REQ_OK)
         return 0;
-    KVLOG(kLog, 2, "  mms configuration recieve success");
+    KVLOG(kRecvLog, 2, "  mms configuration recieve success");
     Received received;
     {
         WapSession session(wap);
         if (MMS_RecvWapStackInit(wap, session, settings)) {
-            KVLOG(kLog, 2, "  mms wap protocal init recieve success");
+            KVLOG(kRecvLog, 2, "  mms wap protocal init recieve success");
             received = Timer_MmsRecvTimer(wap);
         }
         if (gRecv.http)
@@ -183,7 +183,7 @@ int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMS
     fnMMS_FreeMessageMem(conf, MMS_KIND_RETRIEVE_CONF);
     if (!writeFile(fileName, received.pdu))
         return 0;
-    KVLOG(kLog, 2, "  recieve success ");
+    KVLOG(kRecvLog, 2, "  recieve success ");
     return 1;
 }
 
@@ -193,14 +193,14 @@ bool postAnswer(AnswerKind kind, const char* transactionId, const char* mmscUrl,
 {
     const char* name = kind == AnswerKind::Acknowledge ? "UA_SendAckRecvOK" : "UA_SendNotifyRecvOK";
     WapcoreBinding wap(kPostFns);
-    KVLOG(kLog, 2, "  %s  m_tMsgTID= %s", name, transactionId ? transactionId : "");
-    KVLOG(kLog, 2, "  %s  mmsc=%s", name, mmscUrl ? mmscUrl : "");
+    KVLOG(kRecvLog, 2, "  %s  m_tMsgTID= %s", name, transactionId ? transactionId : "");
+    KVLOG(kRecvLog, 2, "  %s  mmsc=%s", name, mmscUrl ? mmscUrl : "");
     if (!wap.ok() || !mmscUrl)
         return false;
     WapSession session(wap);
     session.writeHandsetHeaders();
     session.setProxy(proxy);
-    KVLOG(kLog, 2, "  %s  Packaging", name);
+    KVLOG(kRecvLog, 2, "  %s  Packaging", name);
     int32_t length = 0;
     uint8_t* pdu = kind == AnswerKind::Acknowledge ? fnMMS_MakeAcknowledgePdu(transactionId, 0, &length)
                                                    : fnMMS_MakeNotifyRespPdu(transactionId, 0, 0x83, &length);
@@ -209,10 +209,10 @@ bool postAnswer(AnswerKind kind, const char* transactionId, const char* mmscUrl,
     const WapSession::Answer answer = session.post(mmscUrl, pdu, length, kAckAnswerCap, kAckIdleWaitMs);
     std::free(pdu);
     if (answer.opened)
-        KVLOG(kLog, 2, "  %s  open Socket", name);
-    KVLOG(kLog, 2, "  %s  ackReadLen = %d, status %d", name, answer.last, answer.status);
+        KVLOG(kRecvLog, 2, "  %s  open Socket", name);
+    KVLOG(kRecvLog, 2, "  %s  ackReadLen = %d, status %d", name, answer.last, answer.status);
     if (kind == AnswerKind::Acknowledge)
-        KVLOG(kLog, 2, " Free dll ----- receive MMS function send ACK");
+        KVLOG(kRecvLog, 2, " Free dll ----- receive MMS function send ACK");
     return answer.accepted();
 }
 
@@ -221,13 +221,13 @@ bool postAnswer(AnswerKind kind, const char* transactionId, const char* mmscUrl,
 int MMS_SRecvContextConfig(uint32_t size, const char* url, uint8_t flag, int32_t value)
 {
     if (gBusy) {
-        KVLOG(kLog, 2, "mmiMmsRecv\xA3\xBA" "mms_recv_proc is busy,please wait for a while!");
+        KVLOG(kRecvLog, 2, "mmiMmsRecv\xA3\xBA" "mms_recv_proc is busy,please wait for a while!");
         return MMS_RECV_BUSY;
     }
     gRecv = RecvContext{};
     const size_t length = url ? std::strlen(url) : 0;
     if (!url || length > kMaxUrlLength) {
-        KVLOG(kLog, 2, "mms ulr len overflow! :=%zu", length);
+        KVLOG(kRecvLog, 2, "mms ulr len overflow! :=%zu", length);
         return MMS_RECV_URL_TOO_LONG;
     }
     (void)size;
@@ -235,7 +235,7 @@ int MMS_SRecvContextConfig(uint32_t size, const char* url, uint8_t flag, int32_t
     gRecv.size = kRecvBufferSize;
     gRecv.flag = flag;
     gRecv.value = value;
-    KVLOG(kLog, 2, "mms download config right ,return  MMS_RECV_REQ_OK");
+    KVLOG(kRecvLog, 2, "mms download config right ,return  MMS_RECV_REQ_OK");
     gBusy = true;
     gLastError = 0;
     return MMS_RECV_REQ_OK;
@@ -261,29 +261,29 @@ int MMS_HandlePushNotice(const MMSSetting* settings, const MMSPushInfo* info, co
     if (!info || !fileName)
         return 0;
     if (info->messageSize > kMaxDownloadSize) {
-        KVLOG(kLog, 2, "Reject MMS for size overflow! size_received:=%u, size_allowed:=%u",
+        KVLOG(kRecvLog, 2, "Reject MMS for size overflow! size_received:=%u, size_allowed:=%u",
               static_cast<unsigned>(info->messageSize), static_cast<unsigned>(kMaxDownloadSize));
         return 0;
     }
-    KVLOG(kLog, 2, "mms download  TForm_MmsRecv::MMS_HandlePushNotice");
+    KVLOG(kRecvLog, 2, "mms download  TForm_MmsRecv::MMS_HandlePushNotice");
     const char* transactionId = info->transactionId ? info->transactionId : "";
     if (std::strlen(transactionId) > kMaxTransactionIdLength || !info->contentLocation)
         return 0;
-    KVLOG(kLog, 2, "mms in  wapcore.so");
+    KVLOG(kRecvLog, 2, "mms in  wapcore.so");
     WapcoreBinding wap(kDownloadFns);
     if (!wap.ok())
         return 0;
-    KVLOG(kLog, 2, "load Wapcore.dll  success, start recieve mms");
+    KVLOG(kRecvLog, 2, "load Wapcore.dll  success, start recieve mms");
     const int result = MMS_BeginRecv(wap, info->messageSize, info->contentLocation, settings, fileName);
-    KVLOG(kLog, 2, " recieve mms over, iResult = %d ", result);
+    KVLOG(kRecvLog, 2, " recieve mms over, iResult = %d ", result);
     if (result == 1) {
         mmsWait(1000);
         const char* centre = settings && settings->sMMSCenter ? settings->sMMSCenter : nullptr;
-        KVLOG(kLog, 2, " begin send ACK: NoticeInd->Transaction_Id = %s, mmsSettingPara->sMMSCenter =%s",
+        KVLOG(kRecvLog, 2, " begin send ACK: NoticeInd->Transaction_Id = %s, mmsSettingPara->sMMSCenter =%s",
               transactionId, centre ? centre : "");
         UA_SendAckRecvOK(transactionId, centre, proxyOf(settings));
     }
-    KVLOG(kLog, 2, " recieve mms over, iResult = %d ", result);
+    KVLOG(kRecvLog, 2, " recieve mms over, iResult = %d ", result);
     return result;
 }
 

@@ -19,7 +19,7 @@ char cTransactionID[128] = {};
 namespace pem::mms {
 namespace {
 
-constexpr const char* kLog = "MMS_SendC.log";
+constexpr const char* kSendLog = "MMS_SendC.log";
 constexpr int kSendIdleWaitMs = 2000;
 constexpr size_t kAnswerCap = 2048;
 
@@ -51,67 +51,67 @@ void applySendPolicy(MmsSendRequest& request)
 
 int MMS_SendC_MMSSendOneMMS()
 {
-    KVLOG(kLog, 2, "LoadLibrary(Wapcore.so ) start");
+    KVLOG(kSendLog, 2, "LoadLibrary(Wapcore.so ) start");
     WapcoreBinding wap(kSendFns);
     if (!wap.loaded()) {
-        KVLOG(kLog, 2, "LoadLibrary( dll_stack.dll ) fail");
+        KVLOG(kSendLog, 2, "LoadLibrary( dll_stack.dll ) fail");
         return kSendNoStack;
     }
     if (!wap.ok()) {
-        KVLOG(kLog, 2, "LoadLibrary( dll_stack.dll ) fail: an entry point is missing");
+        KVLOG(kSendLog, 2, "LoadLibrary( dll_stack.dll ) fail: an entry point is missing");
         return kSendNoStack;
     }
-    KVLOG(kLog, 2, "LoadLibrary( dll_stack.dll ) ok");
-    KVLOG(kLog, 2, "LoadLibrary( dll_stack.dll ) finish");
+    KVLOG(kSendLog, 2, "LoadLibrary( dll_stack.dll ) ok");
+    KVLOG(kSendLog, 2, "LoadLibrary( dll_stack.dll ) finish");
     if (!gRequest || !gSettings)
         return kSendRefused;
-    KVLOG(kLog, 2, "MMSC =  p_MMSSetting->sMMSCenter");
-    KVLOG(kLog, 2, "%s", textOr(gSettings->sMMSCenter));
-    KVLOG(kLog, 2, "MMSC =  p_MMSSetting->sWAPAddress");
-    KVLOG(kLog, 2, "%s", textOr(gSettings->sWAPAddress));
-    KVLOG(kLog, 2, "MMSC =  p_MMSSetting->sWAPPort ");
-    KVLOG(kLog, 2, "%s", textOr(gSettings->sWAPPort));
+    KVLOG(kSendLog, 2, "MMSC =  p_MMSSetting->sMMSCenter");
+    KVLOG(kSendLog, 2, "%s", textOr(gSettings->sMMSCenter));
+    KVLOG(kSendLog, 2, "MMSC =  p_MMSSetting->sWAPAddress");
+    KVLOG(kSendLog, 2, "%s", textOr(gSettings->sWAPAddress));
+    KVLOG(kSendLog, 2, "MMSC =  p_MMSSetting->sWAPPort ");
+    KVLOG(kSendLog, 2, "%s", textOr(gSettings->sWAPPort));
 
-    KVLOG(kLog, 2, "get transcantionid start");
+    KVLOG(kSendLog, 2, "get transcantionid start");
     mmiMmsGetTransationID(cTransactionID, sizeof cTransactionID);
     char* id = copyText(cTransactionID);
     if (!id)
         return kSendRefused;
     std::free(gRequest->transactionId);
     gRequest->transactionId = id;
-    KVLOG(kLog, 2, "get transcantionid ok");
+    KVLOG(kSendLog, 2, "get transcantionid ok");
 
-    KVLOG(kLog, 2, "start make pdu");
+    KVLOG(kSendLog, 2, "start make pdu");
     applySendPolicy(*gRequest);
     WapSession session(wap);
     if (!session.ready())
         return kSendRefused;
-    KVLOG(kLog, 2, "start make pdu");
+    KVLOG(kSendLog, 2, "start make pdu");
     session.writeHandsetHeaders();
-    KVLOG(kLog, 2, "%s", kUserAgent);
-    KVLOG(kLog, 2, "reg UA User-Agent");
-    KVLOG(kLog, 2, "reg UA Profile");
-    KVLOG(kLog, 2, "%s", kUserAgentProfile);
+    KVLOG(kSendLog, 2, "%s", kUserAgent);
+    KVLOG(kSendLog, 2, "reg UA User-Agent");
+    KVLOG(kSendLog, 2, "reg UA Profile");
+    KVLOG(kSendLog, 2, "%s", kUserAgentProfile);
     int32_t length = 0;
     uint8_t* pdu = fnMMS_MakeSendMessagePdu(gRequest, &length);
     if (!pdu) {
-        KVLOG(kLog, 2, "make pdu fail");
+        KVLOG(kSendLog, 2, "make pdu fail");
         return kSendRefused;
     }
-    KVLOG(kLog, 2, "make pdu ok");
+    KVLOG(kSendLog, 2, "make pdu ok");
     session.setProxy(proxyOf(gSettings));
     const WapSession::Answer answer =
         session.post(textOr(gSettings->sMMSCenter), pdu, length, kAnswerCap, kSendIdleWaitMs);
     std::free(pdu);
     if (!answer.opened)
         return kSendRefused;
-    KVLOG(kLog, 2, "open Socket success");
-    KVLOG(kLog, 2, "start send mms return k: %d %d", answer.last, answer.status);
+    KVLOG(kSendLog, 2, "open Socket success");
+    KVLOG(kSendLog, 2, "start send mms return k: %d %d", answer.last, answer.status);
     if (answer.last != 0)
         return kSendRefused;
     const int code = fnMMS_RecvSendConfData(answer.body.data(), static_cast<int32_t>(answer.body.size()));
     if (code != 0) {
-        KVLOG(kLog, 2, "server return fail ret: %d", code);
+        KVLOG(kSendLog, 2, "server return fail ret: %d", code);
         return kSendRefused;
     }
     return kSendAccepted;
@@ -138,30 +138,30 @@ MMSSetting* currentSettings()
 
 int MMS_SendC_Inipara()
 {
-    KVLOG(kLog, 2, "Inipara start");
+    KVLOG(kSendLog, 2, "Inipara start");
     gRequest = static_cast<MmsSendRequest*>(fnMMS_AllocMessageMem(MMS_KIND_SEND_REQUEST));
     if (!gRequest) {
-        KVLOG(kLog, 2, "Init p_request fail");
+        KVLOG(kSendLog, 2, "Init p_request fail");
         return 0;
     }
-    KVLOG(kLog, 2, "Init p_request success");
-    KVLOG(kLog, 2, "Init p_MMSSetting start");
+    KVLOG(kSendLog, 2, "Init p_request success");
+    KVLOG(kSendLog, 2, "Init p_MMSSetting start");
     gSettings = static_cast<MMSSetting*>(std::calloc(1, sizeof(MMSSetting)));
-    KVLOG(kLog, 2, gSettings ? "Init p_MMSSetting success" : "Init p_MMSSetting fail");
+    KVLOG(kSendLog, 2, gSettings ? "Init p_MMSSetting success" : "Init p_MMSSetting fail");
     return 0;
 }
 
 int MMS_SendC_Freepara()
 {
-    KVLOG(kLog, 2, "free p_request start");
+    KVLOG(kSendLog, 2, "free p_request start");
     if (gRequest) {
         if (gRequest->transactionId)
-            KVLOG(kLog, 2, "free p_request->Transaction_Id ok");
+            KVLOG(kSendLog, 2, "free p_request->Transaction_Id ok");
         fnMMS_FreeMessageMem(gRequest, MMS_KIND_SEND_REQUEST);
         gRequest = nullptr;
     }
-    KVLOG(kLog, 2, "free p_request ok");
-    KVLOG(kLog, 2, "free p_MMSSetting start");
+    KVLOG(kSendLog, 2, "free p_request ok");
+    KVLOG(kSendLog, 2, "free p_MMSSetting start");
     if (gSettings) {
         // The record is packed: its pointer arrays are copied out, not indexed in place.
         char* texts[9] = {gSettings->sMMSCenter, gSettings->sWAPAddress, gSettings->sWAPPort};
@@ -174,7 +174,7 @@ int MMS_SendC_Freepara()
         std::free(gSettings);
         gSettings = nullptr;
     }
-    KVLOG(kLog, 2, "free p_request ok");
+    KVLOG(kSendLog, 2, "free p_request ok");
     return 0;
 }
 

@@ -13,13 +13,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// Text before the first 0 octet.
-std::string_view untilNul(std::string_view bytes)
-{
-    const size_t nul = bytes.find('\0');
-    return nul == std::string_view::npos ? bytes : bytes.substr(0, nul);
-}
-
 // Host code page to wide text; nothing without a host or when it refuses.
 std::optional<std::wstring> fromCodePage(uint32_t codePage, std::string_view bytes)
 {

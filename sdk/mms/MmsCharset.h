@@ -14,6 +14,13 @@ constexpr uint32_t kCharsetAscii = 3;
 constexpr uint32_t kCharsetUtf8 = 106;
 constexpr uint32_t kCharsetUcs2 = 1000;
 
+// Text before the first 0 octet.
+inline std::string_view untilNul(std::string_view bytes)
+{
+    const size_t nul = bytes.find('\0');
+    return nul == std::string_view::npos ? bytes : bytes.substr(0, nul);
+}
+
 // Wide text to UTF-8 through the host (code page 65001); nothing without a host.
 std::optional<std::string> UnicodeToUtf8(std::wstring_view wide);
 std::optional<std::string> fnCharSet_EncodeLocalString2UTF8(std::wstring_view wide);

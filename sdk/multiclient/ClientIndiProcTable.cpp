@@ -14,7 +14,7 @@
 namespace pem::mc {
 namespace {
 
-constexpr std::size_t kUssdBlock = 1024, kGpsBlock = 64;
+constexpr std::size_t kUssdBlock = 1024;
 
 std::atomic<KV_USSDEventCallback> g_ussd{nullptr};
 std::atomic<KV_CATEventCallback> g_cat{nullptr};
@@ -97,7 +97,7 @@ void ProcGpsMeasureCallBack(const u8* p)
     if (auto cb = g_gpsMeasure.load()) cb(dw(p, 1), dw(p, 2), dw(p, 3), prn, cno);
 }
 
-constexpr ClientIndiEntry kTable[] = {
+constexpr ClientIndiEntry kIndications[] = {
     {IND_USSD, ProcUSSDCallBack},
     {IND_CATEvent, ProcCATEventCallBack},
     {IND_CallState, ProcCallStateCallBack},
@@ -121,8 +121,8 @@ s32 store(const char* name, std::atomic<F>& slot, F callback)
 
 } // namespace
 
-const ClientIndiEntry* ClientIndiProcTable() { return kTable; }
-std::size_t ClientIndiProcTableSize() { return std::size(kTable); }
+const ClientIndiEntry* ClientIndiProcTable() { return kIndications; }
+std::size_t ClientIndiProcTableSize() { return std::size(kIndications); }
 
 } // namespace pem::mc
 

@@ -17,8 +17,6 @@
 namespace pem::mc {
 namespace {
 
-constexpr std::size_t kGpsBlock = 64;
-
 class Indication {
 public:
     explicit Indication(u16 id) { TaskPack_InitIndiTask(packet_, id); }

@@ -23,7 +23,7 @@ namespace {
 
 using namespace svr;
 
-constexpr ServerReqEntry kTable[] = {
+constexpr ServerReqEntry kRequests[] = {
     {REQ_SdkAttach, plain<KVS_SdkAttach>},
     {REQ_SdkDetach, plain<KVS_SdkDetach>},
     {REQ_OpenDevice, stringIn<KVS_OpenDevice>},
@@ -125,11 +125,11 @@ constexpr ServerReqEntry kTable[] = {
     {REQ_SetGpsState, dwordIn<KVS_SetGpsState>},
     {REQ_SetNewSMSStorageType, dwordIn<KVS_SetNewSMSStorageType>},
 };
-static_assert(std::size(kTable) == 97 + 3, "the catalogue's 97 requests and the three added ones");
+static_assert(std::size(kRequests) == 97 + 3, "the catalogue's 97 requests and the three added ones");
 
 } // namespace
 
-const ServerReqEntry* ServerReqProcTable() { return kTable; }
-std::size_t ServerReqProcTableSize() { return std::size(kTable); }
+const ServerReqEntry* ServerReqProcTable() { return kRequests; }
+std::size_t ServerReqProcTableSize() { return std::size(kRequests); }
 
 } // namespace pem::mc

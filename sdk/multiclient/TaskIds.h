@@ -2,6 +2,8 @@
 // Request and indication ids of the multi-client protocol.
 #include "pem/PemTypes.h"
 
+#include <cstddef>
+
 namespace pem::mc {
 
 enum TaskRequestId : u16 {
@@ -42,5 +44,9 @@ enum TaskIndicationId : u16 {
     IND_USSD = 0, IND_CATEvent = 1, IND_CallState = 2, IND_CallEvent = 3, IND_NewSms = 4, IND_SessionState = 5,
     IND_GpsDataChange = 6, IND_GpsError = 7, IND_GpsEvent = 8, IND_GpsMeasure = 9,
 };
+
+// IND_GpsMeasure carries the satellite numbers and the signal levels as two
+// blocks of this many bytes each.
+inline constexpr std::size_t kGpsBlock = 64;
 
 } // namespace pem::mc

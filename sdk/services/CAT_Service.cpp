@@ -17,6 +17,9 @@
 #include "at/vendor/VendorToolkit.h"
 #include "pem/PemErrors.h"
 #include "services/Gates.h"
+#include "services/ServiceResults.h"
+
+using pem::services::okOrFalse;
 
 namespace {
 
@@ -33,8 +36,6 @@ bool icera() { return SDKCFG_DeviceTypeIsIcera() != 0; }
 // The Icera toolkit beyond the main menu and its item selection: the MMS
 // build has only those two and treats every other request as on any modem.
 bool iceraToolkit() { return !pem::variant::kMms && icera(); }
-
-int okOrFalse(int result) { return result == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE; }
 
 // A refused record or text stays 13.
 int answerResult(int result)

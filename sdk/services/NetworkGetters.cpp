@@ -21,12 +21,6 @@ constexpr s32 kRan = 2;
 constexpr s32 kRfSecond = 0;
 constexpr s32 kRfThird = 1;
 
-template <std::size_t N>
-std::string_view text(const char (&field)[N])
-{
-    return bufferText(field, N);
-}
-
 } // namespace
 
 int KVS_GetServingNetwork(s32* pRegistrationState, s32* pCSDomain, s32* pPSDomain, s32* pRAN, s32* pRoaming,
@@ -52,10 +46,10 @@ int KVS_GetServingNetwork(s32* pRegistrationState, s32* pCSDomain, s32* pPSDomai
     *pRAN = kRan;
     *pRoaming = g_Roaming;
     const _KV_RES_ZDON_T zdon = g_ZdonInfo.get();
-    *pMCC = static_cast<u16>(decimalOrZero(text(zdon.servingMcc)));
-    *pMNC = static_cast<u16>(decimalOrZero(text(zdon.servingMnc)));
-    pem::copyWhole(text(g_ZpasInfo.get().networkType), pName, nameSize);
-    pem::copyWhole(text(zdon.servingName), pOperatorName, operatorNameSize);
+    *pMCC = static_cast<u16>(decimalOrZero(bufferText(zdon.servingMcc)));
+    *pMNC = static_cast<u16>(decimalOrZero(bufferText(zdon.servingMnc)));
+    pem::copyWhole(bufferText(g_ZpasInfo.get().networkType), pName, nameSize);
+    pem::copyWhole(bufferText(zdon.servingName), pOperatorName, operatorNameSize);
 
     trace.out("pRegistrationState", *pRegistrationState);
     trace.out("pCSDomain", *pCSDomain);
@@ -73,9 +67,9 @@ int KVS_GetHomeNetwork(u16* pMCC, u16* pMNC, u8 nameSize, char* pName)
     if (const int refused = KVS_CheckNetworkInit(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
     if (!pMCC || !pMNC || !pName) return trace.result(PEM_ERROR_INVALID_PARAMETER);
     const _KV_RES_ZDON_T zdon = g_ZdonInfo.get();
-    *pMCC = static_cast<u16>(decimalOrZero(text(zdon.homeMcc)));
-    *pMNC = static_cast<u16>(decimalOrZero(text(zdon.homeMnc)));
-    pem::copyWhole(text(zdon.homeName), pName, nameSize);
+    *pMCC = static_cast<u16>(decimalOrZero(bufferText(zdon.homeMcc)));
+    *pMNC = static_cast<u16>(decimalOrZero(bufferText(zdon.homeMnc)));
+    pem::copyWhole(bufferText(zdon.homeName), pName, nameSize);
     trace.out("pMCC", *pMCC);
     trace.out("pMNC", *pMNC);
     return trace.result(PEM_ERROR_SUCCESS);

@@ -15,6 +15,7 @@
 #include "services/Network_Access_Service.h"
 #include "services/PrefModeTables.h"
 #include "services/TextOut.h"
+#include "services/ServiceResults.h"
 
 namespace pem::services::network {
 
@@ -24,8 +25,6 @@ constexpr s32 kAutomaticBand = 0;
 constexpr s32 kCfunFull = 1;
 constexpr s32 kCfunFlightMode = 4;
 constexpr s32 kCfunReset = 1;
-
-bool ok(int result) { return result == PEM_ERROR_SUCCESS; }
 
 int _GetPrefBand(s32* band)
 {
@@ -81,6 +80,7 @@ int _SetPrefMode(s32 preference)
 } // namespace pem::services::network
 
 using namespace pem::services::network;
+using pem::services::ok;
 
 int KVS_GetNetworkPreference(s32* pTechnologyPref)
 {

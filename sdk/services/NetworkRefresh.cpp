@@ -18,6 +18,7 @@
 #include "services/SmsSendingFlag.h"
 #include "services/SpnService.h"
 #include "services/TextOut.h"
+#include "services/ServiceResults.h"
 
 namespace pem::services::network {
 
@@ -32,14 +33,6 @@ constexpr s32 kCopsLongName = 0;
 constexpr std::size_t kMccChars = 3;
 constexpr std::size_t kMncMaxChars = 3;
 constexpr std::string_view kLte = "LTE";
-
-bool ok(int result) { return result == PEM_ERROR_SUCCESS; }
-
-template <std::size_t N>
-std::string_view text(const char (&field)[N])
-{
-    return bufferText(field, N);
-}
 
 // Copies at most N - 1 characters and terminates.
 template <std::size_t N>
@@ -82,8 +75,8 @@ void _RefreshZpasInfo()
         return;
     }
     g_ZpasInfo.set(zpas);
-    g_RadioInterface = vendor::radioInterfaceOfNetworkType(text(zpas.networkType));
-    _TranslateDomain(vendor::domainBitsOfServiceDomain(text(zpas.serviceDomain)));
+    g_RadioInterface = vendor::radioInterfaceOfNetworkType(bufferText(zpas.networkType));
+    _TranslateDomain(vendor::domainBitsOfServiceDomain(bufferText(zpas.serviceDomain)));
 }
 
 // Step 4 (LTE): the cell identity of +ZCELLINFO in place of the +CREG cell
@@ -92,7 +85,7 @@ void _GetCellidbyZcellinfo()
 {
     _KV_RES_ZCELLINFO_T cell{};
     ZCELLINFO_Read(&cell);
-    const bool onLte = text(g_ZpasInfo.get().networkType) == kLte;
+    const bool onLte = bufferText(g_ZpasInfo.get().networkType) == kLte;
     char id[36] = {};
     std::snprintf(id, sizeof id, "%d", onLte ? cell.eci : cell.pci);
     g_CregInfo.update([&](_KV_RES_CREG_T& creg) { setText(creg.ci, id); });
@@ -107,7 +100,7 @@ void _RefreshZdonInfo()
         zdon = {};
     }
     g_ZdonInfo.set(zdon);
-    g_Roaming = roamingOfZdon(text(zdon.roamStatus));
+    g_Roaming = roamingOfZdon(bufferText(zdon.roamStatus));
 }
 
 // Step 6: the signal measurement, whatever parsed.
@@ -130,12 +123,12 @@ s32 _GetRadioInterface_Icera()
     const bool read = ok(NWSTATE_Exec(&state));
     if (!read && pem::variant::kMms) return g_RadioInterface; // the last known values stay
     const s32 radio = read ? vendor::radioInterfaceOfNwstate(state) : KV_RADIO_NO_SERVICE;
-    const std::string_view plmn = text(state.plmn);
+    const std::string_view plmn = bufferText(state.plmn);
     g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) {
         setText(zdon.servingMcc, plmn.substr(0, kMccChars));
         setText(zdon.servingMnc, plmn.substr(std::min(kMccChars, plmn.size()), kMncMaxChars));
     });
-    g_ZpasInfo.update([&](_KV_RES_ZPAS_T& zpas) { setText(zpas.networkType, text(state.technology)); });
+    g_ZpasInfo.update([&](_KV_RES_ZPAS_T& zpas) { setText(zpas.networkType, bufferText(state.technology)); });
     return radio;
 }
 
@@ -148,15 +141,15 @@ void _GetNwstateInfo_Icera()
     constexpr bool keepOnFailure = pem::variant::kMms;
     _KV_COPS_PARA_T cops{};
     if (ok(COPS_Read(&cops)) || !keepOnFailure) {
-        g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) { setText(zdon.homeName, text(cops.oper)); });
+        g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) { setText(zdon.homeName, bufferText(cops.oper)); });
     }
 
     char homeMcc[KV_IHPLMN_TEXT_SIZE] = {};
     char homeMnc[KV_IHPLMN_TEXT_SIZE] = {};
     if (ok(IHPLMN_Read(homeMcc, homeMnc)) || !keepOnFailure) {
         g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) {
-            setText(zdon.homeMcc, text(homeMcc));
-            setText(zdon.homeMnc, text(homeMnc));
+            setText(zdon.homeMcc, bufferText(homeMcc));
+            setText(zdon.homeMnc, bufferText(homeMnc));
         });
     }
 
@@ -174,7 +167,7 @@ void _GetCopsInfo_Icera()
     if (!ok(COPS_Set(&cops))) return;
     _KV_COPS_PARA_T read{};
     COPS_Read(&read);
-    g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) { setText(zdon.servingName, text(read.oper)); });
+    g_ZdonInfo.update([&](_KV_RES_ZDON_T& zdon) { setText(zdon.servingName, bufferText(read.oper)); });
 }
 
 // Held by the running pass.

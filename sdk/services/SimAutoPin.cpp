@@ -9,12 +9,9 @@
 #include "services/Device_Management_Service.h"
 #include "services/Gates.h"
 #include "services/Wiped.h"
+#include "services/ServiceResults.h"
 
-namespace {
-
-int failure(int result) { return result == PEM_ERROR_INVALID_PARAMETER ? result : PEM_ERROR_FALSE; }
-
-} // namespace
+using pem::services::failure;
 
 int KVS_GetZVPINState(s32* pin_status, s32* sim_status)
 {

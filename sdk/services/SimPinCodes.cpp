@@ -11,6 +11,9 @@
 #include "services/Gates.h"
 #include "services/RetryCounters.h"
 #include "services/Wiped.h"
+#include "services/ServiceResults.h"
+
+using pem::services::failure;
 
 namespace {
 
@@ -51,9 +54,6 @@ int finish(const pem::log::Trace& trace, bool raise, s32* pinLeft, s32* pukLeft)
     trace.out("pUnblockRetriesLeft", counters.puk);
     return trace.result(PEM_ERROR_SUCCESS);
 }
-
-// A failed executor: a refused text stays 13, anything else is 1.
-int failure(int result) { return result == PEM_ERROR_INVALID_PARAMETER ? result : PEM_ERROR_FALSE; }
 
 } // namespace
 

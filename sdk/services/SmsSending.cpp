@@ -15,8 +15,12 @@
 #include "pem/PemErrors.h"
 #include "services/SmsSendingFlag.h"
 #include "services/Sms_Service.h"
+#include "services/ServiceResults.h"
 
 using namespace pem::services::sms;
+
+using pem::services::executorResult;
+using pem::services::okOrFalse;
 
 namespace {
 
@@ -26,8 +30,6 @@ constexpr std::size_t kTextBodyChars = 160;
 constexpr s32 kUcs2SendChars = 70;
 constexpr s32 kUcs2WriteChars = 80;
 
-int okOrFalse(int rc) { return rc == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE; }
-int executorResult(int rc) { return rc == PEM_ERROR_INVALID_PARAMETER ? rc : okOrFalse(rc); }
 
 // Copies a text of at most size - 1 characters; false for a longer one (a
 // cut PDU or number would be a different message).

@@ -19,8 +19,12 @@
 #include "services/ServiceTiming.h"
 #include "services/Sms_Service.h"
 #include "services/TextOut.h"
+#include "services/ServiceResults.h"
 
 using namespace pem::services::sms;
+
+using pem::services::executorResult;
+using pem::services::okOrFalse;
 
 namespace {
 
@@ -32,11 +36,6 @@ constexpr s32 kReportSim = 1, kReportDevice = 2;
 std::mutex g_lifecycle;
 
 bool lteOrIcera() { return SDKCFG_IsLteModem() != 0 || SDKCFG_DeviceTypeIsIcera() != 0; }
-
-int okOrFalse(int rc) { return rc == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE; }
-
-// An executor's refusal of a text stays 13, any other failure is 1.
-int executorResult(int rc) { return rc == PEM_ERROR_INVALID_PARAMETER ? rc : okOrFalse(rc); }
 
 // One look at the message store.
 bool storeAnswers()

@@ -18,5 +18,10 @@ inline bool copyWhenFits(std::string_view text, u8 size, char* out)
 
 // The text of a zero-filled work buffer of n bytes, bounded by n.
 inline std::string_view bufferText(const char* buffer, std::size_t n) { return {buffer, strnlen(buffer, n)}; }
+template <std::size_t N>
+std::string_view bufferText(const char (&buffer)[N])
+{
+    return bufferText(buffer, N);
+}
 
 } // namespace pem::services

@@ -20,6 +20,9 @@
 #include "at/urc/AtNotifyMessages.h"
 #include "pem/PemErrors.h"
 #include "services/Gates.h"
+#include "services/ServiceResults.h"
+
+using pem::services::executorResult;
 
 namespace {
 
@@ -120,12 +123,6 @@ void iceraCallSetUp()
 int guard() { return KVS_CheckVoiceInit(); }
 
 int attached() { return KVS_IsSdkAttached() ? PEM_ERROR_SUCCESS : PEM_ERROR_NOT_ATTACHED; }
-
-// 0 or 1 from an executor; a refused argument stays 13.
-int executorResult(int result)
-{
-    return result == PEM_ERROR_SUCCESS || result == PEM_ERROR_INVALID_PARAMETER ? result : PEM_ERROR_FALSE;
-}
 
 // A guarded getter of one value.
 template <typename Read>

@@ -1,7 +1,8 @@
 // Voice calls through the real program: the dial pad's keys, the simulated network's
 // far end answering, ringing and hanging up, sound both ways through the modem's voice
-// port and ALSA's file plugin, and the main window's missed-call sign kept across a
-// restart and cleared when the call page shows the history.
+// port and ALSA's file plugin, the calls in the history and a number's detail, and the
+// main window's missed-call sign kept across a restart and cleared when the call page
+// shows the history.
 #include "PemdashSession.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,61 @@ TEST_F(CallE2ETest, ATypedNumberIsCalledCarriesSoundBothWaysAndARingFromAContact
     ASSERT_TRUE(stateIs(session, "Connected"));
     ASSERT_EQ(session.Sim("hangup").substr(0, 2), "ok");
     ASSERT_TRUE(stateIs(session, "Ready"));
+
+    // The history: one row per number with its count and the kind of its last call.
+    ASSERT_EQ(session.Command("invoke CallModuleForm slotToCallLog"), "ok");
+    const std::string history = "tableViewCallHistory";
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible(history) && session.Rows(history) == 2; }, 10s))
+        << session.Rows(history);
+    int dialled = -1, received = -1;
+    for (int row = 0; row < 2; ++row) {
+        const std::string number = session.Key(history, row, "1");
+        if (number == "030111")
+            dialled = row;
+        else if (number == "+4917012345")
+            received = row;
+    }
+    ASSERT_GE(dialled, 0);
+    ASSERT_GE(received, 0);
+    EXPECT_EQ(session.Key(history, dialled, "2"), "2") << "dialled";
+    EXPECT_EQ(session.Key(history, dialled, "9"), "1");
+    EXPECT_EQ(session.Key(history, received, "2"), "1") << "received";
+    EXPECT_EQ(session.Key(history, received, "6"), "Ann Caller");
+    session.Screenshot("05-history");
+
+    // The number's detail: the dialled call with the seconds it lasted.
+    ASSERT_TRUE(session.ClickItem(history, std::to_string(dialled), "double"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("tableRecordView") && session.Rows("tableRecordView") == 1; },
+                                10s));
+    EXPECT_EQ(session.Key("tableRecordView", 0, "2"), "2");
+    EXPECT_GE(session.Key("tableRecordView", 0, "5"), "00:00:03");
+    session.Screenshot("06-detail");
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+TEST_F(CallE2ETest, AnUnansweredCallIsSignedAsMissedAcrossARestartUntilTheHistoryShows)
+{
+    pemtest::PemdashSession session(voiceSession("pemdash"));
+    ASSERT_TRUE(session.Start()) << session.Error();
+    openDialPad(session);
+    EXPECT_FALSE(session.Visible("pushButtonMissedCallSign"));
+    // A call rings and the caller gives up.
+    ASSERT_EQ(session.Sim("ring 0301234567").substr(0, 2), "ok");
+    ASSERT_TRUE(stateIs(session, "Incoming call"));
+    ASSERT_EQ(session.Sim("hangup").substr(0, 2), "ok");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonMissedCallSign"); }, 20s));
+    EXPECT_EQ(session.Text("pushButtonUnreadCallCount"), "1");
+    session.Screenshot("01-missed-sign");
+
+    ASSERT_TRUE(session.Restart()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonMissedCallSign"); }, 20s))
+        << "the missed call is still unseen after a restart";
+    EXPECT_EQ(session.Text("pushButtonUnreadCallCount"), "1");
+
+    ASSERT_TRUE(session.Click("pushButtonMissedCallSign"));
+    ASSERT_TRUE(session.WaitFor([&] { return !session.Visible("pushButtonMissedCallSign"); }, 10s));
+    EXPECT_FALSE(session.Visible("pushButtonUnreadCallCount"));
+    session.Screenshot("02-history-shown");
     EXPECT_EQ(session.Quit(), 0);
 }
 

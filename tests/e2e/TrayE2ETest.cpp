@@ -28,18 +28,6 @@ std::vector<int> trayNumbers(const std::string &answer)
     return numbers;
 }
 
-// xdotool on the session's display with an argument vector; its exit code.
-int xdotool(const pemtest::PemdashSession &session, const std::vector<std::string> &arguments)
-{
-    std::vector<std::string> argv{"/usr/bin/xdotool"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    pemtest::ChildProcess tool;
-    std::string error;
-    if (!tool.spawn(argv, {"DISPLAY=" + session.Display()}, -1, -1, &error))
-        return -1;
-    return tool.wait(10s);
-}
-
 } // namespace
 
 TEST(TrayE2E, TrayIconDocksAndItsExitEntryEndsTheProgramWithZero)
@@ -65,13 +53,13 @@ TEST(TrayE2E, TrayIconDocksAndItsExitEntryEndsTheProgramWithZero)
     // A real right-click in the middle of the icon opens its menu.
     const int x = tray[2] + tray[4] / 2;
     const int y = tray[3] + tray[5] / 2;
-    ASSERT_EQ(xdotool(session, {"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    ASSERT_EQ(session.Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("menuTray"); }, 10s)) << "the tray menu did not open";
     EXPECT_FALSE(session.Screenshot("tray-menu").empty());
     EXPECT_EQ(session.Text("actionTrayExit"), "Exit");
 
     // Exit is the last entry: Up from the fresh menu reaches it, Return chooses it.
-    ASSERT_EQ(xdotool(session, {"key", "--delay", "100", "Up", "Return"}), 0);
+    ASSERT_EQ(session.Xdotool({"key", "--delay", "100", "Up", "Return"}), 0);
     ASSERT_TRUE(session.WaitFor([&] { return !session.ProgramRunning(); }, 20s)) << "the program did not end";
     EXPECT_EQ(session.Quit(), 0);
 }

@@ -9,8 +9,6 @@ using namespace simtest;
 
 namespace {
 
-const PortId kAt0{Role::At, 0};
-
 TEST_F(SimTest, SplitOutputArrivesWholeInSeveralReads)
 {
     echoOff();

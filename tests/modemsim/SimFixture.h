@@ -9,6 +9,9 @@
 
 namespace simtest {
 
+// The simulator's first AT port.
+inline const modemsim::PortId kAt0{modemsim::Role::At, 0};
+
 class SimTest : public pemtest::TempRootTest {
 protected:
     void SetUp() override

@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const PortId kAt0{Role::At, 0};
-
 TEST_F(SimTest, PortsAppearUnderTheSysrootAndVanishOnStop)
 {
     EXPECT_EQ(sim->linkPath(Role::At, 0), root.file("dev/atttyUSB0"));

@@ -1,13 +1,13 @@
 #include "OvFormMain_R19K.h"
 
 #include "FormCall/OvFormCallModule.h"
+#include "FormCall/OvFormCallRecord.h"
 #include "FormCall/OvFormUssdModule.h"
 #include "OvAnimationFinishedEvent.h"
 #include "OvAnimationTool.h"
 #include "OvEvent.h"
 #include "OvFormTable.h"
 #include "OvConfigValue.h"
-#include "OvFormSlotByName.h"
 #include "OvGlobalEnv.h"
 #include "OvPictureTool.h"
 #include "OvServiceManager.h"
@@ -527,8 +527,8 @@ void OvFormMain_R19K::slotMissedCallSignClicked()
     if (OvFormCallModule *calls = callModule())
         calls->slotToCallLog();
     // The history's missed filter also clears the unread count.
-    if (!OvCallUnbuiltFormSlot(OvForms::CallRecord, "slotDisplayMissCall"))
-        skipEditionCall(OvForms::CallRecord, "OvFormCallRecord", "slotDisplayMissCall");
+    if (auto *history = qobject_cast<OvFormCallRecord *>(GetFormManager()->GetOvForm(OvForms::CallRecord)))
+        history->slotDisplayMissCall();
     SetCtrlVisible(m_pButtonMissedCallSign, false);
 }
 

@@ -29,6 +29,17 @@ constexpr int kInfoShowMs = 3000;
 // Side of the caller's picture in pixels.
 constexpr int kPortraitSide = 56;
 
+// What the number field accepts: digits, "+", "*", "#" and the pause letters P and W.
+const QRegularExpression &dialPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("[0-9+*#PW]+$"));
+    return pattern;
+}
+bool isDialable(const QString &text)
+{
+    return text.isEmpty() || dialPattern().match(text).capturedStart() == 0;
+}
+
 OvServiceVoiceBeanForUiRead *voiceBean() { return OvFormBase::getVoiceReadBean(); }
 int callState()
 {
@@ -147,9 +158,7 @@ void OvFormCall::onCallRequestFinished(int request, bool ok)
 void OvFormCall::initFormCtrl()
 {
     if (m_pLineEditInput) {
-        // Digits, "+", "*", "#" and the pause letters P and W.
-        m_pLineEditInput->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9+*#PW]+$")), m_pLineEditInput));
+        m_pLineEditInput->setValidator(new QRegularExpressionValidator(dialPattern(), m_pLineEditInput));
     }
     for (QSlider *slider : {m_pSliderMic, m_pSliderEar})
         if (slider)
@@ -436,6 +445,13 @@ void OvFormCall::setCtrlsStateOnCallIdle()
     setCallButtonText(false);
     SetLabelText(m_pLabelCallTime, QStringLiteral("00:00:00"));
     SetCtrlEnabled(m_pLineEditInput, true);
+    // A caller's name shown while the call rang is no number to call: the field gets
+    // the caller's number back (to call back), or is emptied.
+    if (m_pLineEditInput && !isDialable(m_pLineEditInput->text())) {
+        const OvServiceVoiceBeanForUiRead *bean = voiceBean();
+        const QString number = bean ? bean->m_CallData.m_Number : QString();
+        setLineEditText(m_pLineEditInput, isDialable(number) ? number : QString());
+    }
     clearCaller();
     const OvServiceVoiceBeanForUiRead *bean = voiceBean();
     slotOnVoiceAbilityChanged(bean ? bean->m_VoiceAbility : CallAbilityNone);

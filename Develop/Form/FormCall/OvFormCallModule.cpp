@@ -2,8 +2,11 @@
 #include "OvFormCallModule.h"
 
 #include "FormCall/OvFormCall.h"
+#include "FormCall/OvFormCallRecord.h"
+#include "FormCall/OvFormCallRecordView.h"
 #include "FormMain/OvFormMain.h"
 #include "OvFormSlotByName.h"
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
 #include <QStackedWidget>
@@ -26,17 +29,7 @@ OvFormCallModule::OvFormCallModule(OvFormBase *parent)
     setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
 }
 
-// The sub-pages belong to the registry: they leave the stack before the page goes.
-OvFormCallModule::~OvFormCallModule()
-{
-    if (!m_pStack)
-        return;
-    while (m_pStack->count() > 0) {
-        QWidget *page = m_pStack->widget(0);
-        m_pStack->removeWidget(page);
-        page->setParent(nullptr);
-    }
-}
+OvFormCallModule::~OvFormCallModule() { OvSubPages::release(m_pStack); }
 
 void OvFormCallModule::generateFormByUiFile()
 {
@@ -66,12 +59,7 @@ void OvFormCallModule::initCallStackedForm()
 
 void OvFormCallModule::addStackedWidgetSubForm(int formId)
 {
-    OvFormBase *page = form(formId);
-    if (!page)
-        return;
-    page->initFormUi();
-    if (m_pStack)
-        m_pStack->addWidget(page);
+    OvSubPages::add(m_pStack, formId);
 }
 
 void OvFormCallModule::translateFormCtrl()
@@ -98,7 +86,8 @@ void OvFormCallModule::slotToVoiceCall() { selectCallSubForm(OvForms::Call); }
 void OvFormCallModule::slotToCallLog()
 {
     selectCallSubForm(OvForms::CallRecord);
-    OvCallUnbuiltFormSlot(OvForms::CallRecord, "loadRecordInfoByCurRecordType");
+    if (auto *history = qobject_cast<OvFormCallRecord *>(form(OvForms::CallRecord)))
+        history->loadRecordInfoByCurRecordType();
     if (auto *main = qobject_cast<OvFormMain *>(GetFormManager()->GetCachedForm(OvForms::Main)))
         main->setMissCallButtonStatus();
 }
@@ -108,8 +97,8 @@ void OvFormCallModule::slotToSelectNumber() { selectCallSubForm(OvForms::SelectC
 void OvFormCallModule::slotToRecordDetailView(QString strName, QString strNumber)
 {
     selectCallSubForm(OvForms::CallRecordView);
-    OvCallUnbuiltFormSlot(OvForms::CallRecordView, "initRecordViewListData", Q_ARG(QString, strName),
-                          Q_ARG(QString, strNumber));
+    if (auto *detail = qobject_cast<OvFormCallRecordView *>(form(OvForms::CallRecordView)))
+        detail->initRecordViewListData(strName, strNumber);
 }
 
 void OvFormCallModule::slotCreateVoiceCallButtonClicked(QString strNumber)

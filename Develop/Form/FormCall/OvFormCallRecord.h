@@ -60,7 +60,7 @@ public:
     OvServiceVoiceInterface *getServiceVoice() const;
     // Reloads the current filter's list (the container calls it each time it shows
     // the page); the all-calls and missed lists clear the unread missed-call count.
-    void loadRecordInfoByCurRecordType();
+    Q_INVOKABLE void loadRecordInfoByCurRecordType();
     int currentFilter() const { return m_CurrentFilter; }
     bool isInCheckRect(const QModelIndex &index) const;
     void changeOneItemCheckState(const QModelIndex &index);

@@ -32,7 +32,7 @@ public slots:
 
 public:
     // Shows the calls of a number (the container calls it when it opens the page).
-    void initRecordViewListData(const QString &name, const QString &number);
+    Q_INVOKABLE void initRecordViewListData(const QString &name, const QString &number);
     void setCallRecordViewListAttr();
     OvServiceVoiceInterface *getServiceVoice() const;
     bool isInCheckRect(const QModelIndex &index) const;

@@ -3,6 +3,7 @@
 
 #include "FormCall/OvFormUssdEdit.h"
 #include "FormCall/OvFormUssdSend.h"
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 #include "OvUssdStkServices.h"
 
@@ -24,17 +25,7 @@ OvFormUssdModule::OvFormUssdModule(QWidget *parent)
     setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
 }
 
-// The sub-pages belong to the registry: they leave the stack before the page goes.
-OvFormUssdModule::~OvFormUssdModule()
-{
-    if (!m_pStack)
-        return;
-    while (m_pStack->count() > 0) {
-        QWidget *page = m_pStack->widget(0);
-        m_pStack->removeWidget(page);
-        page->setParent(nullptr);
-    }
-}
+OvFormUssdModule::~OvFormUssdModule() { OvSubPages::release(m_pStack); }
 
 OvFormUssdModule *OvFormUssdModule::instance()
 {
@@ -82,19 +73,15 @@ void OvFormUssdModule::initStackedFormUssd()
 
 void OvFormUssdModule::addSubFormUssd(int formId)
 {
-    OvFormBase *page = form(formId);
-    if (!page || !m_pStack)
-        return;
-    page->initFormUi();
-    m_pStack->addWidget(page);
+    if (m_pStack)
+        OvSubPages::add(m_pStack, formId);
 }
 
 void OvFormUssdModule::selectUssdSubForm(int formId)
 {
-    OvFormBase *page = form(formId);
-    if (page && m_pStack && m_pStack->indexOf(page) >= 0)
-        m_pStack->setCurrentWidget(page);
+    OvSubPages::show(m_pStack, formId);
     m_CurrentFormId = formId;
+    OvFormBase *page = form(formId);
     if (auto *send = qobject_cast<OvFormUssdSend *>(page); send && formId == OvForms::UssdSend)
         send->setInitSelectUssdCommandRow();
     else if (auto *edit = qobject_cast<OvFormUssdEdit *>(page); edit && formId == OvForms::UssdEdit)

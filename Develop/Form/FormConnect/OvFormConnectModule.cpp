@@ -1,5 +1,6 @@
 #include "OvFormConnectModule.h"
 
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
 #include <QStackedWidget>
@@ -17,13 +18,7 @@ OvFormConnectModule::OvFormConnectModule(QWidget *parent)
     m_Stack->setObjectName(QStringLiteral("stackedWidgetConnect"));
 }
 
-OvFormConnectModule::~OvFormConnectModule()
-{
-    while (QWidget *page = m_Stack->widget(0)) {
-        m_Stack->removeWidget(page);
-        page->setParent(nullptr);
-    }
-}
+OvFormConnectModule::~OvFormConnectModule() { OvSubPages::release(m_Stack); }
 
 void OvFormConnectModule::generateFormByUiFile()
 {

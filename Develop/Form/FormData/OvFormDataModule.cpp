@@ -1,5 +1,6 @@
 #include "OvFormDataModule.h"
 
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
 #include <QStackedWidget>
@@ -15,16 +16,7 @@ OvFormDataModule::OvFormDataModule(OvFormBase *parent)
     setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
 }
 
-OvFormDataModule::~OvFormDataModule()
-{
-    if (!m_Stack)
-        return;
-    while (m_Stack->count() > 0) {
-        QWidget *page = m_Stack->widget(0);
-        m_Stack->removeWidget(page);
-        page->setParent(nullptr);
-    }
-}
+OvFormDataModule::~OvFormDataModule() { OvSubPages::release(m_Stack); }
 
 void OvFormDataModule::generateFormByUiFile()
 {
@@ -51,12 +43,7 @@ void OvFormDataModule::initDataStackedForm()
 
 void OvFormDataModule::addStackedWidgetSubForm(FormId id)
 {
-    OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id);
-    if (!form)
-        return;
-    form->initFormUi();
-    if (m_Stack)
-        m_Stack->addWidget(form);
+    OvSubPages::add(m_Stack, id);
 }
 
 void OvFormDataModule::selectDataSubForm(FormId id)

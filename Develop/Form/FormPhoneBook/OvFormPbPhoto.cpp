@@ -1,6 +1,7 @@
 #include "OvFormPbPhoto.h"
 
 #include "OvFormPbPhotoOption.h"
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
 #include <QLabel>
@@ -27,17 +28,7 @@ OvFormPbPhoto::OvFormPbPhoto(QWidget *parent)
     setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
 }
 
-OvFormPbPhoto::~OvFormPbPhoto()
-{
-    // The sub-pages belong to the registry: they leave the stack before this page goes.
-    if (!m_pStack)
-        return;
-    while (m_pStack->count() > 0) {
-        QWidget *page = m_pStack->widget(0);
-        m_pStack->removeWidget(page);
-        page->setParent(nullptr);
-    }
-}
+OvFormPbPhoto::~OvFormPbPhoto() { OvSubPages::release(m_pStack); }
 
 void OvFormPbPhoto::generateFormByUiFile()
 {
@@ -61,14 +52,8 @@ void OvFormPbPhoto::bindCtrlSlot()
 
 void OvFormPbPhoto::initFormCtrl()
 {
-    for (int id : {int(OvForms::PbPhotoDefault), int(OvForms::PbPhotoOption)}) {
-        OvFormBase *page = form(id);
-        if (!page)
-            continue;
-        page->initFormUi();
-        if (m_pStack)
-            m_pStack->addWidget(page);
-    }
+    for (int id : {int(OvForms::PbPhotoDefault), int(OvForms::PbPhotoOption)})
+        OvSubPages::add(m_pStack, id);
     SetButtonChecked(m_pRadioDefault, true);
     setWidgetFocusPolicy(m_pRadioDefault, Qt::NoFocus);
     setWidgetFocusPolicy(m_pRadioOption, Qt::NoFocus);

@@ -10,6 +10,7 @@
 #include "OvFormPhonebookModule.h"
 #include "OvFormProgress.h"
 #include "OvFormSlotByName.h"
+#include "OvPbFileDialog.h"
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
@@ -328,11 +329,7 @@ void OvFormPhoneBookListMode::slotDeleteClicked()
 
 QString OvFormPhoneBookListMode::chooseFile(bool save)
 {
-    // Qt's own dialog, the same on every desktop.
-    const auto options = QFileDialog::DontUseNativeDialog;
-    const QString filter = QStringLiteral("*.txt");
-    return save ? QFileDialog::getSaveFileName(this, QString(), QString(), filter, nullptr, options)
-                : QFileDialog::getOpenFileName(this, QString(), QString(), filter, nullptr, options);
+    return OvChooseContactFile(this, save);
 }
 
 void OvFormPhoneBookListMode::slotSaveasButtonClicked()

@@ -9,6 +9,7 @@
 #include "OvFormPhonebookModule.h"
 #include "OvFormProgress.h"
 #include "OvFormSlotByName.h"
+#include "OvPbFileDialog.h"
 #include "OvGroupRecord.h"
 #include "OvPbColumns.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
@@ -80,11 +81,7 @@ void OvFormPhoneBook::notifyUser(const QString &text, bool withClose)
 
 QString OvFormPhoneBook::chooseFile(bool save)
 {
-    // Qt's own dialog, the same on every desktop.
-    const auto options = QFileDialog::DontUseNativeDialog;
-    const QString filter = QStringLiteral("*.txt");
-    return save ? QFileDialog::getSaveFileName(this, QString(), QString(), filter, nullptr, options)
-                : QFileDialog::getOpenFileName(this, QString(), QString(), filter, nullptr, options);
+    return OvChooseContactFile(this, save);
 }
 
 int OvFormPhoneBook::WarningSameGroup()

@@ -27,7 +27,6 @@ namespace {
 // Object-name id of "PhonebookGroup".
 constexpr FormNameId kObjectNameId = 28;
 constexpr int kOthersGroupId = 4;
-constexpr int kLastDefaultGroupId = 4;
 // Rename and delete are offered for groups the user made.
 constexpr int kFirstCustomGroupId = 2000;
 constexpr int kAnswerRejected = 2;

@@ -1,6 +1,7 @@
 #include "OvFormPhonebookModule.h"
 
 #include "OvConfigValue.h"
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
 #include <QStackedWidget>
@@ -38,17 +39,7 @@ OvFormPhonebookModule::OvFormPhonebookModule(QWidget *parent)
     setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
 }
 
-// The sub-pages belong to the registry: they leave the stack before the page goes.
-OvFormPhonebookModule::~OvFormPhonebookModule()
-{
-    if (!m_pStack)
-        return;
-    while (m_pStack->count() > 0) {
-        QWidget *page = m_pStack->widget(0);
-        m_pStack->removeWidget(page);
-        page->setParent(nullptr);
-    }
-}
+OvFormPhonebookModule::~OvFormPhonebookModule() { OvSubPages::release(m_pStack); }
 
 OvFormPhonebookModule *OvFormPhonebookModule::instance()
 {
@@ -86,11 +77,8 @@ void OvFormPhonebookModule::addStackedWidget()
 
 void OvFormPhonebookModule::addStackedWidgetSubForm(int formId)
 {
-    OvFormBase *page = form(formId);
-    if (!page || !m_pStack)
-        return;
-    page->initFormUi();
-    m_pStack->addWidget(page);
+    if (m_pStack)
+        OvSubPages::add(m_pStack, formId);
 }
 
 void OvFormPhonebookModule::removeSubForm(int formId)
@@ -104,9 +92,7 @@ void OvFormPhonebookModule::removeSubForm(int formId)
 
 void OvFormPhonebookModule::selectPhonebookSubForm(int formId)
 {
-    OvFormBase *page = form(formId);
-    if (page && m_pStack && m_pStack->indexOf(page) >= 0)
-        m_pStack->setCurrentWidget(page);
+    OvSubPages::show(m_pStack, formId);
     m_CurrentFormId = formId;
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 // Group ids up to this one are default groups: their stored name is a wording id.
-constexpr int kLastDefaultGroupId = 1999;
+constexpr int kLastWordingGroupId = 1999;
 
 QPixmap skinPicture(const char *name)
 {
@@ -124,7 +124,7 @@ void OvGroupListDelegate::drawGroupInfo(QPainter *painter, const QStyleOptionVie
                        icon.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     const QVariantMap info = rowInfo(index);
     QString name = info.value(QStringLiteral("1")).toString();
-    if (info.value(QStringLiteral("0")).toInt() <= kLastDefaultGroupId)
+    if (info.value(QStringLiteral("0")).toInt() <= kLastWordingGroupId)
         name = getWording(name);
     QStyleOptionViewItem bold = option;
     bold.font.setWeight(QFont::Bold);

@@ -85,7 +85,7 @@ protected:
     void showBox(SMS_BOX_TYPE box);
 
     QPushButton *m_pButtonSmsMode = nullptr;
-    // Writes a new message (the box list, which would offer it, is not built yet).
+    // Writes a new message.
     QPushButton *m_pButtonNewMessage = nullptr;
     QTreeView *m_pTreeSmsBox = nullptr;
     QStackedWidget *m_pStackedSms = nullptr;

@@ -462,7 +462,17 @@ void OvFormSmsChat::slotViemSmsChat(const QModelIndex &index)
             compose->initFormForward(rowMap(index));
         return;
     }
+    openConversation(number, groupId);
+}
+
+void OvFormSmsChat::openConversation(const QString &number, int groupId)
+{
+    OvServiceSmsInterface *sms = service();
+    OvFormSms *page = OvSmsForms::smsPage();
+    if (!sms || !page)
+        return;
     OvCallFormSlot(OvForms::SmsChatSession, "setButtonDeleteStatus", Q_ARG(bool, false));
+    // A group send is not marked read by opening it.
     if (groupId == 0) {
         sms->loadChatSessionData(number, true);
         sms->setChatSmsStatusToRead(number);
@@ -594,14 +604,7 @@ void OvFormSmsChat::slotSearchSmsItemRead(const QModelIndex &index)
         // Grouped under a shorter or longer form of the number: opened by the number
         // (or the group) itself, which matches the same messages.
         m_pToolbar->hide();
-        OvCallFormSlot(OvForms::SmsChatSession, "setButtonDeleteStatus", Q_ARG(bool, false));
-        if (groupId == 0) {
-            sms->loadChatSessionData(number, true);
-            sms->setChatSmsStatusToRead(number);
-        } else {
-            sms->loadChatSessionData(groupId, true);
-        }
-        page->ShowSmsBox(OvForms::SmsChatSession);
+        openConversation(number, groupId);
     }
     emit signalShowSearchItem(row.value(QStringLiteral("8")).toInt());
 }

@@ -88,6 +88,8 @@ protected:
     // Whether the cursor lies in the row's check box (its bottom-right corner).
     bool isInCheckArea(const QModelIndex &index) const;
     void deleteOneChatRecord(const QMap<QString, QVariant> &row);
+    // Loads the conversation of a number (marked read) or of a group send and shows it.
+    void openConversation(const QString &number, int groupId);
     void updateSelectAllBox();
     int checkedCount() const;
     QAction *makeAction(const char *name, const char *text, const QString &wordingId);

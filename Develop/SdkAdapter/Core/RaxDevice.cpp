@@ -14,7 +14,6 @@
 #include <system_error>
 
 namespace {
-const char* const kSdkConfig = "sdk.config.ini";
 }
 
 CRaxDevice::CRaxDevice(const std::wstring& deviceName, ISdkController* controller)

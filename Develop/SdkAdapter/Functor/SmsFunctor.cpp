@@ -26,7 +26,6 @@ namespace {
 constexpr int kMaxParts = 23;
 constexpr std::size_t kNumberSize = 68;
 constexpr std::size_t kLongText = 7360;
-const char* const kSdkConfig = "sdk.config.ini";
 
 std::mutex g_QueueLock;
 // Wakes the new-message thread when a notice is queued or the functor closes;

@@ -14,7 +14,6 @@
 
 namespace {
 
-const char* const kSdkConfig = "sdk.config.ini";
 const char* const kSmsSection = "SDK_SMS_SECTION";
 
 int smsKey(const char* key, int defaultValue) { return KVCFG_ReadInt(kSmsSection, key, defaultValue, kSdkConfig); }

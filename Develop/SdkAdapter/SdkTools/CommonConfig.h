@@ -4,6 +4,9 @@
 // Every call is serialised by one process-wide lock; files are read fresh on
 // every call and rewritten atomically (temporary file, then rename).
 
+// The SDK's own settings file.
+inline constexpr const char* kSdkConfig = "sdk.config.ini";
+
 // 1 and the value (cut to size - 1 bytes, terminated) when the key exists in
 // the section; 0 and the buffer untouched otherwise.
 int KVCFG_ReadString(const char* section, const char* key, char* value, int size, const char* fileName);

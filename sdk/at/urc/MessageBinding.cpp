@@ -21,7 +21,7 @@ void sendCallEvent(s32 event)
 
 namespace {
 
-constexpr Binding kBindings[] = {
+constexpr Binding kMessageBindings[] = {
     {"VOICE_NO_CARRIER_Notify", run<VOICE_NO_CARRIER_Notify>},
     {"VOICE_CONNECT_Notify", run<VOICE_CONNECT_Notify>},
     {"STOPRING_Notify", run<STOPRING_Notify>},
@@ -58,7 +58,7 @@ constexpr Binding kBindings[] = {
 
 void bindMessageHandlers()
 {
-    bindAll(kBindings);
+    bindAll(kMessageBindings);
 }
 
 } // namespace pem::at::urc

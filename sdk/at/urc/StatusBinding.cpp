@@ -16,7 +16,7 @@ StatusSlots& slots()
 
 namespace {
 
-constexpr Binding kBindings[] = {
+constexpr Binding kStatusBindings[] = {
     {"CREG_Notify", run<CREG_Notify>},
     {"ZDONR_Notify", run<ZDONR_Notify>},
     {"ZPASR_Notify", run<ZPASR_Notify>},
@@ -41,7 +41,7 @@ constexpr Binding kBindings[] = {
 
 void bindStatusHandlers()
 {
-    bindAll(kBindings);
+    bindAll(kStatusBindings);
 }
 
 } // namespace pem::at::urc

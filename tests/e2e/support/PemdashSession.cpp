@@ -536,4 +536,15 @@ void PemdashSession::keepLogs()
     fs::copy_file(root_.file("modem.ini"), fs::path(artifactDir_) / "modem.ini", fs::copy_options::overwrite_existing, ec);
 }
 
+int PemdashSession::Xdotool(const std::vector<std::string> &arguments) const
+{
+    std::vector<std::string> argv{"/usr/bin/xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ChildProcess tool;
+    std::string error;
+    if (!tool.spawn(argv, {"DISPLAY=" + display_}, -1, -1, &error))
+        return -1;
+    return tool.wait(std::chrono::seconds(10));
+}
+
 } // namespace pemtest

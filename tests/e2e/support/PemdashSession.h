@@ -104,6 +104,9 @@ public:
     std::string Sim(const std::string &line);
     // A PNG of the screen kept in the artifact folder; its path ("" on failure).
     std::string Screenshot(const std::string &name);
+    // xdotool on the session's display with an argument vector: the real X input a
+    // user's keyboard and mouse give; its exit code (-1 when it could not start).
+    int Xdotool(const std::vector<std::string> &arguments) const;
     // Quits through the hook and returns the exit code (-1: did not end in 15 s).
     int Quit();
     // Quits the program and starts it again in the same folder, on the same X server

@@ -4,6 +4,7 @@
 #include "OvCoreTestSupport.h"
 #include "OvDbItemBase.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
@@ -15,6 +16,12 @@
 #include <sys/stat.h>
 
 namespace ovtest {
+
+// A local time written "yyyy-MM-dd HH:mm:ss".
+inline QDateTime At(const char *text)
+{
+    return QDateTime::fromString(text, "yyyy-MM-dd HH:mm:ss");
+}
 
 class DbTest : public ProgramFolderTest {
 protected:

@@ -7,12 +7,8 @@
 
 namespace {
 
+using ovtest::At;
 using ovtest::DbTest;
-
-QDateTime At(const char *text)
-{
-    return QDateTime::fromString(text, "yyyy-MM-dd HH:mm:ss");
-}
 
 TEST(SmsRecord, DefaultsAndExportFields)
 {

@@ -127,10 +127,7 @@ TEST_F(UssdModelTest, NodeIdsAndRoles)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
-QDateTime At(const char *text)
-{
-    return QDateTime::fromString(text, "yyyy-MM-dd HH:mm:ss");
-}
+using ovtest::At;
 
 TEST_F(DbTest, CallLogByTypeAndNumber)
 {

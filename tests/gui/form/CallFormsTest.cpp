@@ -130,6 +130,16 @@ TEST_F(CallFormsTest, AnIncomingCallShowsTheCallerAndAPageOpenedWhileRingingStar
     emit bean()->signalIncomingCall();
     EXPECT_EQ(field->text(), QStringLiteral("0301234"));
     EXPECT_EQ(find<QLabel>(form, "labelCaller")->text(), word("Call_NameUnknown_str"));
+
+    // Regression: after the call the field kept the caller's name, which Call then
+    // tried to dial; it gets the number back, ready to call back.
+    bean()->m_CallData.m_Number = QStringLiteral("+4917012345");
+    bean()->m_CallData.m_Name = QStringLiteral("Ann Caller");
+    emit bean()->signalIncomingCall();
+    EXPECT_EQ(field->text(), QStringLiteral("Ann Caller"));
+    announce(0);
+    EXPECT_EQ(field->text(), QStringLiteral("+4917012345"));
+    EXPECT_TRUE(find<QLabel>(form, "labelCaller")->text().isEmpty());
 }
 
 TEST_F(CallFormsTest, TheStarKeyCountsPressesInItsInterval)
@@ -255,14 +265,14 @@ TEST_F(CallFormsTest, TheCallPageStacksWhatTheRegistryGivesAndSwitchesBetweenThe
     module->slotToRecordDetailView(QStringLiteral("Ann"), QStringLiteral("0301"));
     EXPECT_EQ(stack->currentWidget(), registry().GetOvForm(OvForms::CallRecordView));
 
-    // The missed-call sign is refreshed each time the history shows.
+    // Each time the history shows, the missed calls count as seen and the main
+    // window's sign follows.
     auto *sign = find<QPushButton>(main, "pushButtonUnreadCallCount");
     bean()->m_UnreadMissedCallCount = 2;
+    main->setMissCallButtonStatus();
+    ASSERT_TRUE(sign->isVisibleTo(main));
     module->slotToCallLog();
-    EXPECT_TRUE(sign->isVisibleTo(main));
-    EXPECT_EQ(sign->text(), QStringLiteral("2"));
-    bean()->m_UnreadMissedCallCount = 0;
-    module->slotToCallLog();
+    EXPECT_EQ(bean()->m_UnreadMissedCallCount, 0);
     EXPECT_FALSE(sign->isVisibleTo(main));
 
     // A number for a call while one is up: the dial pad shows it, nothing is dialled.

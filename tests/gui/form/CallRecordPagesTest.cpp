@@ -8,6 +8,7 @@
 #include "FormCall/OvFormCallRecord.h"
 #include "FormCall/OvFormCallRecordDelegate.h"
 #include "FormCall/OvFormCallRecordView.h"
+#include "OvFormSlotByName.h"
 #include "OvGlobalEnv.h"
 #include "OvServiceVoice.h"
 #include "OvServiceVoiceBeanForUiRead.h"
@@ -321,6 +322,25 @@ TEST_F(CallRecordPagesTest, DetailPageListsEveryCallOfTheNumber)
     EXPECT_EQ(table->model()->rowCount(), 0);
     EXPECT_FALSE(del->isEnabled());
     EXPECT_EQ(all->checkState(), Qt::Checked) << "the box keeps the state it had before the delete";
+}
+
+TEST_F(CallRecordPagesTest, TheCallContainerReloadsTheHistoryAndOpensTheDetailPage)
+{
+    addUsualCalls();
+    auto *history = shown<OvFormCallRecord>(OvForms::CallRecord);
+    auto *table = history->findChild<QTableView *>(QStringLiteral("tableViewCallHistory"));
+    addCall(kBob, CALL_RECORD_DIALLED, 5);
+    voiceBean()->m_UnreadMissedCallCount = 3;
+    ASSERT_TRUE(OvCallFormSlot(OvForms::CallModule, "slotToCallLog"));
+    EXPECT_EQ(rows(table), (QStringList{"Ann 3", "Bob 2", "Unknown 1"})) << "reloaded by the container";
+    EXPECT_EQ(voiceBean()->m_UnreadMissedCallCount, 0);
+
+    // A double click anywhere on a row opens that number's detail page.
+    emit table->doubleClicked(table->model()->index(1, 0));
+    auto *detail = qobject_cast<OvFormCallRecordView *>(registry().GetCachedForm(OvForms::CallRecordView));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->shownNumber(), kBob);
+    EXPECT_EQ(detail->findChild<QTableView *>(QStringLiteral("tableRecordView"))->model()->rowCount(), 2);
 }
 
 TEST_F(CallRecordPagesTest, TheTestHookReadsOneKeyOfARow)

@@ -39,7 +39,7 @@ protected:
 };
 
 template <class W>
-W *widget(QWidget *form, const char *name)
+W *logWidget(QWidget *form, const char *name)
 {
     return form->findChild<W *>(QLatin1String(name));
 }
@@ -84,11 +84,11 @@ protected:
     static void setRange(RecordingLog *log, QDate from, QDate to)
     {
         // Widen first, so neither edit's limit clips the other's new date.
-        widget<QDateEdit>(log, "dateEditToDate")->setMaximumDate(QDate(7999, 12, 31));
-        widget<QDateEdit>(log, "dateEditFromDate")->setMinimumDate(QDate(1752, 9, 14));
-        widget<QDateEdit>(log, "dateEditToDate")->setDate(QDate(7999, 12, 31));
-        widget<QDateEdit>(log, "dateEditFromDate")->setDate(from);
-        widget<QDateEdit>(log, "dateEditToDate")->setDate(to);
+        logWidget<QDateEdit>(log, "dateEditToDate")->setMaximumDate(QDate(7999, 12, 31));
+        logWidget<QDateEdit>(log, "dateEditFromDate")->setMinimumDate(QDate(1752, 9, 14));
+        logWidget<QDateEdit>(log, "dateEditToDate")->setDate(QDate(7999, 12, 31));
+        logWidget<QDateEdit>(log, "dateEditFromDate")->setDate(from);
+        logWidget<QDateEdit>(log, "dateEditToDate")->setDate(to);
     }
     std::unique_ptr<RecordingLog> m_Log;
 };
@@ -124,7 +124,7 @@ TEST_F(ConnectLogTest, TheRangeListsItsDaysAndTheTotalsCoverEveryRow)
     storeRecord(QStringLiteral("last second"), QDateTime(day.addDays(1), QTime(23, 59, 59)), 0, 0, 5000);
     storeRecord(QStringLiteral("after"), QDateTime(day.addDays(2), QTime(0, 0, 0)), 2, 2, 1000);
     RecordingLog *log = newLog();
-    auto *table = widget<QTableView>(log, "tableViewRecord");
+    auto *table = logWidget<QTableView>(log, "tableViewRecord");
     QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     setRange(log, day, day.addDays(1));
@@ -144,17 +144,17 @@ TEST_F(ConnectLogTest, TheRangeListsItsDaysAndTheTotalsCoverEveryRow)
     EXPECT_EQ(OvConnectLogDelegate::cellText(model->index(1, 3)), QStringLiteral("00:15:00"));
 
     // The totals are those of every stored row, whatever the range.
-    const QString data = widget<QLabel>(log, "labelDataValue")->text();
-    const QString time = widget<QLabel>(log, "labelTimeValue")->text();
+    const QString data = logWidget<QLabel>(log, "labelDataValue")->text();
+    const QString time = logWidget<QLabel>(log, "labelTimeValue")->text();
     EXPECT_EQ(time, QStringLiteral("01:03:12"));
     EXPECT_EQ(data, QStringLiteral("1.00 MB"));
     setRange(log, day.addDays(2), day.addDays(2));
     EXPECT_EQ(profiles(), QStringList{QStringLiteral("after")});
-    EXPECT_EQ(widget<QLabel>(log, "labelTimeValue")->text(), time);
+    EXPECT_EQ(logWidget<QLabel>(log, "labelTimeValue")->text(), time);
 
     // The edits keep the range the right way round.
-    EXPECT_EQ(widget<QDateEdit>(log, "dateEditToDate")->minimumDate(), day.addDays(2));
-    EXPECT_EQ(widget<QDateEdit>(log, "dateEditFromDate")->maximumDate(), day.addDays(2));
+    EXPECT_EQ(logWidget<QDateEdit>(log, "dateEditToDate")->minimumDate(), day.addDays(2));
+    EXPECT_EQ(logWidget<QDateEdit>(log, "dateEditFromDate")->maximumDate(), day.addDays(2));
 }
 
 TEST_F(ConnectLogTest, DeletingSelectedOrAllRowsAsksFirstAndRefreshesTotals)
@@ -164,9 +164,9 @@ TEST_F(ConnectLogTest, DeletingSelectedOrAllRowsAsksFirstAndRefreshesTotals)
     storeRecord(QStringLiteral("b"), QDateTime(today, QTime(9, 0)), 2000, 0, 20000);
     storeRecord(QStringLiteral("c"), QDateTime(today, QTime(10, 0)), 4000, 0, 40000);
     RecordingLog *log = newLog();
-    auto *table = widget<QTableView>(log, "tableViewRecord");
-    auto *del = widget<QPushButton>(log, "pushButtonDelete");
-    auto *clear = widget<QPushButton>(log, "pushButtonClear");
+    auto *table = logWidget<QTableView>(log, "tableViewRecord");
+    auto *del = logWidget<QPushButton>(log, "pushButtonDelete");
+    auto *clear = logWidget<QPushButton>(log, "pushButtonClear");
     ASSERT_EQ(profiles().size(), 3);
     EXPECT_FALSE(del->isEnabled());
     EXPECT_TRUE(clear->isEnabled());
@@ -180,7 +180,7 @@ TEST_F(ConnectLogTest, DeletingSelectedOrAllRowsAsksFirstAndRefreshesTotals)
     del->click();
     EXPECT_EQ(log->questions, (QStringList{QStringLiteral("Warning_DeleteCR_str"), QStringLiteral("Warning_DeleteCR_str")}));
     EXPECT_EQ(profiles(), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
-    EXPECT_EQ(widget<QLabel>(log, "labelTimeValue")->text(), QStringLiteral("00:00:50"));
+    EXPECT_EQ(logWidget<QLabel>(log, "labelTimeValue")->text(), QStringLiteral("00:00:50"));
     EXPECT_FALSE(del->isEnabled());
 
     // The Delete key does the same while a row is selected.
@@ -193,8 +193,8 @@ TEST_F(ConnectLogTest, DeletingSelectedOrAllRowsAsksFirstAndRefreshesTotals)
     EXPECT_TRUE(profiles().isEmpty());
     EXPECT_FALSE(clear->isEnabled());
     EXPECT_FALSE(del->isEnabled());
-    EXPECT_EQ(widget<QLabel>(log, "labelTimeValue")->text(), QStringLiteral("00:00:00"));
-    EXPECT_EQ(widget<QLabel>(log, "labelDataValue")->text(), QStringLiteral("0.00 KB"));
+    EXPECT_EQ(logWidget<QLabel>(log, "labelTimeValue")->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(logWidget<QLabel>(log, "labelDataValue")->text(), QStringLiteral("0.00 KB"));
 }
 
 TEST_F(ConnectLogTest, TheContainerSwitchesBetweenTheConnectPageAndTheLog)
@@ -211,10 +211,10 @@ TEST_F(ConnectLogTest, TheContainerSwitchesBetweenTheConnectPageAndTheLog)
     EXPECT_EQ(module->currentSubFormId(), OvForms::Connect);
 
     // The connect page's records button and the log's return button switch.
-    widget<QPushButton>(connectPage, "pushButtonRecords")->click();
+    logWidget<QPushButton>(connectPage, "pushButtonRecords")->click();
     EXPECT_EQ(stack->currentWidget(), logPage);
     EXPECT_EQ(module->currentSubFormId(), OvForms::ConnectLog);
-    widget<QPushButton>(logPage, "pushButtonReturn")->click();
+    logWidget<QPushButton>(logPage, "pushButtonReturn")->click();
     EXPECT_EQ(stack->currentWidget(), connectPage);
     EXPECT_EQ(module->currentSubFormId(), OvForms::Connect);
 }
@@ -223,9 +223,9 @@ TEST_F(ConnectLogTest, TheDualStackDialogRedialsTheFailedFamilyOrKeepsTheConnect
 {
     auto *dialog = built<OvFormConnectIPV4V6>(OvForms::ConnectIPV4V6);
     ASSERT_NE(dialog, nullptr);
-    auto *ok = widget<QPushButton>(dialog, "pushButtonOK");
-    auto *cancel = widget<QPushButton>(dialog, "pushButtonCancel");
-    auto *info = widget<QLabel>(dialog, "labelConnectInfo");
+    auto *ok = logWidget<QPushButton>(dialog, "pushButtonOK");
+    auto *cancel = logWidget<QPushButton>(dialog, "pushButtonCancel");
+    auto *info = logWidget<QLabel>(dialog, "labelConnectInfo");
     ASSERT_TRUE(ok && cancel && info);
 
     // A report while hidden only remembers the family.
@@ -242,7 +242,7 @@ TEST_F(ConnectLogTest, TheDualStackDialogRedialsTheFailedFamilyOrKeepsTheConnect
     EXPECT_FALSE(ok->isVisible());
     EXPECT_FALSE(cancel->isVisible());
     EXPECT_EQ(info->text(), dialog->GetWording(QStringLiteral("Internet_ConnectV4Info_Str")));
-    auto *progress = widget<QLabel>(dialog, "labelConnectProcess");
+    auto *progress = logWidget<QLabel>(dialog, "labelConnectProcess");
     ASSERT_TRUE(progress && progress->movie());
     EXPECT_TRUE(progress->isVisible());
     EXPECT_TRUE(progress->movie()->isValid());

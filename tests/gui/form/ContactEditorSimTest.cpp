@@ -4,6 +4,7 @@
 // is extended), and a full SIM keeps the editor and its input.
 #include "FormPhoneBook/OvFormCreateContact.h"
 #include "FormPhoneBook/OvFormPhonebookModule.h"
+#include "FormRegistryScope.h"
 #include "OvFormMessageBox.h"
 #include "OvLanguageTool.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -32,14 +34,11 @@ protected:
         fillSim(10, [](int place) { return place % 25 != 0; }); // 240 used, every 25th place free
         m_PreviousDir = QDir::currentPath();
         QDir::setCurrent(appDir());
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvTopFormManager::InitFormName();
-        OvFormMessageBox::SetTimeScale(0.01);
+        m_Registry.emplace();
     }
     void TearDown() override
     {
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvFormMessageBox::SetTimeScale(1.0);
+        m_Registry.reset();
         if (!m_PreviousDir.isEmpty())
             QDir::setCurrent(m_PreviousDir);
         RunningProgramTest::TearDown();
@@ -122,6 +121,7 @@ protected:
     QStringList m_BoxTexts;
     QObject m_Answerer;
     QString m_PreviousDir;
+    std::optional<ovtest::FormRegistryScope> m_Registry;
 };
 
 TEST_F(ContactEditorSimTest, ASimContactGoesToTheSimBeforeTheEditorCloses)

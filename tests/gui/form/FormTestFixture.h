@@ -2,6 +2,7 @@
 // Forms against a staged program folder: the registry starts empty with its name table
 // filled, and the message boxes' display times run a hundred times faster.
 #include "OvStagedProgramTest.h"
+#include "FormRegistryScope.h"
 
 #include "OvApnDbAccessor.h"
 #include "OvConnectRecordDbAccessor.h"
@@ -11,6 +12,7 @@
 
 #include <QSqlDatabase>
 #include <QThread>
+#include <optional>
 
 namespace ovtest {
 
@@ -26,14 +28,11 @@ protected:
     void SetUp() override
     {
         StagedProgramTest::SetUp();
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvTopFormManager::InitFormName();
-        OvFormMessageBox::SetTimeScale(0.01);
+        m_Registry.emplace();
     }
     void TearDown() override
     {
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvFormMessageBox::SetTimeScale(1.0);
+        m_Registry.reset();
         StagedProgramTest::TearDown();
     }
 
@@ -63,6 +62,9 @@ protected:
     QStringList notImplemented() const { return logLines(QStringLiteral("NotImplement.log")); }
     // Lines of Form.log that contain the text.
     QStringList formLogWith(const QString &text) const { return formLog().filter(text); }
+
+private:
+    std::optional<FormRegistryScope> m_Registry;
 };
 
 } // namespace ovtest

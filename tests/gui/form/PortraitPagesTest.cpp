@@ -7,7 +7,7 @@
 #include "FormPhoneBook/OvFormPbPhotoOption.h"
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "OvGlobalEnv.h"
-#include "PhonebookFormsFixture.h"
+#include "ContactEditorFixture.h"
 
 #include <QDir>
 #include <QLabel>
@@ -19,22 +19,16 @@
 
 namespace {
 
-class PortraitPagesTest : public ovtest::PhonebookFormTest {
+class PortraitPagesTest : public ovtest::ContactEditorFormTest {
 protected:
     void SetUp() override
     {
-        PhonebookFormTest::SetUp();
-        module = built<OvFormPhonebookModule>(OvForms::PhonebookModule);
-        ASSERT_TRUE(module);
-        editor = qobject_cast<OvFormCreateContact *>(registry().GetCachedForm(OvForms::CreateContact));
+        ContactEditorFormTest::SetUp();
         chooser = qobject_cast<OvFormPbPhoto *>(registry().GetCachedForm(OvForms::PbPhoto));
         portraits = qobject_cast<OvFormPbPhotoDefault *>(registry().GetCachedForm(OvForms::PbPhotoDefault));
         crop = qobject_cast<OvFormPbPhotoOption *>(registry().GetCachedForm(OvForms::PbPhotoOption));
-        ASSERT_TRUE(editor && chooser && portraits && crop);
-        module->resize(700, 520);
-        module->show();
-        editor->initFormForCreatPcContact(-1, QString());
-        module->slotToCreateContacts();
+        ASSERT_TRUE(chooser && portraits && crop);
+        openNewPcContact();
     }
     void openChooser() { editor->findChild<QPushButton *>("pushButtonPhoto")->click(); }
     QLabel *canvas() const { return crop->findChild<QLabel *>("labelPhoto"); }
@@ -52,8 +46,6 @@ protected:
                                  [](QPushButton *b) { return b->styleSheet().contains("solid red"); }));
     }
 
-    OvFormPhonebookModule *module = nullptr;
-    OvFormCreateContact *editor = nullptr;
     OvFormPbPhoto *chooser = nullptr;
     OvFormPbPhotoDefault *portraits = nullptr;
     OvFormPbPhotoOption *crop = nullptr;

@@ -35,14 +35,14 @@ TEST_F(StackedWidgetTest, PlainPagesOnlySelectTheStackPage)
     OvStackedWidget switcher(OvForms::Connect);
     switcher.setBackWidget(&stack, false);
     EXPECT_EQ(switcher.backWidget(), nullptr);
-    for (FormId id : {OvForms::Connect, OvForms::CallLog, OvForms::UssdModule})
+    for (FormId id : {OvForms::Connect, OvForms::Sms, OvForms::PhoneBook})
         switcher.addWidgetToBack(id);
     EXPECT_EQ(stack.count(), 3);
 
-    switcher.setCurrentWidgetToBack(OvForms::CallLog, true);
-    EXPECT_EQ(stack.currentWidget(), page(OvForms::CallLog));
+    switcher.setCurrentWidgetToBack(OvForms::Sms, true);
+    EXPECT_EQ(stack.currentWidget(), page(OvForms::Sms));
     EXPECT_FALSE(switcher.getIsSwitching());
-    EXPECT_EQ(switcher.currentFormId(), OvForms::CallLog);
+    EXPECT_EQ(switcher.currentFormId(), OvForms::Sms);
     EXPECT_EQ(switcher.preFormId(), OvForms::Connect);
 }
 
@@ -52,16 +52,16 @@ TEST_F(StackedWidgetTest, BackWidgetWithoutSlideSwitchesAtOnce)
     switcher.setBackWidget(&stack, true);
     ASSERT_NE(switcher.backWidget(), nullptr);
     EXPECT_EQ(stack.count(), 1);
-    for (FormId id : {OvForms::Connect, OvForms::CallLog})
+    for (FormId id : {OvForms::Connect, OvForms::Sms})
         switcher.addWidgetToBack(id);
     EXPECT_TRUE(page(OvForms::Connect)->isVisible());
-    EXPECT_FALSE(page(OvForms::CallLog)->isVisible());
-    EXPECT_EQ(page(OvForms::CallLog)->geometry(), QRect(0, 0, 640, 420));
+    EXPECT_FALSE(page(OvForms::Sms)->isVisible());
+    EXPECT_EQ(page(OvForms::Sms)->geometry(), QRect(0, 0, 640, 420));
 
-    switcher.setCurrentWidgetToBack(OvForms::CallLog, true);
+    switcher.setCurrentWidgetToBack(OvForms::Sms, true);
     EXPECT_FALSE(switcher.getIsSwitching());
     EXPECT_FALSE(page(OvForms::Connect)->isVisible());
-    EXPECT_TRUE(page(OvForms::CallLog)->isVisible());
+    EXPECT_TRUE(page(OvForms::Sms)->isVisible());
 }
 
 TEST_F(StackedWidgetTest, BackWidgetSlidesTheNewPageInFromTheRight)
@@ -69,34 +69,34 @@ TEST_F(StackedWidgetTest, BackWidgetSlidesTheNewPageInFromTheRight)
     slideOn();
     OvStackedWidget switcher(OvForms::Connect);
     switcher.setBackWidget(&stack, true);
-    for (FormId id : {OvForms::Connect, OvForms::CallLog, OvForms::UssdModule})
+    for (FormId id : {OvForms::Connect, OvForms::Sms, OvForms::PhoneBook})
         switcher.addWidgetToBack(id);
 
-    switcher.setCurrentWidgetToBack(OvForms::CallLog, true);
+    switcher.setCurrentWidgetToBack(OvForms::Sms, true);
     EXPECT_TRUE(switcher.getIsSwitching());
     EXPECT_TRUE(page(OvForms::Connect)->isVisible());
-    EXPECT_TRUE(page(OvForms::CallLog)->isVisible());
+    EXPECT_TRUE(page(OvForms::Sms)->isVisible());
     // Midway (when this machine catches the slide running) the pages sit side by side.
-    waitUntil([&] { return page(OvForms::CallLog)->x() < 640 || !switcher.getIsSwitching(); });
-    if (switcher.getIsSwitching() && page(OvForms::CallLog)->x() > 0)
-        EXPECT_EQ(page(OvForms::Connect)->x(), page(OvForms::CallLog)->x() - 640);
+    waitUntil([&] { return page(OvForms::Sms)->x() < 640 || !switcher.getIsSwitching(); });
+    if (switcher.getIsSwitching() && page(OvForms::Sms)->x() > 0)
+        EXPECT_EQ(page(OvForms::Connect)->x(), page(OvForms::Sms)->x() - 640);
 
     ASSERT_TRUE(waitUntil([&] { return !switcher.getIsSwitching(); }, 2000));
     EXPECT_FALSE(page(OvForms::Connect)->isVisible());
-    EXPECT_TRUE(page(OvForms::CallLog)->isVisible());
-    EXPECT_EQ(page(OvForms::CallLog)->pos(), QPoint(0, 0));
+    EXPECT_TRUE(page(OvForms::Sms)->isVisible());
+    EXPECT_EQ(page(OvForms::Sms)->pos(), QPoint(0, 0));
 
     // Back to the right: the new page comes from the left.
-    switcher.setCurrentWidgetToBack(OvForms::UssdModule, false);
+    switcher.setCurrentWidgetToBack(OvForms::PhoneBook, false);
     EXPECT_TRUE(switcher.getIsSwitching());
-    waitUntil([&] { return page(OvForms::UssdModule)->x() > -640 || !switcher.getIsSwitching(); });
-    if (switcher.getIsSwitching() && page(OvForms::UssdModule)->x() < 0)
-        EXPECT_EQ(page(OvForms::CallLog)->x(), page(OvForms::UssdModule)->x() + 640);
+    waitUntil([&] { return page(OvForms::PhoneBook)->x() > -640 || !switcher.getIsSwitching(); });
+    if (switcher.getIsSwitching() && page(OvForms::PhoneBook)->x() < 0)
+        EXPECT_EQ(page(OvForms::Sms)->x(), page(OvForms::PhoneBook)->x() + 640);
     ASSERT_TRUE(waitUntil([&] { return !switcher.getIsSwitching(); }, 2000));
-    EXPECT_FALSE(page(OvForms::CallLog)->isVisible());
+    EXPECT_FALSE(page(OvForms::Sms)->isVisible());
 
     // The page already shown: no slide.
-    switcher.setCurrentWidgetToBack(OvForms::UssdModule, true);
+    switcher.setCurrentWidgetToBack(OvForms::PhoneBook, true);
     EXPECT_FALSE(switcher.getIsSwitching());
-    EXPECT_TRUE(page(OvForms::UssdModule)->isVisible());
+    EXPECT_TRUE(page(OvForms::PhoneBook)->isVisible());
 }

@@ -25,10 +25,10 @@ using namespace ovtest;
 
 namespace {
 
-OvServiceMainBeanForUiRead *mainBean() { return bean<OvServiceMainBeanForUiRead>(ServiceMain); }
-OvServiceNetworkBeanForUiRead *networkBean() { return bean<OvServiceNetworkBeanForUiRead>(ServiceNetwork); }
-OvServiceConnectBeanForUiRead *connectBean() { return bean<OvServiceConnectBeanForUiRead>(ServiceConnect); }
-OvServiceSmsBeanForUiRead *smsBean() { return bean<OvServiceSmsBeanForUiRead>(ServiceSms); }
+OvServiceMainBeanForUiRead *trayMainBean() { return bean<OvServiceMainBeanForUiRead>(ServiceMain); }
+OvServiceNetworkBeanForUiRead *trayNetworkBean() { return bean<OvServiceNetworkBeanForUiRead>(ServiceNetwork); }
+OvServiceConnectBeanForUiRead *trayConnectBean() { return bean<OvServiceConnectBeanForUiRead>(ServiceConnect); }
+OvServiceSmsBeanForUiRead *traySmsBean() { return bean<OvServiceSmsBeanForUiRead>(ServiceSms); }
 
 class TrayIconTest : public FormTest {
 protected:
@@ -47,12 +47,12 @@ protected:
     }
     static void resetBeans()
     {
-        mainBean()->ClearStatus();
-        networkBean()->ClearStatus();
-        connectBean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
-        connectBean()->m_ConnectionInfo = ConnectionDataItem();
-        smsBean()->m_HasNewSms = false;
-        smsBean()->m_UnreadSmsList.clear();
+        trayMainBean()->ClearStatus();
+        trayNetworkBean()->ClearStatus();
+        trayConnectBean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+        trayConnectBean()->m_ConnectionInfo = ConnectionDataItem();
+        traySmsBean()->m_HasNewSms = false;
+        traySmsBean()->m_UnreadSmsList.clear();
         bean<OvServiceVoiceBeanForUiRead>(ServiceVoice)->m_CallState = 0;
         bean<OvServiceSimCardBeanForUiRead>(ServiceSimCard)->m_SimStartStep = 0;
         bean<OvServiceSystemSettingBeanForUiRead>(ServiceSystemSetting)->m_LanguageList = {
@@ -66,8 +66,8 @@ protected:
     static QString tip(const char *id) { return OvLanguageTool::GetInstance()->GetWording(QLatin1String(id)); }
     static void connectState(DATA_CONNECT_STATE s)
     {
-        connectBean()->m_ConnectState = s;
-        connectBean()->EmitSignalConnectStatusChanged(s);
+        trayConnectBean()->m_ConnectState = s;
+        trayConnectBean()->EmitSignalConnectStatusChanged(s);
     }
     static QStringList menuEntries(QMenu *menu)
     {
@@ -109,22 +109,22 @@ TEST_F(TrayIconTest, RulesChooseTheStatusFromTheReadBeans)
                           Case{2, 1, TrayIconStatus_NoSim}, Case{2, 2, TrayIconStatus_SimInvalid},
                           Case{2, 3, TrayIconStatus_SimFailed}, Case{4, 0, TrayIconStatus_SimFailed},
                           Case{5, 0, TrayIconStatus_NoDevice}, Case{2, 0, TrayIconStatus_DeviceOnline}}) {
-        mainBean()->m_DeviceStatus = c.device;
-        mainBean()->m_SimStatus = c.simError;
-        mainBean()->EmitSignalStatusChanged();
+        trayMainBean()->m_DeviceStatus = c.device;
+        trayMainBean()->m_SimStatus = c.simError;
+        trayMainBean()->EmitSignalStatusChanged();
         EXPECT_EQ(icon.currentStatus(), c.expected) << c.device << "/" << c.simError;
     }
 
     // Network rule: nothing before network information arrived; limited service is
     // the no-signal status 8, never 9.
-    networkBean()->m_ServiceType = 1;
-    networkBean()->EmitSignalStatusChanged();
+    trayNetworkBean()->m_ServiceType = 1;
+    trayNetworkBean()->EmitSignalStatusChanged();
     EXPECT_EQ(icon.currentStatus(), TrayIconStatus_DeviceOnline);
-    networkBean()->m_IsInfoValid = true;
-    networkBean()->EmitSignalStatusChanged();
+    trayNetworkBean()->m_IsInfoValid = true;
+    trayNetworkBean()->EmitSignalStatusChanged();
     EXPECT_EQ(icon.currentStatus(), TrayIconStatus_NoSignal);
-    networkBean()->m_ServiceType = 4;
-    networkBean()->EmitSignalStatusChanged();
+    trayNetworkBean()->m_ServiceType = 4;
+    trayNetworkBean()->EmitSignalStatusChanged();
     EXPECT_EQ(icon.currentStatus(), TrayIconStatus_DeviceReady);
     EXPECT_EQ(icon.currentPictureName(), QStringLiteral("trayicon_deviceready.svg"));
 
@@ -142,7 +142,7 @@ TEST_F(TrayIconTest, RulesChooseTheStatusFromTheReadBeans)
 TEST_F(TrayIconTest, ConnectedTooltipCarriesTheRatesInBitsPerSecondOnlyWhenANumberSaysSo)
 {
     OvSystemTrayIcon &icon = makeTray();
-    ConnectionDataItem &info = connectBean()->m_ConnectionInfo;
+    ConnectionDataItem &info = trayConnectBean()->m_ConnectionInfo;
     info.m_TxRate = 12 * 1024 * 8;      // 12 KB/s sent, in bit/s
     info.m_RxRate = 1024ULL * 1024 * 8; // 1 MB/s received
     info.m_DurationInMS = 65000;
@@ -160,9 +160,9 @@ TEST_F(TrayIconTest, ConnectedTooltipCarriesTheRatesInBitsPerSecondOnlyWhenANumb
 
     // A network refresh while connected rebuilds the block with the new figures.
     info.m_TxRate = 0;
-    networkBean()->m_IsInfoValid = true;
-    networkBean()->m_ServiceType = 3;
-    networkBean()->EmitSignalStatusChanged();
+    trayNetworkBean()->m_IsInfoValid = true;
+    trayNetworkBean()->m_ServiceType = 3;
+    trayNetworkBean()->EmitSignalStatusChanged();
     EXPECT_TRUE(icon.toolTip().startsWith(tip("TrayIcon_UploadRate_Tip") + QStringLiteral("0.00 Kbps\n")));
 }
 
@@ -170,11 +170,11 @@ TEST_F(TrayIconTest, NewMessageBlinksAndOnlyTheTooltipFollowsTheConnectionMeanwh
 {
     OvSystemTrayIcon &icon = makeTray();
     connectState(CONNECT_STATE_DISCONNECTED);
-    emit smsBean()->signalSmsPlayNewSMS();
+    emit traySmsBean()->signalSmsPlayNewSMS();
     EXPECT_FALSE(icon.isBlinking()) << "no blink without the new-message flag";
 
-    smsBean()->m_HasNewSms = true;
-    emit smsBean()->signalSmsPlayNewSMS();
+    traySmsBean()->m_HasNewSms = true;
+    emit traySmsBean()->signalSmsPlayNewSMS();
     ASSERT_TRUE(icon.isBlinking());
     QStringList seen;
     ASSERT_TRUE(waitUntil([&] {
@@ -191,7 +191,7 @@ TEST_F(TrayIconTest, NewMessageBlinksAndOnlyTheTooltipFollowsTheConnectionMeanwh
     EXPECT_NE(icon.currentPictureName(), QStringLiteral("trayicon_connecting.svg"));
 
     // The message read elsewhere: the blink stops at the next tick, the picture stays.
-    smsBean()->m_HasNewSms = false;
+    traySmsBean()->m_HasNewSms = false;
     ASSERT_TRUE(waitUntil([&] { return !icon.isBlinking(); }));
     const QString last = icon.currentPictureName();
     QTest::qWait(30);
@@ -210,10 +210,10 @@ TEST_F(TrayIconTest, UnreadInTrayStopsWhenNoUnreadSimMessageIsLeft)
     unread.setLocation(LOCATION_SIM);
     unread.setExtendBoxType(SMS_EXTEND_UNREAD);
     ASSERT_TRUE(store.InsertItem(unread));
-    smsBean()->m_HasNewSms = true;
-    emit smsBean()->signalSmsPlayNewSMS();
+    traySmsBean()->m_HasNewSms = true;
+    emit traySmsBean()->signalSmsPlayNewSMS();
     ASSERT_TRUE(waitUntil([&] { return icon.currentPictureName() == QStringLiteral("trayicon_newsms.svg"); }));
-    EXPECT_FALSE(smsBean()->m_UnreadSmsList.isEmpty());
+    EXPECT_FALSE(traySmsBean()->m_UnreadSmsList.isEmpty());
     store.DeleteItem(unread.getID()); // read elsewhere
     ASSERT_TRUE(waitUntil([&] { return !icon.isBlinking(); }));
     // Device-ready picture even with a connection up.
@@ -260,7 +260,7 @@ TEST_F(TrayIconTest, ResetFactoryItemFollowsWhicheverHappenedLast)
     EXPECT_TRUE(reset->isEnabled());
     connectState(CONNECT_STATE_CONNECTING);
     EXPECT_FALSE(reset->isEnabled());
-    connectBean()->EmitConnectSignal(CONNECT_SIGNAL_CONNECT_FAILED);
+    trayConnectBean()->EmitConnectSignal(CONNECT_SIGNAL_CONNECT_FAILED);
     EXPECT_TRUE(reset->isEnabled());
     auto *voice = bean<OvServiceVoiceBeanForUiRead>(ServiceVoice);
     voice->m_CallState = 3;

@@ -2,6 +2,7 @@
 // registration, signal, operator and roaming; search, selection, modes and bands.
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include "OvNetworkDisplay.h"
 #include "OvServiceNetwork.h"
 #include "OvStallWatch.h"
@@ -91,8 +92,9 @@ TEST_F(NetworkServiceTest, PollingFollowsRegistrationSignalOperatorAndRoaming)
     ASSERT_TRUE(polledUntil([b] { return !b->isRoamOn(); }));
 }
 
-// At rest a pass that finds what the last one found repaints nothing and logs nothing;
-// a changed signal or operator still reaches the bean's listeners and the log once.
+// At rest a pass that finds what the last one found wakes nobody: no event on the GUI
+// thread, no repaint, no log line; a changed signal or operator still reaches the
+// bean's listeners and the log once.
 TEST_F(NetworkServiceTest, UnchangedPassesStayQuietAndChangesStillReachListenersAndLog)
 {
     startAndWaitForInfo();
@@ -101,10 +103,13 @@ TEST_F(NetworkServiceTest, UnchangedPassesStayQuietAndChangesStillReachListeners
     QSignalSpy polled(b, &OvServiceNetworkBeanForUiRead::signalNetworkPolled);
     const auto plmnLines = [this] { return logLines("Service.log").filter("getNetworkInfo PLMN=").size(); };
     const auto serviceLog = [this] { return logLines("Service.log").join('\n'); };
-    ASSERT_TRUE(WaitUntil([&] { return polled.size() >= 3; }));
+    QTest::qWait(3 * kPollMs); // the passes of the start settle
     changed.clear();
+    polled.clear();
     const QString before = serviceLog();
-    ASSERT_TRUE(WaitUntil([&] { return polled.size() >= 10; }));
+    QTest::qWait(10 * kPollMs);
+    EXPECT_TRUE(network()->isPolling());
+    EXPECT_EQ(polled.size(), 0) << "an unchanged pass reached the GUI thread";
     EXPECT_EQ(changed.size(), 0);
     EXPECT_EQ(serviceLog(), before);
     EXPECT_EQ(plmnLines(), 1);
@@ -121,7 +126,8 @@ TEST_F(NetworkServiceTest, UnchangedPassesStayQuietAndChangesStillReachListeners
     EXPECT_EQ(plmnAfterChange, 2);
     const qsizetype changesAfter = changed.size();
     const qsizetype polls = polled.size();
-    ASSERT_TRUE(WaitUntil([&] { return polled.size() >= polls + 5; }));
+    QTest::qWait(5 * kPollMs);
+    EXPECT_EQ(polled.size(), polls);
     EXPECT_EQ(changed.size(), changesAfter);
     EXPECT_EQ(plmnLines(), plmnAfterChange);
 }
@@ -261,7 +267,8 @@ TEST_F(NetworkServiceTest, RequestsAnsweredLateLeaveTheEventLoopRunning)
         EXPECT_TRUE(answered.at(0).at(1).toBool());
         EXPECT_TRUE(c.holds());
         QSignalSpy polled(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkPolled);
-        ASSERT_TRUE(WaitUntil([&] { return polled.count() >= 2; }));
+        network()->showNextNetworkPass(); // unchanged passes are not shown otherwise
+        ASSERT_TRUE(WaitUntil([&] { return polled.count() >= 1; }));
         EXPECT_TRUE(c.holds()) << "kept by the poll";
     }
 }

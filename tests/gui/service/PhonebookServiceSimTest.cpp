@@ -440,6 +440,21 @@ TEST_F(PhonebookPcTest, NumbersAreMatchedOnTheirTailPcBeforeSim)
     EXPECT_EQ(book()->searchPortaitPathByNumber("+4915550000"), skin + "photo_0.png");
     EXPECT_EQ(book()->searchSoundPathByNumber("11833"), rows(1).last().getSoundFilePath());
     EXPECT_EQ(book()->searchSoundPathByNumber(QString::fromStdString(numberOfPlace(3))), "");
+
+    // Many numbers at once (one read of the contacts) answer as each look-up does,
+    // the lowest ID first among contacts sharing a tail.
+    ASSERT_TRUE(book()->addPbRecord(contact("Later", "0017612345678")));
+    QStringList numbers;
+    for (const Case &c : cases)
+        numbers << QString::fromStdString(c.number);
+    numbers << "+4915550000" << "0017612345678" << numbers.first();
+    const QHash<QString, OvNumberContact> batch = book()->searchNamesAndPortraitsByNumbers(numbers);
+    EXPECT_EQ(batch.size(), numbers.size() - 1);
+    for (const QString &n : std::as_const(numbers)) {
+        EXPECT_EQ(batch.value(n).name, book()->searchNameByNumber(n)) << n.toStdString();
+        EXPECT_EQ(batch.value(n).portrait, book()->searchPortaitPathByNumber(n)) << n.toStdString();
+    }
+    EXPECT_TRUE(book()->searchNamesAndPortraitsByNumbers({}).isEmpty());
 }
 
 // The program's contact files read and written by Python's csv module.

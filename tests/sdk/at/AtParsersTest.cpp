@@ -12,12 +12,10 @@
 #include "pem/PemErrors.h"
 
 using pemtest::at::answerOf;
+using namespace pemtest::at::cmd;
 using namespace std::string_literals;
 
 namespace {
-
-constexpr u16 kCmgl = 35, kCmgr = 36, kCpbr = 57, kCops = 61, kCmgd = 30, kZcpbr = 4140, kCcmgr = 8221,
-              kHcmgr = 8218, kHcmgl = 8217, kCdmaCpbr = 8225;
 
 const std::string kPdu = "07919471060040340409D041767A5C0600004210208154310005C8329BFD06";
 

@@ -12,12 +12,10 @@
 
 using pemtest::at::cut;
 using pemtest::at::Piece;
+using namespace pemtest::at::cmd;
 using namespace std::string_literals;
 
 namespace {
-
-constexpr u16 kCsq = 9, kCgsn = 20, kCpms = 31, kCmgs = 33, kCmgr = 36, kCpin = 41, kCops = 61,
-              kCreg = 63, kCusd = 96, kHcmgr = 8218;
 
 Piece F(int kind, int id, std::string text = "") { return {'F', kind, id, std::move(text)}; }
 Piece P(int id) { return {'P', AT_KIND_PROMPT, id, ""}; }

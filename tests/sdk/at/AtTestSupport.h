@@ -8,6 +8,13 @@
 
 namespace pemtest::at {
 
+// Command ids of the SDK's command table the tests refer to.
+namespace cmd {
+constexpr u16 kCsq = 9, kCgsn = 20, kCmgd = 30, kCpms = 31, kCmgs = 33, kCmgl = 35, kCmgr = 36, kCpin = 41,
+              kCpbr = 57, kCops = 61, kCreg = 63, kCusd = 96, kZcpbr = 4140, kHcmgl = 8217, kHcmgr = 8218,
+              kCcmgr = 8221, kCdmaCpbr = 8225;
+} // namespace cmd
+
 // One piece the cutter emitted, in a form that compares and prints well.
 struct Piece {
     char what; // 'F' final, 'P' prompt, 'U' unsolicited

@@ -244,7 +244,7 @@ TEST(SmsPdu, TimeStampZones) {
     }
 }
 
-struct DecodeCase {
+struct PduDecodeCase {
     const char* name;
     const char* pdu;
     const char* originator;
@@ -252,7 +252,7 @@ struct DecodeCase {
 };
 
 TEST(SmsPdu, DecodesReceivedMessages) {
-    const DecodeCase cases[] = {
+    const PduDecodeCase cases[] = {
         {"deliver, international originator",
          "07919471060040F3040B919461581136F2000062211311509540" "05C8329BFD06", "+49168511632", L"Hello"},
         {"alphanumeric originator", "0791448720003023240DD0E474D81C0EBB010000111011315214000BE474D81C0EBB5DE3771B",

@@ -23,8 +23,12 @@ void OvServiceConnect::initDataService()
             return WithFunctor(device, &IFunctorManager::GetRasConnector, [](IRasConnector &ras) { return ras.Init(); });
         },
         [this](int result) {
-            if (result == KIV_RAX_ERROR_SUCCESS)
+            if (result == KIV_RAX_ERROR_SUCCESS) {
+                // The port is ready now; the network polls reach this service only
+                // when the network changes.
+                slotOnNetworkInfoChanged();
                 return;
+            }
             m_IsDataServiceInited = false;
             WriteLog(QStringLiteral("OvServiceConnect::initDataService   failed, code=%1").arg(result), Ov_LOG_WARNING);
         });

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QStringList kColumns = {"ID", "SSID", "AuthType", "NetworkKey", "DeleteFlag"};
+const QStringList kWifiColumns = {"ID", "SSID", "AuthType", "NetworkKey", "DeleteFlag"};
 
 QVariantList values(const OvWifiRecord &r)
 {
@@ -17,24 +17,24 @@ QVariantList values(const OvWifiRecord &r)
 OvWifiDbAccessor::OvWifiDbAccessor(const QString &databaseName) : OvDbSqliteBase(QStringLiteral("Wifi"), databaseName)
 {
     if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kColumns));
+        CreateTable(CreateStatement(m_TableName, kWifiColumns));
 }
 
 QString OvWifiDbAccessor::getFieldName(int field)
 {
-    return FieldName(kColumns, field);
+    return FieldName(kWifiColumns, field);
 }
 
 bool OvWifiDbAccessor::InsertItem(OvDbItemBase &row)
 {
-    return InsertWithNewID(row, InsertStatement(m_TableName, kColumns.size()), values(static_cast<OvWifiRecord &>(row)));
+    return InsertWithNewID(row, InsertStatement(m_TableName, kWifiColumns.size()), values(static_cast<OvWifiRecord &>(row)));
 }
 
 bool OvWifiDbAccessor::UpdateItem(int id, OvDbItemBase &row)
 {
     QVariantList bound = values(static_cast<OvWifiRecord &>(row));
     bound.append(id);
-    return ExecuteDML(UpdateStatement(m_TableName, kColumns.mid(1)), bound);
+    return ExecuteDML(UpdateStatement(m_TableName, kWifiColumns.mid(1)), bound);
 }
 
 OvDbItemBase *OvWifiDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)

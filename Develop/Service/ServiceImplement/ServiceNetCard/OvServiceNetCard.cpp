@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+const std::initializer_list<KIV_RAX_CALLBACK> kNetCardEvents = {
     KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
     KIV_RAX_CALLBACK_CONTROLLER_INSERTED,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY,
@@ -34,14 +34,14 @@ OvServiceBeanBase *OvServiceNetCard::GetBeanForUiRead() const
 bool OvServiceNetCard::Init()
 {
     OV_SERVICE_TRACE;
-    AddCallBacks(kEvents);
+    AddCallBacks(kNetCardEvents);
     return true;
 }
 
 bool OvServiceNetCard::Deinit()
 {
     OV_SERVICE_TRACE;
-    RemoveCallBacks(kEvents);
+    RemoveCallBacks(kNetCardEvents);
     return true;
 }
 

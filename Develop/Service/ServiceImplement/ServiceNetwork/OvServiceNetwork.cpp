@@ -14,9 +14,13 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+
 namespace {
 
-const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+const std::initializer_list<KIV_RAX_CALLBACK> kNetworkEvents = {
     KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
     KIV_RAX_CALLBACK_DEVICE_SEARCH_NET_FINISHED_SUCCESSFULLY,
@@ -32,6 +36,23 @@ const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
 QString Dbm(qint64 value, const char *unit = "dbm")
 {
     return QString::number(value) + QLatin1String(unit);
+}
+
+// Everything a pass reads from the modem's network information but the two times.
+auto fieldsOf(const NetworkInfo_General &i)
+{
+    return std::tie(i.m_SignalLevel, i.m_SignalValue1, i.m_SignalValue2, i.m_SignalValue3, i.m_Unused5,
+                    i.m_SignalValue6, i.m_SignalValue5, i.m_SignalValue4, i.m_SignalKind, i.m_Unused11,
+                    i.m_SpnStatus, i.m_Unused13, i.m_Unused14, i.m_OtherSignalSecond, i.m_OtherSignalLevel,
+                    i.m_Unused18, i.m_Unused19, i.m_ServiceType, i.m_Unused21, i.m_Unused22,
+                    i.m_Unused23, i.m_OperatorName, i.m_ServingNetworkCode, i.m_HomeNetworkCode, i.m_ServiceDomain,
+                    i.m_Roaming, i.m_ServiceName, i.m_CellId, i.m_Lac, i.m_Unused32);
+}
+
+bool sameNetworkInfo(const NetworkInfo_General &a, const NetworkInfo_General &b)
+{
+    return fieldsOf(a) == fieldsOf(b) && std::equal(std::begin(a.m_Time1), std::end(a.m_Time1), std::begin(b.m_Time1)) &&
+           std::equal(std::begin(a.m_Time2), std::end(a.m_Time2), std::begin(b.m_Time2));
 }
 
 } // namespace
@@ -55,7 +76,7 @@ OvServiceBeanBase *OvServiceNetwork::GetBeanForUiRead() const
 bool OvServiceNetwork::Init()
 {
     OV_SERVICE_TRACE;
-    AddCallBacks(kEvents);
+    AddCallBacks(kNetworkEvents);
     processSetPreferedMode(0);
     return true;
 }
@@ -63,7 +84,7 @@ bool OvServiceNetwork::Init()
 bool OvServiceNetwork::Deinit()
 {
     OV_SERVICE_TRACE;
-    RemoveCallBacks(kEvents);
+    RemoveCallBacks(kNetworkEvents);
     // Quit and re-initialisation wait for the worker: nothing polls a controller
     // that is going down.
     m_NetworkThread->stopAndJoin();
@@ -149,10 +170,22 @@ void OvServiceNetwork::customEvent(QEvent *event)
 
 bool OvServiceNetwork::startNetworkInfoRefresh()
 {
+    // The names shown depend on the SIM's service provider name too, read once the SIM
+    // is ready: the pass after that is shown even when the network is as it was.
+    if (auto *sim = qobject_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard)))
+        connect(sim, &OvServiceSimCardBeanForUiRead::signalApnAutoMatched, this,
+                &OvServiceNetwork::showNextNetworkPass, Qt::UniqueConnection);
     QMutexLocker lock(&m_Mutex);
     m_PollDevice.set(GetPreferedDevice());
+    showNextNetworkPass(); // the first pass of a start is always shown
     m_NetworkThread->startPolling();
     return true;
+}
+
+void OvServiceNetwork::showNextNetworkPass()
+{
+    QMutexLocker info(&m_InfoMutex);
+    m_NetworkInfoShown = false;
 }
 
 void OvServiceNetwork::stopNetworkServiceThread()
@@ -177,8 +210,13 @@ bool OvServiceNetwork::refereshNetworkInfo()
         return false;
     const NetworkInfo_General info = network->GetNetworkInfo();
     {
+        // A pass that found what the last one did wakes nobody: the window, the tray
+        // and the services waiting on the network see changes only.
         QMutexLocker lock(&m_InfoMutex);
+        if (m_NetworkInfoShown && sameNetworkInfo(info, m_NetworkInfo))
+            return true;
         m_NetworkInfo = info;
+        m_NetworkInfoShown = true;
     }
     QCoreApplication::postEvent(this, new OvEvent(QEvent::Type(OvEventType::NetworkInfoRefreshed)));
     return true;

@@ -38,9 +38,12 @@ public:
     bool processSetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode) override;
     bool processSearchBackground() override;
 
-    // Called by the polling thread: asks the modem, keeps a copy, posts event 1977.
+    // Called by the polling thread: asks the modem, keeps a copy and posts event 1977
+    // when the copy changed (or is the first since polling started).
     bool refereshNetworkInfo();
     bool startNetworkInfoRefresh();
+    // The next pass goes to the GUI thread even when nothing in it changed.
+    void showNextNetworkPass();
     void stopNetworkServiceThread();
     // The polling period (2 s).
     void setPollingIntervalMs(int ms);
@@ -86,6 +89,7 @@ private:
     OvPollingDevice m_PollDevice;  // the device the polling thread works on
     QMutex m_InfoMutex;  // guards m_NetworkInfo only, never held across a modem call
     NetworkInfo_General m_NetworkInfo;
+    bool m_NetworkInfoShown = false;  // m_NetworkInfo has gone to the GUI thread (under m_InfoMutex)
     // What the last pass showed and logged: an unchanged pass repaints and logs nothing.
     QVariantList m_LastShown;
     OvChangedLines m_LoggedLines;

@@ -8,8 +8,6 @@ constexpr int kRootId = -1;
 constexpr int kPcNodeId = 1;
 constexpr int kSimNodeId = 0;
 constexpr int kSimNodeRow = 1;
-// Groups up to this ID are the default groups, whose stored names are wording ids.
-constexpr int kLastDefaultGroupId = 4;
 
 } // namespace
 

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QVector>
 
+// Groups up to this ID are the default groups, whose stored names are wording ids.
+inline constexpr int kLastDefaultGroupId = 4;
+
 class OvContactGroupModel : public QAbstractItemModel {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "OvContactsModel.h"
 
 #include "OvConfigValue.h"
+#include "OvContactGroupModel.h"
 #include "OvLanguageTool.h"
 
 #include <algorithm>
@@ -13,9 +14,6 @@ enum Column {
     ColumnCheck, ColumnPortrait, ColumnName, ColumnMobile, ColumnHome, ColumnOffice, ColumnEmail, ColumnGroup,
     ColumnSound, ColumnSecondName, ColumnId
 };
-
-// Groups up to this ID are the default groups, whose stored names are wording ids.
-constexpr int kLastDefaultGroupId = 4;
 
 // What an inline row for a new contact shows until the user types over it.
 const QString kNewRowName = QStringLiteral("Inserire Nuovo Contatto");

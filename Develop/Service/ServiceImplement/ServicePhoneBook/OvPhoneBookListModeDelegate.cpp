@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kPortraitSide = 48;
+constexpr int kListPortraitSide = 48;
 // The text starts this far right of the row's left edge and is this wide.
 constexpr int kTextLeft = 60;
 constexpr int kTextWidth = 590;
@@ -61,18 +61,18 @@ void OvPhoneBookListModeDelegate::paint(QPainter *painter, const QStyleOptionVie
         portrait = OvGlobalEnv::GetImageAbsolutePath() + QDir::separator() + QStringLiteral("photo_0.png");
     QPixmap pixmap(portrait);
     if (!pixmap.isNull())
-        pixmap = pixmap.scaledToWidth(kPortraitSide, Qt::FastTransformation);
+        pixmap = pixmap.scaledToWidth(kListPortraitSide, Qt::FastTransformation);
 
     const QRect &r = option.rect;
     const int height = r.bottom() - r.top() + 1;
-    const QRect square(r.left(), r.top() + (height - kPortraitSide) / 2, kPortraitSide, kPortraitSide);
+    const QRect square(r.left(), r.top() + (height - kListPortraitSide) / 2, kListPortraitSide, kListPortraitSide);
     drawDecoration(painter, option, square, pixmap);
 
     QPalette::ColorGroup group = QPalette::Disabled;
     if (option.state & QStyle::State_Enabled)
         group = (option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
     if (option.state & QStyle::State_Selected)
-        painter->fillRect(r.translated(kPortraitSide, 0), option.palette.brush(group, QPalette::Highlight).color());
+        painter->fillRect(r.translated(kListPortraitSide, 0), option.palette.brush(group, QPalette::Highlight).color());
 
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -91,7 +91,7 @@ QSize OvPhoneBookListModeDelegate::sizeHint(const QStyleOptionViewItem &option, 
     document.setDefaultFont(option.font);
     document.setPlainText(GetContactInfo(index.data(Qt::DisplayRole).toMap()));
     document.setTextWidth(kTextWidth);
-    return QSize(kRowWidth, std::max(kPortraitSide, int(document.size().height())));
+    return QSize(kRowWidth, std::max(kListPortraitSide, int(document.size().height())));
 }
 
 void OvPhoneBookListModeDelegate::drawIndexHeader(QPainter *painter, const QStyleOptionViewItem &option,

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+const std::initializer_list<KIV_RAX_CALLBACK> kPhoneBookEvents = {
     KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
     KIV_RAX_CALLBACK_CONTROLLER_INSERTED,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY,
@@ -60,12 +60,12 @@ bool OvServicePhoneBook::Deinit()
 
 void OvServicePhoneBook::addPhonebookCallBack()
 {
-    AddCallBacks(kEvents);
+    AddCallBacks(kPhoneBookEvents);
 }
 
 void OvServicePhoneBook::removePhonebookCallBack()
 {
-    RemoveCallBacks(kEvents);
+    RemoveCallBacks(kPhoneBookEvents);
 }
 
 void OvServicePhoneBook::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)

@@ -57,6 +57,7 @@ public:
     bool searchListModeContacts(int store, const QString &text, bool firstLetter) override;
     QString searchNameByNumber(const QString &number) override;
     QString searchPortaitPathByNumber(const QString &number) override;
+    QHash<QString, OvNumberContact> searchNamesAndPortraitsByNumbers(const QStringList &numbers) override;
     QString searchSoundPathByNumber(const QString &number) override;
     bool searchContactForSelect(int store, const QString &text) override;
     bool getPortraitImageList(const QString &kind) override;
@@ -131,6 +132,15 @@ private:
     // The stored contacts of the IDs, in their order; IDs without a row are left out.
     QVector<OvContactRecord> storedRecords(const QVector<int> &ids);
     QMap<int, OvContactRecord> searchContactEntitysByNumber(const QString &number, int store);
+    // The optional replacement within a number's key (PhoneBookConfig), read once per search.
+    struct NumberKeyRule {
+        QString before;
+        QString after;
+    };
+    static NumberKeyRule numberKeyRule();
+    QString numberKey(const QString &number, const NumberKeyRule &rule, NumberMatchType &type) const;
+    // The skin's portrait of a contact without one: of the SIM, or of no contact.
+    static QString defaultPortrait(bool onSim);
     QMap<int, OvContactRecord> readContactEntitysFromDb(int code, bool byGroup);
     QMap<int, OvContactRecord> searchContactEntitysFromDb(int kind, const QString &text, int id, bool fuzzy);
     static QMap<int, OvContactRecord> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> rows);

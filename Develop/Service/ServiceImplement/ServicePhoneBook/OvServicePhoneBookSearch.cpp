@@ -7,6 +7,7 @@
 #include "OvDefaultHeadPortrait.h"
 #include "OvGlobalEnv.h"
 #include "OvConfigValue.h"
+#include "OvContactNumberIndex.h"
 
 #include <QDir>
 #include <QMutexLocker>
@@ -61,23 +62,43 @@ QMap<int, OvContactRecord> OvServicePhoneBook::searchContactEntitysFromDb(int ki
     }
 }
 
+OvServicePhoneBook::NumberKeyRule OvServicePhoneBook::numberKeyRule()
+{
+    const QString &section = OvConfigSection::PhoneBook;
+    NumberKeyRule rule;
+    if (OvConfig::isOn({section, QStringLiteral("isNeedTransferEquivalentString")})) {
+        rule.before = OvConfig::text({section, QStringLiteral("beforeReplaceString")});
+        rule.after = OvConfig::text({section, QStringLiteral("afterReplaceString")});
+    }
+    return rule;
+}
+
 // The number's last PhoneNumMatchBit characters (the whole number when shorter),
-// optionally with one text of the tail replaced, matched against the end of the
-// three number fields; a number no longer than the match length must equal a field.
-QMap<int, OvContactRecord> OvServicePhoneBook::searchContactEntitysByNumber(const QString &number, int store)
+// optionally with one text of the tail replaced; empty when nothing can match.
+QString OvServicePhoneBook::numberKey(const QString &number, const NumberKeyRule &rule, NumberMatchType &type) const
 {
     QString key;
-    const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
-    const QString &section = OvConfigSection::PhoneBook;
-    if (OvConfig::isOn({section, QStringLiteral("isNeedTransferEquivalentString")})) {
-        const QString before = OvConfig::text({section, QStringLiteral("beforeReplaceString")});
-        const QString after = OvConfig::text({section, QStringLiteral("afterReplaceString")});
-        if (!before.isEmpty() && !after.isEmpty() && key.contains(before))
-            key.replace(before, after);
-    }
+    type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
+    if (!rule.before.isEmpty() && !rule.after.isEmpty() && key.contains(rule.before))
+        key.replace(rule.before, rule.after);
+    return key;
+}
+
+// The key matched against the end of the three number fields; a number no longer
+// than the match length must equal a field.
+QMap<int, OvContactRecord> OvServicePhoneBook::searchContactEntitysByNumber(const QString &number, int store)
+{
+    NumberMatchType type;
+    const QString key = numberKey(number, numberKeyRule(), type);
     if (key.isEmpty())
         return {};
     return convertRecordMapToEntityMap(m_ContactsAccessor->searchNumberMatchItem(key, store, type));
+}
+
+QString OvServicePhoneBook::defaultPortrait(bool onSim)
+{
+    return QDir::toNativeSeparators(OvGlobalEnv::GetAppWorkingPath()) + QDir::separator() + QStringLiteral("Skin") +
+           QDir::separator() + (onSim ? QStringLiteral("photo_0_SIM.png") : QStringLiteral("photo_0.png"));
 }
 
 QString OvServicePhoneBook::searchNameByNumber(const QString &number)
@@ -95,10 +116,31 @@ QString OvServicePhoneBook::searchPortaitPathByNumber(const QString &number)
     const QMap<int, OvContactRecord> pc = searchContactEntitysByNumber(number, LOCATION_PC);
     if (!pc.isEmpty())
         return pc.first().getHeadPortraitPath();
-    const QString skin = QDir::toNativeSeparators(OvGlobalEnv::GetAppWorkingPath()) + QDir::separator() +
-                         QStringLiteral("Skin") + QDir::separator();
-    const bool onSim = !searchContactEntitysByNumber(number, LOCATION_SIM).isEmpty();
-    return skin + (onSim ? QStringLiteral("photo_0_SIM.png") : QStringLiteral("photo_0.png"));
+    return defaultPortrait(!searchContactEntitysByNumber(number, LOCATION_SIM).isEmpty());
+}
+
+QHash<QString, OvNumberContact> OvServicePhoneBook::searchNamesAndPortraitsByNumbers(const QStringList &numbers)
+{
+    QHash<QString, OvNumberContact> found;
+    if (numbers.isEmpty())
+        return found;
+    // One read of the contacts serves every number: the same answers as the look-ups
+    // of one number, without a query each.
+    OvContactNumberIndex index(m_ContactsAccessor->loadContactNumbers());
+    const NumberKeyRule rule = numberKeyRule();
+    for (const QString &number : numbers) {
+        if (found.contains(number))
+            continue;
+        NumberMatchType type;
+        const QString key = numberKey(number, rule, type);
+        const OvContactNumbers *pc = index.first(LOCATION_PC, key, type);
+        const OvContactNumbers *sim = pc ? nullptr : index.first(LOCATION_SIM, key, type);
+        OvNumberContact contact;
+        contact.name = pc ? pc->name : sim ? sim->name : number;
+        contact.portrait = pc ? pc->portrait : defaultPortrait(sim != nullptr);
+        found.insert(number, contact);
+    }
+    return found;
 }
 
 QString OvServicePhoneBook::searchSoundPathByNumber(const QString &number)

@@ -7,6 +7,7 @@
 #include "OvGroupRecord.h"
 #include "OvServiceBase.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,13 @@
 enum PhoneNumType { PhoneNum_Mobile = 0, PhoneNum_Home = 1, PhoneNum_Office = 2 };
 // Picker moves: 0 candidates to chosen contacts, 1 back.
 enum MoveDerection { Move_ToSelected = 0, Move_ToCandidates = 1 };
+
+// What a number shows as in a list: searchNameByNumber's name (the number itself when
+// no contact has it) and searchPortaitPathByNumber's portrait.
+struct OvNumberContact {
+    QString name;
+    QString portrait;
+};
 
 class OvServicePhonebookInterface : public OvServiceBase {
     Q_OBJECT
@@ -85,4 +93,7 @@ public:
     virtual void addPhonebookCallBack() = 0;
     virtual void removePhonebookCallBack() = 0;
     virtual void doDeviceRemoved() = 0;
+    // ---- look-ups of many numbers at once (no lock): for each distinct number, what
+    // searchNameByNumber and searchPortaitPathByNumber give, from one read of the contacts.
+    virtual QHash<QString, OvNumberContact> searchNamesAndPortraitsByNumbers(const QStringList &numbers) = 0;
 };

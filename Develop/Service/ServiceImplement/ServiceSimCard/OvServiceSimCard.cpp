@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+const std::initializer_list<KIV_RAX_CALLBACK> kSimCardEvents = {
     KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN,
@@ -60,7 +60,7 @@ OvServiceBeanBase *OvServiceSimCard::GetBeanForUiRead() const
 bool OvServiceSimCard::Init()
 {
     OV_SERVICE_TRACE;
-    AddCallBacks(kEvents);
+    AddCallBacks(kSimCardEvents);
     auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
     connect(network, &OvServiceNetworkBeanForUiRead::signalNetworkPolled, this, &OvServiceSimCard::slotNetworkInfoChanged,
             Qt::UniqueConnection);
@@ -70,7 +70,7 @@ bool OvServiceSimCard::Init()
 bool OvServiceSimCard::Deinit()
 {
     OV_SERVICE_TRACE;
-    RemoveCallBacks(kEvents);
+    RemoveCallBacks(kSimCardEvents);
     m_OtaCheckThread->stopAndJoin();
     return true;
 }
@@ -585,6 +585,9 @@ bool OvServiceSimCard::processAutoMatchApn(bool force)
     QMutexLocker lock(&m_Mutex);
     m_IsMatchApnRequested = true;
     m_IsMatchApnForced = force;
+    // The home network may be known already: the network's passes reach this service
+    // only when something changed.
+    QMetaObject::invokeMethod(this, &OvServiceSimCard::slotNetworkInfoChanged, Qt::QueuedConnection);
     return true;
 }
 

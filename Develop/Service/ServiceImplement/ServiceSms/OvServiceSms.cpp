@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+const std::initializer_list<KIV_RAX_CALLBACK> kSmsEvents = {
     KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
     KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED,
@@ -59,7 +59,7 @@ OvServiceBeanBase *OvServiceSms::GetBeanForUiRead() const
 bool OvServiceSms::Init()
 {
     OV_SERVICE_TRACE;
-    AddCallBacks(kEvents);
+    AddCallBacks(kSmsEvents);
     m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
     m_SmsDbAccessor.updateAllSmsFromSendingToSentFailed();
     refreshDisplayMode();
@@ -73,7 +73,7 @@ bool OvServiceSms::Init()
 bool OvServiceSms::Deinit()
 {
     OV_SERVICE_TRACE;
-    RemoveCallBacks(kEvents);
+    RemoveCallBacks(kSmsEvents);
     onDeviceRemoved();
     return true;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // The events the service listens to, in registration order.
-constexpr KIV_RAX_CALLBACK kEvents[] = {
+constexpr KIV_RAX_CALLBACK kStkEvents[] = {
     KIV_RAX_CALLBACK_CONTROLLER_REMOVED,      KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY, KIV_RAX_CALLBACK_DEVICE_STK_RESPONSE_CALLBACK,
     KIV_RAX_CALLBACK_DEVICE_STK_MAIN_MENU,     KIV_RAX_CALLBACK_DEVICE_STK_SUB_MENU,
@@ -28,14 +28,14 @@ OvServiceBeanBase *OvServiceStk::GetBeanForUiRead() const { return &m_Bean; }
 
 bool OvServiceStk::Init()
 {
-    for (KIV_RAX_CALLBACK code : kEvents)
+    for (KIV_RAX_CALLBACK code : kStkEvents)
         AddCallBacks({code});
     return true;
 }
 
 bool OvServiceStk::Deinit()
 {
-    for (KIV_RAX_CALLBACK code : kEvents)
+    for (KIV_RAX_CALLBACK code : kStkEvents)
         RemoveCallBacks({code});
     return true;
 }

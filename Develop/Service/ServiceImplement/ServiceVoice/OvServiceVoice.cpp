@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::initializer_list<KIV_RAX_CALLBACK> kEvents = {
+const std::initializer_list<KIV_RAX_CALLBACK> kVoiceEvents = {
     KIV_RAX_CALLBACK_CONTROLLER_INSERTED,
     KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
     KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
@@ -67,14 +67,14 @@ OvServiceBeanBase *OvServiceVoice::GetBeanForUiRead() const
 bool OvServiceVoice::Init()
 {
     OV_SERVICE_TRACE;
-    AddCallBacks(kEvents);
+    AddCallBacks(kVoiceEvents);
     return true;
 }
 
 bool OvServiceVoice::Deinit()
 {
     OV_SERVICE_TRACE;
-    RemoveCallBacks(kEvents);
+    RemoveCallBacks(kVoiceEvents);
     return true;
 }
 
@@ -572,7 +572,10 @@ bool OvServiceVoice::processResetUnreadMissedCallCount()
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
     m_Bean.m_UnreadMissedCallCount = 0;
-    writeUnreadMissedCallCountToConfig(0);
+    // The history resets the count each time it shows: the file is saved only when
+    // the stored count changes.
+    if (OvConfig::number(OvConfigKey::UnreadMissedCallCount, 0) != 0)
+        writeUnreadMissedCallCountToConfig(0);
     emit m_Bean.signalMissedCallCountChanged(0);
     return true;
 }

@@ -3,10 +3,14 @@
 #include "OvServiceVoice.h"
 
 #include "OvDataTransformTool.h"
+#include "OvLanguageTool.h"
+#include "OvServiceManager.h"
+#include "OvServicePhonebookInterface.h"
 #include "OvVoiceRecordModel.h"
 #include "OvVoiceRecordNumberModel.h"
 
 #include <QHash>
+#include <QSet>
 
 NumberMatchType OvServiceVoice::matchOf(const QString &number, QString &suffix) const
 {
@@ -27,19 +31,25 @@ QList<OvVoiceEntity> OvServiceVoice::convertRecordListToEntityList(QList<OvDbIte
 
 void OvServiceVoice::matchAddPropertiesForEntityList(QList<OvVoiceEntity> &entities)
 {
-    // A log holds many calls of few numbers: each number is looked up once.
-    struct Found {
-        QString name;
-        QString portrait;
-    };
-    QHash<QString, Found> known;
+    // A log holds many calls of few numbers: the distinct numbers are looked up
+    // together, with one read of the contacts.
+    QStringList numbers;
+    QSet<QString> seen;
+    for (const OvVoiceEntity &entity : std::as_const(entities))
+        if (!seen.contains(entity.getCallNumber())) {
+            seen.insert(entity.getCallNumber());
+            numbers << entity.getCallNumber();
+        }
+    auto *phonebook = qobject_cast<OvServicePhonebookInterface *>(
+        OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook));
+    const QHash<QString, OvNumberContact> found =
+        phonebook ? phonebook->searchNamesAndPortraitsByNumbers(numbers) : QHash<QString, OvNumberContact>();
+    const QString unknown = OvLanguageTool::GetInstance()->GetWording(QStringLiteral("Call_NameUnknown_str"));
     for (OvVoiceEntity &entity : entities) {
-        auto it = known.find(entity.getCallNumber());
-        if (it == known.end())
-            it = known.insert(entity.getCallNumber(), Found{getNameByPhoneNum(entity.getCallNumber()),
-                                                            getPortraitPathByPhoneNum(entity.getCallNumber())});
-        entity.setName(it->name);
-        entity.setPortraitPath(it->portrait);
+        const auto it = found.constFind(entity.getCallNumber());
+        const bool known = it != found.constEnd() && it->name != entity.getCallNumber();
+        entity.setName(known ? it->name : unknown);
+        entity.setPortraitPath(it != found.constEnd() ? it->portrait : QString());
         entity.setTypeIconPath(getCallTypeIcon(entity.getCallType()));
     }
 }

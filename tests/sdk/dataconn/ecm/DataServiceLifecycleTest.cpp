@@ -120,10 +120,10 @@ TEST_F(DataServiceLifecycleTest, UninitFreesTheObjectOnlyAfterTheCallsOnIt)
 }
 
 std::atomic<int> g_uninitResult{-1};
-std::atomic<int> g_reports{0};
+std::atomic<int> g_lifecycleReports{0};
 void uninitOnDisconnected(u32 state, u32)
 {
-    ++g_reports;
+    ++g_lifecycleReports;
     if (state == KV_SESSION_DISCONNECTED && g_uninitResult == -1) g_uninitResult = KV_UninitDataService();
 }
 

@@ -25,4 +25,13 @@ inline bool isDigits(const std::string& field, size_t min, size_t max)
     return field.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// One or more decimal digits and nothing else.
+inline bool isNumber(const std::string& field) { return isDigits(field, 1, field.size()); }
+
+// Only the characters of a dial string (digits, *, #, +, pauses and waits).
+inline bool hasOnlyDialChars(const std::string& field)
+{
+    return field.find_first_not_of("0123456789*#+pPwW,") == std::string::npos;
+}
+
 } // namespace modemsim::families

@@ -96,7 +96,7 @@ CallState& cs(ModemState& state) { return state.calls; }
 
 bool isDialString(const std::string& s)
 {
-    return !s.empty() && s.size() <= 40 && s.find_first_not_of("0123456789*#+pPwW,") == std::string::npos;
+    return !s.empty() && s.size() <= 40 && hasOnlyDialChars(s);
 }
 
 Call* find(CallState& c, Call::State state)

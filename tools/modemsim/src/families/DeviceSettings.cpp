@@ -3,6 +3,7 @@
 // context definitions AT+CGDCONT and the own numbers AT+CNUM.
 #include "ArgCheck.h"
 #include "CmeErrors.h"
+#include "VendorText.h"
 #include "Families.h"
 #include "TextUtil.h"
 
@@ -15,8 +16,6 @@ namespace {
 constexpr int kMaxContextId = 16;
 const char* const kCharsets[] = {"IRA", "GSM", "UCS2", "HEX", "8859-1", "PCCP437"};
 const char* const kPdpTypes[] = {"IP", "IPV6", "IPV4V6", "PPP"};
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // AT+CFUN=<fun>[,<rst>]
 Reply cfunSet(ModemState& state, const Request& req)

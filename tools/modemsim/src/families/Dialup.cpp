@@ -67,7 +67,7 @@ Reply videoDial(DialupState& d, const std::string& number)
     return Reply::none();
 }
 
-Reply dial(ModemState& state, const Request& req)
+Reply dialData(ModemState& state, const Request& req)
 {
     std::string number = req.args;
     if (!number.empty() && (number[0] == 'T' || number[0] == 'P' || number[0] == 't' || number[0] == 'p'))
@@ -124,7 +124,7 @@ Reply answerCall(ModemState& state, const Request&)
 
 void registerDialup(Registry& registry)
 {
-    registry.add("D", Form::Execute, dial);
+    registry.add("D", Form::Execute, dialData);
     registry.add("H", Form::Execute, hangUp);
     registry.add("+CBST", Form::Set, bearerSet);
     registry.add("A", Form::Execute, answerCall);

@@ -1,5 +1,6 @@
 // Registration (+CREG, +CGREG), signal (+CSQ) and operator selection
 // (+COPS), 3GPP TS 27.007 7.2, 7.3, 8.5 and 10.1.20.
+#include "VendorText.h"
 #include "Families.h"
 
 #include <chrono>
@@ -10,16 +11,6 @@
 namespace modemsim::families {
 
 namespace {
-
-bool isNumber(const std::string& s)
-{
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
-
-std::string quoted(const std::string& s)
-{
-    return "\"" + s + "\"";
-}
 
 // "<stat>[,<lac>,<ci>,<AcT>]" as a notice or read answer carries it for mode n.
 std::string registrationFields(const Registration& r, int n)

@@ -4,6 +4,7 @@
 // (2 connected, 0 ended) or, when the call cannot be made,
 // "+ZMCON: <cause>,<n>" / "+ZMCONV6: <cause>,<n>"; +CON_STATUS?,
 // +IPv4_info? and +IPv6_info? report the calls and their DNS servers.
+#include "ArgCheck.h"
 #include "Families.h"
 
 #include <cstdlib>
@@ -13,11 +14,6 @@
 namespace modemsim::families {
 
 namespace {
-
-bool isNumber(const std::string& s)
-{
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
 
 Reply setAttach(ModemState& state, const Request& req)
 {

@@ -16,7 +16,7 @@ namespace modemsim::families {
 
 namespace {
 
-constexpr CmeError kMemoryFull = CmeError::MemoryFull;
+constexpr CmeError kCmeMemoryFull = CmeError::MemoryFull;
 constexpr CmeError kInvalidIndex = CmeError::InvalidIndex;
 constexpr CmeError kNotFound = CmeError::NotFound;
 constexpr CmeError kTextTooLong = CmeError::TextTooLong;
@@ -122,11 +122,6 @@ Reply cpbrSet(ModemState& state, const Request& req)
     return Reply::ok(lines);
 }
 
-bool isDialString(const std::string& number)
-{
-    return number.find_first_not_of("0123456789*#+pPwW,") == std::string::npos;
-}
-
 // AT+CPBW=[<index>][,<number>[,<type>[,<text>]]]: an index alone deletes;
 // an empty index takes the first free location.
 Reply cpbwSet(ModemState& state, const Request& req)
@@ -151,7 +146,7 @@ Reply cpbwSet(ModemState& state, const Request& req)
 
     SimBookEntry entry;
     entry.number = args[1];
-    if (!isDialString(entry.number)) return cmeReply(state, kInvalidDialString);
+    if (!hasOnlyDialChars(entry.number)) return cmeReply(state, kInvalidDialString);
     if (static_cast<int>(entry.number.size()) > book->numberLength) return cmeReply(state, kDialStringTooLong);
     if (args.size() >= 3 && !args[2].empty()) {
         const auto type = argInt(args[2]);
@@ -166,7 +161,7 @@ Reply cpbwSet(ModemState& state, const Request& req)
     if (static_cast<int>(entry.alpha.size()) > book->textLength) return cmeReply(state, kTextTooLong);
 
     if (!index) index = book->firstFree();
-    if (!index) return cmeReply(state, kMemoryFull);
+    if (!index) return cmeReply(state, kCmeMemoryFull);
     book->entries[*index] = entry;
     return Reply::ok();
 }

@@ -1,5 +1,6 @@
 // Subscriber identity and SIM files: +CIMI, restricted SIM access (+CRSM,
 // 3GPP TS 27.007 8.18) and the vendor +ZRSDL.
+#include "ArgCheck.h"
 #include "Families.h"
 
 #include <cstdlib>
@@ -12,11 +13,6 @@ namespace {
 constexpr int kReadBinary = 176;
 constexpr int kUpdateBinary = 214;
 constexpr int kStatus = 242;
-
-bool isNumber(const std::string& s)
-{
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
 
 std::string statusWords(int sw1, int sw2)
 {

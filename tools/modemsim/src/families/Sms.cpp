@@ -19,7 +19,7 @@ constexpr int kOperationNotAllowed = 302;
 constexpr int kOperationNotSupported = 303;
 constexpr int kInvalidPduMode = 304;
 constexpr int kInvalidMemoryIndex = 321;
-constexpr int kMemoryFull = 322;
+constexpr int kCmsMemoryFull = 322;
 
 SmsState& sms(ModemState& state) { return state.sms; }
 
@@ -219,7 +219,7 @@ Reply cmgwSet(ModemState& state, const Request& req)
         SmsStore* store = s.store(s.mem2);
         const auto index = store->freeIndex();
         if (!index)
-            return Reply::cms(kMemoryFull);
+            return Reply::cms(kCmsMemoryFull);
         store->messages[*index] = SmsMessage{st, text::upper(body)};
         return Reply::ok({"+CMGW: " + std::to_string(*index)});
     });

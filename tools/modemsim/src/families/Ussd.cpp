@@ -2,6 +2,7 @@
 // network's answers are composed from the session tree (UssdState.h).
 #include "ArgCheck.h"
 #include "CmeErrors.h"
+#include "VendorText.h"
 #include "Families.h"
 #include "modemsim/PhonebookState.h"
 #include "modemsim/Profile.h"
@@ -44,8 +45,6 @@ UssdState UssdState::fromProfile(const Profile& profile)
 namespace families {
 
 namespace {
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string encode(const UssdNode& node)
 {

@@ -13,7 +13,7 @@ namespace modemsim::families {
 
 namespace {
 
-VendorNetwork& net(ModemState& state) { return state.vendor.network; }
+VendorNetwork& iceraNet(ModemState& state) { return state.vendor.network; }
 
 // AT%IPSYS=<mode>,<domain>.
 Reply ipsysSet(ModemState& state, const Request& req)
@@ -21,26 +21,26 @@ Reply ipsysSet(ModemState& state, const Request& req)
     const auto values = intArgs(req.args, {{0, 5}, {0, 3}});
     if (!values)
         return Reply::error();
-    net(state).ipsys = *values;
+    iceraNet(state).ipsys = *values;
     return Reply::ok();
 }
 
 Reply ipsysRead(ModemState& state, const Request&)
 {
-    return Reply::ok({"%IPSYS: " + joinInts(net(state).ipsys)});
+    return Reply::ok({"%IPSYS: " + joinInts(iceraNet(state).ipsys)});
 }
 
 // "%NWSTATE: <state>,"<plmn>","<technology>","<release>"".
 Reply nwstateExec(ModemState& state, const Request&)
 {
-    const VendorNetwork& n = net(state);
+    const VendorNetwork& n = iceraNet(state);
     return Reply::ok({"%NWSTATE: " + std::to_string(n.nwState) + "," + quoted(n.plmn) + "," +
                       quoted(n.technology) + "," + quoted(n.radioRelease)});
 }
 
 Reply ihplmnRead(ModemState& state, const Request&)
 {
-    const VendorNetwork& n = net(state);
+    const VendorNetwork& n = iceraNet(state);
     return Reply::ok({"%IHPLMN: " + quoted(n.homeMcc) + "," + quoted(n.homeMnc)});
 }
 
@@ -64,7 +64,7 @@ Reply ipdpactSet(ModemState& state, const Request& req)
     int cid = 0;
     if (!contextArgs(req.args, 2, cid))
         return Reply::error();
-    net(state).pdpActivations[cid] = req.args;
+    iceraNet(state).pdpActivations[cid] = req.args;
     return Reply::ok();
 }
 
@@ -72,7 +72,7 @@ Reply ipdpactSet(ModemState& state, const Request& req)
 // inactive when none was).
 Reply ipdpactRead(ModemState& state, const Request&)
 {
-    const auto& contexts = net(state).pdpActivations;
+    const auto& contexts = iceraNet(state).pdpActivations;
     if (contexts.empty())
         return Reply::ok({"%IPDPACT: 1,0"});
     std::vector<std::string> lines;
@@ -89,7 +89,7 @@ Reply ipdpcfgSet(ModemState& state, const Request& req)
     int cid = 0;
     if (!contextArgs(req.args, 3, cid))
         return Reply::error();
-    net(state).pdpConfigs[cid] = req.args;
+    iceraNet(state).pdpConfigs[cid] = req.args;
     return Reply::ok();
 }
 

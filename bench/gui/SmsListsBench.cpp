@@ -1,0 +1,185 @@
+// Opening the SMS lists of the real program (real SMS and phonebook services against
+// pem-modemsim) with 5,000 stored messages from 500 correspondents and 2,000 contacts:
+// BM_OpenPcInbox and BM_OpenChatList load the PC inbox into the box list, or the
+// conversations into the conversation list, and paint the visible rows;
+// BM_SqlQueryModel shows the same inbox rows, fully fetched, in a QTableView beside
+// them in the same run. The counters give each list's time over the baseline's.
+#include "FormSms/OvFormSms.h"
+#include "FormSms/OvFormSmsBox.h"
+#include "FormSms/OvFormSmsChat.h"
+#include "GuiProgram.h"
+#include "OvContactRecord.h"
+#include "OvContactsDbAccessor.h"
+#include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceSmsInterface.h"
+#include "OvSmsDbAccessor.h"
+#include "OvSmsRecord.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QTableView>
+
+namespace {
+
+using namespace pembench;
+
+constexpr int kMessages = 5000, kCorrespondents = 500, kContacts = 2000;
+
+OvServiceSmsInterface *smsService()
+{
+    return qobject_cast<OvServiceSmsInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSms));
+}
+
+QString numberOf(int i) { return QStringLiteral("+49151%1").arg(i, 7, 10, QLatin1Char('0')); }
+
+// The program with its store filled once.
+bool ready()
+{
+    static const bool filled = [] {
+        if (!program().ok)
+            return false;
+        OvContactsDbAccessor contacts(OvGlobalEnv::DefaultDBPath);
+        contacts.transaction();
+        for (int i = 0; i < kContacts; ++i) {
+            OvContactRecord contact;
+            contact.setContactName(QStringLiteral("Contact %1").arg(i));
+            contact.setPhoneNumber(numberOf(i));
+            contact.setLocation(1);
+            contacts.InsertItem(contact);
+        }
+        contacts.commit();
+        OvSmsDbAccessor store(OvGlobalEnv::DefaultDBPath);
+        store.transaction();
+        const QDateTime start(QDate(2026, 1, 1), QTime(8, 0));
+        for (int i = 0; i < kMessages; ++i) {
+            OvSmsRecord row;
+            row.setSmsNumber(numberOf(i % kCorrespondents));
+            row.setSmsTime(start.addSecs(60 * i));
+            row.setContent(QStringLiteral("Message %1: see you at the station at eight, bring the tickets.").arg(i));
+            row.setExtendBoxType(SMS_EXTEND_READ);
+            row.setLocation(LOCATION_PC);
+            row.setConcatTotalCount(1);
+            row.setConcatReceivedCount(1);
+            store.InsertItem(row);
+        }
+        store.commit();
+        return true;
+    }();
+    return filled;
+}
+
+template <class Form>
+Form *shownForm(FormId id)
+{
+    auto *form = qobject_cast<Form *>(OvTopFormManager::GetInstance()->GetOvForm(id));
+    form->initFormUi();
+    form->resize(800, 600);
+    form->show();
+    return form;
+}
+
+void paint(QTableView *table)
+{
+    table->viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+double g_BaselineMs = 0;
+
+void BM_SqlQueryModel(benchmark::State &state)
+{
+    if (!ready()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-baseline"));
+    db.setDatabaseName(QDir::current().absoluteFilePath(OvGlobalEnv::DefaultDBPath));
+    db.open();
+    QTableView table;
+    table.resize(800, 600);
+    table.show();
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQueryModel model;
+        model.setQuery(QStringLiteral("select SmsNumber, SmsTime, Content, ExtendBoxType, ID from Sms "
+                                      "where Location = '1' and ExtendBoxType in ('0', '1') order by SmsTime desc"),
+                       db);
+        while (model.canFetchMore())
+            model.fetchMore();
+        table.setModel(&model);
+        paint(&table);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1000);
+        total += ms;
+        table.setModel(nullptr);
+        state.counters["rows"] = model.rowCount();
+    }
+    g_BaselineMs = total / double(state.iterations());
+}
+
+void BM_OpenPcInbox(benchmark::State &state)
+{
+    if (!ready()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    auto *list = shownForm<OvFormSmsBox>(OvForms::SmsBox);
+    auto *table = list->findChild<QTableView *>(QStringLiteral("tableViewSms"));
+    auto *page = qobject_cast<OvFormSms *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Sms));
+    double total = 0, load = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        smsService()->loadSmsForOneBox(SMS_BOX_PC_INBOX);
+        load += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        page->ShowInfoSMSBoxClicked(SMS_BOX_PC_INBOX);
+        paint(table);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1000);
+        total += ms;
+    }
+    state.counters["rows"] = table->model()->rowCount();
+    state.counters["service_load_ms"] = load / double(state.iterations());
+    if (g_BaselineMs > 0)
+        state.counters["x_baseline"] = total / double(state.iterations()) / g_BaselineMs;
+}
+
+void BM_OpenChatList(benchmark::State &state)
+{
+    if (!ready()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    auto *chat = shownForm<OvFormSmsChat>(OvForms::SmsChat);
+    auto *table = chat->findChild<QTableView *>(QStringLiteral("tableViewChatList"));
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        smsService()->loadAllChatSms(3, true);
+        paint(table);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1000);
+        total += ms;
+    }
+    state.counters["rows"] = table->model()->rowCount();
+    if (g_BaselineMs > 0)
+        state.counters["x_baseline"] = total / double(state.iterations()) / g_BaselineMs;
+}
+
+BENCHMARK(BM_SqlQueryModel)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPcInbox)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenChatList)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return pembench::runGuiBenchmarks(argc, argv);
+}
