@@ -1,7 +1,7 @@
 // The edition programs: pemdash-r19k against the simulated modem starts collapsed on
 // its configured page, expands, walks every function button's page with the selector
 // under it, slides the button row, and follows operator, signal and roaming as the
-// modem's registration changes; the shipped pemdash runs with the edition registry.
+// modem's registration changes; the shipped pemdash runs the Quenta window.
 #include "PemdashSession.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +110,7 @@ TEST(EditionE2E, R19KWindowExpandsWalksItsPagesSlidesItsBarAndFollowsTheNetwork)
     EXPECT_EQ(s.Quit(), 0);
 }
 
-TEST(EditionE2E, ShippedProgramRunsTheEditionWindowWithOnlyMessages)
+TEST(EditionE2E, ShippedProgramRunsTheQuentaWindowWithItsPortalButtons)
 {
     pemtest::SessionOptions options;
     options.program = "pemdash";
@@ -118,15 +118,20 @@ TEST(EditionE2E, ShippedProgramRunsTheEditionWindowWithOnlyMessages)
     ASSERT_TRUE(session.Start()) << session.Error();
     pemtest::PemdashSession &s = session;
 
-    expectCollapsedEditionWindow(s);
-    clickExpand(s, "653");
-    EXPECT_TRUE(s.Visible("pushButtonShortMessage"));
-    for (const char *hidden : {"pushButtonDataRecord", "pushButtonPhonebook", "pushButtonSettings", "pushButtonMoveLeft",
-                               "pushButtonMoveRight"})
-        EXPECT_FALSE(s.Visible(hidden)) << hidden;
-    ASSERT_TRUE(s.Click("pushButtonShortMessage"));
-    EXPECT_TRUE(s.WaitFor([&] { return s.Get("stackedMainFunc", "currentIndex") == "1"; }, 5s));
-    EXPECT_FALSE(s.Screenshot("shipped-expanded").empty());
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    EXPECT_EQ(s.Command("class MainForm"), "ok OvFormMain_Quenta");
+    // The window keeps the size of its .ui: no collapsed height.
+    EXPECT_EQ(s.Get("MainForm", "width"), "774");
+    EXPECT_EQ(s.Get("MainForm", "height"), "520");
+    for (const char *shown : {"pushButtonQuentaHome", "pushButtonAccount", "pushButtonQuentaUssd", "pushButtonUpgrade",
+                              "pushButtonHelpCall", "pushButtonFaq", "pushButtonTools", "lineEditGoogleSearch"})
+        EXPECT_TRUE(s.Visible(shown)) << shown;
+    EXPECT_FALSE(s.Visible("pushButtonMenu"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonQuentaUssd", "enabled") == "true"; }, 30s));
+    ASSERT_TRUE(s.Click("pushButtonQuentaUssd"));
+    EXPECT_TRUE(s.WaitFor([&] { return s.Get("stackedMainFunc", "currentIndex") == "4"; }, 5s))
+        << s.Get("stackedMainFunc", "currentIndex");
+    EXPECT_FALSE(s.Screenshot("quenta-window").empty());
     EXPECT_EQ(s.Quit(), 0);
 }
 

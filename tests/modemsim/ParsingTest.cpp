@@ -8,6 +8,8 @@
 #include "modemsim/Profile.h"
 #include "modemsim/State.h"
 
+#include "modemsim/UssdState.h"
+
 #include <gtest/gtest.h>
 
 using namespace modemsim;
@@ -150,6 +152,19 @@ TEST(Profile, FileValuesOverrideDefaultsAndPortsReplaceThem)
 
     ModemState state = ModemState::fromProfile(profile);
     EXPECT_EQ(state.identity.ati, (std::vector<std::string>{"Line one", "Line two"}));
+}
+
+TEST(Profile, UssdSectionAddsCodesOverTheBuiltInNetwork)
+{
+    const UssdState ussd = UssdState::fromProfile(
+        Profile::parse("[ussd]\n*282# = Your number is: 0712\n*999# = now answers\n*555# = !silent\n"));
+    ASSERT_EQ(ussd.services.count("*282#"), 1u);
+    EXPECT_EQ(ussd.services.at("*282#").text, "Your number is: 0712");
+    EXPECT_EQ(ussd.services.at("*282#").status, 0);
+    EXPECT_FALSE(ussd.services.at("*282#").silent);
+    EXPECT_FALSE(ussd.services.at("*999#").silent) << "a profile replaces a built-in code";
+    EXPECT_TRUE(ussd.services.at("*555#").silent);
+    EXPECT_EQ(ussd.services.at("*100#").text, "Balance: 12.34 EUR") << "built-in codes stay";
 }
 
 TEST(Profile, RejectsMalformedFilesWithTheLine)

@@ -1,6 +1,9 @@
-// No Quenta form is built yet: every id goes on to the R19K layer until its class
-// exists and takes its row here.
+// Ids whose Quenta class is not built yet go on to the R19K layer; each later Quenta
+// form takes its row here.
 #include "OvTopFormManager_Quenta.h"
+
+#include "FormMain/OvSystemTrayIcon.h"
+#include "OvFormMain_Quenta.h"
 
 OvTopFormManager_Quenta OvTopFormManager_Quenta::FormMnger;
 
@@ -11,5 +14,11 @@ OvTopFormManager_Quenta::OvTopFormManager_Quenta(QObject *parent)
 
 OvFormBase *OvTopFormManager_Quenta::CreateForm(FormId id)
 {
-    return OvTopFormManager_R19K::CreateForm(id);
+    switch (id) {
+    case OvForms::Main:
+        OvSystemTrayIcon::installOnMainWindows();
+        return new OvFormMain_Quenta(nullptr);
+    default:
+        return OvTopFormManager_R19K::CreateForm(id);
+    }
 }

@@ -32,7 +32,6 @@ TEST_F(EditionRegistryTest, EachIdGetsItsEditionClassOrFallsThrough)
         FormId id;
         const char *expected;
     } cases[] = {
-        {OvForms::Main, "OvFormMain_R19K"},       // Quenta main window not built: the R19K one
         {OvForms::Toolbar, "OvFormToolbar"},      // answered by the R19K layer
         {OvForms::Connect, "OvFormConnect"},      // no edition class: the base form
         {OvForms::DataModule, "OvFormDataModule"},
@@ -51,6 +50,11 @@ TEST_F(EditionRegistryTest, EachIdGetsItsEditionClassOrFallsThrough)
             EXPECT_EQ(classOf(form.get()), QLatin1String(c.expected)) << "id " << c.id;
         }
     }
+    // The main window is the one id each layer answers with its own class.
+    std::unique_ptr<OvFormBase> quenta(OvTopFormManager_Quenta::FormMnger.CreateForm(OvForms::Main));
+    std::unique_ptr<OvFormBase> r19k(OvTopFormManager_R19K::FormMnger.CreateForm(OvForms::Main));
+    EXPECT_EQ(classOf(quenta.get()), QLatin1String("OvFormMain_Quenta"));
+    EXPECT_EQ(classOf(r19k.get()), QLatin1String("OvFormMain_R19K"));
     // Ids nobody answers are logged by the base table, each time it is asked (once
     // through each layer here).
     const QStringList missing = notImplemented();

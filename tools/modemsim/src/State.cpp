@@ -37,6 +37,7 @@ ModemState ModemState::fromProfile(const Profile& profile)
     state.calls = CallState::fromProfile(profile);
     state.vendorMessaging.extendedSupported = profile.get("phonebook.extended", "on") != "off";
     state.sms = SmsState::fromProfile(profile);
+    state.ussd = UssdState::fromProfile(profile);
     state.simStartup = SimStartup::fromProfile(profile, state.security.sim, state.security.settings.functionality);
     return state;
 }

@@ -16,6 +16,8 @@
 
 namespace modemsim {
 
+class Profile;
+
 struct UssdNode {
     int status = 0;        // 0 done, 1 more input wanted, 2 ended by the network, 4 not supported, 5 timed out
     std::string text;      // UTF-8
@@ -31,6 +33,10 @@ struct UssdState {
     // The built-in network: *100# balance; *123# a dialogue of three steps,
     // *135# one in UCS-2; *999# never answers.
     static UssdState standard();
+    // The built-in network with the services of the profile's [ussd] section on top:
+    // "<code> = <answer>" answers the code at once (done, plain text); the answer
+    // "!silent" never comes.
+    static UssdState fromProfile(const Profile& profile);
 };
 
 } // namespace modemsim

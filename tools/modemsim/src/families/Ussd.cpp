@@ -5,6 +5,7 @@
 #include "VendorText.h"
 #include "Families.h"
 #include "modemsim/PhonebookState.h"
+#include "modemsim/Profile.h"
 
 #include <cstdio>
 #include <string>
@@ -25,6 +26,19 @@ UssdState UssdState::standard()
     state.services["*135#"] = {1, "1 \u0411\u0430\u043b\u0430\u043d\u0441", 72, false, {{"1", code}}};
     // A service that never answers (the network's time-out).
     state.services["*999#"] = {0, "", 15, true, {}};
+    return state;
+}
+
+UssdState UssdState::fromProfile(const Profile& profile)
+{
+    UssdState state = standard();
+    const std::string prefix = "ussd.";
+    for (const auto& [key, value] : profile.values()) {
+        if (key.compare(0, prefix.size(), prefix) != 0 || key.size() == prefix.size())
+            continue;
+        const bool silent = value == "!silent";
+        state.services[key.substr(prefix.size())] = {0, silent ? std::string() : value, 15, silent, {}};
+    }
     return state;
 }
 

@@ -1,0 +1,350 @@
+// Buttons open configured addresses through the desktop's browser launcher; the own
+// number is network text and reaches the labels only as plain text.
+#include "OvFormMain_Quenta.h"
+
+#include "FormCall/OvFormUssdModule.h"
+#include "OvConfigValue.h"
+#include "OvFormId.h"
+#include "OvGlobalEnv.h"
+#include "OvPictureTool.h"
+#include "OvQuentaRules.h"
+#include "OvServiceManager.h"
+#include "OvServiceNetworkBeanForUiRead.h"
+#include "OvServicePhoneBookBeanForUiRead.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceUssdBeanForUiRead.h"
+#include "OvServiceUssdInterface.h"
+#include "OvTopFormManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimerEvent>
+#include <QUrl>
+
+namespace {
+
+QString publicText(const char *key)
+{
+    return OvConfig::text({OvConfigSection::Public, QString::fromLatin1(key)});
+}
+
+constexpr int kSimReady = 1;
+// The mini window's size and distance from the screen's bottom right corner.
+constexpr int kMiniFromRight = 200;
+constexpr int kMiniFromBottom = 260;
+
+} // namespace
+
+OvFormMain_Quenta::OvFormMain_Quenta(OvFormBase *parent)
+    : OvFormMain_R19K(parent)
+{
+    m_AccountForUssd = OvConfig::number({OvConfigSection::Public, QStringLiteral("AccountForUssd")}) != 0;
+}
+
+OvFormMain_Quenta::~OvFormMain_Quenta() = default;
+
+// ---------------------------------------------------------------- build steps
+
+void OvFormMain_Quenta::bindFormCtrlToWidget()
+{
+    OvFormMain_R19K::bindFormCtrlToWidget();
+    m_pButtonAccount = child<QPushButton>("pushButtonAccount");
+    m_pButtonTools = child<QPushButton>("pushButtonTools");
+    m_pButtonQuentaUssd = child<QPushButton>("pushButtonQuentaUssd");
+    m_pButtonUpgrade = child<QPushButton>("pushButtonUpgrade");
+    m_pButtonQuentaHome = child<QPushButton>("pushButtonQuentaHome");
+    m_pButtonHelpCall = child<QPushButton>("pushButtonHelpCall");
+    m_pButtonSearch = child<QPushButton>("pushButtonGoogleSearch");
+    m_pEditSearch = child<QLineEdit>("lineEditGoogleSearch");
+    m_pWidgetSearch = child<QWidget>("widgetGoogleSearch");
+    m_pLabelMyPhoneNumber = child<QLabel>("labelMyPhoneNumber");
+    m_pLabelSimNumber = child<QLabel>("labelSIMNumber");
+    m_pButtonFaq = child<QPushButton>("pushButtonFaq");
+    m_pToolbarArea = child<QWidget>("widgetWebToolbar");
+    m_pSideArea = child<QWidget>("widgetWebSideAd");
+    // Network text: never read as markup.
+    for (QLabel *label : {m_pLabelMyPhoneNumber, m_pLabelSimNumber})
+        if (label)
+            label->setTextFormat(Qt::PlainText);
+
+    m_pToolsMenu = new QMenu(m_pButtonTools ? static_cast<QWidget *>(m_pButtonTools) : this);
+    m_pToolsMenu->setObjectName(QStringLiteral("menuQuentaTools"));
+    if (m_pActDiagnose)
+        m_pToolsMenu->addAction(m_pActDiagnose);
+    m_pActOptions = m_pToolsMenu->addAction(QStringLiteral("Options..."));
+    m_pActVoiceCall = m_pToolsMenu->addAction(QStringLiteral("Voice call"));
+    m_pActTcpConfig = m_pToolsMenu->addAction(QStringLiteral("TCP Optimiztion config"));
+    if (m_pActHelp)
+        m_pToolsMenu->addAction(m_pActHelp);
+}
+
+void OvFormMain_Quenta::bindCtrlSlot()
+{
+    OvFormMain_R19K::bindCtrlSlot();
+    const struct {
+        QPushButton *button;
+        void (OvFormMain_Quenta::*slot)();
+    } buttons[] = {
+        {m_pButtonQuentaHome, &OvFormMain_Quenta::slotHomeButtonClicked},
+        {m_pButtonAccount, &OvFormMain_Quenta::slotAccountButtonClicked},
+        {m_pButtonQuentaUssd, &OvFormMain_Quenta::slotUssdButtonClicked},
+        {m_pButtonUpgrade, &OvFormMain_Quenta::slotUpgradeButtonClicked},
+        {m_pButtonHelpCall, &OvFormMain_Quenta::slotHelpCallButtonClicked},
+        {m_pButtonTools, &OvFormMain_Quenta::slotShowToolsMenu},
+        {m_pButtonSearch, &OvFormMain_Quenta::slotGoogleSearch},
+        {m_pButtonFaq, &OvFormMain_Quenta::slotFaqButtonClicked},
+    };
+    for (const auto &b : buttons)
+        if (b.button)
+            connect(b.button, &QPushButton::clicked, this, b.slot);
+    connect(m_pActOptions, &QAction::triggered, this, &OvFormMain_Quenta::slotSettingButtonClicked);
+    connect(m_pActVoiceCall, &QAction::triggered, this, &OvFormMain_Quenta::slotVoiceButtonClicked);
+    connect(m_pActTcpConfig, &QAction::triggered, this, &OvFormMain_Quenta::slotTcpConfigButtonClicked);
+    if (m_pEditSearch)
+        connect(m_pEditSearch, &QLineEdit::returnPressed, this, &OvFormMain_Quenta::slotGoogleSearch);
+}
+
+void OvFormMain_Quenta::bindServiceSignal()
+{
+    OvFormMain_R19K::bindServiceSignal();
+    connect(getNetworkReadBean(), &OvServiceNetworkBeanForUiRead::signalStatusChanged, this,
+            &OvFormMain_Quenta::slotNetworkStatusChanged);
+    connect(getUssdReadBean(), &OvServiceUssdBeanForUiRead::signalUssdResponceArrived, this,
+            &OvFormMain_Quenta::slotSetPhoneNumberFromUssd);
+    connect(getPhoneBookReadBean(), &OvServicePhoneBookBeanForUiRead::signalSimStatusReady, this,
+            &OvFormMain_Quenta::slotReadPhoneNumberAgain);
+}
+
+void OvFormMain_Quenta::initFormCtrl()
+{
+    OvFormMain_R19K::initFormCtrl();
+    SetCtrlVisible(child<QPushButton>("pushButtonMenu"), false);
+    // The options entry opens the tuning tool of another system; none here.
+    m_pActTcpConfig->setVisible(OvGlobalEnv::GetCurrentOS() == 0);
+    for (FormId id : {OvForms::DataModule, OvForms::MiniMain})
+        if (OvFormBase *form = GetFormManager()->GetOvForm(id))
+            form->initFormUi();
+}
+
+// The window keeps the size of its .ui: no collapsed height, no background change.
+void OvFormMain_Quenta::setFormAttribute()
+{
+    QApplication::setWindowIcon(OvPictureTool::GetFilePixmap(QStringLiteral("widgets.ico")));
+}
+
+void OvFormMain_Quenta::showEvent(QShowEvent *event)
+{
+    OvFormMain_R19K::showEvent(event);
+    if (OvConfig::number({OvConfigSection::Public, QStringLiteral("NeedMiniMain")}) != 0)
+        if (OvFormBase *mini = GetFormManager()->GetCachedForm(OvForms::MiniMain))
+            mini->hide();
+}
+
+// ---------------------------------------------------------------- pages and buttons
+
+void OvFormMain_Quenta::slotHomeButtonClicked() { setFrontWidget(OvForms::Home); }
+void OvFormMain_Quenta::slotSettingButtonClicked() { setFrontWidget(OvForms::SettingModule); }
+void OvFormMain_Quenta::slotVoiceButtonClicked() { setFrontWidget(OvForms::CallModule); }
+void OvFormMain_Quenta::setSmsWidgetFront() { setFrontWidget(OvForms::Sms); }
+
+void OvFormMain_Quenta::slotUssdButtonClicked()
+{
+    OvFormUssdModule::loadGroupOfRegistry(0);
+    WriteLog(QStringLiteral("USSD title \"For Prepaid\" kept: the edition's USSD form is not built yet"), Ov_LOG_NOTICE);
+    setFrontWidget(OvForms::UssdModule);
+}
+
+void OvFormMain_Quenta::slotAccountButtonClicked()
+{
+    if (!m_AccountForUssd) {
+        openConfiguredUrl("AccountUrl");
+        return;
+    }
+    OvFormUssdModule::loadGroupOfRegistry(1);
+    WriteLog(QStringLiteral("USSD title \"Recharge Online\" kept: the edition's USSD form is not built yet"),
+             Ov_LOG_NOTICE);
+    setFrontWidget(OvForms::UssdModule);
+}
+
+void OvFormMain_Quenta::slotUpgradeButtonClicked() { openConfiguredUrl("UpgradeUrl"); }
+
+void OvFormMain_Quenta::slotHelpCallButtonClicked()
+{
+    const QString number = publicText("HelpCallNum");
+    if (!number.isEmpty())
+        slotCallWithNumber(number);
+}
+
+void OvFormMain_Quenta::slotFaqButtonClicked()
+{
+    const QString path = OvGlobalEnv::GetHelpAbsolutePath() + QDir::separator() + QStringLiteral("FAQ.html");
+    if (OvGlobalEnv::GetCurrentOS() == 2)
+        OvGlobalEnv::openUrlForLinux(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void OvFormMain_Quenta::slotShowToolsMenu()
+{
+    if (!m_pButtonTools)
+        return;
+    m_pToolsMenu->move(x() + m_pButtonTools->x(), y() + m_pButtonTools->y() + 20);
+    m_pToolsMenu->show();
+    menuZoom(m_pToolsMenu);
+}
+
+void OvFormMain_Quenta::slotTcpConfigButtonClicked()
+{
+    OvFormBase *guide = GetFormManager()->GetOvForm(OvForms::GuideBox);
+    if (!guide)
+        return;
+    guide->initFormUi();
+    guide->setWindowIcon(OvPictureTool::GetFilePixmap(QStringLiteral("tcp_icon.png")));
+    guide->setWindowTitle(QStringLiteral("TCP Optimiztion config"));
+    movePopUpToMainCenter(*guide);
+    guide->show();
+}
+
+void OvFormMain_Quenta::slotGoogleSearch()
+{
+    if (!m_pEditSearch)
+        return;
+    const QString text = m_pEditSearch->text();
+    m_pEditSearch->clear();
+    openUrlForDiffOS(OvQuentaRules::searchUrl(publicText("WebSearchHost"), text));
+}
+
+void OvFormMain_Quenta::setMainButtonStatus(bool enabled)
+{
+    for (QWidget *w : {m_pToolbarArea, static_cast<QWidget *>(m_pButtonQuentaHome),
+                       static_cast<QWidget *>(m_pButtonQuentaUssd), static_cast<QWidget *>(m_pButtonTools),
+                       static_cast<QWidget *>(m_pButtonHelpCall)})
+        SetCtrlEnabled(w, enabled);
+}
+
+void OvFormMain_Quenta::slotMinimizeMainForm()
+{
+    OvFormMain_R19K::slotMinimizeMainForm();
+    OvFormBase *mini = GetFormManager()->GetOvForm(OvForms::MiniMain);
+    if (!mini)
+        return;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    mini->move(area.width() - kMiniFromRight, area.height() - kMiniFromBottom);
+    mini->show();
+}
+
+void OvFormMain_Quenta::slotSideAdLinkClicked(const QUrl &url) { openUrlForDiffOS(url); }
+
+void OvFormMain_Quenta::slotDealAllDownloadFolderFinished()
+{
+    // The side view reloads its page once the web views exist.
+}
+
+void OvFormMain_Quenta::openConfiguredUrl(const QString &key)
+{
+    openUrlForDiffOS(QUrl(OvConfig::text({OvConfigSection::Public, key})));
+}
+
+void OvFormMain_Quenta::sendLink(const QString &link)
+{
+    using OvQuentaRules::Link;
+    if (link.isNull())
+        return;
+    const Link which = OvQuentaRules::linkFromName(link);
+    switch (which) {
+    case Link::None: return;
+    case Link::Sms: slotSmsButtonClicked(); return;
+    case Link::Call: slotVoiceButtonClicked(); return;
+    case Link::Phonebook: slotPbButtonClicked(); return;
+    case Link::NetInfo: slotDataButtonClicked(); return;
+    default: openConfiguredUrl(OvQuentaRules::urlKeyOfLink(which)); return;
+    }
+}
+
+// ---------------------------------------------------------------- own number
+
+void OvFormMain_Quenta::setMyPhoneNumber(const QString &text)
+{
+    const bool known = OvQuentaRules::looksLikeNumber(text);
+    m_MyPhoneNumber = known ? text : QString();
+    SetLabelText(m_pLabelMyPhoneNumber, known ? QStringLiteral("My Number: ") + text : QString());
+    SetLabelText(m_pLabelSimNumber, m_MyPhoneNumber);
+}
+
+void OvFormMain_Quenta::setUssdSendModulButton(bool enabled)
+{
+    if (OvFormBase *send = GetFormManager()->GetCachedForm(OvForms::UssdSend))
+        SetCtrlEnabled(send->findChild<QPushButton *>(QStringLiteral("pushButtonSend")), enabled);
+}
+
+void OvFormMain_Quenta::stopOwnNumberQuery()
+{
+    m_OwnNumberTimer.stop();
+    setUssdSendModulButton(true);
+}
+
+void OvFormMain_Quenta::slotSimCardStatusChanged()
+{
+    OvFormMain_R19K::slotSimCardStatusChanged();
+    if (getSimCardReadBean()->m_PinStatus == kSimReady) {
+        setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
+        return;
+    }
+    setMyPhoneNumber(QString());
+    if (m_OwnNumberQuery == QueryWaiting)
+        setUssdSendModulButton(true);
+    m_OwnNumberQuery = QueryNotAsked;
+    m_OwnNumberTimer.stop();
+}
+
+void OvFormMain_Quenta::slotReadPhoneNumberAgain()
+{
+    if (getSmsReadBean()->m_SmsReady && getSimCardReadBean()->m_PinStatus == kSimReady)
+        setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
+}
+
+void OvFormMain_Quenta::slotNetworkStatusChanged()
+{
+    if (!m_MyPhoneNumber.isEmpty() || m_OwnNumberQuery != QueryNotAsked || !getSmsReadBean()->m_SmsReady)
+        return;
+    const int domain = getNetworkReadBean()->m_RegisterDomain;
+    if (domain != 1 && domain != 2)
+        return;
+    auto *ussd = static_cast<OvServiceUssdInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceUssd));
+    if (!ussd)
+        return;
+    m_OwnNumberQuery = QueryWaiting;
+    m_OwnNumberTimer.start(m_OwnNumberAnswerMs, this);
+    setUssdSendModulButton(false);
+    ussd->processSendUssdRequest(QString::fromLatin1(kOwnNumberCode));
+}
+
+void OvFormMain_Quenta::slotSetPhoneNumberFromUssd()
+{
+    if (m_OwnNumberQuery != QueryWaiting)
+        return;
+    m_OwnNumberQuery = QueryDone;
+    const OvServiceUssdBeanForUiRead *bean = getUssdReadBean();
+    if (bean->m_ResponseStatus == 0 || bean->m_ResponseStatus == 1)
+        setMyPhoneNumber(OvQuentaRules::numberFromUssdAnswer(bean->m_ResponseText));
+    stopOwnNumberQuery();
+}
+
+void OvFormMain_Quenta::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_OwnNumberTimer.timerId()) {
+        OvFormMain_R19K::timerEvent(event);
+        return;
+    }
+    m_OwnNumberQuery = QueryDone;
+    stopOwnNumberQuery();
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The Quenta main window: the R19K window turned into an operator portal. Account,
+// upgrade, help-call, FAQ and tools buttons, a web search box, the own number (from
+// the SIM, else asked once by USSD while the SIM stays ready) and the web views of the
+// side advertisement and the toolbar page, whose script reaches the window through
+// sendLink. The web views come from the browser-engine module after the first show.
+#include "OvFormMain_R19K.h"
+
+#include <QBasicTimer>
+
+class QLineEdit;
+class QMenu;
+class QUrl;
+
+class OvFormMain_Quenta : public OvFormMain_R19K {
+    Q_OBJECT
+public:
+    // How long the USSD answer with the own number may take (ms).
+    static constexpr int kOwnNumberAnswerMs = 20000;
+    static constexpr const char *kOwnNumberCode = "*282#";
+    enum OwnNumberQuery { QueryNotAsked = 0, QueryWaiting = 1, QueryDone = 2 };
+
+    explicit OvFormMain_Quenta(OvFormBase *parent = nullptr);
+    ~OvFormMain_Quenta() override;
+
+    QString getMyPhoneNumber() const { return m_MyPhoneNumber; }
+    bool getUssdComandStatus() const { return m_OwnNumberQuery != QueryWaiting; }
+    int ownNumberQueryState() const { return m_OwnNumberQuery; }
+    void setUssdSendModulButton(bool enabled);
+    void setSmsWidgetFront();
+    QMenu *toolsMenu() const { return m_pToolsMenu; }
+    QAction *tcpConfigAction() const { return m_pActTcpConfig; }
+    // Tests shorten the answer timer.
+    void setOwnNumberAnswerInterval(int ms) { m_OwnNumberAnswerMs = ms; }
+
+public slots:
+    void slotSettingButtonClicked() override;
+    void slotUssdButtonClicked() override;
+    void slotMinimizeMainForm() override;
+    void slotSimCardStatusChanged() override;
+    void slotVoiceButtonClicked() override;
+    void slotHomeButtonClicked() override;
+    void setMainButtonStatus(bool enabled) override;
+
+    virtual void slotSideAdLinkClicked(const QUrl &url);
+    virtual void slotAccountButtonClicked();
+    virtual void slotUpgradeButtonClicked();
+    virtual void slotHelpCallButtonClicked();
+    virtual void slotShowToolsMenu();
+    virtual void slotDealAllDownloadFolderFinished();
+    virtual void slotGoogleSearch();
+    virtual void slotNetworkStatusChanged();
+    virtual void slotSetPhoneNumberFromUssd();
+    virtual void slotTcpConfigButtonClicked();
+    virtual void slotReadPhoneNumberAgain();
+    virtual void slotFaqButtonClicked();
+    // Called by the toolbar page's script.
+    virtual void sendLink(const QString &link);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void bindFormCtrlToWidget() override;
+    void bindCtrlSlot() override;
+    void bindServiceSignal() override;
+    void initFormCtrl() override;
+    void setFormAttribute() override;
+
+private:
+    void setMyPhoneNumber(const QString &text);
+    void openConfiguredUrl(const QString &key);
+    void stopOwnNumberQuery();
+
+    QPushButton *m_pButtonAccount = nullptr;
+    QPushButton *m_pButtonTools = nullptr;
+    QPushButton *m_pButtonQuentaUssd = nullptr;
+    QPushButton *m_pButtonUpgrade = nullptr;
+    QPushButton *m_pButtonQuentaHome = nullptr;
+    QPushButton *m_pButtonHelpCall = nullptr;
+    QMenu *m_pToolsMenu = nullptr;
+    QAction *m_pActOptions = nullptr;
+    QAction *m_pActVoiceCall = nullptr;
+    QAction *m_pActTcpConfig = nullptr;
+    QPushButton *m_pButtonSearch = nullptr;
+    QLineEdit *m_pEditSearch = nullptr;
+    QWidget *m_pWidgetSearch = nullptr;
+    QLabel *m_pLabelMyPhoneNumber = nullptr;
+    QLabel *m_pLabelSimNumber = nullptr;
+    QPushButton *m_pButtonFaq = nullptr;
+    // The toolbar page's area; the web view fills it once the engine is loaded.
+    QWidget *m_pToolbarArea = nullptr;
+    QWidget *m_pSideArea = nullptr;
+    QString m_MyPhoneNumber;
+    int m_OwnNumberQuery = QueryNotAsked;
+    QBasicTimer m_OwnNumberTimer;
+    int m_OwnNumberAnswerMs = kOwnNumberAnswerMs;
+    bool m_AccountForUssd = false;
+};

@@ -1,0 +1,167 @@
+// The Quenta main window offscreen: its pure rules (own number from an answer, search
+// address, bridge link names), the tools menu on Linux, the bridge's page links, the
+// account button by configuration, the main buttons' status and the own number taken
+// from the SIM.
+#include "EditionTestFixture.h"
+
+#include "OvFormMain_Quenta.h"
+#include "OvQuentaRules.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QUrlQuery>
+
+using namespace ovtest;
+
+namespace {
+
+TEST(QuentaRules, OwnNumberIsWhatFollowsTheLastColonOfAnAnswerWithDigits)
+{
+    const struct {
+        const char *answer, *number;
+    } cases[] = {
+        {"Your number is:0712345678", "0712345678"},
+        {"Your number is: 0712345678", " 0712345678"},  // the blank stays
+        {"a:b:255700", "255700"},
+        {"255700123", "255700123"},                     // no colon: the whole text
+        {"Number: unknown", ""},                        // no digit
+        {"", ""},
+        {"Ref 12: ", " "},                               // digits before the colon count
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OvQuentaRules::numberFromUssdAnswer(QString::fromUtf8(c.answer)), QString::fromUtf8(c.number))
+            << c.answer;
+}
+
+TEST(QuentaRules, SearchQueryIsOneEncodedValue)
+{
+    const QUrl url = OvQuentaRules::searchUrl(QStringLiteral("https://find.example.org"), QStringLiteral("C# & C++"));
+    EXPECT_EQ(url.host(), QStringLiteral("find.example.org"));
+    EXPECT_EQ(url.path(), QStringLiteral("/search"));
+    EXPECT_TRUE(url.fragment().isEmpty());
+    const QUrlQuery query(url);
+    ASSERT_EQ(query.queryItems().size(), 1);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("C# & C++"));
+    // The text handed to the browser launcher keeps the separators encoded.
+    EXPECT_TRUE(url.toString().contains(QStringLiteral("C%23%20%26%20C%2B%2B")) ||
+                url.toString().contains(QStringLiteral("C%23 %26 C%2B%2B")))
+        << url.toString().toStdString();
+    // Empty text: the start page; a host that is not https: the default host.
+    EXPECT_EQ(OvQuentaRules::searchUrl(QStringLiteral("https://find.example.org"), QString()).path(), QStringLiteral("/"));
+    EXPECT_EQ(OvQuentaRules::searchUrl(QStringLiteral("http://find.example.org"), QStringLiteral("x")).scheme(),
+              QStringLiteral("https"));
+    EXPECT_EQ(OvQuentaRules::searchUrl(QStringLiteral("file:///etc"), QStringLiteral("x")).host(),
+              QUrl(OvQuentaRules::defaultSearchHost()).host());
+}
+
+TEST(QuentaRules, LinkNamesCompareExactly)
+{
+    using OvQuentaRules::Link;
+    const struct {
+        const char *name;
+        Link link;
+    } cases[] = {{"SMS", Link::Sms},         {"sms", Link::None},          {"Call", Link::Call},
+                 {"call", Link::None},       {"phonebook", Link::Phonebook}, {"Phonebook", Link::None},
+                 {"NetInfo", Link::NetInfo}, {"LiveTv", Link::LiveTv},     {"PCTV", Link::PcTv},
+                 {"facebook", Link::Facebook}, {"twitter", Link::Twitter}, {"youtube", Link::Youtube},
+                 {"skype", Link::Skype},     {"SMS ", Link::None},         {"", Link::None}};
+    for (const auto &c : cases)
+        EXPECT_EQ(OvQuentaRules::linkFromName(QString::fromLatin1(c.name)), c.link) << c.name;
+    EXPECT_EQ(OvQuentaRules::urlKeyOfLink(Link::PcTv), QStringLiteral("PCTVUrl"));
+    EXPECT_TRUE(OvQuentaRules::urlKeyOfLink(Link::Sms).isEmpty());
+}
+
+class QuentaMainWindowTest : public EditionTest {
+protected:
+    void SetUp() override
+    {
+        EditionTest::SetUp();
+        animationsOff();
+        setConfig(QStringLiteral("UiFileConfig"), QStringLiteral("MainForm"), QStringLiteral("MainForm_Quenta.ui"));
+    }
+    void TearDown() override
+    {
+        OvFormBase::getSimCardReadBean()->ClearStatus();
+        EditionTest::TearDown();
+    }
+    static OvFormMain_Quenta *window() { return built<OvFormMain_Quenta>(OvForms::Main); }
+};
+
+TEST_F(QuentaMainWindowTest, ToolsMenuOnLinuxHidesOnlyTheTcpEntry)
+{
+    OvFormMain_Quenta *main = window();
+    ASSERT_NE(main, nullptr);
+    QStringList shown;
+    for (QAction *action : main->toolsMenu()->actions())
+        if (action->isVisible())
+            shown << action->text();
+    EXPECT_FALSE(shown.contains(QStringLiteral("TCP Optimiztion config")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Options...")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Voice call")));
+    EXPECT_EQ(main->toolsMenu()->actions().size(), 5);
+    EXPECT_FALSE(main->findChild<QPushButton *>(QStringLiteral("pushButtonMenu"))->isVisibleTo(main));
+}
+
+TEST_F(QuentaMainWindowTest, BridgeLinksSwitchPagesAndUnknownNamesDoNothing)
+{
+    OvFormMain_Quenta *main = window();
+    ASSERT_NE(main, nullptr);
+    const struct {
+        const char *link;
+        int page;
+    } cases[] = {{"SMS", OvForms::Sms},         {"sms", OvForms::Sms},   {"Call", OvForms::CallModule},
+                 {"phonebook", OvForms::PhonebookModule}, {"SMS ", OvForms::PhonebookModule},
+                 {"NetInfo", OvForms::DataModule}};
+    for (const auto &c : cases) {
+        main->sendLink(QString::fromLatin1(c.link));
+        EXPECT_EQ(main->getCurFormId(), c.page) << c.link;
+    }
+    main->sendLink(QString());
+    EXPECT_EQ(main->getCurFormId(), OvForms::DataModule);
+}
+
+TEST_F(QuentaMainWindowTest, AccountOpensUssdGroupOneOnlyWhenConfigured)
+{
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("AccountForUssd"), QStringLiteral("1"));
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("InitFormId"), QStringLiteral("FormIdHome"));
+    OvFormMain_Quenta *main = window();
+    ASSERT_NE(main, nullptr);
+    main->slotAccountButtonClicked();
+    EXPECT_EQ(main->getCurFormId(), OvForms::UssdModule);
+}
+
+TEST_F(QuentaMainWindowTest, MainButtonStatusCoversThePortalButtons)
+{
+    OvFormMain_Quenta *main = window();
+    ASSERT_NE(main, nullptr);
+    main->setMainButtonStatus(false);
+    for (const char *name : {"pushButtonQuentaHome", "pushButtonQuentaUssd", "pushButtonTools", "pushButtonHelpCall"})
+        EXPECT_FALSE(main->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_FALSE(main->findChild<QWidget *>(QStringLiteral("widgetWebToolbar"))->isEnabled());
+    EXPECT_TRUE(main->findChild<QPushButton *>(QStringLiteral("pushButtonAccount"))->isEnabled());
+    main->setMainButtonStatus(true);
+    EXPECT_TRUE(main->findChild<QPushButton *>(QStringLiteral("pushButtonTools"))->isEnabled());
+}
+
+TEST_F(QuentaMainWindowTest, OwnNumberFromTheSimIsPlainTextAndNeedsADigit)
+{
+    OvFormMain_Quenta *main = window();
+    ASSERT_NE(main, nullptr);
+    auto *label = main->findChild<QLabel *>(QStringLiteral("labelMyPhoneNumber"));
+    auto *sim = OvFormBase::getSimCardReadBean();
+    sim->m_PinStatus = 1;
+    sim->m_PhoneNumber = QStringLiteral("<b>0712</b>");
+    main->slotSimCardStatusChanged();
+    EXPECT_EQ(main->getMyPhoneNumber(), QStringLiteral("<b>0712</b>"));
+    EXPECT_EQ(label->text(), QStringLiteral("My Number: <b>0712</b>"));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    sim->m_PhoneNumber = QStringLiteral("unknown");
+    main->slotSimCardStatusChanged();
+    EXPECT_TRUE(main->getMyPhoneNumber().isEmpty());
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_TRUE(main->getUssdComandStatus());
+}
+
+} // namespace

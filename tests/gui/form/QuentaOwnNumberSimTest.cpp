@@ -1,0 +1,154 @@
+// The Quenta main window's own number against the real services and the simulated
+// modem: taken from the SIM when it holds one, else asked once with "*282#" while the
+// SIM stays ready; the USSD page's send button is off while the answer is awaited.
+#include "FormCall/OvFormUssdSend.h"
+#include "OvFormMain_Quenta.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceNetworkBeanForUiRead.h"
+#include "OvTopFormManager.h"
+#include "ServiceSimFixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+const std::string kAsk = "AT+CUSD=1,*282#,15";
+
+class QuentaOwnNumberSimTest : public ovtest::RunningProgramTest {
+protected:
+    void SetUp() override
+    {
+        ovtest::RunningProgramTest::SetUp();
+        m_PreviousDir = QDir::currentPath();
+        QDir::setCurrent(appDir());
+        OvTopFormManager::GetInstance()->resetForTests();
+        OvTopFormManager::InitFormName();
+        setConfig("UiFileConfig", "MainForm", "MainForm_Quenta.ui");
+    }
+    void TearDown() override
+    {
+        OvTopFormManager::GetInstance()->resetForTests();
+        if (!m_PreviousDir.isEmpty())
+            QDir::setCurrent(m_PreviousDir);
+        ovtest::RunningProgramTest::TearDown();
+    }
+    template <class Form>
+    static Form *form(FormId id)
+    {
+        auto *f = qobject_cast<Form *>(OvTopFormManager::GetInstance()->GetOvForm(id));
+        if (f)
+            f->initFormUi();
+        return f;
+    }
+    // The window and the USSD page built, the program started with its SIM ready.
+    OvFormMain_Quenta *startWindow(int answerMs = OvFormMain_Quenta::kOwnNumberAnswerMs)
+    {
+        OvFormMain_Quenta *main = form<OvFormMain_Quenta>(OvForms::Main);
+        EXPECT_NE(main, nullptr);
+        EXPECT_NE(form<OvFormUssdSend>(OvForms::UssdSend), nullptr);
+        if (main)
+            main->setOwnNumberAnswerInterval(answerMs);
+        start();
+        EXPECT_TRUE(WaitUntil([] { return started(); }, 30000));
+        return main;
+    }
+    long asked() const
+    {
+        const auto commands = sim->commands();
+        return std::count(commands.begin(), commands.end(), kAsk);
+    }
+    static QPushButton *sendButton()
+    {
+        return OvTopFormManager::GetInstance()->GetCachedForm(OvForms::UssdSend)->findChild<QPushButton *>(
+            QStringLiteral("pushButtonSend"));
+    }
+    static QString label(OvFormMain_Quenta *main)
+    {
+        return main->findChild<QLabel *>(QStringLiteral("labelMyPhoneNumber"))->text();
+    }
+    static OvServiceNetworkBeanForUiRead *network()
+    {
+        return static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    }
+
+    QString m_PreviousDir;
+};
+
+class QuentaOwnNumberAnswered : public QuentaOwnNumberSimTest {
+protected:
+    void SetUp() override
+    {
+        profileText = "[ussd]\n*282# = Your number is:0712345678\n";
+        QuentaOwnNumberSimTest::SetUp();
+    }
+};
+
+TEST_F(QuentaOwnNumberAnswered, AskedOnceAndShownWhenTheSimHasNoNumber)
+{
+    OvFormMain_Quenta *main = startWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return main->getMyPhoneNumber() == QLatin1String("0712345678"); }, 30000))
+        << "asked " << asked() << " times, domain " << network()->m_RegisterDomain;
+    EXPECT_EQ(label(main), QStringLiteral("My Number: 0712345678"));
+    EXPECT_TRUE(sendButton()->isEnabled());
+    // Later network changes do not ask again while the SIM stays ready.
+    emit network()->signalStatusChanged();
+    emit network()->signalStatusChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(main->ownNumberQueryState(), OvFormMain_Quenta::QueryDone);
+}
+
+class QuentaOwnNumberOnSim : public QuentaOwnNumberSimTest {
+protected:
+    void SetUp() override
+    {
+        profileText = "[sim]\nown_number = +255712000111\n[ussd]\n*282# = Your number is:0712345678\n";
+        QuentaOwnNumberSimTest::SetUp();
+    }
+};
+
+TEST_F(QuentaOwnNumberOnSim, TheSimsNumberIsShownAndNothingIsAsked)
+{
+    OvFormMain_Quenta *main = startWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return main->getMyPhoneNumber() == QLatin1String("+255712000111"); }, 30000));
+    auto *sms = static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms));
+    WaitUntil([&] { return sms->m_SmsReady; }, 20000);
+    emit network()->signalStatusChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked(), 0);
+    EXPECT_EQ(label(main), QStringLiteral("My Number: +255712000111"));
+}
+
+class QuentaOwnNumberUnanswered : public QuentaOwnNumberSimTest {
+protected:
+    void SetUp() override
+    {
+        profileText = "[ussd]\n*282# = !silent\n";
+        QuentaOwnNumberSimTest::SetUp();
+    }
+};
+
+TEST_F(QuentaOwnNumberUnanswered, TheSendButtonComesBackWhenTheAnswerTimerEnds)
+{
+    OvFormMain_Quenta *main = startWindow(300);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return asked() == 1; }, 30000)) << "domain " << network()->m_RegisterDomain;
+    // Waiting: the USSD page may not send meanwhile.
+    if (main->ownNumberQueryState() == OvFormMain_Quenta::QueryWaiting)
+        EXPECT_FALSE(sendButton()->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return main->ownNumberQueryState() == OvFormMain_Quenta::QueryDone; }, 5000));
+    EXPECT_TRUE(sendButton()->isEnabled());
+    EXPECT_TRUE(main->getMyPhoneNumber().isEmpty());
+    EXPECT_TRUE(main->getUssdComandStatus());
+}
+
+} // namespace
