@@ -248,7 +248,7 @@ QVector<int> OvFormPhonebookGroup::getCustomSelectedGroup() const
 {
     const QVector<int> ids = getSelectedGroupIDs();
     for (int id : ids)
-        if (id <= kLastDefaultGroupId)
+        if (id <= OvContactGroupModel::LastDefaultGroupId)
             return {};
     return ids;
 }
@@ -345,7 +345,7 @@ void OvFormPhonebookGroup::dealWithGroupSelectedActionStataus(bool contactTicked
     setActionVisble(m_pActSms, true);
     setActionEnable(m_pActSms, contactTicked);
     setActionVisble(m_pActEdit, true);
-    setActionEnable(m_pActEdit, ticked.size() == 1 && ticked.first() > kLastDefaultGroupId);
+    setActionEnable(m_pActEdit, ticked.size() == 1 && ticked.first() > OvContactGroupModel::LastDefaultGroupId);
     setActionVisble(m_pActDelete, true);
     setActionEnable(m_pActDelete, !getCustomSelectedGroup().isEmpty());
     setActionVisble(m_pActMove, false);
@@ -482,7 +482,7 @@ void OvFormPhonebookGroup::slotDriftGroupDelete(QModelIndex index)
 {
     const int id = index.data(Model::IdRole).toInt();
     if (askUser(GetWording(QStringLiteral("Warning_PhonebookCheckDeleteGroup_str"))) == kAnswerRejected ||
-        id <= kLastDefaultGroupId)
+        id <= OvContactGroupModel::LastDefaultGroupId)
         return;
     if (OvServicePhonebookInterface *service = getServicePhoneBookInterface()) {
         service->deleteAndModifyGroup(id, kOthersGroupId);
