@@ -119,7 +119,8 @@ TEST(ApnProfileE2E, AProfileAddedAndEditedInTheFormsIsWrittenForTheModem)
         struct stat info {};
         ASSERT_EQ(::stat(file.c_str(), &info), 0);
         const std::string name = std::filesystem::path(file).filename().string();
-        EXPECT_TRUE(name.find("secrets") != std::string::npos || name == "OvDb") << file;
+        // The profile database and its write-ahead log (made with the database's own mode).
+        EXPECT_TRUE(name.find("secrets") != std::string::npos || name == "OvDb" || name == "OvDb-wal") << file;
         EXPECT_EQ(info.st_mode & 077, 0u) << file;
     }
     EXPECT_TRUE(filesHolding(s.ArtifactDir(), "Pw-e2e-4711").empty());
