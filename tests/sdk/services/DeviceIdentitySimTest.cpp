@@ -73,8 +73,8 @@ TEST_F(DeviceIdentityTest, IccidReadMustHoldAnIccid)
         {"+CRSM: 144,0,\"89860012345678901234\"", PEM_ERROR_FALSE, ""},
     };
     for (const auto& c : cases) {
-        sim->setHandler("+CRSM", modemsim::Form::Set, [&c](modemsim::ModemState&, const modemsim::Request&) {
-            return modemsim::Reply::ok({c.answer});
+        sim->setHandler("+CRSM", modemsim::Form::Set, [answer = c.answer](modemsim::ModemState&, const modemsim::Request&) {
+            return modemsim::Reply::ok({answer});
         });
         Out iccid;
         EXPECT_EQ(KVS_GetICCID(40, iccid.bytes), c.result) << c.answer;
@@ -100,8 +100,9 @@ TEST_F(DeviceIdentityTest, ImeiReadMustHoldDigits)
         {"Not available", PEM_ERROR_FALSE},
     };
     for (const auto& c : cases) {
-        sim->setHandler("+CGSN", modemsim::Form::Execute, [&c](modemsim::ModemState&, const modemsim::Request&) {
-            return modemsim::Reply::ok({c.answer});
+        // The simulator's thread keeps the handler: it holds the answer, not the test's stack.
+        sim->setHandler("+CGSN", modemsim::Form::Execute, [answer = c.answer](modemsim::ModemState&, const modemsim::Request&) {
+            return modemsim::Reply::ok({answer});
         });
         Out imei;
         EXPECT_EQ(KVS_GetIMEI(40, imei.bytes), c.result) << c.answer;
