@@ -103,8 +103,8 @@ TEST_F(NetworkRefreshTest, SmsOrScanEndsThePassBeforeItsNextStep)
     initWithoutThread();
     for (const Interruption& i : interruptions) {
         // It begins while the modem answers the network type.
-        sim->setHandler("+ZPAS", modemsim::Form::Read, [&i](modemsim::ModemState&, const modemsim::Request&) {
-            i.begin();
+        sim->setHandler("+ZPAS", modemsim::Form::Read, [begin = i.begin](modemsim::ModemState&, const modemsim::Request&) {
+            begin();
             return modemsim::Reply::ok({"+ZPAS: \"LTE\",\"CS_PS\""});
         });
         sim->clearTranscript();
