@@ -48,13 +48,25 @@ QString oneLine(QString text)
     return text;
 }
 
-// A visible widget of that name first, then any widget, then an action.
-QObject *findObject(const QString &name)
+// True when one of the widget's parents has that name.
+bool hasAncestorNamed(const QWidget *w, const QString &name)
 {
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->objectName() == name)
+            return true;
+    return false;
+}
+
+// A visible widget of that name first, then any widget, then an action.
+// "outer>name" takes only a widget inside one named outer (pages reuse names).
+QObject *findObject(const QString &qualified)
+{
+    const QString outer = qualified.contains(QLatin1Char('>')) ? qualified.section(QLatin1Char('>'), 0, 0) : QString();
+    const QString name = qualified.section(QLatin1Char('>'), -1);
     QWidget *hidden = nullptr;
     const auto widgets = QApplication::allWidgets();
     for (QWidget *w : widgets) {
-        if (w->objectName() != name)
+        if (w->objectName() != name || (!outer.isEmpty() && !hasAncestorNamed(w, outer)))
             continue;
         if (w->isVisible())
             return w;

@@ -62,9 +62,11 @@ TEST(EditionE2E, R19KWindowExpandsWalksItsPagesSlidesItsBarAndFollowsTheNetwork)
                  {"pushButtonHome", 6},         {"pushButtonDataRecord", 0}};
     for (const auto &page : pages) {
         SCOPED_TRACE(page.button);
-        ASSERT_TRUE(s.Click(page.button));
+        // The call pages have buttons of the same names: the bar's own are meant.
+        const std::string button = std::string("widgetMainFunctionBar>") + page.button;
+        ASSERT_TRUE(s.Click(button));
         EXPECT_TRUE(s.WaitFor([&] { return number(s.Get("stackedMainFunc", "currentIndex")) == page.index; }, 5s));
-        const int centre = number(s.Get(page.button, "x")) + number(s.Get(page.button, "width")) / 2;
+        const int centre = number(s.Get(button, "x")) + number(s.Get(button, "width")) / 2;
         EXPECT_TRUE(s.WaitFor(
             [&] { return number(s.Get("labelSelector", "x")) + number(s.Get("labelSelector", "width")) / 2 == centre; },
             5s))
