@@ -72,8 +72,10 @@ test_jobs=${PEM_TEST_JOBS:-$(( jobs < 4 ? 4 : jobs ))}
 # instead of once per source. A clash between two sources of one batch (two
 # helpers of the same name in anonymous namespaces, a `using namespace` at file
 # scope) fails the build with the name of the source that holds it.
+# The test programs themselves compile at -O0 (the code they test keeps its
+# tree's level): their optimiser took a third of their compile time.
 tree_flags=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_LINKER=auto
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DPEM_TEST_CODE_FLAGS=-O0)
 # The fuzz and sanitizer trees compile at -O1: the instrumented code takes a
 # good part longer to optimise at -O2, the sanitizer tests wait mostly on the
 # simulator and each fuzz pass runs for a set time.
