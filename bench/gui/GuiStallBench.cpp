@@ -137,9 +137,12 @@ void BM_StallDuringScan(benchmark::State &state)
 }
 
 // 100 notices at once: registration changes, network-mode and signal-level notices
-// in turn, then 2 s for the program to settle.
-void noticeBurst(benchmark::State &state)
+// in turn, then 2 s for the program to settle. With announceEach, each notice is
+// also announced on the network's read-bean as a changed state, as a poll that found
+// a change does (the worst case for everything that follows the network state).
+void noticeBurst(benchmark::State &state, bool announceEach = false)
 {
+    auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
     for (auto _ : state) {
         Heartbeat beat;
         beat.start();
@@ -155,6 +158,10 @@ void noticeBurst(benchmark::State &state)
             default:
                 program().sim->injectUnsolicited("^HRSSILVL: " + std::to_string(i % 5 + 1));
                 break;
+            }
+            if (announceEach) {
+                QCoreApplication::processEvents();
+                network->EmitSignalStatusChanged();
             }
         }
         runFor(2000);
@@ -178,8 +185,9 @@ OvServiceSystemSetting *settingService()
     return static_cast<OvServiceSystemSetting *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSystemSetting));
 }
 
-// (c') The same burst with the diagnostics tables rebuilding on every change (argument
-// 1, as the program runs) beside the tables unwired from the beans (0), same run.
+// (c') The same burst with each notice announced as a network change, the diagnostics
+// tables rebuilding on every one (argument 1, as the program runs) beside the tables
+// unwired from the beans (0), same run.
 void BM_StallDuringNoticeBurstDiagnostics(benchmark::State &state)
 {
     if (!program().ok) {
@@ -197,7 +205,7 @@ void BM_StallDuringNoticeBurstDiagnostics(benchmark::State &state)
     auto *settingsBean = static_cast<OvServiceSystemSettingBeanForUiRead *>(settings->GetBeanForUiRead());
     const auto count = QObject::connect(settingsBean, &OvServiceSystemSettingBeanForUiRead::signalRefreshDiagnosticsTable,
                                         [&rebuilt](DIAGNOSTICS_TABLE_TYPE) { ++rebuilt; });
-    noticeBurst(state);
+    noticeBurst(state, true);
     QObject::disconnect(count);
     state.counters["tables_announced"] = rebuilt;
     settings->initDiagnostics();  // wired again, as the program runs
