@@ -12,6 +12,7 @@
 #include "OvSystemFacts.h"
 #include "OvUpdateVersionRules.h"
 #include "OvUpdaterFrame.h"
+#include "OvUpdaterSocket.h"
 #include "ProgramFixture.h"
 
 #include <QLocalServer>
@@ -33,7 +34,7 @@ class FakeUpdater {
 public:
     bool listen()
     {
-        QLocalServer::removeServer(OvLocalClientUpdate::ServerPath());
+        QLocalServer::removeServer(OvUpdaterSocket::Path());
         QObject::connect(&server, &QLocalServer::newConnection, [this] {
             peer = server.nextPendingConnection();
             QObject::connect(peer, &QLocalSocket::readyRead, [this] {
@@ -43,7 +44,7 @@ public:
                 received += decoded.messages;
             });
         });
-        return server.listen(OvLocalClientUpdate::ServerPath());
+        return server.listen(OvUpdaterSocket::Path());
     }
     bool send(const QByteArray &bytes)
     {
@@ -145,7 +146,7 @@ TEST_F(UpdateServiceTest, AServerOfAnotherUserIsRefused)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "needs root to run a server as another user";
-    const QByteArray path = QFile::encodeName(OvLocalClientUpdate::ServerPath());
+    const QByteArray path = QFile::encodeName(OvUpdaterSocket::Path());
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();

@@ -1,12 +1,11 @@
 #include "OvLocalClientUpdate.h"
 
-#include "OvConfigLock.h"
 #include "OvPeerCheck.h"
 #include "OvUpdaterFrame.h"
+#include "OvUpdaterSocket.h"
 
 #include <QLocalSocket>
 
-const QString OvLocalClientUpdate::ServerName = QStringLiteral("239CA982-4E64-43d6-8FB5-2F0E4032E88D_D");
 int OvLocalClientUpdate::ConnectWaitMs = 500;
 int OvLocalClientUpdate::FlushWaitMs = 500;
 
@@ -22,20 +21,13 @@ OvLocalClientUpdate::~OvLocalClientUpdate()
     m_Socket->disconnectFromServer();
 }
 
-QString OvLocalClientUpdate::ServerPath()
-{
-    // The same private folder the log server and the configuration locks live in.
-    const QString dir = OvConfigLock::PrivateRuntimeDir();
-    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + ServerName;
-}
-
 void OvLocalClientUpdate::setupNewConnectToUpdater()
 {
     WriteLog(QStringLiteral("OvLocalClientUpdate::setupNewConnectToUpdater enter"), Ov_LOG_DEBUG);
     m_Received.clear();
     if (!isConnectedToUpdater()) {
         m_Socket->abort();
-        const QString path = ServerPath();
+        const QString path = OvUpdaterSocket::Path();
         if (!path.isEmpty()) {
             m_Socket->connectToServer(path, QIODevice::ReadWrite);
             m_Socket->waitForConnected(ConnectWaitMs);

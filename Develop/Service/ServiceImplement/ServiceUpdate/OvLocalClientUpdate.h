@@ -14,7 +14,6 @@ class QLocalSocket;
 class OvLocalClientUpdate : public QObject {
     Q_OBJECT
 public:
-    static const QString ServerName;  // "239CA982-4E64-43d6-8FB5-2F0E4032E88D_D"
     // The longest wait for the connection (500 ms) and for "close" to leave at quit;
     // replaceable for tests.
     static int ConnectWaitMs;
@@ -22,10 +21,6 @@ public:
 
     explicit OvLocalClientUpdate(QObject *parent = nullptr);
     ~OvLocalClientUpdate() override;
-
-    // The updater's socket: the private runtime folder and the server name; empty
-    // when this user has no private folder.
-    static QString ServerPath();
 
     // Connects when not connected, waiting at most ConnectWaitMs; the caller checks
     // isConnectedToUpdater() afterwards.
