@@ -13,6 +13,7 @@
 #include "OvUpdateVersionRules.h"
 #include "OvUpdaterFrame.h"
 #include "OvUpdaterSocket.h"
+#include "FakeUpdater.h"
 #include "ProgramFixture.h"
 
 #include <QLocalServer>
@@ -27,39 +28,8 @@
 
 namespace {
 
+using ovtest::FakeUpdater;
 using ovtest::WaitUntil;
-
-// The updater's side of the link: takes one connection, collects what arrives.
-class FakeUpdater {
-public:
-    bool listen()
-    {
-        QLocalServer::removeServer(OvUpdaterSocket::Path());
-        QObject::connect(&server, &QLocalServer::newConnection, [this] {
-            peer = server.nextPendingConnection();
-            QObject::connect(peer, &QLocalSocket::readyRead, [this] {
-                buffer += peer->readAll();
-                const auto decoded = OvUpdaterFrame::Decode(buffer);
-                buffer.remove(0, decoded.consumed);
-                received += decoded.messages;
-            });
-        });
-        return server.listen(OvUpdaterSocket::Path());
-    }
-    bool send(const QByteArray &bytes)
-    {
-        if (!WaitUntil([this] { return peer != nullptr; }, 5000))
-            return false;
-        peer->write(bytes);
-        return peer->flush();
-    }
-    bool waitFor(const QStringList &expected) { return WaitUntil([&] { return received == expected; }, 5000); }
-
-    QLocalServer server;
-    QLocalSocket *peer = nullptr;
-    QByteArray buffer;
-    QStringList received;
-};
 
 class UpdateServiceTest : public ovtest::ProgramFolderTest {
 protected:
@@ -68,12 +38,7 @@ protected:
         ProgramFolderTest::SetUp();
         ovtest::StageResources(appDir());
         startLog();
-        // A private runtime folder of this test's own: the socket's name is fixed.
-        m_SavedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        const QString runtime = path(QStringLiteral("run"));
-        QDir().mkpath(runtime);
-        ::chmod(QFile::encodeName(runtime).constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        m_Runtime.enter(path(QStringLiteral("run")));
         OvLocalClientUpdate::ConnectWaitMs = 200;
     }
     void TearDown() override
@@ -81,7 +46,7 @@ protected:
         OvLocalClientUpdate::ConnectWaitMs = 500;
         OvSystemFacts::Unpin();
         netCard()->m_Imei.clear();
-        qputenv("XDG_RUNTIME_DIR", m_SavedRuntime);
+        m_Runtime.leave();
         ProgramFolderTest::TearDown();
     }
     static void setUpdate(const char *key, const QString &value)
@@ -97,7 +62,7 @@ protected:
         return static_cast<OvServiceUpdateBeanForUiRead *>(service.GetBeanForUiRead());
     }
 
-    QByteArray m_SavedRuntime;
+    ovtest::PrivateRuntimeDir m_Runtime;
 };
 
 TEST_F(UpdateServiceTest, MessagesGoBothWaysAndSeveralFramesInOneReadAreAllTaken)
