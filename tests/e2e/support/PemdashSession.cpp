@@ -361,6 +361,7 @@ bool PemdashSession::startProgram()
                                     "QTWEBENGINE_DISABLE_SANDBOX=1",
                                     "ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
                                         "/tests/sdk/VousbManager/alsa/file-default.conf"};
+    env.insert(env.end(), options_.programEnv.begin(), options_.programEnv.end());
     if (options_.ownNetworkNamespace)
         env.push_back("PEM_PPPD=" + std::string(PEM_BUILD_DIR) + "/tools/pppd-standin/pem-pppd-standin");
     return program_.spawn({programDir_ + "/" + options_.program}, env, -1, log, &error_);
@@ -511,6 +512,12 @@ int PemdashSession::Quit()
     if (Command("quit") != "ok")
         return program_.wait(0ms);
     return program_.wait(15s);
+}
+
+int PemdashSession::WaitForExit(std::chrono::milliseconds timeout)
+{
+    quit_ = true;
+    return program_.wait(timeout);
 }
 
 bool PemdashSession::Restart()
