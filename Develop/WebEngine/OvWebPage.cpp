@@ -1,6 +1,7 @@
 #include "OvWebPage.h"
 
 #include <QWebChannel>
+#include <QWebEngineCertificateError>
 #include <QWebEngineSettings>
 
 OvWebRequestFilter::OvWebRequestFilter(const OvWebPolicy &policy, OvWebEngineView::Log log,
@@ -41,6 +42,11 @@ OvWebPage::OvWebPage(const OvWebPolicy &policy, QWebChannel *channel, Links link
     // A navigation the filter or the network ends leaves the channel matching the page shown.
     connect(this, &QWebEnginePage::urlChanged, this, &OvWebPage::attachChannelFor);
     connect(this, &QWebEnginePage::loadFinished, this, [this] { attachChannelFor(url()); });
+    // A certificate the system does not trust ends the load; the log says why.
+    connect(this, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError &error) {
+        m_Log(Ov_LOG_WARNING, QStringLiteral("OvWebPage refused certificate of %1: %2")
+                                  .arg(error.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), error.description()));
+    });
 }
 
 void OvWebPage::attachChannelFor(const QUrl &url)
