@@ -405,6 +405,30 @@ std::string PemdashSession::Get(const std::string &object, const std::string &pr
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
+std::string PemdashSession::WebRun(const std::string &view, const std::string &script,
+                                   std::chrono::milliseconds timeout)
+{
+    if (Command("webrun " + view + " " + script) != "ok")
+        return {};
+    std::string value;
+    WaitFor(
+        [&] {
+            const std::string answer = Command("webresult " + view);
+            if (answer.rfind("ok ", 0) != 0)
+                return false;
+            value = answer.substr(3);
+            return true;
+        },
+        timeout);
+    return value;
+}
+
+std::string PemdashSession::WebUrl(const std::string &view)
+{
+    const std::string answer = Command("weburl " + view);
+    return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+}
+
 std::string PemdashSession::Text(const std::string &object)
 {
     const std::string answer = Command("text " + object);
