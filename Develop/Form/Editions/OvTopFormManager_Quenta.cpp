@@ -3,7 +3,9 @@
 #include "OvTopFormManager_Quenta.h"
 
 #include "FormMain/OvSystemTrayIcon.h"
+#include "OvFormHome_Quenta.h"
 #include "OvFormMain_Quenta.h"
+#include "OvFormMiniMain_Quenta.h"
 
 OvTopFormManager_Quenta OvTopFormManager_Quenta::FormMnger;
 
@@ -18,6 +20,10 @@ OvFormBase *OvTopFormManager_Quenta::CreateForm(FormId id)
     case OvForms::Main:
         OvSystemTrayIcon::installOnMainWindows();
         return new OvFormMain_Quenta(nullptr);
+    case OvForms::Home:
+        return new OvFormHome_Quenta(nullptr);
+    case OvForms::MiniMain:
+        return new OvFormMiniMain_Quenta(nullptr);
     default:
         return OvTopFormManager_R19K::CreateForm(id);
     }

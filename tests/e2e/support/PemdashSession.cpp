@@ -337,7 +337,7 @@ bool PemdashSession::stageProgram()
         std::ofstream(fs::path(programDir_) / "OvDb", std::ios::trunc | std::ios::binary) << *options_.databaseBytes;
     // The program and its web view module, hard-linked where they can be (the
     // program's folder is where it is started from).
-    for (const std::string &name : {options_.program, std::string("pemdash-smsweb.so")}) {
+    for (const std::string &name : {options_.program, std::string("pemdash-web.so")}) {
         const fs::path built = fs::path(PEM_BUILD_DIR) / options_.program / name;
         const fs::path target = fs::path(programDir_) / name;
         fs::create_hard_link(built, target, ec);
@@ -403,6 +403,30 @@ std::string PemdashSession::Command(const std::string &line)
 std::string PemdashSession::Get(const std::string &object, const std::string &property)
 {
     const std::string answer = Command("get " + object + " " + property);
+    return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+}
+
+std::string PemdashSession::WebRun(const std::string &view, const std::string &script,
+                                   std::chrono::milliseconds timeout)
+{
+    if (Command("webrun " + view + " " + script) != "ok")
+        return {};
+    std::string value;
+    WaitFor(
+        [&] {
+            const std::string answer = Command("webresult " + view);
+            if (answer.rfind("ok ", 0) != 0)
+                return false;
+            value = answer.substr(3);
+            return true;
+        },
+        timeout);
+    return value;
+}
+
+std::string PemdashSession::WebUrl(const std::string &view)
+{
+    const std::string answer = Command("weburl " + view);
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 

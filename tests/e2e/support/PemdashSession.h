@@ -104,6 +104,13 @@ public:
 
     // A line to the simulator's standard input; its answer lines up to "ok"/"error: ...".
     std::string Sim(const std::string &line);
+    // Runs a script in the named web view of the program ("toolbar", "side", "home",
+    // "mini") and returns its value as JSON; "" when the view is missing or no value
+    // came within the timeout.
+    std::string WebRun(const std::string &view, const std::string &script,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The address of the page the named web view shows ("" when there is no such view).
+    std::string WebUrl(const std::string &view);
     // A PNG of the screen kept in the artifact folder; its path ("" on failure).
     std::string Screenshot(const std::string &name);
     // xdotool on the session's display with an argument vector: the real X input a

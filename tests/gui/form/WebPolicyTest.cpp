@@ -1,6 +1,6 @@
 // What the SMS web view may load and who may call the program from it.
 #include "FormSmall/OvSmsWebBridge.h"
-#include "FormSmall/OvSmsWebPolicy.h"
+#include "FormSmall/OvWebPolicy.h"
 #include "TempRoot.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(SmsWebPolicyTest, OwnPagesAreTheFilesOfTheWebFolderOnly)
 {
-    const OvSmsWebPolicy policy(dir() + QStringLiteral("/Data/SmsWeb"));
+    const OvWebPolicy policy(dir() + QStringLiteral("/Data/SmsWeb"));
     const QUrl own = file(QStringLiteral("Data/SmsWeb/index.html"));
     EXPECT_TRUE(policy.isOwnPage(own));
     EXPECT_TRUE(policy.isOwnPage(file(QStringLiteral("Data/SmsWeb/style.css"))));
@@ -40,12 +40,12 @@ TEST_F(SmsWebPolicyTest, OwnPagesAreTheFilesOfTheWebFolderOnly)
     EXPECT_FALSE(policy.isOwnPage(QUrl(QStringLiteral("file://host") + dir() + QStringLiteral("/Data/SmsWeb/index.html"))));
     EXPECT_FALSE(policy.isOwnPage(QUrl(QStringLiteral("https://example.org/index.html"))));
     // A missing web folder owns nothing.
-    EXPECT_FALSE(OvSmsWebPolicy(dir() + QStringLiteral("/Nowhere")).isOwnPage(file(QStringLiteral("Nowhere/x.html"))));
+    EXPECT_FALSE(OvWebPolicy(dir() + QStringLiteral("/Nowhere")).isOwnPage(file(QStringLiteral("Nowhere/x.html"))));
 }
 
 TEST_F(SmsWebPolicyTest, NavigationsAndRequestsFollowTheOrigin)
 {
-    const OvSmsWebPolicy policy(dir() + QStringLiteral("/Data/SmsWeb"));
+    const OvWebPolicy policy(dir() + QStringLiteral("/Data/SmsWeb"));
     const QUrl own = file(QStringLiteral("Data/SmsWeb/index.html"));
     const QUrl remote(QStringLiteral("https://sms.example.org/inbox"));
     const QUrl channelScript(QStringLiteral("qrc:///qtwebchannel/qwebchannel.js"));

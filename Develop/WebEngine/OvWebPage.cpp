@@ -1,9 +1,10 @@
-#include "OvSmsWebPage.h"
+#include "OvWebPage.h"
 
 #include <QWebChannel>
+#include <QWebEngineCertificateError>
 #include <QWebEngineSettings>
 
-OvSmsWebRequestFilter::OvSmsWebRequestFilter(const OvSmsWebPolicy &policy, OvSmsWebEngineView::Log log,
+OvWebRequestFilter::OvWebRequestFilter(const OvWebPolicy &policy, OvWebEngineView::Log log,
                                              QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent)
     , m_Policy(policy)
@@ -11,20 +12,21 @@ OvSmsWebRequestFilter::OvSmsWebRequestFilter(const OvSmsWebPolicy &policy, OvSms
 {
 }
 
-void OvSmsWebRequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
+void OvWebRequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     if (m_Policy.mayRequest(info.requestUrl(), info.firstPartyUrl()))
         return;
     info.block(true);
-    m_Log(Ov_LOG_WARNING, QStringLiteral("OvSmsWebRequestFilter blocked ") +
+    m_Log(Ov_LOG_WARNING, QStringLiteral("OvWebRequestFilter blocked ") +
                               info.requestUrl().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
 }
 
-OvSmsWebPage::OvSmsWebPage(const OvSmsWebPolicy &policy, QWebChannel *channel, OvSmsWebEngineView::Log log,
-                           QWebEngineProfile *profile, QObject *parent)
+OvWebPage::OvWebPage(const OvWebPolicy &policy, QWebChannel *channel, Links links, OvWebEngineView::Log log,
+                     QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
     , m_Policy(policy)
     , m_Channel(channel)
+    , m_Links(std::move(links))
     , m_Log(std::move(log))
 {
     QWebEngineSettings *web = settings();
@@ -38,27 +40,49 @@ OvSmsWebPage::OvSmsWebPage(const OvSmsWebPolicy &policy, QWebChannel *channel, O
     web->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
     web->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     // A navigation the filter or the network ends leaves the channel matching the page shown.
-    connect(this, &QWebEnginePage::urlChanged, this, &OvSmsWebPage::attachChannelFor);
+    connect(this, &QWebEnginePage::urlChanged, this, &OvWebPage::attachChannelFor);
     connect(this, &QWebEnginePage::loadFinished, this, [this] { attachChannelFor(url()); });
+    // A certificate the system does not trust ends the load; the log says why.
+    connect(this, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError &error) {
+        m_Log(Ov_LOG_WARNING, QStringLiteral("OvWebPage refused certificate of %1: %2")
+                                  .arg(error.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), error.description()));
+    });
 }
 
-void OvSmsWebPage::attachChannelFor(const QUrl &url)
+void OvWebPage::attachChannelFor(const QUrl &url)
 {
     QWebChannel *wanted = m_Policy.isOwnPage(url) ? m_Channel : nullptr;
     if (webChannel() != wanted)
         setWebChannel(wanted);
 }
 
-bool OvSmsWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+// A delegated click never navigates the view. Only web addresses leave the program
+// (to the desktop's browser); a click on anything else is dropped.
+void OvWebPage::handOver(const QUrl &url)
 {
-    Q_UNUSED(type);
+    const QString scheme = url.scheme();
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) {
+        m_Log(Ov_LOG_WARNING, QStringLiteral("OvWebPage dropped link to ") +
+                                  url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+        return;
+    }
+    if (m_Links.clicked)
+        m_Links.clicked(url);
+}
+
+bool OvWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (type == NavigationTypeLinkClicked && m_Links.delegate) {
+        handOver(url);
+        return false;
+    }
     bool allowed = m_Policy.mayNavigate(url);
     // An own page embeds nothing but own pages.
     if (allowed && !isMainFrame && showsOwnPage() && !m_Policy.isOwnPage(url) &&
         url != QUrl(QStringLiteral("about:blank")))
         allowed = false;
     if (!allowed) {
-        m_Log(Ov_LOG_WARNING, QStringLiteral("OvSmsWebPage refused navigation to ") +
+        m_Log(Ov_LOG_WARNING, QStringLiteral("OvWebPage refused navigation to ") +
                                   url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
         return false;
     }
@@ -68,15 +92,15 @@ bool OvSmsWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type,
     return true;
 }
 
-QWebEnginePage *OvSmsWebPage::createWindow(WebWindowType type)
+QWebEnginePage *OvWebPage::createWindow(WebWindowType type)
 {
     Q_UNUSED(type);
     return nullptr;
 }
 
-void OvSmsWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+void OvWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
                                             const QString &source)
 {
     Q_UNUSED(level);
-    m_Log(Ov_LOG_DEBUG, QStringLiteral("OvSmsWebPage console %1:%2 %3").arg(source).arg(line).arg(message));
+    m_Log(Ov_LOG_DEBUG, QStringLiteral("OvWebPage console %1:%2 %3").arg(source).arg(line).arg(message));
 }

@@ -1,14 +1,14 @@
-#include "OvSmsWebPolicy.h"
+#include "OvWebPolicy.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-OvSmsWebPolicy::OvSmsWebPolicy(const QString &webFolder)
+OvWebPolicy::OvWebPolicy(const QString &webFolder)
     : m_WebFolder(QFileInfo(webFolder).canonicalFilePath())
 {
 }
 
-bool OvSmsWebPolicy::isOwnPage(const QUrl &url) const
+bool OvWebPolicy::isOwnPage(const QUrl &url) const
 {
     if (m_WebFolder.isEmpty() || !url.isLocalFile() || !url.host().isEmpty())
         return false;
@@ -16,22 +16,22 @@ bool OvSmsWebPolicy::isOwnPage(const QUrl &url) const
     return !path.isEmpty() && path.startsWith(m_WebFolder + QLatin1Char('/'));
 }
 
-bool OvSmsWebPolicy::isHttps(const QUrl &url)
+bool OvWebPolicy::isHttps(const QUrl &url)
 {
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
-bool OvSmsWebPolicy::isChannelScript(const QUrl &url)
+bool OvWebPolicy::isChannelScript(const QUrl &url)
 {
     return url.scheme() == QLatin1String("qrc") && url.path() == QLatin1String("/qtwebchannel/qwebchannel.js");
 }
 
-bool OvSmsWebPolicy::mayNavigate(const QUrl &url) const
+bool OvWebPolicy::mayNavigate(const QUrl &url) const
 {
     return isOwnPage(url) || isHttps(url) || url == QUrl(QStringLiteral("about:blank"));
 }
 
-bool OvSmsWebPolicy::mayRequest(const QUrl &url, const QUrl &firstParty) const
+bool OvWebPolicy::mayRequest(const QUrl &url, const QUrl &firstParty) const
 {
     if (isHttps(url))
         return true;

@@ -1,14 +1,14 @@
 #pragma once
-// What the SMS web view may load. The program's own pages are the files of its web
+// What a web view may load. The program's own pages are the files of its web
 // folder (and the compiled-in script of the page-to-program channel); beyond them only
 // https content is loaded. Remote content never reaches a file or the program's own
 // resources, and only an own page may call into the program.
 #include <QString>
 #include <QUrl>
 
-class OvSmsWebPolicy {
+class OvWebPolicy {
 public:
-    explicit OvSmsWebPolicy(const QString &webFolder);
+    explicit OvWebPolicy(const QString &webFolder);
 
     const QString &webFolder() const { return m_WebFolder; }
     // A file inside the web folder (after links and ".." are resolved).

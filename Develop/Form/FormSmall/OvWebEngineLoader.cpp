@@ -1,4 +1,4 @@
-#include "OvSmsWebEngine.h"
+#include "OvWebEngine.h"
 
 #include "OvGlobalEnv.h"
 
@@ -30,22 +30,22 @@ void makeSharedGlContext()
 
 // Once loaded, the module stays for the rest of the process: the engine cannot be
 // shut down and started again. A failure is tried again on the next view.
-OvSmsWebEngineFactory loadFactory(QString *error)
+OvWebEngineFactory loadFactory(QString *error)
 {
-    static OvSmsWebEngineFactory factory = nullptr;
+    static OvWebEngineFactory factory = nullptr;
     if (factory)
         return factory;
-    QString failure = QStringLiteral("%1 not found in the program folder").arg(QLatin1String(kOvSmsWebEngineModule));
+    QString failure = QStringLiteral("%1 not found in the program folder").arg(QLatin1String(kOvWebEngineModule));
     QStringList tried;
     for (const QString &folder : {OvGlobalEnv::GetAppWorkingPath(), QCoreApplication::applicationDirPath()}) {
-        const QString file = QDir(folder).absoluteFilePath(QLatin1String(kOvSmsWebEngineModule));
+        const QString file = QDir(folder).absoluteFilePath(QLatin1String(kOvWebEngineModule));
         if (tried.contains(file) || !QFileInfo::exists(file))
             continue;
         tried << file;
         makeSharedGlContext();
         QLibrary module(file);
         module.setLoadHints(QLibrary::PreventUnloadHint);
-        if (auto found = reinterpret_cast<OvSmsWebEngineFactory>(module.resolve(kOvSmsWebEngineFactory))) {
+        if (auto found = reinterpret_cast<OvWebEngineFactory>(module.resolve(kOvWebEngineFactory))) {
             factory = found;
             return factory;
         }
@@ -58,14 +58,19 @@ OvSmsWebEngineFactory loadFactory(QString *error)
 
 } // namespace
 
-std::unique_ptr<OvSmsWebEngineView> OvCreateSmsWebEngineView(const QString &webFolder, QWidget *parent,
-                                                             const OvSmsWebEngineView::Log &log, QString *error)
+std::unique_ptr<OvWebEngineView> OvCreateWebEngineView(const OvWebViewOptions &options, QWidget *parent,
+                                                       const OvWebEngineView::Log &log, QString *error)
 {
-    const OvSmsWebEngineFactory factory = loadFactory(error);
+    const OvWebEngineFactory factory = loadFactory(error);
     if (!factory)
         return nullptr;
-    std::unique_ptr<OvSmsWebEngineView> view(factory(webFolder, parent, log));
+    std::unique_ptr<OvWebEngineView> view(factory(options, parent, log));
     if (!view && error)
         *error = QStringLiteral("the web view could not be made");
     return view;
+}
+
+OvWebEngineView::Log OvWebViewFormLog()
+{
+    return [](Ov_LOG_LEVEL level, const QString &message) { OvWriteLog(level, message, QStringLiteral("Form.log")); };
 }
