@@ -4,6 +4,9 @@
 
 #include "FormMain/OvSystemTrayIcon.h"
 #include "OvFormMain_Quenta.h"
+#include "OvFormNewSms_Quenta.h"
+#include "OvFormSmsWeb_Quenta.h"
+#include "OvFormSms_Quenta.h"
 
 OvTopFormManager_Quenta OvTopFormManager_Quenta::FormMnger;
 
@@ -18,6 +21,12 @@ OvFormBase *OvTopFormManager_Quenta::CreateForm(FormId id)
     case OvForms::Main:
         OvSystemTrayIcon::installOnMainWindows();
         return new OvFormMain_Quenta(nullptr);
+    case OvForms::Sms:
+        return new OvFormSms_Quenta(nullptr);
+    case OvForms::NewSmsBox:
+        return new OvFormNewSms_Quenta(nullptr);
+    case OvForms::SmsWeb:
+        return new OvFormSmsWeb_Quenta(nullptr);
     default:
         return OvTopFormManager_R19K::CreateForm(id);
     }
