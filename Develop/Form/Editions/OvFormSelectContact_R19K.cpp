@@ -91,6 +91,8 @@ void OvFormSelectContact_R19K::attachTable(QAbstractItemModel *model, OvSelectCo
     m_pTableAll->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTableAll->setMouseTracking(true);
     m_pTableAll->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_pTableAll->horizontalHeader()->hide();
+    m_pTableAll->verticalHeader()->hide();
     m_pTableAll->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_pTableAll->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_pTableAll->setEditTriggers(QAbstractItemView::NoEditTriggers);
