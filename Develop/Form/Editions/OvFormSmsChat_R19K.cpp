@@ -91,7 +91,9 @@ void OvFormSmsChat_R19K::slotTableViewEntered(const QModelIndex &index)
     if (!m_pTableChat || !getSelectedModelIndexList().isEmpty())
         return;
     m_pToolbar->hide();
-    setChatToolbarSaveContactStatus(!index.data(OvSmsChatModel::NumberRole).toString().isEmpty());
+    // A group send has no single number to call or save, even where its row names one.
+    const bool single = index.data(OvSmsChatModel::GroupIdRole).toUInt() == 0;
+    setChatToolbarSaveContactStatus(single && !index.data(OvSmsChatModel::NumberRole).toString().isEmpty());
     const double rate = OvConfig::text({kToolbarSection, QStringLiteral("XRate")}, QStringLiteral("2.5")).toDouble();
     const int y = int(OvConfig::number({kToolbarSection, QStringLiteral("YPosition")}, 3));
     m_pToolbar->move(OvR19KSmsRules::toolbarPosition(m_pTableChat->columnViewportPosition(index.column()),
