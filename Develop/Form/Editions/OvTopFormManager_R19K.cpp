@@ -2,7 +2,12 @@
 // program runs with what exists; each later edition form adds its row here.
 #include "OvTopFormManager_R19K.h"
 
+#include "OvFormAlertSetting_R19K.h"
+#include "OvFormApnSetting_R19K.h"
+#include "OvFormConnectSetting_R19K.h"
 #include "OvFormMain_R19K.h"
+#include "OvFormSetting_R19K.h"
+#include "OvFormUpdateSetting_R19K.h"
 #include "FormMain/OvSystemTrayIcon.h"
 #include "OvFormToolbar.h"
 
@@ -22,6 +27,16 @@ OvFormBase *OvTopFormManager_R19K::CreateForm(FormId id)
     case OvForms::Toolbar:
         // Answered in this layer, the same hover toolbar as the base one.
         return new OvFormToolbar(nullptr, OvForms::kToolbarNameId);
+    case OvForms::Setting:
+        return new OvFormSetting_R19K(nullptr);
+    case OvForms::ConnectSetting:
+        return new OvFormConnectSetting_R19K(nullptr);
+    case OvForms::ApnSetting:
+        return new OvFormApnSetting_R19K(nullptr);
+    case OvForms::AlertSetting:
+        return new OvFormAlertSetting_R19K(nullptr);
+    case OvForms::UpdateSetting:
+        return new OvFormUpdateSetting_R19K(nullptr);
     default:
         return OvTopFormManager::CreateForm(id);
     }
