@@ -81,6 +81,9 @@ void OvFormConnectSetting_R19K::bindServiceSignal()
 
 void OvFormConnectSetting_R19K::initFormCtrl()
 {
+    // Rows are as wide as the list was when they were made: the list never scrolls sideways.
+    if (m_pApnList)
+        m_pApnList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     BindApnList();
     slotRefreshDefaultApnList();
     DisplayDefaultApn();

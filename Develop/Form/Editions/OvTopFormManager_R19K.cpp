@@ -4,7 +4,10 @@
 
 #include "OvFormAlertSetting_R19K.h"
 #include "OvFormApnSetting_R19K.h"
+#include "OvFormConnectDataGraph_R19K.h"
+#include "OvFormConnectLog_R19K.h"
 #include "OvFormConnectSetting_R19K.h"
+#include "OvFormDataLimitSetting_R19K.h"
 #include "OvFormMain_R19K.h"
 #include "OvFormSetting_R19K.h"
 #include "OvFormUpdateSetting_R19K.h"
@@ -29,6 +32,12 @@ OvFormBase *OvTopFormManager_R19K::CreateForm(FormId id)
         return new OvFormToolbar(nullptr, OvForms::kToolbarNameId);
     case OvForms::Setting:
         return new OvFormSetting_R19K(nullptr);
+    case OvForms::ConnectLog:
+        return new OvFormConnectLog_R19K(nullptr);
+    case OvForms::DataLimitSetting:
+        return new OvFormDataLimitSetting_R19K(nullptr);
+    case OvForms::ConnectDataGraph:
+        return new OvFormConnectDataGraph_R19K(nullptr);
     case OvForms::ConnectSetting:
         return new OvFormConnectSetting_R19K(nullptr);
     case OvForms::ApnSetting:
