@@ -4,6 +4,7 @@
 
 #include "FormMain/OvSystemTrayIcon.h"
 #include "OvFormMain_Quenta.h"
+#include "OvFormNetworkSetting_Quenta.h"
 
 OvTopFormManager_Quenta OvTopFormManager_Quenta::FormMnger;
 
@@ -18,6 +19,8 @@ OvFormBase *OvTopFormManager_Quenta::CreateForm(FormId id)
     case OvForms::Main:
         OvSystemTrayIcon::installOnMainWindows();
         return new OvFormMain_Quenta(nullptr);
+    case OvForms::NetworkSetting:
+        return new OvFormNetworkSetting_Quenta(nullptr);
     default:
         return OvTopFormManager_R19K::CreateForm(id);
     }

@@ -9,6 +9,9 @@
 #include "OvFormConnectSetting_R19K.h"
 #include "OvFormDataLimitSetting_R19K.h"
 #include "OvFormMain_R19K.h"
+#include "OvFormNetworkSetting_R19K.h"
+#include "OvFormSearchNetwork_R19K.h"
+#include "OvFormSearchResult_R19K.h"
 #include "OvFormSetting_R19K.h"
 #include "OvFormUpdateSetting_R19K.h"
 #include "FormMain/OvSystemTrayIcon.h"
@@ -38,6 +41,12 @@ OvFormBase *OvTopFormManager_R19K::CreateForm(FormId id)
         return new OvFormDataLimitSetting_R19K(nullptr);
     case OvForms::ConnectDataGraph:
         return new OvFormConnectDataGraph_R19K(nullptr);
+    case OvForms::NetworkSetting:
+        return new OvFormNetworkSetting_R19K(nullptr);
+    case OvForms::SearchNetwork:
+        return new OvFormSearchNetwork_R19K(nullptr);
+    case OvForms::SearchResult:
+        return new OvFormSearchResult_R19K(nullptr);
     case OvForms::ConnectSetting:
         return new OvFormConnectSetting_R19K(nullptr);
     case OvForms::ApnSetting:
