@@ -11,6 +11,7 @@
 class QLineEdit;
 class QMenu;
 class QUrl;
+class OvWebContentRefresh;
 
 class OvFormMain_Quenta : public OvFormMain_R19K {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     QAction *tcpConfigAction() const { return m_pActTcpConfig; }
     // Tests shorten the answer timer.
     void setOwnNumberAnswerInterval(int ms) { m_OwnNumberAnswerMs = ms; }
+    OvWebContentRefresh *webContentRefresh() const { return m_pWebContentRefresh; }
 
 public slots:
     void slotSettingButtonClicked() override;
@@ -95,4 +97,5 @@ private:
     QBasicTimer m_OwnNumberTimer;
     int m_OwnNumberAnswerMs = kOwnNumberAnswerMs;
     bool m_AccountForUssd = false;
+    OvWebContentRefresh *m_pWebContentRefresh = nullptr;
 };
