@@ -2,16 +2,16 @@
 // at local files, images and style sheets copied into their folders. Every file is
 // written to a temporary file and renamed over the old one, so an installed page is
 // never left empty or half written, and a page whose source cannot be read stays as
-// it was.
+// it was. The install reads only the updater's configuration, never a run's state.
 #include "OvLocalHtmlUpdate.h"
 
-#include "OvGlobalEnv.h"
 #include "OvWebContentText.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 
@@ -75,15 +75,35 @@ bool copyFileToPath(const QString &source, const QString &destination)
 
 } // namespace
 
+// The files are written on a thread of their own (each is synced to disk before its
+// rename), so the GUI thread goes on meanwhile; the result comes back as an event.
 void OvLocalHtmlUpdate::dealWebpageDownloadFolder()
 {
-    if (dealHomeWebpageDownloadFolder() && dealSideAdWebpageDownloadFolder() && dealMiniWindowWebpageDownloadFolder())
+    if (m_InstallThread)
+        return;
+    m_InstallThread = QThread::create([this] {
+        const bool installed = dealHomeWebpageDownloadFolder() && dealSideAdWebpageDownloadFolder()
+            && dealMiniWindowWebpageDownloadFolder();
+        QMetaObject::invokeMethod(this, [this, installed] { finishInstall(installed); }, Qt::QueuedConnection);
+    });
+    m_InstallThread->start();
+}
+
+void OvLocalHtmlUpdate::finishInstall(bool installed)
+{
+    if (m_InstallThread) {
+        m_InstallThread->wait();
+        delete m_InstallThread;
+        m_InstallThread = nullptr;
+    }
+    if (installed)
         emit signalDealAllDownloadFolderFinished();
+    emit installEnded(installed);
 }
 
 bool OvLocalHtmlUpdate::dealHomeWebpageDownloadFolder()
 {
-    const QString offline = OvGlobalEnv::GetAppWorkingPath() + QLatin1Char('/') + m_OfflinePath + QLatin1Char('/');
+    const QString &offline = m_OfflineFolder;
     const QFileInfoList files = listDownloadFolder(offline + m_TempFolders[KindHome]);
     if (holdsEmptyFile(files))
         return false;
@@ -112,7 +132,7 @@ bool OvLocalHtmlUpdate::dealMiniWindowWebpageDownloadFolder()
 bool OvLocalHtmlUpdate::installAdFolder(const QString &folder, const QString &installedPage, const QString &width,
                                         const QString &height)
 {
-    const QString offline = OvGlobalEnv::GetAppWorkingPath() + QLatin1Char('/') + m_OfflinePath + QLatin1Char('/');
+    const QString &offline = m_OfflineFolder;
     const QFileInfoList files = listDownloadFolder(offline + folder);
     if (holdsEmptyFile(files))
         return false;

@@ -17,6 +17,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
@@ -58,10 +59,11 @@ OvLocalHtmlUpdate::OvLocalHtmlUpdate(QObject *parent) : QObject(parent)
     m_MiniHeight = configValue(config, "setMiniMainImageHeight");
     m_ResourceBase = OvWebContentText::homeResourceBase(configValue(config, "WebContentHost"));
     m_CaFile = configValue(config, "WebContentCaFile");
+    configureTls();
 
-    const QString offline = OvGlobalEnv::GetAppWorkingPath() + QLatin1Char('/') + m_OfflinePath;
+    m_OfflineFolder = OvGlobalEnv::GetAppWorkingPath() + QLatin1Char('/') + m_OfflinePath + QLatin1Char('/');
     for (int kind = KindHome; kind <= KindMini; ++kind)
-        m_DownloadFolders[kind] = offline + QStringLiteral("/tmp/") + QLatin1String(kDownloadNames[kind]) + QLatin1Char('/');
+        m_DownloadFolders[kind] = m_OfflineFolder + QStringLiteral("tmp/") + QLatin1String(kDownloadNames[kind]) + QLatin1Char('/');
 
     connect(this, &OvLocalHtmlUpdate::updateHtmlFinished, this, &OvLocalHtmlUpdate::downloadRes);
     connect(this, &OvLocalHtmlUpdate::updateOneImgFinished, this, &OvLocalHtmlUpdate::downloadOneImgFinish);
@@ -72,6 +74,11 @@ OvLocalHtmlUpdate::OvLocalHtmlUpdate(QObject *parent) : QObject(parent)
 OvLocalHtmlUpdate::~OvLocalHtmlUpdate()
 {
     releaseReply();
+    // An install under way finishes its files; its result is dropped.
+    if (m_InstallThread) {
+        m_InstallThread->wait();
+        delete m_InstallThread;
+    }
 }
 
 void OvLocalHtmlUpdate::updateMainHtml()
@@ -157,17 +164,18 @@ void OvLocalHtmlUpdate::updateLocalHtml(const QUrl &url)
     startRequest(url);
 }
 
-void OvLocalHtmlUpdate::configureTls(QNetworkRequest &request) const
+// One TLS configuration for every request of the updater, so its connection to the
+// content server is reused from one file to the next.
+void OvLocalHtmlUpdate::configureTls()
 {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    m_Tls = QSslConfiguration::defaultConfiguration();
+    m_Tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!m_CaFile.isEmpty()) {
         const QString path = QFileInfo(m_CaFile).isAbsolute()
             ? m_CaFile
             : OvGlobalEnv::GetAppWorkingPath() + QLatin1Char('/') + m_CaFile;
-        tls.setCaCertificates(QSslCertificate::fromPath(path, QSsl::Pem));
+        m_Tls.setCaCertificates(QSslCertificate::fromPath(path, QSsl::Pem));
     }
-    request.setSslConfiguration(tls);
 }
 
 void OvLocalHtmlUpdate::startRequest(const QUrl &url)
@@ -175,7 +183,7 @@ void OvLocalHtmlUpdate::startRequest(const QUrl &url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(kTransferTimeoutMs);
-    configureTls(request);
+    request.setSslConfiguration(m_Tls);
     m_BytesReceived = -1;
     m_BytesTotal = 0;
     m_Written = 0;

@@ -9,12 +9,14 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QStringList>
 #include <QUrl>
 
 #include <memory>
 
 class QNetworkReply;
+class QThread;
 
 class OvLocalHtmlUpdate : public QObject {
     Q_OBJECT
@@ -37,7 +39,9 @@ public:
     void updateMiniHtml();
 
     // Installs the home, side and mini download folders in this order, stopping at the
-    // first that fails; signalDealAllDownloadFolderFinished() when all three install.
+    // first that fails, on a thread of its own; then, on the updater's thread,
+    // signalDealAllDownloadFolderFinished() when all three installed, and installEnded(). The
+    // three steps themselves run on the caller's thread.
     void dealWebpageDownloadFolder();
     bool dealHomeWebpageDownloadFolder();
     bool dealSideAdWebpageDownloadFolder();
@@ -58,6 +62,7 @@ signals:
     void signalDealAllDownloadFolderFinished();
     // Every run's end, checked or not (false); for the refresh and tests.
     void runEnded(bool checked);
+    void installEnded(bool installed);
 
     void updateHtmlFinished();
     void updateOneImgFinished();
@@ -74,6 +79,7 @@ private slots:
     void updateDataReadProgress(qint64 bytesRead, qint64 totalBytes);
 
 private:
+    void finishInstall(bool installed);
     void startRun(Kind kind, const QString &pageUrl);
     void endRun(bool checked);
     void updateLocalHtml(const QUrl &url);
@@ -87,7 +93,7 @@ private:
     bool checkMainResIsOk() const;
     bool checkSideResIsOk() const;
     void clearDownloadFolder() const;
-    void configureTls(QNetworkRequest &request) const;
+    void configureTls();
 
     // Install helpers.
     bool installAdFolder(const QString &folder, const QString &installedPage, const QString &width,
@@ -112,7 +118,10 @@ private:
     QString m_SideWidth, m_SideHeight, m_MiniWidth, m_MiniHeight;
     QString m_ResourceBase;
     QString m_CaFile;
+    QSslConfiguration m_Tls;
     QString m_DownloadFolders[3];
+    QString m_OfflineFolder;
+    QThread *m_InstallThread = nullptr;
 
     QString m_DownloadFolder;
     QString m_PagePath;

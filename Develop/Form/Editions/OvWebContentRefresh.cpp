@@ -87,11 +87,13 @@ void OvWebContentRefresh::slotUpdateLocalHtml()
 {
     connect(m_Home, &OvLocalHtmlUpdate::signalDealAllDownloadFolderFinished, this,
             &OvWebContentRefresh::signalDealAllDownloadFolderFinished, Qt::UniqueConnection);
-    bool installed = false;
-    QMetaObject::Connection once = connect(m_Home, &OvLocalHtmlUpdate::signalDealAllDownloadFolderFinished, this,
-                                           [&installed] { installed = true; });
+    connect(m_Home, &OvLocalHtmlUpdate::installEnded, this, &OvWebContentRefresh::slotInstallEnded,
+            Qt::UniqueConnection);
     m_Home->dealWebpageDownloadFolder();
-    disconnect(once);
+}
+
+void OvWebContentRefresh::slotInstallEnded(bool installed)
+{
     m_Running = false;
     emit refreshEnded(installed);
 }

@@ -41,6 +41,7 @@ private slots:
     void slotUpdateMiniHtml();
     void slotUpdateLocalHtml();
     void slotRunEnded(bool checked);
+    void slotInstallEnded(bool installed);
 
 private:
     OvLocalHtmlUpdate *newUpdater(QPointer<OvLocalHtmlUpdate> &slot);

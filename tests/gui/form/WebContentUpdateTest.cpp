@@ -249,7 +249,10 @@ protected:
     static bool install(OvLocalHtmlUpdate &updater)
     {
         QSignalSpy done(&updater, &OvLocalHtmlUpdate::signalDealAllDownloadFolderFinished);
+        QSignalSpy ended(&updater, &OvLocalHtmlUpdate::installEnded);
         updater.dealWebpageDownloadFolder();
+        EXPECT_TRUE(ended.wait(10000));
+        EXPECT_EQ(done.size(), ended.size() == 1 && ended.first().first().toBool() ? 1 : 0);
         return done.size() == 1;
     }
 };
@@ -320,9 +323,11 @@ TEST_F(WebContentInstallTest, AnUnreadableSourceKeepsTheInstalledPage)
         ::chmod(path(QString::fromLatin1(file)).toLocal8Bit().constData(), 0666);
     ::chmod(path(QStringLiteral("Offline/tmp/main/Home screen.html")).toLocal8Bit().constData(), 0);
     ::chmod(path(QStringLiteral("Offline/tmp/side/getHtmlAd.html")).toLocal8Bit().constData(), 0);
+    // The install's steps run on this thread here, the one whose file access is changed.
     OvLocalHtmlUpdate updater;
     const int before = ::setfsuid(65534);
-    const bool installed = install(updater);
+    const bool installed = updater.dealHomeWebpageDownloadFolder() && updater.dealSideAdWebpageDownloadFolder()
+        && updater.dealMiniWindowWebpageDownloadFolder();
     ::setfsuid(before);
     EXPECT_TRUE(installed);
     EXPECT_EQ(readFile(QStringLiteral("Offline/home.html")), QStringLiteral("old home\n"));
