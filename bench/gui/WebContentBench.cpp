@@ -130,6 +130,25 @@ void BM_HomeRun(benchmark::State &state)
 }
 BENCHMARK(BM_HomeRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The same heartbeat for as long as a home run takes with nothing to do: what the
+// machine itself costs the GUI thread in this run.
+void BM_IdleHeartbeat(benchmark::State &state)
+{
+    qint64 longestStall = 0;
+    for (auto _ : state) {
+        ovtest::StallWatch watch({}, 1);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        watch.stop();
+        longestStall = std::max(longestStall, watch.longestMs());
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+    state.counters["longest_stall_ms"] = double(longestStall);
+}
+BENCHMARK(BM_IdleHeartbeat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_CurlOneAfterAnother(benchmark::State &state)
 {
     if (!setup().ok) {
