@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Operator content server of the web-content tests: https on 127.0.0.1.
 
-Usage: web_content_server.py DOCROOT CERT KEY LOG
-Prints its port, then serves. Every request's raw path goes to LOG, one a line.
+Usage: web_content_server.py DOCROOT CERT KEY LOG [PORT]
+Prints its port (PORT, or one the system chose), then serves. Every request's raw path goes to LOG, one a line.
 
 Paths:
   /loop                 302 to itself
@@ -73,7 +73,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 def main():
     docroot, cert, key, log = sys.argv[1:5]
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    port = int(sys.argv[5]) if len(sys.argv) > 5 else 0
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     server.docroot = os.path.realpath(docroot)
     server.log = log
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
