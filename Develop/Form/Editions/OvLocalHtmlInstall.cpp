@@ -107,6 +107,11 @@ bool OvLocalHtmlUpdate::dealHomeWebpageDownloadFolder()
     const QFileInfoList files = listDownloadFolder(offline + m_TempFolders[KindHome]);
     if (holdsEmptyFile(files))
         return false;
+    // The offline folder's own resource and style-sheet folders are made on first use.
+    if (!files.isEmpty()) {
+        QDir().mkpath(offline + m_ResFolderName);
+        QDir().mkpath(offline + m_CssFolderName);
+    }
     for (const QFileInfo &file : files) {
         const QString name = file.fileName();
         if (name.contains(QLatin1String(".html")))
@@ -136,6 +141,8 @@ bool OvLocalHtmlUpdate::installAdFolder(const QString &folder, const QString &in
     const QFileInfoList files = listDownloadFolder(offline + folder);
     if (holdsEmptyFile(files))
         return false;
+    if (!files.isEmpty())
+        QDir().mkpath(offline + m_ResFolderName);
     QString adPage;
     QString imageName;
     for (const QFileInfo &file : files) {
