@@ -166,7 +166,8 @@ TEST(WebContentE2E, TenSecondsIntoAConnectionTheContentIsFetchedInstalledAndShow
     EXPECT_TRUE(readAll(serverDir / "requests.log").empty());
 
     const fs::path offline = fs::path(s.ProgramDir()) / "WebContent";
-    ASSERT_TRUE(s.WaitFor([&] { return readAll(offline / "home.html").find("Fresh operator news") != std::string::npos; },
+    // The mini page is the last the install writes.
+    ASSERT_TRUE(s.WaitFor([&] { return readAll(offline / "mini.html").find("ads.example/mini") != std::string::npos; },
                           40s))
         << readAll(serverDir / "requests.log");
     EXPECT_EQ(readAll(offline / "home.html"),
