@@ -4,11 +4,16 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace OvWebContentText {
 
 namespace {
 
 const QLatin1Char kQuote('"');
+// Values rewritten in one line at most: a page of the size bound stays a matter of
+// milliseconds however many keywords a hostile line repeats.
+constexpr qsizetype kMaxRewritesPerLine = 256;
 
 // The text between the first double quote at or after `from` and the next one.
 bool quotedAfter(const QString &line, qsizetype from, QString *out)
@@ -29,7 +34,7 @@ bool quotedAfter(const QString &line, qsizetype from, QString *out)
 // quote stays part of both texts.
 QString pointValuesInto(QString line, const QString &counted, const QString &keyword, const QString &folder)
 {
-    const qsizetype times = line.count(counted, Qt::CaseSensitive);
+    const qsizetype times = std::min(line.count(counted, Qt::CaseSensitive), kMaxRewritesPerLine);
     qsizetype start = 0;
     for (qsizetype i = 0; i < times; ++i) {
         const qsizetype at = line.indexOf(keyword, start, Qt::CaseSensitive);
@@ -139,7 +144,7 @@ QString advertisementAnchor(const QString &page)
 
 QString rewriteAdLine(QString line, const QString &anchor, const QString &resFolder, const QString &imageName)
 {
-    const qsizetype times = line.count(QLatin1String("src"));
+    const qsizetype times = std::min(line.count(QLatin1String("src")), kMaxRewritesPerLine);
     const QString localImage = resFolder + QLatin1Char('/') + imageName;
     qsizetype elementFrom = 0;
     qsizetype srcFrom = 0;

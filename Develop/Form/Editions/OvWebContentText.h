@@ -44,6 +44,7 @@ QString sizedImageName(const QString &name, const QString &width, const QString 
 
 // One line of an installed home page: each style-sheet href value points into the
 // style-sheet folder and each src value into the resources folder (last section kept).
+// At most 256 values of each kind are rewritten in one line.
 QString rewriteHomeLine(QString line, const QString &cssFolder, const QString &resFolder);
 
 // A downloaded advertisement page's anchor: from its first "<a" to the end of the

@@ -168,3 +168,16 @@ TEST(WebContentText, InstalledPagesPointAtLocalFiles)
     EXPECT_EQ(T::rewriteAdLine(q(R"(<img src="res/old.png"/>)"), QString(), q("res"), q("300x250")),
               q(R"(<img src="res/300x250"/>)"));
 }
+
+TEST(WebContentText, AHostileLineIsRewrittenInBoundedTime)
+{
+    // 1 MiB of one line repeating the searched words: the rewrite stops after its bound
+    // of values instead of running for hours.
+    QString line;
+    while (line.size() < (1 << 20))
+        line += q(R"(<link href="a/b.css"><img src="x/y.png"/>)");
+    const QString home = T::rewriteHomeLine(line, q("css"), q("res"));
+    EXPECT_TRUE(home.startsWith(q(R"(<link href="css/b.css"><img src="res/y.png"/>)")));
+    const QString ad = T::rewriteAdLine(line, q("<a>ad</a>"), q("res"), q("1x1"));
+    EXPECT_FALSE(ad.isEmpty());
+}
