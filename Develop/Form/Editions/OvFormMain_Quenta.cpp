@@ -18,6 +18,7 @@
 #include "OvServiceUssdBeanForUiRead.h"
 #include "OvServiceUssdInterface.h"
 #include "OvTopFormManager.h"
+#include "OvWebContentRefresh.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,6 +128,11 @@ void OvFormMain_Quenta::bindServiceSignal()
             &OvFormMain_Quenta::slotSetPhoneNumberFromUssd);
     connect(getPhoneBookReadBean(), &OvServicePhoneBookBeanForUiRead::signalSimStatusReady, this,
             &OvFormMain_Quenta::slotReadPhoneNumberAgain);
+    // Ten seconds into a connection the operator web content is refreshed; the views
+    // reload once it is installed.
+    m_pWebContentRefresh = new OvWebContentRefresh(getConnectReadBean(), this);
+    connect(m_pWebContentRefresh, &OvWebContentRefresh::signalDealAllDownloadFolderFinished, this,
+            &OvFormMain_Quenta::slotDealAllDownloadFolderFinished);
 }
 
 void OvFormMain_Quenta::initFormCtrl()

@@ -16,6 +16,7 @@ class OvWebPane;
 class QLineEdit;
 class QMenu;
 class QUrl;
+class OvWebContentRefresh;
 
 class OvFormMain_Quenta : public OvFormMain_R19K {
     Q_OBJECT
@@ -42,6 +43,7 @@ public:
     static constexpr const char *kBridgeName = "OvFormMain_Quenta";
     // Tests shorten the answer timer.
     void setOwnNumberAnswerInterval(int ms) { m_OwnNumberAnswerMs = ms; }
+    OvWebContentRefresh *webContentRefresh() const { return m_pWebContentRefresh; }
 
 public slots:
     void slotSettingButtonClicked() override;
@@ -113,4 +115,5 @@ private:
     QBasicTimer m_OwnNumberTimer;
     int m_OwnNumberAnswerMs = kOwnNumberAnswerMs;
     bool m_AccountForUssd = false;
+    OvWebContentRefresh *m_pWebContentRefresh = nullptr;
 };

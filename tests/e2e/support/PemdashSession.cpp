@@ -331,8 +331,10 @@ bool PemdashSession::stageProgram()
         fs::copy_file(config / "OvConfig.xml", config / "Defaults/OvConfig.xml", fs::copy_options::overwrite_existing, ec);
         std::ofstream(config / "OvConfig.xml", std::ios::trunc) << *options_.damagedConfig;
     }
-    for (const auto &[name, text] : options_.programFiles)
+    for (const auto &[name, text] : options_.programFiles) {
+        fs::create_directories((fs::path(programDir_) / name).parent_path(), ec);
         std::ofstream(fs::path(programDir_) / name, std::ios::trunc) << text;
+    }
     if (options_.databaseBytes)
         std::ofstream(fs::path(programDir_) / "OvDb", std::ios::trunc | std::ios::binary) << *options_.databaseBytes;
     // The program and its web view module, hard-linked where they can be (the

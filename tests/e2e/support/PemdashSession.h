@@ -32,7 +32,8 @@ struct SessionOptions {
     // When set, the staged Config/OvConfig.xml is replaced by this text (a damaged
     // file) and the shipped one is kept under Config/Defaults/, as the build stages it.
     std::optional<std::string> damagedConfig;
-    // Files placed in the program folder before the start (name relative to it, text).
+    // Files placed in the program folder before the start (name relative to it, text;
+    // missing folders are made).
     std::vector<std::pair<std::string, std::string>> programFiles;
     // When set, the program folder's database "OvDb" holds these bytes at start.
     std::optional<std::string> databaseBytes;
