@@ -235,6 +235,16 @@ bool OvDbSqliteBase::rollback()
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
 }
 
+OvDbSqliteBase::ChangeStamp OvDbSqliteBase::changeStamp()
+{
+    QVector<QSqlRecord> rows;
+    if (!ExecuteDQL(QStringLiteral("select total_changes(), (select data_version from pragma_data_version())"), rows))
+        return {};
+    bool ownOk = false, othersOk = false;
+    ChangeStamp stamp{rows.first().value(0).toLongLong(&ownOk), rows.first().value(1).toLongLong(&othersOk)};
+    return ownOk && othersOk ? stamp : ChangeStamp{};
+}
+
 OvDbSqliteBase::UnsyncedCommits::UnsyncedCommits(OvDbSqliteBase &db) : m_Db(db)
 {
     m_Active = m_Db.ExecuteDML(QStringLiteral("PRAGMA synchronous=NORMAL"));
