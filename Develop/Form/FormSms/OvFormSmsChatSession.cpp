@@ -276,14 +276,8 @@ void OvFormSmsChatSession::setSmsCount()
         return;
     const bool empty = getTextEditText(textEditNewSms).isEmpty();
     const int parts = empty ? 0 : bean->m_EncodePartCount;
-    QString text = GetWording(QStringLiteral("SMS_CotentsInfo_Str"));
-    // The wording shared with the compose form names characters, storage and parts
-    // and is followed by the figures; a wording with %1 and %2 takes them in place.
-    if (text.contains(QLatin1String("%1")))
-        text.replace(QStringLiteral("%1"), QString::number(bean->m_EncodeTotalChars)).replace(QStringLiteral("%2"), QString::number(parts));
-    else
-        text += QStringLiteral("%1/%2/%3").arg(bean->m_EncodeTotalChars).arg(bean->m_PcSmsCapacity).arg(parts);
-    SetLabelText(labelSmsCount, text);
+    SetLabelText(labelSmsCount, OvSmsFormKit::countText(GetWording(QStringLiteral("SMS_CotentsInfo_Str")),
+                                                       bean->m_EncodeTotalChars, bean->m_PcSmsCapacity, parts));
 }
 
 // ---------------------------------------------------------------- sending and drafts

@@ -57,3 +57,11 @@ void OvSmsFormKit::showResult(const QString &wording, int done, int notDone)
     text.replace(QStringLiteral("%1"), QString::number(done)).replace(QStringLiteral("%2"), QString::number(notDone));
     OvFormMessageBox::Information(text, OvMsgBoxOkClose, kNoticeMs);
 }
+
+QString OvSmsFormKit::countText(const QString &wording, int characters, int storage, int parts)
+{
+    QString text = wording;
+    if (text.contains(QLatin1String("%1")))
+        return text.replace(QStringLiteral("%1"), QString::number(characters)).replace(QStringLiteral("%2"), QString::number(parts));
+    return text + QStringLiteral("%1/%2/%3").arg(characters).arg(storage).arg(parts);
+}
