@@ -13,7 +13,7 @@
 namespace {
 
 const QString kToolbarSection = QStringLiteral("SmsChatToolBar");
-const QString kSearchStyle = QStringLiteral(
+const QString kChatSearchStyle = QStringLiteral(
     "QLineEdit {border:2px solid rgb(127,157,185); border-radius:8px;background:transparent;padding:0 20px;}");
 constexpr int kR19KToolbarItems = 3;
 
@@ -53,7 +53,7 @@ void OvFormSmsChat_R19K::waterSearchLineEdit()
     m_pWatercolour = new OvFormWatercolour(m_pSmsTopWidget ? m_pSmsTopWidget : this);
     m_pWatercolour->watercolourCtrl(m_pLineEditSearch, QStringLiteral("SmsChatForm_lineEditSearch_Str"),
                                     m_pButtonDelSearch, 23, 0);
-    m_pWatercolour->setWaterCtrlStylesheet(m_pLineEditSearch, kSearchStyle);
+    m_pWatercolour->setWaterCtrlStylesheet(m_pLineEditSearch, kChatSearchStyle);
 }
 
 void OvFormSmsChat_R19K::translateFormCtrl()
