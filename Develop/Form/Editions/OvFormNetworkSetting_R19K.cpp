@@ -3,6 +3,7 @@
 #include "FormMain/OvFormMain.h"
 #include "FormSetting/OvFormSettingModule.h"
 #include "OvFormSearchNetwork_R19K.h"
+#include "OvFormMessageBox.h"
 #include "OvFormSearchResult_R19K.h"
 #include "OvNetworkModeRules.h"
 #include "OvServiceConnectBeanForUiRead.h"
