@@ -48,4 +48,12 @@ for name in Contacts_portrait_loading messagedeletenormal messagedelehover conta
             group_delete_Hover pb_tab_group_on; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
+# The R19K settings page's tab strip and tab buttons, and the APN list's hover toolbar.
+for name in settab_5_01 settab_5_02 settab_5_03 settab_5_04 settab_5_05 lianjie lianjie_on SetSecurity \
+            SetSecurity_on SetNetWork SetNetWork_on SetSystem SetSystem_on UpdatesSettings UpdatesSettings_on \
+            icon_apn_setDefault_Enable icon_apn_setDefault_Disable icon_apn_setDefault_Hover icon_apn_edit_Enable \
+            icon_apn_edit_Disable icon_apn_edit_Hover icon_apn_delete_Enable icon_apn_delete_Disable \
+            icon_apn_delete_Hover icon_apn_view_Enable icon_apn_view_Hover; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
 QT_QPA_PLATFORM=offscreen "$build/Develop/Form/pem-svg-to-png" "${pairs[@]}"
