@@ -397,20 +397,27 @@ QString OvFormNewSmsBox::getWordingContentEncodeInfo()
 
 // ---------------------------------------------------------------- send, save, cancel
 
-void OvFormNewSmsBox::slotSendSmsRequest()
+bool OvFormNewSmsBox::checkReadyToSend(const QString &text)
 {
     if (getLineEditText(m_pLineEditNumber).isEmpty()) {
         OvFormMessageBox::Information(GetWording(QStringLiteral("SMS_NumberEmpty_Str")), OvMsgBoxOkClose, kNoticeMs);
         m_SendRequested = false;
-        return;
+        return false;
     }
-    const QString text = plainText();
     if (text.isEmpty() &&
         OvFormMessageBox::Warning(GetWording(QStringLiteral("SMS_WarningSendEmptySms_Str")), OvMsgBoxAll,
                                   OvMsgBoxWordingForm, OvForms::MessageBox) != OvFormMessageBox::ResultAccepted) {
         m_SendRequested = false;
-        return;
+        return false;
     }
+    return true;
+}
+
+void OvFormNewSmsBox::slotSendSmsRequest()
+{
+    const QString text = plainText();
+    if (!checkReadyToSend(text))
+        return;
     OvServiceSmsInterface *sms = getServiceSms();
     if (sms && sms->sendSms(text, numbers(), 0)) {
         sms->deleteSms(m_DraftIds, true);
