@@ -36,7 +36,8 @@ pairs+=("$skin/logo.svg" "$skin/widgets.ico")
 for name in message_delete_Enable message_delete_Hover messagecopynormal messagecopyhover messagecopyDisable \
             messageviewnormal messageviewhover messagedeletenormal messagedelehover messagecontactsnormal \
             messagecontactshover chatnormal chathover icon_message_forward_Enable icon_message_forward_Disable \
-            icon_message_forward_Hover icon_message_delete_Enable icon_message_delete_Disable icon_message_delete_Hover; do
+            icon_message_forward_Hover icon_message_delete_Enable icon_message_delete_Disable icon_message_delete_Hover \
+            call_Disable icon_message_contacts_Disable; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
 # The phonebook pages' pictures: the crop placeholder, the hover toolbars' buttons and

@@ -9,6 +9,12 @@
 #include "OvFormConnectSetting_R19K.h"
 #include "OvFormDataLimitSetting_R19K.h"
 #include "OvFormMain_R19K.h"
+#include "OvFormNewSms_R19K.h"
+#include "OvFormSelectContactCall_R19K.h"
+#include "OvFormSelectContact_R19K.h"
+#include "OvFormSmsChat_R19K.h"
+#include "OvFormSmsSetting_R19K.h"
+#include "OvFormSms_R19K.h"
 #include "OvFormNetworkSetting_R19K.h"
 #include "OvFormSearchNetwork_R19K.h"
 #include "OvFormSearchResult_R19K.h"
@@ -33,6 +39,18 @@ OvFormBase *OvTopFormManager_R19K::CreateForm(FormId id)
     case OvForms::Toolbar:
         // Answered in this layer, the same hover toolbar as the base one.
         return new OvFormToolbar(nullptr, OvForms::kToolbarNameId);
+    case OvForms::Sms:
+        return new OvFormSms_R19K(nullptr);
+    case OvForms::SmsChat:
+        return new OvFormSmsChat_R19K(nullptr);
+    case OvForms::NewSmsBox:
+        return new OvFormNewSms_R19K(nullptr);
+    case OvForms::SelectContact:
+        return new OvFormSelectContact_R19K(nullptr);
+    case OvForms::SelectContactForCall:
+        return new OvFormSelectContactCall_R19K(nullptr);
+    case OvForms::SmsSetting:
+        return new OvFormSmsSetting_R19K(nullptr);
     case OvForms::Setting:
         return new OvFormSetting_R19K(nullptr);
     case OvForms::ConnectLog:
