@@ -427,11 +427,25 @@ void OvFormPhoneBookListMode::slotPasteFinished()
 
 // ---------------------------------------------------------------- reloads and page switches
 
+void OvFormPhoneBookListMode::reloadList()
+{
+    if (!isVisible()) {
+        m_ListStale = true;
+        return;
+    }
+    m_ListStale = false;
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface()) {
+        service->loadListContactsModel(kAllStores, false);
+        const QString text = getLineEditText(m_pLineEditSearch);
+        if (!text.isEmpty())
+            service->searchListModeContacts(kAllStores, text, false);
+    }
+    resizeRowsToContents();
+}
+
 void OvFormPhoneBookListMode::slotResetRecordListMode()
 {
-    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
-        service->loadListContactsModel(kAllStores, false);
-    resizeRowsToContents();
+    reloadList();
 }
 
 void OvFormPhoneBookListMode::slotPhonebookReady()
