@@ -434,12 +434,10 @@ void OvFormPhoneBookListMode::reloadList()
         return;
     }
     m_ListStale = false;
-    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface()) {
-        service->loadListContactsModel(kAllStores, false);
-        const QString text = getLineEditText(m_pLineEditSearch);
-        if (!text.isEmpty())
-            service->searchListModeContacts(kAllStores, text, false);
-    }
+    // The service reads the stores again only when the database changed since its
+    // last read: the signals of one change (counts, readiness) cost one read.
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+        service->searchListModeContacts(kAllStores, getLineEditText(m_pLineEditSearch), false);
     resizeRowsToContents();
 }
 
