@@ -92,6 +92,8 @@ public:
     void DelAllItem() override;
     void DeleteItem(int id) override;
     OvDbItemBase *GetItem(int id) override;
+    // Runs under the database lock (RunDqlForMap and RunDqlForList parse each row as
+    // it is read): it only reads the record, never the database.
     virtual OvDbItemBase *ParseQuerySqlRecord(QSqlRecord &record) = 0;
 
 protected:
@@ -113,6 +115,9 @@ protected:
     static QMutex m_Mutex;
 
 private:
+    using RowVisitor = std::function<void(QSqlRecord &)>;
     bool execLocked(const char *caller, const QString &sql, const QVariantList &values, QVector<QSqlRecord> *rows);
+    // Runs the statement and hands each result row to `eachRow` (when set) as it is read.
+    bool execLocked(const char *caller, const QString &sql, const QVariantList &values, const RowVisitor &eachRow);
     int uniqueIDLocked();
 };
