@@ -421,6 +421,9 @@ void OvFormPhoneBook::slotUpdateContactNum()
                                           .arg(QStringLiteral("SIM"))
                                           .arg(bean->m_SimContactsCount)
                                           .arg(bean->m_SimCapacity));
+    // Without a SIM phonebook (no modem, or not read yet) there is no SIM store to
+    // count: "SIM: 0 of 0" would read as a SIM without room.
+    SetCtrlVisible(m_pLabelSimCapacity, bean->m_SimCapacity > 0);
     EnablePushButton(NoneSelected);
     setActionEnable(m_pActSelectAll, getCurrentRecordTableCount() > 0);
 }

@@ -159,10 +159,16 @@ void OvFormPhoneBookListMode::initFormCtrl()
     bindSelectionModelSignal();
     initFormToolBarAttribute();
     setLimitChar(m_pLineEditSearch, INPUT_CHECK_CONTACT_NAME);
-    // The list shows what the stores hold from the start.
-    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
-        service->loadListContactsModel(3, false);
-    resizeRowsToContents();
+    // The list shows what the stores hold from the start: read now when shown
+    // already, else when first shown.
+    reloadList();
+}
+
+void OvFormPhoneBookListMode::showEvent(QShowEvent *event)
+{
+    OvFormBase::showEvent(event);
+    if (m_ListStale)
+        reloadList();
 }
 
 void OvFormPhoneBookListMode::resizeRowsToContents()

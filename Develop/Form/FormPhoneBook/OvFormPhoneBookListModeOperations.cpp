@@ -426,11 +426,23 @@ void OvFormPhoneBookListMode::slotPasteFinished()
 
 // ---------------------------------------------------------------- reloads and page switches
 
+void OvFormPhoneBookListMode::reloadList()
+{
+    if (!isVisible()) {
+        m_ListStale = true;
+        return;
+    }
+    m_ListStale = false;
+    // The service reads the stores again only when the database changed since its
+    // last read: the signals of one change (counts, readiness) cost one read.
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+        service->searchListModeContacts(kAllStores, getLineEditText(m_pLineEditSearch), false);
+    resizeRowsToContents();
+}
+
 void OvFormPhoneBookListMode::slotResetRecordListMode()
 {
-    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
-        service->loadListContactsModel(kAllStores, false);
-    resizeRowsToContents();
+    reloadList();
 }
 
 void OvFormPhoneBookListMode::slotPhonebookReady()
