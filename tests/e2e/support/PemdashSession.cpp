@@ -331,13 +331,15 @@ bool PemdashSession::stageProgram()
         fs::copy_file(config / "OvConfig.xml", config / "Defaults/OvConfig.xml", fs::copy_options::overwrite_existing, ec);
         std::ofstream(config / "OvConfig.xml", std::ios::trunc) << *options_.damagedConfig;
     }
-    for (const auto &[name, text] : options_.programFiles)
+    for (const auto &[name, text] : options_.programFiles) {
+        fs::create_directories((fs::path(programDir_) / name).parent_path(), ec);
         std::ofstream(fs::path(programDir_) / name, std::ios::trunc) << text;
+    }
     if (options_.databaseBytes)
         std::ofstream(fs::path(programDir_) / "OvDb", std::ios::trunc | std::ios::binary) << *options_.databaseBytes;
     // The program and its web view module, hard-linked where they can be (the
     // program's folder is where it is started from).
-    for (const std::string &name : {options_.program, std::string("pemdash-smsweb.so")}) {
+    for (const std::string &name : {options_.program, std::string("pemdash-web.so")}) {
         const fs::path built = fs::path(PEM_BUILD_DIR) / options_.program / name;
         const fs::path target = fs::path(programDir_) / name;
         fs::create_hard_link(built, target, ec);
@@ -361,6 +363,7 @@ bool PemdashSession::startProgram()
                                     "QTWEBENGINE_DISABLE_SANDBOX=1",
                                     "ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
                                         "/tests/sdk/VousbManager/alsa/file-default.conf"};
+    env.insert(env.end(), options_.programEnv.begin(), options_.programEnv.end());
     if (options_.ownNetworkNamespace)
         env.push_back("PEM_PPPD=" + std::string(PEM_BUILD_DIR) + "/tools/pppd-standin/pem-pppd-standin");
     return program_.spawn({programDir_ + "/" + options_.program}, env, -1, log, &error_);
@@ -402,6 +405,30 @@ std::string PemdashSession::Command(const std::string &line)
 std::string PemdashSession::Get(const std::string &object, const std::string &property)
 {
     const std::string answer = Command("get " + object + " " + property);
+    return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+}
+
+std::string PemdashSession::WebRun(const std::string &view, const std::string &script,
+                                   std::chrono::milliseconds timeout)
+{
+    if (Command("webrun " + view + " " + script) != "ok")
+        return {};
+    std::string value;
+    WaitFor(
+        [&] {
+            const std::string answer = Command("webresult " + view);
+            if (answer.rfind("ok ", 0) != 0)
+                return false;
+            value = answer.substr(3);
+            return true;
+        },
+        timeout);
+    return value;
+}
+
+std::string PemdashSession::WebUrl(const std::string &view)
+{
+    const std::string answer = Command("weburl " + view);
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
@@ -511,6 +538,12 @@ int PemdashSession::Quit()
     if (Command("quit") != "ok")
         return program_.wait(0ms);
     return program_.wait(15s);
+}
+
+int PemdashSession::WaitForExit(std::chrono::milliseconds timeout)
+{
+    quit_ = true;
+    return program_.wait(timeout);
 }
 
 bool PemdashSession::Restart()
