@@ -128,6 +128,15 @@ bool OvDbSqliteBase::OpenDatabase()
 bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
                                 QVector<QSqlRecord> *rows)
 {
+    if (!rows)
+        return execLocked(caller, sql, values, RowVisitor());
+    // The rows kept share the record's values until the next row replaces them.
+    return execLocked(caller, sql, values, [rows](QSqlRecord &record) { rows->append(record); });
+}
+
+bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
+                                const RowVisitor &eachRow)
+{
     if (!OpenDatabase())
         return false;
     QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
@@ -142,9 +151,16 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
         WriteLog(FailureText(caller, sql, query));
         return false;
     }
-    if (rows) {
-        while (query.next())
-            rows->append(query.record());
+    if (eachRow) {
+        // One record whose values are replaced row by row: a new record per row would
+        // copy every field's name and type again.
+        QSqlRecord record = query.record();
+        const int columns = record.count();
+        while (query.next()) {
+            for (int i = 0; i < columns; ++i)
+                record.setValue(i, query.value(i));
+            eachRow(record);
+        }
     }
     return true;
 }
@@ -204,6 +220,12 @@ bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql,
     return execLocked("ExecuteDML", sql, bound, nullptr);
 }
 
+namespace {
+// Rollbacks on this thread's connections: rows read inside a transaction that was
+// rolled back are gone although the count of changed rows never goes down.
+thread_local qint64 t_Rollbacks = 0;
+} // namespace
+
 bool OvDbSqliteBase::transaction()
 {
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).transaction();
@@ -216,7 +238,19 @@ bool OvDbSqliteBase::commit()
 
 bool OvDbSqliteBase::rollback()
 {
+    ++t_Rollbacks;
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
+}
+
+OvDbSqliteBase::ChangeStamp OvDbSqliteBase::changeStamp()
+{
+    QVector<QSqlRecord> rows;
+    if (!ExecuteDQL(QStringLiteral("select total_changes(), (select data_version from pragma_data_version())"), rows))
+        return {};
+    bool ownOk = false, othersOk = false;
+    ChangeStamp stamp{rows.first().value(0).toLongLong(&ownOk), rows.first().value(1).toLongLong(&othersOk),
+                      t_Rollbacks};
+    return ownOk && othersOk ? stamp : ChangeStamp{};
 }
 
 OvDbSqliteBase::UnsyncedCommits::UnsyncedCommits(OvDbSqliteBase &db) : m_Db(db)
@@ -252,31 +286,26 @@ QString OvDbSqliteBase::UpdateStatement(const QString &table, const QStringList 
 QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const QVariantList &values)
 {
     QMap<int, OvDbItemBase *> result;
-    QVector<QSqlRecord> rows;
-    if (!ExecuteDQL(sql, rows, values))
-        return result;
-    for (QSqlRecord &record : rows) {
+    QMutexLocker lock(&m_Mutex);
+    execLocked("ExecuteDQL", sql, values, [&](QSqlRecord &record) {
         OvDbItemBase *item = ParseQuerySqlRecord(record);
         if (!item)
-            continue;
+            return;
         // A displaced row (never the case with primary keys) is not leaked.
         delete result.value(item->getID(), nullptr);
         result.insert(item->getID(), item);
-    }
+    });
     return result;
 }
 
 QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QVariantList &values)
 {
     QList<OvDbItemBase *> result;
-    QVector<QSqlRecord> rows;
-    if (!ExecuteDQL(sql, rows, values))
-        return result;
-    result.reserve(rows.size());
-    for (QSqlRecord &record : rows) {
+    QMutexLocker lock(&m_Mutex);
+    execLocked("ExecuteDQL", sql, values, [&](QSqlRecord &record) {
         if (OvDbItemBase *item = ParseQuerySqlRecord(record))
             result.append(item);
-    }
+    });
     return result;
 }
 

@@ -43,6 +43,23 @@ public:
     bool commit();
     bool rollback();
 
+    // Changes whenever a row of the database file may have changed: rows this
+    // thread's connection wrote, its rollbacks, and commits of any other connection.
+    // Equal stamps mean nothing changed in between; a stamp that could not be read
+    // equals none.
+    struct ChangeStamp {
+        qint64 own = -1;
+        qint64 others = -1;
+        qint64 rollbacks = -1;
+        bool operator==(const ChangeStamp &other) const
+        {
+            return own >= 0 && others >= 0 && own == other.own && others == other.others &&
+                   rollbacks == other.rollbacks;
+        }
+        bool operator!=(const ChangeStamp &other) const { return !(*this == other); }
+    };
+    ChangeStamp changeStamp();
+
     // While it lives, commits on this thread's connection do not wait for the disk:
     // after a power cut the last of them may be missing (never half written). Only
     // for rows that can be written again from elsewhere (a copy the modem keeps).
@@ -75,6 +92,8 @@ public:
     void DelAllItem() override;
     void DeleteItem(int id) override;
     OvDbItemBase *GetItem(int id) override;
+    // Runs under the database lock (RunDqlForMap and RunDqlForList parse each row as
+    // it is read): it only reads the record, never the database.
     virtual OvDbItemBase *ParseQuerySqlRecord(QSqlRecord &record) = 0;
 
 protected:
@@ -96,6 +115,9 @@ protected:
     static QMutex m_Mutex;
 
 private:
+    using RowVisitor = std::function<void(QSqlRecord &)>;
     bool execLocked(const char *caller, const QString &sql, const QVariantList &values, QVector<QSqlRecord> *rows);
+    // Runs the statement and hands each result row to `eachRow` (when set) as it is read.
+    bool execLocked(const char *caller, const QString &sql, const QVariantList &values, const RowVisitor &eachRow);
     int uniqueIDLocked();
 };

@@ -95,11 +95,12 @@ inline Program &program()
     return p;
 }
 
-// The main of a benchmark program of the GUI: offscreen, the benchmarks asked for, then
-// the program quit (by stop; the shared program by default) while the application
-// object still lives.
+// The main of a benchmark program of the GUI: offscreen, local times converted as the
+// program converts them, the benchmarks asked for, then the program quit (by stop; the
+// shared program by default) while the application object still lives.
 inline int runGuiBenchmarks(int argc, char **argv, const std::function<void()> &stop = [] { program().stop(); })
 {
+    OvGlobalEnv::pinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

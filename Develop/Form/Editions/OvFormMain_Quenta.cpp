@@ -18,6 +18,7 @@
 #include "OvServiceUssdBeanForUiRead.h"
 #include "OvServiceUssdInterface.h"
 #include "OvTopFormManager.h"
+#include "OvWebContentRefresh.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +41,7 @@ QString publicText(const char *key)
     return OvConfig::text({OvConfigSection::Public, QString::fromLatin1(key)});
 }
 
-constexpr int kSimReady = 1;
+constexpr int kQuentaSimReady = 1;
 // The mini window's size and distance from the screen's bottom right corner.
 constexpr int kMiniFromRight = 200;
 constexpr int kMiniFromBottom = 260;
@@ -128,6 +129,11 @@ void OvFormMain_Quenta::bindServiceSignal()
             &OvFormMain_Quenta::slotSetPhoneNumberFromUssd);
     connect(getPhoneBookReadBean(), &OvServicePhoneBookBeanForUiRead::signalSimStatusReady, this,
             &OvFormMain_Quenta::slotReadPhoneNumberAgain);
+    // Ten seconds into a connection the operator web content is refreshed; the views
+    // reload once it is installed.
+    m_pWebContentRefresh = new OvWebContentRefresh(getConnectReadBean(), this);
+    connect(m_pWebContentRefresh, &OvWebContentRefresh::signalDealAllDownloadFolderFinished, this,
+            &OvFormMain_Quenta::slotDealAllDownloadFolderFinished);
 }
 
 void OvFormMain_Quenta::initFormCtrl()
@@ -356,7 +362,7 @@ void OvFormMain_Quenta::stopOwnNumberQuery()
 void OvFormMain_Quenta::slotSimCardStatusChanged()
 {
     OvFormMain_R19K::slotSimCardStatusChanged();
-    if (getSimCardReadBean()->m_PinStatus == kSimReady) {
+    if (getSimCardReadBean()->m_PinStatus == kQuentaSimReady) {
         setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
         return;
     }
@@ -369,7 +375,7 @@ void OvFormMain_Quenta::slotSimCardStatusChanged()
 
 void OvFormMain_Quenta::slotReadPhoneNumberAgain()
 {
-    if (getSmsReadBean()->m_SmsReady && getSimCardReadBean()->m_PinStatus == kSimReady)
+    if (getSmsReadBean()->m_SmsReady && getSimCardReadBean()->m_PinStatus == kQuentaSimReady)
         setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
 }
 

@@ -16,6 +16,7 @@ class OvWebPane;
 class QLineEdit;
 class QMenu;
 class QUrl;
+class OvWebContentRefresh;
 
 class OvFormMain_Quenta : public OvFormMain_R19K {
     Q_OBJECT
@@ -46,6 +47,7 @@ public:
     void setWebViewsDelay(int ms) { m_WebViewsDelayMs = ms; }
     // Tests shorten the answer timer.
     void setOwnNumberAnswerInterval(int ms) { m_OwnNumberAnswerMs = ms; }
+    OvWebContentRefresh *webContentRefresh() const { return m_pWebContentRefresh; }
 
 public slots:
     void slotSettingButtonClicked() override;
@@ -119,4 +121,5 @@ private:
     QBasicTimer m_OwnNumberTimer;
     int m_OwnNumberAnswerMs = kOwnNumberAnswerMs;
     bool m_AccountForUssd = false;
+    OvWebContentRefresh *m_pWebContentRefresh = nullptr;
 };

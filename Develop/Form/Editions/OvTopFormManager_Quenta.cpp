@@ -6,6 +6,10 @@
 #include "OvFormHome_Quenta.h"
 #include "OvFormMain_Quenta.h"
 #include "OvFormMiniMain_Quenta.h"
+#include "OvFormNetworkSetting_Quenta.h"
+#include "OvFormNewSms_Quenta.h"
+#include "OvFormSmsWeb_Quenta.h"
+#include "OvFormSms_Quenta.h"
 
 OvTopFormManager_Quenta OvTopFormManager_Quenta::FormMnger;
 
@@ -24,6 +28,14 @@ OvFormBase *OvTopFormManager_Quenta::CreateForm(FormId id)
         return new OvFormHome_Quenta(nullptr);
     case OvForms::MiniMain:
         return new OvFormMiniMain_Quenta(nullptr);
+    case OvForms::Sms:
+        return new OvFormSms_Quenta(nullptr);
+    case OvForms::NewSmsBox:
+        return new OvFormNewSms_Quenta(nullptr);
+    case OvForms::SmsWeb:
+        return new OvFormSmsWeb_Quenta(nullptr);
+    case OvForms::NetworkSetting:
+        return new OvFormNetworkSetting_Quenta(nullptr);
     default:
         return OvTopFormManager_R19K::CreateForm(id);
     }

@@ -331,8 +331,10 @@ bool PemdashSession::stageProgram()
         fs::copy_file(config / "OvConfig.xml", config / "Defaults/OvConfig.xml", fs::copy_options::overwrite_existing, ec);
         std::ofstream(config / "OvConfig.xml", std::ios::trunc) << *options_.damagedConfig;
     }
-    for (const auto &[name, text] : options_.programFiles)
+    for (const auto &[name, text] : options_.programFiles) {
+        fs::create_directories((fs::path(programDir_) / name).parent_path(), ec);
         std::ofstream(fs::path(programDir_) / name, std::ios::trunc) << text;
+    }
     if (options_.databaseBytes)
         std::ofstream(fs::path(programDir_) / "OvDb", std::ios::trunc | std::ios::binary) << *options_.databaseBytes;
     // The program and its web view module, hard-linked where they can be (the
@@ -361,6 +363,7 @@ bool PemdashSession::startProgram()
                                     "QTWEBENGINE_DISABLE_SANDBOX=1",
                                     "ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
                                         "/tests/sdk/VousbManager/alsa/file-default.conf"};
+    env.insert(env.end(), options_.programEnv.begin(), options_.programEnv.end());
     if (options_.ownNetworkNamespace)
         env.push_back("PEM_PPPD=" + std::string(PEM_BUILD_DIR) + "/tools/pppd-standin/pem-pppd-standin");
     return program_.spawn({programDir_ + "/" + options_.program}, env, -1, log, &error_);
@@ -537,6 +540,12 @@ int PemdashSession::Quit()
     return program_.wait(15s);
 }
 
+int PemdashSession::WaitForExit(std::chrono::milliseconds timeout)
+{
+    quit_ = true;
+    return program_.wait(timeout);
+}
+
 bool PemdashSession::Restart()
 {
     if (program_.running() && Quit() != 0)
@@ -569,6 +578,12 @@ int PemdashSession::Xdotool(const std::vector<std::string> &arguments) const
     if (!tool.spawn(argv, {"DISPLAY=" + display_}, -1, -1, &error))
         return -1;
     return tool.wait(std::chrono::seconds(10));
+}
+
+std::string ReadTextFile(const std::string &path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace pemtest

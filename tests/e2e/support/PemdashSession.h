@@ -32,10 +32,13 @@ struct SessionOptions {
     // When set, the staged Config/OvConfig.xml is replaced by this text (a damaged
     // file) and the shipped one is kept under Config/Defaults/, as the build stages it.
     std::optional<std::string> damagedConfig;
-    // Files placed in the program folder before the start (name relative to it, text).
+    // Files placed in the program folder before the start (name relative to it, text;
+    // missing folders are made).
     std::vector<std::pair<std::string, std::string>> programFiles;
     // When set, the program folder's database "OvDb" holds these bytes at start.
     std::optional<std::string> databaseBytes;
+    // More environment for the program ("NAME=value"), e.g. its private runtime folder.
+    std::vector<std::string> programEnv;
 };
 
 // A child process; ended (TERM, then KILL) when the handle goes.
@@ -116,6 +119,8 @@ public:
     int Xdotool(const std::vector<std::string> &arguments) const;
     // Quits through the hook and returns the exit code (-1: did not end in 15 s).
     int Quit();
+    // Waits for the program to end by itself; its exit code (-1: still running at the end).
+    int WaitForExit(std::chrono::milliseconds timeout);
     // Quits the program and starts it again in the same folder, on the same X server
     // and modem (what it stored must be there again); false when either step fails.
     bool Restart();
@@ -158,5 +163,8 @@ private:
     bool quit_ = false;
     bool netnsRefused_ = false;
 };
+
+// The whole text of a file; "" when it cannot be read.
+std::string ReadTextFile(const std::string &path);
 
 } // namespace pemtest

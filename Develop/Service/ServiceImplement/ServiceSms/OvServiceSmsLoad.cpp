@@ -1,6 +1,6 @@
 // Loading the read-bean's models and counts from the store, searching, the unread
 // lists and the contact look-ups. Counts are counted by the database; each load asks
-// the phonebook once per distinct number.
+// the phonebook once for all its distinct numbers.
 #include "OvServiceSms.h"
 
 #include "OvDataTransformTool.h"
@@ -11,6 +11,7 @@
 #include "OvSmsTool.h"
 
 #include <QDir>
+#include <QSet>
 
 // ---------------------------------------------------------------- conversions
 
@@ -28,6 +29,7 @@ QMap<int, OvSmsEntity> OvServiceSms::convertRecordMapToEntityMap(QMap<int, OvDbI
 QList<OvSmsEntity> OvServiceSms::convertRecordListToEntityList(QList<OvDbItemBase *> &records)
 {
     QList<OvSmsEntity> entities;
+    entities.reserve(records.size());
     for (OvDbItemBase *item : records)
         if (const auto *row = dynamic_cast<const OvSmsRecord *>(item))
             entities << OvSmsEntity(*row);
@@ -72,15 +74,31 @@ QString OvServiceSms::getDefaultPortrait(int location)
 template <class Entities>
 void OvServiceSms::matchNameAndPortrait(Entities &entities)
 {
-    QHash<QString, QPair<QString, QString>> known; // number -> (name, portrait)
+    // A box holds many messages of few numbers: the distinct numbers are looked up
+    // together, with one read of the contacts, and the two default portraits once.
+    QStringList numbers;
+    QSet<QString> seen;
+    for (const OvSmsEntity &entity : std::as_const(entities))
+        if (!seen.contains(entity.getSmsNumber())) {
+            seen.insert(entity.getSmsNumber());
+            numbers << entity.getSmsNumber();
+        }
+    OvServicePhonebookInterface *book = numbers.isEmpty() ? nullptr : phonebook();
+    const QHash<QString, OvNumberContact> known =
+        book ? book->searchNamesAndPortraitsByNumbers(numbers) : QHash<QString, OvNumberContact>();
+    QHash<int, QString> defaults; // location -> default portrait
     for (OvSmsEntity &entity : entities) {
-        const QString number = entity.getSmsNumber();
-        auto it = known.constFind(number);
-        if (it == known.cend())
-            it = known.insert(number, {getNameByPhoneNum(number), getPortraitPathByPhoneNum(number)});
-        if (it->first != number)
-            entity.setName(it->first);
-        entity.setPortraitPath(it->second.isEmpty() ? getDefaultPortrait(entity.getLocation()) : it->second);
+        const auto it = known.constFind(entity.getSmsNumber());
+        if (it != known.cend() && it->name != entity.getSmsNumber())
+            entity.setName(it->name);
+        QString portrait = it != known.cend() ? it->portrait : QString();
+        if (portrait.isEmpty()) {
+            auto d = defaults.constFind(entity.getLocation());
+            if (d == defaults.cend())
+                d = defaults.insert(entity.getLocation(), getDefaultPortrait(entity.getLocation()));
+            portrait = *d;
+        }
+        entity.setPortraitPath(portrait);
     }
 }
 
