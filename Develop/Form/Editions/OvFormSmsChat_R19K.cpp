@@ -1,6 +1,8 @@
 // The R19K conversation list (see the header).
 #include "OvFormSmsChat_R19K.h"
 
+#include "FormSms/OvFormSms.h"
+#include "FormSms/OvSmsFormServices.h"
 #include "OvConfigValue.h"
 #include "OvFormWatercolour.h"
 #include "OvR19KSearchHint.h"
@@ -115,4 +117,10 @@ void OvFormSmsChat_R19K::slotGroupToolbarAction(ToolbarItem item, const QModelIn
     default:
         break;
     }
+}
+
+void OvFormSmsChat_R19K::slotSwitchToSmsSetting()
+{
+    if (OvFormSms *page = OvSmsForms::smsPage())
+        page->ShowSmsBox(OvForms::SmsSetting);
 }

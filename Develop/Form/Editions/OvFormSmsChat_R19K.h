@@ -19,6 +19,8 @@ public:
 public slots:
     void slotGroupToolbarAction(ToolbarItem item, const QModelIndex &index) override;
     void slotTableViewEntered(const QModelIndex &index) override;
+    // The SMS settings are a page of the SMS page's own stack in this edition.
+    void slotSwitchToSmsSetting() override;
 
 protected:
     void bindFormCtrlToWidget() override;

@@ -70,7 +70,8 @@ TEST_F(EditionSmsTest, PageOpensOnTheConversationsAndSettingsCancelGoesBack)
                                   "OvFormSmsCapacity"}));
     EXPECT_EQ(find<QTableView>(chatList(), "tableViewChatList")->selectionMode(), QAbstractItemView::NoSelection);
 
-    sms->ShowSmsBox(OvForms::SmsSetting);
+    chatList()->slotSwitchToSmsSetting(); // the list's tool menu
+    EXPECT_EQ(sms->getFrontFormId(), OvForms::SmsSetting);
     find<QPushButton>(GetFormManager()->GetCachedForm(OvForms::SmsSetting), "pushButtonCancel")->click();
     EXPECT_EQ(sms->getFrontFormId(), OvForms::SmsChat);
 }
