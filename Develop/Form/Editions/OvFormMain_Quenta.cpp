@@ -40,7 +40,7 @@ QString publicText(const char *key)
     return OvConfig::text({OvConfigSection::Public, QString::fromLatin1(key)});
 }
 
-constexpr int kSimReady = 1;
+constexpr int kQuentaSimReady = 1;
 // The mini window's size and distance from the screen's bottom right corner.
 constexpr int kMiniFromRight = 200;
 constexpr int kMiniFromBottom = 260;
@@ -354,7 +354,7 @@ void OvFormMain_Quenta::stopOwnNumberQuery()
 void OvFormMain_Quenta::slotSimCardStatusChanged()
 {
     OvFormMain_R19K::slotSimCardStatusChanged();
-    if (getSimCardReadBean()->m_PinStatus == kSimReady) {
+    if (getSimCardReadBean()->m_PinStatus == kQuentaSimReady) {
         setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
         return;
     }
@@ -367,7 +367,7 @@ void OvFormMain_Quenta::slotSimCardStatusChanged()
 
 void OvFormMain_Quenta::slotReadPhoneNumberAgain()
 {
-    if (getSmsReadBean()->m_SmsReady && getSimCardReadBean()->m_PinStatus == kSimReady)
+    if (getSmsReadBean()->m_SmsReady && getSimCardReadBean()->m_PinStatus == kQuentaSimReady)
         setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
 }
 

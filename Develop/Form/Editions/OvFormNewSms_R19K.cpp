@@ -16,8 +16,6 @@
 #include <QTextEdit>
 
 namespace {
-constexpr int kNoticeButtons = 5;
-constexpr int kNoticeMs = 3000;
 } // namespace
 
 OvFormNewSms_R19K::OvFormNewSms_R19K(OvFormBase *parent)
@@ -127,18 +125,9 @@ void OvFormNewSms_R19K::slotSmsSaveSuccess()
 
 void OvFormNewSms_R19K::slotSendSmsRequest()
 {
-    if (getLineEditText(m_pLineEditNumber).isEmpty()) {
-        OvFormMessageBox::Information(GetWording(QStringLiteral("SMS_NumberEmpty_Str")), kNoticeButtons, kNoticeMs);
-        m_SendRequested = false;
-        return;
-    }
     const QString text = plainText();
-    if (text.isEmpty() &&
-        OvFormMessageBox::Warning(GetWording(QStringLiteral("SMS_WarningSendEmptySms_Str")), OvMsgBoxAll,
-                                  OvMsgBoxWordingForm, OvForms::MessageBox) != OvFormMessageBox::ResultAccepted) {
-        m_SendRequested = false;
+    if (!checkReadyToSend(text))
         return;
-    }
     const QStringList recipients = OvR19KSmsRules::recipientsOf(getLineEditText(m_pLineEditNumber));
     OvServiceSmsInterface *sms = getServiceSms();
     // A draft that is sent is no draft any more.

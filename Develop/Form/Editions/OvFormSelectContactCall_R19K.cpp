@@ -61,14 +61,9 @@ void OvFormSelectContactCall_R19K::slotSelectTableClicked(const QModelIndex &ind
     setCheckBoxAllState();
 }
 
-void OvFormSelectContactCall_R19K::slotPushButtonOKClicked()
+void OvFormSelectContactCall_R19K::emitSelectFinished(const OvSelectContactItemList &items)
 {
-    if (!m_PickedList.isEmpty()) {
-        emit signalSelectCotactFinished(m_PickedList);
-        if (m_pTextEditSelected)
-            m_pTextEditSelected->clear();
-    }
-    slotPushButtonCancelClicked();
+    emit signalSelectCotactFinished(items);
 }
 
 void OvFormSelectContactCall_R19K::slotPushButtonCancelClicked()

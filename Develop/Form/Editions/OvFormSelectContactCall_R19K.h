@@ -14,7 +14,6 @@ signals:
     void signalSelectCotactFinished(OvSelectContactItemList items);
 
 public slots:
-    void slotPushButtonOKClicked() override;
     void slotPushButtonCancelClicked() override;
     void slotSelectTableClicked(const QModelIndex &index) override;
     virtual void resetAllContactTableView();
@@ -22,6 +21,7 @@ public slots:
 protected:
     bool isInSelectCheckBoxRect(const QModelIndex &index, int lineTop) override;
     void setSelectContactTableAttr() override;
+    void emitSelectFinished(const OvSelectContactItemList &items) override;
 
 private:
     OvSelectContactListDelegate_R19K *m_pCallDelegate = nullptr;

@@ -4,6 +4,7 @@
 #include "FormSms/OvFormSms.h"
 #include "OvContactRecordListModel.h"
 #include "OvFormWatercolour.h"
+#include "OvR19KSearchHint.h"
 #include "OvR19KSmsRules.h"
 #include "OvSelectContactListDelegate_R19K.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
@@ -19,9 +20,6 @@
 #include <QTextEdit>
 
 namespace {
-
-const QString kSearchStyle = QStringLiteral(
-    "QLineEdit {border:2px solid rgb(127,157,185); border-radius:8px;background:transparent;padding:0 20px;}");
 
 int roleOf(OvR19KSmsRules::NumberLine line)
 {
@@ -110,13 +108,8 @@ void OvFormSelectContact_R19K::setSelectContactTableAttr()
 
 void OvFormSelectContact_R19K::waterSearchLineEdit()
 {
-    if (!m_pLineEditSearch || m_pWatercolour)
-        return;
-    // The hint lives beside the field, in the field's own parent.
-    m_pWatercolour = new OvFormWatercolour(m_pLineEditSearch->parentWidget());
-    m_pWatercolour->watercolourCtrl(m_pLineEditSearch, QStringLiteral("SmsChatForm_lineEditSearch_Str"),
-                                    m_pButtonDelSearch, 23, 0);
-    m_pWatercolour->setWaterCtrlStylesheet(m_pLineEditSearch, kSearchStyle);
+    if (!m_pWatercolour)
+        m_pWatercolour = OvR19KSearchHint::attach(m_pLineEditSearch, m_pButtonDelSearch);
 }
 
 // ---------------------------------------------------------------- search and reload
@@ -272,10 +265,15 @@ void OvFormSelectContact_R19K::clearSearchAndPicks()
         m_pTextEditSelected->clear();
 }
 
+void OvFormSelectContact_R19K::emitSelectFinished(const OvSelectContactItemList &items)
+{
+    emit signalSelectCotactFinished(items);
+}
+
 void OvFormSelectContact_R19K::slotPushButtonOKClicked()
 {
     if (!m_PickedList.isEmpty()) {
-        emit signalSelectCotactFinished(m_PickedList);
+        emitSelectFinished(m_PickedList);
         if (m_pTextEditSelected)
             m_pTextEditSelected->clear();
     }

@@ -67,6 +67,8 @@ protected:
     // The table's model and painter; the model's reset clears the select-all box.
     void attachTable(QAbstractItemModel *model, OvSelectContactListDelegate_R19K *painter);
     void clearSearchAndPicks();
+    // OK's hand-over: each picker emits its own signal.
+    virtual void emitSelectFinished(const OvSelectContactItemList &items);
 
     OvSelectContactItemList m_PickedList;
     OvSelectContactListDelegate_R19K *m_pListDelegate = nullptr;

@@ -3,6 +3,7 @@
 
 #include "OvConfigValue.h"
 #include "OvFormWatercolour.h"
+#include "OvR19KSearchHint.h"
 #include "OvR19KSmsRules.h"
 #include "OvSmsChatModel.h"
 
@@ -13,8 +14,6 @@
 namespace {
 
 const QString kToolbarSection = QStringLiteral("SmsChatToolBar");
-const QString kSearchStyle = QStringLiteral(
-    "QLineEdit {border:2px solid rgb(127,157,185); border-radius:8px;background:transparent;padding:0 20px;}");
 constexpr int kR19KToolbarItems = 3;
 
 QStringList hoverPictures()
@@ -48,12 +47,9 @@ void OvFormSmsChat_R19K::initFormCtrl()
 
 void OvFormSmsChat_R19K::waterSearchLineEdit()
 {
-    if (!m_pLineEditSearch || m_pWatercolour)
-        return;
-    m_pWatercolour = new OvFormWatercolour(m_pSmsTopWidget ? m_pSmsTopWidget : this);
-    m_pWatercolour->watercolourCtrl(m_pLineEditSearch, QStringLiteral("SmsChatForm_lineEditSearch_Str"),
-                                    m_pButtonDelSearch, 23, 0);
-    m_pWatercolour->setWaterCtrlStylesheet(m_pLineEditSearch, kSearchStyle);
+    // The field's parent is the top panel (SmsTopWidget) of the list.
+    if (!m_pWatercolour)
+        m_pWatercolour = OvR19KSearchHint::attach(m_pLineEditSearch, m_pButtonDelSearch);
 }
 
 void OvFormSmsChat_R19K::translateFormCtrl()

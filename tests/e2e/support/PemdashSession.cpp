@@ -580,4 +580,10 @@ int PemdashSession::Xdotool(const std::vector<std::string> &arguments) const
     return tool.wait(std::chrono::seconds(10));
 }
 
+std::string ReadTextFile(const std::string &path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 } // namespace pemtest

@@ -164,4 +164,7 @@ private:
     bool netnsRefused_ = false;
 };
 
+// The whole text of a file; "" when it cannot be read.
+std::string ReadTextFile(const std::string &path);
+
 } // namespace pemtest

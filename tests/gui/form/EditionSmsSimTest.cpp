@@ -15,16 +15,8 @@ namespace {
 
 using namespace ovtest;
 
-class EditionSmsTest : public SmsFormsTest {
+class EditionSmsTest : public EditionSmsFormsTest {
 protected:
-    void SetUp() override
-    {
-        SmsFormsTest::SetUp();
-        if (IsSkipped())
-            return;
-        for (const char *form : {"SmsForm", "SmsChatForm", "SelectContactForm"})
-            setConfig(QStringLiteral("UiFileConfig"), QLatin1String(form), QLatin1String(form) + QStringLiteral("_R19K.ui"));
-    }
     static OvFormNewSms_R19K *r19kCompose() { return qobject_cast<OvFormNewSms_R19K *>(compose()); }
     static OvFormSmsChat_R19K *chatList() { return form<OvFormSmsChat_R19K>(OvForms::SmsChat); }
     long commandsStartingWith(const std::string &prefix) const

@@ -13,16 +13,8 @@ namespace {
 
 using namespace ovtest;
 
-class QuentaSmsTest : public SmsFormsTest {
+class QuentaSmsTest : public EditionSmsFormsTest {
 protected:
-    void SetUp() override
-    {
-        SmsFormsTest::SetUp();
-        if (IsSkipped())
-            return;
-        for (const char *form : {"SmsForm", "SmsChatForm", "SelectContactForm"})
-            setConfig(QStringLiteral("UiFileConfig"), QLatin1String(form), QLatin1String(form) + QStringLiteral("_R19K.ui"));
-    }
     static OvFormSmsWeb_Quenta *webWindow()
     {
         return qobject_cast<OvFormSmsWeb_Quenta *>(GetFormManager()->GetCachedForm(OvForms::SmsWeb));

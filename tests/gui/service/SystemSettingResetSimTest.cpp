@@ -140,12 +140,14 @@ TEST_F(FactoryResetTest, FactoryValuesComeBackAndTheModemTakesProfile1)
     EXPECT_EQ(basicChanged.count(), 0);
 
     // Profiles and shortcuts the user made are gone; the preset is profile 1 and the
-    // default again.
+    // default again (the preset, marked default in the configuration, is sent as it
+    // comes back, and profile 1 once more).
     EXPECT_EQ(apnNames(), QStringList{QStringLiteral("Internet")});
     EXPECT_EQ(connectBean()->m_ApnMap.firstKey(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return defaultSet.count() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return defaultSet.count() >= 1 && !connect()->hasPendingRequests(); }));
     sim->setDelay("+CGDCONT=", std::chrono::milliseconds(0));
-    EXPECT_TRUE(defaultSet.at(0).at(0).toBool());
+    for (const QList<QVariant> &answer : defaultSet)
+        EXPECT_TRUE(answer.at(0).toBool());
     EXPECT_EQ(stored("PublicConfig", "DefaultApnId"), QStringLiteral("1"));
     EXPECT_EQ(connectBean()->m_CurrentApn.getApnAddress(), QStringLiteral("internet"));
     EXPECT_NE(chatScript().find("AT+CGDCONT=1,\"IP\",\"internet\""), std::string::npos) << chatScript();
