@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct SessionOptions {
     std::optional<std::string> damagedConfig;
     // Files placed in the program folder before the start (name relative to it, text).
     std::vector<std::pair<std::string, std::string>> programFiles;
+    // Items of the staged Config/OvConfig.xml set before the start: section, id, value
+    // (e.g. {"PublicConfig", "SmsChatSupport", "1"}); a missing item is added.
+    std::vector<std::tuple<std::string, std::string, std::string>> configItems;
     // When set, the program folder's database "OvDb" holds these bytes at start.
     std::optional<std::string> databaseBytes;
 };
