@@ -35,12 +35,12 @@ for edition in "${editions[@]}"; do
     quenta) shots=pem-form-shots-quenta; folder=pemdash; dest="$out/Quenta" ;;
     *) echo "unknown edition: $edition (base, r19k or quenta)" >&2; exit 2 ;;
   esac
-  cmake --build "$build" -j4 --target "$shots" "${folder}_stage" pemdash-smsweb
+  cmake --build "$build" -j4 --target "$shots" "${folder}_stage" pemdash-web
 
   # A private copy of the staged folder, so the forms' logs and settings stay out of it.
   work="$(mktemp -d /tmp/pem-shots.XXXXXX)"
   cp -r "$build/$folder/." "$work/"
-  cp "$build/pemdash/pemdash-smsweb.so" "$work/" 2>/dev/null || true
+  cp "$build/pemdash/pemdash-web.so" "$work/" 2>/dev/null || true
   mkdir -p "$dest"
   status=0
   xvfb-run -a -s "-screen 0 1280x800x24" \

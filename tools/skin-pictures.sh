@@ -36,7 +36,8 @@ pairs+=("$skin/logo.svg" "$skin/widgets.ico")
 for name in message_delete_Enable message_delete_Hover messagecopynormal messagecopyhover messagecopyDisable \
             messageviewnormal messageviewhover messagedeletenormal messagedelehover messagecontactsnormal \
             messagecontactshover chatnormal chathover icon_message_forward_Enable icon_message_forward_Disable \
-            icon_message_forward_Hover icon_message_delete_Enable icon_message_delete_Disable icon_message_delete_Hover; do
+            icon_message_forward_Hover icon_message_delete_Enable icon_message_delete_Disable icon_message_delete_Hover \
+            call_Disable icon_message_contacts_Disable; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
 # The phonebook pages' pictures: the crop placeholder, the hover toolbars' buttons and
@@ -45,6 +46,14 @@ for name in Contacts_portrait_loading messagedeletenormal messagedelehover conta
             contactviewnormal contactviewhover message_sms_Enable message_sms_Disable message_sms_Hover \
             group_edit_Enable group_edit_Disable group_edit_Hover group_delete_Enable group_delete_Disable \
             group_delete_Hover pb_tab_group_on; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
+# The R19K settings page's tab strip and tab buttons, and the APN list's hover toolbar.
+for name in settab_5_01 settab_5_02 settab_5_03 settab_5_04 settab_5_05 lianjie lianjie_on SetSecurity \
+            SetSecurity_on SetNetWork SetNetWork_on SetSystem SetSystem_on UpdatesSettings UpdatesSettings_on \
+            icon_apn_setDefault_Enable icon_apn_setDefault_Disable icon_apn_setDefault_Hover icon_apn_edit_Enable \
+            icon_apn_edit_Disable icon_apn_edit_Hover icon_apn_delete_Enable icon_apn_delete_Disable \
+            icon_apn_delete_Hover icon_apn_view_Enable icon_apn_view_Hover; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
 QT_QPA_PLATFORM=offscreen "$build/Develop/Form/pem-svg-to-png" "${pairs[@]}"

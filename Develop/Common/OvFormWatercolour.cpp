@@ -33,6 +33,9 @@ OvFormWatercolour::~OvFormWatercolour()
 
 void OvFormWatercolour::placeHint(const QWidget *field, int dx, int dy, int indent)
 {
+    m_Dx = dx;
+    m_Dy = dy;
+    m_Indent = indent;
     m_Label->setGeometry(field->x() + dx + indent, field->y() + dy, kHintWidth, kHintHeight);
 }
 
@@ -146,7 +149,9 @@ bool OvFormWatercolour::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_LineEdit && watched != m_TextEdit)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn)
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_Label)
+        placeHint(static_cast<QWidget *>(watched), m_Dx, m_Dy, m_Indent);
+    else if (event->type() == QEvent::FocusIn)
         showFoucusActionWatercolour(true);
     else if (event->type() == QEvent::FocusOut)
         showFoucusActionWatercolour(false);

@@ -51,4 +51,9 @@ private:
     QTextEdit *m_TextEdit = nullptr;
     QPointer<QLabel> m_Label;
     QString m_WordingId;
+    // Where the hint sits from its field, kept so it follows the field when a layout
+    // moves or resizes it.
+    int m_Dx = 0;
+    int m_Dy = 0;
+    int m_Indent = 0;
 };

@@ -1,7 +1,33 @@
 #include "OvProcessStatus.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+
+namespace {
+
+// The command names of the running processes, one a line, as the kernel lists them
+// (the name "ps -c" shows); no program is started, so a caller at start-up is not
+// held up by one.
+QString RunningCommandNames()
+{
+    QString listing;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        entry.toULongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile comm(proc.filePath(entry + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            listing += QString::fromUtf8(comm.read(64)).trimmed() + QLatin1Char('\n');
+    }
+    return listing;
+}
+
+} // namespace
 
 OvProcessStatus *OvProcessStatus::GetInstance()
 {
@@ -11,7 +37,10 @@ OvProcessStatus *OvProcessStatus::GetInstance()
 
 bool OvProcessStatus::GetProssStatus(const QString &name, int waitMs)
 {
-    return GetProssStatusMac(name, waitMs);
+    // Without the kernel's process list, the listing of "ps".
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/comm")))
+        return GetProssStatusMac(name, waitMs);
+    return listingHasProcess(RunningCommandNames(), name);
 }
 
 bool OvProcessStatus::GetProssStatusMac(const QString &name, int waitMs)

@@ -1,5 +1,6 @@
 #pragma once
-// Whether a process of a given name runs on the machine (from the process list of "ps").
+// Whether a process of a given name runs on the machine (from the kernel's process
+// list, else from that of "ps").
 #include <QString>
 
 class OvProcessStatus
@@ -10,7 +11,8 @@ public:
     static OvProcessStatus *GetInstance();
 
     // True when a running process has exactly this command name (case-sensitive).
-    // Blocks until "ps" ends, at most waitMs; false when it cannot run or times out.
+    // Reads /proc; only without it "ps" is run, waiting at most waitMs (false when it
+    // cannot run or times out).
     static bool GetProssStatus(const QString &name, int waitMs = kDefaultWaitMs);
     static bool GetProssStatusMac(const QString &name, int waitMs = kDefaultWaitMs);
 

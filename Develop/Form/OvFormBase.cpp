@@ -397,9 +397,11 @@ void OvFormBase::installCtrlToEventFilter(QWidget *widget, bool mouseTracking)
     widget->setMouseTracking(mouseTracking);
 }
 
+// Fully encoded: a decoded text (a blank in a query) would not pass the launcher's
+// strict check.
 void OvFormBase::openUrlForDiffOS(const QUrl &url)
 {
-    OvGlobalEnv::openUrlForLinux(url.toString());
+    OvGlobalEnv::openUrlForLinux(url.toString(QUrl::FullyEncoded));
 }
 
 void OvFormBase::WriteLog(const QString &message, Ov_LOG_LEVEL level) const

@@ -1,8 +1,9 @@
 // The test hook's commands: find widgets and actions by object name, read and write
 // their properties and class, click, type, read item views (cells, and keys of the
-// record maps some rows hold), take a screenshot, quit.
+// record maps some rows hold), run scripts in the web views, take a screenshot, quit.
 #include "OvTestHook.h"
 
+#include "FormSmall/OvWebPane.h"
 #include "OvFormBase.h"
 #include "OvServiceMain.h"
 #include "OvServiceManager.h"
@@ -166,8 +167,33 @@ void later(std::function<void()> action)
     QTimer::singleShot(0, qApp, std::move(action));
 }
 
+// The web views by name ("side", "toolbar", "home", "mini"): "weburl <view>" its page's
+// address, "webrun <view> <script>" runs the script in its page, "webresult <view>"
+// the script's value as JSON once it is there.
+QString webCommand(const QString &verb, const QString &name, const QString &script)
+{
+    OvWebPane *pane = OvWebPane::find(name);
+    if (!pane || !pane->view())
+        return err(QStringLiteral("no web view ") + name);
+    if (verb == QLatin1String("weburl"))
+        return ok(pane->view()->url().toString());
+    if (verb == QLatin1String("webrun")) {
+        if (script.isEmpty())
+            return err(QStringLiteral("no script"));
+        pane->run(script);
+        return ok();
+    }
+    if (verb == QLatin1String("webresult")) {
+        const QString value = pane->lastResult();
+        return value.isNull() ? err(QStringLiteral("pending")) : ok(oneLine(value));
+    }
+    return err(QStringLiteral("unknown command ") + verb);
+}
+
 QString execute(const QString &verb, const QStringList &words, const QString &rest)
 {
+    if (verb.startsWith(QLatin1String("web")))
+        return webCommand(verb, words.value(0), rest.section(QLatin1Char(' '), 1));
     if (verb == QLatin1String("quit")) {
         // The program's own quit order: services stopped, the modem released.
         later([] {

@@ -2,7 +2,8 @@
 // window with its tray icon and connect page built offscreen over the real services,
 // the real SDK libraries and the simulated modem. A 1 ms timer on the GUI thread beats
 // while (a) the network is polled, (b) a network scan runs, (c) a burst of 100
-// registration and signal notices arrives, (d) the modem takes 2.5 s over a PIN change,
+// registration and signal notices arrives (also with the diagnostics tables, which
+// rebuild on every network change, unwired beside wired), (d) the modem takes 2.5 s over a PIN change,
 // (e) a modem that never answers is opened, (f) Exit comes while a 40 s network
 // search runs and (g) 100 messages arrive with 5,000 stored and 2,000 contacts; the
 // figure is the longest gap between two
@@ -21,6 +22,7 @@
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceSimCard.h"
 #include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSystemSetting.h"
 #include "GuiInProcess.h"
 #include "GuiProgram.h"
 #include "Core/AdapterTiming.h"
@@ -134,14 +136,13 @@ void BM_StallDuringScan(benchmark::State &state)
     program().sim->clearFaults();
 }
 
-// (c) 100 notices at once: registration changes, network-mode and signal-level
-// notices in turn, then 2 s for the program to settle.
-void BM_StallDuringNoticeBurst(benchmark::State &state)
+// 100 notices at once: registration changes, network-mode and signal-level notices
+// in turn, then 2 s for the program to settle. With announceEach, each notice is
+// also announced on the network's read-bean as a changed state, as a poll that found
+// a change does (the worst case for everything that follows the network state).
+void noticeBurst(benchmark::State &state, bool announceEach = false)
 {
-    if (!program().ok) {
-        state.SkipWithError("the program did not start against the simulated modem");
-        return;
-    }
+    auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
     for (auto _ : state) {
         Heartbeat beat;
         beat.start();
@@ -158,11 +159,56 @@ void BM_StallDuringNoticeBurst(benchmark::State &state)
                 program().sim->injectUnsolicited("^HRSSILVL: " + std::to_string(i % 5 + 1));
                 break;
             }
+            if (announceEach) {
+                QCoreApplication::processEvents();
+                network->EmitSignalStatusChanged();
+            }
         }
         runFor(2000);
         beat.stop();
         report(state, beat, 2.0);
     }
+}
+
+// (c) The burst with everything the program wires to the network state.
+void BM_StallDuringNoticeBurst(benchmark::State &state)
+{
+    if (!program().ok) {
+        state.SkipWithError("the program did not start against the simulated modem");
+        return;
+    }
+    noticeBurst(state);
+}
+
+OvServiceSystemSetting *settingService()
+{
+    return static_cast<OvServiceSystemSetting *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSystemSetting));
+}
+
+// (c') The same burst with each notice announced as a network change, the diagnostics
+// tables rebuilding on every one (argument 1, as the program runs) beside the tables
+// unwired from the beans (0), same run.
+void BM_StallDuringNoticeBurstDiagnostics(benchmark::State &state)
+{
+    if (!program().ok) {
+        state.SkipWithError("the program did not start against the simulated modem");
+        return;
+    }
+    OvServiceSystemSetting *settings = settingService();
+    const bool wired = state.range(0) != 0;
+    if (!wired) {
+        for (ServiceModuleId id : {ServiceMain, ServiceNetwork, ServiceSimCard, ServiceNetCard, ServiceConnect, ServiceSms,
+                                   ServicePhoneBook, ServiceSystemSetting})
+            QObject::disconnect(OvServiceManager::GetReadBean(id), nullptr, settings, nullptr);
+    }
+    int rebuilt = 0;
+    auto *settingsBean = static_cast<OvServiceSystemSettingBeanForUiRead *>(settings->GetBeanForUiRead());
+    const auto count = QObject::connect(settingsBean, &OvServiceSystemSettingBeanForUiRead::signalRefreshDiagnosticsTable,
+                                        [&rebuilt](DIAGNOSTICS_TABLE_TYPE) { ++rebuilt; });
+    noticeBurst(state, true);
+    QObject::disconnect(count);
+    state.counters["tables_announced"] = rebuilt;
+    settings->initDiagnostics();  // wired again, as the program runs
 }
 
 OvServiceSimCard *simService()
@@ -430,6 +476,7 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
 BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringNoticeBurst)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallDuringNoticeBurstDiagnostics)->Arg(1)->Arg(0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringSlowPinChange)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallWhileASilentModemOpens)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringSmsBurst)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -4,7 +4,8 @@
 // X server (Xvfb). All answer the test hook on a local socket; a window counts as
 // shown when the hook lists it among the visible top-level windows ("MainForm" for
 // the programs). Each program is quit through the hook after each start and must end
-// with exit code 0.
+// with exit code 0. Beside it: the base program with update support on and no updater
+// beside it, against the same program with update support off, started in turn.
 #include <benchmark/benchmark.h>
 
 #include "ProgramStage.h"
@@ -21,16 +22,18 @@ Stage &stage()
 
 // Starts the program, waits until the hook lists the window as visible, quits it.
 // The start-up time in seconds, or a negative value on failure.
-double timeStart(const std::string &program, const std::string &window, int *exitCode)
+double timeStart(const std::string &program, const std::string &window, int *exitCode,
+                 const std::vector<std::string> &extraEnv = {})
 {
     const std::string socketPath = stage().dir + "/hook.sock";
     std::error_code ec;
     fs::remove(socketPath, ec);
     const auto begin = Clock::now();
-    const pid_t pid = spawn({program},
-                            {"DISPLAY=" + stage().display, "QT_QPA_PLATFORM=xcb", "PEMDASH_TEST_HOOK=" + socketPath,
-                             "PEM_SYSROOT=" + stage().sysroot, "PEMDASH_SDK_DIR=" PEM_SDK_LIB_DIR},
-                            -1, (stage().dir + "/program.log").c_str());
+    std::vector<std::string> env = {"DISPLAY=" + stage().display, "QT_QPA_PLATFORM=xcb",
+                                    "PEMDASH_TEST_HOOK=" + socketPath, "PEM_SYSROOT=" + stage().sysroot,
+                                    "PEMDASH_SDK_DIR=" PEM_SDK_LIB_DIR};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    const pid_t pid = spawn({program}, env, -1, (stage().dir + "/program.log").c_str());
     if (pid <= 0)
         return -1;
     double seconds = -1;
@@ -89,6 +92,96 @@ void BM_StartupSideBySide(benchmark::State &state)
 }
 
 BENCHMARK(BM_StartupSideBySide)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A folder of the base program beside its staged one, with update support on or off in
+// its configuration: the program and its libraries hard-linked (copied where that
+// fails), configuration and data copied, the other folders linked. The program path,
+// or empty on failure.
+std::string stageUpdateFolder(const std::string &name, bool updateOn)
+{
+    const fs::path staged = fs::path(PEM_PEMDASH_BASE).parent_path();
+    const fs::path folder = staged.parent_path() / ("bench-update-" + name);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    for (const fs::directory_entry &entry : fs::directory_iterator(staged, ec)) {
+        const fs::path target = folder / entry.path().filename();
+        const std::string leaf = entry.path().filename().string();
+        if (leaf == "Log")
+            continue;
+        if (leaf == "Config" || leaf == "Data") {
+            fs::copy(entry.path(), target, fs::copy_options::recursive, ec);
+        } else if (entry.is_directory()) {
+            fs::create_directory_symlink(entry.path(), target, ec);
+        } else {
+            fs::create_hard_link(entry.path(), target, ec);
+            if (ec)
+                fs::copy_file(entry.path(), target, ec);
+        }
+    }
+    const fs::path config = folder / "Config/OvConfig.xml";
+    std::ifstream in(config);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string off = "<config id=\"EnableUpdate\" value=\"0\"/>";
+    const auto at = xml.find(off);
+    if (at == std::string::npos)
+        return {};
+    if (updateOn)
+        xml.replace(at, off.size(), "<config id=\"EnableUpdate\" value=\"1\"/>");
+    std::ofstream(config, std::ios::trunc) << xml;
+    const fs::path program = folder / fs::path(PEM_PEMDASH_BASE).filename();
+    return fs::exists(program) ? program.string() : std::string();
+}
+
+void BM_StartupWithUpdateSupport(benchmark::State &state)
+{
+    if (!stage().ok) {
+        state.SkipWithError(stage().error.c_str());
+        return;
+    }
+    const std::string off = stageUpdateFolder("off", false);
+    const std::string on = stageUpdateFolder("on", true);
+    // A private runtime folder of the run's own, so no updater is found beside the program.
+    const std::string runtime = stage().dir + "/run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime};
+    if (off.empty() || on.empty()) {
+        state.SkipWithError("the program folders could not be staged");
+        return;
+    }
+    double offTotal = 0, onTotal = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        // In turn, each first every other time, so neither gains from what the other warmed.
+        int offCode = -1, onCode = -1;
+        double withoutUpdates = 0, withUpdates = 0;
+        if (runs % 2 == 0) {
+            withoutUpdates = timeStart(off, "MainForm", &offCode, env);
+            withUpdates = timeStart(on, "MainForm", &onCode, env);
+        } else {
+            withUpdates = timeStart(on, "MainForm", &onCode, env);
+            withoutUpdates = timeStart(off, "MainForm", &offCode, env);
+        }
+        if (withoutUpdates < 0 || withUpdates < 0 || offCode != 0 || onCode != 0) {
+            state.SkipWithError("a program did not show its window or did not end with 0");
+            return;
+        }
+        state.SetIterationTime(withUpdates);
+        offTotal += withoutUpdates;
+        onTotal += withUpdates;
+        ++runs;
+    }
+    state.counters["update_off_ms"] = offTotal / runs * 1000;
+    state.counters["update_on_ms"] = onTotal / runs * 1000;
+    state.counters["ratio"] = onTotal / offTotal;
+    std::error_code ec;
+    fs::remove_all(fs::path(off).parent_path(), ec);
+    fs::remove_all(fs::path(on).parent_path(), ec);
+}
+
+BENCHMARK(BM_StartupWithUpdateSupport)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

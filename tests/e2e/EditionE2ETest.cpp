@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -134,6 +141,81 @@ TEST(EditionE2E, ShippedProgramRunsTheQuentaWindowWithItsPortalButtons)
     EXPECT_TRUE(s.WaitFor([&] { return s.Get("stackedMainFunc", "currentIndex") == "4"; }, 5s))
         << s.Get("stackedMainFunc", "currentIndex");
     EXPECT_FALSE(s.Screenshot("quenta-window").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// The shipped pemdash shows its web views with our pages; scripts in the toolbar page
+// switch the window's pages by exact link names; the search reaches the browser
+// launcher as one decoded query; minimising shows the mini window with its page.
+TEST(EditionE2E, QuentaWebViewsThePageBridgeTheSearchAndTheMiniWindow)
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    // The browser launcher records what it was handed, once.
+    options.programFiles.push_back(
+        {"Data/launchFirefox.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.out.tmp\" && mv \"$0.out.tmp\" \"$0.out\"\n"});
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    pemtest::PemdashSession &s = session;
+    std::filesystem::permissions(s.ProgramDir() + "/Data/launchFirefox.sh", std::filesystem::perms::owner_all);
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+
+    const auto pageShown = [&](const std::string &view, const std::string &title) {
+        return s.WaitFor([&] { return s.WebRun(view, "document.readyState + ' ' + document.title", 2s) ==
+                                      "\"complete " + title + "\""; },
+                         60s);
+    };
+    ASSERT_TRUE(pageShown("toolbar", "Toolbar")) << s.WebUrl("toolbar");
+    ASSERT_TRUE(pageShown("side", "Offers")) << s.WebUrl("side");
+    EXPECT_NE(s.WebUrl("toolbar").find("/Data/Toolbar/toolbar.html"), std::string::npos) << s.WebUrl("toolbar");
+    EXPECT_NE(s.WebUrl("side").find("/Data/Offline/side.html"), std::string::npos) << s.WebUrl("side");
+    EXPECT_FALSE(s.Screenshot("quenta-views").empty());
+
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonQuentaHome", "enabled") == "true"; }, 30s));
+    ASSERT_TRUE(s.Click("pushButtonQuentaHome"));
+    ASSERT_TRUE(pageShown("home", "Home")) << s.WebUrl("home");
+    EXPECT_FALSE(s.Screenshot("quenta-home").empty());
+
+    // Each link name opens its page; "sms" is no link and leaves the page shown.
+    const struct {
+        const char *link, *page;
+    } links[] = {{"SMS", "SmsForm"},
+                 {"sms", "SmsForm"},
+                 {"Call", "CallModuleForm"},
+                 {"phonebook", "PhonebookModule"},
+                 {"NetInfo", "DataFormModule"}};
+    for (const auto &l : links) {
+        SCOPED_TRACE(l.link);
+        const std::string index = s.Get("stackedMainFunc", "currentIndex");
+        EXPECT_EQ(s.WebRun("toolbar", std::string("OvFormMain_Quenta.sendLink('") + l.link + "'); 1"), "1");
+        if (std::string(l.link) == "sms") {
+            std::this_thread::sleep_for(500ms);
+            EXPECT_EQ(s.Get("stackedMainFunc", "currentIndex"), index);
+        }
+        EXPECT_TRUE(s.WaitFor([&] { return s.Visible(l.page); }, 10s));
+    }
+
+    // The search: one q, decoded as typed.
+    ASSERT_TRUE(s.Type("lineEditGoogleSearch", "C# & C++"));
+    ASSERT_TRUE(s.Click("pushButtonGoogleSearch"));
+    const std::string launched = s.ProgramDir() + "/Data/launchFirefox.sh.out";
+    std::string url;
+    ASSERT_TRUE(s.WaitFor([&] {
+        std::ifstream in(launched);
+        url.assign(std::istreambuf_iterator<char>(in), {});
+        return !url.empty();
+    }, 10s));
+    const QUrlQuery query{QUrl(QString::fromStdString(url))};
+    EXPECT_EQ(query.queryItems(QUrl::FullyDecoded).size(), 1) << url;
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).toStdString(), "C# & C++") << url;
+    EXPECT_EQ(s.Text("lineEditGoogleSearch"), "");
+
+    // Minimised: the mini window with its page.
+    ASSERT_TRUE(s.Click("pushButtonMinimize"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MiniMainForm"); }, 10s));
+    ASSERT_TRUE(pageShown("mini", "pemdash")) << s.WebUrl("mini");
+    EXPECT_NE(s.WebUrl("mini").find("/Data/Offline/mini.html"), std::string::npos);
+    EXPECT_FALSE(s.Screenshot("quenta-mini").empty());
     EXPECT_EQ(s.Quit(), 0);
 }
 

@@ -7,7 +7,9 @@
 #include "OvFormId.h"
 #include "OvGlobalEnv.h"
 #include "OvPictureTool.h"
+#include "OvQuentaOfflinePage.h"
 #include "OvQuentaRules.h"
+#include "OvQuentaToolbarBridge.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
@@ -16,6 +18,7 @@
 #include "OvServiceUssdBeanForUiRead.h"
 #include "OvServiceUssdInterface.h"
 #include "OvTopFormManager.h"
+#include "OvWebContentRefresh.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QUrl>
 
@@ -36,7 +40,7 @@ QString publicText(const char *key)
     return OvConfig::text({OvConfigSection::Public, QString::fromLatin1(key)});
 }
 
-constexpr int kSimReady = 1;
+constexpr int kQuentaSimReady = 1;
 // The mini window's size and distance from the screen's bottom right corner.
 constexpr int kMiniFromRight = 200;
 constexpr int kMiniFromBottom = 260;
@@ -49,7 +53,10 @@ OvFormMain_Quenta::OvFormMain_Quenta(OvFormBase *parent)
     m_AccountForUssd = OvConfig::number({OvConfigSection::Public, QStringLiteral("AccountForUssd")}) != 0;
 }
 
-OvFormMain_Quenta::~OvFormMain_Quenta() = default;
+OvFormMain_Quenta::~OvFormMain_Quenta()
+{
+    releaseWebViews();
+}
 
 // ---------------------------------------------------------------- build steps
 
@@ -121,6 +128,11 @@ void OvFormMain_Quenta::bindServiceSignal()
             &OvFormMain_Quenta::slotSetPhoneNumberFromUssd);
     connect(getPhoneBookReadBean(), &OvServicePhoneBookBeanForUiRead::signalSimStatusReady, this,
             &OvFormMain_Quenta::slotReadPhoneNumberAgain);
+    // Ten seconds into a connection the operator web content is refreshed; the views
+    // reload once it is installed.
+    m_pWebContentRefresh = new OvWebContentRefresh(getConnectReadBean(), this);
+    connect(m_pWebContentRefresh, &OvWebContentRefresh::signalDealAllDownloadFolderFinished, this,
+            &OvFormMain_Quenta::slotDealAllDownloadFolderFinished);
 }
 
 void OvFormMain_Quenta::initFormCtrl()
@@ -143,6 +155,11 @@ void OvFormMain_Quenta::setFormAttribute()
 void OvFormMain_Quenta::showEvent(QShowEvent *event)
 {
     OvFormMain_R19K::showEvent(event);
+    // The engine loads once the window is on the screen.
+    if (!m_WebViewsAsked) {
+        m_WebViewsAsked = true;
+        QTimer::singleShot(0, this, &OvFormMain_Quenta::buildWebViews);
+    }
     if (OvConfig::number({OvConfigSection::Public, QStringLiteral("NeedMiniMain")}) != 0)
         if (OvFormBase *mini = GetFormManager()->GetCachedForm(OvForms::MiniMain))
             mini->hide();
@@ -246,7 +263,49 @@ void OvFormMain_Quenta::slotSideAdLinkClicked(const QUrl &url) { openUrlForDiffO
 
 void OvFormMain_Quenta::slotDealAllDownloadFolderFinished()
 {
-    // The side view reloads its page once the web views exist.
+    if (m_pSidePane)
+        m_pSidePane->reload();
+    for (FormId id : {OvForms::Home, OvForms::MiniMain})
+        if (OvFormBase *form = GetFormManager()->GetCachedForm(id))
+            QMetaObject::invokeMethod(form, "slotDealAllDownloadFolderFinished");
+}
+
+// ---------------------------------------------------------------- web views
+
+// Side view: links open in the desktop's browser. Toolbar view: links are dropped;
+// the page acts through the bridge, which only its own page reaches.
+void OvFormMain_Quenta::buildWebViews()
+{
+    if (m_pSidePane)
+        return;
+    m_pSidePane = OvQuentaOfflinePage::makePane(QStringLiteral("side"), "SideAdOfflineHtml", false);
+
+    OvWebViewOptions toolbar;
+    toolbar.delegateLinks = true;
+    toolbar.scrollBars = false;
+    toolbar.bridgeName = QLatin1String(kBridgeName);
+    m_pToolbarPane = std::make_unique<OvWebPane>(
+        QStringLiteral("toolbar"), OvQuentaRules::pagePath(publicText("WebToolbarPath"), publicText("WebToolbarHtml")),
+        toolbar);
+    OvWebPane *pane = m_pToolbarPane.get();
+    m_pToolbarBridge = new OvQuentaToolbarBridge(
+        [pane] { return pane->view() && pane->view()->showsOwnPage(); },
+        [this](const QString &link) { sendLink(link); }, this);
+    m_pToolbarPane->publish(QLatin1String(kBridgeName), m_pToolbarBridge);
+
+    for (const auto &[each, area] : {std::pair{m_pSidePane.get(), m_pSideArea}, std::pair{pane, m_pToolbarArea}})
+        if (area)
+            each->build(area, QRect(QPoint(0, 0), area->size()));
+    // The views and their pages go before the engine shuts down.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &OvFormMain_Quenta::releaseWebViews, Qt::UniqueConnection);
+}
+
+void OvFormMain_Quenta::releaseWebViews()
+{
+    m_pSidePane.reset();
+    m_pToolbarPane.reset();
+    delete m_pToolbarBridge;
+    m_pToolbarBridge = nullptr;
 }
 
 void OvFormMain_Quenta::openConfiguredUrl(const QString &key)
@@ -295,7 +354,7 @@ void OvFormMain_Quenta::stopOwnNumberQuery()
 void OvFormMain_Quenta::slotSimCardStatusChanged()
 {
     OvFormMain_R19K::slotSimCardStatusChanged();
-    if (getSimCardReadBean()->m_PinStatus == kSimReady) {
+    if (getSimCardReadBean()->m_PinStatus == kQuentaSimReady) {
         setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
         return;
     }
@@ -308,7 +367,7 @@ void OvFormMain_Quenta::slotSimCardStatusChanged()
 
 void OvFormMain_Quenta::slotReadPhoneNumberAgain()
 {
-    if (getSmsReadBean()->m_SmsReady && getSimCardReadBean()->m_PinStatus == kSimReady)
+    if (getSmsReadBean()->m_SmsReady && getSimCardReadBean()->m_PinStatus == kQuentaSimReady)
         setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
 }
 

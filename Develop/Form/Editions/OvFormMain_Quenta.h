@@ -3,14 +3,20 @@
 // upgrade, help-call, FAQ and tools buttons, a web search box, the own number (from
 // the SIM, else asked once by USSD while the SIM stays ready) and the web views of the
 // side advertisement and the toolbar page, whose script reaches the window through
-// sendLink. The web views come from the browser-engine module after the first show.
+// sendLink. The web views come from the browser-engine module after the first show,
+// so the window appears before the engine loads.
 #include "OvFormMain_R19K.h"
 
 #include <QBasicTimer>
 
+#include <memory>
+
+class OvQuentaToolbarBridge;
+class OvWebPane;
 class QLineEdit;
 class QMenu;
 class QUrl;
+class OvWebContentRefresh;
 
 class OvFormMain_Quenta : public OvFormMain_R19K {
     Q_OBJECT
@@ -30,8 +36,14 @@ public:
     void setSmsWidgetFront();
     QMenu *toolsMenu() const { return m_pToolsMenu; }
     QAction *tcpConfigAction() const { return m_pActTcpConfig; }
+    // The side and toolbar web views; null until made after the first show.
+    OvWebPane *sidePane() const { return m_pSidePane.get(); }
+    OvWebPane *toolbarPane() const { return m_pToolbarPane.get(); }
+    // The name under which the toolbar page reaches the window.
+    static constexpr const char *kBridgeName = "OvFormMain_Quenta";
     // Tests shorten the answer timer.
     void setOwnNumberAnswerInterval(int ms) { m_OwnNumberAnswerMs = ms; }
+    OvWebContentRefresh *webContentRefresh() const { return m_pWebContentRefresh; }
 
 public slots:
     void slotSettingButtonClicked() override;
@@ -47,6 +59,8 @@ public slots:
     virtual void slotUpgradeButtonClicked();
     virtual void slotHelpCallButtonClicked();
     virtual void slotShowToolsMenu();
+    // New web content is installed: the side view, the home page and the mini window
+    // load their pages again.
     virtual void slotDealAllDownloadFolderFinished();
     virtual void slotGoogleSearch();
     virtual void slotNetworkStatusChanged();
@@ -70,6 +84,8 @@ private:
     void setMyPhoneNumber(const QString &text);
     void openConfiguredUrl(const QString &key);
     void stopOwnNumberQuery();
+    void buildWebViews();
+    void releaseWebViews();
 
     QPushButton *m_pButtonAccount = nullptr;
     QPushButton *m_pButtonTools = nullptr;
@@ -90,9 +106,14 @@ private:
     // The toolbar page's area; the web view fills it once the engine is loaded.
     QWidget *m_pToolbarArea = nullptr;
     QWidget *m_pSideArea = nullptr;
+    std::unique_ptr<OvWebPane> m_pSidePane;
+    std::unique_ptr<OvWebPane> m_pToolbarPane;
+    OvQuentaToolbarBridge *m_pToolbarBridge = nullptr;
+    bool m_WebViewsAsked = false;
     QString m_MyPhoneNumber;
     int m_OwnNumberQuery = QueryNotAsked;
     QBasicTimer m_OwnNumberTimer;
     int m_OwnNumberAnswerMs = kOwnNumberAnswerMs;
     bool m_AccountForUssd = false;
+    OvWebContentRefresh *m_pWebContentRefresh = nullptr;
 };

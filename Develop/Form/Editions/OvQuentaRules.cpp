@@ -69,4 +69,11 @@ QString urlKeyOfLink(Link link)
     }
 }
 
+QString pagePath(const QString &folder, const QString &file)
+{
+    if (file.isEmpty())
+        return QString();
+    return folder.isEmpty() ? file : folder + QLatin1Char('/') + file;
+}
+
 } // namespace OvQuentaRules

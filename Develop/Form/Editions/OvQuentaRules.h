@@ -24,4 +24,8 @@ Link linkFromName(const QString &name);
 // The PublicConfig key whose address a link opens; empty for page links and None.
 QString urlKeyOfLink(Link link);
 
+// A page's path relative to the program folder: folder + "/" + file; empty when no
+// file is configured.
+QString pagePath(const QString &folder, const QString &file);
+
 } // namespace OvQuentaRules

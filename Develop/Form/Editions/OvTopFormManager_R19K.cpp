@@ -2,7 +2,24 @@
 // program runs with what exists; each later edition form adds its row here.
 #include "OvTopFormManager_R19K.h"
 
+#include "OvFormAlertSetting_R19K.h"
+#include "OvFormApnSetting_R19K.h"
+#include "OvFormConnectDataGraph_R19K.h"
+#include "OvFormConnectLog_R19K.h"
+#include "OvFormConnectSetting_R19K.h"
+#include "OvFormDataLimitSetting_R19K.h"
 #include "OvFormMain_R19K.h"
+#include "OvFormNewSms_R19K.h"
+#include "OvFormSelectContactCall_R19K.h"
+#include "OvFormSelectContact_R19K.h"
+#include "OvFormSmsChat_R19K.h"
+#include "OvFormSmsSetting_R19K.h"
+#include "OvFormSms_R19K.h"
+#include "OvFormNetworkSetting_R19K.h"
+#include "OvFormSearchNetwork_R19K.h"
+#include "OvFormSearchResult_R19K.h"
+#include "OvFormSetting_R19K.h"
+#include "OvFormUpdateSetting_R19K.h"
 #include "FormMain/OvSystemTrayIcon.h"
 #include "OvFormToolbar.h"
 
@@ -22,6 +39,40 @@ OvFormBase *OvTopFormManager_R19K::CreateForm(FormId id)
     case OvForms::Toolbar:
         // Answered in this layer, the same hover toolbar as the base one.
         return new OvFormToolbar(nullptr, OvForms::kToolbarNameId);
+    case OvForms::Sms:
+        return new OvFormSms_R19K(nullptr);
+    case OvForms::SmsChat:
+        return new OvFormSmsChat_R19K(nullptr);
+    case OvForms::NewSmsBox:
+        return new OvFormNewSms_R19K(nullptr);
+    case OvForms::SelectContact:
+        return new OvFormSelectContact_R19K(nullptr);
+    case OvForms::SelectContactForCall:
+        return new OvFormSelectContactCall_R19K(nullptr);
+    case OvForms::SmsSetting:
+        return new OvFormSmsSetting_R19K(nullptr);
+    case OvForms::Setting:
+        return new OvFormSetting_R19K(nullptr);
+    case OvForms::ConnectLog:
+        return new OvFormConnectLog_R19K(nullptr);
+    case OvForms::DataLimitSetting:
+        return new OvFormDataLimitSetting_R19K(nullptr);
+    case OvForms::ConnectDataGraph:
+        return new OvFormConnectDataGraph_R19K(nullptr);
+    case OvForms::NetworkSetting:
+        return new OvFormNetworkSetting_R19K(nullptr);
+    case OvForms::SearchNetwork:
+        return new OvFormSearchNetwork_R19K(nullptr);
+    case OvForms::SearchResult:
+        return new OvFormSearchResult_R19K(nullptr);
+    case OvForms::ConnectSetting:
+        return new OvFormConnectSetting_R19K(nullptr);
+    case OvForms::ApnSetting:
+        return new OvFormApnSetting_R19K(nullptr);
+    case OvForms::AlertSetting:
+        return new OvFormAlertSetting_R19K(nullptr);
+    case OvForms::UpdateSetting:
+        return new OvFormUpdateSetting_R19K(nullptr);
     default:
         return OvTopFormManager::CreateForm(id);
     }

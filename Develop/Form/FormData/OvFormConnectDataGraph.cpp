@@ -17,14 +17,11 @@
 
 namespace {
 // Object-name id of "ConnectDataGraphForm".
-constexpr FormNameId kObjectNameId = 58;
+constexpr FormNameId kConnectDataGraphNameId = 58;
 constexpr int kMessageBoxForm = 56;
-constexpr int kNoticeButtons = 5;
 constexpr int kQuestionButtons = 8;
-constexpr int kNoticeMs = 3000;
 
-// The look's palette: surface, hairlines, accent and the warning and error states.
-const QColor kSurface(0xff, 0xff, 0xff);
+// The look's palette: hairlines, accent and the warning and error states.
 const QColor kHairline(0xdd, 0xe2, 0xe8);
 const QColor kGrid(0xec, 0xef, 0xf3);
 const QColor kAccent(0x0b, 0x6b, 0xcb);
@@ -38,7 +35,7 @@ using namespace OvDataGraphRules;
 OvFormConnectDataGraph::OvFormConnectDataGraph(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kConnectDataGraphNameId));
 }
 
 void OvFormConnectDataGraph::generateFormByUiFile()
@@ -426,9 +423,11 @@ void OvFormConnectDataGraph::paintGraph(QPainter &painter)
 
 void OvFormConnectDataGraph::paintGraphBack(QPainter &painter)
 {
-    painter.setPen(kSurface);
-    painter.setBrush(kSurface);
-    painter.drawRect(0, 0, m_Canvas->width() - 1, m_Canvas->height() - 1);
+    if (m_Background.alpha() > 0) {
+        painter.setPen(m_Background);
+        painter.setBrush(m_Background);
+        painter.drawRect(0, 0, m_Canvas->width() - 1, m_Canvas->height() - 1);
+    }
     // Grid: one hairline per ordinate label, the base line darker.
     painter.setPen(QPen(kGrid, 1));
     const int right = m_GraphLeft + m_GraphWidth;

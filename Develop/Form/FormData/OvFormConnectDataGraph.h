@@ -58,6 +58,21 @@ protected:
     virtual void notifyUser(const QString &text);
     virtual int askUser(const QString &text);
 
+    // Geometry of the drawing area, in its pixels, and the colour behind it: an
+    // edition's page sets its own in its constructor.
+    int m_FlumeHeight = 182;
+    int m_FlumeTop = 20;
+    int m_FlumeLeft = 25;
+    int m_GraphLeft = 122;
+    int m_GraphBase = 209;
+    int m_GraphWidth = 248;
+    int m_GraphHeight = 105;
+    int m_GridStep = 10;
+    int m_GridSteps = 25;
+    int m_FlumeWidth = 40;
+    int m_EllipseHeight = 6;
+    QColor m_Background = QColor(0xff, 0xff, 0xff);
+
 private:
     OvServiceRasInterface *ras() const;
     void initFluxGrid();
@@ -73,19 +88,7 @@ private:
     void paintFlumeCylinder(QPainter &painter);
     void paintRateLine(QPainter &painter, const QList<int> &ys, const QColor &colour);
 
-    // Geometry of the drawing area, in its pixels.
-    int m_FlumeHeight = 182;
-    int m_FlumeTop = 20;
-    int m_FlumeLeft = 25;
-    int m_GraphLeft = 122;
-    int m_GraphBase = 209;
-    int m_GraphWidth = 248;
-    int m_GraphHeight = 105;
     double m_MaxRate = 0;
-    int m_GridStep = 10;
-    int m_GridSteps = 25;
-    int m_FlumeWidth = 40;
-    int m_EllipseHeight = 6;
     OvDataGraphRules::Scale m_Scale;
     QColor m_FlumeEdge;
     QColor m_FlumeCentre;

@@ -37,6 +37,8 @@ protected:
 
     // A self-closing notice; tests record it.
     virtual void notifyUser(const QString &text);
+    // The record Apply hands to the service; an edition's page adds its own fields.
+    ConnectDataLimitControl &limitControl() { return m_Control; }
 
 private:
     OvServiceRasInterface *getServiceConnect() const;

@@ -12,14 +12,14 @@
 namespace {
 
 // Object-name id of "MiniSmsWeb".
-constexpr FormNameId kObjectNameId = 74;
+constexpr FormNameId kSmsWebNameId = 74;
 
 } // namespace
 
 OvFormSmsWeb::OvFormSmsWeb(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsWebNameId));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     EnableDrag(true);
 }
@@ -87,10 +87,9 @@ void OvFormSmsWeb::buildWebView()
     if (m_pWebView || !m_pWidgetWebView || !m_pWidgetWebView->layout())
         return;
     QString error;
-    m_pWebView = OvCreateSmsWebEngineView(
-        webFolder(), m_pWidgetWebView,
-        [](Ov_LOG_LEVEL level, const QString &message) { OvWriteLog(level, message, QStringLiteral("Form.log")); },
-        &error);
+    OvWebViewOptions options;
+    options.webFolder = webFolder();
+    m_pWebView = OvCreateWebEngineView(options, m_pWidgetWebView, OvWebViewFormLog(), &error);
     if (!m_pWebView) {
         WriteLog(QStringLiteral("OvFormSmsWeb::buildWebView no web view: ") + error, Ov_LOG_ERROR);
         return;

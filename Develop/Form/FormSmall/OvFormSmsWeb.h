@@ -5,7 +5,7 @@
 // pages only. Hidden and shown again by its owner, never closed.
 #include "OvFormBase.h"
 
-#include "OvSmsWebEngine.h"
+#include "OvWebEngine.h"
 
 #include <QUrl>
 
@@ -31,7 +31,7 @@ public:
     // Loads the page (the configured one when url is empty); builds the view on first use.
     void loadPage(const QUrl &url = QUrl());
     // The view of the browser engine, null until built or when the engine is missing.
-    OvSmsWebEngineView *webView() const { return m_pWebView.get(); }
+    OvWebEngineView *webView() const { return m_pWebView.get(); }
     OvSmsWebBridge *bridge() const { return m_pBridge; }
 
 public slots:
@@ -56,6 +56,6 @@ private:
 
     QPushButton *m_pButtonClose = nullptr;
     QWidget *m_pWidgetWebView = nullptr;
-    std::unique_ptr<OvSmsWebEngineView> m_pWebView;
+    std::unique_ptr<OvWebEngineView> m_pWebView;
     OvSmsWebBridge *m_pBridge = nullptr;
 };

@@ -23,9 +23,8 @@
 
 namespace {
 // Object-name id of "NewSmsBoxForm".
-constexpr FormNameId kObjectNameId = 15;
+constexpr FormNameId kNewSmsBoxNameId = 15;
 constexpr int kMaxRecipients = 20;
-constexpr int kNoticeMs = 3000;
 
 // A new paragraph at the end, as QTextEdit::append makes one, but never read as markup.
 void appendParagraph(QTextEdit *edit, const QString &text)
@@ -67,7 +66,7 @@ QString firstRecipients(const QString &text)
 OvFormNewSmsBox::OvFormNewSmsBox(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kNewSmsBoxNameId));
 }
 
 OvServiceMainInterface *OvFormNewSmsBox::getServiceMain()
@@ -398,20 +397,27 @@ QString OvFormNewSmsBox::getWordingContentEncodeInfo()
 
 // ---------------------------------------------------------------- send, save, cancel
 
-void OvFormNewSmsBox::slotSendSmsRequest()
+bool OvFormNewSmsBox::checkReadyToSend(const QString &text)
 {
     if (getLineEditText(m_pLineEditNumber).isEmpty()) {
         OvFormMessageBox::Information(GetWording(QStringLiteral("SMS_NumberEmpty_Str")), OvMsgBoxOkClose, kNoticeMs);
         m_SendRequested = false;
-        return;
+        return false;
     }
-    const QString text = plainText();
     if (text.isEmpty() &&
         OvFormMessageBox::Warning(GetWording(QStringLiteral("SMS_WarningSendEmptySms_Str")), OvMsgBoxAll,
                                   OvMsgBoxWordingForm, OvForms::MessageBox) != OvFormMessageBox::ResultAccepted) {
         m_SendRequested = false;
-        return;
+        return false;
     }
+    return true;
+}
+
+void OvFormNewSmsBox::slotSendSmsRequest()
+{
+    const QString text = plainText();
+    if (!checkReadyToSend(text))
+        return;
     OvServiceSmsInterface *sms = getServiceSms();
     if (sms && sms->sendSms(text, numbers(), 0)) {
         sms->deleteSms(m_DraftIds, true);

@@ -92,6 +92,9 @@ protected:
     void initSelectContactForm();
     QString getSmsContentEncodeInfo();
     void startSendSmsProgress();
+    // A recipient is there (else a notice) and an empty text is confirmed; a refusal
+    // clears the send-started-here flag.
+    bool checkReadyToSend(const QString &text);
     QStringList numbers() const;
     QString plainText() const;
     void clearNumberAndText();

@@ -29,7 +29,7 @@
 
 namespace {
 // Object-name id of "SmsChatForm".
-constexpr FormNameId kObjectNameId = 11;
+constexpr FormNameId kSmsChatNameId = 11;
 constexpr int kToolbarItems = 3;
 // The main function "call" of the system settings.
 constexpr int kCallFunction = 4;
@@ -48,7 +48,7 @@ OvFormSmsChat::OvFormSmsChat(OvFormBase *parent)
     : OvFormBase(parent)
     , m_pSearchDelegate(new OvSmsRecordListDelegate(this))
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsChatNameId));
     m_MenuAnimation = animationSwitch(QStringLiteral("EnableMenuAnimation"));
 }
 

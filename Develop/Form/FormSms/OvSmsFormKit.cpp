@@ -11,7 +11,6 @@
 #include <QFileDialog>
 
 namespace {
-constexpr int kNoticeMs = 3000;
 const QString kExtension = QStringLiteral(".txt");
 } // namespace
 
@@ -57,4 +56,12 @@ void OvSmsFormKit::showResult(const QString &wording, int done, int notDone)
     QString text = wording;
     text.replace(QStringLiteral("%1"), QString::number(done)).replace(QStringLiteral("%2"), QString::number(notDone));
     OvFormMessageBox::Information(text, OvMsgBoxOkClose, kNoticeMs);
+}
+
+QString OvSmsFormKit::countText(const QString &wording, int characters, int storage, int parts)
+{
+    QString text = wording;
+    if (text.contains(QLatin1String("%1")))
+        return text.replace(QStringLiteral("%1"), QString::number(characters)).replace(QStringLiteral("%2"), QString::number(parts));
+    return text + QStringLiteral("%1/%2/%3").arg(characters).arg(storage).arg(parts);
 }

@@ -24,4 +24,9 @@ QString chooseTextFile(QWidget *parent, bool save);
 // OK and close buttons.
 void showResult(const QString &wording, int done, int notDone);
 
+// The counter of a message being written: a wording with %1 and %2 takes the
+// characters and the parts in place; one without them is followed by
+// "<characters>/<storage>/<parts>".
+QString countText(const QString &wording, int characters, int storage, int parts);
+
 } // namespace OvSmsFormKit

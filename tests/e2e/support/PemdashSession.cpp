@@ -362,13 +362,15 @@ bool PemdashSession::stageProgram()
     for (const auto &[section, id, value] : options_.configItems)
         if (!setConfigItem(fs::path(programDir_) / "Config/OvConfig.xml", section, id, value))
             return fail("cannot set the configuration item " + section + "/" + id);
-    for (const auto &[name, text] : options_.programFiles)
+    for (const auto &[name, text] : options_.programFiles) {
+        fs::create_directories((fs::path(programDir_) / name).parent_path(), ec);
         std::ofstream(fs::path(programDir_) / name, std::ios::trunc) << text;
+    }
     if (options_.databaseBytes)
         std::ofstream(fs::path(programDir_) / "OvDb", std::ios::trunc | std::ios::binary) << *options_.databaseBytes;
     // The program and its web view module, hard-linked where they can be (the
     // program's folder is where it is started from).
-    for (const std::string &name : {options_.program, std::string("pemdash-smsweb.so")}) {
+    for (const std::string &name : {options_.program, std::string("pemdash-web.so")}) {
         const fs::path built = fs::path(PEM_BUILD_DIR) / options_.program / name;
         const fs::path target = fs::path(programDir_) / name;
         fs::create_hard_link(built, target, ec);
@@ -392,6 +394,7 @@ bool PemdashSession::startProgram()
                                     "QTWEBENGINE_DISABLE_SANDBOX=1",
                                     "ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
                                         "/tests/sdk/VousbManager/alsa/file-default.conf"};
+    env.insert(env.end(), options_.programEnv.begin(), options_.programEnv.end());
     if (options_.ownNetworkNamespace)
         env.push_back("PEM_PPPD=" + std::string(PEM_BUILD_DIR) + "/tools/pppd-standin/pem-pppd-standin");
     return program_.spawn({programDir_ + "/" + options_.program}, env, -1, log, &error_);
@@ -433,6 +436,30 @@ std::string PemdashSession::Command(const std::string &line)
 std::string PemdashSession::Get(const std::string &object, const std::string &property)
 {
     const std::string answer = Command("get " + object + " " + property);
+    return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+}
+
+std::string PemdashSession::WebRun(const std::string &view, const std::string &script,
+                                   std::chrono::milliseconds timeout)
+{
+    if (Command("webrun " + view + " " + script) != "ok")
+        return {};
+    std::string value;
+    WaitFor(
+        [&] {
+            const std::string answer = Command("webresult " + view);
+            if (answer.rfind("ok ", 0) != 0)
+                return false;
+            value = answer.substr(3);
+            return true;
+        },
+        timeout);
+    return value;
+}
+
+std::string PemdashSession::WebUrl(const std::string &view)
+{
+    const std::string answer = Command("weburl " + view);
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
@@ -544,6 +571,12 @@ int PemdashSession::Quit()
     return program_.wait(15s);
 }
 
+int PemdashSession::WaitForExit(std::chrono::milliseconds timeout)
+{
+    quit_ = true;
+    return program_.wait(timeout);
+}
+
 bool PemdashSession::Restart()
 {
     if (program_.running() && Quit() != 0)
@@ -576,6 +609,12 @@ int PemdashSession::Xdotool(const std::vector<std::string> &arguments) const
     if (!tool.spawn(argv, {"DISPLAY=" + display_}, -1, -1, &error))
         return -1;
     return tool.wait(std::chrono::seconds(10));
+}
+
+std::string ReadTextFile(const std::string &path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace pemtest

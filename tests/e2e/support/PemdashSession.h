@@ -33,13 +33,16 @@ struct SessionOptions {
     // When set, the staged Config/OvConfig.xml is replaced by this text (a damaged
     // file) and the shipped one is kept under Config/Defaults/, as the build stages it.
     std::optional<std::string> damagedConfig;
-    // Files placed in the program folder before the start (name relative to it, text).
+    // Files placed in the program folder before the start (name relative to it, text;
+    // missing folders are made).
     std::vector<std::pair<std::string, std::string>> programFiles;
     // Items of the staged Config/OvConfig.xml set before the start: section, id, value
     // (e.g. {"PublicConfig", "SmsChatSupport", "1"}); a missing item is added.
     std::vector<std::tuple<std::string, std::string, std::string>> configItems;
     // When set, the program folder's database "OvDb" holds these bytes at start.
     std::optional<std::string> databaseBytes;
+    // More environment for the program ("NAME=value"), e.g. its private runtime folder.
+    std::vector<std::string> programEnv;
 };
 
 // A child process; ended (TERM, then KILL) when the handle goes.
@@ -106,6 +109,13 @@ public:
 
     // A line to the simulator's standard input; its answer lines up to "ok"/"error: ...".
     std::string Sim(const std::string &line);
+    // Runs a script in the named web view of the program ("toolbar", "side", "home",
+    // "mini") and returns its value as JSON; "" when the view is missing or no value
+    // came within the timeout.
+    std::string WebRun(const std::string &view, const std::string &script,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The address of the page the named web view shows ("" when there is no such view).
+    std::string WebUrl(const std::string &view);
     // A PNG of the screen kept in the artifact folder; its path ("" on failure).
     std::string Screenshot(const std::string &name);
     // xdotool on the session's display with an argument vector: the real X input a
@@ -113,6 +123,8 @@ public:
     int Xdotool(const std::vector<std::string> &arguments) const;
     // Quits through the hook and returns the exit code (-1: did not end in 15 s).
     int Quit();
+    // Waits for the program to end by itself; its exit code (-1: still running at the end).
+    int WaitForExit(std::chrono::milliseconds timeout);
     // Quits the program and starts it again in the same folder, on the same X server
     // and modem (what it stored must be there again); false when either step fails.
     bool Restart();
@@ -155,5 +167,8 @@ private:
     bool quit_ = false;
     bool netnsRefused_ = false;
 };
+
+// The whole text of a file; "" when it cannot be read.
+std::string ReadTextFile(const std::string &path);
 
 } // namespace pemtest

@@ -10,13 +10,15 @@
 
 namespace ovtest {
 
-class ConnectAreaTest : public FormTest {
+// On the base registry's program folder, or on another fixture's (an edition's).
+template <class Base>
+class ConnectAreaTestOn : public Base {
 protected:
     void SetUp() override
     {
-        FormTest::SetUp();
+        Base::SetUp();
         ASSERT_NE(ras(), nullptr);
-        reopenConnectDatabase();
+        Base::reopenConnectDatabase();
         ras()->processResetDefaultApnSettings();
         ras()->processGetDefaultApn();
         setState(CONNECT_STATE_DISCONNECTED);
@@ -24,7 +26,7 @@ protected:
     void TearDown() override
     {
         bean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
-        FormTest::TearDown();
+        Base::TearDown();
     }
 
     static OvServiceRasInterface *ras()
@@ -59,5 +61,7 @@ protected:
         bean()->EmitSignalConnectStatusChanged(state);
     }
 };
+
+using ConnectAreaTest = ConnectAreaTestOn<FormTest>;
 
 } // namespace ovtest

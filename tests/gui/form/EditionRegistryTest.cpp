@@ -37,7 +37,7 @@ TEST_F(EditionRegistryTest, EachIdGetsItsEditionClassOrFallsThrough)
         {OvForms::DataModule, "OvFormDataModule"},
         {OvForms::SettingModule, "OvFormSettingModule"},
         {OvForms::Diagnose, "OvFormDiagnose"},    // the R19K diagnostics form comes later
-        {OvForms::SelectContactForCall, "<none>"}, // R19K-only id, class not built yet
+        {OvForms::SelectContactForCall, "OvFormSelectContactCall_R19K"}, // R19K-only id
         {-1, "<none>"},
         {79, "<none>"},
         {1000, "<none>"},
@@ -58,7 +58,7 @@ TEST_F(EditionRegistryTest, EachIdGetsItsEditionClassOrFallsThrough)
     // Ids nobody answers are logged by the base table, each time it is asked (once
     // through each layer here).
     const QStringList missing = notImplemented();
-    for (FormId id : {int(OvForms::SelectContactForCall), -1, 79, 1000}) {
+    for (FormId id : {-1, 79, 1000}) {
         const auto asked = std::count_if(missing.begin(), missing.end(), [id](const QString &line) {
             return line.endsWith(QStringLiteral("line=299  para=%1").arg(id));
         });

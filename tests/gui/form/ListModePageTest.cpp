@@ -6,6 +6,9 @@
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "PhonebookFormsFixture.h"
 
+#include "OvContactsDbAccessor.h"
+#include "OvGlobalEnv.h"
+
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
@@ -160,6 +163,44 @@ TEST_F(ListModePageTest, SearchNarrowsAtEveryKeystroke)
     EXPECT_EQ(names(), QStringList{"Bert"});
     search->clear();
     EXPECT_EQ(names(), (QStringList{"Anna", "Bert", "Carl"}));
+}
+
+// A keystroke filters the rows already loaded, by every searched field, in either
+// case, the text taken as typed; a contact stored since (not through the page) is read
+// again before the next keystroke is matched.
+TEST_F(ListModePageTest, SearchMatchesEveryFieldAndSeesLaterChanges)
+{
+    OvContactRecord dora;
+    dora.setContactName("Dora");
+    dora.setPhoneNumber("+4917100004");
+    dora.setEmail("dora@Example.org");
+    dora.setNotes("50% off_site");
+    dora.setLocation(1);
+    dora.setGroupId(1);
+    ASSERT_TRUE(book()->addPbRecord(dora));
+    auto *search = page->findChild<QLineEdit *>("lineEditSearchListMode");
+    const struct {
+        const char *text;
+        QStringList names;
+    } cases[] = {
+        {"ANNA", {"Anna"}}, {"100002", {"Bert"}}, {"EXAMPLE", {"Dora"}}, {"50%", {"Dora"}},
+        {"_", {"Dora"}},    {"%", {"Dora"}},      {"zz", {}},            {"+49171", {"Anna", "Bert", "Carl", "Dora"}},
+    };
+    for (const auto &c : cases) {
+        search->setText(c.text);
+        EXPECT_EQ(names(), c.names) << c.text;
+    }
+
+    search->setText("Ann");
+    OvContactRecord annabel;
+    annabel.setContactName("Annabel");
+    annabel.setLocation(1);
+    annabel.setGroupId(1);
+    OvContactsDbAccessor(OvGlobalEnv::GetDBAbsolutePath()).InsertItem(annabel);
+    QTest::keyClick(search, 'a');
+    EXPECT_EQ(names(), (QStringList{"Anna", "Annabel"}));
+    search->clear();
+    EXPECT_EQ(names(), (QStringList{"Anna", "Annabel", "Bert", "Carl", "Dora"}));
 }
 
 TEST_F(ListModePageTest, ImportAddsToThePcStoreAndSaveAsAddsTheExtension)

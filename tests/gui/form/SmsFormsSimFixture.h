@@ -122,4 +122,18 @@ protected:
     QString m_PreviousDir;
 };
 
+// The same with the editions' .ui files of the SMS page, the conversation list and the
+// contact picker.
+class EditionSmsFormsTest : public SmsFormsTest {
+protected:
+    void SetUp() override
+    {
+        SmsFormsTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char *form : {"SmsForm", "SmsChatForm", "SelectContactForm"})
+            setConfig(QStringLiteral("UiFileConfig"), QLatin1String(form), QLatin1String(form) + QStringLiteral("_R19K.ui"));
+    }
+};
+
 } // namespace ovtest

@@ -23,7 +23,7 @@ protected:
     {
         FormTest::SetUp();
         // The browser engine's module, where the program looks for it.
-        ASSERT_TRUE(QFile::copy(QStringLiteral(PEM_SMSWEB_MODULE), path(QLatin1String(kOvSmsWebEngineModule))));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PEM_WEB_MODULE), path(QLatin1String(kOvWebEngineModule))));
         form = built<OvFormSmsWeb>(OvForms::SmsWeb);
         ASSERT_NE(form, nullptr);
         form->show();
@@ -62,10 +62,10 @@ TEST_F(SmsWebViewWithoutEngineTest, StaysEmptyAndSaysWhy)
     form->show();
     EXPECT_EQ(form->webView(), nullptr);
     EXPECT_EQ(form->bridge(), nullptr);
-    EXPECT_EQ(formLogWith(QStringLiteral("no web view: pemdash-smsweb.so not found")).size(), 1);
+    EXPECT_EQ(formLogWith(QStringLiteral("no web view: pemdash-web.so not found")).size(), 1);
     form->hide();
 
-    ASSERT_TRUE(QFile::copy(QStringLiteral(PEM_SMSWEB_MODULE), path(QLatin1String(kOvSmsWebEngineModule))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PEM_WEB_MODULE), path(QLatin1String(kOvWebEngineModule))));
     form->show();
     EXPECT_NE(form->webView(), nullptr);
 }

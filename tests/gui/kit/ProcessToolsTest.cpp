@@ -68,13 +68,16 @@ TEST_F(RunningProcessTest, FindsARunningProcessByItsWholeName)
     EXPECT_EQ(OvProcessStatus::GetInstance(), OvProcessStatus::GetInstance());
 }
 
+// The listing of "ps" answers no without ps; the kernel's list needs no program.
 TEST_F(RunningProcessTest, WithoutPsTheAnswerIsNo)
 {
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", QByteArray::fromStdString(root.path()) + "/nothing-here");
+    const bool foundByPs = OvProcessStatus::GetProssStatusMac(name);
     const bool found = OvProcessStatus::GetProssStatus(name);
     qputenv("PATH", oldPath);
-    EXPECT_FALSE(found);
+    EXPECT_FALSE(foundByPs);
+    EXPECT_TRUE(found);
 }
 
 class LaunchTest : public pemtest::TempRootTest {

@@ -118,6 +118,27 @@ TEST_F(ContactListTest, FirstLetterIndex)
     EXPECT_EQ(rows(), QStringList({"#", "1 \u00E9", "2 9"})) << "\u00E9 has a GB 2312 code without a letter";
 }
 
+// A search shows a subset of the filled rows: the order stays, the letter headers and
+// running numbers are made again for the rows left, and no filter brings all back.
+TEST_F(ContactListTest, FilledRowsShownBySearch)
+{
+    const auto contacts = Contacts({{1, "zed"}, {2, "amy"}, {3, "1abc"}, {4, "Zoe"}, {5, "Adam"}});
+    model->SetRecordListDataWithFirstLetter(contacts);
+    const QSet<int> some{1, 3, 4};
+    model->ShowFilledRows(&some);
+    EXPECT_EQ(rows(), QStringList({"Z", "1 zed", "2 Zoe", "#", "3 1abc"}));
+    const QSet<int> none;
+    model->ShowFilledRows(&none);
+    EXPECT_EQ(model->rowCount(), 0);
+    model->ShowFilledRows(nullptr);
+    EXPECT_EQ(rows(), QStringList({"A", "1 Adam", "2 amy", "Z", "3 zed", "4 Zoe", "#", "5 1abc"}));
+
+    model->SetRecordListData(contacts);
+    const QSet<int> two{2, 5};
+    model->ShowFilledRows(&two);
+    EXPECT_EQ(rows(), QStringList({"Adam", "amy"}));
+}
+
 TEST_F(ContactListTest, SortKeys)
 {
     const struct {

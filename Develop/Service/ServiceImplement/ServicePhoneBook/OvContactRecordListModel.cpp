@@ -97,6 +97,9 @@ void OvContactRecordListModel::SetRecordListData(const QMap<int, OvContactRecord
     beginResetModel();
     setRecordInfoVectorData(records);
     sortRecordByName();
+    m_FilledItems = m_ItemList;
+    m_FilledKeys.clear();
+    m_FilledWithFirstLetter = false;
     endResetModel();
 }
 
@@ -105,7 +108,31 @@ void OvContactRecordListModel::SetRecordListDataWithFirstLetter(const QMap<int, 
     beginResetModel();
     setRecordInfoVectorData(records);
     sortRecordByNameLocalCodec();
+    m_FilledItems = m_ItemList;
+    m_FilledKeys = m_RowKeys;
+    m_FilledWithFirstLetter = true;
     sortRecordByNameFirstLetter();
+    endResetModel();
+}
+
+void OvContactRecordListModel::ShowFilledRows(const QSet<int> *ids)
+{
+    beginResetModel();
+    m_ItemList.clear();
+    m_RowKeys.clear();
+    const bool keyed = m_FilledWithFirstLetter && m_FilledKeys.size() == m_FilledItems.size();
+    for (qsizetype i = 0; i < m_FilledItems.size(); ++i) {
+        const OvContactListItem &item = m_FilledItems.at(i);
+        if (ids && !ids->contains(item.m_Info.value(QStringLiteral("0")).toInt()))
+            continue;
+        m_ItemList.append(item);
+        if (keyed)
+            m_RowKeys.append(m_FilledKeys.at(i));
+    }
+    // The subset of rows in key order is still in key order: only the letter
+    // headers and running numbers are made again.
+    if (m_FilledWithFirstLetter)
+        sortRecordByNameFirstLetter();
     endResetModel();
 }
 

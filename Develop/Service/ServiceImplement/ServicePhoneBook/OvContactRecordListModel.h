@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QVariant>
 #include <QVector>
 
@@ -62,6 +63,10 @@ public:
     QString getPortrait(const OvContactRecord &record) const;
     void SetRecordListDataCheckState(int, QString &) {}
 
+    // Shows only the rows of the last fill whose contact ID is in the set, in the same
+    // order (and first-letter mode); nullptr shows them all again. Nothing is read.
+    void ShowFilledRows(const QSet<int> *ids);
+
 private:
     // Rows in key order; the keys are kept beside the rows (m_RowKeys).
     void sortByKey(const QVector<QString> &keys);
@@ -72,5 +77,10 @@ private:
     // The GB 2312 spell code of each row after sortRecordByNameLocalCodec, so the
     // first-letter pass does not encode every name again; empty otherwise.
     QVector<QString> m_RowKeys;
+    // Every row of the last fill in order, before any filtering, with its spell code
+    // in first-letter mode.
+    QList<OvContactListItem> m_FilledItems;
+    QVector<QString> m_FilledKeys;
+    bool m_FilledWithFirstLetter = false;
     OvSmsDbAccessor m_SmsAccessor;
 };

@@ -157,6 +157,9 @@ private:
     void dealWithPasteFinish(const std::shared_ptr<PasteRun> &run, bool succeeded);
 
     // ---- picker (OvServicePhoneBookPicker.cpp)
+    // Fills the list model with the store's contacts and keeps them as the snapshot
+    // searches of that store filter while the database is unchanged.
+    void fillListModel(int store, bool firstLetter);
     static void selectContactDataMove(QVector<OvContactRecord> &from, QVector<OvContactRecord> &to,
                                       const QVector<int> &rows);
 
@@ -170,4 +173,16 @@ private:
     int m_PasteCount = 0;
     bool m_SimFullSignalled = false;
     int m_LastAddedId = 0;
+    // What a model was last filled with from the database, and the database's stamp
+    // then: searches filter these records while the stamp is unchanged.
+    struct Snapshot {
+        int store = -1;
+        int group = -1;
+        bool firstLetter = false;
+        OvDbSqliteBase::ChangeStamp stamp;
+        QMap<int, OvContactRecord> records;
+    };
+    bool isCurrent(const Snapshot &snapshot) const { return snapshot.stamp == m_ContactsAccessor->changeStamp(); }
+    Snapshot m_ListSnapshot; // the list model (fillListModel)
+    Snapshot m_PageSnapshot; // the contacts table (readPCOrSIMRecord, readGroupRecord)
 };

@@ -2,6 +2,8 @@
 // mode of the phonebook page.
 #include "OvServicePhoneBook.h"
 
+#include "OvContactTextSearch.h"
+
 #include <QMutexLocker>
 #include <QSet>
 
@@ -90,6 +92,15 @@ bool OvServicePhoneBook::loadListContactsModel(int store, bool firstLetter)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
+    fillListModel(store, firstLetter);
+    m_Bean.m_DefaultGroupId = getDefaultGroupId();
+    return true;
+}
+
+void OvServicePhoneBook::fillListModel(int store, bool firstLetter)
+{
+    // The stamp is taken before the read: a change in between makes it stale.
+    const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
     QMap<int, OvContactRecord> records;
     if (store == 3)
         records = m_Bean.m_AllContactsMap = readContactEntitysFromDb(3, false);
@@ -98,12 +109,13 @@ bool OvServicePhoneBook::loadListContactsModel(int store, bool firstLetter)
     else if (store == LOCATION_PC)
         records = m_Bean.m_PcContactsMap = readContactEntitysFromDb(LOCATION_PC, false);
     setContactRecordListModelData(records, firstLetter);
-    m_Bean.m_DefaultGroupId = getDefaultGroupId();
-    return true;
+    m_ListSnapshot = {store, -1, firstLetter, stamp, records};
 }
 
 bool OvServicePhoneBook::setContactRecordListModelData(const QMap<int, OvContactRecord> &records, bool firstLetter)
 {
+    // Whoever fills the model decides what it holds: a later search reads it anew.
+    m_ListSnapshot = {};
     if (firstLetter)
         m_Bean.m_ListContactsModel.SetRecordListDataWithFirstLetter(records);
     else
@@ -111,18 +123,28 @@ bool OvServicePhoneBook::setContactRecordListModelData(const QMap<int, OvContact
     return true;
 }
 
+// Each keystroke filters the rows already shown: the contacts, their newest messages
+// and the sort order are read again only when the database changed since.
 bool OvServicePhoneBook::searchListModeContacts(int store, const QString &text, bool firstLetter)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    if (text.isEmpty())
-        return loadListContactsModel(store, firstLetter);
-    QMap<int, OvContactRecord> matches;
-    if (store == 3)
-        matches = searchContactEntitysFromDb(0, text, 0, true);
-    else if (store == LOCATION_SIM || store == LOCATION_PC)
-        matches = searchContactEntitysFromDb(1, text, store, true);
-    return setContactRecordListModelData(matches, firstLetter);
+    if (store != 3 && store != LOCATION_SIM && store != LOCATION_PC) {
+        setContactRecordListModelData({}, firstLetter);
+        return true;
+    }
+    if (m_ListSnapshot.store != store || m_ListSnapshot.firstLetter != firstLetter || !isCurrent(m_ListSnapshot))
+        fillListModel(store, firstLetter);
+    if (text.isEmpty()) {
+        m_Bean.m_DefaultGroupId = getDefaultGroupId();
+        m_Bean.m_ListContactsModel.ShowFilledRows(nullptr);
+        return true;
+    }
+    const QMap<int, OvContactRecord> matches =
+        OvContactTextSearch::matching(m_ListSnapshot.records, text, OvContactTextSearch::Fields::Store);
+    const QSet<int> ids(matches.keyBegin(), matches.keyEnd());
+    m_Bean.m_ListContactsModel.ShowFilledRows(&ids);
+    return true;
 }
 
 bool OvServicePhoneBook::translateChoseHeader(const QStringList &headers)

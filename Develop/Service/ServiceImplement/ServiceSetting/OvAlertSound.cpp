@@ -1,20 +1,11 @@
 #include "OvAlertSound.h"
 
-#include "OvAlertSoundPlayer.h"
-
-#include "OvConfigValue.h"
+#include "OvServiceManager.h"
+#include "OvServiceSystemSettingInterface.h"
 
 namespace {
 
-const QString kAlertSection = QStringLiteral("AlertConfig");
-
-OvAlertSound::Launcher &launcher()
-{
-    static OvAlertSound::Launcher current;
-    return current;
-}
-
-int normalised(int sound)
+int normalisedAlert(int sound)
 {
     return sound == OvAlertSound::Disconnected || sound == OvAlertSound::NewSms || sound == OvAlertSound::IncomingCall
                ? sound
@@ -25,7 +16,7 @@ int normalised(int sound)
 
 QString OvAlertSound::fileKey(int sound)
 {
-    switch (normalised(sound)) {
+    switch (normalisedAlert(sound)) {
     case Disconnected:
         return QStringLiteral("DefaultDisonnectAlert");
     case NewSms:
@@ -39,7 +30,7 @@ QString OvAlertSound::fileKey(int sound)
 
 QString OvAlertSound::muteKey(int sound)
 {
-    switch (normalised(sound)) {
+    switch (normalisedAlert(sound)) {
     case Disconnected:
         return QStringLiteral("isDisConnectMute");
     case NewSms:
@@ -51,24 +42,14 @@ QString OvAlertSound::muteKey(int sound)
     }
 }
 
-void OvAlertSound::setLauncher(Launcher l)
-{
-    launcher() = std::move(l);
-}
-
 bool OvAlertSound::playAlertSound(const QString &file)
 {
-    if (launcher())
-        return !file.trimmed().isEmpty() && launcher()(OvAlertSoundPlayer::program(), QStringList{file});
     return OvAlertSoundPlayer::play(file);
 }
 
 bool OvAlertSound::playAlertSoundType(int sound)
 {
-    if (OvConfig::isOn({kAlertSection, muteKey(sound)}))
-        return true;
-    const QString file = OvConfig::text({kAlertSection, fileKey(sound)});
-    if (file.trimmed().isEmpty())
-        return true;
-    return playAlertSound(file);
+    auto *settings =
+        qobject_cast<OvServiceSystemSettingInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSystemSetting));
+    return settings && settings->playAlertSoundType(sound);
 }

@@ -9,6 +9,21 @@
 
 extern char **environ;
 
+namespace {
+
+OvAlertSoundPlayer::Launcher &soundLauncher()
+{
+    static OvAlertSoundPlayer::Launcher current;
+    return current;
+}
+
+} // namespace
+
+void OvAlertSoundPlayer::setLauncher(Launcher launcher)
+{
+    soundLauncher() = std::move(launcher);
+}
+
 QString OvAlertSoundPlayer::program()
 {
     return OvGlobalEnv::GetAppWorkingPath() + QStringLiteral("/Data/aplay.sh");
@@ -19,6 +34,8 @@ bool OvAlertSoundPlayer::play(const QString &file)
     // An empty name would start the player with nothing to play.
     if (file.trimmed().isEmpty())
         return false;
+    if (soundLauncher())
+        return soundLauncher()(program(), QStringList{file});
     // posix_spawn shares the caller's memory until the exec, so starting the player
     // costs the GUI thread well under a millisecond (a fork of the whole program took
     // 50 to 100 ms, and held up the incoming call's caller on the dial pad).

@@ -1,10 +1,12 @@
-// Answers of the stand-in: the auto-connect options from the configuration and the
-// language list and switch.
+// Start-up of the system settings service and the languages: the list offered by the
+// language menus and pages, and the change of the current language.
 #include "OvServiceSystemSetting.h"
 
 #include "OvConfigKeys.h"
 #include "OvLanguageTool.h"
 #include "OvLog.h"
+
+#include <QMutexLocker>
 
 namespace {
 OvConfigEntry languageEntry(const QString &key)
@@ -13,15 +15,11 @@ OvConfigEntry languageEntry(const QString &key)
 }
 } // namespace
 
-OvServiceSystemSettingBeanForUiRead *OvServiceSystemSetting::bean()
-{
-    return static_cast<OvServiceSystemSettingBeanForUiRead *>(GetBeanForUiRead());
-}
-
 bool OvServiceSystemSetting::Init()
 {
     initAlertSettings();
     initBasicSettings();
+    initDiagnostics();
     initLanguageSettings();
     return true;
 }
@@ -34,6 +32,8 @@ bool OvServiceSystemSetting::setHasTriedAutoConnect(bool tried)
 
 void OvServiceSystemSetting::initLanguageSettings()
 {
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
     const int count = int(OvConfig::number(languageEntry(QStringLiteral("LanguageCount")), 1));
     bean()->m_DefaultLanguageFile = OvConfig::text(OvConfigKey::DefaultLanguage, QStringLiteral("English.xml"));
     QVector<KeyValueStruct> list;
@@ -53,6 +53,8 @@ void OvServiceSystemSetting::initLanguageSettings()
 
 bool OvServiceSystemSetting::setDefaultLanguage(const QString &name)
 {
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
     if (name.isEmpty()) {
         OV_WRITE_NOT_IMPLEMENT(QStringLiteral("0"));
         return false;

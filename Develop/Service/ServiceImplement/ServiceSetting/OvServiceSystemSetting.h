@@ -1,14 +1,21 @@
 #pragma once
-// Stand-in for the system settings service until it is built: it reads the two
-// auto-connect options, keeps the has-tried-auto-connect flag and offers the languages.
+// The system settings service (service 10): the basic switches, the alert sounds, the
+// language list and language change, the factory reset, the backup and restore of the
+// program's database, the APN export and the diagnostics tables. It takes no adapter
+// events: everything it shows comes from the configuration and the other services'
+// read-beans, and every call runs on the GUI thread.
+#include "OvConnectionTypes.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceSystemSettingInterface.h"
-#include "OvServicePlaceholder.h"
 
-class OvServiceSystemSetting : public OvServicePlaceholder<OvServiceSystemSettingInterface, OvServiceSystemSettingBeanForUiRead> {
+class OvServiceSystemSetting : public OvServiceSystemSettingInterface {
     Q_OBJECT
 public:
+    OvServiceBeanBase *GetBeanForUiRead() const override { return &m_Bean; }
+    // Alerts, basic switches, the diagnostics tables and their triggers, the languages.
     bool Init() override;
+    bool Deinit() override { return true; }
+
     bool setHasTriedAutoConnect(bool tried) override;
     bool setDefaultLanguage(const QString &name) override;
     void initLanguageSettings() override;
@@ -33,6 +40,53 @@ public:
     bool backupAppDatabase(const QString &path) override;
     bool restoreAppDatabase(const QString &path) override;
 
+    bool resetFactoryDefaultSettings() override;
+    void resetApnSettings() override;
+    bool exportAllApns(const QString &path) override;
+
+    // One event's configured sound unless it is muted (configuration read at the call).
+    bool playConnectedSound();
+    bool playDisconnectedSound();
+    bool playSmsSound();
+    bool playCallSound();
+
+    // One alert (all four) back to its default file, unmuted, personal switch off;
+    // written and mirrored, nothing announced.
+    void resetConnectAlert();
+    void resetDisconnectAlert();
+    void resetSmsAlert();
+    void resetCallAlert();
+    void resetAlertSettings();
+
+    // The other steps of the factory reset, in its order.
+    void resetSmsSettings();
+    void resetUssdSettings();
+    void resetAutoConnect();
+    void resetSystemSettings();
+
+    // Connects the diagnostics tables to the signals of the beans they show and builds
+    // all three, announcing nothing.
+    void initDiagnostics();
+    // Rebuild one table from scratch (they announce nothing; the slots do).
+    void refreshNetworkTable();
+    void refreshHardwareTable();
+    void refreshSimTable();
+
+public slots:
+    void slotDeviceStatusChanged();
+    void slotSimCardStatusChanged();
+    void slotNetworkStatusChanged();
+    void slotConnectStatusChanged(DATA_CONNECT_STATE state);
+    void slotSimRecordChanged();
+    void slotDeviceRemoved();
+    void slotOnLanguageChanged();
+    void slotDeviceInserted();
+
 private:
-    OvServiceSystemSettingBeanForUiRead *bean();
+    OvServiceSystemSettingBeanForUiRead *bean() { return &m_Bean; }
+    // After a restore: the models that show restored data read them again.
+    void refreshDataModel();
+    bool playEventSound(int sound);
+
+    mutable OvServiceSystemSettingBeanForUiRead m_Bean;
 };

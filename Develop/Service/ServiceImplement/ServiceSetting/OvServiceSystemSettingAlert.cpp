@@ -59,10 +59,30 @@ void loadAlert(const QString &fileKey, const QString &muteKey, const QString &de
     mute = loadSwitch(muteKey);
 }
 
+// The personal switch's key of the SMS and call alerts.
+QString personalKey(int sound)
+{
+    return sound == OvAlertSound::NewSms ? QStringLiteral("isPersonalSmsAlert") : QStringLiteral("isPersonalCallAlert");
+}
+
+// One alert back to its default file, unmuted, personal switch (where it has one) off.
+void resetAlert(int sound, const QString &defaultName, QString &file, bool &mute, bool *personal)
+{
+    file = defaultSound(defaultName);
+    mute = false;
+    writeAlert(OvAlertSound::fileKey(sound), file);
+    writeAlert(OvAlertSound::muteKey(sound), flagText(false));
+    if (personal) {
+        *personal = false;
+        writeAlert(personalKey(sound), flagText(false));
+    }
+}
+
 } // namespace
 
 bool OvServiceSystemSetting::initAlertSettings()
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     auto *b = bean();
     loadAlert(QStringLiteral("DefaultConnectAlert"), QStringLiteral("isConnectMute"), QStringLiteral("online.wav"),
@@ -82,6 +102,7 @@ bool OvServiceSystemSetting::initAlertSettings()
 // Plays whatever the mute switches say; the file goes to the player as one argument.
 bool OvServiceSystemSetting::playAlertSound(const QString &file)
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     OvAlertSoundPlayer::play(file);
     return true;
@@ -90,12 +111,85 @@ bool OvServiceSystemSetting::playAlertSound(const QString &file)
 // No lock: the configuration is read anew at every call and the player starts detached.
 bool OvServiceSystemSetting::playAlertSoundType(int sound)
 {
-    OvAlertSound::playAlertSoundType(sound);
+    switch (sound) {
+    case OvAlertSound::Disconnected:
+        return playDisconnectedSound();
+    case OvAlertSound::NewSms:
+        return playSmsSound();
+    case OvAlertSound::IncomingCall:
+        return playCallSound();
+    default:
+        return playConnectedSound();
+    }
+}
+
+bool OvServiceSystemSetting::playConnectedSound()
+{
+    return playEventSound(OvAlertSound::Connected);
+}
+
+bool OvServiceSystemSetting::playDisconnectedSound()
+{
+    return playEventSound(OvAlertSound::Disconnected);
+}
+
+bool OvServiceSystemSetting::playSmsSound()
+{
+    return playEventSound(OvAlertSound::NewSms);
+}
+
+bool OvServiceSystemSetting::playCallSound()
+{
+    return playEventSound(OvAlertSound::IncomingCall);
+}
+
+// The stored file and mute switch at this moment, not the read-bean's copy: a value
+// written by hand or by another program counts at the next alert.
+bool OvServiceSystemSetting::playEventSound(int sound)
+{
+    if (OvConfig::isOn(alertEntry(OvAlertSound::muteKey(sound))))
+        return true;
+    playAlertSound(readAlert(OvAlertSound::fileKey(sound), QString()));
     return true;
+}
+
+// ---------------------------------------------------------------- resets
+
+void OvServiceSystemSetting::resetConnectAlert()
+{
+    resetAlert(OvAlertSound::Connected, QStringLiteral("online.wav"), m_Bean.m_ConnectAlertFile,
+               m_Bean.m_IsConnectMute, nullptr);
+}
+
+void OvServiceSystemSetting::resetDisconnectAlert()
+{
+    resetAlert(OvAlertSound::Disconnected, QStringLiteral("offline.wav"), m_Bean.m_DisconnectAlertFile,
+               m_Bean.m_IsDisConnectMute, nullptr);
+}
+
+void OvServiceSystemSetting::resetSmsAlert()
+{
+    resetAlert(OvAlertSound::NewSms, QStringLiteral("sms.wav"), m_Bean.m_SmsAlertFile, m_Bean.m_IsSmsMute,
+               &m_Bean.m_IsPersonalSmsAlert);
+}
+
+void OvServiceSystemSetting::resetCallAlert()
+{
+    resetAlert(OvAlertSound::IncomingCall, QStringLiteral("call.wav"), m_Bean.m_CallAlertFile, m_Bean.m_IsCallMute,
+               &m_Bean.m_IsPersonalCallAlert);
+}
+
+void OvServiceSystemSetting::resetAlertSettings()
+{
+    resetConnectAlert();
+    resetDisconnectAlert();
+    resetSmsAlert();
+    resetCallAlert();
 }
 
 bool OvServiceSystemSetting::setDataConectedAlert(const QString &file, bool mute)
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     writeAlert(QStringLiteral("DefaultConnectAlert"), file);
     writeAlert(QStringLiteral("isConnectMute"), flagText(mute));
@@ -106,6 +200,7 @@ bool OvServiceSystemSetting::setDataConectedAlert(const QString &file, bool mute
 
 bool OvServiceSystemSetting::setDataDisconectedAlert(const QString &file, bool mute)
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     writeAlert(QStringLiteral("DefaultDisonnectAlert"), file);
     writeAlert(QStringLiteral("isDisConnectMute"), flagText(mute));
@@ -116,6 +211,7 @@ bool OvServiceSystemSetting::setDataDisconectedAlert(const QString &file, bool m
 
 bool OvServiceSystemSetting::setSmsIncommingAlert(const QString &file, bool mute, bool personal)
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     writeAlert(QStringLiteral("DefaultSmsAlert"), file);
     writeAlert(QStringLiteral("isSmsMute"), flagText(mute));
@@ -128,6 +224,7 @@ bool OvServiceSystemSetting::setSmsIncommingAlert(const QString &file, bool mute
 
 bool OvServiceSystemSetting::setCallIncommingAlert(const QString &file, bool mute, bool personal)
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     writeAlert(QStringLiteral("DefaultCallAlert"), file);
     writeAlert(QStringLiteral("isCallMute"), flagText(mute));

@@ -18,6 +18,7 @@
 #include "OvGroupDbAccessor.h"
 #include "OvLog.h"
 #include "OvServiceManager.h"
+#include "OvServicePhonebookInterface.h"
 #include "OvServiceRasInterface.h"
 #include "OvServiceSmsInterface.h"
 #include "OvSmsDbAccessor.h"
@@ -121,6 +122,28 @@ bool readBackup(const QString &path, std::vector<TableRows> &tables, const QVect
     return ok;
 }
 
+// Copies each row as it is, its ID included. The groups keep their IDs (and with them
+// their memo and what the contacts' group IDs point at).
+bool copyRowsWithTheirIds(OvDbSqliteBase &target, const QString &table, const QVector<QSqlRecord> &rows)
+{
+    for (const QSqlRecord &row : rows) {
+        QStringList columns;
+        QStringList marks;
+        QVariantList values;
+        // The backup's columns were checked to be exactly this program's.
+        for (int i = 0; i < row.count(); ++i) {
+            columns << row.fieldName(i);
+            marks << QStringLiteral("?");
+            values << row.value(i);
+        }
+        const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
+                                   .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        if (!target.ExecuteDML(insert, values))
+            return false;
+    }
+    return true;
+}
+
 // Parses each row with the live table's accessor and inserts it there (new IDs).
 bool insertRows(OvDbSqliteBase &target, QVector<QSqlRecord> &rows)
 {
@@ -133,6 +156,21 @@ bool insertRows(OvDbSqliteBase &target, QVector<QSqlRecord> &rows)
 }
 
 } // namespace
+
+// The views of the restored data read them again, each once: the group tree and the
+// PC contacts, the PC message box and the connection log.
+void OvServiceSystemSetting::refreshDataModel()
+{
+    OvServiceManager *services = OvServiceManager::GetInstance();
+    if (auto *phonebook = qobject_cast<OvServicePhonebookInterface *>(services->GetServiceModule(ServicePhoneBook))) {
+        phonebook->loadGroupModel();
+        phonebook->loadPbRecordModel(LOCATION_PC);
+    }
+    if (auto *sms = qobject_cast<OvServiceSmsInterface *>(services->GetServiceModule(ServiceSms)))
+        sms->loadSmsForOneBox(SMS_BOX_PC);
+    if (auto *connect = qobject_cast<OvServiceRasInterface *>(services->GetServiceModule(ServiceConnect)))
+        connect->processReadAllRecord();
+}
 
 bool OvServiceSystemSetting::backupAppDatabase(const QString &path)
 {
@@ -196,7 +234,8 @@ bool OvServiceSystemSetting::restoreAppDatabase(const QString &path)
     const QVariantList pcStore = {QStringLiteral("1")};
     bool ok = connectLog.ExecuteDML(QStringLiteral("delete from ConnectLog")) &&
               insertRows(connectLog, tables[0].rows) &&
-              groups.ExecuteDML(QStringLiteral("delete from PhoneBook_Group")) && insertRows(groups, tables[1].rows) &&
+              groups.ExecuteDML(QStringLiteral("delete from PhoneBook_Group")) &&
+              copyRowsWithTheirIds(groups, tables[1].table, tables[1].rows) &&
               contacts.ExecuteDML(QStringLiteral("delete from PhoneBook where Location=?"), pcStore) &&
               insertRows(contacts, tables[2].rows) &&
               messages.ExecuteDML(QStringLiteral("delete from Sms where Location=?"), pcStore) &&
@@ -206,10 +245,6 @@ bool OvServiceSystemSetting::restoreAppDatabase(const QString &path)
         logFailure(QStringLiteral("restoreAppDatabase: nothing was changed"));
         return false;
     }
-    // The views of the restored data read them again.
-    if (auto *connect = qobject_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect)))
-        connect->processReadAllRecord();
-    if (auto *sms = qobject_cast<OvServiceSmsInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSms)))
-        sms->loadSmsForOneBox(SMS_BOX_PC);
+    refreshDataModel();
     return true;
 }

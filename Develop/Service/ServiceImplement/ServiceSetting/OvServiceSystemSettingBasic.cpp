@@ -32,6 +32,7 @@ bool connectionIsDown()
 
 bool OvServiceSystemSetting::initBasicSettings()
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     auto *b = bean();
     b->m_IsRoamHint = OvConfig::isOn(OvConfigKey::RoamHint, true);
@@ -58,6 +59,7 @@ bool OvServiceSystemSetting::initBasicSettings()
 
 bool OvServiceSystemSetting::setRoamHintState(bool on)
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     OvConfig::writeSwitch(OvConfigKey::RoamHint, on);
     bean()->m_IsRoamHint = on;
@@ -66,6 +68,7 @@ bool OvServiceSystemSetting::setRoamHintState(bool on)
 
 bool OvServiceSystemSetting::setAutoConnectState(bool on)
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     OvConfig::writeSwitch(kAutoConnect, on);
     bean()->m_IsAutoConnect = on;
@@ -75,6 +78,7 @@ bool OvServiceSystemSetting::setAutoConnectState(bool on)
 
 bool OvServiceSystemSetting::setAutoReconnectState(bool on)
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     OvConfig::writeSwitch(kAutoReconnect, on);
     bean()->m_IsAutoReconnect = on;
@@ -83,6 +87,7 @@ bool OvServiceSystemSetting::setAutoReconnectState(bool on)
 
 bool OvServiceSystemSetting::setAutoQuitApp(bool on)
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     if (on != bean()->m_IsQuitAppDeviceRemoved) {
         OvConfig::writeSwitch(OvConfigKey::QuitAppDeviceRemoved, on);
@@ -95,6 +100,7 @@ bool OvServiceSystemSetting::setAutoQuitApp(bool on)
 // system file is involved, so storing the choice is the whole of it.
 bool OvServiceSystemSetting::setStartWhenDeviceInserted(bool on)
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     if (on == bean()->m_IsStartWhenDeviceInserted)
         return false;
@@ -107,6 +113,7 @@ bool OvServiceSystemSetting::setStartWhenDeviceInserted(bool on)
 // folder, written or removed; the choice is stored only when that succeeded.
 bool OvServiceSystemSetting::setStartWithOs(bool on)
 {
+    OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     if (on == bean()->m_IsStartWithOs)
         return false;

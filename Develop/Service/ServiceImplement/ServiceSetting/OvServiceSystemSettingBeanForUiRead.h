@@ -1,5 +1,6 @@
 #pragma once
 // What forms may read of the system settings service.
+#include "OvConfigKeys.h"
 #include "OvServiceBeanBase.h"
 
 #include <QString>
@@ -46,17 +47,26 @@ public:
     // "LanguageConfig"/"DefaultLanguage" as last read, e.g. "English.xml".
     QString m_DefaultLanguageFile = QStringLiteral("English.xml");
 
-    // The configured language's name: the file name up to ".xml", "English" without one.
+    // The configured language's name, read from "LanguageConfig"/"DefaultLanguage" at
+    // every call (so a change shows at once): the file name up to ".xml", "English"
+    // without one.
     QString getDefaultLanguage() const
     {
-        const int dot = m_DefaultLanguageFile.indexOf(QStringLiteral(".xml"));
-        return dot < 0 ? QStringLiteral("English") : m_DefaultLanguageFile.left(dot);
+        const QString file = OvConfig::text(OvConfigKey::DefaultLanguage, QStringLiteral("English.xml"));
+        const int dot = file.indexOf(QStringLiteral(".xml"));
+        return dot < 0 ? QStringLiteral("English") : file.left(dot);
     }
 
     // The diagnostics tables, one list per DIAGNOSTICS_TABLE_TYPE, each rebuilt from
     // scratch by the service: key = a wording id "SettingDiagnostics_<table>_<item>_Str",
     // value = a wording id or plain text.
     QVector<KeyValueStruct> m_DiagnosticsTables[3];
+    // This machine as the hardware table's rebuild last found it (the update client
+    // reports them): word size ("64bit"), the system locale's language ("English") and
+    // the processor architecture ("x86_64"). No row shows them.
+    QString m_SystemWordSize;
+    QString m_SystemLanguage;
+    QString m_SystemArchitecture;
 signals:
     // After the new language file was loaded: every form marks itself for translation.
     void signalLanguageChanged();

@@ -67,6 +67,18 @@ public:
     // (default "disabled"); false for a value outside the enumeration.
     virtual bool isSupportModuleFunc(int func) = 0;
 
-    // Puts every setting back to the factory defaults; "not available" (false) until built.
-    virtual bool resetFactoryDefaultSettings() { return false; }
+    // Puts the SMS, alert, APN, USSD shortcut, auto-connect and start-with-the-session
+    // settings back to their factory values, then announces it on the read-bean
+    // (signalResetFactoryDefaultSettings). Modem-facing steps are requests: the call
+    // returns at once and the modem takes profile 1 afterwards. Always true.
+    virtual bool resetFactoryDefaultSettings() = 0;
+    // The APN step of the factory reset: the profiles the user made are deleted (unless
+    // configured to be kept), the connection service reloads the table and sends
+    // profile 1 to the modem as the default.
+    virtual void resetApnSettings() = 0;
+    // Writes every APN profile to path as UTF-8 text: a header line of 16 column names,
+    // then one profile per line, fields joined by TAB; passwords stay blank. The file
+    // is owner-only and replaced whole. False for an empty path or when the file could
+    // not be written.
+    virtual bool exportAllApns(const QString &path) = 0;
 };

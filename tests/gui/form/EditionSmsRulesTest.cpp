@@ -1,0 +1,145 @@
+// The rules of the edition SMS forms: the recipient list, the toolbar's place, the
+// lines and mark rectangles of a picker row, and the operator's web link with its
+// sender check.
+#include "OvR19KSmsRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace OvR19KSmsRules;
+
+TEST(EditionSmsRules, RecipientsAreOneListWithEachNumberOnce)
+{
+    const struct {
+        const char *typed;
+        QStringList picked;
+        const char *merged;
+    } cases[] = {
+        {"111;222", {"222", "333"}, "111;222;333;"}, // typed first, repeats vanish
+        {"111;222;", {}, "111;222;"},
+        {"", {"333", "333"}, "333;"},
+        {";;111;;111;", {}, "111;"},                  // empty parts dropped
+        {"+4917", {"+4917", "4917"}, "+4917;4917;"},  // exact comparison
+        {"", {}, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(mergePicked(QString::fromUtf8(c.typed), c.picked), QString::fromUtf8(c.merged)) << c.typed;
+    EXPECT_EQ(recipientsOf(QStringLiteral("222;111;222;;")), (QStringList{"222", "111"}));
+    EXPECT_EQ(noRepeatNumbers({"b", "a", "b", "A"}), (QStringList{"b", "a", "A"}));
+}
+
+TEST(EditionSmsRules, ToolbarGoesIntoTheColumnByItsRate)
+{
+    const struct {
+        int x, width, y;
+        double rate;
+        int yOffset;
+        QPoint at;
+    } cases[] = {
+        {0, 300, 0, 2.5, 3, {120, 3}},     // the defaults
+        {10, 301, 48, 2.5, 3, {130, 51}},  // truncated toward zero
+        {0, 300, 0, 4.0, 0, {75, 0}},
+        {0, 300, 0, 0.0, 3, {120, 3}},     // a rate that is no number falls back
+        {0, 300, 0, -1.0, 3, {120, 3}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(toolbarPosition(c.x, c.width, c.y, c.rate, c.yOffset), c.at) << c.width << " / " << c.rate;
+}
+
+TEST(EditionSmsRules, PickerLinesFollowThePresentNumbers)
+{
+    const auto row = [](const char *mobile, const char *office, const char *home) {
+        return QVariantMap{{"3", mobile}, {"5", office}, {"4", home}};
+    };
+    const struct {
+        QVariantMap row;
+        QList<int> tops;
+        int height;
+    } cases[] = {
+        {row("1", "", ""), {24}, 48},
+        {row("1", "2", "3"), {24, 48, 72}, 96},
+        {row("", "", ""), {}, 24},
+        {row("", "2", "3"), {24, 48}, 72}, // no mobile: the lines move up as painted
+        {row("1", "", "3"), {24, 48}, 72},
+    };
+    for (const auto &c : cases) {
+        QList<int> tops;
+        for (const PickerLine &line : pickerLines(c.row))
+            tops << line.top;
+        EXPECT_EQ(tops, c.tops);
+        EXPECT_EQ(pickerRowHeight(c.row), c.height);
+    }
+    const QList<PickerLine> lines = pickerLines(row("1", "2", "3"));
+    EXPECT_EQ(lines[0].line, NumberLine::Mobile);
+    EXPECT_EQ(lines[1].line, NumberLine::Office);
+    EXPECT_EQ(lines[2].line, NumberLine::Home);
+    EXPECT_EQ(lines[2].number, QStringLiteral("3"));
+}
+
+TEST(EditionSmsRules, MarkRectanglesIncludeTheirEnds)
+{
+    const QRect cell(100, 200, 300, 96); // L 100, T 200, W 300
+    const struct {
+        QPoint at;
+        int lineTop;
+        bool sms, call;
+    } cases[] = {
+        {{376, 224}, 24, true, true},   // the mark's top left
+        {{396, 244}, 24, true, true},   // its bottom right
+        {{375, 230}, 24, false, true},  // left of the mark: the call picker's line
+        {{397, 230}, 24, false, true},
+        {{396, 245}, 24, false, false}, // below the first line
+        {{100, 200}, 24, false, true},  // the name line picks the first number in the call picker
+        {{399, 268}, 48, false, true},  // last pixel of the cell width
+        {{400, 268}, 48, false, false},
+        {{380, 250}, 48, true, true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(checkBoxRect(cell, c.lineTop).contains(c.at), c.sms) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(callLineRect(cell, c.lineTop).contains(c.at), c.call) << c.at.x() << "," << c.at.y();
+    }
+}
+
+TEST(EditionSmsRules, WebLinkRunsFromTheMarkToTheFirstBlank)
+{
+    const struct {
+        const char *text;
+        const char *link;
+    } cases[] = {
+        {"Usage: //https://op.example/u?a=1 more words", "https://op.example/u?a=1"},
+        {"see //https://op.example/end", "https://op.example/end"},
+        {"https://op.example/plain", ""},          // no slashes in front: nothing
+        {"//http://a //https://b", "http://a"},    // only the first mark
+        {"//HTTPS://a", ""},                        // case-sensitive
+        {"//http", "http"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(webLinkOf(QString::fromUtf8(c.text)), QString::fromUtf8(c.link)) << c.text;
+}
+
+TEST(EditionSmsRules, OnlyListedSendersCount)
+{
+    const struct {
+        const char *sender;
+        const char *listed;
+        int digits;
+        bool ok;
+    } cases[] = {
+        {"121", "121", 8, true},
+        {"121", "1210;9121", 8, false},             // short numbers compare whole
+        {"+4917012345678", "017012345678", 8, true}, // long ones by their last digits
+        {"+4917012345678", "017012345679", 8, false},
+        {"+4917012345678", "017012345678", 0, false},
+        {"121", " 999 ; 121 ", 8, true},
+        {"121", "", 8, false},
+        {"", "121", 8, false},
+        {"", ";;", 8, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isListedSender(QString::fromUtf8(c.sender), QString::fromUtf8(c.listed), c.digits), c.ok)
+            << c.sender << " in " << c.listed;
+}
+
+} // namespace

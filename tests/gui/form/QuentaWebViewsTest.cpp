@@ -1,0 +1,294 @@
+// The Quenta window's web views in a real browser engine under Xvfb, with the shipped
+// Quenta configuration and pages: the views appear after the first show with their
+// own pages, the toolbar page reaches the window by exact link names, no other page in
+// the toolbar reaches it, and clicked links leave for the desktop's browser. The
+// pictures are kept in PEM_ARTIFACT_DIR.
+#include "FormTestFixture.h"
+
+#include "FormSmall/OvWebPane.h"
+#include "OvConfigFile.h"
+#include "OvFormHome_Quenta.h"
+#include "OvFormMain_Quenta.h"
+#include "OvFormMiniMain_Quenta.h"
+#include "OvQuentaToolbarBridge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace ovtest;
+
+namespace {
+
+constexpr int kEngineMs = 60000;
+
+class QuentaWebViewsTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        const QString config = path(QStringLiteral("Config/OvConfig.xml"));
+        QFile::remove(config);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PEM_RESOURCES_DIR "/Editions/Quenta/OvConfig.xml"), config));
+        QFile(config).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        OvConfigFile::DropSharedStores();
+        setConfig(QStringLiteral("LogConfig"), QStringLiteral("LogServerEnabled"), QStringLiteral("0"));
+        setConfig(QStringLiteral("AnimationConfig"), QStringLiteral("EnableAnimation"), QStringLiteral("0"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PEM_WEB_MODULE), path(QLatin1String(kOvWebEngineModule))));
+        // The browser launcher writes what it was handed.
+        writeFile(QStringLiteral("Data/launchFirefox.sh"),
+                  QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\n")
+                      .arg(path(QStringLiteral("opened.txt"))));
+        QFile(path(QStringLiteral("Data/launchFirefox.sh")))
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        main = built<OvFormMain_Quenta>(OvForms::Main);
+        ASSERT_NE(main, nullptr);
+        // Nothing of the engine before the window is on the screen.
+        ASSERT_EQ(main->toolbarPane(), nullptr);
+        beforeEngine();
+        main->show();
+        ASSERT_TRUE(waitUntil([&] { return main->toolbarPane() && main->toolbarPane()->view(); }, kEngineMs));
+    }
+
+    virtual void beforeEngine() {}
+
+    // The value of a script expression in the pane's page.
+    QVariant evaluate(OvWebPane *pane, const QString &script)
+    {
+        QVariant value;
+        bool done = false;
+        pane->view()->evaluate(script, [&](const QVariant &result) {
+            value = result;
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }, kEngineMs)) << script.toStdString();
+        return value;
+    }
+
+    // Waits until the pane shows a page with that title, fully loaded.
+    bool waitForPage(OvWebPane *pane, const QString &title, int ms = kEngineMs)
+    {
+        return waitUntil(
+            [&] {
+                return pane && pane->view() &&
+                       evaluate(pane, QStringLiteral("document.readyState === 'complete' ? document.title : ''"))
+                               .toString() == title;
+            },
+            ms);
+    }
+
+    QString opened() const
+    {
+        QFile file(path(QStringLiteral("opened.txt")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    void keepPicture(QWidget *widget, const char *name)
+    {
+        QTest::qWait(500);
+        QDir().mkpath(QStringLiteral(PEM_ARTIFACT_DIR));
+        EXPECT_TRUE(widget->grab().save(QStringLiteral(PEM_ARTIFACT_DIR "/%1.png").arg(QLatin1String(name)), "PNG"));
+    }
+
+    OvFormMain_Quenta *main = nullptr;
+};
+
+} // namespace
+
+TEST_F(QuentaWebViewsTest, EveryViewShowsItsOwnPageAtItsPlace)
+{
+    ASSERT_TRUE(waitForPage(main->toolbarPane(), QStringLiteral("Toolbar")));
+    ASSERT_TRUE(waitForPage(main->sidePane(), QStringLiteral("Offers")));
+    EXPECT_EQ(main->toolbarPane()->widget()->geometry(), QRect(0, 0, 774, 90));
+    EXPECT_EQ(main->sidePane()->widget()->geometry(), QRect(0, 0, 195, 371));
+    EXPECT_EQ(main->toolbarPane()->widget()->mapTo(main, QPoint(0, 0)), QPoint(0, 430));
+    EXPECT_EQ(main->sidePane()->widget()->mapTo(main, QPoint(0, 0)), QPoint(579, 60));
+    // No scroll bars: the page is as wide as the view.
+    EXPECT_EQ(evaluate(main->sidePane(), QStringLiteral("window.innerWidth")).toInt(), 195);
+    keepPicture(main, "QuentaMainWindow");
+
+    main->slotHomeButtonClicked();
+    auto *home = qobject_cast<OvFormHome_Quenta *>(registry().GetOvForm(OvForms::Home));
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(waitForPage(home->pane(), QStringLiteral("Home")));
+    EXPECT_EQ(home->pane()->widget()->pos(), QPoint(9, 0));
+    keepPicture(main, "QuentaHomePage");
+
+    main->slotMinimizeMainForm();
+    auto *mini = qobject_cast<OvFormMiniMain_Quenta *>(registry().GetOvForm(OvForms::MiniMain));
+    ASSERT_NE(mini, nullptr);
+    EXPECT_TRUE(mini->isVisible());
+    ASSERT_TRUE(waitForPage(mini->pane(), QStringLiteral("pemdash")));
+    EXPECT_EQ(mini->pane()->widget()->geometry(), QRect(0, 28, 200, 172));
+    keepPicture(mini, "QuentaMiniWindow");
+
+    // New content installed: each view loads its page again.
+    for (OvWebPane *pane : {main->sidePane(), home->pane(), mini->pane()})
+        evaluate(pane, QStringLiteral("window.marker = 1; true"));
+    main->slotDealAllDownloadFolderFinished();
+    for (OvWebPane *pane : {main->sidePane(), home->pane(), mini->pane()})
+        EXPECT_TRUE(waitUntil([&] { return evaluate(pane, QStringLiteral("window.marker === undefined")).toBool(); },
+                              kEngineMs))
+            << pane->name().toStdString();
+}
+
+TEST_F(QuentaWebViewsTest, ToolbarScriptsReachTheWindowByExactLinkNames)
+{
+    OvWebPane *toolbar = main->toolbarPane();
+    ASSERT_TRUE(waitForPage(toolbar, QStringLiteral("Toolbar")));
+    constexpr int kStays = -1;
+    const struct {
+        const char *link;
+        int page;
+    } cases[] = {{"SMS", OvForms::Sms},          {"sms", kStays},       {"Call", OvForms::CallModule},
+                 {"phonebook", OvForms::PhonebookModule}, {"Phonebook", kStays}, {"NetInfo", OvForms::DataModule},
+                 {"LiveTV", kStays}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        main->slotHomeButtonClicked();
+        evaluate(toolbar, QStringLiteral("OvFormMain_Quenta.sendLink('%1'); true").arg(QLatin1String(c.link)));
+        if (c.page == kStays) {
+            QTest::qWait(300);
+            EXPECT_EQ(main->getCurFormId(), OvForms::Home);
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return main->getCurFormId() == c.page; }, kEngineMs));
+        }
+    }
+    // The page's own buttons do the same.
+    main->slotHomeButtonClicked();
+    evaluate(toolbar, QStringLiteral("document.querySelector('[data-link=Call]').click(); true"));
+    EXPECT_TRUE(waitUntil([&] { return main->getCurFormId() == OvForms::CallModule; }, kEngineMs));
+}
+
+// A remote page for the toolbar: an https server on 127.0.0.1 with a certificate made
+// here, trusted only by this test's own certificate store (its HOME).
+class QuentaToolbarRemotePageTest : public QuentaWebViewsTest {
+protected:
+    void beforeEngine() override
+    {
+        const QString home = path(QStringLiteral("home"));
+        const QString nssdb = home + QStringLiteral("/.pki/nssdb");
+        QDir().mkpath(nssdb);
+        writeFile(QStringLiteral("site/remote.html"),
+                  QStringLiteral("<title>Remote</title><p>Not the program's page</p>"));
+        ASSERT_EQ(run(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), path(QStringLiteral("key.pem")),
+                       QStringLiteral("-out"), path(QStringLiteral("cert.pem"))}),
+                  0);
+        ASSERT_EQ(run(QStringLiteral("certutil"), {QStringLiteral("-N"), QStringLiteral("-d"), QStringLiteral("sql:") + nssdb,
+                                                   QStringLiteral("--empty-password")}),
+                  0);
+        ASSERT_EQ(run(QStringLiteral("certutil"),
+                      {QStringLiteral("-A"), QStringLiteral("-d"), QStringLiteral("sql:") + nssdb, QStringLiteral("-n"),
+                       QStringLiteral("pemdash-test"), QStringLiteral("-t"), QStringLiteral("C,,"), QStringLiteral("-i"),
+                       path(QStringLiteral("cert.pem"))}),
+                  0);
+        qputenv("HOME", home.toUtf8());
+        const QString server = QStringLiteral(
+            "import http.server, ssl, sys, functools\n"
+            "h = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])\n"
+            "s = http.server.HTTPServer(('127.0.0.1', 0), h)\n"
+            "c = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER); c.load_cert_chain(sys.argv[2], sys.argv[3])\n"
+            "s.socket = c.wrap_socket(s.socket, server_side=True)\n"
+            "print(s.server_address[1], flush=True)\n"
+            "s.serve_forever()\n");
+        m_Server.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"), server, path(QStringLiteral("site")), path(QStringLiteral("cert.pem")),
+                        path(QStringLiteral("key.pem"))});
+        ASSERT_TRUE(m_Server.waitForReadyRead(10000));
+        m_Port = QString::fromUtf8(m_Server.readLine()).trimmed().toInt();
+        ASSERT_GT(m_Port, 0);
+    }
+    void TearDown() override
+    {
+        m_Server.kill();
+        m_Server.waitForFinished(5000);
+        QuentaWebViewsTest::TearDown();
+    }
+    static int run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        if (!process.waitForFinished(30000))
+            return -1;
+        return process.exitCode();
+    }
+    QUrl remote() const { return QUrl(QStringLiteral("https://127.0.0.1:%1/remote.html").arg(m_Port)); }
+
+    QProcess m_Server;
+    int m_Port = 0;
+};
+
+TEST_F(QuentaToolbarRemotePageTest, OtherPagesInTheToolbarCannotReachTheWindow)
+{
+    OvWebPane *toolbar = main->toolbarPane();
+    ASSERT_TRUE(waitForPage(toolbar, QStringLiteral("Toolbar")));
+    const QString reach = QStringLiteral(
+        "[typeof window.OvFormMain_Quenta, typeof qt !== 'undefined' && !!qt.webChannelTransport].join()");
+    EXPECT_EQ(evaluate(toolbar, reach).toString(), QStringLiteral("object,true"));
+    auto *bridge = main->findChild<OvQuentaToolbarBridge *>();
+    ASSERT_NE(bridge, nullptr);
+
+    // A remote page loaded into the view, then a blank page the page's own script goes to.
+    for (const QUrl &target : {remote(), QUrl(QStringLiteral("about:blank"))}) {
+        SCOPED_TRACE(target.toString().toStdString());
+        if (target == remote())
+            toolbar->view()->load(target);
+        else
+            evaluate(toolbar, QStringLiteral("location.href = '%1'; true").arg(target.toString()));
+        const bool arrived = waitUntil([&] { return toolbar->view()->url() == target; }, 15000);
+        ASSERT_TRUE(arrived) << toolbar->view()->url().toString().toStdString();
+        if (target == remote())
+            ASSERT_TRUE(waitForPage(toolbar, QStringLiteral("Remote")));
+        EXPECT_FALSE(toolbar->view()->showsOwnPage());
+        EXPECT_EQ(evaluate(toolbar, reach).toString(), QStringLiteral("undefined,false"));
+        // Even a call that got through would be refused by the window's side.
+        main->slotHomeButtonClicked();
+        bridge->sendLink(QStringLiteral("SMS"));
+        EXPECT_EQ(main->getCurFormId(), OvForms::Home);
+    }
+    EXPECT_EQ(formLogWith(QStringLiteral("sendLink refused")).size(), 2);
+
+    // Files outside the toolbar's folder are refused outright.
+    writeFile(QStringLiteral("Data/other.html"), QStringLiteral("<title>Other</title>"));
+    const QUrl other = QUrl::fromLocalFile(path(QStringLiteral("Data/other.html")));
+    evaluate(toolbar, QStringLiteral("location.href = '%1'; true").arg(other.toString()));
+    QTest::qWait(500);
+    EXPECT_NE(toolbar->view()->url(), other);
+
+    // Back on its own page, the toolbar reaches the window again.
+    toolbar->reload();
+    ASSERT_TRUE(waitForPage(toolbar, QStringLiteral("Toolbar")));
+    EXPECT_EQ(evaluate(toolbar, reach).toString(), QStringLiteral("object,true"));
+}
+
+TEST_F(QuentaWebViewsTest, LinksOfTheSidePageOpenInTheBrowserAndTheToolbarsAreDropped)
+{
+    const QString clickLink = QStringLiteral("var a = document.createElement('a'); a.href = '%1';"
+                                             "document.body.appendChild(a); a.click(); true");
+    ASSERT_TRUE(waitForPage(main->sidePane(), QStringLiteral("Offers")));
+    const QUrl side = main->sidePane()->view()->url();
+    evaluate(main->sidePane(), clickLink.arg(QStringLiteral("https://offers.example.net/plan?a=1&b=2")));
+    EXPECT_TRUE(waitUntil([&] { return !opened().isEmpty(); }, kEngineMs));
+    EXPECT_EQ(opened(), QStringLiteral("https://offers.example.net/plan?a=1&b=2"));
+    EXPECT_EQ(main->sidePane()->view()->url(), side);
+
+    // A link to a file is not handed to the browser.
+    QFile::remove(path(QStringLiteral("opened.txt")));
+    evaluate(main->sidePane(), clickLink.arg(QUrl::fromLocalFile(path(QStringLiteral("Config/OvConfig.xml"))).toString()));
+    QTest::qWait(500);
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_EQ(main->sidePane()->view()->url(), side);
+
+    ASSERT_TRUE(waitForPage(main->toolbarPane(), QStringLiteral("Toolbar")));
+    const QUrl toolbar = main->toolbarPane()->view()->url();
+    evaluate(main->toolbarPane(), clickLink.arg(QStringLiteral("https://offers.example.net/")));
+    QTest::qWait(500);
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_EQ(main->toolbarPane()->view()->url(), toolbar);
+}
