@@ -163,11 +163,6 @@ TEST(SettingsE2E, DiagnosticsPageFollowsAConnectionAndTheRegistration)
         FAIL() << s.Error();
     }
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
-    // The connect page, ready to dial.
-    ASSERT_TRUE(s.Click("pushButtonInternet"));
-    ASSERT_TRUE(s.WaitForText("comboBoxAPN", "Internet", 30s)) << s.Text("comboBoxAPN");
-    ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonConnect", "enabled") == "true"; }, 60s))
-        << s.Text("labelStatusText");
 
     ASSERT_TRUE(s.Click("pushButtonSettings"));
     ASSERT_TRUE(s.Click("pushButtonDiagnose"));
@@ -191,8 +186,12 @@ TEST(SettingsE2E, DiagnosticsPageFollowsAConnectionAndTheRegistration)
     s.Screenshot("3-diagnostics-sim");
     s.Set("tabWidgetDiagnose", "currentIndex", "0");
 
-    // A connection: the network table shows it.
+    // A connection: the network table shows it. The connect page opens only now, long
+    // after the network settled, and is ready to dial at once.
     ASSERT_TRUE(s.Click("pushButtonInternet"));
+    ASSERT_TRUE(s.WaitForText("comboBoxAPN", "Internet", 10s)) << s.Text("comboBoxAPN");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonConnect", "enabled") == "true"; }, 5s))
+        << s.Text("labelStatusText");
     ASSERT_TRUE(s.Click("pushButtonConnect"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Text("labelStatusText") == "Connected"; }, 60s)) << s.Text("labelStatusText");
     ASSERT_TRUE(s.Click("pushButtonSettings"));

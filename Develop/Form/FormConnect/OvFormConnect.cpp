@@ -134,6 +134,20 @@ void OvFormConnect::initFormCtrl()
     AddStatusStackedWidget();
     if (m_pLabelConnectButtonText)
         installCtrlToEventFilter(m_pLabelConnectButtonText, false);
+    showCurrentState();
+}
+
+// The page may be built long after the services settled, and they announce changes
+// only: it takes the state their read-beans hold now instead of waiting for the next.
+void OvFormConnect::showCurrentState()
+{
+    const DATA_CONNECT_STATE state = connectState();
+    if (state != CONNECT_STATE_DISCONNECTED) {
+        slotRefreshConnectStatus(state);
+        return;
+    }
+    if (deviceIsPresent())
+        slotNetworkStatusChanged();
 }
 
 void OvFormConnect::resetChildren()

@@ -72,6 +72,7 @@ private:
     bool apnCheckPasses();
     bool roamingCheckPasses();
     void showDisconnectedLook();
+    void showCurrentState();
     void runExitCheck();
     void applyWordings(const QString &buttonId, const QString &statusId, const QString &picture);
     void setConnectEnabled(bool enabled);

@@ -139,10 +139,27 @@ void OvFormDiagnose::translateFormCtrl()
         m_pPushButtonOpen->setText(GetWording(QStringLiteral("SettingDiagnostics_pushButtonOpen_Str")));
 }
 
+// The service rebuilds its lists as the modem's state changes, and rows come and go
+// with it (a connection, a SIM, a registration): when a list no longer matches its
+// table, the table's rows are laid out again with their names before values go in.
+void OvFormDiagnose::layoutRowsIfChanged(QTableWidget *table)
+{
+    const QVector<KeyValueStruct> rows = getDiagnosticsInfo(table);
+    bool same = table->rowCount() == rows.size();
+    for (int i = 0; same && i < rows.size(); ++i)
+        same = table->item(i, 0) && table->item(i, 0)->text() == GetWording(rows[i].key);
+    if (same)
+        return;
+    createTableInfo(table, int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        setItemText(table->item(i, 0), GetWording(rows[i].key));
+}
+
 void OvFormDiagnose::updateTableWording(QTableWidget *table)
 {
     if (!table)
         return;
+    layoutRowsIfChanged(table);
     const QVector<KeyValueStruct> rows = getDiagnosticsInfo(table);
     for (int i = 0; i < rows.size(); ++i) {
         setItemText(table->item(i, 0), GetWording(rows[i].key));
@@ -163,11 +180,16 @@ void OvFormDiagnose::updateTableInfo(QTableWidget *table)
 
 void OvFormDiagnose::slotRefreshTableInfo(DIAGNOSTICS_TABLE_TYPE type)
 {
+    QTableWidget *table = nullptr;
     switch (type) {
-    case DIAGNOSTICS_NETWORK: updateTableInfo(m_pTableNetwork); break;
-    case DIAGNOSTICS_HARDWARE: updateTableInfo(m_pTableHardware); break;
-    case DIAGNOSTICS_SIM: updateTableInfo(m_pTableSim); break;
+    case DIAGNOSTICS_NETWORK: table = m_pTableNetwork; break;
+    case DIAGNOSTICS_HARDWARE: table = m_pTableHardware; break;
+    case DIAGNOSTICS_SIM: table = m_pTableSim; break;
     }
+    if (!table)
+        return;
+    layoutRowsIfChanged(table);
+    updateTableInfo(table);
 }
 
 QString OvFormDiagnose::diagnosticsFolder()

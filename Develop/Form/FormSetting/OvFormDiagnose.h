@@ -1,8 +1,8 @@
 #pragma once
 // The diagnostics page: three two-column tables (network, hardware, SIM) laid out from
-// the system settings service's read-bean, kept current by its refresh signal, and
-// written on request to "diagnostics.txt" in the user's data folder, which is then
-// opened with the desktop's viewer.
+// the system settings service's read-bean, kept current (rows and values) by its
+// refresh signal, and written on request to "diagnostics.txt" in the user's data
+// folder, which is then opened with the desktop's viewer.
 #include "OvFormBase.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 
@@ -45,6 +45,7 @@ protected:
     static void setItemText(QTableWidgetItem *item, const QString &text);
     static void createTableInfo(QTableWidget *table, int rows);
     void initTabViewInfo();
+    void layoutRowsIfChanged(QTableWidget *table);
     QString getWording(const QString &id);
     void setButtonOpenTxtShow();
 

@@ -126,6 +126,39 @@ TEST_F(ConnectPageTest, ButtonAndStatusFollowTheConnectionState)
     EXPECT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 2000));
 }
 
+// Regression: a page built while a connection was up (an automatic connect at start)
+// showed "Connect" and "Disconnected" until the next change of the connection.
+TEST_F(ConnectPageTest, PageBuiltLaterShowsTheConnectionStateTheServiceHolds)
+{
+    struct Case {
+        DATA_CONNECT_STATE state;
+        const char *button;
+        const char *status;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {CONNECT_STATE_CONNECTED, "Internet_Disconnect_Str", "Internet_Connected_Str", true},
+        {CONNECT_STATE_CONNECTING, "Internet_Connect_Str", "Internet_Connecting_Str", false},
+        {CONNECT_STATE_DISCONNECTING, "Internet_Disconnect_Str", "Internet_Disconnecting_Str", false},
+        // No network service without a modem: nothing to dial on.
+        {CONNECT_STATE_DISCONNECTED, "Internet_Connect_Str", "Internet_Disconnected_Str", false},
+    };
+    OvFormBase::getMainReadBean()->m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStarted;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        registry().resetForTests();
+        OvTopFormManager::InitFormName();
+        OvFormBase::getConnectReadBean()->m_ConnectState = c.state;
+        auto *page = built<OvFormConnect>(OvForms::Connect);
+        ASSERT_NE(page, nullptr);
+        auto *button = page->child<QPushButton>("pushButtonConnect");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(page->currentButtonWordingId(), QLatin1String(c.button));
+        EXPECT_EQ(page->currentStatusWordingId(), QLatin1String(c.status));
+        EXPECT_EQ(button->isEnabled(), c.enabled);
+    }
+}
+
 TEST_F(ConnectPageTest, NoModemKeepsTheButtonDisabledAfterTheWait)
 {
     OvFormBase::getMainReadBean()->m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceRemoved;

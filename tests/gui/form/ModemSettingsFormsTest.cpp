@@ -680,7 +680,43 @@ TEST_F(DiagnoseTest, TablesShowTranslatedNamesAndValuesAndFollowRefreshes)
         {QStringLiteral("SettingDiagnostics_Network_cellid_Str"), QStringLiteral("1A2B")});
     emit bean->signalRefreshDiagnosticsTable(DIAGNOSTICS_NETWORK);
     EXPECT_EQ(network->item(1, 1)->text(), QStringLiteral("-95 dBm"));
-    EXPECT_EQ(network->rowCount(), 2) << "rows are laid out once";
+    ASSERT_EQ(network->rowCount(), 3) << "a row the service added later shows";
+    EXPECT_EQ(network->item(2, 0)->text(), QStringLiteral("Cell ID"));
+    EXPECT_EQ(network->item(2, 1)->text(), QStringLiteral("1A2B"));
+}
+
+// Regression: the page laid its rows out once, so rows the service added, dropped or
+// replaced after the page was built never showed (or showed under the wrong name).
+TEST_F(DiagnoseTest, RefreshLaysTheRowsOutAgainWhenTheServiceChangedThem)
+{
+    using Rows = QVector<KeyValueStruct>;
+    const KeyValueStruct name{QStringLiteral("SettingDiagnostics_Network_name_Str"), QStringLiteral("Example Mobile")};
+    const KeyValueStruct signal{QStringLiteral("SettingDiagnostics_Network_signal_Str"), QStringLiteral("-71 dBm")};
+    const KeyValueStruct cell{QStringLiteral("SettingDiagnostics_Network_cellid_Str"), QStringLiteral("1A2B")};
+    struct Case {
+        const char *what;
+        Rows rows;
+        QStringList shown;  // "name=value" per row
+    };
+    const Case cases[] = {
+        {"a row added", {name, signal, cell}, {"Network name=Example Mobile", "Signal=-71 dBm", "Cell ID=1A2B"}},
+        {"a row dropped", {name}, {"Network name=Example Mobile"}},
+        {"a row replaced", {name, cell}, {"Network name=Example Mobile", "Cell ID=1A2B"}},
+        {"no rows", {}, {}},
+        {"rows back", {cell, name}, {"Cell ID=1A2B", "Network name=Example Mobile"}},
+    };
+    QTableWidget *network = table("tableWidgetNetwork");
+    ASSERT_NE(network, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bean->m_DiagnosticsTables[DIAGNOSTICS_NETWORK] = c.rows;
+        emit bean->signalRefreshDiagnosticsTable(DIAGNOSTICS_NETWORK);
+        QStringList shown;
+        for (int row = 0; row < network->rowCount(); ++row)
+            shown << network->item(row, 0)->text() + QLatin1Char('=') + network->item(row, 1)->text();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(network->columnCount(), 2);
+    }
 }
 
 TEST_F(DiagnoseTest, TextFileGoesToTheUsersDataFolderNotTheProgramFolder)

@@ -1,0 +1,95 @@
+// The connect page against the program's services, the real SDK libraries and the
+// simulated modem: a page built after the modem registered and the network poll went
+// quiet shows the state the services hold, ready to dial.
+#include "FormConnect/OvFormConnect.h"
+#include "OvFormMessageBox.h"
+#include "OvServiceNetwork.h"
+#include "OvServiceRasInterface.h"
+#include "OvServiceSimCardBeanForUiRead.h"
+#include "OvTopFormManager.h"
+#include "ServiceSimFixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+class ConnectPageSimTest : public ovtest::RunningProgramTest {
+protected:
+    void SetUp() override
+    {
+        RunningProgramTest::SetUp();
+        setConfig("LogConfig", "LogServerEnabled", "0");
+        m_PreviousDir = QDir::currentPath();
+        QDir::setCurrent(appDir());
+        OvTopFormManager::GetInstance()->resetForTests();
+        OvTopFormManager::InitFormName();
+        OvFormMessageBox::SetTimeScale(0.01);
+        network()->setPollingIntervalMs(50);
+    }
+    void TearDown() override
+    {
+        OvTopFormManager::GetInstance()->resetForTests();
+        OvFormMessageBox::SetTimeScale(1.0);
+        QDir::setCurrent(m_PreviousDir);
+        RunningProgramTest::TearDown();
+    }
+
+    static OvServiceNetwork *network()
+    {
+        return static_cast<OvServiceNetwork *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
+    }
+    static OvServiceNetworkBeanForUiRead *bean()
+    {
+        return static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    }
+    static OvServiceSimCardBeanForUiRead *simBean()
+    {
+        return static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
+    }
+    static OvServiceRasInterface *ras()
+    {
+        return dynamic_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
+    }
+
+    QString m_PreviousDir;
+};
+
+// Regression: the page took its state from change notices only, and the network poll
+// no longer announces passes that find nothing new, so a page opened after the network
+// settled kept its connect button disabled until the next network change.
+TEST_F(ConnectPageSimTest, PageOpenedAfterTheNetworkSettledIsReadyToDial)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    ASSERT_TRUE(WaitUntil([] { return simBean()->m_SimStartStep == 5 && bean()->m_IsInfoValid && bean()->m_ServiceType > 1; }));
+    ASSERT_NE(ras(), nullptr);
+    ASSERT_TRUE(WaitUntil([] { return ras()->getCurrentPortState(); }));
+    // Settled: several poll passes go by without a notice.
+    QSignalSpy notices(bean(), &OvServiceBeanBase::signalStatusChanged);
+    ASSERT_TRUE(WaitUntil([&] {
+        notices.clear();
+        QTest::qWait(300);
+        return notices.isEmpty();
+    }));
+
+    auto *page = qobject_cast<OvFormConnect *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Connect));
+    ASSERT_NE(page, nullptr);
+    page->initFormUi();
+    auto *button = page->child<QPushButton>("pushButtonConnect");
+    ASSERT_NE(button, nullptr);
+    // At once, before any event could bring a notice.
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(page->currentButtonWordingId(), QStringLiteral("Internet_Connect_Str"));
+    EXPECT_EQ(page->currentStatusWordingId(), QStringLiteral("Internet_Disconnected_Str"));
+    // And it stays so while the poll goes on finding nothing new.
+    QTest::qWait(300);
+    EXPECT_TRUE(button->isEnabled());
+}
+
+} // namespace
