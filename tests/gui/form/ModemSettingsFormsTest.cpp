@@ -717,6 +717,10 @@ TEST_F(DiagnoseTest, RefreshLaysTheRowsOutAgainWhenTheServiceChangedThem)
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(network->columnCount(), 2);
     }
+    page->resize(520, 360);
+    page->show();
+    QDir().mkpath(QStringLiteral(PEM_ARTIFACT_DIR));
+    EXPECT_TRUE(page->grab().save(QStringLiteral(PEM_ARTIFACT_DIR "/diagnostics-rows-relaid.png")));
 }
 
 TEST_F(DiagnoseTest, TextFileGoesToTheUsersDataFolderNotTheProgramFolder)
