@@ -62,3 +62,40 @@ function(pem_test_pch target kind)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${_carrier})
 endfunction()
+
+# pem_fast_moc(): moc follows every #include it can find, and the automatic moc
+# step hands it the compiler's own include folders too, so every header's run
+# read the whole C++ standard library: about 1.7 s a header, more than the
+# compiles of most sources. moc needs nothing from those headers (they define no
+# macro it acts on), so the moc in use is a small script that drops those
+# folders and runs the real moc; its output is the same, byte for byte.
+function(pem_fast_moc)
+  if(NOT TARGET Qt6::moc OR NOT CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    return()
+  endif()
+  # The location is kept per configuration; any of them names the one moc.
+  get_target_property(_configs Qt6::moc IMPORTED_CONFIGURATIONS)
+  set(_real "")
+  foreach(_config ${_configs})
+    get_target_property(_location Qt6::moc IMPORTED_LOCATION_${_config})
+    if(_location AND NOT _real)
+      set(_real ${_location})
+    endif()
+  endforeach()
+  if(NOT _real)
+    return()
+  endif()
+  set(_patterns "")
+  foreach(_dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    string(APPEND _patterns "|-I${_dir}")
+  endforeach()
+  string(SUBSTRING "${_patterns}" 1 -1 PEM_MOC_SKIPPED)
+  set(PEM_MOC_REAL "${_real}")
+  set(_script ${CMAKE_BINARY_DIR}/pem-moc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/pem-moc.in ${_script} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set_target_properties(Qt6::moc PROPERTIES IMPORTED_LOCATION ${_script})
+  foreach(_config ${_configs})
+    set_target_properties(Qt6::moc PROPERTIES IMPORTED_LOCATION_${_config} ${_script})
+  endforeach()
+endfunction()

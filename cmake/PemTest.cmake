@@ -9,6 +9,15 @@
 # GUI, no simulator tests): the sanitizer trees run only those tests.
 set(PEM_SDK_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the SDK's tests")
 
+# PEM_TEST_ENV: the command that runs a test program with variables of its own.
+# env(1) starts in a millisecond; `cmake -E env` took a tenth of a CPU-second for
+# each of several hundred tests.
+if(PEM_ENV)
+  set(PEM_TEST_ENV ${PEM_ENV})
+else()
+  set(PEM_TEST_ENV ${CMAKE_COMMAND} -E env)
+endif()
+
 function(pem_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(sdk|gui/adapter)(/|$)")
@@ -23,8 +32,8 @@ function(pem_add_test name)
   pem_test_pch(${name} ${_pch_kind})
   if(ARG_ENV)
     # Test properties lose all but the first list entry through discovery, so the
-    # environment is set by running each test through `cmake -E env`.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
+    # environment is set by running each test through env(1).
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PEM_TEST_ENV};${ARG_ENV}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   # Labels are set after discovery by a script of their own, where a list of

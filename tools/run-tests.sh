@@ -57,6 +57,10 @@ export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 build=${PEM_BUILD_DIR:-build}
 # PEM_JOBS: parallel build and test jobs (default: the CPUs this run may use).
 jobs=${PEM_JOBS:-$(nproc)}
+# PEM_TEST_JOBS: tests run at once. Most tests spend their time waiting on the
+# simulator's timers and use under half a core, so a machine with fewer than
+# four CPUs still runs four at a time.
+test_jobs=${PEM_TEST_JOBS:-$(( jobs < 4 ? 4 : jobs ))}
 # Every tree links with lld where it is installed and carries line tables only
 # (-g1): backtraces and sanitizer reports keep their files and lines, and
 # compiling and linking take a good part less than with full debug info.
@@ -68,8 +72,10 @@ jobs=${PEM_JOBS:-$(nproc)}
 # instead of once per source. A clash between two sources of one batch (two
 # helpers of the same name in anonymous namespaces, a `using namespace` at file
 # scope) fails the build with the name of the source that holds it.
+# The test programs themselves compile at -O0 (the code they test keeps its
+# tree's level): their optimiser took a third of their compile time.
 tree_flags=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_LINKER=auto
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DPEM_TEST_CODE_FLAGS=-O0)
 # The fuzz and sanitizer trees compile at -O1: the instrumented code takes a
 # good part longer to optimise at -O2, the sanitizer tests wait mostly on the
 # simulator and each fuzz pass runs for a set time.
@@ -90,7 +96,7 @@ phase "main configure" cmake -S . -B "$build" "${tree_flags[@]}" "${main_opt[@]}
 phase "main build" cmake --build "$build" -j"$jobs"
 # A test that fails is run once more: a real fault fails twice, a test that
 # lost a race with a loaded machine does not.
-phase "main tests" ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2 "$@"
+phase "main tests" ctest --test-dir "$build" --output-on-failure -j"$test_jobs" --repeat until-pass:2 "$@"
 
 # Sanitizer runs of the SDK's unit, sim and net tests (label "sanitize"):
 # ThreadSanitizer, then AddressSanitizer with UndefinedBehaviorSanitizer, each
@@ -118,6 +124,6 @@ if [ "${PEM_SANITIZE:-1}" != 0 ]; then
     # this run until it has run clean under ThreadSanitizer for a while.
     san_skip=""
     if [ "$san" = thread ]; then san_skip="TransactionsOfTwoProcessesDoNotOverlap|ClosingTheServiceEndsTheWait"; fi
-    phase "${san%%,*}san tests" ctest --test-dir "$san_dir" --output-on-failure -j"$jobs" --repeat until-pass:2 -L sanitize ${san_skip:+-E "$san_skip"}
+    phase "${san%%,*}san tests" ctest --test-dir "$san_dir" --output-on-failure -j"$test_jobs" --repeat until-pass:2 -L sanitize ${san_skip:+-E "$san_skip"}
   done
 fi

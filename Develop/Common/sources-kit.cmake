@@ -41,4 +41,6 @@ list(APPEND OV_COMMON_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/OvAnimationTool.h
   ${CMAKE_CURRENT_SOURCE_DIR}/OvFormWatercolour.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/OvFormWatercolour.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvTextLayoutSize.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvTextLayoutSize.h
 )

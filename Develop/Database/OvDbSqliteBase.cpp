@@ -220,6 +220,12 @@ bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql,
     return execLocked("ExecuteDML", sql, bound, nullptr);
 }
 
+namespace {
+// Rollbacks on this thread's connections: rows read inside a transaction that was
+// rolled back are gone although the count of changed rows never goes down.
+thread_local qint64 t_Rollbacks = 0;
+} // namespace
+
 bool OvDbSqliteBase::transaction()
 {
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).transaction();
@@ -232,6 +238,7 @@ bool OvDbSqliteBase::commit()
 
 bool OvDbSqliteBase::rollback()
 {
+    ++t_Rollbacks;
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
 }
 
@@ -241,7 +248,8 @@ OvDbSqliteBase::ChangeStamp OvDbSqliteBase::changeStamp()
     if (!ExecuteDQL(QStringLiteral("select total_changes(), (select data_version from pragma_data_version())"), rows))
         return {};
     bool ownOk = false, othersOk = false;
-    ChangeStamp stamp{rows.first().value(0).toLongLong(&ownOk), rows.first().value(1).toLongLong(&othersOk)};
+    ChangeStamp stamp{rows.first().value(0).toLongLong(&ownOk), rows.first().value(1).toLongLong(&othersOk),
+                      t_Rollbacks};
     return ownOk && othersOk ? stamp : ChangeStamp{};
 }
 

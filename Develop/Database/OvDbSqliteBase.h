@@ -44,14 +44,17 @@ public:
     bool rollback();
 
     // Changes whenever a row of the database file may have changed: rows this
-    // thread's connection wrote, and commits of any other connection. Equal stamps
-    // mean nothing changed in between; a stamp that could not be read equals none.
+    // thread's connection wrote, its rollbacks, and commits of any other connection.
+    // Equal stamps mean nothing changed in between; a stamp that could not be read
+    // equals none.
     struct ChangeStamp {
         qint64 own = -1;
         qint64 others = -1;
+        qint64 rollbacks = -1;
         bool operator==(const ChangeStamp &other) const
         {
-            return own >= 0 && others >= 0 && own == other.own && others == other.others;
+            return own >= 0 && others >= 0 && own == other.own && others == other.others &&
+                   rollbacks == other.rollbacks;
         }
         bool operator!=(const ChangeStamp &other) const { return !(*this == other); }
     };

@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace {
-QImage skinPicture(const char *name)
+QImage capacityBarSkinPicture(const char *name)
 {
     return QImage(OvGlobalEnv::GetSkinAbsolutePath() + QDir::separator() + QLatin1String(name));
 }
@@ -16,10 +16,10 @@ QImage skinPicture(const char *name)
 OvCapacityBar OvCapacityBar::fromSkin()
 {
     OvCapacityBar bar;
-    bar.m_Head = skinPicture("progress_head.png");
-    bar.m_Tail = skinPicture("progress_tail.png");
-    bar.m_Background = skinPicture("progress_background.png");
-    bar.m_Bar = skinPicture("progress_bar.png");
+    bar.m_Head = capacityBarSkinPicture("progress_head.png");
+    bar.m_Tail = capacityBarSkinPicture("progress_tail.png");
+    bar.m_Background = capacityBarSkinPicture("progress_background.png");
+    bar.m_Bar = capacityBarSkinPicture("progress_bar.png");
     return bar;
 }
 

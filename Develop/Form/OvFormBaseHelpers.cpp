@@ -29,26 +29,26 @@
 namespace {
 
 template <class Bean>
-Bean *readBean(ServiceModuleId id)
+Bean *baseHelpersReadBean(ServiceModuleId id)
 {
     return qobject_cast<Bean *>(OvServiceManager::GetReadBean(id));
 }
 
 } // namespace
 
-OvServiceMainBeanForUiRead *OvFormBase::getMainReadBean() { return readBean<OvServiceMainBeanForUiRead>(ServiceMain); }
-OvServiceNetworkBeanForUiRead *OvFormBase::getNetworkReadBean() { return readBean<OvServiceNetworkBeanForUiRead>(ServiceNetwork); }
-OvServiceSimCardBeanForUiRead *OvFormBase::getSimCardReadBean() { return readBean<OvServiceSimCardBeanForUiRead>(ServiceSimCard); }
-OvServiceNetCardBeanForUiRead *OvFormBase::getNetCardReadBean() { return readBean<OvServiceNetCardBeanForUiRead>(ServiceNetCard); }
-OvServiceConnectBeanForUiRead *OvFormBase::getConnectReadBean() { return readBean<OvServiceConnectBeanForUiRead>(ServiceConnect); }
-OvServiceSmsBeanForUiRead *OvFormBase::getSmsReadBean() { return readBean<OvServiceSmsBeanForUiRead>(ServiceSms); }
-OvServicePhoneBookBeanForUiRead *OvFormBase::getPhoneBookReadBean() { return readBean<OvServicePhoneBookBeanForUiRead>(ServicePhoneBook); }
-OvServiceUssdBeanForUiRead *OvFormBase::getUssdReadBean() { return readBean<OvServiceUssdBeanForUiRead>(ServiceUssd); }
-OvServiceStkBeanForUiRead *OvFormBase::getStkReadBean() { return readBean<OvServiceStkBeanForUiRead>(ServiceStk); }
-OvServiceVoiceBeanForUiRead *OvFormBase::getVoiceReadBean() { return readBean<OvServiceVoiceBeanForUiRead>(ServiceVoice); }
-OvServiceSystemSettingBeanForUiRead *OvFormBase::getSystemSettingReadBean() { return readBean<OvServiceSystemSettingBeanForUiRead>(ServiceSystemSetting); }
-OvServiceUpdateBeanForUiRead *OvFormBase::getUpdateReadBean() { return readBean<OvServiceUpdateBeanForUiRead>(ServiceUpdate); }
-OvServiceWifiConnectBeanForUiRead *OvFormBase::getWifiReadBean() { return readBean<OvServiceWifiConnectBeanForUiRead>(ServiceWifiConnect); }
+OvServiceMainBeanForUiRead *OvFormBase::getMainReadBean() { return baseHelpersReadBean<OvServiceMainBeanForUiRead>(ServiceMain); }
+OvServiceNetworkBeanForUiRead *OvFormBase::getNetworkReadBean() { return baseHelpersReadBean<OvServiceNetworkBeanForUiRead>(ServiceNetwork); }
+OvServiceSimCardBeanForUiRead *OvFormBase::getSimCardReadBean() { return baseHelpersReadBean<OvServiceSimCardBeanForUiRead>(ServiceSimCard); }
+OvServiceNetCardBeanForUiRead *OvFormBase::getNetCardReadBean() { return baseHelpersReadBean<OvServiceNetCardBeanForUiRead>(ServiceNetCard); }
+OvServiceConnectBeanForUiRead *OvFormBase::getConnectReadBean() { return baseHelpersReadBean<OvServiceConnectBeanForUiRead>(ServiceConnect); }
+OvServiceSmsBeanForUiRead *OvFormBase::getSmsReadBean() { return baseHelpersReadBean<OvServiceSmsBeanForUiRead>(ServiceSms); }
+OvServicePhoneBookBeanForUiRead *OvFormBase::getPhoneBookReadBean() { return baseHelpersReadBean<OvServicePhoneBookBeanForUiRead>(ServicePhoneBook); }
+OvServiceUssdBeanForUiRead *OvFormBase::getUssdReadBean() { return baseHelpersReadBean<OvServiceUssdBeanForUiRead>(ServiceUssd); }
+OvServiceStkBeanForUiRead *OvFormBase::getStkReadBean() { return baseHelpersReadBean<OvServiceStkBeanForUiRead>(ServiceStk); }
+OvServiceVoiceBeanForUiRead *OvFormBase::getVoiceReadBean() { return baseHelpersReadBean<OvServiceVoiceBeanForUiRead>(ServiceVoice); }
+OvServiceSystemSettingBeanForUiRead *OvFormBase::getSystemSettingReadBean() { return baseHelpersReadBean<OvServiceSystemSettingBeanForUiRead>(ServiceSystemSetting); }
+OvServiceUpdateBeanForUiRead *OvFormBase::getUpdateReadBean() { return baseHelpersReadBean<OvServiceUpdateBeanForUiRead>(ServiceUpdate); }
+OvServiceWifiConnectBeanForUiRead *OvFormBase::getWifiReadBean() { return baseHelpersReadBean<OvServiceWifiConnectBeanForUiRead>(ServiceWifiConnect); }
 
 // Text by the widget's class, in this order; other classes are left alone.
 void OvFormBase::setFormChildText(QWidget *widget, const QString &text)

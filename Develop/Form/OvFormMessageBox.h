@@ -20,6 +20,9 @@ enum OvMsgBoxButtonType : int {
     OvMsgBoxOkClose = 5,
     OvMsgBoxAll = 8,
 };
+// A page's self-closing notice: its buttons and how long it stays up.
+inline constexpr int kNoticeButtons = OvMsgBoxOkClose;
+inline constexpr int kNoticeMs = 3000;
 // 0: the buttons keep the form's own texts; 1: OK and Cancel read Yes and No.
 enum OvMsgBoxWordingType : int { OvMsgBoxWordingForm = 0, OvMsgBoxWordingYesNo = 1 };
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr QEvent::Type kAnimationFinished = QEvent::Type(1971);
+constexpr QEvent::Type kStackedWidgetAnimationFinished = QEvent::Type(1971);
 
 } // namespace
 
@@ -133,7 +133,7 @@ void OvStackedWidget::formSwitchFinished()
 
 void OvStackedWidget::customEvent(QEvent *event)
 {
-    if (event->type() == kAnimationFinished) {
+    if (event->type() == kStackedWidgetAnimationFinished) {
         customEvent_AnimationFinished(event);
         event->accept();
     }
@@ -142,7 +142,7 @@ void OvStackedWidget::customEvent(QEvent *event)
 
 void OvStackedWidget::customEvent_AnimationFinished(QEvent *event)
 {
-    if (event->type() != kAnimationFinished)
+    if (event->type() != kStackedWidgetAnimationFinished)
         return;
     if (static_cast<OvAnimationFinishedEvent *>(event)->getAnimationType() < ANIMATION_FADE_IN)
         formSwitchFinished();

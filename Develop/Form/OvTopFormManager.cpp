@@ -84,7 +84,7 @@ QHash<FormNameId, QString> OvTopFormManager::m_hashFormName;
 
 namespace {
 
-const QString kSourceFile = QStringLiteral("Develop/Form/OvTopFormManager");
+const QString kTopFormManagerSourceFile = QStringLiteral("Develop/Form/OvTopFormManager");
 // Line numbers of the not-implemented records, as the registry has always written them.
 constexpr int kNoFormLine = 152;
 constexpr int kUnknownFormLine = 299;
@@ -119,7 +119,7 @@ QString OvTopFormManager::GetFormObjName(FormNameId id)
 {
     const auto found = m_hashFormName.constFind(id);
     if (found == m_hashFormName.constEnd()) {
-        OvWriteNotImplementLog(kSourceFile, kUnknownNameLine, QString::number(id));
+        OvWriteNotImplementLog(kTopFormManagerSourceFile, kUnknownNameLine, QString::number(id));
         return {};
     }
     return *found;
@@ -140,12 +140,12 @@ OvFormBase *OvTopFormManager::GetOvForm(FormId id)
 OvFormBase *OvTopFormManager::CreateForm(FormId id)
 {
     if (id == 1) {
-        OvWriteNotImplementLog(kSourceFile, kNoFormLine, QString::number(id));
+        OvWriteNotImplementLog(kTopFormManagerSourceFile, kNoFormLine, QString::number(id));
         return nullptr;
     }
     const auto entry = OvFormTable::entry(id);
     if (!entry) {
-        OvWriteNotImplementLog(kSourceFile, kUnknownFormLine, QString::number(id));
+        OvWriteNotImplementLog(kTopFormManagerSourceFile, kUnknownFormLine, QString::number(id));
         return nullptr;
     }
     switch (id) {

@@ -4,6 +4,10 @@
 // conversations into the conversation list, and paint the visible rows;
 // BM_SqlQueryModel shows the same inbox rows, fully fetched, in a QTableView beside
 // them in the same run. The counters give each list's time over the baseline's.
+// BM_StallArrivalsInChatList and BM_StallSearchTyping keep the longest stall of the GUI
+// thread (a 1 ms heartbeat) while 100 messages arrive one after another, each waited
+// for in the conversation list, and while a 10-character search is typed into the box
+// list's search field over the PC inbox.
 #include "FormSms/OvFormSms.h"
 #include "FormSms/OvFormSmsBox.h"
 #include "FormSms/OvFormSmsChat.h"
@@ -14,10 +18,14 @@
 #include "OvServiceSmsInterface.h"
 #include "OvSmsDbAccessor.h"
 #include "OvSmsRecord.h"
+#include "modemsim/Simulator.h"
+#include "modemsim/SmsState.h"
+#include "modemsim/State.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -173,9 +181,108 @@ void BM_OpenChatList(benchmark::State &state)
         state.counters["x_baseline"] = total / double(state.iterations()) / g_BaselineMs;
 }
 
+
+// The stall figures: as seen on the clock, and without the time the thread only waited
+// for a processor.
+void reportStall(benchmark::State &state, const Heartbeat &beat, double seconds)
+{
+    state.SetIterationTime(seconds);
+    state.counters["stall_ms"] = std::max<double>(state.counters["stall_ms"], beat.stallMs());
+    state.counters["own_stall_ms"] = std::max<double>(state.counters["own_stall_ms"], beat.ownStallMs());
+}
+
+void BM_StallArrivalsInChatList(benchmark::State &state)
+{
+    if (!ready()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    auto *bean = static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms));
+    auto *chat = shownForm<OvFormSmsChat>(OvForms::SmsChat);
+    auto *table = chat->findChild<QTableView *>(QStringLiteral("tableViewChatList"));
+    smsService()->switchDisplayMode(1);
+    if (!runUntil([&] { return bean->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }, 20000)) {
+        state.SkipWithError("new messages are not stored on the PC");
+        return;
+    }
+    int sender = 0;
+    for (auto _ : state) {
+        Heartbeat beat;
+        beat.start();
+        QElapsedTimer clock;
+        clock.start();
+        bool shown = true;
+        for (int i = 0; i < 100 && shown; ++i, ++sender) {
+            // A new correspondent each time (no stored number ends the same way): the
+            // list gains a row.
+            const int rows = table->model()->rowCount();
+            std::string lines;
+            program().sim->withState([&](modemsim::ModemState &s) {
+                if (modemsim::SmsStore *store = s.sms.store(s.sms.mem3))
+                    store->capacity = 255;
+                const QString number = QStringLiteral("+49172%1").arg(sender, 7, 10, QLatin1Char('0'));
+                for (const std::string &line :
+                     s.sms.receive(modemsim::pdu::deliver(number.toStdString(), "Arrival " + std::to_string(sender))))
+                    lines += (lines.empty() ? "" : "\r\n") + line;
+            });
+            if (lines.empty()) {
+                shown = false;
+                break;
+            }
+            program().sim->injectUnsolicited(lines);
+            shown = runUntil([&] { return table->model()->rowCount() == rows + 1; }, 20000);
+        }
+        beat.stop();
+        if (!shown) {
+            state.SkipWithError("a message did not show in the conversation list");
+            break;
+        }
+        reportStall(state, beat, clock.nsecsElapsed() / 1e9);
+    }
+    state.counters["rows"] = table->model()->rowCount();
+    smsService()->switchDisplayMode(0);
+}
+
+void BM_StallSearchTyping(benchmark::State &state)
+{
+    if (!ready()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    auto *list = shownForm<OvFormSmsBox>(OvForms::SmsBox);
+    auto *page = qobject_cast<OvFormSms *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Sms));
+    auto *table = list->findChild<QTableView *>(QStringLiteral("tableViewSms"));
+    auto *search = list->findChild<QLineEdit *>(QStringLiteral("lineEditSearch"));
+    if (!search) {
+        state.SkipWithError("the box list has no search field");
+        return;
+    }
+    page->ShowInfoSMSBoxClicked(SMS_BOX_PC_INBOX);
+    const QString typed = QStringLiteral("Contact 12");
+    for (auto _ : state) {
+        search->clear();
+        QCoreApplication::processEvents();
+        Heartbeat beat;
+        beat.start();
+        QElapsedTimer clock;
+        clock.start();
+        for (QChar c : typed) {
+            search->insert(QString(c)); // as a key press types it
+            // what a typist leaves between two keys
+            runUntil([] { return false; }, 80);
+        }
+        beat.stop();
+        reportStall(state, beat, clock.nsecsElapsed() / 1e9);
+        state.counters["rows"] = table->model()->rowCount();
+    }
+    search->clear();
+}
+
 BENCHMARK(BM_SqlQueryModel)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPcInbox)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenChatList)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallArrivalsInChatList)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallSearchTyping)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,20 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The row of the profile list that carries the name; -1 when none.
 int rowOf(pemtest::PemdashSession &s, const std::string &name)
@@ -42,7 +33,7 @@ std::vector<std::string> filesHolding(const std::string &folder, const std::stri
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (ec)
             break;
-        if (it->is_regular_file() && readFile(it->path().string()).find(needle) != std::string::npos)
+        if (it->is_regular_file() && pemtest::ReadTextFile(it->path().string()).find(needle) != std::string::npos)
             found.push_back(it->path().string());
     }
     return found;
@@ -104,9 +95,9 @@ TEST(ApnProfileE2E, AProfileAddedAndEditedInTheFormsIsWrittenForTheModem)
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonSetdefault", "enabled") == "true"; }, 5s));
     ASSERT_TRUE(s.Click("pushButtonSetdefault"));
     const std::string chat = s.SysRoot() + "/etc/ppp/chat-kvisp";
-    EXPECT_TRUE(s.WaitFor([&] { return readFile(chat).find("AT+CGDCONT=1,\"IP\",\"edited.e2e.example\"") !=
+    EXPECT_TRUE(s.WaitFor([&] { return pemtest::ReadTextFile(chat).find("AT+CGDCONT=1,\"IP\",\"edited.e2e.example\"") !=
                                        std::string::npos; }, 20s))
-        << chat << ":\n" << readFile(chat);
+        << chat << ":\n" << pemtest::ReadTextFile(chat);
     EXPECT_TRUE(s.WaitFor([&] { return s.Text("pushButtonEdit") == "View"; }, 5s));
     s.Screenshot("profile-list-default");
 

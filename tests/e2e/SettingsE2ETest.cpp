@@ -10,24 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sqlite3.h>
-#include <sstream>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The shipped base configuration with text inserted before each anchor.
 std::string configWith(const std::vector<std::pair<std::string, std::string>> &inserts)
 {
-    std::string xml = readFile(std::string(PEM_SOURCE_DIR) + "/Develop/Resources/Config/OvConfig.xml");
+    std::string xml = pemtest::ReadTextFile(std::string(PEM_SOURCE_DIR) + "/Develop/Resources/Config/OvConfig.xml");
     for (const auto &[before, text] : inserts) {
         const auto at = xml.find(before);
         if (at != std::string::npos)
@@ -66,7 +57,7 @@ long long countOf(const std::string &programDir, const std::string &sql)
 // attributes of an item may come in either order).
 std::string storedConfig(const std::string &programDir, const std::string &key)
 {
-    const std::string xml = readFile(programDir + "/Config/OvConfig.xml");
+    const std::string xml = pemtest::ReadTextFile(programDir + "/Config/OvConfig.xml");
     const auto at = xml.find("id=\"" + key + "\"");
     if (at == std::string::npos)
         return "<absent>";
@@ -116,7 +107,7 @@ TEST(SettingsE2E, FactoryResetFromTheMainMenuBringsTheFactoryValuesBack)
     ASSERT_EQ(countOf(dir, "select count(*) from Apn"), 2);
     // The profile the modem holds (written at start-up) is written anew by the reset.
     const std::string chat = s.SysRoot() + "/etc/ppp/chat-kvisp";
-    ASSERT_TRUE(s.WaitFor([&] { return readFile(chat).find("AT+CGDCONT=1") != std::string::npos; }, 30s));
+    ASSERT_TRUE(s.WaitFor([&] { return pemtest::ReadTextFile(chat).find("AT+CGDCONT=1") != std::string::npos; }, 30s));
     std::ofstream(chat, std::ios::trunc) << "stale\n";
 
     // Alert page before: the user's sound.
@@ -138,9 +129,9 @@ TEST(SettingsE2E, FactoryResetFromTheMainMenuBringsTheFactoryValuesBack)
     // The user's profile and shortcut are gone; profile 1 is written for the modem.
     EXPECT_TRUE(s.WaitFor([&] { return countOf(dir, "select count(*) from Apn") == 1; }, 30s));
     EXPECT_EQ(countOf(dir, "select count(*) from Ussd where DeleteStatus='1'"), 0);
-    EXPECT_TRUE(s.WaitFor([&] { return readFile(chat).find("AT+CGDCONT=1,\"IP\",\"internet\"") != std::string::npos; },
+    EXPECT_TRUE(s.WaitFor([&] { return pemtest::ReadTextFile(chat).find("AT+CGDCONT=1,\"IP\",\"internet\"") != std::string::npos; },
                           30s))
-        << readFile(chat);
+        << pemtest::ReadTextFile(chat);
     EXPECT_EQ(storedConfig(dir, "isAutoConnect"), "0");
     EXPECT_EQ(storedConfig(dir, "isAutoReonnect"), "0");
     EXPECT_EQ(storedConfig(dir, "isConnectMute"), "0");

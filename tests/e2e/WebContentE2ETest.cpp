@@ -62,12 +62,6 @@ std::string configuration(const std::string &caFile)
         {"HomeOnlineUrl", "https://" + host + "/Custom-HTML%20Pages/HTML%20pages/Home%20screen.html"},
         {"MainSideAdOnlineUrl", "https://" + host + "/ads/side/getHtmlAd"},
         {"MiniMainOnlineUrl", "https://" + host + "/ads/mini/getHtmlAd"},
-        {"OfflinePath", "WebContent"},
-        {"HomeOfflineHtml", "home.html"},
-        {"SideAdOfflineHtml", "side.html"},
-        {"MiniMainOfflineHtml", "mini.html"},
-        {"HomeOfflineHtmlRes", "res"},
-        {"HomeOfflineHtmlstylecss", "css"},
     };
     for (const auto &[key, value] : keys) {
         const std::string line = "<config id=\"" + key + "\" value=\"" + value + "\"/>";
@@ -80,24 +74,53 @@ std::string configuration(const std::string &caFile)
     return xml;
 }
 
+// Pictures of the program's own skin stand for the operator's images.
+std::string skinPicture(const char *name)
+{
+    return readAll(fs::path(PEM_SOURCE_DIR) / "Develop/Resources/Skin" / name);
+}
+
 void putServerContent(const fs::path &root)
 {
     const fs::path home = root / "Custom-HTML Pages/HTML pages";
     writeFile(home / "Home screen.html",
-              "<html><head><link href=\"css/fresh.css\" rel=\"stylesheet\"></head>\n"
-              "<body><h1>Fresh operator news</h1>\n<img src=\"images/news.svg\">\n</body></html>\n");
-    writeFile(home / "news.svg",
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"80\">"
-              "<rect width=\"200\" height=\"80\" fill=\"#2e7d32\"/></svg>\n");
+              "<html><head><link href=\"css/fresh.css\" rel=\"stylesheet\"><title>Fresh</title></head>\n"
+              "<body><h1>Fresh operator news</h1>\n<img src=\"images/news.png\">\n</body></html>\n");
+    writeFile(home / "news.png", skinPicture("callRecordAll.png"));
     writeFile(home / "fresh.css", "body{background:#e8f5e9;font-family:sans-serif}\n");
     for (const char *kind : {"side", "mini"}) {
         writeFile(root / "ads" / kind / "getHtmlAd",
                   std::string("<a href=\"https://ads.example/") + kind + "\"><img src=\"https://127.0.0.1:" +
                       std::to_string(kPort) + "/ads/" + kind + "/getAd\"/></a>\n");
-        writeFile(root / "ads" / kind / "getAd",
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"190\" height=\"240\">"
-                  "<rect width=\"190\" height=\"240\" fill=\"#c62828\"/></svg>\n");
+        writeFile(root / "ads" / kind / "getAd", skinPicture("callRecordMissed.png"));
     }
+}
+
+// An offline advertisement page with its slot: the linked image the install replaces.
+std::string adPage(const char *title)
+{
+    return std::string("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + title +
+           "</title></head>\n<body>\n<a href=\"https://ads.example/old\"><img src=\"res/old.png\"/></a>\n"
+           "</body></html>\n";
+}
+
+// Loads the picture of an own file and one outside the page's folder in the view;
+// "<own width>,<outside width>" with -1 for a picture that did not load.
+std::string probePictures(pemtest::PemdashSession &s, const std::string &view, const std::string &own)
+{
+    s.WebRun(view, "window.__probe = {}; [['own', '" + own + "'], ['outside', '../../Skin/callRecordAll.png']]"
+                   ".forEach(function (p) { var i = new Image(); i.onload = function () { window.__probe[p[0]] = "
+                   "i.naturalWidth; }; i.onerror = function () { window.__probe[p[0]] = -1; }; i.src = p[1]; }); 1");
+    std::string result;
+    s.WaitFor(
+        [&] {
+            result = s.WebRun(view, "('own' in window.__probe && 'outside' in window.__probe) ? "
+                                    "window.__probe.own + ',' + window.__probe.outside : 'wait'",
+                              2s);
+            return result.find("wait") == std::string::npos && !result.empty();
+        },
+        20s);
+    return result;
 }
 
 std::vector<std::string> lines(const std::string &text)
@@ -122,11 +145,9 @@ TEST(WebContentE2E, TenSecondsIntoAConnectionTheContentIsFetchedInstalledAndShow
     options.ownNetworkNamespace = true;
     options.programFiles = {
         {"Config/OvConfig.xml", configuration(caFile)},
-        {"WebContent/home.html", "<html><body><h1>Offline home</h1></body></html>\n"},
-        {"WebContent/side.html", "<a href=\"old\"><img src=\"res/old.svg\"/></a>\n"},
-        {"WebContent/mini.html", "<a href=\"old\"><img src=\"res/old.svg\"/></a>\n"},
-        {"WebContent/res/old.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>\n"},
-        {"WebContent/css/old.css", "body{}\n"},
+        {"Data/Offline/side.html", adPage("Offers")},
+        {"Data/Offline/mini.html", adPage("Mini")},
+        {"Data/Offline/res/old.png", skinPicture("callRecordDialed.png")},
     };
     pemtest::PemdashSession session(options);
     if (!session.Start()) {
@@ -161,26 +182,50 @@ TEST(WebContentE2E, TenSecondsIntoAConnectionTheContentIsFetchedInstalledAndShow
     ASSERT_TRUE(s.Click("pushButtonConnect"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Text("pushButtonConnect") == "Disconnect"; }, 60s))
         << s.Text("pushButtonConnect");
+    ASSERT_TRUE(s.Click("pushButtonQuentaHome"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.WebRun("home", "document.readyState + ' ' + document.title", 2s) ==
+                                       "\"complete Home\""; },
+                          60s));
+    // A moment for the first paint of the offline page.
+    std::this_thread::sleep_for(1s);
     EXPECT_FALSE(s.Screenshot("before-refresh").empty());
     // Nothing before the tenth second.
     EXPECT_TRUE(readAll(serverDir / "requests.log").empty());
 
-    const fs::path offline = fs::path(s.ProgramDir()) / "WebContent";
+    const fs::path offline = fs::path(s.ProgramDir()) / "Data/Offline";
     // The mini page is the last the install writes.
     ASSERT_TRUE(s.WaitFor([&] { return readAll(offline / "mini.html").find("ads.example/mini") != std::string::npos; },
                           40s))
         << readAll(serverDir / "requests.log");
     EXPECT_EQ(readAll(offline / "home.html"),
-              "<html><head><link href=\"css/fresh.css\" rel=\"stylesheet\"></head>\n"
-              "<body><h1>Fresh operator news</h1>\n<img src=\"res/news.svg\">\n</body></html>\n");
-    EXPECT_TRUE(fs::exists(offline / "res/news.svg"));
+              "<html><head><link href=\"css/fresh.css\" rel=\"stylesheet\"><title>Fresh</title></head>\n"
+              "<body><h1>Fresh operator news</h1>\n<img src=\"res/news.png\">\n</body></html>\n");
+    EXPECT_TRUE(fs::exists(offline / "res/news.png"));
     EXPECT_TRUE(fs::exists(offline / "css/fresh.css"));
     EXPECT_TRUE(fs::exists(offline / "res/190x240"));
     EXPECT_TRUE(fs::exists(offline / "res/200x172"));
-    EXPECT_EQ(readAll(offline / "side.html"), "<a href=\"https://ads.example/side\"><img src=\"res/190x240\"/></a>\n");
-    EXPECT_EQ(readAll(offline / "mini.html"), "<a href=\"https://ads.example/mini\"><img src=\"res/200x172\"/></a>\n");
-    // Give the views their reload, then keep what they show.
-    std::this_thread::sleep_for(2s);
+    const auto installedAd = [](const char *title, const std::string &anchor) {
+        std::string page = adPage(title);
+        const std::string old = "<a href=\"https://ads.example/old\"><img src=\"res/old.png\"/></a>";
+        return page.replace(page.find(old), old.size(), anchor);
+    };
+    EXPECT_EQ(readAll(offline / "side.html"),
+              installedAd("Offers", "<a href=\"https://ads.example/side\"><img src=\"res/190x240\"/></a>"));
+    EXPECT_EQ(readAll(offline / "mini.html"),
+              installedAd("Mini", "<a href=\"https://ads.example/mini\"><img src=\"res/200x172\"/></a>"));
+    // The views reloaded: the home page and the side advertisement are the new ones, and
+    // their pictures come from the offline folder while a file beside it stays out of reach.
+    EXPECT_TRUE(s.WaitFor([&] { return s.WebRun("home", "document.title", 2s) == "\"Fresh\""; }, 20s))
+        << s.WebRun("home", "document.title");
+    EXPECT_TRUE(s.WaitFor([&] { return s.WebRun("home", "document.images[0].naturalWidth > 0", 2s) == "true"; }, 20s));
+    EXPECT_TRUE(s.WaitFor([&] { return s.WebRun("side", "document.links[0].href", 2s) == "\"https://ads.example/side\""; },
+                          20s))
+        << s.WebRun("side", "document.links[0].href");
+    EXPECT_TRUE(s.WaitFor([&] { return s.WebRun("side", "document.images[0].naturalWidth > 0", 2s) == "true"; }, 20s));
+    const std::string pictures = probePictures(s, "side", "res/190x240");
+    EXPECT_TRUE(pictures.rfind("\"", 0) == 0 && pictures.find(",-1\"") != std::string::npos &&
+                pictures.rfind("\"-1,", 0) != 0)
+        << pictures;
     EXPECT_FALSE(s.Screenshot("after-refresh").empty());
 
     // One refresh in this connection: the side page, its image, the mini page, its
@@ -190,7 +235,7 @@ TEST(WebContentE2E, TenSecondsIntoAConnectionTheContentIsFetchedInstalledAndShow
                                             "/ads/mini/getHtmlAd",
                                             "/ads/mini/getAd",
                                             "/Custom-HTML%20Pages/HTML%20pages/Home%20screen.html",
-                                            "/Custom-HTML%20Pages/HTML%20pages/news.svg",
+                                            "/Custom-HTML%20Pages/HTML%20pages/news.png",
                                             "/Custom-HTML%20Pages/HTML%20pages/fresh.css"};
     std::this_thread::sleep_for(3s);
     EXPECT_EQ(lines(readAll(serverDir / "requests.log")), expected);

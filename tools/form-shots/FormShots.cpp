@@ -177,7 +177,7 @@ QString prepare(FormId id, OvFormBase *form)
     if (auto *sms = qobject_cast<OvFormSmsWeb *>(form)) {
         // The page is drawn once the browser engine has loaded it.
         sms->show();
-        if (OvSmsWebEngineView *view = sms->webView()) {
+        if (OvWebEngineView *view = sms->webView()) {
             QEventLoop loop;
             QObject::connect(view->widget(), SIGNAL(loadFinished(bool)), &loop, SLOT(quit()));
             QTimer::singleShot(20000, &loop, &QEventLoop::quit);

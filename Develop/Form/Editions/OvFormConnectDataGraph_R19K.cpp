@@ -9,7 +9,7 @@
 namespace {
 const QColor BACKGROUND_COLOR_R19K(255, 255, 255, 0);
 
-OvFormDataModule *dataModule()
+OvFormDataModule *graphDataModule()
 {
     return qobject_cast<OvFormDataModule *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::DataModule));
 }
@@ -68,12 +68,12 @@ void OvFormConnectDataGraph_R19K::translateFormCtrl()
 
 void OvFormConnectDataGraph_R19K::slotGoToDataRecords()
 {
-    if (OvFormDataModule *module = dataModule())
+    if (OvFormDataModule *module = graphDataModule())
         module->slotToConnectRecords();
 }
 
 void OvFormConnectDataGraph_R19K::slotGoToLimitSetting()
 {
-    if (OvFormDataModule *module = dataModule())
+    if (OvFormDataModule *module = graphDataModule())
         module->slotToDataLimitSetting();
 }

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QUrl>
@@ -40,7 +41,7 @@ QString publicText(const char *key)
     return OvConfig::text({OvConfigSection::Public, QString::fromLatin1(key)});
 }
 
-constexpr int kSimReady = 1;
+constexpr int kQuentaSimReady = 1;
 // The mini window's size and distance from the screen's bottom right corner.
 constexpr int kMiniFromRight = 200;
 constexpr int kMiniFromBottom = 260;
@@ -155,11 +156,6 @@ void OvFormMain_Quenta::setFormAttribute()
 void OvFormMain_Quenta::showEvent(QShowEvent *event)
 {
     OvFormMain_R19K::showEvent(event);
-    // The engine loads once the window is on the screen.
-    if (!m_WebViewsAsked) {
-        m_WebViewsAsked = true;
-        QTimer::singleShot(0, this, &OvFormMain_Quenta::buildWebViews);
-    }
     if (OvConfig::number({OvConfigSection::Public, QStringLiteral("NeedMiniMain")}) != 0)
         if (OvFormBase *mini = GetFormManager()->GetCachedForm(OvForms::MiniMain))
             mini->hide();
@@ -274,10 +270,21 @@ void OvFormMain_Quenta::slotDealAllDownloadFolderFinished()
 
 // Side view: links open in the desktop's browser. Toolbar view: links are dropped;
 // the page acts through the bridge, which only its own page reaches.
+void OvFormMain_Quenta::paintEvent(QPaintEvent *event)
+{
+    OvFormMain_R19K::paintEvent(event);
+    if (m_WebViewsAsked)
+        return;
+    m_WebViewsAsked = true;
+    QTimer::singleShot(m_WebViewsDelayMs, this, &OvFormMain_Quenta::buildWebViews);
+}
+
 void OvFormMain_Quenta::buildWebViews()
 {
     if (m_pSidePane)
         return;
+    QElapsedTimer took;
+    took.start();
     m_pSidePane = OvQuentaOfflinePage::makePane(QStringLiteral("side"), "SideAdOfflineHtml", false);
 
     OvWebViewOptions toolbar;
@@ -298,6 +305,7 @@ void OvFormMain_Quenta::buildWebViews()
             each->build(area, QRect(QPoint(0, 0), area->size()));
     // The views and their pages go before the engine shuts down.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &OvFormMain_Quenta::releaseWebViews, Qt::UniqueConnection);
+    WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews done in %1 ms").arg(took.elapsed()));
 }
 
 void OvFormMain_Quenta::releaseWebViews()
@@ -354,7 +362,7 @@ void OvFormMain_Quenta::stopOwnNumberQuery()
 void OvFormMain_Quenta::slotSimCardStatusChanged()
 {
     OvFormMain_R19K::slotSimCardStatusChanged();
-    if (getSimCardReadBean()->m_PinStatus == kSimReady) {
+    if (getSimCardReadBean()->m_PinStatus == kQuentaSimReady) {
         setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
         return;
     }
@@ -367,7 +375,7 @@ void OvFormMain_Quenta::slotSimCardStatusChanged()
 
 void OvFormMain_Quenta::slotReadPhoneNumberAgain()
 {
-    if (getSmsReadBean()->m_SmsReady && getSimCardReadBean()->m_PinStatus == kSimReady)
+    if (getSmsReadBean()->m_SmsReady && getSimCardReadBean()->m_PinStatus == kQuentaSimReady)
         setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
 }
 

@@ -41,6 +41,10 @@ public:
     OvWebPane *toolbarPane() const { return m_pToolbarPane.get(); }
     // The name under which the toolbar page reaches the window.
     static constexpr const char *kBridgeName = "OvFormMain_Quenta";
+    // How long after its first paint the window loads the browser engine (ms): the
+    // window is on the screen and answers before the engine's start holds it.
+    static constexpr int kWebViewsDelayMs = 300;
+    void setWebViewsDelay(int ms) { m_WebViewsDelayMs = ms; }
     // Tests shorten the answer timer.
     void setOwnNumberAnswerInterval(int ms) { m_OwnNumberAnswerMs = ms; }
     OvWebContentRefresh *webContentRefresh() const { return m_pWebContentRefresh; }
@@ -74,6 +78,7 @@ public slots:
 protected:
     void timerEvent(QTimerEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void bindFormCtrlToWidget() override;
     void bindCtrlSlot() override;
     void bindServiceSignal() override;
@@ -110,6 +115,7 @@ private:
     std::unique_ptr<OvWebPane> m_pToolbarPane;
     OvQuentaToolbarBridge *m_pToolbarBridge = nullptr;
     bool m_WebViewsAsked = false;
+    int m_WebViewsDelayMs = kWebViewsDelayMs;
     QString m_MyPhoneNumber;
     int m_OwnNumberQuery = QueryNotAsked;
     QBasicTimer m_OwnNumberTimer;

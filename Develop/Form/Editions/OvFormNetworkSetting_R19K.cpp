@@ -3,6 +3,7 @@
 #include "FormMain/OvFormMain.h"
 #include "FormSetting/OvFormSettingModule.h"
 #include "OvFormSearchNetwork_R19K.h"
+#include "OvFormMessageBox.h"
 #include "OvFormSearchResult_R19K.h"
 #include "OvNetworkModeRules.h"
 #include "OvServiceConnectBeanForUiRead.h"
@@ -18,9 +19,7 @@
 #include <QStackedWidget>
 
 namespace {
-constexpr int kSimReady = 5;
-constexpr int kNoticeButtons = 5;
-constexpr int kNoticeMs = 3000;
+constexpr int kNetworkTabSimReady = 5;
 const char *const kModeWordings[] = {"NetworkSettings_comboBoxAuto_Str", "NetworkSettings_comboBox2GOnly_Str",
                                      "NetworkSettings_comboBox3GOnly_Str", "NetworkSettings_comboBoxLTEOnly_Str"};
 // The band box's positions that offer bands.
@@ -364,7 +363,7 @@ void OvFormNetworkSetting_R19K::initNetWorkCtrlStatus(bool enabled)
 void OvFormNetworkSetting_R19K::slotSimCardStatusChanged()
 {
     OvFormNetworkSetting::slotSimCardStatusChanged();
-    if (getSimCardReadBean()->m_SimStartStep != kSimReady) {
+    if (getSimCardReadBean()->m_SimStartStep != kNetworkTabSimReady) {
         initNetWorkCtrlStatus(false);
         clearManualSearchResult();
         return;
@@ -382,7 +381,7 @@ void OvFormNetworkSetting_R19K::slotConnectStatusChanged(DATA_CONNECT_STATE)
 
 void OvFormNetworkSetting_R19K::slotCallStatusChanged()
 {
-    const bool enabled = idleAndDisconnected() && getSimCardReadBean()->m_SimStartStep == kSimReady;
+    const bool enabled = idleAndDisconnected() && getSimCardReadBean()->m_SimStartStep == kNetworkTabSimReady;
     initNetWorkCtrlStatus(enabled);
     if (OvFormSearchResult_R19K *result = resultForm())
         result->setEnabled(enabled);

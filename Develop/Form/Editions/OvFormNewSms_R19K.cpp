@@ -15,11 +15,6 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
-namespace {
-constexpr int kNoticeButtons = 5;
-constexpr int kNoticeMs = 3000;
-} // namespace
-
 OvFormNewSms_R19K::OvFormNewSms_R19K(OvFormBase *parent)
     : OvFormNewSmsBox(parent)
 {

@@ -22,7 +22,7 @@
 namespace {
 
 // Object-name id of "CallForm".
-constexpr FormNameId kObjectNameId = 39;
+constexpr FormNameId kCallNameId = 39;
 // Buttons of the information boxes: OK and Close; shown for three seconds.
 constexpr int kInfoButtons = 5;
 constexpr int kInfoShowMs = 3000;
@@ -57,7 +57,7 @@ bool voiceReady()
 OvFormCall::OvFormCall(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kCallNameId));
 }
 
 OvFormCall::~OvFormCall() = default;

@@ -9,13 +9,13 @@
 
 namespace {
 // Object-name id of "CallLogForm".
-constexpr FormNameId kObjectNameId = 40;
+constexpr FormNameId kCallLogNameId = 40;
 } // namespace
 
 OvFormCallLog::OvFormCallLog(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kCallLogNameId));
 }
 
 OvFormCallLog::~OvFormCallLog() = default;

@@ -14,7 +14,7 @@
 namespace {
 
 // Object-name id of "CallModuleForm".
-constexpr FormNameId kObjectNameId = 38;
+constexpr FormNameId kCallModuleNameId = 38;
 
 OvFormBase *form(int formId)
 {
@@ -26,7 +26,7 @@ OvFormBase *form(int formId)
 OvFormCallModule::OvFormCallModule(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kCallModuleNameId));
 }
 
 OvFormCallModule::~OvFormCallModule() { OvSubPages::release(m_pStack); }

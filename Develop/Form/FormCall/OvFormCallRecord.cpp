@@ -24,7 +24,7 @@
 namespace {
 
 // Object-name id of "CallRecordForm".
-constexpr FormNameId kObjectNameId = 71;
+constexpr FormNameId kCallRecordNameId = 71;
 
 const QString kDeleteQuestion = QStringLiteral("Do you want to delete selected Record?");
 
@@ -71,7 +71,7 @@ OvFormMain *mainWindow()
 OvFormCallRecord::OvFormCallRecord(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kCallRecordNameId));
     m_MenuAnimation = animationSwitch(QStringLiteral("EnableMenuAnimation"));
 }
 

@@ -1,15 +1,14 @@
 #include "OvFormCallRecordDelegate.h"
 
 #include "OvGlobalEnv.h"
+#include "OvTextLayoutSize.h"
 #include "OvVoiceEntity.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QHash>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QTextDocument>
 
 namespace {
 
@@ -19,8 +18,6 @@ constexpr int kDetailBand = 441;
 // The check box's place: the row's last 36 × 21 pixels.
 constexpr int kBoxWidth = 36;
 constexpr int kBoxHeight = 21;
-// Row heights kept for texts already measured (a few logs' worth).
-constexpr int kKnownSizes = 8192;
 
 QVariantMap recordMap(const QModelIndex &index)
 {
@@ -45,25 +42,9 @@ QPalette::ColorGroup colourGroup(const QStyleOptionViewItem &option)
 
 QSize OvCallRecordRowPainter::measuredSize(const QStyleOptionViewItem &option, const QString &text)
 {
-    // The list asks every row's height at each reload: a text laid out once at a font
-    // and width is not laid out again.
-    static QHash<QString, QSize> known;
-    const QString key = option.font.key() + QLatin1Char('\n') + QString::number(option.rect.width()) +
-                        QLatin1Char('\n') + text;
-    const auto found = known.constFind(key);
-    if (found != known.constEnd())
-        return *found;
-    QTextDocument document;
-    document.setDefaultFont(option.font);
-    document.setPlainText(text);
-    if (option.rect.width() > 0)
-        document.setTextWidth(option.rect.width());
-    const QSizeF size = document.size();
-    const QSize measured(int(size.width() + 10), int(size.height() + 18));
-    if (known.size() >= kKnownSizes)
-        known.clear();
-    known.insert(key, measured);
-    return measured;
+    // The list asks every row's height at each reload.
+    const QSizeF size = OvTextLayoutSize::measure(option.font, option.rect.width(), text);
+    return QSize(int(size.width() + 10), int(size.height() + 18));
 }
 
 QPixmap OvCallRecordRowPainter::picture(const QString &path)

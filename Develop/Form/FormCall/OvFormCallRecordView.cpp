@@ -22,9 +22,9 @@
 namespace {
 
 // Object-name id of "CallRecordViewForm".
-constexpr FormNameId kObjectNameId = 72;
+constexpr FormNameId kCallRecordViewNameId = 72;
 
-OvFormMain *mainWindow()
+OvFormMain *callRecordViewMainWindow()
 {
     return qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Main));
 }
@@ -34,7 +34,7 @@ OvFormMain *mainWindow()
 OvFormCallRecordView::OvFormCallRecordView(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kCallRecordViewNameId));
 }
 
 OvFormCallRecordView::~OvFormCallRecordView()
@@ -142,13 +142,13 @@ void OvFormCallRecordView::slotDialCall()
 
 void OvFormCallRecordView::slotSendMessage()
 {
-    if (OvFormMain *main = mainWindow())
+    if (OvFormMain *main = callRecordViewMainWindow())
         main->slotNewSmsButtonClicked(m_Number);
 }
 
 void OvFormCallRecordView::slotSaveNumber()
 {
-    if (OvFormMain *main = mainWindow())
+    if (OvFormMain *main = callRecordViewMainWindow())
         main->slotSmsSaveButtonClicked(m_Number);
 }
 

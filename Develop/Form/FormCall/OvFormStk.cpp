@@ -14,7 +14,7 @@
 
 namespace {
 // Object-name id of "StkForm".
-constexpr FormNameId kObjectNameId = 41;
+constexpr FormNameId kStkNameId = 41;
 // The first user role of Qt item views: a row's item id.
 constexpr int kItemIdRole = 32;
 } // namespace
@@ -22,7 +22,7 @@ constexpr int kItemIdRole = 32;
 OvFormStk::OvFormStk(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kStkNameId));
 }
 
 OvServiceStkInterface *OvFormStk::stkService() { return OvCallForms::stkService(); }

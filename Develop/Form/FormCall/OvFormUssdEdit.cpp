@@ -17,14 +17,14 @@
 
 namespace {
 // Object-name id of "UssdFormEdit".
-constexpr FormNameId kObjectNameId = 44;
+constexpr FormNameId kUssdEditNameId = 44;
 constexpr int kPromptMs = 3000;
 } // namespace
 
 OvFormUssdEdit::OvFormUssdEdit(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kUssdEditNameId));
 }
 
 OvServiceUssdInterface *OvFormUssdEdit::getServiceUssdInterface() { return OvCallForms::ussdService(); }

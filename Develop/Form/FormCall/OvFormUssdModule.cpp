@@ -11,9 +11,9 @@
 
 namespace {
 // Object-name id of "UssdForm".
-constexpr FormNameId kObjectNameId = 42;
+constexpr FormNameId kUssdModuleNameId = 42;
 
-OvFormBase *form(int formId)
+OvFormBase *ussdModuleForm(int formId)
 {
     return OvTopFormManager::GetInstance()->GetOvForm(formId);
 }
@@ -22,14 +22,14 @@ OvFormBase *form(int formId)
 OvFormUssdModule::OvFormUssdModule(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kUssdModuleNameId));
 }
 
 OvFormUssdModule::~OvFormUssdModule() { OvSubPages::release(m_pStack); }
 
 OvFormUssdModule *OvFormUssdModule::instance()
 {
-    return qobject_cast<OvFormUssdModule *>(form(OvForms::UssdModule));
+    return qobject_cast<OvFormUssdModule *>(ussdModuleForm(OvForms::UssdModule));
 }
 
 void OvFormUssdModule::loadGroupOfRegistry(int groupId)
@@ -81,7 +81,7 @@ void OvFormUssdModule::selectUssdSubForm(int formId)
 {
     OvSubPages::show(m_pStack, formId);
     m_CurrentFormId = formId;
-    OvFormBase *page = form(formId);
+    OvFormBase *page = ussdModuleForm(formId);
     if (auto *send = qobject_cast<OvFormUssdSend *>(page); send && formId == OvForms::UssdSend)
         send->setInitSelectUssdCommandRow();
     else if (auto *edit = qobject_cast<OvFormUssdEdit *>(page); edit && formId == OvForms::UssdEdit)
@@ -100,6 +100,6 @@ void OvFormUssdModule::loadUssdDataByGroupId(int groupId)
 
 void OvFormUssdModule::translateCurrentForm()
 {
-    if (OvFormBase *shown = form(m_CurrentFormId))
+    if (OvFormBase *shown = ussdModuleForm(m_CurrentFormId))
         shown->translateFormCtrl();
 }

@@ -19,9 +19,9 @@
 
 namespace {
 // Object-name id of "UssdFormSend".
-constexpr FormNameId kObjectNameId = 43;
+constexpr FormNameId kUssdSendNameId = 43;
 constexpr int kAnswerTimeoutMs = 20000;
-constexpr int kPromptMs = 3000;
+constexpr int kUssdSendPromptMs = 3000;
 constexpr int kSimReady = 5;
 
 const OvConfigEntry kInputKeepEnable{OvConfigSection::Public, QStringLiteral("USSDInputCodeKeepEnable")};
@@ -30,7 +30,7 @@ const OvConfigEntry kInputKeepEnable{OvConfigSection::Public, QStringLiteral("US
 OvFormUssdSend::OvFormUssdSend(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kUssdSendNameId));
     createUssdWaitResponseTimer();
 }
 
@@ -38,7 +38,7 @@ OvServiceUssdInterface *OvFormUssdSend::getServiceUssdInterface() { return OvCal
 
 void OvFormUssdSend::popupPromptMessage(const QString &text)
 {
-    OvFormMessageBox::Information(text, OvMsgBoxOk, kPromptMs);
+    OvFormMessageBox::Information(text, OvMsgBoxOk, kUssdSendPromptMs);
 }
 
 bool OvFormUssdSend::isInputCodeLineEditKeepEnable()

@@ -21,7 +21,7 @@
 namespace {
 
 // Object-name id of "ApnSetting".
-constexpr FormNameId kObjectNameId = 49;
+constexpr FormNameId kApnSettingNameId = 49;
 // A field holds at most one character less than this.
 constexpr int kFieldLengthLimit = 100;
 
@@ -66,7 +66,7 @@ OvFormApnSetting::OvFormApnSetting(QWidget *parent)
     : OvFormBase(parent)
 {
     EnableDrag(true);
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kApnSettingNameId));
     m_Apn.Clear();
     setWindowTitle(GetWording(QStringLiteral("MainForm_mainformTitle_Str")));
 }

@@ -16,7 +16,7 @@ int OvFormConnectIPV4V6::s_RedialTimeoutMs = 30000;
 
 namespace {
 // Object-name id of "ConnectIPV4V6Form".
-constexpr FormNameId kObjectNameId = 76;
+constexpr FormNameId kConnectIPV4V6NameId = 76;
 
 QString skinFile(const QString &name)
 {
@@ -27,7 +27,7 @@ QString skinFile(const QString &name)
 OvFormConnectIPV4V6::OvFormConnectIPV4V6(QWidget *parent)
     : OvFormBase(parent), m_Movie(new QMovie(skinFile(QStringLiteral("IPV46_Connecting.gif")), QByteArray(), this))
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kConnectIPV4V6NameId));
 }
 
 void OvFormConnectIPV4V6::generateFormByUiFile()

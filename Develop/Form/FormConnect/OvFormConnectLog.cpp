@@ -23,7 +23,7 @@
 namespace {
 
 // Object-name id of "ConnectLogForm".
-constexpr FormNameId kObjectNameId = 33;
+constexpr FormNameId kConnectLogNameId = 33;
 
 const char *const kColumnTitles[] = {
     "ConnectLogForm_FirstColumn_Str", "ConnectLogForm_SecondColumn_Str", "ConnectLogForm_ThirdColumn_Str",
@@ -120,7 +120,7 @@ void OvConnectLogHeaderDelegate::paint(QPainter *painter, const QStyleOptionView
 OvFormConnectLog::OvFormConnectLog(QWidget *parent)
     : OvFormBase(parent), m_pCellDelegate(new OvConnectLogDelegate), m_pHeaderDelegate(new OvConnectLogHeaderDelegate)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kConnectLogNameId));
 }
 
 OvFormConnectLog::~OvFormConnectLog()

@@ -8,13 +8,13 @@
 
 namespace {
 // Object-name id of "ConnectFormModule".
-constexpr FormNameId kObjectNameId = 34;
+constexpr FormNameId kConnectModuleNameId = 34;
 } // namespace
 
 OvFormConnectModule::OvFormConnectModule(QWidget *parent)
     : OvFormBase(parent), m_Stack(new QStackedWidget(this))
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kConnectModuleNameId));
     m_Stack->setObjectName(QStringLiteral("stackedWidgetConnect"));
 }
 

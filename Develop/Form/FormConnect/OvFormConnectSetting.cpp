@@ -24,7 +24,7 @@
 namespace {
 
 // Object-name id of "ConnectionSettings".
-constexpr FormNameId kObjectNameId = 48;
+constexpr FormNameId kConnectSettingNameId = 48;
 const QString kViewWording = QStringLiteral("SettingConnectionfrom_ViewPushButton_Str");
 const QString kEditWording = QStringLiteral("SettingConnectionfrom_pushButtonEdit_Str");
 constexpr int kLinux = 2;
@@ -42,7 +42,7 @@ void setRowFont(QListWidgetItem &item, bool isDefault)
 OvFormConnectSetting::OvFormConnectSetting(QWidget *parent)
     : OvFormBase(parent), m_EditWordingId(kViewWording)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kConnectSettingNameId));
 }
 
 OvServiceRasInterface *OvFormConnectSetting::getServiceConnect() const

@@ -23,10 +23,8 @@
 
 namespace {
 // Object-name id of "NetworkSettings".
-constexpr FormNameId kObjectNameId = 54;
-constexpr int kNoticeButtons = 5;
-constexpr int kNoticeMs = 3000;
-constexpr int kSimReady = 5;
+constexpr FormNameId kNetworkSettingNameId = 54;
+constexpr int kNetworkSettingSimReady = 5;
 
 // Preferred mode values of the modem.
 enum PrefMode {
@@ -45,7 +43,7 @@ enum PrefMode {
 OvFormNetworkSetting::OvFormNetworkSetting(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kNetworkSettingNameId));
     if (const OvServiceNetworkBeanForUiRead *bean = getNetworkReadBean()) {
         m_IsLteModem = bean->m_IsLteModem;
         m_IsSupportBandSelect = bean->m_IsSupportBandSelect;
@@ -359,7 +357,7 @@ void OvFormNetworkSetting::slotSearchNetworkFaied()
 
 void OvFormNetworkSetting::slotSimCardStatusChanged()
 {
-    if (getSimCardReadBean()->m_SimStartStep != kSimReady) {
+    if (getSimCardReadBean()->m_SimStartStep != kNetworkSettingSimReady) {
         prefModeRadioSetEnabled(false);
         return;
     }

@@ -7,13 +7,13 @@
 
 namespace {
 // Object-name id of "SearchNetwork".
-constexpr FormNameId kObjectNameId = 56;
+constexpr FormNameId kSearchNetworkNameId = 56;
 } // namespace
 
 OvFormSearchNetwork::OvFormSearchNetwork(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSearchNetworkNameId));
     EnableDrag(true);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::Dialog);
 }

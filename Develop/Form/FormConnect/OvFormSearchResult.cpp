@@ -17,9 +17,7 @@
 
 namespace {
 // Object-name id of "SearchResult".
-constexpr FormNameId kObjectNameId = 57;
-constexpr int kNoticeButtons = 5;
-constexpr int kNoticeMs = 3000;
+constexpr FormNameId kSearchResultNameId = 57;
 constexpr int kStatusForbidden = 3;
 const char *const kHeaderIds[4] = {"Network_Status_Str", "Network_Operator_Str", "Network_Type_Str",
                                    "Network_Code_Str"};
@@ -33,7 +31,7 @@ OvFormSearchNetwork *popup()
 OvFormSearchResult::OvFormSearchResult(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSearchResultNameId));
     EnableDrag(true);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::Dialog);
     m_ForbiddenNetAllowed = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("ForbiddenNetToReg")});

@@ -17,11 +17,9 @@
 
 namespace {
 // Object-name id of "ConnectDataGraphForm".
-constexpr FormNameId kObjectNameId = 58;
+constexpr FormNameId kConnectDataGraphNameId = 58;
 constexpr int kMessageBoxForm = 56;
-constexpr int kNoticeButtons = 5;
 constexpr int kQuestionButtons = 8;
-constexpr int kNoticeMs = 3000;
 
 // The look's palette: hairlines, accent and the warning and error states.
 const QColor kHairline(0xdd, 0xe2, 0xe8);
@@ -37,7 +35,7 @@ using namespace OvDataGraphRules;
 OvFormConnectDataGraph::OvFormConnectDataGraph(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kConnectDataGraphNameId));
 }
 
 void OvFormConnectDataGraph::generateFormByUiFile()

@@ -20,9 +20,7 @@
 
 namespace {
 // Object-name id of "DataLimitSettings".
-constexpr FormNameId kObjectNameId = 55;
-constexpr int kNoticeButtons = 5;
-constexpr int kNoticeMs = 3000;
+constexpr FormNameId kDataLimitSettingNameId = 55;
 
 quint64 amountOf(QLineEdit *edit)
 {
@@ -35,7 +33,7 @@ quint64 amountOf(QLineEdit *edit)
 OvFormDataLimitSetting::OvFormDataLimitSetting(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kDataLimitSettingNameId));
     m_Control.m_MarkWeekDay = 0;
     m_Control.m_MarkMonthDay = 0;
     m_Control.m_ChooseVolumeOrTimeControl = false;

@@ -7,13 +7,13 @@
 
 namespace {
 // Object-name id of "DataFormModule".
-constexpr FormNameId kObjectNameId = 67;
+constexpr FormNameId kDataModuleNameId = 67;
 } // namespace
 
 OvFormDataModule::OvFormDataModule(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kDataModuleNameId));
 }
 
 OvFormDataModule::~OvFormDataModule() { OvSubPages::release(m_Stack); }

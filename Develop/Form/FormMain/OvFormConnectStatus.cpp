@@ -24,7 +24,7 @@
 namespace {
 
 // Object-name id of "ConnectStatusForm".
-constexpr FormNameId kObjectNameId = 32;
+constexpr FormNameId kConnectStatusNameId = 32;
 
 const QString kConnecting = QStringLiteral("Internet_Connecting_Str");
 const QString kDisconnecting = QStringLiteral("Internet_Disconnecting_Str");
@@ -43,7 +43,7 @@ quint64 bitsFromBytes(quint64 bytesPerSecond)
 OvFormConnectStatus::OvFormConnectStatus(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kConnectStatusNameId));
     m_AnimationFrameCount = int(OvConfig::number({OvConfigSection::Public, QStringLiteral("ConnectAnimationPicCount")}, 24));
     m_UseGifAnimation = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("ConnectGifAnimation")});
     m_NeedConnectingAnimation = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("NeedConnectingAnimation")});

@@ -15,14 +15,14 @@
 namespace {
 
 // Object-name id of "DeviceStatusForm".
-constexpr FormNameId kObjectNameId = 31;
+constexpr FormNameId kDeviceStatusNameId = 31;
 
 } // namespace
 
 OvFormDeviceStatus::OvFormDeviceStatus(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kDeviceStatusNameId));
 }
 
 void OvFormDeviceStatus::generateFormByUiFile()

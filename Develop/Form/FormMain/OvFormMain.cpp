@@ -32,7 +32,7 @@
 namespace {
 
 // Object-name id of "MainForm".
-constexpr FormNameId kObjectNameId = 1;
+constexpr FormNameId kMainNameId = 1;
 // The SMS box value that means "not opened from an SMS box".
 constexpr int kNotFromSmsBox = 24;
 
@@ -58,7 +58,7 @@ void OvFormMain::AddBuildHook(std::function<void(OvFormMain &)> hook)
 OvFormMain::OvFormMain(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kMainNameId));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     EnableDrag(true);
 }

@@ -32,7 +32,7 @@ struct StatusLook {
 };
 
 // Picture (skin folder) and tooltip wording of each status, by status number.
-constexpr std::array<StatusLook, 16> kLooks = {{
+constexpr std::array<StatusLook, 16> kTrayLooks = {{
     {"trayicon_nodevice.svg", "TrayIcon_NoDevice_Tip"},
     {"trayicon_nodevice.svg", "TrayIcon_NoDevice_Tip"},
     {"trayicon_deviceInit.svg", "TrayIcon_DeviceInit_Tip"},
@@ -71,7 +71,7 @@ OvServiceSmsBeanForUiRead *smsBean()
     return readBean<OvServiceSmsBeanForUiRead>(ServiceSms);
 }
 
-OvFormMain *mainWindow()
+OvFormMain *systemTrayIconMainWindow()
 {
     return qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Main));
 }
@@ -129,16 +129,16 @@ void OvSystemTrayIcon::setBlinkInterval(int ms)
 
 QString OvSystemTrayIcon::pictureName(int status)
 {
-    if (status < 0 || status >= static_cast<int>(kLooks.size()))
+    if (status < 0 || status >= static_cast<int>(kTrayLooks.size()))
         return {};
-    return QLatin1String(kLooks.at(static_cast<std::size_t>(status)).picture);
+    return QLatin1String(kTrayLooks.at(static_cast<std::size_t>(status)).picture);
 }
 
 QString OvSystemTrayIcon::tooltipWordingId(int status)
 {
-    if (status < 0 || status >= static_cast<int>(kLooks.size()))
+    if (status < 0 || status >= static_cast<int>(kTrayLooks.size()))
         return {};
-    return QLatin1String(kLooks.at(static_cast<std::size_t>(status)).tooltip);
+    return QLatin1String(kTrayLooks.at(static_cast<std::size_t>(status)).tooltip);
 }
 
 void OvSystemTrayIcon::bindServiceSignal()
@@ -436,7 +436,7 @@ void OvSystemTrayIcon::setTrayIconDeviceReady()
 
 bool OvSystemTrayIcon::callMainWindow(const char *slot, QGenericArgument argument)
 {
-    OvFormMain *main = mainWindow();
+    OvFormMain *main = systemTrayIconMainWindow();
     if (!main)
         return false;
     const QByteArray signature = QMetaObject::normalizedSignature(
@@ -473,13 +473,13 @@ void OvSystemTrayIcon::slotMaximizeMainWindow()
         if (m_SupportHttpSms)
             setTrayIconDeviceReady();
     }
-    if (OvFormMain *main = mainWindow())
+    if (OvFormMain *main = systemTrayIconMainWindow())
         restoreMainWindow(main);
 }
 
 void OvSystemTrayIcon::slotDiagnoseForm()
 {
-    OvFormMain *main = mainWindow();
+    OvFormMain *main = systemTrayIconMainWindow();
     if (!main)
         return;
     if (main->isHidden())
@@ -496,7 +496,7 @@ void OvSystemTrayIcon::slotQuitApp()
 {
     if (callMainWindow("slotCloseMainForm"))
         return;
-    if (OvFormMain *main = mainWindow(); main && OvTopFormManager::GetInstance()->QueryFormShouldClose())
+    if (OvFormMain *main = systemTrayIconMainWindow(); main && OvTopFormManager::GetInstance()->QueryFormShouldClose())
         main->closeMainForm(true);
 }
 
@@ -534,6 +534,6 @@ void OvSystemTrayIcon::slotLanMenuWillShow()
 {
     if (!m_LanguageMenu)
         return;
-    if (OvFormMain *main = mainWindow())
+    if (OvFormMain *main = systemTrayIconMainWindow())
         main->menuZoom(m_LanguageMenu);
 }

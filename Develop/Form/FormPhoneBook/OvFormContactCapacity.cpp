@@ -12,7 +12,7 @@
 namespace {
 
 // Object-name id of "FormPbCapacity".
-constexpr FormNameId kObjectNameId = 29;
+constexpr FormNameId kContactCapacityNameId = 29;
 
 QImage canvasFor(const QLabel *label)
 {
@@ -26,7 +26,7 @@ QImage canvasFor(const QLabel *label)
 OvFormContactCapacity::OvFormContactCapacity(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kContactCapacityNameId));
 }
 
 OvFormContactCapacity::~OvFormContactCapacity() = default;

@@ -28,7 +28,7 @@
 namespace {
 
 // Object-name id of "CreateContactForm".
-constexpr FormNameId kObjectNameId = 23;
+constexpr FormNameId kCreateContactNameId = 23;
 constexpr SMS_BOX_TYPE kNoSmsBox = SMS_BOX_TYPE(24);
 constexpr int kPhotoSide = 70;
 constexpr int kNotesMaxBytes = 255;
@@ -51,7 +51,7 @@ OvFormPhonebookModule *module()
 OvFormCreateContact::OvFormCreateContact(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kCreateContactNameId));
 }
 
 OvFormCreateContact::~OvFormCreateContact() = default;

@@ -11,11 +11,11 @@
 namespace {
 
 // Object-name ids of "PbPhotoForm", "PbPhotoDefaultForm" and "PbPhotoOptionForm".
-constexpr FormNameId kObjectNameId = 24;
+constexpr FormNameId kPbPhotoNameId = 24;
 constexpr FormNameId kDefaultNameId = 25;
 constexpr FormNameId kOptionNameId = 26;
 
-OvFormBase *form(int id)
+OvFormBase *pbPhotoForm(int id)
 {
     return OvTopFormManager::GetInstance()->GetOvForm(id);
 }
@@ -25,7 +25,7 @@ OvFormBase *form(int id)
 OvFormPbPhoto::OvFormPbPhoto(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kPbPhotoNameId));
 }
 
 OvFormPbPhoto::~OvFormPbPhoto() { OvSubPages::release(m_pStack); }
@@ -84,7 +84,7 @@ void OvFormPbPhoto::slotToPbPhotoOptionForm()
 void OvFormPbPhoto::InitForm()
 {
     SetButtonChecked(m_pRadioDefault, true);
-    if (auto *crop = qobject_cast<OvFormPbPhotoOption *>(form(OvForms::PbPhotoOption)))
+    if (auto *crop = qobject_cast<OvFormPbPhotoOption *>(pbPhotoForm(OvForms::PbPhotoOption)))
         crop->initDefaultPhoto();
     slotToPbPhotoDefaultForm();
 }
@@ -99,6 +99,6 @@ void OvFormPbPhoto::translateFormCtrl()
 
 void OvFormPbPhoto::translateCurrentSubForm(int formId)
 {
-    if (OvFormBase *page = form(formId))
+    if (OvFormBase *page = pbPhotoForm(formId))
         page->translateFormCtrl();
 }

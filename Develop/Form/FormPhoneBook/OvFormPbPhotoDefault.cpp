@@ -18,7 +18,7 @@
 namespace {
 
 // Object-name id of "PbPhotoDefaultForm".
-constexpr FormNameId kObjectNameId = 25;
+constexpr FormNameId kPbPhotoDefaultNameId = 25;
 
 // The portrait's file in the program's picture folder (the table may name another
 // folder: only the file name counts, as for the buttons' pictures).
@@ -48,7 +48,7 @@ void showEditor()
 OvFormPbPhotoDefault::OvFormPbPhotoDefault(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kPbPhotoDefaultNameId));
 }
 
 OvFormPbPhotoDefault::~OvFormPbPhotoDefault() = default;

@@ -19,12 +19,12 @@
 namespace {
 
 // Object-name id of "PbPhotoOptionForm".
-constexpr FormNameId kObjectNameId = 26;
+constexpr FormNameId kPbPhotoOptionNameId = 26;
 const QColor kFog(160, 160, 165, 192);
 const QColor kBackground(245, 247, 248, 255);
 enum Handle { BottomLeft = 0, BottomRight = 1, TopRight = 2, TopLeft = 3 };
 
-void showEditor()
+void pbPhotoOptionShowEditor()
 {
     if (OvFormPhonebookModule *module = OvFormPhonebookModule::instance())
         module->slotToCreateContacts();
@@ -35,7 +35,7 @@ void showEditor()
 OvFormPbPhotoOption::OvFormPbPhotoOption(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kPbPhotoOptionNameId));
 }
 
 OvFormPbPhotoOption::~OvFormPbPhotoOption() = default;
@@ -312,13 +312,13 @@ void OvFormPbPhotoOption::slotSaveButtonClicked()
         }
     }
     clearPage();
-    showEditor();
+    pbPhotoOptionShowEditor();
 }
 
 void OvFormPbPhotoOption::slotCancelButtonClicked()
 {
     clearPage();
-    showEditor();
+    pbPhotoOptionShowEditor();
 }
 
 void OvFormPbPhotoOption::clearPage()

@@ -28,7 +28,7 @@
 namespace {
 
 // Object-name id of "PhonebookForm".
-constexpr FormNameId kObjectNameId = 21;
+constexpr FormNameId kPhoneBookNameId = 21;
 // This program runs on Linux; the address-book actions exist only on Windows.
 constexpr int kThisSystem = OvGlobalEnv::OsLinux;
 // Node ids of the two stores in the group tree; groups above this id are the user's.
@@ -50,7 +50,7 @@ int OvFormPhoneBook::nodeId(const QModelIndex &index)
 OvFormPhoneBook::OvFormPhoneBook(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kPhoneBookNameId));
     m_pGroupDelegate = new OvPbGroupDelegate;
     m_pGroupDelegate->setParent(this);
     m_pRowDelegate = new OvPhoneBookDelegate(this);
@@ -421,6 +421,9 @@ void OvFormPhoneBook::slotUpdateContactNum()
                                           .arg(QStringLiteral("SIM"))
                                           .arg(bean->m_SimContactsCount)
                                           .arg(bean->m_SimCapacity));
+    // Without a SIM phonebook (no modem, or not read yet) there is no SIM store to
+    // count: "SIM: 0 of 0" would read as a SIM without room.
+    SetCtrlVisible(m_pLabelSimCapacity, bean->m_SimCapacity > 0);
     EnablePushButton(NoneSelected);
     setActionEnable(m_pActSelectAll, getCurrentRecordTableCount() > 0);
 }

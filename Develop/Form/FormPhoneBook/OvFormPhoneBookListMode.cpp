@@ -22,7 +22,7 @@
 namespace {
 
 // Object-name id of "PhonebookListModeForm".
-constexpr FormNameId kObjectNameId = 22;
+constexpr FormNameId kPhoneBookListModeNameId = 22;
 // A row's height until it is measured: the portrait's.
 constexpr int kRowHeightBeforeSizing = 48;
 
@@ -54,7 +54,7 @@ OvFormPhoneBookListMode::OvFormPhoneBookListMode(QWidget *parent)
     , m_pRowDelegate(new OvPhoneBookListModeDelegate(nullptr))
     , m_pToolbar(new OvFormToolbar(this, OvForms::kToolbarNameId))
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kPhoneBookListModeNameId));
     if (auto *portraits =
             qobject_cast<OvFormPbPhotoDefault *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::PbPhotoDefault)))
         m_DefaultPortraitPath = portraits->GetDefaultRecordPhotoPath();
@@ -159,10 +159,16 @@ void OvFormPhoneBookListMode::initFormCtrl()
     bindSelectionModelSignal();
     initFormToolBarAttribute();
     setLimitChar(m_pLineEditSearch, INPUT_CHECK_CONTACT_NAME);
-    // The list shows what the stores hold from the start.
-    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
-        service->loadListContactsModel(3, false);
-    resizeRowsToContents();
+    // The list shows what the stores hold from the start: read now when shown
+    // already, else when first shown.
+    reloadList();
+}
+
+void OvFormPhoneBookListMode::showEvent(QShowEvent *event)
+{
+    OvFormBase::showEvent(event);
+    if (m_ListStale)
+        reloadList();
 }
 
 void OvFormPhoneBookListMode::resizeRowsToContents()

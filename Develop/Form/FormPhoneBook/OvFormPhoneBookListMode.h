@@ -35,6 +35,8 @@ protected:
     void bindServiceSignal() override;
     void initFormCtrl() override;
     void resizeEvent(QResizeEvent *event) override;
+    // A reload asked for while hidden runs when the page is shown.
+    void showEvent(QShowEvent *event) override;
 
 public:
     virtual void initFormToolBarAttribute();
@@ -124,6 +126,9 @@ protected:
     // Sizes the rows in sight to their contents (and those scrolled into sight later):
     // measuring all of thousands of rows at every keystroke would hold the page up.
     void resizeRowsToContents();
+    // Reads the list again and applies the search typed; only marks the list stale
+    // while the page is hidden, so a hidden page costs nothing at each store change.
+    void reloadList();
 
     OvPhoneBookListModeDelegate *m_pRowDelegate = nullptr;
     OvFormToolbar *m_pToolbar = nullptr;
@@ -138,4 +143,5 @@ protected:
     int m_ShiftAnchorRow = 0;
     int m_ImportLocation = 1;
     QString m_DefaultPortraitPath;
+    bool m_ListStale = true;
 };

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kNoticeMs = 3000;
 constexpr int kAnswerRejected = 2;
 // The compose form returns to the phonebook page.
 constexpr int kComposeBackToPhonebook = 1;
@@ -35,16 +34,16 @@ constexpr int kComposeBackToPhonebook = 1;
 constexpr int kRecordModeList = 0;
 constexpr int kRecordModeClassic = 1;
 // The SMS box value that tells the contact editor it was not opened from an SMS box.
-constexpr int kNotFromSmsBox = 24;
+constexpr int kPhoneBookListModeOperationsNotFromSmsBox = 24;
 constexpr int kRoleRecordId = 86;
 constexpr int kAllStores = 3;
 
-OvFormMain *mainWindow()
+OvFormMain *phoneBookListModeOperationsMainWindow()
 {
     return qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Main));
 }
 
-OvFormPhonebookModule *module()
+OvFormPhonebookModule *phoneBookListModeOperationsModule()
 {
     return OvFormPhonebookModule::instance();
 }
@@ -55,10 +54,10 @@ void editorReturnsHere()
 {
     OvCallFormSlot(OvForms::CreateContact, "setNewContactPrivousMode", Q_ARG(int, kRecordModeList));
     if (auto *main = qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::Main)))
-        main->setNewContactPrivousState(kNotFromSmsBox);
+        main->setNewContactPrivousState(kPhoneBookListModeOperationsNotFromSmsBox);
     else
         OvCallFormSlot(OvForms::CreateContact, "setNewContactPrivousState",
-                       Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(kNotFromSmsBox)));
+                       Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(kPhoneBookListModeOperationsNotFromSmsBox)));
 }
 
 } // namespace
@@ -234,7 +233,7 @@ void OvFormPhoneBookListMode::openRowInEditor(const QModelIndex &index, const ch
         return;
     editorReturnsHere();
     OvCallFormSlot(OvForms::CreateContact, editorSlot);
-    if (OvFormPhonebookModule *page = module())
+    if (OvFormPhonebookModule *page = phoneBookListModeOperationsModule())
         page->slotToCreateContacts();
 }
 
@@ -255,7 +254,7 @@ void OvFormPhoneBookListMode::slotDriftSmsButtonClicked(QModelIndex index)
 
 void OvFormPhoneBookListMode::slotDriftCallButtonClicked(QModelIndex index)
 {
-    if (OvFormMain *main = mainWindow())
+    if (OvFormMain *main = phoneBookListModeOperationsMainWindow())
         main->slotCallWithNumber(rowNumber(index));
 }
 
@@ -266,7 +265,7 @@ void OvFormPhoneBookListMode::slotDbClickedToView(QModelIndex index)
 
 void OvFormPhoneBookListMode::switchToNewSmsBox(const QString &numbers)
 {
-    if (OvFormMain *main = mainWindow()) {
+    if (OvFormMain *main = phoneBookListModeOperationsMainWindow()) {
         main->setNewSMSPrivousState(kComposeBackToPhonebook);
         main->slotNewSmsButtonClicked(numbers);
     }
@@ -284,7 +283,7 @@ void OvFormPhoneBookListMode::slotEditButtonClicked()
         return;
     editorReturnsHere();
     OvCallFormSlot(OvForms::CreateContact, "initFormForEditContact");
-    if (OvFormPhonebookModule *page = module())
+    if (OvFormPhonebookModule *page = phoneBookListModeOperationsModule())
         page->slotToCreateContacts();
 }
 
@@ -297,7 +296,7 @@ void OvFormPhoneBookListMode::toCreateCatactFormWithGroupId(int groupId)
 {
     editorReturnsHere();
     OvCallFormSlot(OvForms::CreateContact, "initFormForCreatPcContact", Q_ARG(int, groupId), Q_ARG(QString, QString()));
-    if (OvFormPhonebookModule *page = module())
+    if (OvFormPhonebookModule *page = phoneBookListModeOperationsModule())
         page->slotToCreateContacts();
 }
 
@@ -368,7 +367,7 @@ void OvFormPhoneBookListMode::slotImportFromOutLookClicked()
 
 void OvFormPhoneBookListMode::slotToContactCapacity()
 {
-    if (OvFormPhonebookModule *page = module())
+    if (OvFormPhonebookModule *page = phoneBookListModeOperationsModule())
         page->slotToPbCapacity();
 }
 
@@ -427,11 +426,23 @@ void OvFormPhoneBookListMode::slotPasteFinished()
 
 // ---------------------------------------------------------------- reloads and page switches
 
+void OvFormPhoneBookListMode::reloadList()
+{
+    if (!isVisible()) {
+        m_ListStale = true;
+        return;
+    }
+    m_ListStale = false;
+    // The service reads the stores again only when the database changed since its
+    // last read: the signals of one change (counts, readiness) cost one read.
+    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+        service->searchListModeContacts(kAllStores, getLineEditText(m_pLineEditSearch), false);
+    resizeRowsToContents();
+}
+
 void OvFormPhoneBookListMode::slotResetRecordListMode()
 {
-    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
-        service->loadListContactsModel(kAllStores, false);
-    resizeRowsToContents();
+    reloadList();
 }
 
 void OvFormPhoneBookListMode::slotPhonebookReady()
@@ -451,13 +462,13 @@ void OvFormPhoneBookListMode::slotChangeModeButtonClicked()
     if (m_pLineEditSearch)
         m_pLineEditSearch->clear();
     OvCallFormSlot(OvForms::CreateContact, "setNewContactPrivousMode", Q_ARG(int, kRecordModeClassic));
-    if (OvFormPhonebookModule *page = module())
+    if (OvFormPhonebookModule *page = phoneBookListModeOperationsModule())
         page->slotToPhonebookForm();
 }
 
 void OvFormPhoneBookListMode::slotToContactsGroupList()
 {
-    if (OvFormPhonebookModule *page = module())
+    if (OvFormPhonebookModule *page = phoneBookListModeOperationsModule())
         page->slotToContactsGroupList();
     if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
         service->loadGroupListModel();

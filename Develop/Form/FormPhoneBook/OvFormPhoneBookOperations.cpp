@@ -29,17 +29,16 @@
 namespace {
 
 // The SMS box value that tells the contact editor it was opened from the phonebook.
-constexpr int kNotFromSmsBox = 24;
+constexpr int kPhoneBookOperationsNotFromSmsBox = 24;
 // The compose form returns to the phonebook page.
-constexpr int kComposeBackToPhonebook = 1;
+constexpr int kPhoneBookOperationsComposeBackToPhonebook = 1;
 // RecordModes: the contact editor returns to the list mode.
-constexpr int kRecordModeList = 0;
-constexpr int kNoticeMs = 3000;
+constexpr int kPhoneBookOperationsRecordModeList = 0;
 constexpr int kAccepted = 1;
 const OvConfigEntry kNoLossQuestion{OvConfigSection::Public,
                                     QStringLiteral("NoNeedAlertInfoLostWhenCopyContactsFromPCToSIM")};
 
-OvFormMain *mainWindow()
+OvFormMain *phoneBookOperationsMainWindow()
 {
     return qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Main));
 }
@@ -55,9 +54,9 @@ void setEditorReturnsToPhonebook()
 {
     // Through the main window when there is one (there always is, but in tests).
     if (auto *main = qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::Main)))
-        main->setNewContactPrivousState(kNotFromSmsBox);
+        main->setNewContactPrivousState(kPhoneBookOperationsNotFromSmsBox);
     else
-        OvCallUnbuiltFormSlot(OvForms::CreateContact, "setNewContactPrivousState", Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(kNotFromSmsBox)));
+        OvCallUnbuiltFormSlot(OvForms::CreateContact, "setNewContactPrivousState", Q_ARG(SMS_BOX_TYPE, SMS_BOX_TYPE(kPhoneBookOperationsNotFromSmsBox)));
 }
 
 } // namespace
@@ -225,8 +224,8 @@ void OvFormPhoneBook::slotSendGroupSmsAction()
 
 void OvFormPhoneBook::composeTo(const QString &numbers)
 {
-    if (OvFormMain *main = mainWindow()) {
-        main->setNewSMSPrivousState(kComposeBackToPhonebook);
+    if (OvFormMain *main = phoneBookOperationsMainWindow()) {
+        main->setNewSMSPrivousState(kPhoneBookOperationsComposeBackToPhonebook);
         main->slotNewSmsButtonClicked(numbers);
     }
 }
@@ -245,7 +244,7 @@ void OvFormPhoneBook::slotSearchButtonClicked()
 void OvFormPhoneBook::slotChangeModeButtonClicked()
 {
     setLineEditText(m_pLineEditSearch, QString());
-    OvCallFormSlot(OvForms::CreateContact, "setNewContactPrivousMode", Q_ARG(int, kRecordModeList));
+    OvCallFormSlot(OvForms::CreateContact, "setNewContactPrivousMode", Q_ARG(int, kPhoneBookOperationsRecordModeList));
     EnablePushButton(NoneSelected);
     if (OvFormPhonebookModule *module = OvFormPhonebookModule::instance())
         module->slotToPhonebookListModeForm();

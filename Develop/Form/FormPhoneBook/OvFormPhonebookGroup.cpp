@@ -25,12 +25,11 @@
 namespace {
 
 // Object-name id of "PhonebookGroup".
-constexpr FormNameId kObjectNameId = 28;
+constexpr FormNameId kPhonebookGroupNameId = 28;
 constexpr int kOthersGroupId = 4;
 // Rename and delete are offered for groups the user made.
 constexpr int kFirstCustomGroupId = 2000;
-constexpr int kAnswerRejected = 2;
-constexpr int kNoticeMs = 3000;
+constexpr int kPhonebookGroupAnswerRejected = 2;
 
 using Model = OvContactGroupListModel;
 
@@ -44,7 +43,7 @@ QString skinPicture(const char *name)
 OvFormPhonebookGroup::OvFormPhonebookGroup(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kPhonebookGroupNameId));
     m_EnableMenuAnimation =
         OvConfig::number({OvConfigSection::Animation, QStringLiteral("EnableMenuAnimation")}, 0) != 0;
 }
@@ -481,7 +480,7 @@ void OvFormPhonebookGroup::slotGroupNameChanged(const QModelIndex &index, const 
 void OvFormPhonebookGroup::slotDriftGroupDelete(QModelIndex index)
 {
     const int id = index.data(Model::IdRole).toInt();
-    if (askUser(GetWording(QStringLiteral("Warning_PhonebookCheckDeleteGroup_str"))) == kAnswerRejected ||
+    if (askUser(GetWording(QStringLiteral("Warning_PhonebookCheckDeleteGroup_str"))) == kPhonebookGroupAnswerRejected ||
         id <= OvContactGroupModel::LastDefaultGroupId)
         return;
     if (OvServicePhonebookInterface *service = getServicePhoneBookInterface()) {
@@ -493,7 +492,7 @@ void OvFormPhonebookGroup::slotDriftGroupDelete(QModelIndex index)
 void OvFormPhonebookGroup::slotDeleteGroup()
 {
     const QVector<int> ids = getCustomSelectedGroup();
-    if (askUser(GetWording(QStringLiteral("Warning_PhonebookCheckDeleteGroup_str"))) == kAnswerRejected)
+    if (askUser(GetWording(QStringLiteral("Warning_PhonebookCheckDeleteGroup_str"))) == kPhonebookGroupAnswerRejected)
         return;
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
     if (!service)

@@ -10,7 +10,7 @@
 namespace {
 
 // Object-name id of "PhonebookModule".
-constexpr FormNameId kObjectNameId = 27;
+constexpr FormNameId kPhonebookModuleNameId = 27;
 
 const OvConfigEntry kClassicMode{OvConfigSection::Public, QStringLiteral("DisplayClassicPBMode")};
 
@@ -26,7 +26,7 @@ bool OvFormPhonebookModule::classicModeConfigured()
 
 namespace {
 
-OvFormBase *form(int formId)
+OvFormBase *phonebookModuleForm(int formId)
 {
     return OvTopFormManager::GetInstance()->GetOvForm(formId);
 }
@@ -36,14 +36,14 @@ OvFormBase *form(int formId)
 OvFormPhonebookModule::OvFormPhonebookModule(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kPhonebookModuleNameId));
 }
 
 OvFormPhonebookModule::~OvFormPhonebookModule() { OvSubPages::release(m_pStack); }
 
 OvFormPhonebookModule *OvFormPhonebookModule::instance()
 {
-    return qobject_cast<OvFormPhonebookModule *>(form(OvForms::PhonebookModule));
+    return qobject_cast<OvFormPhonebookModule *>(phonebookModuleForm(OvForms::PhonebookModule));
 }
 
 void OvFormPhonebookModule::generateFormByUiFile()
@@ -63,7 +63,7 @@ void OvFormPhonebookModule::initFormCtrl()
 
 void OvFormPhonebookModule::translateFormCtrl()
 {
-    if (OvFormBase *shown = form(m_CurrentFormId))
+    if (OvFormBase *shown = phonebookModuleForm(m_CurrentFormId))
         shown->translateFormCtrl();
 }
 
@@ -83,7 +83,7 @@ void OvFormPhonebookModule::addStackedWidgetSubForm(int formId)
 
 void OvFormPhonebookModule::removeSubForm(int formId)
 {
-    OvFormBase *page = form(formId);
+    OvFormBase *page = phonebookModuleForm(formId);
     if (!page || !m_pStack)
         return;
     page->initFormUi();

@@ -9,7 +9,7 @@
 namespace {
 
 // Object-name id of "DisplayProgressForm".
-constexpr FormNameId kObjectNameId = 66;
+constexpr FormNameId kProgressNameId = 66;
 constexpr int kDone = 100;
 
 } // namespace
@@ -17,7 +17,7 @@ constexpr int kDone = 100;
 OvFormProgress::OvFormProgress(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kProgressNameId));
 }
 
 OvFormProgress::~OvFormProgress() = default;

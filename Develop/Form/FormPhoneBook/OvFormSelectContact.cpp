@@ -19,7 +19,7 @@
 namespace {
 
 // Object-name id of "SelectContactForm".
-constexpr FormNameId kObjectNameId = 19;
+constexpr FormNameId kSelectContactNameId = 19;
 
 // Columns the picker does not show: record id, other numbers, e-mail, group, sound,
 // portrait.
@@ -31,7 +31,7 @@ constexpr int kHiddenColumns[] = {OvPbColumns::Id,    OvPbColumns::Home,  OvPbCo
 OvFormSelectContact::OvFormSelectContact(QWidget *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSelectContactNameId));
     m_pRowDelegate = new OvPhoneBookDelegate(this);
     m_pHeaderDelegate = new OvPhoneBookHeaderDelegate(this);
     EnableDrag(true);

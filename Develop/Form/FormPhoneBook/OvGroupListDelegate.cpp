@@ -15,7 +15,7 @@ namespace {
 // Group ids up to this one are default groups: their stored name is a wording id.
 constexpr int kLastWordingGroupId = 1999;
 
-QPixmap skinPicture(const char *name)
+QPixmap groupListDelegateSkinPicture(const char *name)
 {
     return QPixmap(OvGlobalEnv::GetSkinAbsolutePath() + QDir::separator() + QLatin1String(name));
 }
@@ -83,9 +83,9 @@ void OvGroupListDelegate::drawItemCheckBox(QPainter *painter, const QStyleOption
                                            : (option.state & QStyle::State_Active) ? QPalette::Active
                                                                                    : QPalette::Inactive;
         painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight).color());
-        drawDecoration(painter, option, box, skinPicture("chenkbox_CheckedEnable.png"));
+        drawDecoration(painter, option, box, groupListDelegateSkinPicture("chenkbox_CheckedEnable.png"));
     } else {
-        drawDecoration(painter, option, box, skinPicture("chenkbox_UnCheckedEnable.png"));
+        drawDecoration(painter, option, box, groupListDelegateSkinPicture("chenkbox_UnCheckedEnable.png"));
     }
 }
 
@@ -118,7 +118,7 @@ void OvGroupListDelegate::drawGroupInfo(QPainter *painter, const QStyleOptionVie
 {
     drawItemCheckBox(painter, option, index);
     const Geometry g = geometry(option.rect);
-    const QPixmap icon = skinPicture("pb_tab_group_on.png");
+    const QPixmap icon = groupListDelegateSkinPicture("pb_tab_group_on.png");
     if (!icon.isNull())
         drawDecoration(painter, option, g.groupIcon,
                        icon.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation));

@@ -14,10 +14,10 @@
 namespace {
 
 const OvConfigEntry kMaxGroupLength{QStringLiteral("PhoneBookConfig"), QStringLiteral("MaxLengthOfTheGroup")};
-constexpr int kAccepted = 1;
+constexpr int kPbGroupDelegateAccepted = 1;
 // The ids of the store nodes in the group tree.
-constexpr int kSimNode = 0;
-constexpr int kPcNode = 1;
+constexpr int kPbGroupDelegateSimNode = 0;
+constexpr int kPbGroupDelegatePcNode = 1;
 
 } // namespace
 
@@ -26,14 +26,14 @@ OvPbGroupDelegate::~OvPbGroupDelegate() = default;
 QString OvPbGroupDelegate::storeNodeText(const QModelIndex &index)
 {
     const int node = OvFormPhoneBook::nodeId(index);
-    if (!index.isValid() || index.parent().isValid() || (node != kPcNode && node != kSimNode))
+    if (!index.isValid() || index.parent().isValid() || (node != kPbGroupDelegatePcNode && node != kPbGroupDelegateSimNode))
         return {};
     if (OvFormPhonebookModule::classicModeConfigured())
         return index.data(Qt::DisplayRole).toString();
     const auto *bean = static_cast<OvServicePhoneBookBeanForUiRead *>(OvServiceManager::GetReadBean(ServicePhoneBook));
     if (!bean)
         return index.data(Qt::DisplayRole).toString();
-    return node == kPcNode ? QStringLiteral("PC(%1/%2)").arg(bean->m_PcContactsCount).arg(bean->m_PcCapacity)
+    return node == kPbGroupDelegatePcNode ? QStringLiteral("PC(%1/%2)").arg(bean->m_PcContactsCount).arg(bean->m_PcCapacity)
                            : QStringLiteral("SIM(%1/%2)").arg(bean->m_SimContactsCount).arg(bean->m_SimCapacity);
 }
 
@@ -81,7 +81,7 @@ void OvPbGroupDelegate::setModelData(QWidget *editor, QAbstractItemModel *, cons
     others.remove(id);
     const int limit = int(OvConfig::number(kMaxGroupLength, 32));
     if (service->checkPhoneNameLengthIsExceedCertainLength(text, limit) &&
-        page->warningExceedMaxLengthGroup() == kAccepted)
+        page->warningExceedMaxLengthGroup() == kPbGroupDelegateAccepted)
         text = service->leftPhoneNameString(text, limit);
     // A taken or empty name is never stored, however the warning was closed.
     if (others.values().contains(text)) {

@@ -16,15 +16,13 @@
 
 namespace {
 // Object-name id of "AlertSettings".
-constexpr FormNameId kObjectNameId = 52;
-constexpr int kNoticeButtons = 5;
-constexpr int kNoticeMs = 3000;
+constexpr FormNameId kAlertSettingNameId = 52;
 } // namespace
 
 OvFormAlertSetting::OvFormAlertSetting(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kAlertSettingNameId));
 }
 
 OvServiceSystemSettingInterface *OvFormAlertSetting::getSysSettingServiceInterface()

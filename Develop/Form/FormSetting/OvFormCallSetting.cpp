@@ -17,10 +17,8 @@
 
 namespace {
 // Object-name id of "CallSettings".
-constexpr FormNameId kObjectNameId = 47;
-constexpr int kNoticeButtons = 5;
-constexpr int kNoticeMs = 3000;
-constexpr int kSimReady = 5;
+constexpr FormNameId kCallSettingNameId = 47;
+constexpr int kCallSettingSimReady = 5;
 // Call-forwarding modes.
 constexpr int kModeQuery = 2;
 constexpr int kModeRegister = 3;
@@ -34,7 +32,7 @@ const OvConfigEntry kCallWaitOn{OvConfigSection::FeatureSwitch, QStringLiteral("
 OvFormCallSetting::OvFormCallSetting(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kCallSettingNameId));
     clearVoiceSettings();
 }
 
@@ -108,7 +106,7 @@ void OvFormCallSetting::initFormCtrl()
 void OvFormCallSetting::slotSimCardStatusChanged()
 {
     const OvServiceSimCardBeanForUiRead *sim = getSimCardReadBean();
-    if (!sim || sim->m_SimStartStep != kSimReady) {
+    if (!sim || sim->m_SimStartStep != kCallSettingSimReady) {
         callSettingWhenSimOffline();
         return;
     }

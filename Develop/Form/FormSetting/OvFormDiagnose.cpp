@@ -18,7 +18,7 @@
 
 namespace {
 // Object-name id of "DiagnoseForm".
-constexpr FormNameId kObjectNameId = 64;
+constexpr FormNameId kDiagnoseNameId = 64;
 const QString kFileName = QStringLiteral("diagnostics.txt");
 const QString kTitleIds[3] = {QStringLiteral("SettingDiagnostics_Network_title_Str"),
                               QStringLiteral("SettingDiagnostics_HardWare_title_Str"),
@@ -28,7 +28,7 @@ const QString kTitleIds[3] = {QStringLiteral("SettingDiagnostics_Network_title_S
 OvFormDiagnose::OvFormDiagnose(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kDiagnoseNameId));
 }
 
 void OvFormDiagnose::generateFormByUiFile()

@@ -13,13 +13,13 @@
 
 namespace {
 // Object-name id of "LanguageChangeForm".
-constexpr FormNameId kObjectNameId = 65;
+constexpr FormNameId kLanguageChangeNameId = 65;
 } // namespace
 
 OvFormLanguageChange::OvFormLanguageChange(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kLanguageChangeNameId));
 }
 
 OvServiceSystemSettingInterface *OvFormLanguageChange::getSysSettingServiceInterface()

@@ -29,10 +29,8 @@
 
 namespace {
 // Object-name id of "SecuritySettings".
-constexpr FormNameId kObjectNameId = 50;
-constexpr int kNoticeButtons = 5;
-constexpr int kNoticeMs = 3000;
-constexpr int kSimReady = 5;
+constexpr FormNameId kSecuritySettingNameId = 50;
+constexpr int kSecuritySettingSimReady = 5;
 constexpr int kMinPinLength = 4;
 constexpr int kMaxPinLength = 8;
 
@@ -41,7 +39,7 @@ constexpr int kMaxPinLength = 8;
 OvFormSecuritySetting::OvFormSecuritySetting(OvFormBase *parent)
     : OvFormBase(parent), m_pPinRadioGroup(new QButtonGroup(this))
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSecuritySettingNameId));
     m_WarnIncorrectPin = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("WarnIncorrectPin")});
 }
 
@@ -256,7 +254,7 @@ void OvFormSecuritySetting::translateFormCtrl()
 void OvFormSecuritySetting::slotSimCardStatusChanged()
 {
     auto *bean = getSimCardReadBean();
-    if (bean && bean->m_SimStartStep == kSimReady)
+    if (bean && bean->m_SimStartStep == kSecuritySettingSimReady)
         pinSettingWhenSimOnline(bean->m_IsPinLockEnabled);
     else
         pinSettingWhenSimOffline();

@@ -10,7 +10,7 @@
 
 namespace {
 // Object-name id of "SettingForm".
-constexpr FormNameId kObjectNameId = 37;
+constexpr FormNameId kSettingNameId = 37;
 
 struct NavButton {
     const char *name;
@@ -35,7 +35,7 @@ const NavButton kNavButtons[] = {
 OvFormSetting::OvFormSetting(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSettingNameId));
 }
 
 void OvFormSetting::generateFormByUiFile()

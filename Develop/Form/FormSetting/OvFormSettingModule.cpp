@@ -7,13 +7,13 @@
 
 namespace {
 // Object-name id of "SettingModuleForm".
-constexpr FormNameId kObjectNameId = 36;
+constexpr FormNameId kSettingModuleNameId = 36;
 } // namespace
 
 OvFormSettingModule::OvFormSettingModule(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSettingModuleNameId));
 }
 
 void OvFormSettingModule::generateFormByUiFile()

@@ -23,9 +23,7 @@
 
 namespace {
 // Object-name id of "MessageSettings".
-constexpr FormNameId kObjectNameId = 51;
-constexpr int kNoticeButtons = 5;
-constexpr int kNoticeMs = 3000;
+constexpr FormNameId kSmsSettingNameId = 51;
 
 QString centreOf(const OvServiceSmsBeanForUiRead *bean)
 {
@@ -36,7 +34,7 @@ QString centreOf(const OvServiceSmsBeanForUiRead *bean)
 OvFormSmsSetting::OvFormSmsSetting(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsSettingNameId));
 }
 
 OvServiceSmsInterface *OvFormSmsSetting::getServiceSms()

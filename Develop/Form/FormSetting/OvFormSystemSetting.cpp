@@ -13,13 +13,13 @@
 
 namespace {
 // Object-name id of "SystemSettings".
-constexpr FormNameId kObjectNameId = 68;
+constexpr FormNameId kSystemSettingNameId = 68;
 } // namespace
 
 OvFormSystemSetting::OvFormSystemSetting(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSystemSettingNameId));
 }
 
 OvServiceSystemSettingInterface *OvFormSystemSetting::getSysSettingServiceInterface()

@@ -18,7 +18,7 @@
 
 namespace {
 // Object-name id of "UpdateSettings".
-constexpr FormNameId kObjectNameId = 77;
+constexpr FormNameId kUpdateSettingNameId = 77;
 
 bool httpUpdate()
 {
@@ -29,7 +29,7 @@ bool httpUpdate()
 OvFormUpdateSetting::OvFormUpdateSetting(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kUpdateSettingNameId));
 }
 
 OvServiceUpdateInterface *OvFormUpdateSetting::getUpdateServiceInterface()

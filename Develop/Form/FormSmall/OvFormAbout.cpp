@@ -6,13 +6,13 @@
 
 namespace {
 // Object-name id of "AboutForm".
-constexpr FormNameId kObjectNameId = 80;
+constexpr FormNameId kAboutNameId = 80;
 } // namespace
 
 OvFormAbout::OvFormAbout(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kAboutNameId));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     EnableDrag(true);
 }

@@ -16,7 +16,7 @@
 namespace {
 
 // Object-name id of "EasterEggForm".
-constexpr FormNameId kObjectNameId = 69;
+constexpr FormNameId kEasterEggNameId = 69;
 constexpr int kFadeInMs = 1000;
 
 } // namespace
@@ -26,7 +26,7 @@ int OvFormEasterEgg::m_IntervalMs = 3000;
 OvFormEasterEgg::OvFormEasterEgg(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kEasterEggNameId));
     EnableDrag(true);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     m_EnableFadeAnimation = animationSwitch(QStringLiteral("EnableFadeAnimation"));

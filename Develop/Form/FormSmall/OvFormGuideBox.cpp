@@ -9,7 +9,7 @@
 namespace {
 
 // Object-name id of "GuideBoxForm".
-constexpr FormNameId kObjectNameId = 75;
+constexpr FormNameId kGuideBoxNameId = 75;
 
 const QString kNextText = QStringLiteral("Next >");
 const QString kFinishText = QStringLiteral("Finish");
@@ -20,7 +20,7 @@ OvFormGuideBox::OvFormGuideBox(OvFormBase *parent)
     : OvFormBase(parent)
     , m_ExAppName(OvConfig::text({OvConfigSection::Public, QStringLiteral("GuideExAppName")}))
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kGuideBoxNameId));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     EnableDrag(true);
 }

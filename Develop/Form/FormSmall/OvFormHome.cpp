@@ -4,13 +4,13 @@
 
 namespace {
 // Object-name id of "HomeForm".
-constexpr FormNameId kObjectNameId = 2;
+constexpr FormNameId kHomeNameId = 2;
 } // namespace
 
 OvFormHome::OvFormHome(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kHomeNameId));
 }
 
 void OvFormHome::generateFormByUiFile()

@@ -7,7 +7,7 @@
 namespace {
 
 // Object-name id of "MiniMainForm".
-constexpr FormNameId kObjectNameId = 73;
+constexpr FormNameId kMiniMainNameId = 73;
 
 // The main window's tray icon: its child that restores the main window.
 QObject *trayIconOf(QObject *main)
@@ -43,7 +43,7 @@ void bringBackMainWindow()
 OvFormMiniMain::OvFormMiniMain(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kMiniMainNameId));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     EnableDrag(true);
 }

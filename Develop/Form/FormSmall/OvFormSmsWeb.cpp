@@ -12,14 +12,14 @@
 namespace {
 
 // Object-name id of "MiniSmsWeb".
-constexpr FormNameId kObjectNameId = 74;
+constexpr FormNameId kSmsWebNameId = 74;
 
 } // namespace
 
 OvFormSmsWeb::OvFormSmsWeb(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsWebNameId));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     EnableDrag(true);
 }

@@ -11,6 +11,9 @@
 
 #include <memory>
 
+// The view type's name before every web view shared the module.
+using OvSmsWebEngineView = OvWebEngineView;
+
 class OvSmsWebBridge;
 class QPushButton;
 

@@ -11,14 +11,14 @@
 namespace {
 
 // Object-name id of "UpdateHttpRequestForm".
-constexpr FormNameId kObjectNameId = 78;
+constexpr FormNameId kUpdateHttpRequestNameId = 78;
 
 } // namespace
 
 OvFormUpdateHttpRequest::OvFormUpdateHttpRequest(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kUpdateHttpRequestNameId));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     EnableDrag(true);
 }

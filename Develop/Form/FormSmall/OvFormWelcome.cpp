@@ -4,13 +4,13 @@
 
 namespace {
 // Object-name id of "WelcomeForm".
-constexpr FormNameId kObjectNameId = 79;
+constexpr FormNameId kWelcomeNameId = 79;
 } // namespace
 
 OvFormWelcome::OvFormWelcome(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kWelcomeNameId));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     // Transparent parts of the picture show the desktop.
     setAttribute(Qt::WA_TranslucentBackground);

@@ -23,9 +23,8 @@
 
 namespace {
 // Object-name id of "NewSmsBoxForm".
-constexpr FormNameId kObjectNameId = 15;
+constexpr FormNameId kNewSmsBoxNameId = 15;
 constexpr int kMaxRecipients = 20;
-constexpr int kNoticeMs = 3000;
 
 // A new paragraph at the end, as QTextEdit::append makes one, but never read as markup.
 void appendParagraph(QTextEdit *edit, const QString &text)
@@ -67,7 +66,7 @@ QString firstRecipients(const QString &text)
 OvFormNewSmsBox::OvFormNewSmsBox(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kNewSmsBoxNameId));
 }
 
 OvServiceMainInterface *OvFormNewSmsBox::getServiceMain()

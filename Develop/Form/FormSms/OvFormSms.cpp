@@ -19,8 +19,7 @@
 
 namespace {
 // Object-name id of "SmsForm".
-constexpr FormNameId kObjectNameId = 7;
-constexpr int kNoticeMs = 3000;
+constexpr FormNameId kSmsNameId = 7;
 // The SMS alert of the system settings' alert sounds.
 constexpr int kSmsAlertSound = 2;
 
@@ -43,7 +42,7 @@ OvFormSms *OvSmsForms::smsPage()
 OvFormSms::OvFormSms(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsNameId));
 }
 
 OvServiceSmsInterface *OvFormSms::getServiceSms() { return OvSmsForms::smsService(); }

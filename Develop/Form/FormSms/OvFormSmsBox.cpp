@@ -25,7 +25,7 @@
 
 namespace {
 // Object-name id of "SmsBoxForm".
-constexpr FormNameId kObjectNameId = 9;
+constexpr FormNameId kSmsBoxNameId = 9;
 // Columns of the record table that this form reads.
 constexpr int kColumnNumber = 1;
 constexpr int kColumnContent = 4;
@@ -67,7 +67,7 @@ OvFormSmsBox::OvFormSmsBox(OvFormBase *parent)
     , m_pRowDelegate(std::make_unique<OvSmsDelegate>())
     , m_pHeaderDelegate(std::make_unique<OvSmsHeaderDelegate>())
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsBoxNameId));
 }
 
 OvFormSmsBox::~OvFormSmsBox() = default;

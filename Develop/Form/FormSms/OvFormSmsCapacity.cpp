@@ -12,7 +12,7 @@
 
 namespace {
 // Object-name id of "SmsCapacityForm".
-constexpr FormNameId kObjectNameId = 18;
+constexpr FormNameId kSmsCapacityNameId = 18;
 
 int pcCount()
 {
@@ -36,7 +36,7 @@ int simCount()
 OvFormSmsCapacity::OvFormSmsCapacity(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsCapacityNameId));
 }
 
 void OvFormSmsCapacity::generateFormByUiFile()

@@ -25,10 +25,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 // Object-name id of "SmsChatForm".
-constexpr FormNameId kObjectNameId = 11;
+constexpr FormNameId kSmsChatNameId = 11;
 constexpr int kToolbarItems = 3;
 // The main function "call" of the system settings.
 constexpr int kCallFunction = 4;
@@ -47,7 +48,7 @@ OvFormSmsChat::OvFormSmsChat(OvFormBase *parent)
     : OvFormBase(parent)
     , m_pSearchDelegate(new OvSmsRecordListDelegate(this))
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsChatNameId));
     m_MenuAnimation = animationSwitch(QStringLiteral("EnableMenuAnimation"));
 }
 
@@ -681,7 +682,9 @@ void OvFormSmsChat::slotSimRemoved() { setActionEnable(m_pToolShowSim, false); }
 
 void OvFormSmsChat::slotAllSmsReaded()
 {
-    if (m_Deleting)
+    // A new message in chat mode: the service reloads the list itself and announces
+    // the count change in the same pass; loading 5,000 messages twice held the GUI up.
+    if (m_Deleting || m_ListJustLoaded)
         return;
     if (OvServiceSmsInterface *sms = service())
         sms->loadAllChatSms(kSortByTime, true);
@@ -689,6 +692,10 @@ void OvFormSmsChat::slotAllSmsReaded()
 
 void OvFormSmsChat::slotChatSmsLoaded()
 {
+    if (!m_ListJustLoaded) {
+        m_ListJustLoaded = true;
+        QTimer::singleShot(0, this, [this] { m_ListJustLoaded = false; });
+    }
     setCheckBoxState(m_pCheckBoxSelect, false);
     updateTableStatus();
 }

@@ -23,19 +23,18 @@
 
 namespace {
 // Object-name id of "SmsChatSessionForm".
-constexpr FormNameId kObjectNameId = 13;
-constexpr int kToolbarItems = 3;
-constexpr int kNoticeMs = 3000;
+constexpr FormNameId kSmsChatSessionNameId = 13;
+constexpr int kSmsChatSessionToolbarItems = 3;
 // Texts longer than this are checked on their start only.
 constexpr int kLongestChecked = 3522;
 // The resend link of a bubble: 60 × 20, from 90 pixels left of the row's right end,
 // 20 (30 for a group send) above its bottom.
 constexpr int kResendWidth = 60, kResendHeight = 20, kResendLeft = 90, kResendTop = 20, kResendTopGroup = 30;
-constexpr int kSortByTime = 3;
+constexpr int kSmsChatSessionSortByTime = 3;
 
-QMap<QString, QVariant> rowMap(const QModelIndex &index) { return index.data(Qt::DisplayRole).toMap(); }
-int rowId(const QModelIndex &index) { return rowMap(index).value(QStringLiteral("8")).toInt(); }
-bool failed(const QModelIndex &index) { return rowMap(index).value(QStringLiteral("10")).toInt() == 2; }
+QMap<QString, QVariant> smsChatSessionRowMap(const QModelIndex &index) { return index.data(Qt::DisplayRole).toMap(); }
+int rowId(const QModelIndex &index) { return smsChatSessionRowMap(index).value(QStringLiteral("8")).toInt(); }
+bool failed(const QModelIndex &index) { return smsChatSessionRowMap(index).value(QStringLiteral("10")).toInt() == 2; }
 const OvSmsChatSessionModel *model()
 {
     const OvServiceSmsBeanForUiRead *bean = OvFormBase::getSmsReadBean();
@@ -46,7 +45,7 @@ const OvSmsChatSessionModel *model()
 OvFormSmsChatSession::OvFormSmsChatSession(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsChatSessionNameId));
 }
 
 OvServiceSmsInterface *OvFormSmsChatSession::service() { return OvSmsForms::smsService(); }
@@ -150,7 +149,7 @@ void OvFormSmsChatSession::bindServiceSignal()
 void OvFormSmsChatSession::initFormCtrl()
 {
     setChatTableViewAttr();
-    m_SessionToolbar->SetItemNumber(kToolbarItems);
+    m_SessionToolbar->SetItemNumber(kSmsChatSessionToolbarItems);
     updateTableStatus();
     setToolbarButtons(false);
     const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
@@ -230,7 +229,7 @@ void OvFormSmsChatSession::setControlsEnabled(bool enabled)
     for (QWidget *w : {static_cast<QWidget *>(pushButtonSend), static_cast<QWidget *>(pushButtonBack),
                        static_cast<QWidget *>(textEditNewSms)})
         SetCtrlEnabled(w, enabled);
-    for (int i = 0; i < kToolbarItems; ++i)
+    for (int i = 0; i < kSmsChatSessionToolbarItems; ++i)
         SetCtrlEnabled(m_SessionToolbar->GetItemButton(i), enabled);
 }
 
@@ -398,7 +397,7 @@ void OvFormSmsChatSession::slotBackChatList()
 void OvFormSmsChatSession::backToChatList()
 {
     if (OvServiceSmsInterface *sms = service())
-        sms->loadAllChatSms(kSortByTime, true);
+        sms->loadAllChatSms(kSmsChatSessionSortByTime, true);
     if (OvFormSms *page = OvSmsForms::smsPage()) {
         page->ShowSmsBox(OvForms::SmsChat);
         page->resetSearchResult();
@@ -434,7 +433,7 @@ bool OvFormSmsChatSession::checkIsInResendRect(const QModelIndex &index) const
         return false;
     const QRect cell = tableViewChatSession->visualRect(index);
     const QPoint topLeft = tableViewChatSession->viewport()->mapToGlobal(cell.topLeft());
-    const int top = rowMap(index).value(QStringLiteral("11")).toInt() >= 1 ? kResendTopGroup : kResendTop;
+    const int top = smsChatSessionRowMap(index).value(QStringLiteral("11")).toInt() >= 1 ? kResendTopGroup : kResendTop;
     const QRect area(topLeft.x() + cell.width() - kResendLeft, topLeft.y() + cell.height() - top, kResendWidth, kResendHeight);
     return area.contains(QCursor::pos());
 }
@@ -470,7 +469,7 @@ void OvFormSmsChatSession::slotResendChatSms(const QModelIndex &index)
     if (!sms || !failed(index))
         return;
     if (sms->resendSms(rowId(index)))
-        sms->loadChatSessionData(rowMap(index).value(QStringLiteral("1")).toString(), true);
+        sms->loadChatSessionData(smsChatSessionRowMap(index).value(QStringLiteral("1")).toString(), true);
 }
 
 void OvFormSmsChatSession::slotSelectAllAction(int state)
@@ -488,7 +487,7 @@ QPoint OvFormSmsChatSession::getToolbarDisplayPos(const QModelIndex &index) cons
 {
     const int columnX = tableViewChatSession->columnViewportPosition(index.column());
     const int width = tableViewChatSession->columnWidth(index.column());
-    const int x = columnX + int(width * (rowMap(index).value(QStringLiteral("0")).toBool() ? 0.05 : 0.73));
+    const int x = columnX + int(width * (smsChatSessionRowMap(index).value(QStringLiteral("0")).toBool() ? 0.05 : 0.73));
     const int y0 = tableViewChatSession->rowViewportPosition(index.row());
     const int h = tableViewChatSession->rowHeight(index.row());
     const int H = tableViewChatSession->height();
@@ -586,7 +585,7 @@ void OvFormSmsChatSession::deleteChatSessionSms(const QVector<int> &ids)
     sms->deleteSms(ids, true);
     if (rowsBefore == 1)
         slotBackChatList();
-    sms->loadAllChatSms(kSortByTime, true);
+    sms->loadAllChatSms(kSmsChatSessionSortByTime, true);
     if (group >= 1)
         sms->loadChatSessionData(group, false);
     else
@@ -622,7 +621,7 @@ void OvFormSmsChatSession::slotCopyChatSms(const QModelIndex &index)
 void OvFormSmsChatSession::slotForwardChatSms(const QModelIndex &index)
 {
     if (OvFormNewSmsBox *compose = OvSmsFormKit::composeForm())
-        compose->initFormForward(rowMap(index).value(QStringLiteral("5")).toString());
+        compose->initFormForward(smsChatSessionRowMap(index).value(QStringLiteral("5")).toString());
     if (OvFormSms *page = OvSmsForms::smsPage())
         page->ShowSmsBox(OvForms::NewSmsBox);
 }

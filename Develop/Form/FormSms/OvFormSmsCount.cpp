@@ -10,13 +10,13 @@
 
 namespace {
 // Object-name id of "SmsCountForm".
-constexpr FormNameId kObjectNameId = 10;
+constexpr FormNameId kSmsCountNameId = 10;
 } // namespace
 
 OvFormSmsCount::OvFormSmsCount(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsCountNameId));
 }
 
 void OvFormSmsCount::generateFormByUiFile()

@@ -13,14 +13,14 @@
 
 namespace {
 // Object-name id of "SmsMasterplateForm".
-constexpr FormNameId kObjectNameId = 8;
+constexpr FormNameId kSmsMasterplateNameId = 8;
 enum { ListPage = 0, EditPage = 1 };
 } // namespace
 
 OvFormSmsMasterplate::OvFormSmsMasterplate(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsMasterplateNameId));
 }
 
 void OvFormSmsMasterplate::generateFormByUiFile()
@@ -67,7 +67,7 @@ void OvFormSmsMasterplate::initFormCtrl()
     setTemplateTableViewModel();
     showPage(ListPage);
     EnableDrag(true);
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsMasterplateNameId));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 // Object-name id of "SmsReadForm".
-constexpr FormNameId kObjectNameId = 16;
+constexpr FormNameId kSmsReadNameId = 16;
 // Between the party and the time in the heading.
 const QString kHeadingGap(24, QLatin1Char(' '));
 
@@ -29,7 +29,7 @@ OvFormNewSmsBox *composeForm()
 OvFormSmsRead::OvFormSmsRead(OvFormBase *parent)
     : OvFormBase(parent)
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsReadNameId));
 }
 
 void OvFormSmsRead::generateFormByUiFile()

@@ -23,15 +23,15 @@
 
 namespace {
 // Object-name id of "SmsSimListForm".
-constexpr FormNameId kObjectNameId = 12;
-constexpr int kToolbarItems = 3;
+constexpr FormNameId kSmsSimListNameId = 12;
+constexpr int kSmsSimListToolbarItems = 3;
 // The toolbar sits this far right of the row's start and below its top.
 constexpr int kToolbarLeft = 210;
 constexpr int kToolbarTop = 5;
 // The context menu opens this far below the click.
 constexpr int kMenuDrop = 40;
 
-QMap<QString, QVariant> rowMap(const QModelIndex &index)
+QMap<QString, QVariant> smsSimListRowMap(const QModelIndex &index)
 {
     if (index.row() < 0 || index.column() < 0 || !index.model())
         return {};
@@ -44,7 +44,7 @@ OvFormSmsSimList::OvFormSmsSimList(OvFormBase *parent)
     , m_pDelegate(new OvSmsRecordListDelegate(this))
     , m_pToolbar(new OvFormToolbar(this, OvForms::kToolbarNameId))
 {
-    setObjectName(OvTopFormManager::GetFormObjName(kObjectNameId));
+    setObjectName(OvTopFormManager::GetFormObjName(kSmsSimListNameId));
 }
 
 OvServiceSmsInterface *OvFormSmsSimList::service() { return OvSmsForms::smsService(); }
@@ -53,35 +53,35 @@ OvServiceSmsInterface *OvFormSmsSimList::service() { return OvSmsForms::smsServi
 
 int OvFormSmsSimList::getIDCurrentIndex(const QModelIndex &index)
 {
-    const QMap<QString, QVariant> map = rowMap(index);
+    const QMap<QString, QVariant> map = smsSimListRowMap(index);
     return map.isEmpty() ? -1 : map.value(QStringLiteral("8")).toInt();
 }
 
 QString OvFormSmsSimList::getTimeCurrentIndex(const QModelIndex &index)
 {
-    const QMap<QString, QVariant> map = rowMap(index);
+    const QMap<QString, QVariant> map = smsSimListRowMap(index);
     return map.isEmpty() ? QString() : OvGlobalEnv::getDateTimeStyleYMD(map.value(QStringLiteral("3")).toDateTime());
 }
 
 QString OvFormSmsSimList::getContentCurrentIndex(const QModelIndex &index)
 {
-    return rowMap(index).value(QStringLiteral("5")).toString();
+    return smsSimListRowMap(index).value(QStringLiteral("5")).toString();
 }
 
 QString OvFormSmsSimList::getNumberCurrentIndex(const QModelIndex &index)
 {
-    return rowMap(index).value(QStringLiteral("1")).toString();
+    return smsSimListRowMap(index).value(QStringLiteral("1")).toString();
 }
 
 QString OvFormSmsSimList::getNameCurrentIndex(const QModelIndex &index)
 {
-    const QString name = rowMap(index).value(QStringLiteral("4")).toString();
+    const QString name = smsSimListRowMap(index).value(QStringLiteral("4")).toString();
     return name.isEmpty() ? getNumberCurrentIndex(index) : name;
 }
 
 QString OvFormSmsSimList::getSendOrReceiveStr(const QModelIndex &index)
 {
-    return rowMap(index).value(QStringLiteral("0")).toBool() ? QStringLiteral("SmsSimListForm_To_Str")
+    return smsSimListRowMap(index).value(QStringLiteral("0")).toBool() ? QStringLiteral("SmsSimListForm_To_Str")
                                                              : QStringLiteral("SmsSimListForm_From_Str");
 }
 
@@ -169,7 +169,7 @@ void OvFormSmsSimList::initToolbarActions()
 {
     m_pToolbar->initFormUi();
     const QString skin = OvGlobalEnv::GetSkinAbsolutePath() + QLatin1Char('/');
-    m_pToolbar->SetItemNumber(kToolbarItems);
+    m_pToolbar->SetItemNumber(kSmsSimListToolbarItems);
     m_pToolbar->SetToolItemPic({skin + "message_delete_Enable.png", skin + "messagecopynormal.png", skin + "messageviewnormal.png"},
                                {skin + "message_delete_Hover.png", skin + "messagecopyhover.png", skin + "messageviewhover.png"});
     m_pToolbar->SetItemTooltip(m_ToolTips);

@@ -11,7 +11,6 @@
 #include <QFileDialog>
 
 namespace {
-constexpr int kNoticeMs = 3000;
 const QString kExtension = QStringLiteral(".txt");
 } // namespace
 

@@ -16,9 +16,9 @@ const QString kEllipsis = QStringLiteral("...");
 // The width the message text is cut for, whatever the row's width.
 constexpr int kContentLimit = 400;
 
-QString wording(const QString &id) { return OvLanguageTool::GetInstance()->GetWording(id); }
+QString smsRecordListDelegateWording(const QString &id) { return OvLanguageTool::GetInstance()->GetWording(id); }
 
-QMap<QString, QVariant> rowMap(const QModelIndex &index) { return index.data(Qt::DisplayRole).toMap(); }
+QMap<QString, QVariant> smsRecordListDelegateRowMap(const QModelIndex &index) { return index.data(Qt::DisplayRole).toMap(); }
 
 // Characters taken from the start (or the end) of the text up to and including the
 // first one at which their width exceeds the budget.
@@ -35,7 +35,7 @@ int fittingCount(const QString &text, int budget, const QFontMetrics &fm, bool f
     return n;
 }
 
-QRect edges(int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right, bottom)); }
+QRect smsRecordListDelegateEdges(int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right, bottom)); }
 } // namespace
 
 OvSmsRecordListDelegate::OvSmsRecordListDelegate(QObject *parent)
@@ -58,9 +58,9 @@ QString OvSmsRecordListDelegate::getRecordTime(const QDateTime &time) const
     const qint64 days = time.daysTo(QDateTime::currentDateTime());
     const QString clock = QLocale::system().toString(time.time(), QLocale::ShortFormat);
     if (days == 0)
-        return wording(QStringLiteral("Time_Today_Str")) + QLatin1Char(' ') + clock;
+        return smsRecordListDelegateWording(QStringLiteral("Time_Today_Str")) + QLatin1Char(' ') + clock;
     if (days == 1)
-        return wording(QStringLiteral("Time_Yesterday_Str")) + QLatin1Char(' ') + clock;
+        return smsRecordListDelegateWording(QStringLiteral("Time_Yesterday_Str")) + QLatin1Char(' ') + clock;
     return OvGlobalEnv::getDateTimeStyleYMD(time);
 }
 
@@ -148,7 +148,7 @@ QString OvSmsRecordListDelegate::getSearckKeyMorethanMaxWidth(const QString &pre
 
 void OvSmsRecordListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QMap<QString, QVariant> map = rowMap(index);
+    const QMap<QString, QVariant> map = smsRecordListDelegateRowMap(index);
     painter->save();
     painter->setFont(option.font);
     drawBackground(painter, option, index);
@@ -163,19 +163,19 @@ void OvSmsRecordListDelegate::drawNumberOrNameRect(QPainter *painter, const QSty
 {
     const QRect r = option.rect;
     const int x = r.left(), y = r.top(), w = r.width(), h = r.height();
-    const QString label = wording(getIsSendSms(map));
+    const QString label = smsRecordListDelegateWording(getIsSendSms(map));
     const QString name = map.value(QStringLiteral("4")).toString();
     const QString number = map.value(QStringLiteral("1")).toString();
     if (m_SearchKey.isEmpty()) {
-        drawDisplay(painter, option, edges(x + 8, y, x + 7 + int(0.6 * w), y + h / 2 - 1),
+        drawDisplay(painter, option, smsRecordListDelegateEdges(x + 8, y, x + 7 + int(0.6 * w), y + h / 2 - 1),
                     label + (name.isEmpty() ? number : name));
         return;
     }
     const QFontMetrics fm = painter->fontMetrics();
     const int wL = OvSmsPaintKit::textWidth(label, fm);
-    drawDisplay(painter, option, edges(x + 8, y, x + 15 + wL, y + h / 2 - 1), label);
+    drawDisplay(painter, option, smsRecordListDelegateEdges(x + 8, y, x + 15 + wL, y + h / 2 - 1), label);
     const int space = int(0.6 * w - (wL + 8));
-    const QRect rest = edges(x + wL + 16, y, x + wL + 15 + space, y + h / 2 - 1);
+    const QRect rest = smsRecordListDelegateEdges(x + wL + 16, y, x + wL + 15 + space, y + h / 2 - 1);
     if (name.isEmpty()) {
         if (searchKeyValidateNumber() && number.contains(m_SearchKey, Qt::CaseSensitive))
             drawSearchLine(painter, getSearchDisplayContent(number, space, fm), rest);
@@ -196,7 +196,7 @@ void OvSmsRecordListDelegate::drawContentRect(QPainter *painter, const QStyleOpt
 {
     const QRect r = option.rect;
     const int h = r.height();
-    const QRect area = edges(r.left() + 8, r.top() + h / 2, r.right() - 10, r.top() + 2 * (h / 2) - 1);
+    const QRect area = smsRecordListDelegateEdges(r.left() + 8, r.top() + h / 2, r.right() - 10, r.top() + 2 * (h / 2) - 1);
     const QString text = oneLineContent(map.value(QStringLiteral("5")).toString());
     const QFontMetrics fm = painter->fontMetrics();
     if (m_SearchKey.isEmpty())
@@ -212,7 +212,7 @@ void OvSmsRecordListDelegate::drawTimeRect(QPainter *painter, const QStyleOption
 {
     const QRect r = option.rect;
     const int left = int(r.left() + 0.7 * r.width());
-    drawDisplay(painter, option, edges(left, r.top(), left + r.width() / 2 - 1, r.top() + r.height() / 2 - 1),
+    drawDisplay(painter, option, smsRecordListDelegateEdges(left, r.top(), left + r.width() / 2 - 1, r.top() + r.height() / 2 - 1),
                 getRecordTime(map.value(QStringLiteral("3")).toDateTime()));
 }
 
@@ -224,7 +224,7 @@ void OvSmsRecordListDelegate::drawSearchLine(QPainter *painter, const QString &t
     const int flags = Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop;
     const int i = text.indexOf(m_SearchKey, 0, Qt::CaseInsensitive);
     if (i < 0 || m_SearchKey.isEmpty()) {
-        painter->drawText(edges(L, T + shift, Rr, B + shift), flags, text);
+        painter->drawText(smsRecordListDelegateEdges(L, T + shift, Rr, B + shift), flags, text);
         return;
     }
     const QString pre = text.left(i);
@@ -235,24 +235,24 @@ void OvSmsRecordListDelegate::drawSearchLine(QPainter *painter, const QString &t
     painter->save();
     if (Rr - L + 1 < wK) {
         painter->setPen(QColor(Qt::red));
-        painter->drawText(edges(L, T + shift, L + wK - 1, B + shift), flags,
+        painter->drawText(smsRecordListDelegateEdges(L, T + shift, L + wK - 1, B + shift), flags,
                           getSearckKeyMorethanMaxWidth(pre, post, m_SearchKey, Rr - L + 1, fm));
         painter->restore();
         return;
     }
     const QColor rest = getSearchContentColor();
     painter->setPen(rest.isValid() ? rest : QColor(Qt::black));
-    painter->drawText(edges(L, T + shift, L + wPre - 1, B + shift), flags, pre);
+    painter->drawText(smsRecordListDelegateEdges(L, T + shift, L + wPre - 1, B + shift), flags, pre);
     painter->setPen(QColor(Qt::red));
-    painter->drawText(edges(L + wPre, T + shift, L + wPre + wK - 1, B + shift), flags, mid);
+    painter->drawText(smsRecordListDelegateEdges(L + wPre, T + shift, L + wPre + wK - 1, B + shift), flags, mid);
     painter->setPen(rest.isValid() ? rest : QColor(Qt::black));
-    painter->drawText(edges(L + wPre + wK, T + shift, Rr, B + shift), flags, post);
+    painter->drawText(smsRecordListDelegateEdges(L + wPre + wK, T + shift, Rr, B + shift), flags, post);
     painter->restore();
 }
 
 QSize OvSmsRecordListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QMap<QString, QVariant> map = rowMap(index);
+    const QMap<QString, QVariant> map = smsRecordListDelegateRowMap(index);
     QTextDocument document;
     document.setDefaultFont(option.font);
     document.setPlainText(QStringLiteral("%1\n%2").arg(map.value(QStringLiteral("1")).toString(),

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <net/if.h>
 #include <poll.h>
 #include <sched.h>
@@ -89,6 +90,33 @@ void copyTree(const fs::path &from, const fs::path &to)
 {
     fs::create_directories(to);
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// Sets one item of a staged configuration file: the value of <config id="..."> in the
+// section, added at the section's end when missing (the section too).
+bool setConfigItem(const fs::path &file, const std::string &section, const std::string &id, const std::string &value)
+{
+    std::ifstream in(file);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string item = "<config id=\"" + id + "\" value=\"" + value + "\"/>";
+    const std::string open = "<" + section + ">", close = "</" + section + ">";
+    std::size_t begin = xml.find(open), end = xml.find(close);
+    if (begin == std::string::npos || end == std::string::npos) {
+        const std::size_t root = xml.rfind("</OvConfiguration>");
+        if (root == std::string::npos)
+            return false;
+        xml.insert(root, "  " + open + "\n    " + item + "\n  " + close + "\n");
+    } else {
+        const std::size_t found = xml.find("<config id=\"" + id + "\"", begin);
+        if (found != std::string::npos && found < end)
+            xml.replace(found, xml.find("/>", found) + 2 - found, item);
+        else
+            xml.insert(end, "  " + item + "\n  ");
+    }
+    std::ofstream out(file, std::ios::trunc);
+    out << xml;
+    return bool(out);
 }
 
 } // namespace
@@ -331,6 +359,9 @@ bool PemdashSession::stageProgram()
         fs::copy_file(config / "OvConfig.xml", config / "Defaults/OvConfig.xml", fs::copy_options::overwrite_existing, ec);
         std::ofstream(config / "OvConfig.xml", std::ios::trunc) << *options_.damagedConfig;
     }
+    for (const auto &[section, id, value] : options_.configItems)
+        if (!setConfigItem(fs::path(programDir_) / "Config/OvConfig.xml", section, id, value))
+            return fail("cannot set the configuration item " + section + "/" + id);
     for (const auto &[name, text] : options_.programFiles) {
         fs::create_directories((fs::path(programDir_) / name).parent_path(), ec);
         std::ofstream(fs::path(programDir_) / name, std::ios::trunc) << text;
@@ -578,6 +609,12 @@ int PemdashSession::Xdotool(const std::vector<std::string> &arguments) const
     if (!tool.spawn(argv, {"DISPLAY=" + display_}, -1, -1, &error))
         return -1;
     return tool.wait(std::chrono::seconds(10));
+}
+
+std::string ReadTextFile(const std::string &path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace pemtest

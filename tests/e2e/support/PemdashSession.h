@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct SessionOptions {
     // Files placed in the program folder before the start (name relative to it, text;
     // missing folders are made).
     std::vector<std::pair<std::string, std::string>> programFiles;
+    // Items of the staged Config/OvConfig.xml set before the start: section, id, value
+    // (e.g. {"PublicConfig", "SmsChatSupport", "1"}); a missing item is added.
+    std::vector<std::tuple<std::string, std::string, std::string>> configItems;
     // When set, the program folder's database "OvDb" holds these bytes at start.
     std::optional<std::string> databaseBytes;
     // More environment for the program ("NAME=value"), e.g. its private runtime folder.
@@ -163,5 +167,8 @@ private:
     bool quit_ = false;
     bool netnsRefused_ = false;
 };
+
+// The whole text of a file; "" when it cannot be read.
+std::string ReadTextFile(const std::string &path);
 
 } // namespace pemtest

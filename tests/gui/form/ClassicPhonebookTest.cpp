@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -150,6 +151,24 @@ TEST_F(ClassicPhonebookTest, StoreNodesShowTheirCountsInTheListMode)
     setConfig("PublicConfig", "DisplayClassicPBMode", "0");
     EXPECT_EQ(OvPbGroupDelegate::storeNodeText(pcNode()), "PC(3/2000)");
     EXPECT_EQ(OvPbGroupDelegate::storeNodeText(groupNode(word("PbGroup_Family_Str"))), "");
+}
+
+// The SIM's count shows only while there is a SIM phonebook: with no modem (capacity
+// 0, as after an unplug) the label is hidden rather than reading "SIM: 0 of 0".
+TEST_F(ClassicPhonebookTest, SimCapacityLabelOnlyWithASimBook)
+{
+    auto *label = page->findChild<QLabel *>("labelSIMCapacity");
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->isHidden());
+    pbBean()->m_SimCapacity = 250;
+    pbBean()->m_SimContactsCount = 240;
+    pbBean()->EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), "SIM: 240 of 250");
+    pbBean()->m_SimCapacity = 0;
+    pbBean()->m_SimContactsCount = 0;
+    pbBean()->EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+    EXPECT_TRUE(label->isHidden());
 }
 
 TEST_F(ClassicPhonebookTest, NewContactOnThePcNodePreselectsNoGroup)

@@ -701,7 +701,7 @@ TEST_F(DiagnoseTest, TextFileGoesToTheUsersDataFolderNotTheProgramFolder)
               QFile::Permissions());
     QFile text(file);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    const QString expected = QStringLiteral("Network\nNetwork name\tExample Mobile\nSignal\t-71 dBm\n\t1A2B"
+    const QString expected = QStringLiteral("Network\nNetwork name\tExample Mobile\nSignal\t-71 dBm\nCell ID\t1A2B"
                                             "\n\n.........................\nHardware\nIMEI\t356938035643809\n\n"
                                             "........................\nSIM\nPIN\tEnabled\n\n");
     EXPECT_EQ(QString::fromUtf8(text.readAll()), expected) << "rows from the read-bean, also those the table lacks";

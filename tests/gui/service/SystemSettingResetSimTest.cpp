@@ -4,7 +4,8 @@
 // back as profile 1, becomes the default and is written for the modem (after the call
 // returned), the SMS settings go back on the modem, the alerts and auto-connect
 // switches to their defaults; the configured exceptions (user profiles kept, start
-// with the session) hold.
+// with the session) hold. The diagnostics tables fill from the modem and follow its
+// registration.
 #include "OvApnRecord.h"
 #include "OvAutostartEntry.h"
 #include "OvGlobalEnv.h"
@@ -19,6 +20,8 @@
 #include "OvUssdListModel.h"
 #include "OvUssdRecord.h"
 #include "ServiceSimFixture.h"
+#include "modemsim/NetworkEvents.h"
+#include "modemsim/State.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -140,12 +143,14 @@ TEST_F(FactoryResetTest, FactoryValuesComeBackAndTheModemTakesProfile1)
     EXPECT_EQ(basicChanged.count(), 0);
 
     // Profiles and shortcuts the user made are gone; the preset is profile 1 and the
-    // default again.
+    // default again (the preset, marked default in the configuration, is sent as it
+    // comes back, and profile 1 once more).
     EXPECT_EQ(apnNames(), QStringList{QStringLiteral("Internet")});
     EXPECT_EQ(connectBean()->m_ApnMap.firstKey(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return defaultSet.count() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return defaultSet.count() >= 1 && !connect()->hasPendingRequests(); }));
     sim->setDelay("+CGDCONT=", std::chrono::milliseconds(0));
-    EXPECT_TRUE(defaultSet.at(0).at(0).toBool());
+    for (const QList<QVariant> &answer : defaultSet)
+        EXPECT_TRUE(answer.at(0).toBool());
     EXPECT_EQ(stored("PublicConfig", "DefaultApnId"), QStringLiteral("1"));
     EXPECT_EQ(connectBean()->m_CurrentApn.getApnAddress(), QStringLiteral("internet"));
     EXPECT_NE(chatScript().find("AT+CGDCONT=1,\"IP\",\"internet\""), std::string::npos) << chatScript();
@@ -203,6 +208,43 @@ TEST_F(FactoryResetTest, ConfiguredExceptionsHold)
         EXPECT_EQ(QFile::exists(OvAutostartEntry::path()), c.startOn);
         ASSERT_TRUE(WaitUntil([] { return !connect()->hasPendingRequests(); }));
     }
+}
+
+class DiagnosticsSimTest : public FactoryResetTest {};
+
+// The tables hold the modem's own values once it is started, and a roaming
+// registration reaches the SIM table at the network's next poll, announced.
+TEST_F(DiagnosticsSimTest, TablesFollowTheModem)
+{
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("UI_Platform"), QStringLiteral("T36W"));
+    startModem();
+    auto *settingsBean = static_cast<OvServiceSystemSettingBeanForUiRead *>(settings()->GetBeanForUiRead());
+    const auto value = [&](DIAGNOSTICS_TABLE_TYPE type, const char *key) {
+        for (const KeyValueStruct &row : settingsBean->m_DiagnosticsTables[type])
+            if (row.key == QLatin1String(key))
+                return row.value;
+        return QStringLiteral("<no row>");
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        return value(DIAGNOSTICS_HARDWARE, "SettingDiagnostics_HardWare_imei_Str") == QLatin1String("356938035643809");
+    }));
+    EXPECT_EQ(value(DIAGNOSTICS_HARDWARE, "SettingDiagnostics_HardWare_modemstatus_Str"), QStringLiteral("Status_Device_On"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return value(DIAGNOSTICS_SIM, "SettingDiagnostics_Sim_simstatus_Str") == QLatin1String("Status_Sim_Insert");
+    }));
+    EXPECT_EQ(value(DIAGNOSTICS_SIM, "SettingDiagnostics_Sim_roam_Str"), QStringLiteral("SettingDiagnostics_Sim_NotRoaming_Str"));
+
+    QSignalSpy announced(settingsBean, &OvServiceSystemSettingBeanForUiRead::signalRefreshDiagnosticsTable);
+    modemsim::changeRegistration(*sim, {5, "1F1F", "00ABCDEF"});
+    // The vendor display's roaming flag follows, as on a real modem.
+    sim->withState([](modemsim::ModemState &state) { state.vendor.network.roaming = true; });
+    ASSERT_TRUE(WaitUntil([&] {
+        return value(DIAGNOSTICS_SIM, "SettingDiagnostics_Sim_roam_Str") == QLatin1String("MainForm_labelRoamStatus_Tip");
+    }));
+    bool simAnnounced = false;
+    for (const QList<QVariant> &args : announced)
+        simAnnounced = simAnnounced || args.at(0).toInt() == DIAGNOSTICS_SIM;
+    EXPECT_TRUE(simAnnounced);
 }
 
 } // namespace

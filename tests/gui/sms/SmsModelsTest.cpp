@@ -124,9 +124,15 @@ TEST_F(SmsModelsTest, BoxTableLoadsNewestFirstAndSortsStably)
     EXPECT_EQ(model.data(model.index(0, 0), OvSmsRecordModel::BoxRole).toInt(), SMS_BOX_PC_INBOX);
     QMap<QString, QVariant> unread = model.data(QModelIndex(), OvSmsRecordModel::UnreadMapRole).toMap();
     EXPECT_EQ(unread, (QMap<QString, QVariant>{{"12", 2}, {"40", 3}}));
+    EXPECT_FALSE(model.index(3, 5).data().toString().isEmpty()) << "row 3 (ID 40) shows as unread";
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.updateSmsUnreadStatus(40);
     EXPECT_EQ(model.data(QModelIndex(), OvSmsRecordModel::UnreadMapRole).toMap(), (QMap<QString, QVariant>{{"12", 2}}));
     EXPECT_EQ(idsOf(model).size(), 5) << "the rows stay";
+    // regression: the status cell said "unread" after reading until the box was loaded again
+    EXPECT_EQ(model.index(3, 5).data().toString(), QString());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex(), model.index(3, 5));
 
     const std::pair<int, QList<int>> sorts[] = {
         {1, {40, 30, 12, 7, 41}},      // number as text

@@ -13,15 +13,15 @@ bool matches(const OvContactRecord &record, const QString &text, Fields fields)
     return fields == Fields::Store && (has(record.getEmail()) || has(record.getNotes()));
 }
 
-QSet<int> matchingIds(const QMap<int, OvContactRecord> &records, const QString &text, Fields fields)
+QMap<int, OvContactRecord> matching(const QMap<int, OvContactRecord> &records, const QString &text, Fields fields)
 {
-    QSet<int> ids;
+    QMap<int, OvContactRecord> found;
     if (text.isEmpty())
-        return ids;
+        return found;
     for (auto it = records.cbegin(); it != records.cend(); ++it)
         if (matches(it.value(), text, fields))
-            ids.insert(it.key());
-    return ids;
+            found.insert(found.cend(), it.key(), it.value());
+    return found;
 }
 
 } // namespace OvContactTextSearch

@@ -5,7 +5,6 @@
 #include "OvContactRecord.h"
 
 #include <QMap>
-#include <QSet>
 #include <QString>
 
 namespace OvContactTextSearch {
@@ -17,7 +16,7 @@ enum class Fields {
 
 bool matches(const OvContactRecord &record, const QString &text, Fields fields);
 
-// The IDs of the records that match; an empty text matches none.
-QSet<int> matchingIds(const QMap<int, OvContactRecord> &records, const QString &text, Fields fields);
+// The records that match; an empty text matches none.
+QMap<int, OvContactRecord> matching(const QMap<int, OvContactRecord> &records, const QString &text, Fields fields);
 
 } // namespace OvContactTextSearch

@@ -173,12 +173,16 @@ private:
     int m_PasteCount = 0;
     bool m_SimFullSignalled = false;
     int m_LastAddedId = 0;
-    // What the list model was last filled with from the database (fillListModel).
-    struct ListSnapshot {
+    // What a model was last filled with from the database, and the database's stamp
+    // then: searches filter these records while the stamp is unchanged.
+    struct Snapshot {
         int store = -1;
+        int group = -1;
         bool firstLetter = false;
         OvDbSqliteBase::ChangeStamp stamp;
         QMap<int, OvContactRecord> records;
     };
-    ListSnapshot m_ListSnapshot;
+    bool isCurrent(const Snapshot &snapshot) const { return snapshot.stamp == m_ContactsAccessor->changeStamp(); }
+    Snapshot m_ListSnapshot; // the list model (fillListModel)
+    Snapshot m_PageSnapshot; // the contacts table (readPCOrSIMRecord, readGroupRecord)
 };

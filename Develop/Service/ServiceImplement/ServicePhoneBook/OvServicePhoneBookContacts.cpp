@@ -14,7 +14,11 @@
 
 bool OvServicePhoneBook::readPCOrSIMRecord(int store)
 {
-    const QMap<int, OvContactRecord> records = readContactEntitysFromDb(store, false);
+    // Rows read before and unchanged since are not read again.
+    const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
+    if (m_PageSnapshot.group != -1 || m_PageSnapshot.store != store || m_PageSnapshot.stamp != stamp)
+        m_PageSnapshot = {store, -1, false, stamp, readContactEntitysFromDb(store, false)};
+    const QMap<int, OvContactRecord> records = m_PageSnapshot.records; // shared, not copied
     m_Bean.m_ContactsModel.SetContactRecordData(records);
     if (store == LOCATION_PC) {
         m_Bean.m_PcContactsCount = records.size();

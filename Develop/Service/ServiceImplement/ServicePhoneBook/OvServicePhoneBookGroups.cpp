@@ -22,7 +22,11 @@ bool OvServicePhoneBook::readGroupItem()
 
 bool OvServicePhoneBook::readGroupRecord(int id)
 {
-    const QMap<int, OvContactRecord> records = readContactEntitysFromDb(id, true);
+    // Rows read before and unchanged since are not read again.
+    const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
+    if (m_PageSnapshot.group != id || m_PageSnapshot.stamp != stamp)
+        m_PageSnapshot = {-1, id, false, stamp, readContactEntitysFromDb(id, true)};
+    const QMap<int, OvContactRecord> records = m_PageSnapshot.records; // shared, not copied
     m_Bean.m_ContactsModel.SetContactRecordData(records);
     m_Bean.m_GroupContactsCount = records.size();
     m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);

@@ -109,7 +109,7 @@ void OvServicePhoneBook::fillListModel(int store, bool firstLetter)
     else if (store == LOCATION_PC)
         records = m_Bean.m_PcContactsMap = readContactEntitysFromDb(LOCATION_PC, false);
     setContactRecordListModelData(records, firstLetter);
-    m_ListSnapshot = {store, firstLetter, stamp, records};
+    m_ListSnapshot = {store, -1, firstLetter, stamp, records};
 }
 
 bool OvServicePhoneBook::setContactRecordListModelData(const QMap<int, OvContactRecord> &records, bool firstLetter)
@@ -133,16 +133,16 @@ bool OvServicePhoneBook::searchListModeContacts(int store, const QString &text, 
         setContactRecordListModelData({}, firstLetter);
         return true;
     }
-    if (m_ListSnapshot.store != store || m_ListSnapshot.firstLetter != firstLetter ||
-        m_ListSnapshot.stamp != m_ContactsAccessor->changeStamp())
+    if (m_ListSnapshot.store != store || m_ListSnapshot.firstLetter != firstLetter || !isCurrent(m_ListSnapshot))
         fillListModel(store, firstLetter);
     if (text.isEmpty()) {
         m_Bean.m_DefaultGroupId = getDefaultGroupId();
         m_Bean.m_ListContactsModel.ShowFilledRows(nullptr);
         return true;
     }
-    const QSet<int> ids =
-        OvContactTextSearch::matchingIds(m_ListSnapshot.records, text, OvContactTextSearch::Fields::Store);
+    const QMap<int, OvContactRecord> matches =
+        OvContactTextSearch::matching(m_ListSnapshot.records, text, OvContactTextSearch::Fields::Store);
+    const QSet<int> ids(matches.keyBegin(), matches.keyEnd());
     m_Bean.m_ListContactsModel.ShowFilledRows(&ids);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "OvGlobalEnv.h"
 #include "OvConfigValue.h"
 #include "OvContactNumberIndex.h"
+#include "OvContactTextSearch.h"
 
 #include <QDir>
 #include <QMutexLocker>
@@ -164,18 +165,28 @@ QStringList OvServicePhoneBook::getAllContactsName(int store)
     return names;
 }
 
+// The rows the page shows are filtered in memory while the database is unchanged
+// since they were read; otherwise the database is searched.
 bool OvServicePhoneBook::searchPbContacts(int store, int group, const QString &text)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
+    using OvContactTextSearch::Fields;
+    const Snapshot &shown = m_PageSnapshot;
     QMap<int, OvContactRecord> matches;
-    if (group != -1)
-        matches = searchContactEntitysFromDb(2, text, group, true);
-    else if (store != -1)
-        matches = store == 3 ? searchContactEntitysFromDb(0, text, store, true)
-                             : searchContactEntitysFromDb(1, text, store, true);
-    else
+    if (group != -1) {
+        matches = shown.group == group && isCurrent(shown)
+                      ? OvContactTextSearch::matching(shown.records, text, Fields::Group)
+                      : searchContactEntitysFromDb(2, text, group, true);
+    } else if (store != -1) {
+        if (shown.group == -1 && shown.store == store && isCurrent(shown))
+            matches = OvContactTextSearch::matching(shown.records, text, Fields::Store);
+        else
+            matches = store == 3 ? searchContactEntitysFromDb(0, text, store, true)
+                                 : searchContactEntitysFromDb(1, text, store, true);
+    } else {
         return false;
+    }
     m_Bean.m_ContactsModel.SetContactRecordData(matches);
     return true;
 }

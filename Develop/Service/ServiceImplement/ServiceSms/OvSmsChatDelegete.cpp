@@ -1,6 +1,7 @@
 #include "OvSmsChatDelegete.h"
 
 #include "OvGlobalEnv.h"
+#include "OvTextLayoutSize.h"
 #include "OvLanguageTool.h"
 #include "OvSmsChatModel.h"
 #include "OvConfigValue.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QLocale>
 #include <QPainter>
-#include <QTextDocument>
 
 namespace {
 
@@ -36,11 +36,8 @@ QString OvSmsChatDelegete::getWording(const QString &id) const
 
 QSizeF OvSmsChatDelegete::getTextRectSize(const QStyleOptionViewItem &option, const QString &text) const
 {
-    QTextDocument document;
-    document.setDefaultFont(option.font);
-    document.setTextWidth(option.rect.width());
-    document.setPlainText(text);
-    return document.size();
+    // The list asks every row's height at each layout, and the painter twice per row.
+    return OvTextLayoutSize::measure(option.font, option.rect.width(), text);
 }
 
 QString OvSmsChatDelegete::getChatGroupContent(const QMap<QString, QVariant> &info) const

@@ -199,9 +199,17 @@ void OvSmsRecordModel::getUnreadSmsStatusMap()
 void OvSmsRecordModel::updateSmsUnreadStatus(int id)
 {
     for (auto it = m_UnreadMap.begin(); it != m_UnreadMap.end(); ++it) {
-        if (it.key().toInt() == id) {
-            m_UnreadMap.erase(it);
-            return;
+        if (it.key().toInt() != id)
+            continue;
+        const int row = it.value().toInt();
+        m_UnreadMap.erase(it);
+        // The row read is shown as read at once: its status cell kept "unread" until
+        // the next load of the box.
+        if (row >= 0 && row < m_Rows.size() && m_Rows.at(row).getID() == id &&
+            m_Rows.at(row).getExtendBoxType() == SMS_EXTEND_UNREAD) {
+            m_Rows[row].setExtendBoxType(SMS_EXTEND_READ);
+            emit dataChanged(index(row, ColStatus), index(row, ColStatus), {Qt::DisplayRole});
         }
+        return;
     }
 }

@@ -33,7 +33,7 @@ public:
     // A stable sort by the column's sort text; columns without one keep the order.
     void sortSmsRecordByColumn(int column, Qt::SortOrder order);
     void getUnreadSmsStatusMap();
-    // Drops the row of this ID from the unread map; the row itself is unchanged.
+    // Drops the row of this ID from the unread map and shows the row as read.
     void updateSmsUnreadStatus(int id);
 
     QString getColumnString(const OvSmsEntity &entity, int column) const;

@@ -1,0 +1,302 @@
+// The SMS lists of the real program: pemdash under its own X server against the
+// simulated modem, with Ann among the contacts and three messages on the SIM. A
+// message from Ann arrives while new messages are kept on the PC; the box list shows
+// it as Ann's and unread, it is opened and answered; the conversation list shows Ann's
+// conversation, its bubbles and a reply sent from it; the PC inbox is exported
+// through the menu and the file dialog, deleted for good and imported again.
+#include "PemdashSession.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kAnn = "+4915112345678";
+
+// The output of the PDU coder (python3-gammu) run with these arguments.
+std::string coder(const std::vector<std::string> &args)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    pemtest::ChildProcess python;
+    std::vector<std::string> argv = {"/usr/bin/python3", PEM_SMS_PDU_SCRIPT};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string error;
+    if (!python.spawn(argv, {}, -1, out[1], &error)) {
+        close(out[0]);
+        return {};
+    }
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, std::size_t(n));
+    close(out[0]);
+    return python.wait(20s) == 0 ? text : std::string();
+}
+
+std::string hexOf(const std::string &text)
+{
+    std::ostringstream hex;
+    for (unsigned char c : text)
+        hex << std::hex << (c >> 4) << (c & 15);
+    return hex.str();
+}
+
+std::string deliverPdu(const std::string &number, const std::string &text)
+{
+    const std::string pdu = coder({"deliver", number, hexOf(text), "-1"});
+    return pdu.substr(0, pdu.find('\n'));
+}
+
+// The texts of the SUBMIT PDUs in the simulator's "sent" answer.
+std::vector<std::string> sentTexts(const std::string &simAnswer)
+{
+    std::vector<std::string> args = {"decode"};
+    std::istringstream lines(simAnswer);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("sent ", 0) == 0)
+            args.push_back(line.substr(5));
+    std::vector<std::string> texts;
+    if (args.size() == 1)
+        return texts;
+    std::istringstream decoded(coder(args));
+    for (std::string line; std::getline(decoded, line);) {
+        std::istringstream fields(line);
+        std::string number, hex;
+        std::getline(fields, number, '\t');
+        std::getline(fields, hex, '\t');
+        std::string text;
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            text += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+bool addContact(const std::string &programDir, const std::string &name, const std::string &number)
+{
+    sqlite3 *db = nullptr;
+    bool added = false;
+    if (sqlite3_open_v2((programDir + "/OvDb").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *insert = nullptr;
+        if (sqlite3_prepare_v2(db, "insert into PhoneBook (ID, Name, PhoneNumber, GroupId, Location) values (1, ?, ?, '-1', '1')",
+                               -1, &insert, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, number.c_str(), -1, SQLITE_TRANSIENT);
+            added = sqlite3_step(insert) == SQLITE_DONE;
+        }
+        sqlite3_finalize(insert);
+    }
+    sqlite3_close(db);
+    return added;
+}
+
+bool logsContain(const std::string &programDir, const std::string &text)
+{
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(programDir + "/Log", ec)) {
+        std::ifstream file(entry.path());
+        const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (content.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::string fileText(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+// Waits for the message box with the text and presses its button.
+bool answerBox(pemtest::PemdashSession &session, const std::string &part, const char *button = "pushButtonOK")
+{
+    std::string seen;
+    const bool shown = session.WaitFor([&] {
+        seen = session.Command("texts labelMessage");
+        return contains(seen, part);
+    }, 20s);
+    EXPECT_TRUE(shown) << "no box with \"" << part << "\"; last: " << seen;
+    return shown && session.Click(button) &&
+           session.WaitFor([&] { return !contains(session.Command("texts labelMessage"), part); }, 10s);
+}
+
+// Presses OK on a note that may come (a delivery report) so that it covers nothing later.
+void dismissIfShown(pemtest::PemdashSession &session, const std::string &part)
+{
+    if (session.WaitFor([&] { return contains(session.Command("texts labelMessage"), part); }, 5s))
+        EXPECT_TRUE(answerBox(session, part));
+}
+
+// The names and texts of the box list's rows, one line each.
+std::string boxRows(pemtest::PemdashSession &session)
+{
+    std::string rows;
+    for (int r = 0, n = session.Rows("tableViewSms"); r < n; ++r)
+        rows += session.Cell("tableViewSms", r, 2) + " | " + session.Cell("tableViewSms", r, 4) + "\n";
+    return rows;
+}
+
+} // namespace
+
+TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
+{
+    if (deliverPdu(kAnn, "probe").empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+
+    pemtest::SessionOptions options;
+    options.program = "pemdash-base";
+    options.profileExtra = "[sms]\nsm_fill = 3\n";
+    options.configItems = {{"PublicConfig", "SmsChatSupport", "1"}};
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(session.WaitFor([&] { return addContact(session.ProgramDir(), "Ann", kAnn); }, 30s));
+    ASSERT_TRUE(session.WaitFor(
+        [&] { return logsContain(session.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED"); }, 60s));
+
+    // the SMS page; chat mode and back keeps new messages on the PC
+    ASSERT_TRUE(session.Click("pushButtonShortMessage"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonSmsMode"); }, 10s));
+    ASSERT_TRUE(session.Click("pushButtonSmsMode"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("tableViewChatList"); }, 10s));
+    ASSERT_TRUE(session.Click("pushButtonSmsMode"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("treeViewSmsBox"); }, 10s));
+
+    // Ann's message: the PC inbox lists it under her name, unread
+    EXPECT_EQ(session.Sim("sms " + deliverPdu(kAnn, "Dinner at eight?")), "ok");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonUnreadSmsCount"); }, 30s));
+    ASSERT_TRUE(answerBox(session, "You have a new message."));
+    // the box shown is not reloaded for an arrival: the user opens the inbox again
+    ASSERT_TRUE(session.WaitFor([&] {
+        session.ClickItem("treeViewSmsBox", "0/0");
+        return session.WaitFor([&] { return contains(boxRows(session), "Ann | Dinner at eight?"); }, 2s);
+    }, 30s))
+        << boxRows(session) << session.Screenshot("inbox-failed");
+    EXPECT_FALSE(session.Cell("tableViewSms", 0, 5).empty()) << "the unread mark";
+    EXPECT_FALSE(session.Screenshot("pc-inbox-unread").empty());
+
+    // opened: its text below the list, marked read; Reply writes to Ann's number
+    ASSERT_TRUE(session.ClickItem("tableViewSms", "0"));
+    ASSERT_TRUE(session.WaitFor([&] { return contains(session.Text("textSms"), "Dinner at eight?"); }, 10s))
+        << session.Text("textSms");
+    EXPECT_TRUE(session.WaitFor([&] { return session.Cell("tableViewSms", 0, 5).empty(); }, 10s));
+    EXPECT_FALSE(session.Screenshot("read").empty());
+    ASSERT_TRUE(session.Click("pushButtonReply"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("textEditSmsContent"); }, 10s));
+    EXPECT_TRUE(contains(session.Text("lineEditInputNumber"), kAnn) || contains(session.Text("lineEditInputNumber"), "Ann"))
+        << session.Text("lineEditInputNumber");
+    ASSERT_TRUE(session.Set("textEditSmsContent", "plainText", "Yes, see you"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Get("pushButtonNewSend", "enabled") == "true"; }, 10s));
+    ASSERT_TRUE(session.Click("pushButtonNewSend"));
+    ASSERT_TRUE(session.WaitFor([&] { return !sentTexts(session.Sim("sent")).empty(); }, 60s));
+    EXPECT_EQ(sentTexts(session.Sim("sent")).back(), "Yes, see you");
+    EXPECT_TRUE(answerBox(session, "Parts: 1, sent: 1, failed: 0"));
+    dismissIfShown(session, "was delivered");
+
+    // chat mode: Ann's conversation with its count, its bubbles, a reply from there
+    ASSERT_TRUE(session.Click("pushButtonShortMessage"));
+    ASSERT_TRUE(session.Click("pushButtonSmsMode"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("tableViewChatList"); }, 10s));
+    int annRow = -1;
+    ASSERT_TRUE(session.WaitFor([&] {
+        for (int r = 0, n = session.Rows("tableViewChatList"); r < n; ++r)
+            if (session.Key("tableViewChatList", r, "4") == "Ann")
+                annRow = r;
+        return annRow >= 0;
+    }, 30s));
+    EXPECT_EQ(session.Key("tableViewChatList", annRow, "2"), "2") << "her message and the reply";
+    EXPECT_FALSE(session.Screenshot("chat-list").empty());
+    ASSERT_TRUE(session.ClickItem("tableViewChatList", std::to_string(annRow), "double"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("tableViewChatSession"); }, 10s));
+    EXPECT_TRUE(session.WaitFor([&] { return session.Rows("tableViewChatSession") == 2; }, 10s))
+        << session.Rows("tableViewChatSession");
+    ASSERT_TRUE(session.Set("textEditNewSms", "plainText", "Bring the tickets"));
+    ASSERT_TRUE(session.Click("pushButtonSend"));
+    ASSERT_TRUE(session.WaitFor([&] {
+        const std::vector<std::string> sent = sentTexts(session.Sim("sent"));
+        return !sent.empty() && sent.back() == "Bring the tickets";
+    }, 60s));
+    dismissIfShown(session, "was delivered");
+    EXPECT_TRUE(session.WaitFor([&] { return session.Rows("tableViewChatSession") == 3; }, 20s));
+    EXPECT_FALSE(session.Screenshot("conversation").empty());
+    ASSERT_TRUE(session.Click("pushButtonBack"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("tableViewChatList"); }, 10s));
+    ASSERT_TRUE(session.Click("pushButtonSmsMode"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("treeViewSmsBox"); }, 10s));
+
+    // the PC inbox exported through the menu and the file dialog
+    ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/0"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Rows("tableViewSms") >= 1; }, 10s));
+    const std::string before = boxRows(session);
+    const std::string first = session.SysRoot() + "/inbox-1";
+    ASSERT_TRUE(session.Click("actionExportBox"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Command("filedialog " + first) == "ok"; }, 10s));
+    EXPECT_TRUE(answerBox(session, "Done."));
+    ASSERT_TRUE(std::filesystem::exists(first + ".txt")) << "the extension is added";
+    EXPECT_TRUE(contains(fileText(first + ".txt"), "Dinner at eight?"));
+    EXPECT_FALSE(session.Screenshot("exported").empty());
+
+    // deleted to the dustbin and restored from there
+    const auto deleteShown = [&](const std::string &result) {
+        return session.ClickItem("tableViewSms", "0") &&
+               session.WaitFor([&] { return session.Get("pushButtonDelete", "enabled") == "true"; }, 10s) &&
+               session.Click("pushButtonDelete") && answerBox(session, "Delete the selected messages") &&
+               answerBox(session, result);
+    };
+    ASSERT_TRUE(deleteShown("Deleted: 1."));
+    EXPECT_TRUE(session.WaitFor([&] { return session.Rows("tableViewSms") == 0; }, 10s));
+    ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/4"));
+    ASSERT_TRUE(session.WaitFor([&] { return contains(boxRows(session), "Dinner at eight?"); }, 10s)) << boxRows(session);
+    ASSERT_TRUE(session.ClickItem("tableViewSms", "0"));
+    ASSERT_TRUE(session.Click("actionDeleteRevert"));
+    ASSERT_TRUE(answerBox(session, "Restore the selected messages"));
+    ASSERT_TRUE(answerBox(session, "Restored: 1."));
+    ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/0"));
+    ASSERT_TRUE(session.WaitFor([&] { return boxRows(session) == before; }, 10s)) << boxRows(session);
+
+    // deleted for good (inbox, then the dustbin), then imported from the file
+    ASSERT_TRUE(deleteShown("Deleted: 1."));
+    ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/4"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Rows("tableViewSms") == 1; }, 10s));
+    ASSERT_TRUE(deleteShown("Deleted: 1."));
+    EXPECT_TRUE(session.WaitFor([&] { return session.Rows("tableViewSms") == 0; }, 10s));
+    ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/0"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Rows("tableViewSms") == 0; }, 10s));
+    ASSERT_TRUE(session.Click("actionImport"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Command("filedialog " + first + ".txt") == "ok"; }, 10s));
+    EXPECT_TRUE(session.WaitFor([&] {
+        session.ClickItem("treeViewSmsBox", "0/0");
+        return session.WaitFor([&] { return boxRows(session) == before; }, 2s);
+    }, 30s)) << boxRows(session) << "\nbefore:\n" << before;
+    EXPECT_FALSE(session.Screenshot("imported").empty());
+    // the import's result note, when it shows (not every run shows it yet)
+    dismissIfShown(session, "Done.");
+
+    // a second export is the same file; an unwritable path shows the failure note
+    const std::string second = session.SysRoot() + "/inbox-2";
+    ASSERT_TRUE(session.Click("actionExportBox"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Command("filedialog " + second) == "ok"; }, 10s));
+    EXPECT_TRUE(answerBox(session, "Done."));
+    ASSERT_TRUE(std::filesystem::exists(second + ".txt"));
+    EXPECT_EQ(fileText(second + ".txt"), fileText(first + ".txt"));
+    ASSERT_TRUE(session.Click("actionExportBox"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Command("filedialog /proc/no-such-folder/inbox") == "ok"; }, 10s));
+    EXPECT_TRUE(answerBox(session, "That did not work."));
+    EXPECT_FALSE(session.Screenshot("export-failed").empty());
+    EXPECT_EQ(session.Quit(), 0);
+}
