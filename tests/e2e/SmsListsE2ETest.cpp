@@ -5,6 +5,7 @@
 // conversation, its bubbles and a reply sent from it; the PC inbox is exported
 // through the menu and the file dialog, deleted for good and imported again.
 #include "PemdashSession.h"
+#include "SmsE2ESupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,41 +24,9 @@ namespace {
 
 const std::string kAnn = "+4915112345678";
 
-// The output of the PDU coder (python3-gammu) run with these arguments.
-std::string coder(const std::vector<std::string> &args)
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    pemtest::ChildProcess python;
-    std::vector<std::string> argv = {"/usr/bin/python3", PEM_SMS_PDU_SCRIPT};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::string error;
-    if (!python.spawn(argv, {}, -1, out[1], &error)) {
-        close(out[0]);
-        return {};
-    }
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, std::size_t(n));
-    close(out[0]);
-    return python.wait(20s) == 0 ? text : std::string();
-}
+std::string coder(const std::vector<std::string> &args) { return pemtest::smsCoder(args); }
 
-std::string hexOf(const std::string &text)
-{
-    std::ostringstream hex;
-    for (unsigned char c : text)
-        hex << std::hex << (c >> 4) << (c & 15);
-    return hex.str();
-}
-
-std::string deliverPdu(const std::string &number, const std::string &text)
-{
-    const std::string pdu = coder({"deliver", number, hexOf(text), "-1"});
-    return pdu.substr(0, pdu.find('\n'));
-}
+std::string deliverPdu(const std::string &number, const std::string &text) { return pemtest::smsDeliverPdu(number, text); }
 
 // The texts of the SUBMIT PDUs in the simulator's "sent" answer.
 std::vector<std::string> sentTexts(const std::string &simAnswer)
@@ -82,36 +51,6 @@ std::vector<std::string> sentTexts(const std::string &simAnswer)
         texts.push_back(text);
     }
     return texts;
-}
-
-bool addContact(const std::string &programDir, const std::string &name, const std::string &number)
-{
-    sqlite3 *db = nullptr;
-    bool added = false;
-    if (sqlite3_open_v2((programDir + "/OvDb").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *insert = nullptr;
-        if (sqlite3_prepare_v2(db, "insert into PhoneBook (ID, Name, PhoneNumber, GroupId, Location) values (1, ?, ?, '-1', '1')",
-                               -1, &insert, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, number.c_str(), -1, SQLITE_TRANSIENT);
-            added = sqlite3_step(insert) == SQLITE_DONE;
-        }
-        sqlite3_finalize(insert);
-    }
-    sqlite3_close(db);
-    return added;
-}
-
-bool logsContain(const std::string &programDir, const std::string &text)
-{
-    std::error_code ec;
-    for (const auto &entry : std::filesystem::directory_iterator(programDir + "/Log", ec)) {
-        std::ifstream file(entry.path());
-        const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (content.find(text) != std::string::npos)
-            return true;
-    }
-    return false;
 }
 
 std::string fileText(const std::string &path)
@@ -165,9 +104,9 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
     pemtest::PemdashSession session(options);
     ASSERT_TRUE(session.Start()) << session.Error();
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
-    ASSERT_TRUE(session.WaitFor([&] { return addContact(session.ProgramDir(), "Ann", kAnn); }, 30s));
+    ASSERT_TRUE(session.WaitFor([&] { return pemtest::addPcContact(session.ProgramDir(), "Ann", kAnn); }, 30s));
     ASSERT_TRUE(session.WaitFor(
-        [&] { return logsContain(session.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED"); }, 60s));
+        [&] { return pemtest::programLogsContain(session.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED"); }, 60s));
 
     // the SMS page; chat mode and back keeps new messages on the PC
     ASSERT_TRUE(session.Click("pushButtonShortMessage"));

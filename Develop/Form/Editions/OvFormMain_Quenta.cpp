@@ -28,8 +28,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QUrl>
@@ -268,8 +268,8 @@ void OvFormMain_Quenta::slotDealAllDownloadFolderFinished()
 
 // ---------------------------------------------------------------- web views
 
-// Side view: links open in the desktop's browser. Toolbar view: links are dropped;
-// the page acts through the bridge, which only its own page reaches.
+// The browser engine loads a moment after the window's first paint: the window is on
+// the screen and answers before the engine's start holds the GUI thread.
 void OvFormMain_Quenta::paintEvent(QPaintEvent *event)
 {
     OvFormMain_R19K::paintEvent(event);
@@ -278,6 +278,9 @@ void OvFormMain_Quenta::paintEvent(QPaintEvent *event)
     m_WebViewsAsked = true;
     QTimer::singleShot(m_WebViewsDelayMs, this, &OvFormMain_Quenta::buildWebViews);
 }
+
+// Side view: links open in the desktop's browser. Toolbar view: links are dropped;
+// the page acts through the bridge, which only its own page reaches.
 
 void OvFormMain_Quenta::buildWebViews()
 {

@@ -15,9 +15,6 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
-namespace {
-} // namespace
-
 OvFormNewSms_R19K::OvFormNewSms_R19K(OvFormBase *parent)
     : OvFormNewSmsBox(parent)
 {

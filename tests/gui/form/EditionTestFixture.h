@@ -5,7 +5,9 @@
 
 #include "OvConfigFile.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QStringList>
 
 namespace ovtest {
 
@@ -24,5 +26,14 @@ protected:
     // Animations off: every change applies at once.
     static void animationsOff() { setConfig(QStringLiteral("AnimationConfig"), QStringLiteral("EnableAnimation"), QStringLiteral("0")); }
 };
+
+// The texts of a box's items, in order.
+inline QStringList comboItems(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
 
 } // namespace ovtest

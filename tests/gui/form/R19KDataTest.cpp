@@ -31,14 +31,6 @@ QList<int> range(int from, int to, int step)
     return list;
 }
 
-QStringList items(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
 QStringList offered(const QList<int> &percents)
 {
     QStringList texts{QStringLiteral("No warning")};
@@ -126,8 +118,8 @@ TEST_F(R19KDataTest, WarningBoxesByStoredValuesAndStep)
         QComboBox *second = box(&page, "comboBoxSecondWarn");
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
-        EXPECT_EQ(items(first), offered(c.firstOffered)) << c.step;
-        EXPECT_EQ(items(second), offered(c.secondOffered)) << c.step;
+        EXPECT_EQ(comboItems(first), offered(c.firstOffered)) << c.step;
+        EXPECT_EQ(comboItems(second), offered(c.secondOffered)) << c.step;
         EXPECT_EQ(OvFormDataLimitSetting_R19K::getWarnComboBoxCurrentValue(first), c.first) << c.step;
         EXPECT_EQ(OvFormDataLimitSetting_R19K::getWarnComboBoxCurrentValue(second), c.second) << c.step;
         EXPECT_FALSE(page.findChild<QPushButton *>(QStringLiteral("pushButtonApply"))->isEnabled());
@@ -145,15 +137,15 @@ TEST_F(R19KDataTest, ChoosingRebuildsTheOtherBoxApplyingStoresAndCancelDiscards)
     QComboBox *second = box(page, "comboBoxSecondWarn");
 
     first->setCurrentIndex(first->findText(QStringLiteral("70")));
-    EXPECT_EQ(items(second), offered(range(75, 95, 5)));
+    EXPECT_EQ(comboItems(second), offered(range(75, 95, 5)));
     EXPECT_EQ(second->currentText(), QStringLiteral("80"));
     EXPECT_TRUE(page->findChild<QPushButton *>(QStringLiteral("pushButtonApply"))->isEnabled());
     first->setCurrentIndex(0);
-    EXPECT_EQ(items(second), offered(range(55, 95, 5)));
+    EXPECT_EQ(comboItems(second), offered(range(55, 95, 5)));
     EXPECT_EQ(second->currentText(), QStringLiteral("80"));
     // The mirror: the first box follows the second.
     second->setCurrentIndex(second->findText(QStringLiteral("65")));
-    EXPECT_EQ(items(first), offered(range(50, 60, 5)));
+    EXPECT_EQ(comboItems(first), offered(range(50, 60, 5)));
 
     // Turning the limit off disables both boxes; on enables them.
     auto *limit = page->findChild<QCheckBox *>(QStringLiteral("checkBoxApplyVolumeLimit"));

@@ -22,14 +22,6 @@ using namespace OvNetworkModeRules;
 
 namespace {
 
-QStringList items(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
 TEST(R19KNetworkRules, ModesAndItemsBothWays)
 {
     const int r19kModes[] = {0, 3, 4, 9};
@@ -104,7 +96,7 @@ TEST_F(R19KNetworkTest, R19KBoxesFollowLteSupportAndTheModeAndBandInForce)
     {
         OvFormNetworkSetting_R19K page;
         page.initFormUi();
-        EXPECT_EQ(items(widget<QComboBox>(&page, "comboBoxModePreference")),
+        EXPECT_EQ(comboItems(widget<QComboBox>(&page, "comboBoxModePreference")),
                   QStringList({QStringLiteral("Automatic"), QStringLiteral("2G only"), QStringLiteral("3G only")}));
     }
     modem(true, true);
@@ -149,9 +141,9 @@ TEST_F(R19KNetworkTest, QuentaOffersItsFourModes)
     OvFormNetworkSetting_Quenta page;
     page.initFormUi();
     auto *mode = widget<QComboBox>(&page, "comboBoxModePreference");
-    EXPECT_EQ(items(mode), OvFormNetworkSetting_Quenta::modeCaptions());
+    EXPECT_EQ(comboItems(mode), OvFormNetworkSetting_Quenta::modeCaptions());
     page.translateFormCtrl();
-    EXPECT_EQ(items(mode), OvFormNetworkSetting_Quenta::modeCaptions());
+    EXPECT_EQ(comboItems(mode), OvFormNetworkSetting_Quenta::modeCaptions());
     for (const auto &[inForceMode, item] : {std::pair{0, 3}, {2, 3}, {5, 0}, {1, 1}, {4, 2}}) {
         inForce(inForceMode, 0);
         page.setFormNetworkMode();

@@ -1,26 +1,13 @@
 #include "OvDiagnosticsSystemInfo.h"
 
+#include "OvSystemFacts.h"
 #include "pem/PemSysPath.h"
 
 #include <QFile>
-#include <QLocale>
-#include <QSysInfo>
 
 namespace {
 
 constexpr qint64 kIssueLineLimit = 64;
-
-struct PinnedFacts {
-    QString wordSize;
-    QString language;
-    QString architecture;
-};
-
-PinnedFacts &pinned()
-{
-    static PinnedFacts facts;
-    return facts;
-}
 
 } // namespace
 
@@ -48,28 +35,33 @@ QString OvDiagnosticsSystemInfo::getLinuxSystemVersion()
     return systemLineFromIssue(issue.read(kIssueLineLimit));
 }
 
+// The machine's facts are kept in one place, shared with the update client.
 QString OvDiagnosticsSystemInfo::wordSize()
 {
-    if (!pinned().wordSize.isEmpty())
-        return pinned().wordSize;
-    return QStringLiteral("%1bit").arg(QSysInfo::WordSize);
+    return OvSystemFacts::Current().wordSize;
 }
 
 QString OvDiagnosticsSystemInfo::language()
 {
-    if (!pinned().language.isEmpty())
-        return pinned().language;
-    return QLocale::languageToString(QLocale::system().language());
+    return OvSystemFacts::Current().language;
 }
 
 QString OvDiagnosticsSystemInfo::architecture()
 {
-    if (!pinned().architecture.isEmpty())
-        return pinned().architecture;
-    return QSysInfo::currentCpuArchitecture();
+    return OvSystemFacts::Current().architecture;
 }
 
 void OvDiagnosticsSystemInfo::pinForTests(const QString &wordSize, const QString &language, const QString &architecture)
 {
-    pinned() = {wordSize, language, architecture};
+    OvSystemFacts::Unpin();
+    if (wordSize.isEmpty() && language.isEmpty() && architecture.isEmpty())
+        return;
+    OvSystemFacts facts = OvSystemFacts::Current();
+    if (!wordSize.isEmpty())
+        facts.wordSize = wordSize;
+    if (!language.isEmpty())
+        facts.language = language;
+    if (!architecture.isEmpty())
+        facts.architecture = architecture;
+    OvSystemFacts::Pin(facts);
 }

@@ -1,0 +1,84 @@
+#pragma once
+// What the SMS end-to-end tests share: the independent PDU coder (python3-gammu, run
+// with an argument vector), a contact written into the program's database, and a look
+// into the program's logs.
+#include "PemdashSession.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace pemtest {
+
+// The output of the coder run with these arguments ("" when it failed).
+inline std::string smsCoder(const std::vector<std::string> &args)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    ChildProcess python;
+    std::vector<std::string> argv = {"/usr/bin/python3", PEM_SMS_PDU_SCRIPT};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string error;
+    if (!python.spawn(argv, {}, -1, out[1], &error)) {
+        close(out[0]);
+        return {};
+    }
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, std::size_t(n));
+    close(out[0]);
+    return python.wait(std::chrono::seconds(20)) == 0 ? text : std::string();
+}
+
+// The coder's DELIVER PDU of a one-part text from a number; class -1 for none, 0 for flash.
+inline std::string smsDeliverPdu(const std::string &number, const std::string &text, const std::string &smsClass = "-1")
+{
+    std::ostringstream hex;
+    for (unsigned char c : text)
+        hex << std::hex << (c >> 4) << (c & 15);
+    const std::string pdu = smsCoder({"deliver", number, hex.str(), smsClass});
+    return pdu.substr(0, pdu.find('\n'));
+}
+
+// Adds a PC contact with ID 1 to the program's database once its contact table exists.
+inline bool addPcContact(const std::string &programDir, const std::string &name, const std::string &number)
+{
+    sqlite3 *db = nullptr;
+    bool added = false;
+    if (sqlite3_open_v2((programDir + "/OvDb").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *insert = nullptr;
+        if (sqlite3_prepare_v2(db, "insert into PhoneBook (ID, Name, PhoneNumber, GroupId, Location) values (1, ?, ?, '-1', '1')",
+                               -1, &insert, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, number.c_str(), -1, SQLITE_TRANSIENT);
+            added = sqlite3_step(insert) == SQLITE_DONE;
+        }
+        sqlite3_finalize(insert);
+    }
+    sqlite3_close(db);
+    return added;
+}
+
+// Whether a log file of the program holds the text.
+inline bool programLogsContain(const std::string &programDir, const std::string &text)
+{
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(programDir + "/Log", ec)) {
+        std::ifstream file(entry.path());
+        const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (content.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace pemtest
