@@ -2,15 +2,11 @@
 // simulated modem: a page built after the modem registered and the network poll went
 // quiet shows the state the services hold, ready to dial.
 #include "FormConnect/OvFormConnect.h"
-#include "OvFormMessageBox.h"
-#include "OvServiceNetwork.h"
 #include "OvServiceRasInterface.h"
-#include "OvServiceSimCardBeanForUiRead.h"
 #include "OvTopFormManager.h"
-#include "ServiceSimFixture.h"
+#include "RunningFormsFixture.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,45 +15,17 @@ namespace {
 
 using ovtest::WaitUntil;
 
-class ConnectPageSimTest : public ovtest::RunningProgramTest {
+class ConnectPageSimTest : public ovtest::RunningFormsTest {
 protected:
     void SetUp() override
     {
-        RunningProgramTest::SetUp();
-        setConfig("LogConfig", "LogServerEnabled", "0");
-        m_PreviousDir = QDir::currentPath();
-        QDir::setCurrent(appDir());
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvTopFormManager::InitFormName();
-        OvFormMessageBox::SetTimeScale(0.01);
-        network()->setPollingIntervalMs(50);
-    }
-    void TearDown() override
-    {
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvFormMessageBox::SetTimeScale(1.0);
-        QDir::setCurrent(m_PreviousDir);
-        RunningProgramTest::TearDown();
-    }
-
-    static OvServiceNetwork *network()
-    {
-        return static_cast<OvServiceNetwork *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
-    }
-    static OvServiceNetworkBeanForUiRead *bean()
-    {
-        return static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
-    }
-    static OvServiceSimCardBeanForUiRead *simBean()
-    {
-        return static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
+        RunningFormsTest::SetUp();
+        networkService()->setPollingIntervalMs(50);
     }
     static OvServiceRasInterface *ras()
     {
         return dynamic_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
     }
-
-    QString m_PreviousDir;
 };
 
 // Regression: the page took its state from change notices only, and the network poll
@@ -67,11 +35,13 @@ TEST_F(ConnectPageSimTest, PageOpenedAfterTheNetworkSettledIsReadyToDial)
 {
     start();
     ASSERT_TRUE(WaitUntil(started));
-    ASSERT_TRUE(WaitUntil([] { return simBean()->m_SimStartStep == 5 && bean()->m_IsInfoValid && bean()->m_ServiceType > 1; }));
+    ASSERT_TRUE(WaitUntil([] {
+        return simCardBean()->m_SimStartStep == 5 && networkBean()->m_IsInfoValid && networkBean()->m_ServiceType > 1;
+    }));
     ASSERT_NE(ras(), nullptr);
     ASSERT_TRUE(WaitUntil([] { return ras()->getCurrentPortState(); }));
     // Settled: several poll passes go by without a notice.
-    QSignalSpy notices(bean(), &OvServiceBeanBase::signalStatusChanged);
+    QSignalSpy notices(networkBean(), &OvServiceBeanBase::signalStatusChanged);
     ASSERT_TRUE(WaitUntil([&] {
         notices.clear();
         QTest::qWait(300);

@@ -10,7 +10,7 @@
 #include "OvServiceNetwork.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvTopFormManager.h"
-#include "ServiceSimFixture.h"
+#include "RunningFormsFixture.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -24,40 +24,15 @@ namespace {
 
 using ovtest::WaitUntil;
 
-class NetworkFormsSimTest : public ovtest::RunningProgramTest {
+class NetworkFormsSimTest : public ovtest::RunningFormsTest {
 protected:
     void SetUp() override
     {
-        RunningProgramTest::SetUp();
-        setConfig("LogConfig", "LogServerEnabled", "0");
-        m_PreviousDir = QDir::currentPath();
-        QDir::setCurrent(appDir());
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvTopFormManager::InitFormName();
-        OvFormMessageBox::SetTimeScale(0.01);
-        network()->setPollingIntervalMs(100);
+        RunningFormsTest::SetUp();
+        networkService()->setPollingIntervalMs(100);
         sim->withState([](modemsim::ModemState &state) { state.network.scanDelay = std::chrono::milliseconds(300); });
     }
-    void TearDown() override
-    {
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvFormMessageBox::SetTimeScale(1.0);
-        QDir::setCurrent(m_PreviousDir);
-        RunningProgramTest::TearDown();
-    }
 
-    static OvServiceNetwork *network()
-    {
-        return static_cast<OvServiceNetwork *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
-    }
-    static OvServiceNetworkBeanForUiRead *bean()
-    {
-        return static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
-    }
-    static OvServiceSimCardBeanForUiRead *simBean()
-    {
-        return static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
-    }
     template <class Form>
     static Form *form(FormId id)
     {
@@ -76,7 +51,7 @@ protected:
     {
         start();
         ASSERT_TRUE(WaitUntil(started));
-        ASSERT_TRUE(WaitUntil([] { return simBean()->m_SimStartStep == 5 && bean()->m_IsInfoValid; }));
+        ASSERT_TRUE(WaitUntil([] { return simCardBean()->m_SimStartStep == 5 && networkBean()->m_IsInfoValid; }));
     }
     // Mode lines sent to the modem since the transcript was last cleared.
     std::vector<std::string> modeWrites() const
@@ -95,15 +70,13 @@ protected:
             page->show();
         return page;
     }
-
-    QString m_PreviousDir;
 };
 
 TEST_F(NetworkFormsSimTest, RefreshShowsTheModemsModeWithoutWritingItBack)
 {
     startAndWaitForSim();
-    ASSERT_TRUE(network()->processSetPreferedMode(4));  // 3G only, set before the page exists
-    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
+    ASSERT_TRUE(networkService()->processSetPreferedMode(4));  // 3G only, set before the page exists
+    ASSERT_TRUE(WaitUntil([] { return !networkBean()->m_IsSettingPreferMode; }));
     sim->clearTranscript();
 
     // Built while hidden: the SIM-ready refresh reads the mode and checks its button.
@@ -112,14 +85,14 @@ TEST_F(NetworkFormsSimTest, RefreshShowsTheModemsModeWithoutWritingItBack)
     EXPECT_TRUE(page->child<QRadioButton>("radioButtonUMTSonly")->isChecked());
     EXPECT_TRUE(page->child<QRadioButton>("radioButtonAutomatic")->isEnabled());
     // Another SIM status signal, and the modem's mode changed elsewhere: shown again.
-    ASSERT_TRUE(network()->processSetPreferedMode(3));
-    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
+    ASSERT_TRUE(networkService()->processSetPreferedMode(3));
+    ASSERT_TRUE(WaitUntil([] { return !networkBean()->m_IsSettingPreferMode; }));
     sim->clearTranscript();
-    simBean()->EmitSignalStatusChanged();
+    simCardBean()->EmitSignalStatusChanged();
     EXPECT_TRUE(page->child<QRadioButton>("radioButtonGPRSonle")->isChecked());
     EXPECT_FALSE(page->child<QPushButton>("pushButtonApply")->isEnabled());
     EXPECT_TRUE(modeWrites().empty()) << modeWrites().front();
-    EXPECT_EQ(bean()->m_PreferMode, 3);
+    EXPECT_EQ(networkBean()->m_PreferMode, 3);
 }
 
 // The mode is read on the device's worker: a modem changed behind the program's back
@@ -128,28 +101,28 @@ TEST_F(NetworkFormsSimTest, RefreshShowsTheModemsModeWithoutWritingItBack)
 TEST_F(NetworkFormsSimTest, ModeReadLateIsShownWhenTheModemAnswers)
 {
     startAndWaitForSim();
-    ASSERT_TRUE(network()->processSetPreferedMode(4));
-    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
+    ASSERT_TRUE(networkService()->processSetPreferedMode(4));
+    ASSERT_TRUE(WaitUntil([] { return !networkBean()->m_IsSettingPreferMode; }));
     std::vector<int> umtsOnly;
     sim->withState([&](modemsim::ModemState &state) { umtsOnly = state.vendor.network.zsnt; });
-    ASSERT_TRUE(network()->processSetPreferedMode(3));
-    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
+    ASSERT_TRUE(networkService()->processSetPreferedMode(3));
+    ASSERT_TRUE(WaitUntil([] { return !networkBean()->m_IsSettingPreferMode; }));
     auto *page = form<OvFormNetworkSetting>(OvForms::NetworkSetting);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return page->child<QRadioButton>("radioButtonGPRSonle")->isChecked(); }));
-    ASSERT_TRUE(WaitUntil([] { return !network()->hasPendingRequests(); }));  // the page's own first read
+    ASSERT_TRUE(WaitUntil([] { return !networkService()->hasPendingRequests(); }));  // the page's own first read
 
     sim->withState([&](modemsim::ModemState &state) { state.vendor.network.zsnt = umtsOnly; });
     sim->setDelay("+ZSNT?", std::chrono::milliseconds(800));
-    QSignalSpy answered(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkRequestFinished);
+    QSignalSpy answered(networkBean(), &OvServiceNetworkBeanForUiRead::signalNetworkRequestFinished);
     QElapsedTimer clock;
     clock.start();
-    simBean()->EmitSignalStatusChanged();
+    simCardBean()->EmitSignalStatusChanged();
     EXPECT_LT(clock.elapsed(), 500);
     EXPECT_TRUE(page->child<QRadioButton>("radioButtonGPRSonle")->isChecked());
     ASSERT_TRUE(WaitUntil([&] { return answered.count() > 0; }));
     EXPECT_TRUE(page->child<QRadioButton>("radioButtonUMTSonly")->isChecked());
-    EXPECT_EQ(bean()->m_PreferMode, 4);
+    EXPECT_EQ(networkBean()->m_PreferMode, 4);
     EXPECT_FALSE(page->child<QPushButton>("pushButtonApply")->isEnabled());
 }
 
@@ -166,9 +139,9 @@ TEST_F(NetworkFormsSimTest, ApplyWritesTheChosenModeOnce)
 
     apply->click();
     // The modem's answer comes back as an event; the page waits for it without blocking.
-    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
+    ASSERT_TRUE(WaitUntil([] { return !networkBean()->m_IsSettingPreferMode; }));
     ASSERT_EQ(modeWrites().size(), 1u);
-    EXPECT_EQ(bean()->m_PreferMode, 4);
+    EXPECT_EQ(networkBean()->m_PreferMode, 4);
     EXPECT_FALSE(apply->isEnabled());
     EXPECT_TRUE(noticeShows("Warning_Settings_Success_Str"));
 
@@ -177,7 +150,7 @@ TEST_F(NetworkFormsSimTest, ApplyWritesTheChosenModeOnce)
                     [](modemsim::ModemState &, const modemsim::Request &) { return modemsim::Reply::error(); });
     page->child<QRadioButton>("radioButtonLTEOnly")->click();
     apply->click();
-    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode; }));
+    ASSERT_TRUE(WaitUntil([] { return !networkBean()->m_IsSettingPreferMode; }));
     EXPECT_TRUE(page->child<QRadioButton>("radioButtonUMTSonly")->isChecked());
     EXPECT_TRUE(noticeShows("Warning_Settings_Failed_Str"));
 }
@@ -269,7 +242,7 @@ TEST_F(NetworkFormsSimTest, SearchFindingNoNetworkEndsAsFailed)
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(WaitUntil([popup] { return !popup->isVisible(); }, 20000));
     EXPECT_TRUE(noticeShows("Network_SearchFailed_Str"));
-    EXPECT_FALSE(bean()->m_IsSearching);
+    EXPECT_FALSE(networkBean()->m_IsSearching);
     auto *dialog = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchResult);
     EXPECT_FALSE(dialog && dialog->isVisible());
 }

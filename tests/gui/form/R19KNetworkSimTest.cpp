@@ -44,11 +44,11 @@ protected:
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[FEATURE]\nIsLteModem=1\nIsSupportBandSelect=1\n");
         ini.close();
-        bean()->ClearStatus();
+        networkBean()->ClearStatus();
         OvTopFormManager::GetInstance()->resetForTests();
         OvTopFormManager::InitFormName();
         OvFormMessageBox::SetTimeScale(0.01);
-        network()->setPollingIntervalMs(100);
+        networkService()->setPollingIntervalMs(100);
         sim->withState([](modemsim::ModemState &state) { state.network.scanDelay = std::chrono::milliseconds(300); });
     }
     void TearDown() override
@@ -57,21 +57,9 @@ protected:
         OvFormMessageBox::SetTimeScale(1.0);
         QDir::setCurrent(m_PreviousDir);
         RunningProgramTest::TearDown();
-        bean()->ClearStatus();
+        networkBean()->ClearStatus();
     }
 
-    static OvServiceNetwork *network()
-    {
-        return static_cast<OvServiceNetwork *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
-    }
-    static OvServiceNetworkBeanForUiRead *bean()
-    {
-        return static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
-    }
-    static OvServiceSimCardBeanForUiRead *simBean()
-    {
-        return static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
-    }
     static QString word(const char *id) { return OvLanguageTool::GetInstance()->GetWording(QLatin1String(id)); }
     static bool noticeShows(const char *id)
     {
@@ -89,7 +77,7 @@ protected:
     {
         start();
         ASSERT_TRUE(WaitUntil(started));
-        ASSERT_TRUE(WaitUntil([] { return simBean()->m_SimStartStep == 5 && bean()->m_IsInfoValid; }));
+        ASSERT_TRUE(WaitUntil([] { return simCardBean()->m_SimStartStep == 5 && networkBean()->m_IsInfoValid; }));
     }
     // The settings page (which builds the tab) and the connect page, as the program has them.
     OvFormNetworkSetting_R19K *tab()
@@ -119,13 +107,13 @@ TEST_F(R19KNetworkSimTest, ThreeGOnlyWithABandReachesTheModem)
     ASSERT_NE(page, nullptr);
     auto *mode = page->child<QComboBox>("comboBoxModePreference");
     auto *band = page->child<QComboBox>("comboBoxBandSelect");
-    ASSERT_TRUE(WaitUntil([] { return !network()->hasPendingRequests(); }));
+    ASSERT_TRUE(WaitUntil([] { return !networkService()->hasPendingRequests(); }));
     EXPECT_EQ(mode->count(), 4);
     sim->clearTranscript();
 
     mode->setCurrentIndex(2);
     page->slotNetworkPreferModeChanged(2);
-    ASSERT_TRUE(WaitUntil([] { return !bean()->m_IsSettingPreferMode && bean()->m_PreferMode == 4; }));
+    ASSERT_TRUE(WaitUntil([] { return !networkBean()->m_IsSettingPreferMode && networkBean()->m_PreferMode == 4; }));
     EXPECT_TRUE(noticeShows("Warning_Settings_Success_Str"));
     EXPECT_FALSE(band->isHidden());
     EXPECT_EQ(band->count(), 4);
@@ -146,7 +134,7 @@ TEST_F(R19KNetworkSimTest, SearchListsInTheTabRefusesTheForbiddenOneAndRegisters
     startAndWaitForSim();
     OvFormNetworkSetting_R19K *page = tab();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(WaitUntil([] { return !network()->hasPendingRequests(); }));
+    ASSERT_TRUE(WaitUntil([] { return !networkService()->hasPendingRequests(); }));
     page->child<QRadioButton>("radioButtonManual")->click();
     auto *search = page->child<QPushButton>("pushButtonSearch");
     ASSERT_FALSE(search->isHidden());

@@ -5,6 +5,8 @@
 #include "OvServiceMain.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
+#include "OvServiceNetwork.h"
+#include "OvServiceSimCardBeanForUiRead.h"
 #include "ProgramFixture.h"
 
 namespace ovtest {
@@ -35,6 +37,18 @@ protected:
     static OvServiceNetCardBeanForUiRead *cardBean()
     {
         return static_cast<OvServiceNetCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetCard));
+    }
+    static OvServiceNetwork *networkService()
+    {
+        return static_cast<OvServiceNetwork *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceNetwork));
+    }
+    static OvServiceNetworkBeanForUiRead *networkBean()
+    {
+        return static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    }
+    static OvServiceSimCardBeanForUiRead *simCardBean()
+    {
+        return static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
     }
     void start()
     {
