@@ -78,6 +78,9 @@ TEST(EditionSmsE2E, ComposePickSendDraftsAndTheCentre)
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("tableViewChatList"); }, 10s));
     EXPECT_TRUE(s.WaitFor([&] { return contains(s.Command("texts labelMessage"), "kept as a draft"); }, 10s))
         << s.Command("texts labelMessage");
+    // The notice is closed here, not left to its timer: on a slow run it was still up
+    // when the question below came, and the OK clicked there was the notice's.
+    s.Click("MessageboxForm>pushButtonOK");
     ASSERT_EQ(s.Command("invoke SmsChatForm slotToNewSmsForm"), "ok");
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditInputNumber"); }, 10s));
     ASSERT_TRUE(s.Type("lineEditInputNumber", "444"));

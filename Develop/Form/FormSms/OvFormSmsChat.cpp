@@ -25,7 +25,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
 namespace {
 // Object-name id of "SmsChatForm".
@@ -682,9 +681,9 @@ void OvFormSmsChat::slotSimRemoved() { setActionEnable(m_pToolShowSim, false); }
 
 void OvFormSmsChat::slotAllSmsReaded()
 {
-    // A new message in chat mode: the service reloads the list itself and announces
-    // the count change in the same pass; loading 5,000 messages twice held the GUI up.
-    if (m_Deleting || m_ListJustLoaded)
+    // Any load earlier in this pass may predate the change announced here (a draft
+    // replaced after the page came back showed the old draft), so the list loads again.
+    if (m_Deleting)
         return;
     if (OvServiceSmsInterface *sms = service())
         sms->loadAllChatSms(kSortByTime, true);
@@ -692,10 +691,6 @@ void OvFormSmsChat::slotAllSmsReaded()
 
 void OvFormSmsChat::slotChatSmsLoaded()
 {
-    if (!m_ListJustLoaded) {
-        m_ListJustLoaded = true;
-        QTimer::singleShot(0, this, [this] { m_ListJustLoaded = false; });
-    }
     setCheckBoxState(m_pCheckBoxSelect, false);
     updateTableStatus();
 }

@@ -122,8 +122,6 @@ protected:
     OvSmsRecordListDelegate *m_pSearchDelegate = nullptr;
     bool m_DeleteKeyEnabled = false;
     bool m_Deleting = false;
-    // The service loaded the list in the current pass of the event loop.
-    bool m_ListJustLoaded = false;
     int m_AnchorRow = 0;
     bool m_MenuAnimation = false;
 };

@@ -121,6 +121,9 @@ TEST_F(SmsChatTest, CheckAreasShiftRangesAndTheMenuFollowTheMarks)
     Answer answer(true);
     find<QPushButton>(chat(), "pushButtonDelete")->click();
     EXPECT_EQ(answer.text, word("SMS_Delete_SelectedItem_Str"));
+    // The list reloads when the service announces the new count.
+    for (int i = 0; i < 100 && chatTable()->model()->rowCount() != 2; ++i)
+        QTest::qWait(50);
     EXPECT_EQ(chatTable()->model()->rowCount(), 2);
 }
 
