@@ -11,11 +11,13 @@ cd "$here"
 clk_tck=$(getconf CLK_TCK)
 phase_rows=()
 run_start=$EPOCHREALTIME
-# CPU seconds (user, system) used so far by the finished children of this shell
-# (or of the subshell that asks).
+# CPU seconds (user, system) used so far by the finished children of the shell
+# whose phases are timed (the script, or the subshell that builds in the
+# background); it is asked from a subshell of its own, hence the number kept.
+timed_shell=$$
 children_cpu() {
   local st
-  read -r -a st < /proc/$BASHPID/stat
+  read -r -a st < /proc/$timed_shell/stat
   # Fields 16 and 17 (cutime, cstime), counted after the ")" that ends the name.
   local rest=${st[*]}; rest=${rest##*) }
   read -r -a st <<<"$rest"
@@ -130,6 +132,7 @@ rm -f "$san_rows"
 san_pid=""
 if [ "${#sanitizers[@]}" -gt 0 ]; then
   (
+    timed_shell=$BASHPID
     renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
     phase_rows=()
     trap - EXIT
