@@ -403,6 +403,22 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         });
         return ok();
     }
+    if (verb == QLatin1String("screenpos")) {
+        // "screenpos <object> [<row>]": the middle of the widget, or of the item view's
+        // row, in screen coordinates ("x y"), for real pointer moves (hover toolbars).
+        if (!widget)
+            return err(QStringLiteral("not a widget"));
+        if (words.size() < 2)
+            return ok(QStringLiteral("%1 %2").arg(widget->mapToGlobal(widget->rect().center()).x())
+                          .arg(widget->mapToGlobal(widget->rect().center()).y()));
+        auto *view = qobject_cast<QAbstractItemView *>(object);
+        const QModelIndex index = view && view->model() ? indexOf(view->model(), words.at(1), 0) : QModelIndex();
+        if (!index.isValid())
+            return err(QStringLiteral("no such row"));
+        view->scrollTo(index);
+        const QPoint centre = view->viewport()->mapToGlobal(view->visualRect(index).center());
+        return ok(QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y()));
+    }
     if (verb == QLatin1String("key")) {
         // "key <view> <row> <key>": one key of the record map a row holds (the call logs).
         QAbstractItemModel *model = modelOf(object);

@@ -88,6 +88,7 @@ void OvFormMain_Quenta::bindFormCtrlToWidget()
     if (m_pActDiagnose)
         m_pToolsMenu->addAction(m_pActDiagnose);
     m_pActOptions = m_pToolsMenu->addAction(QStringLiteral("Options..."));
+    m_pActOptions->setObjectName(QStringLiteral("actionQuentaOptions"));
     m_pActVoiceCall = m_pToolsMenu->addAction(QStringLiteral("Voice call"));
     m_pActTcpConfig = m_pToolsMenu->addAction(QStringLiteral("TCP Optimiztion config"));
     if (m_pActHelp)
