@@ -115,7 +115,7 @@ public:
 
     // A line to the simulator's standard input; its answer lines up to "ok"/"error: ...".
     std::string Sim(const std::string &line);
-    // Runs a script in the named web view of the program ("toolbar", "side", "home",
+    // Runs a script in the named web view of the program ("toolbar", "side", "home", "smsweb",
     // "mini") and returns its value as JSON; "" when the view is missing or no value
     // came within the timeout.
     std::string WebRun(const std::string &view, const std::string &script,
