@@ -185,4 +185,5 @@ private:
     bool isCurrent(const Snapshot &snapshot) const { return snapshot.stamp == m_ContactsAccessor->changeStamp(); }
     Snapshot m_ListSnapshot; // the list model (fillListModel)
     Snapshot m_PageSnapshot; // the contacts table (readPCOrSIMRecord, readGroupRecord)
+    Snapshot m_SelectSnapshot; // the pickers' two lists (loadSelectContactsListModel)
 };
