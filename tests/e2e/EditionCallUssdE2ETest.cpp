@@ -172,6 +172,7 @@ TEST(EditionCallUssdE2E, TheDialPadInsertsAtTheCursorSendsTonesWhileConnectedMut
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("tableViewAllContact") && s.Rows("tableViewAllContact") == 1; }, 30s))
         << s.Rows("tableViewAllContact");
     ASSERT_TRUE(s.ClickItem("tableViewAllContact", "0"));
+    EXPECT_TRUE(s.WaitForText("textEditSelectContact", "+4917012345", 10s)) << s.Text("textEditSelectContact");
     EXPECT_FALSE(s.Screenshot("03-number-picker").empty());
     ASSERT_TRUE(s.Click("SelectContactForm>pushButtonOK"));
     EXPECT_TRUE(s.WaitFor([&] { return s.Visible("lineEditInput") && s.Text("lineEditInput") == "+4917012345"; }, 10s))
