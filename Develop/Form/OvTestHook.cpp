@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -458,6 +459,9 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         view->scrollTo(index);
         const QPointF local = QRectF(view->visualRect(index)).center();
         const bool twice = modifier == QLatin1String("double");
+        // The pointer goes there too: views that ask where the pointer is (which line of
+        // a row was hit) see the click where a user's would be.
+        QCursor::setPos(view->viewport()->mapToGlobal(local.toPoint()));
         later([target = QPointer<QWidget>(view->viewport()), local, modifiers, twice] {
             leftClick(target, local, modifiers, twice);
         });
