@@ -45,7 +45,8 @@ done
 for name in Contacts_portrait_loading messagedeletenormal messagedelehover contacteditnormal contactedithover \
             contactviewnormal contactviewhover message_sms_Enable message_sms_Disable message_sms_Hover \
             group_edit_Enable group_edit_Disable group_edit_Hover group_delete_Enable group_delete_Disable \
-            group_delete_Hover pb_tab_group_on; do
+            group_delete_Hover pb_tab_group_on icon_contact_check_Enable icon_contact_check_Hover \
+            icon_message_edit_Enable icon_message_edit_Hover; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
 # The R19K settings page's tab strip and tab buttons, and the APN list's hover toolbar.

@@ -88,6 +88,7 @@ void OvFormMain_Quenta::bindFormCtrlToWidget()
     if (m_pActDiagnose)
         m_pToolsMenu->addAction(m_pActDiagnose);
     m_pActOptions = m_pToolsMenu->addAction(QStringLiteral("Options..."));
+    m_pActOptions->setObjectName(QStringLiteral("actionQuentaOptions"));
     m_pActVoiceCall = m_pToolsMenu->addAction(QStringLiteral("Voice call"));
     m_pActTcpConfig = m_pToolsMenu->addAction(QStringLiteral("TCP Optimiztion config"));
     if (m_pActHelp)
@@ -276,7 +277,19 @@ void OvFormMain_Quenta::paintEvent(QPaintEvent *event)
     if (m_WebViewsAsked)
         return;
     m_WebViewsAsked = true;
-    QTimer::singleShot(m_WebViewsDelayMs, this, &OvFormMain_Quenta::buildWebViews);
+    QTimer::singleShot(m_WebViewsDelayMs, this, [this] {
+        buildSmsPage();
+        buildWebViews();
+    });
+}
+
+// The SMS page reacts to arriving messages (an operator's link opens the SMS web
+// window), but a page is only built when first shown: built here, it listens from the
+// start, not only once the user has opened it.
+void OvFormMain_Quenta::buildSmsPage()
+{
+    if (OvFormBase *sms = GetFormManager()->GetOvForm(OvForms::Sms))
+        sms->initFormUi();
 }
 
 // Side view: links open in the desktop's browser. Toolbar view: links are dropped;

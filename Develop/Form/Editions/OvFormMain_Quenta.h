@@ -90,6 +90,7 @@ private:
     void openConfiguredUrl(const QString &key);
     void stopOwnNumberQuery();
     void buildWebViews();
+    void buildSmsPage();
     void releaseWebViews();
 
     QPushButton *m_pButtonAccount = nullptr;

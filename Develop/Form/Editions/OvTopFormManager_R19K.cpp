@@ -10,6 +10,11 @@
 #include "OvFormDataLimitSetting_R19K.h"
 #include "OvFormMain_R19K.h"
 #include "OvFormNewSms_R19K.h"
+#include "OvFormCreateContact_R19K.h"
+#include "OvFormPbPhotoDefault_R19K.h"
+#include "OvFormPbPhoto_R19K.h"
+#include "OvFormPhonebookModule_R19K.h"
+#include "OvFormPhonebook_R19K.h"
 #include "OvFormSelectContactCall_R19K.h"
 #include "OvFormSelectContact_R19K.h"
 #include "OvFormSmsChat_R19K.h"
@@ -39,6 +44,16 @@ OvFormBase *OvTopFormManager_R19K::CreateForm(FormId id)
     case OvForms::Toolbar:
         // Answered in this layer, the same hover toolbar as the base one.
         return new OvFormToolbar(nullptr, OvForms::kToolbarNameId);
+    case OvForms::PhoneBookListMode:
+        return new OvFormPhonebook_R19K(nullptr);
+    case OvForms::CreateContact:
+        return new OvFormCreateContact_R19K(nullptr);
+    case OvForms::PbPhoto:
+        return new OvFormPbPhoto_R19K(nullptr);
+    case OvForms::PbPhotoDefault:
+        return new OvFormPbPhotoDefault_R19K(nullptr);
+    case OvForms::PhonebookModule:
+        return new OvFormPhonebookModule_R19K(nullptr);
     case OvForms::Sms:
         return new OvFormSms_R19K(nullptr);
     case OvForms::SmsChat:
