@@ -3,6 +3,7 @@
 // record maps some rows hold), run scripts in the web views, take a screenshot, quit.
 #include "OvTestHook.h"
 
+#include "FormSmall/OvFormSmsWeb.h"
 #include "FormSmall/OvWebPane.h"
 #include "OvFormBase.h"
 #include "OvServiceMain.h"
@@ -14,7 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,11 +170,55 @@ void later(std::function<void()> action)
     QTimer::singleShot(0, qApp, std::move(action));
 }
 
-// The web views by name ("side", "toolbar", "home", "mini"): "weburl <view>" its page's
-// address, "webrun <view> <script>" runs the script in its page, "webresult <view>"
-// the script's value as JSON once it is there.
+// The SMS web window's view (not a pane: the window owns it); null until it is built.
+OvWebEngineView *smsWebView()
+{
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets)
+        if (auto *form = qobject_cast<OvFormSmsWeb *>(w))
+            return form->webView();
+    return nullptr;
+}
+
+// The values of scripts run in the SMS web view; null while one runs. Kept here, not by
+// the view, so an answer arriving after the view went lands nowhere harmful.
+QString &smsWebResult()
+{
+    static QString result;
+    return result;
+}
+
+QString smsWebCommand(const QString &verb, const QString &script)
+{
+    OvWebEngineView *view = smsWebView();
+    if (!view)
+        return err(QStringLiteral("no web view smsweb"));
+    if (verb == QLatin1String("weburl"))
+        return ok(view->url().toString());
+    if (verb == QLatin1String("webrun")) {
+        if (script.isEmpty())
+            return err(QStringLiteral("no script"));
+        smsWebResult() = QString();
+        view->evaluate(script, [](const QVariant &value) {
+            const QByteArray json = QJsonDocument::fromVariant(QVariantList{value}).toJson(QJsonDocument::Compact);
+            smsWebResult() = QString::fromUtf8(json.mid(1, json.size() - 2));
+        });
+        return ok();
+    }
+    if (verb == QLatin1String("webresult")) {
+        const QString value = smsWebResult();
+        return value.isNull() ? err(QStringLiteral("pending")) : ok(oneLine(value));
+    }
+    return err(QStringLiteral("unknown command ") + verb);
+}
+
+// The web views by name ("side", "toolbar", "home", "mini", and "smsweb" for the SMS
+// web window): "weburl <view>" its page's address, "webrun <view> <script>" runs the
+// script in its page, "webresult <view>" the script's value as JSON once it is there.
 QString webCommand(const QString &verb, const QString &name, const QString &script)
 {
+    if (name == QLatin1String("smsweb"))
+        return smsWebCommand(verb, script);
     OvWebPane *pane = OvWebPane::find(name);
     if (!pane || !pane->view())
         return err(QStringLiteral("no web view ") + name);
@@ -378,6 +425,20 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         });
         return ok();
     }
+    if (verb == QLatin1String("itemrect")) {
+        // "itemrect <view> <row>": the row's first cell on the screen, "x y width
+        // height", scrolled into sight first (for real mouse input through xdotool).
+        auto *view = qobject_cast<QAbstractItemView *>(object);
+        if (!view || !view->model() || words.size() < 2)
+            return err(QStringLiteral("itemrect needs an item view and a row"));
+        const QModelIndex index = indexOf(view->model(), words.at(1), 0);
+        if (!index.isValid())
+            return err(QStringLiteral("no such row"));
+        view->scrollTo(index);
+        const QRect cell = view->visualRect(index);
+        const QPoint at = view->viewport()->mapToGlobal(cell.topLeft());
+        return ok(QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(cell.width()).arg(cell.height()));
+    }
     if (verb == QLatin1String("clickitem")) {
         // "clickitem <view> <row>[/<child row>] [ctrl|shift|double]": a left click on the
         // item, as the user's mouse gives it (selection, then the view's clicked signal);
@@ -398,10 +459,29 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         view->scrollTo(index);
         const QPointF local = QRectF(view->visualRect(index)).center();
         const bool twice = modifier == QLatin1String("double");
+        // The pointer goes there too: views that ask where the pointer is (which line of
+        // a row was hit) see the click where a user's would be.
+        QCursor::setPos(view->viewport()->mapToGlobal(local.toPoint()));
         later([target = QPointer<QWidget>(view->viewport()), local, modifiers, twice] {
             leftClick(target, local, modifiers, twice);
         });
         return ok();
+    }
+    if (verb == QLatin1String("screenpos")) {
+        // "screenpos <object> [<row>]": the middle of the widget, or of the item view's
+        // row, in screen coordinates ("x y"), for real pointer moves (hover toolbars).
+        if (!widget)
+            return err(QStringLiteral("not a widget"));
+        if (words.size() < 2)
+            return ok(QStringLiteral("%1 %2").arg(widget->mapToGlobal(widget->rect().center()).x())
+                          .arg(widget->mapToGlobal(widget->rect().center()).y()));
+        auto *view = qobject_cast<QAbstractItemView *>(object);
+        const QModelIndex index = view && view->model() ? indexOf(view->model(), words.at(1), 0) : QModelIndex();
+        if (!index.isValid())
+            return err(QStringLiteral("no such row"));
+        view->scrollTo(index);
+        const QPoint centre = view->viewport()->mapToGlobal(view->visualRect(index).center());
+        return ok(QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y()));
     }
     if (verb == QLatin1String("key")) {
         // "key <view> <row> <key>": one key of the record map a row holds (the call logs).
@@ -412,7 +492,8 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         if (!index.isValid())
             return err(QStringLiteral("no such row"));
         const QVariant row = index.data(Qt::DisplayRole);
-        if (row.metaType().id() != QMetaType::QVariantMap)
+        // A map, or a value of its own type that converts to one (the contact lists').
+        if (row.metaType().id() != QMetaType::QVariantMap && !row.canConvert<QVariantMap>())
             return err(QStringLiteral("the row holds no map"));
         const QVariantMap map = row.toMap();
         const auto found = map.constFind(words.at(2));

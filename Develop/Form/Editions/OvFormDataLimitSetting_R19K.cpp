@@ -7,9 +7,11 @@
 #include "OvServiceManager.h"
 #include "OvTopFormManager.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -80,6 +82,12 @@ void OvFormDataLimitSetting_R19K::initFormCtrl()
     OvFormDataLimitSetting::initFormCtrl();
     SetCtrlVisible(child<QWidget>("widgetLimitWarnType"), false);
     SetCtrlVisible(child<QWidget>("widgetLimitMainType"), false);
+    // With the kind choice hidden the page only offers the allowance: the limit is on
+    // volume. A stored time limit (the kind a fresh configuration reads as) would keep
+    // the allowance greyed with no way to change it.
+    SetButtonChecked(child<QRadioButton>("radioButtonTypeData"), true);
+    SetButtonChecked(child<QRadioButton>("radioButtonTypeTime"), false);
+    slotApplyVolumeLimit(getCheckBoxState(child<QCheckBox>("checkBoxApplyVolumeLimit")) ? Qt::Checked : Qt::Unchecked);
     OvServiceConnectBeanForUiRead *bean = getConnectReadBean();
     auto *ras = qobject_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
     if (ras)

@@ -11,12 +11,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace {
-// Room the web window keeps from the right and bottom screen edges.
-constexpr int kWebRightGap = 200;
-constexpr int kWebBottomGap = 260;
-} // namespace
-
 OvFormSms_Quenta::OvFormSms_Quenta(OvFormBase *parent)
     : OvFormSms_R19K(parent)
 {
@@ -54,9 +48,7 @@ void OvFormSms_Quenta::slotDisplayWeb()
         return;
     web->initFormUi();
     web->setOpenWebUrl(link);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        web->move(area.width() - kWebRightGap, area.height() - kWebBottomGap);
-    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        web->move(OvR19KSmsRules::webWindowPlace(screen->geometry(), web->size()));
     web->show();
 }

@@ -3,6 +3,8 @@
 
 #include "OvDataTransformTool.h"
 
+#include <algorithm>
+
 namespace OvR19KSmsRules {
 
 QStringList noRepeatNumbers(const QStringList &numbers)
@@ -99,6 +101,15 @@ bool isListedSender(const QString &sender, const QString &senders, int matchDigi
             return true;
     }
     return false;
+}
+
+QPoint webWindowPlace(const QRect &screen, const QSize &window)
+{
+    constexpr int kRightGap = 200;
+    constexpr int kBottomGap = 260;
+    const int x = std::min(screen.x() + screen.width() - kRightGap, screen.right() + 1 - window.width());
+    const int y = std::min(screen.y() + screen.height() - kBottomGap, screen.bottom() + 1 - window.height());
+    return {std::max(screen.left(), x), std::max(screen.top(), y)};
 }
 
 } // namespace OvR19KSmsRules

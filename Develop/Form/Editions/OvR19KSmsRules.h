@@ -5,6 +5,7 @@
 // No widgets, no I/O.
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -50,5 +51,10 @@ QString webLinkOf(const QString &text);
 // Whether the sender is one of the ";"-separated numbers, compared as conversations
 // compare numbers (the last matchDigits digits when the sender is longer).
 bool isListedSender(const QString &sender, const QString &senders, int matchDigits);
+
+// Where the SMS web window goes on a screen: 200 px left of its right edge and 260 px
+// above its bottom, moved in so that the whole window stays on the screen (the window
+// is larger than those gaps).
+QPoint webWindowPlace(const QRect &screen, const QSize &window);
 
 } // namespace OvR19KSmsRules

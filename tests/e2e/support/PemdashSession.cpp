@@ -1,6 +1,7 @@
 #include "PemdashSession.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -514,6 +515,21 @@ bool PemdashSession::Select(const std::string &view, int row)
 bool PemdashSession::ClickItem(const std::string &view, const std::string &row, const std::string &modifier)
 {
     return Command("clickitem " + view + " " + row + (modifier.empty() ? "" : " " + modifier)) == "ok";
+}
+
+std::optional<std::pair<int, int>> PemdashSession::ScreenPos(const std::string &object, int row)
+{
+    const std::string answer = Command("screenpos " + object + (row < 0 ? "" : " " + std::to_string(row)));
+    int x = 0, y = 0;
+    if (answer.rfind("ok ", 0) != 0 || std::sscanf(answer.c_str() + 3, "%d %d", &x, &y) != 2)
+        return std::nullopt;
+    return std::make_pair(x, y);
+}
+
+bool PemdashSession::MoveMouseTo(const std::string &object, int row)
+{
+    const auto at = ScreenPos(object, row);
+    return at && Xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second)}) == 0;
 }
 
 bool PemdashSession::WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout)

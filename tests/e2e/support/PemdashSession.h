@@ -102,6 +102,12 @@ public:
     // the second top-level row; modifier "ctrl" or "shift" adds to the selection.
     bool ClickItem(const std::string &view, const std::string &row, const std::string &modifier = {});
 
+    // The middle of the widget (row < 0) or of an item view's row in screen coordinates,
+    // for xdotool's real pointer; nullopt when there is no such widget or row.
+    std::optional<std::pair<int, int>> ScreenPos(const std::string &object, int row = -1);
+    // xdotool moves the real pointer there (hover effects follow); false when it cannot.
+    bool MoveMouseTo(const std::string &object, int row = -1);
+
     // Polls every 50 ms until the condition holds or the time is up.
     bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout);
     // Until the object's text contains the part.
@@ -109,7 +115,7 @@ public:
 
     // A line to the simulator's standard input; its answer lines up to "ok"/"error: ...".
     std::string Sim(const std::string &line);
-    // Runs a script in the named web view of the program ("toolbar", "side", "home",
+    // Runs a script in the named web view of the program ("toolbar", "side", "home", "smsweb",
     // "mini") and returns its value as JSON; "" when the view is missing or no value
     // came within the timeout.
     std::string WebRun(const std::string &view, const std::string &script,

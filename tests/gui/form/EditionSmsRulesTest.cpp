@@ -142,4 +142,26 @@ TEST(EditionSmsRules, OnlyListedSendersCount)
             << c.sender << " in " << c.listed;
 }
 
+// The SMS web window (420 x 540 by its page) stays whole on the screen; a window small
+// enough for the gaps sits at (width - 200, height - 260).
+TEST(EditionSmsRules, WebWindowStaysOnTheScreen)
+{
+    const struct {
+        QRect screen;
+        QSize window;
+        QPoint place;
+    } cases[] = {
+        {{0, 0, 1280, 800}, {200, 200}, {1080, 540}},
+        {{0, 0, 1280, 800}, {420, 540}, {860, 260}},
+        {{0, 0, 1920, 1080}, {420, 540}, {1500, 540}},
+        // A window larger than the screen keeps its top-left corner on it.
+        {{0, 0, 400, 300}, {420, 540}, {0, 0}},
+        // A screen placed right of another: its own corner.
+        {{1280, 0, 1024, 768}, {420, 540}, {1280 + 604, 228}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(webWindowPlace(c.screen, c.window), c.place) << c.screen.x() << " " << c.window.width();
+}
+
 } // namespace
+

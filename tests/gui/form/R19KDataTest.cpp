@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -168,6 +169,29 @@ TEST_F(R19KDataTest, ChoosingRebuildsTheOtherBoxApplyingStoresAndCancelDiscards)
     EXPECT_EQ(first->currentIndex(), 0);
     EXPECT_EQ(second->currentText(), QStringLiteral("65"));
     EXPECT_EQ(shownPage(data), registry().GetOvForm(OvForms::ConnectDataGraph));
+}
+
+// Regression: the page hides the kind choice and shows only the allowance, yet a
+// stored time limit (what a fresh configuration reads as) kept the allowance greyed.
+TEST_F(R19KDataTest, TheAllowanceCanBeSetWhateverKindWasStored)
+{
+    ConnectDataLimitControl c = OvFormBase::getConnectReadBean()->m_DataLimitControl;
+    c.m_ChooseLimitControl = false;
+    c.m_ChooseVolumeOrTimeControl = false;
+    ASSERT_TRUE(ras()->processSetDataLimitInfo(c));
+    ASSERT_NE(module(), nullptr);
+    auto *page = qobject_cast<OvFormDataLimitSetting_R19K *>(registry().GetOvForm(OvForms::DataLimitSetting));
+    ASSERT_NE(page, nullptr);
+    auto *allowance = page->findChild<QLineEdit *>(QStringLiteral("lineEditLimitData"));
+    page->findChild<QCheckBox *>(QStringLiteral("checkBoxApplyVolumeLimit"))->setChecked(true);
+    ASSERT_TRUE(allowance->isEnabled());
+    allowance->setText(QStringLiteral("750"));
+    page->findChild<QPushButton *>(QStringLiteral("pushButtonApply"))->click();
+    ras()->processGetDataLimitInfo();
+    const ConnectDataLimitControl &stored = OvFormBase::getConnectReadBean()->m_DataLimitControl;
+    EXPECT_TRUE(stored.m_ChooseLimitControl);
+    EXPECT_TRUE(stored.m_ChooseVolumeOrTimeControl);
+    EXPECT_EQ(stored.m_LimitVolume, 750u);
 }
 
 TEST_F(R19KDataTest, GraphGeometryButtonsAndTheLogsBackButton)

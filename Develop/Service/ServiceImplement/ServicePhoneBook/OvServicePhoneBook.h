@@ -196,4 +196,5 @@ private:
     Snapshot m_ListSnapshot; // the list model (fillListModel)
     int m_ListReads = 0;
     Snapshot m_PageSnapshot; // the contacts table (readPCOrSIMRecord, readGroupRecord)
+    Snapshot m_SelectSnapshot; // the pickers' two lists (loadSelectContactsListModel)
 };

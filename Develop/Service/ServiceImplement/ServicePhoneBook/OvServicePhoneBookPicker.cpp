@@ -70,21 +70,30 @@ bool OvServicePhoneBook::loadSelectContactsListModel()
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
+    // The stamp is taken before the read: a change in between makes it stale.
+    const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
     m_Bean.m_AllContactsMap = readContactEntitysFromDb(3, false);
     m_Bean.m_SelectListModelA.SetRecordListData(m_Bean.m_AllContactsMap);
     m_Bean.m_SelectListModelB.SetRecordListData(m_Bean.m_AllContactsMap);
+    m_SelectSnapshot = {3, -1, false, stamp, m_Bean.m_AllContactsMap};
     return true;
 }
 
+// Each keystroke filters the rows the pickers were filled with: the contacts, their
+// newest messages and the sort order are read again only when the store changed since.
 bool OvServicePhoneBook::searchSelectContactsList(const QString &text)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
     if (text.isEmpty())
         return loadSelectContactsListModel();
-    const QMap<int, OvContactRecord> matches = searchContactEntitysFromDb(0, text, 0, true);
-    m_Bean.m_SelectListModelA.SetRecordListData(matches);
-    m_Bean.m_SelectListModelB.SetRecordListData(matches);
+    if (m_SelectSnapshot.store != 3 || !isCurrent(m_SelectSnapshot))
+        loadSelectContactsListModel();
+    const QMap<int, OvContactRecord> matches =
+        OvContactTextSearch::matching(m_SelectSnapshot.records, text, OvContactTextSearch::Fields::Store);
+    const QSet<int> ids(matches.keyBegin(), matches.keyEnd());
+    m_Bean.m_SelectListModelA.ShowFilledRows(&ids);
+    m_Bean.m_SelectListModelB.ShowFilledRows(&ids);
     return true;
 }
 
