@@ -11,10 +11,13 @@ cd "$here"
 clk_tck=$(getconf CLK_TCK)
 phase_rows=()
 run_start=$EPOCHREALTIME
-# CPU seconds (user, system) used so far by the finished children of this shell.
+# CPU seconds (user, system) used so far by the finished children of the shell
+# whose phases are timed (the script, or the subshell that builds in the
+# background); it is asked from a subshell of its own, hence the number kept.
+timed_shell=$$
 children_cpu() {
   local st
-  read -r -a st < /proc/$$/stat
+  read -r -a st < /proc/$timed_shell/stat
   # Fields 16 and 17 (cutime, cstime), counted after the ")" that ends the name.
   local rest=${st[*]}; rest=${rest##*) }
   read -r -a st <<<"$rest"
@@ -54,6 +57,9 @@ phase() {
 phase install bash tools/install-deps.sh
 
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
+# The compiler cache takes a source's dependencies from the compiler's own -MD
+# list instead of running the preprocessor a second time for every miss.
+export CCACHE_DEPEND=1
 build=${PEM_BUILD_DIR:-build}
 # PEM_JOBS: parallel build and test jobs (default: the CPUs this run may use).
 jobs=${PEM_JOBS:-$(nproc)}
@@ -94,30 +100,76 @@ fi
 
 phase "main configure" cmake -S . -B "$build" "${tree_flags[@]}" "${main_opt[@]}" -DPEM_FUZZ_BUILD_DIR="$fuzz_dir"
 phase "main build" cmake --build "$build" -j"$jobs"
-# A test that fails is run once more: a real fault fails twice, a test that
-# lost a race with a loaded machine does not.
-phase "main tests" ctest --test-dir "$build" --output-on-failure -j"$test_jobs" --repeat until-pass:2 "$@"
-
 # Sanitizer runs of the SDK's unit, sim and net tests (label "sanitize"):
 # ThreadSanitizer, then AddressSanitizer with UndefinedBehaviorSanitizer, each
 # in a tree of its own without the GUI and the benchmarks. Any report fails
 # the test. PEM_SANITIZE=0 leaves them out.
-if [ "${PEM_SANITIZE:-1}" != 0 ]; then
+sanitizers=()
+if [ "${PEM_SANITIZE:-1}" != 0 ]; then sanitizers=(thread address,undefined); fi
+san_dir_of() { echo "$here/$build-san-${1%%,*}"; }
+# Only the tests labelled "sanitize" run in a sanitizer tree: only they, what
+# they link and the programs they start are built.
+build_sanitizer_trees() {
+  local san san_dir san_flags
+  for san in "${sanitizers[@]}"; do
+    san_dir=$(san_dir_of "$san")
+    san_flags="-fsanitize=$san -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    phase "${san%%,*}san configure" cmake -S . -B "$san_dir" "${tree_flags[@]}" "${checked_opt[@]}" -DPEM_GUI=OFF -DPEM_BENCH=OFF \
+      -DPEM_SDK_TEST_EXTRA_LABELS=sanitize -DCMAKE_C_FLAGS="$san_flags" -DCMAKE_CXX_FLAGS="$san_flags" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$san" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$san" || return
+    phase "${san%%,*}san build" cmake --build "$san_dir" --target pem_sdk_tests -j"$jobs" || return
+  done
+}
+
+# The main tests spend most of their time waiting on the simulator's timers, so
+# the sanitizer trees are built meanwhile at the lowest priority: the tests get
+# every CPU they ask for and the builds take what is left. The builds' output
+# goes to a log of their own, printed when they end; their phases overlap the
+# main tests', so the total is less than the sum of the rows.
+san_log="$here/$build-san-build.log"
+san_rows="$here/$build-san-build.rows"
+rm -f "$san_rows"
+san_pid=""
+if [ "${#sanitizers[@]}" -gt 0 ]; then
+  (
+    timed_shell=$BASHPID
+    renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
+    phase_rows=()
+    trap - EXIT
+    rc=0
+    build_sanitizer_trees || rc=$?
+    printf '%s\n' "${phase_rows[@]}" >"$san_rows"
+    exit "$rc"
+  ) >"$san_log" 2>&1 &
+  san_pid=$!
+fi
+
+# A test that fails is run once more: a real fault fails twice, a test that
+# lost a race with a loaded machine does not.
+main_rc=0
+phase "main tests" ctest --test-dir "$build" --output-on-failure -j"$test_jobs" --repeat until-pass:2 "$@" || main_rc=$?
+
+if [ -n "$san_pid" ]; then
+  san_rc=0
+  wait "$san_pid" || san_rc=$?
+  echo "== sanitizer trees built during the main tests (log: $san_log):"
+  tail -n 40 "$san_log"
+  if [ -f "$san_rows" ]; then
+    while IFS= read -r row; do phase_rows+=("$row  (during main tests)"); done <"$san_rows"
+  fi
+  [ "$san_rc" = 0 ] || { echo "== building the sanitizer trees failed ($san_rc); the whole log is above or in $san_log"; cat "$san_log"; exit "$san_rc"; }
+fi
+[ "$main_rc" = 0 ] || exit "$main_rc"
+
+if [ "${#sanitizers[@]}" -gt 0 ]; then
   export TSAN_OPTIONS="halt_on_error=1 die_after_fork=0" ASAN_OPTIONS="detect_leaks=1"
   # The leak check's tracer crashed scanning a thread's TLS blocks of the
   # dlopen'd SDK libraries (after the test had passed). Without TLS roots the
   # check only reports more, never less; the loader's own list is suppressed.
   export LSAN_OPTIONS="use_tls=0:suppressions=$here/tools/lsan.supp"
   export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
-  for san in thread address,undefined; do
-    san_dir="$here/$build-san-${san%%,*}"
-    san_flags="-fsanitize=$san -fno-sanitize-recover=all -fno-omit-frame-pointer"
-    phase "${san%%,*}san configure" cmake -S . -B "$san_dir" "${tree_flags[@]}" "${checked_opt[@]}" -DPEM_GUI=OFF -DPEM_BENCH=OFF \
-      -DPEM_SDK_TEST_EXTRA_LABELS=sanitize -DCMAKE_C_FLAGS="$san_flags" -DCMAKE_CXX_FLAGS="$san_flags" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$san" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$san"
-    # Only the tests labelled "sanitize" run here: only they, what they link and
-    # the programs they start are built.
-    phase "${san%%,*}san build" cmake --build "$san_dir" --target pem_sdk_tests -j"$jobs"
+  for san in "${sanitizers[@]}"; do
+    san_dir=$(san_dir_of "$san")
     # ThreadSanitizer cannot follow a forked child that starts threads. It
     # reported the port closed under a read in progress (ClosingTheServiceEndsTheWait);
     # the close now waits for the exchange's lease, and the test stays out of

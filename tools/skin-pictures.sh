@@ -45,7 +45,8 @@ done
 for name in Contacts_portrait_loading messagedeletenormal messagedelehover contacteditnormal contactedithover \
             contactviewnormal contactviewhover message_sms_Enable message_sms_Disable message_sms_Hover \
             group_edit_Enable group_edit_Disable group_edit_Hover group_delete_Enable group_delete_Disable \
-            group_delete_Hover pb_tab_group_on; do
+            group_delete_Hover pb_tab_group_on icon_contact_check_Enable icon_contact_check_Hover \
+            icon_message_edit_Enable icon_message_edit_Hover; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
 # The R19K settings page's tab strip and tab buttons, and the APN list's hover toolbar.
@@ -54,6 +55,11 @@ for name in settab_5_01 settab_5_02 settab_5_03 settab_5_04 settab_5_05 lianjie 
             icon_apn_setDefault_Enable icon_apn_setDefault_Disable icon_apn_setDefault_Hover icon_apn_edit_Enable \
             icon_apn_edit_Disable icon_apn_edit_Hover icon_apn_delete_Enable icon_apn_delete_Disable \
             icon_apn_delete_Hover icon_apn_view_Enable icon_apn_view_Hover; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
+# The R19K dial pad's mute buttons: earpiece and microphone, muted or not, enabled or not.
+for name in ear_voice ear_voice_disabled ear_voice_silent ear_voice_silent_disabled mic_voice mic_voice_disabled \
+            mic_voice_silent mic_voice_silent_disabled; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
 QT_QPA_PLATFORM=offscreen "$build/Develop/Form/pem-svg-to-png" "${pairs[@]}"

@@ -97,6 +97,16 @@ void paint(QTableView *table)
 
 double g_BaselineMs = 0;
 
+// A write the lists did not make: the next load reads every row again instead of
+// reusing the rows of the last one, as a first opening does.
+void touchStore()
+{
+    static int touches = 0;
+    OvSmsDbAccessor store(OvGlobalEnv::DefaultDBPath);
+    store.ExecuteDML(QStringLiteral("create table if not exists BenchTouched(x)"));
+    store.ExecuteDML(QStringLiteral("insert into BenchTouched values(?)"), {++touches});
+}
+
 void BM_SqlQueryModel(benchmark::State &state)
 {
     if (!ready()) {
@@ -141,10 +151,12 @@ void BM_OpenPcInbox(benchmark::State &state)
     auto *page = qobject_cast<OvFormSms *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Sms));
     double total = 0, load = 0;
     for (auto _ : state) {
+        touchStore();
         QElapsedTimer clock;
         clock.start();
         smsService()->loadSmsForOneBox(SMS_BOX_PC_INBOX);
         load += clock.nsecsElapsed() / 1e6;
+        touchStore();
         clock.restart();
         page->ShowInfoSMSBoxClicked(SMS_BOX_PC_INBOX);
         paint(table);
@@ -168,6 +180,7 @@ void BM_OpenChatList(benchmark::State &state)
     auto *table = chat->findChild<QTableView *>(QStringLiteral("tableViewChatList"));
     double total = 0;
     for (auto _ : state) {
+        touchStore();
         QElapsedTimer clock;
         clock.start();
         smsService()->loadAllChatSms(3, true);

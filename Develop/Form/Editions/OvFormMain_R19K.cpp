@@ -1,5 +1,7 @@
 #include "OvFormMain_R19K.h"
 
+#include "OvFormPhonebook_R19K.h"
+
 #include "FormCall/OvFormCallModule.h"
 #include "FormCall/OvFormCallRecord.h"
 #include "FormCall/OvFormUssdModule.h"
@@ -477,10 +479,14 @@ void OvFormMain_R19K::slotSmsSaveButtonClicked(const QString &number)
 
 void OvFormMain_R19K::slotSmsSaveButtonClicked(const QString &number, int location)
 {
-    Q_UNUSED(number);
     switchToPage(OvForms::PhonebookModule, ItemPhonebook);
-    skipEditionCall(OvForms::PhoneBookListMode, "OvFormPhonebook_R19K",
-                    location == 1 ? "createContactsFromSMS" : "createContactsFromSimSMS");
+    auto *list = qobject_cast<OvFormPhonebook_R19K *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::PhoneBookListMode));
+    if (!list)
+        return;
+    if (location == 1)
+        list->createContactsFromSMS(number);
+    else
+        list->createContactsFromSimSMS(number);
 }
 
 void OvFormMain_R19K::slotBackToPreForm()

@@ -3,6 +3,9 @@
 #include "OvTopFormManager_R19K.h"
 
 #include "OvFormAlertSetting_R19K.h"
+#include "OvFormCall_R19K.h"
+#include "OvFormDiagnostics_R19K.h"
+#include "OvFormStk_R19K.h"
 #include "OvFormApnSetting_R19K.h"
 #include "OvFormConnectDataGraph_R19K.h"
 #include "OvFormConnectLog_R19K.h"
@@ -10,6 +13,11 @@
 #include "OvFormDataLimitSetting_R19K.h"
 #include "OvFormMain_R19K.h"
 #include "OvFormNewSms_R19K.h"
+#include "OvFormCreateContact_R19K.h"
+#include "OvFormPbPhotoDefault_R19K.h"
+#include "OvFormPbPhoto_R19K.h"
+#include "OvFormPhonebookModule_R19K.h"
+#include "OvFormPhonebook_R19K.h"
 #include "OvFormSelectContactCall_R19K.h"
 #include "OvFormSelectContact_R19K.h"
 #include "OvFormSmsChat_R19K.h"
@@ -20,6 +28,8 @@
 #include "OvFormSearchResult_R19K.h"
 #include "OvFormSetting_R19K.h"
 #include "OvFormUpdateSetting_R19K.h"
+#include "OvFormUssdEdit_R19K.h"
+#include "OvFormUssdSend_R19K.h"
 #include "FormMain/OvSystemTrayIcon.h"
 #include "OvFormToolbar.h"
 
@@ -39,6 +49,16 @@ OvFormBase *OvTopFormManager_R19K::CreateForm(FormId id)
     case OvForms::Toolbar:
         // Answered in this layer, the same hover toolbar as the base one.
         return new OvFormToolbar(nullptr, OvForms::kToolbarNameId);
+    case OvForms::PhoneBookListMode:
+        return new OvFormPhonebook_R19K(nullptr);
+    case OvForms::CreateContact:
+        return new OvFormCreateContact_R19K(nullptr);
+    case OvForms::PbPhoto:
+        return new OvFormPbPhoto_R19K(nullptr);
+    case OvForms::PbPhotoDefault:
+        return new OvFormPbPhotoDefault_R19K(nullptr);
+    case OvForms::PhonebookModule:
+        return new OvFormPhonebookModule_R19K(nullptr);
     case OvForms::Sms:
         return new OvFormSms_R19K(nullptr);
     case OvForms::SmsChat:
@@ -73,6 +93,16 @@ OvFormBase *OvTopFormManager_R19K::CreateForm(FormId id)
         return new OvFormAlertSetting_R19K(nullptr);
     case OvForms::UpdateSetting:
         return new OvFormUpdateSetting_R19K(nullptr);
+    case OvForms::UssdSend:
+        return new OvFormUssdSend_R19K(nullptr);
+    case OvForms::UssdEdit:
+        return new OvFormUssdEdit_R19K(nullptr);
+    case OvForms::Call:
+        return new OvFormCall_R19K(nullptr);
+    case OvForms::Stk:
+        return new OvFormStk_R19K(nullptr);
+    case OvForms::Diagnose:
+        return new OvFormDiagnostics_R19K(nullptr);
     default:
         return OvTopFormManager::CreateForm(id);
     }

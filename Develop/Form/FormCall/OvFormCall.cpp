@@ -153,6 +153,12 @@ void OvFormCall::onCallRequestFinished(int request, bool ok)
     if (ok || (request != CallRequestDial && request != CallRequestAccept))
         return;
     slotCallStatusChanged();
+    // The worker checked the number: only now is it known whether it was refused for
+    // not being an emergency number.
+    const OvServiceVoiceBeanForUiRead *bean = voiceBean();
+    if (request == CallRequestDial && bean && bean->m_VoiceAbility == CallAbilityEmergency && !bean->m_EmergencyCall)
+        OvFormMessageBox::Information(GetWording(QStringLiteral("Warning_CannotDial_NotEmergencyCall_str")), kInfoButtons,
+                                      kInfoShowMs);
 }
 
 void OvFormCall::initFormCtrl()
@@ -307,10 +313,6 @@ void OvFormCall::dialVoiceCall()
     if (!voice)
         return;
     voice->processDoVoiceCall(number);
-    const OvServiceVoiceBeanForUiRead *bean = voiceBean();
-    if (bean->m_VoiceAbility == CallAbilityEmergency && !bean->m_EmergencyCall)
-        OvFormMessageBox::Information(GetWording(QStringLiteral("Warning_CannotDial_NotEmergencyCall_str")), kInfoButtons,
-                                      kInfoShowMs);
 }
 
 void OvFormCall::acceptVoiceCall()

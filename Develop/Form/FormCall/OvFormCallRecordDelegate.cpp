@@ -5,10 +5,13 @@
 #include "OvVoiceEntity.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QDir>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmapCache>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,8 @@ constexpr int kDetailBand = 441;
 // The check box's place: the row's last 36 × 21 pixels.
 constexpr int kBoxWidth = 36;
 constexpr int kBoxHeight = 21;
+// The least space between a history row's date and its count.
+constexpr int kCallHistoryCountGap = 6;
 
 QVariantMap recordMap(const QModelIndex &index)
 {
@@ -130,8 +135,13 @@ void OvFormCallRecordDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     drawText(painter, option, QRect(left + 90, top, w - 320, half), left + 160, name);
     drawText(painter, option, QRect(left + 160, top, w - 290, half), left + 270,
              map.value(OvVoiceKey::Number).toString());
-    drawText(painter, option, QRect(left + 270, top, w - 300, half), 0, isoText(map.value(OvVoiceKey::AlertTime)).left(10));
-    drawText(painter, option, QRect(left + 335, top, w - 350, half), 0,
+    const QString date = isoText(map.value(OvVoiceKey::AlertTime)).left(10);
+    drawText(painter, option, QRect(left + 270, top, w - 300, half), 0, date);
+    // The count keeps its place unless the date reaches it: then it follows the date
+    // after a small gap, so the two never run together.
+    const int dateEnd = left + 270 + option.fontMetrics.horizontalAdvance(date);
+    const int countX = std::max(left + 335, dateEnd + kCallHistoryCountGap);
+    drawText(painter, option, QRect(countX, top, w - 350 - (countX - left - 335), half), 0,
              QStringLiteral("(") + map.value(OvVoiceKey::Count).toString() + QStringLiteral(")"));
 }
 

@@ -90,6 +90,9 @@ void OvFormCallSetting::bindServiceSignal()
     if (auto *voice = getVoiceReadBean())
         connect(voice, &OvServiceVoiceBeanForUiRead::signalCallSettingAbilityChanged, this,
                 &OvFormCallSetting::slotOnCallSettingAbilityChanged);
+    if (auto *voice = getVoiceReadBean())
+        connect(voice, &OvServiceVoiceBeanForUiRead::signalCallRequestFinished, this,
+                [this](int request, bool ok) { onCallSettingRequestFinished(request, ok); });
 }
 
 void OvFormCallSetting::initFormCtrl()
@@ -287,73 +290,167 @@ bool OvFormCallSetting::getCallDivertInfo(int reason)
     request.m_Reason = reason;
     request.m_Mode = kModeQuery;
     OvServiceVoiceInterface *service = getServiceVoice();
-    if (!service || !service->processSetCallDivertInfo(request))
-        return false;
+    return service && service->processSetCallDivertInfo(request);
+}
+
+void OvFormCallSetting::takeCallDivertAnswer(int reason)
+{
     if (const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean(); voice && reason >= 0 && reason < 4) {
         m_Divert[reason].m_On = voice->m_DivertAnswer.m_Status == 1;
         m_Divert[reason].m_Number = QString::fromStdWString(voice->m_DivertAnswer.m_Number);
     }
-    return true;
 }
 
 bool OvFormCallSetting::onSetCallDivertInfo()
 {
+    m_DivertQueue.clear();
     for (int reason : kApplyOrder) {
         const bool changed = getCheckBoxState(divertBox(reason)) != m_Divert[reason].m_On ||
                              getLineEditText(divertEdit(reason)) != m_Divert[reason].m_Number;
-        if (!changed)
-            continue;
-        if (!setCallDivertInfo(reason)) {
-            updateCallDivertInfo();
-            return false;
-        }
-        getCallDivertInfo(reason);
+        if (changed)
+            m_DivertQueue.append(reason);
     }
-    updateCallDivertInfo();
-    return true;
+    return sendNextCallDivert();
 }
 
-void OvFormCallSetting::slotOnCallDivertApply()
+bool OvFormCallSetting::sendNextCallDivert()
 {
-    m_RefusedNumber = false;
-    const bool ok = onSetCallDivertInfo();
+    if (m_DivertQueue.isEmpty()) {
+        finishCallDivertApply(true);
+        return true;
+    }
+    setCallSettingBusy(true);
+    m_DivertReason = m_DivertQueue.takeFirst();
+    m_DivertStep = DivertSetting;
+    if (setCallDivertInfo(m_DivertReason))
+        return true;
+    finishCallDivertApply(false);
+    return false;
+}
+
+void OvFormCallSetting::finishCallDivertApply(bool ok)
+{
+    m_DivertStep = DivertIdle;
+    m_DivertQueue.clear();
+    setCallSettingBusy(false);
     if (m_RefusedNumber)
         notifyUser(GetWording(QStringLiteral("CallSetting_InvalidDivertNumber_str")));
     else
         notifyUser(GetWording(ok ? QStringLiteral("CallSetting_SettingSuccess_str") : QStringLiteral("CallSetting_SettingFailed_str")));
 }
 
+void OvFormCallSetting::slotOnCallDivertApply()
+{
+    if (m_DivertStep != DivertIdle)
+        return;
+    m_RefusedNumber = false;
+    onSetCallDivertInfo();
+}
+
 bool OvFormCallSetting::onSetCallWaitInfo()
 {
     const bool wanted = getCheckBoxState(m_pCheckBoxCallWaiting);
-    if (wanted == m_CallWaiting)
+    if (wanted == m_CallWaiting) {
+        notifyUser(GetWording(QStringLiteral("CallSetting_SettingSuccess_str")));
         return true;
-    OvServiceVoiceInterface *service = getServiceVoice();
-    if (!service || !service->processSetCallWaitState(wanted)) {
-        setCheckBoxState(m_pCheckBoxCallWaiting, !wanted);
-        return false;
     }
-    m_CallWaiting = wanted;
-    setCheckBoxState(m_pCheckBoxCallWaiting, m_CallWaiting);
-    OvConfig::writeSwitch(kCallWaitOn, m_CallWaiting);
-    return true;
+    return sendCallWaitState(WaitApplying, wanted);
+}
+
+bool OvFormCallSetting::sendCallWaitState(WaitStep step, bool on)
+{
+    m_WaitStep = step;
+    m_WaitWanted = on;
+    setCallSettingBusy(true);
+    OvServiceVoiceInterface *service = getServiceVoice();
+    if (service && service->processSetCallWaitState(on))
+        return true;
+    finishCallWaitState(false);
+    return false;
+}
+
+void OvFormCallSetting::finishCallWaitState(bool ok)
+{
+    const WaitStep step = m_WaitStep;
+    m_WaitStep = WaitIdle;
+    setCallSettingBusy(false);
+    if (ok) {
+        m_CallWaiting = m_WaitWanted;
+        setCheckBoxState(m_pCheckBoxCallWaiting, m_CallWaiting);
+    }
+    if (step != WaitApplying)
+        return;
+    if (ok) {
+        OvConfig::writeSwitch(kCallWaitOn, m_CallWaiting);
+    } else {
+        setCheckBoxState(m_pCheckBoxCallWaiting, !m_WaitWanted);
+    }
+    notifyUser(GetWording(ok ? QStringLiteral("CallSetting_SettingSuccess_str") : QStringLiteral("CallSetting_SettingFailed_str")));
 }
 
 void OvFormCallSetting::slotOnCallWaitingApply()
 {
-    const bool ok = onSetCallWaitInfo();
-    notifyUser(GetWording(ok ? QStringLiteral("CallSetting_SettingSuccess_str") : QStringLiteral("CallSetting_SettingFailed_str")));
+    if (m_WaitStep != WaitIdle)
+        return;
+    onSetCallWaitInfo();
 }
 
 bool OvFormCallSetting::onGetCallWaitInfoAll()
 {
-    const bool on = OvConfig::number(kCallWaitOn) == 1;
-    OvServiceVoiceInterface *service = getServiceVoice();
-    if (!service || !service->processSetCallWaitState(on))
+    if (m_WaitStep != WaitIdle)
         return false;
-    m_CallWaiting = on;
-    setCheckBoxState(m_pCheckBoxCallWaiting, on);
-    return true;
+    return sendCallWaitState(WaitRestoring, OvConfig::number(kCallWaitOn) == 1);
+}
+
+void OvFormCallSetting::onCallSettingRequestFinished(int request, bool ok)
+{
+    if (request == CallRequestSetWaiting && m_WaitStep != WaitIdle) {
+        finishCallWaitState(ok);
+        return;
+    }
+    if (request != CallRequestDivert || m_DivertStep == DivertIdle)
+        return;
+    if (m_DivertStep == DivertSetting) {
+        if (!ok) {
+            finishCallDivertApply(false);
+            return;
+        }
+        // Read the reason back, so the page shows what the network keeps.
+        m_DivertStep = DivertReading;
+        if (getCallDivertInfo(m_DivertReason))
+            return;
+    } else if (ok) {
+        takeCallDivertAnswer(m_DivertReason);
+    }
+    sendNextCallDivert();
+}
+
+void OvFormCallSetting::setCallSettingBusy(bool busy)
+{
+    const bool working = busy || m_DivertStep != DivertIdle || m_WaitStep != WaitIdle;
+    if (working) {
+        setCallDivertCtrlsEnabled(false);
+        for (int reason = 0; reason < 4; ++reason)
+            SetCtrlEnabled(divertEdit(reason), false);
+        for (QWidget *widget : {static_cast<QWidget *>(m_pCheckBoxCallWaiting), static_cast<QWidget *>(m_pPushButtonCallDivertApply),
+                                static_cast<QWidget *>(m_pPushButtonCallWaitingApply), static_cast<QWidget *>(m_pPushButtonGetStatus)})
+            SetCtrlEnabled(widget, false);
+        return;
+    }
+    // Done: the page shows the settings as known now, unless it was blocked meanwhile
+    // (the SIM or the modem went away).
+    const OvServiceSimCardBeanForUiRead *sim = getSimCardReadBean();
+    const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean();
+    if (!sim || sim->m_SimStartStep != kCallSettingSimReady || !voice || voice->m_CallSettingAbility != CallSettingKnown) {
+        callSettingWhenSimOffline();
+        if (sim && sim->m_SimStartStep == kCallSettingSimReady)
+            SetCtrlEnabled(m_pPushButtonGetStatus, true);
+        return;
+    }
+    updateCallDivertInfo();
+    for (QWidget *widget : {static_cast<QWidget *>(m_pCheckBoxCallWaiting), static_cast<QWidget *>(m_pPushButtonCallDivertApply),
+                            static_cast<QWidget *>(m_pPushButtonCallWaitingApply), static_cast<QWidget *>(m_pPushButtonGetStatus)})
+        SetCtrlEnabled(widget, true);
 }
 
 void OvFormCallSetting::slotGetStatus()

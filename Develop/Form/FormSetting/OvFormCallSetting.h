@@ -43,7 +43,11 @@ public slots:
 
 public:
     virtual OvServiceVoiceInterface *getServiceVoice();
+    // Sets call waiting on the modem as the configuration remembers it; true when the
+    // request went out (the check box follows when the modem answered).
     bool onGetCallWaitInfoAll();
+    // An apply waits for the modem.
+    bool isCallSettingBusy() const { return m_DivertStep != DivertIdle || m_WaitStep != WaitIdle; }
 
 protected:
     void generateFormByUiFile() override;
@@ -65,10 +69,22 @@ private:
     void setCallDivertCtrlsInfo();
     void updateCallDivertInfo();
     void setDivertCtrlsExceptDivertWhthoutRinging(bool unconditionalOn);
+    // The apply runs one request at a time on the modem's worker: each changed reason
+    // is set, then read back; the page is busy (its controls off) until the last
+    // answer or the first failure.
+    enum DivertStep { DivertIdle, DivertSetting, DivertReading };
+    enum WaitStep { WaitIdle, WaitApplying, WaitRestoring };
     bool getCallDivertInfo(int reason);
+    void takeCallDivertAnswer(int reason);
     bool setCallDivertInfo(int reason);
     bool onSetCallDivertInfo();
+    bool sendNextCallDivert();
+    void finishCallDivertApply(bool ok);
     bool onSetCallWaitInfo();
+    bool sendCallWaitState(WaitStep step, bool on);
+    void finishCallWaitState(bool ok);
+    void onCallSettingRequestFinished(int request, bool ok);
+    void setCallSettingBusy(bool busy);
     void setCallBarCtrlsEnabled(bool) {}
     void setCallBarCtrlsInfo() {}
     void updateCallBarInfo() {}
@@ -95,4 +111,9 @@ private:
     bool m_CallWaiting = false;
     // Set when an apply stopped at a divert number that is not a dial string.
     bool m_RefusedNumber = false;
+    QList<int> m_DivertQueue;  // reasons of the running apply still to send
+    DivertStep m_DivertStep = DivertIdle;
+    int m_DivertReason = 0;
+    WaitStep m_WaitStep = WaitIdle;
+    bool m_WaitWanted = false;
 };

@@ -127,15 +127,23 @@ int CVoiceFunctor::CheckPhoneCode(std::wstring number)
     return 1;
 }
 
-bool CVoiceFunctor::IsEmergencyCall(const std::wstring& number)
+std::vector<std::wstring> CVoiceFunctor::GetEmergencyNumbers()
 {
     InitUIVoiceModule();
-    if (qSdkApi.KV_GetEmergencyCall == nullptr) return false;
+    std::vector<std::wstring> list;
+    if (qSdkApi.KV_GetEmergencyCall == nullptr) return list;
     char numbers[20][KV_EMERGENCY_NUMBER_SIZE] = {};
     u8 count = 20;
-    qSdkApi.KV_GetEmergencyCall(&count, numbers);
+    if (qSdkApi.KV_GetEmergencyCall(&count, numbers) != PEM_ERROR_SUCCESS) return list;
     for (u8 i = 0; i < count && i < 20; ++i)
-        if (CharToWstring(numbers[i], sizeof numbers[i] - 1) == number) return true;
+        list.push_back(CharToWstring(numbers[i], sizeof numbers[i] - 1));
+    return list;
+}
+
+bool CVoiceFunctor::IsEmergencyCall(const std::wstring& number)
+{
+    for (const std::wstring& emergency : GetEmergencyNumbers())
+        if (emergency == number) return true;
     return false;
 }
 

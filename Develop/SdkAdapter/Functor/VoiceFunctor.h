@@ -43,6 +43,7 @@ public:
     int InitVoiceSetting(bool query) override;
     KIV_RAX_VOICE_SETTING GetVoiceSetting() const override;
     bool IsEmergencyCall(const std::wstring& number) override;
+    std::vector<std::wstring> GetEmergencyNumbers() override;
     int NotifyVoiceInfo() override;
     int VedioHangup() override;
     bool GetCLCCList(_KV_RES_CALLSTAT_T& list) override;

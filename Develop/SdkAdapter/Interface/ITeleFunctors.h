@@ -92,6 +92,8 @@ public:
     virtual int InitVoiceSetting(bool query) = 0;
     virtual KIV_RAX_VOICE_SETTING GetVoiceSetting() const = 0;
     virtual bool IsEmergencyCall(const std::wstring& number) = 0;
+    // The emergency numbers the modem and the SIM name (a modem exchange).
+    virtual std::vector<std::wstring> GetEmergencyNumbers() = 0;
     virtual int NotifyVoiceInfo() = 0;
     virtual int VedioHangup() = 0;
     virtual bool GetCLCCList(_KV_RES_CALLSTAT_T& list) = 0;

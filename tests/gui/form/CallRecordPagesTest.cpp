@@ -17,6 +17,7 @@
 #include "OvVoiceRecordNumberModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDir>
@@ -365,7 +366,8 @@ TEST_F(CallRecordPagesTest, TheTestHookReadsOneKeyOfARow)
 }
 
 // One row painted into a picture of its own.
-QImage paintRow(const QItemDelegate &painter, const QVariantMap &map, bool checked, int width = 600, int height = 40)
+QImage paintRow(const QItemDelegate &painter, const QVariantMap &map, bool checked, int width = 600, int height = 40,
+                const QFont &font = QFont())
 {
     struct OneRow : OvVoiceRecordMapModel {
         OneRow(const QVariantMap &map, bool checked) { m_Items.append({map, checked}); }
@@ -375,6 +377,8 @@ QImage paintRow(const QItemDelegate &painter, const QVariantMap &map, bool check
     QPainter p(&image);
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, width, height);
+    option.font = font;
+    option.fontMetrics = QFontMetrics(font);
     option.state = QStyle::State_Enabled | QStyle::State_Active;
     option.palette.setColor(QPalette::Highlight, QColor(0x11, 0x22, 0x33));
     painter.paint(&p, option, row.index(0, 0));
@@ -433,6 +437,38 @@ TEST_F(CallRecordPagesTest, PaintersDrawTheBandBoxAndTexts)
     EXPECT_GE(wide.height(), QFontMetrics(option.font).height() + 18);
     option.rect.setWidth(60);
     EXPECT_GT(OvCallRecordRowPainter::measuredSize(option, text).height(), wide.height()) << "wrapped";
+}
+
+// Regression: the count sat at a fixed place that the date's last digit reached, so
+// "2026-03-09(3)" read as one word.
+TEST_F(CallRecordPagesTest, HistoryRowKeepsItsCountApartFromTheDate)
+{
+    QVariantMap map = OvVoiceEntity().toVoiceCallInfoMap();
+    map.insert(OvVoiceKey::Number, kAnn);
+    map.insert(OvVoiceKey::AlertTime, QDateTime(QDate(2026, 3, 9), QTime(18, 30, 5)));
+    map.insert(OvVoiceKey::Count, 12);
+    OvFormCallRecordDelegate history;
+    for (int pointSize : {7, 9, 12, 16}) {
+        SCOPED_TRACE(pointSize);
+        QFont font;
+        font.setPointSize(pointSize);
+        const QImage row = paintRow(history, map, false, 600, 60, font);
+        // Item texts start after the style's text margin.
+        const int margin = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        const int dateEnd = 270 + margin + QFontMetrics(font).horizontalAdvance(QStringLiteral("2026-03-09"));
+        auto inked = [&](int x) {
+            for (int y = 0; y < 35; ++y)
+                if (row.pixelColor(x, y).lightness() < 160)
+                    return true;
+            return false;
+        };
+        for (int x = dateEnd + 1; x < dateEnd + 5; ++x)
+            EXPECT_FALSE(inked(x)) << "column " << x << " between the date and the count";
+        bool countInked = false;
+        for (int x = std::max(335, dateEnd + 5); x < 420; ++x)
+            countInked |= inked(x);
+        EXPECT_TRUE(countInked) << "the count follows the date";
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-// The SMS settings, call settings and diagnostics pages, offscreen. Settings that live
-// on the modem go through the real adapter and SDK libraries of this build to the
-// simulated modem and are read back from it: the SMS and voice services are not built
-// yet, so the tests put in their place two small services that forward the pages'
-// requests to the adapter's functors, as the real services will.
+// The SMS settings and diagnostics pages, offscreen. Settings that live on the modem go
+// through the real adapter and SDK libraries of this build to the simulated modem and
+// are read back from it, through a small service in place of the SMS service that
+// forwards the page's requests to the adapter's functors. (The call settings page runs
+// against the real voice service in CallSettingsSimTest.)
 #include "FormTestFixture.h"
 #include "QtPrint.h"
 
@@ -10,7 +10,6 @@
 #include "Core/FunctorManager.h"
 #include "Core/RaxDevice.h"
 #include "Core/SdkController.h"
-#include "Functor/VoiceFunctor.h"
 #include "FormSetting/OvFormCallSetting.h"
 #include "FormSetting/OvFormDiagnose.h"
 #include "FormSetting/OvFormSmsSetting.h"
@@ -20,7 +19,6 @@
 #include "OvServiceManager.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvServiceSms.h"
-#include "OvServiceVoice.h"
 #include "modemsim/Profile.h"
 #include "modemsim/Simulator.h"
 #include "modemsim/State.h"
@@ -100,53 +98,6 @@ private:
     QPair<QString, QString> m_SignRow;
 };
 
-// The real service with its call-setting requests answered at once, for the page's checks.
-class ModemVoiceService : public OvServiceVoice {
-public:
-    explicit ModemVoiceService(IVoiceFunctor &voice) : m_Voice(voice) {}
-    OvServiceBeanBase *GetBeanForUiRead() const override { return &m_Bean; }
-    bool Init() override { return true; }
-    bool Deinit() override { return true; }
-
-    bool processSetCallDivertInfo(KIV_RAX_CALLDIVERT_INFO request) override
-    {
-        ++divertRequests;
-        KIV_RAX_CALLDIVERT_INFO answer;
-        answer.m_Reason = request.m_Reason;
-        answer.m_Mode = request.m_Mode;
-        if (m_Voice.SetCALLDivertInfo(request, answer) != KIV_RAX_ERROR_SUCCESS)
-            return false;
-        m_Bean.m_DivertAnswer = answer;
-        return true;
-    }
-    bool processSetCallWaitState(bool on) override { return m_Voice.SetCallWaitState(on) == KIV_RAX_ERROR_SUCCESS; }
-    bool ProcessGetVoiceStatus() override
-    {
-        KIV_RAX_VOICE_SETTING setting;
-        for (int reason = 0; reason < 4; ++reason) {
-            KIV_RAX_CALLDIVERT_INFO request;
-            request.m_Reason = reason;
-            request.m_Mode = 2;
-            KIV_RAX_CALLDIVERT_INFO answer;
-            if (m_Voice.SetCALLDivertInfo(request, answer) != KIV_RAX_ERROR_SUCCESS)
-                return false;
-            setting.m_Divert[reason] = {answer.m_Status == 1, answer.m_Number};
-        }
-        if (m_Voice.GetCallWaitState(setting.m_CallWaiting) != KIV_RAX_ERROR_SUCCESS)
-            return false;
-        m_Bean.m_VoiceSetting = setting;
-        m_Bean.m_CallSettingAbility = CallSettingKnown;
-        emit m_Bean.signalCallSettingAbilityChanged(CallSettingKnown);
-        return true;
-    }
-
-    int divertRequests = 0;
-
-private:
-    IVoiceFunctor &m_Voice;
-    mutable OvServiceVoiceBeanForUiRead m_Bean;
-};
-
 // ---- pages with their notices recorded
 
 class RecordingSmsPage : public OvFormSmsSetting {
@@ -196,20 +147,16 @@ protected:
         KIV_RAX_SIM_STATUS simStatus = KIV_RAX_SIM_NOT_INSERTED;
         ASSERT_EQ(device->GetRaxFunctorMgr()->Sim().GetPinState(simStatus), KIV_RAX_ERROR_SUCCESS);
         smsService = std::make_unique<ModemSmsService>(device->GetRaxFunctorMgr()->SmsSetting());
-        voiceService = std::make_unique<ModemVoiceService>(*device->GetFunctorMgr()->GetVoiceFunctor());
         previousSms = OvServiceManager::GetInstance()->replaceServiceForTests(ServiceSms, smsService.get());
-        previousVoice = OvServiceManager::GetInstance()->replaceServiceForTests(ServiceVoice, voiceService.get());
     }
     void TearDown() override
     {
         OvTopFormManager::GetInstance()->resetForTests();
         OvServiceManager::GetInstance()->replaceServiceForTests(ServiceSms, previousSms);
-        OvServiceManager::GetInstance()->replaceServiceForTests(ServiceVoice, previousVoice);
         if (device)
             device->Close();
         controller().Deinit();
         smsService.reset();
-        voiceService.reset();
         sim.reset();
         adapter_timing::SetScalePerMille(1000);
         FormTest::TearDown();
@@ -223,12 +170,6 @@ protected:
         sim->withState([&](modemsim::ModemState &state) { copy = state.sms; });
         return copy;
     }
-    modemsim::CallState callState()
-    {
-        modemsim::CallState copy;
-        sim->withState([&](modemsim::ModemState &state) { copy = state.calls; });
-        return copy;
-    }
     bool sent(const std::string &prefix) const
     {
         for (const std::string &line : sim->commands())
@@ -240,9 +181,7 @@ protected:
     std::unique_ptr<modemsim::Simulator> sim;
     CRaxDevice *device = nullptr;
     std::unique_ptr<ModemSmsService> smsService;
-    std::unique_ptr<ModemVoiceService> voiceService;
     OvServiceBase *previousSms = nullptr;
-    OvServiceBase *previousVoice = nullptr;
 };
 
 // ---- SMS settings
@@ -390,204 +329,6 @@ TEST_F(ModemSettingsTest, PageWithoutApplyButtonSavesThePeriodAtOnce)
     ASSERT_EQ(find<QPushButton>(&page, "pushButtonApply"), nullptr);
     find<QComboBox>(&page, "comboBoxSmsPeriod")->setCurrentIndex(1);
     EXPECT_EQ(device->GetRaxFunctorMgr()->SmsSetting().GetSmsConfig().m_StoreTimeSpan, 1);
-}
-
-// ---- call settings
-
-class CallSettingsTest : public ModemSettingsTest {
-protected:
-    void SetUp() override
-    {
-        ModemSettingsTest::SetUp();
-        // The device's start-up readies the SDK's voice part in the program.
-        auto *voice = dynamic_cast<CVoiceFunctor *>(device->GetFunctorMgr()->GetVoiceFunctor());
-        ASSERT_NE(voice, nullptr);
-        ASSERT_EQ(voice->InitUIVoiceModule(), 1);
-        getSimBean()->m_SimStartStep = 5;
-        page = std::make_unique<RecordingCallPage>();
-        page->initFormUi();
-        busyBox = find<QCheckBox>(page.get(), "checkBoxDivertWhenBusy");
-        busyEdit = find<QLineEdit>(page.get(), "lineEditWhenBusy");
-        alwaysBox = find<QCheckBox>(page.get(), "checkBoxDivertWhthoutRinging");
-        alwaysEdit = find<QLineEdit>(page.get(), "lineEditWhthoutRinging");
-        noReplyBox = find<QCheckBox>(page.get(), "checkBoxDivertWhenNotAnswered");
-        unreachableBox = find<QCheckBox>(page.get(), "checkBoxDivertWhenNotReachalbe");
-        waiting = find<QCheckBox>(page.get(), "checkBoxCallWaiting");
-        divertApply = find<QPushButton>(page.get(), "pushButtonCallDivertApply");
-        waitingApply = find<QPushButton>(page.get(), "pushButtonCallWaitingApply");
-        getStatus = find<QPushButton>(page.get(), "pushButtonGetStatus");
-        ASSERT_TRUE(busyBox && busyEdit && alwaysBox && alwaysEdit && noReplyBox && unreachableBox && waiting &&
-                    divertApply && waitingApply && getStatus);
-    }
-    void TearDown() override
-    {
-        page.reset();
-        getSimBean()->m_SimStartStep = 0;
-        ModemSettingsTest::TearDown();
-    }
-    static OvServiceSimCardBeanForUiRead *getSimBean() { return OvFormBase::getSimCardReadBean(); }
-    QString wording(const char *id) { return page->GetWording(QString::fromLatin1(id)); }
-    void readStatus()
-    {
-        getStatus->click();
-        std::string transcript;
-        for (const std::string &line : sim->commands())
-            transcript += line + "\n";
-        ASSERT_EQ(page->notices.takeLast(), wording("CallSetting_GetStatusSuccess_str")) << transcript;
-    }
-
-    std::unique_ptr<RecordingCallPage> page;
-    QCheckBox *busyBox = nullptr, *alwaysBox = nullptr, *noReplyBox = nullptr, *unreachableBox = nullptr;
-    QLineEdit *busyEdit = nullptr, *alwaysEdit = nullptr;
-    QCheckBox *waiting = nullptr;
-    QPushButton *divertApply = nullptr, *waitingApply = nullptr, *getStatus = nullptr;
-};
-
-TEST_F(CallSettingsTest, OnlyGetStatusWorksUntilTheSettingsWereRead)
-{
-    EXPECT_TRUE(getStatus->isEnabled());
-    EXPECT_FALSE(busyBox->isEnabled());
-    EXPECT_FALSE(divertApply->isEnabled());
-    EXPECT_FALSE(waiting->isEnabled());
-    readStatus();
-    EXPECT_TRUE(busyBox->isEnabled());
-    EXPECT_FALSE(busyEdit->isEnabled()) << "no divert active on a fresh modem";
-    EXPECT_TRUE(waiting->isChecked()) << "the modem starts with call waiting on";
-    EXPECT_TRUE(divertApply->isEnabled());
-}
-
-TEST_F(CallSettingsTest, DivertIsRegisteredOnTheModemAndReadBack)
-{
-    readStatus();
-    sim->clearTranscript();
-    divertApply->click();
-    EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_SettingSuccess_str"));
-    EXPECT_FALSE(sent("AT+CCFC=")) << "nothing changed, nothing sent";
-
-    busyBox->setChecked(true);
-    EXPECT_TRUE(busyEdit->isEnabled());
-    busyEdit->setText(QStringLiteral("+447700900555"));
-    divertApply->click();
-    EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_SettingSuccess_str"));
-    EXPECT_TRUE(sent("AT+CCFC=1,3,\"+447700900555\",129,1"));
-    EXPECT_TRUE(sent("AT+CCFC=1,2")) << "read back after setting";
-    EXPECT_TRUE(callState().forwarding[1].active);
-    EXPECT_EQ(callState().forwarding[1].number, "+447700900555");
-    EXPECT_TRUE(page->divertEntry(OvFormCallSetting::ReasonBusy).m_On);
-    EXPECT_EQ(page->divertEntry(OvFormCallSetting::ReasonBusy).m_Number, QStringLiteral("+447700900555"));
-
-    // A fresh read from the network shows it.
-    busyBox->setChecked(false);
-    readStatus();
-    EXPECT_TRUE(busyBox->isChecked());
-    EXPECT_EQ(busyEdit->text(), QStringLiteral("+447700900555"));
-
-    // Unchecking sends an erasure with the number still in the field.
-    busyBox->setChecked(false);
-    divertApply->click();
-    EXPECT_TRUE(sent("AT+CCFC=1,4,\"+447700900555\",129,1"));
-    EXPECT_FALSE(callState().forwarding[1].active);
-    EXPECT_FALSE(page->divertEntry(OvFormCallSetting::ReasonBusy).m_On);
-}
-
-// A divert number reaches the modem only as a dial string; anything else stops the
-// apply at that reason with its own message.
-TEST_F(CallSettingsTest, DivertNumberThatIsNoDialStringNeverReachesTheModem)
-{
-    readStatus();
-    const QString refused[] = {QStringLiteral("12a4"), QStringLiteral("+44\"7700"), QStringLiteral("0;ATH"),
-                               QStringLiteral("0800 123"), QString()};
-    for (const QString &number : refused) {
-        SCOPED_TRACE(number.toStdString());
-        sim->clearTranscript();
-        const int before = voiceService->divertRequests;
-        busyBox->setChecked(true);
-        busyEdit->setText(number);
-        divertApply->click();
-        EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_InvalidDivertNumber_str"));
-        EXPECT_EQ(voiceService->divertRequests, before);
-        EXPECT_FALSE(sent("AT+CCFC="));
-        EXPECT_FALSE(busyBox->isChecked()) << "the page shows the last known settings again";
-    }
-    busyBox->setChecked(true);
-    busyEdit->setText(QStringLiteral("*31#0800,p123W"));
-    divertApply->click();
-    EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_SettingSuccess_str"));
-    EXPECT_EQ(callState().forwarding[1].number, "*31#0800,p123W");
-}
-
-TEST_F(CallSettingsTest, UnconditionalDivertLocksTheOtherConditions)
-{
-    readStatus();
-    busyBox->setChecked(true);
-    alwaysBox->setChecked(true);
-    for (QWidget *widget : std::initializer_list<QWidget *>{busyBox, busyEdit, noReplyBox, unreachableBox})
-        EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
-    EXPECT_TRUE(alwaysEdit->isEnabled());
-    alwaysBox->setChecked(false);
-    EXPECT_TRUE(busyBox->isEnabled());
-    EXPECT_TRUE(busyEdit->isEnabled()) << "follows its own check box";
-    EXPECT_FALSE(find<QLineEdit>(page.get(), "lineEditWhenNotAnswered")->isEnabled());
-}
-
-TEST_F(CallSettingsTest, CallWaitingIsSwitchedOnTheModemAndRemembered)
-{
-    readStatus();
-    waiting->setChecked(false);
-    waitingApply->click();
-    EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_SettingSuccess_str"));
-    EXPECT_FALSE(callState().waitingEnabled);
-    EXPECT_EQ(OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("FeatureSwitch"),
-                                                                  QStringLiteral("Feature_Voice_CallWait_ON"), {}),
-              QStringLiteral("0"));
-    readStatus();
-    EXPECT_FALSE(waiting->isChecked()) << "read back from the modem";
-
-    // A refused change puts the box back and writes nothing.
-    sim->setHandler("+CCWA", modemsim::Form::Set, [](modemsim::ModemState &, const modemsim::Request &) {
-        return modemsim::Reply::error();
-    });
-    waiting->setChecked(true);
-    waitingApply->click();
-    EXPECT_EQ(page->notices.takeLast(), wording("CallSetting_SettingFailed_str"));
-    EXPECT_FALSE(waiting->isChecked());
-    EXPECT_EQ(OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("FeatureSwitch"),
-                                                                  QStringLiteral("Feature_Voice_CallWait_ON"), {}),
-              QStringLiteral("0"));
-}
-
-TEST_F(CallSettingsTest, LeavingDiscardsUnsentEdits)
-{
-    readStatus();
-    busyBox->setChecked(true);
-    busyEdit->setText(QStringLiteral("+447700900777"));
-    find<QPushButton>(page.get(), "pushButtonBackToSetting")->click();
-    EXPECT_FALSE(busyBox->isChecked());
-    EXPECT_TRUE(busyEdit->text().isEmpty());
-    EXPECT_FALSE(sent("AT+CCFC=1,3"));
-}
-
-TEST_F(CallSettingsTest, PageBuiltDuringADataConnectionIsBlocked)
-{
-    OvServiceConnectBeanForUiRead *connection = OvFormBase::getConnectReadBean();
-    connection->m_ConnectState = CONNECT_STATE_CONNECTED;
-    RecordingCallPage other;
-    other.initFormUi();
-    connection->m_ConnectState = CONNECT_STATE_DISCONNECTED;
-    EXPECT_FALSE(find<QPushButton>(&other, "pushButtonGetStatus")->isEnabled());
-    EXPECT_FALSE(find<QCheckBox>(&other, "checkBoxCallWaiting")->isEnabled());
-    EXPECT_TRUE(find<QPushButton>(&other, "pushButtonBackToSetting")->isEnabled());
-}
-
-TEST_F(CallSettingsTest, PageIsBlockedWithoutAReadySim)
-{
-    readStatus();
-    getSimBean()->m_SimStartStep = 1;
-    emit getSimBean()->signalStatusChanged();
-    for (QWidget *widget : std::initializer_list<QWidget *>{busyBox, waiting, divertApply, waitingApply, getStatus})
-        EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
-    EXPECT_TRUE(find<QPushButton>(page.get(), "pushButtonBackToSetting")->isEnabled());
-    EXPECT_EQ(getStatus->focusPolicy(), Qt::NoFocus);
 }
 
 } // namespace

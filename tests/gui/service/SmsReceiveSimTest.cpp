@@ -3,6 +3,7 @@
 // messages read at start.
 #include "SmsServiceSimFixture.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -113,6 +114,119 @@ TEST_F(SmsReceiveTest, AMessageTheDatabaseRefusesIsKeptAndStoredLater)
     EXPECT_EQ(bean()->m_SimUnreadCount, 2);
     QTest::qWait(200);
     EXPECT_EQ(rows().size(), 2) << "stored twice";
+}
+
+// The conversation list as shown: each row's fields, its message IDs and its unread mark.
+QStringList conversationRows()
+{
+    const OvSmsChatModel &model = static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms))->m_ChatModel;
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QModelIndex index = model.index(r, 0);
+        const QMap<QString, QVariant> info = index.data(Qt::DisplayRole).toMap();
+        QStringList fields;
+        for (auto it = info.cbegin(); it != info.cend(); ++it)
+            fields << it.key() + QLatin1Char('=') + it.value().toString();
+        QStringList ids;
+        for (const QVariant &id : index.data(OvSmsChatModel::IdListRole).toList())
+            ids << id.toString();
+        out << fields.join(QLatin1Char(';')) + QStringLiteral(" ids=") + ids.join(QLatin1Char(',')) +
+                   QStringLiteral(" unread=") + index.data(OvSmsChatModel::UnreadRole).toString();
+    }
+    return out;
+}
+
+// The rows shown after new messages (merged into the rows kept from the last load) are
+// the rows a full read of the store gives; writes the service did not make, and long
+// messages whose parts replace rows, are read whole.
+TEST_F(SmsReceiveTest, ListsKeptInMemoryMatchAFullReadAfterArrivalsAndOtherWrites)
+{
+    addContact("Ann", "+4915100000001");
+    startSms();
+    OvSmsDbAccessor db(OvGlobalEnv::DefaultDBPath);
+    // Stored times whose texts sort before and after the arrivals' (the store orders
+    // by the text), two rows with the same time, a sent message.
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct {
+        const char *number;
+        QDateTime time;
+        SMS_EXTEND_TYPE kind;
+    } stored[] = {
+        {"+4915100000001", now.addDays(-1), SMS_EXTEND_READ}, {"+4915100000001", now.addDays(-3), SMS_EXTEND_SENT},
+        {"+4915100000002", now.addDays(-2), SMS_EXTEND_READ}, {"+4915100000003", now.addDays(-2), SMS_EXTEND_READ},
+        {"+4915100000004", now.addDays(2), SMS_EXTEND_UNREAD},
+    };
+    for (const auto &row : stored) {
+        OvSmsRecord record;
+        record.setSmsNumber(QString::fromLatin1(row.number));
+        record.setSmsTime(row.time);
+        record.setContent(QStringLiteral("stored"));
+        record.setExtendBoxType(row.kind);
+        record.setLocation(LOCATION_PC);
+        record.setConcatTotalCount(1);
+        record.setConcatReceivedCount(1);
+        ASSERT_TRUE(db.InsertItem(record));
+    }
+    ASSERT_TRUE(sms()->switchDisplayMode(1));
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
+    ASSERT_TRUE(sms()->loadAllChatSms(SmsInfo_Time, true));
+    ASSERT_TRUE(sms()->loadSmsForOneBox(SMS_BOX_PC_INBOX));
+    ASSERT_TRUE(sms()->filtrateSms(QStringLiteral("Ann"), SMS_BOX_PC_INBOX));
+
+    int unreadTexts = 0;
+    const auto unreadInBox = [] {
+        return bean()->m_RecordModel.data(QModelIndex(), OvSmsRecordModel::UnreadMapRole).toMap().size();
+    };
+    struct Arrival {
+        const char *what, *number;
+        QString text;
+        bool fromAnn;
+    };
+    const Arrival arrivals[] = {
+        {"into Ann's conversation", "+4915100000001", QStringLiteral("from Ann"), true},
+        {"a new correspondent", "+4917000000009", QStringLiteral("hello"), false},
+        {"a long message", "+4915100000002", QString(400, QLatin1Char('y')), false},
+        // Regression: a second message kept on the PC from the same sender overwrote the
+        // first (the modem gave both the same index, freed when the first left it).
+        {"Ann again", "+4915100000001", QStringLiteral("Ann once more"), true},
+    };
+    for (const Arrival &a : arrivals) {
+        SCOPED_TRACE(a.what);
+        const int before = rows().size();
+        for (const QString &pdu : deliverPdus(QString::fromLatin1(a.number), a.text))
+            arrive(pdu);
+        ASSERT_TRUE(WaitUntil([&] { return rows().size() == before + 1 && !rowsOf(a.number).isEmpty() &&
+                                           rowsOf(a.number).last().getConcatReceivedCount() ==
+                                               rowsOf(a.number).last().getConcatTotalCount(); }));
+        QTest::qWait(100); // the list's reload follows the pass that stored the row
+        const QString newId = QString::number(rowsOf(QString::fromLatin1(a.number)).last().getID());
+        ASSERT_TRUE(WaitUntil([&] {
+            return conversationRows().join(QLatin1Char(' ')).contains(QRegularExpression(
+                QStringLiteral("ids=([0-9]+,)*%1[ ,]").arg(newId)));
+        })) << conversationRows().join(QLatin1Char('\n')).toStdString();
+        const QStringList merged = conversationRows();
+        unreadTexts += a.fromAnn ? 1 : 0;
+        ASSERT_TRUE(sms()->filtrateSms(QStringLiteral("Ann"), SMS_BOX_PC_INBOX));
+        EXPECT_EQ(unreadInBox(), unreadTexts) << "the search sees the new message at the next keystroke";
+        // a write from elsewhere: the next loads read every row
+        ASSERT_TRUE(db.ExecuteDML(QStringLiteral("create table if not exists Touched(x)")));
+        ASSERT_TRUE(db.ExecuteDML(QStringLiteral("insert into Touched values(?)"), {before}));
+        ASSERT_TRUE(sms()->loadAllChatSms(SmsInfo_Time, true));
+        EXPECT_EQ(merged.join(QLatin1Char('\n')).toStdString(), conversationRows().join(QLatin1Char('\n')).toStdString());
+        ASSERT_TRUE(sms()->filtrateSms(QStringLiteral("Ann"), SMS_BOX_PC_INBOX));
+        EXPECT_EQ(unreadInBox(), unreadTexts);
+    }
+    // A row written by another connection is found by the next keystroke.
+    OvSmsRecord other;
+    other.setSmsNumber(QStringLiteral("+4915100000001"));
+    other.setContent(QStringLiteral("written elsewhere"));
+    other.setExtendBoxType(SMS_EXTEND_UNREAD);
+    other.setLocation(LOCATION_PC);
+    other.setConcatTotalCount(1);
+    other.setConcatReceivedCount(1);
+    ASSERT_TRUE(db.InsertItem(other));
+    ASSERT_TRUE(sms()->filtrateSms(QStringLiteral("Ann"), SMS_BOX_PC_INBOX));
+    EXPECT_EQ(unreadInBox(), unreadTexts + 1);
 }
 
 TEST_F(SmsReceiveTest, ReadingClearsTheNewMessageFlagOnlyWhenNothingUnreadIsLeft)

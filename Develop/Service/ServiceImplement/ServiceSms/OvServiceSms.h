@@ -8,6 +8,7 @@
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSmsInterface.h"
 #include "OvSmsDbAccessor.h"
+#include "OvSmsLoadedRows.h"
 #include "OvSmsTemplateDbAccessor.h"
 
 #include <QHash>
@@ -201,12 +202,31 @@ private:
     static QString getDefaultPortrait(int location);
     template <class Entities> void matchNameAndPortrait(Entities &entities);
     QMap<int, OvSmsEntity> readAllSmsEntitysFromDb();
+    // The rows of a list brought up to date: read whole (names matched) when anything
+    // but noted rows was written since, else the noted rows read again and merged.
+    // `belongs` tells which of those rows are in the list.
+    const QList<OvSmsEntity> &currentRows(OvSmsLoadedRows &rows, const std::function<QList<OvSmsEntity>()> &readAll,
+                                          const std::function<bool(const OvSmsEntity &)> &belongs);
+    // The box's rows through m_BoxRows.
+    const QList<OvSmsEntity> &currentBoxRows(SMS_BOX_TYPE box);
+    // The loaded lists learn which rows a pass of new messages wrote; `known` is false
+    // when the pass also changed rows it cannot name.
+    void noteArrivalsWritten(const QVector<int> &ids, const OvSmsLoadedRows::Stamp &before, bool known);
     bool importRecordToDb(const QList<QStringList> &lines);
     void finishImport(int imported, bool stopped);
     bool exportLines(const QString &file, const QList<OvSmsEntity> &rows);
 
     mutable OvServiceSmsBeanForUiRead m_Bean;
     OvSmsDbAccessor m_SmsDbAccessor;
+    // What the conversation list and the box list were last filled with.
+    OvSmsLoadedRows m_ChatRows{OvSmsLoadedRows::Order::NewestFirst};
+    OvSmsLoadedRows m_BoxRows{OvSmsLoadedRows::Order::ById};
+    SMS_BOX_TYPE m_BoxRowsBox = SMS_BOX_VALID_COUNT;
+    // The conversation list's model: the stamp and order it was built with, and whether
+    // that was in the current pass of the event loop.
+    OvSmsLoadedRows::Stamp m_ChatModelStamp;
+    QPair<int, bool> m_ChatModelOrder{-1, false};
+    bool m_ChatModelShownThisPass = false;
     OvSmsSignDbAccessor m_SignDbAccessor;
     OvSmsTemplateDbAccessor m_TemplateDbAccessor;
     bool m_IsSupportHttpSms = false;

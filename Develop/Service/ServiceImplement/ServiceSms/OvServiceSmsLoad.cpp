@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <QTimer>
 
 // ---------------------------------------------------------------- conversions
 
@@ -71,6 +72,13 @@ QString OvServiceSms::getDefaultPortrait(int location)
            (location == LOCATION_PC ? QStringLiteral("photo_0.png") : QStringLiteral("photo_0_SIM.png"));
 }
 
+namespace {
+
+// Up to this many distinct numbers are looked up one by one.
+constexpr qsizetype kSmsFewNumbers = 4;
+
+} // namespace
+
 template <class Entities>
 void OvServiceSms::matchNameAndPortrait(Entities &entities)
 {
@@ -84,8 +92,15 @@ void OvServiceSms::matchNameAndPortrait(Entities &entities)
             numbers << entity.getSmsNumber();
         }
     OvServicePhonebookInterface *book = numbers.isEmpty() ? nullptr : phonebook();
-    const QHash<QString, OvNumberContact> known =
-        book ? book->searchNamesAndPortraitsByNumbers(numbers) : QHash<QString, OvNumberContact>();
+    QHash<QString, OvNumberContact> known;
+    if (book && numbers.size() <= kSmsFewNumbers) {
+        // A few numbers (new messages merged into a list): each through the number
+        // index, cheaper than reading every contact.
+        for (const QString &number : std::as_const(numbers))
+            known.insert(number, {book->searchNameByNumber(number), book->searchPortaitPathByNumber(number)});
+    } else if (book) {
+        known = book->searchNamesAndPortraitsByNumbers(numbers);
+    }
     QHash<int, QString> defaults; // location -> default portrait
     for (OvSmsEntity &entity : entities) {
         const auto it = known.constFind(entity.getSmsNumber());
@@ -111,18 +126,66 @@ QMap<int, OvSmsEntity> OvServiceSms::readBoxEntities(SMS_BOX_TYPE box)
     return convertRecordMapToEntityMap(rows);
 }
 
+namespace {
+
+QMap<int, OvSmsEntity> smsLoadById(const QList<OvSmsEntity> &rows)
+{
+    QMap<int, OvSmsEntity> byId;
+    for (const OvSmsEntity &row : rows)
+        byId.insert(row.getID(), row);
+    return byId;
+}
+
+} // namespace
+
+const QList<OvSmsEntity> &OvServiceSms::currentRows(OvSmsLoadedRows &rows,
+                                                   const std::function<QList<OvSmsEntity>()> &readAll,
+                                                   const std::function<bool(const OvSmsEntity &)> &belongs)
+{
+    const OvSmsLoadedRows::Stamp now = m_SmsDbAccessor.changeStamp();
+    if (!rows.canMerge(now)) {
+        QList<OvSmsEntity> all = readAll();
+        matchNameAndPortrait(all);
+        rows.fill(std::move(all), now);
+    } else if (!rows.isCurrent(now)) {
+        QList<OvSmsEntity> fresh;
+        for (int id : rows.pendingIds()) {
+            OvSmsEntity entity;
+            if (GetSmsEntity(id, entity) && belongs(entity))
+                fresh << entity;
+        }
+        matchNameAndPortrait(fresh);
+        rows.merge(fresh);
+    }
+    return rows.rows();
+}
+
+const QList<OvSmsEntity> &OvServiceSms::currentBoxRows(SMS_BOX_TYPE box)
+{
+    if (m_BoxRowsBox != box) {
+        m_BoxRows.clear();
+        m_BoxRowsBox = box;
+    }
+    const int location = OvSmsTool::getLocationOfBoxType(box);
+    const QVector<SMS_EXTEND_TYPE> kinds = OvSmsTool::getExtendTypeVecFromBoxType(box);
+    return currentRows(
+        m_BoxRows, [&] { return readBoxEntities(box).values(); },
+        [&](const OvSmsEntity &row) {
+            return int(row.getLocation()) == location && kinds.contains(row.getExtendBoxType());
+        });
+}
+
 bool OvServiceSms::loadSmsForOneBox(SMS_BOX_TYPE box)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     if (box < 0 || box >= SMS_BOX_VALID_COUNT)
         return false;
-    QMap<int, OvSmsEntity> entities = readBoxEntities(box);
-    matchNameAndPortrait(entities);
+    const QList<OvSmsEntity> &rows = currentBoxRows(box);
     int parts = 0;
-    for (const OvSmsEntity &entity : entities)
+    for (const OvSmsEntity &entity : rows)
         parts += entity.getRealSmsCount();
-    m_Bean.m_RecordModel.SetSmsEntityData(entities, box);
+    m_Bean.m_RecordModel.SetSmsEntityData(smsLoadById(rows), box);
     loadSmsCount(box, parts);
     return true;
 }
@@ -194,11 +257,9 @@ bool OvServiceSms::filtrateSms(const QString &key, SMS_BOX_TYPE box)
         return loadSmsForOneBox(box);
     if (box < 0 || box >= SMS_BOX_VALID_COUNT)
         return false;
-    QMap<int, OvSmsEntity> entities = readBoxEntities(box);
-    matchNameAndPortrait(entities);
-    for (auto it = entities.begin(); it != entities.end();)
-        it = it->like(key) ? std::next(it) : entities.erase(it);
-    m_Bean.m_RecordModel.SetSmsEntityData(entities, box);
+    // Each keystroke filters the rows read last while nothing else was written.
+    currentBoxRows(box);
+    m_Bean.m_RecordModel.SetSmsEntityData(smsLoadById(m_BoxRows.matching(key)), box);
     return true;
 }
 
@@ -208,11 +269,8 @@ bool OvServiceSms::filtrateSmsPCOrSim(const QString &key, SMS_BOX_TYPE box)
     QMutexLocker lock(&m_Mutex);
     if (key.isEmpty() || box < 0 || box >= SMS_BOX_VALID_COUNT)
         return false;
-    QMap<int, OvSmsEntity> entities = readBoxEntities(box);
-    matchNameAndPortrait(entities);
-    for (auto it = entities.begin(); it != entities.end();)
-        it = it->like(key) ? std::next(it) : entities.erase(it);
-    m_Bean.m_SearchListModel.setSmsEntityData(entities);
+    currentBoxRows(box);
+    m_Bean.m_SearchListModel.setSmsEntityData(smsLoadById(m_BoxRows.matching(key)));
     return true;
 }
 
@@ -222,12 +280,32 @@ bool OvServiceSms::loadAllChatSms(int sortField, bool descending)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    QList<OvDbItemBase *> all = m_SmsDbAccessor.loadAllChatSms();
-    QList<OvDbItemBase *> unread = m_SmsDbAccessor.loadAllUnreadChatSms();
-    QList<OvSmsEntity> entities = convertRecordListToEntityList(all);
-    matchNameAndPortrait(entities);
-    m_Bean.m_ChatModel.setUnreadSmsEntityData(convertRecordListToEntityList(unread));
-    m_Bean.m_ChatModel.setSmsEntityData(entities, SmsInfo(sortField), descending);
+    const OvSmsLoadedRows::Stamp now = m_SmsDbAccessor.changeStamp();
+    // A second load in the same pass of the event loop with nothing written since (the
+    // service's reload after arrivals, then the list's on the count change) would
+    // build the same rows again.
+    const bool shown = m_ChatModelShownThisPass && m_ChatModelStamp == now && m_ChatModelOrder == qMakePair(sortField, descending);
+    if (!shown) {
+        // After new messages only they are read; the rest is kept from the last load.
+        const QList<OvSmsEntity> &entities = currentRows(
+            m_ChatRows,
+            [this] {
+                QList<OvDbItemBase *> all = m_SmsDbAccessor.loadAllChatSms();
+                return convertRecordListToEntityList(all);
+            },
+            [](const OvSmsEntity &row) {
+                return row.getLocation() != LOCATION_SIM && row.getExtendBoxType() != SMS_EXTEND_STATUS_REPORT;
+            });
+        QList<OvDbItemBase *> unread = m_SmsDbAccessor.loadAllUnreadChatSms();
+        m_Bean.m_ChatModel.setUnreadSmsEntityData(convertRecordListToEntityList(unread));
+        m_Bean.m_ChatModel.setSmsEntityData(entities, SmsInfo(sortField), descending);
+        m_ChatModelStamp = now;
+        m_ChatModelOrder = qMakePair(sortField, descending);
+        if (!m_ChatModelShownThisPass) {
+            m_ChatModelShownThisPass = true;
+            QTimer::singleShot(0, this, [this] { m_ChatModelShownThisPass = false; });
+        }
+    }
     m_Bean.EmitSignalSMS(SMS_SIGNAL_CHAT_SMS_LOADED);
     noteNewSmsState(true);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
@@ -309,6 +387,15 @@ bool OvServiceSms::loadUnreadSmsMeSimList()
     matchNameAndPortrait(entities);
     m_Bean.m_UnreadSmsList = entities;
     return true;
+}
+
+void OvServiceSms::noteArrivalsWritten(const QVector<int> &ids, const OvSmsLoadedRows::Stamp &before, bool known)
+{
+    if (!known)
+        return; // the stamp moved on: the lists are read whole next time
+    const OvSmsLoadedRows::Stamp after = m_SmsDbAccessor.changeStamp();
+    m_ChatRows.noteWritten(ids, before, after);
+    m_BoxRows.noteWritten(ids, before, after);
 }
 
 QMap<int, OvSmsEntity> OvServiceSms::readAllSmsEntitysFromDb()

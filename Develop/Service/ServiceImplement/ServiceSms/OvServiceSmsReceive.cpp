@@ -35,6 +35,10 @@ QVector<int> OvServiceSms::Receive_NewMessage()
     const bool modemKeepsThem = std::all_of(batch.begin(), batch.end(), [](const KIV_RAX_SMS_INFO &info) {
         return info.m_Location == LOCATION_SIM;
     });
+    // The loaded lists take the rows written here without reading everything again,
+    // unless a pass also removes parts it cannot name (concatenated messages).
+    const OvSmsLoadedRows::Stamp before = m_SmsDbAccessor.changeStamp();
+    bool rowsKnown = true;
     std::optional<OvDbSqliteBase::UnsyncedCommits> unsynced;
     if (modemKeepsThem)
         unsynced.emplace(m_SmsDbAccessor);
@@ -51,10 +55,13 @@ QVector<int> OvServiceSms::Receive_NewMessage()
                 unstored.push_back(info);
             continue;
         }
-        if (entity.isConcatentedSms())
+        if (entity.isConcatentedSms()) {
             m_SmsDbAccessor.disposeConcatSms(entity);
-        else if (replaceStoredCopy(entity)) {
+            rowsKnown = false;
+        } else if (entity.getLocation() == LOCATION_SIM && replaceStoredCopy(entity)) {
             // Announced while the SIM was being read: the row of the read is this message.
+            // Only a message the modem keeps has a place of its own there: one stored on
+            // the PC left its index free for the next, which is a new message.
             ids << entity.getID();
             continue;
         }
@@ -71,6 +78,7 @@ QVector<int> OvServiceSms::Receive_NewMessage()
         ids.clear();
         unstored = std::move(batch);
     }
+    noteArrivalsWritten(ids, before, rowsKnown);
     keepUnstored(std::move(unstored));
     return ids;
 }

@@ -228,8 +228,10 @@ bool OvServiceVoice::processIsEmergencyCallOrNormal(const QString &number)
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::IsEmergencyCallOrNormal  no device");
-    return voice && voice->IsEmergencyCall(number.toStdWString());
+    // Answered from the list read on the worker when calls became possible: asking the
+    // modem here would hold the dial pad until it answers.
+    return voiceFunctor("OvServiceVoice::IsEmergencyCallOrNormal  no device") &&
+           m_Bean.m_EmergencyNumbers.contains(number);
 }
 
 bool OvServiceVoice::openVousb()
@@ -348,16 +350,31 @@ void OvServiceVoice::onVoiceReadyForAnyCall()
 
 void OvServiceVoice::onVoiceReady(CallServiceAbility ability, CALL_SIGNAL_TYPE signal)
 {
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::OnVoiceReady no device");
-    if (!voice)
+    if (!voiceFunctor("OvServiceVoice::OnVoiceReady no device"))
         return;
-    if (!voice->CheckPermissibilityOfDialing()) {
-        WriteLog(QStringLiteral("OvServiceVoice::OnVoiceReady  no voice path"), Ov_LOG_WARNING);
-        return;
-    }
-    m_Bean.m_Ready = true;
-    m_Bean.m_VoiceAbility = ability;
-    m_Bean.emitSignalCall(signal);
+    // Starting the voice path and reading the emergency numbers talk to the sound
+    // device and the modem: both run on the worker, in the order the events came.
+    SendRequestWithAnswer<QStringList>(
+        "OnVoiceReady",
+        [](IAbstractDevice &device, QStringList &emergency) {
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor, [&](IVoiceFunctor &voice) {
+                if (!voice.CheckPermissibilityOfDialing())
+                    return int(KIV_RAX_ERROR_SDK_FAILURE);
+                for (const std::wstring &number : voice.GetEmergencyNumbers())
+                    emergency << QString::fromStdWString(number);
+                return int(KIV_RAX_ERROR_SUCCESS);
+            });
+        },
+        [this, ability, signal](int result, const QStringList &emergency) {
+            if (result != KIV_RAX_ERROR_SUCCESS) {
+                WriteLog(QStringLiteral("OvServiceVoice::OnVoiceReady  no voice path"), Ov_LOG_WARNING);
+                return;
+            }
+            m_Bean.m_EmergencyNumbers = emergency;
+            m_Bean.m_Ready = true;
+            m_Bean.m_VoiceAbility = ability;
+            m_Bean.emitSignalCall(signal);
+        });
 }
 
 void OvServiceVoice::doProcessVoiceCallback()
@@ -503,6 +520,7 @@ void OvServiceVoice::onDeviceRemoved()
     m_Bean.clearStatus();
     m_Bean.EmitSignalStatusChanged();
     m_Bean.m_VoiceAbility = CallAbilityNone;
+    m_Bean.m_EmergencyNumbers.clear();
     m_Bean.m_CallSettingAbility = CallSettingUnknown;
     m_Bean.emitSignalCall(CallSignalAbilityRemoved);
     m_Bean.emitSignalCall(CallSignalDeviceRemoved);
@@ -514,24 +532,59 @@ bool OvServiceVoice::processSetCallDivertInfo(KIV_RAX_CALLDIVERT_INFO request)
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::SetCallDivertInfo  no device");
-    return voice && voice->SetCALLDivertInfo(request, m_Bean.m_DivertAnswer) == KIV_RAX_ERROR_SUCCESS;
+    if (!voiceFunctor("OvServiceVoice::SetCallDivertInfo  no device"))
+        return false;
+    return SendRequestWithAnswer<KIV_RAX_CALLDIVERT_INFO>(
+        "SetCallDivertInfo",
+        [request](IAbstractDevice &device, KIV_RAX_CALLDIVERT_INFO &answer) {
+            // Each answer starts empty: a query without a voice-class line means "off",
+            // never the previous reason's answer.
+            answer.m_Reason = request.m_Reason;
+            answer.m_Mode = request.m_Mode;
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor,
+                               [&](IVoiceFunctor &voice) { return voice.SetCALLDivertInfo(request, answer); });
+        },
+        [this](int result, const KIV_RAX_CALLDIVERT_INFO &answer) {
+            const bool ok = result == KIV_RAX_ERROR_SUCCESS;
+            if (ok)
+                m_Bean.m_DivertAnswer = answer;
+            emit m_Bean.signalCallRequestFinished(CallRequestDivert, ok);
+        });
 }
 
 bool OvServiceVoice::processGetCallWaitState()
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    IVoiceFunctor *voice = voiceFunctor(nullptr);
-    return voice && voice->GetCallWaitState(m_Bean.m_CallWaitingState) == KIV_RAX_ERROR_SUCCESS;
+    if (!voiceFunctor(nullptr))
+        return false;
+    return SendRequestWithAnswer<bool>(
+        "GetCallWaitState",
+        [](IAbstractDevice &device, bool &on) {
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor,
+                               [&](IVoiceFunctor &voice) { return voice.GetCallWaitState(on); });
+        },
+        [this](int result, const bool &on) {
+            const bool ok = result == KIV_RAX_ERROR_SUCCESS;
+            if (ok)
+                m_Bean.m_CallWaitingState = on;
+            emit m_Bean.signalCallRequestFinished(CallRequestGetWaiting, ok);
+        });
 }
 
 bool OvServiceVoice::processSetCallWaitState(bool on)
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    IVoiceFunctor *voice = voiceFunctor(nullptr);
-    return voice && voice->SetCallWaitState(on) == KIV_RAX_ERROR_SUCCESS;
+    if (!voiceFunctor(nullptr))
+        return false;
+    return SendRequest(
+        "SetCallWaitState",
+        [on](IAbstractDevice &device) {
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor,
+                               [on](IVoiceFunctor &voice) { return voice.SetCallWaitState(on); });
+        },
+        [this](int result) { emit m_Bean.signalCallRequestFinished(CallRequestSetWaiting, result == KIV_RAX_ERROR_SUCCESS); });
 }
 
 bool OvServiceVoice::ProcessGetVoiceSetting()

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class OvVoiceRecordModel;
 class OvVoiceRecordNumberListModel;
@@ -28,7 +29,15 @@ enum CALL_SIGNAL_TYPE {
     CallSignalSettingAbility = 6,
 };
 // A request the voice service ran on the modem's worker (signalCallRequestFinished).
-enum CallRequest { CallRequestDial = 0, CallRequestAccept = 1, CallRequestHangUp = 2, CallRequestDtmf = 3 };
+enum CallRequest {
+    CallRequestDial = 0,
+    CallRequestAccept = 1,
+    CallRequestHangUp = 2,
+    CallRequestDtmf = 3,
+    CallRequestDivert = 4,      // m_DivertAnswer holds the modem's answer when it succeeded
+    CallRequestGetWaiting = 5,  // m_CallWaitingState holds the modem's answer when it succeeded
+    CallRequestSetWaiting = 6,
+};
 
 // The current call as the forms show it.
 struct CallDataItem {
@@ -67,6 +76,8 @@ public:
     OvVoiceRecordNumberViewModel *m_NumberViewModel;
     CallServiceAbility m_VoiceAbility = CallAbilityNone;
     bool m_EmergencyCall = false;  // the number of the last dial attempt is an emergency number
+    // The emergency numbers of the modem and the SIM, read when calls became possible.
+    QStringList m_EmergencyNumbers;
 
     // ---- call settings (valid while m_CallSettingAbility is CallSettingKnown)
     // Divert entries in reason order, the barring flags and the call waiting flag.

@@ -44,10 +44,13 @@ public:
     virtual bool processDeleteOneNumberRecordsByCallType(const QString &number, CALL_RECORD_TYPE type) = 0;
 
     // ---- call settings (every operation answers false without a modem)
-    // Passes one call-forwarding request (reason 0-3; mode 2 query, 3 registration,
-    // 4 erasure) to the modem; the answer for the voice class is left in the
-    // read-bean's divert answer.
+    // These go to the modem's worker too: true when the request went out; the read-bean's
+    // signalCallRequestFinished(CallRequestDivert, CallRequestGetWaiting or
+    // CallRequestSetWaiting, ok) tells how it ended.
+    // One call-forwarding request (reason 0-3; mode 2 query, 3 registration, 4 erasure);
+    // the answer for the voice class is left in the read-bean's divert answer.
     virtual bool processSetCallDivertInfo(KIV_RAX_CALLDIVERT_INFO request) = 0;
+    // Reads call waiting into the read-bean's call waiting state.
     virtual bool processGetCallWaitState() = 0;
     // Call waiting for the voice class on or off.
     virtual bool processSetCallWaitState(bool on) = 0;
@@ -57,6 +60,8 @@ public:
     // Re-reads divert, barring and waiting from the modem; the read-bean announces
     // the call-setting ability when they are in.
     virtual bool ProcessGetVoiceStatus() = 0;
+    // Whether the number is one of the emergency numbers read when calls became
+    // possible (no modem exchange); false before they were read.
     virtual bool processIsEmergencyCallOrNormal(const QString &number) = 0;
     virtual bool processSendDTMFNumber(const QString &digits) = 0;
     virtual bool processResetUnreadMissedCallCount() = 0;
