@@ -51,7 +51,7 @@ protected:
         module = built<OvFormPhonebookModule>(OvForms::PhonebookModule);
         ASSERT_TRUE(module);
         list = qobject_cast<OvFormPhonebook_R19K *>(registry().GetCachedForm(OvForms::PhoneBookListMode));
-        editor = qobject_cast<OvFormCreateContact_R19K *>(registry().GetCachedForm(OvForms::CreateContact));
+        editor = qobject_cast<OvFormCreateContact_R19K *>(registry().GetOvForm(OvForms::CreateContact));
         ASSERT_TRUE(list && editor);
         module->resize(760, 560);
         module->show();
