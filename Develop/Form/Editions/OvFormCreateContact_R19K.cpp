@@ -25,7 +25,7 @@
 
 namespace {
 
-namespace Rules = OvR19KContactRules;
+namespace ContactEditorRules = OvR19KContactRules;
 
 // The system-setting service's number of the call function.
 constexpr int kCreateContactR19KCallFunction = 4;
@@ -33,11 +33,11 @@ constexpr int kCreateContactR19KReturnToList = 0;
 
 // Per optional row (home, office, e-mail, notes): its widget, delete button and the
 // wording of its add-menu entry.
-constexpr const char *kCreateContactR19KRows[Rules::OptionalRowCount] = {"widgetHomePhone", "widgetOfficePhone",
+constexpr const char *kCreateContactR19KRows[ContactEditorRules::OptionalRowCount] = {"widgetHomePhone", "widgetOfficePhone",
                                                                          "widgetEmail", "widgetNotes"};
-constexpr const char *kCreateContactR19KDelButtons[Rules::OptionalRowCount] = {
+constexpr const char *kCreateContactR19KDelButtons[ContactEditorRules::OptionalRowCount] = {
     "pushButtonDelHomePhone", "pushButtonOfficePhone", "pushButtonDelEmail", "pushButtonDelNote"};
-constexpr const char *kCreateContactR19KAddWordings[Rules::OptionalRowCount] = {"PB_Menu_HomePhone", "PB_Menu_OfficePhone",
+constexpr const char *kCreateContactR19KAddWordings[ContactEditorRules::OptionalRowCount] = {"PB_Menu_HomePhone", "PB_Menu_OfficePhone",
                                                                                 "PB_Menu_Email", "PB_Menu_Notes"};
 // Per number (mobile, home, office): its field, SMS button and call button.
 constexpr const char *kCreateContactR19KNumberFields[3] = {"lineEditMobilePhone", "lineEditHomePhone",
@@ -69,7 +69,7 @@ bool OvFormCreateContact_R19K::isCallSupported()
 void OvFormCreateContact_R19K::bindFormCtrlToWidget()
 {
     OvFormCreateContact::bindFormCtrlToWidget();
-    for (int r = 0; r < Rules::OptionalRowCount; ++r) {
+    for (int r = 0; r < ContactEditorRules::OptionalRowCount; ++r) {
         m_pRows[r] = child<QWidget>(kCreateContactR19KRows[r]);
         m_pDelButtons[r] = child<QPushButton>(kCreateContactR19KDelButtons[r]);
     }
@@ -94,7 +94,7 @@ void OvFormCreateContact_R19K::bindFormCtrlToWidget()
     m_pLayoutContact = findChild<QVBoxLayout *>(QStringLiteral("verticalLayoutContact"));
     m_pAddMenu = new QMenu(this);
     static const char *const names[] = {"actionAddHomePhone", "actionAddOfficePhone", "actionAddEmail", "actionAddNotes"};
-    for (int r = 0; r < Rules::OptionalRowCount; ++r) {
+    for (int r = 0; r < ContactEditorRules::OptionalRowCount; ++r) {
         m_pAddActions[r] = new QAction(this);
         m_pAddActions[r]->setObjectName(QLatin1String(names[r]));
     }
@@ -112,7 +112,7 @@ void OvFormCreateContact_R19K::bindCtrlSlot()
                                 &F::slotDelNotesItem};
     void (F::*const add[])() = {&F::slotAddHomePhoneItem, &F::slotAddOfficePhoneItem, &F::slotAddEmailItem,
                                 &F::slotAddNoteItem};
-    for (int r = 0; r < Rules::OptionalRowCount; ++r) {
+    for (int r = 0; r < ContactEditorRules::OptionalRowCount; ++r) {
         click(m_pDelButtons[r], del[r]);
         connect(m_pAddActions[r], &QAction::triggered, this, add[r]);
     }
@@ -181,7 +181,7 @@ void OvFormCreateContact_R19K::waterContactNameAndNumber()
 void OvFormCreateContact_R19K::translateFormCtrl()
 {
     OvFormCreateContact::translateFormCtrl();
-    for (int r = 0; r < Rules::OptionalRowCount; ++r)
+    for (int r = 0; r < ContactEditorRules::OptionalRowCount; ++r)
         setActionText(m_pAddActions[r], GetWording(QLatin1String(kCreateContactR19KAddWordings[r])));
     for (OvFormWatercolour *hint : {m_pNameHint, m_pMobileHint})
         if (hint)
@@ -217,8 +217,8 @@ void OvFormCreateContact_R19K::setContactItemVisible(int row, bool visible)
         return;
     }
     // In the menu's order, before the next row present (the add area always is).
-    for (int next = row + 1; next <= Rules::OptionalRowCount; ++next) {
-        QWidget *after = next < Rules::OptionalRowCount ? m_pRows[next] : m_pWidgetAddBack;
+    for (int next = row + 1; next <= ContactEditorRules::OptionalRowCount; ++next) {
+        QWidget *after = next < ContactEditorRules::OptionalRowCount ? m_pRows[next] : m_pWidgetAddBack;
         const int at = after ? m_pLayoutContact->indexOf(after) : -1;
         if (at >= 0) {
             m_pLayoutContact->insertWidget(at, widget);
@@ -230,7 +230,7 @@ void OvFormCreateContact_R19K::setContactItemVisible(int row, bool visible)
 
 void OvFormCreateContact_R19K::initContactItem()
 {
-    for (int r = 0; r < Rules::OptionalRowCount; ++r)
+    for (int r = 0; r < ContactEditorRules::OptionalRowCount; ++r)
         setContactItemVisible(r, false);
     SetCtrlVisible(m_pWidgetAddBack, true);
 }
@@ -247,22 +247,22 @@ void OvFormCreateContact_R19K::delRow(int row)
     setContactItemVisible(row, false);
     setActionVisble(m_pAddActions[row], true);
     switch (row) {
-    case Rules::HomeRow: clearLineEdit(m_pNumberFields[1]); break;
-    case Rules::OfficeRow: clearLineEdit(m_pNumberFields[2]); break;
-    case Rules::EmailRow: clearLineEdit(m_pEditEmailR19K); break;
+    case ContactEditorRules::HomeRow: clearLineEdit(m_pNumberFields[1]); break;
+    case ContactEditorRules::OfficeRow: clearLineEdit(m_pNumberFields[2]); break;
+    case ContactEditorRules::EmailRow: clearLineEdit(m_pEditEmailR19K); break;
     default: clearTextEdit(m_pEditNotesR19K); break;
     }
     setAddButtonStatus();
 }
 
-void OvFormCreateContact_R19K::slotAddHomePhoneItem() { addRow(Rules::HomeRow); }
-void OvFormCreateContact_R19K::slotAddOfficePhoneItem() { addRow(Rules::OfficeRow); }
-void OvFormCreateContact_R19K::slotAddEmailItem() { addRow(Rules::EmailRow); }
-void OvFormCreateContact_R19K::slotAddNoteItem() { addRow(Rules::NotesRow); }
-void OvFormCreateContact_R19K::slotDelHomePhoneItem() { delRow(Rules::HomeRow); }
-void OvFormCreateContact_R19K::slotDelOfficePhoneItem() { delRow(Rules::OfficeRow); }
-void OvFormCreateContact_R19K::slotDelEmailItem() { delRow(Rules::EmailRow); }
-void OvFormCreateContact_R19K::slotDelNotesItem() { delRow(Rules::NotesRow); }
+void OvFormCreateContact_R19K::slotAddHomePhoneItem() { addRow(ContactEditorRules::HomeRow); }
+void OvFormCreateContact_R19K::slotAddOfficePhoneItem() { addRow(ContactEditorRules::OfficeRow); }
+void OvFormCreateContact_R19K::slotAddEmailItem() { addRow(ContactEditorRules::EmailRow); }
+void OvFormCreateContact_R19K::slotAddNoteItem() { addRow(ContactEditorRules::NotesRow); }
+void OvFormCreateContact_R19K::slotDelHomePhoneItem() { delRow(ContactEditorRules::HomeRow); }
+void OvFormCreateContact_R19K::slotDelOfficePhoneItem() { delRow(ContactEditorRules::OfficeRow); }
+void OvFormCreateContact_R19K::slotDelEmailItem() { delRow(ContactEditorRules::EmailRow); }
+void OvFormCreateContact_R19K::slotDelNotesItem() { delRow(ContactEditorRules::NotesRow); }
 
 void OvFormCreateContact_R19K::setAddButtonStatus()
 {
@@ -277,11 +277,11 @@ void OvFormCreateContact_R19K::showContactItems()
     initContactItem();
     for (QAction *action : m_pAddActions)
         setActionVisble(action, true);
-    const bool filled[Rules::OptionalRowCount] = {!getLineEditText(m_pNumberFields[1]).isEmpty(),
+    const bool filled[ContactEditorRules::OptionalRowCount] = {!getLineEditText(m_pNumberFields[1]).isEmpty(),
                                                   !getLineEditText(m_pNumberFields[2]).isEmpty(),
                                                   !getLineEditText(m_pEditEmailR19K).isEmpty(),
                                                   !getTextEditText(m_pEditNotesR19K).isEmpty()};
-    for (int r = 0; r < Rules::OptionalRowCount; ++r)
+    for (int r = 0; r < ContactEditorRules::OptionalRowCount; ++r)
         if (filled[r])
             addRow(r);
 }
@@ -304,13 +304,13 @@ void OvFormCreateContact_R19K::setAddItemBtnVisible(bool visible)
 void OvFormCreateContact_R19K::checkSimcardSupportExtraItem()
 {
     const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();
-    const QList<bool> offers = bean ? Rules::simOffers(bean->m_SimHomeNumberMaxLength, bean->m_SimOfficeNumberMaxLength,
+    const QList<bool> offers = bean ? ContactEditorRules::simOffers(bean->m_SimHomeNumberMaxLength, bean->m_SimOfficeNumberMaxLength,
                                                        bean->m_SimEmailMaxLength)
-                                    : Rules::simOffers(0, 0, 0);
-    for (int r = 0; r < Rules::OptionalRowCount; ++r)
+                                    : ContactEditorRules::simOffers(0, 0, 0);
+    for (int r = 0; r < ContactEditorRules::OptionalRowCount; ++r)
         if (!offers.at(r))
             setActionVisble(m_pAddActions[r], false);
-    if (!offers.at(Rules::HomeRow) && !offers.at(Rules::OfficeRow) && !offers.at(Rules::EmailRow))
+    if (!offers.at(ContactEditorRules::HomeRow) && !offers.at(ContactEditorRules::OfficeRow) && !offers.at(ContactEditorRules::EmailRow))
         SetCtrlVisible(m_pWidgetAddBack, false);
 }
 

@@ -9,5 +9,6 @@ OvFormPhonebookModule_R19K::OvFormPhonebookModule_R19K(QWidget *parent)
 void OvFormPhonebookModule_R19K::initFormCtrl()
 {
     OvFormPhonebookModule::initFormCtrl();
-    addStackedWidgetSubForm(OvForms::PhonebookGroup);
+    // Like the base page's other sub-pages, built when first shown.
+    addStackedWidgetPlaceholder(OvForms::PhonebookGroup);
 }

@@ -30,7 +30,7 @@
 
 namespace {
 
-namespace Rules = OvR19KContactRules;
+namespace ContactListRules = OvR19KContactRules;
 
 // The group a contact made on this page joins.
 constexpr int kPhonebookR19KNewContactGroup = 4;
@@ -266,7 +266,7 @@ void OvFormPhonebook_R19K::slotShowSwitchPositionContacts(QAction *action)
     const struct {
         ToolAction which;
         int importLocation;
-    } choices[] = {{ToolPc, Rules::kLocationPc}, {ToolSim, Rules::kLocationSim}, {ToolPcAndSim, Rules::kLocationPc}};
+    } choices[] = {{ToolPc, ContactListRules::kLocationPc}, {ToolSim, ContactListRules::kLocationSim}, {ToolPcAndSim, ContactListRules::kLocationPc}};
     for (const auto &choice : choices) {
         if (action != m_pToolActions[choice.which])
             continue;
@@ -280,8 +280,8 @@ void OvFormPhonebook_R19K::slotShowSwitchPositionContacts(QAction *action)
 int OvFormPhonebook_R19K::currentLocation() const
 {
     if (m_pToolActions[ToolPcAndSim]->isChecked())
-        return Rules::kLocationAll;
-    return m_pToolActions[ToolPc]->isChecked() ? Rules::kLocationPc : Rules::kLocationSim;
+        return ContactListRules::kLocationAll;
+    return m_pToolActions[ToolPc]->isChecked() ? ContactListRules::kLocationPc : ContactListRules::kLocationSim;
 }
 
 // ---------------------------------------------------------------- loading and searching
@@ -351,7 +351,7 @@ bool OvFormPhonebook_R19K::isInCheckRect(const QModelIndex &index)
         return false;
     const QPoint origin = m_pListView->viewport()->mapToGlobal(
         QPoint(m_pListView->columnViewportPosition(index.column()), m_pListView->rowViewportPosition(index.row())));
-    return Rules::checkBoxHitRect(origin.x(), origin.y(), m_pListView->columnWidth(index.column()),
+    return ContactListRules::checkBoxHitRect(origin.x(), origin.y(), m_pListView->columnWidth(index.column()),
                                   m_pListView->rowHeight(index.row()))
         .contains(QCursor::pos());
 }
@@ -378,7 +378,7 @@ void OvFormPhonebook_R19K::doShiftShotCut(const QModelIndex &index)
     QAbstractItemModel *model = m_pListView ? m_pListView->model() : nullptr;
     if (!model)
         return;
-    const Rules::RowRange range = Rules::shiftRange(m_ShiftAnchorRow, index.row());
+    const ContactListRules::RowRange range = ContactListRules::shiftRange(m_ShiftAnchorRow, index.row());
     for (int r = range.first; r <= range.last && r < model->rowCount(); ++r)
         model->setData(model->index(r, 0), true, OvContactRecordListModel::MobileSelectedRole);
 }
@@ -416,16 +416,16 @@ void OvFormPhonebook_R19K::setSelectAllButtonStatus()
 {
     if (!m_pCheckBoxSelect || !m_pListView || !m_pListView->model())
         return;
-    switch (Rules::selectAllBox(int(markedRows().size()), m_pListView->model()->rowCount())) {
-    case Rules::SelectAllBox::Checked:
+    switch (ContactListRules::selectAllBox(int(markedRows().size()), m_pListView->model()->rowCount())) {
+    case ContactListRules::SelectAllBox::Checked:
         m_pCheckBoxSelect->setChecked(true);
         break;
-    case Rules::SelectAllBox::UncheckedKeepMarks: {
+    case ContactListRules::SelectAllBox::UncheckedKeepMarks: {
         const QSignalBlocker quiet(m_pCheckBoxSelect);
         m_pCheckBoxSelect->setChecked(false);
         break;
     }
-    case Rules::SelectAllBox::Unchecked:
+    case ContactListRules::SelectAllBox::Unchecked:
         m_pCheckBoxSelect->setChecked(false);
         break;
     }
@@ -451,7 +451,7 @@ QString OvFormPhonebook_R19K::getSelectedContactsPhoneNumber()
     QStringList mobiles;
     for (const QModelIndex &row : markedRows())
         mobiles << rowNumber(row);
-    return Rules::smsNumbers(mobiles);
+    return ContactListRules::smsNumbers(mobiles);
 }
 
 // ---------------------------------------------------------------- enable rules
@@ -459,7 +459,7 @@ QString OvFormPhonebook_R19K::getSelectedContactsPhoneNumber()
 void OvFormPhonebook_R19K::slotSelectRows()
 {
     const int marked = int(markedRows().size());
-    const auto status = TableMenuStatus(Rules::selectionStatus(marked));
+    const auto status = TableMenuStatus(ContactListRules::selectionStatus(marked));
     setTableMenuStatus(status);
     setToolMenuStatus(status);
     setSimMenuStatus(status);
@@ -483,7 +483,7 @@ void OvFormPhonebook_R19K::setSimMenuStatus(TableMenuStatus status)
     if (ready && status != TableMenuNoneSelected)
         for (const QModelIndex &row : markedRows())
             locations << row.data(OvContactRecordListModel::LocationRole).toInt();
-    const int source = Rules::copySource(locations, ready);
+    const int source = ContactListRules::copySource(locations, ready);
     if (source == -1)
         setCopyToMenuDisabled();
     else
@@ -492,7 +492,7 @@ void OvFormPhonebook_R19K::setSimMenuStatus(TableMenuStatus status)
 
 void OvFormPhonebook_R19K::setCopyToMenuStatusByLocation(int location)
 {
-    const Rules::CopyCommands commands = Rules::copyCommands(location);
+    const ContactListRules::CopyCommands commands = ContactListRules::copyCommands(location);
     if (commands.changes) {
         for (Action copy : {ActCopyToPc, ActCopyToSim})
             setActionEnable(m_pActions[copy], copy == ActCopyToPc ? commands.toPc : commands.toSim);

@@ -35,11 +35,11 @@ TEST_F(R19KContactsTest, RegistryGivesTheEditionPhonebookFormsAndTheModuleStacks
     EXPECT_EQ(editor->objectName(), QStringLiteral("CreateContactForm"));
     EXPECT_EQ(module->objectName(), QStringLiteral("PhonebookModule"));
     EXPECT_EQ(module->currentFormId(), OvForms::PhoneBookListMode);
+    list->slotToContactsGroupList();
     QWidget *groups = registry().GetCachedForm(OvForms::PhonebookGroup);
     ASSERT_TRUE(groups);
-    EXPECT_GE(module->stack()->indexOf(groups), 0);
-    list->slotToContactsGroupList();
     EXPECT_EQ(module->stack()->currentWidget(), groups);
+    EXPECT_EQ(module->currentFormId(), OvForms::PhonebookGroup);
 }
 
 TEST_F(R19KContactsTest, ListShowsTheChosenLocationAndSetsTheImportLocation)
