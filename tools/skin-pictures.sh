@@ -57,4 +57,9 @@ for name in settab_5_01 settab_5_02 settab_5_03 settab_5_04 settab_5_05 lianjie 
             icon_apn_delete_Hover icon_apn_view_Enable icon_apn_view_Hover; do
   pairs+=("$skin/$name.svg" "$skin/$name.png")
 done
+# The R19K dial pad's mute buttons: earpiece and microphone, muted or not, enabled or not.
+for name in ear_voice ear_voice_disabled ear_voice_silent ear_voice_silent_disabled mic_voice mic_voice_disabled \
+            mic_voice_silent mic_voice_silent_disabled; do
+  pairs+=("$skin/$name.svg" "$skin/$name.png")
+done
 QT_QPA_PLATFORM=offscreen "$build/Develop/Form/pem-svg-to-png" "${pairs[@]}"

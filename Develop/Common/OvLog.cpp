@@ -5,12 +5,15 @@
 #include "OvLocalClient.h"
 #include "OvLogFormat.h"
 #include "OvLogRedact.h"
+#include "OvLogWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <cstdlib>
 #include <unistd.h>
 #include <utility>
 
@@ -66,6 +69,19 @@ QList<EarlyLine> TakeEarlyLines()
     return std::exchange(g_EarlyLines, {});
 }
 
+std::atomic<OvLog::Clock> g_LogClock{nullptr};
+
+qint64 LogNow()
+{
+    const OvLog::Clock clock = g_LogClock.load(std::memory_order_relaxed);
+    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void ShutdownLogAtQuit()
+{
+    OvLog::Shutdown();
+}
+
 // Where the log server's socket lives unless LogConfig/LogServerDir names a folder.
 QString DefaultServerDir()
 {
@@ -77,11 +93,7 @@ QString DefaultServerDir()
 
 } // namespace
 
-OvLog::OvLog()
-    : m_LevelNames{QStringLiteral("DEBUG"), QStringLiteral("NOTICE"), QStringLiteral("WARNING"),
-                   QStringLiteral("ERROR")}
-{
-}
+OvLog::OvLog() = default;
 
 OvLog::~OvLog() = default;
 
@@ -90,6 +102,14 @@ bool OvLog::Init()
     if (!m_Instance) {
         m_Instance = new OvLog;
         m_Instance->initLocalClient();
+        OvLocalClient *client = m_Instance->m_LocalClient;
+        m_Instance->m_Writer = std::make_unique<OvLogWriter>([client](const QString &m) { client->deliver(m); });
+        // What the writer uses at exit is made now, so it is still there when the
+        // exit handler registered after it runs.
+        OvLogRedact::Mask(OvLogFormat::FileLine(OvLogFormat::TimeStamp(QDateTime::fromMSecsSinceEpoch(LogNow())),
+                                                0, OvLogFormat::LevelName(0), QStringLiteral("pin=0")));
+        qAddPostRoutine(ShutdownLogAtQuit);
+        std::atexit(ShutdownLogAtQuit);
     }
     m_Instance->MaintenanceLogFile();
 
@@ -106,6 +126,7 @@ bool OvLog::Init()
         m_Instance->m_LocalClient->disConnectSocketFromServer();
         m_Instance->m_LocalClient->setServerDirectory(
             serverOn ? (serverDir.isEmpty() ? DefaultServerDir() : serverDir) : QString());
+        m_Instance->m_ServerOn = serverOn;
     }
     for (const EarlyLine &line : TakeEarlyLines())
         m_Instance->WriteLog(line.level, line.message, line.fileName);
@@ -130,25 +151,33 @@ int OvLog::LogLevel() const
 
 void OvLog::WriteLog(Ov_LOG_LEVEL level, const QString &message, const QString &fileName)
 {
-    QMutexLocker lock(&m_Mutex);
-    const QString time = OvLogFormat::TimeStamp(QDateTime::currentDateTime());
-    const quint64 tid = CurrentThreadNumber();
-    const QString levelName = (level >= 0 && level < m_LevelNames.size()) ? m_LevelNames.at(level)
-                                                                           : QString::number(int(level));
-    const QString text = OvLogRedact::Mask(message);
-
-    sendToServer(OvLogFormat::ServerMessage(time, tid, levelName, text, fileName));
-
-    if (text.isEmpty() || fileName.isEmpty() || int(level) < m_LogLevel)
+    // The caller's share: decide, stamp and queue. A line below the threshold with
+    // no log server to copy it to costs nothing more.
+    const bool toServer = m_ServerOn.load(std::memory_order_relaxed);
+    const bool toFile = !message.isEmpty() && !fileName.isEmpty() &&
+                        int(level) >= m_LogLevel.load(std::memory_order_relaxed);
+    if (!toServer && !toFile)
         return;
-    WriteLogToFile(OvLogFormat::FileLine(time, tid, levelName, text), GetAbsoluteLogPath(fileName));
+    m_Writer->post(OvLogEntry{LogNow(), CurrentThreadNumber(), int(level), message, fileName,
+                              toFile ? OvGlobalEnv::GetLogAbsolutePath() : QString(), toServer});
 }
 
-void OvLog::sendToServer(const QString &serverMessage)
+void OvLog::Flush()
 {
-    // Posted under the log's mutex, so frames keep the order of the lines.
-    if (m_LocalClient && !m_LocalClient->serverPath().isEmpty())
-        m_LocalClient->deliver(serverMessage);
+    m_Writer->flush();
+    if (QThread::currentThread() == m_LocalClient->thread())
+        QCoreApplication::sendPostedEvents(m_LocalClient, QEvent::MetaCall);
+}
+
+void OvLog::Shutdown()
+{
+    if (m_Instance)
+        m_Instance->m_Writer->stop();
+}
+
+void OvLog::SetClock(Clock clock)
+{
+    g_LogClock.store(clock);
 }
 
 void OvLog::WriteNotImplementLog(QString file, QString line, QString para)

@@ -14,6 +14,17 @@ QString DatedFileName(const QString &name, const QDate &date)
     return dated;
 }
 
+QString LevelName(int level)
+{
+    switch (level) {
+    case 0: return QStringLiteral("DEBUG");
+    case 1: return QStringLiteral("NOTICE");
+    case 2: return QStringLiteral("WARNING");
+    case 3: return QStringLiteral("ERROR");
+    default: return QString::number(level);
+    }
+}
+
 QString TimeStamp(const QDateTime &time)
 {
     return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));

@@ -16,6 +16,9 @@ inline constexpr int kMaxFrameUnits = (0x7FFF - 4) / 2;
 // takes the date; a name without ".log" is returned unchanged.
 QString DatedFileName(const QString &name, const QDate &date);
 
+// "DEBUG", "NOTICE", "WARNING", "ERROR"; another level as its number.
+QString LevelName(int level);
+
 QString TimeStamp(const QDateTime &time);  // "yyyy-MM-dd hh:mm:ss:zzz"
 
 // "%1 [%2]%3: %4"

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -425,6 +426,20 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         });
         return ok();
     }
+    if (verb == QLatin1String("itemrect")) {
+        // "itemrect <view> <row>": the row's first cell on the screen, "x y width
+        // height", scrolled into sight first (for real mouse input through xdotool).
+        auto *view = qobject_cast<QAbstractItemView *>(object);
+        if (!view || !view->model() || words.size() < 2)
+            return err(QStringLiteral("itemrect needs an item view and a row"));
+        const QModelIndex index = indexOf(view->model(), words.at(1), 0);
+        if (!index.isValid())
+            return err(QStringLiteral("no such row"));
+        view->scrollTo(index);
+        const QRect cell = view->visualRect(index);
+        const QPoint at = view->viewport()->mapToGlobal(cell.topLeft());
+        return ok(QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(cell.width()).arg(cell.height()));
+    }
     if (verb == QLatin1String("clickitem")) {
         // "clickitem <view> <row>[/<child row>] [ctrl|shift|double]": a left click on the
         // item, as the user's mouse gives it (selection, then the view's clicked signal);
@@ -445,6 +460,9 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         view->scrollTo(index);
         const QPointF local = QRectF(view->visualRect(index)).center();
         const bool twice = modifier == QLatin1String("double");
+        // The pointer goes there too: views that ask where the pointer is (which line of
+        // a row was hit) see the click where a user's would be.
+        QCursor::setPos(view->viewport()->mapToGlobal(local.toPoint()));
         later([target = QPointer<QWidget>(view->viewport()), local, modifiers, twice] {
             leftClick(target, local, modifiers, twice);
         });
@@ -475,7 +493,8 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         if (!index.isValid())
             return err(QStringLiteral("no such row"));
         const QVariant row = index.data(Qt::DisplayRole);
-        if (row.metaType().id() != QMetaType::QVariantMap)
+        // A map, or a value of its own type that converts to one (the contact lists').
+        if (row.metaType().id() != QMetaType::QVariantMap && !row.canConvert<QVariantMap>())
             return err(QStringLiteral("the row holds no map"));
         const QVariantMap map = row.toMap();
         const auto found = map.constFind(words.at(2));

@@ -65,8 +65,10 @@ protected:
     {
         ASSERT_EQ(session.Command("invoke MainForm slotVoiceButtonClicked"), "ok");
         ASSERT_TRUE(session.WaitFor([&] { return session.Visible("lineEditInput"); }, 20s));
-        // The pad's controls come on when the modem can make calls.
-        ASSERT_TRUE(session.WaitFor([&] { return enabled(session, "horizontalSliderEar"); }, 60s))
+        // The pad's controls come on when the modem can make calls (the edition pad has
+        // mute buttons in place of the volume sliders).
+        ASSERT_TRUE(session.WaitFor(
+            [&] { return enabled(session, "horizontalSliderEar") || enabled(session, "pushButtonMic"); }, 60s))
             << "calls never became possible";
     }
     static bool stateIs(pemtest::PemdashSession &session, const std::string &text)

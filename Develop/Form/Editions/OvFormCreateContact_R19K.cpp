@@ -93,8 +93,11 @@ void OvFormCreateContact_R19K::bindFormCtrlToWidget()
     m_pButtonAddItem = child<QPushButton>("pushButtonAddItem");
     m_pLayoutContact = findChild<QVBoxLayout *>(QStringLiteral("verticalLayoutContact"));
     m_pAddMenu = new QMenu(this);
-    for (QAction *&action : m_pAddActions)
-        action = new QAction(this);
+    static const char *const names[] = {"actionAddHomePhone", "actionAddOfficePhone", "actionAddEmail", "actionAddNotes"};
+    for (int r = 0; r < Rules::OptionalRowCount; ++r) {
+        m_pAddActions[r] = new QAction(this);
+        m_pAddActions[r]->setObjectName(QLatin1String(names[r]));
+    }
 }
 
 void OvFormCreateContact_R19K::bindCtrlSlot()

@@ -5,6 +5,7 @@
 #include "FormCall/OvFormUssdModule.h"
 #include "OvConfigValue.h"
 #include "OvFormId.h"
+#include "OvFormUssdSend_Quenta.h"
 #include "OvGlobalEnv.h"
 #include "OvPictureTool.h"
 #include "OvQuentaOfflinePage.h"
@@ -126,8 +127,10 @@ void OvFormMain_Quenta::bindServiceSignal()
     OvFormMain_R19K::bindServiceSignal();
     connect(getNetworkReadBean(), &OvServiceNetworkBeanForUiRead::signalStatusChanged, this,
             &OvFormMain_Quenta::slotNetworkStatusChanged);
+    // Queued: the USSD page sees every answer while the query is still waiting, so it
+    // can tell the own-number answer from its own.
     connect(getUssdReadBean(), &OvServiceUssdBeanForUiRead::signalUssdResponceArrived, this,
-            &OvFormMain_Quenta::slotSetPhoneNumberFromUssd);
+            &OvFormMain_Quenta::slotSetPhoneNumberFromUssd, Qt::QueuedConnection);
     connect(getPhoneBookReadBean(), &OvServicePhoneBookBeanForUiRead::signalSimStatusReady, this,
             &OvFormMain_Quenta::slotReadPhoneNumberAgain);
     // Ten seconds into a connection the operator web content is refreshed; the views
@@ -172,7 +175,7 @@ void OvFormMain_Quenta::setSmsWidgetFront() { setFrontWidget(OvForms::Sms); }
 void OvFormMain_Quenta::slotUssdButtonClicked()
 {
     OvFormUssdModule::loadGroupOfRegistry(0);
-    WriteLog(QStringLiteral("USSD title \"For Prepaid\" kept: the edition's USSD form is not built yet"), Ov_LOG_NOTICE);
+    setUssdPageTitle(QStringLiteral("For Prepaid"));
     setFrontWidget(OvForms::UssdModule);
 }
 
@@ -183,8 +186,7 @@ void OvFormMain_Quenta::slotAccountButtonClicked()
         return;
     }
     OvFormUssdModule::loadGroupOfRegistry(1);
-    WriteLog(QStringLiteral("USSD title \"Recharge Online\" kept: the edition's USSD form is not built yet"),
-             Ov_LOG_NOTICE);
+    setUssdPageTitle(QStringLiteral("Recharge Online"));
     setFrontWidget(OvForms::UssdModule);
 }
 
@@ -365,8 +367,17 @@ void OvFormMain_Quenta::setMyPhoneNumber(const QString &text)
 
 void OvFormMain_Quenta::setUssdSendModulButton(bool enabled)
 {
-    if (OvFormBase *send = GetFormManager()->GetCachedForm(OvForms::UssdSend))
-        SetCtrlEnabled(send->findChild<QPushButton *>(QStringLiteral("pushButtonSend")), enabled);
+    if (auto *send = qobject_cast<OvFormUssdSend_Quenta *>(GetFormManager()->GetCachedForm(OvForms::UssdSend)))
+        send->setUSSDSendbuttonEnabled(enabled);
+}
+
+void OvFormMain_Quenta::setUssdPageTitle(const QString &text)
+{
+    auto *send = qobject_cast<OvFormUssdSend_Quenta *>(GetFormManager()->GetOvForm(OvForms::UssdSend));
+    if (!send)
+        return;
+    send->initFormUi();
+    send->setUssdSendTitle(text);
 }
 
 void OvFormMain_Quenta::stopOwnNumberQuery()

@@ -87,6 +87,8 @@ protected:
 
 private:
     void setMyPhoneNumber(const QString &text);
+    // The USSD page's title ("For Prepaid", "Recharge Online").
+    void setUssdPageTitle(const QString &text);
     void openConfiguredUrl(const QString &key);
     void stopOwnNumberQuery();
     void buildWebViews();

@@ -46,6 +46,13 @@ constexpr const char *kPhonebookR19KToolWordings[OvFormPhonebook_R19K::ToolActio
     "FormPhonebook_ExportToOutlookAct_Str", "FormPhonebook_ImportFromOutlookAct_Str", "FormPhonebook_ShowCapacityAct_Str",
 };
 
+// Object names of the tool menu's actions (for the test hook), in the same order.
+constexpr const char *kPhonebookR19KToolNames[OvFormPhonebook_R19K::ToolActionCount] = {
+    "actionShowPcContacts", "actionShowSimContacts", "actionShowAllContacts", "actionContactGroups",
+    "actionDeleteContacts", "actionCopyContactsToSim", "actionCopyContactsToPc", "actionSaveContactsAs",
+    "actionImportContacts", "actionExportContactsToOutlook", "actionImportContactsFromOutlook",
+    "actionContactCapacity"};
+
 // The toolbar's pictures and tooltips, in item order (view, SMS, call, edit, delete).
 constexpr const char *kPhonebookR19KToolbarPictures[kPhonebookR19KToolbarItems] = {
     "icon_contact_check", "message_sms", "call", "icon_message_edit", "icon_message_delete"};
@@ -91,6 +98,7 @@ void OvFormPhonebook_R19K::createToolMenu()
         if ((i == ToolExportOutlook || i == ToolImportOutlook) && !phonebookR19KOutlookShown())
             continue;
         m_pToolActions[i] = new QAction(this);
+        m_pToolActions[i]->setObjectName(QLatin1String(kPhonebookR19KToolNames[i]));
     }
     for (ToolAction place : {ToolPc, ToolSim, ToolPcAndSim}) {
         m_pToolActions[place]->setCheckable(true);

@@ -3,6 +3,7 @@
 #include "OvTopFormManager_Quenta.h"
 
 #include "FormMain/OvSystemTrayIcon.h"
+#include "OvFormDiagnostics_Quenta.h"
 #include "OvFormHome_Quenta.h"
 #include "OvFormMain_Quenta.h"
 #include "OvFormMiniMain_Quenta.h"
@@ -10,6 +11,7 @@
 #include "OvFormNewSms_Quenta.h"
 #include "OvFormSmsWeb_Quenta.h"
 #include "OvFormSms_Quenta.h"
+#include "OvFormUssdSend_Quenta.h"
 
 OvTopFormManager_Quenta OvTopFormManager_Quenta::FormMnger;
 
@@ -36,6 +38,10 @@ OvFormBase *OvTopFormManager_Quenta::CreateForm(FormId id)
         return new OvFormSmsWeb_Quenta(nullptr);
     case OvForms::NetworkSetting:
         return new OvFormNetworkSetting_Quenta(nullptr);
+    case OvForms::UssdSend:
+        return new OvFormUssdSend_Quenta(nullptr);
+    case OvForms::Diagnose:
+        return new OvFormDiagnostics_Quenta(nullptr);
     default:
         return OvTopFormManager_R19K::CreateForm(id);
     }

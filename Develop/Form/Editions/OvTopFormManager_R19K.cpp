@@ -3,6 +3,9 @@
 #include "OvTopFormManager_R19K.h"
 
 #include "OvFormAlertSetting_R19K.h"
+#include "OvFormCall_R19K.h"
+#include "OvFormDiagnostics_R19K.h"
+#include "OvFormStk_R19K.h"
 #include "OvFormApnSetting_R19K.h"
 #include "OvFormConnectDataGraph_R19K.h"
 #include "OvFormConnectLog_R19K.h"
@@ -25,6 +28,8 @@
 #include "OvFormSearchResult_R19K.h"
 #include "OvFormSetting_R19K.h"
 #include "OvFormUpdateSetting_R19K.h"
+#include "OvFormUssdEdit_R19K.h"
+#include "OvFormUssdSend_R19K.h"
 #include "FormMain/OvSystemTrayIcon.h"
 #include "OvFormToolbar.h"
 
@@ -88,6 +93,16 @@ OvFormBase *OvTopFormManager_R19K::CreateForm(FormId id)
         return new OvFormAlertSetting_R19K(nullptr);
     case OvForms::UpdateSetting:
         return new OvFormUpdateSetting_R19K(nullptr);
+    case OvForms::UssdSend:
+        return new OvFormUssdSend_R19K(nullptr);
+    case OvForms::UssdEdit:
+        return new OvFormUssdEdit_R19K(nullptr);
+    case OvForms::Call:
+        return new OvFormCall_R19K(nullptr);
+    case OvForms::Stk:
+        return new OvFormStk_R19K(nullptr);
+    case OvForms::Diagnose:
+        return new OvFormDiagnostics_R19K(nullptr);
     default:
         return OvTopFormManager::CreateForm(id);
     }

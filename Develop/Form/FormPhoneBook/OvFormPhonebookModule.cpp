@@ -39,7 +39,14 @@ OvFormPhonebookModule::OvFormPhonebookModule(QWidget *parent)
     setObjectName(OvTopFormManager::GetFormObjName(kPhonebookModuleNameId));
 }
 
-OvFormPhonebookModule::~OvFormPhonebookModule() { OvSubPages::release(m_pStack); }
+OvFormPhonebookModule::~OvFormPhonebookModule()
+{
+    // The empty widgets are the module's own; the built pages belong to the registry.
+    for (QWidget *placeholder : std::as_const(m_Placeholders))
+        delete placeholder;
+    m_Placeholders.clear();
+    OvSubPages::release(m_pStack);
+}
 
 OvFormPhonebookModule *OvFormPhonebookModule::instance()
 {
@@ -55,9 +62,11 @@ void OvFormPhonebookModule::generateFormByUiFile()
 void OvFormPhonebookModule::initFormCtrl()
 {
     addStackedWidget();
+    // Each sub-page reads its .ui file and style sheet when built: only the one shown
+    // now is built, the others keep their places until first shown.
     for (int id : {OvForms::PhoneBook, OvForms::CreateContact, OvForms::PbPhoto, OvForms::PhoneBookListMode,
                    OvForms::ContactCapacity})
-        addStackedWidgetSubForm(id);
+        addStackedWidgetPlaceholder(id);
     selectPhonebookSubForm(classicModeConfigured() ? OvForms::PhoneBook : OvForms::PhoneBookListMode);
 }
 
@@ -81,8 +90,37 @@ void OvFormPhonebookModule::addStackedWidgetSubForm(int formId)
         OvSubPages::add(m_pStack, formId);
 }
 
+void OvFormPhonebookModule::addStackedWidgetPlaceholder(int formId)
+{
+    if (!m_pStack || m_Placeholders.contains(formId))
+        return;
+    auto *placeholder = new QWidget;
+    placeholder->setObjectName(QStringLiteral("phonebookPagePlace%1").arg(formId));
+    m_pStack->addWidget(placeholder);
+    m_Placeholders.insert(formId, placeholder);
+}
+
+void OvFormPhonebookModule::buildPlaceholderForm(int formId)
+{
+    QWidget *placeholder = m_Placeholders.value(formId);
+    OvFormBase *page = placeholder ? phonebookModuleForm(formId) : nullptr;
+    if (!page)
+        return; // no such form: its place stays empty, the indexes stay as they are
+    m_Placeholders.remove(formId);
+    page->initFormUi();
+    const int place = m_pStack->indexOf(placeholder);
+    m_pStack->removeWidget(placeholder);
+    delete placeholder;
+    m_pStack->insertWidget(place, page);
+}
+
 void OvFormPhonebookModule::removeSubForm(int formId)
 {
+    if (QWidget *placeholder = m_Placeholders.take(formId)) {
+        m_pStack->removeWidget(placeholder);
+        delete placeholder;
+        return;
+    }
     OvFormBase *page = phonebookModuleForm(formId);
     if (!page || !m_pStack)
         return;
@@ -92,6 +130,7 @@ void OvFormPhonebookModule::removeSubForm(int formId)
 
 void OvFormPhonebookModule::selectPhonebookSubForm(int formId)
 {
+    buildPlaceholderForm(formId);
     OvSubPages::show(m_pStack, formId);
     m_CurrentFormId = formId;
 }

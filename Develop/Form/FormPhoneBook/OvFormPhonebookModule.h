@@ -1,8 +1,12 @@
 #pragma once
 // The phonebook page of the main window (form 14): one stack holding the phonebook's
 // sub-pages (classic page, contact editor, portrait chooser, list mode, capacity).
-// Every phonebook page that wants to show another asks this page, by form id.
+// Every phonebook page that wants to show another asks this page, by form id. Only the
+// page shown first is built with the module; each other one holds its place in the
+// stack with an empty widget and is built when first shown.
 #include "OvFormBase.h"
+
+#include <QHash>
 
 class QStackedWidget;
 
@@ -38,6 +42,8 @@ public:
     void toSubForm(int formId) { selectPhonebookSubForm(formId); }
     void addStackedWidget();
     void addStackedWidgetSubForm(int formId);
+    // Keeps the next place of the stack for that form, built when first shown.
+    void addStackedWidgetPlaceholder(int formId);
     void removeSubForm(int formId);
 
     int currentFormId() const { return m_CurrentFormId; }
@@ -49,6 +55,10 @@ public:
     static OvFormPhonebookModule *instance();
 
 private:
+    // Builds the form whose place an empty widget keeps and puts it there.
+    void buildPlaceholderForm(int formId);
+
     QStackedWidget *m_pStack = nullptr;
     int m_CurrentFormId = 0;
+    QHash<int, QWidget *> m_Placeholders;
 };

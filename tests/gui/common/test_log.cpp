@@ -218,6 +218,7 @@ TEST_F(OvLogServerTest, OnByDefaultOffWhenSwitchedOffAndOnlyInPrivateFolder)
                                "</LogConfig></OvConfiguration>").arg(path("sock")));
     startLog();  // no LogServerEnabled item: the copy is on
     log(Ov_LOG_NOTICE, "folder open to others");
+    OvLog::GetInstance()->Flush();  // the copy is offered while the folder is open
     QFile::setPermissions(path("sock"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     log(Ov_LOG_NOTICE, "private again");
     const QStringList got = frames(1);

@@ -16,7 +16,7 @@ protected:
         PhonebookFormTest::SetUp();
         module = built<OvFormPhonebookModule>(OvForms::PhonebookModule);
         ASSERT_TRUE(module);
-        editor = qobject_cast<OvFormCreateContact *>(registry().GetCachedForm(OvForms::CreateContact));
+        editor = built<OvFormCreateContact>(OvForms::CreateContact);
         ASSERT_TRUE(editor);
         module->resize(700, 520);
         module->show();

@@ -68,8 +68,9 @@ protected:
         module = qobject_cast<OvFormPhonebookModule *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::PhonebookModule));
         ASSERT_TRUE(module);
         module->initFormUi();
-        editor = qobject_cast<OvFormCreateContact *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::CreateContact));
+        editor = qobject_cast<OvFormCreateContact *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::CreateContact));
         ASSERT_TRUE(editor);
+        editor->initFormUi();
         module->resize(700, 520);
         module->show();
         editor->initFormForCreatSimContact();

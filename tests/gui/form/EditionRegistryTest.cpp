@@ -28,27 +28,31 @@ TEST_F(EditionRegistryTest, TheProgramRegistryIsTheQuentaLayer)
 
 TEST_F(EditionRegistryTest, EachIdGetsItsEditionClassOrFallsThrough)
 {
+    // The class each layer makes (the R19K one only where it differs).
     const struct {
         FormId id;
         const char *expected;
+        const char *expectedR19K;
     } cases[] = {
-        {OvForms::Toolbar, "OvFormToolbar"},      // answered by the R19K layer
-        {OvForms::Connect, "OvFormConnect"},      // no edition class: the base form
-        {OvForms::DataModule, "OvFormDataModule"},
-        {OvForms::SettingModule, "OvFormSettingModule"},
-        {OvForms::Diagnose, "OvFormDiagnose"},    // the R19K diagnostics form comes later
-        {OvForms::SelectContactForCall, "OvFormSelectContactCall_R19K"}, // R19K-only id
-        {-1, "<none>"},
-        {79, "<none>"},
-        {1000, "<none>"},
+        {OvForms::Toolbar, "OvFormToolbar", nullptr},      // answered by the R19K layer
+        {OvForms::Connect, "OvFormConnect", nullptr},      // no edition class: the base form
+        {OvForms::DataModule, "OvFormDataModule", nullptr},
+        {OvForms::SettingModule, "OvFormSettingModule", nullptr},
+        {OvForms::Diagnose, "OvFormDiagnostics_Quenta", "OvFormDiagnostics_R19K"},
+        {OvForms::UssdSend, "OvFormUssdSend_Quenta", "OvFormUssdSend_R19K"},
+        {OvForms::UssdEdit, "OvFormUssdEdit_R19K", nullptr}, // the Quenta layer passes it on
+        {OvForms::Call, "OvFormCall_R19K", nullptr},
+        {OvForms::Stk, "OvFormStk_R19K", nullptr},
+        {OvForms::SelectContactForCall, "OvFormSelectContactCall_R19K", nullptr}, // R19K-only id
+        {-1, "<none>", nullptr},
+        {79, "<none>", nullptr},
+        {1000, "<none>", nullptr},
     };
     for (const auto &c : cases) {
-        for (OvTopFormManager *layer :
-             {static_cast<OvTopFormManager *>(&OvTopFormManager_Quenta::FormMnger),
-              static_cast<OvTopFormManager *>(&OvTopFormManager_R19K::FormMnger)}) {
-            std::unique_ptr<OvFormBase> form(layer->CreateForm(c.id));
-            EXPECT_EQ(classOf(form.get()), QLatin1String(c.expected)) << "id " << c.id;
-        }
+        std::unique_ptr<OvFormBase> quenta(OvTopFormManager_Quenta::FormMnger.CreateForm(c.id));
+        EXPECT_EQ(classOf(quenta.get()), QLatin1String(c.expected)) << "id " << c.id;
+        std::unique_ptr<OvFormBase> r19k(OvTopFormManager_R19K::FormMnger.CreateForm(c.id));
+        EXPECT_EQ(classOf(r19k.get()), QLatin1String(c.expectedR19K ? c.expectedR19K : c.expected)) << "id " << c.id;
     }
     // The main window is the one id each layer answers with its own class.
     std::unique_ptr<OvFormBase> quenta(OvTopFormManager_Quenta::FormMnger.CreateForm(OvForms::Main));

@@ -130,9 +130,9 @@ TEST_F(ListModePageTest, HoverToolbarEditsViewsAndDeletesTheRow)
     EXPECT_EQ(bar->pos(), QPoint(view->columnViewportPosition(0) + 500, view->rowViewportPosition(bert.row()) + 5));
     EXPECT_EQ(bar->itemNumber(), 3);
 
+    bar->GetItemButton(1)->click();
     auto *editor = qobject_cast<OvFormCreateContact *>(registry().GetCachedForm(OvForms::CreateContact));
     ASSERT_TRUE(editor);
-    bar->GetItemButton(1)->click();
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(module->currentFormId(), OvForms::CreateContact);
     EXPECT_EQ(editor->getContactStatus(), OvFormCreateContact::StatusEditPc);

@@ -24,9 +24,9 @@ protected:
     void SetUp() override
     {
         ContactEditorFormTest::SetUp();
-        chooser = qobject_cast<OvFormPbPhoto *>(registry().GetCachedForm(OvForms::PbPhoto));
-        portraits = qobject_cast<OvFormPbPhotoDefault *>(registry().GetCachedForm(OvForms::PbPhotoDefault));
-        crop = qobject_cast<OvFormPbPhotoOption *>(registry().GetCachedForm(OvForms::PbPhotoOption));
+        chooser = built<OvFormPbPhoto>(OvForms::PbPhoto);
+        portraits = built<OvFormPbPhotoDefault>(OvForms::PbPhotoDefault);
+        crop = built<OvFormPbPhotoOption>(OvForms::PbPhotoOption);
         ASSERT_TRUE(chooser && portraits && crop);
         openNewPcContact();
     }

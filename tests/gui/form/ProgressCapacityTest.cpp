@@ -105,7 +105,7 @@ TEST_F(ProgressCapacityTest, CapacityPageShowsTextsAndBars)
     setConfig("PublicConfig", "PhonebookPCCapacity", "4");
     restartService();
     auto *module = built<OvFormPhonebookModule>(OvForms::PhonebookModule);
-    auto *capacity = qobject_cast<OvFormContactCapacity *>(registry().GetCachedForm(OvForms::ContactCapacity));
+    auto *capacity = built<OvFormContactCapacity>(OvForms::ContactCapacity);
     ASSERT_TRUE(module && capacity);
     module->slotToPbCapacity();
     module->resize(760, 480);
@@ -137,7 +137,7 @@ TEST_F(ProgressCapacityTest, CapacityPageShowsTextsAndBars)
 TEST_F(ProgressCapacityTest, IdleCapacityPagePaintsNothing)
 {
     auto *module = built<OvFormPhonebookModule>(OvForms::PhonebookModule);
-    auto *capacity = registry().GetCachedForm(OvForms::ContactCapacity);
+    auto *capacity = built<OvFormBase>(OvForms::ContactCapacity);
     module->slotToPbCapacity();
     module->show();
     QTest::qWait(200);

@@ -3,6 +3,8 @@
 // their refusals, PC contacts with their files, groups, copy/cut/paste between the
 // stores, look-ups by number, and contact files read back by Python's csv module.
 #include "OvServicePhoneBook.h"
+#include "OvSmsDbAccessor.h"
+#include "OvSmsRecord.h"
 #include "ServiceSimFixture.h"
 
 #include <QDir>
@@ -584,6 +586,81 @@ TEST_F(PhonebookPcTest, DefaultGroupsAndGroupChanges)
     EXPECT_EQ(bean()->m_PcContactsCount, 2) << "the PC store stays";
     EXPECT_EQ(bean()->m_DefaultGroupId, -1);
     EXPECT_EQ(bean()->m_SimContactsCount, 0);
+}
+
+// Every row a list model shows, with its header letter or running number.
+QVariantList shownRows(const OvContactRecordListModel &model)
+{
+    QVariantList out;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        out << QVariantList{index.data(), index.data(OvContactRecordListModel::IndexTextRole)};
+    }
+    return out;
+}
+
+// The list of every contact takes the SIM rows a read of the SIM book writes by merging
+// them in, not by reading every contact again: the rows must be what a full read shows.
+TEST_F(PhonebookPcTest, ASimReadMergesItsRowsIntoTheListAsAFullReadWould)
+{
+    startMirrored();
+    const int simRows = int(rows(0).size());
+    ASSERT_TRUE(book()->addPbRecord(contact("Zora", "+4940001")));
+    ASSERT_TRUE(book()->addPbRecord(contact("ann 2", "+4940002")));
+    const OvContactRecord someSimRow = rows(0).first();
+    OvSmsDbAccessor messages(QStringLiteral("OvDb"));
+    OvSmsRecord message;
+    message.setSmsNumber(someSimRow.getPhoneNumber());
+    message.setContent(QStringLiteral("Newest"));
+    message.setSmsTime(QDateTime::currentDateTime());
+    message.setLocation(LOCATION_PC);
+    ASSERT_TRUE(messages.InsertItem(message));
+
+    const auto simRead = [](const std::function<void()> &start) {
+        QSignalSpy ready(bean(), &OvServicePhoneBookBeanForUiRead::signalSimStatusReady);
+        start();
+        return WaitUntil([&] { return ready.count() == 1; }, 30000);
+    };
+    struct Case {
+        const char *what;
+        bool firstLetter;
+        bool replug; // every SIM row new; else the same places read again
+    } cases[] = {{"new rows", false, true}, {"rows read again", false, false},
+                 {"new rows, letter headers", true, true}, {"rows read again, letter headers", true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.replug) {
+            sim->unplug();
+            ASSERT_TRUE(WaitUntil([] { return !bean()->m_SimReady; }));
+        }
+        ASSERT_TRUE(book()->searchListModeContacts(3, QString(), c.firstLetter));
+        const int reads = book()->listReads();
+        ASSERT_TRUE(simRead([&] {
+            if (c.replug)
+                sim->replug();
+            else
+                book()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY, L"");
+        }));
+        ASSERT_EQ(rows(0).size(), simRows);
+        EXPECT_EQ(book()->listReads(), reads) << "merged, not read again";
+
+        QMap<int, OvContactRecord> all = rows(0);
+        all.insert(rows(1));
+        OvContactRecordListModel fresh(nullptr, QStringLiteral("OvDb"));
+        c.firstLetter ? fresh.SetRecordListDataWithFirstLetter(all) : fresh.SetRecordListData(all);
+        EXPECT_EQ(shownRows(bean()->m_ListContactsModel), shownRows(fresh));
+
+        // A search filters the merged rows.
+        const OvContactRecord simRow = rows(0).last();
+        ASSERT_TRUE(book()->searchListModeContacts(3, simRow.getPhoneNumber(), c.firstLetter));
+        const OvContactRecordListModel &list = bean()->m_ListContactsModel;
+        QList<int> ids;
+        for (int row = 0; row < list.rowCount(); ++row)
+            if (list.index(row, 0).data(OvContactRecordListModel::RecordIdRole).isValid())
+                ids << list.index(row, 0).data(OvContactRecordListModel::RecordIdRole).toInt();
+        EXPECT_EQ(ids, QList<int>{simRow.getID()});
+        EXPECT_EQ(book()->listReads(), reads);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ExtendedBook, PhonebookServiceTest, ::testing::Values("off", "on"));

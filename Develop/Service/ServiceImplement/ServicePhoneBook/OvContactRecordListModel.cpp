@@ -96,10 +96,14 @@ void OvContactRecordListModel::SetRecordListData(const QMap<int, OvContactRecord
 {
     beginResetModel();
     setRecordInfoVectorData(records);
-    sortRecordByName();
-    m_FilledItems = m_ItemList;
-    m_FilledKeys.clear();
     m_FilledWithFirstLetter = false;
+    QVector<QString> keys;
+    keys.reserve(m_InfoVector.size());
+    for (const OvContactInfo &info : std::as_const(m_InfoVector))
+        keys.append(sortKeyOf(info));
+    sortByKey(keys);
+    m_FilledItems = m_ItemList;
+    m_FilledKeys = std::exchange(m_RowKeys, {});
     endResetModel();
 }
 
@@ -113,6 +117,62 @@ void OvContactRecordListModel::SetRecordListDataWithFirstLetter(const QMap<int, 
     m_FilledWithFirstLetter = true;
     sortRecordByNameFirstLetter();
     endResetModel();
+}
+
+bool OvContactRecordListModel::MergeFilledRows(const QSet<int> &dropped, const QMap<int, OvContactRecord> &added)
+{
+    if (m_FilledKeys.size() != m_FilledItems.size())
+        return false;
+    struct Row {
+        OvContactListItem item;
+        QString key;
+        int id;
+    };
+    const auto before = [](const Row &a, const Row &b) {
+        const int order = QString::compare(a.key, b.key, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.id < b.id;
+    };
+    // The newest messages of the added numbers only: the stored messages may be many.
+    QStringList numbers;
+    numbers.reserve(added.size());
+    for (const OvContactRecord &record : added)
+        numbers << record.getPhoneNumber();
+    const LatestSms latest = added.isEmpty() ? LatestSms() : m_SmsAccessor.getLastSmsInfoOfNumbers(numbers);
+    QVector<Row> fresh;
+    fresh.reserve(added.size());
+    for (const OvContactRecord &record : added) {
+        Row row{{}, {}, record.getID()};
+        row.item.m_Info = infoOf(record, latest);
+        row.key = sortKeyOf(row.item.m_Info);
+        fresh.append(row);
+    }
+    std::sort(fresh.begin(), fresh.end(), before);
+
+    QList<OvContactListItem> items;
+    QVector<QString> keys;
+    items.reserve(m_FilledItems.size() + fresh.size());
+    keys.reserve(m_FilledItems.size() + fresh.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < m_FilledItems.size(); ++i) {
+        const int id = m_FilledItems.at(i).m_Info.value(QStringLiteral("0")).toInt();
+        if (dropped.contains(id) || added.contains(id))
+            continue;
+        const Row kept{m_FilledItems.at(i), m_FilledKeys.at(i), id};
+        for (; next < fresh.size() && before(fresh.at(next), kept); ++next) {
+            items.append(fresh.at(next).item);
+            keys.append(fresh.at(next).key);
+        }
+        items.append(kept.item);
+        keys.append(kept.key);
+    }
+    for (; next < fresh.size(); ++next) {
+        items.append(fresh.at(next).item);
+        keys.append(fresh.at(next).key);
+    }
+    m_FilledItems = items;
+    m_FilledKeys = keys;
+    ShowFilledRows(nullptr);
+    return true;
 }
 
 void OvContactRecordListModel::ShowFilledRows(const QSet<int> *ids)
@@ -141,29 +201,37 @@ QString OvContactRecordListModel::getPortrait(const OvContactRecord &record) con
     return OvContactPortrait::pathOf(record);
 }
 
+OvContactInfo OvContactRecordListModel::infoOf(const OvContactRecord &record, const LatestSms &latest) const
+{
+    const QPair<QString, QString> sms = latest.value(record.getPhoneNumber());
+    OvContactInfo info;
+    info.insert(QStringLiteral("0"), record.getID());
+    info.insert(QStringLiteral("1"), record.getContactName());
+    info.insert(QStringLiteral("2"), getPortrait(record));
+    info.insert(QStringLiteral("3"), record.getPhoneNumber());
+    info.insert(QStringLiteral("4"), record.getHomeNumber());
+    info.insert(QStringLiteral("5"), record.getOfficeNumber());
+    info.insert(QStringLiteral("6"), record.getEmail());
+    info.insert(QStringLiteral("7"), sms.first);
+    info.insert(QStringLiteral("8"), sms.second);
+    info.insert(QStringLiteral("9"), QString());
+    info.insert(QStringLiteral("10"), record.getLocation());
+    return info;
+}
+
+QString OvContactRecordListModel::sortKeyOf(const OvContactInfo &info) const
+{
+    return m_FilledWithFirstLetter ? getFirstLetterOfNameByLocalCodec(info) : getFirstLetterOfName(info);
+}
+
 void OvContactRecordListModel::setRecordInfoVectorData(const QMap<int, OvContactRecord> &records)
 {
     // The newest message of every number in one query, not one per contact.
-    const QHash<QString, QPair<QString, QString>> latest =
-        records.isEmpty() ? QHash<QString, QPair<QString, QString>>() : m_SmsAccessor.getLastSmsInfoOfAllNumbers();
+    const LatestSms latest = records.isEmpty() ? LatestSms() : m_SmsAccessor.getLastSmsInfoOfAllNumbers();
     m_InfoVector.clear();
     m_InfoVector.reserve(records.size());
-    for (const OvContactRecord &record : records) {
-        const QPair<QString, QString> sms = latest.value(record.getPhoneNumber());
-        OvContactInfo info;
-        info.insert(QStringLiteral("0"), record.getID());
-        info.insert(QStringLiteral("1"), record.getContactName());
-        info.insert(QStringLiteral("2"), getPortrait(record));
-        info.insert(QStringLiteral("3"), record.getPhoneNumber());
-        info.insert(QStringLiteral("4"), record.getHomeNumber());
-        info.insert(QStringLiteral("5"), record.getOfficeNumber());
-        info.insert(QStringLiteral("6"), record.getEmail());
-        info.insert(QStringLiteral("7"), sms.first);
-        info.insert(QStringLiteral("8"), sms.second);
-        info.insert(QStringLiteral("9"), QString());
-        info.insert(QStringLiteral("10"), record.getLocation());
-        m_InfoVector.append(info);
-    }
+    for (const OvContactRecord &record : records)
+        m_InfoVector.append(infoOf(record, latest));
 }
 
 void OvContactRecordListModel::sortByKey(const QVector<QString> &keys)

@@ -67,7 +67,18 @@ public:
     // order (and first-letter mode); nullptr shows them all again. Nothing is read.
     void ShowFilledRows(const QSet<int> *ids);
 
+    // Takes the rows of the contacts in `dropped` out of the last fill and puts rows for
+    // `added` in, where a new fill of the same contacts would place them (sort key, then
+    // ID); then shows them all. Reads only the newest messages. false, and nothing
+    // changed, when the last fill kept no sort keys to merge by.
+    bool MergeFilledRows(const QSet<int> &dropped, const QMap<int, OvContactRecord> &added);
+
 private:
+    using LatestSms = QHash<QString, QPair<QString, QString>>;
+    OvContactInfo infoOf(const OvContactRecord &record, const LatestSms &latest) const;
+    // The sort key of a row: the spell code of the name's GB 2312 bytes in first-letter
+    // mode, else the name's spell code.
+    QString sortKeyOf(const OvContactInfo &info) const;
     // Rows in key order; the keys are kept beside the rows (m_RowKeys).
     void sortByKey(const QVector<QString> &keys);
     const OvContactListItem *itemAt(const QModelIndex &index) const;
@@ -77,8 +88,7 @@ private:
     // The GB 2312 spell code of each row after sortRecordByNameLocalCodec, so the
     // first-letter pass does not encode every name again; empty otherwise.
     QVector<QString> m_RowKeys;
-    // Every row of the last fill in order, before any filtering, with its spell code
-    // in first-letter mode.
+    // Every row of the last fill in order, before any filtering, with its sort key.
     QList<OvContactListItem> m_FilledItems;
     QVector<QString> m_FilledKeys;
     bool m_FilledWithFirstLetter = false;

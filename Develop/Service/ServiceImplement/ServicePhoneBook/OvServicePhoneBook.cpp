@@ -123,16 +123,32 @@ void OvServicePhoneBook::OnDeviceCallback_RecordReadFinished()
     const QMap<int, OvContactRecord> mirrored = readContactEntitysFromDb(LOCATION_SIM, false);
     for (auto it = mirrored.cbegin(); it != mirrored.cend(); ++it)
         rowOfPlace.insert(it->getPhysicalIndex(), it.key());
-    const bool inTransaction = m_ContactsAccessor->transaction();
-    for (const auto &[place, item] : entries) {
-        OvContactRecord record = setupRecordForDb(item);
-        if (rowOfPlace.contains(place))
-            m_ContactsAccessor->UpdateItem(rowOfPlace.value(place), record);
-        else
-            m_ContactsAccessor->InsertItem(record);
+    const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
+    QMap<int, OvContactRecord> written;
+    bool allWritten = true;
+    {
+        // The mirror is a copy the modem keeps: its commit need not wait for the disk.
+        OvDbSqliteBase::UnsyncedCommits unsynced(*m_ContactsAccessor);
+        const bool inTransaction = m_ContactsAccessor->transaction();
+        for (const auto &[place, item] : entries) {
+            OvContactRecord record = setupRecordForDb(item);
+            bool stored = false;
+            if (rowOfPlace.contains(place)) {
+                record.setID(rowOfPlace.value(place));
+                stored = m_ContactsAccessor->UpdateItem(record.getID(), record);
+            } else {
+                stored = m_ContactsAccessor->InsertItem(record);
+            }
+            allWritten = allWritten && stored;
+            if (stored)
+                written.insert(record.getID(), record);
+        }
+        if (inTransaction)
+            allWritten = m_ContactsAccessor->commit() && allWritten;
     }
-    if (inTransaction)
-        m_ContactsAccessor->commit();
+    // Rows of the written IDs are replaced; mirror rows of places no longer read stay.
+    if (allWritten)
+        mergeSimRowsIntoList(before, {}, written);
     m_Bean.m_SimContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_SIM);
     m_Bean.m_GroupModel.AddSimGroupToTree();
     m_Bean.m_SimReady = true;

@@ -13,6 +13,7 @@
 
 #include <QVector>
 #include <functional>
+#include <QSet>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,9 @@ public:
     bool searchSelectContacts(const QString &text) override;
     bool searchSelectContactsList(const QString &text) override;
     bool searchListModeContacts(int store, const QString &text, bool firstLetter) override;
+    // How often the list model was filled by reading the stores (not by filtering or
+    // merging what it holds).
+    int listReads() const { return m_ListReads; }
     QString searchNameByNumber(const QString &number) override;
     QString searchPortaitPathByNumber(const QString &number) override;
     QHash<QString, OvNumberContact> searchNamesAndPortraitsByNumbers(const QStringList &numbers) override;
@@ -160,6 +164,12 @@ private:
     // Fills the list model with the store's contacts and keeps them as the snapshot
     // searches of that store filter while the database is unchanged.
     void fillListModel(int store, bool firstLetter);
+    // After SIM mirror writes made on this connection between the two stamps: when the
+    // list held every contact as of `before` and nothing else changed since, the
+    // rows of `dropped` leave the list and `written` come in, without reading every
+    // contact again. Otherwise the list is left to its next reload.
+    void mergeSimRowsIntoList(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
+                              const QMap<int, OvContactRecord> &written);
     static void selectContactDataMove(QVector<OvContactRecord> &from, QVector<OvContactRecord> &to,
                                       const QVector<int> &rows);
 
@@ -184,5 +194,7 @@ private:
     };
     bool isCurrent(const Snapshot &snapshot) const { return snapshot.stamp == m_ContactsAccessor->changeStamp(); }
     Snapshot m_ListSnapshot; // the list model (fillListModel)
+    int m_ListReads = 0;
     Snapshot m_PageSnapshot; // the contacts table (readPCOrSIMRecord, readGroupRecord)
+    Snapshot m_SelectSnapshot; // the pickers' two lists (loadSelectContactsListModel)
 };

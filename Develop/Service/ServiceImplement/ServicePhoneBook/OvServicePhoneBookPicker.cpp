@@ -70,21 +70,30 @@ bool OvServicePhoneBook::loadSelectContactsListModel()
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
+    // The stamp is taken before the read: a change in between makes it stale.
+    const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
     m_Bean.m_AllContactsMap = readContactEntitysFromDb(3, false);
     m_Bean.m_SelectListModelA.SetRecordListData(m_Bean.m_AllContactsMap);
     m_Bean.m_SelectListModelB.SetRecordListData(m_Bean.m_AllContactsMap);
+    m_SelectSnapshot = {3, -1, false, stamp, m_Bean.m_AllContactsMap};
     return true;
 }
 
+// Each keystroke filters the rows the pickers were filled with: the contacts, their
+// newest messages and the sort order are read again only when the store changed since.
 bool OvServicePhoneBook::searchSelectContactsList(const QString &text)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
     if (text.isEmpty())
         return loadSelectContactsListModel();
-    const QMap<int, OvContactRecord> matches = searchContactEntitysFromDb(0, text, 0, true);
-    m_Bean.m_SelectListModelA.SetRecordListData(matches);
-    m_Bean.m_SelectListModelB.SetRecordListData(matches);
+    if (m_SelectSnapshot.store != 3 || !isCurrent(m_SelectSnapshot))
+        loadSelectContactsListModel();
+    const QMap<int, OvContactRecord> matches =
+        OvContactTextSearch::matching(m_SelectSnapshot.records, text, OvContactTextSearch::Fields::Store);
+    const QSet<int> ids(matches.keyBegin(), matches.keyEnd());
+    m_Bean.m_SelectListModelA.ShowFilledRows(&ids);
+    m_Bean.m_SelectListModelB.ShowFilledRows(&ids);
     return true;
 }
 
@@ -101,6 +110,7 @@ void OvServicePhoneBook::fillListModel(int store, bool firstLetter)
 {
     // The stamp is taken before the read: a change in between makes it stale.
     const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
+    ++m_ListReads;
     QMap<int, OvContactRecord> records;
     if (store == 3)
         records = m_Bean.m_AllContactsMap = readContactEntitysFromDb(3, false);
@@ -110,6 +120,26 @@ void OvServicePhoneBook::fillListModel(int store, bool firstLetter)
         records = m_Bean.m_PcContactsMap = readContactEntitysFromDb(LOCATION_PC, false);
     setContactRecordListModelData(records, firstLetter);
     m_ListSnapshot = {store, -1, firstLetter, stamp, records};
+}
+
+void OvServicePhoneBook::mergeSimRowsIntoList(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
+                                               const QMap<int, OvContactRecord> &written)
+{
+    QMutexLocker hold(&m_Mutex);
+    if (m_ListSnapshot.store != 3 || m_ListSnapshot.stamp != before)
+        return;
+    // Only this connection's own writes in between: any other change (a commit of
+    // another connection, a rollback) leaves the list to a full read.
+    const OvDbSqliteBase::ChangeStamp after = m_ContactsAccessor->changeStamp();
+    if (after.own < 0 || after.others != before.others || after.rollbacks != before.rollbacks)
+        return;
+    if (!m_Bean.m_ListContactsModel.MergeFilledRows(dropped, written))
+        return;
+    for (int id : dropped)
+        m_ListSnapshot.records.remove(id);
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        m_ListSnapshot.records.insert(it.key(), it.value());
+    m_ListSnapshot.stamp = after;
 }
 
 bool OvServicePhoneBook::setContactRecordListModelData(const QMap<int, OvContactRecord> &records, bool firstLetter)
