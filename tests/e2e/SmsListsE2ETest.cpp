@@ -31,17 +31,14 @@ std::string coder(const std::vector<std::string> &args) { return pemtest::smsCod
 
 std::string deliverPdu(const std::string &number, const std::string &text) { return pemtest::smsDeliverPdu(number, text); }
 
-// The texts of the SUBMIT PDUs in the simulator's "sent" answer.
-std::vector<std::string> sentTexts(const std::string &simAnswer)
+// The texts of the PDUs, read by the coder.
+std::vector<std::string> decodedTexts(const std::vector<std::string> &pdus)
 {
-    std::vector<std::string> args = {"decode"};
-    std::istringstream lines(simAnswer);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("sent ", 0) == 0)
-            args.push_back(line.substr(5));
     std::vector<std::string> texts;
-    if (args.size() == 1)
+    if (pdus.empty())
         return texts;
+    std::vector<std::string> args = {"decode"};
+    args.insert(args.end(), pdus.begin(), pdus.end());
     std::istringstream decoded(coder(args));
     for (std::string line; std::getline(decoded, line);) {
         std::istringstream fields(line);
@@ -54,6 +51,17 @@ std::vector<std::string> sentTexts(const std::string &simAnswer)
         texts.push_back(text);
     }
     return texts;
+}
+
+// The texts of the SUBMIT PDUs in the simulator's "sent" answer.
+std::vector<std::string> sentTexts(const std::string &simAnswer)
+{
+    std::vector<std::string> pdus;
+    std::istringstream lines(simAnswer);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("sent ", 0) == 0)
+            pdus.push_back(line.substr(5));
+    return decodedTexts(pdus);
 }
 
 std::string fileText(const std::string &path)
@@ -114,16 +122,8 @@ std::string gainedText(const std::vector<std::string> &before, const std::vector
     for (const std::string &pdu : after)
         if (std::find(before.begin(), before.end(), pdu) == before.end())
             gained.push_back(pdu);
-    if (gained.size() != 1)
-        return {};
-    std::istringstream fields(coder({"decode", gained.front()}));
-    std::string number, hex;
-    std::getline(fields, number, '\t');
-    std::getline(fields, hex, '\t');
-    std::string text;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        text += char(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return text;
+    const std::vector<std::string> texts = gained.size() == 1 ? decodedTexts(gained) : std::vector<std::string>();
+    return texts.size() == 1 ? texts.front() : std::string();
 }
 
 // Moves the box list's row to the other store through the Move button.
