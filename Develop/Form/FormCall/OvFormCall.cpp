@@ -397,20 +397,28 @@ void OvFormCall::showCaller()
         setLineEditText(m_pLineEditInput, known ? bean->m_CallData.m_Name : number);
     SetLabelText(m_pLabelCaller, known ? bean->m_CallData.m_Name + QStringLiteral("  ") + number
                                        : bean->m_CallData.m_Name);
-    auto *phonebook = qobject_cast<OvServicePhonebookInterface *>(
-        OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook));
-    const QString portrait = phonebook && !number.isEmpty() ? phonebook->searchPortaitPathByNumber(number) : QString();
-    const QPixmap picture(portrait);
-    if (picture.isNull())
+    if (number != m_CallerPictureNumber || number.isEmpty()) {
+        auto *phonebook = qobject_cast<OvServicePhonebookInterface *>(
+            OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook));
+        const QString portrait =
+            phonebook && !number.isEmpty() ? phonebook->searchPortaitPathByNumber(number) : QString();
+        const QPixmap picture(portrait);
+        m_CallerPictureNumber = number;
+        m_CallerPicture = picture.isNull() ? QPixmap()
+                                           : picture.scaled(kPortraitSide, kPortraitSide, Qt::KeepAspectRatio,
+                                                            Qt::SmoothTransformation);
+    }
+    if (m_CallerPicture.isNull())
         clearLabel(m_pLabelPortrait);
     else
-        SetLabelPixmap(m_pLabelPortrait,
-                       picture.scaled(kPortraitSide, kPortraitSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    SetCtrlVisible(m_pLabelPortrait, !picture.isNull());
+        SetLabelPixmap(m_pLabelPortrait, m_CallerPicture);
+    SetCtrlVisible(m_pLabelPortrait, !m_CallerPicture.isNull());
 }
 
 void OvFormCall::clearCaller()
 {
+    m_CallerPictureNumber.clear();
+    m_CallerPicture = QPixmap();
     SetLabelText(m_pLabelCaller, QString());
     clearLabel(m_pLabelPortrait);
     SetCtrlVisible(m_pLabelPortrait, false);

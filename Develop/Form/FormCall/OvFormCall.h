@@ -3,9 +3,12 @@
 // call's state and duration, the caller's picture, and earphone and microphone levels.
 // It asks the voice service to dial, answer, hang up and send tones, and shows what the
 // voice read-bean announces; it keeps no call state of its own besides the star key's
-// presses. A key pressed while connected is also sent to the far end as a tone.
+// presses and the picture of the call's other party. A key pressed while connected is
+// also sent to the far end as a tone.
 #include "OvFormBase.h"
 #include "OvServiceVoiceBeanForUiRead.h"
+
+#include <QPixmap>
 
 class OvServiceVoiceInterface;
 class QCheckBox;
@@ -113,4 +116,10 @@ protected:
     int m_StarPressCount = 0;
     int m_StarTimerId = 0;
     int m_StarKeyIntervalMs = 200;
+
+private:
+    // The caller's picture, looked up and scaled once per call (each state of a call
+    // shows it again); forgotten when the call ends.
+    QString m_CallerPictureNumber;
+    QPixmap m_CallerPicture;
 };

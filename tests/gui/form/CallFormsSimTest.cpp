@@ -4,6 +4,7 @@
 // the contact and is answered with the call button.
 #include "FormCall/OvFormCall.h"
 #include "OvContactRecord.h"
+#include "OvFormMessageBox.h"
 #include "OvLanguageTool.h"
 #include "OvServicePhonebookInterface.h"
 #include "OvServiceVoice.h"
@@ -11,9 +12,12 @@
 #include "ServiceSimFixture.h"
 #include "modemsim/CallState.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -135,6 +139,45 @@ TEST_F(CallFormsSimTest, ARingFromASavedContactShowsTheContactAndTheCallButtonAn
     ASSERT_TRUE(shows("CallForm_Idle_str"));
     EXPECT_TRUE(find<QLabel>("labelCaller")->text().isEmpty());
     EXPECT_FALSE(portrait->isVisible());
+}
+
+// While only emergency calls are possible the worker checks the number: the pad warns
+// when its answer says "not an emergency number", and only then. Regression: the pad
+// read the previous dial's flag before the worker had answered, so an emergency number
+// was warned about and an ordinary one could pass without a word.
+TEST_F(CallFormsSimTest, EmergencyOnlyDialWarnsOnceTheModemSaysTheNumberIsNotOne)
+{
+    startPad();
+    QStringList boxes;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<OvFormMessageBox *>(w); box && box->isVisible()) {
+                boxes << box->messageText();
+                box->slotAccept();
+            }
+    });
+    answerer.start(5);
+    bean()->m_VoiceAbility = CallAbilityEmergency;
+    pad->slotOnVoiceAbilityChanged(CallAbilityEmergency);
+    auto *field = find<QLineEdit>("lineEditInput");
+
+    field->setText(QStringLiteral("030111"));
+    press("pushButtonCall");
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_EQ(boxes.takeFirst(), word("Warning_CannotDial_NotEmergencyCall_str"));
+    EXPECT_FALSE(received("ATD030111;"));
+    EXPECT_TRUE(WaitUntil([&] { return find<QPushButton>("pushButtonCall")->isEnabled(); })) << "ready to try again";
+
+    field->setText(QStringLiteral("112"));
+    press("pushButtonCall");
+    ASSERT_TRUE(shows("CallForm_Dialing_str"));
+    EXPECT_TRUE(received("ATD112;"));
+    EXPECT_TRUE(bean()->m_EmergencyCall);
+    QTest::qWait(100);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    press("pushButtonHangup");
+    ASSERT_TRUE(shows("CallForm_Idle_str"));
 }
 
 } // namespace
