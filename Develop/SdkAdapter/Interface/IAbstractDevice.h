@@ -51,6 +51,8 @@ public:
     // A request runs or waits on the worker, or a functor's long operation
     // (a network search or selection, a phonebook read) holds the port.
     virtual bool IsRequestBusy() = 0;
+    // A functor's long operation alone (a network search or selection, a phonebook read).
+    virtual bool IsRunningLongOperation() = 0;
     // Cancel before join: ends the running exchange (the port is closed) and
     // every queued request, stops the start-up, then joins both threads.
     // Waits first at most graceMs for the worker to finish what it runs.

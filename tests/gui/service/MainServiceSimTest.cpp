@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <atomic>
 #include <thread>
 #include <filesystem>
 
@@ -75,6 +76,27 @@ TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheM
     mainService()->quitApp();
     EXPECT_TRUE(received("AT+CFUN=0"));
     EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "0");
+    EXPECT_FALSE(ISdkController::GetController()->IsInited());
+}
+
+// Regression: a quit while any request ran on the device's worker (a start-up read,
+// a poll) left the radio on; the switch now waits its turn within the grace.
+TEST_F(MainServiceTest, TheRadioGoesOffAtQuitBehindARequestThatRuns)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    ASSERT_TRUE(WaitUntil([] { return cardBean()->m_IsRadioOn; }));
+    auto device = ISdkController::GetController()->GetRaxDevice(mainBean()->m_PreferedDeviceName);
+    ASSERT_TRUE(device);
+    std::atomic<bool> running{false};
+    ASSERT_TRUE(device->Request("hold", [&] {
+        running = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return 0;
+    }, {}));
+    ASSERT_TRUE(WaitUntil([&] { return running.load(); }));
+    mainService()->quitApp();
+    EXPECT_TRUE(received("AT+CFUN=0"));
     EXPECT_FALSE(ISdkController::GetController()->IsInited());
 }
 

@@ -647,14 +647,15 @@ void OvServiceMain::shutDownDevice(int functionality)
     const DevicePtr device = GetPreferedDevice();
     if (!device)
         return;
-    // The radio switch only gets its grace when nothing else holds the modem:
-    // behind a running exchange (a network search, a silent modem's open) it
-    // could not start within the grace anyway, so that exchange is cancelled at once.
-    const bool idle = !device->IsRequestBusy();
-    if (idle && device->IsOpened())
-        device->Request("SetFunctionality", [raw = device.get(), functionality] { return raw->SetFunctionality(functionality); },
-                        {});
-    device->Shutdown(idle ? m_ShutdownGraceMs : 0);
+    // The radio switch waits its turn behind ordinary requests, within the grace.
+    // Behind a long operation (a network search, a phonebook read) it could not
+    // start within the grace anyway, so that operation is cancelled at once, as is
+    // an open still probing a silent modem.
+    const bool switched = !device->IsRunningLongOperation() && device->IsOpened() &&
+                          device->Request("SetFunctionality",
+                                          [raw = device.get(), functionality] { return raw->SetFunctionality(functionality); },
+                                          {});
+    device->Shutdown(switched ? m_ShutdownGraceMs : 0);
 }
 
 // ---------------------------------------------------------------- power
