@@ -110,29 +110,43 @@ TEST_F(R19KMainWindowTest, PageAreaKeepsItsPlaceAndLargerPagesScroll)
     auto *area = widget<QScrollArea>(main, "stackedMainFuncArea");
     auto *pages = widget<QStackedWidget>(main, "stackedMainFunc");
     ASSERT_TRUE(area && pages);
-    EXPECT_EQ(area->geometry(), QRect(0, 288, 474, 365));
     EXPECT_EQ(pages->parentWidget(), area->viewport());
 
-    main->setFrontWidget(OvForms::Diagnose);
-    QCoreApplication::processEvents();
-    QWidget *page = pages->currentWidget();
-    ASSERT_NE(page, nullptr);
-    const int needed = page->minimumSize().expandedTo(page->minimumSizeHint()).width();
-    ASSERT_GT(needed, 474);
-    EXPECT_GE(area->horizontalScrollBar()->maximum(), needed - area->viewport()->width());
-    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(area->geometry(), QRect(0, 288, 474, 365));
-
-    // A page no larger than the area: the area shows it whole, without scroll bars.
-    auto *small = new QWidget;
-    pages->addWidget(small);
-    pages->setCurrentWidget(small);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
-    EXPECT_EQ(pages->size(), area->viewport()->size());
-    pages->removeWidget(small);
-    delete small;
+    // Scroll bars take their room only in a shown window.
+    main->slotMainFormExpand();
+    main->show();
+    // A page made for the base window (640 x 420) beside one that fits.
+    QWidget large, small;
+    large.setMinimumSize(640, 420);
+    pages->addWidget(&large);
+    pages->addWidget(&small);
+    const struct {
+        QWidget *page;
+        bool scrolls;
+    } cases[] = {{&large, true}, {&small, false}, {&large, true}};
+    for (const auto &c : cases) {
+        pages->setCurrentWidget(c.page);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(area->geometry(), QRect(0, 288, 474, 365));
+        if (c.scrolls) {
+            // Scrolled to the end, the page's far corner shows.
+            QCoreApplication::processEvents();
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+            EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+            const QPoint corner = c.page->mapTo(area->viewport(), QPoint(639, 419));
+            EXPECT_TRUE(area->viewport()->rect().contains(corner)) << corner.x() << "," << corner.y();
+        } else {
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+            EXPECT_EQ(pages->size(), area->viewport()->size());
+        }
+    }
+    pages->removeWidget(&large);
+    pages->removeWidget(&small);
+    large.setParent(nullptr);
+    small.setParent(nullptr);
 }
 
 TEST_F(R19KMainWindowTest, BackGoesToTheButtonOfThePreviousPageAndFromDiagnosticsToData)
