@@ -96,6 +96,8 @@ public:
     // The same for every number at once (one query): number to its latest message's
     // time text and content.
     QHash<QString, QPair<QString, QString>> getLastSmsInfoOfAllNumbers();
+    // The same for these numbers only (a few among many stored messages).
+    QHash<QString, QPair<QString, QString>> getLastSmsInfoOfNumbers(const QStringList &numbers);
 
 private:
     int count(const QString &where, const QVariantList &values = {});

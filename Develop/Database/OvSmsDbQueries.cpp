@@ -223,19 +223,51 @@ QMap<QString, QString> OvSmsDbAccessor::getLastSmsInfoByNumber(const QString &nu
     return latest;
 }
 
+namespace {
+
+// The newest row of each number in the order getLastSmsInfoByNumber uses (time, then
+// ID): the time is fixed-width text, so time and zero-padded ID joined compare in that
+// order, and SQLite takes the other columns from the row of the maximum.
+const QString kSmsLatestPerNumber = QStringLiteral(
+    "select SmsNumber, SmsTime, Content, max(SmsTime || char(31) || printf('%020d', ID)) from Sms");
+
+QHash<QString, QPair<QString, QString>> smsLatestOfRows(const QVector<QSqlRecord> &rows)
+{
+    QHash<QString, QPair<QString, QString>> latest;
+    latest.reserve(rows.size());
+    for (const QSqlRecord &row : rows)
+        latest.insert(row.value(0).toString(), {row.value(1).toString(), row.value(2).toString()});
+    return latest;
+}
+
+} // namespace
+
 QHash<QString, QPair<QString, QString>> OvSmsDbAccessor::getLastSmsInfoOfAllNumbers()
 {
-    // The newest row of each number in the order getLastSmsInfoByNumber uses (time,
-    // then ID): the time is fixed-width text, so time and zero-padded ID joined compare
-    // in that order, and SQLite takes the other columns from the row of the maximum.
-    QHash<QString, QPair<QString, QString>> latest;
     QVector<QSqlRecord> rows;
-    if (!ExecuteDQL(QStringLiteral("select SmsNumber, SmsTime, Content, max(SmsTime || char(31) || printf('%020d', ID)) "
-                                   "from Sms group by SmsNumber"),
-                    rows))
-        return latest;
-    latest.reserve(rows.size());
-    for (const QSqlRecord &row : std::as_const(rows))
-        latest.insert(row.value(0).toString(), {row.value(1).toString(), row.value(2).toString()});
+    if (!ExecuteDQL(kSmsLatestPerNumber + QStringLiteral(" group by SmsNumber"), rows))
+        return {};
+    return smsLatestOfRows(rows);
+}
+
+QHash<QString, QPair<QString, QString>> OvSmsDbAccessor::getLastSmsInfoOfNumbers(const QStringList &numbers)
+{
+    // Asked in parts, so no statement binds more values than SQLite allows.
+    constexpr qsizetype kPart = 500;
+    QHash<QString, QPair<QString, QString>> latest;
+    for (qsizetype from = 0; from < numbers.size(); from += kPart) {
+        const QStringList part = numbers.mid(from, kPart);
+        QStringList marks;
+        QVariantList values;
+        for (const QString &number : part) {
+            marks << QStringLiteral("?");
+            values << number;
+        }
+        QVector<QSqlRecord> rows;
+        if (ExecuteDQL(kSmsLatestPerNumber + QStringLiteral(" where SmsNumber in (%1) group by SmsNumber")
+                                                 .arg(marks.join(QLatin1Char(','))),
+                       rows, values))
+            latest.insert(smsLatestOfRows(rows));
+    }
     return latest;
 }

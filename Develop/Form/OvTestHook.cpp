@@ -1,11 +1,12 @@
 // The test hook's commands: find widgets and actions by object name, read and write
-// their properties and class, click, type, read item views (cells, and keys of the
-// record maps some rows hold), run scripts in the web views, take a screenshot, quit.
+// their properties and class, click, type, read item views (cells, keys of the
+// record maps some rows hold, the texts a row's painter draws), run scripts in the web views, take a screenshot, quit.
 #include "OvTestHook.h"
 
 #include "FormSmall/OvFormSmsWeb.h"
 #include "FormSmall/OvWebPane.h"
 #include "OvFormBase.h"
+#include "OvPaintedTexts.h"
 #include "OvServiceMain.h"
 #include "OvServiceManager.h"
 #include "OvTopFormManager.h"
@@ -498,6 +499,16 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         const QVariantMap map = row.toMap();
         const auto found = map.constFind(words.at(2));
         return found == map.constEnd() ? err(QStringLiteral("no key ") + words.at(2)) : ok(oneLine(found->toString()));
+    }
+    if (verb == QLatin1String("painted")) {
+        // "painted <view> <row>": the texts the row's painter draws, " | " between them,
+        // "*" in front of each drawn bold.
+        auto *view = qobject_cast<QAbstractItemView *>(object);
+        const QModelIndex index = view && view->model() && words.size() > 1 ? indexOf(view->model(), words.at(1), 0)
+                                                                            : QModelIndex();
+        if (!index.isValid())
+            return err(QStringLiteral("painted needs an item view and a row"));
+        return ok(oneLine(OvPaintedTexts::ofRow(view, index).join(QStringLiteral(" | "))));
     }
     if (verb == QLatin1String("select")) {
         auto *view = qobject_cast<QAbstractItemView *>(object);

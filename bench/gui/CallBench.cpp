@@ -188,6 +188,9 @@ void BM_StallDuringACall(benchmark::State &state)
         runUntil([] { return false; }, 5000);
         modemsim::calls::hungUp(*program().sim);
         ok = ok && idle();
+        // The end of the call (its call-log row, the count) is part of the call: the
+        // heartbeat goes on past it, or a stall there would never be seen.
+        runUntil([] { return false; }, 500);
         beat.stop();
         const bool played = QFileInfo(QString::fromStdString(playback)).size() > playedBefore;
         if (!ok || !played) {
@@ -215,8 +218,9 @@ void BM_StallDuringCallNotices(benchmark::State &state)
             modemsim::calls::hungUp(*program().sim);
         }
         runUntil([] { return false; }, 3000);
-        beat.stop();
         idle();
+        runUntil([] { return false; }, 500);
+        beat.stop();
         report(state, beat, clock.nsecsElapsed() / 1e9);
         state.counters["missed_logged"] = voiceBean()->m_UnreadMissedCallCount - missedBefore;
         voiceService()->processResetUnreadMissedCallCount();

@@ -24,6 +24,7 @@
 #include "OvLog.h"
 #include "OvServiceMain.h"
 #include "OvServiceManager.h"
+#include "OvServicePhoneBook.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
 #include "OvSmsDbAccessor.h"
@@ -96,6 +97,7 @@ struct ListProgram {
     bool ok = false;
     double syncStallMs = 0;
     double syncOwnStallMs = 0;
+    int syncListReads = 0;
 
     ListProgram()
     {
@@ -132,6 +134,8 @@ struct ListProgram {
         beat.stop();
         syncStallMs = beat.stallMs();
         syncOwnStallMs = beat.ownStallMs();
+        syncListReads = static_cast<OvServicePhoneBook *>(OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook))
+                            ->listReads();
     }
     void stop()
     {
@@ -193,6 +197,8 @@ void BM_ListPage_SimSyncStall(benchmark::State &state)
     state.counters["stall_ms"] = listProgram().syncStallMs;
     state.counters["own_stall_ms"] = listProgram().syncOwnStallMs;
     state.counters["rows"] = phonebook()->m_ListContactsModel.rowCount();
+    // Reads of every contact for the list from the start (the SIM rows are merged in).
+    state.counters["list_reads"] = listProgram().syncListReads;
 }
 BENCHMARK(BM_ListPage_SimSyncStall)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,7 @@
 // "3GUSE" to "121", the diagnostics' SIM table shows the own number and its back
 // button returns to the settings page; on the dial pad "+" and "*" go in at the
 // cursor, tones go out only while connected, both mute buttons toggle and one number
-// is picked from the SIM book.
+// is picked from the SIM book. The R19K program's pages fit its page area.
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 
@@ -21,29 +21,9 @@ bool contains(const std::string &text, const std::string &part) { return text.fi
 
 bool enabled(pemtest::PemdashSession &s, const std::string &name) { return s.Get(name, "enabled") == "true"; }
 
-// The (number, text) of each message the modem sent, decoded by the independent coder.
 std::vector<std::pair<std::string, std::string>> sentMessages(pemtest::PemdashSession &s)
 {
-    std::vector<std::string> args = {"decode"};
-    std::istringstream lines(s.Sim("sent"));
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("sent ", 0) == 0)
-            args.push_back(line.substr(5));
-    std::vector<std::pair<std::string, std::string>> out;
-    if (args.size() == 1)
-        return out;
-    std::istringstream decoded(pemtest::smsCoder(args));
-    for (std::string line; std::getline(decoded, line);) {
-        std::istringstream fields(line);
-        std::string number, hex;
-        std::getline(fields, number, '\t');
-        std::getline(fields, hex, '\t');
-        std::string text;
-        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-            text += char(std::stoi(hex.substr(i, 2), nullptr, 16));
-        out.emplace_back(number, text);
-    }
-    return out;
+    return pemtest::sentSmsTexts(s.Sim("sent"));
 }
 
 // The row of a two-column table whose first cell is the text; -1 when none is.
@@ -178,6 +158,40 @@ TEST(EditionCallUssdE2E, TheDialPadInsertsAtTheCursorSendsTonesWhileConnectedMut
     EXPECT_TRUE(s.WaitFor([&] { return s.Visible("lineEditInput") && s.Text("lineEditInput") == "+4917012345"; }, 10s))
         << s.Text("lineEditInput");
     EXPECT_FALSE(s.Screenshot("04-number-picked").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// The R19K program: its USSD, shortcut editor, dial pad, diagnostics and toolkit pages
+// fit the 474 × 365 page area of the expanded window.
+TEST(EditionCallUssdE2E, TheR19KPagesFitThePageArea)
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash-r19k";
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    pemtest::PemdashSession &s = session;
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(s.Click("pushButtonExpand"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("MainForm", "height") == "653"; }, 10s));
+    const struct {
+        const char *open;  // an invocation that shows the page
+        const char *root;  // the page's root widget
+        const char *shot;
+    } pages[] = {
+        {"invoke MainForm slotUssdButtonClicked", "UssdFormSend>widgetRootSend", "r19k-ussd"},
+        {"invoke UssdFormSend slotToUssdEditForm", "UssdFormEdit>widgetRootEdit", "r19k-ussd-shortcuts"},
+        {"invoke MainForm slotVoiceButtonClicked", "CallForm>widgetRoot", "r19k-dial-pad"},
+        {"invoke MainForm slotDiagnoseForm", "DiagnoseForm>widgetRoot", "r19k-diagnostics"},
+        {"invoke MainForm slotStkButtonClicked", "StkForm>widgetRoot", "r19k-toolkit"},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.shot);
+        ASSERT_EQ(s.Command(page.open), "ok");
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible(page.root); }, 10s));
+        EXPECT_LE(std::stoi("0" + s.Get(page.root, "width")), 474);
+        EXPECT_LE(std::stoi("0" + s.Get(page.root, "height")), 365);
+        EXPECT_FALSE(s.Screenshot(page.shot).empty());
+    }
     EXPECT_EQ(s.Quit(), 0);
 }
 

@@ -2,8 +2,10 @@
 // simulated modem, with Ann among the contacts and three messages on the SIM. A
 // message from Ann arrives while new messages are kept on the PC; the box list shows
 // it as Ann's and unread, it is opened and answered; the conversation list shows Ann's
-// conversation, its bubbles and a reply sent from it; the PC inbox is exported
-// through the menu and the file dialog, deleted for good and imported again.
+// unread conversation in bold, its bubbles and a reply sent from it, and copies a
+// bubble to the SIM; messages move between the PC and the SIM (the simulated SIM's
+// store and the independent coder check them); the PC inbox is exported through the
+// menu and the file dialog, deleted for good and imported again.
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 
@@ -11,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,6 +93,57 @@ std::string boxRows(pemtest::PemdashSession &session)
     return rows;
 }
 
+// The PDUs of the simulated SIM's message store.
+std::vector<std::string> simStorePdus(pemtest::PemdashSession &session)
+{
+    std::vector<std::string> pdus;
+    std::istringstream lines(session.Sim("store SM"));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string word, index, stat, pdu;
+        if (fields >> word >> index >> stat >> pdu && word == "stored")
+            pdus.push_back(pdu);
+    }
+    return pdus;
+}
+
+// The text of the one PDU the store gained since `before` ("" when not exactly one).
+std::string gainedText(const std::vector<std::string> &before, const std::vector<std::string> &after)
+{
+    std::vector<std::string> gained;
+    for (const std::string &pdu : after)
+        if (std::find(before.begin(), before.end(), pdu) == before.end())
+            gained.push_back(pdu);
+    if (gained.size() != 1)
+        return {};
+    std::istringstream fields(coder({"decode", gained.front()}));
+    std::string number, hex;
+    std::getline(fields, number, '\t');
+    std::getline(fields, hex, '\t');
+    std::string text;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        text += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return text;
+}
+
+// Moves the box list's row to the other store through the Move button.
+bool moveRow(pemtest::PemdashSession &session, int row)
+{
+    return session.ClickItem("tableViewSms", std::to_string(row)) &&
+           session.WaitFor([&] { return session.Get("pushButtonMove", "enabled") == "true"; }, 10s) &&
+           session.Click("pushButtonMove") && answerBox(session, "Move the selected messages") &&
+           answerBox(session, "Moved: 1. Not moved: 0.");
+}
+
+// The box list's row whose text is that, -1 when none.
+int boxRowWithText(pemtest::PemdashSession &session, const std::string &text)
+{
+    for (int r = 0, n = session.Rows("tableViewSms"); r < n; ++r)
+        if (session.Cell("tableViewSms", r, 4) == text)
+            return r;
+    return -1;
+}
+
 } // namespace
 
 TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
@@ -147,7 +201,11 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
     EXPECT_TRUE(answerBox(session, "Parts: 1, sent: 1, failed: 0"));
     dismissIfShown(session, "was delivered");
 
-    // chat mode: Ann's conversation with its count, its bubbles, a reply from there
+    // a second message from Ann: her conversation is unread again
+    EXPECT_EQ(session.Sim("sms " + deliverPdu(kAnn, "Are you coming?")), "ok");
+    dismissIfShown(session, "You have a new message.");
+
+    // chat mode: Ann's conversation in bold with its count, its bubbles, a reply from there
     ASSERT_TRUE(session.Click("pushButtonShortMessage"));
     ASSERT_TRUE(session.Click("pushButtonSmsMode"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("tableViewChatList"); }, 10s));
@@ -156,13 +214,15 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
         for (int r = 0, n = session.Rows("tableViewChatList"); r < n; ++r)
             if (session.Key("tableViewChatList", r, "4") == "Ann")
                 annRow = r;
-        return annRow >= 0;
-    }, 30s));
-    EXPECT_EQ(session.Key("tableViewChatList", annRow, "2"), "2") << "her message and the reply";
+        return annRow >= 0 && session.Key("tableViewChatList", annRow, "2") == "3";
+    }, 30s)) << "her two messages and the reply";
+    const std::string newest = session.Key("tableViewChatList", annRow, "5");
+    EXPECT_TRUE(!newest.empty() && contains(session.Painted("tableViewChatList", annRow), "*" + newest))
+        << "the unread conversation's text is drawn bold: " << session.Painted("tableViewChatList", annRow);
     EXPECT_FALSE(session.Screenshot("chat-list").empty());
     ASSERT_TRUE(session.ClickItem("tableViewChatList", std::to_string(annRow), "double"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("tableViewChatSession"); }, 10s));
-    EXPECT_TRUE(session.WaitFor([&] { return session.Rows("tableViewChatSession") == 2; }, 10s))
+    EXPECT_TRUE(session.WaitFor([&] { return session.Rows("tableViewChatSession") == 3; }, 10s))
         << session.Rows("tableViewChatSession");
     ASSERT_TRUE(session.Set("textEditNewSms", "plainText", "Bring the tickets"));
     ASSERT_TRUE(session.Click("pushButtonSend"));
@@ -171,12 +231,40 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
         return !sent.empty() && sent.back() == "Bring the tickets";
     }, 60s));
     dismissIfShown(session, "was delivered");
-    EXPECT_TRUE(session.WaitFor([&] { return session.Rows("tableViewChatSession") == 3; }, 20s));
+    EXPECT_TRUE(session.WaitFor([&] { return session.Rows("tableViewChatSession") == 4; }, 20s));
     EXPECT_FALSE(session.Screenshot("conversation").empty());
+
+    // the first bubble copied to the SIM through its hover toolbar
+    const std::string copied = session.Key("tableViewChatSession", 0, "5");
+    const std::vector<std::string> beforeCopy = simStorePdus(session);
+    const std::string copyButton = "tableViewChatSession>pushButton3";
+    // Off the list first (the toolbar of the row last under the pointer goes), so the
+    // first row is entered anew.
+    session.MoveMouseTo("pushButtonBack");
+    session.WaitFor([&] { return !session.Visible(copyButton); }, 5s);
+    ASSERT_TRUE(session.MoveMouseTo("tableViewChatSession", 0));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible(copyButton); }, 5s)) << session.Screenshot("no-toolbar");
+    ASSERT_TRUE(session.Click(copyButton));
+    ASSERT_TRUE(answerBox(session, "Copy this message to the SIM card?"))
+        << session.Get(copyButton, "enabled") << " " << session.Screenshot("copy-failed");
+    ASSERT_TRUE(answerBox(session, "Copied: 1. Not copied: 0."));
+    EXPECT_TRUE(session.WaitFor([&] { return simStorePdus(session).size() == beforeCopy.size() + 1; }, 20s));
+    EXPECT_EQ(gainedText(beforeCopy, simStorePdus(session)), copied);
     ASSERT_TRUE(session.Click("pushButtonBack"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("tableViewChatList"); }, 10s));
     ASSERT_TRUE(session.Click("pushButtonSmsMode"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("treeViewSmsBox"); }, 10s));
+
+    // Ann's second message moved from the PC inbox to the SIM: the SIM's store gains it
+    ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/0"));
+    int coming = -1;
+    ASSERT_TRUE(session.WaitFor([&] { return (coming = boxRowWithText(session, "Are you coming?")) >= 0; }, 10s))
+        << boxRows(session);
+    const std::vector<std::string> beforeMove = simStorePdus(session);
+    ASSERT_TRUE(moveRow(session, coming));
+    EXPECT_TRUE(session.WaitFor([&] { return simStorePdus(session).size() == beforeMove.size() + 1; }, 20s));
+    EXPECT_EQ(gainedText(beforeMove, simStorePdus(session)), "Are you coming?");
+    EXPECT_TRUE(session.WaitFor([&] { return boxRowWithText(session, "Are you coming?") < 0; }, 10s)) << boxRows(session);
 
     // the PC inbox exported through the menu and the file dialog
     ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/0"));
@@ -237,5 +325,16 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
     ASSERT_TRUE(session.WaitFor([&] { return session.Command("filedialog /proc/no-such-folder/inbox") == "ok"; }, 10s));
     EXPECT_TRUE(answerBox(session, "That did not work."));
     EXPECT_FALSE(session.Screenshot("export-failed").empty());
+
+    // a SIM inbox message moved to the PC: the SIM's store loses it, the PC inbox lists it
+    ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "1/0"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Rows("tableViewSms") >= 1; }, 10s));
+    const std::string fromSim = session.Cell("tableViewSms", 0, 4);
+    const std::size_t onSim = simStorePdus(session).size();
+    ASSERT_TRUE(moveRow(session, 0));
+    EXPECT_TRUE(session.WaitFor([&] { return simStorePdus(session).size() == onSim - 1; }, 20s));
+    ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/0"));
+    EXPECT_TRUE(session.WaitFor([&] { return boxRowWithText(session, fromSim) >= 0; }, 10s)) << boxRows(session);
+    EXPECT_FALSE(session.Screenshot("moved-to-pc").empty());
     EXPECT_EQ(session.Quit(), 0);
 }

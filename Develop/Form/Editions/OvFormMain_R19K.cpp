@@ -7,6 +7,7 @@
 #include "FormCall/OvFormUssdModule.h"
 #include "OvAnimationFinishedEvent.h"
 #include "OvAnimationTool.h"
+#include "OvEditionPageArea.h"
 #include "OvEvent.h"
 #include "OvFormTable.h"
 #include "OvConfigValue.h"
@@ -128,6 +129,8 @@ void OvFormMain_R19K::mousePressEvent(QMouseEvent *event)
 void OvFormMain_R19K::bindFormCtrlToWidget()
 {
     OvFormMain::bindFormCtrlToWidget();
+    // The page area is narrower than the base pages: they scroll in it.
+    OvEditionPageArea::fit(child<QStackedWidget>("stackedMainFunc"));
     m_pLabelSelector = child<QLabel>("labelSelector");
     m_pButtonExpand = child<QPushButton>("pushButtonExpand");
     m_pLabelShortMessage = child<QLabel>("labelShortMessage");

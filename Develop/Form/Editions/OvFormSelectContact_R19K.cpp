@@ -6,6 +6,7 @@
 #include "OvFormWatercolour.h"
 #include "OvR19KSearchHint.h"
 #include "OvR19KSmsRules.h"
+#include "OvRowsInSight.h"
 #include "OvSelectContactListDelegate_R19K.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
@@ -91,11 +92,12 @@ void OvFormSelectContact_R19K::attachTable(QAbstractItemModel *model, OvSelectCo
     m_pTableAll->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_pTableAll->horizontalHeader()->hide();
     m_pTableAll->verticalHeader()->hide();
-    m_pTableAll->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_pTableAll->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_pTableAll->setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (model)
         connect(model, &QAbstractItemModel::modelReset, this, [this] { slotTableModelReset(); });
+    // Rows are sized as they come into sight: a keystroke of the search costs a screenful.
+    OvRowsInSight::follow(m_pTableAll, OvR19KSmsRules::kLineHeight * 2);
 }
 
 void OvFormSelectContact_R19K::setSelectContactTableAttr()

@@ -154,6 +154,17 @@ void OvFormCallRecord::bindCtrlSlot()
         connect(m_pTable, &QTableView::doubleClicked, this, &OvFormCallRecord::slotCallRecordDoubleClicked);
 }
 
+void OvFormCallRecord::bindServiceSignal()
+{
+    // A call's row reaches the log a moment after the call ended: a history on screen
+    // then shows it.
+    if (OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean())
+        connect(voice, &OvServiceVoiceBeanForUiRead::signalCallLogChanged, this, [this] {
+            if (isVisible())
+                loadRecordInfoByCurRecordType();
+        });
+}
+
 void OvFormCallRecord::createTableViewRightMenuItems()
 {
     m_pRightView = namedAction(QStringLiteral("View"), "callRecordRightView", this);

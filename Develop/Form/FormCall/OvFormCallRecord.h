@@ -76,7 +76,7 @@ protected:
     void generateFormByUiFile() override;
     void bindFormCtrlToWidget() override;
     void bindCtrlSlot() override;
-    void bindServiceSignal() override {}
+    void bindServiceSignal() override;
     void initFormCtrl() override;
     bool eventFilter(QObject *object, QEvent *event) override;
 

@@ -4,6 +4,7 @@
 #include "OvFormPbPhotoDefault.h"
 #include "OvGlobalEnv.h"
 #include "OvPhoneBookListModeDelegate.h"
+#include "OvRowsInSight.h"
 #include "OvServiceManager.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
@@ -173,15 +174,7 @@ void OvFormPhoneBookListMode::showEvent(QShowEvent *event)
 
 void OvFormPhoneBookListMode::resizeRowsToContents()
 {
-    if (!m_pListView || !m_pListView->model())
-        return;
-    const int rows = m_pListView->model()->rowCount();
-    const int bottom = m_pListView->viewport()->height();
-    for (int row = std::max(0, m_pListView->rowAt(0)); row < rows; ++row) {
-        if (m_pListView->rowViewportPosition(row) > bottom)
-            break;
-        m_pListView->resizeRowToContents(row);
-    }
+    OvRowsInSight::resize(m_pListView);
 }
 
 void OvFormPhoneBookListMode::resizeEvent(QResizeEvent *event)

@@ -507,6 +507,12 @@ std::string PemdashSession::Key(const std::string &view, int row, const std::str
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
+std::string PemdashSession::Painted(const std::string &view, int row)
+{
+    const std::string answer = Command("painted " + view + " " + std::to_string(row));
+    return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+}
+
 bool PemdashSession::Select(const std::string &view, int row)
 {
     return Command("select " + view + " " + std::to_string(row)) == "ok";

@@ -97,6 +97,8 @@ public:
     std::string Cell(const std::string &view, const std::string &row, int column);
     // One key of the record map a row of the view holds ("" when missing).
     std::string Key(const std::string &view, int row, const std::string &key);
+    // The texts the row's painter draws, " | " between them, "*" before each bold one.
+    std::string Painted(const std::string &view, int row);
     bool Select(const std::string &view, int row);
     // A mouse click on a row of an item view: "3", or "1/2" for the third child of
     // the second top-level row; modifier "ctrl" or "shift" adds to the selection.

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace pemtest {
@@ -47,6 +48,32 @@ inline std::string smsDeliverPdu(const std::string &number, const std::string &t
         hex << std::hex << (c >> 4) << (c & 15);
     const std::string pdu = smsCoder({"deliver", number, hex.str(), smsClass});
     return pdu.substr(0, pdu.find('\n'));
+}
+
+// The (number, text) of each message the simulator reports as sent ("sent <pdu>"
+// lines of its answer), decoded by the coder.
+inline std::vector<std::pair<std::string, std::string>> sentSmsTexts(const std::string &simAnswer)
+{
+    std::vector<std::string> args = {"decode"};
+    std::istringstream lines(simAnswer);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("sent ", 0) == 0)
+            args.push_back(line.substr(5));
+    std::vector<std::pair<std::string, std::string>> out;
+    if (args.size() == 1)
+        return out;
+    std::istringstream decoded(smsCoder(args));
+    for (std::string line; std::getline(decoded, line);) {
+        std::istringstream fields(line);
+        std::string number, hex;
+        std::getline(fields, number, '\t');
+        std::getline(fields, hex, '\t');
+        std::string text;
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            text += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+        out.emplace_back(number, text);
+    }
+    return out;
 }
 
 // Adds a PC contact with ID 1 to the program's database once its contact table exists.

@@ -267,6 +267,17 @@ TEST_F(SmsQueryTest, LatestMessageOfAllNumbersAtOnce)
         EXPECT_EQ(all.value(number), qMakePair(one.firstKey(), one.first())) << number.toStdString();
     }
     EXPECT_EQ(all.value("777").second, "second");
+
+    // The same for chosen numbers only: a number without messages is left out, and a
+    // list longer than one statement's part (500) is asked in parts.
+    QStringList chosen{"777", "O'Brien", "no messages"};
+    for (int i = 0; i < 600; ++i)
+        chosen << QStringLiteral("+4900%1").arg(i);
+    chosen << kA;
+    const auto some = sms->getLastSmsInfoOfNumbers(chosen);
+    EXPECT_EQ(some.size(), 3);
+    for (const QString &number : {QStringLiteral("777"), QStringLiteral("O'Brien"), QString(kA)})
+        EXPECT_EQ(some.value(number), all.value(number)) << number.toStdString();
 }
 
 TEST_F(SmsQueryTest, Deletes)

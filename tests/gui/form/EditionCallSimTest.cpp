@@ -9,10 +9,9 @@
 #include "OvLanguageTool.h"
 #include "OvServiceVoice.h"
 #include "OvTopFormManager.h"
-#include "ServiceSimFixture.h"
+#include "RegistryFormsSimFixture.h"
 #include "modemsim/CallState.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,33 +22,21 @@ namespace {
 
 using ovtest::WaitUntil;
 
-class EditionCallSimTest : public ovtest::RunningProgramTest {
+class EditionCallSimTest : public ovtest::RegistryFormsSimTest {
 protected:
     void SetUp() override
     {
         profileText = "[ports]\nat = 0\nmodem = 1\ndiag = 2\nvoice = 3\n[voice]\nframe_ms = 5\n[calls]\nanswer = off\n";
-        RunningProgramTest::SetUp();
+        RegistryFormsSimTest::SetUp();
         root.write("vousb-capture.raw", std::string(16000, '\x11'));
-        m_PreviousDir = QDir::currentPath();
-        QDir::setCurrent(appDir());
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvTopFormManager::InitFormName();
         setConfig("UiFileConfig", "CallForm", "CallForm_R19K.ui");
-    }
-    void TearDown() override
-    {
-        OvTopFormManager::GetInstance()->resetForTests();
-        if (!m_PreviousDir.isEmpty())
-            QDir::setCurrent(m_PreviousDir);
-        RunningProgramTest::TearDown();
     }
     static OvServiceVoiceBeanForUiRead *bean() { return OvFormBase::getVoiceReadBean(); }
     // The pad built before the program starts, so it sees the voice ability arrive.
     void startPad()
     {
-        pad = qobject_cast<OvFormCall_R19K *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Call));
+        pad = form<OvFormCall_R19K>(OvForms::Call);
         ASSERT_NE(pad, nullptr);
-        pad->initFormUi();
         pad->show();
         start();
         ASSERT_TRUE(WaitUntil(started));
@@ -80,7 +67,6 @@ protected:
     }
 
     OvFormCall_R19K *pad = nullptr;
-    QString m_PreviousDir;
 };
 
 TEST_F(EditionCallSimTest, StarAndPlusGoInAtTheCursorAndAreTonesOnlyWhileConnected)

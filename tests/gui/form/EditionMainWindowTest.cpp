@@ -10,6 +10,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 using namespace ovtest;
@@ -96,6 +98,41 @@ TEST_F(R19KMainWindowTest, StartsCollapsedOnItsConfiguredPageWithTheR19KPages)
     const QAction *log = main->findChild<QAction *>(QStringLiteral("MainMenu_Log_Str"));
     ASSERT_NE(log, nullptr);
     EXPECT_FALSE(log->isVisible());
+}
+
+// The base pages are made for a larger window: in the page area they scroll instead
+// of widening the area past the window's edge (it once grew to 640 px and the pages
+// were cut on the right); a page that fits shows no scroll bars.
+TEST_F(R19KMainWindowTest, PageAreaKeepsItsPlaceAndLargerPagesScroll)
+{
+    OvFormMain_R19K *main = window();
+    ASSERT_NE(main, nullptr);
+    auto *area = widget<QScrollArea>(main, "stackedMainFuncArea");
+    auto *pages = widget<QStackedWidget>(main, "stackedMainFunc");
+    ASSERT_TRUE(area && pages);
+    EXPECT_EQ(area->geometry(), QRect(0, 288, 474, 365));
+    EXPECT_EQ(pages->parentWidget(), area->viewport());
+
+    main->setFrontWidget(OvForms::Diagnose);
+    QCoreApplication::processEvents();
+    QWidget *page = pages->currentWidget();
+    ASSERT_NE(page, nullptr);
+    const int needed = page->minimumSize().expandedTo(page->minimumSizeHint()).width();
+    ASSERT_GT(needed, 474);
+    EXPECT_GE(area->horizontalScrollBar()->maximum(), needed - area->viewport()->width());
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->geometry(), QRect(0, 288, 474, 365));
+
+    // A page no larger than the area: the area shows it whole, without scroll bars.
+    auto *small = new QWidget;
+    pages->addWidget(small);
+    pages->setCurrentWidget(small);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(pages->size(), area->viewport()->size());
+    pages->removeWidget(small);
+    delete small;
 }
 
 TEST_F(R19KMainWindowTest, BackGoesToTheButtonOfThePreviousPageAndFromDiagnosticsToData)

@@ -7,9 +7,8 @@
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvTopFormManager.h"
-#include "ServiceSimFixture.h"
+#include "RegistryFormsSimFixture.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,31 +20,12 @@ using ovtest::WaitUntil;
 
 const std::string kAsk = "AT+CUSD=1,*282#,15";
 
-class QuentaOwnNumberSimTest : public ovtest::RunningProgramTest {
+class QuentaOwnNumberSimTest : public ovtest::RegistryFormsSimTest {
 protected:
     void SetUp() override
     {
-        ovtest::RunningProgramTest::SetUp();
-        m_PreviousDir = QDir::currentPath();
-        QDir::setCurrent(appDir());
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvTopFormManager::InitFormName();
+        RegistryFormsSimTest::SetUp();
         setConfig("UiFileConfig", "MainForm", "MainForm_Quenta.ui");
-    }
-    void TearDown() override
-    {
-        OvTopFormManager::GetInstance()->resetForTests();
-        if (!m_PreviousDir.isEmpty())
-            QDir::setCurrent(m_PreviousDir);
-        ovtest::RunningProgramTest::TearDown();
-    }
-    template <class Form>
-    static Form *form(FormId id)
-    {
-        auto *f = qobject_cast<Form *>(OvTopFormManager::GetInstance()->GetOvForm(id));
-        if (f)
-            f->initFormUi();
-        return f;
     }
     // The window and the USSD page built, the program started with its SIM ready.
     OvFormMain_Quenta *startWindow(int answerMs = OvFormMain_Quenta::kOwnNumberAnswerMs)
@@ -77,8 +57,6 @@ protected:
     {
         return static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
     }
-
-    QString m_PreviousDir;
 };
 
 class QuentaOwnNumberAnswered : public QuentaOwnNumberSimTest {

@@ -11,9 +11,8 @@
 #include "OvServiceUssdInterface.h"
 #include "OvTopFormManager.h"
 #include "OvUssdRecord.h"
-#include "ServiceSimFixture.h"
+#include "RegistryFormsSimFixture.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -33,34 +32,15 @@ W *quentaUssdChild(QWidget *form, const char *name)
     return form->findChild<W *>(QString::fromLatin1(name));
 }
 
-class QuentaUssdSimTest : public ovtest::RunningProgramTest {
+class QuentaUssdSimTest : public ovtest::RegistryFormsSimTest {
 protected:
     void SetUp() override
     {
         // The own-number query stays unanswered until a test answers it.
         profileText = "[ussd]\n*282# = !silent\n";
-        ovtest::RunningProgramTest::SetUp();
-        m_PreviousDir = QDir::currentPath();
-        QDir::setCurrent(appDir());
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvTopFormManager::InitFormName();
+        RegistryFormsSimTest::SetUp();
         setConfig("UiFileConfig", "MainForm", "MainForm_Quenta.ui");
         setConfig("UiFileConfig", "UssdFormSend", "UssdFormSend_Quenta.ui");
-    }
-    void TearDown() override
-    {
-        OvTopFormManager::GetInstance()->resetForTests();
-        if (!m_PreviousDir.isEmpty())
-            QDir::setCurrent(m_PreviousDir);
-        ovtest::RunningProgramTest::TearDown();
-    }
-    template <class Form>
-    static Form *form(FormId id)
-    {
-        auto *f = qobject_cast<Form *>(OvTopFormManager::GetInstance()->GetOvForm(id));
-        if (f)
-            f->initFormUi();
-        return f;
     }
     // The program started with SMS ready and the main window's USSD button pressed.
     void startUssdPage()
@@ -96,7 +76,6 @@ protected:
 
     OvFormMain_Quenta *main = nullptr;
     OvFormUssdSend_Quenta *page = nullptr;
-    QString m_PreviousDir;
 };
 
 TEST_F(QuentaUssdSimTest, SendWaitsForTheOwnNumberAndOnlyAnswersToThisPagesRequestsAreShown)

@@ -50,8 +50,8 @@ protected:
     {
         module = built<OvFormPhonebookModule>(OvForms::PhonebookModule);
         ASSERT_TRUE(module);
-        list = qobject_cast<OvFormPhonebook_R19K *>(registry().GetCachedForm(OvForms::PhoneBookListMode));
-        editor = qobject_cast<OvFormCreateContact_R19K *>(registry().GetCachedForm(OvForms::CreateContact));
+        list = built<OvFormPhonebook_R19K>(OvForms::PhoneBookListMode);
+        editor = built<OvFormCreateContact_R19K>(OvForms::CreateContact);
         ASSERT_TRUE(list && editor);
         module->resize(760, 560);
         module->show();

@@ -72,9 +72,15 @@ protected:
     {
         return WaitUntil([&] { return bean()->m_CallState == state; }, 10000);
     }
-    // The call log, last written first.
+    // The side thread has written every row and count handed to it.
+    static bool sideWorkDone()
+    {
+        return WaitUntil([] { return !voice()->hasPendingSideWork(); });
+    }
+    // The call log, last written first, once the rows on their way are in.
     static QList<OvVoiceRecord> rows()
     {
+        sideWorkDone();
         OvVoiceDbAccessor db(OvGlobalEnv::GetDBAbsolutePath());
         QList<OvVoiceRecord> out;
         for (OvDbItemBase *item : db.loadAllRecordItems()) {
@@ -115,8 +121,14 @@ TEST_F(VoiceServiceTest, ADialledCallConnectsCountsItsSecondsAndIsLoggedOnce)
     // the far end's frames are played while the call is up
     EXPECT_TRUE(WaitUntil([&] { return sim->received({modemsim::Role::Voice, 3}).size() >= 320; }));
 
+    QSignalSpy logged(bean(), &OvServiceVoiceBeanForUiRead::signalCallLogChanged);
     modemsim::calls::hungUp(*sim);
     ASSERT_TRUE(stateIs(0));
+    // The row is written off the GUI thread and announced once it is in.
+    ASSERT_TRUE(WaitUntil([&] { return logged.count() == 1; }));
+    QList<OvDbItemBase *> written = OvVoiceDbAccessor(OvGlobalEnv::GetDBAbsolutePath()).loadAllRecordItems();
+    EXPECT_EQ(written.size(), 1);
+    qDeleteAll(written);
     EXPECT_EQ(bean()->m_CallData.m_Duration, QStringLiteral("00:00:00"));
     EXPECT_EQ(bean()->m_CallRecordType, CALL_RECORD_NONE);
     const QList<OvVoiceRecord> log = rows();
@@ -180,6 +192,7 @@ TEST_F(VoiceServiceTest, IncomingCallsAreLoggedByHowTheyEnd)
         EXPECT_EQ(config(QStringLiteral("PublicConfig"), QStringLiteral("UnreadMissedCallCount")).toInt(), c.missedAfter);
     }
     ASSERT_TRUE(voice()->processResetUnreadMissedCallCount());
+    ASSERT_TRUE(sideWorkDone());
     EXPECT_EQ(config(QStringLiteral("PublicConfig"), QStringLiteral("UnreadMissedCallCount")), QStringLiteral("0"));
 
     ASSERT_TRUE(voice()->processLoadOneNumberRecordsByCallType(QStringLiteral("017012345"), CALL_RECORD_MISSED));

@@ -132,7 +132,12 @@ bool OvContactRecordListModel::MergeFilledRows(const QSet<int> &dropped, const Q
         const int order = QString::compare(a.key, b.key, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a.id < b.id;
     };
-    const LatestSms latest = added.isEmpty() ? LatestSms() : m_SmsAccessor.getLastSmsInfoOfAllNumbers();
+    // The newest messages of the added numbers only: the stored messages may be many.
+    QStringList numbers;
+    numbers.reserve(added.size());
+    for (const OvContactRecord &record : added)
+        numbers << record.getPhoneNumber();
+    const LatestSms latest = added.isEmpty() ? LatestSms() : m_SmsAccessor.getLastSmsInfoOfNumbers(numbers);
     QVector<Row> fresh;
     fresh.reserve(added.size());
     for (const OvContactRecord &record : added) {

@@ -75,6 +75,8 @@ bool OvServiceVoice::Deinit()
 {
     OV_SERVICE_TRACE;
     RemoveCallBacks(kVoiceEvents);
+    // The last call's row and count are on disk before the program goes.
+    m_SideWork.waitForDone();
     return true;
 }
 
@@ -420,7 +422,8 @@ void OvServiceVoice::playIncomingCallSound()
 {
     if (OvConfig::number(kCallMute, 0) != 0)
         return;
-    OvAlertSoundPlayer::play(OvConfig::text(kCallAlert));
+    // Starting a program waits for its exec: the side thread does it.
+    m_SideWork.post([file = OvConfig::text(kCallAlert)] { OvAlertSoundPlayer::play(file); });
 }
 
 void OvServiceVoice::updateVoiceCallState()
@@ -493,7 +496,10 @@ void OvServiceVoice::saveCallRecord()
         return;
     OvVoiceRecord row(0, m_Bean.m_CallData.m_Number, m_Bean.m_AlertTime, m_Bean.m_StartTime, m_ConnectedSeconds,
                       m_Bean.m_CallRecordType);
-    m_Db.InsertItem(row);
+    // Each commit waits for the disk (tens of milliseconds on a busy one): the row is
+    // written on the side thread with its own connection, and announced when it is in.
+    m_SideWork.post([row, path = OvGlobalEnv::GetDBAbsolutePath()]() mutable { OvVoiceDbAccessor(path).InsertItem(row); },
+                    this, [this] { emit m_Bean.signalCallLogChanged(); });
 }
 
 void OvServiceVoice::countMissedCall()
@@ -505,7 +511,9 @@ void OvServiceVoice::countMissedCall()
 
 void OvServiceVoice::writeUnreadMissedCallCountToConfig(int count)
 {
-    OvConfig::writeNumber(OvConfigKey::UnreadMissedCallCount, count);
+    // The settings file is rewritten and synced: on the side thread, in order.
+    m_QueuedUnreadCount = count;
+    m_SideWork.post([count] { OvConfig::writeNumber(OvConfigKey::UnreadMissedCallCount, count); });
 }
 
 void OvServiceVoice::onDeviceRemoved()
@@ -518,6 +526,9 @@ void OvServiceVoice::onDeviceRemoved()
     m_ConnectedSeconds = 0;
     m_Bean.m_RequestPending = false;
     m_Bean.clearStatus();
+    // The count re-read from the file may not have the side thread's last write yet.
+    if (m_QueuedUnreadCount >= 0)
+        m_Bean.m_UnreadMissedCallCount = m_QueuedUnreadCount;
     m_Bean.EmitSignalStatusChanged();
     m_Bean.m_VoiceAbility = CallAbilityNone;
     m_Bean.m_EmergencyNumbers.clear();
@@ -626,8 +637,10 @@ bool OvServiceVoice::processResetUnreadMissedCallCount()
     OV_SERVICE_TRACE;
     m_Bean.m_UnreadMissedCallCount = 0;
     // The history resets the count each time it shows: the file is saved only when
-    // the stored count changes.
-    if (OvConfig::number(OvConfigKey::UnreadMissedCallCount, 0) != 0)
+    // the stored count (or the one on its way there) changes.
+    const qint64 stored = m_QueuedUnreadCount >= 0 ? m_QueuedUnreadCount
+                                                   : OvConfig::number(OvConfigKey::UnreadMissedCallCount, 0);
+    if (stored != 0)
         writeUnreadMissedCallCountToConfig(0);
     emit m_Bean.signalMissedCallCountChanged(0);
     return true;

@@ -7,6 +7,7 @@
 #include "OvServiceVoiceInterface.h"
 #include "OvVoiceDbAccessor.h"
 #include "OvVoiceEntity.h"
+#include "OvVoiceSideWork.h"
 
 #include <QBasicTimer>
 
@@ -62,6 +63,8 @@ public:
 
     // Tests run the duration clock faster; 1000 ms by default.
     void setDurationTickMs(int ms) { m_TickMs = ms; }
+    // Call-log rows, the missed count or a ring start still on their way (tests wait).
+    bool hasPendingSideWork() const { return m_SideWork.pending(); }
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -97,4 +100,8 @@ private:
     quint64 m_ConnectedSeconds = 0;
     int m_PhoneNumMatchBit;
     int m_TickMs = 1000;
+    // The unread count last handed to the side thread; -1 before the first.
+    int m_QueuedUnreadCount = -1;
+    // Last member: destroyed first, so its jobs finish while the service still stands.
+    OvVoiceSideWork m_SideWork;
 };

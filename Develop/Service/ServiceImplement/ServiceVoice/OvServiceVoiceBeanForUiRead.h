@@ -101,4 +101,6 @@ signals:
     void signalCallRequestFinished(int request, bool ok);
     // The unread missed-call count changed.
     void signalMissedCallCountChanged(int count);
+    // A call's row is in the call log (written off the GUI thread after the call ended).
+    void signalCallLogChanged();
 };
