@@ -3,6 +3,7 @@
 // modem's ports under dev/ and the real SDK libraries of this build.
 #include "OvCoreTestSupport.h"
 #include "OvFunctionConfig.h"
+#include "StageTree.h"
 #include "modemsim/Simulator.h"
 
 #include <QCoreApplication>
@@ -18,16 +19,7 @@ namespace ovtest {
 // Copies the program's resources into the folder, as the build stages them.
 inline void StageResources(const QString &folder)
 {
-    const QString source = QStringLiteral(PEM_RESOURCES_DIR);
-    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = folder + QLatin1Char('/') + QDir(source).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::remove(target);
-        QFile::copy(file, target);
-        QFile::setPermissions(target, QFile::permissions(file) | QFileDevice::WriteOwner);
-    }
+    pemtest::StageTree(PEM_RESOURCES_DIR, folder.toStdString());
 }
 
 // Runs the event loop until the condition holds; false after the time-out.

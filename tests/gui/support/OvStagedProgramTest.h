@@ -6,9 +6,9 @@
 
 #include "OvFunctionConfig.h"
 #include "OvLanguageTool.h"
+#include "StageTree.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
@@ -22,7 +22,9 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        copyTree(QStringLiteral(PEM_RESOURCES_DIR), appDir());
+        pemtest::StageTree(PEM_RESOURCES_DIR, appDir().toStdString(),
+                           std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                               std::filesystem::perms::owner_exec);
         OvConfigFile::DropSharedStores();
         // No copy of the log to a log server in tests.
         setConfig(QStringLiteral("LogConfig"), QStringLiteral("LogServerEnabled"), QStringLiteral("0"));
@@ -67,19 +69,6 @@ protected:
         return true;
     }
 
-private:
-    static void copyTree(const QString &from, const QString &to)
-    {
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::remove(target);
-            QFile::copy(source, target);
-            QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-    }
 };
 
 } // namespace ovtest
