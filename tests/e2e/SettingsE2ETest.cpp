@@ -126,13 +126,15 @@ TEST(SettingsE2E, FactoryResetFromTheMainMenuBringsTheFactoryValuesBack)
     s.Screenshot("2-confirm");
     ASSERT_TRUE(s.Click("pushButtonOK"));
 
-    // The user's profile and shortcut are gone; profile 1 is written for the modem.
-    EXPECT_TRUE(s.WaitFor([&] { return countOf(dir, "select count(*) from Apn") == 1; }, 30s));
+    // The user's profile and shortcut are gone; profile 1 is written for the modem. The
+    // reset runs its steps one after the other: the last one, the automatic connection,
+    // says it has ended.
+    EXPECT_TRUE(s.WaitFor([&] { return storedConfig(dir, "isAutoConnect") == "0"; }, 30s));
+    EXPECT_EQ(countOf(dir, "select count(*) from Apn"), 1);
     EXPECT_EQ(countOf(dir, "select count(*) from Ussd where DeleteStatus='1'"), 0);
     EXPECT_TRUE(s.WaitFor([&] { return pemtest::ReadTextFile(chat).find("AT+CGDCONT=1,\"IP\",\"internet\"") != std::string::npos; },
                           30s))
         << pemtest::ReadTextFile(chat);
-    EXPECT_EQ(storedConfig(dir, "isAutoConnect"), "0");
     EXPECT_EQ(storedConfig(dir, "isAutoReonnect"), "0");
     EXPECT_EQ(storedConfig(dir, "isConnectMute"), "0");
     EXPECT_EQ(storedConfig(dir, "DefaultApnId"), "1");

@@ -29,12 +29,13 @@ public:
     // Tests only: puts a service of their own under the id and gives back the one it
     // replaces (null when none was made yet); the caller owns both.
     OvServiceBase *replaceServiceForTests(ServiceModuleId id, OvServiceBase *service);
+    // The services made so far, in module order (none is made by asking).
+    QList<OvServiceBase *> createdServices();
 
 protected:
     virtual OvServiceBase *createServiceModule(ServiceModuleId id);
 
 private:
-    QList<OvServiceBase *> createdServices();
 
     static OvServiceManager m_Instance;
     QHash<ServiceModuleId, OvServiceBase *> m_Services;

@@ -8,6 +8,7 @@
 #include "OvConnectRecordDbAccessor.h"
 #include "OvFormMessageBox.h"
 #include "OvServiceManager.h"
+#include "OvServiceVoice.h"
 #include "OvTopFormManager.h"
 
 #include <QSqlDatabase>
@@ -32,8 +33,18 @@ protected:
     }
     void TearDown() override
     {
+        waitForVoiceSideWork();
         m_Registry.reset();
         StagedProgramTest::TearDown();
+    }
+
+    // The voice service writes call-log rows and the missed-call count on a thread of
+    // its own: they are in before the test's folder and settings stores go.
+    static void waitForVoiceSideWork()
+    {
+        for (OvServiceBase *service : OvServiceManager::GetInstance()->createdServices())
+            if (auto *voice = dynamic_cast<OvServiceVoice *>(service))
+                waitUntil([voice] { return !voice->hasPendingSideWork(); }, 10000);
     }
 
     static OvTopFormManager &registry() { return *OvTopFormManager::GetInstance(); }
