@@ -27,29 +27,14 @@ namespace {
 
 const std::string kAnn = "+4915112345678";
 
-std::string coder(const std::vector<std::string> &args) { return pemtest::smsCoder(args); }
-
 std::string deliverPdu(const std::string &number, const std::string &text) { return pemtest::smsDeliverPdu(number, text); }
 
 // The texts of the PDUs, read by the coder.
 std::vector<std::string> decodedTexts(const std::vector<std::string> &pdus)
 {
     std::vector<std::string> texts;
-    if (pdus.empty())
-        return texts;
-    std::vector<std::string> args = {"decode"};
-    args.insert(args.end(), pdus.begin(), pdus.end());
-    std::istringstream decoded(coder(args));
-    for (std::string line; std::getline(decoded, line);) {
-        std::istringstream fields(line);
-        std::string number, hex;
-        std::getline(fields, number, '\t');
-        std::getline(fields, hex, '\t');
-        std::string text;
-        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-            text += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (const auto &[number, text] : pemtest::decodedSms(pdus))
         texts.push_back(text);
-    }
     return texts;
 }
 

@@ -52,16 +52,14 @@ inline std::string smsDeliverPdu(const std::string &number, const std::string &t
 
 // The (number, text) of each message the simulator reports as sent ("sent <pdu>"
 // lines of its answer), decoded by the coder.
-inline std::vector<std::pair<std::string, std::string>> sentSmsTexts(const std::string &simAnswer)
+// Number and text of each PDU, read by the coder.
+inline std::vector<std::pair<std::string, std::string>> decodedSms(const std::vector<std::string> &pdus)
 {
-    std::vector<std::string> args = {"decode"};
-    std::istringstream lines(simAnswer);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("sent ", 0) == 0)
-            args.push_back(line.substr(5));
     std::vector<std::pair<std::string, std::string>> out;
-    if (args.size() == 1)
+    if (pdus.empty())
         return out;
+    std::vector<std::string> args = {"decode"};
+    args.insert(args.end(), pdus.begin(), pdus.end());
     std::istringstream decoded(smsCoder(args));
     for (std::string line; std::getline(decoded, line);) {
         std::istringstream fields(line);
@@ -74,6 +72,16 @@ inline std::vector<std::pair<std::string, std::string>> sentSmsTexts(const std::
         out.emplace_back(number, text);
     }
     return out;
+}
+
+inline std::vector<std::pair<std::string, std::string>> sentSmsTexts(const std::string &simAnswer)
+{
+    std::vector<std::string> pdus;
+    std::istringstream lines(simAnswer);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("sent ", 0) == 0)
+            pdus.push_back(line.substr(5));
+    return decodedSms(pdus);
 }
 
 // Adds a PC contact with ID 1 to the program's database once its contact table exists.
