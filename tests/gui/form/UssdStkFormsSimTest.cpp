@@ -15,7 +15,7 @@
 #include "OvServiceUssdInterface.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvTopFormManager.h"
-#include "ServiceSimFixture.h"
+#include "RegistryFormsSimFixture.h"
 #include "modemsim/State.h"
 
 #include <QComboBox>
@@ -101,32 +101,8 @@ private:
     QString m_Input;
 };
 
-class UssdFormsTest : public ovtest::RunningProgramTest {
+class UssdFormsTest : public ovtest::RegistryFormsSimTest {
 protected:
-    void SetUp() override
-    {
-        ovtest::RunningProgramTest::SetUp();
-        m_PreviousDir = QDir::currentPath();
-        QDir::setCurrent(appDir());
-        OvTopFormManager::GetInstance()->resetForTests();
-        OvTopFormManager::InitFormName();
-    }
-    void TearDown() override
-    {
-        OvTopFormManager::GetInstance()->resetForTests();
-        if (!m_PreviousDir.isEmpty())
-            QDir::setCurrent(m_PreviousDir);
-        ovtest::RunningProgramTest::TearDown();
-    }
-
-    template <class Form>
-    static Form *form(FormId id)
-    {
-        auto *f = qobject_cast<Form *>(OvTopFormManager::GetInstance()->GetOvForm(id));
-        if (f)
-            f->initFormUi();
-        return f;
-    }
     static OvFormMain *mainWindow() { return form<OvFormMain>(OvForms::Main); }
     static OvServiceUssdBeanForUiRead *ussdBean()
     {
@@ -190,8 +166,6 @@ protected:
         sendButton()->click();
         ASSERT_TRUE(WaitUntil([] { return idle(); }, 20000));
     }
-
-    QString m_PreviousDir;
 };
 
 // ---------------------------------------------------------------- USSD
