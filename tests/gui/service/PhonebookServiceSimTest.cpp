@@ -666,9 +666,10 @@ TEST_F(PhonebookPcTest, ASimReadMergesItsRowsIntoTheListAsAFullReadWould)
 }
 
 // The rows of a SIM read are written a slice per turn of the event loop. What comes
-// between two slices must not be lost or undone: a reload of the list sees the store
-// as it is then, a message stored meanwhile keeps the list from taking the SIM rows by
-// merge (it would keep the old newest message), and a removed device gets no more rows.
+// between two slices must not be lost or undone: a contact the user edited on the SIM
+// keeps the edit, a reload of the list sees the store as it is then, a message stored
+// meanwhile keeps the list from taking the SIM rows by merge (it would keep the old
+// newest message), and a removed device gets no more rows.
 TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
 {
     startMirrored();
@@ -683,15 +684,25 @@ TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
     const auto reloadAsThePageDoes = [] { return book()->searchListModeContacts(3, QString(), false); };
     struct Case {
         const char *what;
+        bool reread; // the places are mirrored already and read again
         std::function<void()> between;
         bool removed;
     };
     const Case cases[] = {
-        {"a reload of the list", [&] {
+        {"a SIM contact edited", true, [&] {
+             OvContactRecord last = rowOfPlace(249);
+             ASSERT_EQ(last.getContactName(), storedNameOfPlace(249)) << "not reached by the read yet";
+             last.setContactName(QStringLiteral("Edited"));
+             ASSERT_TRUE(book()->updatePbRecord(last));
+             // Its answer is queued before the slices that follow the next one.
+             ASSERT_TRUE(sim->waitForReceived(sim->primaryPort(), "AT+CPBW=249,"));
+             QThread::msleep(200);
+         }, false},
+        {"a reload of the list", false, [&] {
              ASSERT_TRUE(reloadAsThePageDoes());
              EXPECT_TRUE(listMatchesTheStore()) << "the rows written so far";
          }, false},
-        {"a message stored", [] {
+        {"a message stored", false, [] {
              // On the connection the SMS service shares with the phonebook's.
              OvSmsDbAccessor messages(OvGlobalEnv::GetDBAbsolutePath());
              OvSmsRecord message;
@@ -701,25 +712,35 @@ TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
              message.setLocation(LOCATION_PC);
              ASSERT_TRUE(messages.InsertItem(message));
          }, false},
-        {"the device removed", [] { book()->doDeviceRemoved(); }, true},
+        {"the device removed", false, [] { book()->doDeviceRemoved(); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        book()->doDeviceRemoved(); // every SIM row of the next read is new
+        if (c.reread) {
+            OvContactsDbAccessor accessor(QStringLiteral("OvDb"));
+            for (unsigned place : {1, 2}) {
+                OvContactRecord stale = rowOfPlace(place);
+                stale.setContactName(QStringLiteral("Stale"));
+                ASSERT_TRUE(accessor.UpdateItem(stale.getID(), stale));
+            }
+        } else {
+            book()->doDeviceRemoved(); // every SIM row of the next read is new
+        }
         ASSERT_TRUE(reloadAsThePageDoes());
         QSignalSpy ready(bean(), &OvServicePhoneBookBeanForUiRead::signalSimStatusReady);
         book()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY, L"");
         // One turn of the event loop at a time until part of the book is written.
+        const auto started = [&] {
+            return c.reread ? rowOfPlace(1).getContactName() == storedNameOfPlace(1) : !rows(0).isEmpty();
+        };
         QElapsedTimer clock;
         clock.start();
-        int written = 0;
-        while ((written = int(rows(0).size())) == 0 && clock.elapsed() < 30000) {
+        while (!started() && clock.elapsed() < 30000) {
             QCoreApplication::processEvents();
             QThread::msleep(1);
         }
-        ASSERT_GT(written, 0);
-        ASSERT_LT(written, kUsed) << "the first slice is not the whole book";
-        ASSERT_FALSE(bean()->m_SimReady);
+        ASSERT_TRUE(started());
+        ASSERT_EQ(ready.count(), 0) << "the first slice is not the whole book";
         c.between();
         if (c.removed) {
             WaitUntil([] { return false; }, 300); // the slices that were queued
@@ -728,8 +749,12 @@ TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
             EXPECT_EQ(ready.count(), 0);
             continue;
         }
-        ASSERT_TRUE(WaitUntil([&] { return ready.count() == 1; }, 30000));
+        ASSERT_TRUE(WaitUntil([&] { return ready.count() == 1 && !bean()->m_SimBusy; }, 30000));
         EXPECT_EQ(rows(0).size(), kUsed);
+        if (c.reread) {
+            EXPECT_EQ(rowOfPlace(2).getContactName(), storedNameOfPlace(2)) << "the read is mirrored";
+            EXPECT_EQ(rowOfPlace(249).getContactName(), QStringLiteral("Edited")) << "the read does not undo the edit";
+        }
         ASSERT_TRUE(reloadAsThePageDoes());
         EXPECT_TRUE(listMatchesTheStore());
     }
