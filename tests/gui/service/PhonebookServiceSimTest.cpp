@@ -760,6 +760,50 @@ TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
     }
 }
 
+// The message and call pickers list every contact alike; a search filters the rows they
+// were filled with, and emptying it shows them all again, read anew only when the store
+// changed.
+TEST_F(PhonebookPcTest, BothPickersShowTheSameRowsThroughSearchesAndChanges)
+{
+    startMirrored();
+    ASSERT_TRUE(book()->addPbRecord(contact("Zora", "+4940001")));
+    const int zora = lastPcId();
+    const auto fullRead = [] {
+        QMap<int, OvContactRecord> all = rows(0);
+        all.insert(rows(1));
+        OvContactRecordListModel fresh(nullptr, QStringLiteral("OvDb"));
+        fresh.SetRecordListData(all);
+        return shownRows(fresh);
+    };
+    const OvContactRecordListModel &message = bean()->m_SelectListModelA;
+    const OvContactRecordListModel &call = bean()->m_SelectListModelB;
+    const auto expectBoth = [&](const QVariantList &expected, const char *step) {
+        EXPECT_EQ(shownRows(message), expected) << step;
+        EXPECT_EQ(shownRows(call), expected) << step;
+    };
+
+    ASSERT_TRUE(book()->loadSelectContactsListModel());
+    expectBoth(fullRead(), "opened");
+    ASSERT_TRUE(book()->searchSelectContactsList(QStringLiteral("Zora")));
+    ASSERT_EQ(message.rowCount(), 1);
+    EXPECT_EQ(message.index(0, 0).data(OvContactRecordListModel::RecordIdRole), zora);
+    expectBoth(shownRows(message), "searched");
+    ASSERT_TRUE(book()->searchSelectContactsList(QString()));
+    expectBoth(fullRead(), "search emptied");
+
+    // Written by another connection: the next search, and an emptied one, read it.
+    OvContactsDbAccessor other(QStringLiteral("OvDb"));
+    OvContactRecord zoe = contact("Zoe", "+4940002");
+    ASSERT_TRUE(other.InsertItem(zoe));
+    ASSERT_TRUE(book()->searchSelectContactsList(QStringLiteral("Zo")));
+    EXPECT_EQ(message.rowCount(), 2);
+    expectBoth(shownRows(message), "searched after a change");
+    OvContactRecord zack = contact("Zack", "+4940003");
+    ASSERT_TRUE(other.InsertItem(zack));
+    ASSERT_TRUE(book()->searchSelectContactsList(QString()));
+    expectBoth(fullRead(), "search emptied after a change");
+}
+
 INSTANTIATE_TEST_SUITE_P(ExtendedBook, PhonebookServiceTest, ::testing::Values("off", "on"));
 
 } // namespace
