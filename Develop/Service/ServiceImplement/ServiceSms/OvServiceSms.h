@@ -9,9 +9,11 @@
 #include "OvServiceSmsInterface.h"
 #include "OvSmsDbAccessor.h"
 #include "OvSmsLoadedRows.h"
+#include "OvSideWork.h"
 #include "OvSmsTemplateDbAccessor.h"
 
 #include <QHash>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -136,6 +138,8 @@ private:
     void scheduleReceive();
     // False when the row could not be written.
     bool doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity);
+    // Makes the new messages' unsynced commits durable on the side thread.
+    void requestDurableSync();
     // Puts messages that could not be stored back at the head of the queue and tries
     // them again after m_StoreRetryMs.
     void keepUnstored(std::vector<KIV_RAX_SMS_INFO> unstored);
@@ -247,4 +251,8 @@ private:
     int m_StoreFailures = 0;
     bool m_StoreRetryPending = false;
     int m_StoreRetryMs = 1000;
+    // A sync of the new messages' commits is posted and has not started yet.
+    std::atomic<bool> m_DurableSyncQueued{false};
+    // Last: its destructor waits for the syncs still queued, which use the members above.
+    OvSideWork m_SideWork;
 };

@@ -29,19 +29,15 @@ QVector<int> OvServiceSms::Receive_NewMessage()
     m_Arrived.erase(m_Arrived.begin(), m_Arrived.begin() + std::ptrdiff_t(count));
     if (batch.empty())
         return ids;
-    // Rows of messages the SIM keeps are a mirror the next start reads again: their
-    // commit need not wait for the disk. A message the modem no longer holds (its own
-    // store emptied at arrival) is ours alone and is written durably.
-    const bool modemKeepsThem = std::all_of(batch.begin(), batch.end(), [](const KIV_RAX_SMS_INFO &info) {
-        return info.m_Location == LOCATION_SIM;
-    });
+    // The pass is committed without waiting for the disk (100 ms and more on a busy
+    // one): the side thread makes it durable right after (requestDurableSync).
+    // Meanwhile the message is safe from a crash of the program, not yet from a power
+    // cut.
     // The loaded lists take the rows written here without reading everything again,
     // unless a pass also removes parts it cannot name (concatenated messages).
     const OvSmsLoadedRows::Stamp before = m_SmsDbAccessor.changeStamp();
     bool rowsKnown = true;
-    std::optional<OvDbSqliteBase::UnsyncedCommits> unsynced;
-    if (modemKeepsThem)
-        unsynced.emplace(m_SmsDbAccessor);
+    std::optional<OvDbSqliteBase::UnsyncedCommits> unsynced(std::in_place, m_SmsDbAccessor);
     const bool opened = batch.size() > 1 && m_SmsDbAccessor.transaction();
     std::vector<KIV_RAX_SMS_INFO> unstored;
     for (const KIV_RAX_SMS_INFO &info : batch) {
@@ -78,9 +74,24 @@ QVector<int> OvServiceSms::Receive_NewMessage()
         ids.clear();
         unstored = std::move(batch);
     }
+    unsynced.reset();
     noteArrivalsWritten(ids, before, rowsKnown);
     keepUnstored(std::move(unstored));
+    if (!ids.isEmpty())
+        requestDurableSync();
     return ids;
+}
+
+void OvServiceSms::requestDurableSync()
+{
+    // One sync covers every commit made before it starts: while one waits its turn,
+    // later passes need no other.
+    if (m_DurableSyncQueued.exchange(true))
+        return;
+    m_SideWork.post([this, path = m_SmsDbAccessor.GetDatabaseName()] {
+        m_DurableSyncQueued = false;
+        OvSmsDbAccessor(path).syncCommitted();
+    });
 }
 
 void OvServiceSms::keepUnstored(std::vector<KIV_RAX_SMS_INFO> unstored)
