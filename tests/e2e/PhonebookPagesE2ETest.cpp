@@ -39,6 +39,25 @@ int topRow(pemtest::PemdashSession &s, const std::string &text)
     return -1;
 }
 
+// A SIM book of 250 places with `used` of them taken.
+pemtest::SessionOptions simBookOf(int used)
+{
+    pemtest::SessionOptions options;
+    options.profileExtra = "\n[phonebook]\nsim_size = 250\nsim_fill = " + std::to_string(used) + "\n";
+    return options;
+}
+
+// The program started and its classic phonebook page shown once the SIM book is read.
+::testing::AssertionResult startOnPhonebook(pemtest::PemdashSession &s)
+{
+    if (!s.Start())
+        return ::testing::AssertionFailure() << s.Error();
+    if (!s.WaitFor([&] { return s.Visible("MainForm"); }, 30s) || !s.Click("pushButtonPhonebook") ||
+        !s.WaitFor([&] { return topRow(s, "SIM card") >= 0; }, 60s))
+        return ::testing::AssertionFailure() << "no SIM node; windows: " << s.Command("windows");
+    return ::testing::AssertionSuccess();
+}
+
 // The editor for a new contact of the store shown in the classic page.
 bool newContact(pemtest::PemdashSession &s, const char *store)
 {
@@ -170,13 +189,8 @@ bool dragGroupRow(pemtest::PemdashSession &s, const std::string &from, const std
 
 TEST(PhonebookPagesE2E, EditorListModeAndGroupPage)
 {
-    pemtest::SessionOptions options;
-    options.profileExtra = "\n[phonebook]\nsim_size = 250\nsim_fill = 240\n";
-    pemtest::PemdashSession s(options);
-    ASSERT_TRUE(s.Start()) << s.Error();
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
-    ASSERT_TRUE(s.Click("pushButtonPhonebook"));
-    ASSERT_TRUE(s.WaitFor([&] { return topRow(s, "SIM card") >= 0; }, 60s)) << s.Command("windows");
+    pemtest::PemdashSession s(simBookOf(240));
+    ASSERT_TRUE(startOnPhonebook(s));
 
     // A SIM contact through the editor: the modem gets the write, then the page returns.
     ASSERT_TRUE(newContact(s, "SIM card"));
@@ -241,13 +255,8 @@ TEST(PhonebookPagesE2E, CroppedPortraitGroupChangeListRowActionsAndGroupPage)
 {
     if (pemtest::smsDeliverPdu(kAlmaNumber, "probe").empty())
         GTEST_SKIP() << "python3-gammu is not installed";
-    pemtest::SessionOptions options;
-    options.profileExtra = "\n[phonebook]\nsim_size = 250\nsim_fill = 240\n";
-    pemtest::PemdashSession s(options);
-    ASSERT_TRUE(s.Start()) << s.Error();
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
-    ASSERT_TRUE(s.Click("pushButtonPhonebook"));
-    ASSERT_TRUE(s.WaitFor([&] { return topRow(s, "SIM card") >= 0; }, 60s)) << s.Command("windows");
+    pemtest::PemdashSession s(simBookOf(240));
+    ASSERT_TRUE(startOnPhonebook(s));
     ASSERT_TRUE(s.Click("pushButtonChangeMode"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kList) && s.Rows(kList) == 240; }, 30s)) << s.Rows(kList);
 
@@ -422,13 +431,8 @@ TEST(PhonebookPagesE2E, CroppedPortraitGroupChangeListRowActionsAndGroupPage)
 
 TEST(PhonebookPagesE2E, RefusedAndFullSimWritesKeepTheEditorsInput)
 {
-    pemtest::SessionOptions options;
-    options.profileExtra = "\n[phonebook]\nsim_size = 250\nsim_fill = 249\n";
-    pemtest::PemdashSession s(options);
-    ASSERT_TRUE(s.Start()) << s.Error();
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
-    ASSERT_TRUE(s.Click("pushButtonPhonebook"));
-    ASSERT_TRUE(s.WaitFor([&] { return topRow(s, "SIM card") >= 0; }, 60s)) << s.Command("windows");
+    pemtest::PemdashSession s(simBookOf(249));
+    ASSERT_TRUE(startOnPhonebook(s));
     ASSERT_TRUE(s.WaitForText("labelSIMCapacity", "SIM: 249 of 250", 60s)) << s.Text("labelSIMCapacity");
 
     // The modem refuses the write: the editor stays with the input and says so.
