@@ -835,10 +835,15 @@ void CSmsFunctor::handOverHeldCopies(bool simRead)
         if (copy.simRead == simRead && copy.handedIn == 0) copy.handedIn = m_HandOvers;
 }
 
-unsigned long CSmsFunctor::HandedOverSmsMark(bool)
+unsigned long CSmsFunctor::HandedOverSmsMark(bool simRead)
 {
+    // The latest hand-over that gave out a copy still held: 0 when none is, so a
+    // listener asks the modem for nothing.
     std::lock_guard<std::mutex> hold(m_MapLock);
-    return m_HandOvers;
+    unsigned long mark = 0;
+    for (const HeldCopy& copy : m_HeldCopies)
+        if (copy.simRead == simRead) mark = std::max(mark, copy.handedIn);
+    return mark;
 }
 
 int CSmsFunctor::DeleteHandedOverSms(bool simRead, unsigned long mark)

@@ -45,8 +45,9 @@ public:
     virtual int SetSms_Read(const KIV_RAX_SMS_INFO& info) = 0;
     virtual int SendUnreadSmsStateNotification(int state) = 0;
     // A message moved off the modem into the PC store keeps its copy on the modem until
-    // the listener has stored it for good: the mark of what was handed over so far
-    // (read right after GetNewSmsMesaage, or GetSmsCollect with simRead), then, once
+    // the listener has stored it for good: the mark of what was handed over so far (read
+    // right after GetNewSmsMesaage, or GetSmsCollect with simRead; 0 when no copy is
+    // held), then, once
     // those messages are on the disk, DeleteHandedOverSms with that mark deletes their
     // copies (talks to the modem: the device's worker). A functor that deletes at once
     // has nothing to hold.

@@ -87,9 +87,10 @@ QVector<int> OvServiceSms::Receive_NewMessage()
     noteArrivalsWritten(ids, before, rowsKnown);
     keepUnstored(std::move(unstored));
     // With nothing left waiting, every message handed over so far has its row.
-    if (m_Arrived.empty())
-        m_StoredMark = m_ArrivedMark;
-    if (!modemKeepsThem || m_Arrived.empty())
+    const bool allStored = m_Arrived.empty() && m_ArrivedMark != 0;
+    if (allStored)
+        m_StoredMark = std::max(m_StoredMark.load(), m_ArrivedMark);
+    if (!modemKeepsThem || allStored)
         requestDurableSync();
     return ids;
 }
