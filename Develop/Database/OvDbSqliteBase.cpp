@@ -12,6 +12,11 @@
 #include <QStringList>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 QMutex OvDbSqliteBase::m_Mutex;
 
 namespace {
@@ -255,13 +260,47 @@ OvDbSqliteBase::ChangeStamp OvDbSqliteBase::changeStamp()
 
 OvDbSqliteBase::UnsyncedCommits::UnsyncedCommits(OvDbSqliteBase &db) : m_Db(db)
 {
-    m_Active = m_Db.ExecuteDML(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // A commit that fills the log past its limit would copy it into the file itself,
+    // waiting for the disk twice: that copy is left to syncCommitted().
+    m_Active = m_Db.ExecuteDML(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
+               m_Db.ExecuteDML(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
 }
 
 OvDbSqliteBase::UnsyncedCommits::~UnsyncedCommits()
 {
-    if (m_Active)
-        m_Db.ExecuteDML(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (!m_Active)
+        return;
+    m_Db.ExecuteDML(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
+    m_Db.ExecuteDML(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+bool OvDbSqliteBase::syncCommitted()
+{
+    if (m_DatabaseName.isEmpty() || m_DatabaseName == QLatin1String(":memory:") ||
+        m_DatabaseName.startsWith(QLatin1String("file:")) || !OpenDatabase())
+        return false;
+    // The log's pages of every commit so far are in the file system's cache: one sync
+    // of the log file, through any descriptor, puts them on the disk. No log file: the
+    // last connection copied it into the file and synced it when it closed.
+    const QByteArray log = QFile::encodeName(m_DatabaseName + QStringLiteral("-wal"));
+    int error = 0;
+    const int fd = ::open(log.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOENT ? 0 : errno;
+    } else {
+        if (::fdatasync(fd) != 0)
+            error = errno;
+        ::close(fd);
+    }
+    // Copies what no reader still needs into the file, so the log stays short and the
+    // commits on other threads never have to copy it; readers and writers go on.
+    QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+        WriteLog(FailureText("syncCommitted", query.lastQuery(), query));
+    if (error != 0)
+        WriteLog(QStringLiteral("OvDbSqliteBase::syncCommitted  the write-ahead log could not be synced: ") +
+                 QString::fromLocal8Bit(std::strerror(error)));
+    return error == 0;
 }
 
 QString OvDbSqliteBase::CreateStatement(const QString &table, const QStringList &columns)

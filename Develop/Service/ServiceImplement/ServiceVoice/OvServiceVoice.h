@@ -7,7 +7,7 @@
 #include "OvServiceVoiceInterface.h"
 #include "OvVoiceDbAccessor.h"
 #include "OvVoiceEntity.h"
-#include "OvVoiceSideWork.h"
+#include "OvSideWork.h"
 
 #include <QBasicTimer>
 
@@ -103,5 +103,5 @@ private:
     // The unread count last handed to the side thread; -1 before the first.
     int m_QueuedUnreadCount = -1;
     // Last member: destroyed first, so its jobs finish while the service still stands.
-    OvVoiceSideWork m_SideWork;
+    OvSideWork m_SideWork;
 };

@@ -1,20 +1,20 @@
-// The voice service's side thread (see the header).
-#include "OvVoiceSideWork.h"
+// A service's side thread (see the header).
+#include "OvSideWork.h"
 
 #include <QMetaObject>
 
-OvVoiceSideWork::OvVoiceSideWork()
+OvSideWork::OvSideWork()
 {
     m_Pool.setMaxThreadCount(1);
-    m_Pool.setObjectName(QStringLiteral("OvVoiceSideWork"));
+    m_Pool.setObjectName(QStringLiteral("OvSideWork"));
 }
 
-OvVoiceSideWork::~OvVoiceSideWork()
+OvSideWork::~OvSideWork()
 {
     waitForDone();
 }
 
-void OvVoiceSideWork::post(std::function<void()> job, QObject *context, std::function<void()> done)
+void OvSideWork::post(std::function<void()> job, QObject *context, std::function<void()> done)
 {
     ++m_Pending;
     m_Pool.start([this, job = std::move(job), context, done = std::move(done)] {
@@ -25,7 +25,7 @@ void OvVoiceSideWork::post(std::function<void()> job, QObject *context, std::fun
     });
 }
 
-void OvVoiceSideWork::waitForDone()
+void OvSideWork::waitForDone()
 {
     m_Pool.waitForDone();
 }
