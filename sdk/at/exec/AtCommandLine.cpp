@@ -14,7 +14,7 @@
 namespace pem::at::exec {
 namespace {
 
-constexpr u16 kBareAt = 7;
+constexpr u16 kLineOnBareAt = 7;
 // "AT", the text and the CR fit the line buffer.
 constexpr std::size_t kLineTextRoom = AT_CMD_LINE_SIZE - 4;
 
@@ -90,7 +90,7 @@ int AtCommandLine::run()
     // Both records are large: on the heap, whatever thread runs the line.
     auto command = std::make_unique<AT_CMD_T>();
     auto response = std::make_unique<AT_RES_T>();
-    command->id = kBareAt;
+    command->id = kLineOnBareAt;
     command->form = AT_FORM_LINE;
     std::memcpy(command->parameters, text_.data(), text_.size());
     if (SendCmdToBack(command.get(), response.get(), timeoutSeconds_) != 0 || response->kind != AT_KIND_OK) {
