@@ -5,7 +5,8 @@
 // shows both stores, and the group page (stacked only by the R19K container) is shown
 // through the test hook to make a group. With 2,000 PC contacts more: a portrait cropped
 // from a picture of the test's own, an edit into another group, the list page's hover
-// toolbar and double click, and the group page's rename, ticks, drags and delete.
+// toolbar and double click, and the group page's rename, ticks, drags and delete. A SIM
+// write the modem refuses and a full SIM leave the editor with its input.
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 
@@ -36,6 +37,25 @@ int topRow(pemtest::PemdashSession &s, const std::string &text)
         if (s.Cell(kTree, row, 0) == text)
             return row;
     return -1;
+}
+
+// A SIM book of 250 places with `used` of them taken.
+pemtest::SessionOptions simBookOf(int used)
+{
+    pemtest::SessionOptions options;
+    options.profileExtra = "\n[phonebook]\nsim_size = 250\nsim_fill = " + std::to_string(used) + "\n";
+    return options;
+}
+
+// The program started and its classic phonebook page shown once the SIM book is read.
+::testing::AssertionResult startOnPhonebook(pemtest::PemdashSession &s)
+{
+    if (!s.Start())
+        return ::testing::AssertionFailure() << s.Error();
+    if (!s.WaitFor([&] { return s.Visible("MainForm"); }, 30s) || !s.Click("pushButtonPhonebook") ||
+        !s.WaitFor([&] { return topRow(s, "SIM card") >= 0; }, 60s))
+        return ::testing::AssertionFailure() << "no SIM node; windows: " << s.Command("windows");
+    return ::testing::AssertionSuccess();
 }
 
 // The editor for a new contact of the store shown in the classic page.
@@ -169,13 +189,8 @@ bool dragGroupRow(pemtest::PemdashSession &s, const std::string &from, const std
 
 TEST(PhonebookPagesE2E, EditorListModeAndGroupPage)
 {
-    pemtest::SessionOptions options;
-    options.profileExtra = "\n[phonebook]\nsim_size = 250\nsim_fill = 240\n";
-    pemtest::PemdashSession s(options);
-    ASSERT_TRUE(s.Start()) << s.Error();
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
-    ASSERT_TRUE(s.Click("pushButtonPhonebook"));
-    ASSERT_TRUE(s.WaitFor([&] { return topRow(s, "SIM card") >= 0; }, 60s)) << s.Command("windows");
+    pemtest::PemdashSession s(simBookOf(240));
+    ASSERT_TRUE(startOnPhonebook(s));
 
     // A SIM contact through the editor: the modem gets the write, then the page returns.
     ASSERT_TRUE(newContact(s, "SIM card"));
@@ -240,13 +255,8 @@ TEST(PhonebookPagesE2E, CroppedPortraitGroupChangeListRowActionsAndGroupPage)
 {
     if (pemtest::smsDeliverPdu(kAlmaNumber, "probe").empty())
         GTEST_SKIP() << "python3-gammu is not installed";
-    pemtest::SessionOptions options;
-    options.profileExtra = "\n[phonebook]\nsim_size = 250\nsim_fill = 240\n";
-    pemtest::PemdashSession s(options);
-    ASSERT_TRUE(s.Start()) << s.Error();
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
-    ASSERT_TRUE(s.Click("pushButtonPhonebook"));
-    ASSERT_TRUE(s.WaitFor([&] { return topRow(s, "SIM card") >= 0; }, 60s)) << s.Command("windows");
+    pemtest::PemdashSession s(simBookOf(240));
+    ASSERT_TRUE(startOnPhonebook(s));
     ASSERT_TRUE(s.Click("pushButtonChangeMode"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kList) && s.Rows(kList) == 240; }, 30s)) << s.Rows(kList);
 
@@ -416,6 +426,46 @@ TEST(PhonebookPagesE2E, CroppedPortraitGroupChangeListRowActionsAndGroupPage)
     EXPECT_EQ(s.Painted(kGroupTree, "3/1998"), firstOther);
     EXPECT_TRUE(s.ItemRect(kGroupTree, "3/1998")) << "scrolled to the end of Others";
     EXPECT_FALSE(s.Screenshot("group-deleted").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+TEST(PhonebookPagesE2E, RefusedAndFullSimWritesKeepTheEditorsInput)
+{
+    pemtest::PemdashSession s(simBookOf(249));
+    ASSERT_TRUE(startOnPhonebook(s));
+    ASSERT_TRUE(s.WaitForText("labelSIMCapacity", "SIM: 249 of 250", 60s)) << s.Text("labelSIMCapacity");
+
+    // The modem refuses the write: the editor stays with the input and says so.
+    ASSERT_TRUE(newContact(s, "SIM card"));
+    ASSERT_TRUE(typeContact(s, "Nora", "+4917155504"));
+    EXPECT_EQ(s.Sim("fail +ZCPBW"), "ok");
+    EXPECT_EQ(s.Sim("fail +CPBW"), "ok");
+    ASSERT_TRUE(s.Click("pushButtonOK"));
+    EXPECT_TRUE(answerBox(s, "The operation failed.")) << s.Command("windows");
+    EXPECT_TRUE(s.WaitFor([&] { return s.Visible("lineEditName"); }, 10s));
+    EXPECT_EQ(s.Text("lineEditName"), "Nora");
+    EXPECT_EQ(s.Text("lineEditMobilePhone"), "+4917155504");
+    EXPECT_FALSE(s.Screenshot("sim-write-refused").empty());
+
+    // Once the modem takes it, the last free place is used.
+    EXPECT_EQ(s.Sim("clear"), "ok");
+    ASSERT_TRUE(s.Click("pushButtonOK"));
+    EXPECT_TRUE(s.WaitFor([&] { return s.Visible(kTree); }, 20s)) << s.Command("windows");
+    EXPECT_TRUE(s.WaitForText("labelSIMCapacity", "SIM: 250 of 250", 20s)) << s.Text("labelSIMCapacity");
+
+    // A full SIM: the editor keeps the input and writes nothing.
+    ASSERT_TRUE(newContact(s, "SIM card"));
+    ASSERT_TRUE(typeContact(s, "Pia", "+4917155505"));
+    const std::string before = s.Sim("commands");
+    ASSERT_TRUE(s.Click("pushButtonOK"));
+    EXPECT_TRUE(s.WaitFor([&] { return contains(s.Command("texts labelMessage"), "full"); }, 20s));
+    EXPECT_FALSE(s.Screenshot("sim-full").empty());
+    EXPECT_TRUE(answerBox(s, "The SIM card's phonebook is full."));
+    EXPECT_TRUE(s.WaitFor([&] { return s.Visible("lineEditName"); }, 10s));
+    EXPECT_EQ(s.Text("lineEditName"), "Pia");
+    EXPECT_EQ(s.Text("lineEditMobilePhone"), "+4917155505");
+    const std::string after = s.Sim("commands");
+    EXPECT_FALSE(contains(after.substr(std::min(before.size(), after.size())), "+4917155505")) << "no write for Pia";
     EXPECT_EQ(s.Quit(), 0);
 }
 

@@ -142,10 +142,16 @@ void OvServicePhoneBook::mergeSimRowsIntoList(const OvDbSqliteBase::ChangeStamp 
         return;
     if (!m_Bean.m_ListContactsModel.MergeFilledRows(dropped, written))
         return;
+    // The snapshot shares its rows with the bean's map of every contact: taken out of
+    // both, they change in place instead of being copied whole.
+    QMap<int, OvContactRecord> records = std::move(m_ListSnapshot.records);
+    m_Bean.m_AllContactsMap = {};
     for (int id : dropped)
-        m_ListSnapshot.records.remove(id);
+        records.remove(id);
     for (auto it = written.cbegin(); it != written.cend(); ++it)
-        m_ListSnapshot.records.insert(it.key(), it.value());
+        records.insert(it.key(), it.value());
+    m_Bean.m_AllContactsMap = records;
+    m_ListSnapshot.records = std::move(records);
     m_ListSnapshot.stamp = after;
 }
 
