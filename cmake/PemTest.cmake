@@ -18,6 +18,22 @@ else()
   set(PEM_TEST_ENV ${CMAKE_COMMAND} -E env)
 endif()
 
+# PEM_TEST_MALLOC_TUNABLES: the C library's allocator settings of every test.
+# By default the allocator hands the top of its heap back to the kernel as soon
+# as a large block is freed and asks for it again at the next allocation; on a
+# virtual machine every page taken back costs a TLB flush and every page given
+# again a fault, so a test that builds and drops a large buffer in a loop spent
+# over a second in the kernel for a few milliseconds of work. In tests the
+# allocator keeps what it has (blocks up to 32 MiB stay in the heap, the heap
+# grows 16 MiB at a time and is never trimmed). Empty leaves the defaults.
+set(PEM_TEST_MALLOC_TUNABLES
+  "glibc.malloc.trim_threshold=4294967295:glibc.malloc.top_pad=16777216:glibc.malloc.mmap_threshold=33554432"
+  CACHE STRING "GLIBC_TUNABLES of the tests")
+set(_pem_test_properties TIMEOUT 300)
+if(PEM_TEST_MALLOC_TUNABLES)
+  list(APPEND _pem_test_properties ENVIRONMENT "GLIBC_TUNABLES=${PEM_TEST_MALLOC_TUNABLES}")
+endif()
+
 function(pem_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(sdk|gui/adapter)(/|$)")
@@ -35,7 +51,7 @@ function(pem_add_test name)
     # environment is set by running each test through env(1).
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PEM_TEST_ENV};${ARG_ENV}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_pem_test_properties})
   # Labels are set after discovery by a script of their own, where a list of
   # several labels survives whole.
   set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)

@@ -399,8 +399,14 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         return ok();
     }
     if (verb == QLatin1String("rows")) {
+        // "rows <view> [<row>]": the view's rows, or the child rows of one of its rows.
         QAbstractItemModel *model = modelOf(object);
-        return model ? ok(QString::number(model->rowCount())) : err(QStringLiteral("not an item view"));
+        if (!model)
+            return err(QStringLiteral("not an item view"));
+        const QModelIndex parent = words.size() > 1 ? indexOf(model, words.at(1), 0) : QModelIndex();
+        if (words.size() > 1 && !parent.isValid())
+            return err(QStringLiteral("no such row"));
+        return ok(QString::number(model->rowCount(parent)));
     }
     if (verb == QLatin1String("cell")) {
         QAbstractItemModel *model = modelOf(object);
@@ -410,10 +416,17 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         return index.isValid() ? ok(oneLine(index.data().toString())) : err(QStringLiteral("no such cell"));
     }
     if (verb == QLatin1String("enter")) {
-        // "enter <view> <text>": the editor open on the view's current item (a rename
-        // in place) gets the text typed in place of its own, then Return.
+        // "enter <view> <text>": the editor open in the view (a rename in place) gets
+        // the text typed in place of its own, then Return. The editor of the current
+        // item first; a page may open one on another item (a new group's name).
         auto *view = qobject_cast<QAbstractItemView *>(object);
         auto *editor = view ? qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex())) : nullptr;
+        if (view && !editor) {
+            const auto edits = view->viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
+            for (QLineEdit *edit : edits)
+                if (edit->isVisible())
+                    editor = edit;
+        }
         if (!editor)
             return err(QStringLiteral("no editor open in the view"));
         editor->selectAll();

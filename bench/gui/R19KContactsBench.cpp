@@ -5,13 +5,14 @@
 // milliseconds; the goals: the longest GUI-thread stall at most 50 ms, and at most
 // 1.5 times the base page's.
 //
-//   Reload     after a contact was written to the store: the page's reload on the
-//              phonebook read-bean's record-count signal (the picker: its read of
-//              every contact, as when it opens)
+//   Reload     after a contact was written to the store: the list page's reload on
+//              the phonebook read-bean's record-count signal, beside the base page's
+//              on the same signal; the picker's read of every contact, as when it
+//              opens, beside the base page's own reload
 //   Keystroke  one character typed into the search field
 //
-// Times are means over five runs, stalls the longest of them (stall counters also
-// for the base page).
+// Both sides are measured in turns, fifteen times; times are medians, stalls the
+// longest of them (stall counters also for the base page).
 // The R19K list page lives in the phonebook module of the R19K registry; the SMS picker
 // is the registry's form 27; the base page is built on its own.
 #include "FormPhoneBook/OvFormPhoneBookListMode.h"
@@ -24,6 +25,9 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -83,7 +87,7 @@ R19KBenchProgram &r19kProgram()
     return p;
 }
 
-// One page under test: shown, and measured for a reload and a keystroke.
+// One measure of a page: a reload and a keystroke, each with its longest stall.
 struct PageFigures {
     double reloadMs = 0;
     double reloadStallMs = 0;
@@ -122,104 +126,134 @@ void r19kBenchChangeStore()
     OvContactsDbAccessor(OvGlobalEnv::GetDBAbsolutePath()).InsertItem(contact);
 }
 
+// A page under test: the widget, its search field and its reload.
+struct BenchPage {
+    QWidget *page = nullptr;
+    QLineEdit *search = nullptr;
+    std::function<void()> reload;
+};
+
+PageFigures r19kBenchPage(const BenchPage &under)
+{
+    PageFigures f;
+    under.page->resize(760, 520);
+    under.page->show();
+    runUntil([] { return false; }, 50);
+    r19kBenchChangeStore();
+    r19kBenchMeasure(under.reload, f.reloadMs, f.reloadStallMs);
+    QLineEdit *search = under.search;
+    r19kBenchMeasure([search] { search->setText(QStringLiteral("7")); }, f.keystrokeMs, f.keystrokeStallMs);
+    search->clear();
+    QCoreApplication::processEvents();
+    under.page->hide();
+    runUntil([] { return false; }, 20);
+    return f;
+}
+
 // The lists' reload: the read-bean's record-count signal, as after any change.
 void r19kBenchCountChanged()
 {
     emit r19kBenchBean()->signalRecordCountChanged();
 }
 
-PageFigures r19kBenchPage(QWidget *page, QLineEdit *search, const std::function<void()> &reload)
-{
-    PageFigures f;
-    page->resize(760, 520);
-    page->show();
-    runUntil([] { return false; }, 50);
-    r19kBenchChangeStore();
-    r19kBenchMeasure(reload, f.reloadMs, f.reloadStallMs);
-    r19kBenchMeasure([search] { search->setText(QStringLiteral("7")); }, f.keystrokeMs, f.keystrokeStallMs);
-    search->clear();
-    QCoreApplication::processEvents();
-    page->hide();
-    return f;
-}
-
-PageFigures baseListFigures()
-{
-    OvFormPhoneBookListMode page;
-    page.initFormUi();
-    return r19kBenchPage(&page, page.findChild<QLineEdit *>(QStringLiteral("lineEditSearchListMode")),
-                         r19kBenchCountChanged);
-}
-
-PageFigures r19kListFigures()
+BenchPage r19kListPage()
 {
     OvFormBase *module = OvTopFormManager::GetInstance()->GetOvForm(OvForms::PhonebookModule);
     module->initFormUi();
-    auto *search = module->findChild<QLineEdit *>(QStringLiteral("lineEditSearchListMode"));
-    return r19kBenchPage(module, search, r19kBenchCountChanged);
+    return {module, module->findChild<QLineEdit *>(QStringLiteral("lineEditSearchListMode")), r19kBenchCountChanged};
 }
 
-PageFigures r19kPickerFigures()
+BenchPage r19kPickerPage()
 {
     OvFormBase *picker = OvTopFormManager::GetInstance()->GetOvForm(OvForms::SelectContact);
     picker->initFormUi();
-    auto *search = picker->findChild<QLineEdit *>(QStringLiteral("lineEditSearch"));
     // The picker reads every contact when it opens; its reload is that read.
-    return r19kBenchPage(picker, search, [] { r19kBenchService()->loadSelectContactsListModel(); });
+    return {picker, picker->findChild<QLineEdit *>(QStringLiteral("lineEditSearch")),
+            [] { r19kBenchService()->loadSelectContactsListModel(); }};
 }
 
-void r19kBenchReport(benchmark::State &state, const PageFigures &ours, const PageFigures &base)
+double r19kBenchMedian(std::vector<double> values)
 {
-    state.counters["reload_ms"] = ours.reloadMs;
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The figures of one side over all its measures: median times, longest stalls.
+struct SideFigures {
+    std::vector<double> reloadMs, keystrokeMs;
+    double reloadStallMs = 0;
+    double keystrokeStallMs = 0;
+
+    void add(const PageFigures &one)
+    {
+        reloadMs.push_back(one.reloadMs);
+        keystrokeMs.push_back(one.keystrokeMs);
+        reloadStallMs = std::max(reloadStallMs, one.reloadStallMs);
+        keystrokeStallMs = std::max(keystrokeStallMs, one.keystrokeStallMs);
+    }
+};
+
+void r19kBenchReport(benchmark::State &state, const SideFigures &ours, const SideFigures &base)
+{
+    const double reload = r19kBenchMedian(ours.reloadMs);
+    const double baseReload = r19kBenchMedian(base.reloadMs);
+    const double key = r19kBenchMedian(ours.keystrokeMs);
+    const double baseKey = r19kBenchMedian(base.keystrokeMs);
+    state.counters["reload_ms"] = reload;
     state.counters["reload_stall_ms"] = ours.reloadStallMs;
-    state.counters["base_reload_ms"] = base.reloadMs;
-    state.counters["reload_ratio"] = base.reloadMs > 0 ? ours.reloadMs / base.reloadMs : 0;
-    state.counters["key_ms"] = ours.keystrokeMs;
+    state.counters["base_reload_ms"] = baseReload;
+    state.counters["reload_ratio"] = baseReload > 0 ? reload / baseReload : 0;
+    state.counters["key_ms"] = key;
     state.counters["key_stall_ms"] = ours.keystrokeStallMs;
-    state.counters["base_key_ms"] = base.keystrokeMs;
-    state.counters["key_ratio"] = base.keystrokeMs > 0 ? ours.keystrokeMs / base.keystrokeMs : 0;
+    state.counters["base_key_ms"] = baseKey;
+    state.counters["key_ratio"] = baseKey > 0 ? key / baseKey : 0;
     state.counters["base_reload_stall_ms"] = base.reloadStallMs;
     state.counters["base_key_stall_ms"] = base.keystrokeStallMs;
     state.counters["rows"] = r19kBenchBean()->m_ListContactsModel.rowCount();
 }
 
-// Each iteration measures the base page and then ours; the times are the means over
-// the iterations, the stalls the longest.
-void r19kBenchAccumulate(PageFigures &sum, const PageFigures &one)
-{
-    sum.reloadMs += one.reloadMs;
-    sum.keystrokeMs += one.keystrokeMs;
-    sum.reloadStallMs = std::max(sum.reloadStallMs, one.reloadStallMs);
-    sum.keystrokeStallMs = std::max(sum.keystrokeStallMs, one.keystrokeStallMs);
-}
-
-void r19kBenchRun(benchmark::State &state, PageFigures (*ours)())
+// Each iteration measures both sides, in turns: the base page first in one, ours first
+// in the next, so a slow spell of the machine falls on both alike. Times are the
+// medians over the iterations, stalls the longest of them.
+void r19kBenchRun(benchmark::State &state, BenchPage (*ours)(), const std::function<void()> &baseReload)
 {
     if (!r19kProgram().ok) {
         state.SkipWithError("the program did not read the SIM book of the simulated modem");
         return;
     }
-    PageFigures mine, base;
-    int runs = 0;
+    OvFormPhoneBookListMode basePage;
+    basePage.initFormUi();
+    const BenchPage base{&basePage, basePage.findChild<QLineEdit *>(QStringLiteral("lineEditSearchListMode")),
+                         baseReload ? baseReload : [&basePage] { basePage.slotResetRecordListMode(); }};
+    const BenchPage mine = ours();
+    SideFigures mineFigures, baseFigures;
+    bool baseFirst = true;
     for (auto _ : state) {
-        r19kBenchAccumulate(base, baseListFigures());
-        const PageFigures one = ours();
-        r19kBenchAccumulate(mine, one);
-        ++runs;
+        PageFigures one;
+        if (baseFirst)
+            baseFigures.add(r19kBenchPage(base));
+        mineFigures.add(one = r19kBenchPage(mine));
+        if (!baseFirst)
+            baseFigures.add(r19kBenchPage(base));
+        baseFirst = !baseFirst;
         state.SetIterationTime(std::max(one.reloadMs, one.keystrokeMs) / 1e3);
     }
-    for (PageFigures *f : {&mine, &base}) {
-        f->reloadMs /= std::max(runs, 1);
-        f->keystrokeMs /= std::max(runs, 1);
-    }
-    r19kBenchReport(state, mine, base);
+    r19kBenchReport(state, mineFigures, baseFigures);
 }
 
-void BM_R19KContactList(benchmark::State &state) { r19kBenchRun(state, r19kListFigures); }
-BENCHMARK(BM_R19KContactList)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+constexpr int kR19KBenchRounds = 15;
 
-void BM_R19KSmsPicker(benchmark::State &state) { r19kBenchRun(state, r19kPickerFigures); }
-BENCHMARK(BM_R19KSmsPicker)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Both lists on the record-count signal.
+void BM_R19KContactList(benchmark::State &state) { r19kBenchRun(state, r19kListPage, r19kBenchCountChanged); }
+BENCHMARK(BM_R19KContactList)->Iterations(kR19KBenchRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The picker's read beside the base page's own reload (the signal would add the work
+// of everything else listening to it to the base side).
+void BM_R19KSmsPicker(benchmark::State &state) { r19kBenchRun(state, r19kPickerPage, nullptr); }
+BENCHMARK(BM_R19KSmsPicker)->Iterations(kR19KBenchRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -319,6 +319,10 @@ void OvFormPhonebookGroup::slotTreeViewDataChanged()
 {
     const int groups = getSelectedGroupCount();
     const bool contacts = !getCustomSelectedItemIDs().isEmpty();
+    // The row toolbar is for an unticked tree: a tick made under it (the pointer still
+    // on the row) takes it away too.
+    if (groups > 0 || contacts)
+        m_pToolbar->hide();
     SetCtrlEnabled(m_pButtonSms, contacts);
     if (groups == 0)
         dealWithUnGroupSelectedActionStataus(contacts);

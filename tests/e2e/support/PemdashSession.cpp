@@ -484,9 +484,9 @@ bool PemdashSession::Click(const std::string &object) { return Command("click " 
 
 bool PemdashSession::Visible(const std::string &object) { return Command("visible " + object) == "ok 1"; }
 
-int PemdashSession::Rows(const std::string &view)
+int PemdashSession::Rows(const std::string &view, const std::string &parentRow)
 {
-    const std::string answer = Command("rows " + view);
+    const std::string answer = Command("rows " + view + (parentRow.empty() ? "" : " " + parentRow));
     return answer.rfind("ok ", 0) == 0 ? std::atoi(answer.c_str() + 3) : -1;
 }
 
@@ -509,7 +509,12 @@ std::string PemdashSession::Key(const std::string &view, int row, const std::str
 
 std::string PemdashSession::Painted(const std::string &view, int row)
 {
-    const std::string answer = Command("painted " + view + " " + std::to_string(row));
+    return Painted(view, std::to_string(row));
+}
+
+std::string PemdashSession::Painted(const std::string &view, const std::string &row)
+{
+    const std::string answer = Command("painted " + view + " " + row);
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
@@ -521,6 +526,15 @@ bool PemdashSession::Select(const std::string &view, int row)
 bool PemdashSession::ClickItem(const std::string &view, const std::string &row, const std::string &modifier)
 {
     return Command("clickitem " + view + " " + row + (modifier.empty() ? "" : " " + modifier)) == "ok";
+}
+
+std::optional<PemdashSession::ScreenRect> PemdashSession::ItemRect(const std::string &view, const std::string &row)
+{
+    const std::string answer = Command("itemrect " + view + " " + row);
+    ScreenRect r;
+    if (answer.rfind("ok ", 0) != 0 || std::sscanf(answer.c_str() + 3, "%d %d %d %d", &r.x, &r.y, &r.width, &r.height) != 4)
+        return std::nullopt;
+    return r;
 }
 
 std::optional<std::pair<int, int>> PemdashSession::ScreenPos(const std::string &object, int row)

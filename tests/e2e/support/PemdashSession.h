@@ -91,7 +91,8 @@ public:
     bool Type(const std::string &object, const std::string &text);
     bool Click(const std::string &object);
     bool Visible(const std::string &object);
-    int Rows(const std::string &view);
+    // The rows of the view, or the child rows of one of its rows ("2": a tree's third group).
+    int Rows(const std::string &view, const std::string &parentRow = {});
     std::string Cell(const std::string &view, int row, int column);
     // The same for a row given as "<row>" or "<row>/<child row>" (a tree's second level).
     std::string Cell(const std::string &view, const std::string &row, int column);
@@ -99,11 +100,19 @@ public:
     std::string Key(const std::string &view, int row, const std::string &key);
     // The texts the row's painter draws, " | " between them, "*" before each bold one.
     std::string Painted(const std::string &view, int row);
+    // The same for a row given as "<row>" or "<row>/<child row>".
+    std::string Painted(const std::string &view, const std::string &row);
     bool Select(const std::string &view, int row);
     // A mouse click on a row of an item view: "3", or "1/2" for the third child of
     // the second top-level row; modifier "ctrl" or "shift" adds to the selection.
     bool ClickItem(const std::string &view, const std::string &row, const std::string &modifier = {});
 
+    // An item view's row ("3" or "1/2") on the screen, scrolled into sight first;
+    // nullopt when there is no such view or row.
+    struct ScreenRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<ScreenRect> ItemRect(const std::string &view, const std::string &row);
     // The middle of the widget (row < 0) or of an item view's row in screen coordinates,
     // for xdotool's real pointer; nullopt when there is no such widget or row.
     std::optional<std::pair<int, int>> ScreenPos(const std::string &object, int row = -1);

@@ -217,6 +217,11 @@ TEST_F(GroupPageTest, HoverToolbarOnlyOverAnUntickedTreeAndItsGroups)
         EXPECT_EQ(bar->GetItemButton(1)->isEnabled(), c.edit);
         EXPECT_EQ(bar->GetItemButton(2)->isEnabled(), c.remove);
     }
+    page->slotTreeViewMouseEnterd(group(1));
+    ASSERT_TRUE(bar->isVisible());
+    model()->setData(group(1), true, Model::TickRole);
+    EXPECT_FALSE(bar->isVisible()) << "a tick made under the shown toolbar takes it away";
+    model()->setData(group(1), false, Model::TickRole);
     model()->setData(contact("Anna"), true, Model::TickRole);
     page->slotTreeViewMouseEnterd(group(1));
     EXPECT_FALSE(bar->isVisible()) << "never while anything is ticked";

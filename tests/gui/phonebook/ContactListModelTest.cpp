@@ -37,11 +37,12 @@ protected:
         OvSmsDbAccessor(db()).InsertItem(sms);
     }
     // Each row as its index text and name: "A", "1 Ann", ...
-    QStringList rows() const
+    QStringList rows() const { return rowsOf(*model); }
+    static QStringList rowsOf(const OvContactRecordListModel &of)
     {
         QStringList out;
-        for (int r = 0; r < model->rowCount(); ++r) {
-            const QModelIndex i = model->index(r, 0);
+        for (int r = 0; r < of.rowCount(); ++r) {
+            const QModelIndex i = of.index(r, 0);
             const QString name = i.data().toMap().value("1").toString();
             const QString index = i.data(OvContactRecordListModel::IndexTextRole).toString();
             out << (name.isEmpty() && i.data().toMap().isEmpty() ? index : (index + " " + name).trimmed());
@@ -137,6 +138,40 @@ TEST_F(ContactListTest, FilledRowsShownBySearch)
     const QSet<int> two{2, 5};
     model->ShowFilledRows(&two);
     EXPECT_EQ(rows(), QStringList({"Adam", "amy"}));
+}
+
+// The two pickers' lists: one takes the other's rows as they are filled and filtered,
+// and each keeps its own marks.
+TEST_F(ContactListTest, SharedRowsFollowTheOtherListAndKeepTheirOwnMarks)
+{
+    OvContactRecordListModel other(nullptr, db());
+    watch(other);
+    const auto contacts = Contacts({{1, "zed", -1, 1, "111"}, {2, "amy", -1, 1, "222"}, {3, "1abc", -1, 0, "333"}});
+    const QSet<int> some{1, 3};
+    for (bool firstLetter : {false, true}) {
+        SCOPED_TRACE(firstLetter ? "first letters" : "plain");
+        firstLetter ? model->SetRecordListDataWithFirstLetter(contacts) : model->SetRecordListData(contacts);
+        const QStringList all = rows();
+        other.ShareRowsOf(*model);
+        EXPECT_EQ(rowsOf(other), all);
+        EXPECT_EQ(other.index(0, 0).data(), model->index(0, 0).data());
+
+        model->ShowFilledRows(&some);
+        other.ShareRowsOf(*model);
+        EXPECT_EQ(rowsOf(other), rows());
+        other.ShowFilledRows(nullptr);
+        EXPECT_EQ(rowsOf(other), all) << "the other list holds the whole fill";
+        other.ShareRowsOf(*model);
+
+        const int last = other.rowCount() - 1;
+        other.setData(other.index(last, 0), true, OvContactRecordListModel::MobileSelectedRole);
+        EXPECT_FALSE(model->index(last, 0).data(OvContactRecordListModel::MobileSelectedRole).toBool());
+        model->setData(model->index(last, 0), true, OvContactRecordListModel::HomeSelectedRole);
+        other.ShareRowsOf(*model);
+        EXPECT_FALSE(other.index(last, 0).data(OvContactRecordListModel::HomeSelectedRole).toBool());
+        EXPECT_FALSE(other.index(last, 0).data(OvContactRecordListModel::MobileSelectedRole).toBool());
+        EXPECT_TRUE(model->index(last, 0).data(OvContactRecordListModel::HomeSelectedRole).toBool());
+    }
 }
 
 TEST_F(ContactListTest, SortKeys)

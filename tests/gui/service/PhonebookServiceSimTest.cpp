@@ -8,6 +8,8 @@
 #include "ServiceSimFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include "OvGlobalEnv.h"
@@ -661,6 +663,145 @@ TEST_F(PhonebookPcTest, ASimReadMergesItsRowsIntoTheListAsAFullReadWould)
         EXPECT_EQ(ids, QList<int>{simRow.getID()});
         EXPECT_EQ(book()->listReads(), reads);
     }
+}
+
+// The rows of a SIM read are written a slice per turn of the event loop. What comes
+// between two slices must not be lost or undone: a contact the user edited on the SIM
+// keeps the edit, a reload of the list sees the store as it is then, a message stored
+// meanwhile keeps the list from taking the SIM rows by merge (it would keep the old
+// newest message), and a removed device gets no more rows.
+TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
+{
+    startMirrored();
+    ASSERT_TRUE(book()->addPbRecord(contact("Zora", "+4940001")));
+    const auto listMatchesTheStore = [] {
+        QMap<int, OvContactRecord> all = rows(0);
+        all.insert(rows(1));
+        OvContactRecordListModel fresh(nullptr, QStringLiteral("OvDb"));
+        fresh.SetRecordListData(all);
+        return shownRows(bean()->m_ListContactsModel) == shownRows(fresh);
+    };
+    const auto reloadAsThePageDoes = [] { return book()->searchListModeContacts(3, QString(), false); };
+    struct Case {
+        const char *what;
+        bool reread; // the places are mirrored already and read again
+        std::function<void()> between;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a SIM contact edited", true, [&] {
+             OvContactRecord last = rowOfPlace(249);
+             ASSERT_EQ(last.getContactName(), storedNameOfPlace(249)) << "not reached by the read yet";
+             last.setContactName(QStringLiteral("Edited"));
+             ASSERT_TRUE(book()->updatePbRecord(last));
+             // Its answer is queued before the slices that follow the next one.
+             ASSERT_TRUE(sim->waitForReceived(sim->primaryPort(), "AT+CPBW=249,"));
+             QThread::msleep(200);
+         }, false},
+        {"a reload of the list", false, [&] {
+             ASSERT_TRUE(reloadAsThePageDoes());
+             EXPECT_TRUE(listMatchesTheStore()) << "the rows written so far";
+         }, false},
+        {"a message stored", false, [] {
+             // On the connection the SMS service shares with the phonebook's.
+             OvSmsDbAccessor messages(OvGlobalEnv::GetDBAbsolutePath());
+             OvSmsRecord message;
+             message.setSmsNumber(QStringLiteral("+4940001"));
+             message.setContent(QStringLiteral("Between the slices"));
+             message.setSmsTime(QDateTime::currentDateTime());
+             message.setLocation(LOCATION_PC);
+             ASSERT_TRUE(messages.InsertItem(message));
+         }, false},
+        {"the device removed", false, [] { book()->doDeviceRemoved(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.reread) {
+            OvContactsDbAccessor accessor(QStringLiteral("OvDb"));
+            for (unsigned place : {1, 2}) {
+                OvContactRecord stale = rowOfPlace(place);
+                stale.setContactName(QStringLiteral("Stale"));
+                ASSERT_TRUE(accessor.UpdateItem(stale.getID(), stale));
+            }
+        } else {
+            book()->doDeviceRemoved(); // every SIM row of the next read is new
+        }
+        ASSERT_TRUE(reloadAsThePageDoes());
+        QSignalSpy ready(bean(), &OvServicePhoneBookBeanForUiRead::signalSimStatusReady);
+        book()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY, L"");
+        // One turn of the event loop at a time until part of the book is written.
+        const auto started = [&] {
+            return c.reread ? rowOfPlace(1).getContactName() == storedNameOfPlace(1) : !rows(0).isEmpty();
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (!started() && clock.elapsed() < 30000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        ASSERT_TRUE(started());
+        ASSERT_EQ(ready.count(), 0) << "the first slice is not the whole book";
+        c.between();
+        if (c.removed) {
+            WaitUntil([] { return false; }, 300); // the slices that were queued
+            EXPECT_TRUE(rows(0).isEmpty());
+            EXPECT_FALSE(bean()->m_SimReady);
+            EXPECT_EQ(ready.count(), 0);
+            continue;
+        }
+        ASSERT_TRUE(WaitUntil([&] { return ready.count() == 1 && !bean()->m_SimBusy; }, 30000));
+        EXPECT_EQ(rows(0).size(), kUsed);
+        if (c.reread) {
+            EXPECT_EQ(rowOfPlace(2).getContactName(), storedNameOfPlace(2)) << "the read is mirrored";
+            EXPECT_EQ(rowOfPlace(249).getContactName(), QStringLiteral("Edited")) << "the read does not undo the edit";
+        }
+        ASSERT_TRUE(reloadAsThePageDoes());
+        EXPECT_TRUE(listMatchesTheStore());
+    }
+}
+
+// The message and call pickers list every contact alike; a search filters the rows they
+// were filled with, and emptying it shows them all again, read anew only when the store
+// changed.
+TEST_F(PhonebookPcTest, BothPickersShowTheSameRowsThroughSearchesAndChanges)
+{
+    startMirrored();
+    ASSERT_TRUE(book()->addPbRecord(contact("Zora", "+4940001")));
+    const int zora = lastPcId();
+    const auto fullRead = [] {
+        QMap<int, OvContactRecord> all = rows(0);
+        all.insert(rows(1));
+        OvContactRecordListModel fresh(nullptr, QStringLiteral("OvDb"));
+        fresh.SetRecordListData(all);
+        return shownRows(fresh);
+    };
+    const OvContactRecordListModel &message = bean()->m_SelectListModelA;
+    const OvContactRecordListModel &call = bean()->m_SelectListModelB;
+    const auto expectBoth = [&](const QVariantList &expected, const char *step) {
+        EXPECT_EQ(shownRows(message), expected) << step;
+        EXPECT_EQ(shownRows(call), expected) << step;
+    };
+
+    ASSERT_TRUE(book()->loadSelectContactsListModel());
+    expectBoth(fullRead(), "opened");
+    ASSERT_TRUE(book()->searchSelectContactsList(QStringLiteral("Zora")));
+    ASSERT_EQ(message.rowCount(), 1);
+    EXPECT_EQ(message.index(0, 0).data(OvContactRecordListModel::RecordIdRole), zora);
+    expectBoth(shownRows(message), "searched");
+    ASSERT_TRUE(book()->searchSelectContactsList(QString()));
+    expectBoth(fullRead(), "search emptied");
+
+    // Written by another connection: the next search, and an emptied one, read it.
+    OvContactsDbAccessor other(QStringLiteral("OvDb"));
+    OvContactRecord zoe = contact("Zoe", "+4940002");
+    ASSERT_TRUE(other.InsertItem(zoe));
+    ASSERT_TRUE(book()->searchSelectContactsList(QStringLiteral("Zo")));
+    EXPECT_EQ(message.rowCount(), 2);
+    expectBoth(shownRows(message), "searched after a change");
+    OvContactRecord zack = contact("Zack", "+4940003");
+    ASSERT_TRUE(other.InsertItem(zack));
+    ASSERT_TRUE(book()->searchSelectContactsList(QString()));
+    expectBoth(fullRead(), "search emptied after a change");
 }
 
 INSTANTIATE_TEST_SUITE_P(ExtendedBook, PhonebookServiceTest, ::testing::Values("off", "on"));

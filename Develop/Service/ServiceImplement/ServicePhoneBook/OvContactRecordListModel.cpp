@@ -2,7 +2,6 @@
 
 #include "OvContactPortrait.h"
 #include "OvInfoMapText.h"
-#include "OvInfoMapText.h"
 #include "OvGb2312Encoder.h"
 #include "OvSpellTool.h"
 
@@ -138,11 +137,13 @@ bool OvContactRecordListModel::MergeFilledRows(const QSet<int> &dropped, const Q
     for (const OvContactRecord &record : added)
         numbers << record.getPhoneNumber();
     const LatestSms latest = added.isEmpty() ? LatestSms() : m_SmsAccessor.getLastSmsInfoOfNumbers(numbers);
+    const OvContactPortrait::StockPictures stock = OvContactPortrait::StockPictures::current();
     QVector<Row> fresh;
     fresh.reserve(added.size());
     for (const OvContactRecord &record : added) {
         Row row{{}, {}, record.getID()};
-        row.item.m_Info = infoOf(record, latest);
+        row.item.m_Info = infoOf(record, latest, stock);
+        row.item.m_Id = row.id;
         row.key = sortKeyOf(row.item.m_Info);
         fresh.append(row);
     }
@@ -154,7 +155,7 @@ bool OvContactRecordListModel::MergeFilledRows(const QSet<int> &dropped, const Q
     keys.reserve(m_FilledItems.size() + fresh.size());
     qsizetype next = 0;
     for (qsizetype i = 0; i < m_FilledItems.size(); ++i) {
-        const int id = m_FilledItems.at(i).m_Info.value(QStringLiteral("0")).toInt();
+        const int id = m_FilledItems.at(i).m_Id;
         if (dropped.contains(id) || added.contains(id))
             continue;
         const Row kept{m_FilledItems.at(i), m_FilledKeys.at(i), id};
@@ -183,7 +184,7 @@ void OvContactRecordListModel::ShowFilledRows(const QSet<int> *ids)
     const bool keyed = m_FilledWithFirstLetter && m_FilledKeys.size() == m_FilledItems.size();
     for (qsizetype i = 0; i < m_FilledItems.size(); ++i) {
         const OvContactListItem &item = m_FilledItems.at(i);
-        if (ids && !ids->contains(item.m_Info.value(QStringLiteral("0")).toInt()))
+        if (ids && !ids->contains(item.m_Id))
             continue;
         m_ItemList.append(item);
         if (keyed)
@@ -196,18 +197,39 @@ void OvContactRecordListModel::ShowFilledRows(const QSet<int> *ids)
     endResetModel();
 }
 
+void OvContactRecordListModel::ShareRowsOf(const OvContactRecordListModel &other)
+{
+    beginResetModel();
+    m_InfoVector = other.m_InfoVector;
+    m_FilledItems = other.m_FilledItems;
+    m_FilledKeys = other.m_FilledKeys;
+    m_FilledWithFirstLetter = other.m_FilledWithFirstLetter;
+    m_ItemList = other.m_ItemList;
+    m_RowKeys = other.m_RowKeys;
+    // The marks are each model's own.
+    for (qsizetype i = 0; i < m_ItemList.size(); ++i) {
+        const OvContactListItem &item = std::as_const(m_ItemList).at(i);
+        if (item.m_MobileSelected || item.m_OfficeSelected || item.m_HomeSelected) {
+            OvContactListItem &marked = m_ItemList[i];
+            marked.m_MobileSelected = marked.m_OfficeSelected = marked.m_HomeSelected = false;
+        }
+    }
+    endResetModel();
+}
+
 QString OvContactRecordListModel::getPortrait(const OvContactRecord &record) const
 {
     return OvContactPortrait::pathOf(record);
 }
 
-OvContactInfo OvContactRecordListModel::infoOf(const OvContactRecord &record, const LatestSms &latest) const
+OvContactInfo OvContactRecordListModel::infoOf(const OvContactRecord &record, const LatestSms &latest,
+                                               const OvContactPortrait::StockPictures &stock) const
 {
     const QPair<QString, QString> sms = latest.value(record.getPhoneNumber());
     OvContactInfo info;
     info.insert(QStringLiteral("0"), record.getID());
     info.insert(QStringLiteral("1"), record.getContactName());
-    info.insert(QStringLiteral("2"), getPortrait(record));
+    info.insert(QStringLiteral("2"), OvContactPortrait::pathOf(record, stock));
     info.insert(QStringLiteral("3"), record.getPhoneNumber());
     info.insert(QStringLiteral("4"), record.getHomeNumber());
     info.insert(QStringLiteral("5"), record.getOfficeNumber());
@@ -228,10 +250,11 @@ void OvContactRecordListModel::setRecordInfoVectorData(const QMap<int, OvContact
 {
     // The newest message of every number in one query, not one per contact.
     const LatestSms latest = records.isEmpty() ? LatestSms() : m_SmsAccessor.getLastSmsInfoOfAllNumbers();
+    const OvContactPortrait::StockPictures stock = OvContactPortrait::StockPictures::current();
     m_InfoVector.clear();
     m_InfoVector.reserve(records.size());
     for (const OvContactRecord &record : records)
-        m_InfoVector.append(infoOf(record, latest));
+        m_InfoVector.append(infoOf(record, latest, stock));
 }
 
 void OvContactRecordListModel::sortByKey(const QVector<QString> &keys)
@@ -248,6 +271,7 @@ void OvContactRecordListModel::sortByKey(const QVector<QString> &keys)
     for (qsizetype i : order) {
         OvContactListItem item;
         item.m_Info = m_InfoVector.at(i);
+        item.m_Id = item.m_Info.value(QStringLiteral("0")).toInt();
         m_ItemList.append(item);
         m_RowKeys.append(keys.at(i));
     }

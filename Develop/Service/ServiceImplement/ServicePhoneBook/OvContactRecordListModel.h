@@ -3,6 +3,7 @@
 // its display values (name, portrait, numbers, e-mail, newest message), sorted by the
 // pinyin initials of the name and, on request, grouped under first-letter header rows
 // ("A" ... "Z", "#" last). Rows carry per-number selection marks for the picker.
+#include "OvContactPortrait.h"
 #include "OvContactRecord.h"
 #include "OvSmsDbAccessor.h"
 
@@ -17,6 +18,7 @@ using OvContactInfo = QMap<QString, QVariant>;
 
 struct OvContactListItem {
     OvContactInfo m_Info; // empty in a header row
+    int m_Id = 0; // the contact's ID (m_Info's "0"); 0 in a header row
     bool m_MobileSelected = false;
     bool m_OfficeSelected = false;
     bool m_HomeSelected = false;
@@ -73,9 +75,15 @@ public:
     // changed, when the last fill kept no sort keys to merge by.
     bool MergeFilledRows(const QSet<int> &dropped, const QMap<int, OvContactRecord> &added);
 
+    // Holds the rows `other` was last filled with and shows the ones it shows, without
+    // marks: what a fill (and ShowFilledRows) with the same contacts would give, at the
+    // cost of none. The rows' data are shared until either model changes them.
+    void ShareRowsOf(const OvContactRecordListModel &other);
+
 private:
     using LatestSms = QHash<QString, QPair<QString, QString>>;
-    OvContactInfo infoOf(const OvContactRecord &record, const LatestSms &latest) const;
+    OvContactInfo infoOf(const OvContactRecord &record, const LatestSms &latest,
+                         const OvContactPortrait::StockPictures &stock) const;
     // The sort key of a row: the spell code of the name's GB 2312 bytes in first-letter
     // mode, else the name's spell code.
     QString sortKeyOf(const OvContactInfo &info) const;

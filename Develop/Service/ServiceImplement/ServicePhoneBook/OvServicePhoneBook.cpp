@@ -1,6 +1,7 @@
-// The phonebook service's life cycle and its SIM mirror: the SIM book's limits at
-// phonebook-ready, the read of the whole book on the worker, and the mirror rows
-// keyed by SIM place, so a second read or a replug leaves one row per entry.
+// The phonebook service's life cycle and its SIM book: the SIM book's limits at
+// phonebook-ready, the read of the whole book on the worker, the mirror rows made of
+// its entries (OvServicePhoneBookMirror.cpp writes them) and their removal with the
+// device.
 #include "OvServicePhoneBook.h"
 
 #include "Interface/IAbstractDevice.h"
@@ -104,58 +105,6 @@ void OvServicePhoneBook::OnDeviceCallback_StartupPBReady()
     m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
 }
 
-// A read that failed keeps the mirror as it was. Each entry replaces the row of its
-// place or becomes a new row, all in one transaction.
-void OvServicePhoneBook::OnDeviceCallback_RecordReadFinished()
-{
-    OV_SERVICE_TRACE;
-    DevicePtr device = GetPreferedDevice();
-    if (!device)
-        return;
-    IPbFunctor *pb = device->GetFunctorMgr()->GetPbFunctor();
-    const std::map<unsigned int, KIV_RAX_CONTACT_ITEM> entries = pb->GetContactMap();
-    if (!pb->LastReadSucceeded()) {
-        WriteLog(QStringLiteral("OvServicePhoneBook: the SIM phonebook could not be read; the mirror is kept"),
-                 Ov_LOG_ERROR);
-        return;
-    }
-    QMap<unsigned int, int> rowOfPlace;
-    const QMap<int, OvContactRecord> mirrored = readContactEntitysFromDb(LOCATION_SIM, false);
-    for (auto it = mirrored.cbegin(); it != mirrored.cend(); ++it)
-        rowOfPlace.insert(it->getPhysicalIndex(), it.key());
-    const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
-    QMap<int, OvContactRecord> written;
-    bool allWritten = true;
-    {
-        // The mirror is a copy the modem keeps: its commit need not wait for the disk.
-        OvDbSqliteBase::UnsyncedCommits unsynced(*m_ContactsAccessor);
-        const bool inTransaction = m_ContactsAccessor->transaction();
-        for (const auto &[place, item] : entries) {
-            OvContactRecord record = setupRecordForDb(item);
-            bool stored = false;
-            if (rowOfPlace.contains(place)) {
-                record.setID(rowOfPlace.value(place));
-                stored = m_ContactsAccessor->UpdateItem(record.getID(), record);
-            } else {
-                stored = m_ContactsAccessor->InsertItem(record);
-            }
-            allWritten = allWritten && stored;
-            if (stored)
-                written.insert(record.getID(), record);
-        }
-        if (inTransaction)
-            allWritten = m_ContactsAccessor->commit() && allWritten;
-    }
-    // Rows of the written IDs are replaced; mirror rows of places no longer read stay.
-    if (allWritten)
-        mergeSimRowsIntoList(before, {}, written);
-    m_Bean.m_SimContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_SIM);
-    m_Bean.m_GroupModel.AddSimGroupToTree();
-    m_Bean.m_SimReady = true;
-    m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
-    m_Bean.EmitSignalPB(PB_SIM_STATUS_READY);
-}
-
 OvContactRecord OvServicePhoneBook::setupRecordForDb(const KIV_RAX_CONTACT_ITEM &item) const
 {
     OvContactRecord record;
@@ -175,6 +124,7 @@ void OvServicePhoneBook::doDeviceRemoved()
 {
     OV_SERVICE_TRACE;
     m_Bean.ClearStatus();
+    m_MirrorRun.reset(); // the rest of a read being mirrored is dropped
     m_ContactsAccessor->DeleteAllItem(LOCATION_SIM);
     m_Bean.m_GroupModel.DeleteSimGroupToTree();
     m_Bean.m_SimReady = false;

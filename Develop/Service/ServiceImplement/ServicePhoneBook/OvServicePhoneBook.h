@@ -96,6 +96,15 @@ private:
     void OnDeviceCallback_RecordReadFinished();
     OvContactRecord setupRecordForDb(const KIV_RAX_CONTACT_ITEM &item) const;
 
+    // ---- SIM mirror, written in slices (OvServicePhoneBookMirror.cpp)
+    struct MirrorRun;
+    // Writes the next rows of the run and queues the rest for a later turn of the
+    // event loop; the last slice ends the run.
+    void writeMirrorSlice(const std::shared_ptr<MirrorRun> &run);
+    void finishMirrorRun(const std::shared_ptr<MirrorRun> &run);
+    // A SIM write or delete changed the place: a read being mirrored leaves it alone.
+    void simPlaceChanged(unsigned int place);
+
     // ---- SIM writes, one at a time on the worker (OvServicePhoneBookSim.cpp)
     using SimDone = std::function<void(int result, unsigned int place)>;
     // Writes the entry (place -1: the lowest free one); done gets the place used.
@@ -193,6 +202,7 @@ private:
         QMap<int, OvContactRecord> records;
     };
     bool isCurrent(const Snapshot &snapshot) const { return snapshot.stamp == m_ContactsAccessor->changeStamp(); }
+    std::shared_ptr<MirrorRun> m_MirrorRun; // the SIM read being written, if any
     Snapshot m_ListSnapshot; // the list model (fillListModel)
     int m_ListReads = 0;
     Snapshot m_PageSnapshot; // the contacts table (readPCOrSIMRecord, readGroupRecord)

@@ -73,27 +73,34 @@ bool OvServicePhoneBook::loadSelectContactsListModel()
     // The stamp is taken before the read: a change in between makes it stale.
     const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
     m_Bean.m_AllContactsMap = readContactEntitysFromDb(3, false);
+    // Both pickers list the same contacts: the rows are made once and shared.
     m_Bean.m_SelectListModelA.SetRecordListData(m_Bean.m_AllContactsMap);
-    m_Bean.m_SelectListModelB.SetRecordListData(m_Bean.m_AllContactsMap);
+    m_Bean.m_SelectListModelB.ShareRowsOf(m_Bean.m_SelectListModelA);
     m_SelectSnapshot = {3, -1, false, stamp, m_Bean.m_AllContactsMap};
     return true;
 }
 
-// Each keystroke filters the rows the pickers were filled with: the contacts, their
-// newest messages and the sort order are read again only when the store changed since.
+// Each keystroke filters the rows the pickers were filled with (an empty text shows
+// them all): the contacts, their newest messages and the sort order are read again
+// only when the store changed since.
 bool OvServicePhoneBook::searchSelectContactsList(const QString &text)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    if (text.isEmpty())
-        return loadSelectContactsListModel();
-    if (m_SelectSnapshot.store != 3 || !isCurrent(m_SelectSnapshot))
+    if (m_SelectSnapshot.store != 3 || !isCurrent(m_SelectSnapshot)) {
         loadSelectContactsListModel();
-    const QMap<int, OvContactRecord> matches =
-        OvContactTextSearch::matching(m_SelectSnapshot.records, text, OvContactTextSearch::Fields::Store);
-    const QSet<int> ids(matches.keyBegin(), matches.keyEnd());
-    m_Bean.m_SelectListModelA.ShowFilledRows(&ids);
-    m_Bean.m_SelectListModelB.ShowFilledRows(&ids);
+        if (text.isEmpty())
+            return true;
+    }
+    if (text.isEmpty()) {
+        m_Bean.m_SelectListModelA.ShowFilledRows(nullptr);
+    } else {
+        const QMap<int, OvContactRecord> matches =
+            OvContactTextSearch::matching(m_SelectSnapshot.records, text, OvContactTextSearch::Fields::Store);
+        const QSet<int> ids(matches.keyBegin(), matches.keyEnd());
+        m_Bean.m_SelectListModelA.ShowFilledRows(&ids);
+    }
+    m_Bean.m_SelectListModelB.ShareRowsOf(m_Bean.m_SelectListModelA);
     return true;
 }
 
@@ -135,10 +142,16 @@ void OvServicePhoneBook::mergeSimRowsIntoList(const OvDbSqliteBase::ChangeStamp 
         return;
     if (!m_Bean.m_ListContactsModel.MergeFilledRows(dropped, written))
         return;
+    // The snapshot shares its rows with the bean's map of every contact: taken out of
+    // both, they change in place instead of being copied whole.
+    QMap<int, OvContactRecord> records = std::move(m_ListSnapshot.records);
+    m_Bean.m_AllContactsMap = {};
     for (int id : dropped)
-        m_ListSnapshot.records.remove(id);
+        records.remove(id);
     for (auto it = written.cbegin(); it != written.cend(); ++it)
-        m_ListSnapshot.records.insert(it.key(), it.value());
+        records.insert(it.key(), it.value());
+    m_Bean.m_AllContactsMap = records;
+    m_ListSnapshot.records = std::move(records);
     m_ListSnapshot.stamp = after;
 }
 

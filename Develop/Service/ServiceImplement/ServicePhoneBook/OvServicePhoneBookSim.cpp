@@ -28,7 +28,11 @@ bool OvServicePhoneBook::sendSimSave(const OvContactRecord &record, SimDone done
     item->m_Email = Wide(record.getEmail());
     return SendRequest(
         "SaveContact", [item](IAbstractDevice &device) { return device.GetFunctorMgr()->GetPbFunctor()->SaveContact(*item); },
-        [item, done](int result) { done(result, item->m_PhysicalIndex); });
+        [this, item, done](int result) {
+            if (result == 0)
+                simPlaceChanged(item->m_PhysicalIndex);
+            done(result, item->m_PhysicalIndex);
+        });
 }
 
 bool OvServicePhoneBook::sendSimDelete(unsigned int place, SimDone done)
@@ -36,7 +40,11 @@ bool OvServicePhoneBook::sendSimDelete(unsigned int place, SimDone done)
     return SendRequest(
         "DeleteContact",
         [place](IAbstractDevice &device) { return device.GetFunctorMgr()->GetPbFunctor()->DeleteContact(place); },
-        [place, done](int result) { done(result, place); });
+        [this, place, done](int result) {
+            if (result == 0)
+                simPlaceChanged(place);
+            done(result, place);
+        });
 }
 
 bool OvServicePhoneBook::beginSimRun(int operation)
