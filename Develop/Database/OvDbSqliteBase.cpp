@@ -139,12 +139,8 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
     return execLocked(caller, sql, values, [rows](QSqlRecord &record) { rows->append(record); });
 }
 
-bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
-                                const RowVisitor &eachRow)
+bool OvDbSqliteBase::runLocked(const char *caller, const QString &sql, const QVariantList &values, QSqlQuery &query)
 {
-    if (!OpenDatabase())
-        return false;
-    QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
     query.setForwardOnly(true);
     bool ok = query.prepare(sql);
     if (ok) {
@@ -152,10 +148,32 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
             query.addBindValue(value);
         ok = query.exec();
     }
-    if (!ok) {
+    if (!ok)
         WriteLog(FailureText(caller, sql, query));
+    return ok;
+}
+
+bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
+                                const QueryVisitor &eachRow)
+{
+    if (!OpenDatabase())
         return false;
-    }
+    QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
+    if (!runLocked(caller, sql, values, query))
+        return false;
+    while (query.next())
+        eachRow(query);
+    return true;
+}
+
+bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
+                                const RowVisitor &eachRow)
+{
+    if (!OpenDatabase())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
+    if (!runLocked(caller, sql, values, query))
+        return false;
     if (eachRow) {
         // One record whose values are replaced row by row: a new record per row would
         // copy every field's name and type again.
@@ -346,6 +364,33 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
         if (OvDbItemBase *item = ParseQuerySqlRecord(record))
             result.append(item);
     });
+    return result;
+}
+
+QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const QVariantList &values,
+                                                       const QueryRowParser &parse)
+{
+    QMap<int, OvDbItemBase *> result;
+    QMutexLocker lock(&m_Mutex);
+    execLocked("ExecuteDQL", sql, values, QueryVisitor([&](const QSqlQuery &query) {
+                   OvDbItemBase *item = parse(query);
+                   if (!item)
+                       return;
+                   delete result.value(item->getID(), nullptr);
+                   result.insert(item->getID(), item);
+               }));
+    return result;
+}
+
+QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QVariantList &values,
+                                                    const QueryRowParser &parse)
+{
+    QList<OvDbItemBase *> result;
+    QMutexLocker lock(&m_Mutex);
+    execLocked("ExecuteDQL", sql, values, QueryVisitor([&](const QSqlQuery &query) {
+                   if (OvDbItemBase *item = parse(query))
+                       result.append(item);
+               }));
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -96,6 +97,12 @@ public:
 
     QMap<int, OvDbItemBase *> RunDqlForMap(const QString &sql, const QVariantList &values = {});
     QList<OvDbItemBase *> RunDqlForList(const QString &sql, const QVariantList &values = {});
+    // The same with each row parsed straight from the query by column number (under
+    // the lock, reading only the row): long lists skip copying every value into a
+    // record and out again.
+    using QueryRowParser = std::function<OvDbItemBase *(const QSqlQuery &)>;
+    QMap<int, OvDbItemBase *> RunDqlForMap(const QString &sql, const QVariantList &values, const QueryRowParser &parse);
+    QList<OvDbItemBase *> RunDqlForList(const QString &sql, const QVariantList &values, const QueryRowParser &parse);
 
     QMap<int, OvDbItemBase *> LoadAllItem() override;
     void DelAllItem() override;
@@ -125,6 +132,11 @@ protected:
 
 private:
     using RowVisitor = std::function<void(QSqlRecord &)>;
+    using QueryVisitor = std::function<void(const QSqlQuery &)>;
+    // Prepares, binds and runs the statement on this thread's connection.
+    bool runLocked(const char *caller, const QString &sql, const QVariantList &values, QSqlQuery &query);
+    // Hands the query, positioned on each result row in turn, to `eachRow`.
+    bool execLocked(const char *caller, const QString &sql, const QVariantList &values, const QueryVisitor &eachRow);
     bool execLocked(const char *caller, const QString &sql, const QVariantList &values, QVector<QSqlRecord> *rows);
     // Runs the statement and hands each result row to `eachRow` (when set) as it is read.
     bool execLocked(const char *caller, const QString &sql, const QVariantList &values, const RowVisitor &eachRow);

@@ -81,7 +81,11 @@ bool OvSmsDbAccessor::UpdateItem(int id, OvDbItemBase &item)
     return ExecuteDML(UpdateStatement(m_TableName, kSmsColumns.mid(1)), values);
 }
 
-OvDbItemBase *OvSmsDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)
+namespace {
+
+// One stored row, from a record or straight from a query.
+template <class Row>
+OvSmsRecord *SmsFromStoredRow(const Row &record)
 {
     using OvDbText::ToInt;
     auto *s = new OvSmsRecord(OvSmsRecord::Unstamped{});
@@ -102,6 +106,18 @@ OvDbItemBase *OvSmsDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)
     s->setApplicationPortAddress(uint(OvDbText::ToU64(record.value(Sms_ApplicationPortAddress))));
     s->setSmsGroupSmsIdentification(uint(OvDbText::ToU64(record.value(Sms_SmsGroupSmsIdentification))));
     return s;
+}
+
+} // namespace
+
+OvDbItemBase *OvSmsDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)
+{
+    return SmsFromStoredRow(record);
+}
+
+OvDbItemBase *OvSmsDbAccessor::parseQueryRow(const QSqlQuery &query)
+{
+    return SmsFromStoredRow(query);
 }
 
 void OvSmsDbAccessor::disposeConcatSms(OvDbItemBase &item)

@@ -112,7 +112,8 @@ bool OvSmsDbAccessor::deleteChatSessionDraftByNumber(const QString &number, Numb
 QList<OvDbItemBase *> OvSmsDbAccessor::loadAllChatSms()
 {
     return RunDqlForList(QStringLiteral("select * from Sms where %1 and ExtendBoxType<>'64'").arg(kNotOnSim) +
-                         kNewestFirst);
+                             kNewestFirst,
+                         {}, parseQueryRow);
 }
 
 QList<OvDbItemBase *> OvSmsDbAccessor::loadAllUnreadChatSms()
@@ -191,7 +192,7 @@ QMap<int, OvDbItemBase *> OvSmsDbAccessor::loadSmsItemFromBox(const QVector<SMS_
         return {};
     const OvDbCondition in = buildSubSqlForIn(types);
     return RunDqlForMap(QStringLiteral("select * from Sms where Location=? and ExtendBoxType in ") + in.sql,
-                        QVariantList{QString::number(int(location))} + in.values);
+                        QVariantList{QString::number(int(location))} + in.values, parseQueryRow);
 }
 
 QMap<int, OvDbItemBase *> OvSmsDbAccessor::loadSmsItemFromBox(const QVector<SMS_EXTEND_TYPE> &types)
@@ -199,7 +200,7 @@ QMap<int, OvDbItemBase *> OvSmsDbAccessor::loadSmsItemFromBox(const QVector<SMS_
     if (types.isEmpty())
         return {};
     const OvDbCondition in = buildSubSqlForIn(types);
-    return RunDqlForMap(QStringLiteral("select * from Sms where ExtendBoxType in ") + in.sql, in.values);
+    return RunDqlForMap(QStringLiteral("select * from Sms where ExtendBoxType in ") + in.sql, in.values, parseQueryRow);
 }
 
 bool OvSmsDbAccessor::deleteSmsItemFromBox(SMS_EXTEND_TYPE type)
