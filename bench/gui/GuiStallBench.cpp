@@ -49,12 +49,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -328,10 +330,11 @@ void BM_StallSearchThenExit(benchmark::State &state)
 }
 
 // (f) 100 messages arriving at once while the store holds 5,000 messages and the
-// phonebook 2,000 contacts. First the adapter alone hands a burst to a bare listener
-// (the SMS service unhooked from new messages); then a second burst goes to the SMS
-// service, which stores, announces and counts it. service_over_adapter: the service's
-// time over the adapter's; the stall is the second burst's.
+// phonebook 2,000 contacts. Each iteration first lets the adapter alone hand a burst to
+// a bare listener (the SMS service unhooked from new messages), then sends a second
+// burst to the SMS service, which stores, announces and counts it; the bursts alternate
+// so both meet the same load. service_over_adapter: the median of the service's times
+// over the median of the adapter's; the stall is the longest of the service's bursts.
 class BareSmsListener : public IRaxCallBack {
 public:
     explicit BareSmsListener(ISmsFunctor &sms) : m_Sms(sms) {}
@@ -430,6 +433,7 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
     fillStore();
     ISdkController *controller = ISdkController::GetController();
     int first = 0;
+    std::vector<double> adapterTimes, serviceTimes, tails;
     for (auto _ : state) {
         BareSmsListener bare(*device->GetFunctorMgr()->GetSmsFunctor());
         controller->RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, smsService());
@@ -464,13 +468,24 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
             break;
         }
         report(state, beat, serviceSeconds);
-        state.counters["adapter_s"] = adapterSeconds;
-        state.counters["service_over_adapter"] = serviceSeconds / adapterSeconds;
+        adapterTimes.push_back(adapterSeconds);
+        serviceTimes.push_back(serviceSeconds);
         // How long the service took after the adapter's last hand-over of this burst.
-        state.counters["tail_ms"] = (serviceSeconds - handOver.seconds()) * 1e3;
+        tails.push_back((serviceSeconds - handOver.seconds()) * 1e3);
         program().sim->withState([](modemsim::ModemState &s) { s.sms.store("SM")->messages.clear(); });
         first += 200;
     }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    if (adapterTimes.empty())
+        return;
+    state.counters["adapter_s"] = median(adapterTimes);
+    state.counters["service_s"] = median(serviceTimes);
+    state.counters["service_over_adapter"] = median(serviceTimes) / median(adapterTimes);
+    state.counters["tail_ms"] = median(tails);
 }
 
 BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -479,7 +494,7 @@ BENCHMARK(BM_StallDuringNoticeBurst)->Iterations(3)->UseManualTime()->Unit(bench
 BENCHMARK(BM_StallDuringNoticeBurstDiagnostics)->Arg(1)->Arg(0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringSlowPinChange)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallWhileASilentModemOpens)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StallDuringSmsBurst)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallDuringSmsBurst)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallSearchThenExit)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

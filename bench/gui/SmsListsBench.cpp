@@ -2,8 +2,9 @@
 // pem-modemsim) with 5,000 stored messages from 500 correspondents and 2,000 contacts:
 // BM_OpenPcInbox and BM_OpenChatList load the PC inbox into the box list, or the
 // conversations into the conversation list, and paint the visible rows;
-// BM_SqlQueryModel shows the same inbox rows, fully fetched, in a QTableView beside
-// them in the same run. The counters give each list's time over the baseline's.
+// BM_SqlQueryModel shows the same inbox rows, fully fetched, in a QTableView; each
+// opening of a list is paired with one of that table just before it, and x_baseline is
+// the list's median over the table's median of those pairs.
 // BM_StallArrivalsInChatList and BM_StallSearchTyping keep the longest stall of the GUI
 // thread (a 1 ms heartbeat) while 100 messages arrive one after another, each waited
 // for in the conversation list, and while a 10-character search is typed into the box
@@ -29,6 +30,9 @@
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QTableView>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -95,8 +99,6 @@ void paint(QTableView *table)
     QCoreApplication::processEvents();
 }
 
-double g_BaselineMs = 0;
-
 // A write the lists did not make: the next load reads every row again instead of
 // reusing the rows of the last one, as a first opening does.
 void touchStore()
@@ -107,37 +109,78 @@ void touchStore()
     store.ExecuteDML(QStringLiteral("insert into BenchTouched values(?)"), {++touches});
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The baseline: the PC inbox's rows in a QSqlQueryModel, fully fetched, in a QTableView
+// of the same size, after the same write as the lists' openings.
+class PlainInboxTable {
+public:
+    PlainInboxTable()
+    {
+        m_Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-baseline"));
+        m_Db.setDatabaseName(QDir::current().absoluteFilePath(OvGlobalEnv::DefaultDBPath));
+        m_Db.open();
+        m_Table.resize(800, 600);
+        m_Table.show();
+    }
+    // One opening in milliseconds.
+    double openMs()
+    {
+        touchStore();
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQueryModel model;
+        model.setQuery(QStringLiteral("select SmsNumber, SmsTime, Content, ExtendBoxType, ID from Sms "
+                                      "where Location = '1' and ExtendBoxType in ('0', '1') order by SmsTime desc"),
+                       m_Db);
+        while (model.canFetchMore())
+            model.fetchMore();
+        m_Table.setModel(&model);
+        paint(&m_Table);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        m_Rows = model.rowCount();
+        m_Table.setModel(nullptr);
+        return ms;
+    }
+    int rows() const { return m_Rows; }
+
+private:
+    QSqlDatabase m_Db;
+    QTableView m_Table;
+    int m_Rows = 0;
+};
+
+PlainInboxTable &baseline()
+{
+    static PlainInboxTable table;
+    return table;
+}
+
+// Each iteration opens the plain table, then the list (both after a write of their
+// own), so both meet the same load; the ratio is of the medians.
+void reportOpenings(benchmark::State &state, const std::vector<double> &lists, const std::vector<double> &plains)
+{
+    const double list = median(lists), plain = median(plains);
+    state.counters["median_ms"] = list;
+    state.counters["baseline_median_ms"] = plain;
+    if (plain > 0)
+        state.counters["x_baseline"] = list / plain;
+}
+
 void BM_SqlQueryModel(benchmark::State &state)
 {
     if (!ready()) {
         state.SkipWithError("the program did not start");
         return;
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-baseline"));
-    db.setDatabaseName(QDir::current().absoluteFilePath(OvGlobalEnv::DefaultDBPath));
-    db.open();
-    QTableView table;
-    table.resize(800, 600);
-    table.show();
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QSqlQueryModel model;
-        model.setQuery(QStringLiteral("select SmsNumber, SmsTime, Content, ExtendBoxType, ID from Sms "
-                                      "where Location = '1' and ExtendBoxType in ('0', '1') order by SmsTime desc"),
-                       db);
-        while (model.canFetchMore())
-            model.fetchMore();
-        table.setModel(&model);
-        paint(&table);
-        const double ms = clock.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
-        total += ms;
-        table.setModel(nullptr);
-        state.counters["rows"] = model.rowCount();
-    }
-    g_BaselineMs = total / double(state.iterations());
+    for (auto _ : state)
+        state.SetIterationTime(baseline().openMs() / 1000);
+    state.counters["rows"] = baseline().rows();
 }
 
 void BM_OpenPcInbox(benchmark::State &state)
@@ -149,25 +192,24 @@ void BM_OpenPcInbox(benchmark::State &state)
     auto *list = shownForm<OvFormSmsBox>(OvForms::SmsBox);
     auto *table = list->findChild<QTableView *>(QStringLiteral("tableViewSms"));
     auto *page = qobject_cast<OvFormSms *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Sms));
-    double total = 0, load = 0;
+    std::vector<double> lists, plains, loads;
     for (auto _ : state) {
+        plains.push_back(baseline().openMs());
         touchStore();
         QElapsedTimer clock;
         clock.start();
         smsService()->loadSmsForOneBox(SMS_BOX_PC_INBOX);
-        load += clock.nsecsElapsed() / 1e6;
+        loads.push_back(clock.nsecsElapsed() / 1e6);
         touchStore();
         clock.restart();
         page->ShowInfoSMSBoxClicked(SMS_BOX_PC_INBOX);
         paint(table);
-        const double ms = clock.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
-        total += ms;
+        lists.push_back(clock.nsecsElapsed() / 1e6);
+        state.SetIterationTime(lists.back() / 1000);
     }
     state.counters["rows"] = table->model()->rowCount();
-    state.counters["service_load_ms"] = load / double(state.iterations());
-    if (g_BaselineMs > 0)
-        state.counters["x_baseline"] = total / double(state.iterations()) / g_BaselineMs;
+    state.counters["service_load_ms"] = median(loads);
+    reportOpenings(state, lists, plains);
 }
 
 void BM_OpenChatList(benchmark::State &state)
@@ -178,20 +220,19 @@ void BM_OpenChatList(benchmark::State &state)
     }
     auto *chat = shownForm<OvFormSmsChat>(OvForms::SmsChat);
     auto *table = chat->findChild<QTableView *>(QStringLiteral("tableViewChatList"));
-    double total = 0;
+    std::vector<double> lists, plains;
     for (auto _ : state) {
+        plains.push_back(baseline().openMs());
         touchStore();
         QElapsedTimer clock;
         clock.start();
         smsService()->loadAllChatSms(3, true);
         paint(table);
-        const double ms = clock.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
-        total += ms;
+        lists.push_back(clock.nsecsElapsed() / 1e6);
+        state.SetIterationTime(lists.back() / 1000);
     }
     state.counters["rows"] = table->model()->rowCount();
-    if (g_BaselineMs > 0)
-        state.counters["x_baseline"] = total / double(state.iterations()) / g_BaselineMs;
+    reportOpenings(state, lists, plains);
 }
 
 
@@ -291,9 +332,9 @@ void BM_StallSearchTyping(benchmark::State &state)
     search->clear();
 }
 
-BENCHMARK(BM_SqlQueryModel)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPcInbox)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenChatList)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqlQueryModel)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPcInbox)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenChatList)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallArrivalsInChatList)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallSearchTyping)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -3,10 +3,11 @@
 // the editor reaches the SIM and is read back after a restart, a PC contact gets the
 // default portrait, Esc on the required-field warning stores nothing, the list mode
 // shows both stores, and the group page (stacked only by the R19K container) is shown
-// through the test hook to make a group. With 2,000 PC contacts more: a portrait cropped
-// from a picture of the test's own, an edit into another group, the list page's hover
-// toolbar and double click, and the group page's rename, ticks, drags and delete. A SIM
-// write the modem refuses and a full SIM leave the editor with its input.
+// through the test hook to make a group. With the PC store filled to its 2,000 contacts:
+// a portrait cropped from a picture of the test's own, an edit into another group, the
+// list page's hover toolbar and double click, and the group page's rename, ticks, drags
+// and delete. A SIM write the modem refuses and a full SIM leave the editor with its
+// input.
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 

@@ -14,7 +14,9 @@
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -504,7 +506,8 @@ bool CSmsFunctor::IsNotSaveNewMessage(KIV_RAX_SMS_INFO& info) const
     return true;
 }
 
-KIV_RAX_SMS_INFO CSmsFunctor::BuildSmsInfo(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content)
+KIV_RAX_SMS_INFO CSmsFunctor::BuildSmsInfo(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content,
+                                           std::vector<HeldCopy>& held)
 {
     KIV_RAX_SMS_INFO info;
     info.m_Location = notification.m_Storage != 0 ? LOCATION_PC : LOCATION_SIM;
@@ -545,15 +548,18 @@ KIV_RAX_SMS_INFO CSmsFunctor::BuildSmsInfo(const SMS_NOTIFICATION& notification,
         if (m_nIsSupportTsp == 1) {
             if (info.m_Status == 0 && !m_ReadingAll.load() &&
                 KVCFG_ReadInt("SDK_SMS_SECTION", "SmsStorageForNewSms", 0, kSdkConfig) == 1) {
-                deleteSms(0, static_cast<s32>(notification.m_Index));
+                held.push_back({0, static_cast<s32>(notification.m_Index)});
                 info.m_Location = LOCATION_PC;
             }
         } else if (notSave && info.m_Status == 0 && IsNotSaveNewMessage(info)) {
             deleteSms(0, static_cast<s32>(notification.m_Index));
         }
     } else {
-        deleteSms(1, static_cast<s32>(notification.m_Index));
-        if (notSave && info.m_Status == 0) IsNotSaveNewMessage(info);
+        // A message not to be saved goes at once; the others once the listener has them.
+        if (notSave && info.m_Status == 0 && IsNotSaveNewMessage(info))
+            deleteSms(1, static_cast<s32>(notification.m_Index));
+        else
+            held.push_back({1, static_cast<s32>(notification.m_Index)});
     }
     return info;
 }
@@ -584,9 +590,16 @@ void CSmsFunctor::FillInSmsMap(DECODED_SMS_CONTENT& content, const SMS_NOTIFICAT
         m_PartLists[key] = smsrules::AppendPartIndex(m_PartLists[key], notification.m_Index);
     }
     // Built outside any lock: it may talk to the modem.
-    const KIV_RAX_SMS_INFO info = BuildSmsInfo(notification, content);
-    std::unique_lock<std::mutex> hold;
-    if (mapLock != nullptr) hold = std::unique_lock<std::mutex>(*mapLock);
+    std::vector<HeldCopy> held;
+    const KIV_RAX_SMS_INFO info = BuildSmsInfo(notification, content, held);
+    // The held copies join their list together with their message (a shared map is
+    // guarded by m_MapLock too), so a hand-over never marks a copy whose message it
+    // did not give out. The read of every stored message fills a map of its own.
+    std::lock_guard<std::mutex> hold(m_MapLock);
+    for (HeldCopy& copy : held) {
+        copy.simRead = mapLock == nullptr;
+        m_HeldCopies.push_back(copy);
+    }
     bool matched = false;
     if (concatenated) {
         for (auto& [key, entry] : map) {
@@ -791,6 +804,7 @@ std::map<unsigned long, KIV_RAX_SMS_INFO> CSmsFunctor::GetNewSmsMesaage()
     std::lock_guard<std::mutex> hold(m_MapLock);
     std::map<unsigned long, KIV_RAX_SMS_INFO> out;
     for (const auto& [key, info] : m_NewMessages) out[info.m_ComplexIndex] = info;
+    handOverHeldCopies(false);
     if (m_AllReceived) {
         KVCFG_WriteLog("CSmsFunctor::GetNewSmsMesaage receive all sms");
         m_NewMessages.clear();
@@ -810,7 +824,53 @@ std::map<unsigned int, SMS_SEND_REPORT_INFO> CSmsFunctor::GetNewStatusReport()
 std::map<unsigned long, KIV_RAX_SMS_INFO> CSmsFunctor::GetSmsCollect()
 {
     std::lock_guard<std::mutex> hold(m_MapLock);
+    handOverHeldCopies(true);
     return m_Collection;
+}
+
+void CSmsFunctor::handOverHeldCopies(bool simRead)
+{
+    ++m_HandOvers;
+    for (HeldCopy& copy : m_HeldCopies)
+        if (copy.simRead == simRead && copy.handedIn == 0) copy.handedIn = m_HandOvers;
+}
+
+unsigned long CSmsFunctor::HandedOverSmsMark(bool simRead)
+{
+    // The latest hand-over that gave out a copy still held: 0 when none is, so a
+    // listener asks the modem for nothing.
+    std::lock_guard<std::mutex> hold(m_MapLock);
+    unsigned long mark = 0;
+    for (const HeldCopy& copy : m_HeldCopies)
+        if (copy.simRead == simRead) mark = std::max(mark, copy.handedIn);
+    return mark;
+}
+
+int CSmsFunctor::DeleteHandedOverSms(bool simRead, unsigned long mark)
+{
+    std::vector<HeldCopy> due;
+    {
+        std::lock_guard<std::mutex> hold(m_MapLock);
+        const auto isDue = [&](const HeldCopy& copy) {
+            return copy.simRead == simRead && copy.handedIn != 0 && copy.handedIn <= mark;
+        };
+        std::copy_if(m_HeldCopies.begin(), m_HeldCopies.end(), std::back_inserter(due), isDue);
+        m_HeldCopies.erase(std::remove_if(m_HeldCopies.begin(), m_HeldCopies.end(), isDue), m_HeldCopies.end());
+    }
+    // A copy that could not be deleted stays on the modem and is read again at the next
+    // start: a message twice, never none.
+    int result = KIV_RAX_ERROR_SUCCESS;
+    bool stores[2] = {false, false}; // SIM, modem memory
+    for (const HeldCopy& copy : due) {
+        if (deleteSms(copy.storage, copy.index) != PEM_ERROR_SUCCESS) {
+            KVCFG_WriteLog("CSmsFunctor::DeleteHandedOverSms  a stored message's copy stays on the modem");
+            result = KIV_RAX_ERROR_SDK_FAILURE;
+        }
+        stores[copy.storage != 0 ? 1 : 0] = true;
+    }
+    if (stores[0]) updateStorebility(LOCATION_SIM);
+    if (stores[1]) updateStorebility(LOCATION_PC);
+    return result;
 }
 
 void CSmsFunctor::DisposeCdsSmsReport()

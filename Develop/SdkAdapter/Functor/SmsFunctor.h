@@ -64,6 +64,8 @@ public:
     int GetNewClass0SmsInfo(KIV_RAX_CLASS0_SMS_INFO& info) override;
     int SetSms_Read(const KIV_RAX_SMS_INFO& info) override;
     int SendUnreadSmsStateNotification(int state) override;
+    unsigned long HandedOverSmsMark(bool simRead) override;
+    int DeleteHandedOverSms(bool simRead, unsigned long mark) override;
 
     // PDUs of one message (at most 23 parts); 0 or 104.
     int EncodeSmsPdu(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language,
@@ -91,6 +93,14 @@ private:
         s32 m_Length = 0;
         std::string m_Pdu;
     };
+    // A copy on the modem of a message taken into the PC store, kept until the
+    // listener has stored the message (handedIn: the hand-over that gave it out).
+    struct HeldCopy {
+        s32 storage = 0;
+        s32 index = 0;
+        bool simRead = false;
+        unsigned long handedIn = 0;
+    };
     struct QueuedNotification {
         SMS_NOTIFICATION m_Notification;
         uint32_t m_FailedTries = 0;
@@ -111,7 +121,11 @@ private:
     // mapLock guards the map when it is shared (the new-message map).
     void FillInSmsMap(DECODED_SMS_CONTENT& content, const SMS_NOTIFICATION& notification,
                       std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& map, std::mutex* mapLock);
-    KIV_RAX_SMS_INFO BuildSmsInfo(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content);
+    // The copies to delete once the message is stored go to `held`.
+    KIV_RAX_SMS_INFO BuildSmsInfo(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content,
+                                  std::vector<HeldCopy>& held);
+    // Marks the held copies of one kind as handed over; m_MapLock held.
+    void handOverHeldCopies(bool simRead);
     SMS_SEND_REPORT_INFO BuildStatusReportInfo(const SMS_NOTIFICATION& notification, const DECODED_SMS_CONTENT& content,
                                                bool keep);
     bool IsNotSaveNewMessage(KIV_RAX_SMS_INFO& info) const;
@@ -138,6 +152,8 @@ private:
     std::map<unsigned long, KIV_RAX_SMS_INFO> m_Collection;
     std::map<unsigned long, std::wstring> m_PartLists;
     bool m_AllReceived = false;
+    std::vector<HeldCopy> m_HeldCopies;
+    unsigned long m_HandOvers = 0;
 
     std::thread m_ReadThread;
     std::thread m_Worker;

@@ -44,6 +44,15 @@ public:
     virtual int GetNewClass0SmsInfo(KIV_RAX_CLASS0_SMS_INFO& info) = 0;
     virtual int SetSms_Read(const KIV_RAX_SMS_INFO& info) = 0;
     virtual int SendUnreadSmsStateNotification(int state) = 0;
+    // A message moved off the modem into the PC store keeps its copy on the modem until
+    // the listener has stored it for good: the mark of what was handed over so far (read
+    // right after GetNewSmsMesaage, or GetSmsCollect with simRead; 0 when no copy is
+    // held), then, once
+    // those messages are on the disk, DeleteHandedOverSms with that mark deletes their
+    // copies (talks to the modem: the device's worker). A functor that deletes at once
+    // has nothing to hold.
+    virtual unsigned long HandedOverSmsMark(bool simRead) { return 0; }
+    virtual int DeleteHandedOverSms(bool simRead, unsigned long mark) { return 0; }
     // True from a send's start until just before its end is announced (event 2044),
     // so an end that arrives while this device still sends is not this send's.
     virtual bool IsSendingSms() const { return false; }

@@ -4,6 +4,8 @@
 #include "SmsServiceSimFixture.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -139,6 +141,33 @@ QStringList conversationRows()
 // The rows shown after new messages (merged into the rows kept from the last load) are
 // the rows a full read of the store gives; writes the service did not make, and long
 // messages whose parts replace rows, are read whole.
+// Regression: a message kept on the PC lost its copy on the modem as it was read,
+// before its row was on the disk, so a crash or a power cut in between lost it.
+TEST_F(SmsReceiveTest, TheModemsCopyOfAMessageKeptOnThePcGoesOnlyOnceItsRowIsOnTheDisk)
+{
+    setConfig("PublicConfig", "StoragePosForNewSms", "1");
+    startSms();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
+    const char *store = nullptr;
+    sim->withState([&](modemsim::ModemState &s) { store = s.sms.mem3 == "SM" ? "SM" : "ME"; });
+    ASSERT_STREQ(store, "ME") << "new messages are kept in the modem's memory on their way to the PC";
+    QSemaphore gate;
+    auto opened = qScopeGuard([&gate] { gate.release(); });
+    sms()->sideWork().post([&gate] { gate.acquire(); }); // the sync waits behind this
+    const QString number = QStringLiteral("+4917012345678");
+    const QStringList pdus = deliverPdus(number, QString(300, QLatin1Char('k')));
+    ASSERT_EQ(pdus.size(), 2);
+    for (const QString &pdu : pdus)
+        arrive(pdu);
+    ASSERT_TRUE(WaitUntil([&] { return rowsOf(number).size() == 1 && rowsOf(number)[0].getConcatReceivedCount() == 2; }));
+    QTest::qWait(300);
+    EXPECT_EQ(storeSize(store), 2u) << "both parts stay on the modem until the row is synced";
+    opened.dismiss();
+    gate.release();
+    EXPECT_TRUE(WaitUntil([&] { return storeSize(store) == 0; })) << "then both go";
+    EXPECT_EQ(rowsOf(number).size(), 1);
+}
+
 TEST_F(SmsReceiveTest, ListsKeptInMemoryMatchAFullReadAfterArrivalsAndOtherWrites)
 {
     addContact("Ann", "+4915100000001");

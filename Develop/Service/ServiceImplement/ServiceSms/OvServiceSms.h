@@ -37,6 +37,9 @@ public:
     void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
     // The pause before new messages that could not be stored are tried again (1 s).
     void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
+    // The side thread that makes new messages durable; tests hold it to look between a
+    // commit and its sync.
+    OvSideWork &sideWork() { return m_SideWork; }
 
     // ---- loading
     bool loadChatSessionData(const QString &number, bool clearChecks) override;
@@ -138,8 +141,12 @@ private:
     void scheduleReceive();
     // False when the row could not be written.
     bool doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity);
-    // Makes the new messages' unsynced commits durable on the side thread.
+    // Makes the new messages' unsynced commits durable on the side thread, then has the
+    // modem's copies of the messages stored by then deleted.
     void requestDurableSync();
+    // Asks the worker to delete the modem's copies of the messages handed over up to
+    // `mark` (new ones, or with simRead those of the SIM read), now stored for good.
+    void deleteHandedOverCopies(bool simRead, unsigned long mark);
     // Puts messages that could not be stored back at the head of the queue and tries
     // them again after m_StoreRetryMs.
     void keepUnstored(std::vector<KIV_RAX_SMS_INFO> unstored);
@@ -253,6 +260,12 @@ private:
     int m_StoreRetryMs = 1000;
     // A sync of the new messages' commits is posted and has not started yet.
     std::atomic<bool> m_DurableSyncQueued{false};
+    // The adapter's hand-over marks: of the last new messages taken, of those all
+    // written (read by the sync as it starts), and the last whose copies were deleted
+    // (new messages, the SIM read).
+    unsigned long m_ArrivedMark = 0;
+    std::atomic<unsigned long> m_StoredMark{0};
+    unsigned long m_DeletedMark[2] = {0, 0};
     // Last: its destructor waits for the syncs still queued, which use the members above.
     OvSideWork m_SideWork;
 };

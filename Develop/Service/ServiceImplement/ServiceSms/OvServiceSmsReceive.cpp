@@ -4,6 +4,9 @@
 // once; a message that could not be stored is kept and tried again.
 #include "OvServiceSms.h"
 
+#include "Interface/FunctorOf.h"
+#include "Interface/IAbstractDevice.h"
+#include "Interface/IFunctorManager.h"
 #include "Interface/ITeleFunctors.h"
 #include "OvConfigValue.h"
 #include "OvSmsTool.h"
@@ -19,9 +22,11 @@ QVector<int> OvServiceSms::Receive_NewMessage()
 {
     QVector<int> ids;
     const DevicePtr device = GetPreferedDevice();
-    if (ISmsFunctor *sms = smsFunctor(device))
+    if (ISmsFunctor *sms = smsFunctor(device)) {
         for (const auto &[key, info] : sms->GetNewSmsMesaage())
             m_Arrived.push_back(info);
+        m_ArrivedMark = sms->HandedOverSmsMark(false);
+    }
     // A burst is stored a few messages per pass, so the GUI thread is never held long;
     // one transaction for each pass: each row written alone would wait for the disk.
     const std::size_t count = std::min<std::size_t>(m_Arrived.size(), kArrivalsPerPass);
@@ -29,10 +34,14 @@ QVector<int> OvServiceSms::Receive_NewMessage()
     m_Arrived.erase(m_Arrived.begin(), m_Arrived.begin() + std::ptrdiff_t(count));
     if (batch.empty())
         return ids;
-    // The pass is committed without waiting for the disk (100 ms and more on a busy
-    // one): the side thread makes it durable right after (requestDurableSync).
-    // Meanwhile the message is safe from a crash of the program, not yet from a power
-    // cut.
+    // Rows of messages the SIM keeps are a mirror the next start reads again. The
+    // others are ours alone once the modem's copies go: the pass is committed without
+    // waiting for the disk (100 ms and more on a busy one), the side thread makes it
+    // durable right after, and only then are the copies on the modem deleted
+    // (requestDurableSync).
+    const bool modemKeepsThem = std::all_of(batch.begin(), batch.end(), [](const KIV_RAX_SMS_INFO &info) {
+        return info.m_Location == LOCATION_SIM;
+    });
     // The loaded lists take the rows written here without reading everything again,
     // unless a pass also removes parts it cannot name (concatenated messages).
     const OvSmsLoadedRows::Stamp before = m_SmsDbAccessor.changeStamp();
@@ -77,7 +86,11 @@ QVector<int> OvServiceSms::Receive_NewMessage()
     unsynced.reset();
     noteArrivalsWritten(ids, before, rowsKnown);
     keepUnstored(std::move(unstored));
-    if (!ids.isEmpty())
+    // With nothing left waiting, every message handed over so far has its row.
+    const bool allStored = m_Arrived.empty() && m_ArrivedMark != 0;
+    if (allStored)
+        m_StoredMark = std::max(m_StoredMark.load(), m_ArrivedMark);
+    if (!modemKeepsThem || allStored)
         requestDurableSync();
     return ids;
 }
@@ -85,13 +98,32 @@ QVector<int> OvServiceSms::Receive_NewMessage()
 void OvServiceSms::requestDurableSync()
 {
     // One sync covers every commit made before it starts: while one waits its turn,
-    // later passes need no other.
+    // later passes need no other; it then releases what they had stored by its start.
     if (m_DurableSyncQueued.exchange(true))
         return;
-    m_SideWork.post([this, path = m_SmsDbAccessor.GetDatabaseName()] {
-        m_DurableSyncQueued = false;
-        OvSmsDbAccessor(path).syncCommitted();
-    });
+    auto released = std::make_shared<unsigned long>(0);
+    m_SideWork.post(
+        [this, released, path = m_SmsDbAccessor.GetDatabaseName()] {
+            m_DurableSyncQueued = false;
+            const unsigned long mark = m_StoredMark;
+            if (OvDbSqliteBase::syncCommitted(path))
+                *released = mark;
+        },
+        this, [this, released] { deleteHandedOverCopies(false, *released); });
+}
+
+void OvServiceSms::deleteHandedOverCopies(bool simRead, unsigned long mark)
+{
+    if (mark == 0 || mark <= m_DeletedMark[simRead])
+        return;
+    m_DeletedMark[simRead] = mark;
+    SendRequest(
+        "DeleteHandedOverSms",
+        [simRead, mark](IAbstractDevice &device) {
+            ISmsFunctor *sms = FunctorOf(&device, &IFunctorManager::GetSmsFunctor);
+            return sms ? sms->DeleteHandedOverSms(simRead, mark) : int(KIV_RAX_ERROR_NOT_SUPPORTED);
+        },
+        [](int) {});
 }
 
 void OvServiceSms::keepUnstored(std::vector<KIV_RAX_SMS_INFO> unstored)
@@ -244,16 +276,20 @@ void OvServiceSms::OnDeviceCallback_ReadSmsFinished()
     const DevicePtr device = GetPreferedDevice();
     ISmsFunctor *sms = smsFunctor(device);
     const std::map<unsigned long, KIV_RAX_SMS_INFO> stored = sms ? sms->GetSmsCollect() : std::map<unsigned long, KIV_RAX_SMS_INFO>();
+    const unsigned long mark = sms ? sms->HandedOverSmsMark(true) : 0;
     const bool opened = m_SmsDbAccessor.transaction();
     // A second read replaces the mirror instead of adding to it.
     m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
+    bool allWritten = true;
     for (const auto &[key, info] : stored) {
         OvSmsEntity entity;
         entity.fromKivSmsInfo(info);
-        DoSaveDbSms(entity);
+        allWritten = DoSaveDbSms(entity) >= 0 && allWritten;
     }
-    if (opened)
-        m_SmsDbAccessor.commit();
+    // The commit waits for the disk: the modem's copies of messages now kept on the PC
+    // can go (those of messages not written stay, and are read again at the next start).
+    if (opened ? m_SmsDbAccessor.commit() && allWritten : allWritten)
+        deleteHandedOverCopies(true, mark);
     reloadSmsCount();
     if (!m_Bean.m_SimSmsLoaded)
         m_Bean.m_BoxModel.AddSimBoxToTree();
