@@ -261,7 +261,7 @@ OvDbSqliteBase::ChangeStamp OvDbSqliteBase::changeStamp()
 OvDbSqliteBase::UnsyncedCommits::UnsyncedCommits(OvDbSqliteBase &db) : m_Db(db)
 {
     // A commit that fills the log past its limit would copy it into the file itself,
-    // waiting for the disk twice: that copy is left to syncCommitted().
+    // waiting for the disk twice: that copy is left to the next commit that waits anyway.
     m_Active = m_Db.ExecuteDML(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
                m_Db.ExecuteDML(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
 }
@@ -274,15 +274,15 @@ OvDbSqliteBase::UnsyncedCommits::~UnsyncedCommits()
     m_Db.ExecuteDML(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
-bool OvDbSqliteBase::syncCommitted()
+bool OvDbSqliteBase::syncCommitted(const QString &databaseName)
 {
-    if (m_DatabaseName.isEmpty() || m_DatabaseName == QLatin1String(":memory:") ||
-        m_DatabaseName.startsWith(QLatin1String("file:")) || !OpenDatabase())
+    if (databaseName.isEmpty() || databaseName == QLatin1String(":memory:") ||
+        databaseName.startsWith(QLatin1String("file:")))
         return false;
     // The log's pages of every commit so far are in the file system's cache: one sync
     // of the log file, through any descriptor, puts them on the disk. No log file: the
     // last connection copied it into the file and synced it when it closed.
-    const QByteArray log = QFile::encodeName(m_DatabaseName + QStringLiteral("-wal"));
+    const QByteArray log = QFile::encodeName(databaseName + QStringLiteral("-wal"));
     int error = 0;
     const int fd = ::open(log.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -292,14 +292,15 @@ bool OvDbSqliteBase::syncCommitted()
             error = errno;
         ::close(fd);
     }
-    // Copies what no reader still needs into the file, so the log stays short and the
-    // commits on other threads never have to copy it; readers and writers go on.
-    QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
-    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
-        WriteLog(FailureText("syncCommitted", query.lastQuery(), query));
+    // The log is not copied into the file here: the next commit after a complete copy
+    // starts the log over and waits for the disk once to do so, which would put a wait
+    // back on the thread that commits. The next commit that waits for the disk anyway
+    // copies it once it is long (SQLite's own limit).
     if (error != 0)
-        WriteLog(QStringLiteral("OvDbSqliteBase::syncCommitted  the write-ahead log could not be synced: ") +
-                 QString::fromLocal8Bit(std::strerror(error)));
+        OvWriteLog(Ov_LOG_WARNING,
+                   QStringLiteral("OvDbSqliteBase::syncCommitted  the write-ahead log could not be synced: ") +
+                       QString::fromLocal8Bit(std::strerror(error)),
+                   QStringLiteral("Database.log"));
     return error == 0;
 }
 

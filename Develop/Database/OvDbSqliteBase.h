@@ -60,8 +60,8 @@ public:
     };
     ChangeStamp changeStamp();
 
-    // While it lives, commits on this thread's connection do not wait for the disk and
-    // leave the log's copying into the file to syncCommitted(): after a power cut the
+    // While it lives, commits on this thread's connection do not wait for the disk nor
+    // copy the log into the file (left to later commits that wait anyway): after a power cut the
     // last of them may be missing (never half written) until syncCommitted() has run.
     // For rows that can be written again from elsewhere (a copy the modem keeps), or
     // whose durable point syncCommitted() marks off the waiting thread. Open it outside
@@ -78,12 +78,12 @@ public:
         bool m_Active = false;
     };
 
-    // Makes every commit made so far on this database file durable, whichever
+    // Makes every commit made so far on the database file durable, whichever
     // connection made it (commits under UnsyncedCommits included): syncs the
-    // write-ahead log to the disk, then copies it into the file. Waits for the disk, so
-    // it belongs on a side thread; it holds no process-wide lock meanwhile, so the
-    // other threads' statements go on. False when the log could not be synced.
-    bool syncCommitted();
+    // write-ahead log to the disk. Waits for the disk, so it belongs on a side thread;
+    // it holds no lock meanwhile, so the other threads' statements go on. False when
+    // the log could not be synced.
+    static bool syncCommitted(const QString &databaseName);
 
     // Statement shapes shared by the tables: every column but the integer key ID is
     // text; inserts and updates bind one value per column.

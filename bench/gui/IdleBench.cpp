@@ -58,6 +58,22 @@ Cost costOf(pid_t pid)
     return cost;
 }
 
+// The wake-ups of the threads alive at the end since the start (a thread
+// started meanwhile from 0). A thread that ended meanwhile took its count
+// with it: it is named, and left out rather than subtracted.
+long wakeupsBetween(const Cost &start, const Cost &end, const char *program)
+{
+    long total = 0;
+    for (const auto &[thread, n] : end.byThread) {
+        const auto before = start.byThread.find(thread);
+        total += n - (before == start.byThread.end() ? 0 : before->second);
+    }
+    for (const auto &[thread, n] : start.byThread)
+        if (!end.byThread.count(thread))
+            std::fprintf(stderr, "%s thread %s ended during the run\n", program, thread.c_str());
+    return total;
+}
+
 long serviceLogBytes(const std::string &logDir)
 {
     long bytes = 0;
@@ -135,8 +151,8 @@ void BM_IdleInTheTrayBesideMinimalProgram(benchmark::State &state)
         std::this_thread::sleep_for(std::chrono::seconds(state.range(0)));
         const Cost p1 = costOf(pemdash.pid), m1 = costOf(minimal.pid);
         logGrowth = serviceLogBytes(logDir) - log0;
-        p = {p1.wakeups - p0.wakeups, p1.cpuMs - p0.cpuMs, {}};
-        m = {m1.wakeups - m0.wakeups, m1.cpuMs - m0.cpuMs, {}};
+        p = {wakeupsBetween(p0, p1, "pemdash"), p1.cpuMs - p0.cpuMs, {}};
+        m = {wakeupsBetween(m0, m1, "minimal"), m1.cpuMs - m0.cpuMs, {}};
         // Where pemdash's wake-ups come from, for whoever wants to lower them.
         for (const auto &[thread, n] : p1.byThread) {
             const auto before = p0.byThread.find(thread);

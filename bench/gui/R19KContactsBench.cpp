@@ -11,8 +11,8 @@
 //              opens, beside the base page's own reload
 //   Keystroke  one character typed into the search field
 //
-// Both sides are measured in turns, fifteen times; times are medians, stalls the
-// longest of them (stall counters also for the base page).
+// Both sides are measured in turns, fifteen times after one round not counted; times
+// are medians, stalls the longest of them (stall counters also for the base page).
 // The R19K list page lives in the phonebook module of the R19K registry; the SMS picker
 // is the registry's form 27; the base page is built on its own.
 #include "FormPhoneBook/OvFormPhoneBookListMode.h"
@@ -95,8 +95,10 @@ struct PageFigures {
     double keystrokeStallMs = 0;
 };
 
-// Times the step and the longest GUI-thread stall while it and the events it leaves
-// run (the stall the program itself holds up, as Heartbeat tells it).
+// Times the step with the events it leaves (the rows sized and painted, which may take
+// a second pass of the event loop: passes run until one finds next to nothing), and
+// the longest GUI-thread stall meanwhile (the stall the program itself holds up, as
+// Heartbeat tells it).
 void r19kBenchMeasure(const std::function<void()> &step, double &ms, double &stallMs)
 {
     Heartbeat beat;
@@ -104,7 +106,12 @@ void r19kBenchMeasure(const std::function<void()> &step, double &ms, double &sta
     QElapsedTimer clock;
     clock.start();
     step();
-    QCoreApplication::processEvents();
+    for (int pass = 0; pass < 5; ++pass) {
+        const qint64 before = clock.nsecsElapsed();
+        QCoreApplication::processEvents();
+        if (clock.nsecsElapsed() - before < 300000)
+            break;
+    }
     ms = clock.nsecsElapsed() / 1e6;
     runUntil([] { return false; }, 20);
     beat.stop();
@@ -229,6 +236,10 @@ void r19kBenchRun(benchmark::State &state, BenchPage (*ours)(), const std::funct
     const BenchPage base{&basePage, basePage.findChild<QLineEdit *>(QStringLiteral("lineEditSearchListMode")),
                          baseReload ? baseReload : [&basePage] { basePage.slotResetRecordListMode(); }};
     const BenchPage mine = ours();
+    // One round first, not counted: the first use of each page loads its pictures and
+    // fills the font caches, once per run of the program.
+    r19kBenchPage(base);
+    r19kBenchPage(mine);
     SideFigures mineFigures, baseFigures;
     bool baseFirst = true;
     for (auto _ : state) {

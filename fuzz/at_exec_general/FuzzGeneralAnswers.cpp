@@ -1,5 +1,6 @@
 // Runs arbitrary answer data through the readers of the general, network and
-// packet-domain executors and the operator parameter builder.
+// packet-domain executors, the operator parameter builder and the split of a
+// command line's answers.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "at/exec/AtAnswerReaders.h"
+#include "at/exec/AtCommandLine.h"
 
 using namespace pem::at::exec;
 
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 9) {
+    switch (data[0] % 10) {
     case 0: {
         _KV_RES_CREG_T creg{};
         readCregAnswer(text, creg);
@@ -54,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 6: {
         char a[AT_IP_TEXT_SIZE] = {}, b[AT_IP_TEXT_SIZE] = {}, g[AT_IP_TEXT_SIZE] = {};
         readIpv6Info(text, a, b, g);
+        break;
+    }
+    case 7: {
+        // The answers of a line of several commands, split by name.
+        for (std::string_view name : {"+CSQ", "+CREG", "+ZPAS", "+CPMS", ""}) linesNamed(text, name);
         break;
     }
     default: {

@@ -10,6 +10,7 @@ namespace {
 
 constexpr u16 kCmdCops = 61;
 constexpr u16 kCmdDial = 67;
+constexpr u16 kCmdBareAt = 7;
 
 const char* formSuffix(u8 form)
 {
@@ -18,6 +19,7 @@ const char* formSuffix(u8 form)
     case AT_FORM_SET: return "=";
     case AT_FORM_READ: return "?";
     case AT_FORM_TEST: return "=?";
+    case AT_FORM_LINE: return "";
     default: return nullptr;
     }
 }
@@ -35,6 +37,8 @@ int Bk_Generate_At_Cmd_Line(char* line, const AT_CMD_T* command)
         return PEM_ERROR_SUCCESS;
     }
 
+    // A line of several commands is the bare AT with the commands as its text.
+    if (command->form == AT_FORM_LINE && command->id != kCmdBareAt) return PEM_ERROR_BK_FAIL;
     const char* suffix = formSuffix(command->form);
     if (suffix == nullptr) return PEM_ERROR_BK_FAIL;
 

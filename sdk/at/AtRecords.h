@@ -14,7 +14,11 @@ enum AtCmdForm {
     AT_FORM_SET = 2,   // "="
     AT_FORM_READ = 3,  // "?"
     AT_FORM_TEST = 4,  // "=?"
-    AT_FORM_ABORT = 5  // a bare CR (network search and dial only)
+    AT_FORM_ABORT = 5, // a bare CR (network search and dial only)
+    // Several commands on one line, on the row of the bare AT: "AT" and the
+    // parameter text ("+CSQ;+CREG?"). The answer is every line before the one
+    // final result, as the modem sent it (AtCommandLine splits it).
+    AT_FORM_LINE = 6
 };
 
 // Result kinds, as carried by the end-flag rows and the response record.

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <strings.h>
+
 #include "at/AtHcmgrRewrite.h"
 #include "at/AtOkGather.h"
 #include "at/AtQuoteSearch.h"
@@ -28,6 +30,30 @@ u32 ownNoticeRow(const AT_CMD_T& waiting)
 }
 
 constexpr u16 kCmdHcmgr = 8218;
+
+// Whether a line of several commands reads the command whose notice is this
+// row: the row's flag is "\r\n<name>: " and the line holds "<name>?" as one of
+// its commands. Such a notice line is that command's answer.
+bool lineReads(const AT_CMD_T& line, std::string_view flag)
+{
+    constexpr std::string_view kLead = "\r\n", kTail = ": ";
+    if (flag.size() <= kLead.size() + kTail.size() || flag.substr(0, kLead.size()) != kLead ||
+        flag.substr(flag.size() - kTail.size()) != kTail) {
+        return false;
+    }
+    const std::string_view name = flag.substr(kLead.size(), flag.size() - kLead.size() - kTail.size());
+    std::string_view rest(line.parameters, strnlen(line.parameters, sizeof line.parameters));
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        const std::string_view command = rest.substr(0, end);
+        if (command.size() == name.size() + 1 && command.back() == '?' &&
+            strncasecmp(command.data(), name.data(), name.size()) == 0) {
+            return true;
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
+}
 
 std::string_view flagText(const AT_END_FLAG_ITEM_T& row)
 {
@@ -335,7 +361,9 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
     const std::string_view body = text.substr(0, hit.pos);
     std::string ownGathered;
     std::string& gathered = memo != nullptr ? memo->gathered : ownGathered;
-    setText(response, gatherOkBody(body, snapshot, tables, gathered) ? std::string_view(gathered) : body);
+    // A line of several commands takes its lines as they stand; its reader splits them.
+    const bool asSent = snapshot.form == AT_FORM_LINE || !gatherOkBody(body, snapshot, tables, gathered);
+    setText(response, asSent ? body : std::string_view(gathered));
     gathered.clear();
     erase(buffer, 0, hit.pos + hit.length);
     return answerWaiting();
@@ -382,6 +410,11 @@ void AtResponseCutter::clear()
 
 void AtResponseCutter::dropUnclaimedLines(bool beforeCommand)
 {
+    if (beforeCommand) {
+        // What a line given up on had kept is no answer of the next command.
+        lineAnswers_.clear();
+        lineRows_.clear();
+    }
     if (buffer_->length == 0) {
         memo_.forget(); // as the search of an empty text leaves it
         return;
@@ -413,6 +446,27 @@ void AtResponseCutter::dropUnclaimedLines(bool beforeCommand)
         erase(*buffer_, 0, keep);
         memo_.forget();
     }
+}
+
+bool AtResponseCutter::keepLineAnswer(const AT_RES_T& notice, int row, const AT_CMD_T& line)
+{
+    const std::string_view flag = flagText(tables_.flags[row]);
+    if (std::find(lineRows_.begin(), lineRows_.end(), row) != lineRows_.end() || !lineReads(line, flag)) return false;
+    lineRows_.push_back(row);
+    lineAnswers_.append(flag);
+    lineAnswers_.append(notice.text, ::strnlen(notice.text, sizeof notice.text));
+    lineAnswers_.append("\r\n");
+    return true;
+}
+
+void AtResponseCutter::appendLineAnswers(AT_RES_T& final)
+{
+    const std::size_t length = ::strnlen(final.text, sizeof final.text);
+    const std::size_t room = sizeof final.text - 1 - length;
+    const std::size_t n = std::min(room, lineAnswers_.size());
+    std::memcpy(final.text + length, lineAnswers_.data(), n);
+    final.text[length + n] = 0;
+    final.length = static_cast<u32>(length + n);
 }
 
 std::string_view AtResponseCutter::pending() const
@@ -457,6 +511,15 @@ bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& wait
         // ends on its own final result, so a late OK can never be taken for the
         // next command's answer. A "+CUSD: " line before the OK of a USSD
         // request is likewise that request's answer (the executor passes it on).
+        if (waiting.form == AT_FORM_LINE && waiting.id != 0) {
+            if (res.kind == AT_KIND_UNSOLICITED) {
+                if (keepLineAnswer(res, row, waiting)) continue;
+            } else {
+                if (res.kind == AT_KIND_OK) appendLineAnswers(res);
+                lineAnswers_.clear();
+                lineRows_.clear();
+            }
+        }
         const u32 ownRow = ownNoticeRow(waiting);
         const bool ownAnswer = ownRow != 0;
         if (!ownAnswer) ownLine_.reset();

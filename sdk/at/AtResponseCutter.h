@@ -119,7 +119,9 @@ public:
     // Feeds one chunk. `waiting` is the snapshot of the waiting command (id 0:
     // none); after a final result or a prompt its id is cleared, so later
     // results of the same chunk count as unrequested. While the read form of
-    // +CREG waits, its first "+CREG: " line becomes the text of its final OK.
+    // +CREG waits, its first "+CREG: " line becomes the text of its final OK;
+    // while a line of several commands waits, the first line of each notice
+    // its read commands answer with ("+CREG?") is added to the text of its OK.
     // Fed while nothing waits, complete lines that hold no known flag (a
     // notice this modem has and the table does not) are dropped, so they
     // never become part of the next command's answer.
@@ -143,6 +145,12 @@ private:
     std::unique_ptr<AT_RES_BUFFER_T> buffer_;
     std::unique_ptr<AT_RES_T> scratch_;
     std::optional<std::string> ownLine_;
+
+    // A notice line that answers a read of the waiting line: kept (true) for its OK.
+    bool keepLineAnswer(const AT_RES_T& notice, int row, const AT_CMD_T& line);
+    void appendLineAnswers(AT_RES_T& final);
+    std::string lineAnswers_; // "\r\n+CREG: ...\r\n" of each kept notice line
+    std::vector<int> lineRows_;
 };
 
 } // namespace pem::at

@@ -41,6 +41,7 @@ int KVS_InitNetWorkService(void)
     if (!KVS_IsDeviceOnline()) return trace.result(PEM_ERROR_DEVICE_NOT_ONLINE);
     if (KVS_IsNetworkInit()) return trace.result(PEM_ERROR_INITIALIZED);
     resetSpnState(true);
+    armPassLine();
     KVS_SetNetworkInit(1);
     // The first pass on the caller's thread: the getters see filled values
     // as soon as this returns.

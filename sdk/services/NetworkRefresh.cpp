@@ -1,6 +1,7 @@
 #include "services/NetworkRefresh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -10,6 +11,7 @@
 #include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/exec/Standard_Network_AtWrapper.h"
+#include "at/vendor/NetworkPassLine.h"
 #include "at/vendor/RadioTechnology.h"
 #include "at/vendor/VendorNetwork.h"
 #include "pem/PemErrors.h"
@@ -62,11 +64,11 @@ void _GetCregMode()
     CREG_Set(kCregNoticesOff);
 }
 
-// Step 3: network type, radio technology and domains.
-void _RefreshZpasInfo()
+// Step 3: network type, radio technology and domains, from a read +ZPAS?
+// answer or a failed one.
+void applyZpas(bool read, const _KV_RES_ZPAS_T& zpas)
 {
-    _KV_RES_ZPAS_T zpas{};
-    if (!ok(ZPAS_Read(&zpas))) {
+    if (!read) {
         // The MMS build keeps the last known network through a failed query.
         if constexpr (pem::variant::kMms) return;
         g_ZpasInfo.set({});
@@ -79,28 +81,46 @@ void _RefreshZpasInfo()
     _TranslateDomain(vendor::domainBitsOfServiceDomain(bufferText(zpas.serviceDomain)));
 }
 
+void _RefreshZpasInfo()
+{
+    _KV_RES_ZPAS_T zpas{};
+    const bool read = ok(ZPAS_Read(&zpas));
+    applyZpas(read, zpas);
+}
+
 // Step 4 (LTE): the cell identity of +ZCELLINFO in place of the +CREG cell
 // id: the E-UTRAN cell identity on LTE, else the second value.
-void _GetCellidbyZcellinfo()
+void applyCellId(const _KV_RES_ZCELLINFO_T& cell)
 {
-    _KV_RES_ZCELLINFO_T cell{};
-    ZCELLINFO_Read(&cell);
     const bool onLte = bufferText(g_ZpasInfo.get().networkType) == kLte;
     char id[36] = {};
     std::snprintf(id, sizeof id, "%d", onLte ? cell.eci : cell.pci);
     g_CregInfo.update([&](_KV_RES_CREG_T& creg) { setText(creg.ci, id); });
 }
 
-// Step 5: the operator display record and the roaming state.
-void _RefreshZdonInfo()
+void _GetCellidbyZcellinfo()
 {
-    _KV_RES_ZDON_T zdon{};
-    if (!ok(ZDON_Read(&zdon))) {
+    _KV_RES_ZCELLINFO_T cell{};
+    ZCELLINFO_Read(&cell);
+    applyCellId(cell);
+}
+
+// Step 5: the operator display record and the roaming state.
+void applyZdon(bool read, _KV_RES_ZDON_T zdon)
+{
+    if (!read) {
         if constexpr (pem::variant::kMms) return; // the last known operator and roaming stay
         zdon = {};
     }
     g_ZdonInfo.set(zdon);
     g_Roaming = roamingOfZdon(bufferText(zdon.roamStatus));
+}
+
+void _RefreshZdonInfo()
+{
+    _KV_RES_ZDON_T zdon{};
+    const bool read = ok(ZDON_Read(&zdon));
+    applyZdon(read, zdon);
 }
 
 // Step 6: the signal measurement, whatever parsed.
@@ -173,6 +193,29 @@ void _GetCopsInfo_Icera()
 // Held by the running pass.
 std::mutex g_passMutex;
 
+// Lines refused in a row; from kLineRefusalsToGiveUp on, passes send their
+// queries one at a time (a modem that takes one command per line) until the
+// service starts again.
+std::atomic<int> g_lineRefusals{0};
+constexpr int kLineRefusalsToGiveUp = 3;
+
+// Steps 1 to 6 of a standard or LTE modem on one command line, each value set
+// as its step sets it from a successful answer. false, nothing set, when the
+// modem did not answer the line whole.
+bool runStepsOnOneLine()
+{
+    const bool lte = SDKCFG_IsLteModem();
+    vendor::NetworkPassAnswers answers;
+    if (!ok(vendor::NetworkPassLine_Exec(lte, &answers))) return false;
+    g_CsqInfo.set(answers.rssi);
+    g_CregInfo.set(answers.creg);
+    applyZpas(answers.zpasRead, answers.zpas);
+    if (lte) applyCellId(answers.cell);
+    applyZdon(answers.zdonRead, answers.zdon);
+    g_ZrssiInfo.set(answers.zrssi);
+    return true;
+}
+
 using Step = void (*)();
 
 // Whether the pass must end before its next step: the thread is stopping, a
@@ -206,6 +249,8 @@ void _TranslateDomain(s32 bits)
 
 std::unique_lock<std::mutex> holdOffPasses() { return std::unique_lock(g_passMutex); }
 
+void armPassLine() { g_lineRefusals = 0; }
+
 void _GetNetworkInfo(std::stop_token stop)
 {
     const std::unique_lock pass(g_passMutex, std::try_to_lock);
@@ -220,6 +265,16 @@ void _GetNetworkInfo(std::stop_token stop)
             runSteps(stop, {_RefreshZpasInfo, _RefreshZdonInfo});
         }
         return;
+    }
+    if (!SDKCFG_DeviceTypeIsIcera() && g_lineRefusals < kLineRefusalsToGiveUp) {
+        // The queries share one exchange; the answers are the same.
+        if (mustEnd(stop)) return;
+        if (runStepsOnOneLine()) {
+            g_lineRefusals = 0;
+            runSteps(stop, {_GetSpnInfo});
+            return;
+        }
+        ++g_lineRefusals; // this pass asks again one command at a time
     }
     if (!runSteps(stop, {_GetCsqInfo, _GetCregMode})) return;
     if (SDKCFG_DeviceTypeIsIcera()) {

@@ -34,7 +34,8 @@ void deliverInto(AT_RES_T& caller, const AT_RES_T& result, const AT_CMD_T& comma
     caller.length = static_cast<u32>(textLength);
     caller.semaphore = command.semaphore;
     caller.response = command.response;
-    trimFinalText(caller);
+    // A line of several commands keeps its answers as sent, for its own reader.
+    if (command.form != AT_FORM_LINE) trimFinalText(caller);
 }
 
 // What answers a prompt: the body of a prompted command. Anything else cannot
@@ -309,10 +310,12 @@ std::optional<AtChannel::End> AtChannel::drainInFlight(Exchange& x)
 AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response)
 {
     // The cutter looks at the waiting command's id and form only: its
-    // parameters (possibly a PIN) are not copied.
+    // parameters (possibly a PIN) are not copied. A line of several commands
+    // (queries, no codes) shows it the commands whose answers look like notices.
     AT_CMD_T waiting;
     std::memcpy(&waiting, &command, offsetof(AT_CMD_T, parameters));
     waiting.parameters[0] = 0;
+    if (command.form == AT_FORM_LINE) std::memcpy(waiting.parameters, command.parameters, sizeof waiting.parameters);
     FlightSink sink(urcs_, &command, response, &x.lease, this);
     End end = End::TimedOut;
     for (;;) {

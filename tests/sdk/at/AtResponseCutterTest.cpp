@@ -141,6 +141,29 @@ TEST(AtCutter, CregReadEndsOnItsOwnOkWhenItComesLater)
               (std::vector<Piece>{F(1, kCreg, "0,1")}));
 }
 
+// A line of several commands gets its body as sent; the first "+CREG: " line
+// is its answer only when the line reads +CREG, and any later one is a notice.
+TEST(AtCutter, LineOfCommandsKeepsTheNoticeItReadsAndPassesTheOthers)
+{
+    const std::string stream = "\r\n+CSQ: 5,99\r\n\r\n+CREG: 2,1\r\n\r\n+CREG: 5\r\n\r\nOK\r\n";
+    struct Case {
+        const char* line;
+        std::vector<Piece> expected;
+    };
+    const Case cases[] = {
+        {"+CSQ;+CREG?", {U(23, 64, "5"), F(1, 7, "\r\n+CSQ: 5,99\r\n\r\n+CREG: 2,1\r\n")}},
+        {"+CSQ;+CREG=2", {U(23, 64, "2,1"), U(23, 64, "5"), F(1, 7, "\r\n+CSQ: 5,99\r\n")}},
+    };
+    for (const Case& c : cases) {
+        pem::at::AtResponseCutter cutter;
+        pemtest::at::Recorder rec;
+        AT_CMD_T waiting = pemtest::at::waitingFor(7, AT_FORM_LINE);
+        std::strcpy(waiting.parameters, c.line);
+        for (char byte : stream) cutter.feed(&byte, 1, waiting, rec);
+        EXPECT_EQ(rec.pieces, c.expected) << c.line;
+    }
+}
+
 TEST(AtCutter, ResultSplitAcrossTwoReads)
 {
     std::string pending;

@@ -17,10 +17,10 @@ class LteNetworkTest : public NetworkLibraryTest {};
 TEST_F(LteNetworkTest, RefreshReadsTheLteCommands)
 {
     start(kProfile, "IsLteModem=1\n");
-    // The initialisation's pass: eight commands, and the SIM's two provider
-    // files on the first pass only.
-    EXPECT_TRUE(receivedInARow({"AT+CSQ", "AT+CREG=2", "AT+CREG?", "AT+CREG=0", "AT+ZPAS?", "AT+ZCELLINFO?",
-                                "AT+ZDON?", "AT+ZRSSI?", "AT+CRSM=176,28621,0,0,64,", "AT+CRSM=176,28486,0,0,17,"}));
+    // The initialisation's pass: eight commands on one line, and the SIM's two
+    // provider files on the first pass only.
+    EXPECT_TRUE(receivedInARow({"AT+CSQ;+CREG=2;+CREG?;+CREG=0;+ZPAS?;+ZCELLINFO?;+ZDON?;+ZRSSI?",
+                                "AT+CRSM=176,28621,0,0,64,", "AT+CRSM=176,28486,0,0,17,"}));
 
     const ServingNetwork s = serving();
     EXPECT_EQ(s.state, KV_REG_REGISTERED);

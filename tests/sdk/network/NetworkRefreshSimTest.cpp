@@ -4,6 +4,7 @@
 // and the radio restart after a profile change. Every exchange goes through
 // the real executors, AT transport and serial device.
 #include <atomic>
+#include <cstring>
 #include <future>
 
 #include "ServiceFixture.h"
@@ -19,8 +20,10 @@ namespace {
 using namespace pemtest::services;
 namespace network = pem::services::network;
 
+// A pass asked one command at a time, and the same queries on one line.
 const std::vector<std::string> kSteadyPass = {"AT+CSQ",   "AT+CREG=2", "AT+CREG?", "AT+CREG=0",
                                               "AT+ZPAS?", "AT+ZDON?",  "AT+ZRSSI"};
+const std::string kSteadyLine = "AT+CSQ;+CREG=2;+CREG?;+CREG=0;+ZPAS?;+ZDON?;+ZRSSI";
 
 class NetworkRefreshTest : public ServiceSimTest {
 protected:
@@ -58,21 +61,102 @@ TEST_F(NetworkRefreshTest, InitRunsAPassThenTheThreadRepeatsIt)
     network::setNetworkTiming({1ms, 20});
     startOnline();
     ASSERT_EQ(KVS_InitNetWorkService(), PEM_ERROR_SUCCESS);
-    ASSERT_TRUE(waitForCount("AT+CSQ", 4));
+    ASSERT_TRUE(waitForCount(kSteadyLine, 4));
     ASSERT_EQ(KVS_UninitNetWorkService(), PEM_ERROR_SUCCESS);
 
     // The initialisation's pass reads the SIM's provider files once; later
-    // passes take them from the cache.
-    std::vector<std::string> first = kSteadyPass;
-    first.push_back("AT+CRSM=176,28621,0,0,64,");
-    first.push_back("AT+CRSM=176,28486,0,0,17,");
+    // passes take them from the cache. Every pass asks on one line.
+    const std::vector<std::string> first = {kSteadyLine, "AT+CRSM=176,28621,0,0,64,", "AT+CRSM=176,28486,0,0,17,"};
     const auto all = sim->commands();
-    ASSERT_GE(all.size(), first.size() + 2 * kSteadyPass.size());
+    ASSERT_GE(all.size(), first.size() + 2);
     EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + first.size()), first);
-    for (size_t pass = 0; pass < 2; ++pass) {
-        const auto from = all.begin() + first.size() + pass * kSteadyPass.size();
-        EXPECT_EQ(std::vector<std::string>(from, from + kSteadyPass.size()), kSteadyPass) << "pass " << pass + 1;
+    for (size_t pass = 0; pass < 2; ++pass)
+        EXPECT_EQ(all[first.size() + pass], kSteadyLine) << "pass " << pass + 1;
+}
+
+// What a pass leaves in the cache, compared byte for byte.
+struct PassValues {
+    s32 rssi;
+    _KV_RES_CREG_T creg;
+    _KV_RES_ZPAS_T zpas;
+    _KV_RES_ZDON_T zdon;
+    _KV_RES_ZRSSI_T zrssi;
+    s32 radio, cs, ps, roaming;
+
+    static PassValues now()
+    {
+        return {network::g_CsqInfo.get(),    network::g_CregInfo.get(),       network::g_ZpasInfo.get(),
+                network::g_ZdonInfo.get(),   network::g_ZrssiInfo.get(),      network::g_RadioInterface.load(),
+                network::g_CSDomain.load(),  network::g_PSDomain.load(),      network::g_Roaming.load()};
     }
+    bool operator==(const PassValues& o) const
+    {
+        return rssi == o.rssi && std::memcmp(&creg, &o.creg, sizeof creg) == 0 &&
+               std::memcmp(&zpas, &o.zpas, sizeof zpas) == 0 && std::memcmp(&zdon, &o.zdon, sizeof zdon) == 0 &&
+               std::memcmp(&zrssi, &o.zrssi, sizeof zrssi) == 0 && radio == o.radio && cs == o.cs && ps == o.ps &&
+               roaming == o.roaming;
+    }
+};
+
+std::atomic<int> g_cregNotices{0};
+
+// A pass asks its queries on one line and leaves the values the step-by-step
+// pass leaves; the +CREG? answer inside the line is no registration notice. A
+// modem that refuses the line is asked again one command at a time in the same
+// pass, and after three refused lines no line is tried until the service starts again.
+TEST_F(NetworkRefreshTest, APassIsOneLineAndAModemRefusingLinesStillGetsEveryValue)
+{
+    startOnline();
+    initWithoutThread();
+    network::armPassLine();
+    sim->withState([](modemsim::ModemState& s) {
+        s.network.rssi = 17;
+        s.network.circuit.stat = 5;
+        s.network.circuit.lac = "1A2B";
+        s.network.circuit.ci = "00C3D4E5";
+        s.vendor.network.networkType = "HSPA";
+        s.vendor.network.serving = {"Far Net", "262", "01"};
+        s.vendor.network.roaming = true;
+        s.vendor.network.rssi = {-70, -9, -85};
+    });
+    g_cregNotices = 0;
+    ASSERT_EQ(KVS_SetCregNotifyCallback([](s32, char*, char*) { ++g_cregNotices; }), PEM_ERROR_SUCCESS);
+
+    network::_GetNetworkInfo(); // the first pass also reads the SIM's provider files
+    sim->clearTranscript();
+    network::_GetNetworkInfo();
+    EXPECT_EQ(sim->commands(), std::vector<std::string>{kSteadyLine});
+    const PassValues onOneLine = PassValues::now();
+    EXPECT_EQ(onOneLine.rssi, 17);
+    EXPECT_EQ(onOneLine.creg.stat, 5);
+    EXPECT_STREQ(onOneLine.creg.lac, "1A2B");
+    EXPECT_STREQ(onOneLine.creg.ci, "00C3D4E5");
+    EXPECT_STREQ(onOneLine.zpas.networkType, "HSPA");
+    EXPECT_STREQ(onOneLine.zdon.servingName, "Far Net");
+    EXPECT_EQ(onOneLine.zrssi.rssi, -70);
+    EXPECT_EQ(onOneLine.cs, KV_DOMAIN_AVAILABLE);
+    EXPECT_EQ(g_cregNotices.load(), 0);
+
+    sim->setOneCommandPerLine();
+    std::vector<std::string> refusedThenSteps = {kSteadyLine};
+    refusedThenSteps.insert(refusedThenSteps.end(), kSteadyPass.begin(), kSteadyPass.end());
+    for (int pass = 1; pass <= 4; ++pass) {
+        network::g_CsqInfo.set(0);
+        network::g_CregInfo.set({});
+        network::g_ZdonInfo.set({});
+        sim->clearTranscript();
+        network::_GetNetworkInfo();
+        EXPECT_EQ(sim->commands(), pass <= 3 ? refusedThenSteps : kSteadyPass) << "pass " << pass;
+        EXPECT_TRUE(PassValues::now() == onOneLine) << "pass " << pass;
+    }
+
+    sim->setOneCommandPerLine(false);
+    network::armPassLine();
+    sim->clearTranscript();
+    network::_GetNetworkInfo();
+    EXPECT_EQ(sim->commands(), std::vector<std::string>{kSteadyLine});
+    EXPECT_TRUE(PassValues::now() == onOneLine);
+    KVS_SetCregNotifyCallback(nullptr);
 }
 
 TEST_F(NetworkRefreshTest, UninitStopsTheWaitingThreadAtOnce)
@@ -99,8 +183,11 @@ TEST_F(NetworkRefreshTest, SmsOrScanEndsThePassBeforeItsNextStep)
         {"an SMS on its way out", [] { SetSmsSending(1); }, [] { SetSmsSending(0); }},
         {"an operator scan", [] { network::g_IsSearching = 1; }, [] { network::g_IsSearching = 0; }},
     };
+    // Steps asked one at a time (a modem that takes one command per line).
     startOnline();
     initWithoutThread();
+    sim->setOneCommandPerLine();
+    network::armPassLine();
     for (const Interruption& i : interruptions) {
         // It begins while the modem answers the network type.
         sim->setHandler("+ZPAS", modemsim::Form::Read, [begin = i.begin](modemsim::ModemState&, const modemsim::Request&) {
@@ -110,7 +197,9 @@ TEST_F(NetworkRefreshTest, SmsOrScanEndsThePassBeforeItsNextStep)
         sim->clearTranscript();
         network::g_RadioInterface = KV_RADIO_NO_SERVICE;
         network::_GetNetworkInfo();
-        EXPECT_EQ(sim->commands(), std::vector<std::string>(kSteadyPass.begin(), kSteadyPass.begin() + 5)) << i.what;
+        std::vector<std::string> expected = {kSteadyLine};
+        expected.insert(expected.end(), kSteadyPass.begin(), kSteadyPass.begin() + 5);
+        EXPECT_EQ(sim->commands(), expected) << i.what;
         // The steps done keep their values.
         EXPECT_EQ(network::g_RadioInterface.load(), KV_RADIO_LTE) << i.what;
 
@@ -197,8 +286,8 @@ TEST_F(NetworkRefreshTest, ManualRegistrationRestartsTheRefresh)
     startOnline();
     ASSERT_EQ(KVS_InitNetWorkService(), PEM_ERROR_SUCCESS);
     ASSERT_EQ(KVS_SetNetworkRegistrationMode(2, "46001", 1, 2), PEM_ERROR_SUCCESS);
-    const size_t passes = countCommands("AT+CSQ");
-    EXPECT_TRUE(waitForCount("AT+CSQ", passes + 1));
+    const size_t passes = countCommands(kSteadyLine);
+    EXPECT_TRUE(waitForCount(kSteadyLine, passes + 1));
     EXPECT_EQ(countCommands("AT+COPS=2,2,46001,2"), 1u);
 }
 

@@ -227,7 +227,9 @@ TEST_F(SmsService, NoNetworkQueryBetweenTheSendAndItsFinalResult)
     ASSERT_EQ(KVS_InitSmsService(), PEM_ERROR_SUCCESS);
     ASSERT_EQ(KVS_InitNetWorkService(), PEM_ERROR_SUCCESS);
     // Passes keep coming; the network takes its time to accept the message.
-    ASSERT_TRUE(waitForCount("AT+CSQ", 3));
+    // A refresh pass asks its queries on one line.
+    const std::string pass = "AT+CSQ;+CREG=2;+CREG?;+CREG=0;+ZPAS?;+ZDON?;+ZRSSI";
+    ASSERT_TRUE(waitForCount(pass, 3));
     sim->setDelay("+CMGS=", 600ms);
     std::atomic<bool> sawFlag{false};
     std::thread watcher([&] {
@@ -247,8 +249,8 @@ TEST_F(SmsService, NoNetworkQueryBetweenTheSendAndItsFinalResult)
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(heard.substr(at + 11, kSubmit.size() + 1), kSubmit + "\x1A");
     // The refresh goes on after the send.
-    const std::size_t before = countCommands("AT+CSQ");
-    EXPECT_TRUE(waitForCount("AT+CSQ", before + 1));
+    const std::size_t before = countCommands(pass);
+    EXPECT_TRUE(waitForCount(pass, before + 1));
 }
 
 TEST_F(SmsService, AFailedOrSilentSendReportsFailureAndReleasesTheRefresh)

@@ -60,7 +60,7 @@ void AtSession::handleLine(const std::string& line)
     ParsedLine parsed = parseCommandLine(line);
     if (!parsed.isCommand)
         return; // a modem ignores text that does not start with AT
-    if (!parsed.valid) {
+    if (!parsed.valid || (parsed.commands.size() > 1 && ctx_.faults.oneCommandPerLine())) {
         ctx_.output.write(frameLine("ERROR"));
         return;
     }

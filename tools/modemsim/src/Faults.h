@@ -16,6 +16,9 @@ namespace modemsim {
 class Faults {
 public:
     void setChunkSize(std::size_t n) { chunkSize_ = n; }
+    // A line of more than one command is refused with ERROR.
+    void setOneCommandPerLine(bool on) { oneCommandPerLine_ = on; }
+    bool oneCommandPerLine() const { return oneCommandPerLine_; }
     std::size_t chunkSize() const { return chunkSize_; }
 
     void setDelay(const std::string& command, std::chrono::milliseconds delay);
@@ -51,6 +54,7 @@ private:
     Rule& ruleFor(const std::string& command);
 
     std::atomic<std::size_t> chunkSize_{0};
+    std::atomic<bool> oneCommandPerLine_{false};
     mutable std::mutex mutex_;
     std::vector<Rule> rules_;
     std::vector<Pending> midAnswer_;

@@ -226,6 +226,11 @@ void Simulator::setDelay(const std::string& command, std::chrono::milliseconds d
     impl_->faults.setDelay(command, delay);
 }
 
+void Simulator::setOneCommandPerLine(bool on)
+{
+    impl_->faults.setOneCommandPerLine(on);
+}
+
 void Simulator::setNoAnswer(const std::string& command, bool on)
 {
     impl_->faults.setNoAnswer(command, on);

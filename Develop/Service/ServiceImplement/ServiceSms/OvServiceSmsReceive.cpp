@@ -106,7 +106,7 @@ void OvServiceSms::requestDurableSync()
         [this, released, path = m_SmsDbAccessor.GetDatabaseName()] {
             m_DurableSyncQueued = false;
             const unsigned long mark = m_StoredMark;
-            if (OvSmsDbAccessor(path).syncCommitted())
+            if (OvDbSqliteBase::syncCommitted(path))
                 *released = mark;
         },
         this, [this, released] { deleteHandedOverCopies(false, *released); });

@@ -1,11 +1,15 @@
 // Registration, signal and operator executors against the simulated modem.
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ExecSimFixture.h"
+#include "at/exec/AtCommandLine.h"
+#include "at/exec/AtExecutor.h"
 #include "at/exec/Standard_Network_AtWrapper.h"
 
 namespace {
@@ -188,6 +192,92 @@ TEST_F(NetworkExec, ScanWaitsLongerThanOtherCommands)
     s32 rssi = -1;
     EXPECT_EQ(CSQ_Exec(&rssi), PEM_ERROR_FALSE);
     EXPECT_EQ(rssi, -1);
+}
+
+} // namespace
+
+namespace {
+
+using pem::at::exec::AtCommandLine;
+
+struct LinePart {
+    u16 id;
+    AtCmdForm form;
+    const char* parameters;
+};
+// AT+CSQ;+CREG=2;+CREG?;+CREG=0;+ZPAS?;+ZDON?;+ZRSSI
+const LinePart kNetworkLine[] = {{9, AT_FORM_EXEC, ""},     {63, AT_FORM_SET, "2"},     {63, AT_FORM_READ, ""},
+                                 {63, AT_FORM_SET, "0"},    {4132, AT_FORM_READ, ""},   {4128, AT_FORM_READ, ""},
+                                 {4144, AT_FORM_EXEC, ""}};
+
+// Several commands on one line: one line written, one final result, and each
+// command's answer read as the command alone receives it, however the modem's
+// output is cut and with a notice inside the answer (which still reaches the
+// notice queue). A line with a failing command tells nothing.
+TEST_F(NetworkExec, ALineOfCommandsIsOneExchangeAndEachAnswerReadsAsAlone)
+{
+    sim->withState([](ModemState& s) {
+        s.network.circuit.stat = 5;
+        s.vendor.network.serving = {"Far \"Net\"; OK", "262", "01"};
+    });
+    // What each command receives alone.
+    std::vector<std::string> alone;
+    for (const LinePart& part : kNetworkLine) {
+        pem::at::exec::AtExchange exchange(part.id, part.form);
+        ASSERT_EQ(exchange.params("%s", part.parameters), PEM_ERROR_SUCCESS);
+        ASSERT_EQ(exchange.run(), PEM_ERROR_SUCCESS);
+        alone.emplace_back(part.form == AT_FORM_SET ? std::string_view{} : exchange.data());
+    }
+    ASSERT_EQ(alone[2], "2,5,\"2A3B\",\"01C2D3E4\",2");
+
+    static std::atomic<int> notices{0};
+    notices = 0;
+    RegisterUnsolicitadATCallBack([](const char* text, u32) { notices += std::strcmp(text, "\"SM\",3") == 0; });
+    struct Case {
+        const char* what;
+        std::size_t chunk;
+        bool noticeInside;
+    };
+    for (const Case& c : {Case{"whole", 0, false}, Case{"byte by byte", 1, false}, Case{"7-byte pieces", 7, true}}) {
+        sim->setChunkSize(c.chunk);
+        if (c.noticeInside) sim->injectMidAnswer("+ZPAS?", "+CMTI: \"SM\",3");
+        sim->clearTranscript();
+        AtCommandLine line;
+        for (const LinePart& part : kNetworkLine) ASSERT_TRUE(line.add(part.id, part.form, part.parameters));
+        ASSERT_EQ(line.run(), PEM_ERROR_SUCCESS) << c.what;
+        EXPECT_EQ(commands(), Commands{"AT+CSQ;+CREG=2;+CREG?;+CREG=0;+ZPAS?;+ZDON?;+ZRSSI"}) << c.what;
+        for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(line.answer(i), alone[i]) << c.what << " " << i;
+    }
+    sim->setChunkSize(0);
+    for (int i = 0; i < 200 && notices == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(notices.load(), 1);
+    RegisterUnsolicitadATCallBack(nullptr);
+
+    sim->failNext("+ZDON?", 1);
+    AtCommandLine failing;
+    for (const LinePart& part : kNetworkLine) failing.add(part.id, part.form, part.parameters);
+    EXPECT_EQ(failing.run(), PEM_ERROR_FALSE);
+    for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(failing.answer(i), "");
+}
+
+TEST(AtCommandLineAdd, RefusesWhatCouldBreakTheLine)
+{
+    struct Case {
+        u16 id;
+        AtCmdForm form;
+        const char* parameters;
+        bool added;
+    };
+    const Case cases[] = {
+        {9, AT_FORM_EXEC, "", true},       {63, AT_FORM_SET, "2;+CFUN=0", false}, {63, AT_FORM_SET, "2\r", false},
+        {63, AT_FORM_SET, "\"2\"", false}, {1, AT_FORM_READ, "", false},          {7, AT_FORM_EXEC, "", false},
+        {63, AT_FORM_READ, "", true},      {63, AT_FORM_READ, "", false}, // a second read of +CREG
+        {63, AT_FORM_SET, "0", true},      {9, AT_FORM_ABORT, "", false},
+    };
+    AtCommandLine line;
+    for (const Case& c : cases) EXPECT_EQ(line.add(c.id, c.form, c.parameters), c.added) << c.id << " " << c.parameters;
+    EXPECT_EQ(line.text(), "+CSQ;+CREG?;+CREG=0");
+    EXPECT_FALSE(line.add(9, AT_FORM_SET, std::string(1100, '1')));
 }
 
 } // namespace

@@ -79,6 +79,9 @@ public:
 
     // Every later output write is cut into pieces of n bytes (0: whole).
     void setChunkSize(std::size_t n);
+    // Lines of more than one command ("AT+CSQ;+CREG?") are refused with ERROR,
+    // as by a modem that takes one command per line.
+    void setOneCommandPerLine(bool on = true);
     // Waits this long before answering the command (0: no delay).
     void setDelay(const std::string& command, std::chrono::milliseconds delay);
     // The command is recorded and echoed but never answered.
