@@ -47,6 +47,9 @@ enum BehaviorAfterFadeOut { FadeOutNothing = 0, FadeOutReject = 1, FadeOutAccept
 
 class OvFormBase : public QDialog {
     Q_OBJECT
+    // True from the start of the form's animation until its end has been handled: a
+    // click meant to start another one is only taken after that.
+    Q_PROPERTY(bool animating READ isAnimating)
 public:
     explicit OvFormBase(QWidget *parent = nullptr);
     ~OvFormBase() override;
@@ -93,6 +96,7 @@ public:
     void playMinimizeAnimation();
     void doMinimizeAnimation(int durationMs);
     OvAnimationTool *currentAnimation() const { return m_AnimationTool; }
+    bool isAnimating() const { return m_AnimationTool != nullptr; }
 
     // ---- window behaviour
     void centerWindow();

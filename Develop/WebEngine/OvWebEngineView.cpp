@@ -5,6 +5,7 @@
 #include "OvWebPage.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QWebChannel>
 #include <QWebEngineProfile>
@@ -109,12 +110,28 @@ public:
     QWidget *widget() const override { return m_View; }
     QUrl url() const override { return m_View->url(); }
     bool showsOwnPage() const override { return m_Page->showsOwnPage(); }
-    void load(const QUrl &url) override { m_View->setUrl(url); }
-    void reload() override { m_View->reload(); }
+    void load(const QUrl &url) override
+    {
+        m_Page->wake();
+        m_View->setUrl(url);
+    }
+    void reload() override
+    {
+        m_Page->wake();
+        m_View->reload();
+    }
     void publish(const QString &name, QObject *object) override { m_Channel->registerObject(name, object); }
     void evaluate(const QString &script, const std::function<void(const QVariant &)> &done) override
     {
-        m_Page->runJavaScript(script, done);
+        // A hidden page is frozen: it runs the script and rests again.
+        m_Page->wake();
+        QPointer<OvWebPage> page = m_Page;
+        m_Page->runJavaScript(script, [page, done](const QVariant &value) {
+            if (done)
+                done(value);
+            if (page)
+                page->restIfHidden();
+        });
     }
 
 private:

@@ -41,7 +41,16 @@ OvWebPage::OvWebPage(const OvWebPolicy &policy, QWebChannel *channel, Links link
     web->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     // A navigation the filter or the network ends leaves the channel matching the page shown.
     connect(this, &QWebEnginePage::urlChanged, this, &OvWebPage::attachChannelFor);
-    connect(this, &QWebEnginePage::loadFinished, this, [this] { attachChannelFor(url()); });
+    connect(this, &QWebEnginePage::loadFinished, this, [this] {
+        attachChannelFor(url());
+        restIfHidden();
+    });
+    connect(this, &QWebEnginePage::visibleChanged, this, [this](bool visible) {
+        if (visible)
+            wake();
+        else
+            restIfHidden();
+    });
     // A certificate the system does not trust ends the load; the log says why.
     connect(this, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError &error) {
         m_Log(Ov_LOG_WARNING, QStringLiteral("OvWebPage refused certificate of %1: %2")
@@ -68,6 +77,19 @@ void OvWebPage::handOver(const QUrl &url)
     }
     if (m_Links.clicked)
         m_Links.clicked(url);
+}
+
+void OvWebPage::wake()
+{
+    if (lifecycleState() != LifecycleState::Active)
+        setLifecycleState(LifecycleState::Active);
+}
+
+void OvWebPage::restIfHidden()
+{
+    // A page still loading finishes first: loadFinished brings it back here.
+    if (!isVisible() && !isLoading() && lifecycleState() == LifecycleState::Active)
+        setLifecycleState(LifecycleState::Frozen);
 }
 
 bool OvWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)

@@ -39,6 +39,12 @@ public:
 
     bool showsOwnPage() const { return m_Policy.isOwnPage(url()); }
 
+    // A page no one sees is frozen (its timers, scripts and animations stop) and runs
+    // again when it is shown. Work the program asks of it (a load, a script) wakes it
+    // first; restIfHidden() freezes it again once that work is done.
+    void wake();
+    void restIfHidden();
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;

@@ -36,10 +36,18 @@ void expectCollapsedEditionWindow(pemtest::PemdashSession &s)
     EXPECT_EQ(s.Get("MainForm", "height"), "188");
 }
 
+// A moved widget shows its target place up to one frame before its animation ends, and
+// the window takes no click for another animation until then: wait for that end.
+bool editionAnimationEnded(pemtest::PemdashSession &s)
+{
+    return s.WaitFor([&] { return s.Get("MainForm", "animating") == "false"; }, 10s);
+}
+
 void clickExpand(pemtest::PemdashSession &s, const std::string &height)
 {
     ASSERT_TRUE(s.Click("pushButtonExpand"));
     EXPECT_TRUE(s.WaitFor([&] { return s.Get("MainForm", "height") == height; }, 10s)) << s.Get("MainForm", "height");
+    EXPECT_TRUE(editionAnimationEnded(s));
 }
 
 TEST(EditionE2E, R19KWindowExpandsWalksItsPagesSlidesItsBarAndFollowsTheNetwork)
@@ -78,6 +86,7 @@ TEST(EditionE2E, R19KWindowExpandsWalksItsPagesSlidesItsBarAndFollowsTheNetwork)
             [&] { return number(s.Get("labelSelector", "x")) + number(s.Get("labelSelector", "width")) / 2 == centre; },
             5s))
             << s.Get("labelSelector", "x");
+        EXPECT_TRUE(editionAnimationEnded(s));
     }
     EXPECT_FALSE(s.Screenshot("r19k-data-page").empty());
 
@@ -90,7 +99,8 @@ TEST(EditionE2E, R19KWindowExpandsWalksItsPagesSlidesItsBarAndFollowsTheNetwork)
         ++slid;
         EXPECT_TRUE(s.WaitFor([&] { return number(s.Get("widgetMainFunctionItemAll", "x")) == -84 * slid; }, 5s));
         // The enabled state follows when the slide has ended.
-        s.WaitFor([&] { return s.Get("pushButtonMoveLeft", "enabled") == "true"; }, 2s);
+        EXPECT_TRUE(editionAnimationEnded(s));
+        EXPECT_EQ(s.Get("pushButtonMoveLeft", "enabled"), "true");
     }
     EXPECT_EQ(slid, 4);
     EXPECT_FALSE(s.Screenshot("r19k-slid").empty());
@@ -98,7 +108,8 @@ TEST(EditionE2E, R19KWindowExpandsWalksItsPagesSlidesItsBarAndFollowsTheNetwork)
         ASSERT_TRUE(s.Click("pushButtonMoveLeft"));
         --slid;
         EXPECT_TRUE(s.WaitFor([&] { return number(s.Get("widgetMainFunctionItemAll", "x")) == -84 * slid; }, 5s));
-        s.WaitFor([&] { return s.Get("pushButtonMoveRight", "enabled") == "true"; }, 2s);
+        EXPECT_TRUE(editionAnimationEnded(s));
+        EXPECT_EQ(s.Get("pushButtonMoveRight", "enabled"), "true");
     }
     EXPECT_EQ(slid, 0);
 

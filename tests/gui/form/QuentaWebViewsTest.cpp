@@ -133,6 +133,50 @@ TEST_F(QuentaWebViewsTest, EveryViewShowsItsOwnPageAtItsPlace)
             << pane->name().toStdString();
 }
 
+// Hidden to the tray, the window's pages are frozen (their timers stop) and run again
+// when it shows. A script the program runs in a hidden page still answers, and the page
+// rests again afterwards.
+TEST_F(QuentaWebViewsTest, PagesOfTheHiddenWindowRestUntilItShows)
+{
+    const QString count = QStringLiteral(
+        "window.freezes = 0; window.resumes = 0; window.ticks = 0;"
+        "document.addEventListener('freeze', function () { ++window.freezes; });"
+        "document.addEventListener('resume', function () { ++window.resumes; });"
+        "setInterval(function () { ++window.ticks; }, 20); true");
+    const QString counts = QStringLiteral("window.freezes + ',' + window.resumes");
+    const std::vector<OvWebPane *> panes{main->toolbarPane(), main->sidePane()};
+    ASSERT_TRUE(waitForPage(panes[0], QStringLiteral("Toolbar")));
+    ASSERT_TRUE(waitForPage(panes[1], QStringLiteral("Offers")));
+    for (OvWebPane *pane : panes)
+        evaluate(pane, count);
+    // Shown: nothing rests.
+    QTest::qWait(300);
+    for (OvWebPane *pane : panes)
+        EXPECT_EQ(evaluate(pane, counts).toString(), QStringLiteral("0,0")) << pane->name().toStdString();
+
+    main->hide();
+    QTest::qWait(300);
+    for (OvWebPane *pane : panes) {
+        // The script woke the page from its rest.
+        EXPECT_EQ(evaluate(pane, counts).toString(), QStringLiteral("1,1")) << pane->name().toStdString();
+        // ... and it rests again once the answer is in.
+        EXPECT_TRUE(waitUntil([&] { return evaluate(pane, QStringLiteral("window.freezes")).toInt() >= 2; },
+                              kEngineMs))
+            << pane->name().toStdString();
+    }
+
+    main->show();
+    for (OvWebPane *pane : panes) {
+        const int before = evaluate(pane, QStringLiteral("window.ticks")).toInt();
+        EXPECT_TRUE(waitUntil([&] { return evaluate(pane, QStringLiteral("window.ticks")).toInt() > before + 5; },
+                              kEngineMs))
+            << pane->name().toStdString();
+        const QStringList seen = evaluate(pane, counts).toString().split(QLatin1Char(','));
+        ASSERT_EQ(seen.size(), 2);
+        EXPECT_EQ(seen[0], seen[1]) << pane->name().toStdString() << ": resumed as often as frozen";
+    }
+}
+
 TEST_F(QuentaWebViewsTest, ToolbarScriptsReachTheWindowByExactLinkNames)
 {
     OvWebPane *toolbar = main->toolbarPane();

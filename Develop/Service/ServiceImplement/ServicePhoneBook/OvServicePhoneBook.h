@@ -99,7 +99,8 @@ private:
     // ---- SIM mirror, written in slices (OvServicePhoneBookMirror.cpp)
     struct MirrorRun;
     // Writes the next rows of the run and queues the rest for a later turn of the
-    // event loop; the last slice ends the run.
+    // event loop; the turn after the last slice ends the run.
+    void queueMirrorSlice(const std::shared_ptr<MirrorRun> &run);
     void writeMirrorSlice(const std::shared_ptr<MirrorRun> &run);
     void finishMirrorRun(const std::shared_ptr<MirrorRun> &run);
     // A SIM write or delete changed the place: a read being mirrored leaves it alone.

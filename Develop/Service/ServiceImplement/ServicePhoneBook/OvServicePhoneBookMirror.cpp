@@ -59,7 +59,12 @@ void OvServicePhoneBook::OnDeviceCallback_RecordReadFinished()
         run->records.append(setupRecordForDb(item));
     run->before = run->afterSlice = m_ContactsAccessor->changeStamp();
     m_MirrorRun = run;
-    writeMirrorSlice(run);
+    queueMirrorSlice(run);
+}
+
+void OvServicePhoneBook::queueMirrorSlice(const std::shared_ptr<MirrorRun> &run)
+{
+    QMetaObject::invokeMethod(this, [this, run] { writeMirrorSlice(run); }, Qt::QueuedConnection);
 }
 
 void OvServicePhoneBook::writeMirrorSlice(const std::shared_ptr<MirrorRun> &run)
@@ -97,8 +102,7 @@ void OvServicePhoneBook::writeMirrorSlice(const std::shared_ptr<MirrorRun> &run)
             run->allWritten = m_ContactsAccessor->commit() && run->allWritten;
     }
     run->afterSlice = m_ContactsAccessor->changeStamp();
-    // The rest, and then the lists, in later turns.
-    QMetaObject::invokeMethod(this, [this, run] { writeMirrorSlice(run); }, Qt::QueuedConnection);
+    queueMirrorSlice(run); // the rest, and then the lists
 }
 
 void OvServicePhoneBook::finishMirrorRun(const std::shared_ptr<MirrorRun> &run)
