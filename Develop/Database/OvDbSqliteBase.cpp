@@ -139,8 +139,12 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
     return execLocked(caller, sql, values, [rows](QSqlRecord &record) { rows->append(record); });
 }
 
-bool OvDbSqliteBase::runLocked(const char *caller, const QString &sql, const QVariantList &values, QSqlQuery &query)
+bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
+                                const QueryVisitor &eachRow)
 {
+    if (!OpenDatabase())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
     query.setForwardOnly(true);
     bool ok = query.prepare(sql);
     if (ok) {
@@ -148,44 +152,34 @@ bool OvDbSqliteBase::runLocked(const char *caller, const QString &sql, const QVa
             query.addBindValue(value);
         ok = query.exec();
     }
-    if (!ok)
+    if (!ok) {
         WriteLog(FailureText(caller, sql, query));
-    return ok;
-}
-
-bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
-                                const QueryVisitor &eachRow)
-{
-    if (!OpenDatabase())
         return false;
-    QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
-    if (!runLocked(caller, sql, values, query))
-        return false;
-    while (query.next())
-        eachRow(query);
+    }
+    if (eachRow)
+        while (query.next())
+            eachRow(query);
     return true;
 }
 
 bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
                                 const RowVisitor &eachRow)
 {
-    if (!OpenDatabase())
-        return false;
-    QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
-    if (!runLocked(caller, sql, values, query))
-        return false;
-    if (eachRow) {
-        // One record whose values are replaced row by row: a new record per row would
-        // copy every field's name and type again.
-        QSqlRecord record = query.record();
-        const int columns = record.count();
-        while (query.next()) {
-            for (int i = 0; i < columns; ++i)
-                record.setValue(i, query.value(i));
-            eachRow(record);
-        }
-    }
-    return true;
+    if (!eachRow)
+        return execLocked(caller, sql, values, QueryVisitor());
+    // One record whose values are replaced row by row: a new record per row would
+    // copy every field's name and type again.
+    QSqlRecord record;
+    int columns = -1;
+    return execLocked(caller, sql, values, QueryVisitor([&](const QSqlQuery &query) {
+                          if (columns < 0) {
+                              record = query.record();
+                              columns = record.count();
+                          }
+                          for (int i = 0; i < columns; ++i)
+                              record.setValue(i, query.value(i));
+                          eachRow(record);
+                      }));
 }
 
 bool OvDbSqliteBase::ExecuteDML(const QString &sql, const QVariantList &values)

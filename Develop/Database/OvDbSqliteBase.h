@@ -133,9 +133,8 @@ protected:
 private:
     using RowVisitor = std::function<void(QSqlRecord &)>;
     using QueryVisitor = std::function<void(const QSqlQuery &)>;
-    // Prepares, binds and runs the statement on this thread's connection.
-    bool runLocked(const char *caller, const QString &sql, const QVariantList &values, QSqlQuery &query);
-    // Hands the query, positioned on each result row in turn, to `eachRow`.
+    // Runs the statement and hands the query, positioned on each result row in turn,
+    // to `eachRow` (when set).
     bool execLocked(const char *caller, const QString &sql, const QVariantList &values, const QueryVisitor &eachRow);
     bool execLocked(const char *caller, const QString &sql, const QVariantList &values, QVector<QSqlRecord> *rows);
     // Runs the statement and hands each result row to `eachRow` (when set) as it is read.
