@@ -335,18 +335,26 @@ QString OvDbSqliteBase::UpdateStatement(const QString &table, const QStringList 
     return QStringLiteral("update %1 set %2 where ID=?").arg(table, columns.join(QStringLiteral("=?,")) + QStringLiteral("=?"));
 }
 
+namespace {
+
+// Keeps a parsed row by its ID; a displaced row (never the case with primary keys)
+// is not leaked.
+void keepParsedRow(QMap<int, OvDbItemBase *> &rows, OvDbItemBase *item)
+{
+    if (!item)
+        return;
+    delete rows.value(item->getID(), nullptr);
+    rows.insert(item->getID(), item);
+}
+
+} // namespace
+
 QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const QVariantList &values)
 {
     QMap<int, OvDbItemBase *> result;
     QMutexLocker lock(&m_Mutex);
-    execLocked("ExecuteDQL", sql, values, [&](QSqlRecord &record) {
-        OvDbItemBase *item = ParseQuerySqlRecord(record);
-        if (!item)
-            return;
-        // A displaced row (never the case with primary keys) is not leaked.
-        delete result.value(item->getID(), nullptr);
-        result.insert(item->getID(), item);
-    });
+    execLocked("ExecuteDQL", sql, values,
+               [&](QSqlRecord &record) { keepParsedRow(result, ParseQuerySqlRecord(record)); });
     return result;
 }
 
@@ -366,13 +374,8 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const
 {
     QMap<int, OvDbItemBase *> result;
     QMutexLocker lock(&m_Mutex);
-    execLocked("ExecuteDQL", sql, values, QueryVisitor([&](const QSqlQuery &query) {
-                   OvDbItemBase *item = parse(query);
-                   if (!item)
-                       return;
-                   delete result.value(item->getID(), nullptr);
-                   result.insert(item->getID(), item);
-               }));
+    execLocked("ExecuteDQL", sql, values,
+               QueryVisitor([&](const QSqlQuery &query) { keepParsedRow(result, parse(query)); }));
     return result;
 }
 

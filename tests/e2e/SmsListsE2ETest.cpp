@@ -41,12 +41,10 @@ std::vector<std::string> decodedTexts(const std::vector<std::string> &pdus)
 // The texts of the SUBMIT PDUs in the simulator's "sent" answer.
 std::vector<std::string> sentTexts(const std::string &simAnswer)
 {
-    std::vector<std::string> pdus;
-    std::istringstream lines(simAnswer);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("sent ", 0) == 0)
-            pdus.push_back(line.substr(5));
-    return decodedTexts(pdus);
+    std::vector<std::string> texts;
+    for (const auto &[number, text] : pemtest::sentSmsTexts(simAnswer))
+        texts.push_back(text);
+    return texts;
 }
 
 std::string fileText(const std::string &path)
