@@ -26,6 +26,38 @@ int ToInt(const QVariant &value)
     return ok ? number : 0;
 }
 
+namespace {
+
+bool IsAscii(QByteArrayView utf8)
+{
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ASCII text is read without making a QString first; other text goes the QString way,
+// whose trimming knows every Unicode space.
+quint64 ToU64(QByteArrayView utf8)
+{
+    if (!IsAscii(utf8))
+        return ToU64(QVariant(QString::fromUtf8(utf8)));
+    bool ok = false;
+    const quint64 number = utf8.trimmed().toULongLong(&ok);
+    return ok ? number : 0;
+}
+
+int ToInt(QByteArrayView utf8)
+{
+    if (!IsAscii(utf8))
+        return ToInt(QVariant(QString::fromUtf8(utf8)));
+    bool ok = false;
+    const int number = utf8.trimmed().toInt(&ok);
+    return ok ? number : 0;
+}
+
 QString DateTime(const QDateTime &value)
 {
     return value.toString(SmsDateTimeFormat);

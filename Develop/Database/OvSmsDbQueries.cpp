@@ -113,7 +113,7 @@ QList<OvDbItemBase *> OvSmsDbAccessor::loadAllChatSms()
 {
     return RunDqlForList(QStringLiteral("select * from Sms where %1 and ExtendBoxType<>'64'").arg(kNotOnSim) +
                              kNewestFirst,
-                         {}, parseQueryRow);
+                         {}, parseStatementRow);
 }
 
 QList<OvDbItemBase *> OvSmsDbAccessor::loadAllUnreadChatSms()
@@ -192,7 +192,7 @@ QMap<int, OvDbItemBase *> OvSmsDbAccessor::loadSmsItemFromBox(const QVector<SMS_
         return {};
     const OvDbCondition in = buildSubSqlForIn(types);
     return RunDqlForMap(QStringLiteral("select * from Sms where Location=? and ExtendBoxType in ") + in.sql,
-                        QVariantList{QString::number(int(location))} + in.values, parseQueryRow);
+                        QVariantList{QString::number(int(location))} + in.values, parseStatementRow);
 }
 
 QMap<int, OvDbItemBase *> OvSmsDbAccessor::loadSmsItemFromBox(const QVector<SMS_EXTEND_TYPE> &types)
@@ -200,7 +200,7 @@ QMap<int, OvDbItemBase *> OvSmsDbAccessor::loadSmsItemFromBox(const QVector<SMS_
     if (types.isEmpty())
         return {};
     const OvDbCondition in = buildSubSqlForIn(types);
-    return RunDqlForMap(QStringLiteral("select * from Sms where ExtendBoxType in ") + in.sql, in.values, parseQueryRow);
+    return RunDqlForMap(QStringLiteral("select * from Sms where ExtendBoxType in ") + in.sql, in.values, parseStatementRow);
 }
 
 bool OvSmsDbAccessor::deleteSmsItemFromBox(SMS_EXTEND_TYPE type)
