@@ -32,6 +32,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -155,10 +156,19 @@ private:
     int m_Rows = 0;
 };
 
+// Made on first use and closed before the application goes: a table view left for
+// the exit handlers would be destroyed after it.
+std::unique_ptr<PlainInboxTable> &baselineTable()
+{
+    static std::unique_ptr<PlainInboxTable> table;
+    return table;
+}
+
 PlainInboxTable &baseline()
 {
-    static PlainInboxTable table;
-    return table;
+    if (!baselineTable())
+        baselineTable() = std::make_unique<PlainInboxTable>();
+    return *baselineTable();
 }
 
 // Each iteration opens the plain table, then the list (both after a write of their
@@ -342,5 +352,8 @@ BENCHMARK(BM_StallSearchTyping)->Iterations(3)->UseManualTime()->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
-    return pembench::runGuiBenchmarks(argc, argv);
+    return pembench::runGuiBenchmarks(argc, argv, [] {
+        baselineTable().reset();
+        pembench::program().stop();
+    });
 }
