@@ -40,22 +40,25 @@ bool IsAscii(QByteArrayView utf8)
 
 // ASCII text is read without making a QString first; other text goes the QString way,
 // whose trimming knows every Unicode space.
-quint64 ToU64(QByteArrayView utf8)
+template <class Number>
+Number StoredNumber(QByteArrayView utf8, Number (*viaText)(const QVariant &),
+                    Number (QByteArrayView::*parse)(bool *, int) const)
 {
     if (!IsAscii(utf8))
-        return ToU64(QVariant(QString::fromUtf8(utf8)));
+        return viaText(QVariant(QString::fromUtf8(utf8)));
     bool ok = false;
-    const quint64 number = utf8.trimmed().toULongLong(&ok);
+    const Number number = (utf8.trimmed().*parse)(&ok, 10);
     return ok ? number : 0;
+}
+
+quint64 ToU64(QByteArrayView utf8)
+{
+    return StoredNumber<quint64>(utf8, ToU64, &QByteArrayView::toULongLong);
 }
 
 int ToInt(QByteArrayView utf8)
 {
-    if (!IsAscii(utf8))
-        return ToInt(QVariant(QString::fromUtf8(utf8)));
-    bool ok = false;
-    const int number = utf8.trimmed().toInt(&ok);
-    return ok ? number : 0;
+    return StoredNumber<int>(utf8, ToInt, &QByteArrayView::toInt);
 }
 
 QString DateTime(const QDateTime &value)
