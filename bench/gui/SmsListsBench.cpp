@@ -156,8 +156,7 @@ private:
     int m_Rows = 0;
 };
 
-// Made on first use and closed before the application goes: a table view left for
-// the exit handlers would be destroyed after it.
+// A widget: it goes before the application object does, not among the statics at exit.
 std::unique_ptr<PlainInboxTable> &baselineTable()
 {
     static std::unique_ptr<PlainInboxTable> table;
@@ -166,9 +165,10 @@ std::unique_ptr<PlainInboxTable> &baselineTable()
 
 PlainInboxTable &baseline()
 {
-    if (!baselineTable())
-        baselineTable() = std::make_unique<PlainInboxTable>();
-    return *baselineTable();
+    std::unique_ptr<PlainInboxTable> &table = baselineTable();
+    if (!table)
+        table = std::make_unique<PlainInboxTable>();
+    return *table;
 }
 
 // Each iteration opens the plain table, then the list (both after a write of their
