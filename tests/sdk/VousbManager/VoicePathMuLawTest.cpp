@@ -96,10 +96,11 @@ TEST_F(VousbPathMuLaw, StartAndStopLeaveNothingBehind) {
         ASSERT_TRUE(waitUntil([&] { return !received().empty(); }));
 
         EXPECT_EQ(KV_VousbTerminate(), PEM_ERROR_SUCCESS);
-        EXPECT_EQ(vousbtest::runningThreads(), threads);
+        // A joined thread can still be listed for a moment while the kernel ends it.
+        EXPECT_TRUE(waitUntil([&] { return vousbtest::runningThreads() == threads; }));
         EXPECT_EQ(KV_VousbStart(), PEM_ERROR_SUCCESS) << "streams and port stay open";
         EXPECT_EQ(KV_UninitVousb(), PEM_ERROR_SUCCESS);
-        EXPECT_EQ(vousbtest::runningThreads(), threads);
+        EXPECT_TRUE(waitUntil([&] { return vousbtest::runningThreads() == threads; }));
         EXPECT_EQ(vousbtest::openDescriptors(), fds);
     }
 }
@@ -111,7 +112,7 @@ TEST_F(VousbPathMuLaw, APulledModemEndsTheCallCleanly) {
     sim->unplug(); // reads and writes on the port fail from now on
     const int threads = vousbtest::runningThreads();
     EXPECT_EQ(KV_UninitVousb(), PEM_ERROR_SUCCESS);
-    EXPECT_EQ(vousbtest::runningThreads(), threads - 2);
+    EXPECT_TRUE(waitUntil([&] { return vousbtest::runningThreads() == threads - 2; }));
 }
 
 } // namespace
