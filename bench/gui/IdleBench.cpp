@@ -187,7 +187,10 @@ void BM_IdleInTheTrayBesideMinimalProgram(benchmark::State &state)
                 std::fprintf(stderr, "pemdash thread %-28s %6.2f wake-ups/s %7.1f ms CPU/min\n", thread.c_str(),
                              double(woke) / seconds, cpuMs * 60.0 / seconds);
         }
-        std::fprintf(stderr, "pemdash threads alive at the end: %.1f ms CPU/min\n", threadsCpuMs * 60.0 / seconds);
+        // The process's own count (in 10 ms ticks) also holds the threads
+        // that ended during the run.
+        std::fprintf(stderr, "pemdash threads alive at the end: %.1f ms CPU/min; the process: %.0f ms/min\n",
+                     threadsCpuMs * 60.0 / seconds, p.cpuMs * 60.0 / seconds);
     }
     quit(pemdash);
     quit(minimal);
