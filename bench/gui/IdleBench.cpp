@@ -17,10 +17,44 @@ using namespace pembench;
 struct Cost {
     long wakeups = 0;
     double cpuMs = 0;
-    std::map<std::string, long> byThread;  // "tid name" -> voluntary switches
+    std::map<std::string, long> byThread;       // "tid name" -> voluntary switches
+    std::map<std::string, double> cpuByThread;  // "tid name" -> CPU ms
 };
 
-// Voluntary switches of the live threads and CPU time of the whole process.
+// CPU time (user and system) in ms of the whole process, ended threads
+// included, from /proc/<pid>/stat (in clock ticks of 10 ms).
+double cpuMsOfProcess(const std::string &base)
+{
+    std::ifstream stat(base + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    // Fields after the name: state is field 3; utime and stime are fields 14 and 15.
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long utime = 0, stime = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14)
+            utime = std::stoul(field);
+        if (n == 15)
+            stime = std::stoul(field);
+    }
+    return double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// Time one thread ran, in ms, from its schedstat (kept in ns: a thread's few
+// milliseconds a minute fall below the clock ticks of its stat).
+double cpuMsOfThread(const fs::path &task)
+{
+    std::ifstream schedstat(task / "schedstat");
+    unsigned long long ranNs = 0;
+    schedstat >> ranNs;
+    return double(ranNs) / 1e6;
+}
+
+// Voluntary switches and CPU time of the live threads, and CPU time of the
+// whole process.
 Cost costOf(pid_t pid)
 {
     Cost cost;
@@ -34,27 +68,14 @@ Cost costOf(pid_t pid)
                 name = line.substr(line.find_first_not_of(" \t", 5));
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
                 const long n = std::atol(line.c_str() + line.find(':') + 1);
+                const std::string thread = task.path().filename().string() + " " + name;
                 cost.wakeups += n;
-                cost.byThread[task.path().filename().string() + " " + name] = n;
+                cost.byThread[thread] = n;
+                cost.cpuByThread[thread] = cpuMsOfThread(task.path());
             }
         }
     }
-    std::ifstream stat(base + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close != std::string::npos) {
-        // Fields after the name: state is field 3; utime and stime are fields 14 and 15.
-        std::istringstream fields(text.substr(close + 2));
-        std::string field;
-        unsigned long utime = 0, stime = 0;
-        for (int n = 3; n <= 15 && fields >> field; ++n) {
-            if (n == 14)
-                utime = std::stoul(field);
-            if (n == 15)
-                stime = std::stoul(field);
-        }
-        cost.cpuMs = double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-    }
+    cost.cpuMs = cpuMsOfProcess(base);
     return cost;
 }
 
@@ -151,15 +172,25 @@ void BM_IdleInTheTrayBesideMinimalProgram(benchmark::State &state)
         std::this_thread::sleep_for(std::chrono::seconds(state.range(0)));
         const Cost p1 = costOf(pemdash.pid), m1 = costOf(minimal.pid);
         logGrowth = serviceLogBytes(logDir) - log0;
-        p = {wakeupsBetween(p0, p1, "pemdash"), p1.cpuMs - p0.cpuMs, {}};
-        m = {wakeupsBetween(m0, m1, "minimal"), m1.cpuMs - m0.cpuMs, {}};
-        // Where pemdash's wake-ups come from, for whoever wants to lower them.
+        p = {wakeupsBetween(p0, p1, "pemdash"), p1.cpuMs - p0.cpuMs, {}, {}};
+        m = {wakeupsBetween(m0, m1, "minimal"), m1.cpuMs - m0.cpuMs, {}, {}};
+        // Where pemdash's wake-ups and CPU time go, for whoever wants to lower them.
+        double threadsCpuMs = 0;
         for (const auto &[thread, n] : p1.byThread) {
             const auto before = p0.byThread.find(thread);
             const long woke = n - (before == p0.byThread.end() ? 0 : before->second);
-            if (woke > 0)
-                std::fprintf(stderr, "pemdash thread %-28s %6.2f wake-ups/s\n", thread.c_str(), double(woke) / seconds);
+            const auto cpuBefore = p0.cpuByThread.find(thread);
+            const double cpuMs =
+                p1.cpuByThread.at(thread) - (cpuBefore == p0.cpuByThread.end() ? 0 : cpuBefore->second);
+            threadsCpuMs += cpuMs;
+            if (woke > 0 || cpuMs >= 0.05)
+                std::fprintf(stderr, "pemdash thread %-28s %6.2f wake-ups/s %7.1f ms CPU/min\n", thread.c_str(),
+                             double(woke) / seconds, cpuMs * 60.0 / seconds);
         }
+        // The process's own count (in 10 ms ticks) also holds the threads
+        // that ended during the run.
+        std::fprintf(stderr, "pemdash threads alive at the end: %.1f ms CPU/min; the process: %.0f ms/min\n",
+                     threadsCpuMs * 60.0 / seconds, p.cpuMs * 60.0 / seconds);
     }
     quit(pemdash);
     quit(minimal);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Public/CLog.h"
 #include "Public/PemVariant.h"
 #include "Public/TypedLog.h"
 #include "pem/PemErrors.h"
@@ -30,6 +31,17 @@ const char* fileOfType(int type) {
     }
 }
 
+// Whether a line of this type and level would be written: the callers skip
+// building lines that would not (the getters that a poll asks every 2 s trace
+// every call, and the shipped level writes none of it).
+bool wouldWrite(int type, int level) {
+    if (!fileOfType(type)) return false;
+    if constexpr (pem::variant::kMms) {
+        return true; // its own switch decides, line by line
+    }
+    return pem::log::processLog().enabled(level);
+}
+
 void writeTyped(int type, int level, const char* text) {
     const char* file = fileOfType(type);
     if (!file) return;
@@ -44,7 +56,7 @@ void writeTyped(int type, int level, const char* text) {
 } // namespace
 
 void KVLOG_Interface(int type, int level, const char* format, ...) {
-    if (!format || !fileOfType(type)) return;
+    if (!format || !wouldWrite(type, level)) return;
     va_list args;
     va_start(args, format);
     const std::string text = pem::log::formatText(format, args);
@@ -90,7 +102,7 @@ void KVLOG_OUTPUTINFO(const char* text) { KV_log(KVLOG_FILE_INTERFACE, KVLOG_LEV
 namespace pem::log {
 
 Trace::Trace(const char* function, int type) : function_(function ? function : ""), type_(type) {
-    writeTyped(type_, KVLOG_LEVEL_FUNCTION, ("FUN:" + function_).c_str());
+    if (wouldWrite(type_, KVLOG_LEVEL_FUNCTION)) writeTyped(type_, KVLOG_LEVEL_FUNCTION, ("FUN:" + function_).c_str());
 }
 
 std::string Trace::pointer(const void* p) {
@@ -100,6 +112,8 @@ std::string Trace::pointer(const void* p) {
     return buf;
 }
 
+bool Trace::paramsOn() const { return wouldWrite(type_, KVLOG_LEVEL_PARAM); }
+
 void Trace::param(const char* direction, const char* name, std::string_view value) const {
     std::string line = "FUN:" + function_ + direction + (name ? name : "") + ":";
     line += value;
@@ -107,6 +121,7 @@ void Trace::param(const char* direction, const char* name, std::string_view valu
 }
 
 int Trace::result(int code) const {
+    if (!wouldWrite(type_, KVLOG_LEVEL_FUNCTION)) return code;
     return KVLOG_RETURN(type_, KVLOG_LEVEL_FUNCTION, ("FUN:" + function_).c_str(), code);
 }
 

@@ -55,17 +55,17 @@ public:
     explicit Trace(const char* function, int type = KVLOG_TYPE_INTERFACE);
 
     template <std::integral T>
-    void in(const char* name, T value) const { param(" InParam:", name, number(value)); }
-    void in(const char* name, const char* text) const { param(" InParam:", name, clear(text)); }
-    void in(const char* name, const std::string& text) const { param(" InParam:", name, text); }
-    void in(const char* name, Secret) const { param(" InParam:", name, KVLOG_SECRET_TEXT); }
-    void inPointer(const char* name, const void* p) const { param(" InParam:", name, pointer(p)); }
+    void in(const char* name, T value) const { if (paramsOn()) param(" InParam:", name, number(value)); }
+    void in(const char* name, const char* text) const { if (paramsOn()) param(" InParam:", name, clear(text)); }
+    void in(const char* name, const std::string& text) const { if (paramsOn()) param(" InParam:", name, text); }
+    void in(const char* name, Secret) const { if (paramsOn()) param(" InParam:", name, KVLOG_SECRET_TEXT); }
+    void inPointer(const char* name, const void* p) const { if (paramsOn()) param(" InParam:", name, pointer(p)); }
 
     template <std::integral T>
-    void out(const char* name, T value) const { param(" OutParam:", name, number(value)); }
-    void out(const char* name, const char* text) const { param(" OutParam:", name, clear(text)); }
-    void out(const char* name, const std::string& text) const { param(" OutParam:", name, text); }
-    void out(const char* name, Secret) const { param(" OutParam:", name, KVLOG_SECRET_TEXT); }
+    void out(const char* name, T value) const { if (paramsOn()) param(" OutParam:", name, number(value)); }
+    void out(const char* name, const char* text) const { if (paramsOn()) param(" OutParam:", name, clear(text)); }
+    void out(const char* name, const std::string& text) const { if (paramsOn()) param(" OutParam:", name, text); }
+    void out(const char* name, Secret) const { if (paramsOn()) param(" OutParam:", name, KVLOG_SECRET_TEXT); }
 
     // Writes the result line and returns code.
     int result(int code) const;
@@ -76,6 +76,8 @@ private:
     static std::string clear(const char* text) { return text ? std::string(text) : std::string("NULL"); }
     static std::string pointer(const void* p);
     void param(const char* direction, const char* name, std::string_view value) const;
+    // Whether parameter lines are written (their values are built only then).
+    bool paramsOn() const;
 
     std::string function_;
     int type_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <system_error>
@@ -38,6 +39,12 @@ struct CommWorker::Link {
     std::mutex ioMutex;
     std::atomic<bool> leased{false};    // written under ioMutex
     std::atomic<std::uint64_t> leases{0}; // leases taken so far; written under ioMutex
+    // The port's place in the reader's epoll set, changed by the reader and
+    // by a ReaderOff. Taken after ioMutex, never before it.
+    std::mutex armMutex;
+    bool watched = true;         // the port is in the reader's set (armed or spent)
+    int readersOff = 0;          // ReaderOffs alive: the reader does not put the port back
+    std::uint64_t leasesSeen = 0; // the leases the reader has accounted for
     // The waits of lease holders: an epoll set holding the port (level
     // triggered), `wake` and `leaseWake`, registered once, so a wait costs
     // no registration on the port's wait queues.
@@ -155,23 +162,36 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
     int broken = 0;
     // -1 while listening; the park time once an exchange was seen to own the port.
     int timeout = -1;
-    // The leases taken when the reader last listened: data that comes after
-    // an exchange began is that exchange's to read (or, once it ended, is
-    // read after a park).
-    std::uint64_t leasesSeen = link->leases.load();
-    bool watched = true; // the port is in the epoll set
+    {
+        // The leases taken when the reader last listened: data that comes
+        // after an exchange began is that exchange's to read (or, once it
+        // ended, is read after a park).
+        std::lock_guard arm(link->armMutex);
+        link->leasesSeen = link->leases.load();
+    }
     const auto listen = [&] {
+        std::lock_guard arm(link->armMutex);
         timeout = -1;
-        leasesSeen = link->leases.load();
-        armPort(*link, watched);
-        watched = true;
+        link->leasesSeen = link->leases.load();
+        if (link->readersOff == 0) {
+            armPort(*link, link->watched);
+            link->watched = true;
+        }
     };
     const auto park = [&] {
+        std::lock_guard arm(link->armMutex);
         timeout = static_cast<int>(link->timing.parkAfterExchange.count());
-        if (watched) {
+        link->leasesSeen = link->leases.load();
+        if (link->watched) {
             unwatchPort(*link);
-            watched = false;
+            link->watched = false;
         }
+    };
+    // Whether exchanges began since the reader last looked (it looks now).
+    const auto leasedMeanwhile = [&] {
+        std::lock_guard arm(link->armMutex);
+        const std::uint64_t leases = link->leases.load();
+        return std::exchange(link->leasesSeen, leases) != leases;
     };
 
     while (!link->closing.load()) {
@@ -193,20 +213,18 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
             portReady = true;
             revents = static_cast<short>(events[i].events);
         }
-        if (portReady && (link->leased.load() || link->leases.load() != leasesSeen)) {
+        if (portReady && (link->leased.load() || leasedMeanwhile())) {
             // The exchange reads what came. Its one-shot spent, the reader
             // stays off the port for a while, so the exchanges that follow
-            // (a refresh pass, a message list) hand the port over at no cost.
+            // (a message list) hand the port over at no cost.
             park();
-            leasesSeen = link->leases.load();
             continue;
         }
-        if (!portReady && timeout >= 0 && link->leases.load() != leasesSeen) {
+        if (!portReady && timeout >= 0 && leasedMeanwhile()) {
             // Exchanges still follow one another: each reads what comes, so
             // the reader stays off the port for one more park (its one-shot
             // stays spent, so their data does not wake it). It listens again
             // after the first park in which no exchange began.
-            leasesSeen = link->leases.load();
             continue;
         }
         // Never waits on the port lock while an exchange holds it: a waiter
@@ -318,6 +336,8 @@ std::shared_ptr<CommWorker> CommWorker::open(const std::string& logicalPath, Rea
     } catch (const std::system_error&) {
         return nullptr;
     }
+    // Named before anyone can look for it among the process's threads.
+    ::pthread_setname_np(worker->reader_.native_handle(), "pem-port-read");
     return worker;
 }
 
@@ -344,6 +364,7 @@ void CommWorker::close() {
     std::unique_lock io(link.ioMutex, std::defer_lock);
     if (!fromSink) io.lock();
     std::lock_guard lock(link.writeMutex);
+    std::lock_guard arm(link.armMutex); // a ReaderOff ending now puts back no closed port
     link.fd.reset();
 }
 
@@ -370,6 +391,35 @@ std::optional<CommWorker::Lease> CommWorker::lease() {
 void CommWorker::wakeLease() {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(link_->leaseWake.get(), &one, sizeof one);
+}
+
+CommWorker::ReaderOff CommWorker::readerOff() {
+    Link& link = *link_;
+    std::lock_guard arm(link.armMutex);
+    ++link.readersOff;
+    if (link.watched && !link.closing.load()) {
+        unwatchPort(link);
+        link.watched = false;
+    }
+    return ReaderOff(link_);
+}
+
+CommWorker::ReaderOff::ReaderOff(std::shared_ptr<Link> link) : link_(std::move(link)) {}
+
+CommWorker::ReaderOff::~ReaderOff() {
+    if (!link_) {
+        return; // moved from
+    }
+    Link& link = *link_;
+    std::lock_guard arm(link.armMutex);
+    if (--link.readersOff > 0 || link.watched || link.closing.load()) {
+        return;
+    }
+    // The exchanges of the pass read their own answers: what comes from now
+    // on, or came meanwhile unread, is the reader's at once.
+    link.leasesSeen = link.leases.load();
+    armPort(link, false);
+    link.watched = true;
 }
 
 CommWorker::Lease::Lease(Link* link, std::unique_lock<std::mutex> io) : link_(link), io_(std::move(io)) {}

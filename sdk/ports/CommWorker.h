@@ -18,6 +18,11 @@
 // therefore wake it once per park, by its timer only. The exchange waits in
 // an epoll set of its own, made with the port, holding the port, the close
 // signal and the lease's wake-up.
+//
+// A lone exchange (a periodic pass nobody else waits on) would still wake the
+// reader twice: for its answer, then at the end of the park. A ReaderOff
+// takes the port out of the reader's wait for the length of such a pass (two
+// epoll_ctl calls in all), so the reader sleeps through it.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -48,6 +53,7 @@ struct ReaderTiming {
 class CommWorker {
 public:
     class Lease;
+    class ReaderOff;
 
     // bytes[length] is a zero byte, as the AT parser expects.
     using DataSink = std::function<void(const char* bytes, std::size_t length)>;
@@ -80,6 +86,11 @@ public:
     // Ends the wait of the lease under way (Woken), or the first wait of the
     // next lease when none is under way. Any thread.
     void wakeLease();
+
+    // Keeps the reader off the port until the ReaderOff ends, whatever comes;
+    // leases taken meanwhile read what comes as always. What came that no
+    // lease read wakes the reader when the last ReaderOff ends. Any thread.
+    ReaderOff readerOff();
 
     // Open and not gone.
     bool isOpen() const;
@@ -141,6 +152,22 @@ private:
     Lease(Link* link, std::unique_lock<std::mutex> io);
     Link* link_; // the worker's, which outlives the lease
     std::unique_lock<std::mutex> io_;
+};
+
+// The reader kept off the port (CommWorker::readerOff). It keeps the port's
+// state alive, so it may outlive the CommWorker; after close it does nothing.
+class CommWorker::ReaderOff {
+public:
+    ReaderOff(ReaderOff&& other) noexcept = default;
+    ReaderOff& operator=(ReaderOff&&) = delete;
+    ReaderOff(const ReaderOff&) = delete;
+    ReaderOff& operator=(const ReaderOff&) = delete;
+    ~ReaderOff(); // the reader listens again
+
+private:
+    friend class CommWorker;
+    explicit ReaderOff(std::shared_ptr<Link> link);
+    std::shared_ptr<Link> link_;
 };
 
 } // namespace pem::ports

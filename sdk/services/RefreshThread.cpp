@@ -2,10 +2,12 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 
 #include "Public/KV_LOG.h"
+#include "at/transport/LonePass.h"
 #include "services/NetworkCache.h"
 #include "services/NetworkRefresh.h"
 #include "services/NetworkTiming.h"
@@ -19,6 +21,7 @@ namespace {
 // initialisation has just made its own.
 void _RefreshNetWorkInfoThread(std::stop_token stop)
 {
+    ::pthread_setname_np(::pthread_self(), "pem-net-refresh");
     std::mutex mutex;
     std::condition_variable_any wake;
     for (;;) {
@@ -28,7 +31,9 @@ void _RefreshNetWorkInfoThread(std::stop_token stop)
             wake.wait_for(lock, stop, timing.tick * timing.ticksPerPass, [] { return false; });
         }
         if (stop.stop_requested()) return;
-        if (g_IsSearching == 0) _GetNetworkInfo(stop);
+        if (g_IsSearching != 0) continue;
+        const pem::at::LonePass lone;
+        _GetNetworkInfo(stop);
     }
 }
 

@@ -60,8 +60,9 @@ int CPbFunctor::Close()
 
 bool CPbFunctor::IsRunningLongTimeOperation() const
 {
-    if (KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_FOR_READ_SMS_ERROR", 0, "sdk.config.ini") == 0) return false;
-    return m_Reading.load();
+    // The network poll asks every 2 s: the file is read only while a read runs.
+    if (!m_Reading.load()) return false;
+    return KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_FOR_READ_SMS_ERROR", 0, "sdk.config.ini") != 0;
 }
 
 std::vector<std::pair<uint32_t, uint32_t>> CPbFunctor::Chunks(uint32_t first, uint32_t last)

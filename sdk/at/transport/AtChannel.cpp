@@ -193,6 +193,17 @@ void AtChannel::wake()
     if (worker) worker->wakeLease();
 }
 
+std::optional<pem::ports::CommWorker::ReaderOff> AtChannel::readerOff()
+{
+    std::shared_ptr<pem::ports::CommWorker> worker;
+    {
+        std::lock_guard lock(mutex_);
+        worker = worker_;
+    }
+    if (!worker) return std::nullopt;
+    return worker->readerOff();
+}
+
 int AtChannel::buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE])
 {
     bool built = false;

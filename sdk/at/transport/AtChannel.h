@@ -77,6 +77,10 @@ public:
     // Makes a waiting exchange look at its cancel flag and the channel state.
     void wake();
 
+    // Keeps the port's reader off the port until the result ends (LonePass);
+    // nullopt while the channel is closed.
+    std::optional<pem::ports::CommWorker::ReaderOff> readerOff();
+
     // The line a command is written as (the parameter text of a prompted
     // command built from its block); nullopt when it cannot be built.
     static std::optional<std::string> lineOf(const AT_CMD_T& command);

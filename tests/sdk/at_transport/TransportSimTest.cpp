@@ -1,12 +1,15 @@
 // Transactions through the real transport, serial device and simulated modem.
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <future>
@@ -20,6 +23,7 @@
 #include "at/transport/AtPromptBlocks.h"
 #include "at/transport/ChannelLock.h"
 #include "at/transport/AtTimeouts.h"
+#include "at/transport/LonePass.h"
 #include "at/urc/AtNotifyStatus.h"
 #include "pem/PemErrors.h"
 
@@ -208,6 +212,88 @@ TEST_F(TransportTest, NoticesReachTheirHandlerAroundTransactionsBackToBack)
     for (int i = 0; i < 500 && g_noticesSeen.load() < 2; ++i) std::this_thread::sleep_for(10ms);
     RegEcmConnectStatusCallBackIpv6(nullptr);
     EXPECT_EQ(g_noticesSeen.load(), 2);
+}
+
+// The port's reader, found by its thread's name: its wake-ups (voluntary
+// context switches) and whether it is listening (asleep in epoll_wait with no
+// time-out, that is not parked).
+struct PortReaderThread {
+    std::string task;
+
+    PortReaderThread()
+    {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(entry.path() / "comm");
+            std::string name;
+            if (std::getline(comm, name) && name == "pem-port-read") task = entry.path();
+        }
+    }
+    long wakeups() const
+    {
+        std::ifstream status(task + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+        return -1;
+    }
+    bool listening() const
+    {
+        std::ifstream syscall(task + "/syscall");
+        long number = -1;
+        std::string epfd, events, maxEvents, timeout;
+        if (!(syscall >> number >> epfd >> events >> maxEvents >> timeout)) return false; // "running"
+        const bool epollWait = number == SYS_epoll_pwait
+#ifdef SYS_epoll_wait
+                               || number == SYS_epoll_wait
+#endif
+            ;
+        return epollWait && static_cast<int>(std::stoul(timeout, nullptr, 16)) == -1;
+    }
+    bool waitListening() const
+    {
+        for (int i = 0; i < 1000; ++i) {
+            if (listening()) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+};
+
+// The network refresh asks its queries every 10 s while the program rests. Its
+// pass reads its own answers; the port's reader sleeps through it (before, it
+// woke for each answer and again after a park). A notice that comes during the
+// pass, and one after it, still reach their handler; outside such a pass the
+// same exchange wakes the reader, which is what the pass spares.
+TEST_F(TransportTest, LonePassLeavesThePortReaderAsleepAndNoticesStillArrive)
+{
+    g_noticesSeen = 0;
+    RegEcmConnectStatusCallBackIpv6(countNotice);
+    const PortReaderThread reader;
+    ASSERT_FALSE(reader.task.empty());
+    ASSERT_TRUE(reader.waitListening());
+    const long before = reader.wakeups();
+    {
+        const pem::at::LonePass pass;
+        for (int i = 0; i < 3; ++i) {
+            Exchange csq(kCsq, AT_FORM_EXEC);
+            ASSERT_EQ(run(csq), 0);
+            EXPECT_EQ(csq.text(), "20,99");
+        }
+        sim->injectUnsolicited("+ZMCONV6: 0,1");
+        EXPECT_EQ(reader.wakeups(), before);
+    }
+    for (int i = 0; i < 500 && g_noticesSeen.load() < 1; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(g_noticesSeen.load(), 1);
+    sim->injectUnsolicited("+ZMCONV6: 0,1");
+    for (int i = 0; i < 500 && g_noticesSeen.load() < 2; ++i) std::this_thread::sleep_for(10ms);
+    RegEcmConnectStatusCallBackIpv6(nullptr);
+    EXPECT_EQ(g_noticesSeen.load(), 2);
+
+    ASSERT_TRUE(reader.waitListening());
+    const long alone = reader.wakeups();
+    Exchange csq(kCsq, AT_FORM_EXEC);
+    ASSERT_EQ(run(csq), 0);
+    for (int i = 0; i < 500 && reader.wakeups() == alone; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_GT(reader.wakeups(), alone);
 }
 
 TEST_F(TransportTest, ReadOfRegistrationTakesTheFirstLineAsItsAnswer)
