@@ -61,6 +61,9 @@ OvSmsDbAccessor::OvSmsDbAccessor(const QString &databaseName) : OvDbSqliteBase(Q
     ExecuteDML(QStringLiteral("create index if not exists IndexSmsGroupSend on Sms(SmsGroupSmsIdentification)"));
     // Every arriving message looks for a stored copy by its index.
     ExecuteDML(QStringLiteral("create index if not exists IndexSmsComplexIndex on Sms(SmsComplexIndex)"));
+    // The unread count of each store, taken again after every pass of arrivals, reads
+    // the unread entries of this index instead of every row.
+    ExecuteDML(QStringLiteral("create index if not exists IndexSmsBoxLocation on Sms(ExtendBoxType, Location)"));
 }
 
 QString OvSmsDbAccessor::GetFieldName(int field)
@@ -150,6 +153,19 @@ QMap<int, OvDbItemBase *> OvSmsDbAccessor::rowsWithComplexIndex(const QString &c
     if (complexIndex.isEmpty())
         return {};
     return RunDqlForMap(QStringLiteral("select * from Sms where SmsComplexIndex=?"), {complexIndex});
+}
+
+int OvSmsDbAccessor::firstRowWithComplexIndex(const QString &complexIndex, LOCATION_TYPE location,
+                                              const QString &number)
+{
+    QVector<QSqlRecord> rows;
+    if (complexIndex.isEmpty() ||
+        !ExecuteDQL(QStringLiteral("select min(ID) from Sms where SmsComplexIndex=? and "
+                                   "cast(Location as integer)=? and SmsNumber=?"),
+                    rows, {complexIndex, int(location), number}))
+        return -1;
+    const QVariant id = rows.first().value(0);
+    return id.isNull() ? -1 : id.toInt();
 }
 
 int OvSmsDbAccessor::getUniqueSmsGroupID()

@@ -156,6 +156,8 @@ private:
     // The lowest row ID among the rows of that complex index that match; -1 when none.
     int firstStoredRow(const QString &complexIndex, const std::function<bool(const OvSmsRecord &)> &match);
     void DoReceiveSms();
+    // Reloads the counts and the views shown once no pass of arrivals waits.
+    void queueViewsReload();
     void OnDeviceCallback_ReadSmsFinished();
     void doProcessNewSmsCallback();
     void DoReceiveSendReport();
@@ -249,6 +251,7 @@ private:
     bool m_SendSetBusy = false;
     // The views' reload after arrivals is queued behind the events still waiting.
     bool m_ViewsReloadPending = false;
+    bool m_ViewsReloadOwed = false; // skipped for a pass that was waiting
     // New messages are taken after the announcements queued behind this one.
     bool m_ReceivePending = false;
     // Messages the adapter handed over and not yet stored, oldest first.

@@ -161,9 +161,8 @@ int OvServiceSms::firstStoredRow(const QString &complexIndex, const std::functio
 
 bool OvServiceSms::replaceStoredCopy(OvSmsEntity &entity)
 {
-    const int target = firstStoredRow(entity.getComplexIndex(), [&](const OvSmsRecord &row) {
-        return row.getLocation() == entity.getLocation() && row.getSmsNumber() == entity.getSmsNumber();
-    });
+    const int target = m_SmsDbAccessor.firstRowWithComplexIndex(entity.getComplexIndex(), entity.getLocation(),
+                                                                entity.getSmsNumber());
     if (target < 0)
         return false;
     entity.setID(target);
@@ -208,6 +207,8 @@ void OvServiceSms::DoReceiveSms()
     if (ids.isEmpty()) {
         if (!m_Arrived.empty() && m_StoreFailures == 0)
             scheduleReceive(); // a pass of messages that needed no row
+        else if (m_ViewsReloadOwed)
+            queueViewsReload(); // the pass that was to reload the views found nothing new
         return;
     }
     const bool oneHint = OvConfig::text({OvConfigSection::Public, QStringLiteral("IsConcatSmsOneHint")}, QStringLiteral("0")) ==
@@ -246,12 +247,21 @@ void OvServiceSms::DoReceiveSms()
         scheduleReceive(); // the rest of the burst, after what else waits
         return;
     }
-    // A burst of arrivals reloads the views once, after the last of the queued events.
+    queueViewsReload();
+}
+
+void OvServiceSms::queueViewsReload()
+{
+    // A burst of arrivals reloads the views once, after the last of the queued events:
+    // while another pass waits its turn, that pass reloads them.
     if (m_ViewsReloadPending)
         return;
     m_ViewsReloadPending = true;
     QTimer::singleShot(0, this, [this] {
         m_ViewsReloadPending = false;
+        m_ViewsReloadOwed = m_ReceivePending;
+        if (m_ViewsReloadOwed)
+            return;
         if (m_Bean.m_DisplayMode == 1) {
             loadAllChatSms(SmsInfo_Time, true);
             reloadShownConversation();
