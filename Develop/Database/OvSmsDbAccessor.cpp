@@ -155,17 +155,26 @@ QMap<int, OvDbItemBase *> OvSmsDbAccessor::rowsWithComplexIndex(const QString &c
     return RunDqlForMap(QStringLiteral("select * from Sms where SmsComplexIndex=?"), {complexIndex});
 }
 
-int OvSmsDbAccessor::firstRowWithComplexIndex(const QString &complexIndex, LOCATION_TYPE location,
-                                              const QString &number)
+QMap<QPair<QString, QString>, int> OvSmsDbAccessor::firstRowsWithComplexIndexes(const QStringList &complexIndexes,
+                                                                                LOCATION_TYPE location)
 {
+    QMap<QPair<QString, QString>, int> first;
+    QStringList wanted = complexIndexes;
+    wanted.removeAll(QString());
+    wanted.removeDuplicates();
+    if (wanted.isEmpty())
+        return first;
+    QVariantList values{int(location)};
+    for (const QString &index : std::as_const(wanted))
+        values << index;
     QVector<QSqlRecord> rows;
-    if (complexIndex.isEmpty() ||
-        !ExecuteDQL(QStringLiteral("select min(ID) from Sms where SmsComplexIndex=? and "
-                                   "cast(Location as integer)=? and SmsNumber=?"),
-                    rows, {complexIndex, int(location), number}))
-        return -1;
-    const QVariant id = rows.first().value(0);
-    return id.isNull() ? -1 : id.toInt();
+    ExecuteDQL(QStringLiteral("select SmsComplexIndex, SmsNumber, min(ID) from Sms where cast(Location as integer)=? "
+                              "and SmsComplexIndex in (%1) group by 1, 2")
+                   .arg(QStringList(wanted.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+               rows, values);
+    for (const QSqlRecord &row : std::as_const(rows))
+        first.insert({row.value(0).toString(), row.value(1).toString()}, row.value(2).toInt());
+    return first;
 }
 
 int OvSmsDbAccessor::getUniqueSmsGroupID()
