@@ -170,12 +170,6 @@ if [ "${#sanitizers[@]}" -gt 0 ]; then
   export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
   for san in "${sanitizers[@]}"; do
     san_dir=$(san_dir_of "$san")
-    # ThreadSanitizer cannot follow a forked child that starts threads. It
-    # reported the port closed under a read in progress (ClosingTheServiceEndsTheWait);
-    # the close now waits for the exchange's lease, and the test stays out of
-    # this run until it has run clean under ThreadSanitizer for a while.
-    san_skip=""
-    if [ "$san" = thread ]; then san_skip="TransactionsOfTwoProcessesDoNotOverlap|ClosingTheServiceEndsTheWait"; fi
-    phase "${san%%,*}san tests" ctest --test-dir "$san_dir" --output-on-failure -j"$test_jobs" --repeat until-pass:2 -L sanitize ${san_skip:+-E "$san_skip"}
+    phase "${san%%,*}san tests" ctest --test-dir "$san_dir" --output-on-failure -j"$test_jobs" --repeat until-pass:2 -L sanitize
   done
 fi

@@ -171,8 +171,10 @@ QString OvConfigFile::OpenConfigFile()
     QDomDocument document;
     const QString problem = LoadDocument(document);
     m_Loaded = problem.isEmpty();
-    if (m_Loaded)
+    if (m_Loaded) {
         m_Document = document;  // a failed read keeps the last good tree for reads
+        forgetReadItems();
+    }
     return problem;
 }
 
@@ -193,9 +195,21 @@ QDomElement OvConfigFile::CheckConfigNode(const QDomElement &sectionElem, const 
 
 QString OvConfigFile::ReadConfigItem(const QString &section, const QString &key, const QString &defaultValue)
 {
+    const QPair<QString, QString> id(section, key);
+    {
+        // The tree is this process's own copy: a value kept from it needs no lock
+        // between processes.
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        const auto kept = m_ReadItems.constFind(id);
+        if (kept != m_ReadItems.constEnd())
+            return kept->value_or(defaultValue);
+    }
     Lock lock(*this);
     const QDomElement item = CheckConfigNode(FindSpecifiedNode(section), key);
-    return item.isNull() ? defaultValue : item.attribute(kValueAttribute);
+    const std::optional<QString> value =
+        item.isNull() ? std::nullopt : std::optional<QString>(item.attribute(kValueAttribute));
+    m_ReadItems.insert(id, value);
+    return value.value_or(defaultValue);
 }
 
 bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, const QString &value)
@@ -218,7 +232,7 @@ bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, c
             if (item.isNull())
                 item = sectionElem.appendChild(m_Document.createElement(kItemTag)).toElement();
             item.setAttribute(kIdAttribute, key);
-            item.setAttribute(kValueAttribute, value);
+            item.setAttribute(kValueAttribute, value); // the reload above forgot the kept values
             problem = WriteConfigFile();
         }
     }

@@ -1,16 +1,20 @@
 #pragma once
 // The store of one XML configuration file ("OvConfig.xml" and its siblings): loaded
-// once into a tree and read from the tree; every write reads the file again, changes
-// the item and writes the file back whole. Each operation holds the file's lock
+// once into a tree and read from the tree (each item's value kept once read, until the
+// tree changes: painters read items per row); every write reads the file again,
+// changes the item and writes the file back whole. Each operation holds the file's lock
 // between processes (OvConfigLock, named by the semaphore key), which the updater
 // program shares.
 #include <QDomDocument>
+#include <QHash>
+#include <QPair>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class OvConfigLock;
 
@@ -55,7 +59,12 @@ private:
     QString WriteConfigFile();
     OvConfigRows readRecords(const QString &tag, const QStringList &fields);
 
+    // The tree changed: the values kept from it are forgotten.
+    void forgetReadItems() { m_ReadItems.clear(); }
+
     QDomDocument m_Document;
+    // Items read from the tree, by section and key; no value when the tree has none.
+    QHash<QPair<QString, QString>, std::optional<QString>> m_ReadItems;
     QString m_FilePath;
     OvConfigRows m_MatchRows;
     std::unique_ptr<OvConfigLock> m_ProcessLock;

@@ -1,6 +1,7 @@
 #include "OvContactsDbAccessor.h"
 
 #include "OvContactRecord.h"
+#include "OvDbStatementRow.h"
 #include "OvDbText.h"
 #include "OvGlobalEnv.h"
 
@@ -232,17 +233,14 @@ QMap<int, OvDbItemBase *> OvContactsDbAccessor::searchNumberMatchItem(const QStr
 
 QVector<OvContactNumbers> OvContactsDbAccessor::loadContactNumbers()
 {
-    QVector<QSqlRecord> rows;
     QVector<OvContactNumbers> contacts;
-    if (!ExecuteDQL(QStringLiteral("select ID, Location, Name, HeadProtraitPath, PhoneNumber, OfficeNumber, HomeNumber "
-                                   "from PhoneBook where Location=? or Location=? order by ID"),
-                    rows, {QString::number(LOCATION_SIM), QString::number(LOCATION_PC)}))
-        return contacts;
-    contacts.reserve(rows.size());
-    for (const QSqlRecord &row : std::as_const(rows))
-        contacts.append({OvDbText::ToInt(row.value(0)), OvDbText::ToInt(row.value(1)), row.value(2).toString(),
-                         row.value(3).toString(),
-                         {row.value(4).toString(), row.value(5).toString(), row.value(6).toString()}});
+    ReadRows(QStringLiteral("select ID, Location, Name, HeadProtraitPath, PhoneNumber, OfficeNumber, HomeNumber "
+                            "from PhoneBook where Location=? or Location=? order by ID"),
+             [&contacts](const OvDbStatementRow &row) {
+                 contacts.append({row.toInt(0), row.toInt(1), row.text(2), row.text(3),
+                                  {row.text(4), row.text(5), row.text(6)}});
+             },
+             {QString::number(LOCATION_SIM), QString::number(LOCATION_PC)});
     return contacts;
 }
 

@@ -1,6 +1,7 @@
 #include "OvDbSqliteBase.h"
 
 #include "OvDbItemBase.h"
+#include "OvDbStatementRow.h"
 #include "OvLog.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QMutexLocker>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -16,6 +18,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <sqlite3.h>
 #include <unistd.h>
 
 QMutex OvDbSqliteBase::m_Mutex;
@@ -128,6 +132,49 @@ QString FailureText(const char *caller, const QString &sql, const QString &error
         .arg(QLatin1String(caller), sql, error);
 }
 
+// The connection's own SQLite handle, null when the driver is not SQLite's.
+sqlite3 *SqliteHandleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Binds as the Qt driver does: integers as integers, null as null, bytes as a blob,
+// everything else as its text (the columns compare as text either way).
+int BindStatementValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
+    }
+}
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using OwnedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
 } // namespace
 
 void OvDbAccessBase::WriteLog(const QString &text) const
@@ -205,6 +252,42 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
             eachRow(*query);
     query->finish();
     return true;
+}
+
+bool OvDbSqliteBase::stepLocked(const char *caller, const QString &sql, const QVariantList &values,
+                                const StatementVisitor &eachRow)
+{
+    if (!OpenDatabase())
+        return false;
+    sqlite3 *handle = SqliteHandleOf(QSqlDatabase::database(GetConnectionName(), false));
+    if (!handle) {
+        WriteLog(FailureText(caller, sql, QStringLiteral("no SQLite handle")));
+        return false;
+    }
+    const auto failed = [&] {
+        WriteLog(FailureText(caller, sql, QString::fromUtf8(sqlite3_errmsg(handle))));
+        return false;
+    };
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &prepared, nullptr) != SQLITE_OK)
+        return failed();
+    const OwnedStatement statement(prepared);
+    if (!statement)
+        return true; // no statement in the text: nothing to run
+    for (int i = 0; i < values.size(); ++i)
+        if (BindStatementValue(statement.get(), i + 1, values.at(i)) != SQLITE_OK)
+            return failed();
+    const OvDbStatementRow row(statement.get());
+    for (;;) {
+        const int step = sqlite3_step(statement.get());
+        if (step == SQLITE_DONE)
+            return true;
+        if (step != SQLITE_ROW)
+            return failed();
+        if (eachRow)
+            eachRow(row);
+    }
 }
 
 bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
@@ -415,25 +498,30 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
 }
 
 QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const QVariantList &values,
-                                                       const QueryRowParser &parse)
+                                                       const StatementRowParser &parse)
 {
     QMap<int, OvDbItemBase *> result;
     QMutexLocker lock(&m_Mutex);
-    execLocked("ExecuteDQL", sql, values,
-               QueryVisitor([&](const QSqlQuery &query) { keepParsedRow(result, parse(query)); }));
+    stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) { keepParsedRow(result, parse(row)); });
     return result;
 }
 
 QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QVariantList &values,
-                                                    const QueryRowParser &parse)
+                                                    const StatementRowParser &parse)
 {
     QList<OvDbItemBase *> result;
     QMutexLocker lock(&m_Mutex);
-    execLocked("ExecuteDQL", sql, values, QueryVisitor([&](const QSqlQuery &query) {
-                   if (OvDbItemBase *item = parse(query))
-                       result.append(item);
-               }));
+    stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) {
+        if (OvDbItemBase *item = parse(row))
+            result.append(item);
+    });
     return result;
+}
+
+bool OvDbSqliteBase::ReadRows(const QString &sql, const StatementVisitor &eachRow, const QVariantList &values)
+{
+    QMutexLocker lock(&m_Mutex);
+    return stepLocked("ExecuteDQL", sql, values, eachRow);
 }
 
 QMap<int, OvDbItemBase *> OvDbSqliteBase::LoadAllItem()

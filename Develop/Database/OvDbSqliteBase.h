@@ -19,6 +19,7 @@
 #include <functional>
 
 class OvDbItemBase;
+class OvDbStatementRow;
 
 class OvDbSqliteBase : public OvDbAccessBase {
 public:
@@ -98,12 +99,20 @@ public:
 
     QMap<int, OvDbItemBase *> RunDqlForMap(const QString &sql, const QVariantList &values = {});
     QList<OvDbItemBase *> RunDqlForList(const QString &sql, const QVariantList &values = {});
-    // The same with each row parsed straight from the query by column number (under
-    // the lock, reading only the row): long lists skip copying every value into a
-    // record and out again.
-    using QueryRowParser = std::function<OvDbItemBase *(const QSqlQuery &)>;
-    QMap<int, OvDbItemBase *> RunDqlForMap(const QString &sql, const QVariantList &values, const QueryRowParser &parse);
-    QList<OvDbItemBase *> RunDqlForList(const QString &sql, const QVariantList &values, const QueryRowParser &parse);
+    // The same with the statement stepped through SQLite's own interface on this
+    // thread's connection (its transaction included) and each row parsed straight from
+    // the statement by column number (under the lock, reading only the row): long
+    // lists skip the driver's cache of every value and the QVariant of each.
+    using StatementRowParser = std::function<OvDbItemBase *(const OvDbStatementRow &)>;
+    QMap<int, OvDbItemBase *> RunDqlForMap(const QString &sql, const QVariantList &values,
+                                           const StatementRowParser &parse);
+    QList<OvDbItemBase *> RunDqlForList(const QString &sql, const QVariantList &values,
+                                        const StatementRowParser &parse);
+
+    // Any query through SQLite's interface: each result row goes to `eachRow` as it is
+    // read, under the lock (it only reads the row). False when the query failed.
+    using StatementVisitor = std::function<void(const OvDbStatementRow &)>;
+    bool ReadRows(const QString &sql, const StatementVisitor &eachRow, const QVariantList &values = {});
 
     QMap<int, OvDbItemBase *> LoadAllItem() override;
     void DelAllItem() override;
@@ -140,5 +149,9 @@ private:
     bool execLocked(const char *caller, const QString &sql, const QVariantList &values, QVector<QSqlRecord> *rows);
     // Runs the statement and hands each result row to `eachRow` (when set) as it is read.
     bool execLocked(const char *caller, const QString &sql, const QVariantList &values, const RowVisitor &eachRow);
+    // Steps the statement through SQLite's interface and hands each result row to
+    // `eachRow` as it is read.
+    bool stepLocked(const char *caller, const QString &sql, const QVariantList &values,
+                    const StatementVisitor &eachRow);
     int uniqueIDLocked();
 };

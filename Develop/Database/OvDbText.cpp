@@ -26,6 +26,41 @@ int ToInt(const QVariant &value)
     return ok ? number : 0;
 }
 
+namespace {
+
+bool IsAscii(QByteArrayView utf8)
+{
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ASCII text is read without making a QString first; other text goes the QString way,
+// whose trimming knows every Unicode space.
+template <class Number>
+Number StoredNumber(QByteArrayView utf8, Number (*viaText)(const QVariant &),
+                    Number (QByteArrayView::*parse)(bool *, int) const)
+{
+    if (!IsAscii(utf8))
+        return viaText(QVariant(QString::fromUtf8(utf8)));
+    bool ok = false;
+    const Number number = (utf8.trimmed().*parse)(&ok, 10);
+    return ok ? number : 0;
+}
+
+quint64 ToU64(QByteArrayView utf8)
+{
+    return StoredNumber<quint64>(utf8, ToU64, &QByteArrayView::toULongLong);
+}
+
+int ToInt(QByteArrayView utf8)
+{
+    return StoredNumber<int>(utf8, ToInt, &QByteArrayView::toInt);
+}
+
 QString DateTime(const QDateTime &value)
 {
     return value.toString(SmsDateTimeFormat);

@@ -1,6 +1,7 @@
 #pragma once
 // How the tables store values: every column but the ID is text, flags are "1" or
 // "0", numbers decimal, local date-times in one fixed-width form that sorts as text.
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -19,6 +20,9 @@ bool NumberTruth(const QString &text);
 
 quint64 ToU64(const QVariant &value);
 int ToInt(const QVariant &value);
+// The same rules over stored UTF-8 text.
+quint64 ToU64(QByteArrayView utf8);
+int ToInt(QByteArrayView utf8);
 
 QString DateTime(const QDateTime &value);
 // A stored date-time; unreadable text gives a null date-time.

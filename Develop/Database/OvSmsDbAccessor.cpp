@@ -1,5 +1,6 @@
 #include "OvSmsDbAccessor.h"
 
+#include "OvDbStatementRow.h"
 #include "OvDbText.h"
 #include "OvSmsRecord.h"
 
@@ -86,28 +87,27 @@ bool OvSmsDbAccessor::UpdateItem(int id, OvDbItemBase &item)
 
 namespace {
 
-// One stored row, from a record or straight from a query.
+// One stored row, from a record or straight from a statement.
 template <class Row>
-OvSmsRecord *SmsFromStoredRow(const Row &record)
+OvSmsRecord *SmsFromStoredRow(const Row &row)
 {
-    using OvDbText::ToInt;
     auto *s = new OvSmsRecord(OvSmsRecord::Unstamped{});
-    s->setID(ToInt(record.value(Sms_ID)));
-    s->setComplexIndex(record.value(Sms_SmsComplexIndex).toString());
-    s->setSmsNumber(record.value(Sms_SmsNumber).toString());
-    s->setSmsTime(OvDbText::ParseDateTime(record.value(Sms_SmsTime).toString()));
-    s->setContent(record.value(Sms_Content).toString());
-    s->setExtendBoxType(SMS_EXTEND_TYPE(ToInt(record.value(Sms_ExtendBoxType))));
-    s->setLocation(LOCATION_TYPE(ToInt(record.value(Sms_Location))));
-    s->setConcatRefIndex(ToInt(record.value(Sms_ConcatRefIndex)));
-    s->setConcatTotalCount(ToInt(record.value(Sms_ConcatTotalMount)));
-    s->setConcatReceivedCount(ToInt(record.value(Sms_ConcatReceivedCount)));
-    s->setSmsSendStatus(SmsSendStatus(ToInt(record.value(Sms_SentStatus))));
-    s->setReservedDataForSdk(record.value(Sms_ReservedDataForSdk).toString());
-    s->setReplaceType(uint(OvDbText::ToU64(record.value(Sms_ReplaceType))));
-    s->setBasicLanguage(SmsNationalLanguage(ToInt(record.value(Sms_BasicLanguage))));
-    s->setApplicationPortAddress(uint(OvDbText::ToU64(record.value(Sms_ApplicationPortAddress))));
-    s->setSmsGroupSmsIdentification(uint(OvDbText::ToU64(record.value(Sms_SmsGroupSmsIdentification))));
+    s->setID(row.toInt(Sms_ID));
+    s->setComplexIndex(row.text(Sms_SmsComplexIndex));
+    s->setSmsNumber(row.text(Sms_SmsNumber));
+    s->setSmsTime(OvDbText::ParseDateTime(row.text(Sms_SmsTime)));
+    s->setContent(row.text(Sms_Content));
+    s->setExtendBoxType(SMS_EXTEND_TYPE(row.toInt(Sms_ExtendBoxType)));
+    s->setLocation(LOCATION_TYPE(row.toInt(Sms_Location)));
+    s->setConcatRefIndex(row.toInt(Sms_ConcatRefIndex));
+    s->setConcatTotalCount(row.toInt(Sms_ConcatTotalMount));
+    s->setConcatReceivedCount(row.toInt(Sms_ConcatReceivedCount));
+    s->setSmsSendStatus(SmsSendStatus(row.toInt(Sms_SentStatus)));
+    s->setReservedDataForSdk(row.text(Sms_ReservedDataForSdk));
+    s->setReplaceType(uint(row.toU64(Sms_ReplaceType)));
+    s->setBasicLanguage(SmsNationalLanguage(row.toInt(Sms_BasicLanguage)));
+    s->setApplicationPortAddress(uint(row.toU64(Sms_ApplicationPortAddress)));
+    s->setSmsGroupSmsIdentification(uint(row.toU64(Sms_SmsGroupSmsIdentification)));
     return s;
 }
 
@@ -115,12 +115,12 @@ OvSmsRecord *SmsFromStoredRow(const Row &record)
 
 OvDbItemBase *OvSmsDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)
 {
-    return SmsFromStoredRow(record);
+    return SmsFromStoredRow(OvDbRecordRow(record));
 }
 
-OvDbItemBase *OvSmsDbAccessor::parseQueryRow(const QSqlQuery &query)
+OvDbItemBase *OvSmsDbAccessor::parseStatementRow(const OvDbStatementRow &row)
 {
-    return SmsFromStoredRow(query);
+    return SmsFromStoredRow(row);
 }
 
 void OvSmsDbAccessor::disposeConcatSms(OvDbItemBase &item)

@@ -104,7 +104,7 @@ public:
     QHash<QString, QPair<QString, QString>> getLastSmsInfoOfNumbers(const QStringList &numbers);
 
 private:
-    // A row of a long list, read without filling a record.
-    static OvDbItemBase *parseQueryRow(const QSqlQuery &query);
+    // A row of a long list, read straight from the statement.
+    static OvDbItemBase *parseStatementRow(const OvDbStatementRow &row);
     int count(const QString &where, const QVariantList &values = {});
 };

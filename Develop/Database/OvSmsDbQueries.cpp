@@ -49,7 +49,7 @@ QList<OvDbItemBase *> OvSmsDbAccessor::LoadChatSessionByGroupId(int groupId)
     return RunDqlForList(QStringLiteral("select * from Sms where %1 and %2 and SmsGroupSmsIdentification=?")
                                  .arg(kNotDraft, kNotOnSim) +
                              kOldestFirst,
-                         {GroupSend(groupId)});
+                         {GroupSend(groupId)}, parseStatementRow);
 }
 
 QList<OvDbItemBase *> OvSmsDbAccessor::getDraftForChatSessionByGroupId(int groupId)
@@ -57,7 +57,7 @@ QList<OvDbItemBase *> OvSmsDbAccessor::getDraftForChatSessionByGroupId(int group
     return RunDqlForList(QStringLiteral("select * from Sms where %1 and %2 and SmsGroupSmsIdentification=?")
                                  .arg(kDraft, kNotOnSim) +
                              kNewestFirst,
-                         {GroupSend(groupId)});
+                         {GroupSend(groupId)}, parseStatementRow);
 }
 
 bool OvSmsDbAccessor::deleteChatSessionByGroupId(int groupId)
@@ -79,7 +79,7 @@ QList<OvDbItemBase *> OvSmsDbAccessor::LoadChatSessionByNumber(const QString &nu
     return RunDqlForList(QStringLiteral("select * from Sms where %1 and %2 and %3 and %4")
                                  .arg(kNotDraftNorReport, kNotOnSim, kSingleRecipient, c.sql) +
                              kOldestFirst,
-                         c.values);
+                         c.values, parseStatementRow);
 }
 
 OvDbItemBase *OvSmsDbAccessor::getDraftForChatSessionByNumber(const QString &number, NumberMatchType type)
@@ -113,34 +113,38 @@ QList<OvDbItemBase *> OvSmsDbAccessor::loadAllChatSms()
 {
     return RunDqlForList(QStringLiteral("select * from Sms where %1 and ExtendBoxType<>'64'").arg(kNotOnSim) +
                              kNewestFirst,
-                         {}, parseQueryRow);
+                         {}, parseStatementRow);
 }
 
 QList<OvDbItemBase *> OvSmsDbAccessor::loadAllUnreadChatSms()
 {
     return RunDqlForList(QStringLiteral("select * from Sms where %1 and ExtendBoxType='2'").arg(kNotOnSim) +
-                         kNewestFirst);
+                             kNewestFirst,
+                         {}, parseStatementRow);
 }
 
 QList<OvDbItemBase *> OvSmsDbAccessor::loadMultiChaterSms()
 {
-    return RunDqlForList(QStringLiteral("select * from Sms where SmsGroupSmsIdentification+0>0") + kNewestFirst);
+    return RunDqlForList(QStringLiteral("select * from Sms where SmsGroupSmsIdentification+0>0") + kNewestFirst, {},
+                         parseStatementRow);
 }
 
 QList<OvDbItemBase *> OvSmsDbAccessor::loadAllSmsSimList()
 {
-    return RunDqlForList(QStringLiteral("select * from Sms where Location='0'") + kNewestFirst);
+    return RunDqlForList(QStringLiteral("select * from Sms where Location='0'") + kNewestFirst, {}, parseStatementRow);
 }
 
 QList<OvDbItemBase *> OvSmsDbAccessor::getUnreadSms()
 {
     return RunDqlForList(QStringLiteral("select * from Sms where (Location='1' or Location='0') and ExtendBoxType='2'") +
-                         kOldestFirst);
+                             kOldestFirst,
+                         {}, parseStatementRow);
 }
 
 QList<OvDbItemBase *> OvSmsDbAccessor::getUnreadMeSms()
 {
-    return RunDqlForList(QStringLiteral("select * from Sms where Location='1' and ExtendBoxType='2'") + kOldestFirst);
+    return RunDqlForList(QStringLiteral("select * from Sms where Location='1' and ExtendBoxType='2'") + kOldestFirst, {},
+                         parseStatementRow);
 }
 
 int OvSmsDbAccessor::count(const QString &where, const QVariantList &values)
@@ -192,7 +196,7 @@ QMap<int, OvDbItemBase *> OvSmsDbAccessor::loadSmsItemFromBox(const QVector<SMS_
         return {};
     const OvDbCondition in = buildSubSqlForIn(types);
     return RunDqlForMap(QStringLiteral("select * from Sms where Location=? and ExtendBoxType in ") + in.sql,
-                        QVariantList{QString::number(int(location))} + in.values, parseQueryRow);
+                        QVariantList{QString::number(int(location))} + in.values, parseStatementRow);
 }
 
 QMap<int, OvDbItemBase *> OvSmsDbAccessor::loadSmsItemFromBox(const QVector<SMS_EXTEND_TYPE> &types)
@@ -200,7 +204,7 @@ QMap<int, OvDbItemBase *> OvSmsDbAccessor::loadSmsItemFromBox(const QVector<SMS_
     if (types.isEmpty())
         return {};
     const OvDbCondition in = buildSubSqlForIn(types);
-    return RunDqlForMap(QStringLiteral("select * from Sms where ExtendBoxType in ") + in.sql, in.values, parseQueryRow);
+    return RunDqlForMap(QStringLiteral("select * from Sms where ExtendBoxType in ") + in.sql, in.values, parseStatementRow);
 }
 
 bool OvSmsDbAccessor::deleteSmsItemFromBox(SMS_EXTEND_TYPE type)

@@ -158,6 +158,28 @@ TEST_F(OvConfigTest, WriteKeepsItemsAnotherWriterStoredSinceTheLoad)
     EXPECT_EQ(read("PublicConfig", "B"), "2");
 }
 
+// Values are kept once read: a missing item still answers each caller's default, and
+// every change of the tree (a write, which loads the file again) shows in the next read.
+TEST_F(OvConfigTest, ItemsKeptOnceReadFollowEveryChangeOfTheTree)
+{
+    writeConfig("<OvConfiguration><PublicConfig><config id=\"A\" value=\"1\"/></PublicConfig></OvConfiguration>");
+    EXPECT_EQ(read("PublicConfig", "A"), "1");
+    EXPECT_EQ(read("PublicConfig", "Missing", "x"), "x");
+    EXPECT_EQ(read("PublicConfig", "Missing", "y"), "y");
+    EXPECT_EQ(read("PublicConfig", "Empty", ""), "");
+    writeConfig("<OvConfiguration><PublicConfig><config id=\"A\" value=\"3\"/>"
+                "<config id=\"Missing\" value=\"now\"/><config id=\"Empty\" value=\"\"/></PublicConfig>"
+                "</OvConfiguration>");
+    EXPECT_EQ(read("PublicConfig", "A"), "1") << "the tree is read once, as before";
+    EXPECT_TRUE(OvFunctionConfig(kOvConfigFileName).WriteConfigItem("Other", "B", "2"));
+    EXPECT_EQ(read("PublicConfig", "A"), "3");
+    EXPECT_EQ(read("PublicConfig", "Missing", "x"), "now");
+    EXPECT_EQ(read("PublicConfig", "Empty", "x"), "");
+    EXPECT_TRUE(OvFunctionConfig(kOvConfigFileName).WriteConfigItem("PublicConfig", "A", "4"));
+    EXPECT_EQ(read("PublicConfig", "A"), "4");
+    EXPECT_EQ(read("Other", "B"), "2");
+}
+
 TEST_F(OvConfigTest, WritesWorkAgainOnceABrokenFileIsMended)
 {
     writeConfig("<OvConfiguration><PublicConfig>");

@@ -5,6 +5,8 @@
 #include "OvApnRecord.h"
 #include "OvConnectRecord.h"
 #include "OvConnectRecordDbAccessor.h"
+#include "OvDbStatementRow.h"
+#include "OvDbText.h"
 
 #include <QSet>
 #include <thread>
@@ -74,6 +76,63 @@ TEST_F(DbTest, SyntaxErrorIsOneEntry)
     EXPECT_TRUE(lines.join('\n').contains("OvDbSqliteBase::ExecuteDQL sql exec failed\r\nsql=select * form Apn\r\nerror = "));
 }
 
+// Rows read through SQLite's own interface: values bound as the Qt driver binds
+// them, the connection's open transaction seen, failures logged like the others.
+TEST_F(DbTest, RowsReadStraightFromSqlite)
+{
+    OvApnDbAccessor apn(dbName());
+    QStringList seen;
+    ASSERT_TRUE(apn.ReadRows(
+        "select ?, typeof(?), ?, typeof(?), ?, typeof(?), ? = '7', typeof(?)",
+        [&](const OvDbStatementRow &row) {
+            for (int i = 0; i < 8; ++i)
+                seen << row.text(i);
+        },
+        {QString("O'Brien"), QString("O'Brien"), 7, 7, QVariant(), QVariant(), 7, QByteArray("\x01\x02")}));
+    EXPECT_EQ(seen, QStringList({"O'Brien", "text", "7", "integer", "", "null", "0", "blob"}));
+
+    // Numbers from stored text by the same rules as a record's.
+    const char *texts[] = {"12", " 12 ", "+3", "-4", "abc", "", "99999999999", "1.5", "\u00a05", "\u0665"};
+    for (const char *text : texts) {
+        QList<int> ints;
+        QList<quint64> wide;
+        ASSERT_TRUE(apn.ReadRows("select ?, cast(? as integer)", [&](const OvDbStatementRow &row) {
+            ints << row.toInt(0);
+            wide << row.toU64(0);
+        }, {QString(text), QString(text)}));
+        ASSERT_EQ(ints.size(), 1) << text;
+        EXPECT_EQ(ints.first(), OvDbText::ToInt(QVariant(QString(text)))) << text;
+        EXPECT_EQ(wide.first(), OvDbText::ToU64(QVariant(QString(text)))) << text;
+    }
+    // An integer column: out of int's range reads as 0, as its text would.
+    QList<int> ints;
+    QList<quint64> wide;
+    ASSERT_TRUE(apn.ReadRows("select 99999999999 union all select -5", [&](const OvDbStatementRow &row) {
+        ints << row.toInt(0);
+        wide << row.toU64(0);
+    }));
+    EXPECT_EQ(ints, QList<int>({0, -5}));
+    EXPECT_EQ(wide, QList<quint64>({99999999999ull, 0}));
+
+    ASSERT_TRUE(apn.transaction());
+    OvApnRecord row;
+    row.setConfigName("uncommitted");
+    ASSERT_TRUE(apn.InsertItem(row));
+    QStringList names;
+    ASSERT_TRUE(apn.ReadRows("select ProfileName from Apn", [&](const OvDbStatementRow &r) { names << r.text(0); }));
+    EXPECT_EQ(names, QStringList({"uncommitted"}));
+    ASSERT_TRUE(apn.rollback());
+    EXPECT_TRUE(dbLog().isEmpty()) << dbLog().join('\n').toStdString();
+
+    EXPECT_FALSE(apn.ReadRows("select * form Apn", nullptr, {QString("s3cr3t")}));
+    EXPECT_FALSE(apn.ReadRows("select * from Apn where ID=?", nullptr, {1, 2}));
+    const QString log = dbLog().join('\n');
+    EXPECT_EQ(log.count("sql exec failed"), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains("OvDbSqliteBase::ExecuteDQL sql exec failed\r\nsql=select * form Apn\r\nerror = "));
+    EXPECT_TRUE(log.contains("syntax error")) << log.toStdString();
+    EXPECT_FALSE(log.contains("s3cr3t"));
+}
+
 TEST_F(DbTest, UnopenableDatabaseFailsEveryOperation)
 {
     OvApnDbAccessor apn(path("missing/folder/OvDb"));
@@ -82,6 +141,7 @@ TEST_F(DbTest, UnopenableDatabaseFailsEveryOperation)
     EXPECT_FALSE(apn.InsertItem(row));
     EXPECT_EQ(apn.GetUniqueID(), 1);
     EXPECT_TRUE(apn.LoadAllItem().isEmpty());
+    EXPECT_FALSE(apn.ReadRows("select 1", nullptr));
     EXPECT_FALSE(apn.transaction());
     EXPECT_TRUE(dbLog().join('\n').contains(
         "Unable to open database.An error occurred while opening the connection:"));

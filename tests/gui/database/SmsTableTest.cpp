@@ -121,6 +121,56 @@ TEST_F(SmsTest, TableIndexAndRowRoundTrip)
     EXPECT_TRUE(dbLog().isEmpty());
 }
 
+// The long lists read their rows straight from SQLite, every other read through a
+// record: both must give the same row for any stored text, odd ones included.
+TEST_F(SmsTest, ListRowsReadAsRecordsAre)
+{
+    const struct {
+        const char *name;
+        QStringList columns; // ComplexIndex .. SmsGroupSmsIdentification, as stored
+    } cases[] = {
+        {"plain", {"3", "+4912345", "2026-12-13 10:11:12", "hello", "1", "1", "9", "3", "2", "1", "sdk", "4000000000",
+                   "2", "5", "11"}},
+        {"spaces and signs", {" 7 ", " +49 1", "2026-12-13 10:11:12", "  ", " 2 ", "1", "+4", "-1", " 3", "1\t", "",
+                              " 12 ", "-2", "+5", " 6 "}},
+        {"unreadable numbers", {"x", "555", "not a time", "", "2", "1", "abc", "99999999999", "1.5", "", "",
+                                "-7", "0x10", "18446744073709551616", "3e2"}},
+        {"text beyond ASCII", {"\u00a09", "\u0661\u0662", "2026-02-30 25:00:00", "Gr\u00fc\u00dfe \u4f60\u597d \U0001F600",
+                               "\u00a02\u00a0", "1", "\uff14", "\u00a03", "1", "0", "\u00e9t\u00e9", "\u20014",
+                               "1", "2", "\u00a05"}},
+    };
+    int id = 0;
+    for (const auto &c : cases) {
+        ++id;
+        QString values;
+        for (const QString &column : c.columns)
+            values += ", '" + OvDbSqliteBase::ReplaceSpecialChar(column) + "'";
+        raw(QString("insert into Sms values (%1%2)").arg(id).arg(values));
+    }
+    // A NULL in every text column but the ID, as an older program may have left.
+    raw("insert into Sms (ID, Location, ExtendBoxType) values (9, '1', '1')");
+
+    QList<OvDbItemBase *> listed = sms->loadAllChatSms();
+    ASSERT_EQ(listed.size(), int(std::size(cases)) + 1);
+    for (OvDbItemBase *item : listed) {
+        auto fromList = own<OvSmsRecord>(item);
+        auto fromRecord = own<OvSmsRecord>(sms->GetItem(fromList->getID()));
+        ASSERT_TRUE(fromRecord) << fromList->getID();
+        const char *name = fromList->getID() <= int(std::size(cases)) ? cases[fromList->getID() - 1].name : "NULLs";
+        EXPECT_EQ(fromList->toStringList(), fromRecord->toStringList()) << name;
+        EXPECT_EQ(fromList->getSmsTime(), fromRecord->getSmsTime()) << name;
+        EXPECT_EQ(fromList->getContent().isNull(), fromRecord->getContent().isNull()) << name;
+    }
+    auto plain = own<OvSmsRecord>(sms->GetItem(1));
+    EXPECT_EQ(plain->getReplaceType(), 4000000000u);
+    EXPECT_EQ(plain->getSmsTime(), At("2026-12-13 10:11:12"));
+    auto spaced = own<OvSmsRecord>(sms->GetItem(2));
+    EXPECT_EQ(spaced->getExtendBoxType(), 2);
+    EXPECT_EQ(spaced->getConcatRefIndex(), 4);
+    EXPECT_EQ(spaced->getSmsGroupSmsIdentification(), 6u);
+    EXPECT_TRUE(dbLog().isEmpty()) << dbLog().join('\n').toStdString();
+}
+
 TEST_F(SmsTest, LongMessagePartsAreReplacedByTheNewerArrival)
 {
     const auto arrive = [&](const char *index, const char *number, int total, int held, int box,

@@ -296,8 +296,12 @@ bool OvServiceSms::loadAllChatSms(int sortField, bool descending)
             [](const OvSmsEntity &row) {
                 return row.getLocation() != LOCATION_SIM && row.getExtendBoxType() != SMS_EXTEND_STATUS_REPORT;
             });
-        QList<OvDbItemBase *> unread = m_SmsDbAccessor.loadAllUnreadChatSms();
-        m_Bean.m_ChatModel.setUnreadSmsEntityData(convertRecordListToEntityList(unread));
+        // The unread messages of the conversations are among their rows: no query of their own.
+        QList<OvSmsEntity> unread;
+        for (const OvSmsEntity &row : entities)
+            if (row.getExtendBoxType() == SMS_EXTEND_UNREAD)
+                unread << row;
+        m_Bean.m_ChatModel.setUnreadSmsEntityData(unread);
         m_Bean.m_ChatModel.setSmsEntityData(entities, SmsInfo(sortField), descending);
         m_ChatModelStamp = now;
         m_ChatModelOrder = qMakePair(sortField, descending);

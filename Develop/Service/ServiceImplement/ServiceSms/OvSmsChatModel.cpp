@@ -93,13 +93,19 @@ QString OvSmsChatModel::getMutiChatName(const OvSmsEntity &entity) const
     return name.isEmpty() ? entity.getSmsNumber() : name;
 }
 
-bool OvSmsChatModel::isUnreadChatSession(const QString &number) const
+void OvSmsChatModel::setUnreadSmsEntityData(const QList<OvSmsEntity> &unread)
 {
-    return std::any_of(m_Unread.begin(), m_Unread.end(),
-                       [&](const OvSmsEntity &e) { return e.getSmsNumber() == number; });
+    m_UnreadNumbers.clear();
+    for (const OvSmsEntity &e : unread)
+        m_UnreadNumbers.insert(e.getSmsNumber());
 }
 
-void OvSmsChatModel::addItemToChatSessionList(OvSmsEntity entity, QHash<QString, IndexCount> &sessions,
+bool OvSmsChatModel::isUnreadChatSession(const QString &number) const
+{
+    return m_UnreadNumbers.contains(number);
+}
+
+void OvSmsChatModel::addItemToChatSessionList(const OvSmsEntity &entity, QHash<QString, IndexCount> &sessions,
                                               const QString &sessionKey)
 {
     auto it = sessions.find(sessionKey);

@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
@@ -45,7 +46,7 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    void setUnreadSmsEntityData(const QList<OvSmsEntity> &unread) { m_Unread = unread; }
+    void setUnreadSmsEntityData(const QList<OvSmsEntity> &unread);
     // Rebuilds every row from all chat messages; sorted by the field (3 time,
     // 4 name) only when PublicConfig SmsChatNeedSort is set.
     void setSmsEntityData(const QList<OvSmsEntity> &entities, SmsInfo sortField, bool descending);
@@ -57,7 +58,8 @@ public:
     bool isUnreadChatSession(const QString &number) const;
     QString getNumberMatch(const QString &number) const;
     QString getMutiChatName(const OvSmsEntity &entity) const;
-    void addItemToChatSessionList(OvSmsEntity entity, QHash<QString, IndexCount> &sessions, const QString &key);
+    void addItemToChatSessionList(const OvSmsEntity &entity, QHash<QString, IndexCount> &sessions,
+                                  const QString &key);
     void setChatSessionGroupCount(const QHash<QString, IndexCount> &sessions);
     void sortChatSms(SmsInfo field, bool descending);
     void sortChatSmsByName(bool descending);
@@ -70,7 +72,7 @@ private:
 
     int m_MatchLength = 8;
     QList<OvSmsChatListItem> m_Rows;
-    QList<OvSmsEntity> m_Unread;
+    QSet<QString> m_UnreadNumbers; // the numbers of the unread messages
     QHash<QString, IndexCount> m_GroupSessions;
     QHash<QString, IndexCount> m_NumberSessions;
     bool m_SingleSelect = false;
