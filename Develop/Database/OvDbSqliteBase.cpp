@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -30,11 +31,17 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 // The connections a worker thread opened go when the thread ends, so a pool of
 // short threads does not leave one open file handle each behind. The main
 // thread's connections stay until the program ends.
+// Each connection keeps the statements it prepared, by their text: SQLite parses
+// and plans a statement at every prepare, which took most of the time of the short
+// statements a burst of arrivals runs. A statement is reset after each use, so none
+// holds the file between uses.
 struct ThreadConnections {
     QStringList names;
     bool removeAtExit = false;
+    QHash<QString, QHash<QString, QSqlQuery>> statements;
     ~ThreadConnections()
     {
+        statements.clear(); // before their connections go
         if (!removeAtExit)
             return;
         for (const QString &name : std::as_const(names))
@@ -43,6 +50,40 @@ struct ThreadConnections {
 };
 
 thread_local ThreadConnections t_Connections;
+
+// Enough for every statement the program runs on one connection; past it (lists of
+// placeholders of many lengths) the connection starts its cache over.
+constexpr int kStatementsKept = 256;
+
+// The statement prepared on the connection, prepared now when it is not kept yet or
+// was prepared on a connection of that name that has been closed or replaced since.
+// nullptr when it cannot be prepared; `failed` then tells why.
+QSqlQuery *PreparedStatement(const QString &connection, const QString &sql, QString &failed)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    QHash<QString, QSqlQuery> &kept = t_Connections.statements[connection];
+    const auto found = kept.find(sql);
+    if (found != kept.end()) {
+        if (found->driver() == db.driver())
+            return &*found;
+        kept.clear();
+    }
+    if (kept.size() >= kStatementsKept)
+        kept.clear();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        failed = query.lastError().text();
+        return nullptr;
+    }
+    return &*kept.insert(sql, std::move(query));
+}
+
+// A connection opened again prepares its statements again.
+void ForgetStatements(const QString &connection)
+{
+    t_Connections.statements.remove(connection);
+}
 
 void RememberConnection(const QString &name)
 {
@@ -168,6 +209,7 @@ bool OvDbSqliteBase::OpenDatabase()
         RememberConnection(name);
     }
     RestrictFile(m_DatabaseName);
+    ForgetStatements(name);
     if (!db.open()) {
         WriteLog(QStringLiteral("Unable to open database.An error occurred while opening the connection:") +
                  db.lastError().text());
@@ -191,21 +233,24 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
 {
     if (!OpenDatabase())
         return false;
-    QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        ok = query.exec();
+    const QString connection = GetConnectionName();
+    QString failed;
+    QSqlQuery *query = PreparedStatement(connection, sql, failed);
+    if (!query) {
+        WriteLog(FailureText(caller, sql, failed));
+        return false;
     }
-    if (!ok) {
-        WriteLog(FailureText(caller, sql, query.lastError().text()));
+    for (int i = 0; i < values.size(); ++i)
+        query->bindValue(i, values.at(i));
+    if (!query->exec()) {
+        WriteLog(FailureText(caller, sql, query->lastError().text()));
+        t_Connections.statements[connection].remove(sql);
         return false;
     }
     if (eachRow)
-        while (query.next())
-            eachRow(query);
+        while (query->next())
+            eachRow(*query);
+    query->finish();
     return true;
 }
 

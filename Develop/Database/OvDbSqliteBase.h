@@ -1,9 +1,10 @@
 #pragma once
 // The SQLite accessor base: one named connection per database file and thread, the
 // file kept with a write-ahead log, every statement prepared with bound values under
-// one process-wide lock, failed statements logged into "Database.log" by their
-// template only (never the values, which may be passwords), row IDs allocated
-// together with the insert that uses them.
+// one process-wide lock (and kept prepared by its connection for the next use),
+// failed statements logged into "Database.log" by their template only (never the
+// values, which may be passwords), row IDs allocated together with the insert that
+// uses them.
 #include "OvDbAccessBase.h"
 
 #include <QList>

@@ -62,6 +62,9 @@ OvSmsDbAccessor::OvSmsDbAccessor(const QString &databaseName) : OvDbSqliteBase(Q
     ExecuteDML(QStringLiteral("create index if not exists IndexSmsGroupSend on Sms(SmsGroupSmsIdentification)"));
     // Every arriving message looks for a stored copy by its index.
     ExecuteDML(QStringLiteral("create index if not exists IndexSmsComplexIndex on Sms(SmsComplexIndex)"));
+    // The unread count of each store, taken again after every pass of arrivals, reads
+    // the unread entries of this index instead of every row.
+    ExecuteDML(QStringLiteral("create index if not exists IndexSmsBoxLocation on Sms(ExtendBoxType, Location)"));
 }
 
 QString OvSmsDbAccessor::GetFieldName(int field)
@@ -150,6 +153,28 @@ QMap<int, OvDbItemBase *> OvSmsDbAccessor::rowsWithComplexIndex(const QString &c
     if (complexIndex.isEmpty())
         return {};
     return RunDqlForMap(QStringLiteral("select * from Sms where SmsComplexIndex=?"), {complexIndex});
+}
+
+QMap<QPair<QString, QString>, int> OvSmsDbAccessor::firstRowsWithComplexIndexes(const QStringList &complexIndexes,
+                                                                                LOCATION_TYPE location)
+{
+    QMap<QPair<QString, QString>, int> first;
+    QStringList wanted = complexIndexes;
+    wanted.removeAll(QString());
+    wanted.removeDuplicates();
+    if (wanted.isEmpty())
+        return first;
+    QVariantList values{int(location)};
+    for (const QString &index : std::as_const(wanted))
+        values << index;
+    QVector<QSqlRecord> rows;
+    ExecuteDQL(QStringLiteral("select SmsComplexIndex, SmsNumber, min(ID) from Sms where cast(Location as integer)=? "
+                              "and SmsComplexIndex in (%1) group by 1, 2")
+                   .arg(QStringList(wanted.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+               rows, values);
+    for (const QSqlRecord &row : std::as_const(rows))
+        first.insert({row.value(0).toString(), row.value(1).toString()}, row.value(2).toInt());
+    return first;
 }
 
 int OvSmsDbAccessor::getUniqueSmsGroupID()

@@ -49,6 +49,10 @@ public:
     // The rows whose complex index is exactly this one, found through the index
     // (searchSmsInDb matches "like", which reads every row).
     QMap<int, OvDbItemBase *> rowsWithComplexIndex(const QString &complexIndex);
+    // For each (complex index, number) kept in `location` under one of these complex
+    // indexes, the lowest row ID. One query through the index, no row read whole.
+    QMap<QPair<QString, QString>, int> firstRowsWithComplexIndexes(const QStringList &complexIndexes,
+                                                                  LOCATION_TYPE location);
     // One past the largest group-send id stored, compared as numbers; 1 at least.
     int getUniqueSmsGroupID();
 

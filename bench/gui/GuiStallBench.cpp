@@ -333,8 +333,12 @@ void BM_StallSearchThenExit(benchmark::State &state)
 // phonebook 2,000 contacts. Each iteration first lets the adapter alone hand a burst to
 // a bare listener (the SMS service unhooked from new messages), then sends a second
 // burst to the SMS service, which stores, announces and counts it; the bursts alternate
-// so both meet the same load. service_over_adapter: the median of the service's times
-// over the median of the adapter's; the stall is the longest of the service's bursts.
+// so both meet the same load, and each begins with the modem quiet for a while, so both
+// find the SDK's port reader in the same state (after AT exchanges it stays off the
+// port for up to two parks of 20 ms, and a notice that comes meanwhile waits for it).
+// service_over_adapter: the median of the service's times over the median of the
+// adapter's; first_ms: the median time from the modem's write to the first hand-over;
+// the stall is the longest of the service's bursts.
 class BareSmsListener : public IRaxCallBack {
 public:
     explicit BareSmsListener(ISmsFunctor &sms) : m_Sms(sms) {}
@@ -359,22 +363,32 @@ private:
     std::set<unsigned long> m_Seen;
 };
 
-// When the adapter last announced a new message, on the given clock (beside the SMS
-// service, which still takes the messages).
-class LastHandOver : public IRaxCallBack {
+// When the adapter first and last announced a new message, on the given clock (beside
+// whoever takes the messages).
+class HandOverTimes : public IRaxCallBack {
 public:
-    explicit LastHandOver(const QElapsedTimer &clock) : m_Clock(clock) {}
+    explicit HandOverTimes(const QElapsedTimer &clock) : m_Clock(clock) {}
     void OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring) override
     {
-        if (id == KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS)
-            m_LastNs = m_Clock.nsecsElapsed();
+        if (id != KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS)
+            return;
+        const qint64 now = m_Clock.nsecsElapsed();
+        qint64 none = 0;
+        m_FirstNs.compare_exchange_strong(none, now);
+        m_LastNs = now;
     }
-    double seconds() const { return m_LastNs / 1e9; }
+    double firstSeconds() const { return m_FirstNs / 1e9; }
+    double lastSeconds() const { return m_LastNs / 1e9; }
 
 private:
     const QElapsedTimer &m_Clock;
+    std::atomic<qint64> m_FirstNs{0};
     std::atomic<qint64> m_LastNs{0};
 };
+
+// Long enough for the port reader to listen again after the exchanges of the burst
+// before (two parks of 20 ms).
+constexpr int kModemQuietMs = 100;
 
 OvServiceSms *smsService()
 {
@@ -433,26 +447,31 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
     fillStore();
     ISdkController *controller = ISdkController::GetController();
     int first = 0;
-    std::vector<double> adapterTimes, serviceTimes, tails;
+    std::vector<double> adapterTimes, serviceTimes, tails, adapterFirsts, serviceFirsts;
     for (auto _ : state) {
         BareSmsListener bare(*device->GetFunctorMgr()->GetSmsFunctor());
         controller->RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, smsService());
         controller->AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &bare);
+        QElapsedTimer clock;
+        HandOverTimes adapterHandOver(clock);
+        runFor(kModemQuietMs);
+        controller->AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &adapterHandOver);
         // The GUI thread beats here too: both bursts meet the same load.
         Heartbeat adapterBeat;
         adapterBeat.start();
-        QElapsedTimer clock;
         clock.start();
         smsBurst(first);
         const bool handed = runUntil([&] { return bare.seen() == 100; }, 120000);
         const double adapterSeconds = clock.nsecsElapsed() / 1e9;
         adapterBeat.stop();
+        controller->RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &adapterHandOver);
         controller->RemoveCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &bare);
         controller->AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, smsService());
         program().sim->withState([](modemsim::ModemState &s) { s.sms.store("SM")->messages.clear(); });
 
         const int before = bean->m_SimInboxCount;
-        LastHandOver handOver(clock);
+        HandOverTimes handOver(clock);
+        runFor(kModemQuietMs);
         controller->AddCallBack(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, &handOver);
         Heartbeat beat;
         beat.start();
@@ -471,7 +490,9 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
         adapterTimes.push_back(adapterSeconds);
         serviceTimes.push_back(serviceSeconds);
         // How long the service took after the adapter's last hand-over of this burst.
-        tails.push_back((serviceSeconds - handOver.seconds()) * 1e3);
+        tails.push_back((serviceSeconds - handOver.lastSeconds()) * 1e3);
+        adapterFirsts.push_back(adapterHandOver.firstSeconds() * 1e3);
+        serviceFirsts.push_back(handOver.firstSeconds() * 1e3);
         program().sim->withState([](modemsim::ModemState &s) { s.sms.store("SM")->messages.clear(); });
         first += 200;
     }
@@ -486,6 +507,8 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
     state.counters["service_s"] = median(serviceTimes);
     state.counters["service_over_adapter"] = median(serviceTimes) / median(adapterTimes);
     state.counters["tail_ms"] = median(tails);
+    state.counters["adapter_first_ms"] = median(adapterFirsts);
+    state.counters["service_first_ms"] = median(serviceFirsts);
 }
 
 BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -13,6 +13,9 @@
 #include "OvSmsTemplateDbAccessor.h"
 
 #include <QHash>
+#include <QMap>
+#include <QPair>
+#include <QSet>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -136,7 +139,9 @@ private:
     ISmsFunctor *smsFunctor(const DevicePtr &device) const;
 
     // ---- receiving (OvServiceSmsReceive.cpp)
-    QVector<int> Receive_NewMessage();
+    // Stores a pass of the messages handed over; the IDs of their rows, and in `whole`
+    // those of single messages (complete, and left as written by the rest of the pass).
+    QVector<int> Receive_NewMessage(QSet<int> &whole);
     // Queues a pass over the new messages behind the events waiting (one at a time).
     void scheduleReceive();
     // False when the row could not be written.
@@ -150,12 +155,16 @@ private:
     // Puts messages that could not be stored back at the head of the queue and tries
     // them again after m_StoreRetryMs.
     void keepUnstored(std::vector<KIV_RAX_SMS_INFO> unstored);
-    // Overwrites the stored row of the same message (same index, store and sender);
-    // false when there is none.
-    bool replaceStoredCopy(OvSmsEntity &entity);
+    // Rows of the SIM's messages by (complex index, number): the lowest row ID.
+    using StoredCopies = QMap<QPair<QString, QString>, int>;
+    // Overwrites the stored row of the same message (same index, store and sender)
+    // found among `copies`; false when there is none.
+    bool replaceStoredCopy(OvSmsEntity &entity, const StoredCopies &copies);
     // The lowest row ID among the rows of that complex index that match; -1 when none.
     int firstStoredRow(const QString &complexIndex, const std::function<bool(const OvSmsRecord &)> &match);
     void DoReceiveSms();
+    // Reloads the counts and the views shown once no pass of arrivals waits.
+    void queueViewsReload();
     void OnDeviceCallback_ReadSmsFinished();
     void doProcessNewSmsCallback();
     void DoReceiveSendReport();
@@ -249,6 +258,7 @@ private:
     bool m_SendSetBusy = false;
     // The views' reload after arrivals is queued behind the events still waiting.
     bool m_ViewsReloadPending = false;
+    bool m_ViewsReloadOwed = false; // skipped for a pass that was waiting
     // New messages are taken after the announcements queued behind this one.
     bool m_ReceivePending = false;
     // Messages the adapter handed over and not yet stored, oldest first.

@@ -11,6 +11,7 @@
 #include "OvConfigValue.h"
 #include "OvSmsTool.h"
 
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 
 // ---------------------------------------------------------------- new messages
 
-QVector<int> OvServiceSms::Receive_NewMessage()
+QVector<int> OvServiceSms::Receive_NewMessage(QSet<int> &whole)
 {
     QVector<int> ids;
     const DevicePtr device = GetPreferedDevice();
@@ -48,26 +49,37 @@ QVector<int> OvServiceSms::Receive_NewMessage()
     bool rowsKnown = true;
     std::optional<OvDbSqliteBase::UnsyncedCommits> unsynced(std::in_place, m_SmsDbAccessor);
     const bool opened = batch.size() > 1 && m_SmsDbAccessor.transaction();
+    std::vector<OvSmsEntity> entities(batch.size());
+    QStringList simIndexes;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        entities[i].fromKivSmsInfo(batch[i]);
+        entities[i].setExtendBoxType(SMS_EXTEND_UNREAD);
+        if (!m_IsSupportHttpSms && !entities[i].isConcatentedSms() && entities[i].getLocation() == LOCATION_SIM)
+            simIndexes << entities[i].getComplexIndex();
+    }
+    // The stored copies of the pass's SIM messages, found in one query.
+    StoredCopies copies = m_SmsDbAccessor.firstRowsWithComplexIndexes(simIndexes, LOCATION_SIM);
     std::vector<KIV_RAX_SMS_INFO> unstored;
-    for (const KIV_RAX_SMS_INFO &info : batch) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const KIV_RAX_SMS_INFO &info = batch[i];
+        OvSmsEntity &entity = entities[i];
         if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
             m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
-        OvSmsEntity entity;
-        entity.fromKivSmsInfo(info);
-        entity.setExtendBoxType(SMS_EXTEND_UNREAD);
         if (m_IsSupportHttpSms) {
             if (!doSaveHttpSms(ids, entity))
                 unstored.push_back(info);
             continue;
         }
-        if (entity.isConcatentedSms()) {
+        const bool single = !entity.isConcatentedSms();
+        if (!single) {
             m_SmsDbAccessor.disposeConcatSms(entity);
             rowsKnown = false;
-        } else if (entity.getLocation() == LOCATION_SIM && replaceStoredCopy(entity)) {
+        } else if (entity.getLocation() == LOCATION_SIM && replaceStoredCopy(entity, copies)) {
             // Announced while the SIM was being read: the row of the read is this message.
             // Only a message the modem keeps has a place of its own there: one stored on
             // the PC left its index free for the next, which is a new message.
             ids << entity.getID();
+            whole.insert(entity.getID());
             continue;
         }
         const int id = DoSaveDbSms(entity);
@@ -76,11 +88,17 @@ QVector<int> OvServiceSms::Receive_NewMessage()
             continue;
         }
         ids << id;
+        if (single)
+            whole.insert(id);
+        const StoredCopies::key_type key{entity.getComplexIndex(), entity.getSmsNumber()};
+        if (single && entity.getLocation() == LOCATION_SIM && !copies.contains(key))
+            copies.insert(key, id);
     }
     if (opened && !m_SmsDbAccessor.commit()) {
         // Nothing of the pass was written: all of it is tried again.
         m_SmsDbAccessor.rollback();
         ids.clear();
+        whole.clear();
         unstored = std::move(batch);
     }
     unsynced.reset();
@@ -162,11 +180,9 @@ int OvServiceSms::firstStoredRow(const QString &complexIndex, const std::functio
     return found;
 }
 
-bool OvServiceSms::replaceStoredCopy(OvSmsEntity &entity)
+bool OvServiceSms::replaceStoredCopy(OvSmsEntity &entity, const StoredCopies &copies)
 {
-    const int target = firstStoredRow(entity.getComplexIndex(), [&](const OvSmsRecord &row) {
-        return row.getLocation() == entity.getLocation() && row.getSmsNumber() == entity.getSmsNumber();
-    });
+    const int target = copies.value({entity.getComplexIndex(), entity.getSmsNumber()}, -1);
     if (target < 0)
         return false;
     entity.setID(target);
@@ -207,10 +223,13 @@ void OvServiceSms::scheduleReceive()
 
 void OvServiceSms::DoReceiveSms()
 {
-    const QVector<int> ids = Receive_NewMessage();
+    QSet<int> whole;
+    const QVector<int> ids = Receive_NewMessage(whole);
     if (ids.isEmpty()) {
         if (!m_Arrived.empty() && m_StoreFailures == 0)
             scheduleReceive(); // a pass of messages that needed no row
+        else if (m_ViewsReloadOwed)
+            queueViewsReload(); // the pass that was to reload the views found nothing new
         return;
     }
     const bool oneHint = OvConfig::text({OvConfigSection::Public, QStringLiteral("IsConcatSmsOneHint")}, QStringLiteral("0")) ==
@@ -220,18 +239,23 @@ void OvServiceSms::DoReceiveSms()
     m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
     // The pass is announced once, with its last message: one sound, one update of the
     // window and the tray, and the sender of that message looked up.
+    // A single message is complete and its row as the pass wrote it; a part of a long
+    // message is read back (a later part of the pass may have merged it into another
+    // row), and so is the last message, for the announcement.
     bool sound = false;
-    int lastId = -1;
-    OvSmsEntity last;
     for (int id : ids) {
         OvSmsEntity entity;
-        if (!GetSmsEntity(id, entity))
+        if (!whole.contains(id) && !GetSmsEntity(id, entity))
             continue;
         ++m_Bean.m_NewSmsCount;
-        sound = sound || !oneHint || entity.getConcatReceivedCount() == entity.getConcatTotalCount();
-        lastId = id;
-        last = entity;
+        sound = sound || !oneHint || whole.contains(id) ||
+                entity.getConcatReceivedCount() == entity.getConcatTotalCount();
     }
+    int lastId = -1;
+    OvSmsEntity last;
+    for (auto it = ids.crbegin(); it != ids.crend() && lastId < 0; ++it)
+        if (GetSmsEntity(*it, last))
+            lastId = *it;
     if (lastId >= 0) {
         const QString number = last.getSmsNumber();
         m_Bean.m_NewSmsId = lastId;
@@ -249,12 +273,21 @@ void OvServiceSms::DoReceiveSms()
         scheduleReceive(); // the rest of the burst, after what else waits
         return;
     }
-    // A burst of arrivals reloads the views once, after the last of the queued events.
+    queueViewsReload();
+}
+
+void OvServiceSms::queueViewsReload()
+{
+    // A burst of arrivals reloads the views once, after the last of the queued events:
+    // while another pass waits its turn, that pass reloads them.
     if (m_ViewsReloadPending)
         return;
     m_ViewsReloadPending = true;
     QTimer::singleShot(0, this, [this] {
         m_ViewsReloadPending = false;
+        m_ViewsReloadOwed = m_ReceivePending;
+        if (m_ViewsReloadOwed)
+            return;
         if (m_Bean.m_DisplayMode == 1) {
             loadAllChatSms(SmsInfo_Time, true);
             reloadShownConversation();
