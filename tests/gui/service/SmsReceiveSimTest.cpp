@@ -411,4 +411,31 @@ TEST_F(SimFilledTest, SimMessagesAreReadAtStartAndASecondReadReplacesThem)
     EXPECT_EQ(bean()->m_SmsConfig.m_SimCapacity, 0);
 }
 
+// A message the start's read stored and the modem announces again (as happens when
+// it arrives during the read) keeps its one row; a new message in the same write
+// gets its own.
+TEST_F(SimFilledTest, AMessageAnnouncedAgainKeepsItsOneRow)
+{
+    startSms();
+    const auto idsOf = [](const QString &number) {
+        QSet<int> ids;
+        for (const OvSmsRecord &row : rowsOf(number))
+            ids.insert(row.getID());
+        return ids;
+    };
+    const QSet<int> read = idsOf(QStringLiteral("+4915112345678"));
+    ASSERT_EQ(read.size(), 3);
+    int index = -1;
+    sim->withState([&](modemsim::ModemState &s) { index = s.sms.store("SM")->messages.begin()->first; });
+    const QString fresh = QStringLiteral("+4917000000001");
+    std::vector<std::string> notice;
+    sim->withState([&](modemsim::ModemState &s) { notice = s.sms.receive(deliverPdus(fresh, "new").first().toStdString()); });
+    ASSERT_EQ(notice.size(), 1u);
+    sim->injectUnsolicited("+CMTI: \"SM\"," + std::to_string(index) + "\r\n" + notice.front());
+    ASSERT_TRUE(WaitUntil([&] { return idsOf(fresh).size() == 1; }));
+    QTest::qWait(200);
+    EXPECT_EQ(idsOf(QStringLiteral("+4915112345678")), read) << "replaced in place, not added";
+    EXPECT_EQ(bean()->m_SimInboxCount, 4);
+}
+
 } // namespace
