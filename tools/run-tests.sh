@@ -162,7 +162,7 @@ build_sanitizer_trees() {
       -DPEM_SDK_TEST_EXTRA_LABELS=sanitize -DCMAKE_C_FLAGS="$san_flags" -DCMAKE_CXX_FLAGS="$san_flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$san" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$san" || return
     phase "${san%%,*}san build" cmake --build "$san_dir" --target pem_sdk_tests -j"$jobs" || return
-    touch "$san_dir.built"
+    touch "$san_dir/pem-tree-built"
   done
 }
 sanitizer_tests() {
@@ -191,7 +191,7 @@ sanitizer_tests() {
 # of the rows.
 san_build_pid=""
 if [ "${#sanitizers[@]}" -gt 0 ]; then
-  for san in "${sanitizers[@]}"; do rm -f "$(san_dir_of "$san").built"; done
+  for san in "${sanitizers[@]}"; do rm -f "$(san_dir_of "$san")/pem-tree-built"; done
   bg_start san-build 19 build_sanitizer_trees
   san_build_pid=$bg_pid
 fi
@@ -224,8 +224,8 @@ fi
 # when they end.
 san_test_pids=()
 for san in "${sanitizers[@]}"; do
-  while [ ! -e "$(san_dir_of "$san").built" ] && kill -0 "$san_build_pid" 2>/dev/null; do sleep 1; done
-  [ -e "$(san_dir_of "$san").built" ] || break
+  while [ ! -e "$(san_dir_of "$san")/pem-tree-built" ] && kill -0 "$san_build_pid" 2>/dev/null; do sleep 1; done
+  [ -e "$(san_dir_of "$san")/pem-tree-built" ] || break
   bg_start "san-${san%%,*}-tests" 0 sanitizer_tests "$san"
   san_test_pids+=("$bg_pid")
 done
