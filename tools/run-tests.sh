@@ -166,7 +166,7 @@ build_sanitizer_trees() {
   done
 }
 sanitizer_tests() {
-  local san=$1 san_dir san_skip=""
+  local san=$1 san_dir
   san_dir=$(san_dir_of "$san")
   export TSAN_OPTIONS="halt_on_error=1 die_after_fork=0" ASAN_OPTIONS="detect_leaks=1"
   # The leak check's tracer crashed scanning a thread's TLS blocks of the
@@ -174,13 +174,8 @@ sanitizer_tests() {
   # check only reports more, never less; the loader's own list is suppressed.
   export LSAN_OPTIONS="use_tls=0:suppressions=$here/tools/lsan.supp"
   export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
-  # ThreadSanitizer cannot follow a forked child that starts threads. It
-  # reported the port closed under a read in progress (ClosingTheServiceEndsTheWait);
-  # the close now waits for the exchange's lease, and the test stays out of
-  # this run until it has run clean under ThreadSanitizer for a while.
-  if [ "$san" = thread ]; then san_skip="TransactionsOfTwoProcessesDoNotOverlap|ClosingTheServiceEndsTheWait"; fi
   phase "${san%%,*}san tests" ctest --test-dir "$san_dir" --output-on-failure -j"$test_jobs" \
-    --repeat until-pass:2 -L sanitize ${san_skip:+-E "$san_skip"}
+    --repeat until-pass:2 -L sanitize
 }
 
 # The sanitizer trees are built from the start, in the background at the

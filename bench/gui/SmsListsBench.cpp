@@ -32,6 +32,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -155,10 +156,19 @@ private:
     int m_Rows = 0;
 };
 
+// A widget: it goes before the application object does, not among the statics at exit.
+std::unique_ptr<PlainInboxTable> &baselineTable()
+{
+    static std::unique_ptr<PlainInboxTable> table;
+    return table;
+}
+
 PlainInboxTable &baseline()
 {
-    static PlainInboxTable table;
-    return table;
+    std::unique_ptr<PlainInboxTable> &table = baselineTable();
+    if (!table)
+        table = std::make_unique<PlainInboxTable>();
+    return *table;
 }
 
 // Each iteration opens the plain table, then the list (both after a write of their
@@ -342,5 +352,8 @@ BENCHMARK(BM_StallSearchTyping)->Iterations(3)->UseManualTime()->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
-    return pembench::runGuiBenchmarks(argc, argv);
+    return pembench::runGuiBenchmarks(argc, argv, [] {
+        baselineTable().reset();
+        pembench::program().stop();
+    });
 }

@@ -152,6 +152,12 @@ int CSmsFunctor::Close()
         if (t->joinable() && t->get_id() != std::this_thread::get_id()) t->join();
     m_Stop.store(false);
     m_Cancel.store(false);
+    {
+        // A copy still held stays on the modem and is read again at the next start:
+        // after a stop its index may hold another message (another modem, another SIM).
+        std::lock_guard<std::mutex> hold(m_MapLock);
+        m_HeldCopies.clear();
+    }
     return 0;
 }
 

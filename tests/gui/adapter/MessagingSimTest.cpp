@@ -65,6 +65,38 @@ TEST_F(AdapterMessagingTest, NewMessageAndReportArrive)
     EXPECT_EQ(reports.begin()->second.m_StatusClass, 0u) << "delivered";
 }
 
+// A copy handed over is deleted from the modem only while the device that held
+// it runs: after a stop (the modem pulled, another perhaps plugged in) its index
+// may hold another message, so the copy is left for the next start to read.
+TEST_F(AdapterMessagingTest, CopiesHeldAtAStopAreLeftOnTheModem)
+{
+    CFunctorManager* f = startMessaging();
+    ASSERT_NE(f, nullptr);
+    readAll(f);
+    sim->withState([](ModemState& s) { s.sms.mem3 = "ME"; });
+    const auto meSize = [this] {
+        std::size_t n = 0;
+        sim->withState([&](ModemState& s) { n = s.sms.store("ME")->messages.size(); });
+        return n;
+    };
+    for (const bool stopFirst : {false, true}) {
+        SCOPED_TRACE(stopFirst ? "stopped between" : "running");
+        recorder.clear();
+        arrive(kDeliver);
+        ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS));
+        ASSERT_EQ(f->Sms().GetNewSmsMesaage().size(), 1u);
+        const unsigned long mark = f->Sms().HandedOverSmsMark(false);
+        ASSERT_NE(mark, 0u) << "the copy in the modem's memory is held";
+        ASSERT_EQ(meSize(), 1u);
+        if (stopFirst) {
+            f->Close();
+            EXPECT_EQ(f->Sms().HandedOverSmsMark(false), 0u);
+        }
+        f->Sms().DeleteHandedOverSms(false, mark);
+        EXPECT_EQ(meSize(), stopFirst ? 1u : 0u);
+    }
+}
+
 // 100 messages announced in one write all reach a listener that takes the new
 // messages on each announcement, each once complete, none lost.
 class BurstListener : public IRaxCallBack {

@@ -168,6 +168,29 @@ TEST_F(SmsReceiveTest, TheModemsCopyOfAMessageKeptOnThePcGoesOnlyOnceItsRowIsOnT
     EXPECT_EQ(rowsOf(number).size(), 1);
 }
 
+// Regression: what the service knew of the copies a removed modem held outlived
+// it. The next modem counts its copies from one again, so those of its messages
+// stayed on it (its memory fills up) until it had passed the old count.
+TEST_F(SmsReceiveTest, TheCopiesOfANewModemGoAsThoseOfTheFirstDid)
+{
+    setConfig("PublicConfig", "StoragePosForNewSms", "1");
+    startSms();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
+    const QString number = QStringLiteral("+4917012345678");
+    for (int i = 0; i < 3; ++i) {
+        arrive(deliverPdus(number, QStringLiteral("first modem %1").arg(i)).first());
+        ASSERT_TRUE(WaitUntil([&] { return rowsOf(number).size() == i + 1 && storeSize("ME") == 0; })) << i;
+    }
+    QSignalSpy removed(bean(), &OvServiceSmsBeanForUiRead::signalSIMRemoved);
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([&] { return removed.count() > 0; }));
+    sim->replug();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SimSmsLoaded && bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }, 60000));
+    arrive(deliverPdus(number, QStringLiteral("second modem")).first());
+    ASSERT_TRUE(WaitUntil([&] { return rowsOf(number).size() == 4; }));
+    EXPECT_TRUE(WaitUntil([&] { return storeSize("ME") == 0; })) << "its copy goes once its row is on the disk";
+}
+
 TEST_F(SmsReceiveTest, ListsKeptInMemoryMatchAFullReadAfterArrivalsAndOtherWrites)
 {
     addContact("Ann", "+4915100000001");

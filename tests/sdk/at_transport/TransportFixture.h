@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TempRoot.h"
+#include "TransportTestTiming.h"
 #include "at/AtRecords.h"
 #include "at/transport/AtTransport.h"
 #include "at/transport/AtTransportTiming.h"
@@ -40,11 +41,7 @@ protected:
     // `second` is how long one second of a time-out lasts in the test.
     explicit TransportSimTest(std::chrono::milliseconds second = std::chrono::milliseconds(20))
     {
-        pem::at::TransportTiming timing;
-        timing.second = second;
-        timing.lockRetryPause = std::chrono::milliseconds(5);
-        timing.resetPause = std::chrono::milliseconds(5);
-        pem::at::setTransportTiming(timing);
+        useTestTransportTiming(second);
     }
 
     void SetUp() override

@@ -1,5 +1,6 @@
 // Transactions through the real transport, serial device and simulated modem.
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 #include "at/transport/AtTimeouts.h"
 #include "at/urc/AtNotifyStatus.h"
 #include "pem/PemErrors.h"
+
+extern char** environ;
 
 namespace {
 
@@ -406,7 +409,9 @@ TEST_F(TransportTest, ForeignHolderOfTheChannelEndsTheTransactionAtItsTimeOut)
 
 // Two processes, each on its own port of the modem, share the one AT channel:
 // while a command of one is outstanding, the other writes nothing. (On one
-// port the two readers would take each other's answers.)
+// port the two readers would take each other's answers.) The other process is
+// a program of its own, so the test also runs under ThreadSanitizer, which
+// cannot follow a forked child that starts threads.
 TEST_F(TransportTest, TransactionsOfTwoProcessesDoNotOverlap)
 {
     constexpr int kRounds = 6;
@@ -422,27 +427,23 @@ TEST_F(TransportTest, TransactionsOfTwoProcessesDoNotOverlap)
         ++answered[r.port];
         return answer({"PEM Mobile"});
     });
-    auto rounds = [](const char* port) {
-        if (OpenAtService(port) != 0) return kRounds;
-        int failures = 0;
-        for (int i = 0; i < kRounds; ++i) {
-            Exchange x(kCgmi, AT_FORM_EXEC);
-            failures += SendCmdToBack(&x.command, x.response.get(), 250) != 0 || x.text() != "PEM Mobile";
-        }
-        CloseAtService();
-        return failures;
-    };
 
-    ASSERT_EQ(CloseAtService(), 0); // each process opens its own port after the fork
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(rounds("/dev/modemttyUSB1"));
-    EXPECT_EQ(rounds(pemtest::at::kAtPort), 0);
+    char program[] = PEM_AT_ROUNDS;
+    char port[] = "/dev/modemttyUSB1";
+    std::string rounds = std::to_string(kRounds);
+    char* argv[] = {program, port, rounds.data(), nullptr};
+    pid_t other = -1;
+    ASSERT_EQ(posix_spawn(&other, program, nullptr, nullptr, argv, environ), 0);
+    int failures = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        Exchange x(kCgmi, AT_FORM_EXEC);
+        failures += run(x) != 0 || x.text() != "PEM Mobile";
+    }
+    EXPECT_EQ(failures, 0);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(waitpid(other, &status, 0), other);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_EQ(OpenAtService(pemtest::at::kAtPort), 0);
 
     std::lock_guard lock(mutex);
     EXPECT_EQ(answered[atPort()], std::size_t(kRounds));

@@ -139,6 +139,11 @@ void OvServiceSms::onDeviceRemoved()
 {
     m_Bean.ClearStatus();
     m_Arrived.clear(); // SIM messages not stored yet: their rows would go with the SIM's now
+    // Copies the modem still holds stay on it; the next modem's are counted afresh.
+    ++m_DeviceRound;
+    m_ArrivedMark = 0;
+    m_StoredMark = 0;
+    m_DeletedMark[0] = m_DeletedMark[1] = 0;
     // A send running at the removal will never end: its rows fail and the service is free.
     failRunningSend();
     m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);

@@ -263,9 +263,12 @@ private:
     // The adapter's hand-over marks: of the last new messages taken, of those all
     // written (read by the sync as it starts), and the last whose copies were deleted
     // (new messages, the SIM read).
+    // They count per modem: a removal sets them back, and a sync begun before it
+    // (an older device round) deletes nothing.
     unsigned long m_ArrivedMark = 0;
     std::atomic<unsigned long> m_StoredMark{0};
     unsigned long m_DeletedMark[2] = {0, 0};
+    unsigned m_DeviceRound = 0;
     // Last: its destructor waits for the syncs still queued, which use the members above.
     OvSideWork m_SideWork;
 };

@@ -109,7 +109,10 @@ void OvServiceSms::requestDurableSync()
             if (OvDbSqliteBase::syncCommitted(path))
                 *released = mark;
         },
-        this, [this, released] { deleteHandedOverCopies(false, *released); });
+        this, [this, released, round = m_DeviceRound] {
+            if (round == m_DeviceRound)
+                deleteHandedOverCopies(false, *released);
+        });
 }
 
 void OvServiceSms::deleteHandedOverCopies(bool simRead, unsigned long mark)

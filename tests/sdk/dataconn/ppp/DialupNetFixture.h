@@ -19,7 +19,6 @@
 #include "StateLog.h"
 #include "TempRoot.h"
 #include "dataconn/ConnectInterface.h"
-#include "dataconn/DialupTiming.h"
 #include "modemsim/Simulator.h"
 
 namespace ppptest {
@@ -45,12 +44,7 @@ protected:
         if (!enterOwnNetworkNamespace(why))
             GTEST_SKIP() << "needs a network namespace of its own (unshare(CLONE_NEWNET): " << why << ")";
         setenv("PEM_PPPD", PEM_PPPD_STANDIN, 1);
-        pem::dataconn::DialupTiming timing;
-        timing.tick = std::chrono::milliseconds(20);
-        timing.afterStart = std::chrono::milliseconds(20);
-        timing.afterStop = std::chrono::milliseconds(0);
-        timing.chatTimeoutSeconds = 1;
-        pem::dataconn::setDialupTiming(timing);
+        useShortDialupTiming();
         root.write("etc/ppp/options", kSystemOptions);
         sim.start();
         log_ = &log;

@@ -5,8 +5,11 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <fstream>
@@ -14,6 +17,8 @@
 
 #include "DialupNetFixture.h"
 #include "pem/PemErrors.h"
+
+extern char** environ;
 
 namespace {
 
@@ -194,31 +199,32 @@ TEST_F(DialupSessionTest, ReleasingTheObjectWhileConnectedLeavesNoPppd)
 
 // Regression: a process killed while connected left its pppd and ppp0 up; the
 // next one took that link for its own and could never take it down. Here a
-// forked child connects and is killed; the dial-up object made afterwards
-// ends the old pppd before anything dials, then dials and ends its own link.
+// program of its own connects and is killed; the dial-up object made
+// afterwards ends the old pppd before anything dials, then dials and ends its
+// own link.
 TEST_F(DialupSessionTest, APppdLeftByAKilledProcessIsEndedBeforeTheNextDial)
 {
     root.write("var/run/.present", ""); // the system's folder, there before any pppd
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t killed = fork();
-    ASSERT_GE(killed, 0);
-    if (killed == 0) {
-        const bool up = applyProfile() == PEM_ERROR_SUCCESS && Con_Connect() == PEM_ERROR_SUCCESS &&
-                        log.waitForReports(1) && log.states().back() == CONNECTION_STATE_CONNECTED;
-        const char byte = up ? 'y' : 'n';
-        if (write(ready[1], &byte, 1) != 1 || !up)
-            _exit(1);
-        pause();
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
+    char program[] = PEM_DIAL_AND_WAIT;
+    char* argv[] = {program, nullptr};
+    pid_t killed = -1;
+    const int spawned = posix_spawn(&killed, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     close(ready[1]);
+    ASSERT_EQ(spawned, 0);
+    char byte = 0;
+    pollfd answer{ready[0], POLLIN, 0};
+    const bool answered = poll(&answer, 1, 60000) == 1 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
     const pid_t orphan = pppdPid();
     kill(killed, SIGKILL);
     waitpid(killed, nullptr, 0);
+    ASSERT_TRUE(answered) << "the dialling program said nothing";
     ASSERT_EQ(byte, 'y');
     ASSERT_GT(orphan, 0);
     ASSERT_EQ(kill(orphan, 0), 0) << "the killed process's pppd runs on";

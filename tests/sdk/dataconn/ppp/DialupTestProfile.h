@@ -1,9 +1,11 @@
 #pragma once
-// Building connection profiles for the dial-up tests.
+// Building connection profiles for the dial-up tests, and their short timing.
+#include <chrono>
 #include <cwchar>
 #include <string>
 
 #include "dataconn/ConnectObj.h"
+#include "dataconn/DialupTiming.h"
 
 namespace ppptest {
 
@@ -38,6 +40,17 @@ inline ConnectProfile makeProfile(const ProfileValues& v = {})
     p.autoDns = v.autoDns ? 1 : 0;
     p.authentication = v.authentication;
     return p;
+}
+
+// Short monitor intervals and a one-second chat timeout.
+inline void useShortDialupTiming()
+{
+    pem::dataconn::DialupTiming timing;
+    timing.tick = std::chrono::milliseconds(20);
+    timing.afterStart = std::chrono::milliseconds(20);
+    timing.afterStop = std::chrono::milliseconds(0);
+    timing.chatTimeoutSeconds = 1;
+    pem::dataconn::setDialupTiming(timing);
 }
 
 } // namespace ppptest
