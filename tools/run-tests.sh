@@ -64,9 +64,10 @@ build=${PEM_BUILD_DIR:-build}
 # PEM_JOBS: parallel build and test jobs (default: the CPUs this run may use).
 jobs=${PEM_JOBS:-$(nproc)}
 # PEM_TEST_JOBS: tests run at once. Most tests spend their time waiting on the
-# simulator's timers and use under half a core, so a machine with fewer than
-# four CPUs still runs four at a time.
-test_jobs=${PEM_TEST_JOBS:-$(( jobs < 4 ? 4 : jobs ))}
+# simulator's timers and use under a third of a core, so a machine with fewer
+# than eight CPUs still runs eight at a time (on two cores the main tests took
+# 164 s at eight against 287 s at four, the same CPU seconds and no repeats).
+test_jobs=${PEM_TEST_JOBS:-$(( jobs < 8 ? 8 : jobs ))}
 # Every tree links with lld where it is installed and carries line tables only
 # (-g1): backtraces and sanitizer reports keep their files and lines, and
 # compiling and linking take a good part less than with full debug info.
