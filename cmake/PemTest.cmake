@@ -1,6 +1,9 @@
 # pem_add_test(<name> SOURCES <files...> LIBS <libs...> LABELS <labels...>
-#              [ENV <VAR=value...>])
+#              [ENV <VAR=value...>] [COST <n>])
 # One GoogleTest executable; each test case is a CTest test with the labels.
+# COST marks a program whose tests run long (end-to-end runs, services that
+# wait through real timers): a tree that has no times of an earlier run yet
+# starts them first, so they do not all come last and run alone at the end.
 # PEM_SDK_TEST_EXTRA_LABELS is added to the labels of the SDK's tests (those
 # under tests/sdk) and of the program's SDK adapter (tests/gui/adapter, no Qt):
 # a sanitizer tree marks them "sanitize".
@@ -35,7 +38,7 @@ if(PEM_TEST_MALLOC_TUNABLES)
 endif()
 
 function(pem_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(sdk|gui/adapter)(/|$)")
     list(APPEND ARG_LABELS ${PEM_SDK_TEST_EXTRA_LABELS})
   endif()
@@ -51,7 +54,11 @@ function(pem_add_test name)
     # environment is set by running each test through env(1).
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PEM_TEST_ENV};${ARG_ENV}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_pem_test_properties})
+  set(_properties ${_pem_test_properties})
+  if(ARG_COST)
+    list(APPEND _properties COST ${ARG_COST})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_properties})
   # Labels are set after discovery by a script of their own, where a list of
   # several labels survives whole.
   set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)

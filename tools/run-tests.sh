@@ -24,7 +24,7 @@ children_cpu() {
   echo "${st[13]} ${st[14]}"
 }
 phase_summary() {
-  local rc=$?
+  local rc=${1:-$?}
   echo
   echo "== Phase times ($(nproc) CPUs available):"
   printf '%-28s %9s %9s %9s\n' phase "wall s" "user s" "sys s"
@@ -64,9 +64,10 @@ build=${PEM_BUILD_DIR:-build}
 # PEM_JOBS: parallel build and test jobs (default: the CPUs this run may use).
 jobs=${PEM_JOBS:-$(nproc)}
 # PEM_TEST_JOBS: tests run at once. Most tests spend their time waiting on the
-# simulator's timers and use under half a core, so a machine with fewer than
-# four CPUs still runs four at a time.
-test_jobs=${PEM_TEST_JOBS:-$(( jobs < 4 ? 4 : jobs ))}
+# simulator's timers and use under a third of a core, so a machine with fewer
+# than eight CPUs still runs eight at a time (on two cores the main tests took
+# 164 s at eight against 287 s at four, the same CPU seconds and no repeats).
+test_jobs=${PEM_TEST_JOBS:-$(( jobs < 8 ? 8 : jobs ))}
 # Every tree links with lld where it is installed and carries line tables only
 # (-g1): backtraces and sanitizer reports keep their files and lines, and
 # compiling and linking take a good part less than with full debug info.
@@ -88,27 +89,71 @@ tree_flags=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_LINKER=auto
 main_opt=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 checked_opt=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
-# The fuzz targets build with clang in a tree of their own; the main build runs
-# a short pass of each as part of the tests.
-fuzz_dir=""
-if command -v clang++ >/dev/null 2>&1; then
-  fuzz_dir="$here/$build-fuzz"
-  phase "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" "${tree_flags[@]}" "${checked_opt[@]}" \
-    -DPEM_FUZZ=ON -DPEM_GUI=OFF -DPEM_BENCH=OFF
-  phase "fuzz build" cmake --build "$fuzz_dir" --target pem_fuzzers -j"$jobs"
-fi
+# --- jobs in the background ----------------------------------------------------
+# bg_start <name> <nice> <command...>: runs the command at the given niceness in
+# a subshell of its own, its output in <build>-<name>.log and its phase rows in
+# <build>-<name>.rows; the subshell's pid is left in bg_pid. Each job is a
+# process group of its own, so a run that stops ends its jobs whole.
+bg_pids=()
+bg_start() {
+  local name=$1 niceness=$2; shift 2
+  local log="$here/$build-$name.log" rows="$here/$build-$name.rows"
+  rm -f "$rows"
+  set -m
+  (
+    timed_shell=$BASHPID
+    [ "$niceness" = 0 ] || renice -n "$niceness" -p "$BASHPID" >/dev/null 2>&1 || true
+    phase_rows=()
+    trap - EXIT
+    rc=0
+    "$@" || rc=$?
+    printf '%s\n' "${phase_rows[@]}" >"$rows"
+    exit "$rc"
+  ) >"$log" 2>&1 &
+  bg_pid=$!
+  set +m
+  bg_pids+=("$bg_pid")
+}
+# Ends the background jobs not yet waited for (the run stopped early).
+bg_stop_all() {
+  local pid
+  for pid in "${bg_pids[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
+}
+on_exit() {
+  local rc=$?
+  bg_stop_all
+  phase_summary "$rc"
+}
+# bg_end <name> <pid> <whole|tail> <note>: waits for the job, prints its log
+# (all of it, or its last lines unless it failed) and adds its rows to the
+# table, marked with the note. Returns the job's status.
+bg_end() {
+  local name=$1 pid=$2 show=$3 note=$4
+  local log="$here/$build-$name.log" rows="$here/$build-$name.rows" rc=0 row
+  wait "$pid" || rc=$?
+  local p kept=()
+  for p in "${bg_pids[@]}"; do [ "$p" = "$pid" ] || kept+=("$p"); done
+  bg_pids=("${kept[@]}")
+  echo "== $name ended with status $rc (log: $log):"
+  if [ "$show" = whole ] || [ "$rc" != 0 ]; then cat "$log"; else tail -n 40 "$log"; fi
+  if [ -f "$rows" ]; then
+    while IFS= read -r row; do [ -z "$row" ] || phase_rows+=("$row  ($note)"); done <"$rows"
+  fi
+  return "$rc"
+}
+trap on_exit EXIT
+# ------------------------------------------------------------------------------
 
-phase "main configure" cmake -S . -B "$build" "${tree_flags[@]}" "${main_opt[@]}" -DPEM_FUZZ_BUILD_DIR="$fuzz_dir"
-phase "main build" cmake --build "$build" -j"$jobs"
 # Sanitizer runs of the SDK's unit, sim and net tests (label "sanitize"):
-# ThreadSanitizer, then AddressSanitizer with UndefinedBehaviorSanitizer, each
+# ThreadSanitizer and AddressSanitizer with UndefinedBehaviorSanitizer, each
 # in a tree of its own without the GUI and the benchmarks. Any report fails
 # the test. PEM_SANITIZE=0 leaves them out.
 sanitizers=()
 if [ "${PEM_SANITIZE:-1}" != 0 ]; then sanitizers=(thread address,undefined); fi
 san_dir_of() { echo "$here/$build-san-${1%%,*}"; }
 # Only the tests labelled "sanitize" run in a sanitizer tree: only they, what
-# they link and the programs they start are built.
+# they link and the programs they start are built. A tree leaves a mark once
+# it is built, so its tests can start while the next tree builds.
 build_sanitizer_trees() {
   local san san_dir san_flags
   for san in "${sanitizers[@]}"; do
@@ -118,58 +163,75 @@ build_sanitizer_trees() {
       -DPEM_SDK_TEST_EXTRA_LABELS=sanitize -DCMAKE_C_FLAGS="$san_flags" -DCMAKE_CXX_FLAGS="$san_flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$san" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$san" || return
     phase "${san%%,*}san build" cmake --build "$san_dir" --target pem_sdk_tests -j"$jobs" || return
+    touch "$san_dir/pem-tree-built"
   done
 }
-
-# The main tests spend most of their time waiting on the simulator's timers, so
-# the sanitizer trees are built meanwhile at the lowest priority: the tests get
-# every CPU they ask for and the builds take what is left. The builds' output
-# goes to a log of their own, printed when they end; their phases overlap the
-# main tests', so the total is less than the sum of the rows.
-san_log="$here/$build-san-build.log"
-san_rows="$here/$build-san-build.rows"
-rm -f "$san_rows"
-san_pid=""
-if [ "${#sanitizers[@]}" -gt 0 ]; then
-  (
-    timed_shell=$BASHPID
-    renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
-    phase_rows=()
-    trap - EXIT
-    rc=0
-    build_sanitizer_trees || rc=$?
-    printf '%s\n' "${phase_rows[@]}" >"$san_rows"
-    exit "$rc"
-  ) >"$san_log" 2>&1 &
-  san_pid=$!
-fi
-
-# A test that fails is run once more: a real fault fails twice, a test that
-# lost a race with a loaded machine does not.
-main_rc=0
-phase "main tests" ctest --test-dir "$build" --output-on-failure -j"$test_jobs" --repeat until-pass:2 "$@" || main_rc=$?
-
-if [ -n "$san_pid" ]; then
-  san_rc=0
-  wait "$san_pid" || san_rc=$?
-  echo "== sanitizer trees built during the main tests (log: $san_log):"
-  tail -n 40 "$san_log"
-  if [ -f "$san_rows" ]; then
-    while IFS= read -r row; do phase_rows+=("$row  (during main tests)"); done <"$san_rows"
-  fi
-  [ "$san_rc" = 0 ] || { echo "== building the sanitizer trees failed ($san_rc); the whole log is above or in $san_log"; cat "$san_log"; exit "$san_rc"; }
-fi
-[ "$main_rc" = 0 ] || exit "$main_rc"
-
-if [ "${#sanitizers[@]}" -gt 0 ]; then
+sanitizer_tests() {
+  local san=$1 san_dir
+  san_dir=$(san_dir_of "$san")
   export TSAN_OPTIONS="halt_on_error=1 die_after_fork=0" ASAN_OPTIONS="detect_leaks=1"
   # The leak check's tracer crashed scanning a thread's TLS blocks of the
   # dlopen'd SDK libraries (after the test had passed). Without TLS roots the
   # check only reports more, never less; the loader's own list is suppressed.
   export LSAN_OPTIONS="use_tls=0:suppressions=$here/tools/lsan.supp"
   export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
-  for san in "${sanitizers[@]}"; do
-    san_dir=$(san_dir_of "$san")
-    phase "${san%%,*}san tests" ctest --test-dir "$san_dir" --output-on-failure -j"$test_jobs" --repeat until-pass:2 -L sanitize
-  done
+  phase "${san%%,*}san tests" ctest --test-dir "$san_dir" --output-on-failure -j"$test_jobs" \
+    --repeat until-pass:2 -L sanitize
+}
+
+# The sanitizer trees are built from the start, in the background at the
+# lowest priority (`renice 19`): the fuzz and main builds and the main tests
+# get every CPU they ask for, and the sanitizer builds take what is left (the
+# links and steps the main build waits on, and the main tests' waits on the
+# simulator's timers). The phases overlap, so the total is less than the sum
+# of the rows.
+san_build_pid=""
+if [ "${#sanitizers[@]}" -gt 0 ]; then
+  for san in "${sanitizers[@]}"; do rm -f "$(san_dir_of "$san")/pem-tree-built"; done
+  bg_start san-build 19 build_sanitizer_trees
+  san_build_pid=$bg_pid
 fi
+
+# The fuzz targets build with clang in a tree of their own; the main build runs
+# a short pass of each as part of the tests.
+fuzz_dir=""
+main_rc=0
+if command -v clang++ >/dev/null 2>&1; then
+  fuzz_dir="$here/$build-fuzz"
+  phase "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" "${tree_flags[@]}" "${checked_opt[@]}" \
+    -DPEM_FUZZ=ON -DPEM_GUI=OFF -DPEM_BENCH=OFF || main_rc=$?
+  [ "$main_rc" != 0 ] || phase "fuzz build" cmake --build "$fuzz_dir" --target pem_fuzzers -j"$jobs" || main_rc=$?
+fi
+[ "$main_rc" != 0 ] || phase "main configure" cmake -S . -B "$build" "${tree_flags[@]}" "${main_opt[@]}" \
+  -DPEM_FUZZ_BUILD_DIR="$fuzz_dir" || main_rc=$?
+[ "$main_rc" != 0 ] || phase "main build" cmake --build "$build" -j"$jobs" || main_rc=$?
+# A test that fails is run once more: a real fault fails twice, a test that
+# lost a race with a loaded machine does not.
+[ "$main_rc" != 0 ] || phase "main tests" ctest --test-dir "$build" --output-on-failure -j"$test_jobs" \
+  --repeat until-pass:2 "$@" || main_rc=$?
+
+# Nothing waits for the sanitizer trees of a run that has already failed: the
+# exit ends them.
+[ "$main_rc" = 0 ] || exit "$main_rc"
+
+# Each sanitizer tree's tests start once the main tests are done and the tree
+# is built, at the normal priority, beside the next tree's build and beside
+# each other (their tests wait on timers too); their output is printed whole
+# when they end.
+san_test_pids=()
+for san in "${sanitizers[@]}"; do
+  while [ ! -e "$(san_dir_of "$san")/pem-tree-built" ] && kill -0 "$san_build_pid" 2>/dev/null; do sleep 1; done
+  [ -e "$(san_dir_of "$san")/pem-tree-built" ] || break
+  bg_start "san-${san%%,*}-tests" 0 sanitizer_tests "$san"
+  san_test_pids+=("$bg_pid")
+done
+rc=0
+if [ -n "$san_build_pid" ]; then
+  bg_end san-build "$san_build_pid" tail background || rc=$?
+fi
+i=0
+for pid in "${san_test_pids[@]}"; do
+  san=${sanitizers[$i]}; i=$((i + 1))
+  bg_end "san-${san%%,*}-tests" "$pid" whole "beside other phases" || rc=$?
+done
+exit "$rc"
