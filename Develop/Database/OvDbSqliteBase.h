@@ -10,7 +10,6 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -20,6 +19,7 @@
 
 class OvDbItemBase;
 class OvDbStatementRow;
+class QSqlQuery;
 
 class OvDbSqliteBase : public OvDbAccessBase {
 public:

@@ -4,11 +4,9 @@
 // run a second process on the modem beside its own, also under
 // ThreadSanitizer, which cannot follow a forked child that starts threads.
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 
+#include "AtExchange.h"
 #include "TransportTestTiming.h"
-#include "at/AtRecords.h"
 #include "at/transport/AtTransport.h"
 
 int main(int argc, char** argv)
@@ -21,12 +19,8 @@ int main(int argc, char** argv)
         return rounds;
     int failures = 0;
     for (int i = 0; i < rounds; ++i) {
-        AT_CMD_T command{};
-        command.id = 16; // +CGMI
-        command.form = AT_FORM_EXEC;
-        auto response = std::make_unique<AT_RES_T>();
-        std::memset(response.get(), 0, sizeof(AT_RES_T));
-        failures += SendCmdToBack(&command, response.get(), 250) != 0 || std::strcmp(response->text, "PEM Mobile") != 0;
+        pemtest::at::Exchange cgmi(16, AT_FORM_EXEC); // +CGMI
+        failures += SendCmdToBack(&cgmi.command, cgmi.response.get(), 250) != 0 || cgmi.text() != "PEM Mobile";
     }
     CloseAtService();
     return failures;

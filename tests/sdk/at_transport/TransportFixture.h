@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <string>
 
+#include "AtExchange.h"
 #include "TempRoot.h"
 #include "TransportTestTiming.h"
-#include "at/AtRecords.h"
 #include "at/transport/AtTransport.h"
 #include "at/transport/AtTransportTiming.h"
 #include "modemsim/Simulator.h"
@@ -18,23 +17,6 @@
 namespace pemtest::at {
 
 inline constexpr const char* kAtPort = "/dev/atttyUSB0";
-
-// One transaction's records; the response lives on the heap.
-struct Exchange {
-    AT_CMD_T command{};
-    std::unique_ptr<AT_RES_T> response = std::make_unique<AT_RES_T>();
-    int rc = -1;
-
-    Exchange(u16 id, u8 form, const std::string& parameters = {})
-    {
-        std::memset(response.get(), 0, sizeof(AT_RES_T));
-        command.id = id;
-        command.form = form;
-        std::strncpy(command.parameters, parameters.c_str(), sizeof(command.parameters) - 1);
-    }
-    std::string text() const { return response->text; }
-    int kind() const { return response->kind; }
-};
 
 class TransportSimTest : public ::testing::Test {
 protected:
