@@ -44,8 +44,11 @@ esac
 if [ -z "${PEMDASH_RUN_NETNS:-}" ]; then
   "$here/tools/install-deps.sh"
 
+  # The main tree as the test command configures it (tools/build-config.sh): one
+  # build serves both commands, whichever runs first.
+  source "$here/tools/build-config.sh"
   if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_BENCH=OFF
+    cmake -S "$here" -B "$build" "${pem_main_flags[@]}"
   fi
   cmake --build "$build" -j"${PEMDASH_JOBS:-$(nproc --ignore=1 2>/dev/null || echo 2)}" \
     --target "$program" PemSdk PemDevManager PemCodec PemVousb pem-modemsim pem-pppd-standin

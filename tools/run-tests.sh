@@ -57,9 +57,8 @@ phase() {
 phase install bash tools/install-deps.sh
 
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
-# The compiler cache takes a source's dependencies from the compiler's own -MD
-# list instead of running the preprocessor a second time for every miss.
-export CCACHE_DEPEND=1
+# The trees' configuration, shared with the run command.
+source "$here/tools/build-config.sh"
 build=${PEM_BUILD_DIR:-build}
 # PEM_JOBS: parallel build and test jobs (default: the CPUs this run may use).
 jobs=${PEM_JOBS:-$(nproc)}
@@ -68,26 +67,6 @@ jobs=${PEM_JOBS:-$(nproc)}
 # than eight CPUs still runs eight at a time (on two cores the main tests took
 # 164 s at eight against 287 s at four, the same CPU seconds and no repeats).
 test_jobs=${PEM_TEST_JOBS:-$(( jobs < 8 ? 8 : jobs ))}
-# Every tree links with lld where it is installed and carries line tables only
-# (-g1): backtraces and sanitizer reports keep their files and lines, and
-# compiling and linking take a good part less than with full debug info.
-# Precompiled headers stay off: a header made in one folder differs from the
-# same header made in another, so the compiler cache of a run in a fresh clone
-# would miss every source that takes one.
-# Every tree is a unity build: the sources of a target are compiled a batch at
-# a time, so the Qt, GoogleTest and standard headers are read once per batch
-# instead of once per source. A clash between two sources of one batch (two
-# helpers of the same name in anonymous namespaces, a `using namespace` at file
-# scope) fails the build with the name of the source that holds it.
-# The test programs themselves compile at -O0 (the code they test keeps its
-# tree's level): their optimiser took a third of their compile time.
-tree_flags=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEM_LINKER=auto
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DPEM_TEST_CODE_FLAGS=-O0)
-# The fuzz and sanitizer trees compile at -O1: the instrumented code takes a
-# good part longer to optimise at -O2, the sanitizer tests wait mostly on the
-# simulator and each fuzz pass runs for a set time.
-main_opt=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-checked_opt=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
 # --- jobs in the background ----------------------------------------------------
 # bg_start <name> <nice> <command...>: runs the command at the given niceness in
@@ -159,7 +138,7 @@ build_sanitizer_trees() {
   for san in "${sanitizers[@]}"; do
     san_dir=$(san_dir_of "$san")
     san_flags="-fsanitize=$san -fno-sanitize-recover=all -fno-omit-frame-pointer"
-    phase "${san%%,*}san configure" cmake -S . -B "$san_dir" "${tree_flags[@]}" "${checked_opt[@]}" -DPEM_GUI=OFF -DPEM_BENCH=OFF \
+    phase "${san%%,*}san configure" cmake -S . -B "$san_dir" "${pem_checked_flags[@]}" -DPEM_GUI=OFF -DPEM_BENCH=OFF \
       -DPEM_SDK_TEST_EXTRA_LABELS=sanitize -DCMAKE_C_FLAGS="$san_flags" -DCMAKE_CXX_FLAGS="$san_flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$san" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$san" || return
     phase "${san%%,*}san build" cmake --build "$san_dir" --target pem_sdk_tests -j"$jobs" || return
@@ -198,11 +177,11 @@ fuzz_dir=""
 main_rc=0
 if command -v clang++ >/dev/null 2>&1; then
   fuzz_dir="$here/$build-fuzz"
-  phase "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" "${tree_flags[@]}" "${checked_opt[@]}" \
+  phase "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" "${pem_checked_flags[@]}" \
     -DPEM_FUZZ=ON -DPEM_GUI=OFF -DPEM_BENCH=OFF || main_rc=$?
   [ "$main_rc" != 0 ] || phase "fuzz build" cmake --build "$fuzz_dir" --target pem_fuzzers -j"$jobs" || main_rc=$?
 fi
-[ "$main_rc" != 0 ] || phase "main configure" cmake -S . -B "$build" "${tree_flags[@]}" "${main_opt[@]}" \
+[ "$main_rc" != 0 ] || phase "main configure" cmake -S . -B "$build" "${pem_main_flags[@]}" \
   -DPEM_FUZZ_BUILD_DIR="$fuzz_dir" || main_rc=$?
 [ "$main_rc" != 0 ] || phase "main build" cmake --build "$build" -j"$jobs" || main_rc=$?
 # A test that fails is run once more: a real fault fails twice, a test that

@@ -6,6 +6,7 @@
 // driver cache and no QVariant), and a QSqlRecord (every other read). A row parser
 // written once against text(), toInt() and toU64() serves both.
 #include <QSqlRecord>
+#include <QVariant>
 #include <QString>
 
 struct sqlite3_stmt;
