@@ -1,6 +1,7 @@
 #pragma once
 // What the two settings stacks share: pages come from the registry, are built before
 // they are stacked, and a page not stacked leaves the stack on its previous page.
+#include "OvFormBase.h"
 #include "OvTopFormManager.h"
 
 #include <QStackedWidget>
