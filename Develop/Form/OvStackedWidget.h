@@ -7,11 +7,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 class OvAnimationTool;
 class OvFormBase;
 class QStackedWidget;
-class QWidget;
 
 class OvStackedWidget : public QObject {
     Q_OBJECT
