@@ -182,6 +182,7 @@ ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
 }
 
 void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
+    traceStep("CCommWorker::DoRead  enter Comm port ReadThread");
     tlReaderLink = link.get();
     const int fd = link->fd.get();
     const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReadBufferSize + 1]);
