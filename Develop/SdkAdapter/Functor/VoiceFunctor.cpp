@@ -359,7 +359,16 @@ int CVoiceFunctor::NotifyVoiceInfo()
     }
     for (const int state : states)
         if (qVousbApi.KV_VousbSetCallState) qVousbApi.KV_VousbSetCallState(state);
-    for (const CallNotice& notice : events) handleCallEvent(notice);
+    // Notices of one ring (RING, then the caller's +CLIP) are one incoming
+    // call: a run of them counts once, with the caller last known.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].event == 6 && i + 1 < events.size() && events[i + 1].event == 6) {
+            events[i + 1].ringing = events[i + 1].ringing || events[i].ringing;
+            if (events[i + 1].caller.empty()) events[i + 1].caller = events[i].caller;
+            continue;
+        }
+        handleCallEvent(events[i]);
+    }
     raiseModelEvents();
     return 0;
 }
