@@ -246,7 +246,7 @@ void SocketServer::sweep()
     const long long now = nowMs();
     long long due = nextSweepMs_.load();
     const long long step =
-        std::max(10LL, std::min({limits_.firstPacketMs, limits_.packetMs, limits_.idleMs}) / 4);
+        std::max(10LL, std::min(limits_.firstPacketMs, limits_.packetMs) / 4);
     if (now < due || !nextSweepMs_.compare_exchange_strong(due, now + step)) return;
     std::vector<u32> late;
     {
@@ -255,7 +255,7 @@ void SocketServer::sweep()
             const long long last = c->lastPacketMs.load();
             const long long begun = c->packetBegunMs.load();
             if ((last == 0 && now - c->openedMs > limits_.firstPacketMs) ||
-                (begun != 0 && now - begun > limits_.packetMs) || (last != 0 && now - last > limits_.idleMs))
+                (begun != 0 && now - begun > limits_.packetMs) || (last != 0 && limits_.idleMs > 0 && now - last > limits_.idleMs))
                 late.push_back(id);
         }
     }
@@ -293,7 +293,7 @@ void SocketServer::watch()
     epoll_event events[16];
     // Woken at least every quarter of the shortest limit to close the
     // connections past theirs.
-    const long long shortest = std::min({limits_.firstPacketMs, limits_.packetMs, limits_.idleMs});
+    const long long shortest = std::min(limits_.firstPacketMs, limits_.packetMs);
     const int n = ::epoll_wait(epoll_.get(), events, 16, static_cast<int>(std::clamp(shortest / 4, 10LL, 60000LL)));
     sweep();
     for (int i = 0; i < n; ++i) {

@@ -5,9 +5,9 @@
 // side by side. No connection holds a place it does not use: one that has
 // not sent a whole packet yet (unproven) is closed after a limit, and only a
 // few are kept (the oldest goes for a newcomer); a packet once begun must
-// end within its limit; a connection idle past the idle limit, and one that
-// does not take what is sent to it within the packet limit, is closed; a
-// full table makes room for a newcomer by closing the longest idle. So a
+// end within its limit; a connection idle past the idle limit (when one is
+// set), and one that does not take what is sent to it, is closed; a full
+// table makes room for a newcomer by closing the longest idle. So a
 // flood of silent or slow connections never locks a working client out; the client keeps one connection and a reader thread, beside
 // which a caller waits for its own answer. Every wait is an epoll wait on the
 // sockets and a wake-up descriptor (never select: descriptors of any number
@@ -44,7 +44,10 @@ private:
 struct ServerLimits {
     long long firstPacketMs = 10000; // from the connection to its first whole packet
     long long packetMs = 10000;      // from a packet's first byte to its last; a send
-    long long idleMs = 3600000;      // without any packet
+    // Without any packet, for a connection that has sent some; 0: no limit.
+    // A client waiting for indications is idle by design, so by default
+    // only a full table closes one (the longest idle, for a newcomer).
+    long long idleMs = 0;
     std::size_t maxUnproven = 32;    // connections without a whole packet yet
     // The defaults, in seconds of PEM_MULTICLIENT_SECOND_MS milliseconds
     // when that is set (1 to 1000), as the client counts its time-outs.

@@ -389,9 +389,9 @@ TEST_F(MultiClientSimTest, AFloodOfHalfOpenConnectionsLeavesRoomForWorkingClient
     EXPECT_EQ(before.ask("imei"), "imei 0 " + imei);
 }
 
-TEST_F(MultiClientSimTest, SilentSlowAndIdleConnectionsAreClosedAfterTheirLimits)
+TEST_F(MultiClientSimTest, SilentAndHalfSentConnectionsAreClosedAfterTheirLimits)
 {
-    setenv("PEM_MULTICLIENT_SECOND_MS", "20", 1); // limits of 200 ms; the idle one 72 s
+    setenv("PEM_MULTICLIENT_SECOND_MS", "20", 1); // limits of 200 ms
     ASSERT_TRUE(startServer());
     const auto request = rawRequest(0x17);
     RawPeer silent(port), slow(port), working(port);
@@ -401,8 +401,8 @@ TEST_F(MultiClientSimTest, SilentSlowAndIdleConnectionsAreClosedAfterTheirLimits
     uint8_t buffer[64];
     EXPECT_EQ(silent.readWithin(3s, buffer, sizeof buffer), 0);
     EXPECT_EQ(slow.readWithin(3s, buffer, sizeof buffer), 0);
-    // A connection that has sent whole packets is kept.
-    EXPECT_EQ(working.readWithin(500ms, buffer, sizeof buffer), -1);
+    // A connection that has sent whole packets is kept, idle far past the limits.
+    EXPECT_EQ(working.readWithin(1500ms, buffer, sizeof buffer), -1);
     working.send(request);
     EXPECT_EQ(answerWithin(working, 5s), 0x17);
 }
