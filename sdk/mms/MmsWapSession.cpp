@@ -86,7 +86,10 @@ WapSession::Answer WapSession::post(const std::string& url, const uint8_t* pdu, 
         }
         if (n != -2)
             break;
-        mmsWaitWithin(idleWaitMs, deadline);
+        // The stack waits a step for the peer itself; the pause between
+        // polls is for an answer that is slow to come.
+        if (ctx->state == SC_HTTP_RECEIVE)
+            mmsWaitWithin(idleWaitMs, deadline);
     }
     answer.status = ctx->retValue;
     answer.state = ctx->state;

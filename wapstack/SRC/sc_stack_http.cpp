@@ -141,22 +141,27 @@ s32 connectStep(SCStackHttpCtx* ctx)
     }
 }
 
-// State 3: the whole request goes out in this step while the peer takes it;
-// each system call moves at most 2048 bytes.
+// State 3: the request goes out while the peer takes it, for one step at
+// most; each system call moves at most 2048 bytes.
 s32 sendStep(SCStackHttpCtx* ctx)
 {
+    wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
+    // While the peer takes the request the step goes on, a little longer
+    // than a receiving one.
+    const int64_t stepEnd = wapcore::nowMs() + 10 * wapcore::kStepMs;
     for (;;) {
         const s32 rc = fnSCStack_Http_SendQuest(ctx);
         if (rc == 0) {
             ctx->state = SC_HTTP_RECEIVE;
-            wapcore::privateOf(ctx).lastProgressMs = wapcore::nowMs();
+            own.lastProgressMs = wapcore::nowMs();
             return 0;
         }
-        if (rc == -1) {
+        // A peer that takes nothing for the time-out fails the request.
+        if (rc == -1 || (ctx->idleCount != 0 && wapcore::nowMs() - own.lastProgressMs >= wapcore::ioTimeoutMs())) {
             ctx->state = SC_HTTP_ERR_SEND;
             return -1;
         }
-        if (ctx->idleCount != 0)
+        if (ctx->idleCount != 0 || wapcore::nowMs() >= stepEnd)
             return -2;
     }
 }
@@ -414,7 +419,7 @@ s32 fnSCStack_Http_SendQuest(SCStackHttpCtx* ctx)
         return 0;
     char transfer[wapcore::kTransfer];
     const s32 k = fnSC_MemBuffer_Read(out, transfer, wapcore::kTransfer);
-    const s32 n = fnSC_Stack_SendData(ctx->socket, transfer, k);
+    const s32 n = wapcore::sendWithin(ctx->socket, transfer, k, wapcore::kStepMs);
     if (n < 0) {
         fnSC_MemBuffer_unRead(out, k);
         ++ctx->idleCount;
@@ -422,6 +427,7 @@ s32 fnSCStack_Http_SendQuest(SCStackHttpCtx* ctx)
     }
     fnSC_MemBuffer_unRead(out, k - n);
     ctx->idleCount = 0;
+    wapcore::privateOf(ctx).lastProgressMs = wapcore::nowMs();
     return -2;
 }
 
@@ -470,6 +476,7 @@ s32 fnSCStack_Http_Run(SCStackHttpCtx* ctx)
         else
             fnSCStack_Http_PrepareQuest(ctx);
         ctx->state = SC_HTTP_SEND;
+        wapcore::privateOf(ctx).lastProgressMs = wapcore::nowMs();
         [[fallthrough]];
     case SC_HTTP_SEND:
         if ((rc = sendStep(ctx)) != 0)

@@ -54,6 +54,9 @@ void setIoTimeoutMs(int ms); // 0 returns to the default
 
 // True when the last send or receive on the handle failed by its time-out.
 bool socketTimedOut(s32 handle);
+// Sends what the peer takes within waitMs: the count, -1 on an error, -2
+// when it took nothing in time.
+s32 sendWithin(s32 handle, const char* bytes, s32 n, int waitMs);
 // Receives what arrives on the handle within waitMs: the count, 0 when the
 // peer closed, -1 on an error, -2 when nothing came in time.
 s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs);

@@ -115,6 +115,28 @@ s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs)
     return transferResult(handle, got);
 }
 
+s32 sendWithin(s32 handle, const char* bytes, s32 n, int waitMs)
+{
+    if (s32 refused = transferRefused(handle, bytes, n))
+        return refused;
+    pollfd p{socket_list[handle].ISocket, POLLOUT, 0};
+    int ready;
+    do
+        ready = ::poll(&p, 1, waitMs < 0 ? 0 : waitMs);
+    while (ready < 0 && errno == EINTR);
+    if (ready < 0)
+        return -1;
+    if (ready == 0)
+        return -2;
+    ssize_t sent;
+    do
+        sent = ::send(p.fd, bytes, static_cast<size_t>(n), MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (sent < 0 && errno == EINTR);
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return -2;
+    return transferResult(handle, sent);
+}
+
 std::string schemeOf(const char* url)
 {
     if (!url)

@@ -139,4 +139,23 @@ TEST_F(WapHostile, EndlessAndTricklingAnswersNeverHoldAPoll)
     aNormalRequestWorks();
 }
 
+// A peer that takes no part of a large request: the send gives the caller
+// its thread back every step and fails after the time-out.
+TEST_F(WapHostile, APeerThatTakesNothingFailsTheSendByTheTimeOut)
+{
+    wapcore::setIoTimeoutMs(500);
+    const int deaf = waptest::listenLoopback(); // connections wait in its backlog, never read
+    const std::string body(16 << 20, 'b');
+    SCStackHttpCtx* ctx = fnSCStack_Http_Open_Post(("http://127.0.0.1:" + std::to_string(waptest::portOf(deaf)) + "/").c_str(),
+                                                   body.data(), static_cast<s32>(body.size()), nullptr);
+    const Polled p = poll(ctx, std::chrono::seconds(20));
+    EXPECT_EQ(p.result, -1);
+    EXPECT_EQ(fnSCStack_Http_getState(ctx), SC_HTTP_ERR_SEND);
+    EXPECT_LT(p.longest, std::chrono::seconds(2));
+    fnSCStack_Http_FreeCtx(ctx);
+    ::close(deaf);
+    wapcore::setIoTimeoutMs(0);
+    aNormalRequestWorks();
+}
+
 } // namespace
