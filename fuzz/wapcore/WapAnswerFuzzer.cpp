@@ -21,7 +21,7 @@ void check(bool condition)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The parser traces every line; the fuzzer has no use for it.
+    // Nothing of the library may print; should anything, it goes nowhere.
     check(std::freopen("/dev/null", "w", stdout) != nullptr);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -17,7 +19,18 @@
 namespace pem::mc {
 namespace {
 
-constexpr int kBacklog = 5;
+// Room for a burst of connections waiting to be accepted: a newcomer is not
+// turned away while a flood is taken in.
+constexpr int kBacklog = 128;
+// Connections accepted for one listener event before the others get a turn.
+constexpr int kAcceptsPerEvent = 64;
+
+long long nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // One read of at most a packet's size; 0 when the peer closed or failed.
 ssize_t readSome(int fd, u8* buffer, std::size_t size)
@@ -48,6 +61,20 @@ void WakeFd::drain() const
 
 // Server ------------------------------------------------------------------
 
+ServerLimits ServerLimits::fromEnvironment()
+{
+    ServerLimits limits;
+    const char* text = ::secure_getenv("PEM_MULTICLIENT_SECOND_MS");
+    if (text == nullptr || *text == '\0') return limits;
+    char* end = nullptr;
+    const long long second = std::strtoll(text, &end, 10);
+    if (*end != '\0' || second < 1 || second > 1000) return limits;
+    limits.firstPacketMs = limits.firstPacketMs / 1000 * second;
+    limits.packetMs = limits.packetMs / 1000 * second;
+    limits.idleMs = limits.idleMs / 1000 * second;
+    return limits;
+}
+
 namespace {
 
 // Event tags of the server's epoll set; connections are tagged from kFirstConnection.
@@ -55,10 +82,13 @@ enum : uint64_t { kStopTag, kWorkTag, kListenerTag, kFirstConnection = 16 };
 
 } // namespace
 
-bool SocketServer::open(u16 port, OnPacket onPacket, OnClosed onClosed)
+bool SocketServer::open(u16 port, OnPacket onPacket, OnClosed onClosed, ServerLimits limits)
 {
     if (listener_.valid()) return true;
+    limits_ = limits;
+    nextSweepMs_ = 0;
     listener_ = Socket_Listen(port, kBacklog);
+    if (listener_.valid()) ::fcntl(listener_.get(), F_SETFL, ::fcntl(listener_.get(), F_GETFL) | O_NONBLOCK);
     epoll_ = UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
     epoll_event stop{}, work{};
     stop.events = EPOLLIN; // level: every watcher sees it
@@ -115,8 +145,15 @@ bool SocketServer::send(u32 conn, const void* data, std::size_t length)
     const auto c = find(conn);
     if (!c) return false;
     if (length == 0) return true;
-    std::lock_guard l(c->sendLock);
-    return Socket_SendPacket(c->fd.get(), data, length);
+    bool sent;
+    {
+        std::lock_guard l(c->sendLock);
+        sent = Socket_SendPacket(c->fd.get(), data, length);
+    }
+    // A peer that does not take its packets loses its connection: it would
+    // hold every later send to it for the whole wait.
+    if (!sent) drop(conn);
+    return sent;
 }
 
 void SocketServer::broadcast(const void* data, std::size_t length)
@@ -152,24 +189,80 @@ void SocketServer::drop(u32 id)
     if (onClosed_) onClosed_(id);
 }
 
+std::shared_ptr<SocketServer::Connection> SocketServer::evictFor()
+{
+    std::shared_ptr<Connection> oldestUnproven, longestIdle;
+    std::size_t unproven = 0;
+    for (const auto& [id, c] : table_) {
+        const long long last = c->lastPacketMs.load();
+        if (last == 0) {
+            ++unproven;
+            if (!oldestUnproven || c->openedMs < oldestUnproven->openedMs) oldestUnproven = c;
+        } else if (!longestIdle || last < longestIdle->lastPacketMs.load()) {
+            longestIdle = c;
+        }
+    }
+    if (unproven >= limits_.maxUnproven) return oldestUnproven;
+    if (table_.size() < kMaxClients) return nullptr;
+    return oldestUnproven ? oldestUnproven : longestIdle;
+}
+
 void SocketServer::accept()
 {
-    UniqueFd fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!fd.valid()) return;
-    const auto owner = peerOwner(fd.get());
-    if (!owner || *owner != ::geteuid()) {
-        KVLOG_Interface(KVLOG_TYPE_INTERFACE, 2, "multi-client: refused a peer of another user");
-        return;
+    for (int i = 0; i < kAcceptsPerEvent; ++i) {
+        UniqueFd fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!fd.valid()) return;
+        const auto owner = peerOwner(fd.get());
+        if (!owner || *owner != ::geteuid()) {
+            KVLOG_Interface(KVLOG_TYPE_INTERFACE, 2, "multi-client: refused a peer of another user");
+            continue;
+        }
+        Socket_NoDelay(fd.get());
+        auto c = std::make_shared<Connection>();
+        c->fd = std::move(fd);
+        c->openedMs = nowMs();
+        std::shared_ptr<Connection> evicted;
+        {
+            std::lock_guard l(lock_);
+            c->id = nextId_++;
+            if (nextId_ == 0) nextId_ = 1;
+            if (arm(c->fd.get(), kFirstConnection + c->id, false)) {
+                evicted = evictFor();
+                if (evicted) table_.erase(evicted->id);
+                table_.emplace(c->id, c);
+            }
+        }
+        if (evicted) {
+            KVLOG_Interface(KVLOG_TYPE_INTERFACE, 2, "multi-client: closed connection %u to make room", evicted->id);
+            (void)::epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, evicted->fd.get(), nullptr);
+            ::shutdown(evicted->fd.get(), SHUT_RDWR);
+            if (onClosed_) onClosed_(evicted->id);
+        }
     }
-    std::lock_guard l(lock_);
-    if (table_.size() >= kMaxClients) return;
-    Socket_NoDelay(fd.get());
-    auto c = std::make_shared<Connection>();
-    c->id = nextId_++;
-    if (nextId_ == 0) nextId_ = 1;
-    c->fd = std::move(fd);
-    if (!arm(c->fd.get(), kFirstConnection + c->id, false)) return;
-    table_.emplace(c->id, std::move(c));
+}
+
+void SocketServer::sweep()
+{
+    const long long now = nowMs();
+    long long due = nextSweepMs_.load();
+    const long long step =
+        std::max(10LL, std::min(limits_.firstPacketMs, limits_.packetMs) / 4);
+    if (now < due || !nextSweepMs_.compare_exchange_strong(due, now + step)) return;
+    std::vector<u32> late;
+    {
+        std::lock_guard l(lock_);
+        for (const auto& [id, c] : table_) {
+            const long long last = c->lastPacketMs.load();
+            const long long begun = c->packetBegunMs.load();
+            if ((last == 0 && now - c->openedMs > limits_.firstPacketMs) ||
+                (begun != 0 && now - begun > limits_.packetMs) || (last != 0 && limits_.idleMs > 0 && now - last > limits_.idleMs))
+                late.push_back(id);
+        }
+    }
+    for (u32 id : late) {
+        KVLOG_Interface(KVLOG_TYPE_INTERFACE, 2, "multi-client: closed connection %u past its time limit", id);
+        drop(id);
+    }
 }
 
 bool SocketServer::serve(Connection& c)
@@ -179,16 +272,30 @@ bool SocketServer::serve(Connection& c)
     if (n < 0) return true; // nothing there after all
     if (n == 0) return false;
     const u32 id = c.id;
-    return c.stream.feed(buffer, static_cast<std::size_t>(n), [&](const u8* packet, std::size_t length) {
+    const long long now = nowMs();
+    if (c.stream.pending() == 0) c.packetBegunMs = now;
+    const bool ok = c.stream.feed(buffer, static_cast<std::size_t>(n), [&](const u8* packet, std::size_t length) {
+        c.lastPacketMs = now;
         if (onPacket_) onPacket_(id, packet, length);
     });
+    // A packet left unfinished began with this read when none was pending,
+    // else it goes on being timed from its first byte.
+    if (c.stream.pending() == 0)
+        c.packetBegunMs = 0;
+    else if (c.lastPacketMs.load() == now)
+        c.packetBegunMs = now;
+    return ok;
 }
 
 void SocketServer::watch()
 {
     if (!epoll_.valid()) return;
     epoll_event events[16];
-    const int n = ::epoll_wait(epoll_.get(), events, 16, -1);
+    // Woken at least every quarter of the shortest limit to close the
+    // connections past theirs.
+    const long long shortest = std::min(limits_.firstPacketMs, limits_.packetMs);
+    const int n = ::epoll_wait(epoll_.get(), events, 16, static_cast<int>(std::clamp(shortest / 4, 10LL, 60000LL)));
+    sweep();
     for (int i = 0; i < n; ++i) {
         const uint64_t tag = events[i].data.u64;
         if (tag == kStopTag) continue; // the caller knows why

@@ -2,7 +2,13 @@
 // The two ends of the task transport. The server listens on 127.0.0.1 only,
 // serves peers of its own user only, keeps up to 1023 connections and cuts
 // each one's stream into packets in its watch, which its owner's threads run
-// side by side; the client keeps one connection and a reader thread, beside
+// side by side. No connection holds a place it does not use: one that has
+// not sent a whole packet yet (unproven) is closed after a limit, and only a
+// few are kept (the oldest goes for a newcomer); a packet once begun must
+// end within its limit; a connection idle past the idle limit (when one is
+// set), and one that does not take what is sent to it, is closed; a full
+// table makes room for a newcomer by closing the longest idle. So a
+// flood of silent or slow connections never locks a working client out; the client keeps one connection and a reader thread, beside
 // which a caller waits for its own answer. Every wait is an epoll wait on the
 // sockets and a wake-up descriptor (never select: descriptors of any number
 // work), so stopping ends it at once.
@@ -34,6 +40,20 @@ private:
     UniqueFd fd_;
 };
 
+// The server's limits, in milliseconds.
+struct ServerLimits {
+    long long firstPacketMs = 10000; // from the connection to its first whole packet
+    long long packetMs = 10000;      // from a packet's first byte to its last; a send
+    // Without any packet, for a connection that has sent some; 0: no limit.
+    // A client waiting for indications is idle by design, so by default
+    // only a full table closes one (the longest idle, for a newcomer).
+    long long idleMs = 0;
+    std::size_t maxUnproven = 32;    // connections without a whole packet yet
+    // The defaults, in seconds of PEM_MULTICLIENT_SECOND_MS milliseconds
+    // when that is set (1 to 1000), as the client counts its time-outs.
+    static ServerLimits fromEnvironment();
+};
+
 class SocketServer {
 public:
     static constexpr std::size_t kMaxClients = 1023;
@@ -48,7 +68,7 @@ public:
     SocketServer& operator=(const SocketServer&) = delete;
 
     // Listens on 127.0.0.1:port; false when the port cannot be taken.
-    bool open(u16 port, OnPacket onPacket, OnClosed onClosed);
+    bool open(u16 port, OnPacket onPacket, OnClosed onClosed, ServerLimits limits = ServerLimits::fromEnvironment());
     // One round of watching: waits until a peer connects, a connection has
     // bytes or closes, or a wake-up comes, and handles what came (the
     // callbacks run on the calling thread). Several threads may watch at
@@ -77,8 +97,19 @@ private:
         std::mutex readLock; // the stream; one reader at a time
         PacketStream stream;
         std::mutex sendLock; // one packet at a time on the wire
+        // Monotonic milliseconds: opened, the last whole packet (0 none
+        // yet), the first byte of the packet in progress (0 none).
+        long long openedMs = 0;
+        std::atomic<long long> lastPacketMs{0};
+        std::atomic<long long> packetBegunMs{0};
     };
     void accept();
+    // Closes a connection to make room for one more when the table is full
+    // or too many are unproven; called with lock_ held, gives the one to drop.
+    std::shared_ptr<Connection> evictFor();
+    // Closes the connections past their limits (at most once per quarter of
+    // the shortest limit).
+    void sweep();
     // Reads what is there; false when the connection is to be closed.
     bool serve(Connection& c);
     void drop(u32 id);
@@ -95,6 +126,8 @@ private:
     mutable std::mutex lock_; // the table
     std::map<u32, std::shared_ptr<Connection>> table_;
     u32 nextId_ = 1;
+    ServerLimits limits_;
+    std::atomic<long long> nextSweepMs_{0};
 };
 
 class SocketClient {

@@ -233,7 +233,7 @@ bool serverStop()
     if (!s.running) return true;
     // A handler cannot stop the server it runs on: it would wait for itself.
     if (s.workers.onWorker()) return false;
-    s.workers.stop();
+    s.workers.stop(s.setup.cancel ? std::function<void()>(s.setup.cancel) : std::function<void()>());
     s.outgoing.close();
     s.responseThread.join();
     s.running = false;

@@ -28,11 +28,15 @@ struct ServerSetup {
     std::size_t size = 0;
     void (*attach)() = nullptr;
     void (*registerProducers)() = nullptr;
+    // Ends the SDK's waits for the request being served when the server
+    // stops (called until that request is over); none: it is waited out.
+    void (*cancel)() = nullptr;
 };
 
 // Starts on 127.0.0.1:port; true when running (also when it already was).
 bool serverStart(const ServerSetup& setup, u16 port);
-// Stops the server: no producer touches a queue afterwards.
+// Stops the server, cancelling the request in flight: no producer touches a
+// queue afterwards.
 bool serverStop();
 bool serverRunning();
 std::size_t serverClientCount();

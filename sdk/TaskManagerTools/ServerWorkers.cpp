@@ -2,6 +2,7 @@
 #include "TaskManagerTools/ServerWorkers.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace pem::mc {
 namespace {
@@ -32,7 +33,7 @@ bool ServerWorkers::start(SocketServer& sockets, Serve serve)
     return true;
 }
 
-void ServerWorkers::stop()
+void ServerWorkers::stop(const std::function<void()>& cancel)
 {
     {
         std::unique_lock l(lock_);
@@ -43,6 +44,14 @@ void ServerWorkers::stop()
         // The watches are over before the connections go; a request being
         // served meanwhile finds its connection closed.
         watchersGone_.wait(l, [&] { return watchers_ == 0; });
+        // The request in flight is cancelled, not waited out: its handler
+        // may run several modem commands, so each is cancelled in turn.
+        while (serving_ && cancel) {
+            l.unlock();
+            cancel();
+            l.lock();
+            servedAll_.wait_for(l, std::chrono::milliseconds(50), [&] { return !serving_; });
+        }
     }
     sockets_->close();
     for (auto& t : threads_)
@@ -87,6 +96,7 @@ void ServerWorkers::serveQueued(std::unique_lock<std::mutex>& l)
         l.lock();
     }
     serving_ = false;
+    servedAll_.notify_all();
 }
 
 void ServerWorkers::run()

@@ -35,8 +35,9 @@ public:
     bool start(SocketServer& sockets, Serve serve);
     // Stops watching, closes the sockets' connections at once, then waits for
     // a request being served and joins the threads. Queued requests are
-    // dropped.
-    void stop();
+    // dropped. cancel (when given) is called at once and then every 50 ms
+    // while a request is still being served, to end its waits.
+    void stop(const std::function<void()>& cancel = {});
     // True on one of the threads (a handler asking).
     bool onWorker() const;
 
@@ -53,6 +54,7 @@ private:
     Serve serve_;
     std::mutex lock_;
     std::condition_variable watchersGone_;
+    std::condition_variable servedAll_;
     std::deque<Packet> queue_;
     bool running_ = false;
     bool stopping_ = false;

@@ -9,8 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "Public/PemVariant.h"
+#include "Public/TypedLog.h"
 #include "dataconn/SessionStates.h"
 #include "pem/PemErrors.h"
+
+namespace {
+// The MMS build's log of the connection objects.
+constexpr const char* kConnectLog = "ConnectManager.log";
+} // namespace
 
 namespace {
 
@@ -145,6 +152,7 @@ bool isActive(u32 state) { return state == CONNECTION_STATE_CONNECTING || state 
 
 s32 Con_Init(u32 flags)
 {
+    if constexpr (pem::variant::kMms) KVLOG(kConnectLog, 2, "Init connectType=%d", static_cast<int>(flags));
     std::lock_guard lock(g_mutex);
     bool any = false;
     for (u32 kind : kKinds) {

@@ -1,5 +1,8 @@
 #include "dataconn/DialupObj.h"
 
+#include "Public/PemVariant.h"
+#include "Public/TypedLog.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -43,12 +46,14 @@ RC_Info* infoOf(ConnectObj* self)
 void lookUpModemName(RC_Info& info)
 {
     const s32 count = PortMonit_GetPortCount(PORTMONIT_ROLE_MODEM);
+    if constexpr (pem::variant::kMms) KVLOG("ConnectManager.log", 2, "PortMonit_GetAtPortCount=%d", static_cast<int>(count));
     if (count <= 0)
         return;
     char name[PORTMONIT_NAME_SIZE] = {};
     if (PortMonit_GetModemName(count - 1, name) == 1) {
         info.modemName = name;
         KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_INFO, "modem name %s", name);
+        if constexpr (pem::variant::kMms) KVLOG("ConnectManager.log", 2, "strModemName=%s", name);
     }
 }
 

@@ -1,6 +1,7 @@
 // Download of a notified MMS and the PDUs that answer a notification. The
 // answers go through the download's WAP proxy: most MMS centres can be
-// reached only through it.
+// reached only through it. Every step runs against the operation's
+// deadline, and every failure leaves its reason as the error code.
 #include "mms/MMS_Recv.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "mms/MMS_Interface.h"
 #include "mms/MMS_Push.h"
 #include "mms/MmsLog.h"
+#include "mms/MmsDeadline.h"
 #include "mms/MmsWait.h"
 
 namespace pem::mms {
@@ -39,6 +41,7 @@ struct RecvContext {
 RecvContext gRecv;
 bool gBusy = false;
 uint8_t gLastError = 0;
+WapSession::Failure gLastAck = WapSession::Failure::NotOpened;
 std::optional<std::wstring> gSubject;
 
 // What a receive loop ends with.
@@ -54,12 +57,17 @@ void failWith(uint8_t error)
 }
 
 // Polls the GET to its end: again at once while octets arrive, after a pause
-// when none came.
-Received Timer_MmsRecvTimer(WapcoreBinding& wap)
+// when none came; gives up when the deadline passes.
+Received Timer_MmsRecvTimer(WapcoreBinding& wap, const Deadline& deadline)
 {
     Received result;
     int32_t n = -2;
     for (;;) {
+        if (deadline.passed()) {
+            KVLOG(kRecvLog, 2, " recieve mms failed: no whole answer before the deadline");
+            failWith(kRecvErrDeadline);
+            return result;
+        }
         KVLOG(kRecvLog, 2, " Timer_MmsRecvTimer, g_tMmsRecvContext.iMMSize = %d", gRecv.size);
         const int32_t room = gRecv.size - gRecv.received;
         if (room > 0) {
@@ -69,15 +77,15 @@ Received Timer_MmsRecvTimer(WapcoreBinding& wap)
             char probe[1];
             n = wap.read(gRecv.http, probe, 1);
             if (n > 0) { // more than the buffer holds
-                KVLOG(kRecvLog, 2, " recieve mms failed ");
-                failWith(kRecvErrReceive);
+                KVLOG(kRecvLog, 2, " recieve mms failed: larger than allowed");
+                failWith(kRecvErrBuffer);
                 return result;
             }
         }
         KVLOG(kRecvLog, 2, " Timer_MmsRecvTimer,total size of recieved mms is: nGetBytes = %d", n);
         const int32_t status = gRecv.http->retValue;
         const int32_t announced = gRecv.http->retCtxLen;
-        if (status >= 400 && status <= 499) {
+        if (status >= 400) {
             KVLOG(kRecvLog, 2, " recieve mms failed ");
             failWith(kRecvErrReceive);
             return result;
@@ -86,27 +94,30 @@ Received Timer_MmsRecvTimer(WapcoreBinding& wap)
             break;
         if (n == -2) {
             KVLOG(kRecvLog, 2, " nGetBytes == -2, waiting to recieve ");
-            mmsWait(kRecvIdleWaitMs);
+            mmsWaitWithin(kRecvIdleWaitMs, deadline);
             continue;
         }
         if (n > 0) {
             gRecv.received += n;
             KVLOG(kRecvLog, 2, " nGetBytes > 0, recieve parts of mms:g_tMmsRecvContext.iMMLen = %d", gRecv.received);
             if (announced > static_cast<int32_t>(kMaxDownloadSize)) {
-                KVLOG(kRecvLog, 2, " recieve mms failed ");
+                KVLOG(kRecvLog, 2, " recieve mms failed: larger than allowed");
+                failWith(kRecvErrBuffer);
                 return result;
             }
             continue;
         }
         if (n == -1) {
-            KVLOG(kRecvLog, 2, " nGetBytes == -1, recieve failed ");
-            failWith(kRecvErrReceive);
+            const bool https = gRecv.http->state == SC_HTTP_ERR_HTTPS;
+            KVLOG(kRecvLog, 2, " nGetBytes == -1, recieve failed%s", https ? ": https is not supported" : "");
+            failWith(https ? kRecvErrHttps : kRecvErrReceive);
             return result;
         }
         break; // 0: the end
     }
     KVLOG(kRecvLog, 2, " nGetBytes == 0, recieve success ");
-    if (gRecv.received < gRecv.http->retCtxLen) {
+    const int32_t status = gRecv.http->retValue;
+    if (status < 200 || status > 299 || gRecv.received < gRecv.http->retCtxLen) {
         KVLOG(kRecvLog, 2, " recieve mms failed ");
         failWith(kRecvErrReceive);
         return result;
@@ -154,18 +165,20 @@ bool writeFile(const char* fileName, const std::vector<uint8_t>& pdu)
 }
 
 int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMSSetting* settings,
-                  const char* fileName)
+                  const char* fileName, const Deadline& deadline)
 {
     KVLOG(kRecvLog, 2, " MMS_BeginRecv mms configuration");
-    if (MMS_SRecvContextConfig(size, url, 1, 0) != MMS_RECV_REQ_OK)
+    if (const int rc = MMS_SRecvContextConfig(size, url, 1, 0); rc != MMS_RECV_REQ_OK) {
+        gLastError = rc == MMS_RECV_BUSY ? kRecvErrBusy : kRecvErrContext;
         return 0;
+    }
     KVLOG(kRecvLog, 2, "  mms configuration recieve success");
     Received received;
     {
         WapSession session(wap);
         if (MMS_RecvWapStackInit(wap, session, settings)) {
             KVLOG(kRecvLog, 2, "  mms wap protocal init recieve success");
-            received = Timer_MmsRecvTimer(wap);
+            received = Timer_MmsRecvTimer(wap, deadline);
         }
         if (gRecv.http)
             wap.freeCtx(gRecv.http);
@@ -175,28 +188,33 @@ int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMS
         return 0;
     MmsRetrieveConf* conf = fnMMS_ParseRetrieveConf(received.pdu.data(), static_cast<int32_t>(received.pdu.size()));
     if (!conf || !conf->body || conf->bodyLength < 1) {
+        KVLOG(kRecvLog, 2, " recieve mms failed: not a retrieve confirmation");
+        failWith(kRecvErrContent);
         fnMMS_FreeMessageMem(conf, MMS_KIND_RETRIEVE_CONF);
         return 0;
     }
     // The subject is the Subject header's; a message without one has none.
     gSubject = std::wstring(conf->subject ? conf->subject : L"");
     fnMMS_FreeMessageMem(conf, MMS_KIND_RETRIEVE_CONF);
-    if (!writeFile(fileName, received.pdu))
+    if (!writeFile(fileName, received.pdu)) {
+        failWith(kRecvErrFile);
         return 0;
+    }
     KVLOG(kRecvLog, 2, "  recieve success ");
     return 1;
 }
 
 enum class AnswerKind { Acknowledge, NotifyResp };
 
-bool postAnswer(AnswerKind kind, const char* transactionId, const char* mmscUrl, const WapProxy& proxy)
+WapSession::Failure postAnswer(AnswerKind kind, const char* transactionId, const char* mmscUrl,
+                               const WapProxy& proxy, const Deadline& deadline)
 {
     const char* name = kind == AnswerKind::Acknowledge ? "UA_SendAckRecvOK" : "UA_SendNotifyRecvOK";
     WapcoreBinding wap(kPostFns);
     KVLOG(kRecvLog, 2, "  %s  m_tMsgTID= %s", name, transactionId ? transactionId : "");
     KVLOG(kRecvLog, 2, "  %s  mmsc=%s", name, mmscUrl ? mmscUrl : "");
     if (!wap.ok() || !mmscUrl)
-        return false;
+        return WapSession::Failure::NotOpened;
     WapSession session(wap);
     session.writeHandsetHeaders();
     session.setProxy(proxy);
@@ -205,15 +223,16 @@ bool postAnswer(AnswerKind kind, const char* transactionId, const char* mmscUrl,
     uint8_t* pdu = kind == AnswerKind::Acknowledge ? fnMMS_MakeAcknowledgePdu(transactionId, 0, &length)
                                                    : fnMMS_MakeNotifyRespPdu(transactionId, 0, 0x83, &length);
     if (!pdu)
-        return false;
-    const WapSession::Answer answer = session.post(mmscUrl, pdu, length, kAckAnswerCap, kAckIdleWaitMs);
+        return WapSession::Failure::NotOpened;
+    const WapSession::Answer answer = session.post(mmscUrl, pdu, length, kAckAnswerCap, kAckIdleWaitMs, deadline);
     std::free(pdu);
     if (answer.opened)
         KVLOG(kRecvLog, 2, "  %s  open Socket", name);
-    KVLOG(kRecvLog, 2, "  %s  ackReadLen = %d, status %d", name, answer.last, answer.status);
+    KVLOG(kRecvLog, 2, "  %s  ackReadLen = %d, status %d: %s", name, answer.last, answer.status,
+          failureText(answer.failure));
     if (kind == AnswerKind::Acknowledge)
         KVLOG(kRecvLog, 2, " Free dll ----- receive MMS function send ACK");
-    return answer.accepted();
+    return answer.failure;
 }
 
 } // namespace
@@ -256,13 +275,22 @@ uint8_t lastRecvError()
     return gLastError;
 }
 
-int MMS_HandlePushNotice(const MMSSetting* settings, const MMSPushInfo* info, const char* fileName)
+void setRecvError(uint8_t error)
 {
+    gLastError = error;
+}
+
+int MMS_HandlePushNotice(const MMSSetting* settings, const MMSPushInfo* info, const char* fileName,
+                         const Deadline& deadline)
+{
+    gLastError = 0;
+    gLastAck = WapSession::Failure::NotOpened;
     if (!info || !fileName)
         return 0;
     if (info->messageSize > kMaxDownloadSize) {
         KVLOG(kRecvLog, 2, "Reject MMS for size overflow! size_received:=%u, size_allowed:=%u",
               static_cast<unsigned>(info->messageSize), static_cast<unsigned>(kMaxDownloadSize));
+        gLastError = kRecvErrBuffer;
         return 0;
     }
     KVLOG(kRecvLog, 2, "mms download  TForm_MmsRecv::MMS_HandlePushNotice");
@@ -274,14 +302,20 @@ int MMS_HandlePushNotice(const MMSSetting* settings, const MMSPushInfo* info, co
     if (!wap.ok())
         return 0;
     KVLOG(kRecvLog, 2, "load Wapcore.dll  success, start recieve mms");
-    const int result = MMS_BeginRecv(wap, info->messageSize, info->contentLocation, settings, fileName);
+    // The download has its size's budget; the acknowledgement what is left.
+    const Deadline downloadBy = deadline.within(exchangeBudgetMs(info->messageSize));
+    const int result = MMS_BeginRecv(wap, info->messageSize, info->contentLocation, settings, fileName, downloadBy);
     KVLOG(kRecvLog, 2, " recieve mms over, iResult = %d ", result);
     if (result == 1) {
-        mmsWait(1000);
+        mmsWaitWithin(1000, deadline);
         const char* centre = settings && settings->sMMSCenter ? settings->sMMSCenter : nullptr;
         KVLOG(kRecvLog, 2, " begin send ACK: NoticeInd->Transaction_Id = %s, mmsSettingPara->sMMSCenter =%s",
               transactionId, centre ? centre : "");
-        UA_SendAckRecvOK(transactionId, centre, proxyOf(settings));
+        // The message is stored whatever the centre says; a refused
+        // acknowledgement is kept as the download's reason all the same.
+        gLastAck = postAnswer(AnswerKind::Acknowledge, transactionId, centre, proxyOf(settings), deadline);
+        if (gLastAck != WapSession::Failure::None)
+            gLastError = gLastAck == WapSession::Failure::Deadline ? kRecvErrDeadline : kRecvErrAck;
     }
     KVLOG(kRecvLog, 2, " recieve mms over, iResult = %d ", result);
     return result;
@@ -292,14 +326,21 @@ const wchar_t* lastSubject()
     return gSubject ? gSubject->c_str() : nullptr;
 }
 
-bool UA_SendAckRecvOK(const char* transactionId, const char* mmscUrl, const WapProxy& proxy)
+WapSession::Failure UA_SendAckRecvOK(const char* transactionId, const char* mmscUrl, const WapProxy& proxy,
+                                     const Deadline& deadline)
 {
-    return postAnswer(AnswerKind::Acknowledge, transactionId, mmscUrl, proxy);
+    return postAnswer(AnswerKind::Acknowledge, transactionId, mmscUrl, proxy, deadline);
 }
 
-bool UA_SendNotifyRecvOK(const char* transactionId, const char* mmscUrl, const WapProxy& proxy)
+WapSession::Failure UA_SendNotifyRecvOK(const char* transactionId, const char* mmscUrl, const WapProxy& proxy,
+                                        const Deadline& deadline)
 {
-    return postAnswer(AnswerKind::NotifyResp, transactionId, mmscUrl, proxy);
+    return postAnswer(AnswerKind::NotifyResp, transactionId, mmscUrl, proxy, deadline);
+}
+
+WapSession::Failure lastAcknowledgement()
+{
+    return gLastAck;
 }
 
 void copySubject(const std::string& utf8, char* out, size_t size)

@@ -10,7 +10,6 @@
 #include "mms/MMS_Interface.h"
 #include "mms/MMS_Push.h"
 #include "mms/MmsLog.h"
-#include "mms/MmsWapSession.h"
 
 extern "C" {
 char cTransactionID[128] = {};
@@ -49,7 +48,9 @@ void applySendPolicy(MmsSendRequest& request)
     request.deliveryTimeRelative = 1;
 }
 
-int MMS_SendC_MMSSendOneMMS()
+WapSession::Failure gLastFailure = WapSession::Failure::None;
+
+int MMS_SendC_MMSSendOneMMS(const Deadline& deadline)
 {
     KVLOG(kSendLog, 2, "LoadLibrary(Wapcore.so ) start");
     WapcoreBinding wap(kSendFns);
@@ -101,16 +102,18 @@ int MMS_SendC_MMSSendOneMMS()
     KVLOG(kSendLog, 2, "make pdu ok");
     session.setProxy(proxyOf(gSettings));
     const WapSession::Answer answer =
-        session.post(textOr(gSettings->sMMSCenter), pdu, length, kAnswerCap, kSendIdleWaitMs);
+        session.post(textOr(gSettings->sMMSCenter), pdu, length, kAnswerCap, kSendIdleWaitMs, deadline);
     std::free(pdu);
+    gLastFailure = answer.failure;
     if (!answer.opened)
         return kSendRefused;
     KVLOG(kSendLog, 2, "open Socket success");
-    KVLOG(kSendLog, 2, "start send mms return k: %d %d", answer.last, answer.status);
-    if (answer.last != 0)
+    KVLOG(kSendLog, 2, "start send mms return k: %d %d: %s", answer.last, answer.status, failureText(answer.failure));
+    if (!answer.accepted())
         return kSendRefused;
     const int code = fnMMS_RecvSendConfData(answer.body.data(), static_cast<int32_t>(answer.body.size()));
     if (code != 0) {
+        gLastFailure = WapSession::Failure::Status;
         KVLOG(kSendLog, 2, "server return fail ret: %d", code);
         return kSendRefused;
     }
@@ -119,11 +122,17 @@ int MMS_SendC_MMSSendOneMMS()
 
 } // namespace
 
-int MMS_SendC_SendMms(MmsSendRequest* request, MMSSetting* settings)
+int MMS_SendC_SendMms(MmsSendRequest* request, MMSSetting* settings, const Deadline& deadline)
 {
     gRequest = request;
     gSettings = settings;
-    return MMS_SendC_MMSSendOneMMS();
+    gLastFailure = WapSession::Failure::NotOpened;
+    return MMS_SendC_MMSSendOneMMS(deadline);
+}
+
+WapSession::Failure lastSendFailure()
+{
+    return gLastFailure;
 }
 
 MmsSendRequest* currentRequest()

@@ -4,6 +4,10 @@
 // wait) shortens a second for tests.
 namespace pem::mms {
 
+class Deadline;
+
 void mmsWait(int milliseconds);
+// The same pause, cut short where the deadline falls.
+void mmsWaitWithin(int milliseconds, const Deadline& deadline);
 
 } // namespace pem::mms

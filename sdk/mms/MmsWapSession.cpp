@@ -4,13 +4,11 @@
 #include <cstdlib>
 
 #include "mms/MmsWait.h"
+#include "pem/Wapcore.h"
 
 namespace pem::mms {
 namespace {
 
-// Passes without a single octet after which a request is given up (the
-// stack's own idle limit usually ends it first).
-constexpr int kMaxIdlePasses = 3000;
 constexpr int32_t kReadChunk = 20480;
 
 } // namespace
@@ -55,7 +53,7 @@ void WapSession::setProxy(const WapProxy& proxy)
 }
 
 WapSession::Answer WapSession::post(const std::string& url, const uint8_t* pdu, int32_t length, size_t cap,
-                                    int idleWaitMs)
+                                    int idleWaitMs, const Deadline& deadline)
 {
     Answer answer;
     if (!ready_ || !wap_.openPost || !wap_.read || !wap_.freeCtx)
@@ -64,24 +62,71 @@ WapSession::Answer WapSession::post(const std::string& url, const uint8_t* pdu, 
     if (!ctx)
         return answer;
     answer.opened = true;
+    bool tooLong = false;
+    bool late = false;
     std::vector<char> chunk(kReadChunk);
-    for (int idle = 0; idle < kMaxIdlePasses;) {
+    for (;;) {
+        if (deadline.passed()) {
+            late = true;
+            answer.last = -1;
+            break;
+        }
         const int32_t n = wap_.read(ctx, chunk.data(), kReadChunk);
         answer.last = n;
         if (n > 0) {
-            const size_t keep = std::min(static_cast<size_t>(n), cap - std::min(cap, answer.body.size()));
+            const size_t room = cap - std::min(cap, answer.body.size());
+            tooLong = tooLong || static_cast<size_t>(n) > room;
+            const size_t keep = std::min(static_cast<size_t>(n), room);
             answer.body.insert(answer.body.end(), chunk.begin(), chunk.begin() + static_cast<long>(keep));
-            idle = 0;
+            if (tooLong) {
+                answer.last = -1;
+                break;
+            }
             continue;
         }
         if (n != -2)
             break;
-        ++idle;
-        mmsWait(idleWaitMs);
+        // The stack waits a step for the peer itself; the pause between
+        // polls is for an answer that is slow to come.
+        if (ctx->state == SC_HTTP_RECEIVE)
+            mmsWaitWithin(idleWaitMs, deadline);
     }
     answer.status = ctx->retValue;
+    answer.state = ctx->state;
+    // The answer counts only at its announced length.
+    const bool lengthDiffers = answer.last == 0 && ctx->retCtxLen > 0 &&
+                               answer.body.size() != static_cast<size_t>(ctx->retCtxLen);
     wap_.freeCtx(ctx);
+    if (late)
+        answer.failure = Failure::Deadline;
+    else if (tooLong)
+        answer.failure = Failure::TooLong;
+    else if (answer.state == SC_HTTP_ERR_HTTPS)
+        answer.failure = Failure::Https;
+    else if (answer.last != 0)
+        answer.failure = Failure::Transfer;
+    else if (lengthDiffers)
+        answer.failure = Failure::LengthDiffers;
+    else if (answer.status < 200 || answer.status > 299)
+        answer.failure = Failure::Status;
+    else
+        answer.failure = Failure::None;
     return answer;
+}
+
+const char* failureText(WapSession::Failure failure)
+{
+    switch (failure) {
+    case WapSession::Failure::None: return "answered";
+    case WapSession::Failure::NotOpened: return "the URL cannot be requested";
+    case WapSession::Failure::Https: return "https is not supported: nothing sent";
+    case WapSession::Failure::Deadline: return "no whole answer before the deadline";
+    case WapSession::Failure::Transfer: return "the transfer failed";
+    case WapSession::Failure::Status: return "the centre refused";
+    case WapSession::Failure::TooLong: return "the answer is longer than allowed";
+    case WapSession::Failure::LengthDiffers: return "the answer is not of its announced length";
+    }
+    return "";
 }
 
 } // namespace pem::mms

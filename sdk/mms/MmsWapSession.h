@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mms/MmsDeadline.h"
 #include "mms/WapcoreBinding.h"
 #include "pem/PemMms.h"
 
@@ -38,21 +39,38 @@ public:
     void writeHandsetHeaders();
     void setProxy(const WapProxy& proxy);
 
+    // Why an exchange did not give a whole 2xx answer.
+    enum class Failure {
+        None,
+        NotOpened,   // no HTTP context (a URL the stack cannot take)
+        Https,       // an https:// URL or redirect: refused, nothing sent
+        Deadline,    // the operation's time ran out
+        Transfer,    // the stack failed the request (peer, protocol, cut answer)
+        Status,      // the centre answered, but not with 2xx
+        TooLong,     // more octets than the answer may hold
+        LengthDiffers, // the octets received are not the announced length
+    };
     struct Answer {
         bool opened = false; // false: no HTTP context (bad URL)
         int32_t last = -1;   // the last read: 0 the whole answer, -1 failure
         int32_t status = 0;  // HTTP status, 0 when none arrived
+        int32_t state = 0;   // the stack's state of the request at its end
+        Failure failure = Failure::NotOpened;
         std::vector<uint8_t> body; // at most the cap given
-        bool accepted() const { return last == 0 && status >= 200 && status <= 299; }
+        bool accepted() const { return failure == Failure::None; }
     };
     // Posts the PDU to url and reads the answer to its end, keeping at most
     // cap octets; polls again at once while octets arrive and pauses
-    // idleWaitMs when none came.
-    Answer post(const std::string& url, const uint8_t* pdu, int32_t length, size_t cap, int idleWaitMs);
+    // idleWaitMs when none came; gives up when the deadline passes.
+    Answer post(const std::string& url, const uint8_t* pdu, int32_t length, size_t cap, int idleWaitMs,
+                const Deadline& deadline);
 
 private:
     WapcoreBinding& wap_;
     bool ready_ = false;
 };
+
+// The failure in words, for the logs.
+const char* failureText(WapSession::Failure failure);
 
 } // namespace pem::mms

@@ -2,7 +2,10 @@
 // notification responses, the transport's helpers and tables, and the
 // composer and presentation functions a host calls. The four operations and
 // the changes of the current send request are serialised by one lock of the
-// process.
+// process. Each operation has a budget (see MmsDeadline.h): it waits for the
+// lock no longer than that, and once it holds the lock ends its network work
+// within it, so an operation stuck on a hostile centre holds up the next one
+// at most until its own deadline.
 #include <cwchar>
 #include <mutex>
 
@@ -13,12 +16,30 @@
 #include "mms/MMS_SendC.h"
 #include "mms/MmsCharset.h"
 #include "mms/MmsComposer.h"
+#include "mms/MmsDeadline.h"
 #include "mms/MmsLog.h"
 #include "pem/PemMms.h"
 
 namespace {
 
-std::mutex gOperation;
+std::timed_mutex gOperation;
+
+// The operation lock, waited for budgetMs at most.
+class OperationLock {
+public:
+    explicit OperationLock(int64_t budgetMs) : held_(gOperation.try_lock_for(std::chrono::milliseconds(budgetMs))) {}
+    ~OperationLock()
+    {
+        if (held_)
+            gOperation.unlock();
+    }
+    OperationLock(const OperationLock&) = delete;
+    OperationLock& operator=(const OperationLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    bool held_;
+};
 // The proxy of the settings last given to a download or a send, for the
 // notification responses, which get none of their own.
 pem::mms::WapProxy gLastProxy;
@@ -33,7 +54,9 @@ const int32_t MmsAllowDeliverRPMap[2] = {1, 0};
 
 int32_t KV_MMS_PushParse(char* fileName, MMSPushInfo* pushInfo, int32_t* kind)
 {
-    std::lock_guard lock(gOperation);
+    OperationLock lock(pem::mms::exchangeBudgetMs(0));
+    if (!lock.held())
+        return 1;
     int decodedKind = 0;
     const int result = pem::mms::PushFileParse(fileName, pushInfo, &decodedKind);
     if (result == pem::mms::kPushParsed && kind)
@@ -44,9 +67,18 @@ int32_t KV_MMS_PushParse(char* fileName, MMSPushInfo* pushInfo, int32_t* kind)
 int32_t KV_MMS_DownloadMms(const MMSSetting* settings, const MMSPushInfo* pushInfo, const char* fileName,
                            char* subject)
 {
-    std::lock_guard lock(gOperation);
+    // The download's budget, then the acknowledgement's, and the pause
+    // between them.
+    const uint32_t size = pushInfo ? pushInfo->messageSize : 0;
+    const int64_t budget = pem::mms::exchangeBudgetMs(size) + pem::mms::exchangeBudgetMs(0) + pem::mms::mmsSecondMs();
+    OperationLock lock(budget);
+    if (!lock.held()) {
+        pem::mms::setRecvError(pem::mms::kRecvErrBusy);
+        pem::mms::KVLOG("MMS_Recv.log", 2, " MMS_DownloadMms: another MMS operation held on past the deadline");
+        return 1;
+    }
     gLastProxy = pem::mms::proxyOf(settings);
-    const int result = pem::mms::MMS_HandlePushNotice(settings, pushInfo, fileName);
+    const int result = pem::mms::MMS_HandlePushNotice(settings, pushInfo, fileName, pem::mms::Deadline(budget));
     if (result != 1)
         return 1;
     const wchar_t* wide = pem::mms::lastSubject();
@@ -61,15 +93,25 @@ int32_t KV_MMS_DownloadMms(const MMSSetting* settings, const MMSPushInfo* pushIn
 
 int32_t KV_MMS_SendMms(MmsSendRequest* request, MMSSetting* settings)
 {
-    std::lock_guard lock(gOperation);
+    const int32_t length = request ? request->bodyLength : 0;
+    const int64_t budget = pem::mms::exchangeBudgetMs(length > 0 ? static_cast<uint64_t>(length) : 0);
+    OperationLock lock(budget);
+    if (!lock.held())
+        return 1;
     gLastProxy = pem::mms::proxyOf(settings);
-    return pem::mms::MMS_SendC_SendMms(request, settings) == pem::mms::kSendAccepted ? 0 : 1;
+    return pem::mms::MMS_SendC_SendMms(request, settings, pem::mms::Deadline(budget)) == pem::mms::kSendAccepted ? 0 : 1;
 }
 
 int32_t KV_MMS_SendNotifyRecvOK(const char* transactionId, const char* mmscUrl)
 {
-    std::lock_guard lock(gOperation);
-    return pem::mms::UA_SendNotifyRecvOK(transactionId, mmscUrl, gLastProxy) ? 0 : 1;
+    const int64_t budget = pem::mms::exchangeBudgetMs(0);
+    OperationLock lock(budget);
+    if (!lock.held())
+        return 1;
+    return pem::mms::UA_SendNotifyRecvOK(transactionId, mmscUrl, gLastProxy, pem::mms::Deadline(budget)) ==
+                   pem::mms::WapSession::Failure::None
+               ? 0
+               : 1;
 }
 
 int32_t MMS_SendC_Inipara(void)

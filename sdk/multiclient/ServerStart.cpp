@@ -1,6 +1,7 @@
 // SerTask_Inital: the server on the SDK of this process, with the request
 // table and the indication producers.
 #include "TaskManagerTools/CSocketTool.h"
+#include "at/transport/AtTransport.h"
 #include "TaskManagerTools/ServerTaskManager.h"
 #include "multiclient/ServerCallbackProcesser.h"
 #include "multiclient/ServerReqProcTable.h"
@@ -10,6 +11,9 @@
 namespace {
 
 void attachSdk() { (void)KVS_SdkAttach(); }
+
+// Stopping the server ends the modem exchange of the request in flight.
+void cancelModemWork() { (void)CancelSendCmd(); }
 
 } // namespace
 
@@ -21,5 +25,6 @@ int SerTask_Inital(void)
     setup.size = ServerReqProcTableSize();
     setup.attach = attachSdk;
     setup.registerProducers = InitServerCallback;
+    setup.cancel = cancelModemWork;
     return serverStart(setup, multiClientPort()) ? 1 : 0;
 }

@@ -19,6 +19,8 @@
 #include "ports/TrafficLog.h"
 #include "ports/TrafficText.h"
 #include "ports/CommDevice.h"
+#include "Public/PemVariant.h"
+#include "Public/TypedLog.h"
 #include "Public/UniqueFd.h"
 
 namespace pem::ports {
@@ -110,10 +112,29 @@ void unwatchPort(const CommWorker::Link& link) {
     ::epoll_ctl(link.epoll.get(), EPOLL_CTL_DEL, link.fd.get(), nullptr);
 }
 
-// The traffic text is built only when the log would write it.
+// The MMS build traces the device's writes and reads: the steps of a write
+// to "CommWorkerlog.txt", the bytes of both directions to "DataCard.txt",
+// secrets masked (its log writer decides whether anything is written).
+void traceStep(const char* text) {
+    if constexpr (pem::variant::kMms) {
+        KVLOG_OutputLog(text, "CommWorkerlog.txt", 2);
+    }
+}
+
+void traceTraffic(const char* direction, const std::string& masked) {
+    if constexpr (pem::variant::kMms) {
+        KVLOG_OutputLog((std::string(direction) + " " + masked).c_str(), "DataCard.txt", 2);
+    }
+}
+
+// The traffic text is built only when a log would write it.
 void logChunk(CommWorker::Link& link, const char* bytes, std::size_t length) {
-    if (trafficLogOn()) {
-        logTraffic(link.masker.next({bytes, length}));
+    if (trafficLogOn() || pem::variant::kMms) {
+        const std::string masked = link.masker.next({bytes, length});
+        if (trafficLogOn()) {
+            logTraffic(masked);
+        }
+        traceTraffic("Read", masked);
     }
 }
 
@@ -123,14 +144,22 @@ int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, boo
         return PEM_ERROR_INVALID_PARAMETER;
     }
     std::lock_guard lock(link.writeMutex);
+    traceStep("Write enter!");
     if (link.closing.load() || !link.fd.valid()) {
+        traceStep("Write Failed error code = -1");
         return PEM_ERROR_PORT_NOT_OPEN;
     }
     if (link.gone.load() || !writeAll(link.fd.get(), bytes, length, link.wake.get(), waited)) {
+        traceStep("Write Failed error code = -2");
         return PEM_ERROR_WRITE_DATA_FAILED;
     }
-    if (trafficLogOn()) {
-        logTraffic(trafficText({bytes, length}));
+    if (trafficLogOn() || pem::variant::kMms) {
+        const std::string text = trafficText({bytes, length});
+        if (trafficLogOn()) {
+            logTraffic(text);
+        }
+        traceStep("Write Success!");
+        traceTraffic("Write", text);
     }
     return PEM_ERROR_SUCCESS;
 }
@@ -153,6 +182,7 @@ ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
 }
 
 void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
+    traceStep("CCommWorker::DoRead  enter Comm port ReadThread");
     tlReaderLink = link.get();
     const int fd = link->fd.get();
     const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReadBufferSize + 1]);

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <vector>
 
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
@@ -43,9 +47,69 @@ int answerResult(int result)
     return result == PEM_ERROR_INVALID_PARAMETER ? result : okOrFalse(result);
 }
 
+const void* recordOf(s32 eventID, std::size_t& size);
+
+// Toolkit notices that arrive together (a menu, then another) each reach the
+// host: a notice's record is copied when its event is raised, and the host's
+// read of that event takes the oldest copy not read yet. Notices the host
+// never reads are kept up to a bound and a minute, the oldest dropped first. The Icera
+// family fetches its records when they are read and keeps no copies.
+class NoticeCopies {
+public:
+    static constexpr std::size_t kMaxKept = 16;
+    static constexpr std::chrono::seconds kKeptFor{60};
+    void keep(s32 eventID)
+    {
+        std::size_t size = 0;
+        const void* record = recordOf(eventID, size);
+        if (record == nullptr) return;
+        Copy copy{eventID, std::vector<u8>(size), std::chrono::steady_clock::now()};
+        std::memcpy(copy.bytes.data(), record, size);
+        std::lock_guard l(lock_);
+        copies_.push_back(std::move(copy));
+        if (copies_.size() > kMaxKept) copies_.pop_front();
+    }
+    // The oldest unread copy of the event into out (size bytes); false when none.
+    bool take(s32 eventID, void* out, std::size_t size)
+    {
+        std::lock_guard l(lock_);
+        const auto now = std::chrono::steady_clock::now();
+        while (!copies_.empty() && now - copies_.front().kept > kKeptFor) copies_.pop_front();
+        for (auto it = copies_.begin(); it != copies_.end(); ++it) {
+            if (it->eventID != eventID || it->bytes.size() != size) continue;
+            std::memcpy(out, it->bytes.data(), size);
+            copies_.erase(it);
+            return true;
+        }
+        return false;
+    }
+    void forget(s32 eventID)
+    {
+        std::lock_guard l(lock_);
+        copies_.erase(std::remove_if(copies_.begin(), copies_.end(), [&](const Copy& c) { return c.eventID == eventID; }),
+                      copies_.end());
+    }
+
+private:
+    struct Copy {
+        s32 eventID;
+        std::vector<u8> bytes;
+        std::chrono::steady_clock::time_point kept;
+    };
+    std::mutex lock_;
+    std::deque<Copy> copies_;
+};
+
+NoticeCopies& noticeCopies()
+{
+    static NoticeCopies* copies = new NoticeCopies; // notices may come while the process ends
+    return *copies;
+}
+
 void _KVS_CATEvent(s32 eventID)
 {
     pem::log::Trace trace("_KVS_CATEvent");
+    if (!icera()) noticeCopies().keep(eventID);
     const KV_CATEventCallback callback = g_pCATEvent.load();
     trace.inPointer("callback", reinterpret_cast<const void*>(callback));
     trace.in("eventID", eventID);
@@ -104,11 +168,16 @@ int displayTextConfirmed(const void* pData)
     return okOrFalse(TSTCR_Set(AT_STK_ICERA_DISPLAY_TEXT, result, &response));
 }
 
+// The typed key goes to the card as the record's text (its coding as the
+// card's text), with the record's number.
 int getInkeyAnswer(s32 dataLen, const void* pData)
 {
     if (pData == nullptr || dataLen != static_cast<s32>(sizeof g_GetInputKey_para)) return PEM_ERROR_INVALID_PARAMETER;
-    std::memcpy(&g_GetInputKey_para, pData, sizeof g_GetInputKey_para);
-    return okOrFalse(ZINKR_Set(g_GetInputKey_para.value, 1));
+    _AT_STK_TEXT_PARA_T answer{};
+    std::memcpy(&answer, pData, sizeof answer);
+    if (strnlen(answer.text, sizeof answer.text) == sizeof answer.text) return PEM_ERROR_INVALID_PARAMETER;
+    g_GetInputKey_para = answer;
+    return answerResult(ZINKR_Set(answer.value, answer.text));
 }
 
 int getInputAnswer(s32 dataLen, const void* pData)
@@ -153,7 +222,7 @@ int KVS_GetCATEventResult(s32 eventID, s32 eventLen, void* pData)
     const void* record = recordOf(eventID, size);
     if (record == nullptr || pData == nullptr || eventLen < 0 || static_cast<std::size_t>(eventLen) != size)
         return trace.result(PEM_ERROR_INVALID_PARAMETER);
-    std::memcpy(pData, record, size);
+    if (icera() || !noticeCopies().take(eventID, pData, size)) std::memcpy(pData, record, size);
     return trace.result(PEM_ERROR_SUCCESS);
 }
 
@@ -161,6 +230,7 @@ int KVS_CATGetMainMenu(void)
 {
     pem::log::Trace trace("KVS_CATGetMainMenu");
     std::memset(&g_MainMenu_para, 0, sizeof g_MainMenu_para);
+    noticeCopies().forget(KV_CAT_MAIN_MENU); // the menu asked for now is the one read next
     if (const int refused = pem::services::gatePinReady(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
     if (!icera()) return trace.result(okOrFalse(ZSTM_Exec(&g_MainMenu_para)));
     if (iceraToolkit()) TSTPD_Set(kTerminalProfileLength, kTerminalProfile);

@@ -9,6 +9,7 @@
 #include "pem/PemErrors.h"
 #include "services/Device_Management_Service.h"
 #include "services/General_Api.h"
+#include "services/ModemCharset.h"
 #include "services/ServiceTiming.h"
 
 namespace {
@@ -43,7 +44,14 @@ int KVS_StartDevice(void)
     // its own, which is plain text too).
     AT_CHARSET_PARA_T plainText{};
     std::snprintf(plainText.name, sizeof plainText.name, "%s", kPlainTextCharset);
-    CSCS_Set(plainText);
+    if (CSCS_Set(plainText) == PEM_ERROR_SUCCESS) {
+        pem::services::noteModemCharset(kPlainTextCharset);
+    } else {
+        // A modem that refuses keeps its own; in the GSM alphabet its texts
+        // need converting.
+        AT_CHARSET_PARA_T kept{};
+        pem::services::noteModemCharset(CSCS_Read(&kept) == PEM_ERROR_SUCCESS ? kept.name : "");
+    }
 
     const pem::at::RetryWatch watch;
     for (int busy = 1;; ++busy) {

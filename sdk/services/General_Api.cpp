@@ -11,6 +11,7 @@
 #include "at/transport/AtTransport.h"
 #include "pem/PemErrors.h"
 #include "services/CurrentDevice.h"
+#include "Public/PemVariant.h"
 #include "services/InstanceLock.h"
 #include "services/TextOut.h"
 
@@ -62,6 +63,10 @@ int KVS_IsAlreadyRun(u8* pbAlreadyRun)
 int KVS_CloseRun(void)
 {
     pem::log::Trace trace("KVS_CloseRun");
+    // The MMS build gives its single-instance lock back here, so another
+    // process may start while this one goes on; the full build keeps its
+    // lock until the process ends.
+    if constexpr (pem::variant::kMms) pem::services::releaseSingleInstance();
     return trace.result(PEM_ERROR_SUCCESS);
 }
 

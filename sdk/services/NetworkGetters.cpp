@@ -6,6 +6,7 @@
 #include "at/exec/Standard_Network_AtWrapper.h"
 #include "at/vendor/VendorNetwork.h"
 #include "pem/PemErrors.h"
+#include "services/ModemCharset.h"
 #include "services/NetworkCache.h"
 #include "services/NetworkMappings.h"
 #include "Public/TextCopy.h"
@@ -49,7 +50,7 @@ int KVS_GetServingNetwork(s32* pRegistrationState, s32* pCSDomain, s32* pPSDomai
     *pMCC = static_cast<u16>(decimalOrZero(bufferText(zdon.servingMcc)));
     *pMNC = static_cast<u16>(decimalOrZero(bufferText(zdon.servingMnc)));
     pem::copyWhole(bufferText(g_ZpasInfo.get().networkType), pName, nameSize);
-    pem::copyWhole(bufferText(zdon.servingName), pOperatorName, operatorNameSize);
+    pem::copyWhole(pem::services::modemTextToUtf8(bufferText(zdon.servingName)), pOperatorName, operatorNameSize);
 
     trace.out("pRegistrationState", *pRegistrationState);
     trace.out("pCSDomain", *pCSDomain);
@@ -69,7 +70,7 @@ int KVS_GetHomeNetwork(u16* pMCC, u16* pMNC, u8 nameSize, char* pName)
     const _KV_RES_ZDON_T zdon = g_ZdonInfo.get();
     *pMCC = static_cast<u16>(decimalOrZero(bufferText(zdon.homeMcc)));
     *pMNC = static_cast<u16>(decimalOrZero(bufferText(zdon.homeMnc)));
-    pem::copyWhole(bufferText(zdon.homeName), pName, nameSize);
+    pem::copyWhole(pem::services::modemTextToUtf8(bufferText(zdon.homeName)), pName, nameSize);
     trace.out("pMCC", *pMCC);
     trace.out("pMNC", *pMNC);
     return trace.result(PEM_ERROR_SUCCESS);

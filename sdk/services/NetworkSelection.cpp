@@ -9,6 +9,7 @@
 #include "at/exec/AtExecutor.h"
 #include "at/exec/Standard_Network_AtWrapper.h"
 #include "pem/PemErrors.h"
+#include "services/ModemCharset.h"
 #include "services/NetworkCache.h"
 #include "services/NetworkLifecycle.h"
 #include "services/NetworkPreference.h"
@@ -44,8 +45,9 @@ _KV_RES_COPS_T rowOf(const AT_COPS_ITEM_T& item)
 {
     _KV_RES_COPS_T row{};
     copyField(row.numeric, item.numeric);
-    copyField(row.shortName, item.shortName);
-    copyField(row.longName, item.longName);
+    // Names in the modem's GSM alphabet become UTF-8, cut at a character.
+    pem::copyCut(row.shortName, pem::services::modemTextToUtf8(pem::services::bufferText(item.shortName)));
+    pem::copyCut(row.longName, pem::services::modemTextToUtf8(pem::services::bufferText(item.longName)));
     row.accessTechnology = item.act;
     row.status = item.status;
     return row;

@@ -15,9 +15,14 @@ s32 gMaxEntries = 0;
 
 bool inBuffer(s32 location) { return location >= 0 && location < PBB_LOCATIONS; }
 
-void _PBB_UseEmptyIndex(s32 location) { gEmptyIndexArray[location] = 1; }
-void _PBB_SetEmptyIndex(s32 location) { gEmptyIndexArray[location] = 0; }
-bool _PBB_GetIndexIsEmpty(s32 location) { return gEmptyIndexArray[location] == 0; }
+// A location's state: free, in use with its record, or not read.
+constexpr s32 kFree = 0;
+constexpr s32 kUsed = 1;
+constexpr s32 kUnread = 2;
+
+void _PBB_UseEmptyIndex(s32 location) { gEmptyIndexArray[location] = kUsed; }
+void _PBB_SetEmptyIndex(s32 location) { gEmptyIndexArray[location] = kFree; }
+bool _PBB_GetIndexIsEmpty(s32 location) { return gEmptyIndexArray[location] == kFree; }
 
 } // namespace
 
@@ -43,7 +48,7 @@ s32 PBB_GetFirstEmptyIndex(void)
 
 int PBB_ReadPB(s32 location, AT_PB_ITEM_T* record)
 {
-    if (!inBuffer(location) || record == nullptr || _PBB_GetIndexIsEmpty(location)) return 0;
+    if (!inBuffer(location) || record == nullptr || gEmptyIndexArray[location] != kUsed) return 0;
     *record = g_pBufferPbItems[location];
     return 1;
 }
@@ -60,6 +65,14 @@ int PBB_DeletePB(s32 location)
 {
     if (!inBuffer(location)) return 1;
     _PBB_SetEmptyIndex(location);
+    std::memset(&g_pBufferPbItems[location], 0, sizeof g_pBufferPbItems[location]);
+    return 1;
+}
+
+int PBB_MarkUnread(s32 location)
+{
+    if (!inBuffer(location)) return 1;
+    gEmptyIndexArray[location] = kUnread;
     std::memset(&g_pBufferPbItems[location], 0, sizeof g_pBufferPbItems[location]);
     return 1;
 }

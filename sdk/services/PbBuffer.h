@@ -19,6 +19,9 @@ int PBB_ReadPB(s32 location, AT_PB_ITEM_T* record);
 int PBB_WritePB(const AT_PB_ITEM_T* record);
 // Frees the location and clears its record; 1.
 int PBB_DeletePB(s32 location);
+// Marks a location whose content could not be read: not free (an add never
+// takes it) and not listed, until a write or delete tells what it holds; 1.
+int PBB_MarkUnread(s32 location);
 // The total recorded at the last reset.
 s32 PBB_GetMaxEntries(void);
 

@@ -51,18 +51,27 @@ bool selectSimBook(int retries)
     }
 }
 
-// Reads the whole book into the buffer; a failed chunk is skipped.
+// Reads the whole book into the buffer. A chunk whose read fails is read
+// once more; when that fails too its locations are marked unread, never
+// free: an add would overwrite what they may hold.
 void readBook(const _KV_PB_INFO_T& params)
 {
     const bool extended = usesExtendedFamily(params);
     const std::int64_t step = extended ? kExtendedStep : kStandardStep;
     auto list = std::make_unique<AT_PB_LIST_T>();
     if (switchesToUcs2(params)) setCharset(true);
+    const auto store = [&list] {
+        for (s32 i = 0; i < list->count; ++i) PBB_WritePB(&list->items[i]);
+    };
     for (std::int64_t j = params.firstIndex; j <= params.lastIndex;) {
         const std::int64_t end = std::min<std::int64_t>(j + step, params.lastIndex);
-        if (readChunk(extended, static_cast<s32>(j), static_cast<s32>(end), *list) == PEM_ERROR_SUCCESS) {
-            for (s32 i = 0; i < list->count; ++i) PBB_WritePB(&list->items[i]);
-        }
+        const auto read = [&] {
+            return readChunk(extended, static_cast<s32>(j), static_cast<s32>(end), *list) == PEM_ERROR_SUCCESS;
+        };
+        if (read() || read())
+            store();
+        else
+            for (std::int64_t k = j; k <= end; ++k) PBB_MarkUnread(static_cast<s32>(k));
         j = end + 1;
     }
     if (switchesToUcs2(params)) setCharset(false);

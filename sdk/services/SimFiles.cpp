@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Public/KV_LOG.h"
+#include "at/exec/AtAnswerReaders.h"
 #include "at/exec/Standard_General_AtWrapper.h"
 #include "pem/PemErrors.h"
 #include "services/Device_Management_Service.h"
@@ -31,17 +32,6 @@ private:
     alignas(_AT_CRSM_RES_T) unsigned char storage_[sizeof(_AT_CRSM_RES_T) + ResponseSize] = {};
 };
 
-// Whether a READ BINARY answer of EF ICCID holds an ICCID: at least its
-// 10 bytes as hex digits, in the SIM's nibble order ("98" for the leading
-// "89" of every ICCID; a short number is padded with F).
-bool isIccidText(std::string_view text)
-{
-    constexpr std::size_t kDigits = 2 * kIccidBytes;
-    if (text.size() < kDigits || text.find_first_not_of("0123456789ABCDEFabcdef") != std::string_view::npos)
-        return false;
-    return text.substr(0, 2) == "98";
-}
-
 // The room a caller makes for the answer to a request: two characters per
 // byte asked for and the terminator.
 u32 responseRoom(const _AT_CRSM_PARA_T& request)
@@ -65,10 +55,13 @@ int KVS_GetICCID(u8 stringSize, char* pString)
     request.p3 = kIccidBytes;
     request.pResult = result.get();
     if (CRSM_Set(request, result.responseSize()) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
-    // The status words are not examined: the SIM's digits go out as it stores
-    // them, once they are an ICCID at all.
+    // Data counts only when the SIM says it read the file, and only when it
+    // is an ICCID; the SIM's digits go out in its own nibble order.
+    trace.out("sw1", result.get()->sw1);
+    trace.out("sw2", result.get()->sw2);
+    if (!pem::at::exec::simCommandDone(result.get()->sw1, result.get()->sw2)) return trace.result(PEM_ERROR_FALSE);
     const auto iccid = pem::services::bufferText(result.get()->response, result.responseSize() - 1);
-    if (!isIccidText(iccid)) return trace.result(PEM_ERROR_FALSE);
+    if (!pem::at::exec::isIccidNibbles(iccid)) return trace.result(PEM_ERROR_FALSE);
     if (!pem::services::copyWhenFits(iccid, stringSize, pString))
         return trace.result(PEM_ERROR_STRING_SIZE_TOO_SMALL);
     trace.out("pString", pString);

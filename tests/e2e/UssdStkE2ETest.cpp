@@ -194,7 +194,7 @@ TEST_F(UssdStkE2E, ToolkitMenusAnInputAKeyAndADismissedInput)
     EXPECT_EQ(session->Text("labelHint"), "Ring tone 1-9?");
     ASSERT_TRUE(session->Type("textEditInputString", "5"));
     ASSERT_TRUE(session->Click("pushButtonOK"));
-    EXPECT_TRUE(waitReceived("AT+ZINKR=53,1"));
+    EXPECT_TRUE(waitReceived("AT+ZINKR=53,35"));
     ASSERT_TRUE(title("PEM Services")) << "the card ended the session";
 
     // A dismissed input leaves the card not waiting.

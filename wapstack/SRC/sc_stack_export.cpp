@@ -1,13 +1,11 @@
 // The entry points another library binds by name after loading Wapcore.so.
 #include "pem/Wapcore.h"
 
-#include <cstdio>
 
 extern "C" {
 
 s32 MMS_fnSCStack_Wap_InitStack(s32 version)
 {
-    std::printf("Come in MMS_fnSCStack_Wap_InitStack");
     return fnSCStack_Wap_InitStack(version) == 0 ? 0 : -1;
 }
 

@@ -1,11 +1,15 @@
 // The HTTP/1.0 request engine: one request per context, advanced one step per
 // poll (resolve, connect, prepare, send, receive). Receiving pauses while more
-// than 20480 received bytes wait for the caller.
+// than 20480 received bytes wait for the caller, and no poll waits for the
+// peer longer than a short step. Only http:// is spoken: an https:// URL
+// fails its context before any connection, so nothing meant for TLS goes
+// out in clear. The engine writes nothing to standard output and keeps no
+// buffer shared between requests.
 #include "sc_stack_internal.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 extern "C" {
@@ -17,7 +21,6 @@ namespace {
 bool stackUp = false;
 char* proxyHost = nullptr;
 s32 proxyPort = -1;
-char transfer[wapcore::kTransfer];
 
 constexpr s32 kInitialBuffer = 2048;
 
@@ -39,6 +42,8 @@ s32 fail(SCStackHttpCtx* ctx, s32 state)
     return -1;
 }
 
+// An https:// URL gives a context that has already failed in
+// SC_HTTP_ERR_HTTPS, so the caller learns why; nothing is sent for it.
 SCStackHttpCtx* openUrl(const char* url, const char* method)
 {
     if (!url)
@@ -47,6 +52,10 @@ SCStackHttpCtx* openUrl(const char* url, const char* method)
     if (!ctx)
         return nullptr;
     ctx->method = wapcore::dup(method);
+    if (ctx->method && wapcore::schemeOf(url) == "https") {
+        ctx->state = SC_HTTP_ERR_HTTPS;
+        return ctx;
+    }
     if (!ctx->method || fnSCStack_Http_ParseURL(ctx, url) != 0) {
         fnSCStack_Http_FreeCtx(ctx);
         return nullptr;
@@ -94,14 +103,12 @@ s32 resolveStep(SCStackHttpCtx* ctx)
 {
     if (ctx->socket <= 0) {
         ctx->socket = fnSC_Stack_CreateSocket();
-        std::printf("create socket %d\n", ctx->socket);
         if (ctx->socket <= 0)
             return fail(ctx, SC_HTTP_ERR_RESOLVE);
     }
     const bool proxy = fnSCStack_Have_Proxy();
     const char* host = proxy ? proxyHost : ctx->host;
     const s32 port = proxy ? proxyPort : ctx->port;
-    std::printf("host:%s,%d\n", host, port);
     if (port < 1 || port > 65535 || fnSC_Stack_GetHostByName(ctx->socket, host, port) != 1)
         return fail(ctx, SC_HTTP_ERR_RESOLVE);
     ctx->state = SC_HTTP_CONNECT;
@@ -117,7 +124,6 @@ s32 connectStep(SCStackHttpCtx* ctx)
             return fail(ctx, SC_HTTP_ERR_CONNECT);
     }
     const s32 rc = fnSC_Stack_Connect(ctx->socket);
-    std::printf("connet socket:%d result:%d\n", ctx->socket, rc);
     switch (rc) {
     case 1:
         ctx->state = SC_HTTP_PREPARE;
@@ -135,27 +141,35 @@ s32 connectStep(SCStackHttpCtx* ctx)
     }
 }
 
-// State 3: the whole request goes out in this step while the peer takes it;
-// each system call moves at most 2048 bytes.
+// State 3: the request goes out while the peer takes it, for one step at
+// most; each system call moves at most 2048 bytes.
 s32 sendStep(SCStackHttpCtx* ctx)
 {
+    wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
+    // While the peer takes the request the step goes on, a little longer
+    // than a receiving one.
+    const int64_t stepEnd = wapcore::nowMs() + 10 * wapcore::kStepMs;
     for (;;) {
         const s32 rc = fnSCStack_Http_SendQuest(ctx);
         if (rc == 0) {
             ctx->state = SC_HTTP_RECEIVE;
+            own.lastProgressMs = wapcore::nowMs();
             return 0;
         }
-        if (rc == -1) {
+        // A peer that takes nothing for the time-out fails the request.
+        if (rc == -1 || (ctx->idleCount != 0 && wapcore::nowMs() - own.lastProgressMs >= wapcore::ioTimeoutMs())) {
             ctx->state = SC_HTTP_ERR_SEND;
             return -1;
         }
-        if (ctx->idleCount != 0)
+        if (ctx->idleCount != 0 || wapcore::nowMs() >= stepEnd)
             return -2;
     }
 }
 
-// State 4 of a request: receives until the peer closes or the caller has
-// enough unread bytes waiting.
+// State 4 of a request: receives what arrives within one step, until the
+// peer closes or the caller has enough unread bytes waiting. A peer that
+// closes ends the transfer (whether the answer is whole is the reader's
+// question); a receive error, or silence past the time-out, fails it.
 s32 receiveStep(SCStackHttpCtx* ctx)
 {
     SCMemBuffer* in = ctx->recvBuffer;
@@ -163,31 +177,30 @@ s32 receiveStep(SCStackHttpCtx* ctx)
         ++ctx->idleCount;
         return -2;
     }
+    wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
+    const int64_t stepEnd = wapcore::nowMs() + wapcore::kStepMs;
+    char transfer[wapcore::kTransfer];
     for (;;) {
-        const s32 n = fnSC_Stack_RecvData(ctx->socket, transfer, wapcore::kTransfer);
+        const int64_t left = stepEnd - wapcore::nowMs();
+        const s32 n = wapcore::recvWithin(ctx->socket, transfer, wapcore::kTransfer, left > 0 ? static_cast<int>(left) : 0);
         if (n > 0) {
-            std::printf("socket %d recv len:%d\n", ctx->socket, n);
             fnSC_MemBuffer_Write(in, transfer, n);
             ctx->idleCount = 0;
+            own.lastProgressMs = wapcore::nowMs();
             if (in->length - in->readPos > wapcore::kFlowLimit) {
                 ++ctx->idleCount;
                 return -2;
             }
             continue;
         }
-        ++ctx->idleCount;
-        // A peer that stalls past the time-out fails the request, whatever
-        // arrived before: what was received is not the whole answer.
-        if (n < 0 && (in->total == 0 || wapcore::socketTimedOut(ctx->socket))) {
-            fnSC_Stack_CloseSocket(ctx->socket);
-            ctx->socket = -1;
-            ctx->state = SC_HTTP_ERR_RECEIVE;
-            return -1;
+        if (n == -2 && wapcore::nowMs() - own.lastProgressMs < wapcore::ioTimeoutMs()) {
+            ++ctx->idleCount;
+            return -2;
         }
         fnSC_Stack_CloseSocket(ctx->socket);
         ctx->socket = -1;
-        ctx->state = SC_HTTP_DONE;
-        return 0;
+        ctx->state = n == 0 ? SC_HTTP_DONE : SC_HTTP_ERR_RECEIVE;
+        return n == 0 ? 0 : -1;
     }
 }
 
@@ -229,9 +242,10 @@ s32 fnSCStack_Have_Proxy(void)
 
 SCStackHttpCtx* fnSCStack_Http_NewCtx(void)
 {
-    auto* ctx = static_cast<SCStackHttpCtx*>(fnSC_Malloc_Local(sizeof(SCStackHttpCtx)));
-    if (!ctx)
+    void* block = fnSC_Malloc_Local(sizeof(wapcore::HttpCtxPrivate));
+    if (!block)
         return nullptr;
+    auto* ctx = &(new (block) wapcore::HttpCtxPrivate{})->pub;
     ctx->socket = -1;
     ctx->sendBuffer = fnSC_MemBuffer_New(kInitialBuffer);
     ctx->recvBuffer = fnSC_MemBuffer_New(kInitialBuffer);
@@ -320,8 +334,10 @@ s32 fnSCStack_Http_ParseURL(SCStackHttpCtx* ctx, const char* url)
     // character and no blank may travel with it.
     if (!url || !ctx || !wapcore::isSafeHeaderText(url, false))
         return -1;
-    const char* scheme = std::strstr(url, "://");
-    const char* rest = scheme ? scheme + 3 : url;
+    const std::string scheme = wapcore::schemeOf(url);
+    if (!scheme.empty() && scheme != "http")
+        return -1;
+    const char* rest = scheme.empty() ? url : url + scheme.size() + 3;
     s32 pos = 0;
     char* host = fnSCStack_StrArraySplit(rest, ":/?", &pos);
     if (!host || !*host) {
@@ -364,8 +380,6 @@ s32 fnSCStack_Http_PrepareQuest(SCStackHttpCtx* ctx)
         if (ctx->port != 80)
             q += ":" + std::to_string(ctx->port);
         q += ctx->path;
-        std::printf("HTTP  PROXY = %s\nctx port  = %d\nmethod  = %s\nhostname  = %s\npath  = %s\n", proxyHost,
-                    ctx->port, ctx->method, ctx->host, ctx->path);
     } else {
         q = std::string(ctx->method) + " " + ctx->path;
     }
@@ -403,8 +417,9 @@ s32 fnSCStack_Http_SendQuest(SCStackHttpCtx* ctx)
     SCMemBuffer* out = ctx->sendBuffer;
     if (out->length - out->readPos <= 0)
         return 0;
+    char transfer[wapcore::kTransfer];
     const s32 k = fnSC_MemBuffer_Read(out, transfer, wapcore::kTransfer);
-    const s32 n = fnSC_Stack_SendData(ctx->socket, transfer, k);
+    const s32 n = wapcore::sendWithin(ctx->socket, transfer, k, wapcore::kStepMs);
     if (n < 0) {
         fnSC_MemBuffer_unRead(out, k);
         ++ctx->idleCount;
@@ -412,6 +427,7 @@ s32 fnSCStack_Http_SendQuest(SCStackHttpCtx* ctx)
     }
     fnSC_MemBuffer_unRead(out, k - n);
     ctx->idleCount = 0;
+    wapcore::privateOf(ctx).lastProgressMs = wapcore::nowMs();
     return -2;
 }
 
@@ -422,7 +438,8 @@ s32 fnSCStack_Http_RecvConnectData(SCStackHttpCtx* ctx)
     SCMemBuffer* in = ctx->recvBuffer;
     if (in->length - in->readPos > wapcore::kFlowLimit)
         return -2;
-    const s32 n = fnSC_Stack_RecvData(ctx->socket, transfer, wapcore::kTransfer);
+    char transfer[wapcore::kTransfer];
+    const s32 n = wapcore::recvWithin(ctx->socket, transfer, wapcore::kTransfer, wapcore::kStepMs);
     if (n > 0) {
         fnSC_MemBuffer_Write(in, transfer, n);
         ctx->idleCount = 0;
@@ -459,6 +476,7 @@ s32 fnSCStack_Http_Run(SCStackHttpCtx* ctx)
         else
             fnSCStack_Http_PrepareQuest(ctx);
         ctx->state = SC_HTTP_SEND;
+        wapcore::privateOf(ctx).lastProgressMs = wapcore::nowMs();
         [[fallthrough]];
     case SC_HTTP_SEND:
         if ((rc = sendStep(ctx)) != 0)
@@ -471,7 +489,6 @@ s32 fnSCStack_Http_Run(SCStackHttpCtx* ctx)
 
 s32 fnSCStack_Http_Call_Run(SCStackHttpCtx* ctx)
 {
-    std::printf("Socket callback working write or read...... ");
     return fnSCStack_Http_Run(ctx);
 }
 

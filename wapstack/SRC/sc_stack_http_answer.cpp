@@ -1,11 +1,14 @@
 // The response side of a request: the status line and headers parsed from the
-// received bytes (at any length up to a line limit), redirects followed, and
-// the body handed to the caller as it arrives.
+// received bytes (each line and the whole head bounded), redirects followed
+// (never to https), and the body handed to the caller as it arrives. An
+// answer ends well only when it is whole: a status line of HTTP, the octets
+// its Content-Length announces, a chunked body up to its last chunk.
 #include "sc_stack_internal.h"
 
-#include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -33,27 +36,49 @@ void replaceText(char*& field, const std::string& value)
     field = wapcore::dup(value);
 }
 
-// A response that cannot be taken apart ends the request as a receive failure.
-s32 failReceive(SCStackHttpCtx* ctx)
+// Ends the request in state (a receive failure unless told otherwise).
+s32 failWith(SCStackHttpCtx* ctx, s32 state)
 {
     if (ctx->socket > 0)
         fnSC_Stack_CloseSocket(ctx->socket);
     ctx->socket = -1;
-    ctx->state = SC_HTTP_ERR_RECEIVE;
+    ctx->state = state;
     return -1;
+}
+
+// A response that cannot be taken apart ends the request as a receive failure.
+s32 failReceive(SCStackHttpCtx* ctx)
+{
+    return failWith(ctx, SC_HTTP_ERR_RECEIVE);
+}
+
+bool digits(const char* p, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(p[i])))
+            return false;
+    return true;
+}
+
+// "HTTP/" digit "." digit, a blank, three digits, then a blank or the end;
+// the code, or -1 for any other line.
+s32 statusCode(const char* line)
+{
+    if (std::strncmp(line, "HTTP/", 5) != 0 || !digits(line + 5, 1) || line[6] != '.' || !digits(line + 7, 1) ||
+        line[8] != ' ' || !digits(line + 9, 3) || (line[12] != '\0' && line[12] != ' '))
+        return -1;
+    return (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
 }
 
 void takeHeader(SCStackHttpCtx* ctx, const char* line)
 {
     auto is = [line](const char* name) { return fnSCStack_StrCMPI(line, name) == 0; };
-    if (is("HTTP/")) {
-        if (const char* blank = std::strchr(line, ' '))
-            ctx->retValue = fnSC_ATOI(blank + 1);
-        std::printf(" Ctx->retValue %d\n", ctx->retValue);
-    } else if (is("Content-Length:")) {
-        const char* colon = std::strchr(line, ':');
-        ctx->retCtxLen = colon ? fnSC_ATOI(colon + 1) : -1;
-        std::printf("Ctx->retCtxLen %d\n", ctx->retCtxLen);
+    if (is("Content-Length:")) {
+        // Only a plain decimal number is a length; anything else is none.
+        std::string value = tokenAfter(line, std::strlen("Content-Length:"));
+        wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
+        own.hasLength = !value.empty() && value.size() <= 9 && digits(value.data(), value.size());
+        ctx->retCtxLen = own.hasLength ? std::atoi(value.c_str()) : -1;
     } else if (is("Content-Type:")) {
         replaceText(ctx->respContentType, tokenAfter(line, std::strlen("Content-Type:")));
     } else if (is("ContentType:")) {
@@ -65,7 +90,10 @@ void takeHeader(SCStackHttpCtx* ctx, const char* line)
     } else if (is("Content-Encoding:")) {
         ctx->contentEncoding = tokenAfter(line, std::strlen("Content-Encoding:")) == "gzip" ? -1 : 1;
     } else if (is("Transfer-Encoding:")) {
-        ctx->chunked = tokenAfter(line, std::strlen("Transfer-Encoding:")) == "chunked" ? 1 : -1;
+        std::string coding = tokenAfter(line, std::strlen("Transfer-Encoding:"));
+        for (char& c : coding)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ctx->chunked = coding == "chunked" ? 1 : -1;
     }
 }
 
@@ -83,6 +111,8 @@ std::string redirectTarget(const SCStackHttpCtx* ctx)
 s32 followRedirect(SCStackHttpCtx* ctx)
 {
     const std::string target = redirectTarget(ctx);
+    if (wapcore::schemeOf(target.c_str()) == "https")
+        return failWith(ctx, SC_HTTP_ERR_HTTPS);
     std::free(ctx->host);
     std::free(ctx->path);
     std::free(ctx->method);
@@ -93,6 +123,17 @@ s32 followRedirect(SCStackHttpCtx* ctx)
     fnSC_MemBufer_ClearContent(ctx->sendBuffer);
     fnSC_MemBufer_ClearContent(ctx->recvBuffer);
     ctx->headParsed = 0;
+    ctx->retValue = 0;
+    ctx->retCtxLen = 0;
+    ctx->chunked = 0;
+    {
+        wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
+        own.headBytes = 0;
+        own.statusSeen = own.hasLength = false;
+        own.bodyHanded = 0;
+        own.chunk = wapcore::HttpCtxPrivate::Chunk::Size;
+        own.chunkLeft = 0;
+    }
     ctx->contentEncoding = 0;
     ctx->bodyLength = 0;
     ctx->idleCount = 0;
@@ -119,6 +160,115 @@ s32 advance(SCStackHttpCtx* ctx)
     return 0;
 }
 
+
+// The answer carries no body whatever its headers say.
+bool bodiless(const SCStackHttpCtx* ctx)
+{
+    return (ctx->method && std::strcmp(ctx->method, "HEAD") == 0) || ctx->retValue == 204 || ctx->retValue == 304 ||
+           (ctx->retValue >= 100 && ctx->retValue <= 199);
+}
+
+// The transfer is over: what is still on the line is not read.
+s32 finish(SCStackHttpCtx* ctx)
+{
+    if (ctx->socket > 0)
+        fnSC_Stack_CloseSocket(ctx->socket);
+    ctx->socket = -1;
+    ctx->state = SC_HTTP_DONE;
+    return 0;
+}
+
+// A body of known length or one that ends with the connection: at most the
+// octets still announced; short of them at the close is a failure.
+s32 readPlainBody(SCStackHttpCtx* ctx, char* out, s32 n)
+{
+    wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
+    const bool bounded = own.hasLength || bodiless(ctx);
+    const int64_t announced = bodiless(ctx) ? 0 : ctx->retCtxLen;
+    if (bounded && own.bodyHanded >= announced)
+        return ctx->state == SC_HTTP_DONE ? 0 : finish(ctx);
+    const s32 want = bounded ? static_cast<s32>(std::min<int64_t>(n, announced - own.bodyHanded)) : n;
+    if (want == 0) // a read of nothing tells nothing about the body's end
+        return -2;
+    const s32 k = fnSC_MemBuffer_Read(ctx->recvBuffer, out, want);
+    if (k < 0)
+        return -1;
+    own.bodyHanded += k;
+    if (k > 0)
+        return k;
+    if (ctx->state == SC_HTTP_RECEIVE)
+        return -2;
+    return bounded ? failReceive(ctx) : 0; // closed before the announced end
+}
+
+// A chunk-size line: hexadecimal digits, then optional extensions after ";".
+bool chunkSize(const char* line, int64_t& size)
+{
+    size = 0;
+    const char* p = line;
+    for (; std::isxdigit(static_cast<unsigned char>(*p)); ++p) {
+        if (size > (int64_t{1} << 40))
+            return false;
+        size = size * 16 + (std::isdigit(static_cast<unsigned char>(*p)) ? *p - '0' : (std::tolower(*p) - 'a' + 10));
+    }
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    return p != line && (*p == '\0' || *p == ';');
+}
+
+// A chunked body taken apart as it arrives; a body that ends before its last
+// chunk and trailer is a failure, framing that is not chunked a protocol one.
+s32 readChunkedBody(SCStackHttpCtx* ctx, char* out, s32 n)
+{
+    using Chunk = wapcore::HttpCtxPrivate::Chunk;
+    wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
+    SCMemBuffer* in = ctx->recvBuffer;
+    s32 given = 0;
+    while (own.chunk != Chunk::Done) {
+        if (own.chunk == Chunk::Data) {
+            if (given >= n)
+                return given > 0 ? given : -2;
+            const s32 k = fnSC_MemBuffer_Read(in, out + given, static_cast<s32>(std::min<int64_t>(n - given, own.chunkLeft)));
+            if (k <= 0)
+                break;
+            given += k;
+            own.chunkLeft -= k;
+            own.bodyHanded += k;
+            if (own.chunkLeft == 0)
+                own.chunk = Chunk::DataEnd;
+            continue;
+        }
+        if (given > 0) // the data first; the framing after it on the next read
+            return given;
+        char* line = fnSC_MemBuffer_ReadBySubstr(in, "\r\n");
+        if (!line) {
+            if (in->length - in->readPos > wapcore::kMaxHeadLine)
+                return failWith(ctx, SC_HTTP_ERR_PROTOCOL);
+            break;
+        }
+        bool good = true;
+        if (own.chunk == Chunk::Size) {
+            int64_t size = 0;
+            good = chunkSize(line, size);
+            own.chunkLeft = size;
+            own.chunk = size > 0 ? Chunk::Data : Chunk::Trailer;
+        } else if (own.chunk == Chunk::DataEnd) {
+            good = *line == '\0';
+            own.chunk = Chunk::Size;
+        } else if (*line == '\0') { // the trailer's end
+            own.chunk = Chunk::Done;
+        }
+        std::free(line);
+        if (!good)
+            return failWith(ctx, SC_HTTP_ERR_PROTOCOL);
+    }
+    if (given > 0)
+        return given;
+    if (own.chunk == Chunk::Done)
+        return ctx->state == SC_HTTP_DONE ? 0 : finish(ctx);
+    return ctx->state == SC_HTTP_RECEIVE ? -2 : failReceive(ctx);
+}
+
 } // namespace
 
 extern "C" {
@@ -127,26 +277,40 @@ s32 fnSCStack_Http_ParseAnswer(SCStackHttpCtx* ctx)
 {
     if (!ctx)
         return -1;
+    wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
     while (!ctx->headParsed) {
         SCMemBuffer* in = ctx->recvBuffer;
         char* line = fnSC_MemBuffer_ReadBySubstr(in, "\r\n");
         if (!line) {
             if (in->length - in->readPos > wapcore::kMaxHeadLine)
                 return failReceive(ctx);
+            if (!own.statusSeen && in->length - in->readPos >= 13 &&
+                statusCode(std::string(in->data + in->readPos, 13).c_str()) < 0)
+                return failWith(ctx, SC_HTTP_ERR_PROTOCOL); // no status line is coming
             if (ctx->state < SC_HTTP_DONE)
                 return -2;
-            ctx->headParsed = 1; // the peer closed inside the head
-            return 0;
+            return failReceive(ctx); // the peer closed inside the head
         }
-        if (std::strlen(line) > static_cast<size_t>(wapcore::kMaxHeadLine)) {
+        const size_t length = std::strlen(line);
+        own.headBytes += static_cast<s32>(std::min<size_t>(length, wapcore::kMaxHeadLine + 1)) + 2;
+        if (length > static_cast<size_t>(wapcore::kMaxHeadLine) || own.headBytes > wapcore::kMaxHeadBytes) {
             std::free(line);
             return failReceive(ctx);
         }
-        std::printf("ParseAnswer %s\n", line);
-        if (!*line)
+        if (!own.statusSeen) {
+            // The first line must be HTTP's status line, whatever follows.
+            ctx->retValue = statusCode(line);
+            own.statusSeen = ctx->retValue >= 0;
+            if (!own.statusSeen) {
+                ctx->retValue = 0;
+                std::free(line);
+                return failWith(ctx, SC_HTTP_ERR_PROTOCOL);
+            }
+        } else if (!*line) {
             ctx->headParsed = 1;
-        else
+        } else {
             takeHeader(ctx, line);
+        }
         std::free(line);
     }
     return 0;
@@ -167,10 +331,9 @@ s32 fnSCStack_Http_ReadRecvContext(SCStackHttpCtx* ctx, char* out, s32 n)
             return -1;
         return followRedirect(ctx);
     }
-    const s32 k = fnSC_MemBuffer_Read(ctx->recvBuffer, out, n);
-    if (k < 0)
+    if (n < 0 || (n > 0 && !out))
         return -1;
-    return ctx->state == SC_HTTP_RECEIVE && k == 0 ? -2 : k;
+    return ctx->chunked == 1 ? readChunkedBody(ctx, out, n) : readPlainBody(ctx, out, n);
 }
 
 s32 fnSCStack_Http_ReadRecvData(SCStackHttpCtx* ctx, char* out, s32 n)

@@ -3,7 +3,6 @@
 // other control character) is refused.
 #include "sc_stack_internal.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -76,7 +75,6 @@ int fnSCStack_Http_Head_Compare(const void* a, const void* b)
 
 s32 fnSCStack_Http_Head_Write(const char* name, const char* value)
 {
-    std::printf("Test fnSCStack_Http_Head_Write  MFCDLL08");
     if (!isToken(name) || !wapcore::isSafeHeaderText(value, true))
         return -1;
     if (!headers) {

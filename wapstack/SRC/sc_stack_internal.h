@@ -3,9 +3,32 @@
 // the library's users.
 #include "pem/Wapcore.h"
 
+#include <cstdint>
 #include <string>
 
 namespace wapcore {
+
+// A request context as the engine allocates it: the public record first,
+// then what only the engine reads (callers see the public part alone).
+struct HttpCtxPrivate {
+    SCStackHttpCtx pub;
+    int64_t lastProgressMs = 0; // monotonic time of the last received octet
+    s32 headBytes = 0;          // octets of the answer's head so far
+    bool statusSeen = false;    // the first line was an HTTP status line
+    bool hasLength = false;     // a Content-Length of digits arrived
+    int64_t bodyHanded = 0;     // body octets handed to the caller
+    // Chunked body: the part being read and what is left of the current chunk.
+    enum class Chunk { Size, Data, DataEnd, Trailer, Done } chunk = Chunk::Size;
+    int64_t chunkLeft = 0;
+};
+
+inline HttpCtxPrivate& privateOf(SCStackHttpCtx* ctx)
+{
+    return *reinterpret_cast<HttpCtxPrivate*>(ctx);
+}
+
+// Milliseconds of the monotonic clock.
+int64_t nowMs();
 
 // Longest status or header line the response parser holds; a longer one fails
 // the request.
@@ -17,6 +40,12 @@ constexpr s32 kTransfer = 2048;
 // Polls without progress before a request is given up.
 constexpr s32 kMaxIdle = 3000;
 constexpr s32 kMaxRedirects = 10;
+// Largest head of an answer (status line and all headers); a longer one
+// fails the request.
+constexpr s32 kMaxHeadBytes = 65536;
+// Longest a single poll of a request waits for octets before it gives the
+// caller back its thread.
+constexpr int kStepMs = 100;
 
 // Time-out of a connect, a send and a receive, in milliseconds: the value set
 // here, else the environment's PEM_WAPCORE_TIMEOUT_MS, else 30 s.
@@ -25,6 +54,15 @@ void setIoTimeoutMs(int ms); // 0 returns to the default
 
 // True when the last send or receive on the handle failed by its time-out.
 bool socketTimedOut(s32 handle);
+// Sends what the peer takes within waitMs: the count, -1 on an error, -2
+// when it took nothing in time.
+s32 sendWithin(s32 handle, const char* bytes, s32 n, int waitMs);
+// Receives what arrives on the handle within waitMs: the count, 0 when the
+// peer closed, -1 on an error, -2 when nothing came in time.
+s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs);
+
+// The scheme of a URL in lower case ("" when it names none).
+std::string schemeOf(const char* url);
 
 // True when the text can travel in a request line or a header value: no
 // control character (CR, LF, NUL, ...) and, unless blanksAllowed, no blank.

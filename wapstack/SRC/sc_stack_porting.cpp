@@ -12,7 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cctype>
+#include <chrono>
 #include <cstring>
 
 extern "C" {
@@ -92,6 +93,75 @@ bool socketTimedOut(s32 handle)
     return validHandle(handle) && timedOut[handle];
 }
 
+s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs)
+{
+    if (s32 refused = transferRefused(handle, bytes, n))
+        return refused;
+    pollfd p{socket_list[handle].ISocket, POLLIN, 0};
+    int ready;
+    do
+        ready = ::poll(&p, 1, waitMs < 0 ? 0 : waitMs);
+    while (ready < 0 && errno == EINTR);
+    if (ready < 0)
+        return -1;
+    if (ready == 0)
+        return -2;
+    ssize_t got;
+    do
+        got = ::recv(p.fd, bytes, static_cast<size_t>(n), MSG_DONTWAIT);
+    while (got < 0 && errno == EINTR);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return -2;
+    return transferResult(handle, got);
+}
+
+s32 sendWithin(s32 handle, const char* bytes, s32 n, int waitMs)
+{
+    if (s32 refused = transferRefused(handle, bytes, n))
+        return refused;
+    pollfd p{socket_list[handle].ISocket, POLLOUT, 0};
+    int ready;
+    do
+        ready = ::poll(&p, 1, waitMs < 0 ? 0 : waitMs);
+    while (ready < 0 && errno == EINTR);
+    if (ready < 0)
+        return -1;
+    if (ready == 0)
+        return -2;
+    ssize_t sent;
+    do
+        sent = ::send(p.fd, bytes, static_cast<size_t>(n), MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (sent < 0 && errno == EINTR);
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return -2;
+    return transferResult(handle, sent);
+}
+
+std::string schemeOf(const char* url)
+{
+    if (!url)
+        return {};
+    // Letters, digits, "+", "-" and "." up to "://" name a scheme; anything
+    // else first ("/", "?", ":" of a port) means the URL names none.
+    std::string scheme;
+    for (const char* p = url; *p; ++p) {
+        if (std::strncmp(p, "://", 3) == 0)
+            return scheme;
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return {};
+        scheme += static_cast<char>(std::tolower(c));
+    }
+    return {};
+}
+
+int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace wapcore
 
 extern "C" {
@@ -130,7 +200,6 @@ s32 fnSC_Stack_GetHostByName(s32 handle, const char* name, s32 port)
         return -1;
     SCSocketEntry& e = socket_list[handle];
     e.nPort = htons(static_cast<u16>(port));
-    std::printf("socket_list[%d].nPort = %d\n", handle, port);
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -139,7 +208,6 @@ s32 fnSC_Stack_GetHostByName(s32 handle, const char* name, s32 port)
         return -1;
     e.nAddr = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
     ::freeaddrinfo(found);
-    std::printf("socket_list[%d].nAddr=0x%x\n", handle, e.nAddr);
     return e.nAddr != 0 ? 1 : -1;
 }
 
@@ -158,10 +226,7 @@ s32 fnSC_Stack_Connect(s32 handle)
     peer.sin_family = AF_INET;
     peer.sin_port = e.nPort;
     peer.sin_addr.s_addr = e.nAddr;
-    std::printf("addr=0x%x\nfamily=%d\nport=%d\nsocket=%d\nerrno=%d\n", e.nAddr, AF_INET, ntohs(e.nPort),
-                e.ISocket, errno);
     if (e.ISocket < 0 || connectWithTimeout(e.ISocket, peer) != 0) {
-        std::printf("errno=%d\n", errno);
         e.state = -1;
         return -1;
     }

@@ -2,7 +2,6 @@
 // every call reaches the HTTP engine only while version 2 is chosen.
 #include "pem/Wapcore.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -19,27 +18,23 @@ extern "C" {
 
 s32 fnSCStack_Wap_InitStack(s32 v)
 {
-    std::printf("Test fnSCStack_Wap_InitStack  MFCDLL05");
     version = v;
     return http() ? fnSCStack_Http_InitStack() : -1;
 }
 
 s32 fnSCStack_Wap_CloseStack(void)
 {
-    std::printf("Test fnSCStack_Wap_CloseStack  MFCDLL00");
     return http() ? fnSCStack_Http_CloseStack() : -1;
 }
 
 void fnSCStack_Wap_SetProxy(const char* host, s32 port)
 {
-    std::printf("Test fnSCStack_Wap_SetProxy  MFCDLL02");
     if (http())
         fnSCStack_Http_SetProxy(host, port);
 }
 
 SCStackHttpCtx* fnSCStack_Wap_Open_Get(const char* url)
 {
-    std::printf("Test fnSCStack_Wap_Open_Get  MFCDLL03");
     return http() ? fnSCStack_Http_Open_Get(url) : nullptr;
 }
 
@@ -50,7 +45,6 @@ SCStackHttpCtx* fnSCStack_Wap_Open_Head(const char* url)
 
 SCStackHttpCtx* fnSCStack_Wap_Open_Post(const char* url, const char* body, s32 length, const char* contentType)
 {
-    std::printf("Test fnSCStack_Wap_Open_Post  MFCDLL01");
     return http() ? fnSCStack_Http_Open_Post(url, body, length, contentType) : nullptr;
 }
 
@@ -66,7 +60,6 @@ SCStackHttpCtx* fnSCStack_Wap_Open_Connect(const char* host, s32 port)
 
 s32 fnSCStack_Wap_ReadRecvContext(SCStackHttpCtx* ctx, char* out, s32 n)
 {
-    std::printf("Test fnSCStack_Wap_ReadRecvContext  MFCDLL04");
     return http() ? fnSCStack_Http_ReadRecvContext(ctx, out, n) : -1;
 }
 
@@ -77,7 +70,6 @@ s32 fnSCStack_Wap_ReadRecvData(SCStackHttpCtx* ctx, char* out, s32 n)
 
 s32 fnSCStack_Wap_getState(SCStackHttpCtx* ctx)
 {
-    std::printf("Test fnSCStack_Wap_getState  MFCDLL06");
     return http() ? fnSCStack_Http_getState(ctx) : -1;
 }
 
@@ -89,7 +81,6 @@ void fnSCStack_Wap_Stop(SCStackHttpCtx* ctx)
 
 void fnSCStack_Wap_FreeCtx(SCStackHttpCtx* ctx)
 {
-    std::printf("Test fnSCStack_Wap_FreeCtx  MFCDLL07");
     if (http())
         fnSCStack_Http_FreeCtx(ctx);
 }

@@ -13,8 +13,11 @@
 #include <cstring>
 #include <system_error>
 
-std::atomic<int> CVoiceFunctor::m_eCallState{4};
-std::atomic<int> CVoiceFunctor::m_eCallEvent{7};
+CVoiceFunctor::PendingCallNotices& CVoiceFunctor::pendingCallNotices()
+{
+    static PendingCallNotices* pending = new PendingCallNotices; // SDK threads may call in late
+    return *pending;
+}
 
 namespace {
 
@@ -311,20 +314,68 @@ int CVoiceFunctor::UpdateOutboundConnectedState()
     return 0;
 }
 
-void CVoiceFunctor::tFucCallStateCallback(u32 state) { m_eCallState.store(state <= 3 ? static_cast<int>(state) : 4); }
+// A bound on notices kept for a GUI that does not come to handle them.
+constexpr std::size_t kPendingCallNotices = 64;
+
+void CVoiceFunctor::tFucCallStateCallback(u32 state)
+{
+    if (state > 3) return;
+    PendingCallNotices& p = pendingCallNotices();
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.states.push_back(static_cast<int>(state));
+    if (p.states.size() > kPendingCallNotices) p.states.pop_front();
+}
 
 void CVoiceFunctor::tFucCallEventCallback(u32 event)
 {
-    m_eCallEvent.store(event <= 6 ? static_cast<int>(event) : 7);
+    if (event <= 6) {
+        CallNotice notice{static_cast<int>(event), false, {}};
+        // The caller is read while the call still rings: it may have stopped
+        // by the time the GUI comes.
+        s32 sdkState = 0;
+        if (event == 6 && qSdkApi.KV_GetCallState && qSdkApi.KV_GetCallState(&sdkState) == PEM_ERROR_SUCCESS &&
+            sdkState == 2 && qSdkApi.KV_GetIncomingNumber) {
+            char caller[37] = {};
+            notice.ringing = true;
+            if (qSdkApi.KV_GetIncomingNumber(36, caller) == PEM_ERROR_SUCCESS) notice.caller.assign(caller, strnlen(caller, 36));
+        }
+        PendingCallNotices& p = pendingCallNotices();
+        std::lock_guard<std::mutex> hold(p.lock);
+        p.events.push_back(std::move(notice));
+        if (p.events.size() > kPendingCallNotices) p.events.pop_front();
+    }
     CProcessURCFunctor::ProcessCallURC();
 }
 
 int CVoiceFunctor::NotifyVoiceInfo()
 {
-    const int state = m_eCallState.exchange(4);
-    if (state != 4 && qVousbApi.KV_VousbSetCallState) qVousbApi.KV_VousbSetCallState(state);
-    const int event = m_eCallEvent.exchange(7);
-    switch (event) {
+    std::deque<int> states;
+    std::deque<CallNotice> events;
+    {
+        PendingCallNotices& p = pendingCallNotices();
+        std::lock_guard<std::mutex> hold(p.lock);
+        states.swap(p.states);
+        events.swap(p.events);
+    }
+    for (const int state : states)
+        if (qVousbApi.KV_VousbSetCallState) qVousbApi.KV_VousbSetCallState(state);
+    // Notices of one ring (RING, then the caller's +CLIP) are one incoming
+    // call: a run of them counts once, with the caller last known.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].event == 6 && i + 1 < events.size() && events[i + 1].event == 6) {
+            events[i + 1].ringing = events[i + 1].ringing || events[i].ringing;
+            if (events[i + 1].caller.empty()) events[i + 1].caller = events[i].caller;
+            continue;
+        }
+        handleCallEvent(events[i]);
+    }
+    raiseModelEvents();
+    return 0;
+}
+
+void CVoiceFunctor::handleCallEvent(const CallNotice& notice)
+{
+    switch (notice.event) {
     case 0: {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         m_Model.NoCarrier();
@@ -350,22 +401,15 @@ int CVoiceFunctor::NotifyVoiceInfo()
         break;
     }
     case 6: {
-        s32 sdkState = 0;
-        if (qSdkApi.KV_GetCallState && qSdkApi.KV_GetCallState(&sdkState) == PEM_ERROR_SUCCESS &&
-            sdkState == 2 && qSdkApi.KV_GetIncomingNumber) {
-            char caller[37] = {};
-            qSdkApi.KV_GetIncomingNumber(36, caller);
-            const std::wstring number = CharToWstring(caller, 36);
-            std::lock_guard<std::recursive_mutex> hold(m_Lock);
-            m_CurrentNumber = number;
-            m_Model.IncomingCall(number);
-        }
+        if (!notice.ringing) break; // no longer ringing when it was noticed
+        const std::wstring number = CharToWstring(notice.caller.c_str(), static_cast<int>(notice.caller.size()));
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        m_CurrentNumber = number;
+        m_Model.IncomingCall(number);
         break;
     }
     default: break;
     }
-    raiseModelEvents();
-    return 0;
 }
 
 // ---- video slots -----------------------------------------------------------------

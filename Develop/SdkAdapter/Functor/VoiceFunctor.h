@@ -4,6 +4,8 @@
 // settings. SDK call notices are parked on the SDK thread and processed on
 // the GUI thread (NotifyVoiceInfo).
 #include <atomic>
+#include <deque>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -72,10 +74,23 @@ public:
 
     static void tFucCallStateCallback(u32 state);
     static void tFucCallEventCallback(u32 event);
-    static std::atomic<int> m_eCallState; // 4: nothing pending
-    static std::atomic<int> m_eCallEvent; // 7: nothing pending
+    // Call states and events from the SDK not yet handled, in their order:
+    // a burst of notices is handled whole, not as its last one.
+    struct CallNotice {
+        int event;
+        bool ringing = false; // an incoming call still rang when noticed
+        std::string caller;   // its caller (empty when withheld)
+    };
+    struct PendingCallNotices {
+        std::mutex lock;
+        std::deque<int> states;
+        std::deque<CallNotice> events;
+    };
+    static PendingCallNotices& pendingCallNotices();
 
 private:
+    // One call event from the SDK applied to the call model.
+    void handleCallEvent(const CallNotice& notice);
     void raise(KIV_RAX_CALLBACK code);
     void raiseModelEvents(); // with m_Lock released
     bool refreshCallList();

@@ -42,6 +42,40 @@ std::string_view imeiOfAnswer(std::string_view data)
     return trimmed(data.substr(0, data.find(',')));
 }
 
+std::string_view imsiOfAnswer(std::string_view data)
+{
+    data = trimmed(withoutPrefix(data, "+CIMI:"));
+    if (!data.empty() && data.front() == '"') {
+        data.remove_prefix(1);
+        return trimmed(data.substr(0, data.find('"')));
+    }
+    return data;
+}
+
+namespace {
+
+bool digitsWithin(std::string_view text, std::size_t shortest, std::size_t longest)
+{
+    return text.size() >= shortest && text.size() <= longest &&
+           text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+} // namespace
+
+bool isImei(std::string_view text) { return digitsWithin(text, 14, 17); }
+bool isImsi(std::string_view text) { return digitsWithin(text, 6, 15); }
+
+bool isIccidNibbles(std::string_view text)
+{
+    return text.size() == 20 && text.find_first_not_of("0123456789Ff") == std::string_view::npos &&
+           text.substr(0, 2) == "98";
+}
+
+bool simCommandDone(s32 sw1, s32 sw2)
+{
+    return (sw1 == 0x90 && sw2 == 0) || sw1 == 0x91 || (sw1 == 0x92 && (sw2 & 0xF0) == 0);
+}
+
 void readCregAnswer(std::string_view data, _KV_RES_CREG_T& creg)
 {
     NormalisedFields fields(withoutPrefix(data, "+CREG:"));

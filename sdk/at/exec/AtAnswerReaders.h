@@ -18,6 +18,23 @@ void readCrsmAnswer(std::string_view data, _AT_CRSM_RES_T& result, u32 responseS
 // comma-separated fields after it, or with its "+CGSN:" kept on the line:
 // the IMEI alone.
 std::string_view imeiOfAnswer(std::string_view data);
+// "<IMSI>" of AT+CIMI, also in quotes or with its "+CIMI:" kept on the
+// line: the IMSI alone.
+std::string_view imsiOfAnswer(std::string_view data);
+
+// Identities as real modems answer them: an IMEI is 14 to 17 decimal digits
+// (without or with its check digit or software version), an IMSI 6 to 15.
+// Any other character (a letter, "*", a blank inside) means the modem did
+// not give the identity: a masked, unset or error text.
+bool isImei(std::string_view text);
+bool isImsi(std::string_view text);
+// An ICCID as the SIM stores it in EF ICCID: the 20 nibbles of its ten
+// bytes, in the SIM's nibble order ("98" for the leading "89"), decimal
+// digits with F filling a short number; nothing else.
+bool isIccidNibbles(std::string_view text);
+// SIM status words that mean the command was carried out: 0x90 0x00, 0x91
+// (done, a proactive command waits) and 0x92 0x0X (done after retries).
+bool simCommandDone(s32 sw1, s32 sw2);
 
 // "2,1,\"1A2B\",\"0C3D\"[,<AcT>]": n, stat, lac, ci; also with a "+CREG:"
 // kept on the line (no blank after the colon), zero-padded numbers and the

@@ -89,6 +89,17 @@ AT_RES_T& AtExchange::response()
     return records_->response;
 }
 
+bool answeredNotFound(const AtExchange& exchange)
+{
+    if (!exchange.answered() || exchange.kind() != AT_KIND_CME_ERROR) return false;
+    std::string text(exchange.data());
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t b = text.find_first_not_of(' ');
+    const std::size_t e = text.find_last_not_of(" \r\n");
+    text = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+    return text == "22" || text == "not found";
+}
+
 int okOrFalse(const AtExchange& exchange)
 {
     return exchange.ok() ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;

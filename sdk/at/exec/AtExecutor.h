@@ -72,6 +72,9 @@ private:
 
 // PEM_ERROR_SUCCESS when the exchange ended in "OK", else PEM_ERROR_FALSE.
 int okOrFalse(const AtExchange& exchange);
+// The exchange ended in "+CME ERROR: 22" or "+CME ERROR: not found": a
+// read of locations that hold nothing, as some modems answer it.
+bool answeredNotFound(const AtExchange& exchange);
 
 // The whole pattern for a command without outputs: zeroed records, the
 // optional parameters, the transaction, the "OK" check.

@@ -68,6 +68,17 @@ int CSCS_Set(AT_CHARSET_PARA_T charset)
     return runCommandWith(kCscs, AT_FORM_SET, "\"%s\"", charset.name);
 }
 
+int CSCS_Read(AT_CHARSET_PARA_T* charset)
+{
+    if (charset == nullptr) return PEM_ERROR_INVALID_PARAMETER;
+    AtExchange exchange(kCscs, AT_FORM_READ);
+    if (exchange.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
+    AT_CHARSET_PARA_T read{};
+    if (!NormalisedFields(exchange.data()).readText(read.name, sizeof read.name)) return PEM_ERROR_FALSE;
+    *charset = read;
+    return PEM_ERROR_SUCCESS;
+}
+
 int CGDCONT_Set(const AT_CGDCONT_PARA_T* context)
 {
     if (context == nullptr || !isPdpType(context->pdpType, sizeof(context->pdpType)) ||

@@ -29,8 +29,6 @@ static_assert(kIdentityTextSize == AT_IDENTITY_TEXT_SIZE);
 
 std::string_view wholeAnswer(std::string_view data) { return data; }
 bool anyText(std::string_view) { return true; }
-// An IMEI holds digits; an answer without any holds no IMEI.
-bool holdsDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
 
 // An execute-form query whose answer is the text: the whole answer, or the
 // part `pick` takes from it (the IMEI alone, whatever else the modem adds).
@@ -60,15 +58,15 @@ int ATE_Exec(s32 echo)
 }
 
 int ATI_Exec(char* text) { return readIdentity(kAti, text); }
-int GSN_Exec(char* text) { return readIdentity(kGsn, text, imeiOfAnswer, holdsDigit); }
+int GSN_Exec(char* text) { return readIdentity(kGsn, text, imeiOfAnswer, isImei); }
 int GMI_Exec(char* text) { return readIdentity(kGmi, text); }
 int GMR_Exec(char* text) { return readIdentity(kGmr, text); }
 int GMM_Exec(char* text) { return readIdentity(kGmm, text); }
 int CGMI_Exec(char* text) { return readIdentity(kCgmi, text); }
 int CGMR_Exec(char* text) { return readIdentity(kCgmr, text); }
 int CGMM_Exec(char* text) { return readIdentity(kCgmm, text); }
-int CIMI_Exec(char* text) { return readIdentity(kCimi, text); }
-int CGSN_Exec(char* text) { return readIdentity(kCgsn, text, imeiOfAnswer, holdsDigit); }
+int CIMI_Exec(char* text) { return readIdentity(kCimi, text, imsiOfAnswer, isImsi); }
+int CGSN_Exec(char* text) { return readIdentity(kCgsn, text, imeiOfAnswer, isImei); }
 
 int CRSM_Set(_AT_CRSM_PARA_T request, u32 responseSize)
 {

@@ -106,7 +106,11 @@ int CPBR_Set(s32 first, s32 last, AT_PB_LIST_T* list)
     if (list == nullptr) return PEM_ERROR_INVALID_PARAMETER;
     AtExchange exchange(kCpbr, AT_FORM_SET);
     if (exchange.params("%d,%d", first, last) != PEM_ERROR_SUCCESS) return PEM_ERROR_INVALID_PARAMETER;
-    if (exchange.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
+    if (exchange.run() != PEM_ERROR_SUCCESS) {
+        if (!answeredNotFound(exchange)) return PEM_ERROR_FALSE;
+        list->count = 0; // nothing stored there
+        return PEM_ERROR_SUCCESS;
+    }
     CPBR_SetATResProcess(&exchange.response(), list);
     return PEM_ERROR_SUCCESS;
 }

@@ -109,6 +109,8 @@ int CMEE_Set(s32 mode);
 int CMEE_Read(s32* mode);
 // AT+CSCS="<name>".
 int CSCS_Set(AT_CHARSET_PARA_T charset);
+// AT+CSCS?: the character set's name, without its quotes (cut to the field).
+int CSCS_Read(AT_CHARSET_PARA_T* charset);
 // AT+CGDCONT=<cid>,"<type>","<apn>","<address>",<dataComp>,<headerComp>.
 int CGDCONT_Set(const AT_CGDCONT_PARA_T* context);
 // AT+CNUM: the second comma-separated item of the answer (the first line's

@@ -39,7 +39,12 @@ int readList(u16 id, s32 first, s32 last, AT_PB_LIST_T* list, int (*parse)(const
 {
     if (list == nullptr) return PEM_ERROR_INVALID_PARAMETER;
     AtExchange x(id, AT_FORM_SET);
-    if (x.params("%d,%d", first, last) != PEM_ERROR_SUCCESS || x.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
+    if (x.params("%d,%d", first, last) != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
+    if (x.run() != PEM_ERROR_SUCCESS) {
+        if (!answeredNotFound(x)) return PEM_ERROR_FALSE;
+        list->count = 0; // nothing stored there
+        return PEM_ERROR_SUCCESS;
+    }
     parse(&x.response(), list);
     return PEM_ERROR_SUCCESS;
 }

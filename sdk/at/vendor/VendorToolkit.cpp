@@ -61,7 +61,11 @@ int ZSELM_Set(s32 itemId) { return runCommandWith(kZselm, AT_FORM_SET, "%d", ite
 int ZSELI_Set(s32 itemId) { return runCommandWith(kZseli, AT_FORM_SET, "%d", itemId); }
 int ZBK_Set(s32 kind) { return runCommandWith(kZbk, AT_FORM_SET, "%d", kind); }
 int ZDISTR_Exec(void) { return runCommand(kZdistr, AT_FORM_EXEC); }
-int ZINKR_Set(s32 first, s32 second) { return runCommandWith(kZinkr, AT_FORM_SET, "%d,%d", first, second); }
+int ZINKR_Set(s32 value, const char* key)
+{
+    if (key == nullptr || *key == '\0' || !unquotedText(key)) return PEM_ERROR_INVALID_PARAMETER;
+    return runCommandWith(kZinkr, AT_FORM_SET, "%d,%s", value, key);
+}
 
 int ZINPR_Set(s32 value, const char* text)
 {

@@ -23,8 +23,9 @@ int ZSELM_Set(s32 itemId);
 int ZSELI_Set(s32 itemId);
 int ZBK_Set(s32 kind);
 int ZDISTR_Exec(void);
-// AT+ZINKR=<a>,<b>.
-int ZINKR_Set(s32 first, s32 second);
+// AT+ZINKR=<value>,<key>: the typed key as the card's text, unquoted, not
+// empty (13 otherwise).
+int ZINKR_Set(s32 value, const char* key);
 // AT+ZINPR=<value>,<text> (text unquoted, at most 511 characters).
 int ZINPR_Set(s32 value, const char* text);
 

@@ -79,5 +79,19 @@ TEST_F(AdapterCallTest, IncomingCallAnsweredThenHungUp)
     EXPECT_TRUE(calls().empty());
 }
 
+// Regression: the functor kept the last of the call notices that came
+// before the GUI handled them, so a call that rang and stopped in between
+// never showed its caller.
+TEST_F(AdapterCallTest, ABurstOfCallNoticesIsHandledWhole)
+{
+    IVoiceFunctor* voice = startVoice();
+    ASSERT_NE(voice, nullptr);
+    sim->injectRaw(sim->ports().front(), "\r\n+CLIP: \"+4930123456\",145,,,,0\r\n\r\nRING\r\n\r\nSTOPRING\r\n");
+    std::this_thread::sleep_for(300ms); // all three reach the functor before the GUI comes
+    voice->NotifyVoiceInfo();
+    EXPECT_EQ(voice->GetIncomingNumber(), L"+4930123456") << "the ring was seen";
+    EXPECT_EQ(voice->GetCurrCallState(), 0) << "and its end";
+}
+
 } // namespace
 } // namespace adaptertest

@@ -480,7 +480,7 @@ TEST_F(StkFormTest, TheCardsRequestsAreAnsweredThroughTheInputDialog)
         choose(32, &OvServiceStkBeanForUiRead::signalInputKey);
         ASSERT_TRUE(WaitUntil([&] { return updated.count() > 0; }));
         EXPECT_EQ(user.prompts, QStringList{"Ring tone 1-9?"});
-        EXPECT_TRUE(received("AT+ZINKR=53,1"));
+        EXPECT_TRUE(received("AT+ZINKR=53,35"));
         EXPECT_EQ(title(), "PEM Services") << "the card ended the session";
     }
 }

@@ -110,7 +110,7 @@ TEST_F(StkServiceTest, AKeyRequestIsAnsweredWithOneKey)
     QSignalSpy menu(bean(), &OvServiceStkBeanForUiRead::signalMenuUpdated);
     ASSERT_TRUE(stk()->inputKey("5"));
     ASSERT_TRUE(WaitUntil([&] { return menu.count() > 0; })) << "the card ends the session: main menu again";
-    EXPECT_TRUE(received("AT+ZINKR=53,1"));
+    EXPECT_TRUE(received("AT+ZINKR=53,35"));
     EXPECT_EQ(bean()->m_MenuState, STK_MENU_MAIN);
 }
 

@@ -55,7 +55,7 @@ TEST_F(Toolkit, MainMenuChoicesAndResponsesOfTheStandardFamily)
         {[] { return ZSELI_Set(31); }, "AT+ZSELI=31"},
         {[] { return ZDISTR_Exec(); }, "AT+ZDISTR"},
         {[] { return ZBK_Set(0); }, "AT+ZBK=0"},
-        {[] { return ZINKR_Set(1, 1); }, "AT+ZINKR=1,1"},
+        {[] { return ZINKR_Set(1, "35"); }, "AT+ZINKR=1,35"},
         {[] { return ZINPR_Set(0, "1234"); }, "AT+ZINPR=0,1234"},
     };
     for (const auto& row : rows) {

@@ -2,6 +2,7 @@
 // call to active and hang-up, an incoming call with caller id answered,
 // hold and resume, a waiting call, DTMF, call waiting and forwarding
 // settings, emergency numbers and the speaker.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,10 +61,20 @@ TEST_F(CallsTest, OutgoingCallToActiveThenHangUp)
     // Dialing on the caller's thread; ring-back and connect from the modem's
     // notices, which may come before the dial's own answer is handled: then
     // the older dialing state is not reported over the newer connected one.
+    // The ring-back notice changes no state, so the dialing state may come
+    // before or after it, but never after the connected one.
     ASSERT_TRUE(reports().waitFor(3));
-    ASSERT_TRUE(reports().waitFor(reports().all().front() == "state 1" ? 4 : 3));
+    const auto dialing = [] {
+        const Reported all = reports().all();
+        return std::find(all.begin(), all.end(), "state 1") != all.end();
+    };
+    reports().waitFor(4, std::chrono::milliseconds(300));
+    ASSERT_TRUE(reports().waitFor(dialing() ? 4 : 3));
     Reported seen = reports().all();
-    if (seen.front() == "state 1") seen.erase(seen.begin());
+    if (const auto at = std::find(seen.begin(), seen.end(), "state 1"); at != seen.end()) {
+        EXPECT_LT(at - seen.begin(), std::find(seen.begin(), seen.end(), "state 3") - seen.begin());
+        seen.erase(at);
+    }
     EXPECT_EQ(seen, (Reported{"event 3", "state 3", "event 1"}));
     EXPECT_EQ(state(), KV_CALL_CONNECTED);
     EXPECT_EQ(callList(), Reported{"1:0:+4930123"});
@@ -222,6 +233,21 @@ TEST_F(CallsTest, RequestsNeedTheInitialisedService)
     ASSERT_EQ(api->InitVoiceService(), PEM_ERROR_SUCCESS);
     EXPECT_EQ(api->InitVoiceService(), PEM_ERROR_INITIALIZED);
     EXPECT_TRUE(sim->commands().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Call notices that arrive in one read each reach the host, in order.
+TEST_F(CallsTest, ABurstOfCallNoticesReachesTheHostWhole)
+{
+    startVoice();
+    sim->injectRaw(sim->ports().front(), "\r\nRINGBACK\r\n\r\nVOICE CONNECT\r\n\r\nHANGUP: 1\r\n\r\n"
+                                         "+CLIP: \"+4930111\",145,,,,0\r\n\r\nRING\r\n\r\nSTOPRING\r\n");
+    reports().waitFor(10);
+    EXPECT_EQ(reports().all(), (Reported{"event 3", "state 3", "event 1", "state 0", "event 5", "state 2", "event 6",
+                                         "event 6", "state 0", "event 2"}));
 }
 
 } // namespace

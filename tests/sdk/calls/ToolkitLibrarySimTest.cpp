@@ -81,6 +81,49 @@ TEST_F(ToolkitTest, MenuDisplayTextInputAndBack)
     EXPECT_TRUE(sim->commands().empty());
 }
 
+// Regression: two menus that came together reached the host as the second
+// one twice; and the answer to a key request dropped the key.
+TEST_F(ToolkitTest, NoticesThatComeTogetherAreEachReadAndAKeyAnswerCarriesItsKey)
+{
+    start();
+    ASSERT_EQ(api->SetCATEventCallback(onCat), PEM_ERROR_SUCCESS);
+    sim->injectRaw(sim->ports().front(), "\r\n+ZSTI: 1,\"" + cardText("First") + "\";1,\"" + cardText("One") +
+                                             "\"\r\n\r\n+ZSTI: 1,\"" + cardText("Second") + "\";2,\"" +
+                                             cardText("Two") + "\"\r\n\r\n+ZGINK: \"" + cardText("Key?") + "\",0\r\n");
+    ASSERT_TRUE(reports().waitFor(3));
+    EXPECT_EQ(reports().all(), (Reported{"cat 21", "cat 21", "cat 18"}));
+    _AT_STK_MENU_LIST_PARA_T menu{};
+    ASSERT_EQ(api->GetCATEventResult(KV_CAT_SUB_MENU, sizeof menu, &menu), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(std::string(menu.title), cardText("First"));
+    ASSERT_EQ(api->GetCATEventResult(KV_CAT_SUB_MENU, sizeof menu, &menu), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(std::string(menu.title), cardText("Second"));
+    EXPECT_EQ(menu.items[0].itemId, 2u);
+    // Read once more, the record is the latest notice's.
+    ASSERT_EQ(api->GetCATEventResult(KV_CAT_SUB_MENU, sizeof menu, &menu), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(std::string(menu.title), cardText("Second"));
+
+    _AT_STK_TEXT_PARA_T key{};
+    ASSERT_EQ(api->GetCATEventResult(KV_CAT_GET_INKEY, sizeof key, &key), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(std::string(key.text), cardText("Key?"));
+    sim->clearTranscript();
+    const struct {
+        const char* text;
+        int result;
+        const char* sent;
+    } answers[] = {
+        {"37", PEM_ERROR_SUCCESS, "AT+ZINKR=0,37"},
+        {"", PEM_ERROR_INVALID_PARAMETER, nullptr},
+        {"37,AT+CFUN=0", PEM_ERROR_INVALID_PARAMETER, nullptr},
+        {"3\r7", PEM_ERROR_INVALID_PARAMETER, nullptr},
+    };
+    for (const auto& a : answers) {
+        _AT_STK_TEXT_PARA_T answer = key;
+        std::strcpy(answer.text, a.text);
+        EXPECT_EQ(api->CATSendTerminalResponse(KV_CAT_GET_INKEY, sizeof answer, &answer), a.result) << a.text;
+    }
+    EXPECT_EQ(commandsStartingWith("AT+ZINKR"), Reported{"AT+ZINKR=0,37"});
+}
+
 } // namespace
 
 namespace {

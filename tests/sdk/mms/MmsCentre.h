@@ -121,6 +121,20 @@ struct Settings {
     }
 };
 
+// A notification of the message at url, of the size announced.
+struct Notice {
+    std::string transactionId = "T-0001", location;
+    MMSPushInfo info{};
+    Notice(const std::string& url, uint32_t size) : location(url)
+    {
+        info.transactionId = transactionId.data();
+        info.contentLocation = location.data();
+        info.messageSize = size;
+    }
+    Notice(const Notice&) = delete;
+    Notice& operator=(const Notice&) = delete;
+};
+
 // An m-retrieve-conf with the subject (UTF-8, Encoded-string-value with its
 // charset) and a multipart body of one text part holding text.
 inline pem::mms::Octets retrieveConf(const std::string& subjectUtf8, const std::string& text,

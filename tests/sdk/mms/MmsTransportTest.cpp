@@ -29,17 +29,7 @@ protected:
         ASSERT_TRUE(proxy.up());
     }
 
-    // A notification of the message published under name.
-    struct Notice {
-        std::string transactionId = "T-0001", location;
-        MMSPushInfo info{};
-        Notice(const std::string& url, uint32_t size) : location(url)
-        {
-            info.transactionId = transactionId.data();
-            info.contentLocation = location.data();
-            info.messageSize = size;
-        }
-    };
+    using Notice = mmstest::Notice;
 
     Fields dissect(const pem::mms::Octets& pdu) { return mmstest::dissectPosted(pdu, root.path()); }
     static bool throughProxy(const mmstest::FakeCentre::Post& post)

@@ -1,6 +1,7 @@
 // PemMms.so against the simulated modem, called the way a host compiled for
 // it calls: the start codes of this build, the network-lock PIN state, and
 // the five functions whose arguments differ from the full build.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,7 +83,7 @@ class MmsBuildLibraryTest : public pemtest::TempRootTest {
 protected:
     void SetUp() override
     {
-        root.write("config.ini", "[FEATURE]\n");
+        root.write("config.ini", "[FEATURE]\nWriteLog=1\n");
         root.write("etc/ppp/options", "lock\n");
         sim = std::make_unique<modemsim::Simulator>(root.path(), modemsim::Profile::parse(kProfile));
         sim->start();
@@ -101,6 +102,13 @@ protected:
         api->UninitVoiceService();
         api->CloseDevice();
         api->SdkDetach();
+    }
+    // What the build logged to the file name (dated, in the working folder).
+    std::string loggedTo(const std::string& name) const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(root.path()))
+            if (entry.path().filename().string().ends_with(name)) return root.read(entry.path().filename().string());
+        return {};
     }
     void unlock()
     {
@@ -165,6 +173,19 @@ TEST_F(MmsBuildLibraryTest, ForwardingAnswersInFourFields)
     EXPECT_TRUE(commandsStartingWith("AT+CCFC=").empty());
 }
 
+// The device's writes and reads are traced, the PIN masked.
+TEST_F(MmsBuildLibraryTest, DeviceTrafficIsTracedWithItsSecretsMasked)
+{
+    unlock();
+    const std::string steps = loggedTo("CommWorkerlog.txt");
+    EXPECT_NE(steps.find("Write enter!"), std::string::npos);
+    EXPECT_NE(steps.find("Write Success!"), std::string::npos);
+    const std::string traffic = loggedTo("DataCard.txt");
+    EXPECT_NE(traffic.find("Write AT+CPIN="), std::string::npos) << traffic;
+    EXPECT_NE(traffic.find("Read "), std::string::npos);
+    EXPECT_EQ(traffic.find("2468"), std::string::npos) << "the PIN never reaches the log";
+}
+
 TEST_F(MmsBuildLibraryTest, DataProfileHasNoDialNumberAndIpv4Only)
 {
     unlock();
@@ -179,6 +200,11 @@ TEST_F(MmsBuildLibraryTest, DataProfileHasNoDialNumberAndIpv4Only)
               PEM_ERROR_SUCCESS);
     EXPECT_NE(root.read("etc/ppp/chat-kvisp").find("*99#"), std::string::npos);
     EXPECT_NE(root.read("etc/ppp/pap-secrets").find("\"web\""), std::string::npos);
+    // The connection objects log to their own file.
+    const std::string connectLog = loggedTo("ConnectManager.log");
+    EXPECT_NE(connectLog.find("Init connectType=1"), std::string::npos) << connectLog;
+    EXPECT_NE(connectLog.find("PortMonit_GetAtPortCount="), std::string::npos) << connectLog;
+    EXPECT_EQ(connectLog.find("s3cret"), std::string::npos);
 
     u32 type = 1, reason = 0, ip = 0, mask = 0, dhcp = 0, server = 0;
     EXPECT_EQ(api->StartDataSession(&type, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

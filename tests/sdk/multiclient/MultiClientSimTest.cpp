@@ -345,3 +345,82 @@ TEST_F(MultiClientSimTest, ATakenPortStopsTheServer)
 }
 
 } // namespace
+
+namespace {
+
+// The answer to one raw request within the bound: its head's id, or 0.
+uint16_t answerWithin(const RawPeer& peer, std::chrono::milliseconds bound)
+{
+    uint8_t buffer[2048];
+    std::size_t have = 0;
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < end) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const ssize_t n = peer.readWithin(std::max(left, 1ms), buffer + have, sizeof buffer - have);
+        if (n <= 0) return 0;
+        have += static_cast<std::size_t>(n);
+        if (have >= 20 && have >= pem::mc::TaskPack_GetTaskHead(buffer).length)
+            return pem::mc::TaskPack_GetTaskHead(buffer).id;
+    }
+    return 0;
+}
+
+// Regression: 1,023 silent connections from one process locked every other
+// client out for good.
+TEST_F(MultiClientSimTest, AFloodOfHalfOpenConnectionsLeavesRoomForWorkingClients)
+{
+    ASSERT_TRUE(startServer());
+    Child& before = attached(true);
+    const auto request = rawRequest(0x17);
+    std::vector<std::unique_ptr<RawPeer>> flood;
+    for (int i = 0; i < 1100; ++i) {
+        flood.push_back(std::make_unique<RawPeer>(port));
+        ASSERT_TRUE(flood.back()->connected()) << i;
+        if (i % 2) // half of them begin a packet and never end it
+            flood.back()->send({request.begin(), request.begin() + 7});
+    }
+    const auto start = std::chrono::steady_clock::now();
+    RawPeer good(port);
+    ASSERT_TRUE(good.connected());
+    good.send(request);
+    EXPECT_EQ(answerWithin(good, 5s), 0x17);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    // A client that was working before the flood still is.
+    EXPECT_EQ(before.ask("imei"), "imei 0 " + imei);
+}
+
+TEST_F(MultiClientSimTest, SilentAndHalfSentConnectionsAreClosedAfterTheirLimits)
+{
+    setenv("PEM_MULTICLIENT_SECOND_MS", "20", 1); // limits of 200 ms
+    ASSERT_TRUE(startServer());
+    const auto request = rawRequest(0x17);
+    RawPeer silent(port), slow(port), working(port);
+    slow.send({request.begin(), request.begin() + 7});
+    working.send(request);
+    EXPECT_EQ(answerWithin(working, 5s), 0x17);
+    uint8_t buffer[64];
+    EXPECT_EQ(silent.readWithin(3s, buffer, sizeof buffer), 0);
+    EXPECT_EQ(slow.readWithin(3s, buffer, sizeof buffer), 0);
+    // A connection that has sent whole packets is kept, idle far past the limits.
+    EXPECT_EQ(working.readWithin(1500ms, buffer, sizeof buffer), -1);
+    working.send(request);
+    EXPECT_EQ(answerWithin(working, 5s), 0x17);
+}
+
+// Regression: stopping waited out a request on the modem (up to 180 s).
+TEST_F(MultiClientSimTest, StoppingCancelsTheRequestInFlight)
+{
+    ASSERT_TRUE(startServer());
+    Child& a = attached(true);
+    ASSERT_EQ(a.ask("initsms"), "initsms 0");
+    sim->setNoAnswer("+CMGS"); // the send would wait its 120 s out
+    a.send("sendsms " + kSubmit + " 23");
+    ASSERT_TRUE(sim->waitForReceived(sim->ports().front(), "AT+CMGS"));
+    const auto start = std::chrono::steady_clock::now();
+    server->closeInput();
+    EXPECT_EQ(server->wait(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_EQ(a.line("sendsms ", 5s), "sendsms 1");
+}
+
+} // namespace

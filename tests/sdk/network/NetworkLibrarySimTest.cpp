@@ -342,3 +342,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpnDisplayRuleTest, ::testing::ValuesIn(kSpnCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A modem that refuses plain text and keeps the GSM alphabet sends operator
+// names as GSM codes ("@" is the code of "¡", "$" of "¤"): they reach the
+// host as UTF-8. A modem that took plain text keeps its names as sent.
+TEST_F(NetworkLibrarySimTest, OperatorNamesInTheGsmAlphabetAreConverted)
+{
+    const std::string names = "[network]\nrssi = 23\nscan_ms = 200\noperators = 2,T@Net$,T@N,46000,2\n"
+                              "[vendor]\nnetwork_type = UMTS\nservice_domain = CS_PS\nserving = T@Net$,460,00\n"
+                              "home = T@Net$,460,00\nroaming = off\nrssi = -71,-9,-83\n";
+    start(names);
+    EXPECT_EQ(serving().operatorName, "T@Net$") << "plain text as sent";
+
+    const struct {
+        bool refusesPlainText;
+        const char* longName;
+        const char* shortName;
+    } cases[] = {{true, "T\u00A1Net\u00A4", "T\u00A1N"}, {false, "T@Net$", "T@N"}};
+    for (const auto& c : cases) {
+        api->UninitNetWorkService();
+        api->CloseDevice();
+        if (c.refusesPlainText) {
+            sim->failNext("+CSCS=", 1, "+CME ERROR: operation not supported");
+            sim->withState([](modemsim::ModemState& s) { s.security.settings.charset = "GSM"; });
+        }
+        ASSERT_EQ(api->OpenDevice(root.file("dev/atttyUSB0").c_str()), PEM_ERROR_SUCCESS);
+        ASSERT_EQ(api->StartDevice(), PEM_ERROR_SUCCESS);
+        ASSERT_EQ(api->InitNetWorkService(), PEM_ERROR_SUCCESS);
+        EXPECT_EQ(serving().operatorName, c.longName);
+        _KV_RES_COPS_T rows[4] = {};
+        u32 count = 4;
+        ASSERT_EQ(api->ScanNetwork(rows, &count), PEM_ERROR_SUCCESS);
+        ASSERT_EQ(count, 1u);
+        EXPECT_STREQ(rows[0].longName, c.longName);
+        EXPECT_STREQ(rows[0].shortName, c.shortName);
+    }
+}
+
+} // namespace

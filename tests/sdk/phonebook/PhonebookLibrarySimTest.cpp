@@ -178,6 +178,45 @@ TEST_F(PhonebookLibraryTest, InitReadsTheWholeBookInChunksIntoTheCache)
     EXPECT_TRUE(commandsStartingWith("AT+CPBW").empty());
 }
 
+// Regression: a chunk whose read failed was skipped and its locations taken
+// as free, so the next add overwrote a contact the SIM still held.
+TEST_F(PhonebookLibraryTest, AChunkThatCannotBeReadIsNeverTakenAsFree)
+{
+    start("sim_fill = 30\n");
+    sim->failNext("+CPBR=", 2); // the first chunk, and its second try
+    ASSERT_EQ(api->InitPhoneBookService(), PEM_ERROR_SUCCESS);
+    const auto reads = commandsStartingWith("AT+CPBR=1,11");
+    EXPECT_EQ(reads.size(), 2u) << "tried twice";
+    const auto listed = read(1, 30);
+    ASSERT_EQ(listed.size(), 19u);
+    EXPECT_EQ(listed.front().index, 12);
+    u32 index = 0;
+    ASSERT_EQ(write(index, "123", ucs2(L"New")), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(index, 31u) << "not a location of the unread chunk";
+    sim->withState([](modemsim::ModemState& st) {
+        EXPECT_EQ(st.phonebook.sim.entries.at(1).number, "+491710000001") << "the first contact kept";
+    });
+}
+
+// Some modems answer a read of empty locations with "not found": those
+// locations are free.
+TEST_F(PhonebookLibraryTest, LocationsAnsweredNotFoundAreFree)
+{
+    start("sim_fill = 0\n");
+    for (const char* answer : {"22", "not found"}) {
+        sim->setHandler("+CPBR", modemsim::Form::Set, [answer](modemsim::ModemState&, const modemsim::Request&) {
+            return modemsim::Reply::cme(answer);
+        });
+        if (api->InitPhoneBookService() == PEM_ERROR_INITIALIZED) {
+            ASSERT_EQ(api->UninitPhoneBookService(), PEM_ERROR_SUCCESS);
+            ASSERT_EQ(api->InitPhoneBookService(), PEM_ERROR_SUCCESS);
+        }
+        u32 index = 0;
+        ASSERT_EQ(write(index, "123", ucs2(L"New")), PEM_ERROR_SUCCESS) << answer;
+        EXPECT_EQ(index, 1u) << answer;
+    }
+}
+
 TEST_F(PhonebookLibraryTest, WriteOverwriteDeleteAndNationalNames)
 {
     start("sim_entries = 1:+4930111:Anna;2:+4930222:Bernd\n");

@@ -53,9 +53,9 @@ TEST_F(DeviceIdentityTest, TextIsCopiedOnlyWhenItFitsTheSize)
     EXPECT_EQ(sim->commands().back(), "AT+CRSM=176,12258,0,0,10,");
 }
 
-// The status words are not examined, but the data must be an ICCID: hex
-// digits, all ten bytes, in the SIM's nibble order ("98..."). Anything else
-// fails as an unanswered read does.
+// The SIM's status words must say the file was read, and the data must be
+// an ICCID: the twenty nibbles in the SIM's order ("98..."), digits and F
+// filling. Anything else fails as an unanswered read does.
 TEST_F(DeviceIdentityTest, IccidReadMustHoldAnIccid)
 {
     const struct {
@@ -63,8 +63,16 @@ TEST_F(DeviceIdentityTest, IccidReadMustHoldAnIccid)
         int result;
         const char* text;
     } cases[] = {
-        {"+CRSM: 148,4,\"98680021436587092143\"", PEM_ERROR_SUCCESS, "98680021436587092143"},
+        {"+CRSM: 144,0,\"98680021436587092143\"", PEM_ERROR_SUCCESS, "98680021436587092143"},
         {"+CRSM: 144,0,986800214365870921F3", PEM_ERROR_SUCCESS, "986800214365870921F3"},
+        {"+CRSM: 145,22,\"98680021436587092143\"", PEM_ERROR_SUCCESS, "98680021436587092143"},
+        // Regression: data with status words of a failure was taken as the ICCID.
+        {"+CRSM: 148,4,\"98680021436587092143\"", PEM_ERROR_FALSE, ""},
+        {"+CRSM: 106,130,\"98680021436587092143\"", PEM_ERROR_FALSE, ""},
+        {"+CRSM: 103,0,\"98680021436587092143\"", PEM_ERROR_FALSE, ""},
+        // Nibbles no ICCID holds, or a longer read.
+        {"+CRSM: 144,0,\"986800214365870921A3\"", PEM_ERROR_FALSE, ""},
+        {"+CRSM: 144,0,\"98680021436587092143FFFF\"", PEM_ERROR_FALSE, ""},
         {"+CRSM: 148,4", PEM_ERROR_FALSE, ""},
         {"+CRSM: 144,0,\"\"", PEM_ERROR_FALSE, ""},
         {"+CRSM: 144,0,\"ERROR\"", PEM_ERROR_FALSE, ""},
@@ -86,8 +94,9 @@ TEST_F(DeviceIdentityTest, IccidReadMustHoldAnIccid)
     }
 }
 
-// An IMEI answer without a single digit holds no IMEI.
-TEST_F(DeviceIdentityTest, ImeiReadMustHoldDigits)
+// An IMEI answer is the IMEI's digits alone; anything else (no digit, a
+// masked or placeholder text, a letter) holds no IMEI.
+TEST_F(DeviceIdentityTest, ImeiReadMustBeDigits)
 {
     const struct {
         const char* answer;
@@ -98,6 +107,11 @@ TEST_F(DeviceIdentityTest, ImeiReadMustHoldDigits)
         {"+CGSN: ", PEM_ERROR_FALSE},
         {"\"\"", PEM_ERROR_FALSE},
         {"Not available", PEM_ERROR_FALSE},
+        {"35693803564380X", PEM_ERROR_FALSE},
+        {"356938******809", PEM_ERROR_FALSE},
+        {"IMEI 356938035643809", PEM_ERROR_FALSE},
+        {"0", PEM_ERROR_FALSE},
+        {"35693803564380", PEM_ERROR_SUCCESS}, // without its check digit
     };
     for (const auto& c : cases) {
         // The simulator's thread keeps the handler: it holds the answer, not the test's stack.
@@ -107,7 +121,35 @@ TEST_F(DeviceIdentityTest, ImeiReadMustHoldDigits)
         Out imei;
         EXPECT_EQ(KVS_GetIMEI(40, imei.bytes), c.result) << c.answer;
         if (c.result == PEM_ERROR_SUCCESS) {
-            EXPECT_STREQ(imei.bytes, "356938035643809") << c.answer;
+            EXPECT_EQ(std::string(imei.bytes).substr(0, 14), "35693803564380") << c.answer;
+        }
+    }
+}
+
+// The same rule for the IMSI: its digits, with or without the prefix and
+// quotes some modems keep.
+TEST_F(DeviceIdentityTest, ImsiReadMustBeDigits)
+{
+    const struct {
+        const char* answer;
+        int result;
+    } cases[] = {
+        {"460001234567890", PEM_ERROR_SUCCESS},
+        {"+CIMI: 460001234567890", PEM_ERROR_SUCCESS},
+        {"\"460001234567890\"", PEM_ERROR_SUCCESS},
+        {"46000123456789A", PEM_ERROR_FALSE},
+        {"SIM not inserted", PEM_ERROR_FALSE},
+        {"", PEM_ERROR_FALSE},
+        {"4600012345678901", PEM_ERROR_FALSE},
+    };
+    for (const auto& c : cases) {
+        sim->setHandler("+CIMI", modemsim::Form::Execute, [answer = c.answer](modemsim::ModemState&, const modemsim::Request&) {
+            return modemsim::Reply::ok({answer});
+        });
+        Out imsi;
+        EXPECT_EQ(KVS_GetIMSI(40, imsi.bytes), c.result) << c.answer;
+        if (c.result == PEM_ERROR_SUCCESS) {
+            EXPECT_STREQ(imsi.bytes, "460001234567890") << c.answer;
         }
     }
 }

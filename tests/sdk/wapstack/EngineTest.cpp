@@ -50,9 +50,10 @@ protected:
         EXPECT_NE(ctx, nullptr);
         if (!ctx)
             return "";
+        const bool head = ctx->method && std::string(ctx->method) == "HEAD";
         auto f = fetch(ctx);
         EXPECT_EQ(f.result, 0);
-        EXPECT_EQ(f.body, "ok");
+        EXPECT_EQ(f.body, head ? "" : "ok") << "an answer to HEAD has no body";
         fnSCStack_Http_FreeCtx(ctx);
         auto requests = server.requests();
         return requests.empty() ? "" : requests.back();
@@ -173,7 +174,7 @@ TEST_F(WapEngine, LongHeaderValuesAreKeptWhole)
         if (index == 0)
             answer(fd, "HTTP/1.0 301 Moved\r\nLocation: " + target + "\r\n\r\n");
         else
-            answer(fd, "HTTP/1.0 200 OK\r\ncontent-length: 1234\r\nContent-Type: " + type + "\r\n\r\nfine");
+            answer(fd, "HTTP/1.0 200 OK\r\ncontent-length: 4\r\nContent-Type: " + type + "\r\n\r\nfine");
     }, false);
     target = "http://127.0.0.1:" + std::to_string(server.port()) + "/" + std::string(200, 'p');
     server.start();
@@ -183,7 +184,7 @@ TEST_F(WapEngine, LongHeaderValuesAreKeptWhole)
     EXPECT_EQ(f.body, "fine");
     EXPECT_EQ(std::string(ctx->url), target);
     EXPECT_EQ(std::string(ctx->respContentType), type);
-    EXPECT_EQ(ctx->retCtxLen, 1234);
+    EXPECT_EQ(ctx->retCtxLen, 4);
     EXPECT_EQ(server.requests().at(1).substr(0, 210), "GET /" + std::string(200, 'p') + " HTTP");
     fnSCStack_Http_FreeCtx(ctx);
 }
@@ -210,28 +211,43 @@ TEST_F(WapEngine, BadAnswersFailTheRead)
     }
 }
 
-TEST_F(WapEngine, ClosesBeforeInsideAndAfterTheHead)
+// Regression: a close inside the head or the body ended the read as done,
+// so a cut answer was handed on as the whole one.
+TEST_F(WapEngine, AnAnswerEndsWellOnlyWhenWhole)
 {
     struct Case {
         std::string answer;
-        s32 status, length;
+        s32 result, state, status, length;
         std::string body;
     } cases[] = {
-        {"", 0, 0, ""},
-        {"HTTP/1.0 200 OK\r\nContent-Le", 200, 0, "Content-Le"},
-        {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n", 200, 10, ""},
-        {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789", 200, 1000, "0123456789"},
-        {"HTTP/1.0 404 Not Found\r\nContent-Length\r\n\r\ngone", 404, 0, "gone"},
+        {"", -1, SC_HTTP_ERR_RECEIVE, 0, 0, ""},
+        {"HTTP/1.0 200 OK\r\nContent-Le", -1, SC_HTTP_ERR_RECEIVE, 200, 0, ""},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n", -1, SC_HTTP_ERR_RECEIVE, 200, 10, ""},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789", -1, SC_HTTP_ERR_RECEIVE, 200, 1000, "0123456789"},
+        {"HTTP/1.0 404 Not Found\r\nContent-Length\r\n\r\ngone", 0, SC_HTTP_DONE, 404, 0, "gone"},
+        {"HTTP/1.0 200 OK\r\n\r\nto the close", 0, SC_HTTP_DONE, 200, 0, "to the close"},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nokAND MORE", 0, SC_HTTP_DONE, 200, 2, "ok"},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", 0, SC_HTTP_DONE, 200, 0, ""},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n world\r\n0\r\nT: 1\r\n\r\n",
+         0, SC_HTTP_DONE, 200, 0, "hello world"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n", -1, SC_HTTP_ERR_RECEIVE, 200, 0,
+         "hello"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n", -1, SC_HTTP_ERR_PROTOCOL, 200, 0, ""},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhelloXX0\r\n\r\n", -1, SC_HTTP_ERR_PROTOCOL, 200, 0,
+         "hello"},
+        {std::string("\0\xff\xfeHTTP/9 -99999999999\r\n\r\nbody", 30), -1, SC_HTTP_ERR_PROTOCOL, 0, 0, ""},
+        {"HTTP/1.0 20 OK\r\n\r\nbody", -1, SC_HTTP_ERR_PROTOCOL, 0, 0, ""},
+        {"ICY 200 OK\r\n\r\nbody", -1, SC_HTTP_ERR_PROTOCOL, 0, 0, ""},
     };
     for (const auto& c : cases) {
         waptest::RawServer server([&c](int fd, const std::string&, int) { answer(fd, c.answer); });
         SCStackHttpCtx* ctx = fnSCStack_Http_Open_Get(("http://127.0.0.1:" + std::to_string(server.port()) + "/").c_str());
-        auto f = fetch(ctx);
-        EXPECT_EQ(f.result, 0) << c.answer;
+        auto f = fetch(ctx, 3);
+        EXPECT_EQ(f.result, c.result) << c.answer;
         EXPECT_EQ(f.body, c.body) << c.answer;
         EXPECT_EQ(ctx->retValue, c.status) << c.answer;
         EXPECT_EQ(ctx->retCtxLen, c.length) << c.answer;
-        EXPECT_EQ(fnSCStack_Http_getState(ctx), SC_HTTP_DONE);
+        EXPECT_EQ(fnSCStack_Http_getState(ctx), c.state) << c.answer;
         fnSCStack_Http_FreeCtx(ctx);
     }
 }

@@ -73,16 +73,14 @@ TEST(WapcoreByName, HeadersWrittenAfterInitReachEveryRequest)
         Stack s;
         testing::internal::CaptureStdout();
         EXPECT_EQ(s.init(2), 0);
-        fflush(stdout);
-        const std::string trace = testing::internal::GetCapturedStdout();
-        EXPECT_NE(trace.find("Come in MMS_fnSCStack_Wap_InitStack"), std::string::npos);
-        EXPECT_NE(trace.find("Test fnSCStack_Wap_InitStack  MFCDLL05"), std::string::npos);
 
         s.headWrite("User-Agent", "HostAgent/3.1");
         EXPECT_EQ(s.init(2), 0); // a second init leaves the list as it was
         s.setProxy(nullptr, 0);
         EXPECT_EQ(s.fetch(s.openGet(url.c_str())).body, "ok");
         EXPECT_EQ(s.fetch(s.openPost(url.c_str(), "abc", 3, nullptr)).body, "ok");
+        fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "a library writes nothing to its host's output";
         EXPECT_EQ(s.close(), 0);
     }
     const auto requests = server.requests();

@@ -92,7 +92,8 @@ TEST_F(WapPeers, GetAndPostDirectlyAndThroughTheProxy)
     }
 }
 
-TEST_F(WapPeers, OriginsThatEndEarly)
+// Regression: an origin that closed early ended the read as done.
+TEST_F(WapPeers, OriginsThatEndEarlyFailTheRead)
 {
     struct Case {
         const char* path;
@@ -100,14 +101,14 @@ TEST_F(WapPeers, OriginsThatEndEarly)
         const char* body;
     } cases[] = {
         {"/close-before", 0, 0, ""},
-        {"/close-inside", 200, 0, "Content-Le"},
+        {"/close-inside", 200, 0, ""},
         {"/close-after", 200, 10, ""},
-        {"/short", 200, 1000, "0123456789"}, // the reader sees fewer bytes than announced
+        {"/short", 200, 1000, "0123456789"}, // what came is handed on, then the read fails
     };
     for (const auto& c : cases) {
         auto r = run(fnSCStack_Http_Open_Get(origin.url(c.path).c_str()));
-        EXPECT_EQ(r.got.result, 0) << c.path;
-        EXPECT_EQ(r.state, SC_HTTP_DONE) << c.path;
+        EXPECT_EQ(r.got.result, -1) << c.path;
+        EXPECT_EQ(r.state, SC_HTTP_ERR_RECEIVE) << c.path;
         EXPECT_EQ(r.status, c.status) << c.path;
         EXPECT_EQ(r.length, c.length) << c.path;
         EXPECT_EQ(r.got.body, c.body) << c.path;

@@ -176,6 +176,38 @@ private:
     int port_ = 0;
 };
 
+#ifdef PEM_WAP_HOSTILE_SCRIPT
+// hostile.py: answers that never end, trickle, lie about their length or are
+// not HTTP; every request line it gets is kept in the record file.
+class Hostile {
+public:
+    explicit Hostile(const std::string& folder)
+        : record_(folder + "/hostile-requests"), program_("/usr/bin/python3", {PEM_WAP_HOSTILE_SCRIPT, record_})
+    {
+        port_ = std::atoi(program_.line().c_str());
+    }
+    int port() const { return port_; }
+    std::string url(const std::string& kind) const
+    {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/hostile/" + kind;
+    }
+    // The request lines received so far.
+    std::vector<std::string> requests() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(record_);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+private:
+    std::string record_;
+    simtest::Program program_;
+    int port_ = 0;
+};
+#endif
+
 // tinyproxy in the foreground with a configuration of its own in folder.
 class Proxy {
 public:

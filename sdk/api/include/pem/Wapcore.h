@@ -10,6 +10,13 @@
  * until it gives 0 (end) or -1 (failure), -2 meaning "call again";
  * MMS_fnSCStack_Wap_FreeCtx; MMS_fnSCStack_Wap_CloseStack.
  *
+ * Only http:// is spoken: an https:// URL, or a redirect to one, ends its
+ * request in SC_HTTP_ERR_HTTPS without a byte sent. An answer counts as
+ * whole only when its status line is HTTP's, its body holds the octets its
+ * Content-Length announces and a chunked body reaches its last chunk.
+ * No call waits longer than a short step for the peer; a peer that sends
+ * nothing for the time-out fails the request.
+ *
  * Every returned string or buffer is a new block owned by the caller (fnSC_Free).
  * State is process-wide and unguarded: one thread drives one request at a time. */
 #include <stdarg.h>
@@ -195,7 +202,9 @@ typedef enum SCStackHttpState {
     SC_HTTP_ERR_CONNECT = -11,
     SC_HTTP_ERR_SEND = -12,
     SC_HTTP_ERR_RECEIVE = -13,
-    SC_HTTP_ERR_IDLE = -14
+    SC_HTTP_ERR_IDLE = -14,
+    SC_HTTP_ERR_HTTPS = -15,    /* an https:// URL or redirect: refused, never sent in clear */
+    SC_HTTP_ERR_PROTOCOL = -16  /* the answer is not HTTP (status line, chunk framing) */
 } SCStackHttpState;
 
 /* One request. The MMS build reads retValue and retCtxLen directly, so the

@@ -76,10 +76,10 @@ TEST_F(GeneralExec, AtiTakesTheAnswerText)
 
 TEST_F(GeneralExec, LongIdentityIsCutAndTerminated)
 {
-    sim->withState([](ModemState& s) { s.identity.imei = std::string(300, '7'); });
+    sim->withState([](ModemState& s) { s.identity.model = std::string(300, '7'); });
     char text[AT_IDENTITY_TEXT_SIZE + 8];
     std::memset(text, 'x', sizeof(text));
-    ASSERT_EQ(CGSN_Exec(text), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(CGMM_Exec(text), PEM_ERROR_SUCCESS);
     EXPECT_EQ(std::string(text), std::string(AT_IDENTITY_TEXT_SIZE - 1, '7'));
     EXPECT_EQ(text[AT_IDENTITY_TEXT_SIZE], 'x'); // nothing written past the buffer
 }
