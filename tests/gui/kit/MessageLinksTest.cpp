@@ -30,6 +30,12 @@ TEST(MessageLinksTest, TextIsEscapedAndAddressesAreQuotedLinks)
          "<a href=\"http://evil.com/&quot;onmouseover=&quot;x()&lt;script&gt;\">"
          "http://evil.com/&quot;onmouseover=&quot;x()&lt;script&gt;</a>"},
         {"'http://a.com/x'", "'<a href=\"http://a.com/x\">http://a.com/x</a>'"},
+        // Regression: a top-level domain outside a short list was cut to two letters.
+        {"http://evil.example/x", "<a href=\"http://evil.example/x\">http://evil.example/x</a>"},
+        {"see www.shop.museum.", "see <a href=\"http://www.shop.museum\">www.shop.museum</a>."},
+        {"https://a.b.technology:8443 ok",
+         "<a href=\"https://a.b.technology:8443\">https://a.b.technology:8443</a> ok"},
+        {"http://host.example2/x", "http://host.example2/x"},
         {"two www.a.net\nwww.b.org",
          "two <a href=\"http://www.a.net\">www.a.net</a><br /><a href=\"http://www.b.org\">www.b.org</a>"},
     };
