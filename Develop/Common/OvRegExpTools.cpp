@@ -24,7 +24,7 @@ const QRegularExpression &webAddress()
 
 QString escapedPlain(const QString &text)
 {
-    return OvRegExpTools::visibleText(text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br />"));
+    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br />"));
 }
 
 QString linkTarget(const QString &address)
@@ -45,6 +45,7 @@ QString OvRegExpTools::encodeUrlInSmsText(QString text, QString)
 {
     // Links are found in the raw text and every piece is escaped on its own, so the sender's
     // text can never open or close markup, and the target is always a quoted attribute.
+    text = visibleText(text);
     QString result;
     qsizetype done = 0;
     auto it = webAddress().globalMatch(text);

@@ -705,8 +705,10 @@ void OvFormSmsBox::slotExportAllSmsToTxt()
 void OvFormSmsBox::slotImportAllSmsToTxt()
 {
     const QString file = OvSmsFormKit::chooseTextFile(this, false);
-    if (OvServiceSmsInterface *sms = service(); sms && !file.isEmpty())
-        sms->importSmsFromTxtFile(file);
+    if (file.isEmpty())
+        return;
+    if (!OvSmsFormKit::restoreFromFile(*this, service(), file))
+        OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_SmsFailed_str")), OvMsgBoxOk);
 }
 
 void OvFormSmsBox::slotProgressValueChanged() { OvSmsFormKit::followProgress(); }

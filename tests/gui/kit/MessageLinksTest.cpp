@@ -41,6 +41,9 @@ TEST(MessageLinksTest, TextIsEscapedAndAddressesAreQuotedLinks)
     };
     for (const auto &c : cases)
         EXPECT_EQ(OvRegExpTools::encodeUrlInSmsText(QString::fromUtf8(c.text)), QString::fromUtf8(c.html)) << c.text;
+    // Regression: the text after a NUL was lost in the reading pane.
+    EXPECT_EQ(OvRegExpTools::encodeUrlInSmsText(QStringLiteral("a") + QChar(0) + QStringLiteral("b www.x.org/p") + QChar(0)),
+              QStringLiteral("a\uFFFDb <a href=\"http://www.x.org/p\uFFFD\">www.x.org/p\uFFFD</a>"));
 }
 
 struct NameCase {
