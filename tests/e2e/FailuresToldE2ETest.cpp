@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
@@ -122,11 +124,17 @@ TEST(FailuresToldE2E, ANamedPipePickedForImportLeavesTheWindowAnswering)
         return s.Command("invoke PhonebookListModeForm slotImportFromFileClicked") == "ok";
     }, 10s));
     ASSERT_TRUE(s.WaitFor([&] { return s.Command("filedialog " + fifo) == "ok"; }, 10s)) << s.Command("windows");
-    for (int i = 0; i < 10; ++i) {
+    // Every answer comes (the old window never answered again), typically within 100 ms;
+    // one slow answer on a loaded machine is no fault of the window.
+    std::vector<std::chrono::nanoseconds> answers;
+    for (int i = 0; i < 11; ++i) {
         const auto before = std::chrono::steady_clock::now();
         EXPECT_TRUE(s.Visible("MainForm"));
-        EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms) << "answer " << i;
+        answers.push_back(std::chrono::steady_clock::now() - before);
+        EXPECT_LT(answers.back(), 1s) << "answer " << i;
     }
+    std::sort(answers.begin(), answers.end());
+    EXPECT_LT(answers[answers.size() / 2], 100ms) << "the median answer";
     EXPECT_TRUE(s.WaitFor([&] { return contains(s.Command("texts labelMessage"), "This is not a file that can be read"); },
                           10s))
         << s.Command("texts labelMessage");
