@@ -278,9 +278,10 @@ QHash<QString, QPair<QString, QString>> OvSmsDbAccessor::getLastSmsInfoOfNumbers
     return latest;
 }
 
-bool OvSmsDbAccessor::holdsMessage(const QString &number, const QDateTime &time, const QString &content)
+bool OvSmsDbAccessor::holdsMessage(int location, const QString &number, const QDateTime &time, const QString &content)
 {
     QVector<QSqlRecord> rows;
-    return ExecuteDQL(QStringLiteral("select 1 from Sms where SmsNumber=? and SmsTime=? and Content=? limit 1"), rows,
-                      {number, OvDbText::DateTime(time), content});
+    return ExecuteDQL(
+        QStringLiteral("select 1 from Sms where Location=? and SmsNumber=? and SmsTime=? and Content=? limit 1"), rows,
+        {QString::number(location), number, OvDbText::DateTime(time), content});
 }

@@ -707,7 +707,11 @@ void OvFormSmsBox::slotImportAllSmsToTxt()
     const QString file = OvSmsFormKit::chooseTextFile(this, false);
     if (file.isEmpty())
         return;
-    if (!OvSmsFormKit::restoreFromFile(*this, service(), file))
+    const auto showBoxAgain = [this] {
+        if (OvServiceSmsInterface *sms = service())
+            sms->loadSmsForOneBox(currentBox());
+    };
+    if (!OvSmsFormKit::restoreFromFile(*this, service(), file, showBoxAgain))
         OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_SmsFailed_str")), OvMsgBoxOk);
 }
 

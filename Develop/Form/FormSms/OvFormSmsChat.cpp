@@ -647,7 +647,7 @@ void OvFormSmsChat::slotImportSmsFromFile()
     if (file.isEmpty() || !sms)
         return;
     // The outcome is told when the restore ends; the views follow the count signals.
-    if (!OvSmsFormKit::restoreFromFile(*this, sms, file))
+    if (!OvSmsFormKit::restoreFromFile(*this, sms, file, [this] { updateTableStatus(); }))
         OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_SmsFailed_str")), OvMsgBoxOk);
 }
 

@@ -92,14 +92,17 @@ QString OvSmsFormKit::restoreText(const OvSmsRestoreOutcome &outcome,
     return parts.join(QLatin1Char('\n'));
 }
 
-bool OvSmsFormKit::restoreFromFile(OvFormBase &form, OvServiceSmsInterface *service, const QString &file)
+bool OvSmsFormKit::restoreFromFile(OvFormBase &form, OvServiceSmsInterface *service, const QString &file,
+                                   const std::function<void()> &ended)
 {
     const OvServiceSmsBeanForUiRead *bean = OvFormBase::getSmsReadBean();
     if (!service || !bean || file.isEmpty())
         return false;
     auto told = QObject::connect(
         bean, &OvServiceSmsBeanForUiRead::signalSmsRestoreFinished, &form,
-        [&form, bean] {
+        [&form, bean, ended] {
+            if (ended)
+                ended();
             const OvSmsRestoreOutcome &outcome = bean->m_Restore;
             const QString text =
                 restoreText(outcome, [&form](const QString &id) { return form.GetWording(id); });

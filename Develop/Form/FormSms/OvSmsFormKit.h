@@ -34,10 +34,12 @@ void showResult(const QString &wording, int done, int notDone);
 // "<characters>/<storage>/<parts>".
 QString countText(const QString &wording, int characters, int storage, int parts);
 
-// Starts the restore of a backup file; when it ends its outcome is shown in a message
-// box over the form (a warning when something was not restored). False when the
-// restore did not start (one runs already, no service).
-bool restoreFromFile(OvFormBase &form, OvServiceSmsInterface *service, const QString &file);
+// Starts the restore of a backup file; when it ends, `ended` runs (the form shows its
+// rows again) and the outcome is shown in a message box over the form (a warning when
+// something was not restored). False when the restore did not start (one runs
+// already, no service).
+bool restoreFromFile(OvFormBase &form, OvServiceSmsInterface *service, const QString &file,
+                     const std::function<void()> &ended = {});
 
 // The outcome of a restore as the user reads it, its wordings looked up by id.
 QString restoreText(const OvSmsRestoreOutcome &outcome, const std::function<QString(const QString &)> &wording);

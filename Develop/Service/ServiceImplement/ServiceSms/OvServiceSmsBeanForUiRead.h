@@ -56,7 +56,7 @@ enum SMS_SIGNAL_TYPE : int {
 struct OvSmsRestoreOutcome {
     QString problemId;        // wording id when the restore stored nothing; empty otherwise
     int taken = 0;            // messages added
-    int present = 0;          // messages the stores held already (same number, time and text)
+    int present = 0;          // messages their store held already (same number, time and text)
     int simRefused = 0;       // SIM lines the SIM did not take
     QList<int> skippedLines;  // lines of the file (from 1) that are no message: damaged or cut short
 };

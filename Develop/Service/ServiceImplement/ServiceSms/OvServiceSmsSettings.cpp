@@ -252,7 +252,7 @@ bool OvServiceSms::exportAllSms(const QString &file)
 
 // The file is read on the side thread (a pipe or a device is refused there at once, a
 // file over the limit too); its lines go into the stores on the GUI thread. A line that
-// is no message is skipped and named; a message the stores hold already (same number,
+// is no message is skipped and named; a message its store holds already (same number,
 // time and text) is counted and not added again; PC lines go in one transaction, so a
 // database that refuses them keeps none. The outcome comes with signalSmsRestoreFinished.
 bool OvServiceSms::importSmsFromTxtFile(const QString &file)
@@ -300,8 +300,9 @@ void OvServiceSms::restoreFromFile(const OvPickedFileContent &file)
         }
         const QString key = entity.getSmsNumber() + QLatin1Char('\n') +
                             entity.getSmsTime().toString(Qt::ISODate) + QLatin1Char('\n') + entity.getContent();
-        if (simKeys.contains(key) ||
-            m_SmsDbAccessor.holdsMessage(entity.getSmsNumber(), entity.getSmsTime(), entity.getContent())) {
+        if ((entity.getLocation() == LOCATION_SIM && simKeys.contains(key)) ||
+            m_SmsDbAccessor.holdsMessage(entity.getLocation(), entity.getSmsNumber(), entity.getSmsTime(),
+                                         entity.getContent())) {
             ++outcome.present;
             continue;
         }
