@@ -37,13 +37,17 @@ namespace OvConfigRecovery {
 QString DefaultsPathFor(const QString &path)
 {
     const QFileInfo file(path);
-    return file.absolutePath() + QStringLiteral("/Defaults/") + file.fileName();
+    const QString beside = file.absolutePath() + QStringLiteral("/Defaults/") + file.fileName();
+    if (DefaultsReadable(beside))
+        return beside;
+    const QString builtIn = QStringLiteral(":/pemdash-defaults/") + file.fileName();
+    return DefaultsReadable(builtIn) ? builtIn : QString();
 }
 
 bool RestoreDefaults(const QString &path, QString &keptAs)
 {
     const QString defaults = DefaultsPathFor(path);
-    if (!DefaultsReadable(defaults))
+    if (defaults.isEmpty())
         return false;
     keptAs = path + QStringLiteral(".damaged-") +
              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -58,7 +62,7 @@ bool RestoreDefaults(const QString &path, QString &keptAs)
 bool StartFromDefaults(const QString &path)
 {
     const QString defaults = DefaultsPathFor(path);
-    return DefaultsReadable(defaults) && CopyDefaults(defaults, path);
+    return !defaults.isEmpty() && CopyDefaults(defaults, path);
 }
 
 void NoteRecovered(const QString &keptAs)

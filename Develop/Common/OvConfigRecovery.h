@@ -1,13 +1,17 @@
 #pragma once
-// Shipped defaults of the configuration files: "Defaults/<name>" beside each file. A
-// file that cannot be read (or is empty) when its store loads is moved aside to
-// "<name>.damaged-<date>-<time>" and the defaults take its place; the names the
-// damaged files were kept under wait here until the program tells the user.
+// Shipped defaults of the configuration files: "Defaults/<name>" beside each file, or,
+// when that copy is missing or unreadable, the one the program was built with
+// (":/pemdash-defaults/<name>", the program's own edition). A file that cannot be read
+// (or is empty) when its store loads is moved aside to "<name>.damaged-<date>-<time>"
+// and the defaults take its place; the names the damaged files were kept under wait
+// here until the program tells the user.
 #include <QString>
 #include <QStringList>
 
 namespace OvConfigRecovery {
 
+// The readable defaults of the file: the copy beside it, else the built-in one; empty
+// when there are none.
 QString DefaultsPathFor(const QString &path);
 // Moves the damaged file aside and puts the defaults in its place; false when there
 // are no readable defaults or the files cannot be moved.

@@ -4,17 +4,19 @@
 
 namespace {
 
-// A web address: a required prefix (http://, www., ftp://, https://), a host name ending in a
-// known or two-letter top-level domain or a dotted four-part address, an optional port and an
-// optional path of characters other than the apostrophe, the bar and white space.
-// The address parts try their longest forms first, so "255" is never cut to "25".
+// A web address: a required prefix (http://, www., ftp://, https://), a host name of dotted
+// labels ending in a top-level domain of letters, or a dotted four-part address, an optional
+// port and an optional path of characters other than the apostrophe, the bar and white space.
+// The host is taken whole or not at all (an atomic group that no later part can shorten):
+// "http://evil.example/x" never links to "http://evil.ex". The address parts try their
+// longest forms first, so "255" is never cut to "25".
 const QRegularExpression &webAddress()
 {
     static const QRegularExpression re(
-        QStringLiteral("((?:(http:\\/\\/|www\\.|ftp:\\/\\/|https:\\/\\/)(?:(?:([a-z0-9](?:[-a-z0-9]*[a-z0-9])?\\.))+"
-                       "(?:com|net|edu|biz|gov|org|in(?:t|fo)|(?:[a-z][a-z]))|"
+        QStringLiteral("((?:(http:\\/\\/|www\\.|ftp:\\/\\/|https:\\/\\/)(?>(?:(?:([a-z0-9](?:[-a-z0-9]*[a-z0-9])?\\.))+"
+                       "[a-z]{2,63}(?![-a-z0-9]))|"
                        "(?:(?:25[0-5]|2[0-4]\\d|[01]?\\d\\d?)\\.(?:25[0-5]|2[0-4]\\d|[01]?\\d\\d?)\\."
-                       "(?:25[0-5]|2[0-4]\\d|[01]?\\d\\d?)\\.(?:25[0-5]|2[0-4]\\d|[01]?\\d\\d?)))"
+                       "(?:25[0-5]|2[0-4]\\d|[01]?\\d\\d?)\\.(?:25[0-5]|2[0-4]\\d|[01]?\\d\\d?)(?![\\d.]\\d)))"
                        "(?::(\\d{1,5}))?)(\\/[^\\'|\\t|\\r|\\s]+)?)"),
         QRegularExpression::CaseInsensitiveOption);
     return re;
@@ -34,10 +36,16 @@ QString linkTarget(const QString &address)
 
 } // namespace
 
+QString OvRegExpTools::visibleText(QString text)
+{
+    return text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+}
+
 QString OvRegExpTools::encodeUrlInSmsText(QString text, QString)
 {
     // Links are found in the raw text and every piece is escaped on its own, so the sender's
     // text can never open or close markup, and the target is always a quoted attribute.
+    text = visibleText(text);
     QString result;
     qsizetype done = 0;
     auto it = webAddress().globalMatch(text);

@@ -50,7 +50,7 @@ QVariantList ColumnValues(const OvContactRecord &c)
 void NameUserDataFiles(OvContactRecord &record, int id)
 {
     record.setHeadPortraitPath(OvContactsDbAccessor::getUserDataFilePath(record.getHeadPortraitPath(), id));
-    record.setSoundFilePath(OvContactsDbAccessor::getUserDataFilePath(record.getSoundFilePath(), id));
+    record.setSoundFilePath(OvContactsDbAccessor::getUserDataFilePath(record.getSoundFilePath(), id, QStringLiteral("-ring")));
 }
 
 } // namespace
@@ -69,12 +69,12 @@ QString OvContactsDbAccessor::GetFieldName(int field)
     return FieldName(kContactsColumns, field);
 }
 
-QString OvContactsDbAccessor::getUserDataFilePath(const QString &path, int id)
+QString OvContactsDbAccessor::getUserDataFilePath(const QString &path, int id, const QString &tag)
 {
     if (path.isEmpty())
         return QString();
     const QString suffix = QFileInfo(path).suffix();
-    const QString name = OvGlobalEnv::GetUserDataAbsolutePath() + QDir::separator() + QString::number(id);
+    const QString name = OvGlobalEnv::GetUserDataAbsolutePath() + QDir::separator() + QString::number(id) + tag;
     return suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix;
 }
 

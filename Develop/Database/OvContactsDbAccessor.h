@@ -61,9 +61,10 @@ public:
     // transaction: a failed insert leaves the old contact in place.
     bool ReplaceItem(int oldId, OvContactRecord &record);
 
-    // "<user data>/<id>.<suffix of path>", or "<user data>/<id>" when the path has no
-    // suffix; empty for an empty path.
-    static QString getUserDataFilePath(const QString &path, int id);
+    // "<user data>/<id><tag>.<suffix of path>", or "<user data>/<id><tag>" when the
+    // path has no suffix; empty for an empty path. Ring sounds take the tag "-ring", so
+    // a portrait and a sound never share a name.
+    static QString getUserDataFilePath(const QString &path, int id, const QString &tag = QString());
 
     void DeleteGroupItem(int groupId);
     bool updateGroupID(int oldGroupId, int newGroupId);

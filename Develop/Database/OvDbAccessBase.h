@@ -9,8 +9,9 @@ class OvDbItemBase;
 class OvDbAccessBase {
 public:
     virtual QMap<int, OvDbItemBase *> LoadAllItem() = 0;
-    virtual void DelAllItem() = 0;
-    virtual void DeleteItem(int id) = 0;
+    // Both false when the database did not take the delete.
+    virtual bool DelAllItem() = 0;
+    virtual bool DeleteItem(int id) = 0;
     virtual bool InsertItem(OvDbItemBase &row) = 0;
     virtual bool UpdateItem(int id, OvDbItemBase &row) = 0;
     virtual OvDbItemBase *GetItem(int id) = 0;

@@ -387,6 +387,17 @@ bool OvDbSqliteBase::rollback()
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
 }
 
+bool OvDbSqliteBase::commitOrRollback()
+{
+    if (commit())
+        return true;
+    const QString error = QSqlDatabase::database(GetConnectionName(), false).lastError().text();
+    rollback();
+    WriteLog(QStringLiteral("OvDbSqliteBase::commitOrRollback commit failed on %1, rolled back\r\nerror = %2")
+                 .arg(m_TableName, error));
+    return false;
+}
+
 OvDbSqliteBase::ChangeStamp OvDbSqliteBase::changeStamp()
 {
     QVector<QSqlRecord> rows;
@@ -529,14 +540,14 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::LoadAllItem()
     return RunDqlForMap(QStringLiteral("select * from ") + m_TableName);
 }
 
-void OvDbSqliteBase::DelAllItem()
+bool OvDbSqliteBase::DelAllItem()
 {
-    ExecuteDML(QStringLiteral("delete from ") + m_TableName);
+    return ExecuteDML(QStringLiteral("delete from ") + m_TableName);
 }
 
-void OvDbSqliteBase::DeleteItem(int id)
+bool OvDbSqliteBase::DeleteItem(int id)
 {
-    ExecuteDML(QStringLiteral("delete from %1 where ID=?").arg(m_TableName), {id});
+    return ExecuteDML(QStringLiteral("delete from %1 where ID=?").arg(m_TableName), {id});
 }
 
 OvDbItemBase *OvDbSqliteBase::GetItem(int id)

@@ -45,6 +45,9 @@ public:
     bool transaction();
     bool commit();
     bool rollback();
+    // Ends the transaction: committed, or rolled back (and logged) when the commit
+    // failed. False then: nothing of the transaction is stored.
+    bool commitOrRollback();
 
     // Changes whenever a row of the database file may have changed: rows this
     // thread's connection wrote, its rollbacks, and commits of any other connection.
@@ -115,8 +118,8 @@ public:
     bool ReadRows(const QString &sql, const StatementVisitor &eachRow, const QVariantList &values = {});
 
     QMap<int, OvDbItemBase *> LoadAllItem() override;
-    void DelAllItem() override;
-    void DeleteItem(int id) override;
+    bool DelAllItem() override;
+    bool DeleteItem(int id) override;
     OvDbItemBase *GetItem(int id) override;
     // Runs under the database lock (RunDqlForMap and RunDqlForList parse each row as
     // it is read): it only reads the record, never the database.

@@ -85,6 +85,9 @@ public:
     int getUnreadSmsCountByLocation(LOCATION_TYPE location);
     int getUnreadSmsCount();
     bool isExistUnreadSms();
+    // True when the store (PC or SIM) holds a message of this number, time (to the
+    // second) and text.
+    bool holdsMessage(int location, const QString &number, const QDateTime &time, const QString &content);
 
     QMap<int, OvDbItemBase *> loadSmsItemFromBox(const QVector<SMS_EXTEND_TYPE> &types, LOCATION_TYPE location);
     QMap<int, OvDbItemBase *> loadSmsItemFromBox(const QVector<SMS_EXTEND_TYPE> &types);

@@ -3,6 +3,7 @@
 // of a number. Rows on the SIM never belong to a chat session.
 #include "OvSmsDbAccessor.h"
 
+#include "OvDbText.h"
 #include "OvSmsRecord.h"
 
 namespace {
@@ -275,4 +276,12 @@ QHash<QString, QPair<QString, QString>> OvSmsDbAccessor::getLastSmsInfoOfNumbers
             latest.insert(smsLatestOfRows(rows));
     }
     return latest;
+}
+
+bool OvSmsDbAccessor::holdsMessage(int location, const QString &number, const QDateTime &time, const QString &content)
+{
+    QVector<QSqlRecord> rows;
+    return ExecuteDQL(
+        QStringLiteral("select 1 from Sms where Location=? and SmsNumber=? and SmsTime=? and Content=? limit 1"), rows,
+        {QString::number(location), number, OvDbText::DateTime(time), content});
 }

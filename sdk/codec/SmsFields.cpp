@@ -6,11 +6,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
 constexpr u8 kTypeInternational = 0x91;
 constexpr u8 kTypeUnknown = 0x81;
+
+int smsClockYear() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    return gmtime_r(&now, &parts) ? parts.tm_year + 1900 : 2000;
+}
 
 std::string hexOctet(unsigned value, bool lowerCase) {
     char text[3];
@@ -68,6 +75,13 @@ std::string SMS_EncodeTimeStamp(const _KV_RAX_DATE_TIME& time) {
     return out;
 }
 
+int SMS_FullYear(unsigned twoDigits, int thisYear) {
+    const int year = thisYear - thisYear % 100 + static_cast<int>(twoDigits % 100);
+    if (year > thisYear + kSmsYearsAhead) return year - 100;
+    if (year <= thisYear + kSmsYearsAhead - 100) return year + 100;
+    return year;
+}
+
 _KV_RAX_DATE_TIME SMS_DecodeTimeStamp(std::span<const u8, 7> octets) {
     unsigned values[6];
     for (size_t i = 0; i < 6; ++i) {
@@ -77,7 +91,7 @@ _KV_RAX_DATE_TIME SMS_DecodeTimeStamp(std::span<const u8, 7> octets) {
         values[i] = low * 10 + high;
     }
     _KV_RAX_DATE_TIME time{};
-    time.year = static_cast<u16>(2000 + values[0]);
+    time.year = static_cast<u16>(SMS_FullYear(values[0], smsClockYear()));
     time.month = static_cast<u16>(values[1]);
     time.day = static_cast<u16>(values[2]);
     time.hour = static_cast<u16>(values[3]);

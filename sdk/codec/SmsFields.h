@@ -30,9 +30,18 @@ std::string SMS_EncodeSca(const SmsNumber& number);
 // quarter hours, with bit 3 of its octet set for a zone west of Greenwich.
 std::string SMS_EncodeTimeStamp(const _KV_RAX_DATE_TIME& time);
 
-// Reads a 7-octet time stamp: year (+2000) to second; the zone is left 0.
-// A field with a digit that is not decimal gives an all-zero time.
+// Reads a 7-octet time stamp: year to second; the zone is left 0. The two-digit
+// year is placed by SMS_FullYear against the clock's year. A field with a digit
+// that is not decimal gives an all-zero time.
 _KV_RAX_DATE_TIME SMS_DecodeTimeStamp(std::span<const u8, 7> octets);
+
+// How many years ahead of the current one a two-digit year may still lie.
+inline constexpr int kSmsYearsAhead = 5;
+
+// The four-digit year of a two-digit one: the year of the hundred that ends
+// kSmsYearsAhead years after thisYear ("99" in 2026 is 1999, "31" is 2031, "32"
+// is 1932).
+int SMS_FullYear(unsigned twoDigits, int thisYear);
 
 // Semi-octet digits of an address (swapped back, "F" filler dropped), at most
 // maxDigits. Semi-octets above 9 read as "*", "#", "a", "b", "c".

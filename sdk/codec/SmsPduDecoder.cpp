@@ -154,7 +154,7 @@ bool readUserData(Reader& in, SmsAlphabet alphabet, SMS_PDU_INFO_T& info) {
     } else if (alphabet == SmsAlphabet::Ucs2) {
         const size_t octets = std::min<size_t>(udl, data.size());
         if (octets > headerOctets)
-            info.text = CODE_JoinSurrogates(CODE_DecodeUcs2(data.subspan(headerOctets, octets - headerOctets)));
+            info.text = CODE_JoinSurrogates(CODE_DecodeUcs2(data.subspan(headerOctets, octets - headerOctets), true));
     }
     if (info.text.size() > SMS_TEXT_MAX_CHARS) info.text.resize(SMS_TEXT_MAX_CHARS);
     return true;

@@ -13,12 +13,12 @@ std::vector<u8> CODE_EncodeUcs2(std::wstring_view text) {
     return octets;
 }
 
-std::wstring CODE_DecodeUcs2(std::span<const u8> octets) {
+std::wstring CODE_DecodeUcs2(std::span<const u8> octets, bool wholeLength) {
     std::wstring text;
     text.reserve(octets.size() / 2);
     for (size_t i = 0; i + 1 < octets.size(); i += 2) {
         const wchar_t c = static_cast<wchar_t>(octets[i] << 8 | octets[i + 1]);
-        if (c == 0) break;
+        if (c == 0 && !wholeLength) break;
         text.push_back(c);
     }
     return text;

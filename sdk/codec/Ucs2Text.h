@@ -11,9 +11,10 @@
 // low 16 bits.
 std::vector<u8> CODE_EncodeUcs2(std::wstring_view text);
 
-// Octet pairs to characters, up to the first zero character; an odd last
-// octet is ignored.
-std::wstring CODE_DecodeUcs2(std::span<const u8> octets);
+// Octet pairs to characters, up to the first zero character (or all of them,
+// zeros kept, with wholeLength: a message's user data has an exact length);
+// an odd last octet is ignored.
+std::wstring CODE_DecodeUcs2(std::span<const u8> octets, bool wholeLength = false);
 
 // Appends each character's low 16 bits as four upper-case hex digits.
 void CODE_Stringto2Bytes(std::wstring_view text, std::string& out);

@@ -190,8 +190,8 @@ void OvFormUssdEdit::slotDelelteUssdItem()
                                   OvMsgBoxWordingForm, OvForms::MessageBox) != OvFormMessageBox::ResultAccepted)
         return;
     m_IsAdding = false;
-    if (OvServiceUssdInterface *ussd = getServiceUssdInterface())
-        ussd->processDeleteUssdRecord(row);
+    if (OvServiceUssdInterface *ussd = getServiceUssdInterface(); ussd && !ussd->processDeleteUssdRecord(row))
+        popupPromptMessage(GetWording(QStringLiteral("Warning_UssdNotDeleted_Str")));
     reloadLocked();
     // Nothing is picked any more.
     SetCtrlEnabled(m_pButtonEdit, false);

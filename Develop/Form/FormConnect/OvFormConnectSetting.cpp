@@ -226,6 +226,11 @@ void OvFormConnectSetting::tellNotSaved()
     OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_ApnNotSaved_Str")), OvMsgBoxOk);
 }
 
+void OvFormConnectSetting::tellNotDeleted()
+{
+    OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_ApnNotDeleted_Str")), OvMsgBoxOk);
+}
+
 int OvFormConnectSetting::askUser(const QString &wordingId)
 {
     return OvFormMessageBox::Warning(wordingId, OvMsgBoxAll);
@@ -288,6 +293,8 @@ void OvFormConnectSetting::slotDelApn()
         OvServiceRasInterface *ras = getServiceConnect();
         if (ras && ras->processDelApn(id))
             BindApnList();
+        else if (ras)
+            tellNotDeleted();
     }
     DisplayDefaultApn();
 }

@@ -70,6 +70,7 @@ protected:
     virtual int runEditor(OvFormApnSetting &editor);
     // Tells the user that the database refused the profile.
     virtual void tellNotSaved();
+    virtual void tellNotDeleted();
 
     void showEditWording(const QString &wordingId);
     DATA_CONNECT_STATE connectState() const;

@@ -430,7 +430,8 @@ void OvFormMain::showLockNetForm(int triesLeft, const QString &imei)
 
 void OvFormMain::showUnlockForm(int triesLeft, const QString &imei)
 {
-    if (LockNetMode() != 3 && triesLeft <= 0)
+    // No tries left closes the road; a count the modem cannot tell (-1) does not.
+    if (LockNetMode() != 3 && triesLeft == 0)
         return;
     checkUnlockCode();
     auto *lockNet = BuiltForm<OvFormInputLockNetCode>(OvForms::InputLockNetCode);

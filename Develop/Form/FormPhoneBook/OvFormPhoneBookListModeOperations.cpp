@@ -349,8 +349,29 @@ void OvFormPhoneBookListMode::slotImportFromFileClicked()
     if (path.isEmpty())
         return;
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
-    const bool done = service && service->importPbRecordsFromFile(m_ImportLocation, getDefaultGroupId(), path);
-    notifyUser(GetWording(done ? QStringLiteral("Warning_PhonebookSuccess_str") : QStringLiteral("Warning_PhonebookFailed_str")));
+    const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();
+    if (!service || !bean) {
+        notifyUser(GetWording(QStringLiteral("Warning_PhonebookFailed_str")));
+        return;
+    }
+    // The file is read and stored after the call; the outcome is told when the import ends.
+    const auto told = connect(
+        bean, &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult, this,
+        [this, bean] {
+            if (bean->m_HandlingOperation != PB_HANDLING_IMPORT)
+                return;
+            QString id = QStringLiteral("Warning_PhonebookFailed_str");
+            if (bean->m_HandlingSucceeded)
+                id = QStringLiteral("Warning_PhonebookSuccess_str");
+            else if (!bean->m_HandlingProblemId.isEmpty())
+                id = bean->m_HandlingProblemId;
+            notifyUser(GetWording(id));
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    if (!service->importPbRecordsFromFile(m_ImportLocation, getDefaultGroupId(), path)) {
+        disconnect(told);
+        notifyUser(GetWording(QStringLiteral("Warning_PhonebookFailed_str")));
+    }
 }
 
 void OvFormPhoneBookListMode::slotExportToOutLookClicked()

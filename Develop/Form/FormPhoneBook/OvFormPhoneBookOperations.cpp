@@ -355,14 +355,9 @@ void OvFormPhoneBook::slotImportFromFileClicked()
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
     const bool started = service && service->importPbRecordsFromFile(m_CurrentLocation, m_CurrentGroupId, name);
     m_BulkRunning = m_CurrentLocation == LOCATION_SIM && started;
-    // An import into the SIM goes on after the call; its outcome comes when it ends.
-    if (started && m_CurrentLocation == LOCATION_SIM) {
-        m_SimImportPending = true;
-        return;
-    }
-    if (started)
-        notifyUser(GetWording(QStringLiteral("Warning_PhonebookSuccess_str")), false);
-    else
+    // The file is read and stored after the call; the outcome comes when the import ends.
+    m_SimImportPending = started;
+    if (!started)
         warnUser(QStringLiteral("Warning_PhonebookFailed_str"));
 }
 
@@ -436,6 +431,8 @@ void OvFormPhoneBook::slotRecordHandlingResult()
     m_SimImportPending = false;
     if (bean->m_HandlingSucceeded)
         notifyUser(GetWording(QStringLiteral("Warning_PhonebookSuccess_str")), false);
+    else if (!bean->m_HandlingProblemId.isEmpty())
+        warnUser(bean->m_HandlingProblemId); // the file itself was not read
     else
         warnUser(QStringLiteral("Warning_PhonebookFailed_str"));
 }
@@ -472,6 +469,9 @@ void OvFormPhoneBook::slotPhonebookReady() {}
 void OvFormPhoneBook::slotPasteFinished()
 {
     m_BulkRunning = false;
+    const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();
+    if (bean && !bean->m_PasteSucceeded && isVisible())
+        warnUser(QStringLiteral("Warning_PhonebookPasteFailed_str"));
 }
 
 void OvFormPhoneBook::slotStartProgress()

@@ -97,6 +97,9 @@ void OvFormSmsSetting::bindServiceSignal()
     if (auto *sms = getSmsReadBean()) {
         connect(sms, &OvServiceSmsBeanForUiRead::signalSmsStartupReady, this, [this] { slotInitSmsConfig(); });
         connect(sms, &OvServiceSmsBeanForUiRead::signalSIMRemoved, this, [this] { slotSimRemoved(); });
+        // Queued: the notice waits for the user after the service finished its answer.
+        connect(sms, &OvServiceSmsBeanForUiRead::signalSmsSettingAnswered, this,
+                [this](bool accepted) { slotSmsSettingAnswered(accepted); }, Qt::QueuedConnection);
     }
     if (auto *main = getMainReadBean())
         connect(main, &OvServiceBeanBase::signalStatusChanged, this, [this] { slotSetSimCardStatus(); });
@@ -255,10 +258,38 @@ void OvFormSmsSetting::slotSetSmsSettingApply()
         setTextEditText(m_pTextEditSign, bean->m_SignContent);
         setCheckBoxState(m_pCheckBoxSignEnable, bean->m_SignEnable == QStringLiteral("1"));
     }
-    // In this order, stopping at the first failure.
-    const bool saved = setReceivedLocation() && saveSmsCenterAddress() && setStoreTimeSpan() && SetStatusReportEnable();
-    notifyUser(GetWording(saved ? QStringLiteral("Warning_Settings_Success_Str") : QStringLiteral("Warning_Settings_Failed_Str")));
-    if (service)
+    // In this order, stopping at the first change that could not be sent. What was sent
+    // is told when the modem has answered all of it: until then the page waits, its
+    // controls off, and then shows what the modem holds.
+    m_ApplyRefused = !(setReceivedLocation() && saveSmsCenterAddress() && setStoreTimeSpan() && SetStatusReportEnable());
+    m_ApplyWaiting = true;
+    SetCtrlEnabled(m_pPushButtonApply, false);
+    const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
+    if (!bean || bean->m_SmsSettingsPending <= 0) {
+        finishApply();
+        return;
+    }
+    SetFunctionEnabled(false);
+}
+
+void OvFormSmsSetting::slotSmsSettingAnswered(bool accepted)
+{
+    if (!m_ApplyWaiting)
+        return;
+    m_ApplyRefused = m_ApplyRefused || !accepted;
+    const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
+    if (!bean || bean->m_SmsSettingsPending <= 0)
+        finishApply();
+}
+
+void OvFormSmsSetting::finishApply()
+{
+    m_ApplyWaiting = false;
+    if (m_ApplyRefused)
+        WriteLog(QStringLiteral("OvFormSmsSetting: the SMS settings were not all saved"), Ov_LOG_ERROR);
+    notifyUser(GetWording(m_ApplyRefused ? QStringLiteral("Warning_Settings_Failed_Str")
+                                         : QStringLiteral("Warning_Settings_Success_Str")));
+    if (OvServiceSmsInterface *service = getServiceSms())
         service->loadSmsConfig();
     slotInitSmsConfig();
     SetCtrlEnabled(m_pPushButtonApply, false);

@@ -29,6 +29,8 @@ public slots:
     virtual void slotSetSmsSignTextChange();
     virtual void slotSimRemoved();
     virtual void slotResetDefualtSettings();
+    // The modem answered one change of an Apply.
+    void slotSmsSettingAnswered(bool accepted);
 
 public:
     virtual void restoreOriegenalSettings();
@@ -69,4 +71,10 @@ protected:
     QCheckBox *m_pCheckBoxSignEnable = nullptr;
     QTextEdit *m_pTextEditSign = nullptr;
     QGroupBox *m_pGroupBoxDeliveryReriod = nullptr;
+    // An Apply waits for the modem's answers; one change was refused or not sent.
+    bool m_ApplyWaiting = false;
+    bool m_ApplyRefused = false;
+
+    // Ends an Apply: the outcome is told and the page shows what the modem holds.
+    void finishApply();
 };

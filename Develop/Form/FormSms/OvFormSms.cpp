@@ -166,6 +166,17 @@ void OvFormSms::setFrontWidget(int formId)
 void OvFormSms::ShowSmsBox(int formId)
 {
     setFrontWidget(formId);
+    if (formId == OvForms::SmsSimList)
+        tellSimReadFailed();
+}
+
+// Opening a SIM box whose messages could not be read tells the user so: an empty box
+// would say the SIM holds none.
+void OvFormSms::tellSimReadFailed()
+{
+    const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
+    if (bean && bean->m_SimSmsReadFailed)
+        OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_SmsSimReadFailed_Str")), OvMsgBoxOk);
 }
 
 void OvFormSms::slotSmsStackedWidgetChanged(int) {}
@@ -178,6 +189,8 @@ void OvFormSms::ShowInfoSMSBoxClicked(SMS_BOX_TYPE box)
         sms->loadSmsForOneBox(box);
     setFrontWidget(OvForms::SmsBox);
     onSmsSwitchBox();
+    if (box == SMS_BOX_SIM || (box >= SMS_BOX_SIM_INBOX && box <= SMS_BOX_SIM_KIND5))
+        tellSimReadFailed();
 }
 
 void OvFormSms::onSmsSwitchBox()

@@ -60,6 +60,8 @@ public slots:
 
     virtual void ShowSmsBox(int formId);
     virtual void ShowInfoSMSBoxClicked(SMS_BOX_TYPE box);
+    // A warning when the SIM's messages could not be read.
+    void tellSimReadFailed();
     virtual void setFrontWidget(int formId);
     virtual void addSmsStackedWidget();
     virtual void readContentInfoClass0OrCellBroadcast(bool flag, const QString &wordingId, const QString &number,

@@ -705,8 +705,14 @@ void OvFormSmsBox::slotExportAllSmsToTxt()
 void OvFormSmsBox::slotImportAllSmsToTxt()
 {
     const QString file = OvSmsFormKit::chooseTextFile(this, false);
-    if (OvServiceSmsInterface *sms = service(); sms && !file.isEmpty())
-        sms->importSmsFromTxtFile(file);
+    if (file.isEmpty())
+        return;
+    const auto showBoxAgain = [this] {
+        if (OvServiceSmsInterface *sms = service())
+            sms->loadSmsForOneBox(currentBox());
+    };
+    if (!OvSmsFormKit::restoreFromFile(*this, service(), file, showBoxAgain))
+        OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_SmsFailed_str")), OvMsgBoxOk);
 }
 
 void OvFormSmsBox::slotProgressValueChanged() { OvSmsFormKit::followProgress(); }

@@ -482,19 +482,24 @@ void OvFormSmsChat::openConversation(const QString &number, int groupId)
     page->ShowSmsBox(OvForms::SmsChatSession);
 }
 
-void OvFormSmsChat::deleteOneChatRecord(const QMap<QString, QVariant> &row)
+bool OvFormSmsChat::deleteOneChatRecord(const QMap<QString, QVariant> &row)
 {
     OvServiceSmsInterface *sms = service();
     if (!sms)
-        return;
+        return false;
     const QString number = row.value(QStringLiteral("1")).toString();
     const int groupId = row.value(QStringLiteral("11")).toInt();
     if (number.isEmpty())
-        sms->deleteSms({row.value(QStringLiteral("8")).toInt()}, true);
-    else if (groupId == 0)
-        sms->deleteChatSession(number);
-    else
-        sms->deleteChatSession(groupId);
+        return sms->deleteSms({row.value(QStringLiteral("8")).toInt()}, true);
+    if (groupId == 0)
+        return sms->deleteChatSession(number);
+    return sms->deleteChatSession(groupId);
+}
+
+void OvFormSmsChat::tellNotDeleted()
+{
+    WriteLog(QStringLiteral("OvFormSmsChat: a conversation was not deleted"), Ov_LOG_ERROR);
+    OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_SmsNotDeleted_Str")), OvMsgBoxOk);
 }
 
 void OvFormSmsChat::slotDeleteChatRecord()
@@ -508,12 +513,15 @@ void OvFormSmsChat::slotDeleteChatRecord()
     const QModelIndexList checked = getSelectedModelIndexList();
     for (auto it = checked.rbegin(); it != checked.rend(); ++it)
         rows << rowMap(*it);
+    bool deleted = true;
     for (const auto &row : rows)
-        deleteOneChatRecord(row);
+        deleted = deleteOneChatRecord(row) && deleted;
     m_Deleting = false;
     if (OvServiceSmsInterface *sms = service())
         sms->loadAllChatSms(kSortByTime, true);
     updateTableStatus();
+    if (!deleted)
+        tellNotDeleted();
 }
 
 void OvFormSmsChat::slotDeleteChatGroup(const QModelIndex &index)
@@ -521,11 +529,13 @@ void OvFormSmsChat::slotDeleteChatGroup(const QModelIndex &index)
     if (OvFormMessageBox::Warning(GetWording(QStringLiteral("SMS_Delete_Item_Str")), OvMsgBoxAll) !=
         OvFormMessageBox::ResultAccepted)
         return;
-    deleteOneChatRecord(rowMap(index));
+    const bool deleted = deleteOneChatRecord(rowMap(index));
     if (OvServiceSmsInterface *sms = service())
         sms->loadAllChatSms(kSortByTime, true);
     m_pToolbar->hide();
     updateTableStatus();
+    if (!deleted)
+        tellNotDeleted();
 }
 
 void OvFormSmsChat::slotSaveNumber(const QModelIndex &index)
@@ -636,10 +646,9 @@ void OvFormSmsChat::slotImportSmsFromFile()
     OvServiceSmsInterface *sms = service();
     if (file.isEmpty() || !sms)
         return;
-    const bool ok = sms->importSmsFromTxtFile(file);
-    OvFormMessageBox::Information(GetWording(QLatin1String(ok ? "Warning_SmsSuccess_str" : "Warning_SmsFailed_str")),
-                                  OvMsgBoxOkClose, 3000);
-    updateTableStatus();
+    // The outcome is told when the restore ends; the views follow the count signals.
+    if (!OvSmsFormKit::restoreFromFile(*this, sms, file, [this] { updateTableStatus(); }))
+        OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_SmsFailed_str")), OvMsgBoxOk);
 }
 
 void OvFormSmsChat::slotShowCommonToolMenu()

@@ -87,7 +87,10 @@ protected:
 
     // Whether the cursor lies in the row's check box (its bottom-right corner).
     bool isInCheckArea(const QModelIndex &index) const;
-    void deleteOneChatRecord(const QMap<QString, QVariant> &row);
+    // False when the store kept the conversation (or the message).
+    bool deleteOneChatRecord(const QMap<QString, QVariant> &row);
+    // The user is told that a delete did not go through.
+    void tellNotDeleted();
     // Loads the conversation of a number (marked read) or of a group send and shows it.
     void openConversation(const QString &number, int groupId);
     void updateSelectAllBox();

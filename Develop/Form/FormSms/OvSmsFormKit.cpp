@@ -6,6 +6,7 @@
 #include "FormSms/OvFormNewSmsBox.h"
 #include "OvFormMessageBox.h"
 #include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceSmsInterface.h"
 #include "OvTopFormManager.h"
 
 #include <QFileDialog>
@@ -64,4 +65,56 @@ QString OvSmsFormKit::countText(const QString &wording, int characters, int stor
     if (text.contains(QLatin1String("%1")))
         return text.replace(QStringLiteral("%1"), QString::number(characters)).replace(QStringLiteral("%2"), QString::number(parts));
     return text + QStringLiteral("%1/%2/%3").arg(characters).arg(storage).arg(parts);
+}
+
+QString OvSmsFormKit::restoreText(const OvSmsRestoreOutcome &outcome,
+                                  const std::function<QString(const QString &)> &wording)
+{
+    QStringList parts;
+    if (!outcome.problemId.isEmpty())
+        parts << wording(outcome.problemId);
+    else
+        parts << wording(QStringLiteral("Warning_SmsRestore_Result_Str"))
+                     .arg(QString::number(outcome.taken), QString::number(outcome.present));
+    if (outcome.simRefused > 0)
+        parts << wording(QStringLiteral("Warning_SmsRestore_SimRefused_Str")).arg(outcome.simRefused);
+    if (!outcome.skippedLines.isEmpty()) {
+        // A long run of damaged lines is named by its first few.
+        constexpr int kNamed = 10;
+        QStringList lines;
+        for (int i = 0; i < outcome.skippedLines.size() && i < kNamed; ++i)
+            lines << QString::number(outcome.skippedLines[i]);
+        if (outcome.skippedLines.size() > kNamed)
+            lines << QStringLiteral("\u2026");
+        parts << wording(QStringLiteral("Warning_SmsRestore_Skipped_Str"))
+                     .arg(QString::number(outcome.skippedLines.size()), lines.join(QStringLiteral(", ")));
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+bool OvSmsFormKit::restoreFromFile(OvFormBase &form, OvServiceSmsInterface *service, const QString &file,
+                                   const std::function<void()> &ended)
+{
+    const OvServiceSmsBeanForUiRead *bean = OvFormBase::getSmsReadBean();
+    if (!service || !bean || file.isEmpty())
+        return false;
+    auto told = QObject::connect(
+        bean, &OvServiceSmsBeanForUiRead::signalSmsRestoreFinished, &form,
+        [&form, bean, ended] {
+            if (ended)
+                ended();
+            const OvSmsRestoreOutcome &outcome = bean->m_Restore;
+            const QString text =
+                restoreText(outcome, [&form](const QString &id) { return form.GetWording(id); });
+            if (outcome.problemId.isEmpty() && outcome.simRefused == 0 && outcome.skippedLines.isEmpty())
+                OvFormMessageBox::Information(text, OvMsgBoxOkClose, kNoticeMs);
+            else
+                OvFormMessageBox::Warning(text, OvMsgBoxOk);
+        },
+        // Queued: the box waits for the user after the service finished its signal.
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    if (service->importSmsFromTxtFile(file))
+        return true;
+    QObject::disconnect(told);
+    return false;
 }

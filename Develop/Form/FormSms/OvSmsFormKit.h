@@ -4,7 +4,12 @@
 // result notice of a store operation.
 #include <QString>
 
+#include <functional>
+
+class OvFormBase;
 class OvFormNewSmsBox;
+class OvServiceSmsInterface;
+struct OvSmsRestoreOutcome;
 class QWidget;
 
 namespace OvSmsFormKit {
@@ -28,5 +33,15 @@ void showResult(const QString &wording, int done, int notDone);
 // characters and the parts in place; one without them is followed by
 // "<characters>/<storage>/<parts>".
 QString countText(const QString &wording, int characters, int storage, int parts);
+
+// Starts the restore of a backup file; when it ends, `ended` runs (the form shows its
+// rows again) and the outcome is shown in a message box over the form (a warning when
+// something was not restored). False when the restore did not start (one runs
+// already, no service).
+bool restoreFromFile(OvFormBase &form, OvServiceSmsInterface *service, const QString &file,
+                     const std::function<void()> &ended = {});
+
+// The outcome of a restore as the user reads it, its wordings looked up by id.
+QString restoreText(const OvSmsRestoreOutcome &outcome, const std::function<QString(const QString &)> &wording);
 
 } // namespace OvSmsFormKit

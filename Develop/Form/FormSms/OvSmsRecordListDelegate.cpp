@@ -1,6 +1,8 @@
 // The SMS list painter (see the header).
 #include "OvSmsRecordListDelegate.h"
 
+#include "OvRegExpTools.h"
+
 #include "FormSms/OvSmsPaintKit.h"
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
@@ -66,11 +68,7 @@ QString OvSmsRecordListDelegate::getRecordTime(const QDateTime &time) const
 
 QString OvSmsRecordListDelegate::oneLineContent(const QString &text)
 {
-    QByteArray bytes = text.toUtf8().simplified();
-    const int nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes.truncate(nul);
-    return QString::fromUtf8(bytes);
+    return OvRegExpTools::visibleText(text).simplified();
 }
 
 bool OvSmsRecordListDelegate::searchKeyValidateNumber() const

@@ -14,7 +14,9 @@
 #include "pem/PemErrors.h"
 #include "services/SmsBuffer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -30,8 +32,12 @@ void putNumber(const std::string& number, char* out) {
     if (!CODE_CopyText(std::string_view(number).substr(0, kNumberLimit), out, KV_SMS_NUMBER_SIZE)) out[0] = '\0';
 }
 
+// The caller's buffer ends at the first NUL, so a NUL the sender put in the text is
+// handed out as the visible replacement character and the rest of the text stays.
 void putText(std::wstring_view text, wchar_t* out, size_t size) {
-    CODE_CopyText(text.substr(0, size - 1), out, size);
+    std::wstring whole(text.substr(0, size - 1));
+    std::replace(whole.begin(), whole.end(), L'\0', L'\xFFFD');
+    CODE_CopyText(whole, out, size);
 }
 
 // 0, 0, 1, 1, 1, 1: what a message outside the part store reports.

@@ -360,6 +360,8 @@ bool PemdashSession::stageProgram()
         fs::copy_file(config / "OvConfig.xml", config / "Defaults/OvConfig.xml", fs::copy_options::overwrite_existing, ec);
         std::ofstream(config / "OvConfig.xml", std::ios::trunc) << *options_.damagedConfig;
     }
+    if (options_.withoutConfigDefaults)
+        fs::remove_all(fs::path(programDir_) / "Config/Defaults", ec);
     for (const auto &[section, id, value] : options_.configItems)
         if (!setConfigItem(fs::path(programDir_) / "Config/OvConfig.xml", section, id, value))
             return fail("cannot set the configuration item " + section + "/" + id);

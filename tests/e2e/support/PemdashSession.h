@@ -33,6 +33,8 @@ struct SessionOptions {
     // When set, the staged Config/OvConfig.xml is replaced by this text (a damaged
     // file) and the shipped one is kept under Config/Defaults/, as the build stages it.
     std::optional<std::string> damagedConfig;
+    // No Config/Defaults/ folder beside the settings (the program's built-in copy is left).
+    bool withoutConfigDefaults = false;
     // Files placed in the program folder before the start (name relative to it, text;
     // missing folders are made).
     std::vector<std::pair<std::string, std::string>> programFiles;

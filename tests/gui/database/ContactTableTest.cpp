@@ -48,7 +48,7 @@ TEST_F(ContactTest, RowRoundTripsAllColumnsAndNamesItsFiles)
     ASSERT_TRUE(book->InsertItem(c));
     EXPECT_EQ(c.getID(), 1);
     EXPECT_EQ(c.getHeadPortraitPath(), userData("1.png"));
-    EXPECT_EQ(c.getSoundFilePath(), userData("1")) << "a file without suffix keeps the ID as its name";
+    EXPECT_EQ(c.getSoundFilePath(), userData("1-ring")) << "a file without suffix keeps the ID as its name";
 
     auto back = own<OvContactRecord>(book->GetItem(1));
     ASSERT_TRUE(back);
@@ -72,8 +72,14 @@ TEST_F(ContactTest, RowRoundTripsAllColumnsAndNamesItsFiles)
     c.setContactName("Renamed");
     add("Other", "1");
     ASSERT_TRUE(book->UpdateItem(2, c));
-    EXPECT_EQ(c.getSoundFilePath(), userData("2.wav"));
+    EXPECT_EQ(c.getSoundFilePath(), userData("2-ring.wav"));
     EXPECT_EQ(c.getHeadPortraitPath(), userData("2.png"));
+
+    // Regression: a portrait and a sound without suffix were named alike, one file for both.
+    c.setHeadPortraitPath("/tmp/face");
+    c.setSoundFilePath("/tmp/ring");
+    ASSERT_TRUE(book->UpdateItem(2, c));
+    EXPECT_NE(c.getHeadPortraitPath(), c.getSoundFilePath());
     auto second = own<OvContactRecord>(book->GetItem(2));
     EXPECT_EQ(second->getContactName(), "Renamed");
     EXPECT_EQ(OvContactsDbAccessor::GetFieldName(19), "HeadProtraitPath");

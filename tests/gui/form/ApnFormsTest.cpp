@@ -39,6 +39,7 @@ public:
     std::function<void(OvFormApnSetting &)> script;
     bool editorWasEditable = false;
     int toldNotSaved = 0;
+    int toldNotDeleted = 0;
 
 protected:
     int askUser(const QString &wordingId) override
@@ -57,6 +58,7 @@ protected:
         return editor.result();
     }
     void tellNotSaved() override { ++toldNotSaved; }
+    void tellNotDeleted() override { ++toldNotDeleted; }
 };
 
 QLineEdit *edit(QWidget *form, const char *name)
@@ -460,6 +462,7 @@ TEST_F(ApnFormsTest, OnlyANameInTheListBecomesTheDefault)
 TEST_F(ApnFormsTest, AProfileTheDatabaseRefusesIsToldNotDropped)
 {
     const int home = addProfile(QStringLiteral("Home"));
+    const int spare = addProfile(QStringLiteral("Spare"));
     RecordingList *list = newList();
     pemtest::ReadOnlyFolder readOnly(QFileInfo(QStringLiteral("OvDb")).absolutePath().toStdString());
     if (!readOnly.ok())
@@ -485,4 +488,14 @@ TEST_F(ApnFormsTest, AProfileTheDatabaseRefusesIsToldNotDropped)
     ASSERT_NE(profileNamed(QStringLiteral("Home")), nullptr);
     EXPECT_EQ(profileNamed(QStringLiteral("Home"))->getID(), home);
     EXPECT_EQ(profileNamed(QStringLiteral("Home"))->getApnAddress(), QStringLiteral("home"));
+
+    // Regression: a delete the database refused was reported as done.
+    widget<QListWidget>(list, "ApnListBox")->setCurrentItem(row(list, QStringLiteral("Spare")));
+    list->answer = 1;
+    list->slotDelApn();
+    EXPECT_EQ(list->toldNotDeleted, 1);
+    EXPECT_NE(profileNamed(QStringLiteral("Spare")), nullptr);
+    EXPECT_NE(row(list, QStringLiteral("Spare")), nullptr);
+    EXPECT_FALSE(ras()->processDelMoreApn({home, spare}));
+    EXPECT_NE(profileNamed(QStringLiteral("Home")), nullptr);
 }

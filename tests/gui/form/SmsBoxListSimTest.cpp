@@ -301,12 +301,11 @@ TEST_F(SmsBoxListTest, ExportAndImportThroughTheFileDialog)
         EXPECT_TRUE(cancel.shown);
         EXPECT_EQ(shownText(), QString());
     }
-    // deleted for good, then read back from the file
+    // deleted for good, then read back from the file. Every PC message goes: the boxes
+    // hold twins of the inbox's messages, and a restore never adds a message its store
+    // holds already.
     const int before = table()->model()->rowCount();
-    QVector<int> ids;
-    for (int i = 0; i < before; ++i)
-        ids << table()->model()->index(i, 7).data().toInt();
-    untilFinished([&] { sms()->deleteSms(ids, true); });
+    untilFinished([&] { sms()->deleteSms(idsOf(LOCATION_PC), true); });
     open(SMS_BOX_PC_INBOX);
     ASSERT_EQ(table()->model()->rowCount(), 0);
     {
@@ -315,7 +314,10 @@ TEST_F(SmsBoxListTest, ExportAndImportThroughTheFileDialog)
         EXPECT_TRUE(file.shown);
     }
     open(SMS_BOX_PC_INBOX);
-    EXPECT_TRUE(WaitUntil([&] { return table()->model()->rowCount() == before; }));
+    EXPECT_TRUE(WaitUntil([&] { return table()->model()->rowCount() == before; }))
+        << "restored " << bean()->m_Restore.taken << ", present " << bean()->m_Restore.present << ", skipped "
+        << bean()->m_Restore.skippedLines.size() << ", problem " << bean()->m_Restore.problemId.toStdString() << ", rows "
+        << table()->model()->rowCount() << " of " << before;
 }
 
 TEST_F(SmsBoxListTest, PictureOfTheBoxList)

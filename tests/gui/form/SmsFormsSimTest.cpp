@@ -3,11 +3,52 @@
 // modem. Message boxes are the real ones, answered by a timer as a user would.
 #include "SmsFormsSimFixture.h"
 
+#include "FormSetting/OvFormSmsSetting.h"
+
 namespace {
 
 using namespace ovtest;
 
 // ---------------------------------------------------------------- compose
+
+// Regression: Apply said the settings were saved before the modem answered, and a
+// service centre the modem refused looked saved. The page waits for the modem's
+// answer, tells a refusal and then shows the centre the modem keeps.
+TEST_F(SmsFormsTest, ApplyWaitsForTheModemAndARefusedCentreIsTold)
+{
+    startWithPages();
+    OvFormMessageBox::SetTimeScale(1.0); // the notice stays while it is read here
+    auto *settings = form<OvFormSmsSetting>(OvForms::SmsSetting);
+    ASSERT_NE(settings, nullptr);
+    auto *centre = find<QLineEdit>(settings, "lineEditMessageCenter");
+    auto *apply = find<QPushButton>(settings, "pushButtonApply");
+    ASSERT_TRUE(centre && apply);
+    ASSERT_TRUE(WaitUntil([&] { return !centre->text().isEmpty(); }, 30000));
+    const QString kept = centre->text();
+    struct Case {
+        const char *what;
+        int refusals;
+        QString typed;
+        const char *told;
+        QString shown;
+    } const cases[] = {
+        {"refused", 1, QStringLiteral("+447700900123"), "Warning_Settings_Failed_Str", kept},
+        {"taken", 0, QStringLiteral("+447700900456"), "Warning_Settings_Success_Str", QStringLiteral("+447700900456")},
+    };
+    for (const Case &c : cases) {
+        if (c.refusals > 0)
+            sim->failNext("AT+CSCA", c.refusals);
+        centre->setText(c.typed);
+        apply->click();
+        EXPECT_TRUE(shownText().isEmpty()) << c.what << ": nothing is told before the modem answers";
+        EXPECT_FALSE(centre->isEnabled()) << c.what << ": the page waits";
+        EXPECT_TRUE(WaitUntil([&] { return shownText() == word(c.told); }, 30000))
+            << c.what << ": " << shownText().toStdString();
+        EXPECT_EQ(centre->text(), c.shown) << c.what;
+        EXPECT_TRUE(centre->isEnabled()) << c.what;
+        box(OvForms::MessageBox)->hide();
+    }
+}
 
 TEST_F(SmsFormsTest, RecipientsAreCutAtTheTwentiethNumberAndEnterEndsANumber)
 {

@@ -150,7 +150,9 @@ TEST_F(SmsListPainterTest, HeadingTimeAndTextOfARow)
         EXPECT_EQ(OvSmsRecordListDelegate::getIsSendSms({{"0", l.sent}, {"6", l.draft}}), l.id);
 
     EXPECT_EQ(OvSmsRecordListDelegate::oneLineContent(QStringLiteral("  one\r\n\n two\tthree ")), "one two three");
-    EXPECT_EQ(OvSmsRecordListDelegate::oneLineContent(QStringLiteral("before") + QChar(0) + "after"), "before");
+    // Regression: the text after a NUL was dropped from the list.
+    EXPECT_EQ(OvSmsRecordListDelegate::oneLineContent(QStringLiteral("before") + QChar(0) + "after"),
+              QStringLiteral("before") + QChar(QChar::ReplacementCharacter) + "after");
     keep(paintRow(painter, row("Ann", "+4915111", "Running late,\nstart without me.")), "list-plain");
 }
 

@@ -301,6 +301,17 @@ TEST_F(UnlockWalkTest, NetworkLockFollowsTheLockMode)
         EXPECT_EQ(sent("UnlockNet"), 1);
     }
     {
+        // Regression: a count of tries the modem cannot tell read as 0, and the unlock
+        // dialog never opened. Mode 2 with the count unknown (-1): told, then asked.
+        setConfig(QStringLiteral("PublicConfig"), QStringLiteral("LockNetMode"), QStringLiteral("2"));
+        reportSim(0);
+        QStringList seen;
+        User user({answerWarning(&seen), enterUnlockCode(&seen, QStringLiteral("ABCDEFGH12345678"))});
+        walk(user, OvFormMain::SimStepLockNet, 3, 10, -1);
+        EXPECT_EQ(seen, (QStringList{invalid, QStringLiteral("locknet:356938035643809")}));
+        EXPECT_EQ(sent("UnlockNet"), 2);
+    }
+    {
         // Mode 2 without tries left: nothing at all.
         setConfig(QStringLiteral("PublicConfig"), QStringLiteral("LockNetMode"), QStringLiteral("2"));
         reportSim(0);

@@ -30,11 +30,20 @@ TEST(MessageLinksTest, TextIsEscapedAndAddressesAreQuotedLinks)
          "<a href=\"http://evil.com/&quot;onmouseover=&quot;x()&lt;script&gt;\">"
          "http://evil.com/&quot;onmouseover=&quot;x()&lt;script&gt;</a>"},
         {"'http://a.com/x'", "'<a href=\"http://a.com/x\">http://a.com/x</a>'"},
+        // Regression: a top-level domain outside a short list was cut to two letters.
+        {"http://evil.example/x", "<a href=\"http://evil.example/x\">http://evil.example/x</a>"},
+        {"see www.shop.museum.", "see <a href=\"http://www.shop.museum\">www.shop.museum</a>."},
+        {"https://a.b.technology:8443 ok",
+         "<a href=\"https://a.b.technology:8443\">https://a.b.technology:8443</a> ok"},
+        {"http://host.example2/x", "http://host.example2/x"},
         {"two www.a.net\nwww.b.org",
          "two <a href=\"http://www.a.net\">www.a.net</a><br /><a href=\"http://www.b.org\">www.b.org</a>"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(OvRegExpTools::encodeUrlInSmsText(QString::fromUtf8(c.text)), QString::fromUtf8(c.html)) << c.text;
+    // Regression: the text after a NUL was lost in the reading pane.
+    EXPECT_EQ(OvRegExpTools::encodeUrlInSmsText(QStringLiteral("a") + QChar(0) + QStringLiteral("b www.x.org/p") + QChar(0)),
+              QStringLiteral("a\uFFFDb <a href=\"http://www.x.org/p\uFFFD\">www.x.org/p\uFFFD</a>"));
 }
 
 struct NameCase {

@@ -7,6 +7,7 @@
 #include "OvSmsRecord.h"
 #include "ServiceSimFixture.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
@@ -192,6 +193,18 @@ TEST_P(PhonebookServiceTest, TheSimBookIsMirroredOncePerPlaceWithTheSimLimits)
     EXPECT_EQ(rows(0).size(), kUsed);
     EXPECT_EQ(rows(0).keys(), mirror.keys()) << "each place keeps its row";
 
+    // Regression: a new read kept the rows of places the SIM has emptied since (here a
+    // row of place 25, which the SIM leaves free).
+    OvContactRecord stale = contact("Gone", "+4917099999", 0);
+    stale.setPhysicalIndex(25);
+    ASSERT_TRUE(OvContactsDbAccessor(QStringLiteral("OvDb")).InsertItem(stale));
+    ASSERT_NE(rowOfPlace(25).getID(), -1);
+    book()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY, L"");
+    ASSERT_TRUE(WaitUntil([&] { return ready.count() == 2; }));
+    EXPECT_EQ(rowOfPlace(25).getID(), -1);
+    EXPECT_EQ(rows(0).size(), kUsed);
+    EXPECT_EQ(bean()->m_SimContactsCount, kUsed);
+
     sim->unplug();
     ASSERT_TRUE(WaitUntil([] { return !bean()->m_SimReady; }));
     EXPECT_TRUE(rows(0).isEmpty());
@@ -327,6 +340,10 @@ TEST_F(PhonebookPcTest, PcContactsKeepTheirFilesAndAGroupMoveLosesNothing)
     EXPECT_EQ(newRow.getNotes(), "kept");
     EXPECT_EQ(contentOf(newRow.getHeadPortraitPath()), "picture face.png");
     EXPECT_EQ(bean()->m_GroupContactsCount, 1);
+    // Regression: the copies of the old row stayed on disk after a group change.
+    EXPECT_FALSE(QFile::exists(userData + "/" + QString::number(oldId) + ".png"));
+    EXPECT_FALSE(QFile::exists(userData + "/" + QString::number(oldId) + "-ring.wav"));
+    EXPECT_TRUE(QFile::exists(newRow.getSoundFilePath()));
 
     // Regression: the old row went before the new one was stored, so a failed move lost it.
     OvContactRecord broken = newRow;
@@ -344,6 +361,19 @@ TEST_F(PhonebookPcTest, PcContactsKeepTheirFilesAndAGroupMoveLosesNothing)
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 3);
     EXPECT_FALSE(book()->moveSelectedItemsToGroup({newRow.getID()}, 999));
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 3);
+
+    // Regression: a portrait and a ring sound without suffix were copied to one file,
+    // and a deleted contact left its copies on disk.
+    OvContactRecord bare = contact("Bare", "+4917000009");
+    bare.setHeadPortraitPath(makeFile(path("pics/bare"), "bare portrait"));
+    bare.setSoundFilePath(makeFile(path("sounds/bare"), "bare sound"));
+    ASSERT_TRUE(book()->addPbRecord(bare));
+    const OvContactRecord bareRow = rows(1).last();
+    EXPECT_EQ(contentOf(bareRow.getHeadPortraitPath()), "bare portrait");
+    EXPECT_EQ(contentOf(bareRow.getSoundFilePath()), "bare sound");
+    ASSERT_TRUE(book()->deletePbRecord({bareRow.getID()}));
+    EXPECT_FALSE(QFile::exists(bareRow.getHeadPortraitPath()));
+    EXPECT_FALSE(QFile::exists(bareRow.getSoundFilePath()));
 }
 
 TEST_F(PhonebookPcTest, PasteSplitsForTheSimAndARetriedCutMovesNobodyTwice)
@@ -411,6 +441,19 @@ TEST_F(PhonebookPcTest, PasteSplitsForTheSimAndARetriedCutMovesNobodyTwice)
     for (const OvContactRecord &r : rows(0))
         names << r.getContactName();
     EXPECT_EQ(names.count("Three"), 6) << "three entries of the copy, three of the cut, none twice";
+
+    // Regression: a cut from the SIM that the SIM refused to delete counted as moved.
+    const OvContactRecord kept = rowOfPlace(1);
+    ASSERT_TRUE(book()->cutPbRecords({kept.getID()}));
+    sim->failNext("+CPBW", 1, "+CME ERROR: operation not allowed");
+    ASSERT_TRUE(book()->pastePbRecords(1, -1, QString()));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 5; }));
+    EXPECT_FALSE(bean()->m_HandlingSucceeded);
+    EXPECT_FALSE(bean()->m_PasteSucceeded);
+    EXPECT_EQ(bean()->m_PasteDone, 0) << "copied, not moved";
+    EXPECT_EQ(simNumbers().count(1), 1u) << "the SIM kept it";
+    EXPECT_EQ(rowOfPlace(1).getID(), kept.getID());
+    EXPECT_EQ(rows(1).size(), 1) << "the copy stays on the PC";
 }
 
 TEST_F(PhonebookPcTest, NumbersAreMatchedOnTheirTailPcBeforeSim)
@@ -491,7 +534,7 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     runPython({"-c", kCsvScript, "write", written});
     QSignalSpy progress(bean(), &OvServicePhoneBookBeanForUiRead::signalProgressValuedChanged);
     QSignalSpy reloads(bean(), &OvServicePhoneBookBeanForUiRead::signalPbRecordChanged);
-    ASSERT_TRUE(book()->importPbRecordsFromFile(1, -1, written));
+    ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, written); }), true);
     EXPECT_EQ(reloads.count(), 1) << "one reload at the end";
     EXPECT_EQ(progress.count(), 2000);
     QMap<int, OvContactRecord> pc = rows(1);
@@ -513,7 +556,7 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     EXPECT_EQ(runPython({"-c", kCsvScript, "read", exported}), QString::fromUtf8("2000 19 19 Zo\xc3\xab \xe6\x9d\x8e" "7"));
 
     ASSERT_TRUE(book()->deletePbRecord(ids));
-    ASSERT_TRUE(book()->importPbRecordsFromFile(1, 3, exported));
+    ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, 3, exported); }), true);
     pc = rows(1);
     ASSERT_EQ(pc.size(), 2000);
     EXPECT_EQ(pc.first().getNotes(), notes);
@@ -525,9 +568,26 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
 
     // A bad line stops the import there; the lines before it stay.
     makeFile(path("bad.txt"), QByteArray("A\t1" + QByteArray(17, '\t') + "\n\nB\t2" + QByteArray(17, '\t') + "\n"));
-    EXPECT_FALSE(book()->importPbRecordsFromFile(1, -1, path("bad.txt")));
+    EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, path("bad.txt")); }), false);
     EXPECT_EQ(rows(1).size(), 2001);
     EXPECT_EQ(bean()->m_ProgressValue, 100);
+    EXPECT_TRUE(bean()->m_HandlingProblemId.isEmpty());
+
+    // Regression: a named pipe picked as the file held the window until something
+    // wrote to it. Files that are not regular are refused at once, and said so.
+    const QString fifo = path("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString file;
+        const char *problemId;
+    } refused[] = {{fifo, "Warning_File_NotRegular_Str"},
+                   {path("."), "Warning_File_NotRegular_Str"},
+                   {path("nothing-here.txt"), "Warning_File_Unreadable_Str"}};
+    for (const auto &r : refused) {
+        EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, r.file); }), false) << r.problemId;
+        EXPECT_EQ(bean()->m_HandlingProblemId, QString::fromLatin1(r.problemId));
+    }
+    EXPECT_EQ(rows(1).size(), 2001);
 }
 
 TEST_F(PhonebookPcTest, DefaultGroupsAndGroupChanges)

@@ -7,12 +7,28 @@
 #include "OvBackupRestoreTool.h"
 #include "OvSmsTemplateRecord.h"
 
+#include "ReadOnlyFolder.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QThread>
+
+#include <sys/stat.h>
 
 namespace {
 
 using ovtest::WaitUntil;
+
+// The test thread's connections are opened again, so they see the folder as it is now.
+void reopenDatabase()
+{
+    const QString thread = QLatin1Char('#') + QString::number(quintptr(QThread::currentThreadId()), 16);
+    for (const QString &name : QSqlDatabase::connectionNames())
+        if (name.endsWith(thread))
+            QSqlDatabase::removeDatabase(name);
+}
 
 class SmallSimTest : public ovtest::SmsServiceTest {
 protected:
@@ -104,6 +120,16 @@ TEST_F(SmallSimTest, CopyMoveAndDeleteBetweenTheSimAndThePc)
     EXPECT_EQ(rowsIn(LOCATION_PC).size(), 2);
 }
 
+// Regression: a read of the SIM's messages that did not start left the SIM boxes
+// empty with no word; now it is noted for the SIM boxes to tell.
+TEST_F(SmallSimTest, ASimReadThatDoesNotStartIsNoted)
+{
+    sim->failNext("+CMGD=?", 20);
+    start();
+    EXPECT_TRUE(WaitUntil([] { return bean()->m_SimSmsReadFailed; }));
+    EXPECT_FALSE(bean()->m_SimSmsLoaded);
+}
+
 TEST_F(SmallSimTest, SettingsTemplatesAndSignature)
 {
     startSms();
@@ -146,8 +172,8 @@ TEST_F(SmallSimTest, SettingsTemplatesAndSignature)
 TEST_F(SmallSimTest, ExportAndImportAndAnImportStoppedByAFullSim)
 {
     startSms();
-    draft("first line\nsecond line");
-    draft("plain");
+    const int first = draft("first line\nsecond line");
+    const int second = draft("plain");
     const QString file = path("messages.txt");
     ASSERT_TRUE(sms()->exportBoxSms(file, SMS_BOX_PC_DRAFT));
     QFile written(file);
@@ -156,14 +182,24 @@ TEST_F(SmallSimTest, ExportAndImportAndAnImportStoppedByAFullSim)
     ASSERT_EQ(lines.size(), 4) << "header, two messages, the last line end";
     EXPECT_TRUE(lines[1].contains("first line\\nnsecond line") || lines[2].contains("first line\\nnsecond line"));
 
-    QSignalSpy progress(bean(), &OvServiceSmsBeanForUiRead::signalProgressChanged);
+    // Regression: restoring a backup twice added every message twice.
     EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(file); }));
-    EXPECT_EQ(bean()->m_PcDraftCount, 4) << "imported rows are added";
+    EXPECT_EQ(bean()->m_PcDraftCount, 2) << "the messages are there already";
+    EXPECT_EQ(bean()->m_Restore.taken, 0);
+    EXPECT_EQ(bean()->m_Restore.present, 2);
+
+    QSignalSpy progress(bean(), &OvServiceSmsBeanForUiRead::signalProgressChanged);
+    ASSERT_TRUE(untilFinished([&] { return sms()->deleteSms({first, second}, true); }));
+    progress.clear();
+    EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(file); }));
+    EXPECT_EQ(bean()->m_PcDraftCount, 2) << "restored rows are added";
+    EXPECT_EQ(bean()->m_Restore.taken, 2);
+    EXPECT_TRUE(bean()->m_Restore.problemId.isEmpty());
     EXPECT_EQ(progress.count(), 2);
     int multiline = 0;
     for (const OvSmsRecord &row : rows())
         multiline += row.getContent() == "first line\nsecond line";
-    EXPECT_EQ(multiline, 2);
+    EXPECT_EQ(multiline, 1);
 
     // a SIM line while the SIM is full: the lines before stay, the views reload,
     // the progress ends
@@ -172,14 +208,101 @@ TEST_F(SmallSimTest, ExportAndImportAndAnImportStoppedByAFullSim)
         for (int i = 1; i <= sm.capacity; ++i)
             sm.messages[i] = sm.messages.begin()->second;
     });
+    OvSmsRecord onPc = rowsIn(LOCATION_PC).first();
+    onPc.setContent(QStringLiteral("a message not stored yet"));
     OvSmsRecord onSim = rowsIn(LOCATION_SIM).first();
-    QList<QStringList> records{OvSmsRecord::getColumnNameList(), rowsIn(LOCATION_PC).first().toStringList(),
-                                onSim.toStringList()};
+    onSim.setContent(QStringLiteral("another message not stored yet"));
+    QList<QStringList> records{OvSmsRecord::getColumnNameList(), onPc.toStringList(), onSim.toStringList()};
     const QString mixed = path("mixed.txt");
     ASSERT_TRUE(OvBackupRestoreTool(mixed).ExportRecordToFile(records));
     EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(mixed); }));
-    EXPECT_EQ(bean()->m_PcDraftCount, 5) << "the PC line before the refused SIM line stays";
-    EXPECT_FALSE(sms()->importSmsFromTxtFile(path("missing.txt")));
+    EXPECT_EQ(bean()->m_PcDraftCount, 3) << "the PC line before the refused SIM line stays";
+    EXPECT_EQ(bean()->m_Restore.simRefused, 1);
+}
+
+// Regression: a damaged, empty or cut backup failed without a word, unreadable lines
+// went unnoticed, and a named pipe held the window until something wrote to it. Each
+// restore ends and says what it did.
+TEST_F(SmallSimTest, ARestoreTellsWhatItTookSkippedAndWhyItFailed)
+{
+    startSms();
+    draft("kept");
+    const QString good = path("good.txt");
+    ASSERT_TRUE(sms()->exportBoxSms(good, SMS_BOX_PC_DRAFT));
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray backup = goodFile.readAll();
+    const QByteArray header = backup.left(backup.indexOf('\n') + 1);
+    const QByteArray line = backup.mid(header.size());
+    QByteArray otherLine = line;
+    otherLine.replace("kept", "restored");
+    const QByteArray thirdLine = QByteArray(otherLine).replace("restored", "third");
+    ASSERT_NE(otherLine, line);
+
+    const QString fifo = path("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    struct Case {
+        const char *name;
+        QString file;       // a file of these bytes, unless set
+        QByteArray bytes;
+        const char *problemId;
+        int taken;
+        QList<int> skipped;
+    } const cases[] = {
+        {"empty file", {}, "", "Warning_SmsRestore_NotBackup_Str", 0, {}},
+        {"header only", {}, header, "Warning_SmsRestore_NotBackup_Str", 0, {}},
+        {"not a backup", {}, "\x01\x02garbage\nmore\n", "Warning_SmsRestore_NotBackup_Str", 0, {}},
+        {"only damaged lines", {}, header + "1\t2\n", "Warning_SmsRestore_NotBackup_Str", 0, {2}},
+        {"cut in the last line", {}, header + otherLine + thirdLine.left(thirdLine.size() / 2), "", 1, {3}},
+        {"missing", path("missing.txt"), {}, "Warning_File_Unreadable_Str", 0, {}},
+        {"a folder", path("."), {}, "Warning_File_NotRegular_Str", 0, {}},
+        {"a named pipe", fifo, {}, "Warning_File_NotRegular_Str", 0, {}},
+    };
+    for (const Case &c : cases) {
+        QString file = c.file;
+        if (file.isEmpty()) {
+            file = path(QStringLiteral("case.txt"));
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(c.bytes);
+        }
+        EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(file); })) << c.name;
+        const OvSmsRestoreOutcome &outcome = bean()->m_Restore;
+        EXPECT_EQ(outcome.problemId, QString::fromLatin1(c.problemId)) << c.name;
+        EXPECT_EQ(outcome.taken, c.taken) << c.name;
+        EXPECT_EQ(outcome.skippedLines, c.skipped) << c.name;
+    }
+    EXPECT_EQ(bean()->m_PcDraftCount, 2) << "only the whole line of the cut file was added";
+}
+
+// Regression: the PC lines of a restore that the database refused were reported as
+// restored. Nothing is kept and the user is told.
+TEST_F(SmallSimTest, ARestoreTheDatabaseRefusesKeepsNothingAndSaysSo)
+{
+    startSms();
+    draft("kept");
+    const QString file = path("backup.txt");
+    ASSERT_TRUE(sms()->exportBoxSms(file, SMS_BOX_PC_DRAFT));
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    in.close();
+    const QByteArray line = bytes.mid(bytes.indexOf('\n') + 1);
+    bytes += QByteArray(line).replace("kept", "new one") + QByteArray(line).replace("kept", "new two");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+    out.close();
+
+    pemtest::ReadOnlyFolder readOnly(QFileInfo(OvGlobalEnv::GetDBAbsolutePath()).absolutePath().toStdString());
+    if (!readOnly.ok())
+        GTEST_SKIP() << readOnly.error();
+    reopenDatabase();
+    EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(file); }));
+    EXPECT_EQ(bean()->m_Restore.problemId, QStringLiteral("Warning_SmsRestore_NotStored_Str"));
+    EXPECT_EQ(bean()->m_Restore.taken, 0);
+    EXPECT_EQ(bean()->m_PcDraftCount, 1);
 }
 
 } // namespace

@@ -6,8 +6,13 @@
 #include "OvUssdListModel.h"
 #include "ServiceSimFixture.h"
 
+#include "ReadOnlyFolder.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QThread>
 
 namespace {
 
@@ -164,6 +169,18 @@ TEST_F(UssdServiceTest, DefaultCommandsAreStoredOnceAndNamesStayUnique)
     renamed.setCodeName(QStringLiteral("Balance"));
     EXPECT_FALSE(ussd()->processUpdateUssdRecord(1, renamed));
     EXPECT_TRUE(bean()->m_IsRecordNameExist);
+    {
+        // Regression: a delete the database refused was reported as done.
+        pemtest::ReadOnlyFolder readOnly(QFileInfo(QStringLiteral("OvDb")).absolutePath().toStdString());
+        if (readOnly.ok()) {
+            QSqlDatabase::removeDatabase(QStringLiteral("TagOvDb#") +
+                                         QString::number(quintptr(QThread::currentThreadId()), 16));
+            EXPECT_FALSE(ussd()->processDeleteUssdRecord(1));
+            ASSERT_TRUE(ussd()->processLoadRecordsByGroupId(0));
+            EXPECT_EQ(names(), (QStringList{"Balance", "Mine"}));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("TagOvDb#") + QString::number(quintptr(QThread::currentThreadId()), 16));
     ASSERT_TRUE(ussd()->processDeleteUssdRecord(1));
     ASSERT_TRUE(ussd()->processLoadRecordsByGroupId(0));
     EXPECT_EQ(names(), QStringList{"Balance"});

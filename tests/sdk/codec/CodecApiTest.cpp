@@ -115,6 +115,11 @@ TEST_F(CodecApiTest, SinglePartsStatusReportsAndRefusals) {
     EXPECT_EQ(report.report, 1);
     EXPECT_EQ(report.text, L"");  // status 0: delivered
 
+    // Regression: the text after a NUL was lost at the caller's NUL-terminated buffer.
+    const auto withNul = decode("00040B919461581136F2000862211311509540" "06004100000042");
+    EXPECT_EQ(withNul.result, PEM_ERROR_SUCCESS);
+    EXPECT_EQ(withNul.text, L"A\xFFFD" L"B");
+
     EXPECT_EQ(decode("0003").result, PEM_ERROR_FALSE);
     EXPECT_EQ(KV_DecodeSmsPdu(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
               PEM_ERROR_FALSE);

@@ -244,6 +244,28 @@ TEST(SmsPdu, TimeStampZones) {
     }
 }
 
+// Regression: a time stamp of "99" read as 2099. Two-digit years fall in the hundred
+// years that end five years after the current one.
+TEST(SmsPdu, TwoDigitYearsSlideWithTheClock) {
+    struct Case {
+        unsigned twoDigits;
+        int thisYear;
+        int year;
+    } const cases[] = {{99, 2026, 1999}, {26, 2026, 2026}, {31, 2026, 2031}, {32, 2026, 1932},
+                       {0, 2026, 2000},  {27, 2026, 2027}, {2, 2098, 2102},  {3, 2098, 2103},
+                       {4, 2098, 2004},  {98, 2098, 2098}, {95, 1999, 1995}, {4, 1999, 2004}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SMS_FullYear(c.twoDigits, c.thisYear), c.year) << c.twoDigits << " in " << c.thisYear;
+
+    // The decoder places the stamp against the clock: "99" is never ahead of today.
+    const u8 stamp99[7] = {0x99, 0x21, 0x13, 0x11, 0x50, 0x95, 0x40};
+    EXPECT_EQ(SMS_DecodeTimeStamp(stamp99).year, 1999);
+    SMS_PDU_INFO_T info;
+    ASSERT_TRUE(SMS_DecodePdu("00040B919461581136F2000099211311509540" "05C8329BFD06", info));
+    EXPECT_EQ(info.time.year, 1999);
+    EXPECT_EQ(info.time.month, 12);
+}
+
 struct PduDecodeCase {
     const char* name;
     const char* pdu;

@@ -155,10 +155,12 @@ bool OvServiceConnect::processDelApn(int id)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    m_ApnDbAccessor.DeleteItem(id);
+    const bool deleted = m_ApnDbAccessor.DeleteItem(id);
+    if (!deleted)
+        WriteLog(QStringLiteral("OvServiceConnect::processDelApn the database kept profile %1").arg(id), Ov_LOG_ERROR);
     readAllApn();
     m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
-    return true;
+    return deleted;
 }
 
 bool OvServiceConnect::processDelMoreApn(const QVector<int> &ids)
@@ -167,14 +169,23 @@ bool OvServiceConnect::processDelMoreApn(const QVector<int> &ids)
     QMutexLocker lock(&m_Mutex);
     if (ids.isEmpty())
         return false;
+    // All or none.
+    bool deleted = m_ApnDbAccessor.transaction();
     for (int id : ids) {
         std::unique_ptr<OvDbItemBase> row(m_ApnDbAccessor.GetItem(id));
-        if (row)
-            m_ApnDbAccessor.DeleteItem(row->getID());
+        if (deleted && row && !m_ApnDbAccessor.DeleteItem(row->getID())) {
+            WriteLog(QStringLiteral("OvServiceConnect::processDelMoreApn the database kept profile %1").arg(id),
+                     Ov_LOG_ERROR);
+            deleted = false;
+        }
     }
+    if (deleted)
+        deleted = m_ApnDbAccessor.commitOrRollback();
+    else
+        m_ApnDbAccessor.rollback();
     readAllApn();
     m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
-    return true;
+    return deleted;
 }
 
 bool OvServiceConnect::processDelPreSimApnMatchedInfo()

@@ -10,6 +10,7 @@
 #include "OvPbContactRules.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
+#include "OvSideWork.h"
 
 #include <QVector>
 #include <functional>
@@ -167,7 +168,12 @@ private:
     struct PasteRun;
     bool pasteNext(std::shared_ptr<PasteRun> run);
     bool pasteContactStored(const std::shared_ptr<PasteRun> &run, const OvContactRecord &source);
-    void closePasteTransaction(const std::shared_ptr<PasteRun> &run);
+    // Commits the paste's open transaction; false (rolled back, its counts undone) when
+    // the database did not take it.
+    bool closePasteTransaction(const std::shared_ptr<PasteRun> &run);
+    void removeUserDataFiles(const OvContactRecord &row, const OvContactRecord &keep);
+    void abandonPasteTransaction(const std::shared_ptr<PasteRun> &run);
+    void undoUncommittedPaste(const std::shared_ptr<PasteRun> &run);
     void dealWithPasteFinish(const std::shared_ptr<PasteRun> &run, bool succeeded);
 
     // ---- picker (OvServicePhoneBookPicker.cpp)
@@ -192,6 +198,8 @@ private:
     int m_PhoneNumMatchBit = 8;
     int m_PasteCount = 0;
     bool m_SimFullSignalled = false;
+    // Reads the files of imports off the GUI thread.
+    OvSideWork m_SideWork;
     int m_LastAddedId = 0;
     // What a model was last filled with from the database, and the database's stamp
     // then: searches filter these records while the stamp is unchanged.

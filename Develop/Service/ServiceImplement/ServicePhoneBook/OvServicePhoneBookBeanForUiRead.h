@@ -78,6 +78,11 @@ public:
     bool m_SimBusy = false;
     int m_HandlingOperation = PB_HANDLING_NONE;
     bool m_HandlingSucceeded = false;
+    // Why the last import read nothing (a wording id: the file unreadable, not a regular
+    // file, too large); empty when its file was read.
+    QString m_HandlingProblemId;
+    // The last paste stored every contact it was given (and moved every cut one).
+    bool m_PasteSucceeded = true;
     QStringList m_PortraitImageList;
     OvContactRecord m_CurrentRecord;
     OvGroupRecord m_CurrentGroup;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 
 bool OvServicePhoneBook::readPCOrSIMRecord(int store)
@@ -124,6 +125,19 @@ bool OvServicePhoneBook::migrateFile(const QString &from, const QString &to)
     return QFile::copy(from, to);
 }
 
+// The copies a row keeps in the user-data folder, unless the other row names the same
+// file; nothing outside that folder is touched.
+void OvServicePhoneBook::removeUserDataFiles(const OvContactRecord &row, const OvContactRecord &keep)
+{
+    const QString folder = QDir(OvGlobalEnv::GetUserDataAbsolutePath()).absolutePath() + QLatin1Char('/');
+    for (const QString &file : {row.getHeadPortraitPath(), row.getSoundFilePath()}) {
+        if (file.isEmpty() || file == keep.getHeadPortraitPath() || file == keep.getSoundFilePath())
+            continue;
+        if (QFileInfo(file).absoluteFilePath().startsWith(folder) && QFile::exists(file) && !QFile::remove(file))
+            WriteLog(QStringLiteral("OvServicePhoneBook: the copy %1 could not be removed").arg(file), Ov_LOG_ERROR);
+    }
+}
+
 bool OvServicePhoneBook::checkUserDataFileExists(const QString &folder)
 {
     return QDir().mkpath(folder);
@@ -156,13 +170,16 @@ bool OvServicePhoneBook::updatePcRecord(const OvContactRecord &record)
     }
     copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
     const bool inTransaction = m_ContactsAccessor->transaction();
-    if (!m_ContactsAccessor->ReplaceItem(record.getID(), copy) || !copyRecordFileToUserdata(copy, record)) {
+    const bool replaced = m_ContactsAccessor->ReplaceItem(record.getID(), copy);
+    if (!replaced || !copyRecordFileToUserdata(copy, record) ||
+        (inTransaction && !m_ContactsAccessor->commitOrRollback())) {
         if (inTransaction)
             m_ContactsAccessor->rollback();
+        if (replaced)
+            removeUserDataFiles(copy, *stored); // the new row's copies; the old row keeps its own
         return false;
     }
-    if (inTransaction && !m_ContactsAccessor->commit())
-        return false;
+    removeUserDataFiles(*stored, copy); // the old row is gone: its copies go too
     m_LastAddedId = copy.getID();
     reloadPcTarget(copy.getGroupId());
     return true;
@@ -204,22 +221,42 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
         return false;
     m_Bean.m_ProgressValue = 0;
     m_Bean.EmitSignalPB(PB_PROGRESS_START);
-    const bool inTransaction = m_ContactsAccessor->transaction();
+    // The PC contacts go together or not at all.
+    bool pcDeleted = m_ContactsAccessor->transaction();
+    int pcCount = 0;
     for (const auto &[position, record] : rows) {
         if (record.getLocation() != LOCATION_PC) {
             sim->append({position, record});
             continue;
         }
-        m_ContactsAccessor->DeleteItem(record.getID());
-        --m_Bean.m_PcContactsCount;
+        if (pcDeleted)
+            pcDeleted = m_ContactsAccessor->DeleteItem(record.getID());
+        ++pcCount;
         m_Bean.m_ProgressValue = position * 100 / ids.size();
         m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
     }
-    if (inTransaction)
-        m_ContactsAccessor->commit();
+    if (pcDeleted)
+        pcDeleted = m_ContactsAccessor->commitOrRollback();
+    else
+        m_ContactsAccessor->rollback();
+    if (pcDeleted) {
+        m_Bean.m_PcContactsCount -= pcCount;
+        for (const auto &[position, record] : rows)
+            if (record.getLocation() == LOCATION_PC)
+                removeUserDataFiles(record, {});
+    } else {
+        WriteLog(QStringLiteral("OvServicePhoneBook: the database kept %1 PC contacts it was to delete").arg(pcCount),
+                 Ov_LOG_ERROR);
+        m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);
+    }
     if (sim->isEmpty()) {
         m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
-        return true;
+        return pcDeleted;
+    }
+    if (!pcDeleted) {
+        m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+        endSimRun(false); // nothing is taken from the SIM either
+        return false;
     }
     m_Bean.m_HandlingSucceeded = true; // until a SIM delete fails
     deleteNextSimRecord(sim, 0, ids.size());
@@ -241,7 +278,11 @@ void OvServicePhoneBook::deleteNextSimRecord(std::shared_ptr<QVector<std::pair<i
         const bool deleted = result == 0;
         const int before = m_Bean.m_SimContactsCount;
         if (deleted) {
-            m_ContactsAccessor->DeleteItem(record.getID());
+            // Gone from the SIM: a mirror row the database keeps is dropped at the next SIM read.
+            if (!m_ContactsAccessor->DeleteItem(record.getID()))
+                WriteLog(QStringLiteral("OvServicePhoneBook: the database kept the mirror row of SIM place %1")
+                             .arg(record.getPhysicalIndex()),
+                         Ov_LOG_ERROR);
             --m_Bean.m_SimContactsCount;
         }
         const QString how = deleted ? QStringLiteral("when delete successfully.") : QStringLiteral("when delete Failed");

@@ -6,6 +6,7 @@
 
 #include "OvBackupRestoreTool.h"
 #include "OvConfigValue.h"
+#include "OvPickedFile.h"
 
 #include <QMutexLocker>
 
@@ -29,18 +30,38 @@ bool OvServicePhoneBook::exportPbRecordsToFile(const QVector<int> &ids, const QS
     return OvBackupRestoreTool(path).ExportRecordToFile(lines);
 }
 
+// The file is read on the side thread (a pipe or a device is refused there at once, a
+// file over the limit too); the contacts go into the store on the GUI thread. The
+// import is a run of its own: it ends with PB_RECORD_HANDLING_RESULT (operation
+// PB_HANDLING_IMPORT), whose m_HandlingProblemId names a file that was not read.
 bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QString &path)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    QList<QStringList> lines;
-    if (!OvBackupRestoreTool(path).ImportRecordFromFile(lines))
+    if (path.isEmpty() || !beginSimRun(PB_HANDLING_IMPORT))
         return false;
+    m_Bean.m_HandlingProblemId.clear();
     if (group == -1)
         group = m_Bean.m_DefaultGroupId;
-    return addRecordToProcess(store, group, lines);
+    auto content = std::make_shared<OvPickedFileContent>();
+    m_SideWork.post([path, content] { *content = OvReadPickedFile(path); }, this, [this, store, group, content] {
+        QMutexLocker lock(&m_Mutex);
+        if (!content->ok()) {
+            m_Bean.m_HandlingProblemId = OvPickedFileWordingId(content->error);
+            WriteLog(QStringLiteral("OvServicePhoneBook: the import file was not read (%1)").arg(m_Bean.m_HandlingProblemId),
+                     Ov_LOG_ERROR);
+            endSimRun(false);
+            return;
+        }
+        // A SIM import ends its run itself, after the modem's last answer.
+        const bool added = addRecordToProcess(store, group, OvBackupRestoreTool::parseRecords(content->bytes));
+        if (store != LOCATION_SIM || !added)
+            endSimRun(added);
+    });
+    return true;
 }
 
+// Inside an import run (beginSimRun done by the caller).
 bool OvServicePhoneBook::addRecordToProcess(int store, int group, const QList<QStringList> &lines)
 {
     if (lines.isEmpty())
@@ -52,8 +73,6 @@ bool OvServicePhoneBook::addRecordToProcess(int store, int group, const QList<QS
         contacts << OvPbContactRules::contactOfLine(line);
     }
     const bool complete = contacts.size() == lines.size();
-    if (store == LOCATION_SIM && !beginSimRun(PB_HANDLING_IMPORT))
-        return false;
     m_SimFullSignalled = false;
     m_Bean.m_ProgressValue = 0;
     m_Bean.EmitSignalPB(PB_PROGRESS_START);
@@ -74,8 +93,8 @@ bool OvServicePhoneBook::addRecordToProcess(int store, int group, const QList<QS
         m_Bean.m_ProgressValue = (i + 1) * 100 / lines.size();
         m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
     }
-    if (inTransaction)
-        m_ContactsAccessor->commit();
+    if (inTransaction && !m_ContactsAccessor->commitOrRollback())
+        added = false; // nothing of this import is stored
     reloadPcTarget(group);
     if (!added) {
         m_Bean.m_ProgressValue = 100;

@@ -102,14 +102,19 @@ bool OvServicePhoneBook::moveSelectedItemsToGroup(const QVector<int> &ids, int g
     std::unique_ptr<OvDbItemBase> target(m_GroupAccessor->GetItem(group));
     if (target == nullptr)
         return false;
-    const bool inTransaction = m_ContactsAccessor->transaction();
+    // All or none: a contact the database refuses leaves every one in its group.
+    bool moved = m_ContactsAccessor->transaction();
     for (const OvContactRecord &record : storedRecords(ids))
-        if (record.getLocation() == LOCATION_PC)
-            m_ContactsAccessor->modifyItemGroupById(record.getID(), group);
-    if (inTransaction)
-        m_ContactsAccessor->commit();
+        if (moved && record.getLocation() == LOCATION_PC)
+            moved = m_ContactsAccessor->modifyItemGroupById(record.getID(), group);
+    if (moved)
+        moved = m_ContactsAccessor->commitOrRollback();
+    else
+        m_ContactsAccessor->rollback();
+    if (!moved)
+        WriteLog(QStringLiteral("OvServicePhoneBook: the database refused the move to group %1").arg(group), Ov_LOG_ERROR);
     readGroupItem();
-    return loadGroupListModel();
+    return loadGroupListModel() && moved;
 }
 
 bool OvServicePhoneBook::loadGroupListModel()

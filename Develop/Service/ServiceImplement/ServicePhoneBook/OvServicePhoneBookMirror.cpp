@@ -99,7 +99,7 @@ void OvServicePhoneBook::writeMirrorSlice(const std::shared_ptr<MirrorRun> &run)
                 run->written.insert(record.getID(), record);
         }
         if (inTransaction)
-            run->allWritten = m_ContactsAccessor->commit() && run->allWritten;
+            run->allWritten = m_ContactsAccessor->commitOrRollback() && run->allWritten;
     }
     run->afterSlice = m_ContactsAccessor->changeStamp();
     queueMirrorSlice(run); // the rest, and then the lists
@@ -108,9 +108,32 @@ void OvServicePhoneBook::writeMirrorSlice(const std::shared_ptr<MirrorRun> &run)
 void OvServicePhoneBook::finishMirrorRun(const std::shared_ptr<MirrorRun> &run)
 {
     m_MirrorRun.reset();
-    // Rows of the written IDs are replaced; mirror rows of places no longer read stay.
+    // Mirror rows of places the read found empty go (a place written or emptied since
+    // the read began is left to what did that).
+    QSet<unsigned int> readPlaces;
+    for (const OvContactRecord &record : std::as_const(run->records))
+        readPlaces.insert(record.getPhysicalIndex());
+    QSet<int> dropped;
+    for (auto it = run->rowOfPlace.cbegin(); it != run->rowOfPlace.cend(); ++it)
+        if (!readPlaces.contains(it.key()) && !run->changedPlaces.contains(it.key()))
+            dropped.insert(it.value());
+    if (!dropped.isEmpty()) {
+        OvDbSqliteBase::UnsyncedCommits unsynced(*m_ContactsAccessor);
+        bool removed = m_ContactsAccessor->transaction();
+        for (int id : std::as_const(dropped))
+            removed = removed && m_ContactsAccessor->DeleteItem(id);
+        if (removed)
+            removed = m_ContactsAccessor->commitOrRollback();
+        else
+            m_ContactsAccessor->rollback();
+        if (!removed)
+            WriteLog(QStringLiteral("OvServicePhoneBook: the database kept %1 rows of emptied SIM places").arg(dropped.size()),
+                     Ov_LOG_ERROR);
+        run->allWritten = run->allWritten && removed;
+    }
+    // Rows of the written IDs are replaced, those of emptied places dropped.
     if (run->allWritten && run->undisturbed)
-        mergeSimRowsIntoList(run->before, {}, run->written);
+        mergeSimRowsIntoList(run->before, dropped, run->written);
     m_Bean.m_SimContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_SIM);
     m_Bean.m_GroupModel.AddSimGroupToTree();
     m_Bean.m_SimReady = true;

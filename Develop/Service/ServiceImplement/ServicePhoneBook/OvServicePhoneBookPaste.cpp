@@ -14,6 +14,10 @@ struct OvServicePhoneBook::PasteRun {
     bool cut = false;
     bool usesSim = false;
     bool inTransaction = false;
+    // Counted inside the open transaction, and undone with it when it does not commit:
+    // contacts counted as pasted, and the cut ones that left the clipboard.
+    int uncommitted = 0;
+    QVector<OvContactRecord> uncommittedCuts;
     QVector<OvContactRecord> entries; // the clipboard at the start
     int next = 0;                     // the contact being pasted
     QVector<OvContactRecord> simEntries;
@@ -132,7 +136,10 @@ bool OvServicePhoneBook::pasteNext(std::shared_ptr<PasteRun> run)
                 return false;
             }
         }
-        closePasteTransaction(run);
+        if (!closePasteTransaction(run)) {
+            dealWithPasteFinish(run, false);
+            return false;
+        }
         const bool sent = addSimRecord(run->simEntries.at(run->simNext), [this, run, source](bool added) {
             if (!added) {
                 dealWithPasteFinish(run, false);
@@ -168,6 +175,8 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
     if (run->store == LOCATION_PC || run->store == LOCATION_SIM) {
         ++m_Bean.m_PasteDone;
         m_Bean.m_PastedRecordIds.append(m_LastAddedId);
+        if (run->inTransaction)
+            ++run->uncommitted;
     }
     if (!run->cut || (run->store != LOCATION_PC && run->store != LOCATION_SIM)) {
         advance();
@@ -175,50 +184,97 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
     }
     for (int i = 0; i < m_CutRecords.size(); ++i)
         if (m_CutRecords[i].getID() == source.getID()) {
+            if (run->inTransaction)
+                run->uncommittedCuts.append(m_CutRecords[i]);
             m_CutRecords.removeAt(i);
             break;
         }
     if (source.getLocation() == LOCATION_PC) {
-        m_ContactsAccessor->DeleteItem(source.getID());
+        if (!m_ContactsAccessor->DeleteItem(source.getID())) {
+            // The copy and its source would both stay: nothing of the open transaction is kept.
+            WriteLog(QStringLiteral("OvServicePhoneBook: the database kept the cut contact %1").arg(source.getID()),
+                     Ov_LOG_ERROR);
+            abandonPasteTransaction(run);
+            dealWithPasteFinish(run, false);
+            return false;
+        }
         if (source.getGroupId() != -1)
             --m_Bean.m_GroupContactsCount;
         --m_Bean.m_PcContactsCount;
         advance();
         return true;
     }
-    closePasteTransaction(run);
-    const bool sent = sendSimDelete(source.getPhysicalIndex(), [this, run, source, advance](int result, unsigned) {
-        if (result == 0) {
-            m_ContactsAccessor->DeleteItem(source.getID());
-            --m_Bean.m_SimContactsCount;
-        } else {
-            WriteLog(QStringLiteral("OvServicePhoneBook: the SIM kept the cut contact at place %1")
-                         .arg(source.getPhysicalIndex()),
-                     Ov_LOG_ERROR);
+    if (!closePasteTransaction(run)) {
+        dealWithPasteFinish(run, false);
+        return false;
+    }
+    // A source the SIM keeps was copied, not moved: it is not counted as moved and the
+    // paste ends there as failed.
+    const auto keptOnSim = [this, run, source] {
+        WriteLog(QStringLiteral("OvServicePhoneBook: the SIM kept the cut contact at place %1").arg(source.getPhysicalIndex()),
+                 Ov_LOG_ERROR);
+        --m_Bean.m_PasteDone;
+        dealWithPasteFinish(run, false);
+    };
+    const bool sent = sendSimDelete(source.getPhysicalIndex(), [this, run, source, advance, keptOnSim](int result, unsigned) {
+        if (result != 0) {
+            keptOnSim();
+            return;
         }
+        if (!m_ContactsAccessor->DeleteItem(source.getID()))
+            WriteLog(QStringLiteral("OvServicePhoneBook: the database kept the mirror row of SIM place %1")
+                         .arg(source.getPhysicalIndex()),
+                     Ov_LOG_ERROR); // the next SIM read drops it
+        --m_Bean.m_SimContactsCount;
         m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
         advance();
         pasteNext(run);
     });
-    if (!sent) {
-        advance();
-        return true;
-    }
+    if (!sent)
+        keptOnSim();
     return false;
 }
 
-void OvServicePhoneBook::closePasteTransaction(const std::shared_ptr<PasteRun> &run)
+bool OvServicePhoneBook::closePasteTransaction(const std::shared_ptr<PasteRun> &run)
 {
-    if (run->inTransaction)
-        m_ContactsAccessor->commit();
+    if (!run->inTransaction)
+        return true;
     run->inTransaction = false;
+    if (m_ContactsAccessor->commitOrRollback()) {
+        run->uncommitted = 0;
+        run->uncommittedCuts.clear();
+        return true;
+    }
+    undoUncommittedPaste(run);
+    return false;
+}
+
+void OvServicePhoneBook::abandonPasteTransaction(const std::shared_ptr<PasteRun> &run)
+{
+    if (!run->inTransaction)
+        return;
+    run->inTransaction = false;
+    m_ContactsAccessor->rollback();
+    undoUncommittedPaste(run);
+}
+
+// The open transaction is gone: what it counted is not pasted, and its cut contacts
+// are on the clipboard again (their sources are still stored).
+void OvServicePhoneBook::undoUncommittedPaste(const std::shared_ptr<PasteRun> &run)
+{
+    m_PasteCount -= run->uncommitted;
+    m_Bean.m_PasteDone -= run->uncommitted;
+    m_Bean.m_PastedRecordIds.resize(std::max<qsizetype>(0, m_Bean.m_PastedRecordIds.size() - run->uncommitted));
+    m_CutRecords = run->uncommittedCuts + m_CutRecords;
+    run->uncommitted = 0;
+    run->uncommittedCuts.clear();
 }
 
 // Ends every paste, stopped or whole: what was stored stays, the target is loaded
 // once, PasteFinished follows.
 void OvServicePhoneBook::dealWithPasteFinish(const std::shared_ptr<PasteRun> &run, bool succeeded)
 {
-    closePasteTransaction(run);
+    succeeded = closePasteTransaction(run) && succeeded;
     if (run->store == LOCATION_PC)
         reloadPcTarget(run->group);
     else if (run->store == LOCATION_SIM)
@@ -229,6 +285,12 @@ void OvServicePhoneBook::dealWithPasteFinish(const std::shared_ptr<PasteRun> &ru
     }
     m_Bean.m_PastedCount = m_PasteCount;
     m_Bean.m_PasteResultCount = m_PasteCount;
+    m_Bean.m_PasteSucceeded = succeeded;
+    if (!succeeded)
+        WriteLog(QStringLiteral("OvServicePhoneBook: the paste stopped after %1 of %2 contacts")
+                     .arg(m_Bean.m_PasteDone)
+                     .arg(m_Bean.m_PasteTotal),
+                 Ov_LOG_ERROR);
     m_Bean.EmitSignalPB(PB_PASTE_FINISHED);
     m_PasteCount = 0;
     m_Bean.m_HasCopiedRecords = false;

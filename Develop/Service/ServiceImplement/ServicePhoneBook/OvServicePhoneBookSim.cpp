@@ -86,6 +86,7 @@ bool OvServicePhoneBook::addSimRecord(const OvContactRecord &record, std::functi
     copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
     copy.setPhysicalIndex(static_cast<unsigned int>(-1));
     return sendSimSave(copy, [this, copy, done](int result, unsigned int place) mutable {
+        bool stored = false;
         if (result == 0) {
             copy.setPhysicalIndex(place);
             copy.setLocation(LOCATION_SIM);
@@ -94,13 +95,19 @@ bool OvServicePhoneBook::addSimRecord(const OvContactRecord &record, std::functi
             copy.setEmail2(QString());
             copy.setHeadPortraitPath(QString());
             copy.setSoundFilePath(QString());
-            if (m_ContactsAccessor->InsertItem(copy))
+            // On the SIM now; without its mirror row the list would not show it, so the
+            // run that added it stops as failed (the next SIM read brings the row).
+            stored = m_ContactsAccessor->InsertItem(copy);
+            if (stored)
                 m_LastAddedId = copy.getID();
+            else
+                WriteLog(QStringLiteral("OvServicePhoneBook: the database refused the mirror row of SIM place %1").arg(place),
+                         Ov_LOG_ERROR);
             ++m_Bean.m_SimContactsCount;
         } else if (result == KIV_RAX_ERROR_NO_ROOM && !m_SimFullSignalled) {
             m_SimFullSignalled = true; // the SIM has no free place left
             m_Bean.EmitSignalPB(PB_SIM_MEMORY_FULL);
         }
-        done(result == 0);
+        done(stored);
     });
 }

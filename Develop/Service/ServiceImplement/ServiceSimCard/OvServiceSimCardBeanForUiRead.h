@@ -42,7 +42,7 @@ public:
         m_IsPinLockEnabled = false;
         m_IsRoaming = false;
         m_PukLeftTimes = 0;
-        m_LockNetLeftTimes = 0;
+        m_LockNetLeftTimes = -1;
         m_PhoneNumber.clear();
         m_Imsi.clear();
         m_Iccid.clear();
@@ -71,7 +71,7 @@ public:
     bool m_IsPinLockEnabled = false;
     bool m_IsRoaming = false;
     int m_PukLeftTimes = 0;
-    int m_LockNetLeftTimes = 0;
+    int m_LockNetLeftTimes = -1; // -1 while the modem has not told (or cannot tell) it
     QString m_PhoneNumber;
     QString m_Imsi;
     QString m_Iccid;

@@ -178,13 +178,27 @@ void OvServiceSms::readAllSmsInSim()
     m_Bean.m_SmsReady = true;
     m_Bean.EmitSignalSMS(SMS_SIGNAL_STARTUP_READY);
     // Listing the stores talks to the modem: the worker starts the read, event 2040 ends it.
-    SendRequest(
+    // A read that did not start leaves the SIM boxes empty: the user is told when a SIM
+    // box is opened.
+    m_Bean.m_SimSmsReadFailed = false;
+    const auto readFailed = [this](int result) {
+        WriteLog(QStringLiteral("OvServiceSms::readAllSmsInSim the read of the SIM messages did not start (%1)").arg(result),
+                 Ov_LOG_ERROR);
+        m_Bean.m_SimSmsReadFailed = true;
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_READ_FAILED);
+    };
+    const bool sent = SendRequest(
         "ReadAllSmsMesaage",
         [](IAbstractDevice &device) {
             ISmsFunctor *sms = FunctorOf(&device, &IFunctorManager::GetSmsFunctor);
             return sms ? sms->ReadAllSmsMesaage() : int(KIV_RAX_ERROR_NOT_SUPPORTED);
         },
-        [](int) {});
+        [readFailed](int result) {
+            if (result != KIV_RAX_ERROR_SUCCESS && result != KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY)
+                readFailed(result);
+        });
+    if (!sent)
+        readFailed(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
 }
 
 bool OvServiceSms::runSimJobs(const char *name, SimJobs jobs, std::function<void(const SimJobs &)> done,

@@ -9,6 +9,7 @@
 #include "OvServiceSmsInterface.h"
 #include "OvSmsDbAccessor.h"
 #include "OvSmsLoadedRows.h"
+#include "OvPickedFile.h"
 #include "OvSideWork.h"
 #include "OvSmsTemplateDbAccessor.h"
 
@@ -232,8 +233,11 @@ private:
     // The loaded lists learn which rows a pass of new messages wrote; `known` is false
     // when the pass also changed rows it cannot name.
     void noteArrivalsWritten(const QVector<int> &ids, const OvSmsLoadedRows::Stamp &before, bool known);
-    bool importRecordToDb(const QList<QStringList> &lines);
-    void finishImport(int imported, bool stopped);
+    // The restore of a backup whose bytes the side thread read.
+    void restoreFromFile(const OvPickedFileContent &file);
+    // Ends a restore: the views reload, the progress ends, the outcome is told (and
+    // logged); problemId names why nothing was restored.
+    void finishRestore(const QString &problemId = QString());
     bool exportLines(const QString &file, const QList<OvSmsEntity> &rows);
 
     mutable OvServiceSmsBeanForUiRead m_Bean;
@@ -251,6 +255,7 @@ private:
     OvSmsTemplateDbAccessor m_TemplateDbAccessor;
     bool m_IsSupportHttpSms = false;
     bool m_SimFullWarned = false;
+    bool m_Restoring = false; // a restore runs: its file is read or its SIM lines are written
     int m_SignId = 0;
     int m_PhoneNumMatchBit = 8;
     int m_MaxCascadeSmsCount = 15;

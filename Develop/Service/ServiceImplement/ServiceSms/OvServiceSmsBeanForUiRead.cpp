@@ -21,7 +21,7 @@ void OvServiceSmsBeanForUiRead::ClearStatus()
     m_SmsConfig.m_StoreTimeSpan = 3;
     m_SmsConfig.m_StatusReport = false;
     m_SmsConfig.m_ServiceCenter.clear();
-    m_HasNewSms = m_SmsReady = m_SimSmsLoaded = false;
+    m_HasNewSms = m_SmsReady = m_SimSmsLoaded = m_SimSmsReadFailed = false;
     m_SendingReceiverName.clear();
     m_NewSmsSoundPath.clear();
     m_Class0Content.clear();
@@ -58,6 +58,8 @@ void OvServiceSmsBeanForUiRead::EmitSignalSMS(int type)
         &OvServiceSmsBeanForUiRead::signalSmsRefreshCurrentBox,
         &OvServiceSmsBeanForUiRead::signalSmsProgressFinished,
         &OvServiceSmsBeanForUiRead::signalSmsSaveSuccess,
+        &OvServiceSmsBeanForUiRead::signalSmsRestoreFinished,
+        &OvServiceSmsBeanForUiRead::signalSimSmsReadFailed,
     };
     if (type < 0 || type >= int(std::size(signalsByType)))
         return;

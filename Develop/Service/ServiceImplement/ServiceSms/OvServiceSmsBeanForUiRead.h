@@ -48,6 +48,17 @@ enum SMS_SIGNAL_TYPE : int {
     SMS_SIGNAL_REFRESH_CURRENT_BOX = 18,
     SMS_SIGNAL_PROGRESS_FINISHED = 19,
     SMS_SIGNAL_SAVE_SUCCESS = 20,
+    SMS_SIGNAL_RESTORE_FINISHED = 21,
+    SMS_SIGNAL_SIM_READ_FAILED = 22,
+};
+
+// What the last restore from a backup file did.
+struct OvSmsRestoreOutcome {
+    QString problemId;        // wording id when the restore stored nothing; empty otherwise
+    int taken = 0;            // messages added
+    int present = 0;          // messages their store held already (same number, time and text)
+    int simRefused = 0;       // SIM lines the SIM did not take
+    QList<int> skippedLines;  // lines of the file (from 1) that are no message: damaged or cut short
 };
 
 class OvServiceSmsBeanForUiRead : public OvServiceBeanBase {
@@ -116,9 +127,13 @@ public:
     QString m_CellBroadcastContent;
     QString m_CellBroadcastNumber;
     bool m_SimSmsLoaded = false;
+    bool m_SimSmsReadFailed = false; // the read of the SIM's messages did not start
     bool m_SupportExtendBox = false;
     QList<OvSmsEntity> m_UnreadSmsList;
     QList<OvSmsEntity> m_SendFailedList;
+    OvSmsRestoreOutcome m_Restore;
+    // Settings changes sent to the modem and not answered yet.
+    int m_SmsSettingsPending = 0;
 
 signals:
     void signalSmsStartupReady();
@@ -143,4 +158,8 @@ signals:
     void signalSmsProgressStart(); // declared for the forms; never emitted
     void signalSmsProgressFinished();
     void signalSmsSaveSuccess();
+    void signalSmsRestoreFinished();
+    void signalSimSmsReadFailed();
+    // The modem answered a settings change: taken, or refused (the old value stays).
+    void signalSmsSettingAnswered(bool accepted);
 };

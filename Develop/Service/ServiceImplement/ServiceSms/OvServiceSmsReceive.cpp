@@ -324,12 +324,13 @@ void OvServiceSms::OnDeviceCallback_ReadSmsFinished()
     }
     // The commit waits for the disk: the modem's copies of messages now kept on the PC
     // can go (those of messages not written stay, and are read again at the next start).
-    if (opened ? m_SmsDbAccessor.commit() && allWritten : allWritten)
+    if (opened ? m_SmsDbAccessor.commitOrRollback() && allWritten : allWritten)
         deleteHandedOverCopies(true, mark);
     reloadSmsCount();
     if (!m_Bean.m_SimSmsLoaded)
         m_Bean.m_BoxModel.AddSimBoxToTree();
     m_Bean.m_SimSmsLoaded = true;
+    m_Bean.m_SimSmsReadFailed = false;
     m_Bean.EmitSignalSMS(SMS_SIGNAL_ALL_READED);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
 }

@@ -37,20 +37,33 @@ bool OvServiceSms::loadSmsConfig()
 
 namespace {
 // Sends one settings change to the worker; apply runs on the GUI thread when the modem
-// accepted it. false without a device.
+// accepted it. Every change sent is counted in m_SmsSettingsPending until its answer,
+// which signalSmsSettingAnswered tells (a refusal is logged). false without a device.
 template <class Service>
-bool changeSetting(Service &service, const char *name, SettingChange change, std::function<void()> apply)
+bool changeSetting(Service &service, OvServiceSmsBeanForUiRead &bean, const char *name, SettingChange change,
+                   std::function<void()> apply)
 {
-    return service.SendRequest(
+    const bool sent = service.SendRequest(
         name,
         [change](IAbstractDevice &device) {
             ISmsSetting *setting = FunctorOf(&device, &IFunctorManager::GetSmsSettingFunctor);
             return setting ? change(*setting) : int(KIV_RAX_ERROR_NOT_SUPPORTED);
         },
-        [apply](int result) {
-            if (result == KIV_RAX_ERROR_SUCCESS)
+        [&service, &bean, name, apply](int result) {
+            --bean.m_SmsSettingsPending;
+            const bool accepted = result == KIV_RAX_ERROR_SUCCESS;
+            if (accepted)
                 apply();
+            else
+                service.WriteLog(QStringLiteral("OvServiceSms: the modem refused %1 (%2)")
+                                     .arg(QLatin1String(name))
+                                     .arg(result),
+                                 Ov_LOG_ERROR);
+            emit bean.signalSmsSettingAnswered(accepted);
         });
+    if (sent)
+        ++bean.m_SmsSettingsPending;
+    return sent;
 }
 } // namespace
 
@@ -59,7 +72,7 @@ bool OvServiceSms::saveSmsCenterAddress(const QString &address)
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     const std::wstring wide = address.toStdWString();
-    return changeSetting(*this, "SaveSmsc", [wide](ISmsSetting &s) { return s.SaveSmsc(wide); },
+    return changeSetting(*this, m_Bean, "SaveSmsc", [wide](ISmsSetting &s) { return s.SaveSmsc(wide); },
                          [this, wide] { m_Bean.m_SmsConfig.m_ServiceCenter = wide; });
 }
 
@@ -67,7 +80,7 @@ bool OvServiceSms::enableStatusReport(bool on)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    return changeSetting(*this, "EnableStatusReport", [on](ISmsSetting &s) { return s.EnableStatusReport(on); },
+    return changeSetting(*this, m_Bean, "EnableStatusReport", [on](ISmsSetting &s) { return s.EnableStatusReport(on); },
                          [this, on] { m_Bean.m_SmsConfig.m_StatusReport = on; });
 }
 
@@ -75,7 +88,7 @@ bool OvServiceSms::saveSmsStoreTimeSpan(SMS_STORE_TIME_SPAN span)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    return changeSetting(*this, "SaveSmsStoreTimeSpan", [span](ISmsSetting &s) { return s.SaveSmsStoreTimeSpan(span); },
+    return changeSetting(*this, m_Bean, "SaveSmsStoreTimeSpan", [span](ISmsSetting &s) { return s.SaveSmsStoreTimeSpan(span); },
                          [this, span] { m_Bean.m_SmsConfig.m_StoreTimeSpan = span; });
 }
 
@@ -83,7 +96,7 @@ bool OvServiceSms::setStorageForNewSms(LOCATION_TYPE store)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    return changeSetting(*this, "SetStorageForNewSms", [store](ISmsSetting &s) { return s.SetStorageForNewSms(store); },
+    return changeSetting(*this, m_Bean, "SetStorageForNewSms", [store](ISmsSetting &s) { return s.SetStorageForNewSms(store); },
                          [this, store] { m_Bean.m_SmsConfig.m_NewSmsStore = store; });
 }
 
@@ -235,53 +248,97 @@ bool OvServiceSms::exportAllSms(const QString &file)
     return exportLines(file, readAllSmsEntitysFromDb().values());
 }
 
-// ---------------------------------------------------------------- import
+// ---------------------------------------------------------------- restore
 
+// The file is read on the side thread (a pipe or a device is refused there at once, a
+// file over the limit too); its lines go into the stores on the GUI thread. A line that
+// is no message is skipped and named; a message its store holds already (same number,
+// time and text) is counted and not added again; PC lines go in one transaction, so a
+// database that refuses them keeps none. The outcome comes with signalSmsRestoreFinished.
 bool OvServiceSms::importSmsFromTxtFile(const QString &file)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    m_SimFullWarned = false;
-    QList<QStringList> lines;
-    if (!OvBackupRestoreTool(file).ImportRecordFromFile(lines))
+    if (file.isEmpty() || m_Restoring)
         return false;
-    return importRecordToDb(lines);
+    m_Restoring = true;
+    m_SimFullWarned = false;
+    m_Bean.m_Restore = {};
+    auto content = std::make_shared<OvPickedFileContent>();
+    m_SideWork.post([file, content] { *content = OvReadPickedFile(file); }, this, [this, content] {
+        QMutexLocker hold(&m_Mutex);
+        restoreFromFile(*content);
+    });
+    return true;
 }
 
-bool OvServiceSms::importRecordToDb(const QList<QStringList> &lines)
+void OvServiceSms::restoreFromFile(const OvPickedFileContent &file)
 {
-    if (lines.size() < 2)
-        return false;
+    if (!file.ok()) {
+        finishRestore(OvPickedFileWordingId(file.error));
+        return;
+    }
+    const QList<QStringList> lines = OvBackupRestoreTool::parseRecords(file.bytes);
+    if (lines.isEmpty() || lines.first() != OvSmsRecord::getColumnNameList()) {
+        finishRestore(QStringLiteral("Warning_SmsRestore_NotBackup_Str"));
+        return;
+    }
+    OvSmsRestoreOutcome &outcome = m_Bean.m_Restore;
     // PC rows go in at once; SIM rows are written to the SIM by the worker first, in
     // file order, and stored as the SIM accepts them.
     auto jobs = std::make_shared<std::vector<SimJob>>();
     QList<OvSmsEntity> simRows;
-    int imported = 0;
+    QSet<QString> simKeys; // the SIM lines taken so far: a line twice in the file goes once
     const int total = int(lines.size());
-    const bool opened = m_SmsDbAccessor.transaction();
-    for (int i = 1; i < total; ++i) {
+    bool stored = m_SmsDbAccessor.transaction();
+    const bool opened = stored;
+    for (int i = 1; i < total && stored; ++i) {
         OvSmsEntity entity;
-        if (!OvSmsBackupLine::read(lines[i], entity))
+        if (!OvSmsBackupLine::read(lines[i], entity)) {
+            outcome.skippedLines << i + 1;
             continue;
+        }
+        const QString key = entity.getSmsNumber() + QLatin1Char('\n') +
+                            entity.getSmsTime().toString(Qt::ISODate) + QLatin1Char('\n') + entity.getContent();
+        if ((entity.getLocation() == LOCATION_SIM && simKeys.contains(key)) ||
+            m_SmsDbAccessor.holdsMessage(entity.getLocation(), entity.getSmsNumber(), entity.getSmsTime(),
+                                         entity.getContent())) {
+            ++outcome.present;
+            continue;
+        }
         if (entity.getLocation() == LOCATION_SIM) {
+            simKeys.insert(key);
             simRows << entity;
             jobs->push_back({SimAction::Save, entity.toKivSmsInfo(), 0, -1, -1, -1, i});
             continue;
         }
         entity.setID(-1);
-        if (DoSaveDbSms(entity) >= 0) {
-            ++imported;
-            setProgress(imported, total);
-        }
+        stored = DoSaveDbSms(entity) >= 0;
+        if (stored)
+            setProgress(++outcome.taken, total);
     }
-    if (opened)
-        m_SmsDbAccessor.commit();
+    if (stored)
+        stored = m_SmsDbAccessor.commitOrRollback();
+    else if (opened)
+        m_SmsDbAccessor.rollback();
+    if (!stored) {
+        // Nothing of the PC lines is kept; the SIM lines are not written either.
+        const QList<int> skipped = outcome.skippedLines;
+        outcome = {};
+        outcome.skippedLines = skipped;
+        finishRestore(QStringLiteral("Warning_SmsRestore_NotStored_Str"));
+        return;
+    }
+    if (outcome.taken == 0 && outcome.present == 0 && jobs->empty()) {
+        finishRestore(QStringLiteral("Warning_SmsRestore_NotBackup_Str"));
+        return;
+    }
     if (jobs->empty()) {
-        finishImport(imported, false);
-        return imported > 0;
+        finishRestore();
+        return;
     }
-    auto done = [this, simRows, imported, total](const SimJobs &ran) mutable {
-        bool stopped = false;
+    auto done = [this, simRows, total](const SimJobs &ran) {
+        OvSmsRestoreOutcome &outcome = m_Bean.m_Restore;
         for (std::size_t k = 0; k < ran->size(); ++k) {
             const SimJob &job = (*ran)[k];
             if (job.result != KIV_RAX_ERROR_SUCCESS) {
@@ -289,32 +346,46 @@ bool OvServiceSms::importRecordToDb(const QList<QStringList> &lines)
                     m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_MEMORY_FULL);
                     m_SimFullWarned = true;
                 }
-                stopped = true; // the rows before it stay
+                outcome.simRefused = int(ran->size() - k); // the rows before it stay
                 break;
             }
             OvSmsEntity entity = simRows[qsizetype(k)];
             entity.setID(-1);
             entity.setComplexIndex(QString::number(job.index));
             entity.setReservedDataForSdk(QString::fromStdWString(job.info.m_ReservedData));
-            if (DoSaveDbSms(entity) >= 0)
-                setProgress(++imported, total);
+            // On the SIM now: a mirror row the database refuses comes back with the next SIM read.
+            if (DoSaveDbSms(entity) < 0)
+                WriteLog(QStringLiteral("OvServiceSms::restore the database refused the mirror row of SIM place %1")
+                             .arg(job.index),
+                         Ov_LOG_ERROR);
+            setProgress(++outcome.taken, total);
         }
-        finishImport(imported, stopped);
+        finishRestore();
     };
     if (!runSimJobs("ImportSms", jobs, done, true)) {
         (*jobs)[0].result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
         done(jobs);
     }
-    return true;
 }
 
-void OvServiceSms::finishImport(int imported, bool stopped)
+void OvServiceSms::finishRestore(const QString &problemId)
 {
-    // Also a stopped import shows what it stored and ends the progress.
-    (void)stopped;
+    OvSmsRestoreOutcome &outcome = m_Bean.m_Restore;
+    outcome.problemId = problemId;
+    QStringList skipped;
+    for (int line : std::as_const(outcome.skippedLines))
+        skipped << QString::number(line);
+    WriteLog(QStringLiteral("OvServiceSms::restore %1 taken, %2 present, %3 refused by the SIM, lines skipped: %4%5")
+                 .arg(outcome.taken)
+                 .arg(outcome.present)
+                 .arg(outcome.simRefused)
+                 .arg(skipped.isEmpty() ? QStringLiteral("none") : skipped.join(QLatin1Char(',')),
+                      problemId.isEmpty() ? QString() : QStringLiteral("; failed: ") + problemId),
+             problemId.isEmpty() && skipped.isEmpty() && outcome.simRefused == 0 ? Ov_LOG_NOTICE : Ov_LOG_ERROR);
+    m_Restoring = false;
     loadAllChatSms(SmsInfo_Time, true);
     reloadSmsCount();
     m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    if (imported > 0 || stopped)
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_RESTORE_FINISHED);
 }

@@ -56,7 +56,11 @@ void OvServiceSms::noteNewSmsState(bool)
 bool OvServiceSms::DeletePcSms(const OvSmsEntity &entity, bool force)
 {
     if ((entity.getExtendBoxType() & SMS_EXTEND_FLAG_DUSTBIN) || force) {
-        m_SmsDbAccessor.DeleteItem(entity.getID());
+        if (!m_SmsDbAccessor.DeleteItem(entity.getID())) {
+            WriteLog(QStringLiteral("OvServiceSms::DeletePcSms the database kept message %1").arg(entity.getID()),
+                     Ov_LOG_ERROR);
+            return false;
+        }
         m_Bean.m_ChatSessionModel.clearSmsCheckStateBySmsID(entity.getID());
         return true;
     }
@@ -97,7 +101,10 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
             OvSmsEntity entity;
             const int parts = GetSmsEntity(job.rowId, entity) ? entity.getRealSmsCount() : 1;
             if (job.result == KIV_RAX_ERROR_SUCCESS) {
-                m_SmsDbAccessor.DeleteItem(job.rowId);
+                // Gone from the SIM: a mirror row the database keeps is dropped at the next SIM read.
+                if (!m_SmsDbAccessor.DeleteItem(job.rowId))
+                    WriteLog(QStringLiteral("OvServiceSms::deleteSms the database kept the mirror row %1").arg(job.rowId),
+                             Ov_LOG_ERROR);
                 m_Bean.m_ChatSessionModel.clearSmsCheckStateBySmsID(job.rowId);
                 *success += parts;
             } else {
@@ -445,20 +452,25 @@ bool OvServiceSms::deleteChatSession(const QString &number)
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     QString key;
-    m_SmsDbAccessor.deleteChatSessionByNumber(key, OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit));
+    const bool deleted = m_SmsDbAccessor.deleteChatSessionByNumber(
+        key, OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit));
+    if (!deleted)
+        WriteLog(QStringLiteral("OvServiceSms::deleteChatSession the database kept a conversation"), Ov_LOG_ERROR);
     reloadSmsCount();
     m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    return true;
+    return deleted;
 }
 
 bool OvServiceSms::deleteChatSession(int groupId)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    m_SmsDbAccessor.deleteChatSessionByGroupId(groupId);
+    const bool deleted = m_SmsDbAccessor.deleteChatSessionByGroupId(groupId);
+    if (!deleted)
+        WriteLog(QStringLiteral("OvServiceSms::deleteChatSession the database kept group %1").arg(groupId), Ov_LOG_ERROR);
     reloadSmsCount();
     m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    return true;
+    return deleted;
 }
 
 bool OvServiceSms::deleteChatSessionDraft(const QString &number)
@@ -467,18 +479,18 @@ bool OvServiceSms::deleteChatSessionDraft(const QString &number)
     QMutexLocker lock(&m_Mutex);
     QString key;
     const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
-    m_SmsDbAccessor.deleteChatSessionDraftByNumber(key, type);
+    const bool deleted = m_SmsDbAccessor.deleteChatSessionDraftByNumber(key, type);
     m_Bean.m_PcDraftCount = m_SmsDbAccessor.getPcDraftSmsCount();
-    return true;
+    return deleted;
 }
 
 bool OvServiceSms::deleteChatSessionDraft(int groupId)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    m_SmsDbAccessor.deleteChatSessionDraftByGroupId(groupId);
+    const bool deleted = m_SmsDbAccessor.deleteChatSessionDraftByGroupId(groupId);
     m_Bean.m_PcDraftCount = m_SmsDbAccessor.getPcDraftSmsCount();
-    return true;
+    return deleted;
 }
 
 bool OvServiceSms::getDraftForChatSession(const QString &number, OvSmsEntity &draft)

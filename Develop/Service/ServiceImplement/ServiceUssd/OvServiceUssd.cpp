@@ -139,9 +139,12 @@ bool OvServiceUssd::processDeleteUssdRecord(int row)
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
     const int id = m_Bean.m_UssdListModel->GetNodeId(row);
-    if (id >= 0)
-        m_DbAccessor.DeleteItem(id);
-    return true;
+    if (id < 0)
+        return false;
+    if (m_DbAccessor.DeleteItem(id))
+        return true;
+    WriteLog(QStringLiteral("OvServiceUssd::processDeleteUssdRecord the database kept shortcut %1").arg(id), Ov_LOG_ERROR);
+    return false;
 }
 
 bool OvServiceUssd::processGetUssdRecord(int row)
