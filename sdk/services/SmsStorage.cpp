@@ -5,6 +5,7 @@
 
 #include "Public/KV_LOG.h"
 #include "at/exec/Standard_SMS_AtWrapper.h"
+#include "at/transport/AtTimeouts.h"
 #include "pem/PemErrors.h"
 #include "services/Sms_Service.h"
 
@@ -61,6 +62,11 @@ s32 storageOfName(std::string_view name)
 s32 locationOfStorage(s32 storage) { return storage == KV_SMS_STORAGE_ME ? KV_SMS_LOCATION_DEVICE : KV_SMS_LOCATION_SIM; }
 
 int selectLocation(s32 location) { return _SetStorageForCurrentOperation(storageOfLocation(location)); }
+
+StoreChoice::StoreChoice(s32 location)
+    : hold_(AT_DEFAULT_TIMEOUT_SECONDS), chosen_(hold_.held() && selectLocation(location) == PEM_ERROR_SUCCESS)
+{
+}
 
 } // namespace pem::services::sms
 
