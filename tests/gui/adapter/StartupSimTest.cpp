@@ -3,6 +3,7 @@
 // and the events it raises on the way.
 #include "AdapterFixture.h"
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -102,6 +103,38 @@ TEST_F(AdapterStartupTest, ReadyComesBeforeASlowPhonebookIsRead)
     Storebility book{};
     EXPECT_TRUE(device->GetRaxFunctorMgr()->PbSetting().GetPhonebookStorebility(book));
     EXPECT_EQ(book.m_Used, 20);
+}
+
+// A Start while the start-up still reads a slow phonebook returns at once (the
+// new sequence waits for the old one on its own thread), a Shutdown from two
+// threads returns in both only when the device is down, and a shut-down
+// device refuses to start.
+TEST_F(AdapterStartupTest, StartAndShutdownNeverWaitOnTheCallersThreadForTheModem)
+{
+    root.write("sdk.config.ini", "[FEATURE_SWITCH]\n");
+    startModem("[phonebook]\nsim_size = 30\nsim_fill = 20\n");
+    for (const char* read : {"+CPBR", "+ZCPBR"}) sim->setDelay(read, 1000ms);
+    auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    ASSERT_NE(device, nullptr);
+    held_ = controller().GetRaxDevice(std::wstring(kAtPort));
+    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, 1, 20s));
+    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY), 0u) << "the running read was not waited for";
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, 2, 60s));
+
+    std::atomic<bool> firstDone{false};
+    std::thread other([&] {
+        device->Shutdown(0);
+        firstDone = true;
+    });
+    device->Shutdown(0);
+    const bool downHere = !device->IsOpened();
+    other.join();
+    EXPECT_TRUE(downHere) << "the second Shutdown returned before the device was down";
+    EXPECT_TRUE(firstDone.load());
+    EXPECT_EQ(device->Start(), KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
 }
 
 TEST_F(AdapterStartupTest, WrongPinThenRightPin)
