@@ -5,7 +5,6 @@
 
 #include "Public/KV_LOG.h"
 #include "at/exec/Standard_SMS_AtWrapper.h"
-#include "at/transport/AtTimeouts.h"
 #include "pem/PemErrors.h"
 #include "services/Sms_Service.h"
 
@@ -64,7 +63,7 @@ s32 locationOfStorage(s32 storage) { return storage == KV_SMS_STORAGE_ME ? KV_SM
 int selectLocation(s32 location) { return _SetStorageForCurrentOperation(storageOfLocation(location)); }
 
 StoreChoice::StoreChoice(s32 location)
-    : hold_(AT_DEFAULT_TIMEOUT_SECONDS), chosen_(hold_.held() && selectLocation(location) == PEM_ERROR_SUCCESS)
+    : hold_(kStoreWaitSeconds), chosen_(hold_.held() && selectLocation(location) == PEM_ERROR_SUCCESS)
 {
 }
 

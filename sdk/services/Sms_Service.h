@@ -92,6 +92,10 @@ s32 locationOfStorage(s32 storage);
 // Selects the store of a KvSmsLocation for the operation; 0 or 1.
 int selectLocation(s32 location);
 
+// How long a store choice waits for the AT channel, in transport seconds: as
+// long as its two commands (the choice and the action) waited before.
+inline constexpr u32 kStoreWaitSeconds = 10;
+
 // The store of a KvSmsLocation chosen for the commands that follow, with the
 // AT channel held until the choice goes: no other caller (thread, process or
 // client of the multi-client server) can choose another store in between, so

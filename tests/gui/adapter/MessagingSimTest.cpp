@@ -120,7 +120,9 @@ TEST_F(AdapterMessagingTest, DeletesAndMarksUnderLoadHitTheirOwnStore)
             EXPECT_EQ(journal[k - 1].rfind(index % 2 == 1 ? "AT+CPMS=\"SM\"" : "AT+CPMS=\"ME\"", 0), 0u)
                 << journal[k] << " after " << journal[k - 1];
         }
-        if (std::sscanf(journal[k].c_str(), "AT+ZTAG=%d", &index) == 1) EXPECT_EQ(index % 2, 0) << journal[k];
+        if (std::sscanf(journal[k].c_str(), "AT+ZTAG=%d", &index) == 1) {
+            EXPECT_EQ(index % 2, 0) << journal[k];
+        }
     }
     EXPECT_EQ(deletes, kCount);
     for (const char* store : {"SM", "ME"}) {

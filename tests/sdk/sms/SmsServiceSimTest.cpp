@@ -208,10 +208,16 @@ TEST_F(SmsService, EachDeleteAndReadActsOnItsOwnStoreWhileOthersRun)
     ASSERT_EQ(KVS_InitSmsService(), PEM_ERROR_SUCCESS);
     for (int i = 1; i <= kCount; ++i)
         for (const char* mem : {"SM", "ME"}) store(mem, i, 0, kDeliver);
+    // Waits for the channel as long as the shipped ones: four threads take turns.
+    auto timing = pem::at::transportTiming();
+    timing.second = 1s;
+    pem::at::setTransportTiming(timing);
     sim->clearTranscript();
     const auto deleter = [](s32 location, int parity) {
-        for (int i = 1; i <= kCount; ++i)
-            if (i % 2 == parity) EXPECT_EQ(KVS_DeleteSMS(location, i, 0), PEM_ERROR_SUCCESS) << location << " " << i;
+        for (int i = 1; i <= kCount; ++i) {
+            if (i % 2 != parity) continue;
+            EXPECT_EQ(KVS_DeleteSMS(location, i, 0), PEM_ERROR_SUCCESS) << location << " " << i;
+        }
     };
     const auto reader = [](s32 location, int parity) {
         for (int i = 1; i <= kCount; ++i) {
