@@ -40,6 +40,20 @@ protected:
         return device;
     }
 
+    // A modem whose SIM phonebook answers each read a second late, opened and
+    // started; null unless the start-up reported ready.
+    CRaxDevice* startWithSlowPhonebook()
+    {
+        startModem("[phonebook]\nsim_size = 30\nsim_fill = 20\n");
+        for (const char* read : {"+CPBR", "+ZCPBR"}) sim->setDelay(read, 1000ms);
+        auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+        if (device == nullptr) return nullptr;
+        held_ = controller().GetRaxDevice(std::wstring(kAtPort));
+        EXPECT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+        EXPECT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+        return recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, 1, 20s) ? device : nullptr;
+    }
+
     // Answers the n-th event of the code from another thread, as a service would.
     void onEvent(KIV_RAX_CALLBACK code, std::size_t n, std::function<void()> answer)
     {
@@ -88,15 +102,8 @@ TEST_F(AdapterStartupTest, ModemWithoutPinReachesReadyWithItsEventsInOrder)
 // reported ready: the network is known then, and the book follows.
 TEST_F(AdapterStartupTest, ReadyComesBeforeASlowPhonebookIsRead)
 {
-    root.write("sdk.config.ini", "[FEATURE_SWITCH]\n");
-    startModem("[phonebook]\nsim_size = 30\nsim_fill = 20\n");
-    for (const char* read : {"+CPBR", "+ZCPBR"}) sim->setDelay(read, 1000ms);
-    auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    CRaxDevice* device = startWithSlowPhonebook();
     ASSERT_NE(device, nullptr);
-    held_ = controller().GetRaxDevice(std::wstring(kAtPort));
-    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
-    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, 1, 20s));
     EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY), 0u) << "the book is still being read";
     EXPECT_FALSE(device->GetFunctorMgr()->GetNetworkSettingFunctor()->GetNetworkInfo().m_OperatorName.empty());
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY, 1, 60s));
@@ -111,15 +118,8 @@ TEST_F(AdapterStartupTest, ReadyComesBeforeASlowPhonebookIsRead)
 // device refuses to start.
 TEST_F(AdapterStartupTest, StartAndShutdownNeverWaitOnTheCallersThreadForTheModem)
 {
-    root.write("sdk.config.ini", "[FEATURE_SWITCH]\n");
-    startModem("[phonebook]\nsim_size = 30\nsim_fill = 20\n");
-    for (const char* read : {"+CPBR", "+ZCPBR"}) sim->setDelay(read, 1000ms);
-    auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    CRaxDevice* device = startWithSlowPhonebook();
     ASSERT_NE(device, nullptr);
-    held_ = controller().GetRaxDevice(std::wstring(kAtPort));
-    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
-    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
-    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, 1, 20s));
     ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY), 0u) << "the running read was not waited for";
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, 2, 60s));
