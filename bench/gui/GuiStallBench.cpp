@@ -138,6 +138,49 @@ void BM_StallDuringScan(benchmark::State &state)
     program().sim->clearFaults();
 }
 
+// (b2) A manual network selection: from the request to the registration's
+// announcement, the full refresh after it included.
+void BM_StallDuringManualSelection(benchmark::State &state)
+{
+    if (!program().ok) {
+        state.SkipWithError("the program did not start against the simulated modem");
+        return;
+    }
+    auto *bean = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
+    bool found = false;
+    const auto scanned = QObject::connect(bean, &OvServiceNetworkBeanForUiRead::signalNetworkSearchSuccess,
+                                          [&] { found = true; });
+    const bool searched = networkService()->processSearchNetwork() && runUntil([&] { return found; }, 60000);
+    QObject::disconnect(scanned);
+    if (!searched || bean->m_SearchResult.size() < 2) {
+        state.SkipWithError("no operator list to choose from");
+        return;
+    }
+    const OperatorInfo chosen = bean->m_SearchResult[1];
+    for (auto _ : state) {
+        bool finished = false;
+        const auto a = QObject::connect(bean, &OvServiceNetworkBeanForUiRead::signalNetworkRegisterSuccess,
+                                        [&] { finished = true; });
+        const auto b = QObject::connect(bean, &OvServiceNetworkBeanForUiRead::signalNetworkRegisterFailed,
+                                        [&] { finished = true; });
+        Heartbeat beat;
+        QElapsedTimer clock;
+        clock.start();
+        beat.start();
+        const bool started = networkService()->processSetNetwork(chosen);
+        const bool done = started && runUntil([&] { return finished; }, 60000);
+        beat.stop();
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+        if (!done) {
+            state.SkipWithError("the selection did not finish");
+            break;
+        }
+        report(state, beat, clock.nsecsElapsed() / 1e9);
+    }
+    program().sim->clearFaults();
+}
+
 // 100 notices at once: registration changes, network-mode and signal-level notices
 // in turn, then 2 s for the program to settle. With announceEach, each notice is
 // also announced on the network's read-bean as a changed state, as a poll that found
@@ -513,6 +556,7 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
 
 BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallDuringManualSelection)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringNoticeBurst)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringNoticeBurstDiagnostics)->Arg(1)->Arg(0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringSlowPinChange)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);

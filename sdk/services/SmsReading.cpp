@@ -1,6 +1,7 @@
 // Reading one stored message, listing the indexes of a store, deleting, and
-// the CDMA reads. Each call selects its store first; outputs are bounded by
-// the sizes the public header gives.
+// the CDMA reads. Each call selects its store first and holds the AT channel
+// until it is done, so no other caller's choice comes between; outputs are
+// bounded by the sizes the public header gives.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -41,7 +42,8 @@ int KVS_GetSMS(s32 storageType, s32 messageIndex, s32* pMessageTag, s32* pMessag
     if (const int gate = KVS_CheckSmsInit()) return trace.result(gate);
     if (pMessageTag == nullptr || pMessageFormat == nullptr || pMessageSize == nullptr || pMessage == nullptr)
         return trace.result(PEM_ERROR_INVALID_PARAMETER);
-    if (selectLocation(storageType) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+    const StoreChoice store(storageType);
+    if (!store.chosen()) return trace.result(PEM_ERROR_FALSE);
     AT_SMS_ITEM_T item{};
     if (CMGR_Set(messageIndex, &item) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
     *pMessageTag = item.status;
@@ -61,7 +63,8 @@ int KVS_GetSMSIndexList(s32 storageType, s32* pMessageListSize, s32* pMessageLis
     if (const int gate = KVS_CheckSmsInit()) return trace.result(gate);
     if (pMessageListSize == nullptr || pMessageList == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
     trace.in("pMessageListSize", *pMessageListSize);
-    if (selectLocation(storageType) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+    const StoreChoice store(storageType);
+    if (!store.chosen()) return trace.result(PEM_ERROR_FALSE);
     _KV_SMS_STOREBILITY_T usage{};
     if (CPMS_Read(&usage) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
     if (usage.used1 == 0 && usage.used2 == 0 && usage.used3 == 0) {
@@ -87,7 +90,8 @@ int KVS_DeleteSMS(s32 storageType, s32 MessageIndex, s32 MessageTag)
     trace.in("MessageTag", MessageTag);
     if (const int gate = KVS_CheckSmsInit()) return trace.result(gate);
     if (static_cast<u32>(MessageTag) > kDeleteFlagMax) return trace.result(PEM_ERROR_INVALID_PARAMETER);
-    if (selectLocation(storageType) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+    const StoreChoice store(storageType);
+    if (!store.chosen()) return trace.result(PEM_ERROR_FALSE);
     return trace.result(CMGD_Set(MessageIndex, MessageTag) == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE);
 }
 
@@ -99,7 +103,8 @@ int KVS_GetCdmaSMS(s32 dStorageType, s32 dMessageIndex, s32 dMode, _KV_CDMA_SMS_
     trace.in("dMode", dMode);
     if (const int gate = KVS_CheckSmsInit()) return trace.result(gate);
     if (pSmsItem == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
-    if (selectLocation(dStorageType) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+    const StoreChoice store(dStorageType);
+    if (!store.chosen()) return trace.result(PEM_ERROR_FALSE);
     std::memset(pSmsItem, 0, sizeof(*pSmsItem));
     return trace.result(HCMGR_Set(dMessageIndex, dMode, pSmsItem) == PEM_ERROR_SUCCESS ? PEM_ERROR_SUCCESS
                                                                                           : PEM_ERROR_FALSE);
@@ -114,7 +119,8 @@ int KVS_GetCdmaPduSMS(s32 storageType, s32 messageIndex, char* pMessageTag, s32*
     if (const int gate = KVS_CheckSmsInit()) return trace.result(gate);
     if (pMessageTag == nullptr || pMessageSize == nullptr || pMessage == nullptr || pSerialNum == nullptr)
         return trace.result(PEM_ERROR_INVALID_PARAMETER);
-    if (selectLocation(storageType) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+    const StoreChoice store(storageType);
+    if (!store.chosen()) return trace.result(PEM_ERROR_FALSE);
     AT_CCMGR_ITEM_T item{};
     if (CCMGR_Set(messageIndex, &item) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
     *pMessageSize = item.length;

@@ -173,7 +173,8 @@ int KVS_SaveSMS(s32 storageType, s32 messageFormat, s32 messageTag, s32 messageS
     if (!putText(pMessage, block.pdu)) return trace.result(PEM_ERROR_INVALID_PARAMETER);
     // The fullness of the store written to, as its selection reports it.
     _KV_SMS_STOREBILITY_T usage{};
-    if (selectWithUsage(storageType, usage) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+    const pem::at::ChannelHold hold(kStoreWaitSeconds); // the store stays chosen until the end
+    if (!hold.held() || selectWithUsage(storageType, usage) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
     if (full(usage)) return trace.result(PEM_ERROR_MEMORY_FULL);
     AT_SMS_PROMPT_RES_T answer{};
     const int rc = executorResult(CMGW_Set(&block, &answer));
@@ -218,7 +219,8 @@ int KVS_SaveCdmaSMS(s32 storageType, s32 messageSize, const char* strOaDa, s32 d
         b.bodyLength = singleByteBody(strText, b.body);
     }
     _KV_SMS_STOREBILITY_T usage{};
-    if (selectWithUsage(storageType, usage) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+    const pem::at::ChannelHold hold(kStoreWaitSeconds); // the store stays chosen until the end
+    if (!hold.held() || selectWithUsage(storageType, usage) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
     if (full(usage)) return trace.result(PEM_ERROR_MEMORY_FULL);
     s32 index = 0;
     const int rc = executorResult(HCMGW_Set(&b, &index));
@@ -238,7 +240,8 @@ int KVS_ModifySMSStatus(s32 storageType, s32* pMessageIndex, s32 messageTag)
     trace.in("pMessageIndex", *pMessageIndex);
     if (storageType != KV_SMS_LOCATION_SIM) return trace.result(PEM_ERROR_FALSE);
     _KV_SMS_STOREBILITY_T usage{};
-    if (selectWithUsage(storageType, usage) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+    const pem::at::ChannelHold hold(kStoreWaitSeconds); // the store stays chosen until the end
+    if (!hold.held() || selectWithUsage(storageType, usage) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
     // The new copy is written before the old one goes, so the message
     // survives a failed write; a full store has no room for the copy.
     if (full(usage)) return trace.result(PEM_ERROR_MEMORY_FULL);

@@ -133,7 +133,8 @@ int KVS_GetSmsStorebility(s32 storageType, _KV_SMS_STOREBILITY_T* pSmsStorebilit
     trace.in("storageType", storageType);
     if (const int gate = KVS_CheckSmsInit()) return trace.result(gate);
     if (pSmsStorebility == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
-    if (selectLocation(storageType) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
+    const StoreChoice store(storageType);
+    if (!store.chosen()) return trace.result(PEM_ERROR_FALSE);
     _KV_SMS_STOREBILITY_T usage{};
     if (CPMS_Read(&usage) != PEM_ERROR_SUCCESS) return trace.result(PEM_ERROR_FALSE);
     *pSmsStorebility = usage;

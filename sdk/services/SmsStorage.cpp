@@ -62,6 +62,11 @@ s32 locationOfStorage(s32 storage) { return storage == KV_SMS_STORAGE_ME ? KV_SM
 
 int selectLocation(s32 location) { return _SetStorageForCurrentOperation(storageOfLocation(location)); }
 
+StoreChoice::StoreChoice(s32 location)
+    : hold_(kStoreWaitSeconds), chosen_(hold_.held() && selectLocation(location) == PEM_ERROR_SUCCESS)
+{
+}
+
 } // namespace pem::services::sms
 
 using namespace pem::services::sms;

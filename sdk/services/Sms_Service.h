@@ -76,6 +76,8 @@ PEM_END_C
 #ifdef __cplusplus
 #include <string_view>
 
+#include "at/transport/ChannelHold.h"
+
 namespace pem::services::sms {
 
 // KvSmsLocation to KvSmsStorage: 0 SM, 1 ME, 2 SR, another value SM.
@@ -89,6 +91,27 @@ s32 locationOfStorage(s32 storage);
 
 // Selects the store of a KvSmsLocation for the operation; 0 or 1.
 int selectLocation(s32 location);
+
+// How long a store choice waits for the AT channel, in transport seconds: as
+// long as its two commands (the choice and the action) waited before.
+inline constexpr u32 kStoreWaitSeconds = 10;
+
+// The store of a KvSmsLocation chosen for the commands that follow, with the
+// AT channel held until the choice goes: no other caller (thread, process or
+// client of the multi-client server) can choose another store in between, so
+// a read, delete or status change acts on the store it was meant for.
+class StoreChoice {
+public:
+    explicit StoreChoice(s32 location);
+    StoreChoice(const StoreChoice&) = delete;
+    StoreChoice& operator=(const StoreChoice&) = delete;
+    // The channel is held and the store selected.
+    bool chosen() const { return chosen_; }
+
+private:
+    pem::at::ChannelHold hold_;
+    bool chosen_ = false;
+};
 
 } // namespace pem::services::sms
 #endif

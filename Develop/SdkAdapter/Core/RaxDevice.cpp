@@ -3,6 +3,7 @@
 #include "Core/RaxDevice.h"
 
 #include "Core/AdapterTiming.h"
+#include "Core/SdkCallbackSink.h"
 #include "Interface/ISdkController.h"
 #include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonConfig.h"
@@ -26,7 +27,11 @@ CRaxDevice::CRaxDevice(const std::wstring& deviceName, ISdkController* controlle
     m_FunctorMgr.SetContainerForMember(this);
 }
 
-CRaxDevice::~CRaxDevice() { Shutdown(0); }
+CRaxDevice::~CRaxDevice()
+{
+    Shutdown(0);
+    SdkCallbackSink().Detach(this);
+}
 
 int CRaxDevice::GetActualMode(int& channel)
 {
@@ -69,6 +74,8 @@ int CRaxDevice::Open()
         return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
     }
     m_Opened.store(true);
+    // The SDK's session is this device's now: its callbacks come here.
+    SdkCallbackSink().Attach(this, name);
     m_FunctorMgr.Card().ReadBaseInfo();
     m_FunctorMgr.Card().ReadExtendInfoIMEI_WCDMA();
     KVCFG_WriteLog("CRaxDevice::Open leave");
@@ -79,8 +86,12 @@ int CRaxDevice::Close()
 {
     KVCFG_WriteLog("CRaxDevice::Close enter");
     std::lock_guard<std::mutex> hold(m_OpenLock);
+    // A device that another one's open has replaced in the SDK leaves that
+    // session alone.
+    const bool holdsSession = SdkCallbackSink().Holds(this);
+    SdkCallbackSink().Detach(this);
     if (m_Opened.load()) {
-        if (qSdkApi.KV_CloseDevice != nullptr) qSdkApi.KV_CloseDevice();
+        if (holdsSession && qSdkApi.KV_CloseDevice != nullptr) qSdkApi.KV_CloseDevice();
         m_CallBackMgr.ClearCallBack();
         m_Opened.store(false);
     }
@@ -91,24 +102,38 @@ int CRaxDevice::Close()
 int CRaxDevice::Start()
 {
     KVCFG_WriteLog("CRaxDevice::Start enter");
+    if (m_ShutDown.load()) return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
     if (!m_Opened.load()) return KIV_RAX_ERROR_DEVICE_NOT_OPENED;
-    if (m_StartupThread.joinable()) {
-        // A new start replaces a running sequence.
-        requestStop();
-        if (m_StartupThread.get_id() == std::this_thread::get_id()) return KIV_RAX_ERROR_GENERAL_FAILURE;
-        m_StartupThread.join();
-    }
+    std::lock_guard<std::mutex> starting(m_StartThreadLock);
+    if (m_StartupThread.joinable() && m_StartupThread.get_id() == std::this_thread::get_id())
+        return KIV_RAX_ERROR_GENERAL_FAILURE;
     m_CallBackMgr.AddCallBack(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, this);
     m_CallBackMgr.AddCallBack(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED, this);
+    // A new start replaces a running sequence: that one is told to stop, and
+    // the new thread waits for it, so the caller (the GUI) never does.
+    auto previous = std::make_shared<std::thread>(std::move(m_StartupThread));
+    unsigned long generation = 0;
     {
         std::lock_guard<std::mutex> hold(m_StartupLock);
         wipeAnswers();
+        generation = ++m_StartGeneration;
+        m_StopRequested.store(true);
     }
-    m_StopRequested.store(false);
-    m_FailedAttempts = 0;
+    m_StartupCond.notify_all();
     try {
-        m_StartupThread = std::thread(&CRaxDevice::StartupThread, this);
+        m_StartupThread = std::thread([this, previous, generation] {
+            if (previous->joinable()) previous->join();
+            {
+                // A later Start or a Stop since this one wins.
+                std::lock_guard<std::mutex> hold(m_StartupLock);
+                if (generation != m_StartGeneration) return;
+                m_StopRequested.store(false);
+            }
+            m_FailedAttempts = 0;
+            StartupThread();
+        });
     } catch (const std::system_error&) {
+        if (previous->joinable()) previous->join();
         return KIV_RAX_ERROR_GENERAL_FAILURE;
     }
     return KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY;
@@ -117,9 +142,11 @@ int CRaxDevice::Start()
 void CRaxDevice::requestStop()
 {
     {
-        // The flag is set under the lock so a waiting thread cannot miss it.
+        // The flag is set under the lock so a waiting thread cannot miss it;
+        // a start whose thread has not begun yet is called off as well.
         std::lock_guard<std::mutex> hold(m_StartupLock);
         m_StopRequested.store(true);
+        ++m_StartGeneration;
     }
     m_StartupCond.notify_all();
 }
@@ -128,7 +155,13 @@ int CRaxDevice::Stop()
 {
     KVCFG_WriteLog("CRaxDevice::Stop enter");
     requestStop();
-    if (m_StartupThread.joinable() && m_StartupThread.get_id() != std::this_thread::get_id()) m_StartupThread.join();
+    // Joined outside the lock: a listener on the start-up thread may call Start.
+    std::thread running;
+    {
+        std::lock_guard<std::mutex> starting(m_StartThreadLock);
+        if (m_StartupThread.get_id() != std::this_thread::get_id()) running = std::move(m_StartupThread);
+    }
+    if (running.joinable()) running.join();
     m_FunctorMgr.Close();
     m_Started.store(false);
     return KIV_RAX_ERROR_SUCCESS;
@@ -142,15 +175,16 @@ bool CRaxDevice::Request(const std::string& name, std::function<int()> job, std:
 
 void CRaxDevice::cancelExchange()
 {
+    // Only this device's own open or session: another modem's stays.
+    if (m_Opened.load() && !SdkCallbackSink().Holds(this)) return;
     if (qSdkApi.KV_CloseDevice != nullptr) qSdkApi.KV_CloseDevice();
 }
 
 void CRaxDevice::Shutdown(int graceMs)
 {
-    if (m_ShutDown.exchange(true)) {
-        m_Worker.Join();
-        return;
-    }
+    // A second caller waits here until the first has joined everything.
+    std::lock_guard<std::mutex> once(m_ShutdownLock);
+    if (m_ShutDown.exchange(true)) return;
     KVCFG_WriteLog("CRaxDevice::Shutdown enter");
     // What runs may finish within the grace (the radio switched off at quit).
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);

@@ -94,7 +94,11 @@ private:
     // answer; the declined flag is set), or the answers are in `first` and `second`.
     enum class UserAnswer { Stop, Declined, Given };
     UserAnswer AskUser(WaitUserInputType type, std::wstring& first, std::wstring& second);
+    // Device, SIM, network and voice: what "ready" waits for.
     void Startup_Readiness();
+    // After ready: the message stores and the SIM phonebook, each announced
+    // by its own event.
+    void Startup_Stores();
 
     std::thread m_StartupThread;
     std::condition_variable m_StartupCond;
@@ -124,6 +128,9 @@ private:
     // This attempt has already had the SIM's own network lock undone (no second ask).
     bool m_ReportedLockUndone = false;
     std::mutex m_OpenLock;
+    std::mutex m_StartThreadLock;       // m_StartupThread itself (Start, Stop)
+    unsigned long m_StartGeneration = 0; // guarded by m_StartupLock: each Start and stop counts
+    std::mutex m_ShutdownLock;          // held through a Shutdown
     std::atomic<bool> m_ShutDown{false};
     // Last: it is cancelled and joined before anything it uses goes.
     CDeviceWorker m_Worker{[this] { cancelExchange(); }};

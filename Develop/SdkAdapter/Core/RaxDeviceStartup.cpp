@@ -1,5 +1,6 @@
 // The device's start-up sequence: SIM checks with the user's answers, radio
-// on, readiness of SIM, network, SMS, phonebook and voice, reported as
+// on, readiness of SIM, network and voice (then the start-up is reported
+// finished), then the message stores and the SIM phonebook, reported as
 // events 2015 to 2032. The thread stops cooperatively: every pause and the
 // wait for the user end as soon as Stop is requested. Codes the user gives
 // are wiped as soon as they have been passed on.
@@ -71,7 +72,11 @@ void CRaxDevice::StartupThread()
         m_UserDeclined = false;
         RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED);
     } else {
+        // The modem is ready once device, SIM and network are known; the
+        // message stores and the SIM phonebook (a whole book read, minutes on
+        // a slow card) follow with their own events.
         RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY);
+        Startup_Stores();
     }
 }
 
@@ -134,6 +139,24 @@ void CRaxDevice::Startup_Readiness()
         if (!Pause(500)) return;
     }
 
+    // Notices of messages, USSD, the toolkit and calls are taken from here on:
+    // none is lost while the stores are read after the start-up.
+    if (CanContinue()) {
+        f.Sms().RegisterSdkCallbacks();
+        f.Ussd().RegisterSdkCallbacks();
+        f.Stk().RegisterSdkCallbacks();
+    }
+    if (featureSwitch("FEATURE_PEFER_INIT_VOICE", 0) == 0) return;
+    if (CanContinue() && f.Voice().InitUIVoiceModule() != KIV_RAX_ERROR_SUCCESS) {
+        KVCFG_WriteLog("CRaxDevice::Startup_InitVoiceConfig  InitUIVoiceModule failed");
+        KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitVoiceConfig failed");
+    }
+    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_VOICE_READY);
+}
+
+void CRaxDevice::Startup_Stores()
+{
+    CFunctorManager& f = m_FunctorMgr;
     bool ready = false;
     for (int i = 0; i < 101 && CanContinue() && !ready; ++i) ready = f.Sim().GetSimSmsReady() || !Pause(1000);
     if (!ready) KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_MakeSureSimReady_Sms failed");
@@ -142,26 +165,14 @@ void CRaxDevice::Startup_Readiness()
     if (!ready) KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_MakeSureSimReady_Pb failed");
     f.Sim().RefreshSimCardInfo();
 
-    if (CanContinue()) {
-        f.Sms().RegisterSdkCallbacks();
-        f.Ussd().RegisterSdkCallbacks();
-        f.Stk().RegisterSdkCallbacks();
-        if (f.SmsSetting().InitSmsConfig() != KIV_RAX_ERROR_SUCCESS)
-            KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitSmsConfig failed");
-    }
+    if (CanContinue() && f.SmsSetting().InitSmsConfig() != KIV_RAX_ERROR_SUCCESS)
+        KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitSmsConfig failed");
     RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY);
 
     if (CanContinue() && f.PbSetting().InitPbConfig() != KIV_RAX_ERROR_SUCCESS)
         KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitPbConfig failed");
     if (!f.Card().IsReadExtendInfoOK()) f.Card().ReadExtendInfo();
     RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY);
-
-    if (featureSwitch("FEATURE_PEFER_INIT_VOICE", 0) == 0) return;
-    if (CanContinue() && f.Voice().InitUIVoiceModule() != KIV_RAX_ERROR_SUCCESS) {
-        KVCFG_WriteLog("CRaxDevice::Startup_InitVoiceConfig  InitUIVoiceModule failed");
-        KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitVoiceConfig failed");
-    }
-    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_VOICE_READY);
 }
 
 bool CRaxDevice::Startup_OnLine()

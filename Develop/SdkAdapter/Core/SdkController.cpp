@@ -97,12 +97,21 @@ void CSdkController::shutdownSdk()
         if (device != nullptr) device->Shutdown(0);
     devices.clear();
     if (qSdkApi.KV_CloseRun) qSdkApi.KV_CloseRun();
+    releaseSdkServices();
+    if (qSdkApi.KV_SdkDetach) qSdkApi.KV_SdkDetach();
+    ResetR19QSdkDllLoaded();
+}
+
+void CSdkController::releaseSdkServices()
+{
+    if (qVousbApi.KV_GetVousbInitStatus != nullptr && qVousbApi.KV_GetVousbInitStatus() != 0 &&
+        qVousbApi.KV_UninitVousb != nullptr)
+        qVousbApi.KV_UninitVousb();
+    if (qSdkApi.KV_UninitVoiceService) qSdkApi.KV_UninitVoiceService();
     if (qSdkApi.KV_UninitNetWorkService) qSdkApi.KV_UninitNetWorkService();
     if (qSdkApi.KV_UninitDataService) qSdkApi.KV_UninitDataService();
     if (qSdkApi.KV_UninitPhoneBookService) qSdkApi.KV_UninitPhoneBookService();
     if (qSdkApi.KV_UninitSmsService) qSdkApi.KV_UninitSmsService();
-    if (qSdkApi.KV_SdkDetach) qSdkApi.KV_SdkDetach();
-    ResetR19QSdkDllLoaded();
 }
 
 bool CSdkController::IsAlreadyRun()
@@ -204,7 +213,15 @@ bool CSdkController::PollPorts()
         std::lock_guard<std::mutex> hold(m_PortLock);
         m_Devices[CSimpleStlStringW(name)] = device;
     }
-    for (auto& [name, device] : removed) device->Shutdown(0);
+    // Only the device that held the SDK's session takes the SDK-wide services
+    // with it; an idle one leaves the other modem's polling, notices and audio.
+    bool sessionGone = false;
+    for (auto& [name, device] : removed) {
+        const bool held = m_Sink.Holds(dynamic_cast<IRaxDevice*>(device.get()));
+        device->Shutdown(0);
+        sessionGone = sessionGone || held;
+    }
+    if (sessionGone) releaseSdkServices();
     for (auto& [name, device] : removed) m_CallBackMgr.RaiseEvent(KIV_RAX_CALLBACK_CONTROLLER_REMOVED, name);
     removed.clear();
     for (const auto& name : added) m_CallBackMgr.RaiseEvent(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, name);
@@ -237,12 +254,15 @@ void CSdkController::MonitorThread()
 void CSdkController::raiseSessionEvent(KIV_RAX_CALLBACK code, u32 state)
 {
     if (state < 1 || state > 4) return;
-    std::wstring first;
-    {
-        std::lock_guard<std::mutex> hold(m_PortLock);
-        if (!m_Ports.empty()) first = m_Ports.front();
-    }
-    m_CallBackMgr.RaiseEvent(code, first);
+    m_CallBackMgr.RaiseEvent(code, SessionDeviceName());
+}
+
+std::wstring CSdkController::SessionDeviceName()
+{
+    std::wstring name = m_Sink.DeviceName();
+    std::lock_guard<std::mutex> hold(m_PortLock);
+    if (name.empty() && !m_Ports.empty()) name = m_Ports.front();
+    return name;
 }
 
 void CSdkController::OnSessionState(u32 state, u32)

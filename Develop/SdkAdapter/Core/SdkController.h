@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Core/RaxCallBackManager.h"
+#include "Core/SdkCallbackSink.h"
 #include "Functor/CodecFunctor.h"
 #include "Functor/WifiConnector.h"
 #include "Interface/ISdkController.h"
@@ -41,6 +42,10 @@ public:
     CRaxCallBackManager* GetCallbackMgr() override { return &m_CallBackMgr; }
     std::vector<std::wstring> GetPortStrVector() override;
     ICodecFunctor* GetCodecFunctor() override { return &m_Codec; }
+    // Where the SDK's callbacks land (the device whose session is open).
+    CSdkCallbackSink& CallbackSink() { return m_Sink; }
+    // The device of the SDK's session events: the open one, else the first port.
+    std::wstring SessionDeviceName();
     IWifiConnector* GetWifiFunctor() override { return &m_Wifi; }
 
     // One poll of the ports (the monitor thread runs it); true when the list changed.
@@ -59,8 +64,13 @@ private:
     void MonitorThread();
     void stopMonitor();
     void shutdownSdk();
+    // Ends the SDK-wide services of a modem session: once, here, when the
+    // device that held the session goes or the controller shuts down; never
+    // in one device's own teardown, which would stop another modem's.
+    void releaseSdkServices();
 
     CRaxCallBackManager m_CallBackMgr;
+    CSdkCallbackSink m_Sink;
     CCodecFunctor m_Codec;
     std::mutex m_PortLock; // the port list and the device map
     std::vector<std::wstring> m_Ports;

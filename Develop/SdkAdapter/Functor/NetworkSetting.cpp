@@ -6,6 +6,7 @@
 #include "Core/AdapterTiming.h"
 #include "Core/FunctorManager.h"
 #include "Core/RaxCallBack.h"
+#include "Core/SdkCallbackSink.h"
 #include "Interface/IAbstractDevice.h"
 #include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonConfig.h"
@@ -44,8 +45,7 @@ void storeNotice(CiLacInfo& record, s32 status, const char* lac, const char* cel
         if (cellId) std::strncpy(record.m_CellId, cellId, sizeof record.m_CellId - 1);
         if (&record == &m_cgreginfo) g_PacketNoticeSeen = true;
     }
-    if (IRaxDevice* device = IAbstractTeleFunctor::m_pTspRaxDevice.load())
-        device->RaiseEvent(KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION);
+    SdkCallbackSink().Raise(KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION);
 }
 
 OperatorInfo operatorOf(const _KV_RES_COPS_T& row)
@@ -75,9 +75,11 @@ void CNetworkSetting::joinWorkers()
         if (worker->joinable() && worker->get_id() != std::this_thread::get_id()) worker->join();
 }
 
+// The SDK's network service is the modem session's, not this device's: the
+// controller ends it (an idle device closing must not stop another's polling).
 int CNetworkSetting::Close()
 {
-    DeinitNetworkSetting();
+    m_HomeMncDigits = 0;
     joinWorkers();
     return 0;
 }

@@ -4,7 +4,7 @@
 
 #include "Core/RaxCallBack.h"
 #include "Core/RaxCallBackManager.h"
-#include "Interface/ISdkController.h"
+#include "Core/SdkController.h"
 #include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonTools.h"
 #include "SdkTools/SecretField.h"
@@ -22,12 +22,12 @@ std::wstring g_DeviceNameIpv6; // and of the IPv6 events
 
 void raiseState(KIV_RAX_CALLBACK code, std::wstring& name, u32 state)
 {
-    ISdkController* controller = ISdkController::GetController();
-    const auto ports = controller->GetPortStrVector();
+    CSdkController* controller = CSdkController::GetSdkControllerInstance();
+    const std::wstring session = controller->SessionDeviceName();
     std::wstring device;
     {
         std::lock_guard<std::mutex> hold(g_NameLock);
-        if (!ports.empty()) name = ports.front();
+        if (!session.empty()) name = session;
         device = name;
     }
     if (state >= 1 && state <= 4) controller->GetCallbackMgr()->RaiseEvent(code, device);
@@ -37,11 +37,9 @@ std::wstring text(const char* buffer, std::size_t size) { return CharToWstring(b
 
 } // namespace
 
-CRasConnector::~CRasConnector()
-{
-    if (m_DataServiceInited && qSdkApi.KV_UninitDataService != nullptr && qSdkApi.KV_UninitDataService() == 0)
-        m_DataServiceInited = false;
-}
+// The SDK's data service is the modem session's: the controller ends it, so
+// an idle device going leaves another's connection alone.
+CRasConnector::~CRasConnector() = default;
 
 void CRasConnector::RegDataStateCallBack(u32 state, u32 reason)
 {

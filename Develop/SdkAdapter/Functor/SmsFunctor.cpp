@@ -961,19 +961,28 @@ int CSmsFunctor::DeleteSmsMessage(const KIV_RAX_SMS_INFO& info)
     return KIV_RAX_ERROR_SUCCESS;
 }
 
+// The mark goes with the message's own store: +ZTAG marks a SIM message
+// whatever store is chosen, and a message of the device's store is marked by
+// reading it, its store chosen and the channel held by the SDK for the read,
+// so no store another caller chose meanwhile can take the mark.
 int CSmsFunctor::SetSms_Read(const KIV_RAX_SMS_INFO& info)
 {
     if (KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_COMM_DEVICE_TYPE", 0, kSdkConfig) != 0) return 0;
     const SmsIndexInfo parsed = CSmsIndexTools::ParseSmsIndex(info.m_ComplexIndex);
-    CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
-    if (functors == nullptr) return KIV_RAX_ERROR_READ_FAILED;
-    ISmsSetting& setting = functors->SmsSetting();
-    if (setting.SetStorageForCurrentOperation(static_cast<LOCATION_TYPE>(parsed.m_Location)) != 0)
-        return KIV_RAX_ERROR_READ_FAILED;
-    if (qSdkApi.KV_SetSimSmsState == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    for (uint32_t index : storedIndexes(info))
-        if (qSdkApi.KV_SetSimSmsState(static_cast<s32>(index), 1) != PEM_ERROR_SUCCESS)
-            return KIV_RAX_ERROR_SDK_FAILURE;
+    const bool onSim = static_cast<LOCATION_TYPE>(parsed.m_Location) == LOCATION_SIM;
+    if (onSim ? qSdkApi.KV_SetSimSmsState == nullptr : qSdkApi.KV_GetSMS == nullptr)
+        return KIV_RAX_ERROR_NOT_SUPPORTED;
+    for (uint32_t index : storedIndexes(info)) {
+        int rc = PEM_ERROR_SUCCESS;
+        if (onSim) {
+            rc = qSdkApi.KV_SetSimSmsState(static_cast<s32>(index), 1);
+        } else {
+            char pdu[KV_SMS_READ_PDU_SIZE + 1] = {};
+            s32 status = 0, format = 0, length = KV_SMS_READ_PDU_SIZE;
+            rc = qSdkApi.KV_GetSMS(KV_SMS_LOCATION_DEVICE, static_cast<s32>(index), &status, &format, &length, pdu);
+        }
+        if (rc != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_SDK_FAILURE;
+    }
     return KIV_RAX_ERROR_SUCCESS;
 }
 

@@ -67,7 +67,7 @@ int CVoiceFunctor::Close()
     m_Closing.store(true);
     if (m_SettingThread.joinable() && m_SettingThread.get_id() != std::this_thread::get_id()) m_SettingThread.join();
     m_Closing.store(false);
-    if (vousbInited() && qVousbApi.KV_UninitVousb) qVousbApi.KV_UninitVousb();
+    // The audio path is the modem session's: the controller ends it.
     return 0;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 // Root of the adapter's interface tree and the functor base. Services hold
 // only these interfaces; each has one implementation (prefix C).
-#include <atomic>
-
 class IRaxDevice;
 
 class IRaxComponent {
@@ -12,20 +10,12 @@ public:
 
 class IAbstractTeleFunctor : public IRaxComponent {
 public:
-    IAbstractTeleFunctor() { m_pTspRaxDevice.store(nullptr); }
     virtual int Close() { return 0; }
     virtual bool IsRunningLongTimeOperation() const { return false; }
-    // Stores the device and makes it the one the static SDK callbacks raise on.
-    virtual void SetDeviceContainer(IRaxDevice* device)
-    {
-        m_pDeviceContainer = device;
-        m_pTspRaxDevice.store(device);
-    }
+    // The device that owns the functor. SDK callbacks carry no object: they
+    // land in the controller's sink (Core/SdkCallbackSink.h), never here.
+    virtual void SetDeviceContainer(IRaxDevice* device) { m_pDeviceContainer = device; }
     IRaxDevice* GetDeviceContainer() const { return m_pDeviceContainer; }
-
-    // The device whose functors were set up last: SDK callbacks carry no
-    // object, so they raise their events here.
-    static std::atomic<IRaxDevice*> m_pTspRaxDevice;
 
 protected:
     IRaxDevice* m_pDeviceContainer = nullptr;

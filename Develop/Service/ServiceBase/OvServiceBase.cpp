@@ -56,7 +56,7 @@ void OvServiceBase::WriteLog(const QString &text, Ov_LOG_LEVEL level) const
 std::wstring OvServiceBase::GetPreferedDeviceName()
 {
     auto *bean = static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain));
-    return bean ? bean->m_PreferedDeviceName : std::wstring();
+    return bean ? bean->PreferedDeviceName() : std::wstring();
 }
 
 DevicePtr OvServiceBase::GetPreferedDevice()

@@ -6,6 +6,7 @@
 
 #include "Public/KV_LOG.h"
 #include "at/transport/AtTransportTiming.h"
+#include "at/transport/RetryWatch.h"
 #include "at/transport/ChannelLock.h"
 #include "pem/PemErrors.h"
 
@@ -30,7 +31,31 @@ const char* endText(End end)
     return "";
 }
 
+// The hold of the calling thread; null when it holds none.
+thread_local const ChannelHold* t_hold = nullptr;
+
 } // namespace
+
+ChannelHold::ChannelHold(u32 timeOutSeconds)
+{
+    if (t_hold != nullptr) {
+        held_ = true;
+        return;
+    }
+    const Clock::time_point deadline = Clock::now() + transportTiming().second * timeOutSeconds;
+    const std::uint64_t cancelsAtStart = cancelsSoFar();
+    lock_ = ChannelLock::acquire(kAtChannelLockPath, deadline,
+                                 [cancelsAtStart] { return cancelsSoFar() != cancelsAtStart; });
+    held_ = lock_.has_value();
+    if (held_) t_hold = this;
+}
+
+ChannelHold::~ChannelHold()
+{
+    if (t_hold == this) t_hold = nullptr;
+}
+
+bool channelHeldHere() { return t_hold != nullptr; }
 
 int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, TransactionControl& control)
 {
@@ -42,9 +67,12 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
         return control.cancels.load() != cancelsAtStart;
     };
     // The wait for the channel counts against the time-out.
-    bool waited = true;
-    const std::optional<ChannelLock> lock = ChannelLock::acquire(kAtChannelLockPath, deadline, cancelled, &waited);
-    if (!lock) {
+    // Inside a hold of this thread the channel is ours already.
+    const bool inHold = channelHeldHere();
+    bool waited = false;
+    const std::optional<ChannelLock> lock =
+        inHold ? std::nullopt : ChannelLock::acquire(kAtChannelLockPath, deadline, cancelled, &waited);
+    if (!lock && !inHold) {
         KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "AT %u: channel busy until the time-out, or cancelled",
                         command.id);
         return PEM_ERROR_FALSE;
@@ -69,10 +97,11 @@ int sendDetached(const AT_CMD_T& command, u32 inFlightSeconds, AtChannel::End* e
 {
     const TransportTiming timing = transportTiming();
     const Clock::time_point deadline = Clock::now() + timing.second * inFlightSeconds;
-    const std::optional<ChannelLock> lock = ChannelLock::acquire(kAtChannelLockPath, deadline);
+    const bool inHold = channelHeldHere();
+    const std::optional<ChannelLock> lock = inHold ? std::nullopt : ChannelLock::acquire(kAtChannelLockPath, deadline);
     // Once it has the channel, it waits for a command in flight as long as
     // that one's own time-out allows.
-    const End end = lock ? AtChannel::instance().exchange(command, nullptr, Clock::time_point::max(), {}, true,
+    const End end = lock || inHold ? AtChannel::instance().exchange(command, nullptr, Clock::time_point::max(), {}, true,
                                                           timing.second * inFlightSeconds)
                          : End::TimedOut;
     if (endOut != nullptr) *endOut = end;

@@ -9,6 +9,7 @@
 
 #include "at/AtRecords.h"
 #include "at/transport/AtChannel.h"
+#include "at/transport/ChannelHold.h"
 
 namespace pem::at {
 

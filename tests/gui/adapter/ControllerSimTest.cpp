@@ -12,6 +12,7 @@
 
 #include "Core/RaxDevice.h"
 #include "SdkApi/LoadLibrary.h"
+#include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonConfig.h"
 
 namespace adaptertest {
@@ -212,6 +213,39 @@ TEST_F(AdapterControllerTest, DeviceOpensItsOwnPort)
     EXPECT_FALSE(sim->commands(modemsim::PortId{modemsim::Role::At, 3}).empty());
     EXPECT_TRUE(sim->commands(modemsim::PortId{modemsim::Role::At, 0}).empty());
     second->Close();
+}
+
+// Unplugging an idle second modem leaves the first one's session alone: no
+// SDK-wide service is ended by the idle device's teardown (no +CREG switched
+// off on the first modem, its audio path stays open), and the first modem's
+// notices still reach it.
+TEST_F(AdapterControllerTest, IdleSecondModemGoingLeavesTheFirstOnesSession)
+{
+    root.write("sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_Tsp=1\n");
+    root.write("vousb-capture.raw", std::string(8000, '\x11'));
+    startModem("[ports]\nat = 0, 4\nmodem = 1\nvoice = 3\n[voice]\nframe_ms = 5\n");
+    controller().AddCallBack(KIV_RAX_CALLBACK_ALL, &recorder);
+    ASSERT_EQ(controller().Init(), 0);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, 2));
+    const DevicePtr first = controller().GetRaxDevice(std::wstring(kAtPort));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->Open(), KIV_RAX_ERROR_SUCCESS);
+    auto* rax = dynamic_cast<IRaxDevice*>(first.get());
+    rax->GetRaxFunctorMgr()->Network().InitNetworkSetting();
+    ASSERT_EQ(rax->GetRaxFunctorMgr()->Voice().OpenVousb(), KIV_RAX_ERROR_SUCCESS);
+    sim->clearTranscript();
+
+    ASSERT_EQ(unlink(root.file("dev/atttyUSB4").c_str()), 0);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_REMOVED));
+    EXPECT_EQ(recorder.events().back().device, L"/dev/atttyUSB4");
+    for (const std::string& line : sim->commands()) EXPECT_NE(line, "AT+CREG=0");
+    ASSERT_NE(qVousbApi.KV_GetVousbInitStatus, nullptr);
+    EXPECT_NE(qVousbApi.KV_GetVousbInitStatus(), 0) << "the first modem's audio path is still open";
+
+    sim->injectUnsolicited("+CREG: 5,\"1A2B\",\"00C3D4E5\"");
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION));
+    EXPECT_EQ(recorder.events().back().device, kAtPort);
+    first->Close();
 }
 
 // A registration notice from the modem reaches the listeners as event 2087

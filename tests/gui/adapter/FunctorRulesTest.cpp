@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/RaxDevice.h"
+#include "Core/SdkCallbackSink.h"
 #include "Functor/CodecFunctor.h"
 #include "Functor/PbFunctor.h"
 #include "Functor/SmsFunctor.h"
@@ -54,28 +55,38 @@ TEST_F(AdapterSpecialChars, FoldingFollowsTheConfiguration)
     EXPECT_EQ(codec.GetSmsSpliteCount(L"hello"), 0) << "no codec library: nothing measured";
 }
 
-// Notices of every modem are raised on the device whose functors were set up last.
-TEST(AdapterForwarding, NoticesGoToTheDeviceBuiltLast)
+// Notices land in the controller's sink and go to the device whose SDK session
+// is open, never to one built later; an idle device going changes nothing, and
+// once the session's device is gone a notice is dropped instead of reaching it.
+TEST(AdapterForwarding, NoticesGoToTheSessionDeviceOnly)
 {
     struct Listener : IRaxCallBack {
         std::vector<std::pair<int, std::wstring>> heard;
         void OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring name) override { heard.emplace_back(id, name); }
     } listener;
     auto* first = new CRaxDevice(L"/dev/atttyUSB0", nullptr);
-    EXPECT_EQ(IAbstractTeleFunctor::m_pTspRaxDevice.load(), first);
+    SdkCallbackSink().Attach(first, L"/dev/atttyUSB0"); // as its open does
     auto* second = new CRaxDevice(L"/dev/atttyUSB3", nullptr);
     first->AddCallBack(KIV_RAX_CALLBACK_ALL, &listener);
     second->AddCallBack(KIV_RAX_CALLBACK_ALL, &listener);
     CProcessURCFunctor::ProcessCallURC();
     ASSERT_EQ(listener.heard.size(), 1u);
-    EXPECT_EQ(listener.heard[0], std::make_pair(2053, std::wstring(L"/dev/atttyUSB3")));
+    EXPECT_EQ(listener.heard[0], std::make_pair(2053, std::wstring(L"/dev/atttyUSB0")));
     CStkFunctor::tFucSTKEventCallback(22);
     EXPECT_EQ(listener.heard.back().first, 2052);
     EXPECT_EQ(CStkFunctor::m_eTypeCatEvent.load(), 7);
     CStkFunctor::tFucSTKEventCallback(40);
     EXPECT_EQ(CStkFunctor::m_eTypeCatEvent.load(), 0) << "an unknown toolkit id parks nothing";
+    const std::size_t heard = listener.heard.size();
+
     delete second;
+    CProcessURCFunctor::ProcessUssdURC();
+    ASSERT_EQ(listener.heard.size(), heard + 1);
+    EXPECT_EQ(listener.heard.back(), std::make_pair(2051, std::wstring(L"/dev/atttyUSB0")));
     delete first;
+    EXPECT_TRUE(SdkCallbackSink().DeviceName().empty());
+    CProcessURCFunctor::ProcessCallURC();
+    EXPECT_EQ(listener.heard.size(), heard + 1);
 }
 
 TEST(AdapterUssdFunctor, TextsAndMissingSdkFunctions)

@@ -3,9 +3,13 @@
 // report arriving, class 0 and a cell broadcast.
 #include "AdapterFixture.h"
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
+
+#include "Functor/SmsIndexTools.h"
 
 namespace adaptertest {
 namespace {
@@ -63,6 +67,74 @@ TEST_F(AdapterMessagingTest, NewMessageAndReportArrive)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports.begin()->second.m_Number, L"+4915112345678");
     EXPECT_EQ(reports.begin()->second.m_StatusClass, 0u) << "delivered";
+}
+
+// The SIM and the modem's memory hold messages at the same indexes. Two threads
+// of requests (the GUI's service and a second client) delete and mark messages
+// of one store each while new messages arrive and a read-all runs: every delete
+// goes right after the choice of its own store, a mark of the modem's memory
+// never goes to the SIM, and each store keeps exactly what it should.
+TEST_F(AdapterMessagingTest, DeletesAndMarksUnderLoadHitTheirOwnStore)
+{
+    constexpr int kCount = 12;
+    CFunctorManager* f = startMessaging();
+    ASSERT_NE(f, nullptr);
+    const auto text = [](const char* store, int index) { return store + std::string(" ") + std::to_string(index); };
+    sim->withState([&](ModemState& s) {
+        for (int i = 1; i <= kCount; ++i)
+            for (const char* store : {"SM", "ME"})
+                s.sms.store(store)->messages[i] = {0, modemsim::pdu::deliver("+4915100000001", text(store, i))};
+    });
+    readAll(f);
+    std::vector<KIV_RAX_SMS_INFO> simMessages, meMessages;
+    for (const auto& [key, info] : f->Sms().GetSmsCollect())
+        (info.m_Location == LOCATION_SIM ? simMessages : meMessages).push_back(info);
+    ASSERT_EQ(simMessages.size(), std::size_t{kCount}) << meMessages.size();
+    ASSERT_EQ(meMessages.size(), std::size_t{kCount});
+    sim->clearTranscript();
+    recorder.clear();
+
+    // SIM: odd indexes deleted, even ones marked; the modem's memory the other way.
+    const auto work = [&f](const std::vector<KIV_RAX_SMS_INFO>& messages, int deleteParity) {
+        for (const KIV_RAX_SMS_INFO& info : messages) {
+            const int index = static_cast<int>(CSmsIndexTools::ParseSmsIndex(info.m_ComplexIndex).m_StorageIndex);
+            const int rc = index % 2 == deleteParity ? f->Sms().DeleteSmsMessage(info) : f->Sms().SetSms_Read(info);
+            EXPECT_EQ(rc, KIV_RAX_ERROR_SUCCESS) << index;
+        }
+    };
+    std::thread simRequests(work, simMessages, 1);
+    std::thread meRequests(work, meMessages, 0);
+    for (int i = 0; i < 4; ++i) arrive(modemsim::pdu::deliver("+4915100000002", "new " + std::to_string(i)));
+    ASSERT_EQ(f->Sms().ReadAllSmsMesaage(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    simRequests.join();
+    meRequests.join();
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED, 1, 30s));
+
+    const std::vector<std::string> journal = sim->commands();
+    int deletes = 0;
+    for (std::size_t k = 0; k < journal.size(); ++k) {
+        int index = 0;
+        if (std::sscanf(journal[k].c_str(), "AT+CMGD=%d,0", &index) == 1) {
+            ++deletes;
+            ASSERT_GT(k, 0u);
+            EXPECT_EQ(journal[k - 1].rfind(index % 2 == 1 ? "AT+CPMS=\"SM\"" : "AT+CPMS=\"ME\"", 0), 0u)
+                << journal[k] << " after " << journal[k - 1];
+        }
+        if (std::sscanf(journal[k].c_str(), "AT+ZTAG=%d", &index) == 1) {
+            EXPECT_EQ(index % 2, 0) << journal[k];
+        }
+    }
+    EXPECT_EQ(deletes, kCount);
+    for (const char* store : {"SM", "ME"}) {
+        std::set<std::string> left;
+        sim->withState([&](ModemState& s) {
+            for (const auto& [index, m] : s.sms.store(store)->messages) left.insert(m.pdu);
+        });
+        const int kept = std::string(store) == "SM" ? 0 : 1;
+        for (int i = 1; i <= kCount; ++i)
+            EXPECT_EQ(left.count(modemsim::pdu::deliver("+4915100000001", text(store, i))), i % 2 == kept ? 1u : 0u)
+                << store << " " << i;
+    }
 }
 
 // A copy handed over is deleted from the modem only while the device that held

@@ -3,6 +3,7 @@
 // and the events it raises on the way.
 #include "AdapterFixture.h"
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -39,6 +40,20 @@ protected:
         return device;
     }
 
+    // A modem whose SIM phonebook answers each read a second late, opened and
+    // started; null unless the start-up reported ready.
+    CRaxDevice* startWithSlowPhonebook()
+    {
+        startModem("[phonebook]\nsim_size = 30\nsim_fill = 20\n");
+        for (const char* read : {"+CPBR", "+ZCPBR"}) sim->setDelay(read, 1000ms);
+        auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+        if (device == nullptr) return nullptr;
+        held_ = controller().GetRaxDevice(std::wstring(kAtPort));
+        EXPECT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+        EXPECT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+        return recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, 1, 20s) ? device : nullptr;
+    }
+
     // Answers the n-th event of the code from another thread, as a service would.
     void onEvent(KIV_RAX_CALLBACK code, std::size_t n, std::function<void()> answer)
     {
@@ -47,7 +62,12 @@ protected:
         });
     }
 
-    bool finished() { return recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, 1, 20s); }
+    // Ready, and the stores read after it.
+    bool finished()
+    {
+        return recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, 1, 20s) &&
+               recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY, 1, 20s);
+    }
 
     std::vector<int> startupCodes() { return recorder.codes(kStartupCodes); }
 
@@ -67,7 +87,7 @@ TEST_F(AdapterStartupTest, ModemWithoutPinReachesReadyWithItsEventsInOrder)
     CRaxDevice* device = openAndStart("");
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(finished());
-    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2026, 2028, 2027, 2015}));
+    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2026, 2015, 2028, 2027}));
     EXPECT_TRUE(device->IsStarted());
     for (const auto& e : recorder.events()) EXPECT_EQ(e.device, kAtPort);
     const SimcardInfo info = device->GetFunctorMgr()->GetSimSettingFunctor()->GetSimcardInfo();
@@ -76,6 +96,45 @@ TEST_F(AdapterStartupTest, ModemWithoutPinReachesReadyWithItsEventsInOrder)
     const NetworkInfo network = device->GetFunctorMgr()->GetNetworkSettingFunctor()->GetNetworkInfo();
     EXPECT_EQ(network.m_ServingNetworkCode, L"46000");
     EXPECT_FALSE(network.m_OperatorName.empty());
+}
+
+// A slow SIM phonebook (every read a second late) is read after the modem is
+// reported ready: the network is known then, and the book follows.
+TEST_F(AdapterStartupTest, ReadyComesBeforeASlowPhonebookIsRead)
+{
+    CRaxDevice* device = startWithSlowPhonebook();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY), 0u) << "the book is still being read";
+    EXPECT_FALSE(device->GetFunctorMgr()->GetNetworkSettingFunctor()->GetNetworkInfo().m_OperatorName.empty());
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY, 1, 60s));
+    Storebility book{};
+    EXPECT_TRUE(device->GetRaxFunctorMgr()->PbSetting().GetPhonebookStorebility(book));
+    EXPECT_EQ(book.m_Used, 20);
+}
+
+// A Start while the start-up still reads a slow phonebook returns at once (the
+// new sequence waits for the old one on its own thread), a Shutdown from two
+// threads returns in both only when the device is down, and a shut-down
+// device refuses to start.
+TEST_F(AdapterStartupTest, StartAndShutdownNeverWaitOnTheCallersThreadForTheModem)
+{
+    CRaxDevice* device = startWithSlowPhonebook();
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY), 0u) << "the running read was not waited for";
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, 2, 60s));
+
+    std::atomic<bool> firstDone{false};
+    std::thread other([&] {
+        device->Shutdown(0);
+        firstDone = true;
+    });
+    device->Shutdown(0);
+    const bool downHere = !device->IsOpened();
+    other.join();
+    EXPECT_TRUE(downHere) << "the second Shutdown returned before the device was down";
+    EXPECT_TRUE(firstDone.load());
+    EXPECT_EQ(device->Start(), KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
 }
 
 TEST_F(AdapterStartupTest, WrongPinThenRightPin)
@@ -92,7 +151,7 @@ TEST_F(AdapterStartupTest, WrongPinThenRightPin)
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(finished());
     EXPECT_EQ(pinLeftAtSecondRequest, 2) << "the wrong PIN cost one attempt";
-    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2021, 2021, 2026, 2028, 2027, 2015}));
+    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2021, 2021, 2026, 2015, 2028, 2027}));
     EXPECT_TRUE(simCard().pinVerified);
 }
 
@@ -103,7 +162,7 @@ TEST_F(AdapterStartupTest, PukWithNewPin)
     device = openAndStart("[sim]\npin_lock = on\npin = 2468\npuk = 86420135\npin_retries = 0\n");
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(finished());
-    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2023, 2026, 2028, 2027, 2015}));
+    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2023, 2026, 2015, 2028, 2027}));
     EXPECT_EQ(simCard().pin, "1357");
 }
 
@@ -118,7 +177,9 @@ TEST_F(AdapterStartupTest, NetworkLockCodeUnlocksTheModem)
     ASSERT_TRUE(finished());
     const auto codes = startupCodes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 2024), 2) << "a wrong code is asked for again";
-    EXPECT_EQ(codes.back(), 2015);
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(std::vector<int>(codes.end() - 3, codes.end()), (std::vector<int>{2015, 2028, 2027}))
+        << "ready, then the stores";
     EXPECT_FALSE(simCard().netLock);
 }
 
@@ -138,7 +199,9 @@ TEST_P(ReportedNetworkLockTest, AsksForTheCodeUntilTheModemIsUnlocked)
     const auto codes = startupCodes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 2024), 2) << "a wrong code is asked for again";
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 2026), 1) << "ready only once unlocked";
-    EXPECT_EQ(codes.back(), 2015);
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(std::vector<int>(codes.end() - 3, codes.end()), (std::vector<int>{2015, 2028, 2027}))
+        << "ready, then the stores";
     EXPECT_FALSE(simCard().netLock);
 }
 
@@ -160,7 +223,7 @@ TEST_F(AdapterStartupTest, SimBusyForAWhileIsWaitedFor)
     CRaxDevice* device = openAndStart("[settings]\ncfun = 0\n[sim]\nbusy_after_power_on = 200\n");
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(finished());
-    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2026, 2028, 2027, 2015}));
+    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2026, 2015, 2028, 2027}));
 }
 
 TEST_F(AdapterStartupTest, SimBusyTooLongReportsSimFailureAndRetries)
@@ -173,7 +236,9 @@ TEST_F(AdapterStartupTest, SimBusyTooLongReportsSimFailureAndRetries)
     EXPECT_EQ(codes[0], 2029);
     EXPECT_EQ(codes[1], 2020) << "the first attempt gives up on the busy SIM";
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 2026), 1) << "SIM ready only once it is";
-    EXPECT_EQ(codes.back(), 2015);
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(std::vector<int>(codes.end() - 3, codes.end()), (std::vector<int>{2015, 2028, 2027}))
+        << "ready, then the stores";
 }
 
 TEST_F(AdapterStartupTest, UserDecliningThePinEndsWithFailure)

@@ -21,6 +21,7 @@
 #include "TransportFixture.h"
 #include "Public/KivSemaphore.h"
 #include "at/transport/AtPromptBlocks.h"
+#include "at/transport/ChannelHold.h"
 #include "at/transport/ChannelLock.h"
 #include "at/transport/AtTimeouts.h"
 #include "at/transport/LonePass.h"
@@ -190,6 +191,32 @@ TEST_F(TransportTest, HandlerCanRunATransactionWhileNoticesKeepComing)
     EXPECT_EQ(answered.get(), "0:20,99");
     ASSERT_EQ(second.wait_for(10s), std::future_status::ready);
     EXPECT_EQ(second.get(), 2);
+}
+
+// A hold keeps the channel across the holder's transactions, however long the
+// holder takes between them: another thread's command waits until the hold
+// ends. A hold inside a hold of the same thread adds nothing.
+TEST_F(TransportTest, AHoldKeepsOtherThreadsOutBetweenTheHoldersTransactions)
+{
+    sim->clearTranscript();
+    std::future<int> other;
+    {
+        const pem::at::ChannelHold hold(250);
+        ASSERT_TRUE(hold.held());
+        Exchange first(kCgmi, AT_FORM_EXEC);
+        ASSERT_EQ(run(first), 0);
+        other = std::async(std::launch::async, [this] {
+            Exchange csq(kCsq, AT_FORM_EXEC);
+            return run(csq);
+        });
+        std::this_thread::sleep_for(100ms); // the other thread asks for the channel meanwhile
+        const pem::at::ChannelHold inner(250);
+        EXPECT_TRUE(inner.held());
+        Exchange second(kCgmr, AT_FORM_EXEC);
+        ASSERT_EQ(run(second), 0);
+    }
+    EXPECT_EQ(other.get(), 0);
+    EXPECT_EQ(sim->commands(), (std::vector<std::string>{"AT+CGMI", "AT+CGMR", "AT+CSQ"}));
 }
 
 // Transactions back to back keep the port leased; the reader, which stays off

@@ -4,6 +4,7 @@
 // refresh kept off the modem, and the CDMA texts. Every exchange goes through
 // the real executors, AT transport and serial device.
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -195,6 +196,56 @@ TEST_F(SmsService, ChangingAStatusWritesTheCopyBeforeTheOriginalGoes)
     EXPECT_EQ(messages("SM").at(1).pdu, kDeliver);
     EXPECT_EQ(KVS_ModifySMSStatus(1, &index, 0), PEM_ERROR_FALSE);
     EXPECT_EQ(KVS_ModifySMSStatus(0, nullptr, 0), PEM_ERROR_INVALID_PARAMETER);
+}
+
+// Callers on several threads (the program's and the multi-client server's)
+// delete and read in the SIM and the modem's memory, which hold messages at
+// the same indexes: each call's store stays chosen until its action is done.
+TEST_F(SmsService, EachDeleteAndReadActsOnItsOwnStoreWhileOthersRun)
+{
+    constexpr int kCount = 10;
+    start();
+    ASSERT_EQ(KVS_InitSmsService(), PEM_ERROR_SUCCESS);
+    for (int i = 1; i <= kCount; ++i)
+        for (const char* mem : {"SM", "ME"}) store(mem, i, 0, kDeliver);
+    // Waits for the channel as long as the shipped ones: four threads take turns.
+    auto timing = pem::at::transportTiming();
+    timing.second = 1s;
+    pem::at::setTransportTiming(timing);
+    sim->clearTranscript();
+    const auto deleter = [](s32 location, int parity) {
+        for (int i = 1; i <= kCount; ++i) {
+            if (i % 2 != parity) continue;
+            EXPECT_EQ(KVS_DeleteSMS(location, i, 0), PEM_ERROR_SUCCESS) << location << " " << i;
+        }
+    };
+    const auto reader = [](s32 location, int parity) {
+        for (int i = 1; i <= kCount; ++i) {
+            if (i % 2 != parity) continue;
+            s32 tag = 0, format = 0, size = 0;
+            char pdu[KV_SMS_READ_PDU_SIZE] = {};
+            EXPECT_EQ(KVS_GetSMS(location, i, &tag, &format, &size, pdu), PEM_ERROR_SUCCESS) << location << " " << i;
+        }
+    };
+    // SIM: odd indexes deleted, even ones read; the modem's memory the other way.
+    std::thread simDeletes(deleter, KV_SMS_LOCATION_SIM, 1), meDeletes(deleter, KV_SMS_LOCATION_DEVICE, 0);
+    std::thread simReads(reader, KV_SMS_LOCATION_SIM, 0), meReads(reader, KV_SMS_LOCATION_DEVICE, 1);
+    for (std::thread* t : {&simDeletes, &meDeletes, &simReads, &meReads}) t->join();
+
+    const std::vector<std::string> journal = sim->commands();
+    for (std::size_t k = 1; k < journal.size(); ++k) {
+        int index = 0;
+        const bool isDelete = std::sscanf(journal[k].c_str(), "AT+CMGD=%d,0", &index) == 1;
+        if (!isDelete && std::sscanf(journal[k].c_str(), "AT+CMGR=%d", &index) != 1) continue;
+        const bool onSim = (index % 2 == 1) == isDelete;
+        EXPECT_EQ(journal[k - 1], onSim ? "AT+CPMS=\"SM\",\"SM\"" : "AT+CPMS=\"ME\",\"ME\"") << journal[k];
+    }
+    for (const char* mem : {"SM", "ME"}) {
+        std::vector<int> left;
+        for (const auto& [index, m] : messages(mem)) left.push_back(index);
+        EXPECT_EQ(left, std::string(mem) == "SM" ? (std::vector<int>{2, 4, 6, 8, 10}) : (std::vector<int>{1, 3, 5, 7, 9}))
+            << mem;
+    }
 }
 
 TEST_F(SmsService, WritingChecksTheStoreItWritesTo)

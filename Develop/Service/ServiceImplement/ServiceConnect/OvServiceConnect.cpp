@@ -3,6 +3,7 @@
 // auto-connect and suspend.
 #include "OvServiceConnect.h"
 
+#include "Interface/FunctorOf.h"
 #include "Interface/IAbstractDevice.h"
 #include "OvApnDbAccessor.h"
 #include "OvConnectRecordDbAccessor.h"
@@ -347,7 +348,7 @@ bool OvServiceConnect::getCurrentNetWorkService()
     auto *network = static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
     if (!network || network->m_ServiceType < 2)
         return false;
-    IRasConnector *ras = connector();
+    const auto ras = connector();
     return ras && ras->GetConnectionState() == CONNECT_STATE_DISCONNECTED &&
            m_Bean.m_ConnectState == CONNECT_STATE_DISCONNECTED;
 }

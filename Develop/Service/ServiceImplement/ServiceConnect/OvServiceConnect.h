@@ -20,6 +20,8 @@
 #include <optional>
 
 class OvServiceConnectThread;
+template <class Functor>
+class HeldFunctor;
 struct ConnectSetParameter;
 
 class OvServiceConnect : public OvServiceRasInterface {
@@ -115,7 +117,7 @@ private:
         std::optional<RasConnectParameter> ipv6;
         std::optional<RasConnectParameter> ipv4;
     };
-    IRasConnector *connector();
+    HeldFunctor<IRasConnector> connector();
     void initDataService();
     int getConnectType() const;
     RasConnectParameter rasParameter(PDP_Type pdp) const;

@@ -6,9 +6,9 @@
 #include "OvConfigKeys.h"
 #include "OvServiceConnect.h"
 
-IRasConnector *OvServiceConnect::connector()
+HeldFunctor<IRasConnector> OvServiceConnect::connector()
 {
-    return FunctorOf(GetPreferedDevice().get(), &IFunctorManager::GetRasConnector);
+    return HoldFunctor(GetPreferedDevice(), &IFunctorManager::GetRasConnector);
 }
 
 void OvServiceConnect::initDataService()
@@ -221,7 +221,7 @@ bool OvServiceConnect::onlyDailV6WhenV4V6() const
 DATA_CONNECT_STATE OvServiceConnect::getCurDeviceConnectionState(PDP_Type pdp)
 {
     WriteLog(QStringLiteral("***OvServiceConnect::getCurDeviceConnectionState Enter:***"), Ov_LOG_DEBUG);
-    IRasConnector *ras = connector();
+    const auto ras = connector();
     DATA_CONNECT_STATE state = CONNECT_STATE_DISCONNECTED;
     if (ras) {
         switch (pdp) {
@@ -252,7 +252,7 @@ DATA_CONNECT_STATE OvServiceConnect::getCurDeviceConnectionState(PDP_Type pdp)
 
 DATA_CONNECT_STATE OvServiceConnect::getCurDeviceConnectionStateWhenIPV4V6()
 {
-    IRasConnector *ras = connector();
+    const auto ras = connector();
     if (!ras)
         return CONNECT_STATE_DISCONNECTED;
     const int v4 = ras->GetConnectionState();
@@ -266,7 +266,7 @@ DATA_CONNECT_STATE OvServiceConnect::getCurDeviceConnectionStateWhenIPV4V6()
 
 void OvServiceConnect::dealWithV4V6ConnectedInfo()
 {
-    IRasConnector *ras = connector();
+    const auto ras = connector();
     if (!ras)
         return;
     const int v4 = ras->GetConnectionState();
@@ -287,14 +287,14 @@ bool OvServiceConnect::processIPV4V6ConnectWithOneFailed(bool ipv4)
 
 bool OvServiceConnect::setShowingConnectedDisplay(const bool &show)
 {
-    IRasConnector *ras = connector();
+    const auto ras = connector();
     return ras && ras->ShowingConnectedDisplay(show) == 0;
 }
 
 bool OvServiceConnect::getCurrentPortState()
 {
     OV_SERVICE_TRACE;
-    IRasConnector *ras = connector();
+    const auto ras = connector();
     if (!ras)
         return false;
     const int type = getConnectType();

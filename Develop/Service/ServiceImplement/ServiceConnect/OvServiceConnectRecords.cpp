@@ -1,5 +1,6 @@
 // Live statistics every 500 ms and the connection log: one row per finished
 // connection, read, totalled and deleted for the log page.
+#include "Interface/FunctorOf.h"
 #include "Interface/IAbstractDevice.h"
 #include "OvConnectLogModel.h"
 #include "OvConnectRecord.h"
@@ -31,7 +32,7 @@ void fillCounters(ConnectionDataItem &item, const DataServiceInfo &info)
 bool OvServiceConnect::processGetConnectionInfo()
 {
     OV_SERVICE_TRACE;
-    IRasConnector *ras = connector();
+    const auto ras = connector();
     if (!ras)
         return false;
     QMutexLocker lock(&m_DataServiceInfoMutex);
@@ -90,7 +91,7 @@ void OvServiceConnect::getBackupConnectionInfo(const DataServiceInfo &info)
 
 void OvServiceConnect::saveConnectLog()
 {
-    IRasConnector *ras = connector();
+    const auto ras = connector();
     if (!ras || m_IsConnectLogSaved)
         return;
     DataServiceInfo info;

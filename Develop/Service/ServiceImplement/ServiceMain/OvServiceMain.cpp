@@ -515,7 +515,7 @@ void OvServiceMain::openDeviceFinished(const std::wstring &name, int opened)
     if (opened == KIV_RAX_ERROR_SUCCESS) {
         m_OpenFailedCount = 0;
         if (device->Start() == KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY) {
-            m_Bean.m_PreferedDeviceName = device->GetDeviceName();
+            m_Bean.SetPreferedDeviceName(device->GetDeviceName());
             m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceOpened;
             m_Bean.EmitSignalStatusChanged();
         }

@@ -4,6 +4,7 @@
 #include "OvServiceBeanBase.h"
 
 #include <QString>
+#include <mutex>
 #include <string>
 
 class OvServiceMainBeanForUiRead : public OvServiceBeanBase {
@@ -19,7 +20,7 @@ public:
     // Name empty, no device, no SIM problem; the suspend flag stays.
     void ClearStatus()
     {
-        m_PreferedDeviceName.clear();
+        SetPreferedDeviceName({});
         m_DeviceStatus = NoDevice;
         m_SimStatus = SimOk;
         m_StartupRetrying = false;
@@ -32,10 +33,27 @@ public:
                                  : QStringLiteral("Status_Device_Start_Failed");
     }
 
+    // The GUI thread writes the name only through this; other threads (the
+    // pollers) read it only through PreferedDeviceName().
+    void SetPreferedDeviceName(const std::wstring &name)
+    {
+        std::lock_guard<std::mutex> hold(m_NameLock);
+        m_PreferedDeviceName = name;
+    }
+    std::wstring PreferedDeviceName() const
+    {
+        std::lock_guard<std::mutex> hold(m_NameLock);
+        return m_PreferedDeviceName;
+    }
+
+    // Read freely on the GUI thread, which alone writes it.
     std::wstring m_PreferedDeviceName;
     int m_DeviceStatus = NoDevice;
     int m_SimStatus = SimOk;
     bool m_IsSuspended = false;
     // With DeviceStartFailed: the modem did not answer and its start-up runs again.
     bool m_StartupRetrying = false;
+
+private:
+    mutable std::mutex m_NameLock;
 };

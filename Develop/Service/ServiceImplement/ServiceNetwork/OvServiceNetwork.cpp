@@ -195,9 +195,9 @@ void OvServiceNetwork::stopNetworkServiceThread()
     m_NetworkThread->stop();
 }
 
-INetworkSetting *OvServiceNetwork::networkFunctor()
+HeldFunctor<INetworkSetting> OvServiceNetwork::networkFunctor()
 {
-    return FunctorOf(GetPreferedDevice().get(), &IFunctorManager::GetNetworkSettingFunctor);
+    return HoldFunctor(GetPreferedDevice(), &IFunctorManager::GetNetworkSettingFunctor);
 }
 
 bool OvServiceNetwork::refereshNetworkInfo()
@@ -205,7 +205,12 @@ bool OvServiceNetwork::refereshNetworkInfo()
     // The modem is asked without any lock; the lock covers the copy only, so the GUI
     // thread never waits on a modem query. The device is the one polling started with.
     const DevicePtr device = m_PollDevice.get();
-    INetworkSetting *network = FunctorOf(device.get(), &IFunctorManager::GetNetworkSettingFunctor);
+    return device && refreshNetworkInfoOf(*device);
+}
+
+bool OvServiceNetwork::refreshNetworkInfoOf(IAbstractDevice &device)
+{
+    INetworkSetting *network = FunctorOf(&device, &IFunctorManager::GetNetworkSettingFunctor);
     if (!network || network->RefreshNetworkInfoSynchronously() == 0)
         return false;
     const NetworkInfo_General info = network->GetNetworkInfo();
@@ -317,7 +322,7 @@ bool OvServiceNetwork::isCheckEciPci()
 
 void OvServiceNetwork::getCellIdAndLacForTsp()
 {
-    INetworkSetting *network = networkFunctor();
+    const auto network = networkFunctor();
     if (!network)
         return;
     const CiLacInfo info = network->GetCiLacInfo();
@@ -342,7 +347,7 @@ template <class Op>
 bool OvServiceNetwork::withNetwork(Op op)
 {
     QMutexLocker lock(&m_Mutex);
-    INetworkSetting *network = networkFunctor();
+    const auto network = networkFunctor();
     return network && op(*network);
 }
 
@@ -524,7 +529,7 @@ bool OvServiceNetwork::processSearchBackground()
 void OvServiceNetwork::onSearchNetworkSuccess()
 {
     m_Bean.m_IsSearching = false;
-    INetworkSetting *network = networkFunctor();
+    const auto network = networkFunctor();
     std::vector<OperatorInfo> result;
     if (network)
         result = network->GetSearchNetworkResult();
@@ -547,13 +552,19 @@ void OvServiceNetwork::onSetNetworkSuccess()
             entry.m_NumericCode == m_LastSetOperator.m_NumericCode && entry.m_Name == m_LastSetOperator.m_Name)
             entry.m_Status = 2;
     }
-    refereshNetworkInfo();
-    m_Bean.EmitNetworkSignal(NETWORK_REGISTER_SUCCESS);
+    // The full refresh (several exchanges, up to half a minute on a slow
+    // network) runs on the worker; the registration is announced after it.
+    const bool sent = SendRequest(
+        "RefreshNetworkAfterSelection",
+        [this](IAbstractDevice &device) { return refreshNetworkInfoOf(device) ? 0 : 1; },
+        [this](int) { m_Bean.EmitNetworkSignal(NETWORK_REGISTER_SUCCESS); });
+    if (!sent)
+        m_Bean.EmitNetworkSignal(NETWORK_REGISTER_SUCCESS);
 }
 
 void OvServiceNetwork::onSearchBackgroundSuccess()
 {
-    INetworkSetting *network = networkFunctor();
+    const auto network = networkFunctor();
     if (!network)
         return;
     m_Bean.m_IsSearching = false;

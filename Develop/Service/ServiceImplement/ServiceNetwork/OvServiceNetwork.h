@@ -11,6 +11,9 @@
 #include "OvChangedLines.h"
 #include "OvPollingThread.h"
 
+template <class Functor>
+class HeldFunctor;
+class IAbstractDevice;
 class INetworkSetting;
 
 class OvServiceNetwork : public OvServiceNetworkInterface {
@@ -41,6 +44,8 @@ public:
     // Called by the polling thread: asks the modem, keeps a copy and posts event 1977
     // when the copy changed (or is the first since polling started).
     bool refereshNetworkInfo();
+    // The same for the given device, on whichever thread talks to it.
+    bool refreshNetworkInfoOf(IAbstractDevice &device);
     bool startNetworkInfoRefresh();
     // The next pass goes to the GUI thread even when nothing in it changed.
     void showNextNetworkPass();
@@ -53,7 +58,7 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
-    INetworkSetting *networkFunctor();
+    HeldFunctor<INetworkSetting> networkFunctor();
     // Writes a DEBUG line only when it differs from the last one under the key.
     void logChanged(const QString &key, const QString &line);
     // Runs the operation under the service lock on the device's network functor; false

@@ -40,10 +40,9 @@ bool OvServiceStk::Deinit()
     return true;
 }
 
-IStkFunctor *OvServiceStk::stkFunctor()
+HeldFunctor<IStkFunctor> OvServiceStk::stkFunctor()
 {
-    const DevicePtr device = GetPreferedDevice();
-    return FunctorOf(device.get(), &IFunctorManager::GetStkFunctor);
+    return HoldFunctor(GetPreferedDevice(), &IFunctorManager::GetStkFunctor);
 }
 
 bool OvServiceStk::sendToStk(const char *name, StkOp op, RequestResult onResult)
@@ -96,7 +95,7 @@ void OvServiceStk::DoCallback_StkResponse()
 void OvServiceStk::onStkUpdateMenu(STK_MENU_STATE level)
 {
     m_Bean.m_StkMenu = STK_MENU();
-    IStkFunctor *stk = stkFunctor();
+    const auto stk = stkFunctor();
     if (!stk) {
         WriteLog(QStringLiteral("OvServiceStk::OnStkUpdateMenu  no device"), Ov_LOG_WARNING);
         return;
@@ -118,7 +117,7 @@ void OvServiceStk::DoCallback_StkUpdateText()
 {
     m_Bean.m_DisplayTextType = 1;
     m_Bean.m_DisplayText.clear();
-    IStkFunctor *stk = stkFunctor();
+    const auto stk = stkFunctor();
     if (!stk) {
         WriteLog(QStringLiteral("OvServiceStk::DoCallback_StkUpdateText  no device"), Ov_LOG_WARNING);
         return;
@@ -143,7 +142,7 @@ void OvServiceStk::clearInputRequest()
 void OvServiceStk::DoCallback_StkInputString()
 {
     clearInputRequest();
-    IStkFunctor *stk = stkFunctor();
+    const auto stk = stkFunctor();
     if (!stk) {
         WriteLog(QStringLiteral("OvServiceStk::DoCallback_StkInputString  no device"), Ov_LOG_WARNING);
         return;
@@ -162,7 +161,7 @@ void OvServiceStk::DoCallback_StkInputString()
 void OvServiceStk::DoCallback_StkInputKey()
 {
     clearInputRequest();
-    IStkFunctor *stk = stkFunctor();
+    const auto stk = stkFunctor();
     if (!stk) {
         WriteLog(QStringLiteral("OvServiceStk::DoCallback_StkInputKey  no device"), Ov_LOG_WARNING);
         return;

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+template <class Functor>
+class HeldFunctor;
 class IStkFunctor;
 
 class OvServiceStk : public OvServiceStkInterface {
@@ -44,7 +46,7 @@ private:
     // The operation on the device's worker; onResult (if any) here with its result.
     bool sendToStk(const char *name, StkOp op, RequestResult onResult = {});
     // The functor's cached records, read here (no exchange); null without a device.
-    IStkFunctor *stkFunctor();
+    HeldFunctor<IStkFunctor> stkFunctor();
     void onModuleGone();
 
     mutable OvServiceStkBeanForUiRead m_Bean;

@@ -55,10 +55,9 @@ bool OvServiceUssd::Deinit()
     return true;
 }
 
-IUssdFunctor *OvServiceUssd::ussdFunctor()
+HeldFunctor<IUssdFunctor> OvServiceUssd::ussdFunctor()
 {
-    const DevicePtr device = GetPreferedDevice();
-    return FunctorOf(device.get(), &IFunctorManager::GetUssdFunctor);
+    return HoldFunctor(GetPreferedDevice(), &IFunctorManager::GetUssdFunctor);
 }
 
 void OvServiceUssd::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
@@ -81,7 +80,7 @@ void OvServiceUssd::onDeviceGone()
 
 void OvServiceUssd::DoProcessUssdResponseCallback()
 {
-    IUssdFunctor *ussd = ussdFunctor();
+    const auto ussd = ussdFunctor();
     if (!ussd) {
         WriteLog(QStringLiteral("OvServiceUssd::DoProcessUssdResponseCallback  no device"), Ov_LOG_WARNING);
         return;
@@ -91,7 +90,7 @@ void OvServiceUssd::DoProcessUssdResponseCallback()
 
 void OvServiceUssd::DoProcessUssdResponseArrived()
 {
-    IUssdFunctor *ussd = ussdFunctor();
+    const auto ussd = ussdFunctor();
     if (!ussd) {
         WriteLog(QStringLiteral("OvServiceUssd::DoProcessUssdResponseArrived  no device"), Ov_LOG_WARNING);
         return;
@@ -105,7 +104,7 @@ void OvServiceUssd::DoProcessUssdResponseArrived()
 
 void OvServiceUssd::takeFunctorStatus()
 {
-    if (IUssdFunctor *ussd = ussdFunctor())
+    if (const auto ussd = ussdFunctor())
         m_Bean.m_UssdStatus = ussd->GetUssdStatus();
 }
 

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVector>
 
+template <class Functor>
+class HeldFunctor;
 class IUssdFunctor;
 
 class OvServiceUssd : public OvServiceUssdInterface {
@@ -44,7 +46,7 @@ private:
     void onDeviceGone();
     // The adapter's dialogue status after a request (cached, no exchange).
     void takeFunctorStatus();
-    IUssdFunctor *ussdFunctor();
+    HeldFunctor<IUssdFunctor> ussdFunctor();
 
     mutable OvServiceUssdBeanForUiRead m_Bean;
     OvUssdDbAccessor m_DbAccessor;

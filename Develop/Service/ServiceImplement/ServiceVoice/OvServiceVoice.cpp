@@ -99,9 +99,9 @@ void OvServiceVoice::DoCallback(KIV_RAX_CALLBACK id, std::wstring)
     }
 }
 
-IVoiceFunctor *OvServiceVoice::voiceFunctor(const char *noDeviceLine)
+HeldFunctor<IVoiceFunctor> OvServiceVoice::voiceFunctor(const char *noDeviceLine)
 {
-    IVoiceFunctor *voice = FunctorOf(GetPreferedDevice().get(), &IFunctorManager::GetVoiceFunctor);
+    HeldFunctor<IVoiceFunctor> voice = HoldFunctor(GetPreferedDevice(), &IFunctorManager::GetVoiceFunctor);
     if (!voice && noDeviceLine)
         WriteLog(QString::fromLatin1(noDeviceLine), Ov_LOG_WARNING);
     return voice;
@@ -236,15 +236,9 @@ bool OvServiceVoice::processIsEmergencyCallOrNormal(const QString &number)
            m_Bean.m_EmergencyNumbers.contains(number);
 }
 
-bool OvServiceVoice::openVousb()
-{
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::OpenVousb  no device");
-    return voice && voice->OpenVousb() == KIV_RAX_ERROR_SUCCESS;
-}
-
 bool OvServiceVoice::closeVousb()
 {
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::CloseVousb  no device");
+    const auto voice = voiceFunctor("OvServiceVoice::CloseVousb  no device");
     return voice && voice->CloseVousb() == KIV_RAX_ERROR_SUCCESS;
 }
 
@@ -254,7 +248,7 @@ bool OvServiceVoice::processGetEarVolume()
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::GetEarVolume no device");
+    const auto voice = voiceFunctor("OvServiceVoice::GetEarVolume no device");
     if (!voice)
         return false;
     m_Bean.m_EarVolume = voice->GetSpeakerVolume();
@@ -265,7 +259,7 @@ bool OvServiceVoice::processSetEarVolume(int volume)
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::SetEarVolume  no device");
+    const auto voice = voiceFunctor("OvServiceVoice::SetEarVolume  no device");
     return voice && voice->SetSpeakerVolume(volume) == KIV_RAX_ERROR_SUCCESS;
 }
 
@@ -273,7 +267,7 @@ bool OvServiceVoice::processGetMicVolume()
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::GetMicVolume  no device");
+    const auto voice = voiceFunctor("OvServiceVoice::GetMicVolume  no device");
     if (!voice)
         return false;
     m_Bean.m_MicVolume = voice->GetMicVolume();
@@ -284,7 +278,7 @@ bool OvServiceVoice::processSetMicVolume(int volume)
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::SetMicVolume  no device");
+    const auto voice = voiceFunctor("OvServiceVoice::SetMicVolume  no device");
     return voice && voice->SetMicVolume(volume) == KIV_RAX_ERROR_SUCCESS;
 }
 
@@ -315,7 +309,7 @@ bool OvServiceVoice::processSetMicMuted(bool muted)
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::SetMicMuted  no device");
+    const auto voice = voiceFunctor("OvServiceVoice::SetMicMuted  no device");
     if (!voice || voice->SetMicMuted(muted) != KIV_RAX_ERROR_SUCCESS)
         return false;
     m_Bean.m_MicMuted = muted;
@@ -331,7 +325,7 @@ bool OvServiceVoice::processSetEarMuted(bool muted)
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::SetEarMuted  no device");
+    const auto voice = voiceFunctor("OvServiceVoice::SetEarMuted  no device");
     if (!voice || voice->SetSpeakerMuted(muted) != KIV_RAX_ERROR_SUCCESS)
         return false;
     m_Bean.m_EarMuted = muted;
@@ -381,13 +375,28 @@ void OvServiceVoice::onVoiceReady(CallServiceAbility ability, CALL_SIGNAL_TYPE s
 
 void OvServiceVoice::doProcessVoiceCallback()
 {
-    if (IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::DoProcessVoiceCallback  no device"))
+    if (const auto voice = voiceFunctor("OvServiceVoice::DoProcessVoiceCallback  no device"))
         voice->NotifyVoiceInfo();
 }
 
 void OvServiceVoice::onIncomingCall()
 {
-    if (!openVousb()) {
+    // The audio path opens on the device's worker, in turn with the answer and
+    // the dial that open it too, never on the GUI thread.
+    const bool sent = SendRequest(
+        "OpenVousbForIncomingCall",
+        [](IAbstractDevice &device) {
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor,
+                               [](IVoiceFunctor &voice) { return voice.OpenVousb(); });
+        },
+        [this](int result) { onIncomingAudio(result == KIV_RAX_ERROR_SUCCESS); });
+    if (!sent)
+        onIncomingAudio(false);
+}
+
+void OvServiceVoice::onIncomingAudio(bool opened)
+{
+    if (!opened) {
         // Nobody can talk on this call: it is not offered, but the user learns of it.
         updateComingCallNumber();
         WriteLog(QStringLiteral("OvServiceVoice::OnIncomingCall  no audio path, call from %1 logged as missed")
@@ -411,7 +420,7 @@ void OvServiceVoice::onIncomingCall()
 
 void OvServiceVoice::updateComingCallNumber()
 {
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::UpdateComingCallNumber  no device");
+    const auto voice = voiceFunctor("OvServiceVoice::UpdateComingCallNumber  no device");
     if (!voice)
         return;
     m_Bean.m_CallData.m_Number = QString::fromStdWString(voice->GetIncomingNumber());
@@ -428,7 +437,7 @@ void OvServiceVoice::playIncomingCallSound()
 
 void OvServiceVoice::updateVoiceCallState()
 {
-    IVoiceFunctor *voice = voiceFunctor(nullptr);
+    const auto voice = voiceFunctor(nullptr);
     if (!voice)
         return;
     const int state = voice->GetCurrCallState();
@@ -602,7 +611,7 @@ bool OvServiceVoice::ProcessGetVoiceSetting()
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    IVoiceFunctor *voice = voiceFunctor("OvServiceVoice::ProcessGetVoiceSetting  no device");
+    const auto voice = voiceFunctor("OvServiceVoice::ProcessGetVoiceSetting  no device");
     if (!voice)
         return false;
     m_Bean.m_VoiceSetting = voice->GetVoiceSetting();

@@ -11,6 +11,8 @@
 
 #include <QBasicTimer>
 
+template <class Functor>
+class HeldFunctor;
 class IVoiceFunctor;
 
 class OvServiceVoice : public OvServiceVoiceInterface {
@@ -70,10 +72,11 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    IVoiceFunctor *voiceFunctor(const char *noDeviceLine);
-    bool openVousb();
+    HeldFunctor<IVoiceFunctor> voiceFunctor(const char *noDeviceLine);
     bool closeVousb();
     void onIncomingCall();
+    // The rest of an incoming call once its audio path was opened (or not).
+    void onIncomingAudio(bool opened);
     void updateComingCallNumber();
     void playIncomingCallSound();
     void onVoiceReadyForAnyCall();
