@@ -13,6 +13,7 @@ namespace {
 
 const char *const kFollowed = "ovPageAreaFollowed";
 const char *const kOwnPolicy = "ovPageAreaOwnPolicy";
+const char *const kFollower = "ovPageAreaFollower";
 
 void pageAreaFollowCurrentPage(QScrollArea *area, QStackedWidget *stack);
 
@@ -27,9 +28,12 @@ void stacksFollowTheirCurrentPage(QScrollArea *area, QStackedWidget *top)
     for (QStackedWidget *stack : std::as_const(stacks)) {
         if (!stack->property(kFollowed).toBool()) {
             stack->setProperty(kFollowed, true);
-            if (stack != top)
+            if (stack != top) {
                 QObject::connect(stack, &QStackedWidget::currentChanged, area,
                                  [area, top] { pageAreaFollowCurrentPage(area, top); });
+                if (QObject *follower = area->property(kFollower).value<QObject *>())
+                    stack->installEventFilter(follower);
+            }
         }
         for (int i = 0; i < stack->count(); ++i) {
             QWidget *page = stack->widget(i);
@@ -73,7 +77,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const bool pageChanged = watched == m_Stack && event->type() == QEvent::LayoutRequest;
+        // The stack's layout or that of a stack inside one of its pages.
+        const bool pageChanged = watched != m_Area && event->type() == QEvent::LayoutRequest;
         const bool areaResized = watched == m_Area && event->type() == QEvent::Resize;
         if (pageChanged || areaResized)
             pageAreaFollowCurrentPage(m_Area, m_Stack);
@@ -121,6 +126,7 @@ QScrollArea *fit(QStackedWidget *stack)
     QObject::connect(stack, &QStackedWidget::currentChanged, area,
                      [area, stack] { pageAreaFollowCurrentPage(area, stack); });
     auto *follower = new PageAreaFollower(area, stack);
+    area->setProperty(kFollower, QVariant::fromValue<QObject *>(follower));
     stack->installEventFilter(follower);
     area->installEventFilter(follower);
     pageAreaFollowCurrentPage(area, stack);
