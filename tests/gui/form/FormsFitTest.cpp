@@ -7,7 +7,6 @@
 
 #include "OvConfigFile.h"
 #include "OvFormBase.h"
-#include "OvFormTable.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -22,14 +21,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QTextEdit>
-
-#include <QSet>
 
 #include <optional>
 
