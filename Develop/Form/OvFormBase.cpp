@@ -209,10 +209,21 @@ QString OvFormBase::parseObjectName(const QString &id)
     return id.mid(first + 1, last - first - 1);
 }
 
+// The widget of that name that belongs to this form: a form stacked inside it (a page of
+// the main window) keeps its own widgets, whatever their names.
 QWidget *OvFormBase::findFormChild(const QString &id) const
 {
     const QString name = parseObjectName(id);
-    return name.isEmpty() ? nullptr : findChild<QWidget *>(name);
+    if (name.isEmpty())
+        return nullptr;
+    for (QWidget *widget : findChildren<QWidget *>(name)) {
+        const QWidget *owner = widget->parentWidget();
+        while (owner && owner != this && !qobject_cast<const OvFormBase *>(owner))
+            owner = owner->parentWidget();
+        if (owner == this)
+            return widget;
+    }
+    return nullptr;
 }
 
 void OvFormBase::setFormChildWording(const QString &id)

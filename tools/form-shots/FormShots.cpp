@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QSvgRenderer>
 #include <QTextStream>
 #include <QThread>
@@ -224,6 +225,19 @@ void sampleServiceState()
     }
 }
 
+// A page of the main window is shown where the window shows it: the current page of
+// every stack that holds it, at the size of the window's page area.
+bool showAsPage(QWidget *form)
+{
+    QWidget *main = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::Main);
+    if (!main || form == main || !main->isAncestorOf(form))
+        return false;
+    for (QWidget *page = form; page && page != main; page = page->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
+            stack->setCurrentWidget(page);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -248,6 +262,23 @@ int main(int argc, char **argv)
     OvTopFormManager::InitFormName();
     sampleServiceState();
 
+    // The main window first and open throughout: the pages are laid out in it.
+    // Its pages build the sub-pages they stack, which join the window too.
+    if (OvFormBase *main = OvTopFormManager::GetInstance()->GetOvForm(OvForms::Main)) {
+        main->initFormUi();
+        main->show();
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (FormId id = 1; id <= OvForms::kLastFormId; ++id) {
+                OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id);
+                if (form && main->isAncestorOf(form) && !form->property("shotsBuilt").toBool()) {
+                    form->initFormUi();
+                    form->setProperty("shotsBuilt", true);
+                    joined = true;
+                }
+            }
+        }
+    }
     int written = 0;
     for (FormId id = 0; id <= OvForms::kLastFormId; ++id) {
         OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id);
@@ -257,14 +288,17 @@ int main(int argc, char **argv)
         const QString name = prepare(id, form);
         if (!only.isEmpty() && !only.contains(form->objectName()) && !only.contains(name))
             continue;
-        form->show();
+        const bool page = showAsPage(form);
+        if (!page)
+            form->show();
         settle();
         const QString file = out + QLatin1Char('/') + name + QStringLiteral(".png");
         if (form->grab().save(file, "PNG")) {
             QTextStream(stdout) << file << '\n';
             ++written;
         }
-        // A window that expands (the edition main windows) is shown expanded too.
+        // A window that expands (the edition main windows) is shown expanded too, and
+        // stays so: its pages are rendered in it.
         if (auto *expand = form->findChild<QPushButton *>(QStringLiteral("pushButtonExpand"))) {
             expand->click();
             for (int i = 0; i < 8; ++i)
@@ -274,11 +308,10 @@ int main(int argc, char **argv)
                 QTextStream(stdout) << expanded << '\n';
                 ++written;
             }
-            expand->click();
-            for (int i = 0; i < 8; ++i)
-                settle();
         }
-        form->hide();
+        // The main window stays open behind the other forms: its pages are shown in it.
+        if (!page && id != OvForms::Main)
+            form->hide();
     }
     OvTopFormManager::GetInstance()->DoFormClose();
     return written > 0 ? 0 : 1;

@@ -192,6 +192,23 @@ TEST_F(FormBaseTest, WordingIdsReachChildrenByNameEndingAndClass)
     EXPECT_EQ(OvFormBase::parseObjectName(QStringLiteral("Ab")), QString());
 }
 
+// A form's wording ids name its own widgets only: the main window's title id once gave
+// its text to the title of the first page stacked in it.
+TEST_F(FormBaseTest, WordingIdsLeaveTheWidgetsOfFormsInsideAlone)
+{
+    useLanguage(QStringLiteral("Test"), {QStringLiteral("Outer_labelA_Str"), QStringLiteral("Outer text"),
+                                         QStringLiteral("TestForm_labelA_Str"), QStringLiteral("Page text")});
+    TestForm outer(QStringLiteral("Outer"));
+    outer.initFormUi();
+    auto *page = new TestForm(QStringLiteral("TestForm"));
+    page->initFormUi();
+    page->setParent(&outer);
+    outer.translateFormCtrl();
+    EXPECT_EQ(page->child<QLabel>("labelA")->text(), QStringLiteral("Page text"));
+    // Not found when the outer form was built and not when it was translated again.
+    EXPECT_EQ(formLogWith(QStringLiteral("OvFormBase::SetFormChildWording Outer_labelA_Str not found")).size(), 2);
+}
+
 TEST_F(FormBaseTest, ALanguageChangeTranslatesAtTheNextShowAndArabicTurnsRightToLeft)
 {
     useLanguage(QStringLiteral("Test"), {QStringLiteral("TestForm_labelA_Str"), QStringLiteral("before")});
