@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <net/if.h>
 #include <poll.h>
@@ -470,17 +471,27 @@ std::string PemdashSession::Text(const std::string &object)
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
+bool PemdashSession::Act(const std::string &line)
+{
+    const std::string answer = Command(line);
+    if (answer == "ok")
+        return true;
+    // The hook says why a user could not do it (hidden, covered, scrolled away...).
+    std::cerr << "hook: " << line << ": " << (answer.empty() ? "no answer" : answer) << std::endl;
+    return false;
+}
+
 bool PemdashSession::Set(const std::string &object, const std::string &property, const std::string &value)
 {
-    return Command("set " + object + " " + property + " " + value) == "ok";
+    return Act("set " + object + " " + property + " " + value);
 }
 
 bool PemdashSession::Type(const std::string &object, const std::string &text)
 {
-    return Command("type " + object + " " + text) == "ok";
+    return Act("type " + object + " " + text);
 }
 
-bool PemdashSession::Click(const std::string &object) { return Command("click " + object) == "ok"; }
+bool PemdashSession::Click(const std::string &object) { return Act("click " + object); }
 
 bool PemdashSession::Visible(const std::string &object) { return Command("visible " + object) == "ok 1"; }
 
@@ -520,12 +531,12 @@ std::string PemdashSession::Painted(const std::string &view, const std::string &
 
 bool PemdashSession::Select(const std::string &view, int row)
 {
-    return Command("select " + view + " " + std::to_string(row)) == "ok";
+    return Act("select " + view + " " + std::to_string(row));
 }
 
 bool PemdashSession::ClickItem(const std::string &view, const std::string &row, const std::string &modifier)
 {
-    return Command("clickitem " + view + " " + row + (modifier.empty() ? "" : " " + modifier)) == "ok";
+    return Act("clickitem " + view + " " + row + (modifier.empty() ? "" : " " + modifier));
 }
 
 std::optional<PemdashSession::ScreenRect> PemdashSession::ItemRect(const std::string &view, const std::string &row)

@@ -87,6 +87,8 @@ public:
     // The value part of an "ok" answer ("" otherwise).
     std::string Get(const std::string &object, const std::string &property);
     std::string Text(const std::string &object);
+    // Set, Type, Click, Select and ClickItem act as a user: the widget (or row) must be
+    // where the pointer finds it; a click is the mouse's press and release there.
     bool Set(const std::string &object, const std::string &property, const std::string &value);
     bool Type(const std::string &object, const std::string &text);
     bool Click(const std::string &object);
@@ -155,6 +157,8 @@ public:
     const std::string &ArtifactDir() const { return artifactDir_; }
 
 private:
+    // A command that acts; false (the hook's reason on the error stream) unless "ok".
+    bool Act(const std::string &line);
     bool enterNetworkNamespace();
     bool startX();
     bool startSimulator();
