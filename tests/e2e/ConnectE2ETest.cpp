@@ -179,7 +179,15 @@ TEST(ConnectE2E, ShippedProgramConnectsAndDisconnectsFromItsConnectStrip)
     ASSERT_TRUE(session.WaitFor([&] { return session.Text("labelStatusText") == "Connected"; }, 60s))
         << session.Text("labelStatusText");
     EXPECT_EQ(session.Text("pushButtonConnect"), "Disconnect");
-    pushTraffic(100);
+    // Traffic through the link until the data page's graph scale follows it.
+    const std::string scaleBefore = session.Text("labelOrdinate5");
+    EXPECT_TRUE(session.WaitFor(
+        [&] {
+            pushTraffic(200);
+            return session.Text("labelOrdinate5") != scaleBefore;
+        },
+        60s))
+        << "scale " << session.Text("labelOrdinate5");
     session.Screenshot("quenta-connected");
 
     ASSERT_TRUE(session.Click("pushButtonConnect"));
