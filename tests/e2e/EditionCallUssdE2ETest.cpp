@@ -64,6 +64,9 @@ TEST(EditionCallUssdE2E, QuentaUssdWaitsForTheOwnNumberSendsTheUsageQueryAndDiag
 
     ASSERT_TRUE(s.Set("lineEditSendCommand", "text", "*100#"));
     ASSERT_TRUE(s.Click("pushButtonSend"));
+    // The page says the code goes out; the user closes the note.
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MessageboxForm"); }, 10s));
+    ASSERT_TRUE(s.Click("MessageboxForm>pushButtonOK"));
     ASSERT_TRUE(s.WaitFor([&] { return !s.Text("textEditUssdResult").empty() && enabled(s, "pushButtonSend"); }, 30s));
     EXPECT_TRUE(contains(s.Sim("commands"), "command AT+CUSD=1,*100#,15"));
     EXPECT_FALSE(s.Screenshot("02-ussd-answer").empty());
