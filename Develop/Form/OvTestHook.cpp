@@ -70,22 +70,123 @@ bool hasAncestorNamed(const QWidget *w, const QString &name)
     return false;
 }
 
-// A visible widget of that name first, then any widget, then an action.
+// The name a message gives a widget: its object name, else its class.
+QString nameOf(const QObject *object)
+{
+    if (!object)
+        return QStringLiteral("nothing");
+    return object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                          : object->objectName();
+}
+
+// Where a user's pointer presses a widget: the point in its window, when Qt's own
+// hit-test there finds the widget; otherwise `why` says what is in the way.
+struct Reach {
+    QPointer<QWidget> window;
+    QPoint at; // in the window
+    QString why;
+    bool ok() const { return why.isEmpty(); }
+};
+
+Reach unreachable(const QString &why) { return {nullptr, {}, why}; }
+
+// The widget at a point of it (in its own coordinates), as the user's pointer finds it.
+Reach reachAt(QWidget *widget, QPoint local)
+{
+    if (!widget->isVisible()) {
+        for (const QWidget *w = widget; w; w = w->parentWidget())
+            if (w->isHidden())
+                return unreachable(w == widget ? QStringLiteral("hidden")
+                                               : QStringLiteral("hidden (inside %1, not shown)").arg(nameOf(w)));
+        return unreachable(QStringLiteral("hidden"));
+    }
+    if (!widget->isEnabled())
+        return unreachable(QStringLiteral("disabled"));
+    QWidget *top = widget->window();
+    if (top->isMinimized())
+        return unreachable(QStringLiteral("its window %1 is minimised").arg(nameOf(top)));
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != top)
+        return unreachable(QStringLiteral("blocked by the modal window %1").arg(nameOf(modal)));
+    if (QWidget *popup = QApplication::activePopupWidget(); popup && popup != top)
+        return unreachable(QStringLiteral("the popup %1 is open over it").arg(nameOf(popup)));
+    // Each parent up to the window clips its children: a point outside one of them is
+    // not on the screen.
+    for (QWidget *child = widget; child != top; child = child->parentWidget()) {
+        QWidget *parent = child->parentWidget();
+        if (!parent->rect().contains(widget->mapTo(parent, local))) {
+            auto *area = qobject_cast<QAbstractScrollArea *>(parent->parentWidget());
+            if (area && area->viewport() == parent)
+                return unreachable(QStringLiteral("scrolled out of the viewport of %1").arg(nameOf(area)));
+            return unreachable(parent == top ? QStringLiteral("outside its window %1").arg(nameOf(top))
+                                             : QStringLiteral("outside %1").arg(nameOf(parent)));
+        }
+    }
+    const QPoint at = widget->mapTo(top, local);
+    if (!top->rect().contains(at))
+        return unreachable(QStringLiteral("outside its window %1").arg(nameOf(top)));
+    QWidget *front = QApplication::topLevelAt(top->mapToGlobal(at));
+    if (front != top)
+        return unreachable(front ? QStringLiteral("covered by the window %1").arg(nameOf(front))
+                                 : QStringLiteral("off the screen"));
+    QWidget *hit = top->childAt(at);
+    if (!hit)
+        hit = top;
+    if (hit != widget && !widget->isAncestorOf(hit))
+        return unreachable(QStringLiteral("covered by %1").arg(nameOf(hit)));
+    return {top, at, {}};
+}
+
+Reach reach(QWidget *widget) { return reachAt(widget, widget->rect().center()); }
+
+// The press and release of a left click at the point of the window, delivered to the
+// window as the display's input is: Qt picks the widget there, grabs the mouse on the
+// press, and closes popups as for a user's click. The pointer goes there first.
+void leftClickAt(const Reach &where, Qt::KeyboardModifiers modifiers, bool twice = false)
+{
+    if (!where.window)
+        return;
+    const QPointer<QWidget> top = where.window;
+    const QPointF local(where.at);
+    const QPointF global(top->mapToGlobal(where.at));
+    QCursor::setPos(global.toPoint());
+    // A double click is what the mouse sends: press, release, double-click, release.
+    std::vector<QEvent::Type> events{QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    if (twice)
+        events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
+    for (const QEvent::Type type : events) {
+        QWindow *window = top ? top->windowHandle() : nullptr;
+        if (!window)
+            return;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, local, local, global, button, held, modifiers);
+        QCoreApplication::sendEvent(window, &event);
+    }
+}
+
+// A widget of that name a user can reach first (of two message boxes, the one on top),
+// then a visible one, then any widget, then an action.
 // "outer>name" takes only a widget inside one named outer (pages reuse names).
 QObject *findObject(const QString &qualified)
 {
     const QString outer = qualified.contains(QLatin1Char('>')) ? qualified.section(QLatin1Char('>'), 0, 0) : QString();
     const QString name = qualified.section(QLatin1Char('>'), -1);
+    QWidget *visible = nullptr;
     QWidget *hidden = nullptr;
     const auto widgets = QApplication::allWidgets();
     for (QWidget *w : widgets) {
         if (w->objectName() != name || (!outer.isEmpty() && !hasAncestorNamed(w, outer)))
             continue;
-        if (w->isVisible())
+        if (w->isVisible() && reach(w).ok())
             return w;
+        if (w->isVisible() && !visible)
+            visible = w;
         if (!hidden)
             hidden = w;
     }
+    if (visible)
+        return visible;
     if (hidden)
         return hidden;
     for (QWidget *w : widgets) {
@@ -153,101 +254,6 @@ QModelIndex indexOf(QAbstractItemModel *model, const QString &row, int column)
     if (path.size() == 1)
         return model->index(path.first().toInt(), column);
     return model->index(path.at(1).toInt(), column, model->index(path.first().toInt(), 0));
-}
-
-// The name a message gives a widget: its object name, else its class.
-QString nameOf(const QObject *object)
-{
-    if (!object)
-        return QStringLiteral("nothing");
-    return object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
-                                          : object->objectName();
-}
-
-// Where a user's pointer presses a widget: the point in its window, when Qt's own
-// hit-test there finds the widget; otherwise `why` says what is in the way.
-struct Reach {
-    QPointer<QWidget> window;
-    QPoint at; // in the window
-    QString why;
-    bool ok() const { return why.isEmpty(); }
-};
-
-Reach unreachable(const QString &why) { return {nullptr, {}, why}; }
-
-// The widget at a point of it (in its own coordinates), as the user's pointer finds it.
-Reach reachAt(QWidget *widget, QPoint local)
-{
-    if (!widget->isVisible()) {
-        for (const QWidget *w = widget; w; w = w->parentWidget())
-            if (w->isHidden())
-                return unreachable(w == widget ? QStringLiteral("hidden")
-                                               : QStringLiteral("hidden (inside %1, not shown)").arg(nameOf(w)));
-        return unreachable(QStringLiteral("hidden"));
-    }
-    if (!widget->isEnabled())
-        return unreachable(QStringLiteral("disabled"));
-    QWidget *top = widget->window();
-    if (top->isMinimized())
-        return unreachable(QStringLiteral("its window %1 is minimised").arg(nameOf(top)));
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != top)
-        return unreachable(QStringLiteral("blocked by the modal window %1").arg(nameOf(modal)));
-    if (QWidget *popup = QApplication::activePopupWidget(); popup && popup != top)
-        return unreachable(QStringLiteral("the popup %1 is open over it").arg(nameOf(popup)));
-    // Each parent clips its children: a point outside one of them is not on the screen.
-    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (!parent->rect().contains(widget->mapTo(parent, local))) {
-            auto *area = qobject_cast<QAbstractScrollArea *>(parent->parentWidget());
-            if (area && area->viewport() == parent)
-                return unreachable(QStringLiteral("scrolled out of the viewport of %1").arg(nameOf(area)));
-            return unreachable(parent == top ? QStringLiteral("outside its window %1").arg(nameOf(top))
-                                             : QStringLiteral("outside %1").arg(nameOf(parent)));
-        }
-        if (parent == top)
-            break;
-    }
-    const QPoint at = widget->mapTo(top, local);
-    if (!top->rect().contains(at))
-        return unreachable(QStringLiteral("outside its window %1").arg(nameOf(top)));
-    QWidget *front = QApplication::topLevelAt(top->mapToGlobal(at));
-    if (front != top)
-        return unreachable(front ? QStringLiteral("covered by the window %1").arg(nameOf(front))
-                                 : QStringLiteral("off the screen"));
-    QWidget *hit = top->childAt(at);
-    if (!hit)
-        hit = top;
-    if (hit != widget && !widget->isAncestorOf(hit))
-        return unreachable(QStringLiteral("covered by %1").arg(nameOf(hit)));
-    return {top, at, {}};
-}
-
-Reach reach(QWidget *widget) { return reachAt(widget, widget->rect().center()); }
-
-// The press and release of a left click at the point of the window, delivered to the
-// window as the display's input is: Qt picks the widget there, grabs the mouse on the
-// press, and closes popups as for a user's click. The pointer goes there first.
-void leftClickAt(const Reach &where, Qt::KeyboardModifiers modifiers, bool twice = false)
-{
-    if (!where.window)
-        return;
-    const QPointer<QWidget> top = where.window;
-    const QPointF local(where.at);
-    const QPointF global(top->mapToGlobal(where.at));
-    QCursor::setPos(global.toPoint());
-    // A double click is what the mouse sends: press, release, double-click, release.
-    std::vector<QEvent::Type> events{QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
-    if (twice)
-        events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
-    for (const QEvent::Type type : events) {
-        QWindow *window = top ? top->windowHandle() : nullptr;
-        if (!window)
-            return;
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, local, local, global, button, held, modifiers);
-        QCoreApplication::sendEvent(window, &event);
-    }
 }
 
 // Runs after the answer went out: a click may open a modal dialog whose loop would

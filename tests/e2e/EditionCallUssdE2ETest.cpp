@@ -65,8 +65,7 @@ TEST(EditionCallUssdE2E, QuentaUssdWaitsForTheOwnNumberSendsTheUsageQueryAndDiag
     ASSERT_TRUE(s.Set("lineEditSendCommand", "text", "*100#"));
     ASSERT_TRUE(s.Click("pushButtonSend"));
     // The page says the code goes out; the user closes the note.
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MessageboxForm"); }, 10s));
-    ASSERT_TRUE(s.Click("MessageboxForm>pushButtonOK"));
+    ASSERT_TRUE(s.CloseNote());
     ASSERT_TRUE(s.WaitFor([&] { return !s.Text("textEditUssdResult").empty() && enabled(s, "pushButtonSend"); }, 30s));
     EXPECT_TRUE(contains(s.Sim("commands"), "command AT+CUSD=1,*100#,15"));
     EXPECT_FALSE(s.Screenshot("02-ussd-answer").empty());
@@ -81,6 +80,7 @@ TEST(EditionCallUssdE2E, QuentaUssdWaitsForTheOwnNumberSendsTheUsageQueryAndDiag
     EXPECT_EQ(sent[0].first, "121");
     EXPECT_EQ(sent[0].second, "3GUSE");
     EXPECT_FALSE(s.Screenshot("03-usage-query-sent").empty());
+    EXPECT_TRUE(s.CloseNote(20s)) << "the delivery report";
 
     // Diagnostics from the tools menu: the window keeps its size; the SIM table's own
     // number; Back goes to the settings page.

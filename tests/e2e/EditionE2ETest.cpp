@@ -43,24 +43,6 @@ bool editionAnimationEnded(pemtest::PemdashSession &s)
     return s.WaitFor([&] { return s.Get("MainForm", "animating") == "false"; }, 10s);
 }
 
-// Slides the function bar with its arrows, as a user does, until the button is in sight.
-void slideBarTo(pemtest::PemdashSession &s, const std::string &button)
-{
-    const int frame = number(s.Get("widgetMainFunctionItemShow", "width"));
-    for (int step = 0; step < 10; ++step) {
-        const int row = number(s.Get("widgetMainFunctionItemAll", "x"));
-        const int left = row + number(s.Get(button, "x"));
-        const char *arrow = left < 0                                                  ? "pushButtonMoveLeft"
-                            : left + number(s.Get(button, "width")) > frame ? "pushButtonMoveRight"
-                                                                            : nullptr;
-        if (!arrow)
-            return;
-        ASSERT_TRUE(s.Click(arrow));
-        ASSERT_TRUE(s.WaitFor([&] { return number(s.Get("widgetMainFunctionItemAll", "x")) != row; }, 5s));
-        EXPECT_TRUE(editionAnimationEnded(s));
-    }
-}
-
 void clickExpand(pemtest::PemdashSession &s, const std::string &height)
 {
     ASSERT_TRUE(s.Click("pushButtonExpand"));
@@ -97,7 +79,7 @@ TEST(EditionE2E, R19KWindowExpandsWalksItsPagesSlidesItsBarAndFollowsTheNetwork)
         SCOPED_TRACE(page.button);
         // The call pages have buttons of the same names: the bar's own are meant.
         const std::string button = std::string("widgetMainFunctionBar>") + page.button;
-        slideBarTo(s, button);
+        ASSERT_TRUE(s.SlideBarTo(button));
         ASSERT_TRUE(s.Click(button));
         EXPECT_TRUE(s.WaitFor([&] { return number(s.Get("stackedMainFunc", "currentIndex")) == page.index; }, 5s));
         const int centre = number(s.Get(button, "x")) + number(s.Get(button, "width")) / 2;

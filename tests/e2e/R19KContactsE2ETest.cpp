@@ -55,6 +55,8 @@ TEST(R19KContactsE2E, ListEditorMarksCopySmsAndTheSimBook)
     pemtest::PemdashSession &s = session;
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
     ASSERT_TRUE(s.Click("pushButtonExpand"));
+    // The window opens to its full height before the bar can be reached.
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("MainForm", "height") == "653"; }, 10s));
     ASSERT_TRUE(s.Click("pushButtonPhonebook"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kList) && s.Rows(kList) == 2; }, 30s)) << s.Rows(kList);
 

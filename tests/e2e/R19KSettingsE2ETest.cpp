@@ -56,6 +56,7 @@ TEST(R19KSettingsE2E, SettingsPageAlertsNetworkModeBandSearchAndRegistration)
     ASSERT_TRUE(s.WaitFor([&] { return s.Text("labelOperator").find("PEM") != std::string::npos; }, 30s));
     ASSERT_TRUE(s.Click("pushButtonExpand"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("MainForm", "height") == "653"; }, 10s));
+    ASSERT_TRUE(s.SlideBarTo("widgetMainFunctionBar>pushButtonSettings"));
     ASSERT_TRUE(s.Click("widgetMainFunctionBar>pushButtonSettings"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("pushButtonAdvancedSetting"); }, 10s));
     ASSERT_TRUE(s.Click("pushButtonAdvancedSetting"));

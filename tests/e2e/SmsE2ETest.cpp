@@ -164,6 +164,8 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
     }
     EXPECT_EQ(joined, text);
 
+    EXPECT_TRUE(session.CloseNote(20s)) << "the delivery report";
+
     // an arriving message: the notice, and the counts rise
     ASSERT_TRUE(session.Click("pushButtonShortMessage"));
     EXPECT_EQ(session.Sim("sms " + deliverPdu(annNumber, "Got it, thanks")), "ok");

@@ -495,6 +495,46 @@ bool PemdashSession::Click(const std::string &object) { return Act("click " + ob
 
 bool PemdashSession::Visible(const std::string &object) { return Command("visible " + object) == "ok 1"; }
 
+bool PemdashSession::CloseNote(std::chrono::milliseconds timeout)
+{
+    if (!WaitFor([&] { return Visible("MessageboxForm"); }, timeout))
+        return false;
+    // Of two boxes the hook presses the one on top; the shown ones are fewer after.
+    const std::string before = Command("texts MessageboxForm");
+    return Click("MessageboxForm>pushButtonOK") &&
+           WaitFor([&] { return Command("texts MessageboxForm") != before; }, std::chrono::seconds(5));
+}
+
+bool PemdashSession::SlideBarTo(const std::string &button)
+{
+    const auto number = [this](const std::string &object, const std::string &property) {
+        return std::atoi(Get(object, property).c_str());
+    };
+    const int frame = number("widgetMainFunctionItemShow", "width");
+    for (int step = 0; step < 10; ++step) {
+        const int row = number("widgetMainFunctionItemAll", "x");
+        const int left = row + number(button, "x");
+        const char *arrow = left < 0                                        ? "pushButtonMoveLeft"
+                            : left + number(button, "width") > frame ? "pushButtonMoveRight"
+                                                                     : nullptr;
+        if (!arrow)
+            return true;
+        // The row slides in an animation; the next step starts where it ends.
+        if (!Click(arrow) || !WaitFor([&] { return number("widgetMainFunctionItemAll", "x") != row; }, std::chrono::seconds(5)))
+            return false;
+        std::string x;
+        WaitFor(
+            [&] {
+                const std::string now = Get("widgetMainFunctionItemAll", "x");
+                const bool still = now == x;
+                x = now;
+                return still;
+            },
+            std::chrono::seconds(5));
+    }
+    return false;
+}
+
 int PemdashSession::Rows(const std::string &view, const std::string &parentRow)
 {
     const std::string answer = Command("rows " + view + (parentRow.empty() ? "" : " " + parentRow));

@@ -93,6 +93,12 @@ public:
     bool Type(const std::string &object, const std::string &text);
     bool Click(const std::string &object);
     bool Visible(const std::string &object);
+    // Closes the message box on top with its OK, as a user does, once one shows within
+    // the time; false when none showed or it stayed.
+    bool CloseNote(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // The edition window's function bar slides with its arrows, as a user slides it,
+    // until the button ("widgetMainFunctionBar>pushButtonSettings") is in sight.
+    bool SlideBarTo(const std::string &button);
     // The rows of the view, or the child rows of one of its rows ("2": a tree's third group).
     int Rows(const std::string &view, const std::string &parentRow = {});
     std::string Cell(const std::string &view, int row, int column);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -115,6 +116,30 @@ TEST(TestHookReach, AClickIsOnePressAndReleaseAndAModalWindowBlocksTheOthers)
     dialog.hide();
     EXPECT_EQ(OvTestHook::Execute(QStringLiteral("click pressMe")), QStringLiteral("ok"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.pressed == 2; }, 2000));
+}
+
+// An action is pressed in its open menu (a popup window of its own, not clipped by the
+// button that owns it); a closed menu is reached through its owner.
+TEST(TestHookReach, AnActionIsPressedInItsOpenMenuOrThroughItsOwner)
+{
+    HookWindow w;
+    auto *owner = w.window->findChild<QPushButton *>(QStringLiteral("pressMe"));
+    auto *menu = new QMenu(owner);
+    QAction *pick = menu->addAction(QStringLiteral("Pick"));
+    pick->setObjectName(QStringLiteral("actionPick"));
+    int picked = 0;
+    QObject::connect(pick, &QAction::triggered, [&picked] { ++picked; });
+
+    menu->popup(owner->mapToGlobal(QPoint(0, owner->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_EQ(OvTestHook::Execute(QStringLiteral("click pressMe")),
+              QStringLiteral("err the popup QMenu is open over it"));
+    EXPECT_EQ(OvTestHook::Execute(QStringLiteral("click actionPick")), QStringLiteral("ok"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picked == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000)) << "the click closes the menu";
+
+    owner->hide();
+    EXPECT_EQ(OvTestHook::Execute(QStringLiteral("click actionPick")), QStringLiteral("err its owner pressMe is hidden"));
 }
 
 } // namespace
