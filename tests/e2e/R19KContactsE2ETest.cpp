@@ -134,6 +134,7 @@ TEST(R19KContactsE2E, ListEditorMarksCopySmsAndTheSimBook)
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("actionCopyContactsToPc", "enabled") == "true"; }, 5s));
     ASSERT_TRUE(s.Click("actionCopyContactsToPc"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Rows(kList) == 5; }, 20s)) << s.Rows(kList);
+    EXPECT_TRUE(s.CloseNote()) << "the copy's count";
     ASSERT_TRUE(s.Click("actionShowPcContacts"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Rows(kList) == 3; }, 10s)) << s.Rows(kList);
     std::set<std::string> pcNames;

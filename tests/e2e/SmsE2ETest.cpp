@@ -164,7 +164,11 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
     }
     EXPECT_EQ(joined, text);
 
-    EXPECT_TRUE(session.CloseNote(20s)) << "the delivery report";
+    // The delivery reports come as notes; the user closes them.
+    int reports = 0;
+    while (reports < 3 && session.CloseNote(reports == 0 ? 20s : 5s))
+        ++reports;
+    EXPECT_GE(reports, 1);
 
     // an arriving message: the notice, and the counts rise
     ASSERT_TRUE(session.Click("pushButtonShortMessage"));
@@ -175,6 +179,7 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
         return contains(notices, "You have a new message.");
     }, 30s)) << notices;
     EXPECT_TRUE(session.WaitFor([&] { return session.Text("labelInboxPC") + session.Text("labelInboxSIM") != inboxBefore; }, 30s));
+    EXPECT_TRUE(session.CloseNote()) << "the new message's note";
 
     // a flash message from the connect page: the read dialog, and Back returns there
     ASSERT_TRUE(session.Click("pushButtonInternet"));
@@ -184,6 +189,7 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
     EXPECT_EQ(session.Text("textBrowserContent"), "Flash: call me");
     EXPECT_TRUE(contains(session.Text("labelContentTime"), annNumber)) << session.Text("labelContentTime");
     EXPECT_FALSE(session.Screenshot("flash").empty());
+    EXPECT_TRUE(session.CloseNote()) << "the new message's note";
     ASSERT_TRUE(session.Click("pushButtonCancel"));
     EXPECT_TRUE(session.WaitFor([&] { return !session.Visible("textBrowserContent"); }, 10s));
     EXPECT_EQ(session.Text("labelMainTitle"), titleBefore);
