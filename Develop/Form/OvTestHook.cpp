@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
@@ -35,7 +36,10 @@
 #include <QMetaProperty>
 #include <QPixmap>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QTimer>
@@ -136,7 +140,23 @@ Reach reachAt(QWidget *widget, QPoint local)
     return {top, at, {}};
 }
 
-Reach reach(QWidget *widget) { return reachAt(widget, widget->rect().center()); }
+// Where a user aims at a widget: its centre; a check box or radio button at its box, the
+// part that takes the click when the widget is wider than its box and text.
+QPoint aimOf(QWidget *widget)
+{
+    const bool check = qobject_cast<QCheckBox *>(widget);
+    if (check || qobject_cast<QRadioButton *>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(widget);
+        const QRect box = widget->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, widget);
+        if (!box.isEmpty())
+            return box.center();
+    }
+    return widget->rect().center();
+}
+
+Reach reach(QWidget *widget) { return reachAt(widget, aimOf(widget)); }
 
 // The press and release of a left click at the point of the window, delivered to the
 // window as the display's input is: Qt picks the widget there, grabs the mouse on the

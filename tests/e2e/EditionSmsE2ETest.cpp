@@ -69,8 +69,10 @@ TEST(EditionSmsE2E, ComposePickSendDraftsAndTheCentre)
     EXPECT_FALSE(s.Screenshot("sent").empty());
 
     // Leaving with a text keeps it as the number's draft; leaving again for the same
-    // number asks first.
-    ASSERT_EQ(s.Command("invoke SmsChatForm slotToNewSmsForm"), "ok");
+    // number asks first. The Messages button brings the conversation list back.
+    ASSERT_TRUE(s.Click("widgetMainFunctionBar>pushButtonShortMessage"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("tableViewChatList"); }, 10s));
+    ASSERT_TRUE(s.Click("pushButtonNewSms"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditInputNumber"); }, 10s));
     ASSERT_TRUE(s.Type("lineEditInputNumber", "444"));
     ASSERT_TRUE(s.Set("textEditSmsContent", "plainText", "first draft"));
@@ -81,7 +83,7 @@ TEST(EditionSmsE2E, ComposePickSendDraftsAndTheCentre)
     // The notice is closed here, not left to its timer: on a slow run it was still up
     // when the question below came, and the OK clicked there was the notice's.
     s.Click("MessageboxForm>pushButtonOK");
-    ASSERT_EQ(s.Command("invoke SmsChatForm slotToNewSmsForm"), "ok");
+    ASSERT_TRUE(s.Click("pushButtonNewSms"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditInputNumber"); }, 10s));
     ASSERT_TRUE(s.Type("lineEditInputNumber", "444"));
     ASSERT_TRUE(s.Set("textEditSmsContent", "plainText", "second draft"));

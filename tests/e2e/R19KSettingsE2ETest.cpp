@@ -84,6 +84,7 @@ TEST(R19KSettingsE2E, SettingsPageAlertsNetworkModeBandSearchAndRegistration)
     ASSERT_TRUE(s.Type("comboBoxModePreference", "3"));
     EXPECT_TRUE(s.WaitFor([&] { return commandSent(s, "AT+ZSNT=2"); }, 10s)) << s.Sim("commands");
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("comboBoxBandSelect"); }, 10s));
+    EXPECT_TRUE(s.CloseNote()) << "the mode's note";
     ASSERT_TRUE(s.Type("comboBoxBandSelect", "Band group 2"));
     EXPECT_TRUE(s.WaitFor([&] { return commandSent(s, "AT+ZPREFBAND=\"34\""); }, 10s)) << s.Sim("commands");
     EXPECT_FALSE(s.Screenshot("r19k-settings-network").empty());

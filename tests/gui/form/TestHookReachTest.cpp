@@ -4,6 +4,7 @@
 #include "OvTestHook.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,10 @@ struct HookWindow {
         auto *field = new QLineEdit(window.get());
         field->setObjectName(QStringLiteral("field"));
         field->setGeometry(10, 150, 120, 28);
+        // Wider than its box and text: the click goes to the box, as a user's does.
+        auto *box = new QCheckBox(QStringLiteral("On"), window.get());
+        box->setObjectName(QStringLiteral("wideBox"));
+        box->setGeometry(140, 150, 150, 28);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -105,6 +110,10 @@ TEST(TestHookReach, AClickIsOnePressAndReleaseAndAModalWindowBlocksTheOthers)
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.pressed == 1; }, 2000));
     QApplication::processEvents();
     EXPECT_EQ(w.pressed, 1);
+
+    auto *box = w.window->findChild<QCheckBox *>(QStringLiteral("wideBox"));
+    ASSERT_EQ(OvTestHook::Execute(QStringLiteral("click wideBox")), QStringLiteral("ok"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->isChecked(); }, 2000));
 
     QDialog dialog(w.window.get());
     dialog.setObjectName(QStringLiteral("askDialog"));
