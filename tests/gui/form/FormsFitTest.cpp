@@ -159,7 +159,13 @@ const Opener kOpeners[] = {
 
 QString placeName(Place place)
 {
-    return place == Place::Page ? QStringLiteral("a page") : place == Place::Window ? QStringLiteral("a window") : QStringLiteral("none");
+    switch (place) {
+    case Place::Page: return QStringLiteral("a page");
+    case Place::Window: return QStringLiteral("a window");
+    case Place::Unseen: return QStringLiteral("unseen");
+    case Place::None: break;
+    }
+    return QStringLiteral("none");
 }
 
 const char *editionName(Edition edition)
@@ -360,6 +366,32 @@ protected:
     }
 };
 
+// The checks themselves: a button past the window's edge, a cut caption and a cut
+// button text are each named; what fits is not.
+TEST(FormsFitChecks, NameEachWidgetThatDoesNotFit)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *inside = new QPushButton(QStringLiteral("OK"), &window);
+    inside->setGeometry(10, 10, 60, 30);
+    auto *outside = new QPushButton(QStringLiteral("Apply"), &window);
+    outside->setObjectName(QStringLiteral("buttonOutside"));
+    outside->setGeometry(170, 10, 80, 30);
+    auto *caption = new QLabel(QStringLiteral("A caption far longer than its room"), &window);
+    caption->setObjectName(QStringLiteral("labelCut"));
+    caption->setGeometry(10, 50, 40, 20);
+    auto *narrow = new QPushButton(QStringLiteral("Disconnect now"), &window);
+    narrow->setObjectName(QStringLiteral("buttonNarrow"));
+    narrow->setGeometry(80, 10, 30, 30);
+    window.show();
+    settle();
+    const QString found = misfits(&window, &window).join(QLatin1Char('\n'));
+    EXPECT_TRUE(found.contains(QStringLiteral("buttonOutside is cut"))) << found.toStdString();
+    EXPECT_TRUE(found.contains(QStringLiteral("labelCut"))) << found.toStdString();
+    EXPECT_TRUE(found.contains(QStringLiteral("buttonNarrow"))) << found.toStdString();
+    EXPECT_EQ(misfits(&window, &window).size(), 3) << found.toStdString();
+}
+
 TEST_F(FormsFitTest, EveryFormShowsWholeInItsWindow)
 {
     OvFormBase *main = built<OvFormBase>(OvForms::Main);
@@ -400,12 +432,6 @@ TEST_F(FormsFitTest, EveryFormShowsWholeInItsWindow)
         OvFormBase *form = id == OvForms::Main ? main : registry().GetOvForm(id);
         const Place place = !form ? Place::None : id != OvForms::Main && insideOf(form, main) ? Place::Page : Place::Window;
         const QString name = form ? form->objectName() : QStringLiteral("-");
-        if (qEnvironmentVariableIsSet("FIT_DEBUG") && form) {
-            QStringList chain;
-            for (QWidget *up = form; up; up = up->parentWidget())
-                chain << up->objectName();
-            std::printf("CHAIN %d %s\n", id, qPrintable(chain.join(QStringLiteral(" < "))));
-        }
         // An id without a row has no form.
         const Place expected = row ? row->in(kLinked) : Place::None;
         if (expected == Place::Unseen && place == Place::Window)
@@ -422,25 +448,6 @@ TEST_F(FormsFitTest, EveryFormShowsWholeInItsWindow)
         QWidget *window = main;
         if (place == Place::Page) {
             bringForward(form, main);
-            if (qEnvironmentVariableIsSet("FIT_DEBUG"))
-                std::printf("NEED %d %s hfw(474)=%d %dx%d in %dx%d\n", id, qPrintable(name), form->hasHeightForWidth() ? form->heightForWidth(474) : -1, form->minimumSizeHint().width(),
-                            form->minimumSizeHint().height(), form->width(), form->height());
-        if (qEnvironmentVariableIsSet("FIT_DEBUG") && place == Place::Page) {
-            settle();
-            if (auto *stack = main->findChild<QStackedWidget *>(QStringLiteral("stackedMainFunc")))
-                for (QStackedWidget *inner : main->findChildren<QStackedWidget *>())
-                    if (inner->isVisibleTo(main))
-                        for (int i = 0; i < inner->count(); ++i)
-                            std::printf("    %s[%d] %s min %dx%d hint %dx%d pol %d\n", qPrintable(inner->objectName()), i,
-                                        qPrintable(inner->widget(i)->objectName()), inner->widget(i)->minimumWidth(),
-                                        inner->widget(i)->minimumHeight(), inner->widget(i)->minimumSizeHint().width(),
-                                        inner->widget(i)->minimumSizeHint().height(), int(inner->widget(i)->sizePolicy().horizontalPolicy()));
-            if (auto *stack = main->findChild<QStackedWidget *>(QStringLiteral("stackedMainFunc")))
-                std::printf("  CUR %s min %dx%d hint %dx%d\n", qPrintable(stack->currentWidget()->objectName()), stack->currentWidget()->minimumWidth(), stack->currentWidget()->minimumHeight(), stack->currentWidget()->minimumSizeHint().width(), stack->currentWidget()->minimumSizeHint().height());
-            if (auto *stack = main->findChild<QStackedWidget *>(QStringLiteral("stackedMainFunc")))
-                std::printf("  STACK min %dx%d size %dx%d minhint %dx%d\n", stack->minimumWidth(), stack->minimumHeight(),
-                            stack->width(), stack->height(), stack->minimumSizeHint().width(), stack->minimumSizeHint().height());
-        }
         } else if (form != main) {
             window = form;
             form->show();
