@@ -70,6 +70,9 @@ TEST(EditionSmsE2E, ComposePickSendDraftsAndTheCentre)
 
     // Leaving with a text keeps it as the number's draft; leaving again for the same
     // number asks first. The Messages button brings the conversation list back.
+    // The delivery reports come as notes first; the user closes them.
+    for (int report = 0; report < 3 && s.CloseNote(report == 0 ? 20s : 5s);)
+        ++report;
     ASSERT_TRUE(s.Click("widgetMainFunctionBar>pushButtonShortMessage"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("tableViewChatList"); }, 10s));
     ASSERT_TRUE(s.Click("pushButtonNewSms"));
@@ -95,7 +98,9 @@ TEST(EditionSmsE2E, ComposePickSendDraftsAndTheCentre)
     EXPECT_TRUE(s.WaitFor([&] { return s.Key("tableViewChatList", 0, "5") == "second draft"; }, 10s))
         << s.Key("tableViewChatList", 0, "5");
 
-    // The centre: typed, then Return; the modem gets it once.
+    // The centre: typed, then Return; the modem gets it once. A note about the kept
+    // draft may still be up; the user closes it first.
+    s.CloseNote(3s);
     ASSERT_EQ(s.Command("invoke SmsChatForm slotSwitchToSmsSetting"), "ok");
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("stackedWidgetSms", "currentIndex") == "6"; }, 10s));
     ASSERT_TRUE(s.WaitFor([&] { return !s.Text("lineEditMessageCenter").empty(); }, 10s));

@@ -88,6 +88,7 @@ TEST(R19KSettingsE2E, SettingsPageAlertsNetworkModeBandSearchAndRegistration)
     ASSERT_TRUE(s.Type("comboBoxBandSelect", "Band group 2"));
     EXPECT_TRUE(s.WaitFor([&] { return commandSent(s, "AT+ZPREFBAND=\"34\""); }, 10s)) << s.Sim("commands");
     EXPECT_FALSE(s.Screenshot("r19k-settings-network").empty());
+    EXPECT_TRUE(s.CloseNote()) << "the band's note";
 
     // Manual search: the list in the tab, the main window's buttons off meanwhile.
     ASSERT_TRUE(s.Click("radioButtonManual"));
