@@ -160,17 +160,23 @@ Reach reach(QWidget *widget) { return reachAt(widget, aimOf(widget)); }
 
 // The press and release of a left click at the point of the window, delivered to the
 // window as the display's input is: Qt picks the widget there, grabs the mouse on the
-// press, and closes popups as for a user's click. The pointer goes there first.
-void leftClickAt(const Reach &where, Qt::KeyboardModifiers modifiers, bool twice = false)
+// press, and closes popups as for a user's click. With `pointerThere` the pointer goes
+// there first (for views that ask where the pointer is); otherwise it stays where the
+// tests' own pointer moves left it, so hover states are theirs.
+void leftClickAt(const Reach &where, Qt::KeyboardModifiers modifiers, bool twice = false, bool pointerThere = false)
 {
     if (!where.window)
         return;
     const QPointer<QWidget> top = where.window;
     const QPointF local(where.at);
     const QPointF global(top->mapToGlobal(where.at));
-    QCursor::setPos(global.toPoint());
+    std::vector<QEvent::Type> events;
+    if (pointerThere) {
+        QCursor::setPos(global.toPoint());
+        events.push_back(QEvent::MouseMove);
+    }
     // A double click is what the mouse sends: press, release, double-click, release.
-    std::vector<QEvent::Type> events{QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    events.insert(events.end(), {QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
     if (twice)
         events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
     for (const QEvent::Type type : events) {
@@ -626,7 +632,7 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         if (!where.ok())
             return err(where.why);
         const bool twice = modifier == QLatin1String("double");
-        later([where, modifiers, twice] { leftClickAt(where, modifiers, twice); });
+        later([where, modifiers, twice] { leftClickAt(where, modifiers, twice, true); });
         return ok();
     }
     if (verb == QLatin1String("screenpos")) {
