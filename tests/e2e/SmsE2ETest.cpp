@@ -164,11 +164,9 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
     }
     EXPECT_EQ(joined, text);
 
-    // The delivery reports come as notes; the user closes them.
-    int reports = 0;
-    while (reports < 3 && session.CloseNote(reports == 0 ? 20s : 5s))
+    // The delivery reports come as notes; the user closes those their timers have not.
+    for (int reports = 0; reports < 3 && session.CloseNote(reports == 0 ? 20s : 5s);)
         ++reports;
-    EXPECT_GE(reports, 1);
 
     // an arriving message: the notice, and the counts rise
     ASSERT_TRUE(session.Click("pushButtonShortMessage"));
