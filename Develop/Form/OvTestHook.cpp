@@ -309,14 +309,34 @@ QString pressAction(QAction *action)
         later([where] { leftClickAt(where, Qt::NoModifier); });
         return ok();
     }
-    for (QObject *o = action->parent(); o; o = o->parent()) {
-        auto *owner = qobject_cast<QWidget *>(o);
-        if (!owner || qobject_cast<QMenu *>(owner))
-            continue;
-        if (const Reach where = reach(owner); !where.ok())
-            return err(QStringLiteral("its owner %1 is %2").arg(nameOf(owner), where.why));
-        break;
+    // The widgets a user opens it from: those of the menus it is in (the button or view
+    // whose menu it is), else the widgets it is added to, else those its parents are.
+    QList<QWidget *> owners;
+    const auto ownerOf = [](QObject *from) -> QWidget * {
+        for (QObject *o = from; o; o = o->parent())
+            if (auto *w = qobject_cast<QWidget *>(o); w && !qobject_cast<QMenu *>(w))
+                return w;
+        return nullptr;
+    };
+    const auto places = action->associatedObjects();
+    for (QObject *place : places)
+        if (QWidget *owner = ownerOf(place); owner && !owners.contains(owner))
+            owners << owner;
+    if (owners.isEmpty())
+        if (QWidget *owner = ownerOf(action->parent()))
+            owners << owner;
+    QString why;
+    for (QWidget *owner : owners) {
+        const Reach where = reach(owner);
+        if (where.ok()) {
+            why.clear();
+            break;
+        }
+        if (why.isEmpty())
+            why = QStringLiteral("its owner %1 is %2").arg(nameOf(owner), where.why);
     }
+    if (!why.isEmpty())
+        return err(why);
     later([action = QPointer<QAction>(action)] {
         if (action)
             action->trigger();
