@@ -191,6 +191,49 @@ void leftClickAt(const Reach &where, Qt::KeyboardModifiers modifiers, bool twice
     }
 }
 
+// Where a user presses an action: its entry in an open menu (`inMenu` set), or, with no
+// menu open, through the widgets that hold it (the button or view whose menu it is, the
+// widgets it is added to, else its parents), one of which must be in reach. Empty when
+// it can be pressed, otherwise why not.
+QString actionReach(QAction *action, Reach *inMenu)
+{
+    if (!action->isVisible())
+        return QStringLiteral("hidden");
+    if (!action->isEnabled())
+        return QStringLiteral("disabled");
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops) {
+        auto *menu = qobject_cast<QMenu *>(w);
+        if (!menu || !menu->isVisible() || !menu->actions().contains(action))
+            continue;
+        *inMenu = reachAt(menu, menu->actionGeometry(action).center());
+        return inMenu->ok() ? QString() : QStringLiteral("in its menu ") + inMenu->why;
+    }
+    QList<QWidget *> owners;
+    const auto ownerOf = [](QObject *from) -> QWidget * {
+        for (QObject *o = from; o; o = o->parent())
+            if (auto *w = qobject_cast<QWidget *>(o); w && !qobject_cast<QMenu *>(w))
+                return w;
+        return nullptr;
+    };
+    const auto places = action->associatedObjects();
+    for (QObject *place : places)
+        if (QWidget *owner = ownerOf(place); owner && !owners.contains(owner))
+            owners << owner;
+    if (owners.isEmpty())
+        if (QWidget *owner = ownerOf(action->parent()))
+            owners << owner;
+    QString why;
+    for (QWidget *owner : owners) {
+        const Reach where = reach(owner);
+        if (where.ok())
+            return {};
+        if (why.isEmpty())
+            why = QStringLiteral("its owner %1 is %2").arg(nameOf(owner), where.why);
+    }
+    return why;
+}
+
 // A widget of that name a user can reach first (of two message boxes, the one on top),
 // then a visible one, then any widget, then an action.
 // "outer>name" takes only a widget inside one named outer (pages reuse names).
@@ -215,14 +258,23 @@ QObject *findObject(const QString &qualified)
         return visible;
     if (hidden)
         return hidden;
+    // Of actions sharing a name (pages reuse them), one a user can press first.
+    QList<QAction *> named;
     for (QWidget *w : widgets) {
         const auto actions = w->actions();
         for (QAction *a : actions)
-            if (a->objectName() == name)
-                return a;
-        if (auto *a = w->findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
+            if (a->objectName() == name && !named.contains(a))
+                named << a;
+        if (auto *a = w->findChild<QAction *>(name, Qt::FindDirectChildrenOnly); a && !named.contains(a))
+            named << a;
+    }
+    for (QAction *a : std::as_const(named)) {
+        Reach inMenu;
+        if (actionReach(a, &inMenu).isEmpty())
             return a;
     }
+    if (!named.isEmpty())
+        return named.first();
     return qApp->findChild<QObject *>(name);
 }
 
@@ -289,58 +341,18 @@ void later(std::function<void()> action)
     QTimer::singleShot(0, qApp, std::move(action));
 }
 
-// An action is pressed where a user finds it: its entry in an open menu is clicked;
-// a menu that is not open is reached through the widget that owns it (the button or
-// view whose menu it is), which must be in reach itself.
 QString pressAction(QAction *action)
 {
-    if (!action->isVisible())
-        return err(QStringLiteral("hidden"));
-    if (!action->isEnabled())
-        return err(QStringLiteral("disabled"));
-    const auto tops = QApplication::topLevelWidgets();
-    for (QWidget *w : tops) {
-        auto *menu = qobject_cast<QMenu *>(w);
-        if (!menu || !menu->isVisible() || !menu->actions().contains(action))
-            continue;
-        const Reach where = reachAt(menu, menu->actionGeometry(action).center());
-        if (!where.ok())
-            return err(QStringLiteral("in its menu ") + where.why);
-        later([where] { leftClickAt(where, Qt::NoModifier); });
-        return ok();
-    }
-    // The widgets a user opens it from: those of the menus it is in (the button or view
-    // whose menu it is), else the widgets it is added to, else those its parents are.
-    QList<QWidget *> owners;
-    const auto ownerOf = [](QObject *from) -> QWidget * {
-        for (QObject *o = from; o; o = o->parent())
-            if (auto *w = qobject_cast<QWidget *>(o); w && !qobject_cast<QMenu *>(w))
-                return w;
-        return nullptr;
-    };
-    const auto places = action->associatedObjects();
-    for (QObject *place : places)
-        if (QWidget *owner = ownerOf(place); owner && !owners.contains(owner))
-            owners << owner;
-    if (owners.isEmpty())
-        if (QWidget *owner = ownerOf(action->parent()))
-            owners << owner;
-    QString why;
-    for (QWidget *owner : owners) {
-        const Reach where = reach(owner);
-        if (where.ok()) {
-            why.clear();
-            break;
-        }
-        if (why.isEmpty())
-            why = QStringLiteral("its owner %1 is %2").arg(nameOf(owner), where.why);
-    }
-    if (!why.isEmpty())
+    Reach inMenu;
+    if (const QString why = actionReach(action, &inMenu); !why.isEmpty())
         return err(why);
-    later([action = QPointer<QAction>(action)] {
-        if (action)
-            action->trigger();
-    });
+    if (inMenu.window)
+        later([inMenu] { leftClickAt(inMenu, Qt::NoModifier); });
+    else
+        later([action = QPointer<QAction>(action)] {
+            if (action)
+                action->trigger();
+        });
     return ok();
 }
 
