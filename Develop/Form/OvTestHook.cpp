@@ -47,6 +47,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -3,6 +3,7 @@
 // press and release delivered to the window.
 #include "OvTestHook.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
