@@ -1,6 +1,11 @@
 // The test hook's commands: find widgets and actions by object name, read and write
 // their properties and class, click, type, read item views (cells, keys of the
-// record maps some rows hold, the texts a row's painter draws), run scripts in the web views, take a screenshot, quit.
+// record maps some rows hold, the texts a row's painter draws), run scripts in the web
+// views, take a screenshot, quit. Every command that acts does so as a user can: the
+// widget must be where the pointer finds it (Qt's hit-test at its centre in its window),
+// and a click is the mouse's press and release delivered to that window. A widget that
+// is hidden, disabled, scrolled away, outside its window or covered is not pressed; the
+// answer says which.
 #include "OvTestHook.h"
 
 #include "FormSmall/OvFormSmsWeb.h"
@@ -12,9 +17,11 @@
 #include "OvTopFormManager.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
@@ -25,16 +32,22 @@
 #include <QLocalServer>
 #include <QMouseEvent>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QMetaProperty>
 #include <QPixmap>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,32 +75,207 @@ bool hasAncestorNamed(const QWidget *w, const QString &name)
     return false;
 }
 
-// A visible widget of that name first, then any widget, then an action.
+// The name a message gives a widget: its object name, else its class.
+QString nameOf(const QObject *object)
+{
+    if (!object)
+        return QStringLiteral("nothing");
+    return object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                          : object->objectName();
+}
+
+// Where a user's pointer presses a widget: the point in its window, when Qt's own
+// hit-test there finds the widget; otherwise `why` says what is in the way.
+struct Reach {
+    QPointer<QWidget> window;
+    QPoint at; // in the window
+    QString why;
+    bool ok() const { return why.isEmpty(); }
+};
+
+Reach unreachable(const QString &why) { return {nullptr, {}, why}; }
+
+// The widget at a point of it (in its own coordinates), as the user's pointer finds it.
+Reach reachAt(QWidget *widget, QPoint local)
+{
+    if (!widget->isVisible()) {
+        for (const QWidget *w = widget; w; w = w->parentWidget())
+            if (w->isHidden())
+                return unreachable(w == widget ? QStringLiteral("hidden")
+                                               : QStringLiteral("hidden (inside %1, not shown)").arg(nameOf(w)));
+        return unreachable(QStringLiteral("hidden"));
+    }
+    if (!widget->isEnabled())
+        return unreachable(QStringLiteral("disabled"));
+    QWidget *top = widget->window();
+    if (top->isMinimized())
+        return unreachable(QStringLiteral("its window %1 is minimised").arg(nameOf(top)));
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != top)
+        return unreachable(QStringLiteral("blocked by the modal window %1").arg(nameOf(modal)));
+    if (QWidget *popup = QApplication::activePopupWidget(); popup && popup != top)
+        return unreachable(QStringLiteral("the popup %1 is open over it").arg(nameOf(popup)));
+    // Each parent up to the window clips its children: a point outside one of them is
+    // not on the screen.
+    for (QWidget *child = widget; child != top; child = child->parentWidget()) {
+        QWidget *parent = child->parentWidget();
+        if (!parent->rect().contains(widget->mapTo(parent, local))) {
+            auto *area = qobject_cast<QAbstractScrollArea *>(parent->parentWidget());
+            if (area && area->viewport() == parent)
+                return unreachable(QStringLiteral("scrolled out of the viewport of %1").arg(nameOf(area)));
+            return unreachable(parent == top ? QStringLiteral("outside its window %1").arg(nameOf(top))
+                                             : QStringLiteral("outside %1").arg(nameOf(parent)));
+        }
+    }
+    const QPoint at = widget->mapTo(top, local);
+    if (!top->rect().contains(at))
+        return unreachable(QStringLiteral("outside its window %1").arg(nameOf(top)));
+    QWidget *front = QApplication::topLevelAt(top->mapToGlobal(at));
+    if (front != top)
+        return unreachable(front ? QStringLiteral("covered by the window %1").arg(nameOf(front))
+                                 : QStringLiteral("off the screen"));
+    QWidget *hit = top->childAt(at);
+    if (!hit)
+        hit = top;
+    if (hit != widget && !widget->isAncestorOf(hit))
+        return unreachable(QStringLiteral("covered by %1").arg(nameOf(hit)));
+    return {top, at, {}};
+}
+
+// Where a user aims at a widget: its centre; a check box or radio button at its box, the
+// part that takes the click when the widget is wider than its box and text.
+QPoint aimOf(QWidget *widget)
+{
+    const bool check = qobject_cast<QCheckBox *>(widget);
+    if (check || qobject_cast<QRadioButton *>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(widget);
+        const QRect box = widget->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, widget);
+        if (!box.isEmpty())
+            return box.center();
+    }
+    return widget->rect().center();
+}
+
+Reach reach(QWidget *widget) { return reachAt(widget, aimOf(widget)); }
+
+// The press and release of a left click at the point of the window, delivered to the
+// window as the display's input is: Qt picks the widget there, grabs the mouse on the
+// press, and closes popups as for a user's click. With `pointerThere` the pointer goes
+// there first (for views that ask where the pointer is); otherwise it stays where the
+// tests' own pointer moves left it, so hover states are theirs.
+void leftClickAt(const Reach &where, Qt::KeyboardModifiers modifiers, bool twice = false, bool pointerThere = false)
+{
+    if (!where.window)
+        return;
+    const QPointer<QWidget> top = where.window;
+    const QPointF local(where.at);
+    const QPointF global(top->mapToGlobal(where.at));
+    std::vector<QEvent::Type> events;
+    if (pointerThere) {
+        QCursor::setPos(global.toPoint());
+        events.push_back(QEvent::MouseMove);
+    }
+    // A double click is what the mouse sends: press, release, double-click, release.
+    events.insert(events.end(), {QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
+    if (twice)
+        events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
+    for (const QEvent::Type type : events) {
+        QWindow *window = top ? top->windowHandle() : nullptr;
+        if (!window)
+            return;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, local, local, global, button, held, modifiers);
+        QCoreApplication::sendEvent(window, &event);
+    }
+}
+
+// Where a user presses an action: its entry in an open menu (`inMenu` set), or, with no
+// menu open, through the widgets that hold it (the button or view whose menu it is, the
+// widgets it is added to, else its parents), one of which must be in reach. Empty when
+// it can be pressed, otherwise why not.
+QString actionReach(QAction *action, Reach *inMenu)
+{
+    if (!action->isVisible())
+        return QStringLiteral("hidden");
+    if (!action->isEnabled())
+        return QStringLiteral("disabled");
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops) {
+        auto *menu = qobject_cast<QMenu *>(w);
+        if (!menu || !menu->isVisible() || !menu->actions().contains(action))
+            continue;
+        *inMenu = reachAt(menu, menu->actionGeometry(action).center());
+        return inMenu->ok() ? QString() : QStringLiteral("in its menu ") + inMenu->why;
+    }
+    QList<QWidget *> owners;
+    const auto ownerOf = [](QObject *from) -> QWidget * {
+        for (QObject *o = from; o; o = o->parent())
+            if (auto *w = qobject_cast<QWidget *>(o); w && !qobject_cast<QMenu *>(w))
+                return w;
+        return nullptr;
+    };
+    const auto places = action->associatedObjects();
+    for (QObject *place : places)
+        if (QWidget *owner = ownerOf(place); owner && !owners.contains(owner))
+            owners << owner;
+    if (owners.isEmpty())
+        if (QWidget *owner = ownerOf(action->parent()))
+            owners << owner;
+    QString why;
+    for (QWidget *owner : owners) {
+        const Reach where = reach(owner);
+        if (where.ok())
+            return {};
+        if (why.isEmpty())
+            why = QStringLiteral("its owner %1 is %2").arg(nameOf(owner), where.why);
+    }
+    return why;
+}
+
+// A widget of that name a user can reach first (of two message boxes, the one on top),
+// then a visible one, then any widget, then an action.
 // "outer>name" takes only a widget inside one named outer (pages reuse names).
 QObject *findObject(const QString &qualified)
 {
     const QString outer = qualified.contains(QLatin1Char('>')) ? qualified.section(QLatin1Char('>'), 0, 0) : QString();
     const QString name = qualified.section(QLatin1Char('>'), -1);
+    QWidget *visible = nullptr;
     QWidget *hidden = nullptr;
     const auto widgets = QApplication::allWidgets();
     for (QWidget *w : widgets) {
         if (w->objectName() != name || (!outer.isEmpty() && !hasAncestorNamed(w, outer)))
             continue;
-        if (w->isVisible())
+        if (w->isVisible() && reach(w).ok())
             return w;
+        if (w->isVisible() && !visible)
+            visible = w;
         if (!hidden)
             hidden = w;
     }
+    if (visible)
+        return visible;
     if (hidden)
         return hidden;
+    // Of actions sharing a name (pages reuse them), one a user can press first.
+    QList<QAction *> named;
     for (QWidget *w : widgets) {
         const auto actions = w->actions();
         for (QAction *a : actions)
-            if (a->objectName() == name)
-                return a;
-        if (auto *a = w->findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
+            if (a->objectName() == name && !named.contains(a))
+                named << a;
+        if (auto *a = w->findChild<QAction *>(name, Qt::FindDirectChildrenOnly); a && !named.contains(a))
+            named << a;
+    }
+    for (QAction *a : std::as_const(named)) {
+        Reach inMenu;
+        if (actionReach(a, &inMenu).isEmpty())
             return a;
     }
+    if (!named.isEmpty())
+        return named.first();
     return qApp->findChild<QObject *>(name);
 }
 
@@ -147,28 +335,26 @@ QModelIndex indexOf(QAbstractItemModel *model, const QString &row, int column)
     return model->index(path.at(1).toInt(), column, model->index(path.first().toInt(), 0));
 }
 
-// The press and release of a left click at the point of the widget.
-void leftClick(const QPointer<QWidget> &target, const QPointF &local, Qt::KeyboardModifiers modifiers,
-               bool twice = false)
-{
-    // A double click is what the mouse sends: press, release, double-click, release.
-    std::vector<QEvent::Type> events{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
-    if (twice)
-        events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
-    for (const QEvent::Type type : events) {
-        if (!target)
-            return;
-        QMouseEvent click(type, local, target->mapToGlobal(local), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
-        QCoreApplication::sendEvent(target, &click);
-    }
-}
-
 // Runs after the answer went out: a click may open a modal dialog whose loop would
 // otherwise hold the answer back.
 void later(std::function<void()> action)
 {
     QTimer::singleShot(0, qApp, std::move(action));
+}
+
+QString pressAction(QAction *action)
+{
+    Reach inMenu;
+    if (const QString why = actionReach(action, &inMenu); !why.isEmpty())
+        return err(why);
+    if (inMenu.window)
+        later([inMenu] { leftClickAt(inMenu, Qt::NoModifier); });
+    else
+        later([action = QPointer<QAction>(action)] {
+            if (action)
+                action->trigger();
+        });
+    return ok();
 }
 
 // The SMS web window's view (not a pane: the window owns it); null until it is built.
@@ -345,6 +531,15 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         const QVariant value = object->property(words.at(1).toLatin1().constData());
         return value.isValid() ? ok(oneLine(value.toString())) : err(QStringLiteral("no property ") + words.at(1));
     }
+    // The verbs that act on a widget reach it as a user would first: a field typed into
+    // or set, a view's row chosen, a slot run on a page.
+    const bool acts = verb == QLatin1String("set") || verb == QLatin1String("type") || verb == QLatin1String("invoke")
+                      || verb == QLatin1String("select");
+    if (widget && acts) {
+        const Reach where = reach(widget);
+        if (!where.ok())
+            return err(where.why);
+    }
     if (verb == QLatin1String("set")) {
         if (words.size() < 2)
             return err(QStringLiteral("set needs a property"));
@@ -358,31 +553,22 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         return object->setProperty(name.constData(), value) ? ok() : err(QStringLiteral("not written"));
     }
     if (verb == QLatin1String("click")) {
-        if (auto *action = qobject_cast<QAction *>(object)) {
-            if (!action->isEnabled())
-                return err(QStringLiteral("disabled"));
-            later([action = QPointer<QAction>(action)] { if (action) action->trigger(); });
-            return ok();
-        }
-        auto *button = qobject_cast<QAbstractButton *>(object);
-        if (!button && widget) {
-            // Any other widget gets the press and release of a left click in its middle.
-            later([target = QPointer<QWidget>(widget)] {
-                if (target)
-                    leftClick(target, QRectF(target->rect()).center(), Qt::NoModifier);
-            });
-            return ok();
-        }
-        if (!button)
-            return err(QStringLiteral("not a button"));
-        if (!button->isEnabled())
-            return err(QStringLiteral("disabled"));
-        later([button = QPointer<QAbstractButton>(button)] { if (button) button->click(); });
+        if (auto *action = qobject_cast<QAction *>(object))
+            return pressAction(action);
+        if (!widget)
+            return err(QStringLiteral("not a widget"));
+        const Reach where = reach(widget);
+        if (!where.ok())
+            return err(where.why);
+        later([where] { leftClickAt(where, Qt::NoModifier); });
         return ok();
     }
     if (verb == QLatin1String("type")) {
         if (!widget)
             return err(QStringLiteral("not a widget"));
+        // The field takes the focus as the user's click into it gives it.
+        widget->activateWindow();
+        widget->setFocus(Qt::MouseFocusReason);
         if (auto *edit = qobject_cast<QLineEdit *>(widget))
             edit->clear();
         typeInto(widget, rest.section(QLatin1Char(' '), 1));
@@ -429,6 +615,8 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         }
         if (!editor)
             return err(QStringLiteral("no editor open in the view"));
+        if (const Reach where = reach(editor); !where.ok())
+            return err(QStringLiteral("the editor is ") + where.why);
         editor->selectAll();
         editor->del();
         typeInto(editor, rest.section(QLatin1Char(' '), 1));
@@ -470,15 +658,14 @@ QString execute(const QString &verb, const QStringList &words, const QString &re
         const Qt::KeyboardModifiers modifiers = modifier == QLatin1String("ctrl")    ? Qt::ControlModifier
                                                 : modifier == QLatin1String("shift") ? Qt::ShiftModifier
                                                                                      : Qt::NoModifier;
+        // A user scrolls the row into sight, then clicks it; the pointer goes there too
+        // (views that ask which line of a row was hit see the click where a user's is).
         view->scrollTo(index);
-        const QPointF local = QRectF(view->visualRect(index)).center();
+        const Reach where = reachAt(view->viewport(), view->visualRect(index).center());
+        if (!where.ok())
+            return err(where.why);
         const bool twice = modifier == QLatin1String("double");
-        // The pointer goes there too: views that ask where the pointer is (which line of
-        // a row was hit) see the click where a user's would be.
-        QCursor::setPos(view->viewport()->mapToGlobal(local.toPoint()));
-        later([target = QPointer<QWidget>(view->viewport()), local, modifiers, twice] {
-            leftClick(target, local, modifiers, twice);
-        });
+        later([where, modifiers, twice] { leftClickAt(where, modifiers, twice, true); });
         return ok();
     }
     if (verb == QLatin1String("screenpos")) {

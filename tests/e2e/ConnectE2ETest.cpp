@@ -152,3 +152,52 @@ TEST(ConnectE2E, ConnectMovesTheTrafficGraphAndTheLogKeepsTheSession)
     session.Screenshot("connection-log");
     EXPECT_EQ(session.Quit(), 0);
 }
+
+// The shipped program: its connect strip is in sight above the pages from the start;
+// Connect and Disconnect, pressed as a user's mouse presses them, dial and end a
+// session that the connection log keeps.
+TEST(ConnectE2E, ShippedProgramConnectsAndDisconnectsFromItsConnectStrip)
+{
+    pemtest::SessionOptions options;
+    options.ownNetworkNamespace = true;
+    options.program = "pemdash";
+    pemtest::PemdashSession session(options);
+    if (!session.Start()) {
+        if (session.NetworkNamespaceRefused())
+            GTEST_SKIP() << session.Error();
+        FAIL() << session.Error();
+    }
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("stackedWidgetConnect>pushButtonConnect"); }, 10s));
+    ASSERT_TRUE(session.WaitForText("comboBoxAPN", "Internet", 30s)) << session.Text("comboBoxAPN");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Get("pushButtonConnect", "enabled") == "true"; }, 60s))
+        << session.Text("labelStatusText");
+    EXPECT_EQ(session.Text("labelStatusText"), "Disconnected");
+    session.Screenshot("quenta-disconnected");
+
+    ASSERT_TRUE(session.Click("pushButtonConnect"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Text("labelStatusText") == "Connected"; }, 60s))
+        << session.Text("labelStatusText");
+    EXPECT_EQ(session.Text("pushButtonConnect"), "Disconnect");
+    // Traffic through the link until the data page's graph scale follows it.
+    const std::string scaleBefore = session.Text("labelOrdinate5");
+    EXPECT_TRUE(session.WaitFor(
+        [&] {
+            pushTraffic(200);
+            return session.Text("labelOrdinate5") != scaleBefore;
+        },
+        60s))
+        << "scale " << session.Text("labelOrdinate5");
+    session.Screenshot("quenta-connected");
+
+    ASSERT_TRUE(session.Click("pushButtonConnect"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Text("labelStatusText") == "Disconnected"; }, 60s))
+        << session.Text("labelStatusText");
+    std::vector<LogRow> log;
+    ASSERT_TRUE(session.WaitFor([&] { return !(log = connectionLog(session.ProgramDir())).empty(); }, 20s));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].profile, "Internet");
+    EXPECT_GT(log[0].tx, 100000);
+    EXPECT_GT(log[0].durationMs, 0);
+    EXPECT_EQ(session.Quit(), 0);
+}

@@ -64,6 +64,8 @@ TEST(EditionCallUssdE2E, QuentaUssdWaitsForTheOwnNumberSendsTheUsageQueryAndDiag
 
     ASSERT_TRUE(s.Set("lineEditSendCommand", "text", "*100#"));
     ASSERT_TRUE(s.Click("pushButtonSend"));
+    // The page says the code goes out; the user closes the note.
+    ASSERT_TRUE(s.CloseNote());
     ASSERT_TRUE(s.WaitFor([&] { return !s.Text("textEditUssdResult").empty() && enabled(s, "pushButtonSend"); }, 30s));
     EXPECT_TRUE(contains(s.Sim("commands"), "command AT+CUSD=1,*100#,15"));
     EXPECT_FALSE(s.Screenshot("02-ussd-answer").empty());
@@ -78,10 +80,17 @@ TEST(EditionCallUssdE2E, QuentaUssdWaitsForTheOwnNumberSendsTheUsageQueryAndDiag
     EXPECT_EQ(sent[0].first, "121");
     EXPECT_EQ(sent[0].second, "3GUSE");
     EXPECT_FALSE(s.Screenshot("03-usage-query-sent").empty());
+    // The delivery report's note, unless its own timer closed it already.
+    s.CloseNote(20s);
 
-    // Diagnostics: the SIM table's own number; Back goes to the settings page.
-    ASSERT_EQ(s.Command("invoke MainForm slotDiagnoseForm"), "ok");
+    // Diagnostics from the tools menu: the window keeps its size; the SIM table's own
+    // number; Back goes to the settings page.
+    ASSERT_TRUE(s.Click("pushButtonTools"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("menuQuentaTools"); }, 5s));
+    ASSERT_TRUE(s.Click("MainMenu_Diagnose_Str"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("stackedMainFunc", "currentIndex") == "5"; }, 10s));
+    EXPECT_EQ(s.Get("MainForm", "height"), "604");
+    EXPECT_TRUE(s.Visible("pushButtonClose"));
     ASSERT_TRUE(s.WaitFor([&] { return rowWithTitle(s, "tableWidgetSim", "Own number") >= 0; }, 30s));
     EXPECT_TRUE(s.WaitFor(
         [&] { return s.Cell("tableWidgetSim", rowWithTitle(s, "tableWidgetSim", "Own number"), 1) == "0712345678"; }, 10s))

@@ -79,6 +79,7 @@ TEST(EditionE2E, R19KWindowExpandsWalksItsPagesSlidesItsBarAndFollowsTheNetwork)
         SCOPED_TRACE(page.button);
         // The call pages have buttons of the same names: the bar's own are meant.
         const std::string button = std::string("widgetMainFunctionBar>") + page.button;
+        ASSERT_TRUE(s.SlideBarTo(button));
         ASSERT_TRUE(s.Click(button));
         EXPECT_TRUE(s.WaitFor([&] { return number(s.Get("stackedMainFunc", "currentIndex")) == page.index; }, 5s));
         const int centre = number(s.Get(button, "x")) + number(s.Get(button, "width")) / 2;
@@ -140,9 +141,11 @@ TEST(EditionE2E, ShippedProgramRunsTheQuentaWindowWithItsPortalButtons)
 
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
     EXPECT_EQ(s.Command("class MainForm"), "ok OvFormMain_Quenta");
-    // The window keeps the size of its .ui: no collapsed height.
+    // The window keeps the size of its .ui: no collapsed height. The connect strip
+    // stands above the pages and is in sight from the start.
     EXPECT_EQ(s.Get("MainForm", "width"), "774");
-    EXPECT_EQ(s.Get("MainForm", "height"), "520");
+    EXPECT_EQ(s.Get("MainForm", "height"), "604");
+    EXPECT_TRUE(s.Visible("stackedWidgetConnect>pushButtonConnect"));
     for (const char *shown : {"pushButtonQuentaHome", "pushButtonAccount", "pushButtonQuentaUssd", "pushButtonUpgrade",
                               "pushButtonHelpCall", "pushButtonFaq", "pushButtonTools", "lineEditGoogleSearch"})
         EXPECT_TRUE(s.Visible(shown)) << shown;

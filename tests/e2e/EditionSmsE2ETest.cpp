@@ -69,8 +69,13 @@ TEST(EditionSmsE2E, ComposePickSendDraftsAndTheCentre)
     EXPECT_FALSE(s.Screenshot("sent").empty());
 
     // Leaving with a text keeps it as the number's draft; leaving again for the same
-    // number asks first.
-    ASSERT_EQ(s.Command("invoke SmsChatForm slotToNewSmsForm"), "ok");
+    // number asks first. The Messages button brings the conversation list back.
+    // The delivery reports come as notes first; the user closes them.
+    for (int report = 0; report < 3 && s.CloseNote(report == 0 ? 20s : 5s);)
+        ++report;
+    ASSERT_TRUE(s.Click("widgetMainFunctionBar>pushButtonShortMessage"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("tableViewChatList"); }, 10s));
+    ASSERT_TRUE(s.Click("pushButtonNewSms"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditInputNumber"); }, 10s));
     ASSERT_TRUE(s.Type("lineEditInputNumber", "444"));
     ASSERT_TRUE(s.Set("textEditSmsContent", "plainText", "first draft"));
@@ -81,7 +86,7 @@ TEST(EditionSmsE2E, ComposePickSendDraftsAndTheCentre)
     // The notice is closed here, not left to its timer: on a slow run it was still up
     // when the question below came, and the OK clicked there was the notice's.
     s.Click("MessageboxForm>pushButtonOK");
-    ASSERT_EQ(s.Command("invoke SmsChatForm slotToNewSmsForm"), "ok");
+    ASSERT_TRUE(s.Click("pushButtonNewSms"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditInputNumber"); }, 10s));
     ASSERT_TRUE(s.Type("lineEditInputNumber", "444"));
     ASSERT_TRUE(s.Set("textEditSmsContent", "plainText", "second draft"));
@@ -93,7 +98,9 @@ TEST(EditionSmsE2E, ComposePickSendDraftsAndTheCentre)
     EXPECT_TRUE(s.WaitFor([&] { return s.Key("tableViewChatList", 0, "5") == "second draft"; }, 10s))
         << s.Key("tableViewChatList", 0, "5");
 
-    // The centre: typed, then Return; the modem gets it once.
+    // The centre: typed, then Return; the modem gets it once. A note about the kept
+    // draft may still be up; the user closes it first.
+    s.CloseNote(3s);
     ASSERT_EQ(s.Command("invoke SmsChatForm slotSwitchToSmsSetting"), "ok");
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("stackedWidgetSms", "currentIndex") == "6"; }, 10s));
     ASSERT_TRUE(s.WaitFor([&] { return !s.Text("lineEditMessageCenter").empty(); }, 10s));

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -55,6 +56,8 @@ TEST(R19KContactsE2E, ListEditorMarksCopySmsAndTheSimBook)
     pemtest::PemdashSession &s = session;
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
     ASSERT_TRUE(s.Click("pushButtonExpand"));
+    // The window opens to its full height before the bar can be reached.
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("MainForm", "height") == "653"; }, 10s));
     ASSERT_TRUE(s.Click("pushButtonPhonebook"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kList) && s.Rows(kList) == 2; }, 30s)) << s.Rows(kList);
 
@@ -132,6 +135,7 @@ TEST(R19KContactsE2E, ListEditorMarksCopySmsAndTheSimBook)
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("actionCopyContactsToPc", "enabled") == "true"; }, 5s));
     ASSERT_TRUE(s.Click("actionCopyContactsToPc"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Rows(kList) == 5; }, 20s)) << s.Rows(kList);
+    EXPECT_TRUE(s.CloseNote()) << "the copy's count";
     ASSERT_TRUE(s.Click("actionShowPcContacts"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Rows(kList) == 3; }, 10s)) << s.Rows(kList);
     std::set<std::string> pcNames;
@@ -158,3 +162,48 @@ TEST(R19KContactsE2E, ListEditorMarksCopySmsAndTheSimBook)
 }
 
 } // namespace
+
+// No dead ends: the capacity page from the list's More menu has its Back in sight, and
+// the Contacts button brings the list back from it; the call page's contact picker has
+// its OK in the window.
+TEST(R19KContactsE2E, CapacityAndThePickerLeadBackToTheirPages)
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash-r19k";
+    options.profileExtra = "[phonebook]\nsim_entries = 1:222:Bob\n";
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    pemtest::PemdashSession &s = session;
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(s.Click("pushButtonExpand"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("MainForm", "height") == "653"; }, 10s));
+    const std::string contacts = "widgetMainFunctionBar>pushButtonPhonebook";
+    ASSERT_TRUE(s.Click(contacts));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kList); }, 10s));
+
+    const auto openCapacity = [&] {
+        ASSERT_TRUE(s.Click("pushButtonToolMenu"));
+        std::this_thread::sleep_for(500ms); // the menu opens under the button
+        ASSERT_TRUE(s.Click("actionContactCapacity"));
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible("labelSimCapacityGraph"); }, 10s));
+    };
+    openCapacity();
+    EXPECT_FALSE(s.Screenshot("capacity").empty());
+    ASSERT_TRUE(s.Click("pushButtonBack"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kList); }, 10s));
+
+    openCapacity();
+    ASSERT_TRUE(s.Click(contacts));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kList); }, 10s)) << "the Contacts button brings the list back";
+
+    // The call page's picker: OK in the window, and it leads back to the dial pad.
+    ASSERT_TRUE(s.Click("widgetMainFunctionBar>pushButtonCall"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("pushButtonSelectNumber"); }, 10s));
+    ASSERT_TRUE(s.Click("pushButtonSelectNumber"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("tableViewAllContact"); }, 10s));
+    EXPECT_EQ(s.Command("visible pushButtonOK"), "ok 1");
+    EXPECT_FALSE(s.Screenshot("call-picker").empty());
+    ASSERT_TRUE(s.Click("pushButtonCancel"));
+    EXPECT_TRUE(s.WaitFor([&] { return s.Visible("pushButtonSelectNumber"); }, 10s));
+    EXPECT_EQ(s.Quit(), 0);
+}

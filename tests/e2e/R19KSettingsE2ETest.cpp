@@ -56,6 +56,7 @@ TEST(R19KSettingsE2E, SettingsPageAlertsNetworkModeBandSearchAndRegistration)
     ASSERT_TRUE(s.WaitFor([&] { return s.Text("labelOperator").find("PEM") != std::string::npos; }, 30s));
     ASSERT_TRUE(s.Click("pushButtonExpand"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("MainForm", "height") == "653"; }, 10s));
+    ASSERT_TRUE(s.SlideBarTo("widgetMainFunctionBar>pushButtonSettings"));
     ASSERT_TRUE(s.Click("widgetMainFunctionBar>pushButtonSettings"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("pushButtonAdvancedSetting"); }, 10s));
     ASSERT_TRUE(s.Click("pushButtonAdvancedSetting"));
@@ -83,9 +84,11 @@ TEST(R19KSettingsE2E, SettingsPageAlertsNetworkModeBandSearchAndRegistration)
     ASSERT_TRUE(s.Type("comboBoxModePreference", "3"));
     EXPECT_TRUE(s.WaitFor([&] { return commandSent(s, "AT+ZSNT=2"); }, 10s)) << s.Sim("commands");
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("comboBoxBandSelect"); }, 10s));
+    EXPECT_TRUE(s.CloseNote()) << "the mode's note";
     ASSERT_TRUE(s.Type("comboBoxBandSelect", "Band group 2"));
     EXPECT_TRUE(s.WaitFor([&] { return commandSent(s, "AT+ZPREFBAND=\"34\""); }, 10s)) << s.Sim("commands");
     EXPECT_FALSE(s.Screenshot("r19k-settings-network").empty());
+    EXPECT_TRUE(s.CloseNote()) << "the band's note";
 
     // Manual search: the list in the tab, the main window's buttons off meanwhile.
     ASSERT_TRUE(s.Click("radioButtonManual"));

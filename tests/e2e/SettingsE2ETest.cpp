@@ -144,6 +144,7 @@ TEST(SettingsE2E, FactoryResetFromTheMainMenuBringsTheFactoryValuesBack)
                           10s))
         << s.Text("lineEditConnectalert");
     s.Screenshot("3-alert-after");
+    EXPECT_TRUE(s.CloseNote()) << "the reset's note";
     ASSERT_TRUE(s.Click("pushButtonConnectionSettings"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("ApnListBox"); }, 10s));
     EXPECT_TRUE(s.WaitFor([&] { return s.Rows("ApnListBox") == 1; }, 10s)) << s.Rows("ApnListBox");

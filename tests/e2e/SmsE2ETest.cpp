@@ -164,6 +164,10 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
     }
     EXPECT_EQ(joined, text);
 
+    // The delivery reports come as notes; the user closes those their timers have not.
+    for (int reports = 0; reports < 3 && session.CloseNote(reports == 0 ? 20s : 5s);)
+        ++reports;
+
     // an arriving message: the notice, and the counts rise
     ASSERT_TRUE(session.Click("pushButtonShortMessage"));
     EXPECT_EQ(session.Sim("sms " + deliverPdu(annNumber, "Got it, thanks")), "ok");
@@ -173,6 +177,7 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
         return contains(notices, "You have a new message.");
     }, 30s)) << notices;
     EXPECT_TRUE(session.WaitFor([&] { return session.Text("labelInboxPC") + session.Text("labelInboxSIM") != inboxBefore; }, 30s));
+    EXPECT_TRUE(session.CloseNote()) << "the new message's note";
 
     // a flash message from the connect page: the read dialog, and Back returns there
     ASSERT_TRUE(session.Click("pushButtonInternet"));
@@ -182,6 +187,7 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
     EXPECT_EQ(session.Text("textBrowserContent"), "Flash: call me");
     EXPECT_TRUE(contains(session.Text("labelContentTime"), annNumber)) << session.Text("labelContentTime");
     EXPECT_FALSE(session.Screenshot("flash").empty());
+    EXPECT_TRUE(session.CloseNote()) << "the new message's note";
     ASSERT_TRUE(session.Click("pushButtonCancel"));
     EXPECT_TRUE(session.WaitFor([&] { return !session.Visible("textBrowserContent"); }, 10s));
     EXPECT_EQ(session.Text("labelMainTitle"), titleBefore);

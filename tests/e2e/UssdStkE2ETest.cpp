@@ -54,9 +54,11 @@ protected:
     }
     bool idle() { return session->Visible("pushButtonSend") && !session->Visible("pushButtonCancel"); }
     // Sends what the page composes and waits until it is idle again.
+    // The page's note that the code goes out is closed as a user closes it.
     bool send()
     {
-        return session->Click("pushButtonSend") && session->WaitFor([&] { return idle(); }, 30s);
+        return session->Click("pushButtonSend") && session->CloseNote(5s) &&
+               session->WaitFor([&] { return idle(); }, 30s);
     }
     bool reply(const std::string &text) { return session->Type("lineEditSendCommand", text) && send(); }
     bool choose(int shortcut) { return session->Set("comboBoxUssd", "currentIndex", std::to_string(shortcut)); }
@@ -136,11 +138,14 @@ TEST_F(UssdStkE2E, ShortcutsDialoguesATimeOutAndARefusal)
     // A network that never answers: the time-out, then a second try cancelled.
     ASSERT_TRUE(choose(3));
     ASSERT_TRUE(session->Click("pushButtonSend"));
+    ASSERT_TRUE(session->CloseNote(5s));
     ASSERT_TRUE(session->WaitFor([&] { return session->Visible("pushButtonCancel"); }, 5s));
     EXPECT_FALSE(session->Screenshot("ussd-waiting").empty());
     ASSERT_TRUE(session->WaitFor([&] { return idle(); }, 10s));
     EXPECT_TRUE(session->WaitForText("labelMessage", "did not answer in time", 5s)) << session->Text("labelMessage");
+    ASSERT_TRUE(session->CloseNote(5s));
     ASSERT_TRUE(session->Click("pushButtonSend"));
+    ASSERT_TRUE(session->CloseNote(5s));
     ASSERT_TRUE(session->WaitFor([&] { return session->Visible("pushButtonCancel"); }, 5s));
     ASSERT_TRUE(session->Click("pushButtonCancel"));
     EXPECT_TRUE(session->WaitFor([&] { return idle(); }, 5s));
@@ -151,7 +156,8 @@ TEST_F(UssdStkE2E, ShortcutsDialoguesATimeOutAndARefusal)
     ASSERT_EQ(session->Sim("fail +CUSD"), "ok");
     ASSERT_TRUE(choose(1));
     ASSERT_TRUE(session->Click("pushButtonSend"));
-    EXPECT_TRUE(session->WaitForText("labelMessage", "was not sent", 10s)) << session->Text("labelMessage");
+    EXPECT_TRUE(session->WaitFor([&] { return session->Command("texts labelMessage").find("was not sent") != std::string::npos; }, 10s))
+        << session->Command("texts labelMessage");
     EXPECT_TRUE(idle());
     EXPECT_FALSE(session->Screenshot("ussd-not-sent").empty());
 }

@@ -142,6 +142,9 @@ void OvFormMain_Quenta::bindServiceSignal()
 
 void OvFormMain_Quenta::initFormCtrl()
 {
+    // The window is always at its full size: nothing that needs the pages (the
+    // diagnostics entry, a call, a message) may grow it to the R19K height.
+    setExpanded(true);
     OvFormMain_R19K::initFormCtrl();
     SetCtrlVisible(child<QPushButton>("pushButtonMenu"), false);
     // The options entry opens the tuning tool of another system; none here.
@@ -167,16 +170,16 @@ void OvFormMain_Quenta::showEvent(QShowEvent *event)
 
 // ---------------------------------------------------------------- pages and buttons
 
-void OvFormMain_Quenta::slotHomeButtonClicked() { setFrontWidget(OvForms::Home); }
-void OvFormMain_Quenta::slotSettingButtonClicked() { setFrontWidget(OvForms::SettingModule); }
-void OvFormMain_Quenta::slotVoiceButtonClicked() { setFrontWidget(OvForms::CallModule); }
+void OvFormMain_Quenta::slotHomeButtonClicked() { openSection(OvForms::Home); }
+void OvFormMain_Quenta::slotSettingButtonClicked() { openSection(OvForms::SettingModule); }
+void OvFormMain_Quenta::slotVoiceButtonClicked() { openSection(OvForms::CallModule); }
 void OvFormMain_Quenta::setSmsWidgetFront() { setFrontWidget(OvForms::Sms); }
 
 void OvFormMain_Quenta::slotUssdButtonClicked()
 {
     OvFormUssdModule::loadGroupOfRegistry(0);
     setUssdPageTitle(QStringLiteral("For Prepaid"));
-    setFrontWidget(OvForms::UssdModule);
+    openSection(OvForms::UssdModule);
 }
 
 void OvFormMain_Quenta::slotAccountButtonClicked()
@@ -187,7 +190,7 @@ void OvFormMain_Quenta::slotAccountButtonClicked()
     }
     OvFormUssdModule::loadGroupOfRegistry(1);
     setUssdPageTitle(QStringLiteral("Recharge Online"));
-    setFrontWidget(OvForms::UssdModule);
+    openSection(OvForms::UssdModule);
 }
 
 void OvFormMain_Quenta::slotUpgradeButtonClicked() { openConfiguredUrl("UpgradeUrl"); }

@@ -5,6 +5,10 @@
 #include "FormCall/OvFormCallModule.h"
 #include "FormCall/OvFormCallRecord.h"
 #include "FormCall/OvFormUssdModule.h"
+#include "FormData/OvFormDataModule.h"
+#include "FormPhoneBook/OvFormPhonebookModule.h"
+#include "FormSetting/OvFormSettingModule.h"
+#include "FormSms/OvFormSms.h"
 #include "OvAnimationFinishedEvent.h"
 #include "OvAnimationTool.h"
 #include "OvEditionPageArea.h"
@@ -431,8 +435,43 @@ void OvFormMain_R19K::slotMoveRightButtonClicked()
 
 void OvFormMain_R19K::switchToPage(int formId, MainFunctionItem item)
 {
-    setFrontWidget(formId);
+    openSection(formId);
     moveSelector(item, true);
+}
+
+void OvFormMain_R19K::openSection(int formId)
+{
+    // A page not built yet opens on its first sub-page by itself.
+    OvFormBase *page = GetFormManager()->GetCachedForm(formId);
+    switch (page ? formId : -1) {
+    case OvForms::DataModule:
+        if (auto *data = qobject_cast<OvFormDataModule *>(page))
+            data->slotToDataGraph();
+        break;
+    case OvForms::Sms:
+        if (auto *sms = qobject_cast<OvFormSms *>(page))
+            sms->setFrontWidget(OvForms::SmsChat);
+        break;
+    case OvForms::PhonebookModule:
+        if (auto *book = qobject_cast<OvFormPhonebookModule *>(page))
+            book->toSubForm(OvFormPhonebookModule::classicModeConfigured() ? OvForms::PhoneBook
+                                                                           : OvForms::PhoneBookListMode);
+        break;
+    case OvForms::SettingModule:
+        if (auto *settings = qobject_cast<OvFormSettingModule *>(page))
+            settings->goToSettingsMainForm();
+        break;
+    case OvForms::UssdModule:
+        if (auto *ussd = qobject_cast<OvFormUssdModule *>(page))
+            ussd->selectUssdSubForm(OvForms::UssdSend);
+        break;
+    case OvForms::CallModule:
+        if (auto *calls = qobject_cast<OvFormCallModule *>(page))
+            calls->slotToVoiceCall();
+        break;
+    default: break;
+    }
+    setFrontWidget(formId);
 }
 
 void OvFormMain_R19K::skipEditionCall(FormId id, const char *editionClass, const char *operation)

@@ -85,6 +85,13 @@ protected:
     virtual int getMainFunctionItemCount();
     virtual QString getOperatorAndSpn();
     virtual void setSignalLevelStatus();
+    // A window that is always at its full height (the Quenta window) counts as expanded,
+    // so nothing that needs the pages resizes it.
+    void setExpanded(bool expanded) { m_IsExpanded = expanded; }
+    // Brings a section page back to where it starts (its list, its dial pad, its first
+    // sub-page) and shows it: a function button never leaves the user on a sub-page
+    // opened before.
+    void openSection(int formId);
 
 private:
     void setMainFormBack(QSize size, const QString &picture);

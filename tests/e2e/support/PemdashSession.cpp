@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <net/if.h>
 #include <poll.h>
@@ -472,19 +473,69 @@ std::string PemdashSession::Text(const std::string &object)
     return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
 }
 
+bool PemdashSession::Act(const std::string &line)
+{
+    const std::string answer = Command(line);
+    if (answer == "ok")
+        return true;
+    // The hook says why a user could not do it (hidden, covered, scrolled away...).
+    std::cerr << "hook: " << line << ": " << (answer.empty() ? "no answer" : answer) << std::endl;
+    return false;
+}
+
 bool PemdashSession::Set(const std::string &object, const std::string &property, const std::string &value)
 {
-    return Command("set " + object + " " + property + " " + value) == "ok";
+    return Act("set " + object + " " + property + " " + value);
 }
 
 bool PemdashSession::Type(const std::string &object, const std::string &text)
 {
-    return Command("type " + object + " " + text) == "ok";
+    return Act("type " + object + " " + text);
 }
 
-bool PemdashSession::Click(const std::string &object) { return Command("click " + object) == "ok"; }
+bool PemdashSession::Click(const std::string &object) { return Act("click " + object); }
 
 bool PemdashSession::Visible(const std::string &object) { return Command("visible " + object) == "ok 1"; }
+
+bool PemdashSession::CloseNote(std::chrono::milliseconds timeout)
+{
+    if (!WaitFor([&] { return Visible("MessageboxForm"); }, timeout))
+        return false;
+    // Of two boxes the hook presses the one on top; the shown ones are fewer after.
+    const std::string before = Command("texts MessageboxForm");
+    return Click("MessageboxForm>pushButtonOK") &&
+           WaitFor([&] { return Command("texts MessageboxForm") != before; }, std::chrono::seconds(5));
+}
+
+bool PemdashSession::SlideBarTo(const std::string &button)
+{
+    const auto number = [this](const std::string &object, const std::string &property) {
+        return std::atoi(Get(object, property).c_str());
+    };
+    const int frame = number("widgetMainFunctionItemShow", "width");
+    for (int step = 0; step < 10; ++step) {
+        const int row = number("widgetMainFunctionItemAll", "x");
+        const int left = row + number(button, "x");
+        const char *arrow = left < 0                                        ? "pushButtonMoveLeft"
+                            : left + number(button, "width") > frame ? "pushButtonMoveRight"
+                                                                     : nullptr;
+        if (!arrow)
+            return true;
+        // The row slides in an animation; the next step starts where it ends.
+        if (!Click(arrow) || !WaitFor([&] { return number("widgetMainFunctionItemAll", "x") != row; }, std::chrono::seconds(5)))
+            return false;
+        std::string x;
+        WaitFor(
+            [&] {
+                const std::string now = Get("widgetMainFunctionItemAll", "x");
+                const bool still = now == x;
+                x = now;
+                return still;
+            },
+            std::chrono::seconds(5));
+    }
+    return false;
+}
 
 int PemdashSession::Rows(const std::string &view, const std::string &parentRow)
 {
@@ -522,12 +573,12 @@ std::string PemdashSession::Painted(const std::string &view, const std::string &
 
 bool PemdashSession::Select(const std::string &view, int row)
 {
-    return Command("select " + view + " " + std::to_string(row)) == "ok";
+    return Act("select " + view + " " + std::to_string(row));
 }
 
 bool PemdashSession::ClickItem(const std::string &view, const std::string &row, const std::string &modifier)
 {
-    return Command("clickitem " + view + " " + row + (modifier.empty() ? "" : " " + modifier)) == "ok";
+    return Act("clickitem " + view + " " + row + (modifier.empty() ? "" : " " + modifier));
 }
 
 std::optional<PemdashSession::ScreenRect> PemdashSession::ItemRect(const std::string &view, const std::string &row)

@@ -89,10 +89,18 @@ public:
     // The value part of an "ok" answer ("" otherwise).
     std::string Get(const std::string &object, const std::string &property);
     std::string Text(const std::string &object);
+    // Set, Type, Click, Select and ClickItem act as a user: the widget (or row) must be
+    // where the pointer finds it; a click is the mouse's press and release there.
     bool Set(const std::string &object, const std::string &property, const std::string &value);
     bool Type(const std::string &object, const std::string &text);
     bool Click(const std::string &object);
     bool Visible(const std::string &object);
+    // Closes the message box on top with its OK, as a user does, once one shows within
+    // the time; false when none showed or it stayed.
+    bool CloseNote(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // The edition window's function bar slides with its arrows, as a user slides it,
+    // until the button ("widgetMainFunctionBar>pushButtonSettings") is in sight.
+    bool SlideBarTo(const std::string &button);
     // The rows of the view, or the child rows of one of its rows ("2": a tree's third group).
     int Rows(const std::string &view, const std::string &parentRow = {});
     std::string Cell(const std::string &view, int row, int column);
@@ -157,6 +165,8 @@ public:
     const std::string &ArtifactDir() const { return artifactDir_; }
 
 private:
+    // A command that acts; false (the hook's reason on the error stream) unless "ok".
+    bool Act(const std::string &line);
     bool enterNetworkNamespace();
     bool startX();
     bool startSimulator();

@@ -67,7 +67,7 @@ const FormRow kForms[] = {
     {OvForms::Main, W, W, W},
     {OvForms::Home, P, P, P},
     // The Quenta window does not stack the connect page yet.
-    {OvForms::Connect, P, P, U},
+    {OvForms::Connect, P, P, P},
     {OvForms::DeviceStatus, P, U, U},
     {OvForms::ConnectStatus, P, U, U},
     {OvForms::ConnectLog, P, P, P},

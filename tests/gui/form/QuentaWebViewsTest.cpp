@@ -101,8 +101,10 @@ TEST_F(QuentaWebViewsTest, EveryViewShowsItsOwnPageAtItsPlace)
     ASSERT_TRUE(waitForPage(main->toolbarPane(), QStringLiteral("Toolbar")));
     ASSERT_TRUE(waitForPage(main->sidePane(), QStringLiteral("Offers")));
     EXPECT_EQ(main->toolbarPane()->widget()->geometry(), QRect(0, 0, 774, 90));
-    EXPECT_EQ(main->sidePane()->widget()->geometry(), QRect(0, 0, 195, 371));
-    EXPECT_EQ(main->toolbarPane()->widget()->mapTo(main, QPoint(0, 0)), QPoint(0, 430));
+    // The side view runs down to the toolbar, which sits below the connect strip and the
+    // pages.
+    EXPECT_EQ(main->sidePane()->widget()->geometry(), QRect(0, 0, 195, 454));
+    EXPECT_EQ(main->toolbarPane()->widget()->mapTo(main, QPoint(0, 0)), QPoint(0, 514));
     EXPECT_EQ(main->sidePane()->widget()->mapTo(main, QPoint(0, 0)), QPoint(579, 60));
     // No scroll bars: the page is as wide as the view.
     EXPECT_EQ(evaluate(main->sidePane(), QStringLiteral("window.innerWidth")).toInt(), 195);
