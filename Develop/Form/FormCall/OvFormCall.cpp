@@ -217,7 +217,9 @@ void OvFormCall::inputKey(const QString &key)
 {
     if (m_pLineEditInput)
         m_pLineEditInput->insert(key);
-    sendDTMFNumber(key);
+    // "+" belongs to a number (the international prefix) and has no tone.
+    if (key != QLatin1String("+"))
+        sendDTMFNumber(key);
     enableCallForNewNumber();
 }
 
