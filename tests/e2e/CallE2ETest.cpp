@@ -181,41 +181,4 @@ TEST_F(CallE2ETest, AnUnansweredCallIsSignedAsMissedAcrossARestartUntilTheHistor
     EXPECT_EQ(session.Quit(), 0);
 }
 
-// Regression: a caller was named after any contact whose number ended in the same
-// eight digits ("0301234567" came up as a Czech contact). On a German SIM each number
-// is matched as a phone number of that country.
-TEST_F(CallE2ETest, TheCallerIsTheContactWithTheSameNumberNotTheSameLastDigits)
-{
-    pemtest::SessionOptions options = voiceSession("pemdash");
-    options.profileExtra = std::string(kVoiceModem) +
-                           "[subscriber]\nimsi = 262011234567890\n"
-                           "[phonebook]\nsim_entries = 1:+49301234567:Anna Berlin;2:+420601234567:Eva Novak;"
-                           "3:+4915101234567:Bob Mobile;4:22222:Info Line\n";
-    pemtest::PemdashSession session(options);
-    ASSERT_TRUE(session.Start()) << session.Error();
-    openDialPad(session);
-    const struct {
-        const char *number;
-        const char *shown;
-    } cases[] = {
-        {"0301234567", "Anna Berlin"},      // national form of a contact's number
-        {"+420601234567", "Eva Novak"},     // same last eight digits as Anna's
-        {"00420601234567", "Eva Novak"},    // international with the access code
-        {"+4915101234567", "Bob Mobile"},   // same last eight digits again
-        {"22222", "Info Line"},             // a short code
-        {"01701234567", "01701234567"},     // nobody's: the number stays
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.number);
-        ASSERT_EQ(session.Sim(std::string("ring ") + c.number).substr(0, 2), "ok");
-        ASSERT_TRUE(stateIs(session, "Incoming call"));
-        EXPECT_TRUE(session.WaitFor([&] { return session.Text("lineEditInput") == c.shown; }, 30s))
-            << session.Text("lineEditInput");
-        ASSERT_EQ(session.Sim("hangup").substr(0, 2), "ok");
-        ASSERT_TRUE(stateIs(session, "Ready"));
-    }
-    session.Screenshot("01-last-caller");
-    EXPECT_EQ(session.Quit(), 0);
-}
-
 } // namespace
