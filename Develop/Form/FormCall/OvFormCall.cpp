@@ -94,6 +94,8 @@ void OvFormCall::bindFormCtrlToWidget()
     m_pLineEditInput = child<QLineEdit>("lineEditInput");
     m_pLabelCallTime = child<QLabel>("labelCallTime");
     m_pLabelCallState = child<QLabel>("labelCallState");
+    if (m_pLabelCallState)
+        m_pLabelCallState->setWordWrap(true); // the reason calls cannot be made is a sentence
     m_pCheckBoxMute = child<QCheckBox>("checkBoxMute");
     m_pSliderMic = child<QSlider>("horizontalSliderMic");
     m_pSliderEar = child<QSlider>("horizontalSliderEar");
@@ -467,6 +469,9 @@ void OvFormCall::setCtrlsStateOnCallIdle()
     clearCaller();
     const OvServiceVoiceBeanForUiRead *bean = voiceBean();
     slotOnVoiceAbilityChanged(bean ? bean->m_VoiceAbility : CallAbilityNone);
+    // Calls that cannot be made are not left greyed out without a word.
+    if (bean && bean->m_NoVoicePath)
+        setStateText("CallForm_NoVoicePath_str");
 }
 
 void OvFormCall::setCtrlsStateOnCallDelivered()
@@ -483,6 +488,9 @@ void OvFormCall::setCtrlsStateOnCallRecieved()
     setStateText("CallForm_Coming_str");
     setCallButtonText(true);
     SetCtrlEnabled(m_pLineEditInput, false);
+    // A ringing call can be answered or rejected even when calls cannot be made.
+    SetCtrlEnabled(m_pButtonCall, true);
+    SetCtrlEnabled(m_pButtonHangup, true);
     slotIncomingCall();
 }
 
@@ -490,6 +498,7 @@ void OvFormCall::setCtrlsStateOnCallConnected()
 {
     setStateText("CallForm_Connecting_str");
     setCallButtonText(false);
+    SetCtrlEnabled(m_pButtonHangup, true);
     showCaller();
 }
 

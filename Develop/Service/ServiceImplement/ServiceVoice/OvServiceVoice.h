@@ -75,6 +75,8 @@ private:
     bool closeVousb();
     void onIncomingCall();
     void updateComingCallNumber();
+    // Looks the current call's number up again (the phonebook changed).
+    void renameCaller();
     void playIncomingCallSound();
     void onVoiceReadyForAnyCall();
     void onVoiceReadyForEmergencyCall();
