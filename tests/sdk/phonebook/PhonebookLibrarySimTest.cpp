@@ -315,6 +315,10 @@ TEST_F(PhonebookLibraryTest, ExtendedBookCarriesEveryKind)
     EXPECT_EQ(info.isUsim, 1);
     EXPECT_EQ(info.fields[KV_PB_EMAIL].maxLength, 60);
     EXPECT_EQ(info.fields[KV_PB_NAME2].maxLength, 20);
+    // The number and the name are as long as the SIM's own book takes (AT+CPBR=?), not
+    // the extended command's wider fields: a longer entry would be refused.
+    EXPECT_EQ(info.fields[KV_PB_NUMBER].maxLength, 20);
+    EXPECT_EQ(info.fields[KV_PB_NAME].maxLength, 14);
 
     _KV_PB_FIELD_T fields[3] = {};
     fields[0].kind = KV_PB_NAME2;
