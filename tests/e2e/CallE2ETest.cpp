@@ -232,8 +232,10 @@ TEST_F(CallE2ETest, WithoutASoundDeviceThePageSaysWhyAndARingCanStillBeAnsweredO
     pemtest::PemdashSession session(options);
     ASSERT_TRUE(session.Start()) << session.Error();
     ASSERT_EQ(session.Command("invoke MainForm slotVoiceButtonClicked"), "ok");
-    const std::string reason = "No sound device could be opened";
+    const std::string reason = "No sound device";
     ASSERT_TRUE(session.WaitForText("labelCallState", reason, 60s)) << session.Text("labelCallState");
+    EXPECT_NE(session.Get("labelCallState", "toolTip").find("can still be answered"), std::string::npos)
+        << session.Get("labelCallState", "toolTip");
     EXPECT_FALSE(enabled(session, "pushButtonCall"));
     session.Screenshot("01-no-sound-device");
 

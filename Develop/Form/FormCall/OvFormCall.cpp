@@ -94,8 +94,6 @@ void OvFormCall::bindFormCtrlToWidget()
     m_pLineEditInput = child<QLineEdit>("lineEditInput");
     m_pLabelCallTime = child<QLabel>("labelCallTime");
     m_pLabelCallState = child<QLabel>("labelCallState");
-    if (m_pLabelCallState)
-        m_pLabelCallState->setWordWrap(true); // the reason calls cannot be made is a sentence
     m_pCheckBoxMute = child<QCheckBox>("checkBoxMute");
     m_pSliderMic = child<QSlider>("horizontalSliderMic");
     m_pSliderEar = child<QSlider>("horizontalSliderEar");
@@ -469,9 +467,13 @@ void OvFormCall::setCtrlsStateOnCallIdle()
     clearCaller();
     const OvServiceVoiceBeanForUiRead *bean = voiceBean();
     slotOnVoiceAbilityChanged(bean ? bean->m_VoiceAbility : CallAbilityNone);
-    // Calls that cannot be made are not left greyed out without a word.
-    if (bean && bean->m_NoVoicePath)
+    // Calls that cannot be made are not left greyed out without a word: the state says
+    // why, its tip what still works.
+    const bool noVoicePath = bean && bean->m_NoVoicePath;
+    if (noVoicePath)
         setStateText("CallForm_NoVoicePath_str");
+    if (m_pLabelCallState)
+        m_pLabelCallState->setToolTip(noVoicePath ? GetWording(QStringLiteral("CallForm_NoVoicePath_Tip")) : QString());
 }
 
 void OvFormCall::setCtrlsStateOnCallDelivered()
