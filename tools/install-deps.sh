@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-svg-dev libgammu-dev gammu python3-gammu
   tinyproxy curl tshark
   socat ppp xvfb xauth iproute2 strace trayer xdotool x11-apps x11-utils imagemagick
-  libnss3-tools
+  libnss3-tools libphonenumber-dev
 )
 
 missing=()

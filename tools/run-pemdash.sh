@@ -86,7 +86,16 @@ if [ "$real" -eq 0 ]; then
   root="$work/root"
   mkdir -p "$root/dev" "$root/var/run" "$root/etc/ppp"
   export PEM_SYSROOT="$root"
-  { cat "$here/tools/modemsim/profiles/standard.ini"; printf '\n[sim]\npin = 1234\n'; } > "$work/modem.ini"
+  { cat "$here/tools/modemsim/profiles/standard.ini"; printf '\n[sim]\npin = 1234\n[ports]\nvoice = 3\n'; } > "$work/modem.ini"
+  # Calls need a sound device; the simulated modem's voice goes to a silent one here
+  # (this machine may have no sound card). With --real the machine's own is used.
+  cat > "$work/alsa.conf" <<'ALSA'
+# The demo run's sound device: silence in, nothing out.
+pcm.!default {
+  type null
+}
+ALSA
+  export ALSA_CONFIG_PATH="$work/alsa.conf"
   mkfifo "$work/sim.in"
   "$build/tools/modemsim/pem-modemsim" --root "$root" --profile "$work/modem.ini" \
     < "$work/sim.in" > "$work/modemsim.log" 2>&1 &
@@ -112,8 +121,8 @@ if [ "$real" -eq 0 ]; then
     echo "No network namespace of its own (needs root): Connect stays off; the connect page says why."
   fi
 else
-  unset PEM_SYSROOT
-  echo "Using this machine's modem."
+  unset PEM_SYSROOT ALSA_CONFIG_PATH
+  echo "Using this machine's modem and sound device."
 fi
 
 headless=0

@@ -84,12 +84,12 @@ QString OvDataTransformTool::getTotalDataText(quint64 value, int decimals)
 
 NumberMatchType OvDataTransformTool::getNumberMatchType(const QString &number, QString &matchText, int digitCount)
 {
-    // A count of zero or less would match every number by its empty tail: compare whole numbers then.
-    if (digitCount <= 0 || digitCount >= number.size()) {
-        matchText = number;
+    // Numbers no longer than the count (short codes, sender names) must be equal; longer
+    // ones are compared as phone numbers, whole. A count of zero or less compares whole
+    // numbers only.
+    matchText = number;
+    if (digitCount <= 0 || digitCount >= number.size())
         return NUMBER_MATCH_WHOLE;
-    }
-    matchText = number.right(digitCount);
     return NUMBER_MATCH_TAIL;
 }
 

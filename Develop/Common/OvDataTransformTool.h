@@ -7,7 +7,7 @@
 
 enum NumberMatchType {
     NUMBER_MATCH_WHOLE = 0, // compare the whole number
-    NUMBER_MATCH_TAIL = 1,  // compare only its last digits
+    NUMBER_MATCH_TAIL = 1,  // the same subscriber: same last digits, then compared as phone numbers
 };
 
 class OvDataTransformTool
@@ -23,7 +23,7 @@ public:
     static QString getDataRateText(quint64 value, int decimals = 2);
     // "<number> <amount unit>".
     static QString getTotalDataText(quint64 value, int decimals = 2);
-    // The text to match goes into matchText.
+    // The text to match goes into matchText (the whole number either way).
     static NumberMatchType getNumberMatchType(const QString &number, QString &matchText, int digitCount);
     static QString getWording(const QString &id);
 

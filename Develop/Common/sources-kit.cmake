@@ -11,6 +11,8 @@ list(APPEND OV_COMMON_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/OvLimitChar.h
   ${CMAKE_CURRENT_SOURCE_DIR}/OvDataTransformTool.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/OvDataTransformTool.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvPhoneNumberMatch.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvPhoneNumberMatch.h
   ${CMAKE_CURRENT_SOURCE_DIR}/OvProcessStatus.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/OvProcessStatus.h
   ${CMAKE_CURRENT_SOURCE_DIR}/OvLaunchAppTool.cpp

@@ -1,5 +1,9 @@
 #include "OvDbNumberMatch.h"
 
+#include "OvPhoneNumberMatch.h"
+
+#include <sqlite3.h>
+
 namespace OvDbNumberMatch {
 
 namespace {
@@ -25,16 +29,11 @@ OvDbCondition Condition(const QStringList &columns, const QString &number, Numbe
     } else {
         const int length = int(number.size());
         for (const QString &column : columns) {
-            // Texts at least as long as the index's share its eight characters: the
-            // index narrows the rows, the full comparison then checks the rest.
-            if (length >= kTailIndexLength) {
-                terms << QStringLiteral("(%1=? and %2=?)")
-                             .arg(TailExpression(column, kTailIndexLength), TailExpression(column, length));
-                condition.values << number.right(kTailIndexLength) << number;
-            } else {
-                terms << TailExpression(column, length) + QStringLiteral("=?");
-                condition.values << number;
-            }
+            // The tail narrows the rows (through the index when it is eight long); the
+            // candidates are then compared as phone numbers.
+            const int tail = length >= kTailIndexLength ? kTailIndexLength : length;
+            terms << QStringLiteral("(%1=? and pem_same_number(%2,?))").arg(TailExpression(column, tail), column);
+            condition.values << number.right(tail) << number;
         }
     }
     condition.sql = QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
@@ -50,6 +49,28 @@ QStringList IndexStatements(const QString &table, const QStringList &columns)
                           .arg(table, column, TailExpression(column, kTailIndexLength));
     }
     return statements;
+}
+
+namespace {
+
+void SameNumberFunction(sqlite3_context *context, int, sqlite3_value **values)
+{
+    const auto text = [](sqlite3_value *value) {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        return bytes ? QString::fromUtf8(bytes, sqlite3_value_bytes(value)) : QString();
+    };
+    const QString stored = text(values[0]);
+    const QString number = text(values[1]);
+    sqlite3_result_int(context, !stored.isEmpty() && OvPhoneNumberMatch::sameSubscriber(stored, number) ? 1 : 0);
+}
+
+} // namespace
+
+void RegisterFunction(sqlite3 *connection)
+{
+    if (connection)
+        sqlite3_create_function_v2(connection, "pem_same_number", 2, SQLITE_UTF8, nullptr, SameNumberFunction,
+                                   nullptr, nullptr, nullptr);
 }
 
 } // namespace OvDbNumberMatch

@@ -1,6 +1,7 @@
 #include "OvDbSqliteBase.h"
 
 #include "OvDbItemBase.h"
+#include "OvDbNumberMatch.h"
 #include "OvDbStatementRow.h"
 #include "OvLog.h"
 
@@ -216,6 +217,7 @@ bool OvDbSqliteBase::OpenDatabase()
         return false;
     }
     UseWriteAheadLog(db, m_DatabaseName, name);
+    OvDbNumberMatch::RegisterFunction(SqliteHandleOf(db));
     return true;
 }
 

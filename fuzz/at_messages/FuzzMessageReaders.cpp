@@ -1,5 +1,6 @@
-// Feeds arbitrary answer text to the toolkit menu and parameter readers and
-// the vendor range reader; every text they fill must stay terminated.
+// Feeds arbitrary answer text to the toolkit menu and parameter readers, the
+// vendor range reader and the new-message indication lists; every text they
+// fill must stay terminated, and a chosen indication must announce messages.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "at/AtRecords.h"
 #include "at/AtStk.h"
+#include "at/exec/SmsIndicationChoice.h"
 #include "at/vendor/VendorMessagingAnswers.h"
 
 namespace {
@@ -55,5 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     s32 values[8];
     pem::at::vendor::readRangeAnswer(std::string_view(result->text, n), values, 8);
+
+    pem::at::exec::CnmiSupport support{};
+    if (pem::at::exec::readCnmiSupport(std::string_view(result->text, n), support)) {
+        _KV_NEW_SMS_INDICATION_T chosen{};
+        if (pem::at::exec::chooseCnmi(support, {3, 1, 0, 2, 0}, chosen) && (chosen.mode <= 0 || chosen.mt <= 0))
+            __builtin_trap();
+    }
     return 0;
 }

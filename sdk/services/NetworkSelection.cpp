@@ -92,7 +92,12 @@ int KVS_SetNetworkRegistrationMode(s32 mode, const char* pCode, s32 Status, s32 
     trace.in("Status", Status);
     trace.in("dwAcT", dwAcT);
     if (const int refused = KVS_CheckNetworkInit(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
-    if (mode == 0) return trace.result(_SetPrefMode(0));
+    // Automatic selection is the modem's own choice again (AT+COPS=0); the preferred
+    // radio mode the user chose stays as it is.
+    if (mode == 0) {
+        RefreshPause pause;
+        return trace.result(COPS_SetAutomatic());
+    }
     if (pCode == nullptr || mode < 0) return trace.result(PEM_ERROR_INVALID_PARAMETER);
     if (mode == 3 || mode == 4) return trace.result(PEM_ERROR_NOT_SUPPORTED);
     // A numeric code of 1 to 63 digits, checked before the refresh stops.

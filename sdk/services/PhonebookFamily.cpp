@@ -9,13 +9,12 @@
 #include "at/exec/Standard_PB_AtWrapper.h"
 #include "at/exec/Standard_Setting_AtWrapper.h"
 #include "at/vendor/VendorPhonebook.h"
+#include "pem/PemAddressType.h"
 #include "pem/PemErrors.h"
 
 namespace pem::services::phonebook {
 
 namespace {
-
-constexpr s32 kTypeOfAddress = 129;
 
 // Runs a standard command with the character set switched around it.
 template <typename Command>
@@ -63,8 +62,8 @@ int writeExtended(const AT_PB_ITEM_T& item)
     _KV_ZCPBW_PARA_T entry{};
     if (std::strlen(item.name) >= sizeof entry.name) return PEM_ERROR_INVALID_PARAMETER;
     entry.index = static_cast<u32>(item.index);
-    entry.type = kTypeOfAddress;
     std::memcpy(entry.number, item.number, sizeof entry.number);
+    entry.type = PemTypeOfAddress(entry.number);
     std::memcpy(entry.name, item.name, std::strlen(item.name));
     std::memcpy(entry.text2, item.text2, sizeof entry.text2);
     std::memcpy(entry.text3, item.text3, sizeof entry.text3);
@@ -80,7 +79,7 @@ int writeItem(bool extended, bool ucs2, const AT_PB_ITEM_T& item)
     AT_CPBW_PARA_T entry{};
     entry.index = item.index;
     std::memcpy(entry.number, item.number, sizeof item.number);
-    entry.type = kTypeOfAddress;
+    entry.type = PemTypeOfAddress(entry.number);
     std::memcpy(entry.text, item.name, sizeof item.name);
     entry.extra = item.coding;
     if (entry.number[0] == 0 && entry.text[0] == 0 && entry.index == -1) return PEM_ERROR_FALSE;

@@ -29,8 +29,17 @@ void probeCard(_KV_PB_INFO_T& params)
 void readRangeAndLengths(_KV_PB_INFO_T& params)
 {
     s32 values[AT_CPBR_TEST_COUNT] = {};
-    const int read = usesExtendedFamily(params) ? extendedRangeAndLengths(values) : CPBR_Test(values);
+    const bool extended = usesExtendedFamily(params);
+    const int read = extended ? extendedRangeAndLengths(values) : CPBR_Test(values);
     if (read != PEM_ERROR_SUCCESS) return;
+    if (extended) {
+        // The extended answer gives the command's field sizes; the SIM's own number and
+        // name lengths are those of AT+CPBR=?, and a longer entry would be refused.
+        s32 sim[AT_CPBR_TEST_COUNT] = {};
+        if (CPBR_Test(sim) == PEM_ERROR_SUCCESS)
+            for (int i = 2; i < 4; ++i)
+                if (sim[i] > 0 && (values[i] <= 0 || sim[i] < values[i])) values[i] = sim[i];
+    }
     params.firstIndex = values[0];
     params.lastIndex = values[1];
     constexpr int kKindOfValue[6] = {KV_PB_NUMBER, KV_PB_NAME, KV_PB_NUMBER2, KV_PB_NUMBER3, KV_PB_EMAIL, KV_PB_NAME2};

@@ -4,12 +4,14 @@
 // getter asks the modem, every setter sends one command.
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "Public/CommonConfig.h"
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
 #include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
+#include "at/exec/SmsIndicationChoice.h"
 #include "at/exec/Standard_SMS_AtWrapper.h"
 #include "at/exec/Standard_Setting_AtWrapper.h"
 #include "at/transport/RetryWatch.h"
@@ -45,6 +47,48 @@ bool storeAnswers()
     return CPMS_Read(&usage) == PEM_ERROR_SUCCESS;
 }
 
+// What the open device takes of AT+CNMI: asked once per device, at the first
+// setting after the message service starts on it.
+struct CnmiSupportCache {
+    std::mutex lock;
+    bool asked = false;
+    bool known = false;
+    pem::at::exec::CnmiSupport support{};
+};
+CnmiSupportCache g_cnmi;
+
+void forgetCnmiSupport()
+{
+    std::lock_guard hold(g_cnmi.lock);
+    g_cnmi.asked = false;
+    g_cnmi.known = false;
+}
+
+// The setting to send for `wanted`: the nearest the device takes that still
+// announces new messages; `wanted` itself when the device does not say what it
+// takes or takes nothing that announces. The choice goes into the log.
+_KV_NEW_SMS_INDICATION_T indicationFor(const _KV_NEW_SMS_INDICATION_T& wanted)
+{
+    std::lock_guard hold(g_cnmi.lock);
+    if (!g_cnmi.asked) {
+        g_cnmi.asked = true;
+        g_cnmi.known = CNMI_Test(&g_cnmi.support) == PEM_ERROR_SUCCESS;
+    }
+    const std::string asked = pem::at::exec::cnmiText(wanted);
+    _KV_NEW_SMS_INDICATION_T chosen = wanted;
+    std::string line;
+    if (!g_cnmi.known) {
+        line = "new-message indication " + asked + ": the modem does not list its settings";
+    } else if (!pem::at::exec::chooseCnmi(g_cnmi.support, wanted, chosen)) {
+        chosen = wanted;
+        line = "new-message indication " + asked + ": the modem lists no setting that announces messages";
+    } else {
+        line = "new-message indication: asked " + asked + ", chose " + pem::at::exec::cnmiText(chosen);
+    }
+    KVLOG_OUTPUTINFO(line.c_str());
+    return chosen;
+}
+
 } // namespace
 
 int KVS_InitSmsService(void)
@@ -56,6 +100,7 @@ int KVS_InitSmsService(void)
     if (!KVS_IsDeviceOpened()) return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
     if (!KVS_IsDeviceOnline()) return trace.result(PEM_ERROR_DEVICE_NOT_ONLINE);
     if (KVS_IsSmsInit()) return trace.result(PEM_ERROR_INITIALIZED);
+    forgetCnmiSupport();
     // The store query proves the SIM's message store can be reached. The
     // tries end at once when the device is closed, pulled or cancelled.
     const pem::at::RetryWatch watch;
@@ -188,7 +233,9 @@ int KVS_SetNewSmsIndication(const _KV_NEW_SMS_INDICATION_T* p)
     trace.in("bm", p->bm);
     trace.in("ds", p->ds);
     trace.in("bfr", p->bfr);
-    return trace.result(okOrFalse(CNMI_Set(*p)));
+    const _KV_NEW_SMS_INDICATION_T setting = indicationFor(*p);
+    trace.out("chosen", pem::at::exec::cnmiText(setting));
+    return trace.result(okOrFalse(CNMI_Set(setting)));
 }
 
 int KVS_SetSmsServiceMode(s32 iSmsServiceMode)

@@ -181,4 +181,102 @@ TEST_F(CallE2ETest, AnUnansweredCallIsSignedAsMissedAcrossARestartUntilTheHistor
     EXPECT_EQ(session.Quit(), 0);
 }
 
+// Regression: a caller was named after any contact whose number ended in the same
+// eight digits ("0301234567" came up as a Czech contact). On a German SIM each number
+// is matched as a phone number of that country. The calls ring as soon as calls can be
+// made, while the SIM's contacts may still be being read: the name follows them.
+TEST_F(CallE2ETest, TheCallerIsTheContactWithTheSameNumberNotTheSameLastDigits)
+{
+    pemtest::SessionOptions options = voiceSession("pemdash");
+    options.profileExtra = "[ports]\nvoice = 3\n[voice]\nframe_ms = 20\n[calls]\nanswer = off\n"
+                           "[subscriber]\nimsi = 262011234567890\n"
+                           "[phonebook]\nsim_entries = 1:+49301234567:Anna Berlin;2:+420601234567:Eva Novak;"
+                           "3:+4915101234567:Bob Mobile;4:22222:Info Line\n";
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    openDialPad(session);
+    const struct {
+        const char *number;
+        const char *shown;
+    } cases[] = {
+        {"0301234567", "Anna Berlin"},      // national form of a contact's number
+        {"+420601234567", "Eva Novak"},     // same last eight digits as Anna's
+        {"00420601234567", "Eva Novak"},    // international with the access code
+        {"+4915101234567", "Bob Mobile"},   // same last eight digits again
+        {"22222", "Info Line"},             // a short code
+        {"01701234567", "Unknown"},         // nobody's
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        ASSERT_EQ(session.Sim(std::string("ring ") + c.number).substr(0, 2), "ok");
+        ASSERT_TRUE(stateIs(session, "Incoming call"));
+        // The call panel names the caller above the number.
+        EXPECT_TRUE(session.WaitFor([&] { return session.Text("labelCallName") == c.shown; }, 15s))
+            << session.Text("labelCallName");
+        EXPECT_EQ(session.Text("labelCallNumber"), c.number);
+        if (c.number == std::string("0301234567"))
+            session.Screenshot("01-first-caller");
+        ASSERT_EQ(session.Sim("hangup").substr(0, 2), "ok");
+        ASSERT_TRUE(stateIs(session, "Ready"));
+    }
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// Without a sound device no call can be made, and the call page says so; a call that
+// rings is still offered: it can be answered (without sound) or rejected.
+TEST_F(CallE2ETest, WithoutASoundDeviceThePageSaysWhyAndARingCanStillBeAnsweredOrRejected)
+{
+    pemtest::SessionOptions options = voiceSession("pemdash");
+    options.programEnv = {"ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
+                          "/tests/sdk/VousbManager/alsa/broken-default.conf"};
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_EQ(session.Command("invoke MainForm slotVoiceButtonClicked"), "ok");
+    const std::string reason = "No sound device";
+    ASSERT_TRUE(session.WaitForText("labelCallState", reason, 60s)) << session.Text("labelCallState");
+    EXPECT_NE(session.Get("labelCallState", "toolTip").find("can still be answered"), std::string::npos)
+        << session.Get("labelCallState", "toolTip");
+    EXPECT_FALSE(enabled(session, "pushButtonCall"));
+    session.Screenshot("01-no-sound-device");
+
+    // Answered: the call connects and the far end ends it.
+    ASSERT_EQ(session.Sim("ring +4917012345").substr(0, 2), "ok");
+    ASSERT_TRUE(stateIs(session, "Incoming call"));
+    EXPECT_TRUE(enabled(session, "pushButtonCall"));
+    EXPECT_TRUE(enabled(session, "pushButtonHangup"));
+    session.Screenshot("02-ringing");
+    ASSERT_TRUE(session.Click("pushButtonCall"));
+    ASSERT_TRUE(stateIs(session, "Connected")) << session.Sim("commands");
+    ASSERT_EQ(session.Sim("hangup").substr(0, 2), "ok");
+    ASSERT_TRUE(session.WaitForText("labelCallState", reason, 20s)) << session.Text("labelCallState");
+
+    // Rejected with the hang-up button.
+    ASSERT_EQ(session.Sim("ring 0301234567").substr(0, 2), "ok");
+    ASSERT_TRUE(stateIs(session, "Incoming call"));
+    ASSERT_TRUE(session.Click("pushButtonHangup"));
+    ASSERT_TRUE(session.WaitForText("labelCallState", reason, 20s)) << session.Text("labelCallState");
+    const std::string sent = session.Sim("commands");
+    EXPECT_NE(sent.find("ATA"), std::string::npos);
+    EXPECT_NE(sent.find("AT+CHUP"), std::string::npos) << sent;
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// Calls that ring and end one right after another are each counted as missed.
+TEST_F(CallE2ETest, EveryCallOfABurstIsCountedAsMissed)
+{
+    pemtest::PemdashSession session(voiceSession("pemdash"));
+    ASSERT_TRUE(session.Start()) << session.Error();
+    openDialPad(session);
+    for (const char *number : {"0301111111", "0302222222", "0303333333", "0304444444"}) {
+        // Each caller gives up as soon as the call is shown; the next one rings at once.
+        ASSERT_EQ(session.Sim(std::string("ring ") + number).substr(0, 2), "ok");
+        ASSERT_TRUE(session.WaitFor([&] { return session.Text("labelCallNumber") == number; }, 20s)) << number;
+        ASSERT_EQ(session.Sim("hangup").substr(0, 2), "ok");
+    }
+    EXPECT_TRUE(session.WaitFor([&] { return session.Text("pushButtonUnreadCallCount") == "4"; }, 20s))
+        << session.Text("pushButtonUnreadCallCount");
+    session.Screenshot("01-four-missed");
+    EXPECT_EQ(session.Quit(), 0);
+}
+
 } // namespace

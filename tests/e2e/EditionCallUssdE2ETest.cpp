@@ -137,6 +137,11 @@ TEST(EditionCallUssdE2E, TheDialPadInsertsAtTheCursorSendsTonesWhileConnectedMut
     EXPECT_EQ(s.Text("labelCallNumber"), "030111");
     ASSERT_TRUE(s.Click("pushButtonStar"));
     EXPECT_TRUE(s.WaitFor([&] { return contains(s.Sim("commands"), "command AT+VTS=*"); }, 10s)) << s.Sim("commands");
+    // "+" has no tone: it never reaches the modem as one (the tone after it still does).
+    ASSERT_TRUE(s.Click("pushButtonPlus"));
+    ASSERT_TRUE(s.Click("pushButtonHash"));
+    EXPECT_TRUE(s.WaitFor([&] { return contains(s.Sim("commands"), "command AT+VTS=#"); }, 10s)) << s.Sim("commands");
+    EXPECT_FALSE(contains(s.Sim("commands"), "AT+VTS=+")) << s.Sim("commands");
 
     // Both mute buttons toggle, their pictures with them.
     for (const char *button : {"pushButtonMic", "pushButtonEar"}) {

@@ -29,30 +29,36 @@ bool logsContain(const std::string &dir, const std::string &text) { return pemte
 
 } // namespace
 
-TEST(SmsE2E, AMessageFromAContactShowsInTheMainWindowsUnreadCount)
+// Every edition's main window shows the count of unread messages and the new-message
+// sign when a message arrives.
+TEST(SmsE2E, AMessageFromAContactShowsInTheMainWindowsUnreadCountInEveryEdition)
 {
     const std::string pdu = deliverPdu("+4915112345678", "See you at eight");
     if (pdu.empty())
         GTEST_SKIP() << "python3-gammu is not installed";
 
-    pemtest::SessionOptions options;
-    options.program = "pemdash";
-    pemtest::PemdashSession session(options);
-    ASSERT_TRUE(session.Start()) << session.Error();
-    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
-    EXPECT_FALSE(session.Visible("pushButtonUnreadSmsCount"));
-    ASSERT_TRUE(session.WaitFor([&] { return addContact(session.ProgramDir(), "Alice Example", "+4915112345678"); }, 30s));
-    // the SIM's messages are in the store before the message comes (the service's trace)
-    ASSERT_TRUE(session.WaitFor(
-        [&] { return logsContain(session.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED"); }, 60s));
+    for (const char *program : {"pemdash", "pemdash-r19k", "pemdash-base"}) {
+        SCOPED_TRACE(program);
+        pemtest::SessionOptions options;
+        options.program = program;
+        pemtest::PemdashSession session(options);
+        ASSERT_TRUE(session.Start()) << session.Error();
+        ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+        EXPECT_FALSE(session.Visible("pushButtonUnreadSmsCount"));
+        ASSERT_TRUE(session.WaitFor([&] { return addContact(session.ProgramDir(), "Alice Example", "+4915112345678"); }, 30s));
+        // the SIM's messages are in the store before the message comes (the service's trace)
+        ASSERT_TRUE(session.WaitFor(
+            [&] { return logsContain(session.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED"); },
+            60s));
 
-    EXPECT_EQ(session.Sim("sms " + pdu), "ok");
-    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonUnreadSmsCount"); }, 30s))
-        << session.Command("windows");
-    EXPECT_EQ(session.Text("pushButtonUnreadSmsCount"), "1");
-    EXPECT_TRUE(session.Visible("pushButtonNewSmsSign"));
-    EXPECT_FALSE(session.Screenshot("unread-count").empty());
-    EXPECT_EQ(session.Quit(), 0);
+        EXPECT_EQ(session.Sim("sms " + pdu), "ok");
+        EXPECT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonUnreadSmsCount"); }, 30s))
+            << session.Command("windows");
+        EXPECT_EQ(session.Text("pushButtonUnreadSmsCount"), "1");
+        EXPECT_TRUE(session.Visible("pushButtonNewSmsSign"));
+        EXPECT_FALSE(session.Screenshot(std::string("unread-count-") + program).empty());
+        EXPECT_EQ(session.Quit(), 0);
+    }
 }
 
 namespace {

@@ -153,16 +153,16 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
     ASSERT_TRUE(session.Click("pushButtonSmsMode"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("treeViewSmsBox"); }, 10s));
 
-    // Ann's message: the PC inbox lists it under her name, unread
+    // Ann's message arrives while the PC inbox is open: the list shows it under her name
+    // within 3 s, unread, without being opened again.
+    ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/0"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("tableViewSms"); }, 10s));
     EXPECT_EQ(session.Sim("sms " + deliverPdu(kAnn, "Dinner at eight?")), "ok");
+    EXPECT_TRUE(session.WaitFor([&] { return contains(boxRows(session), "Ann | Dinner at eight?"); }, 3s))
+        << boxRows(session) << session.Screenshot("inbox-failed");
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonUnreadSmsCount"); }, 30s));
     ASSERT_TRUE(answerBox(session, "You have a new message."));
-    // the box shown is not reloaded for an arrival: the user opens the inbox again
-    ASSERT_TRUE(session.WaitFor([&] {
-        session.ClickItem("treeViewSmsBox", "0/0");
-        return session.WaitFor([&] { return contains(boxRows(session), "Ann | Dinner at eight?"); }, 2s);
-    }, 30s))
-        << boxRows(session) << session.Screenshot("inbox-failed");
+    ASSERT_TRUE(session.WaitFor([&] { return contains(boxRows(session), "Ann | Dinner at eight?"); }, 30s));
     EXPECT_FALSE(session.Cell("tableViewSms", 0, 5).empty()) << "the unread mark";
     EXPECT_FALSE(session.Screenshot("pc-inbox-unread").empty());
 

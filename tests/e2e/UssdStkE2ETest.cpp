@@ -48,6 +48,14 @@ protected:
     }
 
     bool received(const std::string &command) { return session->Sim("commands").find("command " + command) != std::string::npos; }
+    int count(const std::string &command)
+    {
+        const std::string all = session->Sim("commands");
+        int n = 0;
+        for (auto at = all.find("command " + command); at != std::string::npos; at = all.find("command " + command, at + 1))
+            ++n;
+        return n;
+    }
     bool waitReceived(const std::string &command)
     {
         return session->WaitFor([&] { return received(command); }, 20s);
@@ -97,7 +105,9 @@ TEST_F(UssdStkE2E, ShortcutsDialoguesATimeOutAndARefusal)
     ASSERT_TRUE(session->WaitFor([&] { return session->Get("pushButtonSend", "enabled") == "true"; }, 60s))
         << "the SIM is ready";
     EXPECT_EQ(session->Text("comboBoxUssd"), "Top up");
-    EXPECT_EQ(session->Text("textEditUssdResult"), "Type the voucher number.");
+    // The shortcut fills the code; its description is the input's hint, not an answer.
+    EXPECT_EQ(session->Text("textEditUssdResult"), "");
+    EXPECT_EQ(session->Get("lineEditSendCommand", "placeholderText"), "Type the voucher number.");
     ASSERT_TRUE(session->Set("UssdFormSend", "answerTimeoutMs", "1000"));
 
     // The preset: the typed body between its head and tail.
@@ -135,21 +145,30 @@ TEST_F(UssdStkE2E, ShortcutsDialoguesATimeOutAndARefusal)
     EXPECT_TRUE(session->WaitForText("textEditUssdResult", "\u0413\u043e\u0442\u043e\u0432\u043e", 5s));
     EXPECT_FALSE(session->Screenshot("ussd-ucs2-dialogue").empty());
 
-    // A network that never answers: the time-out, then a second try cancelled.
+    // A network that never answers: the previous answer goes, the wait shows, and the
+    // time-out stays in the box; then a second try cancelled.
+    ASSERT_TRUE(session->Set("UssdFormSend", "answerTimeoutMs", "2500"));
     ASSERT_TRUE(choose(3));
+    EXPECT_EQ(session->Text("lineEditSendCommand"), "*999#");
     ASSERT_TRUE(session->Click("pushButtonSend"));
     ASSERT_TRUE(session->CloseNote(5s));
     ASSERT_TRUE(session->WaitFor([&] { return session->Visible("pushButtonCancel"); }, 5s));
+    EXPECT_TRUE(session->WaitForText("textEditUssdResult", "Waiting for the network", 2s)) << session->Text("textEditUssdResult");
+    EXPECT_TRUE(session->WaitForText("textEditUssdResult", "1 s", 3s)) << session->Text("textEditUssdResult");
     EXPECT_FALSE(session->Screenshot("ussd-waiting").empty());
     ASSERT_TRUE(session->WaitFor([&] { return idle(); }, 10s));
     EXPECT_TRUE(session->WaitForText("labelMessage", "did not answer in time", 5s)) << session->Text("labelMessage");
+    EXPECT_EQ(session->Text("textEditUssdResult"), "The network did not answer in time.");
+    EXPECT_TRUE(waitReceived("AT+CUSD=2")) << "the unanswered session is given up";
+    EXPECT_FALSE(session->Screenshot("ussd-timed-out").empty());
     ASSERT_TRUE(session->CloseNote(5s));
+    ASSERT_TRUE(session->Set("UssdFormSend", "answerTimeoutMs", "1000"));
     ASSERT_TRUE(session->Click("pushButtonSend"));
     ASSERT_TRUE(session->CloseNote(5s));
     ASSERT_TRUE(session->WaitFor([&] { return session->Visible("pushButtonCancel"); }, 5s));
     ASSERT_TRUE(session->Click("pushButtonCancel"));
     EXPECT_TRUE(session->WaitFor([&] { return idle(); }, 5s));
-    EXPECT_TRUE(waitReceived("AT+CUSD=2,,0"));
+    EXPECT_TRUE(session->WaitFor([&] { return count("AT+CUSD=2") >= 2; }, 20s)) << "the cancel after the time-out's";
 
     // The modem refuses: the not-sent notice, long before any time-out.
     ASSERT_TRUE(session->Set("UssdFormSend", "answerTimeoutMs", "20000"));

@@ -61,6 +61,12 @@ void OvFormCall_R19K::bindFormCtrlToWidget()
     m_pWidgetCallInfo = child<QWidget>("widgetCallInfo");
     m_pLabelCallNumber = child<QLabel>("labelCallNumber");
     m_pLabelCallName = child<QLabel>("labelCallName");
+    // One line that neither widens nor heightens the panel (a wrapped label asks for the
+    // height of its narrowest layout and pushed Answer and Hang up out of sight).
+    if (m_pLabelCallName) {
+        m_pLabelCallName->setWordWrap(false);
+        m_pLabelCallName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     m_pButtonPlus = child<QPushButton>("pushButtonPlus");
     m_pButtonMic = child<QPushButton>("pushButtonMic");
     m_pButtonEar = child<QPushButton>("pushButtonEar");

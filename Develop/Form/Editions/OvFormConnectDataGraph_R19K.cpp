@@ -1,6 +1,7 @@
 #include "OvFormConnectDataGraph_R19K.h"
 
 #include "FormData/OvFormDataModule.h"
+#include "OvDataTransformTool.h"
 #include "OvTopFormManager.h"
 
 #include <QLabel>
@@ -39,6 +40,8 @@ void OvFormConnectDataGraph_R19K::bindFormCtrlToWidget()
     m_pButtonLimit = child<QPushButton>("pushButtonLimitSetting");
     m_pLabelDataNote = child<QLabel>("labelDataNote");
     m_pLabelCurrentRate = child<QLabel>("labelCurrentRate");
+    m_pLabelUpRate = child<QLabel>("labelUpLoad");
+    m_pLabelDownRate = child<QLabel>("labelDownLoad");
 }
 
 void OvFormConnectDataGraph_R19K::bindCtrlSlot()
@@ -53,8 +56,13 @@ void OvFormConnectDataGraph_R19K::bindCtrlSlot()
 void OvFormConnectDataGraph_R19K::initFormCtrl()
 {
     OvFormConnectDataGraph::initFormCtrl();
-    for (const char *name : {"labelUpIcon", "labelUpLoad", "labelDownIcon", "labelDownLoad"})
-        SetCtrlVisible(child<QLabel>(name), false);
+    showCurrentRates(0, 0);
+}
+
+void OvFormConnectDataGraph_R19K::showCurrentRates(quint64 upBitsPerSecond, quint64 downBitsPerSecond)
+{
+    SetLabelText(m_pLabelUpRate, OvDataTransformTool::getDataRateText(upBitsPerSecond, 2));
+    SetLabelText(m_pLabelDownRate, OvDataTransformTool::getDataRateText(downBitsPerSecond, 2));
 }
 
 void OvFormConnectDataGraph_R19K::translateFormCtrl()

@@ -25,10 +25,13 @@ protected:
     void bindFormCtrlToWidget() override;
     void bindCtrlSlot() override;
     void initFormCtrl() override;
+    void showCurrentRates(quint64 upBitsPerSecond, quint64 downBitsPerSecond) override;
 
 private:
     QPushButton *m_pButtonRecords = nullptr;
     QPushButton *m_pButtonLimit = nullptr;
     QLabel *m_pLabelDataNote = nullptr;
     QLabel *m_pLabelCurrentRate = nullptr;
+    QLabel *m_pLabelUpRate = nullptr;
+    QLabel *m_pLabelDownRate = nullptr;
 };

@@ -627,7 +627,8 @@ void OvFormMain_R19K::showNetworkInfo()
 QString OvFormMain_R19K::getOperatorAndSpn()
 {
     const OvServiceNetworkBeanForUiRead *network = getNetworkReadBean();
-    if (getNetCardReadBean()->m_IsAirplaneMode && noService(network->m_ServiceName))
+    // With the radio off there is no operator, whatever the last refresh held.
+    if (getNetCardReadBean()->m_IsAirplaneMode)
         return {};
     const QString name = network->m_PlmnDisplayName.isEmpty() ? network->m_NetworkName : network->m_PlmnDisplayName;
     const QString spn = network->m_SpnDisplayName;
@@ -641,7 +642,7 @@ QString OvFormMain_R19K::getOperatorAndSpn()
 void OvFormMain_R19K::setSignalLevelStatus()
 {
     const OvServiceNetworkBeanForUiRead *network = getNetworkReadBean();
-    if (getNetCardReadBean()->m_IsAirplaneMode && noService(network->m_ServiceName)) {
+    if (getNetCardReadBean()->m_IsAirplaneMode) {
         SetLabelPixmap(m_pLabelSignal, OvPictureTool::GetFilePixmap(QStringLiteral("main_AirplaneMode.png")));
         SetLabelToolTip(m_pLabelSignal, GetWording(QStringLiteral("MainMenu_AirplaneMode_Str")));
         return;

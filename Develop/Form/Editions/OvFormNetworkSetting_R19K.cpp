@@ -238,6 +238,11 @@ void OvFormNetworkSetting_R19K::slotSerachNetworkModeChanged(bool manual)
     if (!manual && !m_ShowingMode) {
         if (!getNetworkReadBean()->isAutoSearchNetwork())
             autoSearchNetwork();
+        // Back to automatic: the modem chooses the network again; the outcome is
+        // told like a manual registration's.
+        OvServiceNetworkInterface *service = getServiceNetwork();
+        if (!service || !service->processSetNetworkAutomatically())
+            notifyUser(QStringLiteral("Warning_Select_Failed_Str"), kNoticeButtons, kNoticeMs);
         clearManualSearchResult();
     }
     initManualSearchStatus(manual);

@@ -217,7 +217,9 @@ void OvFormCall::inputKey(const QString &key)
 {
     if (m_pLineEditInput)
         m_pLineEditInput->insert(key);
-    sendDTMFNumber(key);
+    // "+" belongs to a number (the international prefix) and has no tone.
+    if (key != QLatin1String("+"))
+        sendDTMFNumber(key);
     enableCallForNewNumber();
 }
 
@@ -465,6 +467,13 @@ void OvFormCall::setCtrlsStateOnCallIdle()
     clearCaller();
     const OvServiceVoiceBeanForUiRead *bean = voiceBean();
     slotOnVoiceAbilityChanged(bean ? bean->m_VoiceAbility : CallAbilityNone);
+    // Calls that cannot be made are not left greyed out without a word: the state says
+    // why, its tip what still works.
+    const bool noVoicePath = bean && bean->m_NoVoicePath;
+    if (noVoicePath)
+        setStateText("CallForm_NoVoicePath_str");
+    if (m_pLabelCallState)
+        m_pLabelCallState->setToolTip(noVoicePath ? GetWording(QStringLiteral("CallForm_NoVoicePath_Tip")) : QString());
 }
 
 void OvFormCall::setCtrlsStateOnCallDelivered()
@@ -481,6 +490,9 @@ void OvFormCall::setCtrlsStateOnCallRecieved()
     setStateText("CallForm_Coming_str");
     setCallButtonText(true);
     SetCtrlEnabled(m_pLineEditInput, false);
+    // A ringing call can be answered or rejected even when calls cannot be made.
+    SetCtrlEnabled(m_pButtonCall, true);
+    SetCtrlEnabled(m_pButtonHangup, true);
     slotIncomingCall();
 }
 
@@ -488,6 +500,7 @@ void OvFormCall::setCtrlsStateOnCallConnected()
 {
     setStateText("CallForm_Connecting_str");
     setCallButtonText(false);
+    SetCtrlEnabled(m_pButtonHangup, true);
     showCaller();
 }
 

@@ -53,6 +53,19 @@ void OvFormUssdSend::createUssdWaitResponseTimer()
     m_pWaitTimer->setSingleShot(true);
     m_pWaitTimer->setInterval(kAnswerTimeoutMs);
     connect(m_pWaitTimer, &QTimer::timeout, this, &OvFormUssdSend::slotUssdWaitResponseTimeOut);
+    m_pProgressTimer = new QTimer(this);
+    m_pProgressTimer->setInterval(1000);
+    connect(m_pProgressTimer, &QTimer::timeout, this, [this] {
+        ++m_WaitedSeconds;
+        showProgress();
+    });
+}
+
+void OvFormUssdSend::showProgress()
+{
+    if (m_pTextEditResult)
+        m_pTextEditResult->setPlainText(
+            GetWording(QStringLiteral("USSD_Waiting_Str")).replace(QStringLiteral("%1"), QString::number(m_WaitedSeconds)));
 }
 
 int OvFormUssdSend::answerTimeoutMs() const { return m_pWaitTimer->interval(); }
@@ -83,6 +96,12 @@ void OvFormUssdSend::bindCtrlSlot()
         connect(m_pButtonSend, &QPushButton::clicked, this, [this] { slotSendUssdRequest(); });
     if (m_pButtonCancel)
         connect(m_pButtonCancel, &QPushButton::clicked, this, [this] { slotCancelUssdRequest(); });
+    // Enter in the code sends it, as Send would.
+    if (m_pLineEditCommand)
+        connect(m_pLineEditCommand, &QLineEdit::returnPressed, this, [this] {
+            if (m_pButtonSend && !m_pButtonSend->isHidden() && m_pButtonSend->isEnabled() && !isWaitingForAnswer())
+                slotSendUssdRequest();
+        });
     if (m_pComboBoxUssd) {
         connect(m_pComboBoxUssd, &QComboBox::currentIndexChanged, this, [this](int i) { slotUssdCommandComboBox(i); });
         connect(m_pComboBoxUssd, &QComboBox::activated, this, [this](int i) { slotUssdCommandComboBox(i); });
@@ -167,8 +186,12 @@ void OvFormUssdSend::slotUssdCommandComboBox(int index)
     ussd->processGetUssdRecord(index);
     m_ChosenRecord = bean->m_CurrentRecord;
     applyChosenShortcutToInput();
-    if (m_pTextEditResult)
-        m_pTextEditResult->setPlainText(m_ChosenRecord.getCodeInfo());
+    // The answer box holds answers only: the shortcut's description is the input's hint.
+    clearTextEdit(m_pTextEditResult);
+    if (m_pLineEditCommand)
+        m_pLineEditCommand->setPlaceholderText(m_ChosenRecord.getCodeInfo());
+    if (m_pComboBoxUssd)
+        m_pComboBoxUssd->setToolTip(m_ChosenRecord.getCodeInfo());
 }
 
 void OvFormUssdSend::setInitSelectUssdCommandRow()
@@ -204,12 +227,17 @@ void OvFormUssdSend::slotSendUssdRequest()
     setUssdButtonEnabled(false);
     SetCtrlEnabled(m_pComboBoxUssd, false);
     setUssdSendButtonStatus(false);
+    // The previous answer goes: the box shows the wait until the answer replaces it.
+    m_WaitedSeconds = 0;
+    showProgress();
+    m_pProgressTimer->start();
     m_pWaitTimer->start();
 }
 
 void OvFormUssdSend::backToIdle()
 {
     m_pWaitTimer->stop();
+    m_pProgressTimer->stop();
     setUssdButtonEnabled(true);
     setUssdSendButtonStatus(true);
     SetCtrlEnabled(m_pComboBoxUssd, true);
@@ -229,28 +257,42 @@ void OvFormUssdSend::slotUssdResponseArrived()
         setWidgetFocus(m_pLineEditCommand);
         m_InputIsReply = true;
     } else {
-        if (bean->m_ResponseStatus == 0 && m_pTextEditResult)
-            m_pTextEditResult->setPlainText(bean->m_ResponseText);
+        if (m_pTextEditResult)
+            m_pTextEditResult->setPlainText(bean->m_ResponseStatus == 0 || !bean->m_ResponseText.isEmpty()
+                                                 ? bean->m_ResponseText
+                                                 : GetWording(QStringLiteral("USSD_SessionEnded_Str")));
         endReply();
     }
     backToIdle();
 }
 
+// The network never answered: the session is given up (the modem is told), and the
+// box says so until the next request.
 void OvFormUssdSend::slotUssdWaitResponseTimeOut()
 {
-    popupPromptMessage(GetWording(QStringLiteral("USSD_SendTimeOut_Str")));
     backToIdle();
+    const QString text = GetWording(QStringLiteral("USSD_SendTimeOut_Str"));
+    if (m_pTextEditResult)
+        m_pTextEditResult->setPlainText(text);
+    if (OvServiceUssdInterface *ussd = getServiceUssdInterface())
+        ussd->processCancelUssdRequest();
+    endReply();
+    popupPromptMessage(text);
 }
 
 void OvFormUssdSend::slotUssdRequestNotSent()
 {
     backToIdle();
-    popupPromptMessage(GetWording(QStringLiteral("USSD_SendFailed_Str")));
+    const QString text = GetWording(QStringLiteral("USSD_SendFailed_Str"));
+    if (m_pTextEditResult)
+        m_pTextEditResult->setPlainText(text);
+    popupPromptMessage(text);
 }
 
 void OvFormUssdSend::slotCancelUssdRequest()
 {
     backToIdle();
+    clearTextEdit(m_pTextEditResult);
     if (OvServiceUssdInterface *ussd = getServiceUssdInterface())
         ussd->processCancelUssdRequest();
     endReply();

@@ -60,6 +60,8 @@ protected:
     void initFormCtrl() override;
 
     void createUssdWaitResponseTimer();
+    // The answer box while a request runs: the wait so far, in seconds.
+    void showProgress();
     // Back to idle: Send shown, the controls enabled, no timer.
     void backToIdle();
     // The input as the chosen shortcut asks for it: its body, editable when it has none.
@@ -73,6 +75,8 @@ protected:
     QTextEdit *m_pTextEditResult = nullptr;
     QComboBox *m_pComboBoxUssd = nullptr;
     QTimer *m_pWaitTimer = nullptr;
+    QTimer *m_pProgressTimer = nullptr;
+    int m_WaitedSeconds = 0;
     // The shortcut chosen in the combo box (the editor's fetches do not change it).
     OvUssdRecord m_ChosenRecord;
     // The input holds a reply to the network, not a code.

@@ -56,8 +56,11 @@ LimitWarning DueLimitWarning(quint64 used, quint64 limit, const WarnSettings &se
 {
     if (limit == 0)
         return LimitWarning::None;
-    if (used >= limit)
-        return settings.warnAtLimit && !state.limitReachedWarned ? LimitWarning::LimitReached : LimitWarning::None;
+    if (used >= limit) {
+        if (state.limitReachedWarned)
+            return LimitWarning::None;
+        return settings.warnAtLimit ? LimitWarning::LimitReached : LimitWarning::LimitNotice;
+    }
     const double share = static_cast<double>(used) / static_cast<double>(limit);
     if (settings.warnBeforeLimit && share >= 0.9 && !state.beforeLimitWarned)
         return LimitWarning::BeforeLimit;
@@ -69,6 +72,17 @@ bool PercentWarningDue(quint64 used, quint64 limit, int percent, bool warned)
     if (limit == 0 || percent <= 0 || warned)
         return false;
     return static_cast<double>(used) / static_cast<double>(limit) >= percent / 100.0;
+}
+
+QString UsedWordingId(bool countedFromDate, int cycle)
+{
+    if (countedFromDate)
+        return QStringLiteral("ConnectDataGraphForm_TipUsedSince_Str");
+    switch (cycle) {
+    case 1: return QStringLiteral("ConnectDataGraphForm_TipUsedWeek_Str");
+    case 2: return QStringLiteral("ConnectDataGraphForm_TipUsedMonth_Str");
+    default: return QStringLiteral("ConnectDataGraphForm_TipCurDay_Str");
+    }
 }
 
 } // namespace OvDataGraphRules

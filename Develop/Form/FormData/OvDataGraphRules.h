@@ -39,10 +39,18 @@ struct WarnSettings {
     int firstPercent = 0;
     int secondPercent = 0;
 };
-enum class LimitWarning { None, BeforeLimit, LimitReached };
-// Which limit warning is due now; never one for a zero limit.
+// LimitReached asks whether to disconnect (when the user chose that); LimitNotice
+// only tells that the limit is used up.
+enum class LimitWarning { None, BeforeLimit, LimitReached, LimitNotice };
+// Which limit warning is due now; never one for a zero limit. Reaching the limit is
+// always told, once between two reloads or disconnections.
 LimitWarning DueLimitWarning(quint64 used, quint64 limit, const WarnSettings &settings, const WarnState &state);
 // Whether a percent notice is due: percent on, share reached, not yet shown.
 bool PercentWarningDue(quint64 used, quint64 limit, int percent, bool warned);
+
+// The wording of the tooltip's first line: what the period's amount is ("Used today: "
+// for a daily count, "Used this month: " for a monthly one, "Used since %1: " when
+// counted from a date).
+QString UsedWordingId(bool countedFromDate, int cycle);
 
 } // namespace OvDataGraphRules

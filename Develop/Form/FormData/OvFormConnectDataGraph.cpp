@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -151,6 +152,7 @@ void OvFormConnectDataGraph::slotDrawGraphOfConnectStatistics()
     setCycDataLabelsText();
     setFlumeHeight(usedNow(), bean->m_LimitAmount);
     updateRateDataList(bean->m_ConnectionInfo.m_TxRate, bean->m_ConnectionInfo.m_RxRate);
+    showCurrentRates(bean->m_ConnectionInfo.m_TxRate, bean->m_ConnectionInfo.m_RxRate);
     updateFluxMaxYData();
     setRateYPosList();
     if (m_Canvas)
@@ -169,6 +171,7 @@ void OvFormConnectDataGraph::slotBreakOffConnecting()
     m_PrevUp = m_CurUp = m_PrevDown = m_CurDown = 0;
     m_MaxRate = 0;
     setMaxFluxOrdinate();
+    showCurrentRates(0, 0);
     setCycDataLabelsText();
     if (m_Canvas)
         m_Canvas->update();
@@ -243,7 +246,9 @@ void OvFormConnectDataGraph::setFlumeHeight(quint64 used, quint64 limit)
     if (OvServiceRasInterface *service = ras())
         service->processGetLimitType();
     SetCtrlVisible(m_LabelRemind, true);
-    SetLabelText(m_LabelRemind, RemainingPercentText(used, limit));
+    // The column shows what is left, and so does its figure.
+    SetLabelText(m_LabelRemind, GetWording(QStringLiteral("ConnectDataGraphForm_RemindLeft_Str"))
+                                    .replace(QStringLiteral("%1"), RemainingPercentText(used, limit)));
     if (m_LabelDataTip) {
         m_LabelDataTip->setVisible(true);
         m_LabelDataTip->setToolTip(getRemindDataTipText(used, limit));
@@ -260,22 +265,32 @@ QString OvFormConnectDataGraph::getRemindDataTipText(quint64 used, quint64 limit
         SetCtrlVisible(m_LabelDataTip, false);
         return QString();
     }
-    const ConnectionDataItem &session = bean->m_ConnectionInfo;
-    const quint64 today = session.m_TxTotalBytes + bean->m_TodayTxBytes + bean->m_TodayRxBytes + session.m_RxTotalBytes;
+    // The first line names the period the limit counts and what it used (U), the
+    // figures the gauge shows.
+    const ConnectDataLimitControl &limits = bean->m_DataLimitControl;
+    QString usedCaption = GetWording(UsedWordingId(limits.m_ChooseComOrCycControl, limits.m_CycleControl));
+    if (limits.m_ChooseComOrCycControl)
+        usedCaption.replace(QStringLiteral("%1"), QLocale().toString(limits.m_MarkDate, QLocale::ShortFormat));
+    if (usedCaption.isEmpty())
+        usedCaption = a;
     const quint64 left = used >= limit ? 0 : limit - used;
+    QString usedText;
     QString limitText;
     QString leftText;
-    if (bean->m_DataLimitControl.m_ChooseVolumeOrTimeControl) {
+    if (limits.m_ChooseVolumeOrTimeControl) {
+        usedText = OvDataTransformTool::getTotalDataText(used, 2);
         limitText = OvDataTransformTool::getTotalDataText(limit, 0);
         leftText = left == 0 ? QStringLiteral("0 KB") : OvDataTransformTool::getTotalDataText(left, left >= 100ull << 20 ? 0 : 1);
     } else {
+        const auto hoursText = [](quint64 ms) {
+            return ms / 1000 / 3600 <= 99 ? OvDataTransformTool::getDurationText(ms, 2, QLatin1Char('0'))
+                                          : QStringLiteral("%1 h").arg(ms / 1000 / 3600);
+        };
+        usedText = hoursText(used);
         limitText = QStringLiteral("%1 h").arg(limit / 3600000);
-        const quint64 hours = left / 1000 / 3600;
-        leftText = hours <= 99 ? OvDataTransformTool::getDurationText(left, 2, QLatin1Char('0'))
-                               : QStringLiteral("%1 h").arg(hours);
+        leftText = hoursText(left);
     }
-    return QStringLiteral("%1%2\n%3%4\n%5%6")
-        .arg(a, OvDataTransformTool::getTotalDataText(today, 2), b, leftText, c, limitText);
+    return QStringLiteral("%1%2\n%3%4\n%5%6").arg(usedCaption, usedText, b, leftText, c, limitText);
 }
 
 void OvFormConnectDataGraph::setFlumeColor()
@@ -325,6 +340,10 @@ void OvFormConnectDataGraph::showLimitWarnMsg()
             service->processRasAction();
             service->setIsUserManulDisconnect(true);
         }
+        break;
+    case LimitWarning::LimitNotice:
+        m_Warned.limitReachedWarned = true;
+        notifyUser(GetWording(QStringLiteral("SettingConnectDataGrap_LimitReached_Str")));
         break;
     case LimitWarning::BeforeLimit:
         m_Warned.beforeLimitWarned = true;

@@ -57,6 +57,9 @@ protected:
     // that gives 1 for yes.
     virtual void notifyUser(const QString &text);
     virtual int askUser(const QString &text);
+    // The figures of the current rates (bit/s), where a page shows them; 0 and 0 when
+    // no session runs.
+    virtual void showCurrentRates(quint64 /*upBitsPerSecond*/, quint64 /*downBitsPerSecond*/) {}
 
     // Geometry of the drawing area, in its pixels, and the colour behind it: an
     // edition's page sets its own in its constructor.

@@ -551,6 +551,8 @@ void OvFormMain::slotAirplaneModeClicked()
 void OvFormMain::slotAirplaneModeSwitched(bool succeeded)
 {
     syncAirplaneModeAction();
+    // The strip follows at once: no operator while the radio is off.
+    showNetworkInfo();
     if (!succeeded)
         OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_Settings_Failed_Str")), OvMsgBoxOk);
 }
@@ -636,11 +638,17 @@ void OvFormMain::showNetworkInfo()
         level = 0;
     SetLabelPixmap(m_pLabelSignal, getSignalLevelPixmap(level));
     SetLabelToolTip(m_pLabelSignal, QStringLiteral("%1: %2/5").arg(GetWording(QStringLiteral("Main_Signal_Str"))).arg(qBound(0, level, 5)));
-    const QString name = network->m_PlmnDisplayName.isEmpty() ? network->m_NetworkName : network->m_PlmnDisplayName;
+    // With the radio off the last operator is history: the strip says airplane mode.
+    const bool airplane = getNetCardReadBean()->m_IsAirplaneMode;
+    const QString name = airplane ? GetWording(QStringLiteral("MainMenu_AirplaneMode_Str"))
+                         : network->m_PlmnDisplayName.isEmpty() ? network->m_NetworkName
+                                                                : network->m_PlmnDisplayName;
+    if (airplane)
+        SetLabelPixmap(m_pLabelSignal, getSignalLevelPixmap(0));
     SetLabelText(m_pLabelOperator, name.isEmpty() ? GetWording(QStringLiteral("Main_NoOperator_Str")) : name);
-    setRoamLabel(network->m_RoamState);
-    setNetworkTypeText(network->m_ServiceName);
-    SetLabelText(m_pLabelSpn, network->m_SpnDisplayName);
+    setRoamLabel(airplane ? QString() : network->m_RoamState);
+    setNetworkTypeText(airplane ? QString() : network->m_ServiceName);
+    SetLabelText(m_pLabelSpn, airplane ? QString() : network->m_SpnDisplayName);
     // Empty texts take no room in the strip.
     for (QLabel *text : {m_pLabelNetworkType, m_pLabelSpn})
         SetCtrlVisible(text, text && !text->text().isEmpty());

@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +111,24 @@ void OvFormCreateContact::bindFormCtrlToWidget()
     m_pLabelNameStar = child<QLabel>("labelNameStar");
     m_pLabelMobileStar = child<QLabel>("labelMobilePhoneStar");
     m_pLabelGroup = child<QLabel>("labelGroup");
+    // Under the fields: what the SIM takes, once typing has gone past it.
+    m_pLabelLimitHint = new QLabel(this);
+    m_pLabelLimitHint->setObjectName(QStringLiteral("labelLimitHint"));
+    m_pLabelLimitHint->setProperty("role", QStringLiteral("hint"));
+    m_pLabelLimitHint->setWordWrap(true);
+    m_pLabelLimitHint->hide();
+    if (auto *card = findChild<QVBoxLayout *>(QStringLiteral("layoutCard")))
+        card->addWidget(m_pLabelLimitHint);
+    else if (auto *root = qobject_cast<QBoxLayout *>(layout()))
+        root->addWidget(m_pLabelLimitHint);
+}
+
+void OvFormCreateContact::showSimLimit(const char *wordingId, int max)
+{
+    if (!m_pLabelLimitHint)
+        return;
+    m_pLabelLimitHint->setText(GetWording(QLatin1String(wordingId)).arg(max));
+    m_pLabelLimitHint->show();
 }
 
 void OvFormCreateContact::bindCtrlSlot()
@@ -438,6 +457,8 @@ void OvFormCreateContact::readContactRecord(OvContactRecord record)
 
 void OvFormCreateContact::slotPcRadioButtonClicked()
 {
+    if (m_pLabelLimitHint)
+        m_pLabelLimitHint->hide();
     setButtonStatus(true);
     setStoreChecked(true);
     clearLineEdit(m_pEditEmail);
@@ -453,6 +474,8 @@ void OvFormCreateContact::slotPcRadioButtonClicked()
 
 void OvFormCreateContact::slotSimCardRadioButtonClicked()
 {
+    if (m_pLabelLimitHint)
+        m_pLabelLimitHint->hide();
     m_SavedGroupIndex = getComboBoxCurrentIndex(m_pComboGroups);
     setButtonStatus(false);
     setStoreChecked(false);
@@ -737,8 +760,11 @@ void OvFormCreateContact::slotValidateNameLength(const QString &text)
         return;
     const int max = getPhoneNameMaxLength(namePosition());
     // Each cut changes the text again, which checks again, until the name fits.
-    if (service->checkPhoneNameLengthIsExceedCertainLength(text, max))
-        m_pEditName->setText(text.left(text.size() - 1));
+    if (!service->checkPhoneNameLengthIsExceedCertainLength(text, max))
+        return;
+    if (namePosition() == SavePositionSim)
+        showSimLimit("CreateContact_SimNameLimit_str", max);
+    m_pEditName->setText(text.left(text.size() - 1));
 }
 
 void OvFormCreateContact::phoneNumTextChanged(QLineEdit *edit, const QString &text, PhoneNumType kind)
@@ -748,6 +774,8 @@ void OvFormCreateContact::phoneNumTextChanged(QLineEdit *edit, const QString &te
     const int max = getPhoneNumberMaxLength(fieldPosition(), kind);
     if (max == 0 || max >= text.size())
         return;
+    if (fieldPosition() == SavePositionSim)
+        showSimLimit("CreateContact_SimNumberLimit_str", max);
     edit->setText(text.left(text.size() - 1));
 }
 

@@ -159,4 +159,7 @@ private:
     QLabel *m_pLabelNameStar = nullptr;
     QLabel *m_pLabelMobileStar = nullptr;
     QLabel *m_pLabelGroup = nullptr;
+    // Says what the SIM takes when typing went past it.
+    QLabel *m_pLabelLimitHint = nullptr;
+    void showSimLimit(const char *wordingId, int max);
 };

@@ -266,8 +266,17 @@ void OvFormPhoneBook::SetGroupTableMenuAction()
     m_pTreeMenu->addAction(m_pActTreeNewContact);
 }
 
-void OvFormPhoneBook::ShowTreeGroupMenu(const QPoint &)
+void OvFormPhoneBook::ShowTreeGroupMenu(const QPoint &pos)
 {
+    // The menu acts on the item right-clicked: it becomes the current one first, and
+    // the contacts shown (which "Send SMS to group" addresses) follow it.
+    if (m_pTree) {
+        const QModelIndex clicked = m_pTree->indexAt(pos);
+        if (clicked.isValid() && clicked != m_pTree->currentIndex()) {
+            m_pTree->setCurrentIndex(clicked);
+            slotSelectTreeItem();
+        }
+    }
     if (m_pTreeMenu)
         m_pTreeMenu->exec(QCursor::pos());
 }

@@ -121,6 +121,19 @@ void OvFormSmsSetting::initFormCtrl()
         slotSimRemoved();
 }
 
+void OvFormSmsSetting::showEvent(QShowEvent *event)
+{
+    OvFormBase::showEvent(event);
+    // The user's unapplied changes (Apply is on for them) stay; otherwise the page shows
+    // what is in effect.
+    const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
+    const bool edited = m_pPushButtonApply && m_pPushButtonApply->isEnabled();
+    if (bean && bean->m_SmsReady && !edited) {
+        restoreOriegenalSettings();
+        setApplyBtnStatus();
+    }
+}
+
 void OvFormSmsSetting::initSmsSignCtrl()
 {
     const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();

@@ -47,6 +47,9 @@ protected:
     void bindCtrlSlot() override;
     void bindServiceSignal() override;
     void initFormCtrl() override;
+    // Settings the service changed since the page was filled (where new messages go is
+    // set once the modem answers, after the page was first filled) show when it opens.
+    void showEvent(QShowEvent *event) override;
 
     // A self-closing notice; tests record it.
     virtual void notifyUser(const QString &text);

@@ -244,6 +244,24 @@ void OvFormSmsBox::bindServiceSignal()
     connect(bean, &Bean::signalProgressChanged, this, [this] { slotProgressValueChanged(); });
     connect(bean, &Bean::signalSmsSimMemoryFull, this, [this] { slotWarningSimMemoryFull(); });
     connect(bean, &Bean::signalSmsProgressFinished, this, [this] { slotStoreOperationFinished(); });
+    // Arrivals and deletions made elsewhere show in the open box.
+    for (auto changed : {&Bean::signalSmsRefreshCurrentBox, &Bean::signalSmsCountChanged})
+        connect(bean, changed, this, [this] { slotRefreshShownBox(); });
+}
+
+void OvFormSmsBox::slotRefreshShownBox()
+{
+    // The rows come from the service's cache, which reads only what changed: the box
+    // stays current whether or not it is in front.
+    if (m_Pending.active)
+        return;
+    OvServiceSmsInterface *sms = service();
+    if (!sms)
+        return;
+    if (!getLineEditText(m_pLineEditSearch).isEmpty())
+        sms->filtrateSms(getLineEditText(m_pLineEditSearch), currentBox());
+    else
+        sms->loadSmsForOneBox(currentBox());
 }
 
 void OvFormSmsBox::initFormCtrl()

@@ -75,6 +75,8 @@ public slots:
     virtual void slotOnSmsAnchorCliced(const QUrl &url);
     // A store operation on SIM messages has ended: the result is shown now.
     virtual void slotStoreOperationFinished();
+    // The open box reloaded after a change made elsewhere (an arrival, a deletion).
+    virtual void slotRefreshShownBox();
 
     virtual void EnablePushButton(int status);
     virtual void EnableMenu(int status);

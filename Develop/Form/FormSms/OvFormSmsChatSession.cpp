@@ -274,10 +274,12 @@ void OvFormSmsChatSession::setSmsCount()
     const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
     if (!bean)
         return;
+    // An empty input counts nothing (after Send the service still holds the sent text's figures).
     const bool empty = getTextEditText(textEditNewSms).isEmpty();
     const int parts = empty ? 0 : bean->m_EncodePartCount;
-    SetLabelText(labelSmsCount, OvSmsFormKit::countText(GetWording(QStringLiteral("SMS_CotentsInfo_Str")),
-                                                       bean->m_EncodeTotalChars, bean->m_PcSmsCapacity, parts));
+    const int chars = empty ? 0 : bean->m_EncodeTotalChars;
+    SetLabelText(labelSmsCount, OvSmsFormKit::countText(GetWording(QStringLiteral("SMS_CotentsInfo_Str")), chars,
+                                                       bean->m_PcSmsCapacity, parts));
 }
 
 // ---------------------------------------------------------------- sending and drafts

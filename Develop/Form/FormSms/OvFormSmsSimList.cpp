@@ -155,7 +155,20 @@ void OvFormSmsSimList::bindServiceSignal()
     if (OvServiceSmsBeanForUiRead *bean = getSmsReadBean()) {
         connect(bean, &OvServiceSmsBeanForUiRead::signalProgressChanged, this, [this] { slotProgressValueChanged(); });
         connect(bean, &OvServiceSmsBeanForUiRead::signalSmsProgressFinished, this, [this] { slotOperationFinished(); });
+        // Arrivals and deletions made elsewhere show in the open list.
+        for (auto changed : {&OvServiceSmsBeanForUiRead::signalSmsRefreshCurrentBox,
+                             &OvServiceSmsBeanForUiRead::signalSmsCountChanged})
+            connect(bean, changed, this, [this] { slotRefreshShownList(); });
     }
+}
+
+void OvFormSmsSimList::slotRefreshShownList()
+{
+    if (!m_Shown || !m_PendingResult.isEmpty())
+        return;
+    if (OvServiceSmsInterface *sms = service())
+        sms->loadAllSmsSimList();
+    slotSelectRows();
 }
 
 void OvFormSmsSimList::initFormCtrl()

@@ -56,6 +56,8 @@ public slots:
     virtual void slotContextMenuRequested(const QPoint &pos);
     // The result of a delete or copy, once the modem has answered.
     virtual void slotOperationFinished();
+    // The open list reloaded after a change made elsewhere (an arrival, a deletion).
+    virtual void slotRefreshShownList();
 
 protected:
     void generateFormByUiFile() override;

@@ -194,7 +194,10 @@ void CNetworkSetting::selectBody()
     }
     int result = KIV_RAX_ERROR_NOT_SUPPORTED;
     if (automatic) {
-        result = SetPrefMode(2);
+        // The modem chooses the network again; the radio preference stays as it is.
+        result = qSdkApi.KV_SetNetworkRegistrationMode != nullptr
+                     ? qSdkApi.KV_SetNetworkRegistrationMode(0, nullptr, 0, 0)
+                     : KIV_RAX_ERROR_NOT_SUPPORTED;
     } else if (qSdkApi.KV_SetNetworkRegistrationMode != nullptr) {
         char code[12] = {};
         const s32 act = op.m_AccessTechnology == L"0" ? 0 : op.m_AccessTechnology == L"7" ? 7 : 2;

@@ -9,6 +9,7 @@
 #include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
+#include "pem/PemAddressType.h"
 
 #include <cstring>
 #include <system_error>
@@ -510,7 +511,7 @@ int CVoiceFunctor::SetCALLDivertInfo(KIV_RAX_CALLDIVERT_INFO request, KIV_RAX_CA
     if (!WstringToField(request.m_Number, number, sizeof number)) return KIV_RAX_ERROR_SDK_FAILURE;
     _KV_RES_CCFC_T result{};
     if (qSdkApi.KV_SetCcfcPara(
-            request.m_Reason, request.m_Mode, number, 129, 1, &result) != PEM_ERROR_SUCCESS)
+            request.m_Reason, request.m_Mode, number, PemTypeOfAddress(number), 1, &result) != PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_SDK_FAILURE;
     const u32 lines = result.count < 8 ? result.count : 8;
     for (u32 i = 0; i < lines; ++i) {

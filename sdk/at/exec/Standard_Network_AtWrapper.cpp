@@ -72,6 +72,8 @@ int COPS_Set(const _KV_COPS_PARA_T* cops)
     return COPS_SetFor(cops, SDKCFG_DeviceTypeIsIcera());
 }
 
+int COPS_SetAutomatic(void) { return runCommandWith(kCops, AT_FORM_SET, "%d", 0); }
+
 int COPS_SetFor(const _KV_COPS_PARA_T* cops, int isIcera)
 {
     if (cops == nullptr) return PEM_ERROR_INVALID_PARAMETER;

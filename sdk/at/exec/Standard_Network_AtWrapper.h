@@ -44,6 +44,8 @@ int COPS_Read(_KV_COPS_PARA_T* cops);
 // must be a numeric code there. Waits up to 180 s.
 int COPS_Set(const _KV_COPS_PARA_T* cops);
 int COPS_SetFor(const _KV_COPS_PARA_T* cops, int isIcera);
+// AT+COPS=0: the modem selects the network itself again.
+int COPS_SetAutomatic(void);
 // The network scan (AT+COPS=?), up to 180 s.
 int COPS_Test(AT_COPS_LIST_T* list);
 

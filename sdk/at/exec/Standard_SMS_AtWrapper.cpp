@@ -8,6 +8,7 @@
 #include "at/AtParsers.h"
 #include "at/AtParamCheck.h"
 #include "at/exec/AtExecutor.h"
+#include "at/exec/SmsIndicationChoice.h"
 #include "Public/SdkConfig.h"
 #include "Public/TextCopy.h"
 #include "pem/PemErrors.h"
@@ -127,6 +128,14 @@ int CGSMS_Read(s32* mode) { return readOne(kCgsms, AT_FORM_READ, mode); }
 int CNMI_Set(_KV_NEW_SMS_INDICATION_T n)
 {
     return runCommandWith(kCnmi, AT_FORM_SET, "%d,%d,%d,%d,%d", n.mode, n.mt, n.bm, n.ds, n.bfr);
+}
+
+int CNMI_Test(std::array<unsigned, 5>* support)
+{
+    if (support == nullptr) return PEM_ERROR_INVALID_PARAMETER;
+    AtExchange x(kCnmi, AT_FORM_TEST);
+    if (x.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;
+    return pem::at::exec::readCnmiSupport(x.data(), *support) ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
 }
 
 int CNMI_Read(_KV_NEW_SMS_INDICATION_T* n)

@@ -14,6 +14,8 @@
 // sent). The PDU of a prompted command must be hexadecimal digits only, of
 // even length: anything else (0x1A, ESC or a line end would end or cancel
 // the prompt early) is refused before the command line is written.
+#include <array>
+
 #include "at/AtParseRecords.h"
 #include "at/transport/AtPromptBlocks.h"
 #include "pem/PemSms.h"
@@ -69,6 +71,8 @@ int CGSMS_Read(s32* mode);
 // AT+CNMI=<mode>,<mt>,<bm>,<ds>,<bfr> / AT+CNMI?.
 int CNMI_Set(_KV_NEW_SMS_INDICATION_T indication);
 int CNMI_Read(_KV_NEW_SMS_INDICATION_T* indication);
+// AT+CNMI=?: the values of each parameter the modem takes.
+int CNMI_Test(std::array<unsigned, 5>* support);
 // AT+CNMA.
 int CNMA_Exec(void);
 // AT+CPMS="<mem1>","<mem2>"[,"<mem3>"] (50 s): the names into the result

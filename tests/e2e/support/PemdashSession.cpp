@@ -1,5 +1,7 @@
 #include "PemdashSession.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
@@ -395,9 +397,12 @@ bool PemdashSession::startProgram()
                                     "PEM_SYSROOT=" + root_.path(),
                                     "PEMDASH_SDK_DIR=" + std::string(PEM_BUILD_LIB_DIR),
                                     "PEMDASH_TEST_HOOK=" + hookPath_,
-                                    "QTWEBENGINE_DISABLE_SANDBOX=1",
-                                    "ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
-                                        "/tests/sdk/VousbManager/alsa/file-default.conf"};
+                                    "QTWEBENGINE_DISABLE_SANDBOX=1"};
+    // The sound device is the file-based one unless the test names another.
+    const bool ownAlsa = std::any_of(options_.programEnv.begin(), options_.programEnv.end(),
+                                     [](const std::string &e) { return e.rfind("ALSA_CONFIG_PATH=", 0) == 0; });
+    if (!ownAlsa)
+        env.push_back("ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) + "/tests/sdk/VousbManager/alsa/file-default.conf");
     env.insert(env.end(), options_.programEnv.begin(), options_.programEnv.end());
     if (options_.ownNetworkNamespace)
         env.push_back("PEM_PPPD=" + std::string(PEM_BUILD_DIR) + "/tools/pppd-standin/pem-pppd-standin");

@@ -2,11 +2,10 @@
 // modem: the snapshot, the operator scan, manual and automatic selection,
 // preferred mode and band.
 #include "AdapterFixture.h"
-
-#include <algorithm>
-
 #include "Core/RaxDevice.h"
 #include "Functor/NetworkSetting.h"
+
+#include <algorithm>
 
 namespace adaptertest {
 namespace {
@@ -113,11 +112,24 @@ TEST_F(AdapterNetworkTest, ManualAndAutomaticSelection)
     sim->withState([&](modemsim::ModemState& s) { current = s.network.current; });
     EXPECT_EQ(current, "46001");
 
+    // Regression: automatic choice only changed the radio preference; the modem stayed
+    // on the operator chosen by hand.
+    int before = -1;
+    ASSERT_EQ(device->GetPrefMode(before), KIV_RAX_ERROR_SUCCESS);
     ASSERT_EQ(network->SetNetwork(true, OperatorInfo{}), KIV_RAX_ERROR_SUCCESS);
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SET_NET_FINISHED_SUCCESSFULLY, 2));
+    int selection = -1;
+    sim->withState([&](modemsim::ModemState& s) {
+        current = s.network.current;
+        selection = s.network.selectionMode;
+    });
+    EXPECT_EQ(selection, 0);
+    EXPECT_EQ(current, "46000") << "back on the home network";
+    const auto sent = sim->commands();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "AT+COPS=0"), sent.end());
     int mode = -1;
     ASSERT_EQ(device->GetPrefMode(mode), KIV_RAX_ERROR_SUCCESS);
-    EXPECT_EQ(mode, 2) << "automatic choice sets preference 2";
+    EXPECT_EQ(mode, before) << "the radio preference stays";
 }
 
 TEST_F(AdapterNetworkTest, PreferredModeAndBandReadBack)

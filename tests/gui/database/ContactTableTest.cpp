@@ -7,6 +7,7 @@
 #include "OvDefaultHeadPortraitAccessor.h"
 #include "OvGlobalEnv.h"
 #include "OvGroupDbAccessor.h"
+#include "OvPhoneNumberMatch.h"
 
 #include <cstring>
 
@@ -206,17 +207,23 @@ TEST_F(ContactTest, NumberLookUps)
     } cases[] = {
         {"13912345678", NUMBER_MATCH_WHOLE, 1, {1, 4}},
         {"12345678", NUMBER_MATCH_WHOLE, 1, {}},
-        {"12345678", NUMBER_MATCH_TAIL, 1, {1, 2, 3, 4, 6}},
-        {"912345678", NUMBER_MATCH_TAIL, 1, {1, 2, 3, 4}},
-        {"5678", NUMBER_MATCH_TAIL, 1, {1, 2, 3, 4, 6, 7}},
-        {"12345678", NUMBER_MATCH_TAIL, 0, {5}},
+        {"5678", NUMBER_MATCH_WHOLE, 1, {7}},
+        // The same subscriber on a Chinese SIM: national, with the country code, and
+        // with the trunk zero; "23812345678" only shares the last digits.
+        {"13912345678", NUMBER_MATCH_TAIL, 1, {1, 2, 3, 4}},
+        {"+8613912345678", NUMBER_MATCH_TAIL, 1, {1, 2, 3, 4}},
+        {"23812345678", NUMBER_MATCH_TAIL, 1, {6}},
+        {"12345678", NUMBER_MATCH_TAIL, 1, {}},
+        {"13912345678", NUMBER_MATCH_TAIL, 0, {5}},
         {"", NUMBER_MATCH_TAIL, 1, {}},
         {"1' or '1'='1", NUMBER_MATCH_WHOLE, 1, {}},
         {"%", NUMBER_MATCH_TAIL, 1, {}},
     };
+    OvPhoneNumberMatch::setHomeFromImsi("460001234567890");
     for (const auto &c : cases)
         EXPECT_EQ(idsOf(book->searchNumberMatchItem(c.number, c.location, c.type)), c.ids)
             << c.number << " type " << c.type;
+    OvPhoneNumberMatch::setHomeFromImsi({});
 
     EXPECT_EQ(book->findNumbersByName("Both"), QStringList({"13912345678"}));
     add("Both", "");
@@ -234,7 +241,9 @@ TEST_F(ContactTest, NumberLookUpSearchesAnIndex)
     const OvDbCondition tail = OvContactsDbAccessor::makeNumberFilterCondition("13912345678", NUMBER_MATCH_TAIL);
     const QList<QStringList> plan =
         raw("explain query plan select * from PhoneBook where Location='1' and " +
-            QString(tail.sql).replace("?", "'x'"));
+            // This side connection does not know the program's function; a plain one
+            // of the same shape stands in for it.
+            QString(tail.sql).replace("?", "'x'").replace("pem_same_number(", "coalesce("));
     QString text;
     for (const QStringList &row : plan)
         text += row.join(' ') + '\n';

@@ -2,6 +2,7 @@
 #include "DbFixture.h"
 #include "OvFunctionConfig.h"
 #include "OvLanguageTool.h"
+#include "OvPhoneNumberMatch.h"
 #include "OvUssdDbAccessor.h"
 #include "OvUssdListModel.h"
 #include "OvUssdRecord.h"
@@ -154,12 +155,15 @@ TEST_F(DbTest, CallLogByTypeAndNumber)
         {"all newest first", [&] { return calls.loadAllRecordItems(); }, {3, 5, 4, 2, 1}},
         {"missed", [&] { return calls.loadAllItemsByCallType(CALL_RECORD_MISSED); }, {2, 1}},
         {"whole number", [&] { return calls.loadRecordItemsByNumber("13912345678", NUMBER_MATCH_WHOLE); }, {3, 1}},
-        {"last digits", [&] { return calls.loadRecordItemsByNumber("12345678", NUMBER_MATCH_TAIL); }, {3, 2, 1}},
-        {"last digits and type",
-         [&] { return calls.loadItemsByNumberAndType("12345678", CALL_RECORD_MISSED, NUMBER_MATCH_TAIL); },
+        // The same subscriber on a Chinese SIM, with or without the country code.
+        {"same subscriber", [&] { return calls.loadRecordItemsByNumber("+8613912345678", NUMBER_MATCH_TAIL); }, {3, 2, 1}},
+        {"same subscriber and type",
+         [&] { return calls.loadItemsByNumberAndType("13912345678", CALL_RECORD_MISSED, NUMBER_MATCH_TAIL); },
          {2, 1}},
+        {"only the last digits", [&] { return calls.loadRecordItemsByNumber("23912345678", NUMBER_MATCH_TAIL); }, {}},
         {"quote in number", [&] { return calls.loadRecordItemsByNumber("1' or '1'='1", NUMBER_MATCH_WHOLE); }, {5}},
     };
+    OvPhoneNumberMatch::setHomeFromImsi("460001234567890");
     for (const auto &c : cases)
         EXPECT_EQ(idsOf(c.run()), c.ids) << c.name;
 
@@ -169,7 +173,8 @@ TEST_F(DbTest, CallLogByTypeAndNumber)
     EXPECT_FALSE(calls.UpdateItem(1, *first));
 
     EXPECT_TRUE(calls.deleteAllItemsByCallType(CALL_RECORD_NONE));
-    EXPECT_TRUE(calls.deleteItemsByNumberAndType("12345678", CALL_RECORD_DIALLED, NUMBER_MATCH_TAIL));
+    EXPECT_TRUE(calls.deleteItemsByNumberAndType("+8613912345678", CALL_RECORD_DIALLED, NUMBER_MATCH_TAIL));
+    OvPhoneNumberMatch::setHomeFromImsi({});
     EXPECT_EQ(idsOf(calls.loadAllRecordItems()), QList<int>({5, 4, 2, 1}));
     EXPECT_TRUE(calls.deleteRecordItemsByNumber("13912345678", NUMBER_MATCH_WHOLE));
     EXPECT_EQ(idsOf(calls.loadAllRecordItems()), QList<int>({5, 4, 2}));

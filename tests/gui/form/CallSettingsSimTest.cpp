@@ -147,7 +147,7 @@ TEST_F(CallSettingsSimTest, DivertIsRegisteredOnTheModemAndReadBack)
     busyEdit->setText(QStringLiteral("+447700900555"));
     divertApply->click();
     EXPECT_EQ(nextNotice(), wording("CallSetting_SettingSuccess_str"));
-    EXPECT_TRUE(sent("AT+CCFC=1,3,\"+447700900555\",129,1"));
+    EXPECT_TRUE(sent("AT+CCFC=1,3,\"+447700900555\",145,1"));
     EXPECT_TRUE(sent("AT+CCFC=1,2")) << "read back after setting";
     EXPECT_TRUE(callState().forwarding[1].active);
     EXPECT_EQ(callState().forwarding[1].number, "+447700900555");
@@ -164,7 +164,7 @@ TEST_F(CallSettingsSimTest, DivertIsRegisteredOnTheModemAndReadBack)
     busyBox->setChecked(false);
     divertApply->click();
     EXPECT_EQ(nextNotice(), wording("CallSetting_SettingSuccess_str"));
-    EXPECT_TRUE(sent("AT+CCFC=1,4,\"+447700900555\",129,1"));
+    EXPECT_TRUE(sent("AT+CCFC=1,4,\"+447700900555\",145,1"));
     EXPECT_FALSE(callState().forwarding[1].active);
     EXPECT_FALSE(page->divertEntry(OvFormCallSetting::ReasonBusy).m_On);
 }

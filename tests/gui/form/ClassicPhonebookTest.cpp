@@ -9,12 +9,14 @@
 #include "PhonebookFormsFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -142,6 +144,25 @@ TEST_F(ClassicPhonebookTest, TreeMenuOffersWhatTheNodeAllows)
         clickNode(c.node);
         EXPECT_EQ(treeMenuTexts(), c.menu);
     }
+}
+
+// Regression: a right-click left the tree's current item, and so the contacts shown,
+// as they were: "Send SMS to group" went to the people of the group shown before.
+TEST_F(ClassicPhonebookTest, TheTreeMenuActsOnTheGroupRightClicked)
+{
+    page->slotNewGroup();
+    const QModelIndex empty = groupNode(word("FormPhonebook_DefaultNewGroupName_Str") + "1");
+    ASSERT_TRUE(empty.isValid());
+    clickNode(pcNode());
+    ASSERT_EQ(table->model()->rowCount(), 3);
+    QTimer::singleShot(50, [] {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    emit tree->customContextMenuRequested(tree->visualRect(empty).center());
+    EXPECT_EQ(tree->currentIndex(), empty);
+    EXPECT_EQ(table->model()->rowCount(), 0) << "the contacts shown are the right-clicked group's";
+    EXPECT_EQ(treeMenuTexts().size(), 5) << "the menu of an own group";
 }
 
 TEST_F(ClassicPhonebookTest, StoreNodesShowTheirCountsInTheListMode)

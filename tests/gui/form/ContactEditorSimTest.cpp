@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -154,6 +155,30 @@ TEST_F(ContactEditorSimTest, AFullSimKeepsTheEditorAndItsInput)
     EXPECT_EQ(edit("lineEditMobilePhone")->text(), "+4917155502");
     EXPECT_TRUE(simWrites().empty());
     EXPECT_FALSE(editor->isSaving());
+}
+
+} // namespace
+
+namespace {
+
+// The SIM here takes names of 14 characters and numbers of 20 (what AT+CPBR=? says):
+// typing goes no further, and the editor says why.
+TEST_F(ContactEditorSimTest, SimInputsStopAtTheLengthsTheSimReports)
+{
+    startWithEditor();
+    EXPECT_EQ(bean()->m_SimNameMaxLength, 14);
+    EXPECT_EQ(bean()->m_SimNumberMaxLength, 20);
+    QLineEdit *name = edit("lineEditName");
+    QLineEdit *number = edit("lineEditMobilePhone");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Maximilian Huber-Schmidt"));
+    EXPECT_EQ(name->text(), "Maximilian Hub");
+    QTest::keyClicks(number, QStringLiteral("+4917155512345678901234"));
+    EXPECT_EQ(number->text(), "+4917155512345678901");
+    const QLabel *hint = editor->findChild<QLabel *>(QStringLiteral("labelLimitHint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisibleTo(editor));
+    EXPECT_NE(hint->text().indexOf(QStringLiteral("20")), -1) << hint->text().toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "FormData/OvFormConnectDataGraph.h"
 #include "FormData/OvFormDataLimitSetting.h"
 #include "FormData/OvFormDataModule.h"
+#include "OvDataTransformTool.h"
 #include "OvFunctionConfig.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceManager.h"
@@ -18,6 +19,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -183,7 +185,7 @@ TEST_F(FormTest, EachLimitWarningComesOnceAtItsThreshold)
     const quint64 limit = 100ull * 1048576;
     ASSERT_EQ(bean()->m_LimitAmount, limit);
     EXPECT_EQ(graph.remainingLevel(), 182);
-    EXPECT_EQ(labelText(&graph, "labelRemind"), QStringLiteral("100%"));
+    EXPECT_EQ(labelText(&graph, "labelRemind"), QStringLiteral("100% left"));
 
     struct Step {
         int percentUsed;
@@ -200,7 +202,7 @@ TEST_F(FormTest, EachLimitWarningComesOnceAtItsThreshold)
     saveArtifact(graph, "ConnectDataGraphForm-limit-reached.png");
     EXPECT_TRUE(graph.notices[1].contains(QStringLiteral("80%")));
     EXPECT_EQ(graph.notices[2], graph.GetWording(QStringLiteral("SettingConnectDataGrap_WarnBeforeLimit_Str")));
-    EXPECT_EQ(labelText(&graph, "labelRemind"), QStringLiteral("0%"));
+    EXPECT_EQ(labelText(&graph, "labelRemind"), QStringLiteral("0% left"));
     EXPECT_EQ(graph.remainingLevel(), 0);
     // The percent notices are remembered across runs.
     EXPECT_EQ(limitItem(QStringLiteral("hasFirstWarned")), QStringLiteral("1"));
@@ -221,6 +223,84 @@ TEST_F(FormTest, EachLimitWarningComesOnceAtItsThreshold)
     EXPECT_EQ(graph.notices.size(), 4);
 }
 
+// Regression: the gauge read a bare "0%" while the tooltip spoke of today's use, a
+// monthly count said "Used today", and without the disconnect question nothing was
+// told at 100 %.
+TEST_F(FormTest, LimitFiguresAndWarningsForEveryPeriod)
+{
+    const struct {
+        const char *name;
+        bool fromDate;
+        int cycle;
+        const char *caption;
+    } periods[] = {
+        {"daily", false, 0, "Used today: "},
+        {"weekly", false, 1, "Used this week: "},
+        {"monthly", false, 2, "Used this month: "},
+        {"from a date", true, 0, "Used since "},
+    };
+    const struct {
+        int percent;
+        const char *left;
+        int notices;
+        const char *last;
+    } steps[] = {
+        {0, "100% left", 0, ""},
+        {40, "60% left", 0, ""},
+        {50, "50% left", 1, "You have used 50% of your data limit."},
+        {80, "20% left", 2, "You have used 80% of your data limit."},
+        {90, "10% left", 3, "You have used 90% of your data limit."},
+        {99, "1% left", 3, ""},
+        {100, "0% left", 4, "You have used all of your data limit."},
+        {228, "0% left", 4, ""},
+    };
+    const quint64 limit = 5ull * 1048576;
+    for (const auto &period : periods) {
+        writeLimit(QStringLiteral("chooseLimitControl"), QStringLiteral("1"));
+        writeLimit(QStringLiteral("chooseVolumeOrTimeControl"), QStringLiteral("1"));
+        writeLimit(QStringLiteral("limitVolume"), QStringLiteral("5"));
+        writeLimit(QStringLiteral("limitVolUnit"), QStringLiteral("MB"));
+        writeLimit(QStringLiteral("warnBeforeLimit"), QStringLiteral("1"));
+        writeLimit(QStringLiteral("warnReachOrExceedLimit"), QStringLiteral("0"));
+        writeLimit(QStringLiteral("firstWarnPercent"), QStringLiteral("50"));
+        writeLimit(QStringLiteral("secondWarnPercent"), QStringLiteral("80"));
+        writeLimit(QStringLiteral("hasFirstWarned"), QStringLiteral("0"));
+        writeLimit(QStringLiteral("hasSecondWarned"), QStringLiteral("0"));
+        writeLimit(QStringLiteral("chooseComOrCycControl"), period.fromDate ? QStringLiteral("1") : QStringLiteral("0"));
+        writeLimit(QStringLiteral("cycleControl"), QString::number(period.cycle));
+        writeLimit(QStringLiteral("markWeekDay"), QStringLiteral("1"));
+        writeLimit(QStringLiteral("markMonthDay"), QStringLiteral("1"));
+        const QDate mark = QDate::currentDate().addDays(-3);
+        writeLimit(QStringLiteral("currentMarkDayDate"), QString::number(mark.day()));
+        writeLimit(QStringLiteral("currentMarkDayMonth"), QString::number(mark.month()));
+        writeLimit(QStringLiteral("currentMarkDayYear"), QString::number(mark.year()));
+        bean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+        RecordingGraph graph;
+        graph.initFormUi();
+        ASSERT_EQ(bean()->m_LimitAmount, limit) << period.name;
+        auto *tip = graph.findChild<QLabel *>(QStringLiteral("labelDataTip"));
+        ASSERT_NE(tip, nullptr);
+        for (const auto &step : steps) {
+            const quint64 used = limit * quint64(step.percent) / 100;
+            sample(1024, 1024, used);
+            const std::string at = std::string(period.name) + " at " + std::to_string(step.percent) + " %";
+            EXPECT_EQ(labelText(&graph, "labelRemind"), QLatin1String(step.left)) << at;
+            const QStringList lines = tip->toolTip().split(QLatin1Char('\n'));
+            ASSERT_EQ(lines.size(), 3) << at;
+            EXPECT_TRUE(lines[0].startsWith(QLatin1String(period.caption))) << at << ": " << lines[0].toStdString();
+            EXPECT_TRUE(lines[0].endsWith(OvDataTransformTool::getTotalDataText(used, 2))) << at << ": " << lines[0].toStdString();
+            EXPECT_EQ(lines[2], QStringLiteral("Limit: 5 MB")) << at;
+            ASSERT_EQ(graph.notices.size(), step.notices) << at;
+            if (*step.last)
+                EXPECT_EQ(graph.notices.last(), QLatin1String(step.last)) << at;
+            EXPECT_TRUE(graph.questions.isEmpty()) << at;
+        }
+        if (period.fromDate)
+            EXPECT_TRUE(tip->toolTip().contains(QLocale().toString(mark, QLocale::ShortFormat)));
+        EXPECT_TRUE(tip->toolTip().contains(QStringLiteral("Left: 0 KB")));
+    }
+}
+
 TEST_F(FormTest, AZeroLimitShowsNoColumnAndNoWarning)
 {
     writeLimit(QStringLiteral("chooseLimitControl"), QStringLiteral("1"));
@@ -233,7 +313,7 @@ TEST_F(FormTest, AZeroLimitShowsNoColumnAndNoWarning)
     graph.initFormUi();
     sample(1024, 1024, 5000);
     EXPECT_EQ(graph.remainingLevel(), 0);
-    EXPECT_EQ(labelText(&graph, "labelRemind"), QStringLiteral("0%"));
+    EXPECT_EQ(labelText(&graph, "labelRemind"), QStringLiteral("0% left"));
     EXPECT_TRUE(graph.notices.isEmpty());
     EXPECT_TRUE(graph.questions.isEmpty());
     EXPECT_FALSE(graph.grab().isNull());  // paints without dividing by zero

@@ -322,7 +322,8 @@ TEST_F(R19KMainWindowTest, NetworkDisplayFollowsOperatorSpnAirplaneAndLimitedSer
         {false, "Limited", "PEM Net", "", "", 4, "PEM Net", "main_signal1.png", ""},
         {false, "No service", "PEM Net", "", "", 3, "PEM Net", "main_signal1.png", ""},
         {true, "No service", "PEM Net", "SPN", "", 3, "", "main_AirplaneMode.png", "Airplane mode"},
-        {true, "UMTS", "PEM Net", "", "", 3, "PEM Net", "main_signal4.png", ""},
+        // Regression: with the radio off the strip kept the last operator.
+        {true, "UMTS", "PEM Net", "", "", 3, "", "main_AirplaneMode.png", "Airplane mode"},
         {false, "UMTS", "", "", "", 9, "", "", ""},
     };
     for (const auto &c : cases) {
@@ -342,6 +343,18 @@ TEST_F(R19KMainWindowTest, NetworkDisplayFollowsOperatorSpnAirplaneAndLimitedSer
         EXPECT_EQ(roam->isHidden(), !roaming);
         EXPECT_EQ(roam->pixmap().toImage(), roaming ? picture(QStringLiteral("icon_R.png")) : QImage());
     }
+
+    // Switching airplane mode on clears the operator at once, before any refresh.
+    OvFormBase::getNetCardReadBean()->m_IsAirplaneMode = false;
+    network->m_ServiceName = QStringLiteral("UMTS");
+    network->m_PlmnDisplayName = QStringLiteral("PEM Net");
+    network->m_SignalLevel = 3;
+    network->EmitSignalStatusChanged();
+    ASSERT_EQ(operatorLabel->text(), QStringLiteral("PEM Net"));
+    OvFormBase::getNetCardReadBean()->m_IsAirplaneMode = true;
+    emit OvFormBase::getNetCardReadBean()->signalAirplaneModeSwitched(true);
+    EXPECT_TRUE(operatorLabel->text().isEmpty());
+    EXPECT_EQ(signal->pixmap().toImage(), picture(QStringLiteral("main_AirplaneMode.png")));
 }
 
 } // namespace

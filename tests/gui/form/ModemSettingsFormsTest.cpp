@@ -248,6 +248,25 @@ TEST_F(SmsSettingsTest, PageShowsTheModemsSettingsAndAppliedOnesAreReadBack)
     EXPECT_EQ(smsState().centreType, 161);
 }
 
+// Where new messages go is set by the service after the page was filled (the modem
+// answers later): the page says where they really go when it is opened, and keeps
+// what the user changed but has not applied.
+TEST_F(SmsSettingsTest, OpeningThePageShowsWhereNewMessagesReallyGo)
+{
+    ASSERT_EQ(store->currentIndex(), int(LOCATION_SIM));
+    smsService->bean().m_SmsConfig.m_NewSmsStore = LOCATION_PC;
+    page->show();
+    EXPECT_EQ(store->currentIndex(), int(LOCATION_PC));
+    EXPECT_FALSE(apply->isEnabled());
+
+    page->hide();
+    centre->setText(QStringLiteral("+447700900123")); // changed, not applied
+    smsService->bean().m_SmsConfig.m_NewSmsStore = LOCATION_SIM;
+    page->show();
+    EXPECT_EQ(centre->text(), QStringLiteral("+447700900123"));
+    EXPECT_TRUE(apply->isEnabled());
+}
+
 TEST_F(SmsSettingsTest, UnchangedCentreIsNotSentAndStillCountsAsSaved)
 {
     sim->clearTranscript();

@@ -7,6 +7,7 @@
 #include "FormData/OvFormDataModule.h"
 #include "OvFormConnectDataGraph_R19K.h"
 #include "OvFormConnectLog_R19K.h"
+#include "OvDataTransformTool.h"
 #include "OvFormDataLimitSetting_R19K.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceRasInterface.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -207,8 +209,22 @@ TEST_F(R19KDataTest, GraphGeometryButtonsAndTheLogsBackButton)
     EXPECT_EQ(graph->gaugeArea(), QRect(26, 32, 49, 273));
     EXPECT_EQ(graph->gridXPositions().size(), 31);
     EXPECT_EQ(graph->gridXPositions().last(), 127 + 300);
-    for (const char *hidden : {"labelUpIcon", "labelUpLoad", "labelDownIcon", "labelDownLoad"})
-        EXPECT_TRUE(graph->findChild<QWidget *>(QString::fromLatin1(hidden))->isHidden()) << hidden;
+    // Regression: "Current rate" stood alone, its figures hidden. They follow each sample.
+    for (const char *shown : {"labelCurrentRate", "labelUpLoad", "labelDownLoad"})
+        EXPECT_FALSE(graph->findChild<QWidget *>(QString::fromLatin1(shown))->isHidden()) << shown;
+    const auto rateText = [&](const char *name) { return graph->findChild<QLabel *>(QString::fromLatin1(name))->text(); };
+    OvServiceConnectBeanForUiRead *connection = OvFormBase::getConnectReadBean();
+    connection->m_ConnectState = CONNECT_STATE_CONNECTED;
+    connection->m_ConnectionInfo.m_DialStarted = true;
+    connection->m_ConnectionInfo.m_TxRate = 3 * 1024 * 1024;
+    connection->m_ConnectionInfo.m_RxRate = 640 * 1024;
+    connection->EmitConnectSignal(CONNECT_SIGNAL_STATISTICS_CHANGED);
+    EXPECT_EQ(rateText("labelUpLoad"), OvDataTransformTool::getDataRateText(3 * 1024 * 1024, 2));
+    EXPECT_EQ(rateText("labelDownLoad"), OvDataTransformTool::getDataRateText(640 * 1024, 2));
+    EXPECT_NE(rateText("labelUpLoad"), rateText("labelDownLoad"));
+    connection->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+    connection->EmitConnectSignal(CONNECT_SIGNAL_STATISTICS_CHANGED);
+    EXPECT_EQ(rateText("labelUpLoad"), OvDataTransformTool::getDataRateText(0, 2));
 
     graph->findChild<QPushButton *>(QStringLiteral("pushButtonDataRecords"))->click();
     EXPECT_EQ(shownPage(data), log);

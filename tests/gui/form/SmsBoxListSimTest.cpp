@@ -267,6 +267,21 @@ TEST_F(SmsBoxListTest, ReadingShowsLinksAndSearchFiltersAtEachKey)
     EXPECT_EQ(table()->model()->rowCount(), 4);
 }
 
+// Regression: an open list kept what it showed when it was opened.
+TEST_F(SmsBoxListTest, TheOpenBoxShowsArrivalsAndDeletionsMadeElsewhere)
+{
+    startWithPages();
+    open(SMS_BOX_SIM_INBOX);
+    ASSERT_EQ(table()->model()->rowCount(), 3);
+    ASSERT_NO_FATAL_FAILURE(arrive(deliverPdus(QStringLiteral("+4915111"), QStringLiteral("Just arrived")).first()));
+    EXPECT_TRUE(WaitUntil([] { return table()->model()->rowCount() == 4; }, 3000));
+    // Deleted from elsewhere (as the conversation view does).
+    const QVector<int> sim = idsOf(LOCATION_SIM);
+    ASSERT_FALSE(sim.isEmpty());
+    untilFinished([&] { sms()->deleteSms({sim.first()}, false); });
+    EXPECT_TRUE(WaitUntil([] { return table()->model()->rowCount() == 3; }, 3000));
+}
+
 TEST_F(SmsBoxListTest, ExportAndImportThroughTheFileDialog)
 {
     startWithPages();

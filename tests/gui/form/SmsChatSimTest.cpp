@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSignalSpy>
 
 namespace {
@@ -192,9 +193,14 @@ TEST_F(SmsChatTest, SendingCopyingAndTheResendArea)
         EXPECT_EQ(answer.text, word("SMS_WarningSendEmptySms_Str"));
     }
     EXPECT_TRUE(sentSubmits().empty());
+    auto *counter = find<QLabel>(session(), "labelSmsCount");
+    const QString emptyCount = counter->text();
     writeBox()->setPlainText(QStringLiteral("On my way"));
+    EXPECT_NE(counter->text(), emptyCount);
     find<QPushButton>(session(), "pushButtonSend")->click();
     EXPECT_TRUE(writeBox()->toPlainText().isEmpty());
+    // Regression: the counter kept the sent text's count.
+    EXPECT_EQ(counter->text(), emptyCount);
     ASSERT_TRUE(WaitUntil([&] { return !sentSubmits().empty(); }));
     EXPECT_EQ(sentSubmits().front().text, QStringLiteral("On my way"));
     EXPECT_EQ(sentSubmits().front().number, kPeer);

@@ -180,7 +180,9 @@ TEST_F(UssdFormsTest, TheSendPageComposesFromTheChosenShortcutAndRepliesOnlyWhil
     ASSERT_EQ(shortcuts()->count(), 2);
     EXPECT_EQ(shortcuts()->currentIndex(), 0) << "entering the page chooses the first shortcut";
     EXPECT_TRUE(input()->isEnabled()) << "a shortcut without a body asks for it";
-    EXPECT_EQ(answer()->toPlainText(), "about Top up");
+    // Regression: the description went into the answer box; it is the input's hint.
+    EXPECT_TRUE(answer()->toPlainText().isEmpty());
+    EXPECT_EQ(input()->placeholderText(), "about Top up");
 
     shortcuts()->setCurrentIndex(1);
     EXPECT_EQ(input()->text(), "*123#");
@@ -258,13 +260,25 @@ TEST_F(UssdFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice
     sendPage()->setProperty("answerTimeoutMs", 300);
     ASSERT_TRUE(input()->isEnabled()) << "no shortcuts: the code is typed";
 
+    // Enter sends; the wait replaces the last answer and counts; the time-out stays in
+    // the box and gives the session up.
+    sim->withState([](modemsim::ModemState &s) { s.ussd.services["*777#"] = {0, "Balance 5", 15, false, {}}; });
+    send("*777#");
+    ASSERT_EQ(answer()->toPlainText(), "Balance 5");
+    sim->clearTranscript();
+    sendPage()->setProperty("answerTimeoutMs", 1500);
     input()->clear();
     QTest::keyClicks(input(), "*999#");
-    sendButton()->click();
+    QTest::keyClick(input(), Qt::Key_Return);
     EXPECT_TRUE(waiting());
     EXPECT_EQ(shownText(), word("USSD_SendPromptUser_Str"));
+    EXPECT_EQ(answer()->toPlainText(), word("USSD_Waiting_Str").replace("%1", "0"));
+    EXPECT_TRUE(WaitUntil([] { return answer()->toPlainText() == word("USSD_Waiting_Str").replace("%1", "1"); }, 1400));
     ASSERT_TRUE(WaitUntil([] { return idle(); }, 5000));
     EXPECT_EQ(shownText(), word("USSD_SendTimeOut_Str"));
+    EXPECT_EQ(answer()->toPlainText(), word("USSD_SendTimeOut_Str"));
+    EXPECT_TRUE(WaitUntil([&] { return received("AT+CUSD=2,,0"); }));
+    sendPage()->setProperty("answerTimeoutMs", 300);
 
     sendButton()->click();
     ASSERT_TRUE(waiting());
@@ -277,6 +291,7 @@ TEST_F(UssdFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice
     sendButton()->click();
     ASSERT_TRUE(WaitUntil([] { return idle(); }, 10000)) << "long before the answer time-out";
     EXPECT_EQ(shownText(), word("USSD_SendFailed_Str"));
+    EXPECT_EQ(answer()->toPlainText(), word("USSD_SendFailed_Str"));
     EXPECT_FALSE(sendPage()->isWaitingForAnswer());
 
     // Nothing typed: told, nothing sent.

@@ -232,11 +232,12 @@ TEST(ContactListText, RowText)
         QVariantMap info;
         QString text;
     } cases[] = {
-        {{{"1", "Ann"}, {"3", "111"}}, "Name:Ann; MobilePhone:111\n"},
-        {{{"3", "111"}, {"6", "a@b"}}, "; MobilePhone:111; Email:a@b\n"},
+        // Regression: the rows read as field dumps ("Name:Ann; MobilePhone:111").
+        {{{"1", "Ann"}, {"3", "111"}}, "Ann   Mobile 111\n"},
+        {{{"3", "111"}, {"6", "a@b"}}, "Mobile 111   a@b\n"},
         {{{"1", "Ann"}, {"4", "2"}, {"5", "3"}, {"7", "2026-01-02 10:00:00"}, {"8", "hi"}},
-         "Name:Ann; HomePhone:2; OfficePhone:3\nTime:2026-01-02 10:00:00; Content:hi"},
-        {{{"1", "Ann"}, {"9", "yesterday"}}, "Name:Ann\n\tLast Call Time:yesterday"},
+         "Ann   Home 2   Office 3\n2026-01-02 10:00:00  hi"},
+        {{{"1", "Ann"}, {"9", "yesterday"}}, "Ann\nLast call yesterday"},
         {{}, "\n"},
     };
     for (const auto &c : cases)

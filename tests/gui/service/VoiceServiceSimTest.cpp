@@ -195,8 +195,8 @@ TEST_F(VoiceServiceTest, IncomingCallsAreLoggedByHowTheyEnd)
     ASSERT_TRUE(sideWorkDone());
     EXPECT_EQ(config(QStringLiteral("PublicConfig"), QStringLiteral("UnreadMissedCallCount")), QStringLiteral("0"));
 
-    ASSERT_TRUE(voice()->processLoadOneNumberRecordsByCallType(QStringLiteral("017012345"), CALL_RECORD_MISSED));
-    EXPECT_EQ(bean()->m_NumberViewModel->rowCount(), 2) << "matched on the last eight digits";
+    ASSERT_TRUE(voice()->processLoadOneNumberRecordsByCallType(QStringLiteral("004917012345"), CALL_RECORD_MISSED));
+    EXPECT_EQ(bean()->m_NumberViewModel->rowCount(), 2) << "the same number written with the access code";
 }
 
 // A call put on hold and taken back is one call with one clock: it keeps its start

@@ -235,9 +235,11 @@ TEST_F(NetworkLibrarySimTest, ManualRegistrationThenBackToAutomatic)
     EXPECT_EQ(api->SetNetworkRegistrationMode(1, nullptr, 1, 7), PEM_ERROR_INVALID_PARAMETER);
     EXPECT_TRUE(commandsStartingWith("AT+COPS=").empty());
 
-    // Automatic: the preference goes back to automatic, and so does the modem's choice.
+    // Automatic: the modem chooses again (AT+COPS=0); the radio preference stays.
+    sim->clearTranscript();
     ASSERT_EQ(api->SetNetworkRegistrationMode(0, nullptr, 0, 0), PEM_ERROR_SUCCESS);
-    EXPECT_EQ(commandsStartingWith("AT+ZSNT=").back(), "AT+ZSNT=0,0,0");
+    EXPECT_EQ(commandsStartingWith("AT+COPS=").back(), "AT+COPS=0");
+    EXPECT_TRUE(commandsStartingWith("AT+ZSNT=").empty());
     sim->withState([](modemsim::ModemState& s) {
         EXPECT_EQ(s.network.selectionMode, 0);
         EXPECT_EQ(s.network.current, "46000");

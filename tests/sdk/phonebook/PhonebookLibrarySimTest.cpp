@@ -227,7 +227,7 @@ TEST_F(PhonebookLibraryTest, WriteOverwriteDeleteAndNationalNames)
     ASSERT_EQ(write(index, "+491701234", ucs2(L"J\u00f6rg M\u00fcller"), "j@example.org"), PEM_ERROR_SUCCESS);
     EXPECT_EQ(index, 3u);
     EXPECT_EQ(commandsStartingWith("AT+CPBW=").back(),
-              "AT+CPBW=3,\"+491701234\",129,\"004A00F600720067"
+              "AT+CPBW=3,\"+491701234\",145,\"004A00F600720067"
               "0020004D00FC006C006C00650072\"");
     sim->withState([](modemsim::ModemState& s) {
         const auto& alpha = s.phonebook.sim.entries.at(3).alpha;
@@ -354,6 +354,10 @@ TEST_F(PhonebookLibraryTest, ExtendedBookCarriesEveryKind)
     EXPECT_EQ(info.isUsim, 1);
     EXPECT_EQ(info.fields[KV_PB_EMAIL].maxLength, 60);
     EXPECT_EQ(info.fields[KV_PB_NAME2].maxLength, 20);
+    // The number and the name are as long as the SIM's own book takes (AT+CPBR=?), not
+    // the extended command's wider fields: a longer entry would be refused.
+    EXPECT_EQ(info.fields[KV_PB_NUMBER].maxLength, 20);
+    EXPECT_EQ(info.fields[KV_PB_NAME].maxLength, 14);
 
     _KV_PB_FIELD_T fields[3] = {};
     fields[0].kind = KV_PB_NAME2;
@@ -372,6 +376,12 @@ TEST_F(PhonebookLibraryTest, ExtendedBookCarriesEveryKind)
     ASSERT_EQ(api->SetPhonebookEntry(0, &carla), PEM_ERROR_SUCCESS);
     EXPECT_EQ(carla.index, 1u);
     EXPECT_EQ(commandsStartingWith("AT+ZCPBW=").back(), "AT+ZCPBW=1,\"555\",129,\"4361726C61\",\"\",\"\",\"c@example.org\",\"\"");
+    // An international number goes with its own type.
+    std::strcpy(written[0].text, "+491701234567");
+    ASSERT_EQ(api->SetPhonebookEntry(0, &carla), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(commandsStartingWith("AT+ZCPBW=").back(),
+              "AT+ZCPBW=1,\"+491701234567\",145,\"4361726C61\",\"\",\"\",\"c@example.org\",\"\"");
+    std::strcpy(written[0].text, "555");
     std::strcpy(written[1].text, std::string(64, 'n').c_str());
     EXPECT_EQ(api->SetPhonebookEntry(0, &carla), PEM_ERROR_INVALID_PARAMETER);
 

@@ -55,7 +55,8 @@ TEST_F(SmsLibrarySimTest, SendWriteListReadChangeAndDelete)
     _KV_NEW_SMS_INDICATION_T indication{2, 1, 2, 2, 0};
     ASSERT_EQ(api->SetNewSmsIndication(&indication), PEM_ERROR_SUCCESS);
     ASSERT_EQ(api->SetSMSCAddress(const_cast<char*>("+8613800200500"), const_cast<char*>("145")), PEM_ERROR_SUCCESS);
-    EXPECT_EQ(sim->commands(), (std::vector<std::string>{"AT+CNMI=2,1,2,2,0", "AT+CSCA=\"+8613800200500\",145"}));
+    EXPECT_EQ(sim->commands(),
+              (std::vector<std::string>{"AT+CNMI=?", "AT+CNMI=2,1,2,2,0", "AT+CSCA=\"+8613800200500\",145"}));
 
     // One part with a status report: the modem holds the exact PDU, and the
     // report arrives stored in SR.

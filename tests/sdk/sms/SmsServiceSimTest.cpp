@@ -142,7 +142,10 @@ TEST_F(SmsService, StoresSettingsAndServiceCentre)
         {[] { return KVS_SetStorageForNewSms(5); }, {"AT+ZSMSD=2"}},
         {[] { return KVS_SetSMSCAddress("+491710760000", ""); }, {"AT+CSCA=\"+491710760000\""}},
         {[] { return KVS_SetSMSCAddress("+491710760000", "145"); }, {"AT+CSCA=\"+491710760000\",145"}},
-        {[] { _KV_NEW_SMS_INDICATION_T n{2, 1, 2, 2, 0}; return KVS_SetNewSmsIndication(&n); }, {"AT+CNMI=2,1,2,2,0"}},
+        // The modem is asked what it takes once, at the first setting.
+        {[] { _KV_NEW_SMS_INDICATION_T n{2, 1, 2, 2, 0}; return KVS_SetNewSmsIndication(&n); },
+         {"AT+CNMI=?", "AT+CNMI=2,1,2,2,0"}},
+        {[] { _KV_NEW_SMS_INDICATION_T n{3, 1, 0, 2, 0}; return KVS_SetNewSmsIndication(&n); }, {"AT+CNMI=3,1,0,2,0"}},
         {[] { return KVS_SetSmsServiceMode(3); }, {"AT+CGSMS=3"}},
         {[] { return KVS_SetCharactorSetType(0); }, {"AT+CSCS=\"UCS2\""}},
         {[] { _KV_SMS_STOREBILITY_T u{}; return KVS_GetSmsStorebility(2, &u); }, {"AT+CPMS=\"SR\",\"SR\"", "AT+CPMS?"}},
@@ -170,6 +173,33 @@ TEST_F(SmsService, StoresSettingsAndServiceCentre)
     EXPECT_EQ(where, 2);
     ASSERT_EQ(KVS_GetSmsServiceMode(&mode), PEM_ERROR_SUCCESS);
     EXPECT_EQ(mode, 3);
+}
+
+// Regression: 3,1,0,2,0 went out unasked; a modem that refused it kept its own
+// setting and new messages could go unannounced.
+TEST_F(SmsService, TheNewMessageSettingIsTheNearestTheModemTakes)
+{
+    start("[sms]\ncnmi_support = (0-2),(0-3),(0,2),(0,1),(0,1)\n");
+    ASSERT_EQ(KVS_InitSmsService(), PEM_ERROR_SUCCESS);
+    sim->clearTranscript();
+    _KV_NEW_SMS_INDICATION_T wanted{3, 1, 0, 2, 0};
+    ASSERT_EQ(KVS_SetNewSmsIndication(&wanted), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(sim->commands(), (std::vector<std::string>{"AT+CNMI=?", "AT+CNMI=2,1,0,1,0"}));
+    sim->withState([](ModemState& s) { EXPECT_EQ(s.sms.cnmi, (std::vector<int>{2, 1, 0, 1, 0})); });
+    sim->clearTranscript();
+    ASSERT_EQ(KVS_SetNewSmsIndication(&wanted), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(sim->commands(), (std::vector<std::string>{"AT+CNMI=2,1,0,1,0"})) << "asked once per device";
+}
+
+TEST_F(SmsService, AModemThatDoesNotListItsSettingsGetsTheOneWanted)
+{
+    start("[sms]\ncnmi_support = (0-2),(0-3),(0,2),(0,1),(0,1)\n");
+    ASSERT_EQ(KVS_InitSmsService(), PEM_ERROR_SUCCESS);
+    sim->clearTranscript();
+    sim->failNext("+CNMI=?", 1);
+    _KV_NEW_SMS_INDICATION_T wanted{3, 1, 0, 2, 0};
+    EXPECT_NE(KVS_SetNewSmsIndication(&wanted), PEM_ERROR_SUCCESS) << "refused as it stands";
+    EXPECT_EQ(sim->commands(), (std::vector<std::string>{"AT+CNMI=?", "AT+CNMI=3,1,0,2,0"}));
 }
 
 TEST_F(SmsService, ChangingAStatusWritesTheCopyBeforeTheOriginalGoes)

@@ -396,6 +396,17 @@ bool OvServiceNetwork::processSetNetwork(OperatorInfo op)
     });
 }
 
+bool OvServiceNetwork::processSetNetworkAutomatically()
+{
+    OV_SERVICE_TRACE;
+    return withNetwork([&](INetworkSetting &network) {
+        if (network.SetNetwork(true, OperatorInfo{}) != 0)
+            return false;
+        m_LastSetOperator = OperatorInfo{};
+        return true;
+    });
+}
+
 bool OvServiceNetwork::processGetPreferedMode()
 {
     OV_SERVICE_TRACE;

@@ -30,6 +30,7 @@ public:
     void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
 
     bool processSetNetwork(OperatorInfo op) override;
+    bool processSetNetworkAutomatically() override;
     bool processGetPreferedMode() override;
     bool processSetPreferedMode(KIV_RAX_PREF_MODE mode) override;
     bool processSearchNetwork() override;

@@ -10,6 +10,9 @@ class OvServiceNetworkInterface : public OvServiceBase {
 public:
     // Registers manually on an operator of the last search.
     virtual bool processSetNetwork(OperatorInfo op) = 0;
+    // Gives the choice of network back to the modem (automatic selection); the
+    // outcome arrives as NETWORK_REGISTER_SUCCESS or NETWORK_REGISTER_FAILED.
+    virtual bool processSetNetworkAutomatically() = 0;
     // The answer is signalNetworkRequestFinished(NETWORK_REQUEST_GET_PREFER_MODE).
     virtual bool processGetPreferedMode() = 0;
     // Sent to the device's worker: true when sent; the answer is signalPreferModeSet.

@@ -1,8 +1,9 @@
 #pragma once
 // Finds the first contact (lowest ID) of a store whose mobile, office or home number
 // matches a key, as the database's look-up by number does: a whole-number key equals
-// a number, a suffix key is the end of one. Tables are built on first use, one per
-// store and key length, so many look-ups cost one read of the contacts.
+// a number, a subscriber key shares its tail with one and is the same subscriber.
+// Tables are built on first use, one per store and tail length, so many look-ups cost
+// one read of the contacts.
 #include "OvContactsDbAccessor.h"
 
 #include <QHash>
@@ -17,7 +18,7 @@ public:
 
 private:
     // Store, then the key length (0 for whole numbers).
-    using Table = QHash<QString, int>;
+    using Table = QHash<QString, QVector<int>>;
     const Table &table(int location, int length);
 
     QVector<OvContactNumbers> m_Contacts;

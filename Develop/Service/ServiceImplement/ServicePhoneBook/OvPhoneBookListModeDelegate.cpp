@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTextDocument>
+#include <QStringList>
 #include <QTextOption>
 
 namespace {
@@ -29,23 +30,25 @@ OvPhoneBookListModeDelegate::OvPhoneBookListModeDelegate(QObject *parent) : QIte
 
 OvPhoneBookListModeDelegate::~OvPhoneBookListModeDelegate() = default;
 
+// Two lines a person reads: the name and the ways to reach them, then the last
+// message and call.
 QString OvPhoneBookListModeDelegate::GetContactInfo(const QMap<QString, QVariant> &info)
 {
-    QString first;
+    QStringList first;
     if (!Value(info, "1").isEmpty())
-        first += QStringLiteral("Name:") + Value(info, "1");
+        first << Value(info, "1");
     const std::pair<const char *, const char *> fields[] = {
-        {"3", "MobilePhone:"}, {"4", "HomePhone:"}, {"5", "OfficePhone:"}, {"6", "Email:"}};
-    for (const auto &[key, label] : fields) {
+        {"3", "Mobile "}, {"4", "Home "}, {"5", "Office "}, {"6", ""}};
+    for (const auto &[key, label] : fields)
         if (!Value(info, key).isEmpty())
-            first += QStringLiteral("; ") + QLatin1String(label) + Value(info, key);
-    }
-    QString second;
+            first << QLatin1String(label) + Value(info, key);
+    QStringList second;
     if (!Value(info, "7").isEmpty())
-        second += QStringLiteral("Time:") + Value(info, "7") + QStringLiteral("; Content:") + Value(info, "8");
+        second << Value(info, "7") + QStringLiteral("  ") + Value(info, "8");
     if (!Value(info, "9").isEmpty())
-        second += QStringLiteral("\tLast Call Time:") + Value(info, "9");
-    return first + QLatin1Char('\n') + second;
+        second << QStringLiteral("Last call ") + Value(info, "9");
+    const QString gap = QStringLiteral("   ");
+    return first.join(gap) + QLatin1Char('\n') + second.join(gap);
 }
 
 void OvPhoneBookListModeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -1,10 +1,12 @@
 #include "OvServiceSimCard.h"
+
 #include "Interface/FunctorOf.h"
 
 #include "Interface/ISdkController.h"
 #include "OvCallbackEvent.h"
 #include "OvConfigKeys.h"
 #include "OvFunctionConfig.h"
+#include "OvPhoneNumberMatch.h"
 #include "OvPollingThread.h"
 #include "OvSecretCode.h"
 #include "OvServiceManager.h"
@@ -189,6 +191,8 @@ void OvServiceSimCard::readSimcardInfo()
         return;
     const SimcardInfo info = sim->GetSimcardInfo();
     m_Bean.m_Imsi = QString::fromStdWString(info.m_Imsi);
+    // Numbers are compared as phone numbers of the SIM's country.
+    OvPhoneNumberMatch::setHomeFromImsi(m_Bean.m_Imsi);
     m_Bean.m_Iccid = QString::fromStdWString(info.m_Iccid);
     m_Bean.m_Spn = QString::fromStdWString(info.m_Spn);
     if (ICardSetting *card = cardFunctor(device.get()))

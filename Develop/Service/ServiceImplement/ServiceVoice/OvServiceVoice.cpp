@@ -12,6 +12,7 @@
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
 #include "OvServiceManager.h"
+#include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
 #include "OvTraceHere.h"
 
@@ -68,7 +69,27 @@ bool OvServiceVoice::Init()
 {
     OV_SERVICE_TRACE;
     AddCallBacks(kVoiceEvents);
+    // A call that rings while the SIM's contacts are still being read is named once
+    // they are in.
+    if (OvServiceBase *phonebook = OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook))
+        if (auto *book = qobject_cast<OvServicePhoneBookBeanForUiRead *>(phonebook->GetBeanForUiRead()))
+            connect(book, &OvServicePhoneBookBeanForUiRead::signalRecordCountChanged, this,
+                    &OvServiceVoice::renameCaller, Qt::UniqueConnection);
     return true;
+}
+
+void OvServiceVoice::renameCaller()
+{
+    {
+        QMutexLocker lock(&m_Mutex);
+        if (m_Bean.m_CallState == 0 || m_Bean.m_CallData.m_Number.isEmpty())
+            return;
+        const QString name = getNameByPhoneNum(m_Bean.m_CallData.m_Number);
+        if (name == m_Bean.m_CallData.m_Name)
+            return;
+        m_Bean.m_CallData.m_Name = name;
+    }
+    m_Bean.EmitSignalStatusChanged();
 }
 
 bool OvServiceVoice::Deinit()
@@ -193,8 +214,9 @@ bool OvServiceVoice::processAcceptVoiceCall()
         "AcceptVoiceCall",
         [](IAbstractDevice &device) {
             return WithFunctor(device, &IFunctorManager::GetVoiceFunctor, [](IVoiceFunctor &voice) {
-                const int opened = voice.OpenVousb();
-                return opened == 0 ? voice.DoAccept() : opened;
+                // Without a sound device the call is still taken (the user chose to).
+                voice.OpenVousb();
+                return voice.DoAccept();
             });
         },
         [this](int result) {
@@ -364,8 +386,11 @@ void OvServiceVoice::onVoiceReady(CallServiceAbility ability, CALL_SIGNAL_TYPE s
         [this, ability, signal](int result, const QStringList &emergency) {
             if (result != KIV_RAX_ERROR_SUCCESS) {
                 WriteLog(QStringLiteral("OvServiceVoice::OnVoiceReady  no voice path"), Ov_LOG_WARNING);
+                m_Bean.m_NoVoicePath = true;
+                m_Bean.EmitSignalStatusChanged();
                 return;
             }
+            m_Bean.m_NoVoicePath = false;
             m_Bean.m_EmergencyNumbers = emergency;
             m_Bean.m_Ready = true;
             m_Bean.m_VoiceAbility = ability;
@@ -396,21 +421,25 @@ void OvServiceVoice::onIncomingCall()
 
 void OvServiceVoice::onIncomingAudio(bool opened)
 {
+    // Without a sound device the call still rings: the user may answer it (without
+    // sound) or reject it, and the call page says why there is no sound.
     if (!opened) {
-        // Nobody can talk on this call: it is not offered, but the user learns of it.
-        updateComingCallNumber();
-        WriteLog(QStringLiteral("OvServiceVoice::OnIncomingCall  no audio path, call from %1 logged as missed")
-                     .arg(m_Bean.m_CallData.m_Number),
-                 Ov_LOG_WARNING);
-        m_Bean.m_CallRecordType = CALL_RECORD_MISSED;
-        m_Bean.m_AlertTime = QDateTime::currentDateTime();
-        m_Bean.m_StartTime = QDateTime();
+        WriteLog(QStringLiteral("OvServiceVoice::OnIncomingCall  no audio path for the call"), Ov_LOG_WARNING);
+        m_Bean.m_NoVoicePath = true;
+    }
+    // The modem announces each ring again; a ring from another number while the last
+    // one is still unanswered means that call ended unseen (a burst of calls whose
+    // idle state fell between two looks): it is logged and counted as missed first.
+    const QString previous = m_Bean.m_CallData.m_Number;
+    const bool unfinished = m_Bean.m_CallRecordType == CALL_RECORD_MISSED;
+    updateComingCallNumber();
+    if (unfinished && !previous.isEmpty() && m_Bean.m_CallData.m_Number != previous) {
+        const CallDataItem current = m_Bean.m_CallData;
+        m_Bean.m_CallData.m_Number = previous;
         saveCallRecord();
         countMissedCall();
-        m_Bean.m_CallRecordType = CALL_RECORD_NONE;
-        return;
+        m_Bean.m_CallData = current;
     }
-    updateComingCallNumber();
     playIncomingCallSound();
     m_Bean.m_CallRecordType = CALL_RECORD_MISSED;
     m_Bean.m_AlertTime = QDateTime::currentDateTime();

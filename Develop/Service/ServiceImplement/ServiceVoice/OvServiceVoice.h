@@ -78,6 +78,8 @@ private:
     // The rest of an incoming call once its audio path was opened (or not).
     void onIncomingAudio(bool opened);
     void updateComingCallNumber();
+    // Looks the current call's number up again (the phonebook changed).
+    void renameCaller();
     void playIncomingCallSound();
     void onVoiceReadyForAnyCall();
     void onVoiceReadyForEmergencyCall();

@@ -20,6 +20,7 @@ void OvServiceVoiceBeanForUiRead::clearStatus()
     m_CallData = CallDataItem{};
     m_CallRecordType = CALL_RECORD_NONE;
     m_Ready = false;
+    m_NoVoicePath = false;
     m_MicVolume = 0;
     m_EarVolume = 0;
     m_UnreadMissedCallCount = int(OvConfig::number(OvConfigKey::UnreadMissedCallCount, 0));

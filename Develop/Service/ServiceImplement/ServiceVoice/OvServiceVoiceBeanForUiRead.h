@@ -66,6 +66,9 @@ public:
     qint64 m_EarVolume = 0;
     // The voice path over USB can be used; forms ignore volume and mute input before.
     bool m_Ready = false;
+    // The sound device could not be opened: no call can be made, a call that rings can
+    // still be answered or rejected (without sound); the call page says why.
+    bool m_NoVoicePath = false;
     bool m_MicMuted = false;
     bool m_EarMuted = false;
     QDateTime m_AlertTime;  // when the current call was dialled or offered

@@ -9,6 +9,8 @@
 //   sm_capacity = 30   me_capacity = 100   sr_capacity = 20
 //   centre = +8613800200500   centre_type = 145
 //   cnmi = 2,1,0,2,0
+//   cnmi_support = (0-3),(0-3),(0,2),(0-2),(0,1)   (what AT+CNMI=? lists; a
+//                      setting outside it is refused with +CMS ERROR: 303)
 //   send_error = 0     (nonzero: every send is refused with +CMS ERROR: <n>)
 //   refuse_to = +491701234567   (sends to this number are refused with
 //                      +CMS ERROR: 500, the others go out)
@@ -52,6 +54,7 @@ struct SmsState {
     std::string centre = "+8613800200500";
     int centreType = 145;
     std::vector<int> cnmi{2, 1, 0, 2, 0};
+    std::string cnmiSupport = "(0-3),(0-3),(0,2),(0-2),(0,1)";
     int nextReference = 0;
     int sendError = 0;      // nonzero: sends are refused with this +CMS ERROR code
     std::string refuseTo;   // a destination whose sends are refused (as written, "+" for international)

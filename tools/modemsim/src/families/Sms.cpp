@@ -8,6 +8,7 @@
 #include "VendorText.h"
 #include "modemsim/SmsState.h"
 
+#include <set>
 #include <string>
 
 namespace modemsim::families {
@@ -47,18 +48,52 @@ Reply csmsSet(ModemState& state, const Request& req)
     return Reply::ok({"+CSMS: 1,1,1"});
 }
 
+// "(0-3),(0-3),(0,2),(0-2),(0,1)": the values of each parameter.
+std::vector<std::set<int>> cnmiAllowed(const std::string& lists)
+{
+    std::vector<std::set<int>> out;
+    std::set<int>* current = nullptr;
+    std::string number;
+    int rangeStart = -1;
+    const auto flush = [&] {
+        if (number.empty() || !current)
+            return;
+        const int v = std::stoi(number);
+        for (int x = rangeStart >= 0 ? rangeStart : v; x <= v; ++x)
+            current->insert(x);
+        number.clear();
+        rangeStart = -1;
+    };
+    for (char c : lists) {
+        if (c == '(') {
+            out.emplace_back();
+            current = &out.back();
+        } else if (c >= '0' && c <= '9') {
+            number += c;
+        } else if (c == '-') {
+            rangeStart = number.empty() ? -1 : std::stoi(number);
+            number.clear();
+        } else if (c == ',' || c == ')') {
+            flush();
+            if (c == ')')
+                current = nullptr;
+        }
+    }
+    return out;
+}
+
 Reply cnmiSet(ModemState& state, const Request& req)
 {
     const std::vector<std::string> fields = splitArgs(req.args);
     if (fields.empty() || fields.size() > 5)
         return Reply::error();
     std::vector<int> values = sms(state).cnmi;
-    const int limits[] = {3, 3, 3, 2, 1};
+    const std::vector<std::set<int>> allowed = cnmiAllowed(sms(state).cnmiSupport);
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].empty())
             continue;
         const auto v = argInt(fields[i]);
-        if (!v || *v < 0 || *v > limits[i])
+        if (!v || i >= allowed.size() || allowed[i].count(*v) == 0)
             return Reply::cms(kOperationNotSupported);
         values[i] = *v;
     }
@@ -305,8 +340,8 @@ void registerSms(Registry& registry)
     registry.add("+CNMI", Form::Read, [](ModemState& st, const Request&) {
         return Reply::ok({"+CNMI: " + joinInts(sms(st).cnmi)});
     });
-    registry.add("+CNMI", Form::Test, [](ModemState&, const Request&) {
-        return Reply::ok({"+CNMI: (0-2),(0-3),(0,2),(0-2),(0,1)"});
+    registry.add("+CNMI", Form::Test, [](ModemState& st, const Request&) {
+        return Reply::ok({"+CNMI: " + sms(st).cnmiSupport});
     });
     registry.add("+CNMA", Form::Execute, [](ModemState&, const Request&) { return Reply::ok(); });
     registry.add("+CPMS", Form::Set, cpmsSet);

@@ -105,6 +105,7 @@ SmsState SmsState::fromProfile(const Profile& profile)
     if (profile.has("sms.cnmi"))
         s.cnmi = intList(profile.get("sms.cnmi"));
     s.cnmi.resize(5, 0);
+    s.cnmiSupport = profile.get("sms.cnmi_support", s.cnmiSupport);
     s.sendError = static_cast<int>(profile.getInt("sms.send_error", 0));
     s.refuseTo = profile.get("sms.refuse_to", "");
     for (const char* name : {"sm", "me", "sr"})
