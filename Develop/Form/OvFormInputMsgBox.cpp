@@ -1,6 +1,7 @@
 #include "OvFormInputMsgBox.h"
 
 #include "OvFormMessageBox.h"
+#include "OvLanguageTool.h"
 #include "OvTopFormManager.h"
 
 #include <QLabel>
@@ -56,9 +57,14 @@ void OvFormInputMsgBox::setHintText(const QString &text)
 
 void OvFormInputMsgBox::setInputLengthLimit(int min, int max)
 {
-    SetLabelText(m_pLabelInputLimit, GetWording(QStringLiteral("InputMsgBoxForm_InputLengthLimit_Str"))
-                                         .replace(QStringLiteral("%1"), QString::number(min))
-                                         .replace(QStringLiteral("%2"), QString::number(max)));
+    // "Enter 1 to 1 characters" reads oddly: a fixed length is said once.
+    if (min == max)
+        SetLabelText(m_pLabelInputLimit, OvLanguageTool::GetInstance()->GetCountWording(
+                                             QStringLiteral("InputMsgBoxForm_InputLengthExact_Str"), max));
+    else
+        SetLabelText(m_pLabelInputLimit, GetWording(QStringLiteral("InputMsgBoxForm_InputLengthLimit_Str"))
+                                             .replace(QStringLiteral("%1"), QString::number(min))
+                                             .replace(QStringLiteral("%2"), QString::number(max)));
     m_MinLength = min;
     m_MaxLength = max;
 }

@@ -228,7 +228,7 @@ void OvFormConnectSetting::tellNotSaved()
 
 int OvFormConnectSetting::askUser(const QString &wordingId)
 {
-    return OvFormMessageBox::Warning(wordingId, OvMsgBoxAll);
+    return OvFormMessageBox::Warning(GetWording(wordingId), OvMsgBoxAll);
 }
 
 void OvFormConnectSetting::slotToAddApnForm()

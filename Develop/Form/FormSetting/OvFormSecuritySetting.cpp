@@ -325,13 +325,14 @@ void OvFormSecuritySetting::setRadioPinChecked(bool on)
 
 void OvFormSecuritySetting::setInputPincode(const QString &wordingId)
 {
+    m_PinPromptId = wordingId;
     if (auto *pin = qobject_cast<OvFormInputPin *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::InputPin)))
         pin->setPincodeText(GetWording(wordingId));
 }
 
 void OvFormSecuritySetting::resetPrompt()
 {
-    setInputPincode(QStringLiteral("InputPinForm_labelPIncode_Str"));
+    m_PinPromptId.clear();
 }
 
 // ---- lock change
@@ -366,8 +367,17 @@ void OvFormSecuritySetting::popupInputPinForm()
     form->setPinTimesLeft(left);
     if (left == 1 && getPinWidget() == 2)
         form->setPinLastTime(1, GetWording(QStringLiteral("InputPinForm_labelPINTimesLeftOnce_Str")));
+    // The dialog that unlocks the SIM at start says here which change the PIN confirms.
+    const bool turnOn = getPinWidget() == 1 ? getCheckBoxState(m_pCheckBoxPinEnable)
+                                            : getRadioButtonCheckedState(m_pRadioPinEnable);
+    const QString prefix = turnOn ? QStringLiteral("SecuritySettings_PinLockOn") : QStringLiteral("SecuritySettings_PinLockOff");
+    form->setPurposeTexts(GetWording(prefix + QStringLiteral("Title_Str")),
+                          GetWording(m_PinPromptId.isEmpty() ? prefix + QStringLiteral("Prompt_Str") : m_PinPromptId),
+                          GetWording(prefix + QStringLiteral("Ok_Str")));
     movePopUpToMainCenter(*form);
-    if (form->exec() == QDialog::Accepted)
+    const int answer = form->exec();
+    form->translateFormCtrl();
+    if (answer == QDialog::Accepted)
         acceptPinForm(form->getInputPinCode());
     else
         cancelPopupInputPin();

@@ -370,7 +370,7 @@ TEST_F(UssdFormsTest, TheEditorAddsEditsAndDeletesShortcutsOfItsGroup)
         User user;
         user.answerQuestion(ok);
         find<QPushButton>(edit, "pushButtonUssdDelete")->click();
-        EXPECT_EQ(user.questions, QStringList{word("Warning_DeleteAPN_str")});
+        EXPECT_EQ(user.questions, QStringList{word("Warning_DeleteUssdShortcut_str")});
         EXPECT_EQ(list->model()->rowCount(), ok ? 1 : 2);
     }
 
