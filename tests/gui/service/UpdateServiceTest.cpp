@@ -219,6 +219,7 @@ TEST_F(UpdateServiceTest, UpdateSupportOffMakesNoLinkAndSendsNothing)
 {
     FakeUpdater updater;
     ASSERT_TRUE(updater.listen());
+    OvConfig::writeSwitch(OvConfigKey::EnableUpdate, false);
     OvServiceUpdate service;
     service.Init();
     EXPECT_EQ(service.link(), nullptr);
