@@ -7,6 +7,7 @@
 #include "FormSetting/OvFormSetting.h"
 #include "FormSetting/OvFormSettingModule.h"
 #include "FormSetting/OvFormUpdateSetting.h"
+#include "OvFileDialogFolder.h"
 #include "FormSetting/OvSettingsFileDialog.h"
 #include "OvFormMessageBox.h"
 #include "OvConfigKeys.h"
@@ -669,7 +670,8 @@ void OvFormSecuritySetting::slotToMainSettingForm()
 
 void OvFormSecuritySetting::slotBackupDB()
 {
-    const QString path = OvSettingsFileDialog::getSaveFileName(this, QString(), QString(), QString());
+    const QString path = OvSettingsFileDialog::getSaveFileName(this, QString(), OvFileDialogFolder::start(), QString());
+    OvFileDialogFolder::remember(path);
     auto *service = getSysSettingServiceInterface();
     if (service && service->backupAppDatabase(path))
         notice(QStringLiteral("Warning_Backup_Str"));
@@ -679,7 +681,8 @@ void OvFormSecuritySetting::slotBackupDB()
 
 void OvFormSecuritySetting::slotResumeDB()
 {
-    const QString path = OvSettingsFileDialog::getOpenFileName(this, QString(), QString(), QString());
+    const QString path = OvSettingsFileDialog::getOpenFileName(this, QString(), OvFileDialogFolder::start(), QString());
+    OvFileDialogFolder::remember(path);
     auto *service = getSysSettingServiceInterface();
     if (service && service->restoreAppDatabase(path))
         notice(QStringLiteral("Warning_Restore_Success"));
