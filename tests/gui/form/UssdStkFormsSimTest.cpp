@@ -92,7 +92,10 @@ private:
             find<QPushButton>(input, "pushButtonCancel")->click();
             return;
         }
-        find<QTextEdit>(input, "textEditInputString")->setPlainText(m_Input);
+        if (input->isOneLine())
+            find<QLineEdit>(input, "lineEditInputString")->setText(m_Input);
+        else
+            find<QTextEdit>(input, "textEditInputString")->setPlainText(m_Input);
         find<QPushButton>(input, "pushButtonOK")->click();
     }
 
