@@ -104,20 +104,28 @@ protected:
         EXPECT_EQ(s().Rows("listWidgetStkMenu"), 3);
     }
 
-    // The update page's check ends in its result; the first tries may come before the
-    // updater listens, and then say so.
+    // The update page's check ends in its result.
     void checkForUpdatesOnThePage(const std::string &screenshot)
     {
         ASSERT_TRUE(s().WaitFor([&] { return s().Visible("pushButtonManualUpdate"); }, 10s));
-        EXPECT_TRUE(s().WaitFor(
-            [&] {
-                if (s().Text("labelUpdateResult") != kUpToDate)
-                    s().Click("pushButtonManualUpdate");
-                return s().WaitForText("labelUpdateResult", kUpToDate, 2s);
-            },
-            30s))
-            << s().Text("labelUpdateResult");
+        EXPECT_TRUE(checkUntilUpToDate("pushButtonManualUpdate", "labelUpdateResult"));
         EXPECT_FALSE(s().Screenshot(screenshot).empty());
+    }
+
+    // Clicks the button until the label tells "up to date" (the updater may not listen
+    // yet at the first clicks, which the label then says).
+    bool checkUntilUpToDate(const std::string &button, const std::string &label)
+    {
+        const bool done = s().WaitFor(
+            [&] {
+                if (s().Text(label) != kUpToDate)
+                    s().Click(button);
+                return s().WaitForText(label, kUpToDate, 2s);
+            },
+            30s);
+        if (!done)
+            ADD_FAILURE() << label << ": " << s().Text(label);
+        return done;
     }
 
     std::string runtime_;
@@ -206,14 +214,7 @@ TEST_F(FunctionsE2E, QuentaToolsMenuReachesEveryFunctionAndSideButtonsAnswerOrSa
     EXPECT_TRUE(std::filesystem::exists(s().ProgramDir() + "/Help/English/help.html"));
 
     // Upgrade without an operator page checks for a newer pemdash and tells the result.
-    EXPECT_TRUE(s().WaitFor(
-        [&] {
-            if (s().Text("labelMessage") != kUpToDate)
-                s().Click("pushButtonUpgrade");
-            return s().WaitForText("labelMessage", kUpToDate, 2s);
-        },
-        30s))
-        << s().Text("labelMessage");
+    EXPECT_TRUE(checkUntilUpToDate("pushButtonUpgrade", "labelMessage"));
     EXPECT_FALSE(s().Screenshot("quenta-update-result").empty());
 }
 
