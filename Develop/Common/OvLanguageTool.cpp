@@ -70,6 +70,14 @@ QString OvLanguageTool::GetWording(const QString &id) const
     return m_Wordings.value(id);
 }
 
+QString OvLanguageTool::GetCountWording(const QString &id, qlonglong count) const
+{
+    QString text = count == 1 ? m_Wordings.value(id + QStringLiteral("_One")) : QString();
+    if (text.isEmpty())
+        text = m_Wordings.value(id);
+    return text.replace(QStringLiteral("%1"), QString::number(count));
+}
+
 QStringList OvLanguageTool::GetAllWordingID() const
 {
     return m_Wordings.keys();

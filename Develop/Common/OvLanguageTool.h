@@ -25,6 +25,9 @@ public:
     static void ReleaseInstance();
 
     QString GetWording(const QString &id) const;
+    // The wording of a count with %1 replaced by it: the id's "_One" form when the count
+    // is 1 and the language has one ("1 contact was copied"), else the id's own text.
+    QString GetCountWording(const QString &id, qlonglong count) const;
     QStringList GetAllWordingID() const;
     QString GetCurrentLanguageFile() const;
     QString GetLanguageName() const;

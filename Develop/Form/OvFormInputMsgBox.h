@@ -4,6 +4,7 @@
 #include "OvFormBase.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
@@ -18,6 +19,9 @@ public:
     void setInputLengthLimit(int min, int max);
     QString getInputString() const { return m_InputString; }
     void cleanBox();
+    // Entries of at most this many characters are typed on one line.
+    static constexpr int kOneLineMaxLength = 40;
+    bool isOneLine() const { return m_OneLine; }
 
 public slots:
     virtual void slotReject();
@@ -35,6 +39,9 @@ private:
     QPushButton *m_pButtonCancel = nullptr;
     QPushButton *m_pButtonClose = nullptr;
     QTextEdit *m_pTextEditInput = nullptr;
+    // A short entry (a code, a PIN, a menu number) is typed on one line.
+    QLineEdit *m_pLineEditInput = nullptr;
+    bool m_OneLine = false;
     QLabel *m_pLabelHint = nullptr;
     QLabel *m_pLabelInputLimit = nullptr;
     int m_MinLength = 0;

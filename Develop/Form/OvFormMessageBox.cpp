@@ -238,7 +238,12 @@ void OvFormMessageBox::hideAllButton()
 
 void OvFormMessageBox::setMessageText(const QString &text)
 {
-    SetLabelText(m_pLabelMessage, text);
+    // A wording id handed over without its look-up is shown as its wording: the user
+    // reads words, and the log names the caller's slip.
+    const QString wording = text.contains(QLatin1Char(' ')) ? QString() : GetWording(text);
+    if (!wording.isEmpty())
+        WriteLog(QStringLiteral("OvFormMessageBox: wording id shown without look-up: ") + text, Ov_LOG_WARNING);
+    SetLabelText(m_pLabelMessage, wording.isEmpty() ? text : wording);
     ensurePolished();
     adjustSize();
     // A wrapped text learns its line count only once the label has its width: the

@@ -202,8 +202,11 @@ TEST_F(UssdStkE2E, ToolkitMenusAnInputAKeyAndADismissedInput)
     ASSERT_TRUE(select(1));
     ASSERT_TRUE(inputDialog());
     EXPECT_EQ(session->Text("labelHint"), "Enter PIN");
+    // A short code is typed on one line.
+    EXPECT_TRUE(session->Visible("lineEditInputString"));
+    EXPECT_FALSE(session->Visible("textEditInputString"));
     EXPECT_FALSE(session->Screenshot("stk-input").empty());
-    ASSERT_TRUE(session->Type("textEditInputString", "1234"));
+    ASSERT_TRUE(session->Type("lineEditInputString", "1234"));
     ASSERT_TRUE(session->Click("pushButtonOK"));
     ASSERT_TRUE(session->WaitForText("labelMessage", "Balance 5.00", 20s)) << session->Text("labelMessage");
     EXPECT_FALSE(session->Screenshot("stk-text").empty());
@@ -217,7 +220,7 @@ TEST_F(UssdStkE2E, ToolkitMenusAnInputAKeyAndADismissedInput)
     ASSERT_TRUE(select(1));
     ASSERT_TRUE(inputDialog());
     EXPECT_EQ(session->Text("labelHint"), "Ring tone 1-9?");
-    ASSERT_TRUE(session->Type("textEditInputString", "5"));
+    ASSERT_TRUE(session->Type("lineEditInputString", "5"));
     ASSERT_TRUE(session->Click("pushButtonOK"));
     EXPECT_TRUE(waitReceived("AT+ZINKR=53,35"));
     ASSERT_TRUE(title("PEM Services")) << "the card ended the session";

@@ -114,6 +114,7 @@ void UpdaterStandin::checkForUpdate(bool automatic)
     QUrl url(server + QStringLiteral("/newest"));
     if (!url.isValid() || url.scheme() != QLatin1String("http")) {
         say(QStringLiteral("check failed no http update server"));
+        send(QStringLiteral("checkfailed"));
         return;
     }
     QUrlQuery query;
@@ -134,6 +135,7 @@ void UpdaterStandin::takeAnswer(QNetworkReply *reply)
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         say(QStringLiteral("check failed ") + reply->errorString());
+        send(QStringLiteral("checkfailed"));
         return;
     }
     const QString newest = QString::fromUtf8(reply->read(kMaxAnswerBytes)).section(QLatin1Char('\n'), 0, 0).trimmed();
@@ -142,11 +144,13 @@ void UpdaterStandin::takeAnswer(QNetworkReply *reply)
     if (newest.isEmpty() || newest == installed) {
         info.WriteConfigItem(kUpdatingInfo, QStringLiteral("updateReslut"), QStringLiteral("0"));
         say(QStringLiteral("uptodate"));
+        send(QStringLiteral("uptodate"));
         return;
     }
     info.WriteConfigItem(kUpdatingInfo, QStringLiteral("NewVersion"), newest);
     info.WriteConfigItem(kUpdatingInfo, QStringLiteral("updateReslut"), QStringLiteral("1"));
     say(QStringLiteral("newer ") + newest);
+    send(QStringLiteral("found"));
     if (m_Options.answer != QLatin1String("none"))
         send(m_Options.answer);
 }

@@ -8,7 +8,9 @@
 // line as the newest version. A version other than the installed one ("LinInISOVersion")
 // is "installed": UpdatingInfo/updateReslut "1" and NewVersion are marked in
 // "UpdateInfo.xml" and the configured answer goes to the program ("close" by default).
-// The same version marks updateReslut "0". "close" from the program ends the updater.
+// The same version marks updateReslut "0". The program is told the outcome of every
+// check: "uptodate", "found" (before the configured answer) or "checkfailed". "close"
+// from the program ends the updater.
 //
 // Every step is printed as one line on standard output ("listening <path>",
 // "connected", "received <message>", "checked <url>", "newer <version>", "uptodate",

@@ -3,6 +3,7 @@
 #include "OvFormMain_Quenta.h"
 
 #include "FormCall/OvFormUssdModule.h"
+#include "OvConfigKeys.h"
 #include "OvConfigValue.h"
 #include "OvFormId.h"
 #include "OvFormUssdSend_Quenta.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -91,9 +93,36 @@ void OvFormMain_Quenta::bindFormCtrlToWidget()
     m_pActOptions = m_pToolsMenu->addAction(QStringLiteral("Options..."));
     m_pActOptions->setObjectName(QStringLiteral("actionQuentaOptions"));
     m_pActVoiceCall = m_pToolsMenu->addAction(QStringLiteral("Voice call"));
+    // The window has no function bar and its menu button is hidden: the toolkit page,
+    // airplane mode, the update check, the factory reset and About are reached here,
+    // each where the configuration offers it (the main menu's own conditions).
+    m_pActStk = new QAction(GetWording(QStringLiteral("MainMenu_Stk_Str")), this);
+    m_pActStk->setObjectName(QStringLiteral("actionQuentaStk"));
+    if (OvConfig::isEnabled({QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Stk")}))
+        m_pToolsMenu->addAction(m_pActStk);
+    const QList<QAction *> offered = mainMenu() ? mainMenu()->actions() : QList<QAction *>{};
+    bool separated = false;
+    for (QAction *action : {airplaneModeAction(), manualUpdateAction(), resetDefaultSettingsAction()}) {
+        if (!action || !offered.contains(action))
+            continue;
+        if (!separated)
+            m_pToolsMenu->addSeparator();
+        separated = true;
+        m_pToolsMenu->addAction(action);
+    }
     m_pActTcpConfig = m_pToolsMenu->addAction(QStringLiteral("TCP Optimiztion config"));
+    m_pToolsMenu->addSeparator();
     if (m_pActHelp)
         m_pToolsMenu->addAction(m_pActHelp);
+    if (aboutAction() && offered.contains(aboutAction()))
+        m_pToolsMenu->addAction(aboutAction());
+}
+
+void OvFormMain_Quenta::refreshMenu()
+{
+    OvFormMain_R19K::refreshMenu();
+    setActionText(m_pActStk, GetWording(QStringLiteral("MainMenu_Stk_Str")));
+    applySideButtonTargets();
 }
 
 void OvFormMain_Quenta::bindCtrlSlot()
@@ -118,6 +147,7 @@ void OvFormMain_Quenta::bindCtrlSlot()
     connect(m_pActOptions, &QAction::triggered, this, &OvFormMain_Quenta::slotSettingButtonClicked);
     connect(m_pActVoiceCall, &QAction::triggered, this, &OvFormMain_Quenta::slotVoiceButtonClicked);
     connect(m_pActTcpConfig, &QAction::triggered, this, &OvFormMain_Quenta::slotTcpConfigButtonClicked);
+    connect(m_pActStk, &QAction::triggered, this, &OvFormMain_Quenta::slotStkButtonClicked);
     if (m_pEditSearch)
         connect(m_pEditSearch, &QLineEdit::returnPressed, this, &OvFormMain_Quenta::slotGoogleSearch);
 }
@@ -149,6 +179,7 @@ void OvFormMain_Quenta::initFormCtrl()
     SetCtrlVisible(child<QPushButton>("pushButtonMenu"), false);
     // The options entry opens the tuning tool of another system; none here.
     m_pActTcpConfig->setVisible(OvGlobalEnv::GetCurrentOS() == 0);
+    applySideButtonTargets();
     for (FormId id : {OvForms::DataModule, OvForms::MiniMain})
         if (OvFormBase *form = GetFormManager()->GetOvForm(id))
             form->initFormUi();
@@ -193,7 +224,47 @@ void OvFormMain_Quenta::slotAccountButtonClicked()
     openSection(OvForms::UssdModule);
 }
 
-void OvFormMain_Quenta::slotUpgradeButtonClicked() { openConfiguredUrl("UpgradeUrl"); }
+// The operator's upgrade page; without one, the program's own update check.
+void OvFormMain_Quenta::slotUpgradeButtonClicked()
+{
+    if (!publicText("UpgradeUrl").isEmpty())
+        openConfiguredUrl("UpgradeUrl");
+    else if (OvConfig::isOn(OvConfigKey::EnableUpdate))
+        slotManualUpdate();
+}
+
+QString OvFormMain_Quenta::sideButtonMissingTipId(const QPushButton *button) const
+{
+    if (!button)
+        return {};
+    if (button == m_pButtonAccount && !m_AccountForUssd && publicText("AccountUrl").isEmpty())
+        return QStringLiteral("MainForm_pushButtonAccount_NotSet_Tip");
+    if (button == m_pButtonUpgrade && publicText("UpgradeUrl").isEmpty() && !OvConfig::isOn(OvConfigKey::EnableUpdate))
+        return QStringLiteral("MainForm_pushButtonUpgrade_NotSet_Tip");
+    if (button == m_pButtonHelpCall && publicText("HelpCallNum").isEmpty())
+        return QStringLiteral("MainForm_pushButtonHelpCall_NotSet_Tip");
+    if (button == m_pButtonFaq && !QFile::exists(faqPath()))
+        return QStringLiteral("MainForm_pushButtonFaq_NotSet_Tip");
+    return {};
+}
+
+// A side button whose target the configuration leaves out is disabled and its tool tip
+// says why, so that no click goes unanswered.
+void OvFormMain_Quenta::applySideButtonTargets()
+{
+    for (QPushButton *button : {m_pButtonAccount, m_pButtonUpgrade, m_pButtonHelpCall, m_pButtonFaq}) {
+        if (!button)
+            continue;
+        const QString missing = sideButtonMissingTipId(button);
+        const QString tipId = missing.isEmpty() ? QStringLiteral("MainForm_") + button->objectName() + QStringLiteral("_Tip")
+                                                : missing;
+        button->setToolTip(GetWording(tipId));
+        if (!missing.isEmpty())
+            button->setEnabled(false);
+        else if (button != m_pButtonHelpCall)
+            button->setEnabled(true);
+    }
+}
 
 void OvFormMain_Quenta::slotHelpCallButtonClicked()
 {
@@ -202,9 +273,14 @@ void OvFormMain_Quenta::slotHelpCallButtonClicked()
         slotCallWithNumber(number);
 }
 
+QString OvFormMain_Quenta::faqPath()
+{
+    return OvGlobalEnv::GetHelpAbsolutePath() + QDir::separator() + QStringLiteral("FAQ.html");
+}
+
 void OvFormMain_Quenta::slotFaqButtonClicked()
 {
-    const QString path = OvGlobalEnv::GetHelpAbsolutePath() + QDir::separator() + QStringLiteral("FAQ.html");
+    const QString path = faqPath();
     if (OvGlobalEnv::GetCurrentOS() == 2)
         OvGlobalEnv::openUrlForLinux(path);
     else
@@ -247,6 +323,9 @@ void OvFormMain_Quenta::setMainButtonStatus(bool enabled)
                        static_cast<QWidget *>(m_pButtonQuentaUssd), static_cast<QWidget *>(m_pButtonTools),
                        static_cast<QWidget *>(m_pButtonHelpCall)})
         SetCtrlEnabled(w, enabled);
+    // The help line stays off without a number, whatever the modem's state.
+    if (m_pButtonHelpCall && enabled && !sideButtonMissingTipId(m_pButtonHelpCall).isEmpty())
+        SetCtrlEnabled(m_pButtonHelpCall, false);
 }
 
 void OvFormMain_Quenta::slotMinimizeMainForm()

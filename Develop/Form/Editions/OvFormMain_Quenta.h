@@ -76,6 +76,7 @@ public slots:
     virtual void sendLink(const QString &link);
 
 protected:
+    void refreshMenu() override;
     void timerEvent(QTimerEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -93,6 +94,10 @@ private:
     void stopOwnNumberQuery();
     void buildWebViews();
     void buildSmsPage();
+    // The wording id saying why the side button has no target ("" when it has one).
+    QString sideButtonMissingTipId(const QPushButton *button) const;
+    void applySideButtonTargets();
+    static QString faqPath();
     void releaseWebViews();
 
     QPushButton *m_pButtonAccount = nullptr;
@@ -105,6 +110,7 @@ private:
     QAction *m_pActOptions = nullptr;
     QAction *m_pActVoiceCall = nullptr;
     QAction *m_pActTcpConfig = nullptr;
+    QAction *m_pActStk = nullptr;
     QPushButton *m_pButtonSearch = nullptr;
     QLineEdit *m_pEditSearch = nullptr;
     QWidget *m_pWidgetSearch = nullptr;

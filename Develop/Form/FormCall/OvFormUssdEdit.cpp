@@ -186,7 +186,7 @@ void OvFormUssdEdit::slotDelelteUssdItem()
         popupPromptMessage(GetWording(QStringLiteral("Warning_SelectUssdCommand_str")));
         return;
     }
-    if (OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_DeleteAPN_str")), OvMsgBoxAll,
+    if (OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_DeleteUssdShortcut_str")), OvMsgBoxAll,
                                   OvMsgBoxWordingForm, OvForms::MessageBox) != OvFormMessageBox::ResultAccepted)
         return;
     m_IsAdding = false;

@@ -207,7 +207,11 @@ QString OvFormApnSetting::getNewApnName() const
 void OvFormApnSetting::InitPageForCreateApn()
 {
     m_Apn.Clear();
-    m_Apn.setConfigName(getNewApnName());
+    // The field starts empty with the free name as its hint, and no authentication is
+    // ticked: the operator's papers say whether one is needed.
+    m_SuggestedName = getNewApnName();
+    m_Apn.setConfigName(QString());
+    m_Apn.setAuthenticationMode(AuthType_NONE);
     m_NameAtOpening.clear();
     m_Apn.setDialNumber(OvConfig::text({OvConfigSection::Public, QStringLiteral("PreSetDialNumber")}));
     m_Apn.setAutoApn(OvConfig::isOn({OvConfigSection::Public, QStringLiteral("PreSetAutoApn")}, true));
@@ -218,6 +222,7 @@ void OvFormApnSetting::InitPageForEditApn(const OvApnRecord *record)
     if (!record)
         return;
     m_Apn = *record;
+    m_SuggestedName.clear();
     // The list holds no passwords: the editor reads the profile's own.
     QString password;
     if (auto *ras = qobject_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
@@ -264,6 +269,8 @@ void OvFormApnSetting::SetPageContent()
 void OvFormApnSetting::SetAccountInfo()
 {
     setLineEditText(m_pEditName, m_Apn.getConfigName());
+    if (m_pEditName)
+        m_pEditName->setPlaceholderText(m_SuggestedName);
     setLineEditText(m_pEditDialNumber, m_Apn.getDialNumber());
     const bool hasAccount = !m_Apn.getUserName().isEmpty();
     setLineEditText(m_pEditUserName, hasAccount ? m_Apn.getUserName() : QString());
@@ -433,9 +440,15 @@ bool OvFormApnSetting::IsUniqueApn(const QString &name, const QString &excluded)
     return !names.contains(name);
 }
 
+QString OvFormApnSetting::enteredName() const
+{
+    const QString typed = getLineEditText(m_pEditName);
+    return typed.isEmpty() ? m_SuggestedName : typed;
+}
+
 bool OvFormApnSetting::checkRequiredField() const
 {
-    return !getLineEditText(m_pEditName).isEmpty();
+    return !enteredName().isEmpty();
 }
 
 QLineEdit *OvFormApnSetting::fieldWithForbiddenChar() const
@@ -449,12 +462,12 @@ QLineEdit *OvFormApnSetting::fieldWithForbiddenChar() const
 
 void OvFormApnSetting::warnUser(const QString &wordingId)
 {
-    OvFormMessageBox::Warning(wordingId, OvMsgBoxOk);
+    OvFormMessageBox::Warning(GetWording(wordingId), OvMsgBoxOk);
 }
 
 void OvFormApnSetting::slotOkButtonClicked()
 {
-    m_Apn.setConfigName(getLineEditText(m_pEditName));
+    m_Apn.setConfigName(enteredName());
     m_Apn.setApnAddress(getLineEditText(m_pEditApn));
     m_Apn.setDialNumber(getLineEditText(m_pEditDialNumber));
     m_Apn.setUserName(getLineEditText(m_pEditUserName));
@@ -484,7 +497,7 @@ void OvFormApnSetting::slotOkButtonClicked()
         warnUser(QStringLiteral("Warning_ApnInvalidChar_str"));
         return;
     }
-    if (!IsUniqueApn(getLineEditText(m_pEditName), m_NameAtOpening)) {
+    if (!IsUniqueApn(enteredName(), m_NameAtOpening)) {
         warnUser(QStringLiteral("Warning_SameAPN_str"));
         return;
     }

@@ -43,6 +43,8 @@ public:
     int getCurrentPdpType() const;
     bool IsUniqueApn(const QString &name, const QString &excluded) const;
     bool checkRequiredField() const;
+    // The name typed, or the suggested one of a new profile when none was typed.
+    QString enteredName() const;
     // The first field whose text holds a character no profile may carry; null when none.
     QLineEdit *fieldWithForbiddenChar() const;
 
@@ -85,6 +87,9 @@ protected:
     OvApnRecord m_Apn;
     bool m_EditState = false;
     QString m_NameAtOpening;
+    // A new profile's name when the user gives none (shown as the field's hint); empty
+    // while a stored profile is edited.
+    QString m_SuggestedName;
 
     QLineEdit *m_pEditName = nullptr;
     QLineEdit *m_pEditDialNumber = nullptr;

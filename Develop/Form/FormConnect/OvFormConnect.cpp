@@ -387,7 +387,7 @@ bool OvFormConnect::roamingCheckPasses()
 {
     if (!isDisplayRoamHint())
         return true;
-    return OvFormMessageBox::Warning(QStringLiteral("Warning_Roam_Connect_str"), OvMsgBoxAll)
+    return OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_Roam_Connect_str")), OvMsgBoxAll)
            == OvFormMessageBox::ResultAccepted;
 }
 
@@ -494,7 +494,7 @@ bool OvFormConnect::formShouldClose()
         m_UpdateStarted = false;
         return true;
     }
-    if (OvFormMessageBox::Warning(QStringLiteral("Warning_CloseUI_Connected_str"), OvMsgBoxAll)
+    if (OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_CloseUI_Connected_str")), OvMsgBoxAll)
         == OvFormMessageBox::ResultAccepted) {
         if (state != CONNECT_STATE_DISCONNECTING && ras)
             ras->processRasAction();
@@ -505,7 +505,7 @@ bool OvFormConnect::formShouldClose()
 
 void OvFormConnect::slotProcessGatewayConflict()
 {
-    OvFormMessageBox::Warning(QStringLiteral("Warning_Gateway_Conflict_Str"), OvMsgBoxOk);
+    OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_Gateway_Conflict_Str")), OvMsgBoxOk);
 }
 
 void OvFormConnect::slotAutoUpdateFirstConnected(DATA_CONNECT_STATE state)

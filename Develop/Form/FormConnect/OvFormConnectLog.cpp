@@ -291,7 +291,7 @@ void OvFormConnectLog::slotUpdateDelButtonStatus(const QItemSelection &selection
 
 int OvFormConnectLog::askUser(const QString &wordingId)
 {
-    return OvFormMessageBox::Warning(wordingId, OvMsgBoxAll);
+    return OvFormMessageBox::Warning(GetWording(wordingId), OvMsgBoxAll);
 }
 
 void OvFormConnectLog::slotDeleteRecord()

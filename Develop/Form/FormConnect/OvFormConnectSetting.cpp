@@ -233,7 +233,7 @@ void OvFormConnectSetting::tellNotDeleted()
 
 int OvFormConnectSetting::askUser(const QString &wordingId)
 {
-    return OvFormMessageBox::Warning(wordingId, OvMsgBoxAll);
+    return OvFormMessageBox::Warning(GetWording(wordingId), OvMsgBoxAll);
 }
 
 void OvFormConnectSetting::slotToAddApnForm()

@@ -69,6 +69,13 @@ void OvFormInputPin::setPincodeText(const QString &text)
     SetLabelText(m_pLabelPinCode, text);
 }
 
+void OvFormInputPin::setPurposeTexts(const QString &title, const QString &prompt, const QString &okText)
+{
+    SetLabelText(m_pLabelTitle, title);
+    SetLabelText(m_pLabelPinCode, prompt);
+    SetButtonText(m_pButtonOk, okText);
+}
+
 void OvFormInputPin::forgetCodes()
 {
     m_PinCode.fill(QChar(u'0'));

@@ -15,6 +15,9 @@ public:
     virtual void setPinTimesLeft(int n);
     void setPinLastTime(int n, const QString &text);
     void setPincodeText(const QString &text);
+    // Title, prompt and OK text for a use other than unlocking the SIM (turning the PIN
+    // lock on or off); translateFormCtrl() brings the unlock texts back.
+    void setPurposeTexts(const QString &title, const QString &prompt, const QString &okText);
     QString getInputPinCode() const { return m_PinCode; }
     // Wipes the PIN kept since OK once the caller has handed it on.
     void forgetCodes();

@@ -1,5 +1,7 @@
 #include "OvFormSimDialog.h"
 
+#include "OvLanguageTool.h"
+
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvTopFormManager.h"
 
@@ -55,5 +57,5 @@ bool OvFormSimDialog::eventFilter(QObject *watched, QEvent *event)
 
 QString OvFormSimDialog::countText(const QString &wordingId, int count)
 {
-    return GetWording(wordingId).replace(QStringLiteral("%1"), QString::number(count));
+    return OvLanguageTool::GetInstance()->GetCountWording(wordingId, count);
 }

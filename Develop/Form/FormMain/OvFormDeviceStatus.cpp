@@ -52,9 +52,28 @@ void OvFormDeviceStatus::bindServiceSignal()
 
 void OvFormDeviceStatus::initFormCtrl()
 {
-    setStatus(QStringLiteral("Status_Device_Off"));
     if (m_pLabelDeviceStatus)
         m_pLabelDeviceStatus->setWordWrap(true);
+    showCurrentStatus();
+}
+
+// The panel is built when its page is first shown, often after the modem came up: it
+// starts from what the read-beans hold now, in the order their signals came.
+void OvFormDeviceStatus::showCurrentStatus()
+{
+    setStatus(QStringLiteral("Status_Device_Off"));
+    const int device = getMainReadBean()->m_DeviceStatus;
+    if (device == OvServiceMainBeanForUiRead::DeviceOpened || device == OvServiceMainBeanForUiRead::DeviceStartFailed) {
+        slotDeviceStatusChanged();
+        return;
+    }
+    if (device == OvServiceMainBeanForUiRead::DeviceRemoved || device == OvServiceMainBeanForUiRead::NoDevice)
+        return;
+    slotNetworkStatusChanged();
+    if (getSimCardReadBean()->m_SimStartStep == 0)
+        slotSimStatusChanged();
+    if (getConnectReadBean()->m_ConnectState != CONNECT_STATE_DISCONNECTED)
+        setStatus(QString());
 }
 
 void OvFormDeviceStatus::translateFormCtrl()

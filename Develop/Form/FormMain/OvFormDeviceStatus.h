@@ -38,6 +38,7 @@ protected:
 
 private:
     void setStatus(const QString &wordingId);
+    void showCurrentStatus();
 
     QLabel *m_pLabelDeviceStatus = nullptr;
     QString m_StatusWordingId;

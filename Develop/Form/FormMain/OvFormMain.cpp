@@ -175,6 +175,7 @@ void OvFormMain::bindServiceSignal()
     connect(getSmsReadBean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS, this, &OvFormMain::slotHasNewMessage);
     OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
+    connect(update, &OvServiceUpdateBeanForUiRead::signalCheckResultChanged, this, &OvFormMain::slotUpdateCheckResult);
     connect(update, &OvServiceUpdateBeanForUiRead::signalUpdateUIVersionByFW, this,
             &OvFormMain::slotAlertUpdateUIVersionByFW);
     if (OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean()) {
@@ -294,32 +295,46 @@ int OvFormMain::setFrontWidget(int formId)
         m_pMainStack->setCurrentWidgetToBack(formId, true);
     m_PreFormId = m_CurFormId;
     m_CurFormId = formId;
+    refreshTitleLable(formId);
     return previous;
 }
 
 void OvFormMain::switchPage(const char *titleId, int formId)
 {
+    setFrontWidget(formId);
     if (titleId)
         SetLabelText(m_pLabelMainTitle, GetWording(QString::fromLatin1(titleId)));
-    setFrontWidget(formId);
 }
 
 void OvFormMain::refreshTitleLable(int formId)
 {
-    switch (formId) {
-    case OvForms::Connect:
-    case OvForms::ConnectLog:
-    case OvForms::ConnectModule:
-        SetLabelText(m_pLabelMainTitle, GetWording(QStringLiteral("MainForm_pushButtonInternet_Tip")));
-        break;
-    case OvForms::PhoneBook:
-    case OvForms::PhonebookModule:
-        SetLabelText(m_pLabelMainTitle, GetWording(QStringLiteral("MainForm_pushButtonPhonebook_Tip")));
-        break;
-    case OvForms::Sms: SetLabelText(m_pLabelMainTitle, GetWording(QStringLiteral("MainForm_pushButtonShortMessage_Tip"))); break;
-    case OvForms::Setting: SetLabelText(m_pLabelMainTitle, GetWording(QStringLiteral("MainForm_pushButtonSettings_Tip"))); break;
-    default: break;
-    }
+    // The title bar names the page in front, whichever way it was reached (a button,
+    // the menu, the tray, another page).
+    static const struct {
+        int formId;
+        const char *titleId;
+    } kTitles[] = {
+        {OvForms::Connect, "MainForm_pushButtonInternet_Tip"},
+        {OvForms::ConnectLog, "MainForm_pushButtonInternet_Tip"},
+        {OvForms::ConnectModule, "MainForm_pushButtonInternet_Tip"},
+        {OvForms::PhoneBook, "MainForm_pushButtonPhonebook_Tip"},
+        {OvForms::PhonebookModule, "MainForm_pushButtonPhonebook_Tip"},
+        {OvForms::Sms, "MainForm_pushButtonShortMessage_Tip"},
+        {OvForms::Setting, "MainForm_pushButtonSettings_Tip"},
+        {OvForms::Home, "MainForm_pushButtonHome_Tip"},
+        {OvForms::UssdModule, "MainForm_pushButtonUssd_Tip"},
+        {OvForms::Stk, "MainForm_pushButtonStk_Tip"},
+        {OvForms::CallModule, "MainForm_pushButtonCall_Tip"},
+        {OvForms::CallLog, "MainForm_pushButtonCallhis_Tip"},
+        {OvForms::SettingModule, "MainForm_pushButtonSettings_Tip"},
+        {OvForms::DataModule, "MainForm_pushButtonDataRecord_Tip"},
+        {OvForms::Diagnose, "MainMenu_Diagnose_Str"},
+    };
+    for (const auto &t : kTitles)
+        if (t.formId == formId) {
+            SetLabelText(m_pLabelMainTitle, GetWording(QString::fromLatin1(t.titleId)));
+            return;
+        }
 }
 
 void OvFormMain::slotInternetButtonClicked() { switchPage("MainForm_pushButtonInternet_Tip", OvForms::ConnectModule); }
@@ -358,9 +373,12 @@ void OvFormMain::slotSmsButtonClicked()
     m_SmsPageShown = true;
 }
 
+// The call history of the call page: the call log the voice service keeps, the same
+// one the editions' call pages list.
 void OvFormMain::slotVoiceRecordButtonClicked()
 {
-    switchPage(nullptr, OvForms::CallLog);
+    switchPage("MainForm_pushButtonCallhis_Tip", OvForms::CallModule);
+    OvCallFormSlot(OvForms::CallModule, "slotToCallLog");
     if (auto *voice = qobject_cast<OvServiceVoiceInterface *>(
             OvServiceManager::GetInstance()->GetServiceModule(ServiceVoice)))
         voice->processResetUnreadMissedCallCount();

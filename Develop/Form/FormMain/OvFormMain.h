@@ -94,6 +94,8 @@ public:
     QMenu *languageMenu() const { return m_pLanguageMenu; }
     QAction *airplaneModeAction() const { return m_pActAirplaneMode; }
     QAction *resetDefaultSettingsAction() const { return m_pActResetDefaultSettings; }
+    QAction *aboutAction() const { return m_pActAbout; }
+    QAction *manualUpdateAction() const { return m_pActManualUpdate; }
     QString helpFilePath() const;
     static QString quickStartGuidePath();
     static QString userManualPath();
@@ -165,6 +167,9 @@ public slots:
     virtual void slotAlertUpdateUIVersionByFW();
     virtual void slotAlertNewVersionInFW();
     virtual void slotRecvMsgFromUpdater();
+    // Tells the user how a check for updates they asked for ended, unless the update
+    // page that shows it is in sight.
+    void slotUpdateCheckResult();
     virtual void slotQuitUIForUpdate();
 
     // Entry points for other forms
@@ -236,7 +241,7 @@ protected:
     // Menu (OvFormMainMenu.cpp)
     virtual void createContextMenu();
     void bindMenuSlot();
-    void refreshMenu();
+    virtual void refreshMenu();
     void createLanguageChangeMenu();
     void doHttpManualUpdate();
     void doNormalManualUpdate();
@@ -311,6 +316,9 @@ private:
     QAction *m_pActQuickStartGuide = nullptr;
     QAction *m_pActUserManual = nullptr;
     QAction *m_pActResetDefaultSettings = nullptr;
+    // The About entry, last in the menu (MainFunction/MainMenu_MainWindowMenu_About,
+    // present unless set to anything but "enabled").
+    QAction *m_pActAbout = nullptr;
 
     QString m_DataStatusTipId = QStringLiteral("Status_Data_Disconnect");
     QString m_DeviceStatusTipId = QStringLiteral("Status_Device_Off");

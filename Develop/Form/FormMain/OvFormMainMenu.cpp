@@ -81,6 +81,7 @@ void OvFormMain::createContextMenu()
     m_pActQuickStartGuide = make("MainMenu_QuickStartGuide_Str");
     m_pActUserManual = make("MainMenu_UserManual_Str");
     m_pActResetDefaultSettings = make("MainMenu_ResetDefaultSettings_Str");
+    m_pActAbout = make("MainMenu_About_Str");
 
     m_pMainMenu = new QMenu(m_pButtonMenu ? static_cast<QWidget *>(m_pButtonMenu) : this);
     m_pMainMenu->setObjectName(QStringLiteral("menuMain"));
@@ -107,6 +108,7 @@ void OvFormMain::createContextMenu()
     add(m_pActUserManual, Enabled(QStringLiteral("MainMenu_MainWindowMenu_UserManual"), false));
     add(m_pActResetDefaultSettings,
         Enabled(QStringLiteral("MainMenu_MainWindowMenu_ResetDefaultSettings"), false));
+    add(m_pActAbout, Enabled(QStringLiteral("MainMenu_MainWindowMenu_About"), true));
     m_pActAirplaneMode->setCheckable(true);
     m_pActAirplaneMode->setEnabled(false);
     m_pMainMenu->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -123,6 +125,7 @@ void OvFormMain::bindMenuSlot()
     connect(m_pActQuickStartGuide, &QAction::triggered, this, &OvFormMain::slotQuickStartGuideButtonClicked);
     connect(m_pActUserManual, &QAction::triggered, this, &OvFormMain::slotUserManualButtonClicked);
     connect(m_pActResetDefaultSettings, &QAction::triggered, this, &OvFormMain::slotResetDefaultSettings);
+    connect(m_pActAbout, &QAction::triggered, this, &OvFormMain::slotShowAbout);
     if (m_pLanguageMenu) {
         connect(m_pLanguageMenu, &QMenu::triggered, this, &OvFormMain::slotClickLanMenu);
         connect(m_pLanguageMenu, &QMenu::aboutToShow, this, &OvFormMain::slotLanMenuWillShow);
@@ -143,6 +146,7 @@ void OvFormMain::refreshMenu()
         {m_pActQuickStartGuide, "MainMenu_QuickStartGuide_Str"},
         {m_pActUserManual, "MainMenu_UserManual_Str"},
         {m_pActResetDefaultSettings, "MainMenu_ResetDefaultSettings_Str"},
+        {m_pActAbout, "MainMenu_About_Str"},
     };
     for (const auto &[action, id] : entries)
         setActionText(action, GetWording(QString::fromLatin1(id)));
@@ -369,6 +373,18 @@ bool OvFormMain::uninstallCurrentUI()
     return true;
 }
 
+void OvFormMain::slotUpdateCheckResult()
+{
+    const OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
+    const QString id = OvServiceUpdateBeanForUiRead::checkResultWordingId(update->m_CheckResult);
+    if (id.isEmpty())
+        return;
+    const OvFormBase *page = GetFormManager()->GetOvForm(OvForms::UpdateSetting);
+    if (page && page->isVisible())
+        return;
+    OvFormMessageBox::Information(GetWording(id), kNoticeButtons, 2 * kNoticeMs);
+}
+
 void OvFormMain::slotRecvMsgFromUpdater()
 {
     WriteLog(QStringLiteral("OvFormMain::slotRecvMsgFromUpdater enter"), Ov_LOG_DEBUG);
@@ -447,6 +463,7 @@ void OvFormMain::slotCallingSignClicked()
 void OvFormMain::slotMissedCallSignClicked()
 {
     slotVoiceRecordButtonClicked();
+    OvCallFormSlot(OvForms::CallRecord, "slotDisplayMissCall");
 }
 
 void OvFormMain::slotHasNewIncomingCall()

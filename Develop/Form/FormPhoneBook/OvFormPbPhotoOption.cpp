@@ -1,6 +1,7 @@
 #include "OvFormPbPhotoOption.h"
 
 #include "OvCropPlacement.h"
+#include "OvFileDialogFolder.h"
 #include "OvFormCreateContact.h"
 #include "OvFormMessageBox.h"
 #include "OvFormPhonebookModule.h"
@@ -97,8 +98,10 @@ void OvFormPbPhotoOption::initDefaultPhoto()
 void OvFormPbPhotoOption::slotScanButtonClicked()
 {
     const QString path = QFileDialog::getOpenFileName(this, GetWording(QStringLiteral("PhoneBook_UpLoadPhoto_Str")),
-                                                      QString(), QStringLiteral("Image Files (*.png *.jpg)"), nullptr,
+                                                      OvFileDialogFolder::start(),
+                                                      QStringLiteral("Image Files (*.png *.jpg)"), nullptr,
                                                       QFileDialog::DontUseNativeDialog);
+    OvFileDialogFolder::remember(path);
     showChoseFileImage(path);
 }
 

@@ -5,6 +5,7 @@
 #include "OvConfigValue.h"
 #include "OvContactGroupModel.h"
 #include "OvGlobalEnv.h"
+#include "OvLanguageTool.h"
 #include "OvPbColumns.h"
 #include "OvPbGroupDelegate.h"
 #include "OvPhoneBookDelegate.h"
@@ -421,7 +422,8 @@ void OvFormPhoneBook::slotUpdateContactNum()
     if (!bean)
         return;
     SetLabelText(m_pLabelContactsSum,
-                 GetWording(QStringLiteral("PhoneBook_labelContactsSum_Str")).arg(getCurrentRecordTableCount()));
+                 OvLanguageTool::GetInstance()->GetCountWording(QStringLiteral("PhoneBook_labelContactsSum_Str"),
+                                                                getCurrentRecordTableCount()));
     SetLabelText(m_pLabelPcCapacity, GetWording(QStringLiteral("PhoneBook_labelPcCapacity_Str"))
                                          .arg(QStringLiteral("PC"))
                                          .arg(bean->m_PcContactsCount)

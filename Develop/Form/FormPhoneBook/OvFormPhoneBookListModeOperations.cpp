@@ -440,7 +440,7 @@ void OvFormPhoneBookListMode::slotPasteFinished()
     if (bean && bean->m_HasCopiedRecords && (m_CopyTarget == LOCATION_SIM || m_CopyTarget == LOCATION_PC)) {
         const QString id = m_CopyTarget == LOCATION_SIM ? QStringLiteral("Warning_PhonebookCopyToSimSuccessCount_str")
                                                         : QStringLiteral("Warning_PhonebookCopyToPcSuccessCount_str");
-        notifyUser(GetWording(id).arg(bean->m_PastedCount));
+        notifyUser(OvLanguageTool::GetInstance()->GetCountWording(id, bean->m_PastedCount));
     }
     m_CopyTarget = -1;
 }

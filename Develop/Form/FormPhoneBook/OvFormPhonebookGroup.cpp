@@ -484,7 +484,7 @@ void OvFormPhonebookGroup::slotGroupNameChanged(const QModelIndex &index, const 
 void OvFormPhonebookGroup::slotDriftGroupDelete(QModelIndex index)
 {
     const int id = index.data(Model::IdRole).toInt();
-    if (askUser(GetWording(QStringLiteral("Warning_PhonebookCheckDeleteGroup_str"))) == kPhonebookGroupAnswerRejected ||
+    if (askUser(GetWording(QStringLiteral("Warning_PhonebookDeleteGroupKeepContacts_str"))) == kPhonebookGroupAnswerRejected ||
         id <= OvContactGroupModel::LastDefaultGroupId)
         return;
     if (OvServicePhonebookInterface *service = getServicePhoneBookInterface()) {
@@ -496,7 +496,7 @@ void OvFormPhonebookGroup::slotDriftGroupDelete(QModelIndex index)
 void OvFormPhonebookGroup::slotDeleteGroup()
 {
     const QVector<int> ids = getCustomSelectedGroup();
-    if (askUser(GetWording(QStringLiteral("Warning_PhonebookCheckDeleteGroup_str"))) == kPhonebookGroupAnswerRejected)
+    if (askUser(GetWording(QStringLiteral("Warning_PhonebookDeleteGroupKeepContacts_str"))) == kPhonebookGroupAnswerRejected)
         return;
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
     if (!service)

@@ -1,12 +1,10 @@
 #pragma once
 // The contact file ("*.txt") the user chooses to save to or to read, in Qt's own file
-// dialog, the same on every desktop; "" when the dialog is cancelled.
-#include <QFileDialog>
+// dialog, the same on every desktop, opening in the user's last or home folder; "" when
+// the dialog is cancelled.
+#include "OvFileDialogFolder.h"
 
 inline QString OvChooseContactFile(QWidget *parent, bool save)
 {
-    const auto options = QFileDialog::DontUseNativeDialog;
-    const QString filter = QStringLiteral("*.txt");
-    return save ? QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr, options)
-                : QFileDialog::getOpenFileName(parent, QString(), QString(), filter, nullptr, options);
+    return OvFileDialogFolder::chooseTextFile(parent, save);
 }

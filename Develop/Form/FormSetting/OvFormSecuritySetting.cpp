@@ -7,6 +7,7 @@
 #include "FormSetting/OvFormSetting.h"
 #include "FormSetting/OvFormSettingModule.h"
 #include "FormSetting/OvFormUpdateSetting.h"
+#include "OvFileDialogFolder.h"
 #include "FormSetting/OvSettingsFileDialog.h"
 #include "OvFormMessageBox.h"
 #include "OvConfigKeys.h"
@@ -325,13 +326,14 @@ void OvFormSecuritySetting::setRadioPinChecked(bool on)
 
 void OvFormSecuritySetting::setInputPincode(const QString &wordingId)
 {
+    m_PinPromptId = wordingId;
     if (auto *pin = qobject_cast<OvFormInputPin *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::InputPin)))
         pin->setPincodeText(GetWording(wordingId));
 }
 
 void OvFormSecuritySetting::resetPrompt()
 {
-    setInputPincode(QStringLiteral("InputPinForm_labelPIncode_Str"));
+    m_PinPromptId.clear();
 }
 
 // ---- lock change
@@ -366,8 +368,17 @@ void OvFormSecuritySetting::popupInputPinForm()
     form->setPinTimesLeft(left);
     if (left == 1 && getPinWidget() == 2)
         form->setPinLastTime(1, GetWording(QStringLiteral("InputPinForm_labelPINTimesLeftOnce_Str")));
+    // The dialog that unlocks the SIM at start says here which change the PIN confirms.
+    const bool turnOn = getPinWidget() == 1 ? getCheckBoxState(m_pCheckBoxPinEnable)
+                                            : getRadioButtonCheckedState(m_pRadioPinEnable);
+    const QString prefix = turnOn ? QStringLiteral("SecuritySettings_PinLockOn") : QStringLiteral("SecuritySettings_PinLockOff");
+    form->setPurposeTexts(GetWording(prefix + QStringLiteral("Title_Str")),
+                          GetWording(m_PinPromptId.isEmpty() ? prefix + QStringLiteral("Prompt_Str") : m_PinPromptId),
+                          GetWording(prefix + QStringLiteral("Ok_Str")));
     movePopUpToMainCenter(*form);
-    if (form->exec() == QDialog::Accepted)
+    const int answer = form->exec();
+    form->translateFormCtrl();
+    if (answer == QDialog::Accepted)
         acceptPinForm(form->getInputPinCode());
     else
         cancelPopupInputPin();
@@ -659,7 +670,8 @@ void OvFormSecuritySetting::slotToMainSettingForm()
 
 void OvFormSecuritySetting::slotBackupDB()
 {
-    const QString path = OvSettingsFileDialog::getSaveFileName(this, QString(), QString(), QString());
+    const QString path = OvSettingsFileDialog::getSaveFileName(this, QString(), OvFileDialogFolder::start(), QString());
+    OvFileDialogFolder::remember(path);
     auto *service = getSysSettingServiceInterface();
     if (service && service->backupAppDatabase(path))
         notice(QStringLiteral("Warning_Backup_Str"));
@@ -669,7 +681,8 @@ void OvFormSecuritySetting::slotBackupDB()
 
 void OvFormSecuritySetting::slotResumeDB()
 {
-    const QString path = OvSettingsFileDialog::getOpenFileName(this, QString(), QString(), QString());
+    const QString path = OvSettingsFileDialog::getOpenFileName(this, QString(), OvFileDialogFolder::start(), QString());
+    OvFileDialogFolder::remember(path);
     auto *service = getSysSettingServiceInterface();
     if (service && service->restoreAppDatabase(path))
         notice(QStringLiteral("Warning_Restore_Success"));

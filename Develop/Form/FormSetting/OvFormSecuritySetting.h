@@ -102,6 +102,9 @@ private:
 
     QButtonGroup *m_pPinRadioGroup = nullptr;
     int m_RadioPinState = 0;
+    // The prompt the PIN dialog shows next (a wrong-PIN prompt); empty: the prompt of
+    // the lock change asked for.
+    QString m_PinPromptId;
     bool m_WarnIncorrectPin = false;
     bool m_ReturnToPinCtrl = false;
 

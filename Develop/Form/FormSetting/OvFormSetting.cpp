@@ -66,9 +66,10 @@ void OvFormSetting::initStackedFormSettings()
 {
     for (int id : {43, 45, 46, 50, 48, 49, 54, 51})
         addSubFormSettings(id);
-    const QString platform = OvConfig::text(OvConfigKey::UiPlatform);
-    if (platform == QStringLiteral("T36W"))
-        addSubFormSettings(60);
+    // The page has a button for diagnostics and one for updates: both lead to their
+    // page on every platform (the update page says when updates are not set up).
+    addSubFormSettings(OvForms::Diagnose);
+    addSubFormSettings(OvForms::UpdateSetting);
     addSubFormSettings(62);
 }
 

@@ -56,6 +56,7 @@ void OvFormUpdateSetting::generateFormByUiFile()
 void OvFormUpdateSetting::bindFormCtrlToWidget()
 {
     m_pLabelUpdateSetting = child<QLabel>("labelUpdateSetting");
+    m_pLabelUpdateResult = child<QLabel>("labelUpdateResult");
     m_pLabelServer = child<QLabel>("labelServer");
     m_pServerAddress = child<QLineEdit>("lineEditServerAddress");
     m_pAutoUpdate = child<QCheckBox>("checkBoxAutoUpdate");
@@ -71,6 +72,21 @@ void OvFormUpdateSetting::bindCtrlSlot()
 {
     if (m_pBack)
         connect(m_pBack, &QPushButton::clicked, this, &OvFormUpdateSetting::slotToMainSettingForm);
+}
+
+void OvFormUpdateSetting::bindServiceSignal()
+{
+    if (auto *bean = getUpdateReadBean())
+        connect(bean, &OvServiceUpdateBeanForUiRead::signalCheckResultChanged, this,
+                &OvFormUpdateSetting::slotShowCheckResult, Qt::UniqueConnection);
+}
+
+void OvFormUpdateSetting::slotShowCheckResult()
+{
+    const auto *bean = getUpdateReadBean();
+    const QString id = bean ? OvServiceUpdateBeanForUiRead::checkResultWordingId(bean->m_CheckResult) : QString();
+    SetLabelText(m_pLabelUpdateResult, id.isEmpty() ? QString() : GetWording(id));
+    SetCtrlVisible(m_pLabelUpdateResult, !id.isEmpty());
 }
 
 void OvFormUpdateSetting::initFormCtrl()
@@ -118,6 +134,7 @@ void OvFormUpdateSetting::translateFormCtrl()
             m_pFrequence->setItemText(i, GetWording(ids[i]));
     }
     SetLabelText(m_pLabelUpdateSetting, GetWording(QStringLiteral("UpdateLabel_InformationTip")));
+    slotShowCheckResult();
 }
 
 void OvFormUpdateSetting::slotSetUpdateIntervalDays(int index)

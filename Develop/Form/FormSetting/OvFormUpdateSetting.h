@@ -27,12 +27,14 @@ public slots:
     virtual void slotSetUpdateIntervalDays(int index);
     virtual void slotToMainSettingForm();
     virtual void slotAutoUpdate();
+    // Shows where the user's last check stands (checking, up to date, found, failed...).
+    void slotShowCheckResult();
 
 protected:
     void generateFormByUiFile() override;
     void bindFormCtrlToWidget() override;
     void bindCtrlSlot() override;
-    void bindServiceSignal() override {}
+    void bindServiceSignal() override;
     void initFormCtrl() override;
 
 private:
@@ -46,6 +48,7 @@ private:
     void showHttpResult(bool automatic);
 
     QLabel *m_pLabelUpdateSetting = nullptr;
+    QLabel *m_pLabelUpdateResult = nullptr;
     QLabel *m_pLabelServer = nullptr;
     QLineEdit *m_pServerAddress = nullptr;
     QCheckBox *m_pAutoUpdate = nullptr;

@@ -8,6 +8,7 @@
 #include "FormSms/OvSmsFormKit.h"
 #include "OvFormMessageBox.h"
 #include "OvGlobalEnv.h"
+#include "OvLanguageTool.h"
 #include "OvRegExpTools.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvSmsDelegate.h"
@@ -611,7 +612,7 @@ void OvFormSmsBox::DoDeleteOrMoveSms(const QString &confirmId, const QString &re
         return;
     const SMS_BOX_TYPE box = currentBox();
     const int before = getSmsBoxCount(box);
-    const QString question = GetWording(confirmId).replace(QStringLiteral("%1"), QString::number(m_SelectedParts));
+    const QString question = OvLanguageTool::GetInstance()->GetCountWording(confirmId, m_SelectedParts);
     if (OvFormMessageBox::Warning(question, OvMsgBoxAll, OvMsgBoxWordingForm, OvForms::MessageBox) !=
         OvFormMessageBox::ResultAccepted)
         return;

@@ -151,8 +151,10 @@ void OvSmsChatSessionDelegate::drawChatRevBubble(QPainter *painter, const QStyle
 
 QTextOption OvSmsChatSessionDelegate::getBubbleTextOption(const QStyleOptionViewItem &option) const
 {
+    // Lines break between words, as the bubble's size was measured (a word longer
+    // than the bubble still breaks inside).
     QTextOption text;
-    text.setWrapMode(QTextOption::WrapAnywhere);
+    text.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     text.setTextDirection(option.direction);
     text.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
     return text;

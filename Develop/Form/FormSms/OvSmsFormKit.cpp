@@ -4,16 +4,11 @@
 #include "FormMain/OvFormMain.h"
 #include "FormPhoneBook/OvFormProgress.h"
 #include "FormSms/OvFormNewSmsBox.h"
+#include "OvFileDialogFolder.h"
 #include "OvFormMessageBox.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSmsInterface.h"
 #include "OvTopFormManager.h"
-
-#include <QFileDialog>
-
-namespace {
-const QString kExtension = QStringLiteral(".txt");
-} // namespace
 
 OvFormNewSmsBox *OvSmsFormKit::composeForm()
 {
@@ -42,14 +37,7 @@ void OvSmsFormKit::followProgress()
 
 QString OvSmsFormKit::chooseTextFile(QWidget *parent, bool save)
 {
-    const auto options = QFileDialog::DontUseNativeDialog;
-    const QString filter = QStringLiteral("*.txt");
-    if (!save)
-        return QFileDialog::getOpenFileName(parent, QString(), QString(), filter, nullptr, options);
-    QString name = QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr, options);
-    if (!name.isEmpty() && name.right(4).toLower() != kExtension)
-        name += kExtension;
-    return name;
+    return OvFileDialogFolder::chooseTextFile(parent, save);
 }
 
 void OvSmsFormKit::showResult(const QString &wording, int done, int notDone)

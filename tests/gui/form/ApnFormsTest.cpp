@@ -197,16 +197,25 @@ TEST_F(ApnFormsTest, ANewProfileStartsFromTheFirstFreeNameAndThePresets)
     editor->InitPageForCreateApn();
     editor->SetEditApnState(true);
     editor->show();
-    EXPECT_EQ(edit(editor.get(), "lineEditConfigName")->text(), QStringLiteral("myconfig1"));
+    // The name field starts empty, the free name its hint; no authentication is ticked.
+    EXPECT_EQ(edit(editor.get(), "lineEditConfigName")->text(), QString());
+    EXPECT_EQ(edit(editor.get(), "lineEditConfigName")->placeholderText(), QStringLiteral("myconfig1"));
     EXPECT_EQ(edit(editor.get(), "lineEditDialUpNumber")->text(), QStringLiteral("*99***1#"));
     EXPECT_TRUE(widget<QRadioButton>(editor.get(), "radioButtonManulApn")->isChecked());
-    EXPECT_TRUE(widget<QCheckBox>(editor.get(), "checkBoxPap")->isChecked());
+    EXPECT_FALSE(widget<QCheckBox>(editor.get(), "checkBoxPap")->isChecked());
     EXPECT_FALSE(widget<QCheckBox>(editor.get(), "checkBoxChap")->isChecked());
     EXPECT_TRUE(widget<QRadioButton>(editor.get(), "radioButtonAutoDns")->isChecked());
     EXPECT_TRUE(widget<QRadioButton>(editor.get(), "radioButtonAutoPdp")->isChecked());
     EXPECT_TRUE(widget<QRadioButton>(editor.get(), "radioButtonIP")->isChecked());
     EXPECT_TRUE(widget<QRadioButton>(editor.get(), "radioButtonRas")->isChecked());
     EXPECT_FALSE(edit(editor.get(), "lineEditUsername")->isEnabled());
+
+    // Left empty, the name is the hint; typed, it is the typed one.
+    edit(editor.get(), "lineEditApnAddress")->setText(QStringLiteral("internet"));
+    editor->slotOkButtonClicked();
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    EXPECT_EQ(editor->GetApn().getConfigName(), QStringLiteral("myconfig1"));
+    EXPECT_EQ(editor->GetApn().getAuticationMode(), AuthType_NONE);
 }
 
 TEST_F(ApnFormsTest, NamesMustBeGivenAndUniqueExceptTheProfilesOwn)

@@ -5,6 +5,7 @@
 #include "OvFormToolbar.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -29,7 +30,10 @@ Outcome enter(OvFormInputMsgBox &dialog, int min, int max, const QString &text)
     dialog.setInputLengthLimit(min, max);
     bool stayedOpen = false;
     QTimer::singleShot(0, [&] {
-        dialog.child<QTextEdit>("textEditInputString")->setPlainText(text);
+        if (dialog.isOneLine())
+            dialog.child<QLineEdit>("lineEditInputString")->setText(text);
+        else
+            dialog.child<QTextEdit>("textEditInputString")->setPlainText(text);
         dialog.child<QPushButton>("pushButtonOK")->click();
         stayedOpen = dialog.isVisible();
         if (stayedOpen)
@@ -56,11 +60,12 @@ TEST_F(FormTest, TextInputAcceptsOnlyLengthsWithinTheLimits)
     };
     const Case cases[] = {
         {1, 10, QString(), false},
-        {1, 10, QStringLiteral("12345678901"), false},
         {1, 10, QStringLiteral("a"), true},
         {1, 10, QStringLiteral("1234567890"), true},
         {0, 0, QString(), true},
         {0, 0, QStringLiteral("x"), false},
+        {1, 160, QString(50, QLatin1Char('m')), true},
+        {1, 160, QString(161, QLatin1Char('m')), false},  // the one-line field takes no more than its limit
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " in " + std::to_string(c.min) + ".." + std::to_string(c.max));
@@ -78,8 +83,24 @@ TEST_F(FormTest, TextInputAcceptsOnlyLengthsWithinTheLimits)
         }
         // Closing either way leaves the dialog clean.
         EXPECT_TRUE(dialog->child<QTextEdit>("textEditInputString")->toPlainText().isEmpty());
+        EXPECT_TRUE(dialog->child<QLineEdit>("lineEditInputString")->text().isEmpty());
         EXPECT_TRUE(dialog->child<QLabel>("labelHint")->text().isEmpty());
     }
+
+    // A short entry (a 4 to 8 digit code) is one line taking at most its length; a long
+    // text the large box.
+    dialog->show();
+    dialog->setInputLengthLimit(4, 8);
+    EXPECT_EQ(dialog->child<QLabel>("labelInputLimit")->text(), QStringLiteral("Enter 4 to 8 characters."));
+    EXPECT_TRUE(dialog->child<QLineEdit>("lineEditInputString")->isVisible());
+    EXPECT_FALSE(dialog->child<QTextEdit>("textEditInputString")->isVisible());
+    EXPECT_EQ(dialog->child<QLineEdit>("lineEditInputString")->maxLength(), 8);
+    dialog->setInputLengthLimit(1, 1);
+    EXPECT_EQ(dialog->child<QLabel>("labelInputLimit")->text(), QStringLiteral("Enter 1 character."));
+    dialog->setInputLengthLimit(1, 160);
+    EXPECT_FALSE(dialog->child<QLineEdit>("lineEditInputString")->isVisible());
+    EXPECT_TRUE(dialog->child<QTextEdit>("textEditInputString")->isVisible());
+    dialog->slotReject();
 
     // Escape does not close it.
     dialog->show();

@@ -142,7 +142,8 @@ TEST_F(MainWindowTest, MenuHoldsTheConfiguredEntriesInOrder)
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Log"), QStringLiteral("Help"), QStringLiteral("Language"),
                                     QStringLiteral("-"), QStringLiteral("Diagnostics"), QStringLiteral("-"),
                                     QStringLiteral("Airplane mode"), QStringLiteral("-"),
-                                    QStringLiteral("Restore factory settings")}));
+                                    QStringLiteral("Restore factory settings"), QStringLiteral("-"),
+                                    QStringLiteral("About pemdash")}));
     ASSERT_NE(main->languageMenu(), nullptr);
     ASSERT_EQ(main->languageMenu()->actions().size(), 2);
     EXPECT_TRUE(main->languageMenu()->actions().at(0)->isChecked());
@@ -278,8 +279,9 @@ TEST_F(MainWindowTest, CallSignsFollowTheVoiceService)
     emit voice->signalMissedCallCountChanged(3);
     EXPECT_EQ(main->findChild<QPushButton *>(QStringLiteral("pushButtonUnreadCallCount"))->text(), QStringLiteral("3"));
 
+    // The call history of the call page, the call log the voice service keeps.
     main->slotMissedCallSignClicked();
-    EXPECT_EQ(main->getCurFormId(), OvForms::CallLog);
+    EXPECT_EQ(main->getCurFormId(), OvForms::CallModule);
     EXPECT_FALSE(visible("pushButtonMissedCallSign"));
     EXPECT_FALSE(visible("pushButtonUnreadCallCount"));
     voice->m_CallState = 0;

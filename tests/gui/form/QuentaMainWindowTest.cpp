@@ -5,9 +5,11 @@
 #include "EditionTestFixture.h"
 
 #include "OvFormMain_Quenta.h"
+#include "OvLanguageTool.h"
 #include "OvQuentaRules.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -100,7 +102,13 @@ TEST_F(QuentaMainWindowTest, ToolsMenuOnLinuxHidesOnlyTheTcpEntry)
     EXPECT_FALSE(shown.contains(QStringLiteral("TCP Optimiztion config")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Options...")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Voice call")));
-    EXPECT_EQ(main->toolsMenu()->actions().size(), 5);
+    // The entries of the R19K window that have no button here, as configured, in order.
+    QStringList entries;
+    for (QAction *action : main->toolsMenu()->actions())
+        if (action->isVisible())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(entries, (QStringList{"Diagnostics", "Options...", "Voice call", "SIM toolkit", "-", "Airplane mode",
+                                    "Check for updates", "Restore factory settings", "-", "Help", "About pemdash"}));
     EXPECT_FALSE(main->findChild<QPushButton *>(QStringLiteral("pushButtonMenu"))->isVisibleTo(main));
 }
 
@@ -136,11 +144,12 @@ TEST_F(QuentaMainWindowTest, MainButtonStatusCoversThePortalButtons)
 {
     OvFormMain_Quenta *main = window();
     ASSERT_NE(main, nullptr);
+    const bool account = main->findChild<QPushButton *>(QStringLiteral("pushButtonAccount"))->isEnabled();
     main->setMainButtonStatus(false);
     for (const char *name : {"pushButtonQuentaHome", "pushButtonQuentaUssd", "pushButtonTools", "pushButtonHelpCall"})
         EXPECT_FALSE(main->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_FALSE(main->findChild<QWidget *>(QStringLiteral("widgetWebToolbar"))->isEnabled());
-    EXPECT_TRUE(main->findChild<QPushButton *>(QStringLiteral("pushButtonAccount"))->isEnabled());
+    EXPECT_EQ(main->findChild<QPushButton *>(QStringLiteral("pushButtonAccount"))->isEnabled(), account);
     main->setMainButtonStatus(true);
     EXPECT_TRUE(main->findChild<QPushButton *>(QStringLiteral("pushButtonTools"))->isEnabled());
 }
@@ -165,3 +174,54 @@ TEST_F(QuentaMainWindowTest, OwnNumberFromTheSimIsPlainTextAndNeedsADigit)
 }
 
 } // namespace
+
+// A side button whose target the configuration leaves out takes no click and its tool
+// tip says why; with a target it is on and its tip says what it does.
+namespace {
+struct SideButtonCase {
+    const char *button;
+    bool enabled;
+    const char *tipId;
+};
+void expectSideButtons(OvFormMain_Quenta *main, std::initializer_list<SideButtonCase> cases)
+{
+    for (const SideButtonCase &c : cases) {
+        auto *button = main->findChild<QPushButton *>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->isEnabled(), c.enabled) << c.button;
+        EXPECT_EQ(button->toolTip(), OvLanguageTool::GetInstance()->GetWording(QString::fromLatin1(c.tipId))) << c.button;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << c.button;
+    }
+}
+} // namespace
+
+TEST_F(QuentaMainWindowTest, SideButtonsWithoutATargetAreOffAndSayWhy)
+{
+    setConfig(QStringLiteral("UpdateConfig"), QStringLiteral("EnableUpdate"), QStringLiteral("0"));
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("UpgradeUrl"), QString());
+    QFile::remove(path(QStringLiteral("Help/FAQ.html")));
+    OvFormMain_Quenta *main = window();
+    ASSERT_NE(main, nullptr);
+    expectSideButtons(main, {{"pushButtonAccount", false, "MainForm_pushButtonAccount_NotSet_Tip"},
+                             {"pushButtonUpgrade", false, "MainForm_pushButtonUpgrade_NotSet_Tip"},
+                             {"pushButtonHelpCall", false, "MainForm_pushButtonHelpCall_NotSet_Tip"},
+                             {"pushButtonFaq", false, "MainForm_pushButtonFaq_NotSet_Tip"}});
+    // The modem's state never turns on a help line that has no number.
+    main->setMainButtonStatus(true);
+    EXPECT_FALSE(main->findChild<QPushButton *>(QStringLiteral("pushButtonHelpCall"))->isEnabled());
+}
+
+TEST_F(QuentaMainWindowTest, SideButtonsWithATargetAreOnAndSayWhatTheyDo)
+{
+    setConfig(QStringLiteral("UpdateConfig"), QStringLiteral("EnableUpdate"), QStringLiteral("1"));
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("AccountUrl"), QStringLiteral("https://account.example.org/"));
+    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("HelpCallNum"), QStringLiteral("+4930123456"));
+    OvFormMain_Quenta *main = window();
+    ASSERT_NE(main, nullptr);
+    main->setMainButtonStatus(true);
+    // Upgrade without a page of the operator checks for a newer program.
+    expectSideButtons(main, {{"pushButtonAccount", true, "MainForm_pushButtonAccount_Tip"},
+                             {"pushButtonUpgrade", true, "MainForm_pushButtonUpgrade_Tip"},
+                             {"pushButtonHelpCall", true, "MainForm_pushButtonHelpCall_Tip"},
+                             {"pushButtonFaq", true, "MainForm_pushButtonFaq_Tip"}});
+}

@@ -226,7 +226,8 @@ TEST_F(R19KApnTest, EveryAnswerToAWarningKeepsTheEditorOpen)
     for (const char *how : {"pushButtonOK", "esc", "pushButtonClose"}) {
         QStringList seen;
         const QString name = QStringLiteral("New ") + QLatin1String(how);
-        Script user({typeName(QString()), press("pushButtonOk"), answerWarning(how, &seen),
+        // (A new profile's empty name is its hint, taken as given: two taken names warn.)
+        Script user({typeName(QStringLiteral("Taken")), press("pushButtonOk"), answerWarning(how, &seen),
                      typeName(QStringLiteral("Taken")), press("pushButtonOk"), answerWarning(how, &seen),
                      [this] { return editor->isVisible() && !shownWarning(); },  // still open after both
                      typeName(name), press("pushButtonOk")});

@@ -48,6 +48,9 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
             if (!id.startsWith(form->objectName() + QLatin1Char('_')) || !id.endsWith(QStringLiteral("_Str")) ||
                 OvLanguageTool::GetInstance()->GetWording(id).contains(QStringLiteral("%1")))
                 continue;
+            // The main window's title names the page in front.
+            if (id == QStringLiteral("MainForm_labelMainTitle_Str"))
+                continue;
             if (auto *label = qobject_cast<QLabel *>(form->findFormChild(id)))
                 EXPECT_EQ(label->text(), OvLanguageTool::GetInstance()->GetWording(id)) << id.toStdString();
         }

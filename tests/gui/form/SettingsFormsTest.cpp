@@ -58,8 +58,8 @@ TEST_F(SettingsFormsTest, ContainerStartsOnSecurityAndSwitchesByButtonAndEvent)
     ASSERT_NE(container, nullptr);
     auto *stack = container->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetSettings"));
     ASSERT_NE(stack, nullptr);
-    // 43, 45, 46, 50, 48, 49, 54, 51 and the language page; no diagnostics page here.
-    EXPECT_EQ(stack->count(), 9);
+    // 43, 45, 46, 50, 48, 49, 54, 51, diagnostics, updates and the language page.
+    EXPECT_EQ(stack->count(), 11);
     EXPECT_EQ(stack->indexOf(registry().GetOvForm(OvForms::ConnectSetting)), 0);
     EXPECT_EQ(shownPage(container, "stackedWidgetSettings"), registry().GetOvForm(OvForms::SecuritySetting));
     EXPECT_EQ(container->currentFormId(), OvForms::SecuritySetting);
@@ -67,29 +67,23 @@ TEST_F(SettingsFormsTest, ContainerStartsOnSecurityAndSwitchesByButtonAndEvent)
     container->findChild<QPushButton *>(QStringLiteral("pushButtonLanguageChange"))->click();
     EXPECT_EQ(shownPage(container, "stackedWidgetSettings"), registry().GetOvForm(OvForms::LanguageChange));
 
-    // Pages not stacked here are only recorded.
-    container->slotSwitchToUpdateSettingForm();
-    EXPECT_EQ(container->currentFormId(), OvForms::UpdateSetting);
-    EXPECT_EQ(shownPage(container, "stackedWidgetSettings"), registry().GetOvForm(OvForms::LanguageChange));
+    // Every button of the list leads to its page, the diagnostics and update pages too
+    // (a button that shows nothing was the fault).
+    for (const char *button : {"pushButtonDiagnose", "pushButtonUpdateSettings"}) {
+        auto *b = container->findChild<QPushButton *>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+        EXPECT_NE(shownPage(container, "stackedWidgetSettings"), registry().GetOvForm(OvForms::LanguageChange)) << button;
+    }
+    EXPECT_EQ(shownPage(container, "stackedWidgetSettings"), registry().GetOvForm(OvForms::UpdateSetting));
 
     QCoreApplication::sendEvent(container, new OvEvent(QEvent::Type(OvEventType::OpenApnSettings)));
     EXPECT_EQ(shownPage(container, "stackedWidgetSettings"), registry().GetOvForm(OvForms::ConnectSetting));
     QCoreApplication::sendEvent(container, new OvEvent(QEvent::Type(OvEventType::OpenDiagnostics)));
     EXPECT_EQ(container->currentFormId(), 60);
-    EXPECT_EQ(shownPage(container, "stackedWidgetSettings"), registry().GetOvForm(OvForms::ConnectSetting));
+    EXPECT_EQ(shownPage(container, "stackedWidgetSettings"), registry().GetOvForm(OvForms::Diagnose));
 
     EXPECT_EQ(container->findChild<QPushButton *>(QStringLiteral("pushButtonSecuritySettings"))->text(), QStringLiteral("Security"));
-}
-
-TEST_F(SettingsFormsTest, DiagnosticsPageIsStackedOnlyOnItsPlatform)
-{
-    setConfig(QStringLiteral("PublicConfig"), QStringLiteral("UI_Platform"), QStringLiteral("T36W"));
-    auto *container = built<OvFormSetting>(OvForms::Setting);
-    auto *stack = container->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetSettings"));
-    ASSERT_EQ(stack->count(), 10);
-    EXPECT_EQ(stack->indexOf(registry().GetOvForm(60)), 8);
-    container->slotSwitchToDiagnoseForm();
-    EXPECT_EQ(stack->currentWidget(), registry().GetOvForm(60));
 }
 
 TEST_F(SettingsFormsTest, ModuleStartsOnSystemSettingsAndGoesBackThere)

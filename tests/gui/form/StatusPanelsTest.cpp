@@ -128,6 +128,41 @@ TEST_F(StatusPanelTest, DeviceStatusFollowsTheLastSignalHandled)
     EXPECT_EQ(panel->statusWordingId(), QStringLiteral("Status_Device_Starting"));
 }
 
+// The panel is built when its page is first opened, after the modem came up: it shows
+// the state of that moment, not "no modem" (the fault: a ready modem read "No modem ready").
+TEST_F(StatusPanelTest, DeviceStatusBuiltLateStartsFromTheCurrentState)
+{
+    struct Case {
+        const char *what;
+        int device;
+        int serviceType;
+        DATA_CONNECT_STATE connection;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"ready and registered", OvServiceMainBeanForUiRead::DeviceStarted, 2, CONNECT_STATE_DISCONNECTED,
+         "Status_Ready_To_Connect"},
+        {"ready, not registered", OvServiceMainBeanForUiRead::DeviceStarted, 0, CONNECT_STATE_DISCONNECTED,
+         "Status_Not_Registered"},
+        {"starting", OvServiceMainBeanForUiRead::DeviceOpened, 0, CONNECT_STATE_DISCONNECTED, "Status_Device_Starting"},
+        {"connected", OvServiceMainBeanForUiRead::DeviceStarted, 2, CONNECT_STATE_CONNECTED, ""},
+        {"no modem", OvServiceMainBeanForUiRead::DeviceRemoved, 0, CONNECT_STATE_DISCONNECTED, "Status_Device_Off"},
+    };
+    for (const Case &c : cases) {
+        registry().resetForTests();
+        OvTopFormManager::InitFormName();
+        mainBean()->m_DeviceStatus = c.device;
+        mainBean()->m_SimStatus = 0;
+        networkBean()->m_ServiceType = c.serviceType;
+        connectBean()->m_ConnectState = c.connection;
+        auto *panel = built<OvFormDeviceStatus>(OvForms::DeviceStatus);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->statusWordingId(), QLatin1String(c.expected)) << c.what;
+    }
+    connectBean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+    mainBean()->m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceRemoved;
+}
+
 TEST_F(StatusPanelTest, DeviceStatusIsEmptyWhileAConnectionIsDialledOrUp)
 {
     auto *panel = built<OvFormDeviceStatus>(OvForms::DeviceStatus);

@@ -222,14 +222,17 @@ TEST_F(TrayIconTest, UnreadInTrayStopsWhenNoUnreadSimMessageIsLeft)
 
 TEST_F(TrayIconTest, MenuHoldsWhatTheConfigurationEnables)
 {
+    const char *const keys[] = {"TrayIcon_TrayMenu_Language", "TrayIcon_TrayMenu_Diagnose", "TrayIcon_TrayMenu_About",
+                                "TrayIcon_TrayMenu_ResetFactory", "TrayIcon_TrayMenu_Update"};
+    for (const char *key : keys)
+        setConfig(QStringLiteral("TrayIconFunction"), QLatin1String(key), QStringLiteral("disabled"));
     {
         OvSystemTrayIcon &icon = makeTray();
         EXPECT_EQ(menuEntries(icon.trayMenu()), (QStringList{"actionTrayHelp", "actionTrayExit"}));
         EXPECT_EQ(icon.contextMenu(), icon.trayMenu());
         EXPECT_EQ(icon.exitAction()->text(), tip("TrayIcon_Exit_Str"));
     }
-    for (const char *key : {"TrayIcon_TrayMenu_Language", "TrayIcon_TrayMenu_Diagnose", "TrayIcon_TrayMenu_About",
-                            "TrayIcon_TrayMenu_ResetFactory", "TrayIcon_TrayMenu_Update"})
+    for (const char *key : keys)
         setConfig(QStringLiteral("TrayIconFunction"), QLatin1String(key), QStringLiteral("enabled"));
     // One language only: no submenu, whatever the configuration says.
     EXPECT_EQ(menuEntries(makeTray().trayMenu()),

@@ -92,7 +92,10 @@ private:
             find<QPushButton>(input, "pushButtonCancel")->click();
             return;
         }
-        find<QTextEdit>(input, "textEditInputString")->setPlainText(m_Input);
+        if (input->isOneLine())
+            find<QLineEdit>(input, "lineEditInputString")->setText(m_Input);
+        else
+            find<QTextEdit>(input, "textEditInputString")->setPlainText(m_Input);
         find<QPushButton>(input, "pushButtonOK")->click();
     }
 
@@ -385,7 +388,7 @@ TEST_F(UssdFormsTest, TheEditorAddsEditsAndDeletesShortcutsOfItsGroup)
         User user;
         user.answerQuestion(ok);
         find<QPushButton>(edit, "pushButtonUssdDelete")->click();
-        EXPECT_EQ(user.questions, QStringList{word("Warning_DeleteAPN_str")});
+        EXPECT_EQ(user.questions, QStringList{word("Warning_DeleteUssdShortcut_str")});
         EXPECT_EQ(list->model()->rowCount(), ok ? 1 : 2);
     }
 

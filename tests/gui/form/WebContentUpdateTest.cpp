@@ -361,8 +361,9 @@ TEST(WebContentShippedConfig, DownloadAndInstallSidesNameTheSameFolders)
     EXPECT_EQ(key("tempDownloadFolderHome"), QStringLiteral("main"));
     EXPECT_EQ(key("tempDownloadFolderAd"), QStringLiteral("side"));
     EXPECT_EQ(key("tempDownloadFolderMin"), QStringLiteral("mini"));
-    // Off until a deployment names its content host.
-    EXPECT_EQ(key("NeedUpdateHtml"), QStringLiteral("0"));
+    // The shipped program refreshes its operator pages once a connection is up.
+    EXPECT_EQ(key("NeedUpdateHtml"), QStringLiteral("1"));
+    EXPECT_FALSE(key("WebContentHost").isEmpty());
     EXPECT_TRUE(key("WebContentCaFile").isEmpty());
     for (const char *url : {"HomeOnlineUrl", "MainSideAdOnlineUrl", "MiniMainOnlineUrl"})
         EXPECT_TRUE(key(url).startsWith(QStringLiteral("https://"))) << url;

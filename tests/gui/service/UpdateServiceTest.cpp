@@ -215,10 +215,59 @@ TEST_F(UpdateServiceTest, ServiceSendsItsMessagesAndFollowsTheUpdatersAnswers)
     EXPECT_FALSE(service.closeKovilso()) << "update support off";
 }
 
+// A check the user asks for always ends in a standing the forms show: not set up, no
+// updater, then the updater's own answer; automatic checks and stray answers change nothing.
+TEST_F(UpdateServiceTest, AManualCheckEndsInAResultTheFormsCanShow)
+{
+    using R = OvServiceUpdateBeanForUiRead;
+    netCard()->m_Imei = QStringLiteral("356938035643809");
+    OvConfig::writeSwitch(OvConfigKey::EnableUpdate, false);
+    {
+        OvServiceUpdate off;
+        off.Init();
+        EXPECT_FALSE(off.startUpdate(false));
+        EXPECT_EQ(bean(off)->m_CheckResult, R::CheckNotConfigured);
+    }
+    OvConfig::writeSwitch(OvConfigKey::EnableUpdate, true);
+    {
+        OvServiceUpdate alone;
+        alone.Init();
+        EXPECT_FALSE(alone.startUpdate(false)) << "no updater: nothing was asked";
+        EXPECT_EQ(bean(alone)->m_CheckResult, R::CheckNoUpdater);
+    }
+
+    FakeUpdater updater;
+    ASSERT_TRUE(updater.listen());
+    OvServiceUpdate service;
+    service.Init();
+    QSignalSpy changed(bean(service), &R::signalCheckResultChanged);
+    EXPECT_TRUE(service.startUpdate(true));
+    EXPECT_EQ(bean(service)->m_CheckResult, R::CheckNone) << "automatic checks are not reported";
+    ASSERT_TRUE(updater.send(OvUpdaterFrame::Encode(QStringLiteral("uptodate"))));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(bean(service)->m_CheckResult, R::CheckNone);
+
+    const struct {
+        const char *answer;
+        R::CheckResult result;
+    } answers[] = {{"uptodate", R::CheckUpToDate}, {"found", R::CheckFound}, {"checkfailed", R::CheckFailed}};
+    for (const auto &a : answers) {
+        SCOPED_TRACE(a.answer);
+        EXPECT_TRUE(service.startUpdate(false));
+        EXPECT_EQ(bean(service)->m_CheckResult, R::CheckRunning);
+        const int before = changed.count();
+        ASSERT_TRUE(updater.send(OvUpdaterFrame::Encode(QString::fromLatin1(a.answer))));
+        EXPECT_TRUE(WaitUntil([&] { return changed.count() == before + 1; }, 5000));
+        EXPECT_EQ(bean(service)->m_CheckResult, a.result);
+        EXPECT_FALSE(R::checkResultWordingId(a.result).isEmpty());
+    }
+}
+
 TEST_F(UpdateServiceTest, UpdateSupportOffMakesNoLinkAndSendsNothing)
 {
     FakeUpdater updater;
     ASSERT_TRUE(updater.listen());
+    OvConfig::writeSwitch(OvConfigKey::EnableUpdate, false);
     OvServiceUpdate service;
     service.Init();
     EXPECT_EQ(service.link(), nullptr);

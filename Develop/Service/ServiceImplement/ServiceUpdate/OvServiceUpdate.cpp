@@ -86,13 +86,27 @@ bool OvServiceUpdate::sendToUpdater(const QString &message, bool flush)
 bool OvServiceUpdate::startUpdate(bool automatic)
 {
     OV_SERVICE_TRACE;
+    // A check the user asked for always ends in a standing the forms can show.
+    const auto tell = [this, automatic](OvServiceUpdateBeanForUiRead::CheckResult result) {
+        if (!automatic)
+            m_Bean.setCheckResult(result);
+    };
+    if (!OvConfig::isOn(OvConfigKey::EnableUpdate)) {
+        tell(OvServiceUpdateBeanForUiRead::CheckNotConfigured);
+        return false;
+    }
     const QString imei = netCardBean() ? netCardBean()->m_Imei.trimmed() : QString();
     if (imei.isEmpty()) {
         WriteLog(QStringLiteral("IMEI is empty!!!!"), Ov_LOG_WARNING);
+        // The forms tell the user that the modem's identity is missing.
         if (OvConfig::number(updateKey("NeedCheckIMEI"), 1) != 0)
             return false;
     }
-    sendToUpdater(automatic ? QStringLiteral("1") : QStringLiteral("2"));
+    if (!sendToUpdater(automatic ? QStringLiteral("1") : QStringLiteral("2"))) {
+        tell(OvServiceUpdateBeanForUiRead::CheckNoUpdater);
+        return false;
+    }
+    tell(OvServiceUpdateBeanForUiRead::CheckRunning);
     return true;
 }
 
@@ -177,6 +191,14 @@ void OvServiceUpdate::slotRecvMsgFromSocket(QString &message)
     } else if (message == QLatin1String("switch")) {
         m_Bean.emitUpdateSignal(UPDATE_SIGNAL_MESSAGE_FROM_UPDATER);
         WriteLog(QStringLiteral("OvServiceUpdate::slotRecvMsgFromSocket receive switch form updater"), Ov_LOG_DEBUG);
+    } else if (m_Bean.m_CheckResult == OvServiceUpdateBeanForUiRead::CheckRunning) {
+        // The outcome of the user's check (automatic checks are not reported).
+        if (message == QLatin1String("uptodate"))
+            m_Bean.setCheckResult(OvServiceUpdateBeanForUiRead::CheckUpToDate);
+        else if (message == QLatin1String("found"))
+            m_Bean.setCheckResult(OvServiceUpdateBeanForUiRead::CheckFound);
+        else if (message == QLatin1String("checkfailed"))
+            m_Bean.setCheckResult(OvServiceUpdateBeanForUiRead::CheckFailed);
     }
 }
 

@@ -31,3 +31,23 @@ void OvServiceUpdateBeanForUiRead::emitUpdateSignal(UPDATE_SIGNAL_TYPE type)
     case UPDATE_SIGNAL_USER_CANCEL_UPDATE: emit signalUpdateUserCanelUpdate(); break;
     }
 }
+
+void OvServiceUpdateBeanForUiRead::setCheckResult(CheckResult result)
+{
+    m_CheckResult = result;
+    emit signalCheckResultChanged();
+}
+
+QString OvServiceUpdateBeanForUiRead::checkResultWordingId(CheckResult result)
+{
+    switch (result) {
+    case CheckNone: break;
+    case CheckRunning: return QStringLiteral("UpdateResult_Checking_str");
+    case CheckUpToDate: return QStringLiteral("UpdateResult_UpToDate_str");
+    case CheckFound: return QStringLiteral("UpdateResult_Found_str");
+    case CheckFailed: return QStringLiteral("UpdateResult_CheckFailed_str");
+    case CheckNoUpdater: return QStringLiteral("UpdateResult_NoUpdater_str");
+    case CheckNotConfigured: return QStringLiteral("UpdateResult_NotConfigured_str");
+    }
+    return {};
+}

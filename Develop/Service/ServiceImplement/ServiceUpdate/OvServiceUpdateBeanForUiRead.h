@@ -14,12 +14,29 @@ enum UPDATE_SIGNAL_TYPE {
 class OvServiceUpdateBeanForUiRead : public OvServiceBeanBase {
     Q_OBJECT
 public:
+    // Where the last check for updates asked for by the user stands.
+    enum CheckResult {
+        CheckNone = 0,       // none asked for yet
+        CheckRunning,        // handed to the updater, no answer yet
+        CheckUpToDate,       // the newest version is installed
+        CheckFound,          // a newer version was found (the updater installs it)
+        CheckFailed,         // the updater could not reach the update server
+        CheckNoUpdater,      // the updater is not running, nothing was checked
+        CheckNotConfigured,  // update support is off in the configuration
+    };
+
     OvServiceUpdateBeanForUiRead() { clearStatus(); }
 
     // Back to the start values; the switches of section UpdateConfig are read again.
     void clearStatus();
     // Emits the signal of the type; other values emit nothing.
     void emitUpdateSignal(UPDATE_SIGNAL_TYPE type);
+    // Stores the check's new standing and tells the forms.
+    void setCheckResult(CheckResult result);
+    // The wording id that tells the user a check's standing ("" for CheckNone).
+    static QString checkResultWordingId(CheckResult result);
+
+    CheckResult m_CheckResult = CheckNone;
 
     // The update settings as last read or set (section UpdateConfig).
     bool m_IsAutoUpdate = true;
@@ -48,4 +65,6 @@ signals:
     void signalUpdateUIVersionByFW();
     // The user cancelled the update in the updater.
     void signalUpdateUserCanelUpdate();
+    // A check asked for by the user changed its standing (m_CheckResult).
+    void signalCheckResultChanged();
 };
