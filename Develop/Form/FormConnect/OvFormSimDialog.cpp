@@ -55,5 +55,8 @@ bool OvFormSimDialog::eventFilter(QObject *watched, QEvent *event)
 
 QString OvFormSimDialog::countText(const QString &wordingId, int count)
 {
+    // A count the modem cannot tell (-1) is not shown at all.
+    if (count < 0)
+        return QString();
     return GetWording(wordingId).replace(QStringLiteral("%1"), QString::number(count));
 }
