@@ -10,7 +10,10 @@ bool readRetryCounters(RetryCounters& counters)
 {
     const int result = SDKCFG_DeviceTypeIsIcera() ? PINNUM_Read(&counters.pin, &counters.puk)
                                                   : ZPINPUK_Test(&counters.pin, &counters.puk);
-    return result == PEM_ERROR_SUCCESS;
+    if (result == PEM_ERROR_SUCCESS) return true;
+    counters.pin = kUnknownRetries;
+    counters.puk = kUnknownRetries;
+    return false;
 }
 
 } // namespace pem::services

@@ -5,12 +5,16 @@
 
 namespace pem::services {
 
+// An attempts count the modem cannot tell (its answer refused or unreadable).
+constexpr s32 kUnknownRetries = -1;
+
 struct RetryCounters {
     s32 pin = 0; // PIN attempts left
     s32 puk = 0; // PUK attempts left
 };
 
-// True when the modem answered; counters that do not parse stay 0.
+// True when the modem answered with both counts; otherwise both are kUnknownRetries
+// (never 0, which would read as a blocked code).
 bool readRetryCounters(RetryCounters& counters);
 
 } // namespace pem::services

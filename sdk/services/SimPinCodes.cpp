@@ -40,10 +40,12 @@ bool putCode(const char* code, std::size_t limit, char (&field)[AT_PIN_CODE_SIZE
 
 // After a successful PIN operation: the counters, then the ladder and the
 // caller's outputs. raise: the operation may raise the ladder to PIN ready.
+// The code was taken even when the counters cannot be read: they are unknown.
 int finish(const pem::log::Trace& trace, bool raise, s32* pinLeft, s32* pukLeft)
 {
     RetryCounters counters;
-    if (!pem::services::readRetryCounters(counters)) return trace.result(PEM_ERROR_FALSE);
+    if (!pem::services::readRetryCounters(counters))
+        KVLOG_OUTPUTWARNING("the attempts left could not be read after a PIN operation");
     if (counters.pin == 0)
         KVS_SetPinReady(0);
     else if (raise)

@@ -15,14 +15,17 @@ constexpr s32 kQueryMode = 2;
 constexpr s32 kAllClasses = 7;
 
 // The counters of a state: read from the modem, or none at all when the SIM
-// cannot tell (no card, dead card, network lock).
-bool countersFor(s32 state, pem::services::RetryCounters& counters)
+// cannot tell (no card, dead card, network lock). Counters the modem's answer
+// does not give are unknown; the state stands without them.
+void countersFor(s32 state, pem::services::RetryCounters& counters)
 {
     switch (state) {
     case KV_PIN_STATE_NOT_INSERTED:
     case KV_PIN_STATE_SIM_FAILURE:
-    case KV_PIN_STATE_NET_PIN_REQUIRED: counters = {}; return true;
-    default: return pem::services::readRetryCounters(counters);
+    case KV_PIN_STATE_NET_PIN_REQUIRED: counters = {}; return;
+    default:
+        if (!pem::services::readRetryCounters(counters))
+            KVLOG_OUTPUTWARNING("KVS_GetPINStatus: the attempts left could not be read");
     }
 }
 
@@ -65,7 +68,7 @@ int KVS_GetPINStatus(s32 id, s32* pStatus, s32* pVerifyRetriesLeft, s32* pUnbloc
     const s32 state = _TranslatePinStateFromSettingToRax(stateCode, cpin, lockStatus);
     if (state == KV_PIN_STATE_ENABLED_VERIFIED || state == KV_PIN_STATE_DISABLED) KVS_SetPinReady(1);
     pem::services::RetryCounters counters;
-    if (!countersFor(state, counters)) return trace.result(PEM_ERROR_COMM_FAILURE);
+    countersFor(state, counters);
 
     *pVerifyRetriesLeft = counters.pin;
     *pUnblockRetriesLeft = counters.puk;

@@ -56,8 +56,8 @@ void OvFormInputLockNetCode::initFormCtrl()
 void OvFormInputLockNetCode::setUnlockLeftTimes(int n)
 {
     m_TimesLeft = n;
-    // A count the modem cannot tell (-1) is not shown as 0 and leaves the code open.
-    SetLabelText(m_pLabelLeftTimes, n < 0 ? QString() : countText(QStringLiteral("SIM_Unlock_Times_Str"), n));
+    // A count the modem cannot tell (-1) leaves the code open.
+    SetLabelText(m_pLabelLeftTimes, countText(QStringLiteral("SIM_Unlock_Times_Str"), n));
     if (n == 0 && m_pLineEditUnlockCode)
         m_pLineEditUnlockCode->setEnabled(false);
 }

@@ -54,13 +54,16 @@ void OvFormInputPuk::translateFormCtrl()
 {
     OvFormBase::translateFormCtrl();
     if (m_pLabelLeftTimes)
-        m_pLabelLeftTimes->setText(m_pLabelLeftTimes->text().replace(QStringLiteral("%1"), QString::number(m_TimesLeft)));
+        m_pLabelLeftTimes->setText(m_TimesLeft < 0 ? QString()
+                                                   : m_pLabelLeftTimes->text().replace(QStringLiteral("%1"),
+                                                                                       QString::number(m_TimesLeft)));
 }
 
 void OvFormInputPuk::setPukTimesLeft(int n, const QString &text)
 {
     m_TimesLeft = n;
-    SetLabelText(m_pLabelLeftTimes, QString(text).replace(QStringLiteral("%1"), QString::number(n)));
+    // A count the modem cannot tell (-1) is not shown.
+    SetLabelText(m_pLabelLeftTimes, n < 0 ? QString() : QString(text).replace(QStringLiteral("%1"), QString::number(n)));
 }
 
 bool OvFormInputPuk::getInputPinPukCode(QString &pin, QString &puk) const

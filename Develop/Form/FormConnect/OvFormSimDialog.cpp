@@ -57,5 +57,8 @@ bool OvFormSimDialog::eventFilter(QObject *watched, QEvent *event)
 
 QString OvFormSimDialog::countText(const QString &wordingId, int count)
 {
+    // A count the modem cannot tell (-1) is not shown at all.
+    if (count < 0)
+        return QString();
     return OvLanguageTool::GetInstance()->GetCountWording(wordingId, count);
 }

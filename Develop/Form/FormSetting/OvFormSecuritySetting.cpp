@@ -84,7 +84,7 @@ int OvFormSecuritySetting::getPinTimesLeft()
     if (auto *sim = getServiceSimCard())
         sim->processCheckPinPukLeftTimes();
     auto *bean = getSimCardReadBean();
-    return bean ? bean->m_PinLeftTimes : 0;
+    return bean ? bean->m_PinLeftTimes : -1;
 }
 
 int OvFormSecuritySetting::getPukTimesLeft()
@@ -92,7 +92,7 @@ int OvFormSecuritySetting::getPukTimesLeft()
     if (auto *sim = getServiceSimCard())
         sim->processCheckPinPukLeftTimes();
     auto *bean = getSimCardReadBean();
-    return bean ? bean->m_PukLeftTimes : 0;
+    return bean ? bean->m_PukLeftTimes : -1;
 }
 
 void OvFormSecuritySetting::movePopUpToMainCenter(OvFormBase &form)
@@ -503,7 +503,7 @@ void OvFormSecuritySetting::doWithPinError()
 {
     const int style = getPinWidget();
     if (style == 1) {
-        if (getPinTimesLeft() < 1) {
+        if (getPinTimesLeft() == 0) { // only a count of 0 is blocked; -1 is unknown
             m_ReturnToPinCtrl = true;
             popupInputPukForm();
             return;
@@ -514,7 +514,7 @@ void OvFormSecuritySetting::doWithPinError()
         popupInputPinForm();
     } else if (style == 2) {
         setInputPincode(QStringLiteral("InputPinForm_labelPInCode_Wrong_Str"));
-        if (getPinTimesLeft() > 0) {
+        if (getPinTimesLeft() != 0) {
             if (m_WarnIncorrectPin)
                 warn(QStringLiteral("Warning_PIN_Failed_Str"), OvMsgBoxOk);
             popupInputPinForm();
@@ -594,7 +594,7 @@ void OvFormSecuritySetting::inputPukSuccess()
 
 void OvFormSecuritySetting::returnPukForm()
 {
-    if (getPukTimesLeft() > 0) {
+    if (getPukTimesLeft() != 0) {
         popupInputPukForm();
         return;
     }
@@ -606,7 +606,7 @@ void OvFormSecuritySetting::returnPukForm()
 
 void OvFormSecuritySetting::slotChangePin()
 {
-    if (getPinTimesLeft() > 0) {
+    if (getPinTimesLeft() != 0) {
         popupChangePinForm();
     } else {
         m_ReturnToPinCtrl = true;
@@ -639,9 +639,9 @@ void OvFormSecuritySetting::acceptChangePinForm(const QString &oldPin, const QSt
 
 void OvFormSecuritySetting::returnChangePin()
 {
-    if (getPinTimesLeft() > 0)
+    if (getPinTimesLeft() != 0)
         popupChangePinForm();
-    else if (getPukTimesLeft() >= 1)
+    else if (getPukTimesLeft() != 0)
         popupInputPukForm();
 }
 

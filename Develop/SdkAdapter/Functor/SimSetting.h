@@ -61,8 +61,9 @@ private:
 
     std::recursive_mutex m_ExchangeLock;
     mutable std::mutex m_Lock;
-    int m_PinLeft = 0;
-    int m_PukLeft = 0;
+    // -1 while the modem has not told (or cannot tell) them.
+    int m_PinLeft = -1;
+    int m_PukLeft = -1;
     SimcardInfo m_Info;
     int m_SpnDisplayCondition = 0;
     std::list<OperatorCode> m_FriendlyOperators;

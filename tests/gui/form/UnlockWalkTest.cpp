@@ -274,6 +274,26 @@ TEST_F(UnlockWalkTest, PukDialogCarriesTheTriesAndSendsPukAndNewPin)
     EXPECT_TRUE(puk->getInputPinCode().isEmpty());
 }
 
+// Regression: a count of tries the modem cannot tell (-1) was shown as "-1" or read
+// as none left. The PIN and PUK dialogs open without a count and take the codes.
+TEST_F(UnlockWalkTest, UnknownTriesOpenTheCodeDialogsWithoutACount)
+{
+    {
+        QStringList seen;
+        User user({enterPin(&seen, QStringLiteral("1234"))});
+        walk(user, OvFormMain::SimStepPin, -1, -1);
+        EXPECT_EQ(seen, QStringList{QStringLiteral("pin:")});
+        EXPECT_EQ(sent("UnlockPin"), 1);
+    }
+    {
+        QStringList seen;
+        User user({enterPuk(&seen, QStringLiteral("12345678"), QStringLiteral("4321"))});
+        walk(user, OvFormMain::SimStepPuk, -1, -1);
+        EXPECT_EQ(seen, QStringList{QStringLiteral("puk:")});
+        EXPECT_EQ(sent("UnlockPuk"), 1);
+    }
+}
+
 TEST_F(UnlockWalkTest, NetworkLockFollowsTheLockMode)
 {
     OvFormBase::getNetCardReadBean()->m_Imei = QStringLiteral("356938035643809");

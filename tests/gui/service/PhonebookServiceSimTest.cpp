@@ -376,6 +376,47 @@ TEST_F(PhonebookPcTest, PcContactsKeepTheirFilesAndAGroupMoveLosesNothing)
     EXPECT_FALSE(QFile::exists(bareRow.getSoundFilePath()));
 }
 
+// Regression: a cut PC contact left its portrait and ring-tone copies on disk; they
+// follow the row, to the pasted row's own names on the PC, away with it to the SIM.
+TEST_F(PhonebookPcTest, ACutContactTakesItsFileCopiesAlong)
+{
+    startMirrored();
+    QSignalSpy finished(bean(), &OvServicePhoneBookBeanForUiRead::signalPasteFinished);
+    struct Case {
+        const char *name;
+        int store;
+        int group;
+    };
+    for (const Case &c : {Case{"into a group", 1, 2}, Case{"to the SIM", 0, -1}}) {
+        SCOPED_TRACE(c.name);
+        OvContactRecord added = contact("Moving", "+4917000077");
+        added.setHeadPortraitPath(makeFile(path("pics/moving.png"), "moving portrait"));
+        added.setSoundFilePath(makeFile(path("sounds/moving.wav"), "moving ring"));
+        ASSERT_TRUE(book()->addPbRecord(added));
+        const OvContactRecord source = rows(1).value(lastPcId());
+        ASSERT_TRUE(QFile::exists(source.getHeadPortraitPath()));
+        ASSERT_TRUE(QFile::exists(source.getSoundFilePath()));
+        const int pasted = finished.count();
+        ASSERT_TRUE(book()->cutPbRecords({source.getID()}));
+        book()->pastePbRecords(c.store, c.group, QString());
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == pasted + 1; }));
+        EXPECT_TRUE(bean()->m_PasteSucceeded);
+        EXPECT_FALSE(rows(1).contains(source.getID()));
+        EXPECT_FALSE(QFile::exists(source.getHeadPortraitPath()));
+        EXPECT_FALSE(QFile::exists(source.getSoundFilePath()));
+        if (c.store == 1) {
+            const OvContactRecord moved = rows(1).value(lastPcId());
+            EXPECT_EQ(moved.getGroupId(), c.group);
+            EXPECT_EQ(contentOf(moved.getHeadPortraitPath()), "moving portrait");
+            EXPECT_EQ(contentOf(moved.getSoundFilePath()), "moving ring");
+        } else {
+            const auto book0 = simNumbers();
+            EXPECT_EQ(std::count_if(book0.begin(), book0.end(), [](const auto &e) { return e.second == "+4917000077"; }),
+                      1);
+        }
+    }
+}
+
 TEST_F(PhonebookPcTest, PasteSplitsForTheSimAndARetriedCutMovesNobodyTwice)
 {
     startMirrored();

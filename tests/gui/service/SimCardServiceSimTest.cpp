@@ -391,4 +391,71 @@ TEST_F(NetLockedSimTest, WaitingForTheUnlockCodePreparesTheImeiForTheDialog)
     EXPECT_FALSE(allLogs().contains("87654321"));
 }
 
+// Regression: a modem whose answer to the attempts-left query cannot be read gave a
+// count of 0 (a blocked code) or no code dialog at all. Refused or unreadable, the
+// count is unknown (-1) and the SIM still waits for its code.
+struct UnknownTries {
+    const char *name;
+    const char *profile;
+    int step;                // the SIM step the start-up reaches
+    const char *command;     // the attempts-left query
+    modemsim::Form form;
+    const char *garbled;     // an answer that does not read, or nullptr: refused
+    int OvServiceSimCardBeanForUiRead::*count;
+};
+
+void PrintTo(const UnknownTries &c, std::ostream *os) { *os << c.name; }
+
+class UnknownTriesTest : public SimCardServiceTest, public ::testing::WithParamInterface<UnknownTries> {
+protected:
+    UnknownTriesTest() { profileText = GetParam().profile; }
+    void SetUp() override
+    {
+        SimCardServiceTest::SetUp();
+        root.write("sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_LockNet=1\n");
+    }
+};
+
+TEST_P(UnknownTriesTest, AnUnreadableCountIsUnknownAndTheCodeIsStillAskedFor)
+{
+    const UnknownTries &c = GetParam();
+    if (c.garbled)
+        sim->setHandler(c.command, c.form, [answer = std::string(c.garbled)](modemsim::ModemState &, const modemsim::Request &) {
+            return modemsim::Reply::ok({answer});
+        });
+    else
+        sim->failNext(c.command, 1000, "+CME ERROR: operation not allowed");
+    QSignalSpy answered(bean(), &OvServiceSimCardBeanForUiRead::signalSimOperationFinished);
+    start();
+    ASSERT_TRUE(WaitUntil([&] { return bean()->m_SimStartStep == c.step; }));
+    if (c.step == 3) // the network lock's count comes with the modem's answer
+        ASSERT_TRUE(WaitUntil([&] { return answered.count() > 0; }));
+    EXPECT_EQ(bean()->*c.count, -1);
+    if (c.step != 3) {
+        EXPECT_EQ(bean()->m_PinLeftTimes, -1);
+        EXPECT_EQ(bean()->m_PukLeftTimes, -1);
+    }
+}
+
+const char *const kPinLocked = "[sim]\npin_lock = on\n";
+const char *const kPukLocked = "[sim]\npin_lock = on\npin_retries = 0\n";
+const char *const kNetLocked = "[sim]\nnet_lock = on\n[vendor]\nzsec = 2,1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    PinPukAndNetworkLock, UnknownTriesTest,
+    ::testing::Values(
+        UnknownTries{"PinRefused", kPinLocked, 1, "+ZPINPUK", modemsim::Form::Test, nullptr,
+                     &OvServiceSimCardBeanForUiRead::m_PinLeftTimes},
+        UnknownTries{"PinGarbled", kPinLocked, 1, "+ZPINPUK", modemsim::Form::Test, "+ZPINPUK: three,ten",
+                     &OvServiceSimCardBeanForUiRead::m_PinLeftTimes},
+        UnknownTries{"PukRefused", kPukLocked, 2, "+ZPINPUK", modemsim::Form::Test, nullptr,
+                     &OvServiceSimCardBeanForUiRead::m_PukLeftTimes},
+        UnknownTries{"PukGarbled", kPukLocked, 2, "+ZPINPUK", modemsim::Form::Test, "+ZPINPUK: 0",
+                     &OvServiceSimCardBeanForUiRead::m_PukLeftTimes},
+        UnknownTries{"NetworkLockRefused", kNetLocked, 3, "+ZNCK", modemsim::Form::Read, nullptr,
+                     &OvServiceSimCardBeanForUiRead::m_LockNetLeftTimes},
+        UnknownTries{"NetworkLockGarbled", kNetLocked, 3, "+ZNCK", modemsim::Form::Read, "+ZNCK: ?",
+                     &OvServiceSimCardBeanForUiRead::m_LockNetLeftTimes}),
+    [](const ::testing::TestParamInfo<UnknownTries> &info) { return std::string(info.param.name); });
+
 } // namespace

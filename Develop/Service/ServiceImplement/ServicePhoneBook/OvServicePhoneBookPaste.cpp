@@ -18,6 +18,8 @@ struct OvServicePhoneBook::PasteRun {
     // contacts counted as pasted, and the cut ones that left the clipboard.
     int uncommitted = 0;
     QVector<OvContactRecord> uncommittedCuts;
+    // PC sources deleted inside the open transaction: their file copies go when it commits.
+    QVector<OvContactRecord> uncommittedDeletes;
     QVector<OvContactRecord> entries; // the clipboard at the start
     int next = 0;                     // the contact being pasted
     QVector<OvContactRecord> simEntries;
@@ -198,6 +200,11 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
             dealWithPasteFinish(run, false);
             return false;
         }
+        // The portrait and ring-tone copies follow the row: the pasted row has its own.
+        if (run->inTransaction)
+            run->uncommittedDeletes.append(source);
+        else
+            removeUserDataFiles(source, {});
         if (source.getGroupId() != -1)
             --m_Bean.m_GroupContactsCount;
         --m_Bean.m_PcContactsCount;
@@ -241,8 +248,11 @@ bool OvServicePhoneBook::closePasteTransaction(const std::shared_ptr<PasteRun> &
         return true;
     run->inTransaction = false;
     if (m_ContactsAccessor->commitOrRollback()) {
+        for (const OvContactRecord &source : std::as_const(run->uncommittedDeletes))
+            removeUserDataFiles(source, {});
         run->uncommitted = 0;
         run->uncommittedCuts.clear();
+        run->uncommittedDeletes.clear();
         return true;
     }
     undoUncommittedPaste(run);
@@ -268,6 +278,7 @@ void OvServicePhoneBook::undoUncommittedPaste(const std::shared_ptr<PasteRun> &r
     m_CutRecords = run->uncommittedCuts + m_CutRecords;
     run->uncommitted = 0;
     run->uncommittedCuts.clear();
+    run->uncommittedDeletes.clear();
 }
 
 // Ends every paste, stopped or whole: what was stored stays, the target is loaded

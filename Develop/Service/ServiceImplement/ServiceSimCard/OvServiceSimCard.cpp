@@ -351,8 +351,8 @@ namespace {
 
 // What a PIN management request reads back on the worker for the GUI thread.
 struct SimOperationOutcome {
-    int pinLeft = 0;
-    int pukLeft = 0;
+    int pinLeft = -1;
+    int pukLeft = -1;
     bool pinLockEnabled = false;
 };
 

@@ -35,13 +35,13 @@ public:
     // Resets everything but the start-up step.
     void ClearStatus()
     {
-        m_PinLeftTimes = 0;
+        m_PinLeftTimes = -1;
         m_IsPinWrong = false;
         m_IsPukWrong = false;
         m_IsLockNetCodeWrong = false;
         m_IsPinLockEnabled = false;
         m_IsRoaming = false;
-        m_PukLeftTimes = 0;
+        m_PukLeftTimes = -1;
         m_LockNetLeftTimes = -1;
         m_PhoneNumber.clear();
         m_Imsi.clear();
@@ -64,14 +64,16 @@ public:
         }
     }
 
-    int m_PinLeftTimes = 0;
+    // The attempts left of each code; -1 while the modem has not told (or cannot tell)
+    // them: unknown, which is neither blocked nor shown.
+    int m_PinLeftTimes = -1;
     bool m_IsPinWrong = false;
     bool m_IsPukWrong = false;
     bool m_IsLockNetCodeWrong = false;
     bool m_IsPinLockEnabled = false;
     bool m_IsRoaming = false;
-    int m_PukLeftTimes = 0;
-    int m_LockNetLeftTimes = -1; // -1 while the modem has not told (or cannot tell) it
+    int m_PukLeftTimes = -1;
+    int m_LockNetLeftTimes = -1;
     QString m_PhoneNumber;
     QString m_Imsi;
     QString m_Iccid;

@@ -82,7 +82,8 @@ PEM_EXPORT s32 KV_SetZRSDL(void);
 
 /* SIM security: PIN, PUK and lock codes --------------------------------- */
 
-/* *pStatus: a KvPinState. The counters are the PIN and PUK attempts left. */
+/* *pStatus: a KvPinState. The counters are the PIN and PUK attempts left, -1 where
+   the modem cannot tell them. */
 PEM_EXPORT s32 KV_GetPINStatus(s32 id, s32* pStatus, s32* pVerifyRetriesLeft, s32* pUnblockRetriesLeft);
 /* PIN of 1 to 10 characters. */
 PEM_EXPORT s32 KV_VerifyPIN(s32 id, const char* pValue, s32* pVerifyRetriesLeft, s32* pUnblockRetriesLeft);
