@@ -49,7 +49,7 @@ protected:
             GTEST_SKIP() << ownNetworkNamespace();
         OvConnectTiming timing;
         timing.retryMs = timing.reconnectMs = 300;
-        timing.connectTimeMs = timing.pollMs = 50;
+        timing.connectTimeMs = timing.pollMs = timing.hiddenPollMs = 50;
         OvConnectTiming::Set(timing);
         ProgramWithModemTest::SetUp();
         QString xml = readText("Config/OvConfig.xml");

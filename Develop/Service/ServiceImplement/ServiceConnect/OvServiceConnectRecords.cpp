@@ -51,6 +51,8 @@ void OvServiceConnect::OnConnectStatisticsChanged()
     // A snapshot taken after the connection was logged would bring its figures back.
     if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTED || m_IsConnectLogSaved)
         return;
+    if (!m_WindowShown)
+        updateDuration(); // no time tick runs: a time limit still sees the duration
     getConnectionInfo(info);
     updateSessionAmount(info);
     m_Bean.EmitConnectSignal(CONNECT_SIGNAL_STATISTICS_CHANGED);
