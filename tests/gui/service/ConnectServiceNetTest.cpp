@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -203,6 +204,38 @@ TEST_F(ConnectServiceTest, ConnectCountsTrafficThenDisconnectWritesOneLogRow)
 }
 
 // Regression: a cancel while connecting was reported as a failure and redialled.
+// Connected, the statistics are read at the rate a user can see them: slowly while
+// every window is hidden (the data limit's pace), once an interval while one shows,
+// and at once when one is shown again.
+TEST_F(ConnectServiceTest, StatisticsFollowWhetherAWindowShows)
+{
+    OvConnectTiming timing = OvConnectTiming::Get();
+    timing.hiddenPollMs = 60000;
+    OvConnectTiming::Set(timing);
+    start();
+    connectByButton();
+    QSignalSpy statistics(bean(), &OvServiceConnectBeanForUiRead::signalConnectStatisticsChanged);
+    QSignalSpy ticks(bean(), &OvServiceConnectBeanForUiRead::signalConnectTimeChanged);
+    QTest::qWait(600);
+    EXPECT_EQ(statistics.count(), 0) << "polled with every window hidden";
+    EXPECT_EQ(ticks.count(), 0) << "the time ticked with every window hidden";
+
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return statistics.count() >= 1; }, 300)) << "showing a window did not poll at once";
+    QTest::qWait(600);
+    EXPECT_GE(statistics.count(), 5);
+    EXPECT_GE(ticks.count(), 5);
+
+    window.hide();
+    QTest::qWait(200);
+    statistics.clear();
+    ticks.clear();
+    QTest::qWait(600);
+    EXPECT_EQ(statistics.count(), 0) << "polled after the window was hidden";
+    EXPECT_EQ(ticks.count(), 0);
+}
+
 TEST_F(ConnectServiceTest, CancelWhileConnectingIsNeitherAFailureNorRedialled)
 {
     setConfig("BasicConfig", "isAutoConnect", "1");
