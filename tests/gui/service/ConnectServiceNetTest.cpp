@@ -179,7 +179,9 @@ TEST_F(ConnectServiceTest, ConnectCountsTrafficThenDisconnectWritesOneLogRow)
     EXPECT_EQ(row->getLocalAddress(), "192.168.8.100");
     EXPECT_GE(row->getRxInByte(), 200000u);
     EXPECT_LE(row->getRxInByte(), pushed + 20000);
-    EXPECT_LE(qint64(row->getDurationTimeInMS()), elapsed);
+    // The row's duration is the session's own clock, started when the service saw the
+    // link up: a moment before this test saw it.
+    EXPECT_LE(qint64(row->getDurationTimeInMS()), elapsed + 200);
     EXPECT_GE(qint64(row->getDurationTimeInMS()), elapsed - 1000);
     EXPECT_LE(qAbs(row->getConnetTime().secsTo(QDateTime::currentDateTime()) - elapsed / 1000), 2);
     // The running item is cleared, the last connection kept for the pages.

@@ -95,6 +95,10 @@ void OvServiceConnect::saveConnectLog()
     IRasConnector *ras = connector();
     if (!ras || m_IsConnectLogSaved)
         return;
+    // The time tick does not run while every window is hidden: the row takes the
+    // session's duration from its clock.
+    if (m_ConnectElapsedTimer.isValid())
+        updateDuration();
     DataServiceInfo info;
     {
         QMutexLocker lock(&m_DataServiceInfoMutex);
