@@ -238,6 +238,22 @@ TEST_F(ConnectServiceTest, StatisticsFollowWhetherAWindowShows)
     EXPECT_EQ(ticks.count(), 0);
 }
 
+// Every window hidden and no data limit on: a statistics pass that finds the figures of
+// the pass before wakes nobody; one that finds traffic is shown.
+TEST_F(ConnectServiceTest, HiddenPassesThatFindNothingNewWakeNobody)
+{
+    start();
+    connectByButton();
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_ConnectionInfo.m_Ipv4Address.isEmpty(); }));
+    QTest::qWait(300);
+    QSignalSpy statistics(bean(), &OvServiceConnectBeanForUiRead::signalConnectStatisticsChanged);
+    QTest::qWait(600); // about 12 passes of 50 ms
+    EXPECT_LE(statistics.count(), 3) << "passes that found nothing new were posted";
+    statistics.clear();
+    pushTraffic(100000);
+    EXPECT_GE(statistics.count(), 1);
+}
+
 TEST_F(ConnectServiceTest, CancelWhileConnectingIsNeitherAFailureNorRedialled)
 {
     setConfig("BasicConfig", "isAutoConnect", "1");

@@ -289,6 +289,11 @@ void OvServiceConnect::enterState(DATA_CONNECT_STATE state)
         m_ConnectElapsedTimer.start();
         m_AutoConnectCount = 0;
         m_WindowShown = anyWindowShown();
+        {
+            QMutexLocker lock(&m_DataServiceInfoMutex);
+            m_StatsPosted = false; // the first pass of a session is always shown
+        }
+        processGetIsLimitControl(); // whether a limit counts every pass (follows the quiet passes)
         if (m_WindowShown)
             restartTimer(m_ConnectTimeTimerId, timing.connectTimeMs);
         m_ConnectThread->setInterval(m_WindowShown ? timing.pollMs : timing.hiddenPollMs);
@@ -314,6 +319,12 @@ void OvServiceConnect::enterState(DATA_CONNECT_STATE state)
         break;
     default: break;
     }
+}
+
+void OvServiceConnect::followQuietPolls()
+{
+    // The graph of a shown window moves with every pass; a limit counts every pass.
+    m_PollQuietly.store(!m_WindowShown && !m_Bean.m_DataLimitControl.m_ChooseLimitControl);
 }
 
 void OvServiceConnect::updateDuration()
@@ -353,6 +364,7 @@ void OvServiceConnect::followAudience()
     if (shown == m_WindowShown)
         return;
     m_WindowShown = shown;
+    followQuietPolls();
     if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTED)
         return;
     const OvConnectTiming timing = OvConnectTiming::Get();

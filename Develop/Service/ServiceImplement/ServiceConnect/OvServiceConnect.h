@@ -106,6 +106,11 @@ private:
     static bool anyWindowShown();
     bool m_AudienceQueued = false;
     bool m_WindowShown = true;
+    // Set on the GUI thread while every window is hidden and no data limit is on: a
+    // statistics pass that finds the figures of the pass before then wakes nobody.
+    std::atomic<bool> m_PollQuietly{false};
+    bool m_StatsPosted = false; // under m_DataServiceInfoMutex: a pass of this session was posted
+    void followQuietPolls();
     bool isConnectedFailedWithDeviceState(DATA_CONNECT_STATE state) const;
     bool isSaveLogWithDeviceState(DATA_CONNECT_STATE state) const;
     bool disconnectConnected();
