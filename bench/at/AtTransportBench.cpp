@@ -340,8 +340,8 @@ void printSideBySide()
 {
     const SideBySideSummary& s = g_sideBySide;
     if (!s.ran) return;
-    constexpr double kGoal = 1.10;
-    const auto verdict = [](double ratio) { return ratio <= kGoal ? "within 1.10" : "ABOVE 1.10"; };
+    constexpr double kGoal = 1.05;
+    const auto verdict = [](double ratio) { return ratio <= kGoal ? "within 1.05" : "ABOVE 1.05"; };
     std::printf("\nAT side by side: %d repetitions, each a block of %d raw and a block of %d SDK AT+CSQ transactions\n"
                 "(pooled figures; CPU = process user + system time per transaction)\n",
                 s.reps, s.block, s.block);

@@ -1,5 +1,5 @@
 // Time from process start to the main window shown: the shipped pemdash (and the
-// base-linked pemdash-base beside it) against the simulated modem (pem-modemsim,
+// R19K and base-linked programs beside it) against the simulated modem (pem-modemsim,
 // standard profile) beside a minimal Qt program that shows one window, in turn on one
 // X server (Xvfb). All answer the test hook on a local socket; a window counts as
 // shown when the hook lists it among the visible top-level windows ("MainForm" for
@@ -95,16 +95,19 @@ void BM_StartupSideBySide(benchmark::State &state)
         state.SkipWithError(stage().error.c_str());
         return;
     }
-    double minimalTotal = 0, pemdashTotal = 0, baseTotal = 0, minimalWorst = 0, pemdashWorst = 0, viewsTotal = 0;
+    double minimalTotal = 0, pemdashTotal = 0, baseTotal = 0, r19kTotal = 0, minimalWorst = 0, pemdashWorst = 0,
+           viewsTotal = 0;
     int runs = 0;
     for (auto _ : state) {
-        int minimalCode = -1, pemdashCode = -1, baseCode = -1;
+        int minimalCode = -1, pemdashCode = -1, baseCode = -1, r19kCode = -1;
         const double minimal = timeStart(PEM_MINIMAL_WINDOW, "MinimalWindow", &minimalCode);
         double views = -1;
         const double pemdash = timeStart(PEM_PEMDASH, "MainForm", &pemdashCode, {}, "toolbar", &views);
         // The base forms alone, for what the edition costs.
         const double base = timeStart(PEM_PEMDASH_BASE, "MainForm", &baseCode);
-        if (minimal < 0 || pemdash < 0 || base < 0 || views < 0 || pemdashCode != 0 || baseCode != 0) {
+        const double r19k = timeStart(PEM_PEMDASH_R19K, "MainForm", &r19kCode);
+        if (minimal < 0 || pemdash < 0 || base < 0 || r19k < 0 || views < 0 || pemdashCode != 0 || baseCode != 0 ||
+            r19kCode != 0) {
             state.SkipWithError("a program did not show its window or did not end with 0");
             return;
         }
@@ -113,6 +116,7 @@ void BM_StartupSideBySide(benchmark::State &state)
         pemdashTotal += pemdash;
         viewsTotal += views;
         baseTotal += base;
+        r19kTotal += r19k;
         minimalWorst = std::max(minimalWorst, minimal);
         pemdashWorst = std::max(pemdashWorst, pemdash);
         ++runs;
@@ -124,6 +128,8 @@ void BM_StartupSideBySide(benchmark::State &state)
     state.counters["ratio"] = pemdashTotal / minimalTotal;
     state.counters["base_ms"] = baseTotal / runs * 1000;
     state.counters["base_ratio"] = baseTotal / minimalTotal;
+    state.counters["r19k_ms"] = r19kTotal / runs * 1000;
+    state.counters["r19k_ratio"] = r19kTotal / minimalTotal;
     // Process start to the toolbar's page loaded in its web view.
     state.counters["views_ms"] = viewsTotal / runs * 1000;
 }

@@ -7,14 +7,25 @@
 //
 // Counters: mms_ms and curl_ms are the medians of the repetitions' wall
 // times, ratio their quotient, curl_own_ms the median of curl's own
-// time_total; after the table one line "RATIO download/curl". PEM_MMS_BENCH_REPS
-// changes the repetitions (default 21).
+// time_total (its transfer without its process start) and transfer_ratio
+// mms_ms over it, the figure the goal is read from (at most 2); after the
+// table the lines "RATIO download/curl". PEM_MMS_BENCH_REPS changes the
+// repetitions (default 21).
+//
+// BM_SendSideBySide: KV_MMS_SendMms of a message of about 300 KB (one slide of
+// text, composed by PemMms) to the same centre through the same proxy, beside
+// curl posting the very m-send-req the centre received, with the same counters.
 #include <benchmark/benchmark.h>
 
 #include "CurlSide.h"
 #include "MmsCentre.h"
 
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,7 +77,7 @@ double download()
     return ms;
 }
 
-double ratio = 0;
+double ratio = 0, transferRatio = 0, sendRatio = 0, sendTransferRatio = 0;
 
 void BM_DownloadSideBySide(benchmark::State& state)
 {
@@ -96,10 +107,81 @@ void BM_DownloadSideBySide(benchmark::State& state)
     state.counters["curl_ms"] = benchside::median(curl);
     state.counters["curl_own_ms"] = benchside::median(curlTransfer);
     ratio = benchside::median(mms) / benchside::median(curl);
+    transferRatio = benchside::median(mms) / benchside::median(curlTransfer);
     state.counters["ratio"] = ratio;
+    state.counters["transfer_ratio"] = transferRatio;
+}
+
+// One send of the composed message; its wall time in ms.
+double send(const uint8_t* body, int32_t length)
+{
+    Peers& p = peers();
+    MmsSendRequest request{};
+    request.to = ::strdup("+4930555");
+    request.subject = ::wcsdup(L"Bench");
+    request.body = const_cast<uint8_t*>(body);
+    request.bodyLength = length;
+    benchside::QuietStdout quiet;
+    const auto start = benchside::Clock::now();
+    const int32_t result = p.api.send(&request, &p.settings.record);
+    const double ms = std::chrono::duration<double, std::milli>(benchside::Clock::now() - start).count();
+    std::free(request.transactionId), std::free(request.to), std::free(request.subject);
+    if (result != 0)
+        std::abort();
+    return ms;
+}
+
+void BM_SendSideBySide(benchmark::State& state)
+{
+    if (!peers().proxy.up() || peers().centre.port() <= 0) {
+        state.SkipWithError("tinyproxy or the MMS centre did not start");
+        return;
+    }
+    int32_t length = 0;
+    const std::wstring text(kSize, L'm');
+    uint8_t* body = mmstest::composeText(peers().api, text.c_str(), &length);
+    if (body == nullptr || length <= 0)
+        return state.SkipWithError("the message could not be composed");
+    send(body, length); // warm up; the centre keeps what it received
+    const auto posts = peers().centre.posts();
+    if (posts.empty())
+        return state.SkipWithError("the centre received nothing");
+    const std::string posted = peers().folder + "/posted.bin";
+    {
+        std::FILE* out = std::fopen(posted.c_str(), "wb");
+        std::fwrite(posts.back().body.data(), 1, posts.back().body.size(), out);
+        std::fclose(out);
+    }
+    const std::string url = peers().centre.url("/mmsc");
+    const int proxy = peers().proxy.port();
+    const std::string type = "application/vnd.wap.mms-message";
+    double transfer = 0;
+    std::vector<double> mms, curl, curlTransfer;
+    for (auto _ : state) {
+        for (int i = 0; i < kReps; ++i) {
+            if (i % 2) {
+                mms.push_back(send(body, length));
+                curl.push_back(benchside::curlPost(url, proxy, posted, type, &transfer));
+            } else {
+                curl.push_back(benchside::curlPost(url, proxy, posted, type, &transfer));
+                mms.push_back(send(body, length));
+            }
+            curlTransfer.push_back(transfer);
+        }
+    }
+    std::free(body);
+    state.counters["mms_ms"] = benchside::median(mms);
+    state.counters["curl_ms"] = benchside::median(curl);
+    state.counters["curl_own_ms"] = benchside::median(curlTransfer);
+    state.counters["posted_kb"] = double(posts.back().body.size()) / 1024.0;
+    sendRatio = benchside::median(mms) / benchside::median(curl);
+    sendTransferRatio = benchside::median(mms) / benchside::median(curlTransfer);
+    state.counters["ratio"] = sendRatio;
+    state.counters["transfer_ratio"] = sendTransferRatio;
 }
 
 BENCHMARK(BM_DownloadSideBySide)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SendSideBySide)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -117,6 +199,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("RATIO download/curl %zu bytes: %.3f\n", kSize, ratio);
+    std::printf("RATIO download/curl %zu bytes: %.3f (against curl's transfer alone %.3f)\n", kSize, ratio,
+                transferRatio);
+    std::printf("RATIO send/curl: %.3f (against curl's transfer alone %.3f)\n", sendRatio, sendTransferRatio);
     return 0;
 }

@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace {
 
 using namespace pembench;
@@ -94,11 +96,15 @@ struct Program {
             return;
         ok = runUntil([] { return bean()->m_SimReady; }, 60000);
     }
-    ~Program()
+    // Quits the program as its Exit does; main calls it while the application object
+    // lives (never a static destructor: the program's quit path needs Qt and the
+    // services, which are gone after main returns).
+    void stop()
     {
         if (ok)
             static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain))
                 ->processDoQuitProcess();
+        ok = false;
         sim.reset();
     }
     // The PC store holds exactly `count` contacts.
@@ -116,10 +122,17 @@ struct Program {
     }
 };
 
+std::unique_ptr<Program> &programSlot()
+{
+    static std::unique_ptr<Program> p;
+    return p;
+}
+
 Program &program()
 {
-    static Program p;
-    return p;
+    if (!programSlot())
+        programSlot() = std::make_unique<Program>();
+    return *programSlot();
 }
 
 void BM_SimMirrorStall(benchmark::State &state)
@@ -228,5 +241,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (programSlot()) {
+        programSlot()->stop();
+        programSlot().reset();
+    }
     return 0;
 }

@@ -44,13 +44,15 @@ private:
     int saved_;
 };
 
-// curl's wall time for a GET of url through the proxy on 127.0.0.1, process
-// start included; transfer gets curl's own time_total (from its request to
-// the last byte).
-inline double curlGet(const std::string& url, int proxyPort, double* transfer)
+// curl's wall time for a request of url through the proxy on 127.0.0.1 (a GET, or
+// what extra asks for), process start included; transfer gets curl's own
+// time_total (from its request to the last byte).
+inline double curlRun(const std::string& url, int proxyPort, const std::vector<std::string>& extra, double* transfer)
 {
     const std::string proxy = "http://127.0.0.1:" + std::to_string(proxyPort);
-    std::vector<std::string> args = {"/usr/bin/curl", "-s", "-f", "-o", "/dev/null", "-w", "%{time_total}", "-x", proxy, url};
+    std::vector<std::string> args = {"/usr/bin/curl", "-s", "-f", "-o", "/dev/null", "-w", "%{time_total}", "-x", proxy};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(url);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -79,6 +81,18 @@ inline double curlGet(const std::string& url, int proxyPort, double* transfer)
         std::abort();
     *transfer = std::strtod(text.c_str(), nullptr) * 1000.0;
     return ms;
+}
+
+inline double curlGet(const std::string& url, int proxyPort, double* transfer)
+{
+    return curlRun(url, proxyPort, {}, transfer);
+}
+
+// A POST of the file's octets with the content type.
+inline double curlPost(const std::string& url, int proxyPort, const std::string& file, const std::string& type,
+                       double* transfer)
+{
+    return curlRun(url, proxyPort, {"--data-binary", "@" + file, "-H", "Content-Type: " + type}, transfer);
 }
 
 inline double median(std::vector<double> v)

@@ -82,9 +82,14 @@ std::vector<u8> CODE_Ucs2ToGsm7(std::wstring_view text, int language) {
 }
 
 std::wstring CODE_Gsm7ToUcs2(std::span<const u8> codes, int language) {
-    const CODEC_TABLE_T& table = CODE_GetCodecTable(language);
     std::wstring text;
-    text.reserve(codes.size());
+    CODE_Gsm7ToUcs2(codes, language, text);
+    return text;
+}
+
+void CODE_Gsm7ToUcs2(std::span<const u8> codes, int language, std::wstring& text) {
+    const CODEC_TABLE_T& table = CODE_GetCodecTable(language);
+    text.reserve(text.size() + codes.size());
     for (size_t i = 0; i < codes.size(); ++i) {
         const u8 code = codes[i];
         if (code == CODE_GSM_ESCAPE) {
@@ -103,5 +108,4 @@ std::wstring CODE_Gsm7ToUcs2(std::span<const u8> codes, int language) {
             text.push_back(static_cast<wchar_t>(table.gsmToUcs2[code]));
         }
     }
-    return text;
 }

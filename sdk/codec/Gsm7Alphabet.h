@@ -21,3 +21,5 @@ std::vector<u8> CODE_Ucs2ToGsm7(std::wstring_view text, int language);
 
 // GSM codes to characters; an escape pair gives one character.
 std::wstring CODE_Gsm7ToUcs2(std::span<const u8> codes, int language);
+// The same appended to `text` (its buffer kept from one message to the next).
+void CODE_Gsm7ToUcs2(std::span<const u8> codes, int language, std::wstring& text);

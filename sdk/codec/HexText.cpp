@@ -1,15 +1,21 @@
 #include "codec/HexText.h"
 
+#include <array>
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// Each character's value as a hex digit, 0xFF for any other character: one
+// load a character on the PDU decoder's path.
+constexpr auto kHexValues = [] {
+    std::array<u8, 256> values{};
+    for (auto& v : values) v = 0xFF;
+    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<u8>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<u8>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) values[c] = static_cast<u8>(c - 'a' + 10);
+    return values;
+}();
 
 }  // namespace
 
@@ -27,16 +33,22 @@ std::string CODE_Bytes2String(std::span<const u8> octets) {
     return text;
 }
 
+bool CODE_HexToOctets(std::string_view hex, u8* out) {
+    if (hex.size() % 2 != 0) return false;
+    unsigned bad = 0;  // any non-digit leaves its high bits set
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const u8 high = kHexValues[static_cast<u8>(hex[i])];
+        const u8 low = kHexValues[static_cast<u8>(hex[i + 1])];
+        bad |= high | low;
+        out[i / 2] = static_cast<u8>(high << 4 | (low & 0x0F));
+    }
+    return (bad & 0xF0) == 0;
+}
+
 std::optional<std::vector<u8>> CODE_String2Bytes(std::string_view hex) {
     if (hex.size() % 2 != 0) return std::nullopt;
-    std::vector<u8> octets;
-    octets.reserve(hex.size() / 2);
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        const int high = hexValue(hex[i]);
-        const int low = hexValue(hex[i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        octets.push_back(static_cast<u8>(high << 4 | low));
-    }
+    std::vector<u8> octets(hex.size() / 2);
+    if (!CODE_HexToOctets(hex, octets.data())) return std::nullopt;
     return octets;
 }
 

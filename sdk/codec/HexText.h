@@ -17,6 +17,9 @@ void CODE_StringtoHex(std::span<const u8> octets, std::string& out);
 // Hex text (either case) to octets; nothing for an odd length or a character
 // that is not a hex digit.
 std::optional<std::vector<u8>> CODE_String2Bytes(std::string_view hex);
+// The same into `out`, which holds at least hex.size() / 2 octets; false as
+// above.
+bool CODE_HexToOctets(std::string_view hex, u8* out);
 
 // Swaps each pair of characters; an odd last character is paired with 'F'
 // first: "12345" gives "2143F5".

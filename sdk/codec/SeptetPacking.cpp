@@ -54,18 +54,23 @@ std::vector<u8> CODE_PackUserData(std::span<const u8> header, std::span<const u8
     return octets;
 }
 
-std::vector<u8> CODE_UnpackSeptets(std::span<const u8> octets, size_t first, size_t count) {
+size_t CODE_UnpackSeptets(std::span<const u8> octets, size_t first, size_t count, std::span<u8> out) {
     const size_t available = octets.size() * 8 / 7;
-    const size_t end = first >= available ? first : std::min(available, first + count);
-    std::vector<u8> septets;
-    septets.reserve(end - first);
+    const size_t end = first >= available ? first : std::min({available, first + count, first + out.size()});
     for (size_t n = first; n < end; ++n) {
         const size_t bit = 7 * n;
         const size_t at = bit / 8;
         const unsigned shift = bit % 8;
         unsigned value = octets[at] >> shift;
         if (shift > 1) value |= static_cast<unsigned>(octets[at + 1]) << (8 - shift);
-        septets.push_back(static_cast<u8>(value & 0x7F));
+        out[n - first] = static_cast<u8>(value & 0x7F);
     }
+    return end - first;
+}
+
+std::vector<u8> CODE_UnpackSeptets(std::span<const u8> octets, size_t first, size_t count) {
+    const size_t available = octets.size() * 8 / 7;
+    std::vector<u8> septets(first >= available ? 0 : std::min(available, first + count) - first);
+    CODE_UnpackSeptets(octets, first, count, septets);
     return septets;
 }

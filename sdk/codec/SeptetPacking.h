@@ -25,3 +25,5 @@ std::vector<u8> CODE_PackUserData(std::span<const u8> header, std::span<const u8
 // Up to count septets read from septet number `first` of packed octets;
 // fewer when the octets end first.
 std::vector<u8> CODE_UnpackSeptets(std::span<const u8> octets, size_t first, size_t count);
+// The same into `out` (at most out.size() septets); the count written.
+size_t CODE_UnpackSeptets(std::span<const u8> octets, size_t first, size_t count, std::span<u8> out);

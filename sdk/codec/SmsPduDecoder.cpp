@@ -10,6 +10,7 @@
 #include "codec/Utf8Text.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,28 @@ public:
 
 private:
     Octets rest_;
+};
+
+// The octets of a PDU in hex text: on the stack for any PDU a modem sends
+// (at most 12 + 164 octets), on the heap for a longer text.
+class PduOctets {
+public:
+    bool read(std::string_view hex) {
+        octets_ = small_.data();
+        if (hex.size() / 2 > small_.size()) {
+            large_.resize(hex.size() / 2);
+            octets_ = large_.data();
+        }
+        size_ = hex.size() / 2;
+        return CODE_HexToOctets(hex, octets_);
+    }
+    Octets span() const { return Octets(octets_, size_); }
+
+private:
+    std::array<u8, 256> small_;
+    std::vector<u8> large_;
+    u8* octets_ = nullptr;
+    size_t size_ = 0;
 };
 
 constexpr u8 kTonMask = 0x70;
@@ -149,12 +172,13 @@ bool readUserData(Reader& in, SmsAlphabet alphabet, SMS_PDU_INFO_T& info) {
         const size_t first = CODE_HeaderSeptets(headerOctets);
         const size_t septets = std::min<size_t>(udl, SMS_TEXT_MAX_CHARS);
         if (septets <= first) return true;
-        const auto codes = CODE_UnpackSeptets(data, first, septets - first);
-        info.text = CODE_Gsm7ToUcs2(codes, info.languageOctet);  // the sender's national table, if any
+        std::array<u8, SMS_TEXT_MAX_CHARS> codes;
+        const size_t count = CODE_UnpackSeptets(data, first, septets - first, codes);
+        // The sender's national table, if any.
+        CODE_Gsm7ToUcs2(std::span<const u8>(codes.data(), count), info.languageOctet, info.text);
     } else if (alphabet == SmsAlphabet::Ucs2) {
         const size_t octets = std::min<size_t>(udl, data.size());
-        if (octets > headerOctets)
-            info.text = CODE_JoinSurrogates(CODE_DecodeUcs2(data.subspan(headerOctets, octets - headerOctets), true));
+        if (octets > headerOctets) CODE_DecodeUcs2Joined(data.subspan(headerOctets, octets - headerOctets), info.text, true);
     }
     if (info.text.size() > SMS_TEXT_MAX_CHARS) info.text.resize(SMS_TEXT_MAX_CHARS);
     return true;
@@ -191,10 +215,10 @@ bool decodeStatusReport(Reader& in, SMS_PDU_INFO_T& info) {
 }  // namespace
 
 bool SMS_DecodePdu(std::string_view pduHex, SMS_PDU_INFO_T& info) {
-    info = SMS_PDU_INFO_T{};
-    const auto octets = CODE_String2Bytes(pduHex);
-    if (!octets) return false;
-    Reader in(*octets);
+    info = SMS_PDU_INFO_T{};  // the strings keep their buffers
+    PduOctets octets;
+    if (!octets.read(pduHex)) return false;
+    Reader in(octets.span());
     if (!readServiceCentre(in, info.serviceCentre) || !in.octet(info.firstOctet)) return false;
     switch (info.firstOctet & 0x03) {
     case SMS_MTI_DELIVER: return decodeDeliver(in, info);
@@ -206,9 +230,9 @@ bool SMS_DecodePdu(std::string_view pduHex, SMS_PDU_INFO_T& info) {
 
 bool SMS_DecodePdu_Class0(std::string_view pduHex, SMS_PDU_INFO_T& info) {
     info = SMS_PDU_INFO_T{};
-    const auto octets = CODE_String2Bytes(pduHex);
-    if (!octets) return false;
-    Reader in(*octets);
+    PduOctets octets;
+    if (!octets.read(pduHex)) return false;
+    Reader in(octets.span());
     u8 pid = 0, dcs = 0;
     if (!in.octet(info.firstOctet) || !readAddress(in, info.originator) || !in.octet(pid) || !in.octet(dcs))
         return false;

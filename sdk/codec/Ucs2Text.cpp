@@ -34,6 +34,24 @@ std::string CODE_UCS2toASC(std::wstring_view text) {
     return hex;
 }
 
+void CODE_DecodeUcs2Joined(std::span<const u8> octets, std::wstring& text, bool wholeLength) {
+    text.reserve(text.size() + octets.size() / 2);
+    const size_t pairs = octets.size() / 2;
+    for (size_t i = 0; i < pairs; ++i) {
+        const u32 high = static_cast<u32>(octets[2 * i] << 8 | octets[2 * i + 1]);
+        if (high == 0 && !wholeLength) return;
+        if (high >= 0xD800 && high <= 0xDBFF && i + 1 < pairs) {
+            const u32 low = static_cast<u32>(octets[2 * i + 2] << 8 | octets[2 * i + 3]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                text.push_back(static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00)));
+                ++i;
+                continue;
+            }
+        }
+        text.push_back(static_cast<wchar_t>(high));
+    }
+}
+
 std::wstring CODE_JoinSurrogates(std::wstring_view units) {
     std::wstring text;
     text.reserve(units.size());

@@ -25,3 +25,7 @@ std::string CODE_UCS2toASC(std::wstring_view text);
 // Joins each UTF-16 surrogate pair of decoded UCS-2 text into one character
 // (senders write characters above U+FFFF so); a lone surrogate stays.
 std::wstring CODE_JoinSurrogates(std::wstring_view units);
+// Octet pairs up to the first zero character (all of them with wholeLength, as
+// CODE_DecodeUcs2) with surrogate pairs joined (as
+// CODE_JoinSurrogates(CODE_DecodeUcs2(octets, wholeLength))), appended to `text`.
+void CODE_DecodeUcs2Joined(std::span<const u8> octets, std::wstring& text, bool wholeLength = false);

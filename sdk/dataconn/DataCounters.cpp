@@ -37,6 +37,19 @@ RxTxCount DataCounters::total()
     return total_;
 }
 
+RxTxCount DataCounters::current()
+{
+    refresh();
+    return total();
+}
+
+bool DataCounters::reporting()
+{
+    std::lock_guard lock(mutex_);
+    return callback_ != nullptr &&
+           (thresholds_.duration != 0 || thresholds_.txBytes != 0 || thresholds_.rxBytes != 0);
+}
+
 void DataCounters::refresh()
 {
     RxTxCount count{};

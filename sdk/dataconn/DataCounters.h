@@ -26,9 +26,15 @@ public:
     // The next refresh takes its counts as the snapshot and reports nothing.
     void markSessionStart();
     // Takes the current object's counters and reports when a threshold is
-    // exceeded. Runs on the state thread.
+    // exceeded. Runs on the state thread while a report is asked for, and on
+    // the thread of a query.
     void refresh();
     RxTxCount total();
+    // The counters as they stand now (refresh, then total): queries read the
+    // interface when they are asked, not on a timer.
+    RxTxCount current();
+    // A report is asked for: the state thread then follows the counters.
+    bool reporting();
 
 private:
     std::mutex mutex_;

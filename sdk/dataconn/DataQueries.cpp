@@ -80,7 +80,7 @@ s32 KVS_GetSessionDuration(uint64_t* pDuration)
     Trace t("KVS_GetSessionDuration");
     if (const int guard = connectedGuard()) return t.result(guard);
     if (pDuration == nullptr) return t.result(PEM_ERROR_INVALID_PARAMETER);
-    *pDuration = dataCounters().total().Duration;
+    *pDuration = dataCounters().current().Duration;
     t.out("pDuration", *pDuration);
     return t.result(PEM_ERROR_SUCCESS);
 }
@@ -90,7 +90,7 @@ s32 KVS_GetByteTotals(uint64_t* pTXTotalBytes, uint64_t* pRXTotalBytes)
     Trace t("KVS_GetByteTotals");
     if (const int guard = connectedGuard()) return t.result(guard);
     if (pTXTotalBytes == nullptr || pRXTotalBytes == nullptr) return t.result(PEM_ERROR_INVALID_PARAMETER);
-    const RxTxCount c = dataCounters().total();
+    const RxTxCount c = dataCounters().current();
     *pTXTotalBytes = c.TxBytes;
     *pRXTotalBytes = c.RxBytes;
     t.out("pTXTotalBytes", *pTXTotalBytes);
@@ -103,7 +103,7 @@ s32 KVS_GetPacketStatus(uint64_t* pTXPacketSuccesses, uint64_t* pRXPacketSuccess
 {
     Trace t("KVS_GetPacketStatus");
     if (const int guard = connectedGuard()) return t.result(guard);
-    const RxTxCount c = dataCounters().total();
+    const RxTxCount c = dataCounters().current();
     put(pTXPacketSuccesses, c.TxPackets);
     put(pRXPacketSuccesses, c.RxPackets);
     for (u32* out : {pTXPacketErrors, pRXPacketErrors, pTXPacketOverflows, pRXPacketOverflows}) put(out, kUnknownCount);

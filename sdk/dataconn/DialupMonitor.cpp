@@ -1,8 +1,12 @@
 #include "dataconn/DialupMonitor.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <system_error>
-#include <unistd.h>
 
 #include "Public/KV_LOG.h"
 #include "dataconn/PppConfigFiles.h"
@@ -31,9 +35,37 @@ void removeLinkMarker()
 
 } // namespace
 
+DialupMonitor::DialupMonitor(ConnectObj& obj) : obj_(obj), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
 DialupMonitor::~DialupMonitor()
 {
     stop();
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
+}
+
+void DialupMonitor::wake()
+{
+    if (wakeFd_ >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+    }
+}
+
+bool DialupMonitor::awaitLinkEvent(const DialupTiming& timing)
+{
+    // A descriptor that turns readable when pppd ends; one per wait (waits end
+    // only on events), so no descriptor outlives the child it follows.
+    const int pidFd = wakeFd_ >= 0 && pppd_.pid() > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pppd_.pid(), 0)) : -1;
+    if (pidFd < 0)
+        return pause(timing.tick);
+    pollfd fds[2] = {{pidFd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
+    }
+    ::close(pidFd);
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
+    return !stopRequestedNow();
 }
 
 bool DialupMonitor::connect()
@@ -84,6 +116,7 @@ void DialupMonitor::disconnect()
     if (state == CONNECTION_STATE_CONNECTING || state == CONNECTION_STATE_CONNECTED) {
         obj_.connectionState = CONNECTION_STATE_DISCONNECTING;
         obj_.rasCommand = RAS_TODISCONNECT;
+        wake();
     }
 }
 
@@ -94,6 +127,7 @@ void DialupMonitor::stop()
         stopRequested_ = true;
     }
     stopSignal_.notify_all();
+    wake();
     if (thread_.joinable())
         thread_.join();
     // A session the thread left unfinished ends here, whether or not its
@@ -140,7 +174,9 @@ void DialupMonitor::run()
     markServiceThread();
     for (;;) {
         const DialupTiming timing = dialupTiming();
-        if (pause(timing.tick) && step(obj_.rasCommand, timing))
+        const u32 command = obj_.rasCommand;
+        const bool goOn = command == RAS_CONNECTED ? awaitLinkEvent(timing) : pause(timing.tick);
+        if (goOn && step(obj_.rasCommand, timing))
             continue;
         std::lock_guard lock(mutex_);
         if (!restartRequested_ || stopRequestedNow()) {
@@ -170,7 +206,11 @@ bool DialupMonitor::step(u32 command, const DialupTiming& timing)
         } else {
             notePppdStarted(pppd_.pid());
         }
-        meter_.emplace();
+        {
+            std::lock_guard meterLock(meterMutex_);
+            meter_.emplace();
+            lastTraffic_ = {};
+        }
         if (!pause(timing.afterStart))
             return false;
         transition(RAS_TOCONNECT, RAS_CONNECTING, CONNECTION_STATE_CONNECTING);
@@ -193,7 +233,7 @@ bool DialupMonitor::step(u32 command, const DialupTiming& timing)
     case RAS_CONNECTED: {
         const u32 state = detectState(CONNECTION_STATE_CONNECTED);
         if (state == CONNECTION_STATE_CONNECTED) {
-            sampleTraffic();
+            // Woken with pppd still running and nothing asked: wait again.
         } else if (state == CONNECTION_STATE_DISCONNECTED && transition(RAS_CONNECTED, RAS_FINISHED)) {
             trace("Ras monitorThread link dropped");
             endSession(timing);
@@ -240,11 +280,16 @@ void DialupMonitor::finish()
     connectObjNotify(obj_.stateCallback, CONNECTION_STATE_DISCONNECTED);
 }
 
-void DialupMonitor::sampleTraffic()
+void DialupMonitor::refreshTraffic()
 {
-    if (!meter_)
+    if (obj_.connectionState != CONNECTION_STATE_CONNECTED)
         return;
-    const auto sample = meter_->sample(kPppInterface);
+    std::lock_guard meterLock(meterMutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (!meter_ || (lastTraffic_ != std::chrono::steady_clock::time_point{} && now - lastTraffic_ < kTrafficReuse))
+        return;
+    lastTraffic_ = now;
+    const auto sample = meter_->sample(pem::net::readNetDevCounters(kPppInterface), now);
     std::lock_guard lock(obj_.dataMutex);
     obj_.rxTxCount = sample.count;
     obj_.rxTxRate = sample.rate;

@@ -2,9 +2,12 @@
 // The monitor of one dial-up connection: a thread that, once a tick, acts on
 // the object's command word. It installs pppd's files and starts pppd,
 // watches the link marker "/etc/ppp/ppp0.lnk" and its own pppd child to learn
-// when the link is up or gone, keeps the ppp0 counters and rates while
-// connected, and on request stops pppd and puts the system's options back.
-// Every end of a session (requested, failed or dropped) restores the options.
+// when the link is up or gone, and on request stops pppd and puts the
+// system's options back. Every end of a session (requested, failed or
+// dropped) restores the options. Once connected it sleeps until pppd ends, a
+// disconnect or a stop (a process descriptor of pppd and a wake-up
+// descriptor), not on a tick; the ppp0 counters and rates are read when a
+// query asks for them (refreshTraffic).
 //
 // The command word and the connection state change together under one mutex;
 // only the transitions to connected and to disconnected reach the state
@@ -38,7 +41,7 @@ inline constexpr const char* kLinkMarkerFile = "/etc/ppp/ppp0.lnk";
 
 class DialupMonitor {
 public:
-    explicit DialupMonitor(ConnectObj& obj) : obj_(obj) {}
+    explicit DialupMonitor(ConnectObj& obj);
     ~DialupMonitor(); // stop()
     DialupMonitor(const DialupMonitor&) = delete;
     DialupMonitor& operator=(const DialupMonitor&) = delete;
@@ -58,6 +61,13 @@ public:
     // is made.
     void stop();
 
+    // While connected: the ppp0 counters and rates into the object, read from
+    // the interface's statistics now unless a read less than kTrafficReuse
+    // ago stands (the queries of one refresh ask one after the other). Any
+    // thread.
+    void refreshTraffic();
+    static constexpr std::chrono::milliseconds kTrafficReuse{200};
+
 private:
     void run();
     // State 0: state and command 1, true. mutex_ held.
@@ -76,7 +86,11 @@ private:
     // pppd stopped, the options restored, the marker removed.
     void endSession(const DialupTiming& timing);
     void finish(); // state 0, command 6, callback with 0
-    void sampleTraffic();
+    // Connected: sleeps until pppd ends, wake() or the tick when pppd cannot
+    // be waited for by descriptor. False when stop() was called.
+    bool awaitLinkEvent(const DialupTiming& timing);
+    // Ends awaitLinkEvent (a disconnect, a stop).
+    void wake();
 
     ConnectObj& obj_;
     std::thread thread_;
@@ -87,7 +101,10 @@ private:
     bool restartRequested_ = false; // under mutex_: connect() before the thread ended
     bool threadEnded_ = false;      // under mutex_: thread_ has left run() or is about to
     DialupProcess pppd_; // used by the monitor thread, and by stop() after the join
-    std::optional<pem::net::TrafficMeter> meter_;
+    int wakeFd_ = -1;    // eventfd: disconnect and stop end the connected wait
+    std::mutex meterMutex_;
+    std::optional<pem::net::TrafficMeter> meter_; // under meterMutex_
+    std::chrono::steady_clock::time_point lastTraffic_{}; // under meterMutex_
 };
 
 } // namespace pem::dataconn

@@ -175,16 +175,20 @@ s32 _RAS_GetConnectionNetworkAdapterInfo(ConnectionNetworkAdapterInfo* out, Conn
 
 s32 _RAS_GetRxTxCount(RxTxCount* out, ConnectObj* self)
 {
-    if (infoOf(self) == nullptr || out == nullptr)
+    RC_Info* info = infoOf(self);
+    if (info == nullptr || out == nullptr)
         return PEM_ERROR_FALSE;
+    info->monitor.refreshTraffic();
     *out = connectObjRead(*self, &ConnectObj::rxTxCount);
     return PEM_ERROR_SUCCESS;
 }
 
 s32 _RAS_GetRxTxRate(RxTxRate* out, ConnectObj* self)
 {
-    if (infoOf(self) == nullptr || out == nullptr)
+    RC_Info* info = infoOf(self);
+    if (info == nullptr || out == nullptr)
         return PEM_ERROR_FALSE;
+    info->monitor.refreshTraffic();
     *out = connectObjRead(*self, &ConnectObj::rxTxRate);
     return PEM_ERROR_SUCCESS;
 }

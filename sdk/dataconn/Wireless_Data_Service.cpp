@@ -127,15 +127,24 @@ void StateThread::run()
         const u32 ipv4 = sessionStates().poll(IpFamily::V4, Con_GetConnectionState);
         // An object without an IPv6 state (dial-up) gives IPv4's.
         if (SDKCFG_SupportIpv6()) sessionStates().poll(IpFamily::V6, Con_GetConnectionStateIpv6, ipv4);
-        if (sessionStates().anyConnected()) dataCounters().refresh();
+        const bool connected = sessionStates().anyConnected();
+        // Counters are read by the queries that ask for them; only a report
+        // with thresholds needs them followed.
+        const bool reporting = connected && dataCounters().reporting();
+        if (reporting) dataCounters().refresh();
         const unsigned every = timing_.autoConnectEvery == 0 ? 1 : timing_.autoConnectEvery;
         if (cycle % every == 0 && g_autoConnect && KVS_IsDeviceOnline() &&
             sessionStates().state(IpFamily::V4) == KV_SESSION_DISCONNECTED)
             Con_Connect();
 
-        const bool idle = sessionStates().state(IpFamily::V4) == KV_SESSION_DISCONNECTED &&
-                          sessionStates().state(IpFamily::V6) == KV_SESSION_DISCONNECTED;
-        if (!pause(!idle || g_autoConnect)) return;
+        // A settled session (connected or disconnected) changes by the state
+        // callbacks, which wake this thread; only the steps between are polled.
+        const auto settled = [](IpFamily family) {
+            const u32 state = sessionStates().state(family);
+            return state == KV_SESSION_DISCONNECTED || state == KV_SESSION_CONNECTED;
+        };
+        const bool follow = !settled(IpFamily::V4) || !settled(IpFamily::V6) || reporting;
+        if (!pause(follow || g_autoConnect)) return;
     }
 }
 

@@ -148,16 +148,15 @@ int CRasConnector::Disconnect()
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         m_Info = DataServiceInfo{};
+        m_SessionInfoRead = false;
     }
     GetConnectionState();
     GetConnectionStateIpv6();
     return KIV_RAX_ERROR_SUCCESS;
 }
 
-DataServiceInfo CRasConnector::GetDataServiceInfo()
+void CRasConnector::readSessionInfo(DataServiceInfo& info)
 {
-    std::lock_guard<std::mutex> hold(m_Lock);
-    DataServiceInfo& info = m_Info;
     if (qSdkApi.KV_GetDefaultProfile != nullptr) {
         u32 type = 0, pdp = 0, ip = 0, dns1 = 0, dns2 = 0, auth = 0;
         char name[128] = {}, apn[128] = {}, user[128] = {};
@@ -198,6 +197,22 @@ DataServiceInfo CRasConnector::GetDataServiceInfo()
             }
         }
     }
+    u32 speed = 0;
+    if (qSdkApi.KV_GetConnectionMaxSpeedInTheory && qSdkApi.KV_GetConnectionMaxSpeedInTheory(&speed) == PEM_ERROR_SUCCESS)
+        info.dwMaxSpeed = speed;
+}
+
+DataServiceInfo CRasConnector::GetDataServiceInfo()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    DataServiceInfo& info = m_Info;
+    // What does not change while a session lasts is read once it is up (again while
+    // its address is missing); each refresh then asks for the counters alone, which
+    // costs the modem and the system nothing per second.
+    const bool up = queryState(false) == DATA_CONNECT_CONNECTED || queryState(true) == DATA_CONNECT_CONNECTED;
+    if (!m_SessionInfoRead || !up)
+        readSessionInfo(info);
+    m_SessionInfoRead = up && !info.strIpv4Address.empty();
     u32 tx = 0, rx = 0;
     if (qSdkApi.KV_GetConnectionRate && qSdkApi.KV_GetConnectionRate(&tx, &rx) == PEM_ERROR_SUCCESS) {
         info.dwTxRate = tx;
@@ -211,9 +226,6 @@ DataServiceInfo CRasConnector::GetDataServiceInfo()
     uint64_t duration = 0;
     if (qSdkApi.KV_GetSessionDuration && qSdkApi.KV_GetSessionDuration(&duration) == PEM_ERROR_SUCCESS)
         info.ullDurationMs = duration;
-    u32 speed = 0;
-    if (qSdkApi.KV_GetConnectionMaxSpeedInTheory && qSdkApi.KV_GetConnectionMaxSpeedInTheory(&speed) == PEM_ERROR_SUCCESS)
-        info.dwMaxSpeed = speed;
     return info;
 }
 

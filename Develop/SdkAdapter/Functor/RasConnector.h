@@ -56,6 +56,8 @@ private:
     int connect(const RasConnectParameter& param, bool ipv6);
     bool doConnect(const RasConnectParameter& param, bool ipv6);
     int queryState(bool ipv6);
+    // The session's constants into info (m_Lock held).
+    void readSessionInfo(DataServiceInfo& info);
 
     mutable std::mutex m_Lock;
     bool m_DataServiceInited = false;
@@ -65,5 +67,8 @@ private:
     int m_LastConnectError = 0;
     SurveyRecord m_Survey;
     DataServiceInfo m_Info;
+    // The session's profile, addresses, DNS servers and theoretical speed are in
+    // m_Info: they stay while the session lasts, so a refresh reads the counters alone.
+    bool m_SessionInfoRead = false;
     bool m_NeedGet = true;
 };

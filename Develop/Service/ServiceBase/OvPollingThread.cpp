@@ -53,6 +53,12 @@ void OvPollingThread::setInterval(int ms)
     m_IntervalMs = ms;
 }
 
+void OvPollingThread::pollNow()
+{
+    QMutexLocker lock(&m_Mutex);
+    m_Wake.wakeAll();
+}
+
 void OvPollingThread::run()
 {
     QMutexLocker lock(&m_Mutex);

@@ -51,7 +51,10 @@ public:
     void stopAndJoin();
     bool polling() const;
 
+    // Takes effect from the next wait.
     void setInterval(int ms);
+    // Ends the wait under way: a cycle runs at once (nothing when not polling).
+    void pollNow();
 
 protected:
     void run() override;

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -49,7 +50,7 @@ protected:
             GTEST_SKIP() << ownNetworkNamespace();
         OvConnectTiming timing;
         timing.retryMs = timing.reconnectMs = 300;
-        timing.connectTimeMs = timing.pollMs = 50;
+        timing.connectTimeMs = timing.pollMs = timing.hiddenPollMs = 50;
         OvConnectTiming::Set(timing);
         ProgramWithModemTest::SetUp();
         QString xml = readText("Config/OvConfig.xml");
@@ -178,7 +179,9 @@ TEST_F(ConnectServiceTest, ConnectCountsTrafficThenDisconnectWritesOneLogRow)
     EXPECT_EQ(row->getLocalAddress(), "192.168.8.100");
     EXPECT_GE(row->getRxInByte(), 200000u);
     EXPECT_LE(row->getRxInByte(), pushed + 20000);
-    EXPECT_LE(qint64(row->getDurationTimeInMS()), elapsed);
+    // The row's duration is the session's own clock, started when the service saw the
+    // link up: a moment before this test saw it.
+    EXPECT_LE(qint64(row->getDurationTimeInMS()), elapsed + 200);
     EXPECT_GE(qint64(row->getDurationTimeInMS()), elapsed - 1000);
     EXPECT_LE(qAbs(row->getConnetTime().secsTo(QDateTime::currentDateTime()) - elapsed / 1000), 2);
     // The running item is cleared, the last connection kept for the pages.
@@ -203,6 +206,54 @@ TEST_F(ConnectServiceTest, ConnectCountsTrafficThenDisconnectWritesOneLogRow)
 }
 
 // Regression: a cancel while connecting was reported as a failure and redialled.
+// Connected, the statistics are read at the rate a user can see them: slowly while
+// every window is hidden (the data limit's pace), once an interval while one shows,
+// and at once when one is shown again.
+TEST_F(ConnectServiceTest, StatisticsFollowWhetherAWindowShows)
+{
+    OvConnectTiming timing = OvConnectTiming::Get();
+    timing.hiddenPollMs = 60000;
+    OvConnectTiming::Set(timing);
+    start();
+    connectByButton();
+    QSignalSpy statistics(bean(), &OvServiceConnectBeanForUiRead::signalConnectStatisticsChanged);
+    QSignalSpy ticks(bean(), &OvServiceConnectBeanForUiRead::signalConnectTimeChanged);
+    QTest::qWait(600);
+    EXPECT_EQ(statistics.count(), 0) << "polled with every window hidden";
+    EXPECT_EQ(ticks.count(), 0) << "the time ticked with every window hidden";
+
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return statistics.count() >= 1; }, 300)) << "showing a window did not poll at once";
+    QTest::qWait(600);
+    EXPECT_GE(statistics.count(), 5);
+    EXPECT_GE(ticks.count(), 5);
+
+    window.hide();
+    QTest::qWait(200);
+    statistics.clear();
+    ticks.clear();
+    QTest::qWait(600);
+    EXPECT_EQ(statistics.count(), 0) << "polled after the window was hidden";
+    EXPECT_EQ(ticks.count(), 0);
+}
+
+// Every window hidden and no data limit on: a statistics pass that finds the figures of
+// the pass before wakes nobody; one that finds traffic is shown.
+TEST_F(ConnectServiceTest, HiddenPassesThatFindNothingNewWakeNobody)
+{
+    start();
+    connectByButton();
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_ConnectionInfo.m_Ipv4Address.isEmpty(); }));
+    QTest::qWait(300);
+    QSignalSpy statistics(bean(), &OvServiceConnectBeanForUiRead::signalConnectStatisticsChanged);
+    QTest::qWait(600); // about 12 passes of 50 ms
+    EXPECT_LE(statistics.count(), 3) << "passes that found nothing new were posted";
+    statistics.clear();
+    pushTraffic(100000);
+    EXPECT_GE(statistics.count(), 1);
+}
+
 TEST_F(ConnectServiceTest, CancelWhileConnectingIsNeitherAFailureNorRedialled)
 {
     setConfig("BasicConfig", "isAutoConnect", "1");

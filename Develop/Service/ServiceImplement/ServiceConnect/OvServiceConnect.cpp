@@ -19,7 +19,12 @@
 #include "OvServiceSystemSettingInterface.h"
 #include "OvServiceUpdateInterface.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QTimerEvent>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +54,8 @@ OvServiceConnect::OvServiceConnect()
       m_RecordStartTime(QDateTime::fromString(QStringLiteral("1980-01-01 00:00:00"), kTimeFormat)),
       m_RecordEndTime(QDateTime::fromString(QStringLiteral("2050-12-12 23:59:59"), kTimeFormat))
 {
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 OvServiceConnect::~OvServiceConnect()
@@ -281,9 +288,16 @@ void OvServiceConnect::enterState(DATA_CONNECT_STATE state)
     case CONNECT_STATE_CONNECTED:
         m_Bean.m_ConnectStartTime = QDateTime::currentDateTime();
         m_ConnectElapsedTimer.start();
-        restartTimer(m_ConnectTimeTimerId, timing.connectTimeMs);
         m_AutoConnectCount = 0;
-        m_ConnectThread->setInterval(timing.pollMs);
+        m_WindowShown = anyWindowShown();
+        {
+            QMutexLocker lock(&m_DataServiceInfoMutex);
+            m_StatsPosted = false; // the first pass of a session is always shown
+        }
+        processGetIsLimitControl(); // whether a limit counts every pass (follows the quiet passes)
+        if (m_WindowShown)
+            restartTimer(m_ConnectTimeTimerId, timing.connectTimeMs);
+        m_ConnectThread->setInterval(m_WindowShown ? timing.pollMs : timing.hiddenPollMs);
         m_ConnectThread->startPolling();
         setInitDisconnectTimeAsConnectTime();
         break;
@@ -305,6 +319,62 @@ void OvServiceConnect::enterState(DATA_CONNECT_STATE state)
         }
         break;
     default: break;
+    }
+}
+
+void OvServiceConnect::followQuietPolls()
+{
+    // The graph of a shown window moves with every pass; a limit counts every pass.
+    m_PollQuietly.store(!m_WindowShown && !m_Bean.m_DataLimitControl.m_ChooseLimitControl);
+}
+
+void OvServiceConnect::updateDuration()
+{
+    const quint64 elapsed = m_ConnectElapsedTimer.isValid() ? quint64(m_ConnectElapsedTimer.elapsed()) : 0;
+    m_Bean.m_ConnectionInfo.m_DurationInMS = elapsed;
+    m_Bean.m_BackupConnectionInfo.m_DurationInMS = elapsed;
+}
+
+bool OvServiceConnect::anyWindowShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget *w) {
+        const Qt::WindowType type = w->windowType();
+        // The tray icon of an X11 tray is a window of its own: it shows no figures.
+        return w->isVisible() && !w->isMinimized() && (type == Qt::Window || type == Qt::Dialog) &&
+               !w->inherits("QSystemTrayIconSys");
+    });
+}
+
+bool OvServiceConnect::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) && !m_AudienceQueued &&
+        watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+        // After the show or hide has taken effect; once for a burst of them.
+        m_AudienceQueued = true;
+        QTimer::singleShot(0, this, &OvServiceConnect::followAudience);
+    }
+    return false;
+}
+
+void OvServiceConnect::followAudience()
+{
+    m_AudienceQueued = false;
+    const bool shown = anyWindowShown();
+    if (shown == m_WindowShown)
+        return;
+    m_WindowShown = shown;
+    followQuietPolls();
+    if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTED)
+        return;
+    const OvConnectTiming timing = OvConnectTiming::Get();
+    m_ConnectThread->setInterval(shown ? timing.pollMs : timing.hiddenPollMs);
+    if (shown) {
+        restartTimer(m_ConnectTimeTimerId, timing.connectTimeMs);
+        m_ConnectThread->pollNow(); // the figures of now, not of the last slow poll
+    } else {
+        killTimerId(m_ConnectTimeTimerId);
     }
 }
 
@@ -334,9 +404,7 @@ void OvServiceConnect::timerEvent(QTimerEvent *event)
             m_Bean.EmitAutoConnectSignal();
         }
     } else if (id == m_ConnectTimeTimerId) {
-        const quint64 elapsed = m_ConnectElapsedTimer.isValid() ? quint64(m_ConnectElapsedTimer.elapsed()) : 0;
-        m_Bean.m_ConnectionInfo.m_DurationInMS = elapsed;
-        m_Bean.m_BackupConnectionInfo.m_DurationInMS = elapsed;
+        updateDuration();
         m_Bean.EmitConnectSignal(CONNECT_SIGNAL_TIME_CHANGED);
     } else {
         killTimer(id);  // a timer replaced since it was started

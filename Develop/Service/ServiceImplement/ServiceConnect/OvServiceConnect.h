@@ -88,6 +88,8 @@ public slots:
 protected:
     void timerEvent(QTimerEvent *event) override;
     void customEvent(QEvent *event) override;
+    // Watches windows being shown and hidden (see followAudience).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Makes the profile the default (configuration, read-bean, list signal).
@@ -97,6 +99,20 @@ private:
     void onDeviceRemoved();
     void onConnectStateChanged();
     void enterState(DATA_CONNECT_STATE state);
+    // While connected: the statistics poll and the time tick at the rate a user can see
+    // them (a window shown: once a second; all hidden: the slow poll for the data limit,
+    // no tick). Runs when a window is shown or hidden.
+    void followAudience();
+    // The session's duration into the read-bean, from its own clock.
+    void updateDuration();
+    static bool anyWindowShown();
+    bool m_AudienceQueued = false;
+    bool m_WindowShown = true;
+    // Set on the GUI thread while every window is hidden and no data limit is on: a
+    // statistics pass that finds the figures of the pass before then wakes nobody.
+    std::atomic<bool> m_PollQuietly{false};
+    bool m_StatsPosted = false; // under m_DataServiceInfoMutex: a pass of this session was posted
+    void followQuietPolls();
     bool isConnectedFailedWithDeviceState(DATA_CONNECT_STATE state) const;
     bool isSaveLogWithDeviceState(DATA_CONNECT_STATE state) const;
     bool disconnectConnected();

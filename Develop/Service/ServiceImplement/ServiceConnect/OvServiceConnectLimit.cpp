@@ -35,6 +35,7 @@ bool OvServiceConnect::processGetIsLimitControl()
 {
     QMutexLocker lock(&m_Mutex);
     m_Bean.m_DataLimitControl.m_ChooseLimitControl = OvConfig::isOn(kChooseLimitControl);
+    followQuietPolls();
     return true;
 }
 

@@ -36,7 +36,16 @@ bool OvServiceConnect::processGetConnectionInfo()
     if (!ras)
         return false;
     QMutexLocker lock(&m_DataServiceInfoMutex);
+    const DataServiceInfo before = m_DataServiceInfo;
     m_DataServiceInfo = ras->GetDataServiceInfo();
+    const DataServiceInfo &now = m_DataServiceInfo;
+    const bool same = now.ullRxTotalBytes == before.ullRxTotalBytes && now.ullTxTotalBytes == before.ullTxTotalBytes &&
+                      now.dwRxRate == before.dwRxRate && now.dwTxRate == before.dwTxRate &&
+                      now.strIpv4Address == before.strIpv4Address && now.strIpv6Address == before.strIpv6Address &&
+                      now.strPrimaryDns == before.strPrimaryDns && now.strSecondaryDns == before.strSecondaryDns;
+    if (same && m_StatsPosted && m_PollQuietly.load())
+        return true; // nothing anyone could see or a limit could count has moved
+    m_StatsPosted = true;
     QCoreApplication::postEvent(this, new OvEvent(QEvent::Type(OvEventType::ConnectionStatsChanged)));
     return true;
 }
@@ -52,6 +61,9 @@ void OvServiceConnect::OnConnectStatisticsChanged()
     // A snapshot taken after the connection was logged would bring its figures back.
     if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTED || m_IsConnectLogSaved)
         return;
+    followQuietPolls();
+    if (!m_WindowShown)
+        updateDuration(); // no time tick runs: a time limit still sees the duration
     getConnectionInfo(info);
     updateSessionAmount(info);
     m_Bean.EmitConnectSignal(CONNECT_SIGNAL_STATISTICS_CHANGED);
@@ -94,6 +106,10 @@ void OvServiceConnect::saveConnectLog()
     const auto ras = connector();
     if (!ras || m_IsConnectLogSaved)
         return;
+    // The time tick does not run while every window is hidden: the row takes the
+    // session's duration from its clock.
+    if (m_ConnectElapsedTimer.isValid())
+        updateDuration();
     DataServiceInfo info;
     {
         QMutexLocker lock(&m_DataServiceInfoMutex);

@@ -308,7 +308,7 @@ s32 countingRead(u32* out, ConnectObj* self)
 
 // At rest the state thread sleeps: it polls while a session is starting or up,
 // and again only once a report or a dial wakes it.
-TEST_F(DataServiceTest, TheStateThreadPollsOnlyWhileASessionIsStartingOrUp)
+TEST_F(DataServiceTest, TheStateThreadPollsOnlyWhileASessionIsStarting)
 {
     ASSERT_EQ(KV_SetSessionStateCallback(onSession), 0);
     ASSERT_EQ(Con_Init(CONNECT_OBJ_ECM), 0);
@@ -332,7 +332,11 @@ TEST_F(DataServiceTest, TheStateThreadPollsOnlyWhileASessionIsStartingOrUp)
     EXPECT_GE(readsOver(300ms), 5) << "a starting session is not followed";
     ecm->connectionState = CONNECTION_STATE_CONNECTED; // no report: the poll finds it
     ASSERT_TRUE(reports.waitForCount(2));
+    // Connected and at rest: the object reports the session's end, nothing polls.
+    std::this_thread::sleep_for(50ms);
+    EXPECT_LE(readsOver(300ms), 1) << "polled while connected";
     ecm->connectionState = CONNECTION_STATE_DISCONNECTED;
+    connectObjNotify(ecm->stateCallback, CONNECTION_STATE_DISCONNECTED);
     ASSERT_TRUE(reports.waitForCount(3));
     std::this_thread::sleep_for(50ms);
     EXPECT_LE(readsOver(300ms), 1) << "polled after the session ended";
