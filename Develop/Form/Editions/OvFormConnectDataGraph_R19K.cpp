@@ -71,7 +71,14 @@ void OvFormConnectDataGraph_R19K::translateFormCtrl()
     SetButtonText(m_pButtonRecords, GetWording(QStringLiteral("ConnectDataGraphForm_pushButtonRecords_Str")));
     SetButtonText(m_pButtonLimit, GetWording(QStringLiteral("ConnectDataGraphForm_pushButtonSetting_Str")));
     SetLabelText(m_pLabelDataNote, GetWording(QStringLiteral("ConnectDataGraphForm_labelNote_Str")));
-    SetLabelText(m_pLabelCurrentRate, GetWording(QStringLiteral("ConnectDataGraphForm_labelCurrentRate_Str")));
+    // The edition's page is too narrow for the caption beside the two rates and the two
+    // buttons: the caption stays hidden and names the rates in their tool tips.
+    const QString caption = GetWording(QStringLiteral("ConnectDataGraphForm_labelCurrentRate_Str"));
+    SetLabelText(m_pLabelCurrentRate, caption);
+    SetCtrlVisible(m_pLabelCurrentRate, false);
+    for (QLabel *rate : {m_pLabelUpRate, m_pLabelDownRate})
+        if (rate)
+            rate->setToolTip(caption);
 }
 
 void OvFormConnectDataGraph_R19K::slotGoToDataRecords()

@@ -120,7 +120,7 @@ const FormRow kForms[] = {
     {OvForms::MessageBoxNewSms, W, W, W},
     {OvForms::MessageBoxSentReport, W, W, W},
     {OvForms::InputMsgBox, W, W, W},
-    {OvForms::Diagnose, W, P, P},
+    {OvForms::Diagnose, P, P, P},
     {OvForms::Toolbar, W, W, W},
     {OvForms::LanguageChange, P, U, U},
     {OvForms::Progress, W, W, W},
