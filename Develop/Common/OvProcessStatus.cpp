@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <unistd.h>
+
 namespace {
 
 // The command names of the running processes, one a line, as the kernel lists them
@@ -52,6 +54,25 @@ bool OvProcessStatus::GetProssStatusMac(const QString &name, int waitMs)
     if (!ps.waitForFinished(waitMs))
         return false; // also when ps cannot start; an unfinished ps is killed with the object
     return listingHasProcess(QString::fromUtf8(ps.readAllStandardOutput()), name);
+}
+
+bool OvProcessStatus::runsProgram(const QString &programPath)
+{
+    const QString wanted = QFileInfo(programPath).canonicalFilePath();
+    if (wanted.isEmpty())
+        return false;
+    const QString deleted = wanted + QStringLiteral(" (deleted)"); // replaced while it runs
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        entry.toULongLong(&isPid);
+        if (!isPid || QFileInfo(proc.filePath(entry)).ownerId() != ::getuid())
+            continue;
+        const QString exe = QFile::symLinkTarget(proc.filePath(entry + QStringLiteral("/exe")));
+        if (exe == wanted || exe == deleted)
+            return true;
+    }
+    return false;
 }
 
 bool OvProcessStatus::listingHasProcess(const QString &listing, const QString &name)

@@ -16,6 +16,10 @@ public:
     static bool GetProssStatus(const QString &name, int waitMs = kDefaultWaitMs);
     static bool GetProssStatusMac(const QString &name, int waitMs = kDefaultWaitMs);
 
+    // True when a process of this user runs the program at this path (the updater of
+    // this program folder, not one of another user or of another copy).
+    static bool runsProgram(const QString &programPath);
+
     // Pure: whether a line of a process listing ends with name as its own word.
     static bool listingHasProcess(const QString &listing, const QString &name);
 

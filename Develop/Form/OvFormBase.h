@@ -154,6 +154,9 @@ public:
     static bool getCheckBoxState(QCheckBox *box);
     static bool getRadioButtonCheckedState(QRadioButton *button);
     static void SetCtrlVisible(QWidget *widget, bool visible);
+    // Scrolls the page area that holds the widget until the widget is in sight (once the
+    // layout has placed it), as for a button that a choice has just brought up.
+    static void bringIntoView(QWidget *widget);
     static void setActionVisble(QAction *action, bool visible);
     static void setActionEnable(QAction *action, bool enabled);
     static void setTextEditEnabled(QTextEdit *edit, bool enabled);

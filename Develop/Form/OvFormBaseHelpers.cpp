@@ -24,7 +24,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -84,6 +86,19 @@ bool OvFormBase::getButtonChecked(QAbstractButton *button) { return button && bu
 bool OvFormBase::getCheckBoxState(QCheckBox *box) { return box && box->isChecked(); }
 bool OvFormBase::getRadioButtonCheckedState(QRadioButton *button) { return button && button->isChecked(); }
 void OvFormBase::SetCtrlVisible(QWidget *widget, bool visible) { if (widget) widget->setVisible(visible); }
+
+void OvFormBase::bringIntoView(QWidget *widget)
+{
+    if (!widget)
+        return;
+    QTimer::singleShot(0, widget, [widget] {
+        for (QWidget *p = widget->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p)) {
+                area->ensureWidgetVisible(widget);
+                return;
+            }
+    });
+}
 void OvFormBase::setActionVisble(QAction *action, bool visible) { if (action) action->setVisible(visible); }
 void OvFormBase::setActionEnable(QAction *action, bool enabled) { if (action) action->setEnabled(enabled); }
 void OvFormBase::setTextEditEnabled(QTextEdit *edit, bool enabled) { if (edit) edit->setEnabled(enabled); }

@@ -6,8 +6,10 @@
 // lock no longer than that, and once it holds the lock ends its network work
 // within it, so an operation stuck on a hostile centre holds up the next one
 // at most until its own deadline.
+#include <chrono>
 #include <cwchar>
 #include <mutex>
+#include <thread>
 
 #include "mms/MMS_Interface.h"
 #include "mms/MMS_Parser.h"
@@ -22,12 +24,28 @@
 
 namespace {
 
-std::timed_mutex gOperation;
+std::mutex gOperation;
+
+// Takes the operation lock, trying until budgetMs have passed. A plain mutex
+// tried in short steps rather than a timed mutex: the thread checker does not
+// see a timed lock taken, and then reports its unlock as a fault. An MMS
+// operation lasts seconds, so the steps cost nothing a user notices.
+bool lockWithin(int64_t budgetMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
+    for (;;) {
+        if (gOperation.try_lock())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 // The operation lock, waited for budgetMs at most.
 class OperationLock {
 public:
-    explicit OperationLock(int64_t budgetMs) : held_(gOperation.try_lock_for(std::chrono::milliseconds(budgetMs))) {}
+    explicit OperationLock(int64_t budgetMs) : held_(lockWithin(budgetMs)) {}
     ~OperationLock()
     {
         if (held_)

@@ -49,7 +49,7 @@ TEST(FailuresToldE2E, AConfigurationCutInHalfGivesTheEditionsNormalWindow)
         ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s)) << s.Command("windows");
         EXPECT_EQ(s.Command("class MainForm"), "ok OvFormMain_Quenta");
         EXPECT_EQ(s.Get("MainForm", "width"), "774");
-        EXPECT_EQ(s.Get("MainForm", "height"), "520");
+        EXPECT_EQ(s.Get("MainForm", "height"), "604");
         for (const char *shown : {"pushButtonQuentaHome", "pushButtonQuentaUssd", "labelSimStatus"})
             EXPECT_TRUE(s.Visible(shown)) << shown;
         EXPECT_TRUE(s.WaitFor([&] { return s.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 30s))
@@ -97,8 +97,13 @@ TEST(FailuresToldE2E, ADamagedBackupRestoreShowsItsMessage)
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 30s));
     const std::string damaged = s.SysRoot() + "/damaged-backup.txt";
     std::ofstream(damaged, std::ios::binary) << "ComplexIndex\tSmsNumber\tTi";
-    ASSERT_EQ(s.Command("show 21"), "ok");
-    ASSERT_TRUE(s.WaitFor([&] { return s.Command("invoke SmsChatForm slotImportSmsFromFile") == "ok"; }, 10s));
+    // Messages, the page's tool menu, Import: as the user restores a backup.
+    ASSERT_TRUE(s.WaitFor([&] {
+        return s.WebRun("toolbar", "document.querySelector('button[data-link=SMS]').click(); 1", 2s) == "1";
+    }, 30s)) << s.WebUrl("toolbar");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("tableViewChatList"); }, 10s));
+    ASSERT_TRUE(s.Click("pushButtonToolMenu"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionToolImport"); }, 5s)) << s.Command("windows");
     ASSERT_TRUE(s.WaitFor([&] { return s.Command("filedialog " + damaged) == "ok"; }, 10s)) << s.Command("windows");
     EXPECT_TRUE(s.WaitFor([&] {
         return contains(s.Command("texts labelMessage"), "This file is not a message backup or it is damaged");

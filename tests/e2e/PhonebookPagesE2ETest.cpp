@@ -368,6 +368,9 @@ TEST(PhonebookPagesE2E, CroppedPortraitGroupChangeListRowActionsAndGroupPage)
     EXPECT_EQ(s.Command("invoke PhonebookListModeForm slotToContactsGroupList").rfind("ok", 0), 0u);
     EXPECT_EQ(s.Command("show 15").rfind("ok", 0), 0u);
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kGroupTree) && s.Rows(kGroupTree) == 4; }, 10s)) << s.Command("windows");
+    // Shown on its own, the page is as narrow as it can be; as wide as the main window's
+    // page area, the contacts' names are not cut.
+    ASSERT_TRUE(s.Set("PhonebookGroup", "minimumWidth", "640"));
     EXPECT_EQ(s.Painted(kGroupTree, 0), "*Family");
     EXPECT_EQ(s.Painted(kGroupTree, 3), "*Others");
     ASSERT_EQ(s.Command("invoke treeViewGroup expandAll"), "ok");

@@ -104,6 +104,7 @@ TEST(R19KSettingsE2E, SettingsPageAlertsNetworkModeBandSearchAndRegistration)
     if (s.Get("pushButtonSelect", "enabled") == "true")
         s.Click("pushButtonSelect");
     EXPECT_FALSE(commandSent(s, "AT+COPS=1"));
+    s.CloseNote(3s); // the refusal, when it was told
     // "Other Net": registered, the operator label follows.
     ASSERT_TRUE(s.Select("tableWidgetSearchResult", 1));
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonSelect", "enabled") == "true"; }, 5s));

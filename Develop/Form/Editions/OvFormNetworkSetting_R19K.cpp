@@ -254,6 +254,8 @@ void OvFormNetworkSetting_R19K::initManualSearchStatus(bool manual)
     SetCtrlVisible(m_pResultStack, manual);
     SetCtrlEnabled(m_pModeBox, !manual);
     SetCtrlEnabled(m_pBandBox, !manual);
+    if (manual)
+        bringIntoView(m_pSearch);
 }
 
 void OvFormNetworkSetting_R19K::slotManualSearchNetWork()
@@ -338,6 +340,8 @@ void OvFormNetworkSetting_R19K::selectSettingSubForm(int formId)
         return;
     m_pResultStack->setCurrentWidget(form);
     m_CurrentSubForm = formId;
+    // The search's progress, then its list, come up below the choice: in sight.
+    bringIntoView(m_pResultStack);
 }
 
 void OvFormNetworkSetting_R19K::translateCurrentForm()

@@ -22,10 +22,12 @@
 #include "OvStackedWidget.h"
 #include "OvTopFormManager.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <vector>
 
@@ -428,6 +430,20 @@ void OvFormMain::movePopUpToMainCenter(OvFormBase &form)
 }
 
 // ---------------------------------------------------------------- events
+
+void OvFormMain::showEvent(QShowEvent *event)
+{
+    OvFormBase::showEvent(event);
+    // An unlock request or a notice may open before the window is shown: the window
+    // must not come up over it, or its buttons are out of the user's reach.
+    QTimer::singleShot(0, this, [this] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top != this && top->isVisible() && !top->isMinimized() && qobject_cast<QDialog *>(top))
+                top->raise();
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this)
+            modal->raise();
+    });
+}
 
 void OvFormMain::customEvent(QEvent *event)
 {

@@ -193,6 +193,8 @@ protected:
     void bindServiceSignal() override;
     void initFormCtrl() override;
     void customEvent(QEvent *event) override;
+    // Dialogs opened before the window came up stay in front of it.
+    void showEvent(QShowEvent *event) override;
     // A click on the SIM picture after a declined PIN or PUK asks for it again.
     bool eventFilter(QObject *watched, QEvent *event) override;
 

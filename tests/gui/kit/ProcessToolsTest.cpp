@@ -3,6 +3,7 @@
 #include "OvProcessStatus.h"
 #include "TempRoot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -66,6 +67,19 @@ TEST_F(RunningProcessTest, FindsARunningProcessByItsWholeName)
     EXPECT_FALSE(OvProcessStatus::GetProssStatus(name.toUpper()));
     EXPECT_FALSE(OvProcessStatus::GetProssStatus(name + "x"));
     EXPECT_EQ(OvProcessStatus::GetInstance(), OvProcessStatus::GetInstance());
+}
+
+// The updater that keeps the program closed is the one of its own folder: the same
+// name elsewhere (another copy of the program) is not it.
+TEST_F(RunningProcessTest, FindsAProgramByItsPathOnly)
+{
+    const QString program = QString::fromStdString(root.file(name.toStdString()));
+    EXPECT_TRUE(OvProcessStatus::runsProgram(program));
+    const QString copy = QString::fromStdString(root.file("other/")) + name;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+    ASSERT_TRUE(QFile::copy(program, copy));
+    EXPECT_FALSE(OvProcessStatus::runsProgram(copy));
+    EXPECT_FALSE(OvProcessStatus::runsProgram(QString::fromStdString(root.file("missing"))));
 }
 
 // The listing of "ps" answers no without ps; the kernel's list needs no program.

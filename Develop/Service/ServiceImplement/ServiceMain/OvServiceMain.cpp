@@ -157,7 +157,9 @@ void OvServiceMain::checkDatabase()
 
 bool OvServiceMain::IsKovilsoRunning()
 {
-    return OvProcessStatus::GetProssStatus(kUpdaterName);
+    // Only this folder's updater replaces this program's files; another user's, or
+    // that of another copy of the program, is no reason to stay closed.
+    return OvProcessStatus::runsProgram(getKovilsoExecPath());
 }
 
 bool OvServiceMain::doInit()
