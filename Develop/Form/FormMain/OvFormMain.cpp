@@ -209,7 +209,6 @@ void OvFormMain::initFormCtrl()
     }
     m_CurFormId = initial;
     m_PreFormId = initial;
-    initPinAndPukForm();
     getNetworkNameShowModel();
     slotDeviceStatusChanged();
     slotConnectStatusChanged(getConnectReadBean()->m_ConnectState);

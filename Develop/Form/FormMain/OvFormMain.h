@@ -214,7 +214,6 @@ protected:
     virtual void showUnlockForm(int triesLeft, const QString &imei);
     virtual void checkPinOrPukCode();
     virtual void checkPinOrPukCodeNoPinErrorBox();
-    virtual void initPinAndPukForm();
     virtual void doWithSimStartSuccess();
     virtual void showNetworkInfo();
     // The signal picture of a level 0 to 5; no picture for other values.

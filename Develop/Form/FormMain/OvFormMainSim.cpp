@@ -295,12 +295,6 @@ void OvFormMain::refreshActiveSimDialog()
     }
 }
 
-void OvFormMain::initPinAndPukForm()
-{
-    BuiltForm<OvFormInputPin>(OvForms::InputPin);
-    BuiltForm<OvFormInputPuk>(OvForms::InputPuk);
-}
-
 void OvFormMain::setPinOrPukFormBeforeShow()
 {
     switch (getPinWidget()) {
@@ -328,7 +322,9 @@ void OvFormMain::checkPinOrPukCode()
 
 void OvFormMain::checkPinOrPukCodeNoPinErrorBox()
 {
-    auto *pin = qobject_cast<OvFormInputPin *>(GetFormManager()->GetOvForm(OvForms::InputPin));
+    // The dialogs are built when the SIM first asks for a code, not at start-up:
+    // the prompt set here must survive the dialog's first build.
+    auto *pin = BuiltForm<OvFormInputPin>(OvForms::InputPin);
     const OvServiceSimCardBeanForUiRead *sim = getSimCardReadBean();
     if (sim->m_IsPinWrong) {
         if (m_PinSubmitted && pin)
