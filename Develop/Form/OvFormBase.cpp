@@ -194,10 +194,8 @@ void OvFormBase::SetCtrlWording()
     OvLanguageTool *tool = OvLanguageTool::GetInstance();
     if (!tool)
         return;
-    const QString prefix = objectName();
-    for (const QString &id : tool->GetAllWordingID())
-        if (id.startsWith(prefix))
-            setFormChildWording(id);
+    for (const QString &id : tool->GetWordingIdsStartingWith(objectName()))
+        setFormChildWording(id);
 }
 
 QString OvFormBase::parseObjectName(const QString &id)
