@@ -193,8 +193,10 @@ protected:
     void bindServiceSignal() override;
     void initFormCtrl() override;
     void customEvent(QEvent *event) override;
-    // Dialogs opened before the window came up stay in front of it.
+    // Dialogs opened before the window came up, or before its native window was made
+    // anew, stay in front of it.
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     // A click on the SIM picture after a declined PIN or PUK asks for it again.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
