@@ -113,6 +113,14 @@ protected:
             << s().Command("windows");
     }
 
+    // The home page's calls button opens the call history.
+    void expectHomeOpensTheCallLog()
+    {
+        ASSERT_TRUE(s().WaitFor([&] { return s().Visible("pushButtonHomeCalls"); }, 10s));
+        ASSERT_TRUE(s().Click("pushButtonHomeCalls"));
+        EXPECT_TRUE(s().WaitFor([&] { return s().Visible("CallRecordForm"); }, 10s)) << s().Command("windows");
+    }
+
     // The toolkit page lists the simulated SIM's main menu.
     void expectToolkitMenu()
     {
@@ -158,6 +166,8 @@ TEST_F(FunctionsE2E, BaseOpensAboutTheToolkitUpdatesDiagnosticsAndTheCallHistory
     start("pemdash-base");
     // The window opens on its home page.
     expectHomeOverview("base-home");
+    ASSERT_TRUE(s().Click("pushButtonHome"));
+    expectHomeOpensTheCallLog();
 
     ASSERT_TRUE(s().Click("pushButtonMenu"));
     ASSERT_TRUE(s().WaitFor([&] { return s().Visible("menuMain"); }, 5s));
@@ -196,6 +206,9 @@ TEST_F(FunctionsE2E, R19KOpensAboutTheToolkitAndTheUpdatePage)
     ASSERT_TRUE(s().SlideBarTo("pushButtonHome"));
     ASSERT_TRUE(s().Click("pushButtonHome"));
     expectHomeOverview("r19k-home");
+    ASSERT_TRUE(s().SlideBarTo("pushButtonHome"));
+    ASSERT_TRUE(s().Click("pushButtonHome"));
+    expectHomeOpensTheCallLog();
 
     // The function bar slides: its arrows bring the toolkit button into sight.
     ASSERT_TRUE(s().SlideBarTo("pushButtonStk"));

@@ -67,7 +67,13 @@ void OvFormHome::bindCtrlSlot()
     if (m_pButtonCalls)
         connect(m_pButtonCalls, &QPushButton::clicked, this, [this] {
             const OvServiceVoiceBeanForUiRead *voice = getVoiceReadBean();
-            openPage(HOME_CALLS_BUTTONS, "slotMissedCallSignClicked", voice && voice->m_UnreadMissedCallCount > 0);
+            const bool missed = voice && voice->m_UnreadMissedCallCount > 0;
+            openPage(HOME_CALLS_BUTTONS, "slotMissedCallSignClicked", missed);
+            // A window without a call-log button keeps the log on its call page.
+            QPushButton *calls = mainButton(HOME_CALLS_BUTTONS);
+            if (!missed && calls && calls->objectName() == QLatin1String("pushButtonCall"))
+                if (OvFormBase *module = GetFormManager()->GetOvForm(OvForms::CallModule))
+                    QMetaObject::invokeMethod(module, "slotToCallLog");
         });
 }
 
