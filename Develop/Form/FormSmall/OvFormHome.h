@@ -6,6 +6,8 @@
 // with a page of its own (no overview widgets: nothing of this runs there).
 #include "OvFormBase.h"
 
+#include <initializer_list>
+
 class QLabel;
 class QPushButton;
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
-#include <QPaintEngine>
+#include <QListView>
 
 namespace {
 
@@ -160,6 +160,7 @@ TEST_F(SmsListPainterTest, HeadingTimeAndTextOfARow)
 } // namespace
 
 #include "FormSms/OvSmsChatSessionDelegate.h"
+#include "OvPaintedTexts.h"
 
 namespace {
 
@@ -284,74 +285,11 @@ TEST_F(SmsBubblePainterTest, BubblesStatusColoursAndCheckBox)
     EXPECT_NE(box(true), box(false));
 }
 
-// A paint device that keeps the text lines drawn on it, each with its baseline.
-class TextLineRecorder : public QPaintDevice {
-public:
-    struct Line {
-        qreal y;
-        QString text;
-    };
-    explicit TextLineRecorder(QSize size) : m_Size(size), m_Engine(this) {}
-    QPaintEngine *paintEngine() const override { return &m_Engine; }
-    // The texts drawn, one per baseline, in drawing order.
-    QStringList lines() const
-    {
-        QStringList out;
-        qreal last = -1e9;
-        for (const Line &line : m_Lines) {
-            if (out.isEmpty() || !qFuzzyCompare(line.y, last))
-                out.append(QString());
-            out.last() += line.text;
-            last = line.y;
-        }
-        return out;
-    }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return m_Size.width();
-        case PdmHeight: return m_Size.height();
-        case PdmDepth: return 32;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        explicit Engine(TextLineRecorder *owner) : QPaintEngine(AllFeatures), m_Owner(owner) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawTextItem(const QPointF &p, const QTextItem &item) override
-        {
-            const QPointF at = state ? state->transform().map(p) : p;
-            m_Owner->m_Lines.push_back({at.y(), item.text()});
-        }
-        Type type() const override { return User; }
-
-    private:
-        TextLineRecorder *m_Owner;
-    };
-    QSize m_Size;
-    mutable Engine m_Engine;
-    std::vector<Line> m_Lines;
-};
-
 // A bubble's text is drawn as its size was measured: the lines break between words (no
 // line ends inside a word), and there are no more lines than the measured height holds.
 TEST_F(SmsBubblePainterTest, BubbleLinesBreakBetweenWordsAsTheirSizeWasMeasured)
 {
     OvSmsChatSessionDelegate painter;
-    QStyleOptionViewItem o = option();
     const QString words = QStringLiteral("Your balance is low please top up before the end of the month to keep "
                                          "your internet connection and calls running without interruption");
     for (bool sent : {true, false}) {
@@ -359,30 +297,28 @@ TEST_F(SmsBubblePainterTest, BubbleLinesBreakBetweenWordsAsTheirSizeWasMeasured)
         const QMap<QString, QVariant> row = message(sent, 1, 0, "Ann", words);
         QStandardItemModel model(1, 1);
         model.setData(model.index(0, 0), row, Qt::DisplayRole);
-        o.rect = QRect(QPoint(0, 0), painter.sizeHint(o, model.index(0, 0)));
-        TextLineRecorder device(o.rect.size());
-        {
-            QPainter p(&device);
-            painter.paint(&p, o, model.index(0, 0));
-        }
-        // The body's lines follow the title line.
-        const QRect textRect = painter.getSmsTextRect(o, row);
+        QListView view;
+        view.setFont(font);
+        view.setModel(&model);
+        view.setItemDelegate(&painter);
+        // Each drawn line of the body, in order (the title line is not part of it).
         QStringList body;
-        for (const QString &line : device.lines())
-            if (words.contains(line.trimmed()) && !line.trimmed().isEmpty())
-                body.append(line);
+        for (const QString &line : OvPaintedTexts::ofRow(&view, model.index(0, 0)))
+            if (!line.trimmed().isEmpty() && words.contains(line.trimmed()))
+                body.append(line.trimmed());
         ASSERT_GT(body.size(), 1) << "the text is long enough to wrap";
         qsizetype at = 0;
         for (qsizetype i = 0; i < body.size(); ++i) {
-            const QString line = body.at(i).trimmed();
-            const qsizetype start = words.indexOf(line, at);
-            ASSERT_GE(start, 0) << line.toStdString();
-            const qsizetype end = start + line.size();
+            const qsizetype start = words.indexOf(body.at(i), at);
+            ASSERT_GE(start, 0) << body.at(i).toStdString();
+            const qsizetype end = start + body.at(i).size();
             if (end < words.size())
-                EXPECT_TRUE(words.at(end).isSpace()) << "line " << i + 1 << " ends inside a word: " << line.toStdString();
+                EXPECT_TRUE(words.at(end).isSpace()) << "line " << i + 1 << " ends inside a word: " << body.at(i).toStdString();
             at = end;
         }
-        EXPECT_LE((body.size() + 1) * QFontMetrics(font).lineSpacing(), textRect.height() + 1);
+        QStyleOptionViewItem o = option();
+        o.rect = QRect(QPoint(0, 0), painter.sizeHint(o, model.index(0, 0)));
+        EXPECT_LE((body.size() + 1) * QFontMetrics(font).lineSpacing(), painter.getSmsTextRect(o, row).height() + 1);
     }
 }
 

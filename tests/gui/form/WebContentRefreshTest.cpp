@@ -42,6 +42,19 @@ protected:
         bean.m_ConnectState = CONNECT_STATE_DISCONNECTED;
         bean.EmitSignalConnectStatusChanged(CONNECT_STATE_DISCONNECTED);
     }
+    // With the settings as they are the refresh is off: ten seconds into a connection
+    // nothing runs and the server is asked nothing.
+    void expectNoRefresh()
+    {
+        server->clearRequests();
+        OvWebContentRefresh refresh(&bean);
+        EXPECT_FALSE(refresh.isEnabled());
+        tick(10000);
+        QTest::qWait(100);
+        EXPECT_FALSE(refresh.isRunning());
+        EXPECT_TRUE(server->requests().isEmpty());
+        disconnectNow();
+    }
     static bool waitEnded(QSignalSpy &ended)
     {
         const qsizetype before = ended.size();
@@ -114,14 +127,7 @@ TEST_F(WebContentRefreshTest, OffUnlessNeedUpdateHtmlIsANumberOtherThanZero)
     for (const QString &need : {QStringLiteral("0"), QString(), QStringLiteral("yes"), QStringLiteral("1x")}) {
         SCOPED_TRACE(need.toStdString());
         enable(need);
-        server->clearRequests();
-        OvWebContentRefresh refresh(&bean);
-        EXPECT_FALSE(refresh.isEnabled());
-        tick(10000);
-        QTest::qWait(100);
-        EXPECT_FALSE(refresh.isRunning());
-        EXPECT_TRUE(server->requests().isEmpty());
-        disconnectNow();
+        expectNoRefresh();
     }
     enable(QStringLiteral("2"));
     EXPECT_TRUE(OvWebContentRefresh(&bean).isEnabled());
@@ -151,14 +157,7 @@ TEST_F(WebContentRefreshTest, OffUntilTheOperatorsContentServerIsSetUp)
         QMap<QString, QString> keys = c.keys;
         keys[QStringLiteral("NeedUpdateHtml")] = QStringLiteral("1");
         configure(keys);
-        server->clearRequests();
-        OvWebContentRefresh refresh(&bean);
-        EXPECT_FALSE(refresh.isEnabled());
-        tick(10000);
-        QTest::qWait(100);
-        EXPECT_FALSE(refresh.isRunning());
-        EXPECT_TRUE(server->requests().isEmpty());
-        disconnectNow();
+        expectNoRefresh();
     }
     enable();
     EXPECT_TRUE(OvWebContentRefresh(&bean).isEnabled());
