@@ -221,7 +221,9 @@ TEST_F(FormTest, HomePageTellsTheNetworkConnectionMessagesAndCalls)
     sms->m_NewSmsCount = 0;
     open->click();
     EXPECT_EQ(qobject_cast<OvFormMain *>(main)->getCurFormId(), OvForms::Sms);
-    sms->m_NewSmsCount = 0;
+    // The read-beans live on into the next test of this program.
+    network->ClearStatus();
+    connection->ClearStatus();
     voice->m_UnreadMissedCallCount = 0;
 }
 
