@@ -393,8 +393,15 @@ void OvFormPhoneBook::slotNewGroup()
     group.setGroupName(getNewGroupName());
     if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
         service->addNewGroup(group);
-    if (m_pTree)
-        m_pTree->expandAll();
+    if (!m_pTree)
+        return;
+    m_pTree->expandAll();
+    // As on the group page, the new group's name is typed at once.
+    const QModelIndex created = groupNodeNamed(group.getGroupName());
+    if (created.isValid()) {
+        m_pTree->scrollTo(created);
+        m_pTree->edit(created);
+    }
 }
 
 void OvFormPhoneBook::slotEditGroupAction()
