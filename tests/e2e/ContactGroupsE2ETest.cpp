@@ -4,6 +4,7 @@
 // the group view, and "Send SMS to group" addressed to exactly the group's members, the
 // messages reaching the simulated modem.
 #include "PemdashSession.h"
+#include "SmsE2ESupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,39 +23,12 @@ const std::string kList = "tableViewPhonebookListMode";
 
 bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-// The destination of an SMS-SUBMIT PDU as the modem received it (service-centre part
-// first), "+" before an international number.
-std::string submitDestination(const std::string &hex)
-{
-    std::vector<int> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(std::stoi(hex.substr(i, 2), nullptr, 16));
-    size_t at = bytes.empty() ? 0 : 1 + size_t(bytes[0]); // past the service centre
-    at += 2;                                                // first octet, reference
-    if (at + 2 > bytes.size())
-        return {};
-    const int digits = bytes[at];
-    const int type = bytes[at + 1];
-    std::string number = (type & 0x70) == 0x10 ? "+" : "";
-    for (int i = 0; i < digits; ++i) {
-        const size_t byte = at + 2 + size_t(i / 2);
-        if (byte >= bytes.size())
-            return {};
-        number += char('0' + ((i % 2 == 0) ? (bytes[byte] & 0x0f) : (bytes[byte] >> 4)));
-    }
-    return number;
-}
-
+// The numbers the simulated modem was given messages for, read by the PDU coder.
 std::multiset<std::string> sentDestinations(pemtest::PemdashSession &s)
 {
     std::multiset<std::string> numbers;
-    const std::string sent = s.Sim("sent");
-    size_t at = 0;
-    while ((at = sent.find("sent ", at)) != std::string::npos) {
-        at += 5;
-        const size_t end = sent.find_first_of("\r\n", at);
-        numbers.insert(submitDestination(sent.substr(at, end == std::string::npos ? std::string::npos : end - at)));
-    }
+    for (const auto &[number, text] : pemtest::sentSmsTexts(s.Sim("sent")))
+        numbers.insert(number);
     return numbers;
 }
 
@@ -201,6 +175,8 @@ TEST(ContactGroupsE2E, TheGroupsViewMakesRenamesAndDeletesGroupsAndFollowsDelete
 // message to each.
 TEST(ContactGroupsE2E, AGroupMessageIsAddressedToTheGroupsMembers)
 {
+    if (pemtest::smsDeliverPdu("+491701111", "probe").empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
     pemtest::PemdashSession s(shipped());
     ASSERT_TRUE(s.Start()) << s.Error();
     GroupsView view(s);
