@@ -19,10 +19,15 @@ namespace {
 constexpr char kVoiceModem[] = "[ports]\nvoice = 3\n[voice]\nframe_ms = 20\n[calls]\nanswer = off\n"
                                "[phonebook]\nsim_entries = 1:+4917012345:Ann Caller\n";
 
-pemtest::SessionOptions voiceSession(const std::string &program)
+// soundDevice: an ALSA configuration of tests/sdk/VousbManager/alsa in place of the
+// file-backed one the session gives.
+pemtest::SessionOptions voiceSession(const std::string &program, const std::string &soundDevice = {})
 {
     pemtest::SessionOptions options;
     options.program = program;
+    if (!soundDevice.empty())
+        options.programEnv = {"ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) + "/tests/sdk/VousbManager/alsa/" +
+                              soundDevice};
     options.profileExtra = kVoiceModem;
     // The microphone: what the sound device reads.
     options.programFiles = {{"vousb-capture.raw", std::string(64000, '\x11')}};
@@ -226,10 +231,7 @@ TEST_F(CallE2ETest, TheCallerIsTheContactWithTheSameNumberNotTheSameLastDigits)
 // rings is still offered: it can be answered (without sound) or rejected.
 TEST_F(CallE2ETest, WithoutASoundDeviceThePageSaysWhyAndARingCanStillBeAnsweredOrRejected)
 {
-    pemtest::SessionOptions options = voiceSession("pemdash");
-    options.programEnv = {"ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
-                          "/tests/sdk/VousbManager/alsa/broken-default.conf"};
-    pemtest::PemdashSession session(options);
+    pemtest::PemdashSession session(voiceSession("pemdash", "broken-default.conf"));
     ASSERT_TRUE(session.Start()) << session.Error();
     ASSERT_EQ(session.Command("invoke MainForm slotVoiceButtonClicked"), "ok");
     const std::string reason = "No sound device";
@@ -266,10 +268,7 @@ TEST_F(CallE2ETest, WithoutASoundDeviceThePageSaysWhyAndARingCanStillBeAnsweredO
 // answered and a ring rejected.
 TEST_F(CallE2ETest, WithTheRunCommandsSoundDeviceACallGoesOutAndRingsAreAnsweredAndRejected)
 {
-    pemtest::SessionOptions options = voiceSession("pemdash");
-    options.programEnv = {"ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
-                          "/tests/sdk/VousbManager/alsa/null-default.conf"};
-    pemtest::PemdashSession session(options);
+    pemtest::PemdashSession session(voiceSession("pemdash", "null-default.conf"));
     ASSERT_TRUE(session.Start()) << session.Error();
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
     ASSERT_TRUE(session.WaitFor([&] {
