@@ -1,6 +1,7 @@
-// The operator's answer to Quenta's "Ask by SMS" (the usage query "3GUSE" to "121") in
-// the shipped pemdash: it comes into the conversation with 121 in the conversation list
-// and raises the unread count, as any other message does.
+// Messages that come to the shipped pemdash: the operator's answer to "Ask by SMS" (the
+// usage query "3GUSE" to "121") comes into the conversation with 121 and raises the
+// unread count, as any other message does; the message settings say where new messages
+// really go.
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 
@@ -68,5 +69,40 @@ TEST(UsageReplyE2E, TheOperatorsAnswerToAskBySmsShowsInTheConversationListAndRai
     if (row >= 0)
         EXPECT_EQ(s.Key(kChats, row, "2"), "2") << "the question and its answer";
     EXPECT_FALSE(s.Screenshot("conversations").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// Regression: the message settings said new messages were stored on the SIM card while
+// the shipped program has them go to the computer. Opened from the conversation list's
+// tool menu, the page says "This computer", and a message that comes is taken off the
+// modem into the computer's store.
+TEST(UsageReplyE2E, TheMessageSettingsSayWhereNewMessagesReallyGo)
+{
+    const std::string message = pemtest::smsDeliverPdu("+4915112345678", "Where am I kept?");
+    if (message.empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    pemtest::PemdashSession s(options);
+    ASSERT_TRUE(s.Start()) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(s.WaitFor([&] { return enabled(s, "pushButtonQuentaUssd"); }, 60s)) << "the modem is ready";
+    EXPECT_TRUE(s.WaitFor([&] { return s.Sim("commands").find("command AT+ZSMSD=2") != std::string::npos; }, 30s))
+        << "the program has new messages go to the device";
+    ASSERT_TRUE(s.WaitFor([&] {
+        return s.WebRun("toolbar", "document.querySelector('button[data-link=SMS]').click(); 1", 2s) == "1";
+    }, 30s));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kChats); }, 10s));
+    ASSERT_TRUE(s.Click("pushButtonToolMenu"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionToolSettings"); }, 5s));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("comboBoxSaveLocation"); }, 10s));
+    EXPECT_EQ(s.Get("comboBoxSaveLocation", "currentText"), "This computer");
+    EXPECT_EQ(s.Get("pushButtonApply", "enabled"), "false") << "nothing changed by the user";
+    EXPECT_FALSE(s.Screenshot("message-settings").empty());
+
+    EXPECT_EQ(s.Sim("sms " + message), "ok");
+    EXPECT_TRUE(s.WaitFor([&] { return s.Visible("pushButtonUnreadSmsCount"); }, 30s));
+    EXPECT_TRUE(s.WaitFor([&] { return s.Sim("store ME") == "ok" && s.Sim("store SM") == "ok"; }, 10s))
+        << "no copy is left on the modem: " << s.Sim("store ME") << s.Sim("store SM");
     EXPECT_EQ(s.Quit(), 0);
 }
