@@ -26,19 +26,42 @@ int chatRow(pemtest::PemdashSession &s, const std::string &number)
     return -1;
 }
 
+pemtest::SessionOptions shippedProgram()
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    return options;
+}
+
+class UsageReplyE2E : public testing::Test {
+protected:
+    // The shipped program started, its modem ready (the USSD button comes on).
+    void start()
+    {
+        ASSERT_TRUE(s.Start()) << s.Error();
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+        ASSERT_TRUE(s.WaitFor([&] { return enabled(s, "pushButtonQuentaUssd"); }, 60s)) << "the modem is ready";
+    }
+    // The web toolbar's Messages button: the conversation list.
+    void openConversations()
+    {
+        ASSERT_TRUE(s.WaitFor([&] {
+            return s.WebRun("toolbar", "document.querySelector('button[data-link=SMS]').click(); 1", 2s) == "1";
+        }, 30s));
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kChats); }, 10s));
+    }
+
+    pemtest::PemdashSession s{shippedProgram()};
+};
+
 } // namespace
 
-TEST(UsageReplyE2E, TheOperatorsAnswerToAskBySmsShowsInTheConversationListAndRaisesTheUnreadCount)
+TEST_F(UsageReplyE2E, TheOperatorsAnswerToAskBySmsShowsInTheConversationListAndRaisesTheUnreadCount)
 {
     const std::string reply = pemtest::smsDeliverPdu("121", "Used this month: 1.2 GB of 5 GB");
     if (reply.empty())
         GTEST_SKIP() << "python3-gammu is not installed";
-    pemtest::SessionOptions options;
-    options.program = "pemdash";
-    pemtest::PemdashSession s(options);
-    ASSERT_TRUE(s.Start()) << s.Error();
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
-    ASSERT_TRUE(s.WaitFor([&] { return enabled(s, "pushButtonQuentaUssd"); }, 30s));
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(s.Click("pushButtonQuentaUssd"));
     ASSERT_TRUE(s.WaitFor([&] { return enabled(s, "pushButtonCheckUsageSend"); }, 60s)) << "SMS is ready";
     ASSERT_TRUE(s.Click("pushButtonCheckUsageSend"));
@@ -60,10 +83,7 @@ TEST(UsageReplyE2E, TheOperatorsAnswerToAskBySmsShowsInTheConversationListAndRai
     EXPECT_FALSE(s.Screenshot("answer-arrived").empty());
     s.CloseNote(5s);
 
-    ASSERT_TRUE(s.WaitFor([&] {
-        return s.WebRun("toolbar", "document.querySelector('button[data-link=SMS]').click(); 1", 2s) == "1";
-    }, 30s));
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kChats); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(openConversations());
     EXPECT_TRUE(s.WaitFor([&] { return chatRow(s, "121") >= 0; }, 10s)) << s.Rows(kChats);
     const int row = chatRow(s, "121");
     if (row >= 0)
@@ -76,23 +96,15 @@ TEST(UsageReplyE2E, TheOperatorsAnswerToAskBySmsShowsInTheConversationListAndRai
 // the shipped program has them go to the computer. Opened from the conversation list's
 // tool menu, the page says "This computer", and a message that comes is taken off the
 // modem into the computer's store.
-TEST(UsageReplyE2E, TheMessageSettingsSayWhereNewMessagesReallyGo)
+TEST_F(UsageReplyE2E, TheMessageSettingsSayWhereNewMessagesReallyGo)
 {
     const std::string message = pemtest::smsDeliverPdu("+4915112345678", "Where am I kept?");
     if (message.empty())
         GTEST_SKIP() << "python3-gammu is not installed";
-    pemtest::SessionOptions options;
-    options.program = "pemdash";
-    pemtest::PemdashSession s(options);
-    ASSERT_TRUE(s.Start()) << s.Error();
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
-    ASSERT_TRUE(s.WaitFor([&] { return enabled(s, "pushButtonQuentaUssd"); }, 60s)) << "the modem is ready";
+    ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_TRUE(s.WaitFor([&] { return s.Sim("commands").find("command AT+ZSMSD=2") != std::string::npos; }, 30s))
         << "the program has new messages go to the device";
-    ASSERT_TRUE(s.WaitFor([&] {
-        return s.WebRun("toolbar", "document.querySelector('button[data-link=SMS]').click(); 1", 2s) == "1";
-    }, 30s));
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kChats); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(openConversations());
     ASSERT_TRUE(s.Click("pushButtonToolMenu"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionToolSettings"); }, 5s));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("comboBoxSaveLocation"); }, 10s));
