@@ -125,7 +125,10 @@ TEST(ContactGroupsE2E, TheGroupsViewMakesRenamesAndDeletesGroupsAndFollowsDelete
     GroupsView view(s);
     ASSERT_NO_FATAL_FAILURE(view.open());
 
-    ASSERT_TRUE(view.menu("Friends", "actionTreeNewGroup"));
+    // Made from the page's New button (the tree's menu offers it too), named in place.
+    ASSERT_TRUE(s.ClickItem(kTree, view.group("Friends")));
+    ASSERT_TRUE(s.Click("PhonebookForm>pushButtonNew"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionNewMenuGroup"); }, 5s)) << s.Command("windows");
     ASSERT_TRUE(view.name("Club"));
     ASSERT_TRUE(s.WaitFor([&] { return !view.group("Club").empty(); }, 10s)) << "the new group, named as it is made";
     EXPECT_FALSE(s.Screenshot("group-made").empty());
