@@ -467,6 +467,11 @@ void OvFormBase::keyPressEvent(QKeyEvent *event)
 
 void OvFormBase::showEvent(QShowEvent *event)
 {
+    // A window shown comes up in front, as a window manager puts it: without one, a
+    // window keeps the place in the stack it got when it was made, so a notice made
+    // early would open behind the main window.
+    if (isWindow())
+        raise();
     formFadeIn();
     m_IsFirstShow = false;
     if (isWordingChange())

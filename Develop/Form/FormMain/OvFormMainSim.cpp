@@ -626,22 +626,33 @@ QPixmap OvFormMain::getSignalLevelPixmap(int level)
     return OvPictureTool::GetFilePixmap(signalPicture(level));
 }
 
+int OvFormMain::shownSignalLevel()
+{
+    const OvServiceNetworkBeanForUiRead *network = getNetworkReadBean();
+    if (getNetCardReadBean()->m_IsAirplaneMode || network->m_ServiceName == QLatin1String("No service") ||
+        network->m_ServiceName == QLatin1String("Limited"))
+        return 0;
+    return network->m_SignalLevel;
+}
+
+QString OvFormMain::shownNetworkName(OvFormBase &form)
+{
+    // With the radio off the last operator is history: the name says airplane mode.
+    const OvServiceNetworkBeanForUiRead *network = getNetworkReadBean();
+    const QString name = getNetCardReadBean()->m_IsAirplaneMode ? form.GetWording(QStringLiteral("MainMenu_AirplaneMode_Str"))
+                         : network->m_PlmnDisplayName.isEmpty() ? network->m_NetworkName
+                                                                : network->m_PlmnDisplayName;
+    return name.isEmpty() ? form.GetWording(QStringLiteral("Main_NoOperator_Str")) : name;
+}
+
 void OvFormMain::showNetworkInfo()
 {
     const OvServiceNetworkBeanForUiRead *network = getNetworkReadBean();
-    int level = network->m_SignalLevel;
-    if (network->m_ServiceName == QLatin1String("No service") || network->m_ServiceName == QLatin1String("Limited"))
-        level = 0;
+    const int level = shownSignalLevel();
     SetLabelPixmap(m_pLabelSignal, getSignalLevelPixmap(level));
     SetLabelToolTip(m_pLabelSignal, QStringLiteral("%1: %2/5").arg(GetWording(QStringLiteral("Main_Signal_Str"))).arg(qBound(0, level, 5)));
-    // With the radio off the last operator is history: the strip says airplane mode.
     const bool airplane = getNetCardReadBean()->m_IsAirplaneMode;
-    const QString name = airplane ? GetWording(QStringLiteral("MainMenu_AirplaneMode_Str"))
-                         : network->m_PlmnDisplayName.isEmpty() ? network->m_NetworkName
-                                                                : network->m_PlmnDisplayName;
-    if (airplane)
-        SetLabelPixmap(m_pLabelSignal, getSignalLevelPixmap(0));
-    SetLabelText(m_pLabelOperator, name.isEmpty() ? GetWording(QStringLiteral("Main_NoOperator_Str")) : name);
+    SetLabelText(m_pLabelOperator, shownNetworkName(*this));
     setRoamLabel(airplane ? QString() : network->m_RoamState);
     setNetworkTypeText(airplane ? QString() : network->m_ServiceName);
     SetLabelText(m_pLabelSpn, airplane ? QString() : network->m_SpnDisplayName);
