@@ -18,7 +18,6 @@ _KV_PB_INFO_T g_PbSimParam{};
 // The card probes of a non-Icera modem, with the SIM book selected.
 void probeCard(_KV_PB_INFO_T& params)
 {
-    if (CPBS_Set(AT_PB_STORAGE_SIM) != PEM_ERROR_SUCCESS) return;
     params.isExtended = extendedFamilyOffered() ? 1 : 0;
     s32 cardKind = 0;
     params.isUsim = ZUSIM_Test(&cardKind) == PEM_ERROR_SUCCESS && cardKind != 0 ? 1 : 0;
@@ -50,6 +49,11 @@ void readRangeAndLengths(_KV_PB_INFO_T& params)
 
 _KV_PB_INFO_T& simParams() { return g_PbSimParam; }
 
+SimBookChoice::SimBookChoice()
+    : hold_(kBookWaitSeconds), chosen_(hold_.held() && CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS)
+{
+}
+
 bool usesExtendedFamily(const _KV_PB_INFO_T& params)
 {
     // The MMS build has one rule for every modem: extended book and USIM.
@@ -60,7 +64,9 @@ bool usesExtendedFamily(const _KV_PB_INFO_T& params)
 void queryParams(_KV_PB_INFO_T& params)
 {
     for (int kind = 0; kind < 6; ++kind) params.fields[kind].kind = kind;
-    if (CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS) CPBS_Read(&params.used, &params.total);
+    const SimBookChoice book;
+    if (!book.chosen()) return;
+    CPBS_Read(&params.used, &params.total);
     if (SDKCFG_DeviceTypeIsIcera() == 0) probeCard(params);
     readRangeAndLengths(params);
 }
