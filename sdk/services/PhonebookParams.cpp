@@ -2,6 +2,9 @@
 // filled as it was (0 after a reset).
 #include "services/PhonebookParams.h"
 
+#include <chrono>
+#include <thread>
+
 #include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/exec/Standard_PB_AtWrapper.h"
@@ -15,10 +18,26 @@ namespace {
 
 _KV_PB_INFO_T g_PbSimParam{};
 
-// The card probes of a non-Icera modem, with the SIM book selected.
+// How long the channel stays free between two choices of one thread.
+constexpr std::chrono::milliseconds kGapBetweenChoices{40};
+thread_local std::chrono::steady_clock::time_point t_lastChoiceEnded{};
+
+// Runs the step with the SIM book chosen; false when it cannot be chosen.
+template <typename Step>
+bool onSimBook(Step step)
+{
+    const SimBookChoice book;
+    if (!book.chosen()) return false;
+    step();
+    return true;
+}
+
+// The card probes of a non-Icera modem, each on the SIM book.
 void probeCard(_KV_PB_INFO_T& params)
 {
-    params.isExtended = extendedFamilyOffered() ? 1 : 0;
+    bool offered = false;
+    onSimBook([&] { offered = extendedFamilyOffered(); });
+    params.isExtended = offered ? 1 : 0;
     s32 cardKind = 0;
     params.isUsim = ZUSIM_Test(&cardKind) == PEM_ERROR_SUCCESS && cardKind != 0 ? 1 : 0;
     params.isZcpbm = 0;
@@ -29,13 +48,16 @@ void readRangeAndLengths(_KV_PB_INFO_T& params)
 {
     s32 values[AT_CPBR_TEST_COUNT] = {};
     const bool extended = usesExtendedFamily(params);
-    const int read = extended ? extendedRangeAndLengths(values) : CPBR_Test(values);
+    int read = PEM_ERROR_FALSE;
+    onSimBook([&] { read = extended ? extendedRangeAndLengths(values) : CPBR_Test(values); });
     if (read != PEM_ERROR_SUCCESS) return;
     if (extended) {
         // The extended answer gives the command's field sizes; the SIM's own number and
         // name lengths are those of AT+CPBR=?, and a longer entry would be refused.
         s32 sim[AT_CPBR_TEST_COUNT] = {};
-        if (CPBR_Test(sim) == PEM_ERROR_SUCCESS)
+        int simRead = PEM_ERROR_FALSE;
+        onSimBook([&] { simRead = CPBR_Test(sim); });
+        if (simRead == PEM_ERROR_SUCCESS)
             for (int i = 2; i < 4; ++i)
                 if (sim[i] > 0 && (values[i] <= 0 || sim[i] < values[i])) values[i] = sim[i];
     }
@@ -49,10 +71,22 @@ void readRangeAndLengths(_KV_PB_INFO_T& params)
 
 _KV_PB_INFO_T& simParams() { return g_PbSimParam; }
 
+namespace {
+// Leaves the channel free for the rest of the gap after this thread's last choice.
+u32 afterTheGap(u32 waitSeconds)
+{
+    const auto resume = t_lastChoiceEnded + kGapBetweenChoices;
+    if (!pem::at::channelHeldHere() && std::chrono::steady_clock::now() < resume) std::this_thread::sleep_until(resume);
+    return waitSeconds;
+}
+} // namespace
+
 SimBookChoice::SimBookChoice()
-    : hold_(kBookWaitSeconds), chosen_(hold_.held() && CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS)
+    : hold_(afterTheGap(kBookWaitSeconds)), chosen_(hold_.held() && CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS)
 {
 }
+
+SimBookChoice::~SimBookChoice() { t_lastChoiceEnded = std::chrono::steady_clock::now(); }
 
 bool usesExtendedFamily(const _KV_PB_INFO_T& params)
 {
@@ -64,9 +98,7 @@ bool usesExtendedFamily(const _KV_PB_INFO_T& params)
 void queryParams(_KV_PB_INFO_T& params)
 {
     for (int kind = 0; kind < 6; ++kind) params.fields[kind].kind = kind;
-    const SimBookChoice book;
-    if (!book.chosen()) return;
-    CPBS_Read(&params.used, &params.total);
+    if (!onSimBook([&] { CPBS_Read(&params.used, &params.total); })) return;
     if (SDKCFG_DeviceTypeIsIcera() == 0) probeCard(params);
     readRangeAndLengths(params);
 }

@@ -18,9 +18,15 @@ inline constexpr u32 kBookWaitSeconds = 10;
 // AT channel held until the choice goes: no other caller (thread, process or
 // client of the multi-client server) can choose another book or switch the
 // character set in between, so a read, write or delete acts on the SIM book.
+// A choice that follows another one of the same thread at once first leaves
+// the channel free a moment (longer than a waiting caller's pause between its
+// tries): the polling, the messages and the user's requests get their turn
+// between the units of a long run such as the book's initial read, even when
+// each read of the book is slow.
 class SimBookChoice {
 public:
     SimBookChoice();
+    ~SimBookChoice();
     SimBookChoice(const SimBookChoice&) = delete;
     SimBookChoice& operator=(const SimBookChoice&) = delete;
     // The channel is held and the SIM book selected.
@@ -31,10 +37,10 @@ private:
     bool chosen_ = false;
 };
 
-// The parameter query, as one unit on the SIM book: AT+CPBS="SM" and
-// AT+CPBS? (used, total); the card probes (not on Icera devices); the test
-// command for the range and lengths. Nothing is filled when the book cannot
-// be chosen.
+// The parameter query, each step with its own choice of the SIM book:
+// AT+CPBS="SM" and AT+CPBS? (used, total); the card probes (not on Icera
+// devices); the test commands for the range and lengths. Nothing is filled
+// when the book cannot be chosen.
 void queryParams(_KV_PB_INFO_T& params);
 
 // The extended family: an LTE modem offering it, or another modem offering
