@@ -2,9 +2,6 @@
 // filled as it was (0 after a reset).
 #include "services/PhonebookParams.h"
 
-#include <chrono>
-#include <thread>
-
 #include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/exec/Standard_PB_AtWrapper.h"
@@ -17,20 +14,6 @@ namespace pem::services::phonebook {
 namespace {
 
 _KV_PB_INFO_T g_PbSimParam{};
-
-// How long the channel stays free between two choices of one thread.
-constexpr std::chrono::milliseconds kGapBetweenChoices{40};
-thread_local std::chrono::steady_clock::time_point t_lastChoiceEnded{};
-
-// Runs the step with the SIM book chosen; false when it cannot be chosen.
-template <typename Step>
-bool onSimBook(Step step)
-{
-    const SimBookChoice book;
-    if (!book.chosen()) return false;
-    step();
-    return true;
-}
 
 // The card probes of a non-Icera modem, each on the SIM book.
 void probeCard(_KV_PB_INFO_T& params)
@@ -71,22 +54,10 @@ void readRangeAndLengths(_KV_PB_INFO_T& params)
 
 _KV_PB_INFO_T& simParams() { return g_PbSimParam; }
 
-namespace {
-// Leaves the channel free for the rest of the gap after this thread's last choice.
-u32 afterTheGap(u32 waitSeconds)
-{
-    const auto resume = t_lastChoiceEnded + kGapBetweenChoices;
-    if (!pem::at::channelHeldHere() && std::chrono::steady_clock::now() < resume) std::this_thread::sleep_until(resume);
-    return waitSeconds;
-}
-} // namespace
-
 SimBookChoice::SimBookChoice()
-    : hold_(afterTheGap(kBookWaitSeconds)), chosen_(hold_.held() && CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS)
+    : hold_(kBookWaitSeconds), chosen_(hold_.held() && CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS)
 {
 }
-
-SimBookChoice::~SimBookChoice() { t_lastChoiceEnded = std::chrono::steady_clock::now(); }
 
 bool usesExtendedFamily(const _KV_PB_INFO_T& params)
 {

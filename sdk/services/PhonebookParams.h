@@ -1,6 +1,9 @@
 #pragma once
 // The SIM book's parameters (g_PbSimParam) and the decisions they make:
 // which command family speaks to the book and whether names travel as UCS-2.
+#include <chrono>
+#include <thread>
+
 #include "at/transport/ChannelHold.h"
 #include "pem/PemPhonebook.h"
 #include "pem/PemTypes.h"
@@ -18,15 +21,9 @@ inline constexpr u32 kBookWaitSeconds = 10;
 // AT channel held until the choice goes: no other caller (thread, process or
 // client of the multi-client server) can choose another book or switch the
 // character set in between, so a read, write or delete acts on the SIM book.
-// A choice that follows another one of the same thread at once first leaves
-// the channel free a moment (longer than a waiting caller's pause between its
-// tries): the polling, the messages and the user's requests get their turn
-// between the units of a long run such as the book's initial read, even when
-// each read of the book is slow.
 class SimBookChoice {
 public:
     SimBookChoice();
-    ~SimBookChoice();
     SimBookChoice(const SimBookChoice&) = delete;
     SimBookChoice& operator=(const SimBookChoice&) = delete;
     // The channel is held and the SIM book selected.
@@ -36,6 +33,29 @@ private:
     pem::at::ChannelHold hold_;
     bool chosen_ = false;
 };
+
+// A step this slow leaves the channel free a moment after it, longer than a
+// waiting caller's longest pause between its tries: on a slow SIM the
+// polling, the messages and the user's requests get their turn between the
+// steps of a long run (the parameter query, the book's initial read).
+inline constexpr std::chrono::milliseconds kSlowStep{500};
+inline constexpr std::chrono::milliseconds kGapAfterSlowStep{40};
+
+// Runs the step with the SIM book chosen; false when it cannot be chosen.
+template <typename Step>
+bool onSimBook(Step step)
+{
+    const auto begun = std::chrono::steady_clock::now();
+    bool chosen = false;
+    {
+        const SimBookChoice book;
+        chosen = book.chosen();
+        if (chosen) step();
+    }
+    if (!pem::at::channelHeldHere() && std::chrono::steady_clock::now() - begun > kSlowStep)
+        std::this_thread::sleep_for(kGapAfterSlowStep);
+    return chosen;
+}
 
 // The parameter query, each step with its own choice of the SIM book:
 // AT+CPBS="SM" and AT+CPBS? (used, total); the card probes (not on Icera

@@ -54,7 +54,8 @@ bool selectSimBook(int retries)
 // Reads the whole book into the buffer, a chunk at a time, each chunk one
 // unit with the choice of the SIM book (and the character set switched
 // around it): other callers get the channel between two chunks, and none of
-// them can leave another book or character set chosen under a read. A chunk
+// them can leave another book or character set chosen under a read; after a
+// slow chunk a waiting caller gets in before the next. A chunk
 // whose read fails is read once more; when that fails too its locations are
 // marked unread, never free: an add would overwrite what they may hold.
 void readBook(const _KV_PB_INFO_T& params)
@@ -69,9 +70,9 @@ void readBook(const _KV_PB_INFO_T& params)
     for (std::int64_t j = params.firstIndex; j <= params.lastIndex;) {
         const std::int64_t end = std::min<std::int64_t>(j + step, params.lastIndex);
         const auto read = [&] {
-            const SimBookChoice simBook;
-            return simBook.chosen() &&
-                   readChunk(extended, ucs2, static_cast<s32>(j), static_cast<s32>(end), *list) == PEM_ERROR_SUCCESS;
+            int result = PEM_ERROR_FALSE;
+            onSimBook([&] { result = readChunk(extended, ucs2, static_cast<s32>(j), static_cast<s32>(end), *list); });
+            return result == PEM_ERROR_SUCCESS;
         };
         if (read() || read())
             store();

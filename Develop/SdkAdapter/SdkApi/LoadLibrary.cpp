@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>
+#include <string_view>
 
 SDK_API qSdkApi{};
 DEVICE_API qDeviceApi{};
@@ -162,8 +163,20 @@ struct CheckedSlot<Tag, R (*)(A...)> {
     }
 };
 
+// Functions that never reach a modem: the data port's presence and the sound
+// card's own levels.
+bool reachesNoModem(std::string_view name)
+{
+    constexpr std::string_view kLocal[] = {"KV_GetPortState", "KV_VousbGetSpeakerLevel", "KV_VousbSetSpeakerLevel",
+                                           "KV_VousbGetMicLevel", "KV_VousbSetMicLevel", "KV_VousbSetSpeakerMute",
+                                           "KV_VousbSetMicMute"};
+    for (const std::string_view local : kLocal)
+        if (name == local) return true;
+    return false;
+}
+
 #define PEM_CHECK_SLOT_DECLARED(n, slot)                                                                  \
-    if (table.slot != nullptr) {                                                                          \
+    if (table.slot != nullptr && !reachesNoModem(#slot)) {                                                                          \
         struct Tag {                                                                                      \
             static const char* name() { return #slot; }                                                   \
         };                                                                                                \
