@@ -163,11 +163,17 @@ struct CheckedSlot<Tag, R (*)(A...)> {
     }
 };
 
-// Functions that never reach a modem: the data port's presence and the sound
-// card's own levels.
+// Functions that never reach a modem: the data port's presence, the data
+// session's state, profile, duration and dormancy as the SDK keeps them, its
+// rates, byte counts, addresses and adapter from the network interface, and the sound card's own levels.
 bool reachesNoModem(std::string_view name)
 {
-    constexpr std::string_view kLocal[] = {"KV_GetPortState", "KV_VousbGetSpeakerLevel", "KV_VousbSetSpeakerLevel",
+    constexpr std::string_view kLocal[] = {"KV_GetPortState", "KV_GetSessionState", "KV_GetSessionStateIpv6",
+                                           "KV_GetDefaultProfile", "KV_GetConnectionRate", "KV_GetByteTotals",
+                                           "KV_GetIPAddress", "KV_GetIPAddressIPv6", "KV_GetSessionDuration",
+                                           "KV_GetConnectionMaxSpeedInTheory", "KV_GetDnsAddress",
+                                           "KV_GetDnsAddressIPV6", "KV_GetCurrentNetworkAdapter", "KV_GetDormancyState",
+                                           "KV_VousbGetSpeakerLevel", "KV_VousbSetSpeakerLevel",
                                            "KV_VousbGetMicLevel", "KV_VousbSetMicLevel", "KV_VousbSetSpeakerMute",
                                            "KV_VousbSetMicMute"};
     for (const std::string_view local : kLocal)
