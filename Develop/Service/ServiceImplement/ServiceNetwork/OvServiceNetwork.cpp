@@ -11,12 +11,29 @@
 #include "OvServiceNetCardBeanForUiRead.h"
 #include "OvPollingThread.h"
 #include "OvServiceSimCardBeanForUiRead.h"
+#include "OvWindowAudience.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <mutex>
 #include <tuple>
+
+// What the service shares with its passes on the device's worker. A chain of passes
+// is a job that queues the next one; a stop or a new chain makes the old chain end at
+// its next pass. Deinit clears the service under the lock, after a pass under way.
+struct OvNetworkPoll {
+    std::mutex lock;  // held through a pass and while the service is cleared
+    OvServiceNetwork *service = nullptr;
+    std::atomic<quint64> chain{0};
+    std::atomic<bool> polling{false};
+    std::atomic<bool> windowShown{true};
+    std::atomic<bool> settled{false};  // the last pass found what the one before it did
+    std::atomic<int> shownMs{OvServiceNetwork::kPollingIntervalMs};
+    std::atomic<int> hiddenMs{OvServiceNetwork::kHiddenPollingIntervalMs};
+};
 
 namespace {
 
@@ -57,15 +74,17 @@ bool sameNetworkInfo(const NetworkInfo_General &a, const NetworkInfo_General &b)
 
 } // namespace
 
-OvServiceNetwork::OvServiceNetwork()
-    : m_NetworkThread(new OvPollingThread([this] { refereshNetworkInfo(); }, kPollingIntervalMs,
-                                          OvPollingThread::WhileBusy::Skip, this))
+OvServiceNetwork::OvServiceNetwork() : m_Poll(std::make_shared<OvNetworkPoll>())
 {
+    m_Poll->service = this;
+    m_Audience = new OvWindowAudience([this](bool shown) { followAudience(shown); }, this);
 }
 
 OvServiceNetwork::~OvServiceNetwork()
 {
-    m_NetworkThread->stopAndJoin();
+    stopNetworkServiceThread();
+    std::lock_guard<std::mutex> hold(m_Poll->lock);
+    m_Poll->service = nullptr;
 }
 
 OvServiceBeanBase *OvServiceNetwork::GetBeanForUiRead() const
@@ -77,6 +96,10 @@ bool OvServiceNetwork::Init()
 {
     OV_SERVICE_TRACE;
     AddCallBacks(kNetworkEvents);
+    {
+        std::lock_guard<std::mutex> hold(m_Poll->lock);
+        m_Poll->service = this;
+    }
     processSetPreferedMode(0);
     return true;
 }
@@ -85,21 +108,31 @@ bool OvServiceNetwork::Deinit()
 {
     OV_SERVICE_TRACE;
     RemoveCallBacks(kNetworkEvents);
-    // Quit and re-initialisation wait for the worker: nothing polls a controller
-    // that is going down.
-    m_NetworkThread->stopAndJoin();
+    // Quit and re-initialisation wait for a pass under way (it reads what the SDK
+    // keeps): nothing polls a controller that is going down.
+    stopNetworkServiceThread();
+    {
+        std::lock_guard<std::mutex> hold(m_Poll->lock);
+        m_Poll->service = nullptr;
+    }
     m_PollDevice.set(nullptr);
     return true;
 }
 
 void OvServiceNetwork::setPollingIntervalMs(int ms)
 {
-    m_NetworkThread->setInterval(ms);
+    setPollingIntervalsMs(ms, ms);
+}
+
+void OvServiceNetwork::setPollingIntervalsMs(int shownMs, int hiddenMs)
+{
+    m_Poll->shownMs.store(shownMs);
+    m_Poll->hiddenMs.store(hiddenMs);
 }
 
 bool OvServiceNetwork::isPolling() const
 {
-    return m_NetworkThread->polling();
+    return m_Poll->polling.load();
 }
 
 // ---------------------------------------------------------------- events
@@ -175,11 +208,57 @@ bool OvServiceNetwork::startNetworkInfoRefresh()
     if (auto *sim = qobject_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard)))
         connect(sim, &OvServiceSimCardBeanForUiRead::signalApnAutoMatched, this,
                 &OvServiceNetwork::showNextNetworkPass, Qt::UniqueConnection);
-    QMutexLocker lock(&m_Mutex);
     m_PollDevice.set(GetPreferedDevice());
     showNextNetworkPass(); // the first pass of a start is always shown
-    m_NetworkThread->startPolling();
-    return true;
+    m_Poll->windowShown.store(OvWindowAudience::anyWindowShown());
+    // The start-up has just read the network: the first pass comes one period later.
+    const bool started = startChain(m_Poll->shownMs.load());
+    m_Poll->polling.store(started);
+    return started;
+}
+
+bool OvServiceNetwork::startChain(int delayMs)
+{
+    const DevicePtr device = m_PollDevice.get();
+    if (!device)
+        return false;
+    const quint64 chain = m_Poll->chain.fetch_add(1) + 1;
+    m_Poll->settled.store(false);
+    return queuePass(m_Poll, device.get(), chain, delayMs);
+}
+
+bool OvServiceNetwork::queuePass(const std::shared_ptr<OvNetworkPoll> &poll, IAbstractDevice *device, quint64 chain,
+                                 int delayMs)
+{
+    // The worker is joined before its device goes: the passes may keep it bare.
+    return device->RequestAfter(
+        "NetworkPoll", delayMs,
+        [poll, device, chain] {
+            std::lock_guard<std::mutex> hold(poll->lock);
+            if (poll->service == nullptr || poll->chain.load() != chain)
+                return int(KIV_RAX_ERROR_GENERAL_FAILURE);  // the chain has ended
+            // While a service waits on the modem the pass is left out, not queued behind it.
+            const Pass pass =
+                OvServiceManager::GetInstance()->isBusy() ? Pass::NotRun : poll->service->passOf(*device);
+            poll->settled.store(pass == Pass::Unchanged);
+            return int(KIV_RAX_ERROR_SUCCESS);
+        },
+        [poll, device, chain](int result) {
+            if (result != KIV_RAX_ERROR_SUCCESS || poll->chain.load() != chain)
+                return;
+            // Nobody looks at a settled state: it is asked again at the tray's pace.
+            const bool slow = !poll->windowShown.load() && poll->settled.load();
+            queuePass(poll, device, chain, slow ? poll->hiddenMs.load() : poll->shownMs.load());
+        });
+}
+
+void OvServiceNetwork::followAudience(bool shown)
+{
+    if (m_Poll->windowShown.exchange(shown) == shown)
+        return;
+    // A window shown: the figures of now, not of the last slow pass.
+    if (shown && m_Poll->polling.load())
+        startChain(0);
 }
 
 void OvServiceNetwork::showNextNetworkPass()
@@ -190,9 +269,9 @@ void OvServiceNetwork::showNextNetworkPass()
 
 void OvServiceNetwork::stopNetworkServiceThread()
 {
-    // Does not wait: a worker inside a modem query ends after it; a start meanwhile
-    // keeps that worker polling.
-    m_NetworkThread->stop();
+    // Does not wait: a pass under way ends first, the chain with it.
+    m_Poll->polling.store(false);
+    m_Poll->chain.fetch_add(1);
 }
 
 HeldFunctor<INetworkSetting> OvServiceNetwork::networkFunctor()
@@ -202,29 +281,32 @@ HeldFunctor<INetworkSetting> OvServiceNetwork::networkFunctor()
 
 bool OvServiceNetwork::refereshNetworkInfo()
 {
-    // The modem is asked without any lock; the lock covers the copy only, so the GUI
-    // thread never waits on a modem query. The device is the one polling started with.
     const DevicePtr device = m_PollDevice.get();
     return device && refreshNetworkInfoOf(*device);
 }
 
 bool OvServiceNetwork::refreshNetworkInfoOf(IAbstractDevice &device)
 {
+    return passOf(device) != Pass::NotRun;
+}
+
+OvServiceNetwork::Pass OvServiceNetwork::passOf(IAbstractDevice &device)
+{
     INetworkSetting *network = FunctorOf(&device, &IFunctorManager::GetNetworkSettingFunctor);
     if (!network || network->RefreshNetworkInfoSynchronously() == 0)
-        return false;
+        return Pass::NotRun;
     const NetworkInfo_General info = network->GetNetworkInfo();
     {
         // A pass that found what the last one did wakes nobody: the window, the tray
         // and the services waiting on the network see changes only.
         QMutexLocker lock(&m_InfoMutex);
         if (m_NetworkInfoShown && sameNetworkInfo(info, m_NetworkInfo))
-            return true;
+            return Pass::Unchanged;
         m_NetworkInfo = info;
         m_NetworkInfoShown = true;
     }
     QCoreApplication::postEvent(this, new OvEvent(QEvent::Type(OvEventType::NetworkInfoRefreshed)));
-    return true;
+    return Pass::Changed;
 }
 
 void OvServiceNetwork::onNetworkInfoChanged()
