@@ -12,6 +12,7 @@
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -436,6 +437,14 @@ int CNetworkSetting::RefreshNetworkInfoSynchronously()
     refreshNetworkInfo();
     raise(KIV_RAX_CALLBACK_DEVICE_NETWORK_INFO_REFRESHED);
     return 1;
+}
+
+int CNetworkSetting::SetModemRefreshIntervalMs(int ms)
+{
+    if (qSdkApi.KV_SetNetworkRefreshInterval == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return qSdkApi.KV_SetNetworkRefreshInterval(static_cast<u32>(std::max(ms, 0))) == PEM_ERROR_SUCCESS
+               ? KIV_RAX_ERROR_SUCCESS
+               : KIV_RAX_ERROR_SDK_FAILURE;
 }
 
 int CNetworkSetting::GetEciPci(int& eci, int& pci)

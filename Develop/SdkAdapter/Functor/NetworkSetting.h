@@ -30,6 +30,7 @@ public:
     int DetachFromPacketDomainService() override { return 105; }
     bool GetZRSSI_Qualcomm(NetworkInfo& info) override;
     int RefreshNetworkInfoSynchronously() override;
+    int SetModemRefreshIntervalMs(int ms) override;
     int GetEciPci(int& eci, int& pci) override;
     int GetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE& mode) override;
     int SetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode) override;

@@ -33,6 +33,8 @@ struct OvNetworkPoll {
     std::atomic<bool> settled{false};  // the last pass found what the one before it did
     std::atomic<int> shownMs{OvServiceNetwork::kPollingIntervalMs};
     std::atomic<int> hiddenMs{OvServiceNetwork::kHiddenPollingIntervalMs};
+    std::atomic<int> hiddenModemMs{OvServiceNetwork::kHiddenModemRefreshMs};
+    std::atomic<int> modemMs{-1};  // the SDK's pace as last set; -1 not set this session
 };
 
 namespace {
@@ -121,13 +123,14 @@ bool OvServiceNetwork::Deinit()
 
 void OvServiceNetwork::setPollingIntervalMs(int ms)
 {
-    setPollingIntervalsMs(ms, ms);
+    setPollingIntervalsMs(ms, ms, 0);
 }
 
-void OvServiceNetwork::setPollingIntervalsMs(int shownMs, int hiddenMs)
+void OvServiceNetwork::setPollingIntervalsMs(int shownMs, int hiddenMs, int hiddenModemMs)
 {
     m_Poll->shownMs.store(shownMs);
     m_Poll->hiddenMs.store(hiddenMs);
+    m_Poll->hiddenModemMs.store(hiddenModemMs);
 }
 
 bool OvServiceNetwork::isPolling() const
@@ -211,6 +214,7 @@ bool OvServiceNetwork::startNetworkInfoRefresh()
     m_PollDevice.set(GetPreferedDevice());
     showNextNetworkPass(); // the first pass of a start is always shown
     m_Poll->windowShown.store(OvWindowAudience::anyWindowShown());
+    m_Poll->modemMs.store(-1);
     // The start-up has just read the network: the first pass comes one period later.
     const bool started = startChain(m_Poll->shownMs.load());
     m_Poll->polling.store(started);
@@ -237,6 +241,14 @@ bool OvServiceNetwork::queuePass(const std::shared_ptr<OvNetworkPoll> &poll, IAb
             std::lock_guard<std::mutex> hold(poll->lock);
             if (poll->service == nullptr || poll->chain.load() != chain)
                 return int(KIV_RAX_ERROR_GENERAL_FAILURE);  // the chain has ended
+            // The SDK asks the modem at the pace the user can see: slower with every
+            // window hidden. A window shown starts a chain at once, which sets it back.
+            const int modemMs = poll->windowShown.load() ? 0 : poll->hiddenModemMs.load();
+            if (modemMs != poll->modemMs.load()) {
+                if (INetworkSetting *network = FunctorOf(device, &IFunctorManager::GetNetworkSettingFunctor))
+                    network->SetModemRefreshIntervalMs(modemMs);
+                poll->modemMs.store(modemMs);
+            }
             // While a service waits on the modem the pass is left out, not queued behind it.
             const Pass pass =
                 OvServiceManager::GetInstance()->isBusy() ? Pass::NotRun : poll->service->passOf(*device);

@@ -1,8 +1,8 @@
 #pragma once
 // The network service (service 1): once the SIM is ready, a pass on the device's
 // worker reads the network information the SDK keeps (every 2 s while a window shows;
-// with every window hidden, every 30 s once a pass finds what the one before it did)
-// and maps a changed one into the read-bean on the GUI thread (signal bars, names to
+// with every window hidden, every 30 s once a pass finds what the one before it did,
+// and the SDK asks the modem every 30 s instead of every 10 s) and maps a changed one into the read-bean on the GUI thread (signal bars, names to
 // show, service type, detailed signal, cell); carries the user's search, selection,
 // mode and band requests.
 #include "OvServiceNetworkBeanForUiRead.h"
@@ -27,8 +27,10 @@ class OvServiceNetwork : public OvServiceNetworkInterface {
 public:
     static constexpr int kPollingIntervalMs = 2000;
     // With every window hidden, once the information has settled: the tray shows
-    // only whether there is service.
+    // only whether there is service. The SDK then asks the modem at the same pace
+    // (its own is 10 s).
     static constexpr int kHiddenPollingIntervalMs = 30000;
+    static constexpr int kHiddenModemRefreshMs = 30000;
 
     OvServiceNetwork();
     ~OvServiceNetwork() override;
@@ -62,9 +64,10 @@ public:
     void showNextNetworkPass();
     // Ends the passes; a pass under way ends first.
     void stopNetworkServiceThread();
-    // The polling period, shown and hidden alike (tests).
+    // The polling period, shown and hidden alike, the SDK at its own pace (tests).
     void setPollingIntervalMs(int ms);
-    void setPollingIntervalsMs(int shownMs, int hiddenMs);
+    // hiddenModemMs: the SDK's pace with every window hidden, 0 its own.
+    void setPollingIntervalsMs(int shownMs, int hiddenMs, int hiddenModemMs);
     bool isPolling() const;
 
 protected:
