@@ -145,14 +145,14 @@ TEST_F(NetworkServiceTest, RemovalClearsAndStopsPollingAndTheNextSimReadyStartsI
     EXPECT_TRUE(network()->isPolling());
 }
 
-// With every window hidden, a network that has settled is looked at at the tray's
+// With every window hidden and service found, the network is looked at at the tray's
 // pace; a window shown brings a pass at once.
-TEST_F(NetworkServiceTest, HiddenWindowsSlowTheSettledPollAndAShownWindowPollsAtOnce)
+TEST_F(NetworkServiceTest, HiddenWindowsSlowThePollWhileInServiceAndAShownWindowPollsAtOnce)
 {
     network()->setPollingIntervalsMs(kPollMs, 120000, 0);
     QWidget window; // the program's window, hidden to the tray
     startAndWaitForInfo();
-    QTest::qWait(5 * kPollMs); // the passes of the start settle
+    QTest::qWait(5 * kPollMs); // the passes of the start
     sim->withState([](modemsim::ModemState &state) { state.network.rssi = 9; });
     // The SDK reads the modem every 10 s; the hidden poll does not look meanwhile.
     EXPECT_FALSE(WaitUntil([] { return bean()->m_CsqValue == 9; }, 12000));

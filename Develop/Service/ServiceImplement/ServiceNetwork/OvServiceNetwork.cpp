@@ -30,7 +30,7 @@ struct OvNetworkPoll {
     std::atomic<quint64> chain{0};
     std::atomic<bool> polling{false};
     std::atomic<bool> windowShown{true};
-    std::atomic<bool> settled{false};  // the last pass found what the one before it did
+    std::atomic<bool> inService{false};  // as the last pass found it: what the tray shows
     std::atomic<int> shownMs{OvServiceNetwork::kPollingIntervalMs};
     std::atomic<int> hiddenMs{OvServiceNetwork::kHiddenPollingIntervalMs};
     std::atomic<int> hiddenModemMs{OvServiceNetwork::kHiddenModemRefreshMs};
@@ -215,6 +215,7 @@ bool OvServiceNetwork::startNetworkInfoRefresh()
     showNextNetworkPass(); // the first pass of a start is always shown
     m_Poll->windowShown.store(OvWindowAudience::anyWindowShown());
     m_Poll->modemMs.store(-1);
+    m_Poll->inService.store(false);
     // The start-up has just read the network: the first pass comes one period later.
     const bool started = startChain(m_Poll->shownMs.load());
     m_Poll->polling.store(started);
@@ -227,7 +228,6 @@ bool OvServiceNetwork::startChain(int delayMs)
     if (!device)
         return false;
     const quint64 chain = m_Poll->chain.fetch_add(1) + 1;
-    m_Poll->settled.store(false);
     return queuePass(m_Poll, device.get(), chain, delayMs);
 }
 
@@ -241,25 +241,28 @@ bool OvServiceNetwork::queuePass(const std::shared_ptr<OvNetworkPoll> &poll, IAb
             std::lock_guard<std::mutex> hold(poll->lock);
             if (poll->service == nullptr || poll->chain.load() != chain)
                 return int(KIV_RAX_ERROR_GENERAL_FAILURE);  // the chain has ended
-            // The SDK asks the modem at the pace the user can see: slower with every
-            // window hidden. A window shown starts a chain at once, which sets it back.
-            const int modemMs = poll->windowShown.load() ? 0 : poll->hiddenModemMs.load();
+            // The SDK asks the modem at the pace the user can see: slower while every
+            // window is hidden and the tray shows service. A window shown starts a
+            // chain at once, which sets it back.
+            const bool slow = !poll->windowShown.load() && poll->inService.load();
+            const int modemMs = slow ? poll->hiddenModemMs.load() : 0;
             if (modemMs != poll->modemMs.load()) {
                 if (INetworkSetting *network = FunctorOf(device, &IFunctorManager::GetNetworkSettingFunctor))
                     network->SetModemRefreshIntervalMs(modemMs);
                 poll->modemMs.store(modemMs);
             }
             // While a service waits on the modem the pass is left out, not queued behind it.
-            const Pass pass =
-                OvServiceManager::GetInstance()->isBusy() ? Pass::NotRun : poll->service->passOf(*device);
-            poll->settled.store(pass == Pass::Unchanged);
+            if (!OvServiceManager::GetInstance()->isBusy())
+                poll->service->passOf(*device);
             return int(KIV_RAX_ERROR_SUCCESS);
         },
         [poll, device, chain](int result) {
             if (result != KIV_RAX_ERROR_SUCCESS || poll->chain.load() != chain)
                 return;
-            // Nobody looks at a settled state: it is asked again at the tray's pace.
-            const bool slow = !poll->windowShown.load() && poll->settled.load();
+            // Hidden, the figures go unseen: while there is service the tray has nothing
+            // to show but its loss, looked for at a slower pace; without service the
+            // poll stays quick, for the registration (and the auto-connect after it).
+            const bool slow = !poll->windowShown.load() && poll->inService.load();
             queuePass(poll, device, chain, slow ? poll->hiddenMs.load() : poll->shownMs.load());
         });
 }
@@ -308,6 +311,7 @@ OvServiceNetwork::Pass OvServiceNetwork::passOf(IAbstractDevice &device)
     if (!network || network->RefreshNetworkInfoSynchronously() == 0)
         return Pass::NotRun;
     const NetworkInfo_General info = network->GetNetworkInfo();
+    m_Poll->inService.store(info.m_ServiceType >= 2);  // the tray's "no signal" below
     {
         // A pass that found what the last one did wakes nobody: the window, the tray
         // and the services waiting on the network see changes only.

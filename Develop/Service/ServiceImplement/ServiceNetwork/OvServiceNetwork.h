@@ -1,8 +1,8 @@
 #pragma once
 // The network service (service 1): once the SIM is ready, a pass on the device's
-// worker reads the network information the SDK keeps (every 2 s while a window shows;
-// with every window hidden, every 30 s once a pass finds what the one before it did,
-// and the SDK asks the modem every 30 s instead of every 10 s) and maps a changed one into the read-bean on the GUI thread (signal bars, names to
+// worker reads the network information the SDK keeps (every 2 s while a window shows
+// or there is no service; with every window hidden and service found, every 30 s, and
+// the SDK asks the modem every 30 s instead of every 10 s) and maps a changed one into the read-bean on the GUI thread (signal bars, names to
 // show, service type, detailed signal, cell); carries the user's search, selection,
 // mode and band requests.
 #include "OvServiceNetworkBeanForUiRead.h"
@@ -26,8 +26,8 @@ class OvServiceNetwork : public OvServiceNetworkInterface {
     Q_OBJECT
 public:
     static constexpr int kPollingIntervalMs = 2000;
-    // With every window hidden, once the information has settled: the tray shows
-    // only whether there is service. The SDK then asks the modem at the same pace
+    // With every window hidden while there is service: the tray shows only whether
+    // there is. The SDK then asks the modem at the same pace
     // (its own is 10 s).
     static constexpr int kHiddenPollingIntervalMs = 30000;
     static constexpr int kHiddenModemRefreshMs = 30000;
