@@ -1,7 +1,7 @@
 // The HTTP/1.0 request engine: one request per context, advanced one step per
 // poll (resolve, connect, prepare, send, receive). Receiving pauses while more
-// than 20480 received bytes wait for the caller, and no poll waits for the
-// peer longer than a short step. Only http:// is spoken: an https:// URL
+// than 128 KiB of received bytes wait for the caller, and no poll waits for
+// the peer longer than a short step. Only http:// is spoken: an https:// URL
 // fails its context before any connection, so nothing meant for TLS goes
 // out in clear. The engine writes nothing to standard output and keeps no
 // buffer shared between requests.
@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -142,7 +143,7 @@ s32 connectStep(SCStackHttpCtx* ctx)
 }
 
 // State 3: the request goes out while the peer takes it, for one step at
-// most; each system call moves at most 2048 bytes.
+// most, straight from the send buffer.
 s32 sendStep(SCStackHttpCtx* ctx)
 {
     wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
@@ -166,10 +167,57 @@ s32 sendStep(SCStackHttpCtx* ctx)
     }
 }
 
-// State 4 of a request: receives what arrives within one step, until the
-// peer closes or the caller has enough unread bytes waiting. A peer that
-// closes ends the transfer (whether the answer is whole is the reader's
-// question); a receive error, or silence past the time-out, fails it.
+} // namespace
+
+namespace wapcore {
+
+s32 receiveWithinStep(SCStackHttpCtx* ctx, const std::function<char*(s32 got, s32& space)>& room)
+{
+    HttpCtxPrivate& own = privateOf(ctx);
+    const int64_t stepEnd = nowMs() + kStepMs;
+    s32 got = 0;
+    for (;;) {
+        s32 space = 0;
+        char* into = room(got, space);
+        if (!into) { // no memory for what is coming
+            fnSC_Stack_CloseSocket(ctx->socket);
+            ctx->socket = -1;
+            ctx->state = SC_HTTP_ERR_RECEIVE;
+            return -1;
+        }
+        if (space <= 0)
+            return got > 0 ? got : -2;
+        const int64_t left = got > 0 ? 0 : stepEnd - nowMs();
+        const s32 k = recvWithin(ctx->socket, into, space, left > 0 ? static_cast<int>(left) : 0);
+        if (k > 0) {
+            got += k;
+            ctx->idleCount = 0;
+            own.lastProgressMs = nowMs();
+            continue;
+        }
+        if (got > 0) // a close or a failure is met on the next call
+            return got;
+        if (k == -2 && nowMs() - own.lastProgressMs < ioTimeoutMs()) {
+            ++ctx->idleCount;
+            return -2;
+        }
+        fnSC_Stack_CloseSocket(ctx->socket);
+        ctx->socket = -1;
+        ctx->state = k == 0 ? SC_HTTP_DONE : SC_HTTP_ERR_RECEIVE;
+        return k == 0 ? 0 : -1;
+    }
+}
+
+} // namespace wapcore
+
+namespace {
+
+// State 4 of a request: receives into the context's buffer what arrives
+// within one step (large reads straight into the buffer's free end), until
+// nothing more is waiting, the peer closes, or the caller has enough unread
+// bytes waiting. A peer that closes ends the transfer (whether the answer is
+// whole is the reader's question); a receive error, or silence past the
+// time-out, fails it.
 s32 receiveStep(SCStackHttpCtx* ctx)
 {
     SCMemBuffer* in = ctx->recvBuffer;
@@ -177,31 +225,24 @@ s32 receiveStep(SCStackHttpCtx* ctx)
         ++ctx->idleCount;
         return -2;
     }
-    wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
-    const int64_t stepEnd = wapcore::nowMs() + wapcore::kStepMs;
-    char transfer[wapcore::kTransfer];
-    for (;;) {
-        const int64_t left = stepEnd - wapcore::nowMs();
-        const s32 n = wapcore::recvWithin(ctx->socket, transfer, wapcore::kTransfer, left > 0 ? static_cast<int>(left) : 0);
-        if (n > 0) {
-            fnSC_MemBuffer_Write(in, transfer, n);
-            ctx->idleCount = 0;
-            own.lastProgressMs = wapcore::nowMs();
-            if (in->length - in->readPos > wapcore::kFlowLimit) {
-                ++ctx->idleCount;
-                return -2;
-            }
-            continue;
+    s32 committed = 0;
+    const s32 rc = wapcore::receiveWithinStep(ctx, [in, &committed](s32 got, s32& space) -> char* {
+        wapcore::bufferCommit(in, got - committed);
+        committed = got;
+        if (in->length - in->readPos > wapcore::kFlowLimit) {
+            space = 0; // enough waits for the caller
+            return in->data;
         }
-        if (n == -2 && wapcore::nowMs() - own.lastProgressMs < wapcore::ioTimeoutMs()) {
+        space = wapcore::kTransfer;
+        return wapcore::bufferTail(in, wapcore::kTransfer);
+    });
+    if (rc > 0) {
+        wapcore::bufferCommit(in, rc - committed);
+        if (in->length - in->readPos > wapcore::kFlowLimit)
             ++ctx->idleCount;
-            return -2;
-        }
-        fnSC_Stack_CloseSocket(ctx->socket);
-        ctx->socket = -1;
-        ctx->state = n == 0 ? SC_HTTP_DONE : SC_HTTP_ERR_RECEIVE;
-        return n == 0 ? 0 : -1;
+        return -2;
     }
+    return rc;
 }
 
 } // namespace
@@ -415,17 +456,16 @@ s32 fnSCStack_Http_SendQuest(SCStackHttpCtx* ctx)
     if (!ctx)
         return -1;
     SCMemBuffer* out = ctx->sendBuffer;
-    if (out->length - out->readPos <= 0)
+    const s32 unread = out->length - out->readPos;
+    if (unread <= 0)
         return 0;
-    char transfer[wapcore::kTransfer];
-    const s32 k = fnSC_MemBuffer_Read(out, transfer, wapcore::kTransfer);
-    const s32 n = wapcore::sendWithin(ctx->socket, transfer, k, wapcore::kStepMs);
+    const s32 n = wapcore::sendWithin(ctx->socket, out->data + out->readPos,
+                                      unread < wapcore::kTransfer ? unread : wapcore::kTransfer, wapcore::kStepMs);
     if (n < 0) {
-        fnSC_MemBuffer_unRead(out, k);
         ++ctx->idleCount;
         return n == -2 ? -2 : -1;
     }
-    fnSC_MemBuffer_unRead(out, k - n);
+    out->readPos += n;
     ctx->idleCount = 0;
     wapcore::privateOf(ctx).lastProgressMs = wapcore::nowMs();
     return -2;
@@ -438,10 +478,10 @@ s32 fnSCStack_Http_RecvConnectData(SCStackHttpCtx* ctx)
     SCMemBuffer* in = ctx->recvBuffer;
     if (in->length - in->readPos > wapcore::kFlowLimit)
         return -2;
-    char transfer[wapcore::kTransfer];
-    const s32 n = wapcore::recvWithin(ctx->socket, transfer, wapcore::kTransfer, wapcore::kStepMs);
+    char* tail = wapcore::bufferTail(in, wapcore::kTransfer);
+    const s32 n = tail ? wapcore::recvWithin(ctx->socket, tail, wapcore::kTransfer, wapcore::kStepMs) : -1;
     if (n > 0) {
-        fnSC_MemBuffer_Write(in, transfer, n);
+        wapcore::bufferCommit(in, n);
         ctx->idleCount = 0;
     } else {
         ++ctx->idleCount;

@@ -179,7 +179,9 @@ s32 finish(SCStackHttpCtx* ctx)
 }
 
 // A body of known length or one that ends with the connection: at most the
-// octets still announced; short of them at the close is a failure.
+// octets still announced; short of them at the close is a failure. Once the
+// bytes received with the head are handed on, the rest goes from the socket
+// straight into the caller's buffer.
 s32 readPlainBody(SCStackHttpCtx* ctx, char* out, s32 n)
 {
     wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
@@ -190,7 +192,18 @@ s32 readPlainBody(SCStackHttpCtx* ctx, char* out, s32 n)
     const s32 want = bounded ? static_cast<s32>(std::min<int64_t>(n, announced - own.bodyHanded)) : n;
     if (want == 0) // a read of nothing tells nothing about the body's end
         return -2;
-    const s32 k = fnSC_MemBuffer_Read(ctx->recvBuffer, out, want);
+    SCMemBuffer* in = ctx->recvBuffer;
+    s32 k;
+    if (in->length - in->readPos > 0 || ctx->state != SC_HTTP_RECEIVE) {
+        k = fnSC_MemBuffer_Read(in, out, want);
+    } else {
+        k = wapcore::receiveWithinStep(ctx, [out, want](s32 got, s32& space) {
+            space = want - got;
+            return out + got;
+        });
+        if (k == -1 || k == -2)
+            return k;
+    }
     if (k < 0)
         return -1;
     own.bodyHanded += k;
@@ -320,8 +333,12 @@ s32 fnSCStack_Http_ReadRecvContext(SCStackHttpCtx* ctx, char* out, s32 n)
 {
     if (!ctx || ctx->state < 0)
         return -1;
-    if (s32 rc = advance(ctx))
-        return rc;
+    // Past the head of a plain answer the body is received as it is read.
+    const bool plainBody = ctx->headParsed && ctx->chunked != 1 && (ctx->retValue < 300 || ctx->retValue > 399);
+    if (!plainBody) {
+        if (s32 rc = advance(ctx))
+            return rc;
+    }
     if (!ctx->headParsed) {
         if (s32 rc = fnSCStack_Http_ParseAnswer(ctx))
             return rc;

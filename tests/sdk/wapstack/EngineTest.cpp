@@ -254,23 +254,23 @@ TEST_F(WapEngine, AnAnswerEndsWellOnlyWhenWhole)
 
 TEST_F(WapEngine, AReaderThatDoesNotReadHoldsTheTransfer)
 {
-    std::string body(50000, '\0');
+    std::string body(1000000, '\0');
     for (size_t i = 0; i < body.size(); ++i)
         body[i] = static_cast<char>(i % 251);
     waptest::RawServer server([&body](int fd, const std::string&, int) {
-        answer(fd, "HTTP/1.0 200 OK\r\nContent-Length: 50000\r\n\r\n" + body);
+        answer(fd, "HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n" + body);
     });
     SCStackHttpCtx* ctx = fnSCStack_Http_Open_Get(("http://127.0.0.1:" + std::to_string(server.port()) + "/").c_str());
     char none[1];
     for (int i = 0; i < 50; ++i)
         ASSERT_EQ(fnSCStack_Http_ReadRecvContext(ctx, none, 0), -2);
     EXPECT_EQ(fnSCStack_Http_getState(ctx), SC_HTTP_RECEIVE);
+    EXPECT_EQ(ctx->headParsed, 1);
     const s32 waiting = ctx->recvBuffer->length - ctx->recvBuffer->readPos;
-    EXPECT_GT(waiting, 20480);
-    EXPECT_LE(waiting, 20480 + 2048);
-    auto f = fetch(ctx, 1000);
+    EXPECT_LE(waiting, wapcore::kFlowLimit + wapcore::kTransfer);
+    auto f = fetch(ctx, 100000);
     EXPECT_EQ(f.result, 0);
-    EXPECT_EQ(f.body, body);
+    EXPECT_TRUE(f.body == body);
     fnSCStack_Http_FreeCtx(ctx);
 }
 
