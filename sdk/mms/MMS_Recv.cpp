@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -23,7 +25,6 @@ constexpr const char* kRecvLog = "MMS_Recv.log";
 constexpr int kRecvIdleWaitMs = 500;
 constexpr int kAckIdleWaitMs = 300;
 constexpr size_t kAckAnswerCap = 1000;
-constexpr int32_t kRecvChunk = 20480;
 
 // The download context: one download at a time.
 struct RecvContext {
@@ -33,7 +34,7 @@ struct RecvContext {
     int32_t value = 0;
     int32_t size = 0;
     int32_t received = 0;
-    std::vector<uint8_t> buffer;
+    std::unique_ptr<uint8_t[]> buffer; // size octets, filled up to received
     bool stackUp = false;
     std::string url;
 };
@@ -44,10 +45,12 @@ uint8_t gLastError = 0;
 WapSession::Failure gLastAck = WapSession::Failure::NotOpened;
 std::optional<std::wstring> gSubject;
 
-// What a receive loop ends with.
+// What a receive loop ends with: the PDU as received, in the buffer it was
+// received into.
 struct Received {
     bool ok = false;
-    std::vector<uint8_t> pdu;
+    std::unique_ptr<uint8_t[]> pdu;
+    size_t size = 0;
 };
 
 void failWith(uint8_t error)
@@ -71,8 +74,7 @@ Received Timer_MmsRecvTimer(WapcoreBinding& wap, const Deadline& deadline)
         KVLOG(kRecvLog, 2, " Timer_MmsRecvTimer, g_tMmsRecvContext.iMMSize = %d", gRecv.size);
         const int32_t room = gRecv.size - gRecv.received;
         if (room > 0) {
-            n = wap.read(gRecv.http, reinterpret_cast<char*>(gRecv.buffer.data()) + gRecv.received,
-                         std::min(room, kRecvChunk));
+            n = wap.read(gRecv.http, reinterpret_cast<char*>(gRecv.buffer.get()) + gRecv.received, room);
         } else {
             char probe[1];
             n = wap.read(gRecv.http, probe, 1);
@@ -122,7 +124,8 @@ Received Timer_MmsRecvTimer(WapcoreBinding& wap, const Deadline& deadline)
         failWith(kRecvErrReceive);
         return result;
     }
-    result.pdu.assign(gRecv.buffer.begin(), gRecv.buffer.begin() + gRecv.received);
+    result.pdu = std::move(gRecv.buffer);
+    result.size = static_cast<size_t>(gRecv.received);
     result.ok = true;
     return result;
 }
@@ -140,24 +143,29 @@ bool MMS_RecvWapStackInit(WapcoreBinding& wap, WapSession& session, const MMSSet
         failWith(kRecvErrContext);
         return false;
     }
-    gRecv.buffer.assign(static_cast<size_t>(gRecv.size) + 1, 0);
+    // Not cleared first: only what is received is ever read.
+    gRecv.buffer.reset(new (std::nothrow) uint8_t[static_cast<size_t>(gRecv.size) + 1]);
+    if (!gRecv.buffer) {
+        failWith(kRecvErrBuffer);
+        return false;
+    }
     gRecv.received = 0;
     return true;
 }
 
 // Writes the whole PDU to the host's file; a file that cannot be written
 // whole is removed.
-bool writeFile(const char* fileName, const std::vector<uint8_t>& pdu)
+bool writeFile(const char* fileName, const uint8_t* pdu, size_t size)
 {
     std::FILE* file = std::fopen(fileName, "wb");
     if (!file) {
         KVLOG(kRecvLog, 2, " open file failed");
         return false;
     }
-    const size_t written = std::fwrite(pdu.data(), 1, pdu.size(), file);
+    const size_t written = std::fwrite(pdu, 1, size, file);
     const bool closed = std::fclose(file) == 0;
     KVLOG(kRecvLog, 2, " Written to the file Lenth nWriteByte =%zu", written);
-    if (written != pdu.size() || !closed) {
+    if (written != size || !closed) {
         std::remove(fileName);
         return false;
     }
@@ -186,8 +194,9 @@ int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMS
     }
     if (!received.ok)
         return 0;
-    MmsRetrieveConf* conf = fnMMS_ParseRetrieveConf(received.pdu.data(), static_cast<int32_t>(received.pdu.size()));
-    if (!conf || !conf->body || conf->bodyLength < 1) {
+    // The headers are read where the PDU lies; the body is not copied.
+    MmsRetrieveConf* conf = parseRetrieveConfHeaders(received.pdu.get(), static_cast<int32_t>(received.size));
+    if (!conf || conf->bodyLength < 1) {
         KVLOG(kRecvLog, 2, " recieve mms failed: not a retrieve confirmation");
         failWith(kRecvErrContent);
         fnMMS_FreeMessageMem(conf, MMS_KIND_RETRIEVE_CONF);
@@ -196,7 +205,7 @@ int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMS
     // The subject is the Subject header's; a message without one has none.
     gSubject = std::wstring(conf->subject ? conf->subject : L"");
     fnMMS_FreeMessageMem(conf, MMS_KIND_RETRIEVE_CONF);
-    if (!writeFile(fileName, received.pdu)) {
+    if (!writeFile(fileName, received.pdu.get(), received.size)) {
         failWith(kRecvErrFile);
         return 0;
     }
@@ -262,8 +271,7 @@ int MMS_SRecvContextConfig(uint32_t size, const char* url, uint8_t flag, int32_t
 
 void MMS_RecvWapStackRelease()
 {
-    gRecv.buffer.clear();
-    gRecv.buffer.shrink_to_fit();
+    gRecv.buffer.reset();
     gRecv.http = nullptr;
     gRecv.stackUp = false;
     gRecv.size = 0;
