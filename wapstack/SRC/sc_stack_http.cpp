@@ -25,6 +25,62 @@ s32 proxyPort = -1;
 
 constexpr s32 kInitialBuffer = 2048;
 
+// The connection an answer left open, and the peer it goes to (the proxy,
+// when one is set, else the origin).
+struct KeptConnection {
+    s32 socket = -1;
+    std::string host;
+    s32 port = 0;
+};
+KeptConnection kept;
+
+void dropKeptConnection()
+{
+    if (kept.socket > 0)
+        fnSC_Stack_CloseSocket(kept.socket);
+    kept = KeptConnection{};
+}
+
+const char* peerHost(const SCStackHttpCtx* ctx)
+{
+    return fnSCStack_Have_Proxy() ? proxyHost : ctx->host;
+}
+
+s32 peerPort(const SCStackHttpCtx* ctx)
+{
+    return fnSCStack_Have_Proxy() ? proxyPort : ctx->port;
+}
+
+// Takes the kept connection when it goes to this request's peer.
+bool takeKeptConnection(SCStackHttpCtx* ctx)
+{
+    const char* host = peerHost(ctx);
+    if (kept.socket <= 0 || !host || kept.host != host || kept.port != peerPort(ctx))
+        return false;
+    ctx->socket = kept.socket;
+    kept = KeptConnection{};
+    wapcore::privateOf(ctx).reused = true;
+    return true;
+}
+
+// A kept connection the peer had closed meanwhile fails the request before
+// any answer arrives: the request starts again on a new connection.
+bool startAfresh(SCStackHttpCtx* ctx)
+{
+    wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
+    if (!own.reused || ctx->recvBuffer->total != 0)
+        return false;
+    own.reused = false;
+    if (ctx->socket > 0)
+        fnSC_Stack_CloseSocket(ctx->socket);
+    ctx->socket = -1;
+    fnSC_MemBufer_ClearContent(ctx->sendBuffer);
+    fnSC_MemBufer_ClearContent(ctx->recvBuffer);
+    ctx->state = SC_HTTP_RESOLVE;
+    ctx->idleCount = 0;
+    return true;
+}
+
 bool isMethod(const SCStackHttpCtx* ctx, const char* method)
 {
     return ctx->method && std::strcmp(ctx->method, method) == 0;
@@ -102,6 +158,11 @@ void append(SCMemBuffer* b, const std::string& text)
 // States 0 and 1: a socket, the peer's address, the connection.
 s32 resolveStep(SCStackHttpCtx* ctx)
 {
+    if (ctx->socket <= 0 && takeKeptConnection(ctx)) {
+        ctx->state = SC_HTTP_PREPARE;
+        ctx->idleCount = 0;
+        return 0;
+    }
     if (ctx->socket <= 0) {
         ctx->socket = fnSC_Stack_CreateSocket();
         if (ctx->socket <= 0)
@@ -157,6 +218,8 @@ s32 sendStep(SCStackHttpCtx* ctx)
             own.lastProgressMs = wapcore::nowMs();
             return 0;
         }
+        if (rc == -1 && startAfresh(ctx))
+            return -2;
         // A peer that takes nothing for the time-out fails the request.
         if (rc == -1 || (ctx->idleCount != 0 && wapcore::nowMs() - own.lastProgressMs >= wapcore::ioTimeoutMs())) {
             ctx->state = SC_HTTP_ERR_SEND;
@@ -208,6 +271,24 @@ s32 receiveWithinStep(SCStackHttpCtx* ctx, const std::function<char*(s32 got, s3
     }
 }
 
+void releaseConnection(SCStackHttpCtx* ctx)
+{
+    HttpCtxPrivate& own = privateOf(ctx);
+    const bool framed = own.hasLength || ctx->chunked == 1 || (ctx->method && std::strcmp(ctx->method, "HEAD") == 0);
+    const bool keep = ctx->socket > 0 && own.askedKeepAlive && !own.peerClose && (own.http11 || own.peerKeepAlive) &&
+                      framed && ctx->recvBuffer->length == ctx->recvBuffer->readPos && !isMethod(ctx, "CONNECT") &&
+                      peerHost(ctx) != nullptr;
+    if (keep) {
+        dropKeptConnection();
+        kept.socket = ctx->socket;
+        kept.host = peerHost(ctx);
+        kept.port = peerPort(ctx);
+    } else if (ctx->socket > 0) {
+        fnSC_Stack_CloseSocket(ctx->socket);
+    }
+    ctx->socket = -1;
+}
+
 } // namespace wapcore
 
 namespace {
@@ -242,6 +323,8 @@ s32 receiveStep(SCStackHttpCtx* ctx)
             ++ctx->idleCount;
         return -2;
     }
+    if ((rc == 0 || rc == -1) && startAfresh(ctx))
+        return -2;
     return rc;
 }
 
@@ -262,6 +345,7 @@ s32 fnSCStack_Http_InitStack(void)
 
 s32 fnSCStack_Http_CloseStack(void)
 {
+    dropKeptConnection();
     fnSC_Stack_SocketUNInit();
     stackUp = false;
     fnSCStack_Http_Head_FreeAll();
@@ -426,9 +510,11 @@ s32 fnSCStack_Http_PrepareQuest(SCStackHttpCtx* ctx)
     }
     q += " HTTP/1.0\r\n";
     q += "Host: " + std::string(ctx->host) + ":" + std::to_string(ctx->port) + "\r\n";
-    for (const char* name : {"Accept", "User-Agent", "Profile", "x-vrx-deviceid", "Accept-Language"})
+    for (const char* name : {"Accept", "User-Agent", "Profile", "x-vrx-deviceid", "Accept-Language", "Connection"})
         if (const char* value = fnSCStack_Http_Head_Read(name))
             q += std::string(name) + ": " + value + "\r\n";
+    const char* connection = fnSCStack_Http_Head_Read("Connection");
+    wapcore::privateOf(ctx).askedKeepAlive = connection && fnSC_STRICMP(connection, "keep-alive") == 0;
     if (ctx->bodyLength > 0) {
         q += "Content-Type: " + std::string(ctx->reqContentType ? ctx->reqContentType : "") + "\r\n";
         if (isMethod(ctx, "PUT"))
@@ -501,30 +587,25 @@ s32 fnSCStack_Http_Run(SCStackHttpCtx* ctx)
     }
     gCtx = ctx;
     s32 rc = 0;
-    switch (ctx->state) {
-    case SC_HTTP_RESOLVE:
-        if ((rc = resolveStep(ctx)) != 0)
-            return rc;
-        [[fallthrough]];
-    case SC_HTTP_CONNECT:
-        if ((rc = connectStep(ctx)) != 0)
-            return rc;
-        [[fallthrough]];
-    case SC_HTTP_PREPARE:
+    // Each step that ends well leaves the state of the next one (a kept
+    // connection goes from resolving straight to preparing).
+    if (ctx->state == SC_HTTP_RESOLVE && (rc = resolveStep(ctx)) != 0)
+        return rc;
+    if (ctx->state == SC_HTTP_CONNECT && (rc = connectStep(ctx)) != 0)
+        return rc;
+    if (ctx->state == SC_HTTP_PREPARE) {
         if (isMethod(ctx, "CONNECT"))
             fnSCStack_Http_PrepareQuest_Connect(ctx);
         else
             fnSCStack_Http_PrepareQuest(ctx);
         ctx->state = SC_HTTP_SEND;
         wapcore::privateOf(ctx).lastProgressMs = wapcore::nowMs();
-        [[fallthrough]];
-    case SC_HTTP_SEND:
-        if ((rc = sendStep(ctx)) != 0)
-            return rc;
-        [[fallthrough]];
-    default:
-        return isMethod(ctx, "CONNECT") ? fnSCStack_Http_RecvConnectData(ctx) : receiveStep(ctx);
     }
+    if (ctx->state == SC_HTTP_SEND && (rc = sendStep(ctx)) != 0)
+        return rc;
+    if (ctx->state != SC_HTTP_RECEIVE) // started afresh
+        return -2;
+    return isMethod(ctx, "CONNECT") ? fnSCStack_Http_RecvConnectData(ctx) : receiveStep(ctx);
 }
 
 s32 fnSCStack_Http_Call_Run(SCStackHttpCtx* ctx)

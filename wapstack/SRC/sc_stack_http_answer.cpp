@@ -89,6 +89,20 @@ void takeHeader(SCStackHttpCtx* ctx, const char* line)
         replaceText(ctx->url, tokenAfter(line, std::strlen("Content-Location:")));
     } else if (is("Content-Encoding:")) {
         ctx->contentEncoding = tokenAfter(line, std::strlen("Content-Encoding:")) == "gzip" ? -1 : 1;
+    } else if (is("Connection:") || is("Proxy-Connection:")) {
+        // A list of tokens: "keep-alive" and "close" are the ones that count.
+        wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
+        std::string tokens = line + std::strlen(is("Connection:") ? "Connection:" : "Proxy-Connection:");
+        for (char& c : tokens)
+            c = c == ',' || c == '\t' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (size_t at = 0; at < tokens.size();) {
+            const std::string token = tokenAfter(tokens.c_str(), at);
+            if (token.empty())
+                break;
+            own.peerKeepAlive = own.peerKeepAlive || token == "keep-alive";
+            own.peerClose = own.peerClose || token == "close";
+            at = tokens.find(token, at) + token.size();
+        }
     } else if (is("Transfer-Encoding:")) {
         std::string coding = tokenAfter(line, std::strlen("Transfer-Encoding:"));
         for (char& c : coding)
@@ -133,6 +147,7 @@ s32 followRedirect(SCStackHttpCtx* ctx)
         own.bodyHanded = 0;
         own.chunk = wapcore::HttpCtxPrivate::Chunk::Size;
         own.chunkLeft = 0;
+        own.http11 = own.peerKeepAlive = own.peerClose = own.reused = false;
     }
     ctx->contentEncoding = 0;
     ctx->bodyLength = 0;
@@ -168,12 +183,11 @@ bool bodiless(const SCStackHttpCtx* ctx)
            (ctx->retValue >= 100 && ctx->retValue <= 199);
 }
 
-// The transfer is over: what is still on the line is not read.
+// The transfer is over: the connection is kept for the next request when
+// both sides allow it, else closed with what is still on the line unread.
 s32 finish(SCStackHttpCtx* ctx)
 {
-    if (ctx->socket > 0)
-        fnSC_Stack_CloseSocket(ctx->socket);
-    ctx->socket = -1;
+    wapcore::releaseConnection(ctx);
     ctx->state = SC_HTTP_DONE;
     return 0;
 }
@@ -314,6 +328,7 @@ s32 fnSCStack_Http_ParseAnswer(SCStackHttpCtx* ctx)
             // The first line must be HTTP's status line, whatever follows.
             ctx->retValue = statusCode(line);
             own.statusSeen = ctx->retValue >= 0;
+            own.http11 = own.statusSeen && (line[5] > '1' || (line[5] == '1' && line[7] >= '1'));
             if (!own.statusSeen) {
                 ctx->retValue = 0;
                 std::free(line);

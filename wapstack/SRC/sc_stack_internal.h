@@ -21,6 +21,14 @@ struct HttpCtxPrivate {
     // Chunked body: the part being read and what is left of the current chunk.
     enum class Chunk { Size, Data, DataEnd, Trailer, Done } chunk = Chunk::Size;
     int64_t chunkLeft = 0;
+    // Keeping the connection for the next request: the request asked for it,
+    // the answer's version and its Connection header allow it, and this
+    // request runs on a connection a previous answer left open.
+    bool askedKeepAlive = false;
+    bool http11 = false;
+    bool peerKeepAlive = false;
+    bool peerClose = false;
+    bool reused = false;
 };
 
 inline HttpCtxPrivate& privateOf(SCStackHttpCtx* ctx)
@@ -75,6 +83,12 @@ s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs);
 // failure (the request's state says which). Bytes that came before a close
 // or a failure are handed first; the close is met on the next call.
 s32 receiveWithinStep(SCStackHttpCtx* ctx, const std::function<char*(s32 got, s32& space)>& room);
+
+// The request's whole answer has been read: its connection is kept for the
+// next request to the same peer when the request asked for that, the answer
+// allows it (HTTP/1.1 without "Connection: close", or "keep-alive") and
+// nothing follows the answer on the line; otherwise it is closed.
+void releaseConnection(SCStackHttpCtx* ctx);
 
 // The scheme of a URL in lower case ("" when it names none).
 std::string schemeOf(const char* url);
