@@ -137,6 +137,7 @@ bool MMS_RecvWapStackInit(WapcoreBinding& wap, WapSession& session, const MMSSet
         return false;
     }
     session.setProxy(proxyOf(settings));
+    session.askKeepAlive();
     gRecv.stackUp = true;
     gRecv.http = wap.openGet(gRecv.url.c_str());
     if (!gRecv.http) {
@@ -172,8 +173,8 @@ bool writeFile(const char* fileName, const uint8_t* pdu, size_t size)
     return true;
 }
 
-int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMSSetting* settings,
-                  const char* fileName, const Deadline& deadline)
+int MMS_BeginRecv(WapcoreBinding& wap, WapSession& session, uint32_t size, const char* url,
+                  const MMSSetting* settings, const char* fileName, const Deadline& deadline)
 {
     KVLOG(kRecvLog, 2, " MMS_BeginRecv mms configuration");
     if (const int rc = MMS_SRecvContextConfig(size, url, 1, 0); rc != MMS_RECV_REQ_OK) {
@@ -182,16 +183,13 @@ int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMS
     }
     KVLOG(kRecvLog, 2, "  mms configuration recieve success");
     Received received;
-    {
-        WapSession session(wap);
-        if (MMS_RecvWapStackInit(wap, session, settings)) {
-            KVLOG(kRecvLog, 2, "  mms wap protocal init recieve success");
-            received = Timer_MmsRecvTimer(wap, deadline);
-        }
-        if (gRecv.http)
-            wap.freeCtx(gRecv.http);
-        MMS_RecvWapStackRelease();
+    if (MMS_RecvWapStackInit(wap, session, settings)) {
+        KVLOG(kRecvLog, 2, "  mms wap protocal init recieve success");
+        received = Timer_MmsRecvTimer(wap, deadline);
     }
+    if (gRecv.http)
+        wap.freeCtx(gRecv.http);
+    MMS_RecvWapStackRelease();
     if (!received.ok)
         return 0;
     // The headers are read where the PDU lies; the body is not copied.
@@ -215,16 +213,16 @@ int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMS
 
 enum class AnswerKind { Acknowledge, NotifyResp };
 
-WapSession::Failure postAnswer(AnswerKind kind, const char* transactionId, const char* mmscUrl,
-                               const WapProxy& proxy, const Deadline& deadline)
+// Posts the answer PDU through a session already open (the download's, so
+// that the connection its answer left open can carry it).
+WapSession::Failure postAnswerIn(WapSession& session, AnswerKind kind, const char* transactionId,
+                                 const char* mmscUrl, const WapProxy& proxy, const Deadline& deadline)
 {
     const char* name = kind == AnswerKind::Acknowledge ? "UA_SendAckRecvOK" : "UA_SendNotifyRecvOK";
-    WapcoreBinding wap(kPostFns);
     KVLOG(kRecvLog, 2, "  %s  m_tMsgTID= %s", name, transactionId ? transactionId : "");
     KVLOG(kRecvLog, 2, "  %s  mmsc=%s", name, mmscUrl ? mmscUrl : "");
-    if (!wap.ok() || !mmscUrl)
+    if (!mmscUrl)
         return WapSession::Failure::NotOpened;
-    WapSession session(wap);
     session.writeHandsetHeaders();
     session.setProxy(proxy);
     KVLOG(kRecvLog, 2, "  %s  Packaging", name);
@@ -239,9 +237,18 @@ WapSession::Failure postAnswer(AnswerKind kind, const char* transactionId, const
         KVLOG(kRecvLog, 2, "  %s  open Socket", name);
     KVLOG(kRecvLog, 2, "  %s  ackReadLen = %d, status %d: %s", name, answer.last, answer.status,
           failureText(answer.failure));
-    if (kind == AnswerKind::Acknowledge)
-        KVLOG(kRecvLog, 2, " Free dll ----- receive MMS function send ACK");
     return answer.failure;
+}
+
+// Posts the answer PDU in an operation of its own: Wapcore.so loaded for it.
+WapSession::Failure postAnswer(AnswerKind kind, const char* transactionId, const char* mmscUrl,
+                               const WapProxy& proxy, const Deadline& deadline)
+{
+    WapcoreBinding wap(kPostFns);
+    if (!wap.ok() || !mmscUrl)
+        return WapSession::Failure::NotOpened;
+    WapSession session(wap);
+    return postAnswerIn(session, kind, transactionId, mmscUrl, proxy, deadline);
 }
 
 } // namespace
@@ -311,8 +318,12 @@ int MMS_HandlePushNotice(const MMSSetting* settings, const MMSPushInfo* info, co
         return 0;
     KVLOG(kRecvLog, 2, "load Wapcore.dll  success, start recieve mms");
     // The download has its size's budget; the acknowledgement what is left.
+    // Both go through one session of the stack, so the acknowledgement can
+    // take the connection the download's answer left open.
     const Deadline downloadBy = deadline.within(exchangeBudgetMs(info->messageSize));
-    const int result = MMS_BeginRecv(wap, info->messageSize, info->contentLocation, settings, fileName, downloadBy);
+    WapSession session(wap);
+    const int result =
+        MMS_BeginRecv(wap, session, info->messageSize, info->contentLocation, settings, fileName, downloadBy);
     KVLOG(kRecvLog, 2, " recieve mms over, iResult = %d ", result);
     if (result == 1) {
         mmsWaitWithin(1000, deadline);
@@ -321,7 +332,10 @@ int MMS_HandlePushNotice(const MMSSetting* settings, const MMSPushInfo* info, co
               transactionId, centre ? centre : "");
         // The message is stored whatever the centre says; a refused
         // acknowledgement is kept as the download's reason all the same.
-        gLastAck = postAnswer(AnswerKind::Acknowledge, transactionId, centre, proxyOf(settings), deadline);
+        gLastAck = session.ready()
+                       ? postAnswerIn(session, AnswerKind::Acknowledge, transactionId, centre, proxyOf(settings), deadline)
+                       : WapSession::Failure::NotOpened;
+        KVLOG(kRecvLog, 2, " Free dll ----- receive MMS function send ACK");
         if (gLastAck != WapSession::Failure::None)
             gLastError = gLastAck == WapSession::Failure::Deadline ? kRecvErrDeadline : kRecvErrAck;
     }
