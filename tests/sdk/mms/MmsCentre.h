@@ -33,8 +33,9 @@ inline std::string readFile(const std::string& path)
 // The fake MMS centre and its folders.
 class FakeCentre {
 public:
-    // keepAlive: the centre speaks HTTP/1.1 and keeps connections open.
-    explicit FakeCentre(const std::string& folder, bool keepAlive = false)
+    // keepAlive: the centre speaks HTTP/1.1 and keeps connections open;
+    // peers: it records the client's port of each request (getPeers, Post::peer).
+    explicit FakeCentre(const std::string& folder, bool keepAlive = false, bool peers = false)
         : record_(folder + "/posts"), content_(folder + "/content")
     {
         ::mkdir(record_.c_str(), 0700);
@@ -42,6 +43,8 @@ public:
         std::vector<std::string> args{PEM_MMSC_SCRIPT, record_, content_};
         if (keepAlive)
             args.push_back("keep-alive");
+        if (peers)
+            args.push_back("peers");
         program_ = std::make_unique<simtest::Program>("/usr/bin/python3", args);
         port_ = std::atoi(program_->line().c_str());
     }

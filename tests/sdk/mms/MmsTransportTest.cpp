@@ -72,7 +72,7 @@ TEST_F(MmsTransport, AcknowledgementTakesTheDownloadsConnectionWhereTheCentreKee
     for (const bool keepAlive : {true, false}) {
         const std::string folder = root.file(keepAlive ? "kept" : "closed");
         ::mkdir(folder.c_str(), 0700);
-        mmstest::FakeCentre direct(folder, keepAlive);
+        mmstest::FakeCentre direct(folder, keepAlive, true);
         ASSERT_GT(direct.port(), 0);
         mmstest::Settings straight(direct.url("/mmsc"), 0);
         const pem::mms::Octets pdu = mmstest::retrieveConf("kept", std::string(100000, 'k'));
