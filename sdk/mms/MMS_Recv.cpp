@@ -4,6 +4,11 @@
 // deadline, and every failure leaves its reason as the error code.
 #include "mms/MMS_Recv.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,18 +160,31 @@ bool MMS_RecvWapStackInit(WapcoreBinding& wap, WapSession& session, const MMSSet
 }
 
 // Writes the whole PDU to the host's file; a file that cannot be written
-// whole is removed.
+// whole is removed. A file that is already there is written over and then
+// cut to the PDU's length, which spares emptying it first (freeing its
+// blocks only to take them again).
 bool writeFile(const char* fileName, const uint8_t* pdu, size_t size)
 {
-    std::FILE* file = std::fopen(fileName, "wb");
-    if (!file) {
+    const int fd = ::open(fileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
         KVLOG(kRecvLog, 2, " open file failed");
         return false;
     }
-    const size_t written = std::fwrite(pdu, 1, size, file);
-    const bool closed = std::fclose(file) == 0;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    size_t written = 0;
+    while (ok && written < size) {
+        const ssize_t n = ::write(fd, pdu + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        written += ok ? static_cast<size_t>(n) : 0;
+    }
+    if (ok && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > size)
+        ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    ok = ::close(fd) == 0 && ok;
     KVLOG(kRecvLog, 2, " Written to the file Lenth nWriteByte =%zu", written);
-    if (written != size || !closed) {
+    if (!ok) {
         std::remove(fileName);
         return false;
     }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -47,6 +48,8 @@ TEST_F(MmsTransport, DownloadStoresThePduAndAcknowledgesThroughTheProxy)
     const pem::mms::Octets pdu = mmstest::retrieveConf(subject, std::string("x\x96Wrong\0", 8));
     centre.publish("msg1", pdu);
     Notice notice(centre.url("/m/msg1"), static_cast<uint32_t>(pdu.size()));
+    // A longer file of that name is replaced whole, not written over in part.
+    std::ofstream(root.file("in.mms"), std::ios::binary) << std::string(3 * pdu.size(), '#');
     char buffer[PEM_MMS_SUBJECT_SIZE] = {};
     ASSERT_EQ(api.download(&settings.record, &notice.info, root.file("in.mms").c_str(), buffer), 0);
 
