@@ -26,8 +26,9 @@ void keepDependenciesLoaded(void* handle)
         return;
     const char* strings = nullptr;
     for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d)
-        if (d->d_tag == DT_STRTAB)
-            strings = reinterpret_cast<const char*>(d->d_un.d_ptr);
+        if (d->d_tag == DT_STRTAB) // the loader has made it an address, except where the section is read-only
+            strings = reinterpret_cast<const char*>(d->d_un.d_ptr < map->l_addr ? d->d_un.d_ptr + map->l_addr
+                                                                                 : d->d_un.d_ptr);
     if (!strings)
         return;
     std::lock_guard lock(guard);
