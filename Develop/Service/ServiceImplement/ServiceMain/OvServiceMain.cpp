@@ -463,6 +463,15 @@ void OvServiceMain::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
     }
 }
 
+void OvServiceMain::OtherModemCameOrWent(KIV_RAX_CALLBACK id, const std::wstring &deviceName)
+{
+    WriteLog(QStringLiteral("OvServiceMain: the modem at %1 %2; the program stays on %3")
+                 .arg(QString::fromStdWString(deviceName),
+                      id == KIV_RAX_CALLBACK_CONTROLLER_INSERTED ? QStringLiteral("came") : QStringLiteral("went"),
+                      QString::fromStdWString(m_Bean.m_PreferedDeviceName)),
+             Ov_LOG_NOTICE);
+}
+
 // ---------------------------------------------------------------- device
 
 bool OvServiceMain::processRestartDatacard()
