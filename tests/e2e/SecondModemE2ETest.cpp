@@ -7,12 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sstream>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using namespace std::chrono_literals;
 
 namespace {
@@ -27,33 +21,6 @@ constexpr char kSecondModem[] = "[ports]\nat = 4\nmodem = 5\ndiag = 6\nvoice = 7
 // without a service-centre part.
 constexpr char kArrivingSms[] =
     "00040C919471103254760000622151010000001B537A9ACD06A1CBF232286CA697E5203ABA0CAABBE1ECFA19";
-
-// The stand-in pppd's peer; ppp0 hands every packet back.
-constexpr const char *kPeer = "10.64.64.1";
-
-void pushTraffic(int count)
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(9);
-    ::inet_pton(AF_INET, kPeer, &peer.sin_addr);
-    char payload[1200] = {};
-    for (int i = 0; i < count; ++i)
-        ::sendto(fd, payload, sizeof payload, 0, reinterpret_cast<sockaddr *>(&peer), sizeof peer);
-    ::close(fd);
-}
-
-// The byte counts of the first modem's voice port: {received from the program, sent}.
-std::pair<long, long> voiceBytes(pemtest::PemdashSession &session)
-{
-    std::istringstream answer(session.Sim("voice"));
-    std::string word;
-    long in = -1, out = -1;
-    answer >> word >> in >> out;
-    return {in, out};
-}
 
 bool enabled(pemtest::PemdashSession &session, const std::string &name)
 {
@@ -115,13 +82,13 @@ TEST(SecondModemE2E, AnIdleSecondModemUnpluggedLeavesTheFirstOnesConnectionCallP
     s.Screenshot("03-second-modem-unplugged");
 
     // The call is still up and its time runs on; sound still goes both ways.
-    const auto before = voiceBytes(s);
+    const auto before = s.VoiceBytes();
     const std::string callTime = s.Text("labelCallTime");
     EXPECT_TRUE(s.WaitFor([&] { return s.Text("labelCallTime") > callTime; }, 10s)) << s.Text("labelCallTime");
     EXPECT_EQ(s.Text("labelCallState"), "Connected");
     EXPECT_TRUE(s.WaitFor(
         [&] {
-            const auto now = voiceBytes(s);
+            const auto now = s.VoiceBytes();
             return now.first > before.first && now.second > before.second;
         },
         10s))
@@ -142,7 +109,7 @@ TEST(SecondModemE2E, AnIdleSecondModemUnpluggedLeavesTheFirstOnesConnectionCallP
     const std::string scale = s.Text("labelOrdinate5");
     EXPECT_TRUE(s.WaitFor(
         [&] {
-            pushTraffic(200);
+            pemtest::PushTrafficThroughLink(200);
             return s.Text("labelOrdinate5") != scale;
         },
         60s))

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <arpa/inet.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
@@ -12,9 +14,11 @@
 #include <iostream>
 #include <iterator>
 #include <net/if.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -681,6 +685,15 @@ std::string PemdashSession::Sim(std::size_t number, const std::string &line)
     }
 }
 
+std::pair<long, long> PemdashSession::VoiceBytes(std::size_t modem)
+{
+    std::istringstream answer(Sim(modem, "voice"));
+    std::string word;
+    long in = -1, out = -1;
+    answer >> word >> in >> out;
+    return {in, out};
+}
+
 std::string PemdashSession::Screenshot(const std::string &name)
 {
     const std::string path = artifactDir_ + "/" + name + ".png";
@@ -741,6 +754,21 @@ std::string ReadTextFile(const std::string &path)
 {
     std::ifstream in(path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void PushTrafficThroughLink(int count)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(9);
+    ::inet_pton(AF_INET, "10.64.64.1", &peer.sin_addr);
+    char payload[1200] = {};
+    for (int i = 0; i < count; ++i)
+        ::sendto(fd, payload, sizeof payload, 0, reinterpret_cast<sockaddr *>(&peer), sizeof peer);
+    ::close(fd);
 }
 
 bool ProgramLogsContain(const std::string &programDir, const std::string &text)

@@ -137,6 +137,9 @@ public:
 
     // A line to the simulator's standard input; its answer lines up to "ok"/"error: ...".
     std::string Sim(const std::string &line);
+    // The byte counts of the voice ports of modem `modem` so far: {received from the
+    // program, sent to it}; {-1, -1} when it has no voice port.
+    std::pair<long, long> VoiceBytes(std::size_t modem = 0);
     // A further simulated modem plugged in beside the first: a pem-modemsim of its own in
     // the same system root, with the profile's text and the extra after it (its own
     // "[ports]" numbers, which must differ from the first modem's, its own identity).
@@ -217,6 +220,10 @@ private:
 
 // The whole text of a file; "" when it cannot be read.
 std::string ReadTextFile(const std::string &path);
+// Sends `count` UDP datagrams of 1200 bytes through the data link the stand-in pppd
+// brings up (to its peer, which hands every packet back, so both directions count).
+void PushTrafficThroughLink(int count);
+
 // Whether one of the program's log files (its "Log" folder) holds the text.
 bool ProgramLogsContain(const std::string &programDir, const std::string &text);
 
