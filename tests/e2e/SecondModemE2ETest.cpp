@@ -27,6 +27,13 @@ bool enabled(pemtest::PemdashSession &session, const std::string &name)
     return session.Get(name, "enabled") == "true";
 }
 
+// Until the program has noticed the second modem come or go ("came", "went").
+bool secondModemNoticed(pemtest::PemdashSession &session, const std::string &what)
+{
+    return session.WaitFor(
+        [&] { return pemtest::ProgramLogsContain(session.ProgramDir(), "the modem at /dev/atttyUSB4 " + what); }, 30s);
+}
+
 } // namespace
 
 TEST(SecondModemE2E, AnIdleSecondModemUnpluggedLeavesTheFirstOnesConnectionCallPollingAndNotices)
@@ -70,15 +77,11 @@ TEST(SecondModemE2E, AnIdleSecondModemUnpluggedLeavesTheFirstOnesConnectionCallP
     s.Screenshot("01-connected-in-a-call");
 
     // The second stick comes and goes; the program works on the first all along.
-    const auto seen = [&](const std::string &what) {
-        return s.WaitFor(
-            [&] { return pemtest::ProgramLogsContain(s.ProgramDir(), "the modem at /dev/atttyUSB4 " + what); }, 30s);
-    };
     ASSERT_EQ(s.PlugModem("standard", kSecondModem), 1) << s.Error();
-    ASSERT_TRUE(seen("came"));
+    ASSERT_TRUE(secondModemNoticed(s, "came"));
     s.Screenshot("02-second-modem-plugged");
     ASSERT_EQ(s.Sim(1, "unplug"), "ok");
-    ASSERT_TRUE(seen("went"));
+    ASSERT_TRUE(secondModemNoticed(s, "went"));
     s.Screenshot("03-second-modem-unplugged");
 
     // The call is still up and its time runs on; sound still goes both ways.
@@ -123,5 +126,29 @@ TEST(SecondModemE2E, AnIdleSecondModemUnpluggedLeavesTheFirstOnesConnectionCallP
     EXPECT_NE(s.Sim("commands").substr(sentBefore).find("AT+CHUP"), std::string::npos);
     // The idle stick was never spoken to.
     EXPECT_EQ(s.Sim(1, "commands"), "ok");
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// The modem the program works on pulled out while a second one is plugged in: the
+// program goes on with the second.
+TEST(SecondModemE2E, TheWorkedOnModemPulledOutHandsTheProgramToTheOneStillPluggedIn)
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    pemtest::PemdashSession &s = session;
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(s.WaitForText("labelOperator", "PEM", 60s)) << s.Text("labelOperator");
+
+    ASSERT_EQ(s.PlugModem("standard", kSecondModem), 1) << s.Error();
+    ASSERT_TRUE(secondModemNoticed(s, "came"));
+    ASSERT_EQ(s.Sim(1, "operator Second Net"), "ok");
+    EXPECT_EQ(s.Sim(1, "commands"), "ok") << "the idle modem is left alone while the first is there";
+
+    ASSERT_EQ(s.Sim(0, "unplug"), "ok");
+    EXPECT_TRUE(s.WaitForText("labelOperator", "Second Net", 60s)) << s.Text("labelOperator");
+    EXPECT_NE(s.Sim(1, "commands"), "ok");
+    s.Screenshot("01-on-the-second-modem");
     EXPECT_EQ(s.Quit(), 0);
 }

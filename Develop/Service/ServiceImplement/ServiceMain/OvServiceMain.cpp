@@ -600,10 +600,17 @@ void OvServiceMain::onControllerCallback_DeviceRemoved()
         return;
     const bool quitOnRemoval =
         OvConfig::isOn(OvConfigKey::QuitAppDeviceRemoved);
-    if (quitOnRemoval && !m_Bean.m_IsSuspended)
+    if (quitOnRemoval && !m_Bean.m_IsSuspended) {
         quitApp();
-    else
-        checkQuitStateOnSupend();
+        return;
+    }
+    checkQuitStateOnSupend();
+    // Another modem still plugged in is the one the program works on now.
+    if (!m_Quitting && !m_Bean.m_IsSuspended && !Controller()->GetDeviceCollection().empty()) {
+        WriteLog(QStringLiteral("OvServiceMain::onControllerCallback_DeviceRemoved   another modem is still there: opened"),
+                 Ov_LOG_NOTICE);
+        openDevice();
+    }
 }
 
 void OvServiceMain::checkQuitStateOnSupend()
