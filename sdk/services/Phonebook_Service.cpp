@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <chrono>
+#include <limits>
 
 #include "Public/CommonConfig.h"
 #include "Public/KVS_State.h"
@@ -51,35 +52,48 @@ bool selectSimBook(int retries)
     }
 }
 
-// Reads the whole book into the buffer, a chunk at a time, each chunk one
-// unit with the choice of the SIM book (and the character set switched
-// around it): other callers get the channel between two chunks, and none of
-// them can leave another book or character set chosen under a read; after a
-// slow chunk a waiting caller gets in before the next. A chunk
+// Reads one chunk of the book into the buffer, from location `first`; the
+// location after it, or past the last one when the book is done. The chunk
+// is one unit with the choice of the SIM book (and the character set
+// switched around it): other callers get the channel between two chunks,
+// and none of them can leave another book or character set chosen under a
+// read; after a slow chunk a waiting caller gets in before the next. A chunk
 // whose read fails is read once more; when that fails too its locations are
 // marked unread, never free: an add would overwrite what they may hold.
-void readBook(const _KV_PB_INFO_T& params)
+std::int64_t readChunkAt(const _KV_PB_INFO_T& params, std::int64_t first)
 {
     const bool extended = usesExtendedFamily(params);
     const bool ucs2 = switchesToUcs2(params);
     const std::int64_t step = extended ? kExtendedStep : kStandardStep;
+    const std::int64_t end = std::min<std::int64_t>(first + step, params.lastIndex);
     auto list = std::make_unique<AT_PB_LIST_T>();
-    const auto store = [&list] {
-        for (s32 i = 0; i < list->count; ++i) PBB_WritePB(&list->items[i]);
+    const auto read = [&] {
+        int result = PEM_ERROR_FALSE;
+        onSimBook([&] { result = readChunk(extended, ucs2, static_cast<s32>(first), static_cast<s32>(end), *list); });
+        return result == PEM_ERROR_SUCCESS;
     };
-    for (std::int64_t j = params.firstIndex; j <= params.lastIndex;) {
-        const std::int64_t end = std::min<std::int64_t>(j + step, params.lastIndex);
-        const auto read = [&] {
-            int result = PEM_ERROR_FALSE;
-            onSimBook([&] { result = readChunk(extended, ucs2, static_cast<s32>(j), static_cast<s32>(end), *list); });
-            return result == PEM_ERROR_SUCCESS;
-        };
-        if (read() || read())
-            store();
-        else
-            for (std::int64_t k = j; k <= end; ++k) PBB_MarkUnread(static_cast<s32>(k));
-        j = end + 1;
-    }
+    if (read() || read())
+        for (s32 i = 0; i < list->count; ++i) PBB_WritePB(&list->items[i]);
+    else
+        for (std::int64_t k = first; k <= end; ++k) PBB_MarkUnread(static_cast<s32>(k));
+    return end + 1;
+}
+
+// The location the stepped initialisation reads next; none while no
+// stepped initialisation runs (g_pbLock).
+constexpr std::int64_t kNoStepRead = std::numeric_limits<std::int64_t>::min();
+std::int64_t g_nextStepRead = kNoStepRead;
+
+// The book chosen, its parameters read and the buffer laid out: the start of
+// an initialisation, whole or in steps (g_pbLock held).
+int beginInit()
+{
+    if (KVS_IsPhonebookInit()) return PEM_ERROR_INITIALIZED;
+    if (!selectSimBook(selectRetries())) return PEM_ERROR_PB_NOT_SUPPORTED;
+    _KV_PB_INFO_T& params = simParams();
+    queryParams(params);
+    PBB_InitPbBuffer(params.firstIndex, params.lastIndex, params.total);
+    return PEM_ERROR_SUCCESS;
 }
 
 int guard(s32 book)
@@ -114,18 +128,38 @@ void setSelectRetryPause(std::chrono::milliseconds pause) { g_selectRetryPauseMs
 int KVS_InitPhoneBookService(void)
 {
     pem::log::Trace trace("KVS_InitPhoneBookService");
-    const int retries = selectRetries();
     if (!KVS_IsSdkAttached()) return trace.result(PEM_ERROR_NOT_ATTACHED);
     if (!KVS_IsDeviceOpened()) return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
     std::lock_guard lock(g_pbLock);
-    if (KVS_IsPhonebookInit()) return trace.result(PEM_ERROR_INITIALIZED);
-    if (!selectSimBook(retries)) return trace.result(PEM_ERROR_PB_NOT_SUPPORTED);
-
-    _KV_PB_INFO_T& params = simParams();
-    queryParams(params);
-    PBB_InitPbBuffer(params.firstIndex, params.lastIndex, params.total);
-    readBook(params);
+    if (const int begun = beginInit(); begun != PEM_ERROR_SUCCESS) return trace.result(begun);
+    g_nextStepRead = kNoStepRead;
+    const _KV_PB_INFO_T& params = simParams();
+    for (std::int64_t j = params.firstIndex; j <= params.lastIndex;) j = readChunkAt(params, j);
     KVS_SetPhonebookInit(1);
+    return trace.result(PEM_ERROR_SUCCESS);
+}
+
+int KVS_InitPhoneBookServiceStep(u32* pDone)
+{
+    pem::log::Trace trace("KVS_InitPhoneBookServiceStep");
+    if (pDone == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    *pDone = 0;
+    if (!KVS_IsSdkAttached()) return trace.result(PEM_ERROR_NOT_ATTACHED);
+    if (!KVS_IsDeviceOpened()) return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
+    std::lock_guard lock(g_pbLock);
+    const _KV_PB_INFO_T& params = simParams();
+    if (g_nextStepRead == kNoStepRead) {
+        if (const int begun = beginInit(); begun != PEM_ERROR_SUCCESS) return trace.result(begun);
+        g_nextStepRead = params.firstIndex;
+    } else {
+        g_nextStepRead = readChunkAt(params, g_nextStepRead);
+    }
+    if (g_nextStepRead > params.lastIndex) {
+        g_nextStepRead = kNoStepRead;
+        KVS_SetPhonebookInit(1);
+        *pDone = 1;
+    }
+    trace.out("done", *pDone);
     return trace.result(PEM_ERROR_SUCCESS);
 }
 
@@ -136,7 +170,10 @@ int KVS_UninitPhoneBookService(void)
     if (pem::variant::kUninitNeedsOpenDevice && !KVS_IsDeviceOpened())
         return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
     std::lock_guard lock(g_pbLock);
-    if (!KVS_IsPhonebookInit()) return trace.result(PEM_ERROR_NOT_INITIALIZED);
+    // A stepped initialisation under way ends here as well.
+    const bool stepping = g_nextStepRead != kNoStepRead;
+    g_nextStepRead = kNoStepRead;
+    if (!KVS_IsPhonebookInit() && !stepping) return trace.result(PEM_ERROR_NOT_INITIALIZED);
     KVS_SetPhonebookInit(0);
     return trace.result(PEM_ERROR_SUCCESS);
 }

@@ -15,6 +15,12 @@ PEM_BEGIN_C
 // 3 not attached, 7 no device open, 601 initialised, 803 the SIM book
 // cannot be selected ([PB_FEATURE] TIMER_CPBS.MAXNUM + 1 tries, 1 s apart).
 int KVS_InitPhoneBookService(void);
+// The same initialisation in steps, for a caller that keeps its thread free
+// between them: the first call chooses the book and reads its parameters,
+// each further one reads one chunk of entries; *pDone turns 1 with the call
+// that finishes the book (the service is initialised then). Results as
+// above, 13 without pDone; an uninitialisation ends a stepped read.
+int KVS_InitPhoneBookServiceStep(u32* pDone);
 // 3 not attached, 33 not initialised; clears the flag, keeps the cache.
 int KVS_UninitPhoneBookService(void);
 int KVS_GetPhonebookInfo(s32 book, _KV_PB_INFO_T* pInfo);

@@ -198,7 +198,10 @@ void CRaxDevice::Shutdown(int graceMs)
     // cancels, and what follows runs once the device's threads are joined.
     const gui_thread_check::Allowed end;
     KVCFG_WriteLog("CRaxDevice::Shutdown enter");
-    // What runs may finish within the grace (the radio switched off at quit).
+    // The start-up stops first (its reads of the stores on the worker end at
+    // their next step); what runs may finish within the grace (the radio
+    // switched off at quit).
+    requestStop();
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
     while (graceMs > 0 && m_Worker.IsBusy() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

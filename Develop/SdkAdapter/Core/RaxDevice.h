@@ -99,8 +99,12 @@ private:
     // Device, SIM, network and voice: what "ready" waits for.
     void Startup_Readiness();
     // After ready: the message stores and the SIM phonebook, each announced
-    // by its own event.
+    // by its own event, read as jobs on the worker (the book a chunk a job),
+    // so the services' requests go between them.
     void Startup_Stores();
+    void PostPhonebookStep(unsigned long generation, bool begin);
+    // The start-up of this generation still runs: no later Start, no Stop.
+    bool StartupCurrent(unsigned long generation);
 
     std::thread m_StartupThread;
     std::condition_variable m_StartupCond;

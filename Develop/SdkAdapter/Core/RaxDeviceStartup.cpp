@@ -1,7 +1,7 @@
 // The device's start-up sequence: SIM checks with the user's answers, radio
 // on, readiness of SIM, network and voice (then the start-up is reported
-// finished), then the message stores and the SIM phonebook, reported as
-// events 2015 to 2032. The thread stops cooperatively: every pause and the
+// finished), then the message stores and the SIM phonebook as jobs on the
+// device's worker, reported as events 2015 to 2032. The thread stops cooperatively: every pause and the
 // wait for the user end as soon as Stop is requested. Codes the user gives
 // are wiped as soon as they have been passed on.
 #include "Core/AdapterTiming.h"
@@ -10,6 +10,8 @@
 #include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/SecretField.h"
+
+#include <memory>
 
 namespace {
 
@@ -74,7 +76,7 @@ void CRaxDevice::StartupThread()
     } else {
         // The modem is ready once device, SIM and network are known; the
         // message stores and the SIM phonebook (a whole book read, minutes on
-        // a slow card) follow with their own events.
+        // a slow card) follow as jobs on the worker, with their own events.
         RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY);
         Startup_Stores();
     }
@@ -154,25 +156,60 @@ void CRaxDevice::Startup_Readiness()
     RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_VOICE_READY);
 }
 
+bool CRaxDevice::StartupCurrent(unsigned long generation)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_StartupLock);
+        if (generation != m_StartGeneration) return false;
+    }
+    return CanContinue();
+}
+
 void CRaxDevice::Startup_Stores()
 {
-    CFunctorManager& f = m_FunctorMgr;
-    bool ready = false;
-    for (int i = 0; i < 101 && CanContinue() && !ready; ++i) ready = f.Sim().GetSimSmsReady() || !Pause(1000);
-    if (!ready) KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_MakeSureSimReady_Sms failed");
-    ready = false;
-    for (int i = 0; i < 101 && CanContinue() && !ready; ++i) ready = f.Sim().GetSimPbReady() || !Pause(1000);
-    if (!ready) KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_MakeSureSimReady_Pb failed");
-    f.Sim().RefreshSimCardInfo();
+    unsigned long generation = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_StartupLock);
+        generation = m_StartGeneration;
+    }
+    m_Worker.Post(
+        "StartupMessageStores",
+        [this, generation] {
+            if (!StartupCurrent(generation)) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            m_FunctorMgr.Sim().RefreshSimCardInfo();
+            const int result = m_FunctorMgr.SmsSetting().InitSmsConfig();
+            if (result != KIV_RAX_ERROR_SUCCESS)
+                KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitSmsConfig failed");
+            return result;
+        },
+        [this, generation](int) {
+            if (!StartupCurrent(generation)) return;
+            RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY);
+            PostPhonebookStep(generation, true);
+        });
+}
 
-    if (CanContinue() && f.SmsSetting().InitSmsConfig() != KIV_RAX_ERROR_SUCCESS)
-        KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitSmsConfig failed");
-    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY);
-
-    if (CanContinue() && f.PbSetting().InitPbConfig() != KIV_RAX_ERROR_SUCCESS)
-        KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitPbConfig failed");
-    if (!f.Card().IsReadExtendInfoOK()) f.Card().ReadExtendInfo();
-    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY);
+void CRaxDevice::PostPhonebookStep(unsigned long generation, bool begin)
+{
+    auto done = std::make_shared<bool>(false);
+    m_Worker.Post(
+        "StartupSimPhonebook",
+        [this, generation, begin, done] {
+            if (!StartupCurrent(generation)) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            const int result = m_FunctorMgr.PbSetting().InitPbConfigStep(begin, *done);
+            if (!*done) return result;
+            if (result != KIV_RAX_ERROR_SUCCESS)
+                KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitPbConfig failed");
+            if (!m_FunctorMgr.Card().IsReadExtendInfoOK()) m_FunctorMgr.Card().ReadExtendInfo();
+            return result;
+        },
+        [this, generation, done](int) {
+            if (!StartupCurrent(generation)) return;
+            if (*done)
+                RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY);
+            else
+                PostPhonebookStep(generation, false);
+        });
 }
 
 bool CRaxDevice::Startup_OnLine()

@@ -41,6 +41,35 @@ int CPbSetting::InitPbConfig()
     if (qSdkApi.KV_GetPhonebookInfo == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     if (qSdkApi.KV_UninitPhoneBookService) qSdkApi.KV_UninitPhoneBookService();
     if (qSdkApi.KV_InitPhoneBookService) qSdkApi.KV_InitPhoneBookService();
+    return readConfig();
+}
+
+int CPbSetting::InitPbConfigStep(bool begin, bool& done)
+{
+    done = true;
+    // An SDK without the stepped read reads the whole book in one step.
+    if (qSdkApi.KV_InitPhoneBookServiceStep == nullptr) return InitPbConfig();
+    if (begin) {
+        {
+            std::lock_guard<std::mutex> hold(m_Lock);
+            m_Config = SimPbConfig{};
+        }
+        if (qSdkApi.KV_GetPhonebookInfo == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+        if (qSdkApi.KV_UninitPhoneBookService) qSdkApi.KV_UninitPhoneBookService();
+    }
+    u32 finished = 0;
+    // A failed step ends the read: the parameters are asked all the same,
+    // as after a whole read.
+    if (qSdkApi.KV_InitPhoneBookServiceStep(&finished) == PEM_ERROR_SUCCESS && finished == 0) {
+        done = false;
+        return KIV_RAX_ERROR_SUCCESS;
+    }
+    return readConfig();
+}
+
+int CPbSetting::readConfig()
+{
+    if (qSdkApi.KV_GetPhonebookInfo == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
     _KV_PB_INFO_T info{};
     if (qSdkApi.KV_GetPhonebookInfo(0, &info) != PEM_ERROR_SUCCESS)
         return KIV_RAX_ERROR_SDK_FAILURE;

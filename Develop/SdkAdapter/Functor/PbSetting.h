@@ -15,6 +15,11 @@ public:
 
     // 0 when the configuration was read, 103 without the SDK's phonebook, 105.
     int InitPbConfig();
+    // The same in steps, so the caller's thread is free between them: `begin`
+    // starts the read of the SIM book, each further call reads one chunk of it;
+    // `done` turns true with the step that read the configuration (its code
+    // then as InitPbConfig's).
+    int InitPbConfigStep(bool begin, bool& done);
     WcdmaPbPara GetWcdmaPbPara() const;
     bool IsSupportExtendPhonebook() const { return GetWcdmaPbPara().m_Extended != 0; }
     bool IsSupportZCPBM() const { return GetWcdmaPbPara().m_Zcpbm != 0; }
@@ -26,6 +31,8 @@ public:
     static SimPbConfig ConfigOf(const _KV_PB_INFO_T& info);
 
 private:
+    int readConfig(); // the book's parameters, once its read is done
+
     mutable std::mutex m_Lock;
     SimPbConfig m_Config;
     WcdmaPbPara m_Flags;

@@ -148,8 +148,17 @@ int CSmsFunctor::Close()
     }
     g_QueueWake.notify_all();
     m_Cancel.store(true);
-    for (std::thread* t : {&m_SendThread, &m_ReadThread, &m_Worker})
-        if (t->joinable() && t->get_id() != std::this_thread::get_id()) t->join();
+    std::thread arrivals;
+    {
+        // A read of all messages under way ends at its next step and starts
+        // no arrival thread any more.
+        std::lock_guard<std::mutex> hold(m_ArrivalLock);
+        ++m_ReadRun;
+        if (m_Worker.get_id() != std::this_thread::get_id()) arrivals = std::move(m_Worker);
+    }
+    m_ReadingAll.store(false);
+    if (m_SendThread.joinable() && m_SendThread.get_id() != std::this_thread::get_id()) m_SendThread.join();
+    if (arrivals.joinable()) arrivals.join();
     m_Stop.store(false);
     m_Cancel.store(false);
     {
@@ -633,27 +642,92 @@ bool CSmsFunctor::readIndexList(int code, std::vector<uint32_t>& list)
 
 int CSmsFunctor::ReadAllSmsMesaage()
 {
-    if (m_ReadThread.joinable()) {
-        if (m_ReadingAll.load()) return KIV_RAX_ERROR_BUSY;
-        m_ReadThread.join();
-    }
+    if (m_ReadingAll.load()) return KIV_RAX_ERROR_BUSY;
+    IRaxDevice* device = GetDeviceContainer();
+    if (device == nullptr) return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+    auto run = std::make_shared<ReadAllRun>();
     if (m_ReadListsOnThread == 0) {
-        if (!readIndexList(1, m_DeviceIndexes) && m_nIsSupportTsp == 0) return KIV_RAX_ERROR_READ_FAILED;
-        if (!readIndexList(3, m_SimIndexes)) return KIV_RAX_ERROR_READ_FAILED;
+        if (!readIndexList(1, run->deviceIndexes) && m_nIsSupportTsp == 0) return KIV_RAX_ERROR_READ_FAILED;
+        if (!readIndexList(3, run->simIndexes)) return KIV_RAX_ERROR_READ_FAILED;
+        run->listsRead = true;
     }
     {
         std::lock_guard<std::mutex> hold(m_MapLock);
         m_Collection.clear();
     }
     KVCFG_CleanFile("Sms_Buffer.ini");
-    m_ReadingAll.store(true);
-    try {
-        m_ReadThread = std::thread(&CSmsFunctor::ReadAllSmsRecord, this);
-    } catch (const std::system_error&) {
+    if (m_ReadingAll.exchange(true)) return KIV_RAX_ERROR_BUSY;
+    run->generation = ++m_ReadRun;
+    if (!postReadAllStep(*device, run)) {
         m_ReadingAll.store(false);
         return KIV_RAX_ERROR_GENERAL_FAILURE;
     }
     return KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY;
+}
+
+bool CSmsFunctor::postReadAllStep(IRaxDevice& device, std::shared_ptr<ReadAllRun> run)
+{
+    auto more = std::make_shared<bool>(false);
+    IRaxDevice* owner = &device; // the worker is joined before its device goes
+    return device.Request(
+        "ReadAllSms",
+        [this, run, more] {
+            if (m_ReadRun.load() != run->generation || m_Stop.load())
+                return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            m_LongOperation.store(true);
+            *more = readAllStep(*run);
+            m_LongOperation.store(false);
+            if (!*more) finishReadAll(*run);
+            return 0;
+        },
+        [this, owner, run, more](int result) {
+            if (result == 0 && !*more) return; // read and handed over
+            if (result == 0 && m_ReadRun.load() == run->generation && postReadAllStep(*owner, run)) return;
+            // Ended by the device's end: nothing is handed over. A Close or a
+            // later read has taken the flag over already.
+            if (m_ReadRun.load() == run->generation) m_ReadingAll.store(false);
+        });
+}
+
+bool CSmsFunctor::readAllStep(ReadAllRun& run)
+{
+    if (!run.listsRead) {
+        for (int t = 0; t < 5 && !readIndexList(1, run.deviceIndexes); ++t)
+            std::this_thread::sleep_for(adapter_timing::Wait(300));
+        for (int t = 0; t < 5 && !readIndexList(3, run.simIndexes); ++t)
+            std::this_thread::sleep_for(adapter_timing::Wait(300));
+        run.listsRead = true;
+        return true;
+    }
+    const std::size_t devices = run.deviceIndexes.size();
+    if (run.next >= devices + run.simIndexes.size()) return false;
+    const bool sim = run.next >= devices;
+    const SMS_NOTIFICATION notice{sim ? run.simIndexes[run.next - devices] : run.deviceIndexes[run.next], sim ? 0u : 1u};
+    for (int t = 0; t < 10 && !m_Stop.load() && LoadSmsOneByOne(notice, run.simMap, run.deviceMap) != 0; ++t) {}
+    return ++run.next < devices + run.simIndexes.size();
+}
+
+void CSmsFunctor::finishReadAll(ReadAllRun& run)
+{
+    bool reports;
+    {
+        // Keys are complex indexes: a SIM message never meets a device message.
+        std::lock_guard<std::mutex> hold(m_MapLock);
+        for (const auto& [key, info] : run.deviceMap) m_Collection[info.m_ComplexIndex] = info;
+        for (const auto& [key, info] : run.simMap) m_Collection[info.m_ComplexIndex] = info;
+        m_PartLists.clear();
+        reports = !m_Reports.empty();
+    }
+    m_ReadingAll.store(false);
+    raise(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED);
+    if (reports) raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT);
+    std::lock_guard<std::mutex> hold(m_ArrivalLock);
+    if (m_ReadRun.load() == run.generation && !m_Worker.joinable() && !m_Stop.load()) {
+        try {
+            m_Worker = std::thread(&CSmsFunctor::ProcNewSms, this);
+        } catch (const std::system_error&) {
+        }
+    }
 }
 
 int CSmsFunctor::LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,
@@ -674,49 +748,6 @@ int CSmsFunctor::LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<
     }
     FillInSmsMap(content, notification, notification.m_Storage == 0 ? simMap : deviceMap, nullptr);
     return 0;
-}
-
-void CSmsFunctor::ReadAllSmsRecord()
-{
-    if (m_ReadListsOnThread != 0) {
-        if (!waitWhileDeviceBusy(500)) {
-            m_ReadingAll.store(false);
-            return;
-        }
-        m_LongOperation.store(true);
-        for (int t = 0; t < 5 && !readIndexList(1, m_DeviceIndexes); ++t) std::this_thread::sleep_for(adapter_timing::Wait(300));
-        for (int t = 0; t < 5 && !readIndexList(3, m_SimIndexes); ++t) std::this_thread::sleep_for(adapter_timing::Wait(300));
-        m_LongOperation.store(false);
-    }
-    std::map<SmsStoreKey, KIV_RAX_SMS_INFO> simMap, deviceMap;
-    if (waitWhileDeviceBusy(1000)) {
-        m_LongOperation.store(true);
-        for (uint32_t index : m_DeviceIndexes)
-            for (int t = 0; t < 10 && !m_Stop.load() && LoadSmsOneByOne({index, 1}, simMap, deviceMap) != 0; ++t) {}
-        for (uint32_t index : m_SimIndexes)
-            for (int t = 0; t < 10 && !m_Stop.load() && LoadSmsOneByOne({index, 0}, simMap, deviceMap) != 0; ++t) {}
-        m_LongOperation.store(false);
-    }
-    m_DeviceIndexes.clear();
-    m_SimIndexes.clear();
-    bool reports;
-    {
-        // Keys are complex indexes: a SIM message never meets a device message.
-        std::lock_guard<std::mutex> hold(m_MapLock);
-        for (const auto& [key, info] : deviceMap) m_Collection[info.m_ComplexIndex] = info;
-        for (const auto& [key, info] : simMap) m_Collection[info.m_ComplexIndex] = info;
-        m_PartLists.clear();
-        reports = !m_Reports.empty();
-    }
-    m_ReadingAll.store(false);
-    raise(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED);
-    if (reports) raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT);
-    if (!m_Worker.joinable() && !m_Stop.load()) {
-        try {
-            m_Worker = std::thread(&CSmsFunctor::ProcNewSms, this);
-        } catch (const std::system_error&) {
-        }
-    }
 }
 
 // One notice is read per pass. A pass that read one goes on at once while more wait;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -109,7 +110,19 @@ private:
     int startSend(std::vector<std::wstring> receivers, const std::wstring& text, SmsNationalLanguage language);
     void SendSmsThread();
     int DoSendSms(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language);
-    void ReadAllSmsRecord();
+    // A read of every stored message, a message a job on the device's worker.
+    struct ReadAllRun {
+        unsigned generation = 0;
+        bool listsRead = false;
+        std::vector<uint32_t> deviceIndexes;
+        std::vector<uint32_t> simIndexes;
+        std::size_t next = 0; // device messages first, then the SIM's
+        std::map<SmsStoreKey, KIV_RAX_SMS_INFO> simMap, deviceMap;
+    };
+    bool postReadAllStep(IRaxDevice& device, std::shared_ptr<ReadAllRun> run);
+    // One step of the read; false once the read is done.
+    bool readAllStep(ReadAllRun& run);
+    void finishReadAll(ReadAllRun& run);
     void ProcNewSms();
     bool readIndexList(int code, std::vector<uint32_t>& list);
     int DoReadTelecommSms(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content);
@@ -155,7 +168,10 @@ private:
     std::vector<HeldCopy> m_HeldCopies;
     unsigned long m_HandOvers = 0;
 
-    std::thread m_ReadThread;
+    // Each read of all messages and each Close counts: a read's steps end once
+    // it is not the latest.
+    std::atomic<unsigned> m_ReadRun{0};
+    std::mutex m_ArrivalLock; // m_Worker's start and its take-over by Close
     std::thread m_Worker;
     std::atomic<bool> m_Cancel{false};
     std::atomic<bool> m_Stop{false};
@@ -163,8 +179,6 @@ private:
     std::atomic<bool> m_LongOperation{false};
     std::atomic<bool> m_ReadingAll{false};
     int m_ReadListsOnThread = 0;
-    std::vector<uint32_t> m_DeviceIndexes;
-    std::vector<uint32_t> m_SimIndexes;
 
     mutable std::mutex m_LastLock;
     KIV_RAX_CELL_BROADCAST_INFO m_CellBroadcast;

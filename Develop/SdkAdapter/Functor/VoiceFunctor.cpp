@@ -12,6 +12,8 @@
 #include "pem/PemAddressType.h"
 
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <system_error>
 
 CVoiceFunctor::PendingCallNotices& CVoiceFunctor::pendingCallNotices()
@@ -42,11 +44,7 @@ bool vousbInited() { return qVousbApi.KV_GetVousbInitStatus != nullptr && qVousb
 
 } // namespace
 
-CVoiceFunctor::~CVoiceFunctor()
-{
-    m_Closing.store(true);
-    if (m_SettingThread.joinable()) m_SettingThread.join();
-}
+CVoiceFunctor::~CVoiceFunctor() { ++m_SettingRun; }
 
 void CVoiceFunctor::raise(KIV_RAX_CALLBACK code)
 {
@@ -65,9 +63,8 @@ void CVoiceFunctor::raiseModelEvents()
 
 int CVoiceFunctor::Close()
 {
-    m_Closing.store(true);
-    if (m_SettingThread.joinable() && m_SettingThread.get_id() != std::this_thread::get_id()) m_SettingThread.join();
-    m_Closing.store(false);
+    // A settings query under way ends at its next step.
+    ++m_SettingRun;
     // The audio path is the modem session's: the controller ends it.
     return 0;
 }
@@ -552,53 +549,66 @@ bool CVoiceFunctor::queryBarring(const char* facility, bool& on)
     return true;
 }
 
-bool CVoiceFunctor::queryVoiceSettings(KIV_RAX_VOICE_SETTING& setting)
+// Steps 0 to 3 the call diverts by reason, 4 call waiting, 5 to 9 the
+// barrings; the network is given a second between most of them.
+bool CVoiceFunctor::querySettingStep(int step, KIV_RAX_VOICE_SETTING& setting)
 {
-    for (int reason = 0; reason < 4; ++reason) {
+    if (step < 4) {
         KIV_RAX_CALLDIVERT_INFO request;
-        request.m_Reason = reason;
+        request.m_Reason = step;
         request.m_Mode = 2;
         KIV_RAX_CALLDIVERT_INFO answer;
         if (SetCALLDivertInfo(request, answer) != KIV_RAX_ERROR_SUCCESS) return false;
-        setting.m_Divert[reason].m_Enabled = answer.m_Status == 1;
-        setting.m_Divert[reason].m_Number = answer.m_Number;
-        if (m_Closing.load()) return false;
-        std::this_thread::sleep_for(adapter_timing::Wait(1000));
+        setting.m_Divert[step].m_Enabled = answer.m_Status == 1;
+        setting.m_Divert[step].m_Number = answer.m_Number;
+        return true;
     }
-    if (GetCallWaitState(setting.m_CallWaiting) != KIV_RAX_ERROR_SUCCESS) return false;
+    if (step == 4) return GetCallWaitState(setting.m_CallWaiting) == KIV_RAX_ERROR_SUCCESS;
     bool* flags[] = {&setting.m_BarringAO, &setting.m_BarringOI, &setting.m_BarringOX, &setting.m_BarringAI,
                      &setting.m_BarringIR};
     const char* facilities[] = {"AO", "OI", "OX", "AI", "IR"};
-    for (int i = 0; i < 5; ++i) {
-        if (i > 0) {
-            if (m_Closing.load()) return false;
-            std::this_thread::sleep_for(adapter_timing::Wait(1000));
-        }
-        if (!queryBarring(facilities[i], *flags[i])) return false;
-    }
-    return true;
+    return queryBarring(facilities[step - 5], *flags[step - 5]);
+}
+
+bool CVoiceFunctor::postSettingStep(IRaxDevice& device, std::shared_ptr<KIV_RAX_VOICE_SETTING> setting, int step,
+                                    unsigned run)
+{
+    auto answered = std::make_shared<bool>(false);
+    IRaxDevice* owner = &device; // the worker is joined before its device goes
+    return device.Request(
+        "VoiceSetting",
+        [this, setting, step, run, answered] {
+            const bool pause = (step > 0 && step <= 4) || step > 5;
+            if (pause && m_SettingRun.load() == run) std::this_thread::sleep_for(adapter_timing::Wait(1000));
+            if (m_SettingRun.load() != run) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            *answered = querySettingStep(step, *setting);
+            return *answered ? 0 : static_cast<int>(KIV_RAX_ERROR_SDK_FAILURE);
+        },
+        [this, owner, setting, step, run, answered](int result) {
+            // A later query or a Close took over, or the device went before the step ran.
+            if (m_SettingRun.load() != run || (result == KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE && !*answered)) return;
+            if (*answered && step + 1 < kSettingSteps && postSettingStep(*owner, setting, step + 1, run)) return;
+            // Done, or stopped by a failed step: what was read is kept.
+            {
+                std::lock_guard<std::mutex> hold(m_SettingLock);
+                m_Setting = *setting;
+            }
+            if (!*answered) KVCFG_WriteLog("CRaxDevice::InitVoiceSetting_Qualcomm  failed");
+            raise(KIV_RAX_CALLBACK_DEVICE_CALL_SPARE_1);
+        });
 }
 
 int CVoiceFunctor::InitVoiceSetting(bool query)
 {
     if (KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_COMM_DEVICE_TYPE", 0, "sdk.config.ini") == 3) return 0;
     if (!query || KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_Support_VoiceSetting", 0, "sdk.config.ini") == 0) return 0;
-    // The query lasts eight seconds or more: it runs on a worker, never on the caller's thread.
-    if (m_SettingThread.joinable()) m_SettingThread.join();
-    try {
-        m_SettingThread = std::thread([this] {
-            KIV_RAX_VOICE_SETTING setting;
-            const bool ok = queryVoiceSettings(setting);
-            {
-                std::lock_guard<std::mutex> hold(m_SettingLock);
-                m_Setting = setting;
-            }
-            if (!ok) KVCFG_WriteLog("CRaxDevice::InitVoiceSetting_Qualcomm  failed");
-            raise(KIV_RAX_CALLBACK_DEVICE_CALL_SPARE_1);
-        });
-    } catch (const std::system_error&) {
-        return KIV_RAX_ERROR_GENERAL_FAILURE;
-    }
+    // The query lasts eight seconds or more: its steps are jobs on the device's
+    // worker, and the services' requests go between them.
+    IRaxDevice* device = GetDeviceContainer();
+    if (device == nullptr) return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+    const unsigned run = ++m_SettingRun;
+    if (!postSettingStep(*device, std::make_shared<KIV_RAX_VOICE_SETTING>(), 0, run))
+        return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
     return KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY;
 }
 

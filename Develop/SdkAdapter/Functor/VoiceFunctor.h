@@ -6,6 +6,7 @@
 #include <atomic>
 #include <deque>
 #include <string>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -95,7 +96,12 @@ private:
     void raiseModelEvents(); // with m_Lock released
     bool refreshCallList();
     void refreshCallListAfterChange();
-    bool queryVoiceSettings(KIV_RAX_VOICE_SETTING& setting);
+    // The settings query in steps (call diverts, call waiting, barrings), one
+    // step a job on the device's worker; false when the step failed.
+    static constexpr int kSettingSteps = 10;
+    bool querySettingStep(int step, KIV_RAX_VOICE_SETTING& setting);
+    bool postSettingStep(IRaxDevice& device, std::shared_ptr<KIV_RAX_VOICE_SETTING> setting, int step,
+                         unsigned run);
     bool queryBarring(const char* facility, bool& on);
 
     mutable std::recursive_mutex m_Lock;
@@ -104,6 +110,7 @@ private:
     bool m_VoiceModuleReady = false;
     mutable std::mutex m_SettingLock;
     KIV_RAX_VOICE_SETTING m_Setting;
-    std::thread m_SettingThread;
-    std::atomic<bool> m_Closing{false};
+    // Each query and each Close counts: a query's steps end once it is not the
+    // latest.
+    std::atomic<unsigned> m_SettingRun{0};
 };

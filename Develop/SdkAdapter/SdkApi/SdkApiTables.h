@@ -187,7 +187,8 @@ using KvProc = void (*)(void);
     DECLARED(160, KV_GetCallWaitingPara) \
     DECLARED(161, KV_SetCallHoldPara) \
     DECLARED(162, KV_GetHangupId) \
-    GENERIC(163, KV_SendUnreadSmsStateNotification)
+    GENERIC(163, KV_SendUnreadSmsStateNotification) \
+    DECLARED(164, KV_InitPhoneBookServiceStep)
 
 #define PEM_DEVICE_API_SLOTS(DECLARED, GENERIC, EMPTY) \
     DECLARED(1, KV_GetDeviceCount) \
@@ -259,7 +260,7 @@ using KvProc = void (*)(void);
     };                                                                                              \
     static_assert(sizeof(Table) == (count) * sizeof(void*), #Table " has " #count " slots");
 
-PEM_DEFINE_API_TABLE(SDK_API, PEM_SDK_API_SLOTS, 164)
+PEM_DEFINE_API_TABLE(SDK_API, PEM_SDK_API_SLOTS, 165)
 PEM_DEFINE_API_TABLE(DEVICE_API, PEM_DEVICE_API_SLOTS, 9)
 PEM_DEFINE_API_TABLE(SDK_CODEC_API, PEM_CODEC_API_SLOTS, 15)
 PEM_DEFINE_API_TABLE(VOUSB_API, PEM_VOUSB_API_SLOTS, 15)

@@ -6,6 +6,7 @@
 #include "Core/RaxDevice.h"
 #include "modemsim/CallState.h"
 
+#include <future>
 #include <thread>
 
 namespace adaptertest {
@@ -45,6 +46,39 @@ protected:
         return out;
     }
 };
+
+// The call settings (four diverts, call waiting, five barrings, with pauses
+// between) are read a query a job on the device's worker: a request sent
+// meanwhile is answered before the settings are in, and the read goes on to
+// the last barring.
+TEST_F(AdapterCallTest, CallSettingsAreReadInStepsBetweenRequests)
+{
+    IVoiceFunctor* voice = startVoice();
+    ASSERT_NE(voice, nullptr);
+    root.write("sdk.config.ini", "[FEATURE_SWITCH]\nFEATURE_Support_VoiceSetting=1\n");
+    const DevicePtr device = controller().GetRaxDevice(std::wstring(kAtPort));
+    sim->setDelay("+CCFC", 200ms);
+    ASSERT_EQ(voice->InitVoiceSetting(true), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    auto answer = std::make_shared<std::promise<int>>();
+    std::future<int> answered = answer->get_future();
+    ASSERT_TRUE(device->Request(
+        "RadioState",
+        [&device] {
+            int functionality = 0;
+            return device->GetFunctionality(functionality);
+        },
+        [answer](int result) { answer->set_value(result); }));
+    ASSERT_EQ(answered.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(answered.get(), KIV_RAX_ERROR_SUCCESS);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_CALL_SPARE_1), 0u) << "the request waited for all settings";
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_CALL_SPARE_1, 1, 20s));
+    std::string asked;
+    for (const auto& line : sim->commands())
+        if (line.find("+CCFC=") != std::string::npos ||
+            (line.find("+CLCK=") != std::string::npos && line.find("+CLCK=\"SC\"") == std::string::npos))
+            asked += line.substr(line.find('+'), 9) + " ";
+    EXPECT_EQ(asked, "+CCFC=0,2 +CCFC=1,2 +CCFC=2,2 +CCFC=3,2 +CLCK=\"AO +CLCK=\"OI +CLCK=\"OX +CLCK=\"AI +CLCK=\"IR ");
+}
 
 TEST_F(AdapterCallTest, OutgoingCallAnsweredThenHungUp)
 {

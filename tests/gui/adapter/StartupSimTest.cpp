@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "Core/RaxDevice.h"
@@ -40,12 +41,12 @@ protected:
         return device;
     }
 
-    // A modem whose SIM phonebook answers each read a second late, opened and
-    // started; null unless the start-up reported ready.
-    CRaxDevice* startWithSlowPhonebook()
+    // A modem whose SIM phonebook answers each read late (a second unless
+    // told), opened and started; null unless the start-up reported ready.
+    CRaxDevice* startWithSlowPhonebook(std::chrono::milliseconds late = 1000ms)
     {
         startModem("[phonebook]\nsim_size = 30\nsim_fill = 20\n");
-        for (const char* read : {"+CPBR", "+ZCPBR"}) sim->setDelay(read, 1000ms);
+        for (const char* read : {"+CPBR", "+ZCPBR"}) sim->setDelay(read, late);
         auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
         if (device == nullptr) return nullptr;
         held_ = controller().GetRaxDevice(std::wstring(kAtPort));
@@ -110,6 +111,43 @@ TEST_F(AdapterStartupTest, ReadyComesBeforeASlowPhonebookIsRead)
     Storebility book{};
     EXPECT_TRUE(device->GetRaxFunctorMgr()->PbSetting().GetPhonebookStorebility(book));
     EXPECT_EQ(book.m_Used, 20);
+}
+
+// What the services ask once the modem is ready (the radio state first) goes
+// to the modem between the steps of a slow SIM phonebook's read (every read
+// 8 s late, longer than a request waits for the modem), asked as the read
+// begins: each request is answered, none gives up waiting for the modem,
+// and all are back before the book is read (the shutdown then ends the read).
+TEST_F(AdapterStartupTest, RequestsAfterReadyGoBetweenTheStepsOfASlowPhonebookRead)
+{
+    CRaxDevice* device = startWithSlowPhonebook(8000ms);
+    ASSERT_NE(device, nullptr);
+    std::vector<std::future<int>> answers;
+    // Asked as the phonebook's read begins (the SIM book is chosen).
+    const auto reading = [this] {
+        for (const auto& line : sim->commands())
+            if (line.find("+CPBS=") != std::string::npos) return true;
+        return false;
+    };
+    for (int i = 0; i < 2000 && !reading(); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(reading());
+    for (int i = 0; i < 3; ++i) {
+        auto answer = std::make_shared<std::promise<int>>();
+        answers.push_back(answer->get_future());
+        ASSERT_TRUE(device->Request(
+            "RadioState",
+            [device] {
+                int functionality = 0;
+                return device->GetFunctionality(functionality);
+            },
+            [answer](int result) { answer->set_value(result); }));
+    }
+    for (auto& answer : answers) {
+        ASSERT_EQ(answer.wait_for(60s), std::future_status::ready);
+        EXPECT_EQ(answer.get(), KIV_RAX_ERROR_SUCCESS);
+    }
+
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY), 0u) << "the requests waited for the whole book";
 }
 
 // A Start while the start-up still reads a slow phonebook returns at once (the

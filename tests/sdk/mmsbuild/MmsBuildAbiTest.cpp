@@ -59,7 +59,7 @@ TEST(MmsBuildAbi, ExportsTheFullBuildsFunctionsLessItsOwnOmissions)
     const auto mms = kvNames("PemMms");
     const std::set<std::string> ownMms = {"KV_MMS_PushParse", "KV_MMS_DownloadMms", "KV_MMS_SendMms",
                                           "KV_MMS_SendNotifyRecvOK"};
-    EXPECT_EQ(mms.size(), 171u);
+    EXPECT_EQ(mms.size(), 172u); // with the stepped phonebook initialisation
     for (const auto& name : mms)
         EXPECT_TRUE(full.count(name) || ownMms.count(name)) << name << " is not a full-build function";
     for (const auto& name : ownMms) EXPECT_FALSE(full.count(name)) << name << " belongs to this build only";

@@ -27,7 +27,7 @@ struct PhonebookApi {
         : PEM_BIND(SdkAttach), PEM_BIND(SdkDetach), PEM_BIND(OpenDevice), PEM_BIND(StartDevice),
           PEM_BIND(CloseDevice), PEM_BIND(InitPhoneBookService), PEM_BIND(UninitPhoneBookService),
           PEM_BIND(GetPhonebookInfo), PEM_BIND(GetPhonebookEntry), PEM_BIND(SetPhonebookEntry),
-          PEM_BIND(DeletePhonebookEntry)
+          PEM_BIND(DeletePhonebookEntry), PEM_BIND(InitPhoneBookServiceStep)
     {
     }
     decltype(&::KV_SdkAttach) SdkAttach;
@@ -41,6 +41,7 @@ struct PhonebookApi {
     decltype(&::KV_GetPhonebookEntry) GetPhonebookEntry;
     decltype(&::KV_SetPhonebookEntry) SetPhonebookEntry;
     decltype(&::KV_DeletePhonebookEntry) DeletePhonebookEntry;
+    decltype(&::KV_InitPhoneBookServiceStep) InitPhoneBookServiceStep;
 };
 
 #undef PEM_BIND
@@ -176,6 +177,35 @@ TEST_F(PhonebookLibraryTest, InitReadsTheWholeBookInChunksIntoTheCache)
     sim->clearTranscript();
     EXPECT_EQ(write(index, "123", ucs2(L"New")), PEM_ERROR_MEMORY_FULL);
     EXPECT_TRUE(commandsStartingWith("AT+CPBW").empty());
+}
+
+// The initialisation in steps, for a caller whose thread does other work
+// between them: one chunk a step, the service usable only once the last step
+// is done, the same cache as a whole read; an uninitialisation part-way ends
+// the stepped read and the next step starts it afresh.
+TEST_F(PhonebookLibraryTest, InitInStepsReadsAChunkAStep)
+{
+    start("sim_size = 30\nsim_fill = 30\n");
+    u32 done = 7;
+    EXPECT_EQ(api->InitPhoneBookServiceStep(nullptr), PEM_ERROR_INVALID_PARAMETER);
+    sim->clearTranscript();
+    ASSERT_EQ(api->InitPhoneBookServiceStep(&done), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(commandsStartingWith("AT+CPBR=").size(), 1u) << "the first step asks the size only";
+    ASSERT_EQ(api->InitPhoneBookServiceStep(&done), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(commandsStartingWith("AT+CPBR=").back(), "AT+CPBR=1,11");
+    EXPECT_EQ(read(1, 30, PEM_ERROR_NOT_INITIALIZED).size(), 0u) << "not usable part-way";
+
+    EXPECT_EQ(api->UninitPhoneBookService(), PEM_ERROR_SUCCESS) << "ends the read under way";
+    int steps = 0;
+    sim->clearTranscript();
+    for (done = 0; done == 0 && steps < 10; ++steps) ASSERT_EQ(api->InitPhoneBookServiceStep(&done), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(steps, 4) << "the size, then three chunks";
+    EXPECT_EQ(commandsStartingWith("AT+CPBR=").front(), "AT+CPBR=?") << "started afresh";
+    EXPECT_EQ(api->InitPhoneBookServiceStep(&done), PEM_ERROR_INITIALIZED);
+    const auto listed = read(1, 30);
+    ASSERT_EQ(listed.size(), 30u);
+    EXPECT_EQ(listed.back(), (Contact{30, "+491710000030", L"Contact 30", ""}));
 }
 
 // Regression: a chunk whose read failed was skipped and its locations taken
