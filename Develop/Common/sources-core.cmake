@@ -1,4 +1,5 @@
-# Application core: environment, events, log, calling recorder, configuration store.
+# Application core: environment, events, log, calling recorder, configuration store,
+# the connection value types every layer shares.
 list(APPEND OV_COMMON_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/OvGlobalEnv.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/OvGlobalEnv.h
@@ -44,4 +45,5 @@ list(APPEND OV_COMMON_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigValue.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigValue.h
   ${CMAKE_CURRENT_SOURCE_DIR}/OvConfigKeys.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/OvConnectionTypes.h
 )
