@@ -51,11 +51,13 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
             // The main window's title names the page in front.
             if (id == QStringLiteral("MainForm_labelMainTitle_Str"))
                 continue;
-            if (auto *label = qobject_cast<QLabel *>(form->findFormChild(id)))
+            if (auto *label = qobject_cast<QLabel *>(form->findFormChild(id))) {
                 EXPECT_EQ(label->text(), OvLanguageTool::GetInstance()->GetWording(id)) << id.toStdString();
+            }
         }
-        if (auto *title = form->findChild<QLabel *>(QStringLiteral("labelTitle")))
+        if (auto *title = form->findChild<QLabel *>(QStringLiteral("labelTitle"))) {
             EXPECT_FALSE(title->text().isEmpty()) << form->objectName().toStdString();
+        }
 
         // Pages stacked inside a container or the main window show only with it.
         if (form->parentWidget())
