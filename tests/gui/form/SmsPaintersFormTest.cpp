@@ -87,8 +87,9 @@ TEST_F(SmsListPainterTest, TextIsCutAroundTheKeySoTheMatchStaysVisible)
         EXPECT_EQ(cut.endsWith("..."), k.tailCut) << cut.toStdString();
         // at most one character past the space on each cut side
         EXPECT_LE(fm.horizontalAdvance(cut), width + 2 * c) << cut.toStdString();
-        if (!k.headCut && !k.tailCut)
+        if (!k.headCut && !k.tailCut) {
             EXPECT_EQ(cut, k.text);
+        }
     }
     // tail and head cuts take the character that overflows, and always add the ellipsis
     EXPECT_EQ(painter.getPostStrDisplayContent("abcdefghij", 8 * c, fm), "abcdef...");

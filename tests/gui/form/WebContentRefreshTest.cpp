@@ -55,8 +55,6 @@ protected:
     OvServiceConnectBeanForUiRead bean;
 };
 
-} // namespace
-
 TEST_F(WebContentRefreshTest, StartsOnceAtTheTenthSecondOfAConnection)
 {
     enable();
@@ -79,8 +77,9 @@ TEST_F(WebContentRefreshTest, StartsOnceAtTheTenthSecondOfAConnection)
         for (qint64 ms : c.times)
             tick(ms);
         EXPECT_EQ(starts.size(), c.starts);
-        if (c.starts)
+        if (c.starts) {
             EXPECT_TRUE(waitEnded(ended));
+        }
         disconnectNow();
     }
 
@@ -188,3 +187,5 @@ TEST_F(WebContentRefreshTest, AFailedRunEndsTheChainWithNothingInstalled)
     }
     SetUp();
 }
+
+} // namespace
