@@ -115,7 +115,7 @@ bool moveRow(pemtest::PemdashSession &session, int row)
 {
     return session.ClickItem("tableViewSms", std::to_string(row)) &&
            session.WaitFor([&] { return session.Get("pushButtonMove", "enabled") == "true"; }, 10s) &&
-           session.Click("pushButtonMove") && answerBox(session, "Move the selected messages") &&
+           session.Click("pushButtonMove") && answerBox(session, "Move the selected message") &&
            answerBox(session, "Moved: 1. Not moved: 0.");
 }
 
@@ -266,7 +266,7 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
     const auto deleteShown = [&](const std::string &result) {
         return session.ClickItem("tableViewSms", "0") &&
                session.WaitFor([&] { return session.Get("pushButtonDelete", "enabled") == "true"; }, 10s) &&
-               session.Click("pushButtonDelete") && answerBox(session, "Delete the selected messages") &&
+               session.Click("pushButtonDelete") && answerBox(session, "Delete the selected message") &&
                answerBox(session, result);
     };
     ASSERT_TRUE(deleteShown("Deleted: 1."));
@@ -275,7 +275,7 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
     ASSERT_TRUE(session.WaitFor([&] { return contains(boxRows(session), "Dinner at eight?"); }, 10s)) << boxRows(session);
     ASSERT_TRUE(session.ClickItem("tableViewSms", "0"));
     ASSERT_TRUE(session.Click("actionDeleteRevert"));
-    ASSERT_TRUE(answerBox(session, "Restore the selected messages"));
+    ASSERT_TRUE(answerBox(session, "Restore the selected message"));
     ASSERT_TRUE(answerBox(session, "Restored: 1."));
     ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/0"));
     ASSERT_TRUE(session.WaitFor([&] { return boxRows(session) == before; }, 10s)) << boxRows(session);

@@ -2,6 +2,7 @@
 #include "OvR19KSmsRules.h"
 
 #include "OvDataTransformTool.h"
+#include "OvPhoneNumberMatch.h"
 
 #include <algorithm>
 
@@ -97,7 +98,7 @@ bool isListedSender(const QString &sender, const QString &senders, int matchDigi
         const QString number = listed.trimmed();
         if (number.isEmpty())
             continue;
-        if (type == NUMBER_MATCH_WHOLE ? number == key : number.endsWith(key))
+        if (type == NUMBER_MATCH_WHOLE ? number == key : OvPhoneNumberMatch::sameSubscriber(number, key))
             return true;
     }
     return false;

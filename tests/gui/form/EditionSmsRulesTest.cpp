@@ -1,6 +1,7 @@
 // The rules of the edition SMS forms: the recipient list, the toolbar's place, the
 // lines and mark rectangles of a picker row, and the operator's web link with its
 // sender check.
+#include "OvPhoneNumberMatch.h"
 #include "OvR19KSmsRules.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,7 @@ TEST(EditionSmsRules, WebLinkRunsFromTheMarkToTheFirstBlank)
 
 TEST(EditionSmsRules, OnlyListedSendersCount)
 {
+    OvPhoneNumberMatch::setHomeFromImsi(QStringLiteral("262011234567890")); // a German SIM
     const struct {
         const char *sender;
         const char *listed;
@@ -129,7 +131,7 @@ TEST(EditionSmsRules, OnlyListedSendersCount)
     } cases[] = {
         {"121", "121", 8, true},
         {"121", "1210;9121", 8, false},             // short numbers compare whole
-        {"+4917012345678", "017012345678", 8, true}, // long ones by their last digits
+        {"+4917012345678", "017012345678", 8, true}, // long ones as phone numbers
         {"+4917012345678", "017012345679", 8, false},
         {"+4917012345678", "017012345678", 0, false},
         {"121", " 999 ; 121 ", 8, true},

@@ -209,9 +209,15 @@ TEST_F(R19KDataTest, GraphGeometryButtonsAndTheLogsBackButton)
     EXPECT_EQ(graph->gaugeArea(), QRect(26, 32, 49, 273));
     EXPECT_EQ(graph->gridXPositions().size(), 31);
     EXPECT_EQ(graph->gridXPositions().last(), 127 + 300);
-    // Regression: "Current rate" stood alone, its figures hidden. They follow each sample.
-    for (const char *shown : {"labelCurrentRate", "labelUpLoad", "labelDownLoad"})
-        EXPECT_FALSE(graph->findChild<QWidget *>(QString::fromLatin1(shown))->isHidden()) << shown;
+    // Regression: "Current rate" stood alone, its figures hidden. The figures show and
+    // follow each sample; the caption gives way to them in the narrow window, its wording
+    // in their tool tips.
+    for (const char *shown : {"labelUpLoad", "labelDownLoad"}) {
+        auto *label = graph->findChild<QWidget *>(QString::fromLatin1(shown));
+        EXPECT_FALSE(label->isHidden()) << shown;
+        EXPECT_FALSE(label->toolTip().isEmpty()) << shown;
+    }
+    EXPECT_TRUE(graph->findChild<QWidget *>(QStringLiteral("labelCurrentRate"))->isHidden());
     const auto rateText = [&](const char *name) { return graph->findChild<QLabel *>(QString::fromLatin1(name))->text(); };
     OvServiceConnectBeanForUiRead *connection = OvFormBase::getConnectReadBean();
     connection->m_ConnectState = CONNECT_STATE_CONNECTED;

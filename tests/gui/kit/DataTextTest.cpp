@@ -72,11 +72,12 @@ TEST_F(DataUnitTextTest, RatesAndAmountsScaleBy1024)
     }
 }
 
-TEST(NumberMatchTest, LongNumbersMatchOnTheirLastDigits)
+// Longer numbers are compared as phone numbers, whole: the match text is the number.
+TEST(NumberMatchTest, LongNumbersAreComparedAsPhoneNumbers)
 {
     QString match;
     EXPECT_EQ(OvDataTransformTool::getNumberMatchType("+491701234567", match, 8), NUMBER_MATCH_TAIL);
-    EXPECT_EQ(match, "01234567");
+    EXPECT_EQ(match, "+491701234567");
     EXPECT_EQ(OvDataTransformTool::getNumberMatchType("12345", match, 8), NUMBER_MATCH_WHOLE);
     EXPECT_EQ(match, "12345");
     EXPECT_EQ(OvDataTransformTool::getNumberMatchType("12345678", match, 8), NUMBER_MATCH_WHOLE);

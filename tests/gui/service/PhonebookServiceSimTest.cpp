@@ -162,7 +162,8 @@ protected:
 // A SIM with one number field and no e-mail, for the PC side and the paste.
 class PhonebookPcTest : public PhonebookTest {
 protected:
-    PhonebookPcTest() : PhonebookTest("off") {}
+    // A German SIM: national numbers are read as German ones.
+    PhonebookPcTest() : PhonebookTest("off") { profileText += "[subscriber]\nimsi = 262011234567890\n"; }
 };
 
 TEST_P(PhonebookServiceTest, TheSimBookIsMirroredOncePerPlaceWithTheSimLimits)
@@ -172,10 +173,10 @@ TEST_P(PhonebookServiceTest, TheSimBookIsMirroredOncePerPlaceWithTheSimLimits)
     ASSERT_EQ(mirror.size(), kUsed);
     EXPECT_EQ(bean()->m_SimContactsCount, kUsed);
     EXPECT_EQ(bean()->m_SimCapacity, kBookSize);
-    // The simulator's lengths: text 14 and number 20 on the standard book, name 20 and
-    // number 40 on the extended one; never the one taken for the other.
-    EXPECT_EQ(bean()->m_SimNameMaxLength, extended() ? 20 : 14);
-    EXPECT_EQ(bean()->m_SimNumberMaxLength, extended() ? 40 : 20);
+    // The SIM book's own lengths (text 14, number 20), also when the extended book is
+    // used: the extended book's larger ones are more than the SIM stores.
+    EXPECT_EQ(bean()->m_SimNameMaxLength, 14);
+    EXPECT_EQ(bean()->m_SimNumberMaxLength, 20);
     EXPECT_EQ(bean()->m_SimEmailMaxLength, extended() ? 60 : 0);
     EXPECT_EQ(book()->isSupportEmail(), extended());
     for (int place : {1, 2, 3, 249}) {
@@ -513,7 +514,7 @@ TEST_F(PhonebookPcTest, NumbersAreMatchedOnTheirTailPcBeforeSim)
     EXPECT_EQ(book()->searchNameByNumber("+4917612345678"), "PcName") << "the PC contact before the SIM's";
     const std::vector<Case> cases = {
         {"+4917612345678", "PcName"},
-        {"017612345678", "PcName"},            // national prefix, same last eight digits
+        {"017612345678", "PcName"},            // national prefix in the SIM's country
         {"004917612345678", "PcName"},         // international prefix
         {"12345678", "12345678"},              // eight digits: the whole number must equal a field
         {"11833", "Service"},                  // a short number equals its field

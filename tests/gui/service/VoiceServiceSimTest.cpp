@@ -276,22 +276,26 @@ protected:
     }
 };
 
-TEST_F(VoiceWithoutAudioTest, ACallNobodyCanHearIsLoggedAsMissedNotOffered)
+// Without a sound device the call still rings, so the user can answer or reject it;
+// the call page is told there is no sound. Unanswered, it is logged missed once.
+TEST_F(VoiceWithoutAudioTest, ACallWithoutSoundStillRingsAndIsLoggedMissedOnce)
 {
     start();
     ASSERT_TRUE(WaitUntil(started));
     QSignalSpy incoming(bean(), &OvServiceVoiceBeanForUiRead::signalIncomingCall);
     modemsim::calls::incoming(*sim, "030222");
-    ASSERT_TRUE(WaitUntil([] { return rows().size() == 1; }, 10000))
-        << incoming.count() << " " << bean()->m_VoiceAbility << "\n" << serviceMessages().join('\n').toStdString();
-    EXPECT_EQ(incoming.count(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return incoming.count() >= 1; }, 10000))
+        << bean()->m_VoiceAbility << "\n" << serviceMessages().join('\n').toStdString();
+    EXPECT_TRUE(bean()->m_NoVoicePath);
+    EXPECT_TRUE(serviceMessages().join('\n').contains(QStringLiteral("no audio path")));
+    modemsim::calls::hungUp(*sim);
+    ASSERT_TRUE(stateIs(0));
+    ASSERT_TRUE(WaitUntil([] { return rows().size() == 1; }, 10000));
     EXPECT_EQ(rows()[0].getCallType(), CALL_RECORD_MISSED);
     EXPECT_EQ(rows()[0].getCallNumber(), QStringLiteral("030222"));
     EXPECT_EQ(bean()->m_UnreadMissedCallCount, 1);
-    modemsim::calls::hungUp(*sim);
-    ASSERT_TRUE(stateIs(0));
+    QCoreApplication::processEvents();
     EXPECT_EQ(rows().size(), 1) << "logged once";
-    EXPECT_TRUE(serviceMessages().join('\n').contains(QStringLiteral("no audio path")));
 }
 
 } // namespace

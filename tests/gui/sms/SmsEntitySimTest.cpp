@@ -14,7 +14,8 @@ using modemsim::ModemState;
 // SDK reads the two-digit year as 2099); the same as class 0.
 const std::string kDeliver = "07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37";
 const std::string kClass0 = "07917283010010F5040BC87238880900F10010993092516195800AE8329BFD4697D9EC37";
-const QDateTime kStamp(QDate(2099, 3, 29), QTime(15, 16, 59));
+// The two-digit year 99 is read within five years ahead of the clock: 1999.
+const QDateTime kStamp(QDate(1999, 3, 29), QTime(15, 16, 59));
 
 class SmsEntitySimTest : public AdapterMessagingSimTest {};
 
