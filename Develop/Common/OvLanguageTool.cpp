@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <algorithm>
+
 OvLanguageTool *OvLanguageTool::m_Instance = nullptr;
 QTranslator *OvLanguageTool::m_QtTranslator = nullptr;
 OvLanguageTool::ErrorSink OvLanguageTool::m_ErrorSink;
@@ -80,7 +82,18 @@ QString OvLanguageTool::GetCountWording(const QString &id, qlonglong count) cons
 
 QStringList OvLanguageTool::GetAllWordingID() const
 {
-    return m_Wordings.keys();
+    return m_SortedIds;
+}
+
+QStringList OvLanguageTool::GetWordingIdsStartingWith(const QString &prefix) const
+{
+    // The ids with the prefix stand together in sorted order, from the first one not
+    // less than the prefix.
+    const auto first = std::lower_bound(m_SortedIds.cbegin(), m_SortedIds.cend(), prefix);
+    auto last = first;
+    while (last != m_SortedIds.cend() && last->startsWith(prefix))
+        ++last;
+    return QStringList(first, last);
 }
 
 QString OvLanguageTool::GetCurrentLanguageFile() const
@@ -130,6 +143,8 @@ bool OvLanguageTool::LoadWordings()
         break;
     }
     m_Wordings = std::move(table.wordings);
+    m_SortedIds = m_Wordings.keys();
+    m_SortedIds.sort();
     return true;
 }
 

@@ -28,7 +28,11 @@ public:
     // The wording of a count with %1 replaced by it: the id's "_One" form when the count
     // is 1 and the language has one ("1 contact was copied"), else the id's own text.
     QString GetCountWording(const QString &id, qlonglong count) const;
+    // Every wording id, sorted.
     QStringList GetAllWordingID() const;
+    // The ids that begin with the prefix (a form's wordings begin with its name), sorted;
+    // a look-up in the sorted ids, so building a form does not walk every wording.
+    QStringList GetWordingIdsStartingWith(const QString &prefix) const;
     QString GetCurrentLanguageFile() const;
     QString GetLanguageName() const;
 
@@ -57,6 +61,7 @@ private:
     QString m_LanguageFile;
     QString m_LanguageName;
     QHash<QString, QString> m_Wordings;
+    QStringList m_SortedIds; // the keys of m_Wordings
 
     static OvLanguageTool *m_Instance;
     static QTranslator *m_QtTranslator;

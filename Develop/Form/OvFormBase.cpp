@@ -194,10 +194,8 @@ void OvFormBase::SetCtrlWording()
     OvLanguageTool *tool = OvLanguageTool::GetInstance();
     if (!tool)
         return;
-    const QString prefix = objectName();
-    for (const QString &id : tool->GetAllWordingID())
-        if (id.startsWith(prefix))
-            setFormChildWording(id);
+    for (const QString &id : tool->GetWordingIdsStartingWith(objectName()))
+        setFormChildWording(id);
 }
 
 QString OvFormBase::parseObjectName(const QString &id)
@@ -469,6 +467,11 @@ void OvFormBase::keyPressEvent(QKeyEvent *event)
 
 void OvFormBase::showEvent(QShowEvent *event)
 {
+    // A window shown comes up in front, as a window manager puts it: without one, a
+    // window keeps the place in the stack it got when it was made, so a notice made
+    // early would open behind the main window.
+    if (isWindow())
+        raise();
     formFadeIn();
     m_IsFirstShow = false;
     if (isWordingChange())

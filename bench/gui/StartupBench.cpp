@@ -12,6 +12,7 @@
 
 #include "ProgramStage.h"
 
+#include <regex>
 #include <thread>
 
 namespace {
@@ -166,12 +167,13 @@ std::string stageUpdateFolder(const std::string &name, bool updateOn)
     std::ifstream in(config);
     std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
-    const std::string off = "<config id=\"EnableUpdate\" value=\"0\"/>";
-    const auto at = xml.find(off);
-    if (at == std::string::npos)
+    // The shipped setting may be either value, its attributes in either order (the
+    // program writes the file back); each folder gets the one it is for.
+    static const std::regex entry(R"(<config (id="EnableUpdate" value="[01]"|value="[01]" id="EnableUpdate")/>)");
+    if (!std::regex_search(xml, entry))
         return {};
-    if (updateOn)
-        xml.replace(at, off.size(), "<config id=\"EnableUpdate\" value=\"1\"/>");
+    xml = std::regex_replace(xml, entry,
+                             updateOn ? R"(<config id="EnableUpdate" value="1"/>)" : R"(<config id="EnableUpdate" value="0"/>)");
     std::ofstream(config, std::ios::trunc) << xml;
     const fs::path program = folder / fs::path(PEM_PEMDASH_BASE).filename();
     return fs::exists(program) ? program.string() : std::string();

@@ -255,6 +255,9 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
             // the reader stays off the port for one more park (its one-shot
             // stays spent, so their data does not wake it). It listens again
             // after the first park in which no exchange began.
+            timeout = static_cast<int>(std::min<std::int64_t>(
+                std::max<std::int64_t>(std::int64_t{timeout} * 2, link->timing.parkAfterExchange.count()),
+                std::max(link->timing.longestPark, link->timing.parkAfterExchange).count()));
             continue;
         }
         // Never waits on the port lock while an exchange holds it: a waiter

@@ -13,7 +13,7 @@
 // hand-off between threads. The hand-over costs an exchange no system call:
 // the reader waits in epoll on a one-shot registration of the port; when it
 // finds an exchange owning the port it takes the port out of its set and
-// parks a short while, and again while exchanges keep beginning, then
+// parks a short while, and again (each park longer) while exchanges keep beginning, then
 // listens again (it never waits on an exchange's lock). Exchanges in a row
 // therefore wake it once per park, by its timer only. The exchange waits in
 // an epoll set of its own, made with the port, holding the port, the close
@@ -44,10 +44,13 @@ struct ReaderTiming {
     // Broken reads in a row after which the port counts as gone.
     int brokenLimit = 3;
     // How long the reader stays off the port after it found an exchange
-    // owning it; it parks again while exchanges keep beginning. A notice
+    // owning it; it parks again while exchanges keep beginning, each park
+    // twice as long as the one before, up to longestPark (a long run of
+    // exchanges then wakes it a dozen times a second, not fifty). A notice
     // that comes after the last of them is read at most two parks later
     // (one that comes during an exchange is read by that exchange).
     std::chrono::milliseconds parkAfterExchange{20};
+    std::chrono::milliseconds longestPark{80};
 };
 
 class CommWorker {

@@ -19,10 +19,15 @@ namespace {
 constexpr char kVoiceModem[] = "[ports]\nvoice = 3\n[voice]\nframe_ms = 20\n[calls]\nanswer = off\n"
                                "[phonebook]\nsim_entries = 1:+4917012345:Ann Caller\n";
 
-pemtest::SessionOptions voiceSession(const std::string &program)
+// soundDevice: an ALSA configuration of tests/sdk/VousbManager/alsa in place of the
+// file-backed one the session gives.
+pemtest::SessionOptions voiceSession(const std::string &program, const std::string &soundDevice = {})
 {
     pemtest::SessionOptions options;
     options.program = program;
+    if (!soundDevice.empty())
+        options.programEnv = {"ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) + "/tests/sdk/VousbManager/alsa/" +
+                              soundDevice};
     options.profileExtra = kVoiceModem;
     // The microphone: what the sound device reads.
     options.programFiles = {{"vousb-capture.raw", std::string(64000, '\x11')}};
@@ -226,10 +231,7 @@ TEST_F(CallE2ETest, TheCallerIsTheContactWithTheSameNumberNotTheSameLastDigits)
 // rings is still offered: it can be answered (without sound) or rejected.
 TEST_F(CallE2ETest, WithoutASoundDeviceThePageSaysWhyAndARingCanStillBeAnsweredOrRejected)
 {
-    pemtest::SessionOptions options = voiceSession("pemdash");
-    options.programEnv = {"ALSA_CONFIG_PATH=" + std::string(PEM_SOURCE_DIR) +
-                          "/tests/sdk/VousbManager/alsa/broken-default.conf"};
-    pemtest::PemdashSession session(options);
+    pemtest::PemdashSession session(voiceSession("pemdash", "broken-default.conf"));
     ASSERT_TRUE(session.Start()) << session.Error();
     ASSERT_EQ(session.Command("invoke MainForm slotVoiceButtonClicked"), "ok");
     const std::string reason = "No sound device";
@@ -257,6 +259,61 @@ TEST_F(CallE2ETest, WithoutASoundDeviceThePageSaysWhyAndARingCanStillBeAnsweredO
     ASSERT_TRUE(session.WaitForText("labelCallState", reason, 20s)) << session.Text("labelCallState");
     const std::string sent = session.Sim("commands");
     EXPECT_NE(sent.find("ATA"), std::string::npos);
+    EXPECT_NE(sent.find("AT+CHUP"), std::string::npos) << sent;
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// The shipped program with the run command's silent sound device, as a user works the
+// call page: a number typed on the pad and called, the far end answering; then a ring
+// answered and a ring rejected.
+TEST_F(CallE2ETest, WithTheRunCommandsSoundDeviceACallGoesOutAndRingsAreAnsweredAndRejected)
+{
+    pemtest::PemdashSession session(voiceSession("pemdash", "null-default.conf"));
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(session.WaitFor([&] {
+        return session.WebRun("toolbar", "document.querySelector('button[data-link=Call]').click(); 1", 2s) == "1";
+    }, 30s));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("lineEditInput"); }, 20s));
+    ASSERT_TRUE(session.WaitFor([&] { return enabled(session, "CallForm>pushButtonCall"); }, 60s))
+        << "calls never became possible: " << session.Text("labelCallState");
+    ASSERT_TRUE(session.WaitForText("labelOperator", "PEM", 30s)) << session.Text("labelOperator");
+
+    for (const char *key : {"pushButton_0", "pushButton_3", "pushButton_0", "pushButton_1", "pushButton_1", "pushButton_1"})
+        ASSERT_TRUE(session.Click(key)) << key;
+    ASSERT_TRUE(session.WaitFor([&] { return session.Text("lineEditInput") == "030111"; }, 5s));
+    ASSERT_TRUE(session.Click("CallForm>pushButtonCall"));
+    ASSERT_TRUE(stateIs(session, "Calling…")) << session.Sim("commands");
+    const auto before = voiceBytes(session);
+    ASSERT_EQ(session.Sim("answer").substr(0, 2), "ok");
+    ASSERT_TRUE(stateIs(session, "Connected"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Text("labelCallTime") >= "00:00:02"; }, 20s));
+    const auto during = voiceBytes(session);
+    EXPECT_GT(during.first, before.first) << "the (silent) microphone reached the modem";
+    EXPECT_GT(during.second, before.second) << "the far end was sent";
+    session.Screenshot("01-connected");
+    ASSERT_TRUE(session.Click("pushButtonHangup"));
+    ASSERT_TRUE(stateIs(session, "Ready"));
+
+    // A ring from the SIM's contact, answered; the far end ends it.
+    ASSERT_EQ(session.Sim("ring +4917012345").substr(0, 2), "ok");
+    ASSERT_TRUE(stateIs(session, "Incoming call"));
+    EXPECT_TRUE(session.WaitFor([&] { return session.Text("labelCallName") == "Ann Caller"; }, 15s))
+        << session.Text("labelCallName");
+    session.Screenshot("02-ringing");
+    ASSERT_TRUE(session.Click("CallForm>pushButtonCall"));
+    ASSERT_TRUE(stateIs(session, "Connected"));
+    ASSERT_EQ(session.Sim("hangup").substr(0, 2), "ok");
+    ASSERT_TRUE(stateIs(session, "Ready"));
+
+    // A ring rejected with the hang-up button.
+    const size_t answeredUpTo = session.Sim("commands").size();
+    ASSERT_EQ(session.Sim("ring 0301234567").substr(0, 2), "ok");
+    ASSERT_TRUE(stateIs(session, "Incoming call"));
+    ASSERT_TRUE(session.Click("pushButtonHangup"));
+    ASSERT_TRUE(stateIs(session, "Ready"));
+    const std::string sent = session.Sim("commands").substr(answeredUpTo);
+    EXPECT_EQ(sent.find("ATA"), std::string::npos) << "not answered: " << sent;
     EXPECT_NE(sent.find("AT+CHUP"), std::string::npos) << sent;
     EXPECT_EQ(session.Quit(), 0);
 }

@@ -103,6 +103,44 @@ TEST(EditionCallUssdE2E, QuentaUssdWaitsForTheOwnNumberSendsTheUsageQueryAndDiag
     EXPECT_EQ(s.Quit(), 0);
 }
 
+// A code the network never answers, on the shipped program's USSD page: the previous
+// answer goes at once, the wait shows, and the request ends with its time-out message
+// (the network session given up).
+TEST(EditionCallUssdE2E, QuentaUssdNeverAnsweredEndsWithItsMessage)
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    options.profileExtra = "[ussd]\n*282# = Your number is:0712345678\n";
+    pemtest::PemdashSession s(options);
+    ASSERT_TRUE(s.Start()) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(s.WaitFor([&] { return enabled(s, "pushButtonQuentaUssd"); }, 30s));
+    ASSERT_TRUE(s.Click("pushButtonQuentaUssd"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditSendCommand") && enabled(s, "pushButtonSend"); }, 60s));
+    const auto sendCode = [&](const std::string &code) {
+        return s.Type("lineEditSendCommand", code) && s.Click("pushButtonSend") && s.CloseNote(5s);
+    };
+
+    ASSERT_TRUE(sendCode("*100#"));
+    ASSERT_TRUE(s.WaitFor([&] { return !s.Text("textEditUssdResult").empty() && enabled(s, "pushButtonSend"); }, 30s));
+    const std::string answered = s.Text("textEditUssdResult");
+
+    // The time-out is shortened for the test; the page's own is 20 s.
+    ASSERT_TRUE(s.Set("UssdFormSend", "answerTimeoutMs", "2500"));
+    ASSERT_TRUE(sendCode("*999#"));
+    EXPECT_TRUE(s.WaitForText("textEditUssdResult", "Waiting for the network", 2s)) << s.Text("textEditUssdResult");
+    EXPECT_FALSE(contains(s.Text("textEditUssdResult"), answered)) << "the previous answer is gone";
+    EXPECT_FALSE(s.Screenshot("ussd-waiting").empty());
+    EXPECT_TRUE(s.WaitFor([&] { return contains(s.Command("texts labelMessage"), "did not answer in time"); }, 10s))
+        << s.Command("texts labelMessage");
+    EXPECT_EQ(s.Text("textEditUssdResult"), "The network did not answer in time.");
+    EXPECT_TRUE(s.WaitFor([&] { return contains(s.Sim("commands"), "command AT+CUSD=2"); }, 10s));
+    EXPECT_FALSE(s.Screenshot("ussd-timed-out").empty());
+    ASSERT_TRUE(s.CloseNote(5s));
+    EXPECT_TRUE(s.WaitFor([&] { return enabled(s, "pushButtonSend"); }, 5s)) << "the page takes the next code";
+    EXPECT_EQ(s.Quit(), 0);
+}
+
 TEST(EditionCallUssdE2E, TheDialPadInsertsAtTheCursorSendsTonesWhileConnectedMutesAndPicksANumber)
 {
     pemtest::SessionOptions options;

@@ -54,7 +54,7 @@ TEST(FailuresToldE2E, AConfigurationCutInHalfGivesTheEditionsNormalWindow)
             EXPECT_TRUE(s.Visible(shown)) << shown;
         EXPECT_TRUE(s.WaitFor([&] { return s.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 30s))
             << s.Get("labelSimStatus", "toolTip");
-        EXPECT_TRUE(contains(fileText(s.ProgramDir() + "/Config/OvConfig.xml"), "content.quenta-operator.example"))
+        EXPECT_TRUE(contains(fileText(s.ProgramDir() + "/Config/OvConfig.xml"), "WebSearchHost"))
             << "the edition's settings, not the base ones";
         EXPECT_FALSE(s.Screenshot(withoutDefaults ? "cut-config-built-in" : "cut-config-beside").empty());
         EXPECT_EQ(s.Quit(), 0);

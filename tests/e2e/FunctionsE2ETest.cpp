@@ -1,7 +1,8 @@
 // Every function an edition offers is reachable and answers, in each of the three
 // programs against the simulated modem: About from the menu, the SIM toolkit page with
 // the simulator's toolkit menu, a manual update check that ends in a shown result (the
-// stand-in updater asks a stand-in update server that has nothing newer), and each side
+// stand-in updater asks a stand-in update server that has nothing newer), the home
+// page's overview in the base and R19K windows, and each side
 // button of the Quenta window, or its disabled state with the reason in its tool tip.
 // Screenshots of About, the update result and Quenta's tools menu are kept.
 #include "PemdashSession.h"
@@ -96,6 +97,31 @@ protected:
         EXPECT_TRUE(s().WaitFor([&] { return !s().Visible("AboutForm"); }, 10s));
     }
 
+    // The home page tells the network, the connection, unread messages and missed calls
+    // as they are, and its messages button opens the messages page.
+    void expectHomeOverview(const std::string &screenshot)
+    {
+        ASSERT_TRUE(s().WaitFor([&] { return s().Visible("labelNetworkName"); }, 10s));
+        EXPECT_TRUE(s().WaitFor([&] { return s().Text("labelNetworkName").find("PEM") != std::string::npos; }, 30s))
+            << s().Text("labelNetworkName");
+        EXPECT_EQ(s().Text("labelConnectionState"), "Disconnected");
+        EXPECT_EQ(s().Text("labelCallsCount"), "No missed calls");
+        const std::string messages = s().Text("labelMessagesCount");
+        EXPECT_TRUE(messages == "No unread messages" || messages.find("unread message") != std::string::npos) << messages;
+        EXPECT_FALSE(s().Screenshot(screenshot).empty());
+        ASSERT_TRUE(s().Click("pushButtonHomeMessages"));
+        EXPECT_TRUE(s().WaitFor([&] { return s().Visible("SmsForm") && !s().Visible("labelNetworkName"); }, 10s))
+            << s().Command("windows");
+    }
+
+    // The home page's calls button opens the call history.
+    void expectHomeOpensTheCallLog()
+    {
+        ASSERT_TRUE(s().WaitFor([&] { return s().Visible("pushButtonHomeCalls"); }, 10s));
+        ASSERT_TRUE(s().Click("pushButtonHomeCalls"));
+        EXPECT_TRUE(s().WaitFor([&] { return s().Visible("CallRecordForm"); }, 10s)) << s().Command("windows");
+    }
+
     // The toolkit page lists the simulated SIM's main menu.
     void expectToolkitMenu()
     {
@@ -139,6 +165,11 @@ protected:
 TEST_F(FunctionsE2E, BaseOpensAboutTheToolkitUpdatesDiagnosticsAndTheCallHistory)
 {
     start("pemdash-base");
+    // The window opens on its home page.
+    expectHomeOverview("base-home");
+    ASSERT_TRUE(s().Click("pushButtonHome"));
+    expectHomeOpensTheCallLog();
+
     ASSERT_TRUE(s().Click("pushButtonMenu"));
     ASSERT_TRUE(s().WaitFor([&] { return s().Visible("menuMain"); }, 5s));
     s().Xdotool({"key", "Escape"});
@@ -173,10 +204,20 @@ TEST_F(FunctionsE2E, R19KOpensAboutTheToolkitAndTheUpdatePage)
     ASSERT_TRUE(s().WaitFor([&] { return s().Get("MainForm", "height") == "653"; }, 10s));
     openAndCloseAbout("MainMenu_About_Str", "r19k-about");
 
+    ASSERT_TRUE(s().SlideBarTo("pushButtonHome"));
+    ASSERT_TRUE(s().Click("pushButtonHome"));
+    expectHomeOverview("r19k-home");
+    ASSERT_TRUE(s().SlideBarTo("pushButtonHome"));
+    ASSERT_TRUE(s().Click("pushButtonHome"));
+    expectHomeOpensTheCallLog();
+
+    // The function bar slides: its arrows bring the toolkit button into sight.
+    ASSERT_TRUE(s().SlideBarTo("pushButtonStk"));
     ASSERT_TRUE(s().Click("pushButtonStk"));
     expectToolkitMenu();
 
     // Settings › Advanced settings › Updates.
+    ASSERT_TRUE(s().SlideBarTo("pushButtonSettings"));
     ASSERT_TRUE(s().Click("pushButtonSettings"));
     ASSERT_TRUE(s().Click("pushButtonAdvancedSetting"));
     ASSERT_TRUE(s().WaitFor([&] { return s().Visible("pushButtonUpdateSettings"); }, 10s));

@@ -5,16 +5,35 @@
 
 #include "OvFunctionConfig.h"
 #include "OvLocalHtmlUpdate.h"
+#include "OvLog.h"
 #include "OvServiceConnectBeanForUiRead.h"
+#include "OvWebContentText.h"
 
 OvWebContentRefresh::OvWebContentRefresh(OvServiceConnectBeanForUiRead *connectBean, QObject *parent)
     : QObject(parent), m_Bean(connectBean)
 {
+    const OvFunctionConfig config(kOvConfigFileName, true);
+    const auto value = [&config](const char *key) {
+        return config.ReadConfigItem(QStringLiteral("PublicConfig"), QString::fromLatin1(key), QString());
+    };
     bool isNumber = false;
-    const int need = OvFunctionConfig(kOvConfigFileName, true)
-                         .ReadConfigItem(QStringLiteral("PublicConfig"), QStringLiteral("NeedUpdateHtml"), QString())
-                         .toInt(&isNumber, 10);
+    const int need = value("NeedUpdateHtml").toInt(&isNumber, 10);
     m_Enabled = isNumber && need != 0;
+    // The operator's content server is set up by its host and the three page URLs; until
+    // then (or with an example name) nothing is asked of the network.
+    bool configured = OvWebContentText::isUsableContentHost(value("WebContentHost"));
+    for (const char *page : {"HomeOnlineUrl", "MainSideAdOnlineUrl", "MiniMainOnlineUrl"}) {
+        const QUrl url(value(page));
+        configured = configured && OvWebContentText::isFetchableUrl(url) &&
+                     OvWebContentText::isUsableContentHost(url.authority(QUrl::FullyEncoded));
+    }
+    if (m_Enabled && !configured) {
+        OvWriteLog(Ov_LOG_NOTICE,
+                   QStringLiteral("OvWebContentRefresh: off, no operator content server is set up "
+                                  "(WebContentHost and the three page URLs)"),
+                   QStringLiteral("Form.log"));
+        m_Enabled = false;
+    }
     if (m_Enabled)
         connect(this, &OvWebContentRefresh::startUpdateHtml, this, &OvWebContentRefresh::startUpdate);
     if (m_Bean) {

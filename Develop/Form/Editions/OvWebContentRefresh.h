@@ -4,7 +4,8 @@
 // after another, each only after the one before passed its check; then the three are
 // installed over the offline pages and signalDealAllDownloadFolderFinished() tells the
 // views to reload. Nothing starts unless PublicConfig/NeedUpdateHtml is a number other
-// than 0. Everything runs on the GUI thread; the transfers are asynchronous.
+// than 0 and the operator's content server is set up: WebContentHost and the three page
+// URLs (https) name real hosts, not example names. Everything runs on the GUI thread; the transfers are asynchronous.
 #include <QObject>
 #include <QPointer>
 

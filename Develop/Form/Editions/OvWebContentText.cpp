@@ -116,6 +116,25 @@ bool isFetchableUrl(const QUrl &url)
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
+bool isUsableContentHost(const QString &contentHost)
+{
+    if (contentHost.isEmpty() || contentHost.contains(QLatin1Char('/')) || contentHost.contains(QLatin1Char('@')))
+        return false;
+    const QUrl url(QStringLiteral("https://") + contentHost + QLatin1Char('/'), QUrl::StrictMode);
+    if (!isFetchableUrl(url))
+        return false;
+    QString host = url.host().toLower();
+    if (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    for (const char *reserved : {"example", "invalid"})
+        if (host == QLatin1String(reserved) || host.endsWith(QLatin1Char('.') + QLatin1String(reserved)))
+            return false;
+    for (const char *reserved : {"example.com", "example.net", "example.org"})
+        if (host == QLatin1String(reserved) || host.endsWith(QLatin1Char('.') + QLatin1String(reserved)))
+            return false;
+    return true;
+}
+
 QString sizedImageName(const QString &name, const QString &width, const QString &height)
 {
     const QString base = name.section(QLatin1Char('.'), 0, 0);

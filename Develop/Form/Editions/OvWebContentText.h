@@ -38,6 +38,12 @@ QString homeResourceBase(const QString &contentHost);
 // Only absolute https URLs with a host are ever requested.
 bool isFetchableUrl(const QUrl &url);
 
+// A content host the refresh may use: a host name or address with an optional port
+// that makes an https URL of its own, not a name reserved for examples (".example",
+// "example.com", "example.net", "example.org") or for names that never resolve
+// (".invalid"). An empty host is not set up.
+bool isUsableContentHost(const QString &contentHost);
+
 // An advertisement image's installed name: every occurrence of the part of the name
 // before its first "." replaced by width + "x" + height.
 QString sizedImageName(const QString &name, const QString &width, const QString &height);

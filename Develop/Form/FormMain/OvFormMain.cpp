@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWindow>
+#include <QPointer>
 
 #include <vector>
 
@@ -209,7 +211,6 @@ void OvFormMain::initFormCtrl()
     }
     m_CurFormId = initial;
     m_PreFormId = initial;
-    initPinAndPukForm();
     getNetworkNameShowModel();
     slotDeviceStatusChanged();
     slotConnectStatusChanged(getConnectReadBean()->m_ConnectState);
@@ -431,18 +432,70 @@ void OvFormMain::movePopUpToMainCenter(OvFormBase &form)
 
 // ---------------------------------------------------------------- events
 
+namespace {
+
+// Raises the dialogs that are up over the main window: a modal one last, so it is on top.
+void raiseDialogsOver(QWidget *main)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != main && top->isVisible() && !top->isMinimized() && qobject_cast<QDialog *>(top))
+            top->raise();
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != main)
+        modal->raise();
+}
+
+// Each time the window it watches comes on the screen (exposed), raises the dialogs
+// over it. The show event comes before the window is mapped, and the window is made
+// anew when a web view first joins it; without a window manager, a window made later
+// lies over every window made before it.
+class RaiseDialogsWhenExposed : public QObject
+{
+public:
+    RaiseDialogsWhenExposed(QWidget *main, QWindow *window) : QObject(window), m_Main(main) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            const bool exposed = static_cast<QWindow *>(watched)->isExposed();
+            if (exposed && !m_Exposed && m_Main)
+                QTimer::singleShot(0, m_Main, [main = m_Main] {
+                    if (main)
+                        raiseDialogsOver(main);
+                });
+            m_Exposed = exposed;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_Main;
+    bool m_Exposed = false;
+};
+
+} // namespace
+
 void OvFormMain::showEvent(QShowEvent *event)
 {
     OvFormBase::showEvent(event);
     // An unlock request or a notice may open before the window is shown: the window
     // must not come up over it, or its buttons are out of the user's reach.
-    QTimer::singleShot(0, this, [this] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top != this && top->isVisible() && !top->isMinimized() && qobject_cast<QDialog *>(top))
-                top->raise();
-        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this)
-            modal->raise();
-    });
+    QWindow *window = windowHandle();
+    if (window && !window->findChild<RaiseDialogsWhenExposed *>(QString(), Qt::FindDirectChildrenOnly))
+        window->installEventFilter(new RaiseDialogsWhenExposed(this, window));
+    QTimer::singleShot(0, this, [this] { raiseDialogsOver(this); });
+}
+
+bool OvFormMain::event(QEvent *event)
+{
+    // A web view joining the window makes its native window anew, on top of the others.
+    if (event->type() == QEvent::WinIdChange && isVisible()) {
+        if (QWindow *window = windowHandle();
+            window && !window->findChild<RaiseDialogsWhenExposed *>(QString(), Qt::FindDirectChildrenOnly))
+            window->installEventFilter(new RaiseDialogsWhenExposed(this, window));
+        QTimer::singleShot(0, this, [this] { raiseDialogsOver(this); });
+    }
+    return OvFormBase::event(event);
 }
 
 void OvFormMain::customEvent(QEvent *event)

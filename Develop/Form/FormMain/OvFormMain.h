@@ -102,6 +102,10 @@ public:
     static QString logFilePath();
     // Count text of the indicator buttons: below 100 as is, else "99+".
     static QString getUnreadSmsCountTip(int count);
+    // The signal level the window shows (0 without service or with the radio off) and
+    // the network's shown name (operator, airplane mode or no network).
+    static int shownSignalLevel();
+    static QString shownNetworkName(OvFormBase &form);
     // Unread messages and missed calls on the indicator buttons (hidden at 0 or less).
     void showUnreadSmsCount(int count);
     void showMissedCallCount(int count);
@@ -193,8 +197,10 @@ protected:
     void bindServiceSignal() override;
     void initFormCtrl() override;
     void customEvent(QEvent *event) override;
-    // Dialogs opened before the window came up stay in front of it.
+    // Dialogs opened before the window came up, or before its native window was made
+    // anew, stay in front of it.
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     // A click on the SIM picture after a declined PIN or PUK asks for it again.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -214,7 +220,6 @@ protected:
     virtual void showUnlockForm(int triesLeft, const QString &imei);
     virtual void checkPinOrPukCode();
     virtual void checkPinOrPukCodeNoPinErrorBox();
-    virtual void initPinAndPukForm();
     virtual void doWithSimStartSuccess();
     virtual void showNetworkInfo();
     // The signal picture of a level 0 to 5; no picture for other values.

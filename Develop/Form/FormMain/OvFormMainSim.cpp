@@ -295,12 +295,6 @@ void OvFormMain::refreshActiveSimDialog()
     }
 }
 
-void OvFormMain::initPinAndPukForm()
-{
-    BuiltForm<OvFormInputPin>(OvForms::InputPin);
-    BuiltForm<OvFormInputPuk>(OvForms::InputPuk);
-}
-
 void OvFormMain::setPinOrPukFormBeforeShow()
 {
     switch (getPinWidget()) {
@@ -328,7 +322,9 @@ void OvFormMain::checkPinOrPukCode()
 
 void OvFormMain::checkPinOrPukCodeNoPinErrorBox()
 {
-    auto *pin = qobject_cast<OvFormInputPin *>(GetFormManager()->GetOvForm(OvForms::InputPin));
+    // The dialogs are built when the SIM first asks for a code, not at start-up:
+    // the prompt set here must survive the dialog's first build.
+    auto *pin = BuiltForm<OvFormInputPin>(OvForms::InputPin);
     const OvServiceSimCardBeanForUiRead *sim = getSimCardReadBean();
     if (sim->m_IsPinWrong) {
         if (m_PinSubmitted && pin)
@@ -630,22 +626,33 @@ QPixmap OvFormMain::getSignalLevelPixmap(int level)
     return OvPictureTool::GetFilePixmap(signalPicture(level));
 }
 
+int OvFormMain::shownSignalLevel()
+{
+    const OvServiceNetworkBeanForUiRead *network = getNetworkReadBean();
+    if (getNetCardReadBean()->m_IsAirplaneMode || network->m_ServiceName == QLatin1String("No service") ||
+        network->m_ServiceName == QLatin1String("Limited"))
+        return 0;
+    return network->m_SignalLevel;
+}
+
+QString OvFormMain::shownNetworkName(OvFormBase &form)
+{
+    // With the radio off the last operator is history: the name says airplane mode.
+    const OvServiceNetworkBeanForUiRead *network = getNetworkReadBean();
+    const QString name = getNetCardReadBean()->m_IsAirplaneMode ? form.GetWording(QStringLiteral("MainMenu_AirplaneMode_Str"))
+                         : network->m_PlmnDisplayName.isEmpty() ? network->m_NetworkName
+                                                                : network->m_PlmnDisplayName;
+    return name.isEmpty() ? form.GetWording(QStringLiteral("Main_NoOperator_Str")) : name;
+}
+
 void OvFormMain::showNetworkInfo()
 {
     const OvServiceNetworkBeanForUiRead *network = getNetworkReadBean();
-    int level = network->m_SignalLevel;
-    if (network->m_ServiceName == QLatin1String("No service") || network->m_ServiceName == QLatin1String("Limited"))
-        level = 0;
+    const int level = shownSignalLevel();
     SetLabelPixmap(m_pLabelSignal, getSignalLevelPixmap(level));
     SetLabelToolTip(m_pLabelSignal, QStringLiteral("%1: %2/5").arg(GetWording(QStringLiteral("Main_Signal_Str"))).arg(qBound(0, level, 5)));
-    // With the radio off the last operator is history: the strip says airplane mode.
     const bool airplane = getNetCardReadBean()->m_IsAirplaneMode;
-    const QString name = airplane ? GetWording(QStringLiteral("MainMenu_AirplaneMode_Str"))
-                         : network->m_PlmnDisplayName.isEmpty() ? network->m_NetworkName
-                                                                : network->m_PlmnDisplayName;
-    if (airplane)
-        SetLabelPixmap(m_pLabelSignal, getSignalLevelPixmap(0));
-    SetLabelText(m_pLabelOperator, name.isEmpty() ? GetWording(QStringLiteral("Main_NoOperator_Str")) : name);
+    SetLabelText(m_pLabelOperator, shownNetworkName(*this));
     setRoamLabel(airplane ? QString() : network->m_RoamState);
     setNetworkTypeText(airplane ? QString() : network->m_ServiceName);
     SetLabelText(m_pLabelSpn, airplane ? QString() : network->m_SpnDisplayName);

@@ -240,6 +240,7 @@ void OvFormPhoneBook::setGroupTreeViewModel()
     // The groups stay in view when the SIM node comes or goes and the tree is rebuilt.
     connect(&bean->m_GroupModel, &QAbstractItemModel::modelReset, m_pTree, &QTreeView::expandAll);
     connect(&bean->m_GroupModel, &QAbstractItemModel::rowsInserted, m_pTree, &QTreeView::expandAll);
+    connect(&bean->m_GroupModel, &QAbstractItemModel::modelReset, this, &OvFormPhoneBook::markCurrentNode);
     m_pTree->setColumnHidden(1, true);
     m_pTree->header()->hide();
     m_pTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -272,12 +273,19 @@ void OvFormPhoneBook::ShowTreeGroupMenu(const QPoint &pos)
     // The menu acts on the item right-clicked: it becomes the current one first, and
     // the contacts shown (which "Send SMS to group" addresses) follow it.
     if (m_pTree) {
+        // The view's own press has made the row current already: what counts is
+        // whether the table shows its contacts.
         const QModelIndex clicked = m_pTree->indexAt(pos);
-        if (clicked.isValid() && clicked != m_pTree->currentIndex()) {
+        const bool shown = clicked.parent().isValid() ? m_CurrentGroupId == nodeId(clicked)
+                                                      : m_CurrentGroupId == -1 && m_CurrentLocation == nodeId(clicked);
+        if (clicked.isValid() && (clicked != m_pTree->currentIndex() || !shown)) {
             m_pTree->setCurrentIndex(clicked);
             slotSelectTreeItem();
         }
     }
+    // The commands are those of the node the menu is for, whatever changed meanwhile
+    // (a rename, a rebuilt tree).
+    SetGroupTableMenuAction();
     if (m_pTreeMenu)
         m_pTreeMenu->exec(QCursor::pos());
 }
@@ -462,6 +470,52 @@ void OvFormPhoneBook::slotSelectTreeItem()
     EnablePushButton(NoneSelected);
     if (service)
         service->loadGroupRecords(m_CurrentGroupId);
+}
+
+void OvFormPhoneBook::showEvent(QShowEvent *event)
+{
+    OvFormBase::showEvent(event);
+    markCurrentNode();
+    reloadCurrentView();
+    slotUpdateContactNum();
+}
+
+void OvFormPhoneBook::markCurrentNode()
+{
+    if (!m_pTree || !m_pTree->model() || !m_pTree->selectionModel())
+        return;
+    const QAbstractItemModel *model = m_pTree->model();
+    const bool store = m_CurrentGroupId == -1;
+    const QModelIndex current = m_pTree->currentIndex();
+    if (current.isValid() && current.parent().isValid() != store &&
+        nodeId(current) == (store ? m_CurrentLocation : m_CurrentGroupId))
+        return;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex top = model->index(row, 0);
+        QModelIndex found = store && nodeId(top) == m_CurrentLocation ? top : QModelIndex();
+        for (int child = 0; !store && !found.isValid() && nodeId(top) == kPcNode && child < model->rowCount(top); ++child)
+            if (nodeId(model->index(child, 0, top)) == m_CurrentGroupId)
+                found = model->index(child, 0, top);
+        if (found.isValid()) {
+            m_pTree->selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
+            SetGroupTableMenuAction();
+            return;
+        }
+    }
+}
+
+QModelIndex OvFormPhoneBook::groupNodeNamed(const QString &name) const
+{
+    const QAbstractItemModel *model = m_pTree ? m_pTree->model() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QModelIndex top = model->index(row, 0);
+        if (nodeId(top) != kPcNode)
+            continue;
+        for (int child = 0; child < model->rowCount(top); ++child)
+            if (model->index(child, 0, top).data().toString() == name)
+                return model->index(child, 0, top);
+    }
+    return {};
 }
 
 void OvFormPhoneBook::reloadCurrentView()

@@ -35,6 +35,9 @@ protected:
     void bindServiceSignal() override;
     void initFormCtrl() override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Contacts deleted, moved or made on another page meanwhile: the page shows the
+    // store or group as it is now, its node marked in the tree.
+    void showEvent(QShowEvent *event) override;
 
 public slots:
     virtual void ShowTreeGroupMenu(const QPoint &position);
@@ -126,6 +129,11 @@ public:
 protected:
     // Reloads the store or group on show (after a delete, an import, a finished SIM run).
     void reloadCurrentView();
+    // The tree's node of the store or group the table shows becomes its current one
+    // again (a rebuilt tree has none).
+    void markCurrentNode();
+    // The tree's PC group with that name (invalid when none).
+    QModelIndex groupNodeNamed(const QString &name) const;
     // The number of rows selected in the table.
     int selectedRowCount() const;
     // A question with OK, Cancel and Close; 1 when OK was pressed.

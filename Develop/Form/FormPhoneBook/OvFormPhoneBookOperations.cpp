@@ -138,9 +138,11 @@ void OvFormPhoneBook::slotNewButtonClicked()
     delete m_pNewMenu;
     m_pNewMenu = new QMenu(this);
     QAction *contact = m_pNewMenu->addAction(GetWording(QStringLiteral("FormPhonebook_newContact_Str")));
+    contact->setObjectName(QStringLiteral("actionNewMenuContact"));
     connect(contact, &QAction::triggered, this, &OvFormPhoneBook::slotToCreateContacts);
     m_pNewMenu->addSeparator();
     QAction *group = m_pNewMenu->addAction(GetWording(QStringLiteral("FormPhonebook_newGroup_Str")));
+    group->setObjectName(QStringLiteral("actionNewMenuGroup"));
     connect(group, &QAction::triggered, this, &OvFormPhoneBook::slotNewGroup);
     group->setEnabled(m_CurrentLocation == LOCATION_PC);
     m_pNewMenu->popup(QCursor::pos());
@@ -393,8 +395,15 @@ void OvFormPhoneBook::slotNewGroup()
     group.setGroupName(getNewGroupName());
     if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
         service->addNewGroup(group);
-    if (m_pTree)
-        m_pTree->expandAll();
+    if (!m_pTree)
+        return;
+    m_pTree->expandAll();
+    // As on the group page, the new group's name is typed at once.
+    const QModelIndex created = groupNodeNamed(group.getGroupName());
+    if (created.isValid()) {
+        m_pTree->scrollTo(created);
+        m_pTree->edit(created);
+    }
 }
 
 void OvFormPhoneBook::slotEditGroupAction()

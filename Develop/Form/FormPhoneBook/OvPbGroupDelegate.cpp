@@ -92,6 +92,9 @@ void OvPbGroupDelegate::setModelData(QWidget *editor, QAbstractItemModel *, cons
         page->WarningEmptyGroup();
         return;
     }
+    // A name editor closed as it opened (a new group's, left as offered) changes nothing.
+    if (text == index.data().toString())
+        return;
     OvGroupRecord group;
     group.setID(id);
     group.setGroupName(text);

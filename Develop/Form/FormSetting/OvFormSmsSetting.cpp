@@ -127,7 +127,9 @@ void OvFormSmsSetting::showEvent(QShowEvent *event)
     // The user's unapplied changes (Apply is on for them) stay; otherwise the page shows
     // what is in effect.
     const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
-    const bool edited = m_pPushButtonApply && m_pPushButtonApply->isEnabled();
+    // Only the user's own edits count: Apply may be on because the service changed a
+    // setting (where new messages go) after the page was filled.
+    const bool edited = !m_FilledValues.isEmpty() && fieldValues() != m_FilledValues;
     if (bean && bean->m_SmsReady && !edited) {
         restoreOriegenalSettings();
         setApplyBtnStatus();
@@ -171,6 +173,20 @@ void OvFormSmsSetting::restoreOriegenalSettings()
         SetButtonChecked(m_pRadioButtonTurnOn, true);
     else
         SetButtonChecked(m_pRadioButtonTurnOff, true);
+    m_FilledValues = fieldValues();
+}
+
+QStringList OvFormSmsSetting::fieldValues() const
+{
+    const auto flag = [](const QAbstractButton *button) {
+        return button && button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    return {m_pLineEditMessageCenter ? m_pLineEditMessageCenter->text() : QString(),
+            QString::number(m_pComboBoxSaveLocation ? m_pComboBoxSaveLocation->currentIndex() : -1),
+            QString::number(m_pComboBoxSmsPeriod ? m_pComboBoxSmsPeriod->currentIndex() : -1),
+            flag(m_pRadioButtonTurnOn),
+            flag(m_pCheckBoxSignEnable),
+            m_pTextEditSign ? m_pTextEditSign->toPlainText() : QString()};
 }
 
 bool OvFormSmsSetting::isSmsCenterSettingChanged()

@@ -5,6 +5,8 @@
 // service, which sends it to the modem or stores it, then shows what was stored.
 #include "OvFormBase.h"
 
+#include <QStringList>
+
 class OvServiceMainInterface;
 class OvServiceSmsInterface;
 class QGroupBox;
@@ -80,4 +82,10 @@ protected:
 
     // Ends an Apply: the outcome is told and the page shows what the modem holds.
     void finishApply();
+
+private:
+    // What the fields read now. Compared with what they read when the page last filled
+    // them in, it tells whether the user has changed something not yet applied.
+    QStringList fieldValues() const;
+    QStringList m_FilledValues;
 };

@@ -126,6 +126,14 @@ TEST_F(ClassicPhonebookTest, TreeMenuOffersWhatTheNodeAllows)
     page->slotNewGroup();
     const QString newGroup = word("FormPhonebook_DefaultNewGroupName_Str") + "1";
     ASSERT_TRUE(groupNode(newGroup).isValid());
+    // The new group's name editor is open at once; closed as Return closes it, the name
+    // offered stays.
+    auto *nameEditor = tree->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(nameEditor && nameEditor->isVisible()) << "the new group is named in place";
+    EXPECT_EQ(nameEditor->text(), newGroup);
+    emit tree->itemDelegate()->commitData(nameEditor);
+    emit tree->itemDelegate()->closeEditor(nameEditor, QAbstractItemDelegate::SubmitModelCache);
+    ASSERT_TRUE(groupNode(newGroup).isValid()) << "kept as offered";
     const QString add = word("FormPhonebook_newGroup_Str"), edit = word("FormPhonebook_TreeMenuEditGroup_Str"),
                   del = word("FormPhonebook_TreeMenuDeleteGroup_Str"), sms = word("FormPhonebook_TreeMenuSendSms_Str"),
                   contact = word("FormPhonebook_newContact_Str");

@@ -267,6 +267,20 @@ TEST_F(SmsSettingsTest, OpeningThePageShowsWhereNewMessagesReallyGo)
     EXPECT_TRUE(apply->isEnabled());
 }
 
+// Regression: Apply came on by itself once the service had changed where new messages
+// go (the page's fields then differ from the service's), and the page took that for the
+// user's edit: it went on saying "SIM card" while messages went to the computer.
+TEST_F(SmsSettingsTest, ApplyOnOnlyFromTheServicesChangeIsNoEditOfTheUser)
+{
+    ASSERT_EQ(store->currentIndex(), int(LOCATION_SIM));
+    smsService->bean().m_SmsConfig.m_NewSmsStore = LOCATION_PC;
+    page->setApplyBtnStatus();
+    ASSERT_TRUE(apply->isEnabled());
+    page->show();
+    EXPECT_EQ(store->currentIndex(), int(LOCATION_PC));
+    EXPECT_FALSE(apply->isEnabled());
+}
+
 TEST_F(SmsSettingsTest, UnchangedCentreIsNotSentAndStillCountsAsSaved)
 {
     sim->clearTranscript();

@@ -6,7 +6,12 @@
 #include "FormSmall/OvFormAbout.h"
 #include "FormSmall/OvFormEasterEgg.h"
 #include "FormSmall/OvFormGuideBox.h"
+#include "FormMain/OvFormMain.h"
 #include "FormSmall/OvFormHome.h"
+#include "OvServiceConnectBeanForUiRead.h"
+#include "OvServiceNetworkBeanForUiRead.h"
+#include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceVoiceBeanForUiRead.h"
 #include "FormSmall/OvFormMiniMain.h"
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "FormSmall/OvFormWelcome.h"
@@ -151,17 +156,75 @@ TEST_F(FormTest, GuideLaunchButtonWhenConfiguredOnlyClosesTheGuide)
     EXPECT_EQ(guide->result(), QDialog::Accepted);
 }
 
-TEST_F(FormTest, HomePageShowsItsUiFileUntranslated)
+// The home page's overview follows the services: the network with its signal and
+// roaming, the connection with its time, unread messages and missed calls in words
+// with their plural forms; its buttons open the main window's pages.
+TEST_F(FormTest, HomePageTellsTheNetworkConnectionMessagesAndCalls)
 {
+    OvFormBase *main = registry().GetOvForm(OvForms::Main);
+    ASSERT_NE(main, nullptr);
+    main->initFormUi();
     auto *home = built<OvFormHome>(OvForms::Home);
     ASSERT_NE(home, nullptr);
-    auto *title = home->findChild<QLabel *>(QStringLiteral("labelTitle"));
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), QStringLiteral("Home"));
-    home->slotDefaultLanguageChanged();
-    home->show();
-    EXPECT_EQ(title->text(), QStringLiteral("Home"));
     EXPECT_EQ(formLogWith(QStringLiteral("OvFormHome::GenerateFormCtrl  uiFile=")).size(), 1);
+    const auto text = [home](const char *name) {
+        auto *label = home->findChild<QLabel *>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    };
+    EXPECT_EQ(text("labelTitle"), QStringLiteral("Home"));
+
+    OvServiceNetworkBeanForUiRead *network = OvFormBase::getNetworkReadBean();
+    network->m_PlmnDisplayName = QStringLiteral("PEM Net");
+    network->m_ServiceName = QStringLiteral("UMTS");
+    network->m_SignalLevel = 3;
+    network->m_RoamState = QStringLiteral("ROAM_ON");
+    emit network->signalStatusChanged();
+    EXPECT_EQ(text("labelNetworkName"), QStringLiteral("PEM Net"));
+    EXPECT_EQ(text("labelNetworkDetail"), QStringLiteral("Signal 3/5 · Roaming"));
+    network->m_ServiceName = QStringLiteral("No service");
+    network->m_RoamState.clear();
+    emit network->signalStatusChanged();
+    EXPECT_EQ(text("labelNetworkDetail"), QStringLiteral("Signal 0/5"));
+
+    OvServiceConnectBeanForUiRead *connection = OvFormBase::getConnectReadBean();
+    EXPECT_EQ(text("labelConnectionState"), QStringLiteral("Disconnected"));
+    connection->m_ConnectState = CONNECT_STATE_CONNECTED;
+    connection->m_ConnectionInfo.m_DurationInMS = 65000;
+    connection->EmitSignalConnectStatusChanged(CONNECT_STATE_CONNECTED);
+    EXPECT_EQ(text("labelConnectionState"), QStringLiteral("Connected"));
+    EXPECT_EQ(text("labelConnectionDetail"), QStringLiteral("Connected for: 00:01:05"));
+    connection->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+    connection->EmitSignalConnectStatusChanged(CONNECT_STATE_DISCONNECTED);
+
+    OvServiceSmsBeanForUiRead *sms = OvFormBase::getSmsReadBean();
+    OvServiceVoiceBeanForUiRead *voice = OvFormBase::getVoiceReadBean();
+    ASSERT_NE(voice, nullptr);
+    const struct {
+        int unread, missed;
+        const char *messages, *calls;
+    } counts[] = {{0, 0, "No unread messages", "No missed calls"},
+                  {1, 1, "1 unread message", "1 missed call"},
+                  {12, 3, "12 unread messages", "3 missed calls"}};
+    for (const auto &c : counts) {
+        sms->m_NewSmsCount = c.unread;
+        emit sms->signalSmsUnreadCountChanged();
+        voice->m_UnreadMissedCallCount = c.missed;
+        emit voice->signalMissedCallCountChanged(c.missed);
+        EXPECT_EQ(text("labelMessagesCount"), QLatin1String(c.messages));
+        EXPECT_EQ(text("labelCallsCount"), QLatin1String(c.calls));
+    }
+
+    // The messages button opens the page the main window's own button opens.
+    auto *open = home->findChild<QPushButton *>(QStringLiteral("pushButtonHomeMessages"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->isHidden());
+    sms->m_NewSmsCount = 0;
+    open->click();
+    EXPECT_EQ(qobject_cast<OvFormMain *>(main)->getCurFormId(), OvForms::Sms);
+    // The read-beans live on into the next test of this program.
+    network->ClearStatus();
+    connection->ClearStatus();
+    voice->m_UnreadMissedCallCount = 0;
 }
 
 TEST_F(FormTest, MiniWindowRestoresTheMainWindowInEveryStateAndHides)

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
+#include <QListView>
 
 namespace {
 
@@ -160,6 +161,7 @@ TEST_F(SmsListPainterTest, HeadingTimeAndTextOfARow)
 } // namespace
 
 #include "FormSms/OvSmsChatSessionDelegate.h"
+#include "OvPaintedTexts.h"
 
 namespace {
 
@@ -282,6 +284,43 @@ TEST_F(SmsBubblePainterTest, BubblesStatusColoursAndCheckBox)
         return image.copy(QRect(o.rect.right() - 18, o.rect.height() / 3, 20, 20));
     };
     EXPECT_NE(box(true), box(false));
+}
+
+// A bubble's text is drawn as its size was measured: the lines break between words (no
+// line ends inside a word), and there are no more lines than the measured height holds.
+TEST_F(SmsBubblePainterTest, BubbleLinesBreakBetweenWordsAsTheirSizeWasMeasured)
+{
+    OvSmsChatSessionDelegate painter;
+    const QString words = QStringLiteral("Your balance is low please top up before the end of the month to keep "
+                                         "your internet connection and calls running without interruption");
+    for (bool sent : {true, false}) {
+        SCOPED_TRACE(sent ? "sent" : "received");
+        const QMap<QString, QVariant> row = message(sent, 1, 0, "Ann", words);
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), row, Qt::DisplayRole);
+        QListView view;
+        view.setFont(font);
+        view.setModel(&model);
+        view.setItemDelegate(&painter);
+        // Each drawn line of the body, in order (the title line is not part of it).
+        QStringList body;
+        for (const QString &line : OvPaintedTexts::ofRow(&view, model.index(0, 0)))
+            if (!line.trimmed().isEmpty() && words.contains(line.trimmed()))
+                body.append(line.trimmed());
+        ASSERT_GT(body.size(), 1) << "the text is long enough to wrap";
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            const qsizetype start = words.indexOf(body.at(i), at);
+            ASSERT_GE(start, 0) << body.at(i).toStdString();
+            const qsizetype end = start + body.at(i).size();
+            if (end < words.size())
+                EXPECT_TRUE(words.at(end).isSpace()) << "line " << i + 1 << " ends inside a word: " << body.at(i).toStdString();
+            at = end;
+        }
+        QStyleOptionViewItem o = option();
+        o.rect = QRect(QPoint(0, 0), painter.sizeHint(o, model.index(0, 0)));
+        EXPECT_LE((body.size() + 1) * QFontMetrics(font).lineSpacing(), painter.getSmsTextRect(o, row).height() + 1);
+    }
 }
 
 } // namespace

@@ -424,6 +424,9 @@ TEST_F(UnlockWalkTest, SimReadyShowsTheReadyPictureAndNoDialog)
     reportSim(OvFormMain::SimStepReady);
     EXPECT_EQ(steps.count(), 1);
     EXPECT_EQ(main->simDialogRuns(), 0);
+    // A SIM that asks for no code costs the start-up no code dialog.
+    EXPECT_EQ(registry().GetCachedForm(OvForms::InputPin), nullptr);
+    EXPECT_EQ(registry().GetCachedForm(OvForms::InputPuk), nullptr);
     EXPECT_EQ(main->simStatusTipIdShown(), QStringLiteral("Status_Sim_Insert"));
     auto *simLabel = main->findChild<QLabel *>(QStringLiteral("labelSimStatus"));
     ASSERT_NE(simLabel, nullptr);

@@ -42,6 +42,19 @@ protected:
         bean.m_ConnectState = CONNECT_STATE_DISCONNECTED;
         bean.EmitSignalConnectStatusChanged(CONNECT_STATE_DISCONNECTED);
     }
+    // With the settings as they are the refresh is off: ten seconds into a connection
+    // nothing runs and the server is asked nothing.
+    void expectNoRefresh()
+    {
+        server->clearRequests();
+        OvWebContentRefresh refresh(&bean);
+        EXPECT_FALSE(refresh.isEnabled());
+        tick(10000);
+        QTest::qWait(100);
+        EXPECT_FALSE(refresh.isRunning());
+        EXPECT_TRUE(server->requests().isEmpty());
+        disconnectNow();
+    }
     static bool waitEnded(QSignalSpy &ended)
     {
         const qsizetype before = ended.size();
@@ -113,16 +126,39 @@ TEST_F(WebContentRefreshTest, OffUnlessNeedUpdateHtmlIsANumberOtherThanZero)
     for (const QString &need : {QStringLiteral("0"), QString(), QStringLiteral("yes"), QStringLiteral("1x")}) {
         SCOPED_TRACE(need.toStdString());
         enable(need);
-        server->clearRequests();
-        OvWebContentRefresh refresh(&bean);
-        EXPECT_FALSE(refresh.isEnabled());
-        tick(10000);
-        QTest::qWait(100);
-        EXPECT_FALSE(refresh.isRunning());
-        EXPECT_TRUE(server->requests().isEmpty());
-        disconnectNow();
+        expectNoRefresh();
     }
     enable(QStringLiteral("2"));
+    EXPECT_TRUE(OvWebContentRefresh(&bean).isEnabled());
+}
+
+// Without the operator's content server (an empty, example or malformed host, or a
+// page URL that is not https on a usable host) the refresh stays off and asks nothing.
+TEST_F(WebContentRefreshTest, OffUntilTheOperatorsContentServerIsSetUp)
+{
+    const QString page = server->url(QStringLiteral("/side/getHtmlAd"));
+    const struct {
+        const char *what;
+        QMap<QString, QString> keys;
+    } cases[] = {
+        {"no host", {{QStringLiteral("WebContentHost"), QString()}}},
+        {"an example host", {{QStringLiteral("WebContentHost"), QStringLiteral("content.operator.example")}}},
+        {"an example.com host", {{QStringLiteral("WebContentHost"), QStringLiteral("www.Example.COM:8443")}}},
+        {"a never-resolving host", {{QStringLiteral("WebContentHost"), QStringLiteral("cdn.invalid")}}},
+        {"a host with a path", {{QStringLiteral("WebContentHost"), server->host() + QStringLiteral("/x")}}},
+        {"a host with a user", {{QStringLiteral("WebContentHost"), QStringLiteral("me@") + server->host()}}},
+        {"no home page URL", {{QStringLiteral("HomeOnlineUrl"), QString()}}},
+        {"a plain-http page", {{QStringLiteral("MainSideAdOnlineUrl"), QString(page).replace(QStringLiteral("https:"), QStringLiteral("http:"))}}},
+        {"a page on an example host", {{QStringLiteral("MiniMainOnlineUrl"), QStringLiteral("https://ads.example/mini")}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QMap<QString, QString> keys = c.keys;
+        keys[QStringLiteral("NeedUpdateHtml")] = QStringLiteral("1");
+        configure(keys);
+        expectNoRefresh();
+    }
+    enable();
     EXPECT_TRUE(OvWebContentRefresh(&bean).isEnabled());
 }
 

@@ -360,12 +360,12 @@ TEST(WebContentShippedConfig, DownloadAndInstallSidesNameTheSameFolders)
     EXPECT_EQ(key("tempDownloadFolderHome"), QStringLiteral("main"));
     EXPECT_EQ(key("tempDownloadFolderAd"), QStringLiteral("side"));
     EXPECT_EQ(key("tempDownloadFolderMin"), QStringLiteral("mini"));
-    // The shipped program refreshes its operator pages once a connection is up.
+    // The shipped program refreshes its operator pages once a connection is up and the
+    // operator has set up its content server: no made-up server is shipped.
     EXPECT_EQ(key("NeedUpdateHtml"), QStringLiteral("1"));
-    EXPECT_FALSE(key("WebContentHost").isEmpty());
     EXPECT_TRUE(key("WebContentCaFile").isEmpty());
-    for (const char *url : {"HomeOnlineUrl", "MainSideAdOnlineUrl", "MiniMainOnlineUrl"})
-        EXPECT_TRUE(key(url).startsWith(QStringLiteral("https://"))) << url;
+    for (const char *server : {"WebContentHost", "HomeOnlineUrl", "MainSideAdOnlineUrl", "MiniMainOnlineUrl"})
+        EXPECT_TRUE(key(server).isEmpty()) << server;
 }
 
 } // namespace

@@ -48,6 +48,29 @@ TEST_F(LanguageToolTest, DefaultLanguageComesFromTheLanguageFolder)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// A form takes the wordings whose ids begin with its name.
+TEST_F(LanguageToolTest, WordingIdsByPrefixAreTheIdsThatBeginWithIt)
+{
+    writeLanguage("English.xml", {"MainForm_b_Str", "b", "HomeForm_a_Str", "a", "MainFormX_c", "c", "Main_d", "d",
+                                  "MainForm_a_Tip", "e"});
+    const OvLanguageTool *tool = OvLanguageTool::GetInstance();
+    ASSERT_NE(tool, nullptr);
+    const struct {
+        QString prefix;
+        QStringList ids;
+    } cases[] = {
+        {"MainForm", {"MainFormX_c", "MainForm_a_Tip", "MainForm_b_Str"}},
+        {"MainForm_", {"MainForm_a_Tip", "MainForm_b_Str"}},
+        {"HomeForm", {"HomeForm_a_Str"}},
+        {"Main_d", {"Main_d"}},
+        {"NoSuchForm", {}},
+        {"ZZZ", {}},
+        {"", {"HomeForm_a_Str", "MainFormX_c", "MainForm_a_Tip", "MainForm_b_Str", "Main_d"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tool->GetWordingIdsStartingWith(c.prefix), c.ids) << c.prefix.toStdString();
+}
+
 TEST_F(LanguageToolTest, ConfiguredNameResolvesAsPathThenInLanguageFolder)
 {
     write("elsewhere/Full.xml", "<r><wordings><wording id=\"k\" text=\"full path\"/></wordings></r>");

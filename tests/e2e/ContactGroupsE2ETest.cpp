@@ -1,0 +1,213 @@
+// Contact groups in the shipped pemdash, as a user meets them on the Contacts page's
+// "Groups view" (the store and group tree beside the contact table): groups made,
+// renamed and deleted from the tree's menu, a contact deleted in the list view gone from
+// the group view, and "Send SMS to group" addressed to exactly the group's members, the
+// messages reaching the simulated modem.
+#include "PemdashSession.h"
+#include "SmsE2ESupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kTree = "treeViewPhonebook";
+const std::string kTable = "tableViewPhonebook";
+const std::string kList = "tableViewPhonebookListMode";
+
+bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+// The numbers the simulated modem was given messages for, read by the PDU coder.
+std::multiset<std::string> sentDestinations(pemtest::PemdashSession &s)
+{
+    std::multiset<std::string> numbers;
+    for (const auto &[number, text] : pemtest::sentSmsTexts(s.Sim("sent")))
+        numbers.insert(number);
+    return numbers;
+}
+
+class GroupsView {
+public:
+    explicit GroupsView(pemtest::PemdashSession &s) : s(s) {}
+
+    // Started, the SIM ready, the Contacts page in its groups view.
+    void open()
+    {
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+        ASSERT_TRUE(s.WaitFor([&] { return s.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 30s));
+        ASSERT_TRUE(s.WaitFor([&] {
+            return s.WebRun("toolbar", "document.querySelector('button[data-link=phonebook]').click(); 1", 2s) == "1";
+        }, 30s)) << s.WebUrl("toolbar");
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kList); }, 10s));
+        ASSERT_TRUE(s.Click("pushButtonChangeListMode"));
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kTree); }, 10s));
+    }
+    // The tree path ("0/2") of the PC group with that name; "" when none.
+    std::string group(const std::string &name)
+    {
+        for (int top = 0, tops = s.Rows(kTree); top < tops; ++top)
+            for (int child = 0, children = s.Rows(kTree, std::to_string(top)); child < children; ++child) {
+                const std::string path = std::to_string(top) + "/" + std::to_string(child);
+                if (s.Cell(kTree, path, 0) == name)
+                    return path;
+            }
+        return {};
+    }
+    // A real right click (xdotool) on the tree row: its menu opens there.
+    bool rightClick(const std::string &path)
+    {
+        const auto r = path.empty() ? std::nullopt : s.ItemRect(kTree, path);
+        return r && s.Xdotool({"sleep", "0.6", "mousemove", std::to_string(r->x + 20), std::to_string(r->y + r->height / 2),
+                               "click", "3", "sleep", "0.4"}) == 0;
+    }
+    // A command of the tree's menu on the group.
+    bool menu(const std::string &groupName, const std::string &action)
+    {
+        return rightClick(group(groupName)) && s.Click(action);
+    }
+    // The name typed into the tree's open name editor.
+    bool name(const std::string &text)
+    {
+        return s.WaitFor([&] { return s.Command("enter " + kTree + " " + text) == "ok"; }, 5s);
+    }
+    // A PC contact made from the group's menu (it joins that group).
+    void newContact(const std::string &groupName, const std::string &name, const std::string &number)
+    {
+        ASSERT_TRUE(s.ClickItem(kTree, group(groupName)));
+        ASSERT_TRUE(menu(groupName, "actionTreeNewContact"));
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditName"); }, 10s));
+        EXPECT_EQ(s.Get("comboBoxGrouops", "currentText"), groupName);
+        ASSERT_TRUE(s.Type("lineEditName", name));
+        ASSERT_TRUE(s.Type("lineEditMobilePhone", number));
+        ASSERT_TRUE(s.Click("CreateContactForm>pushButtonOK"));
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kTree); }, 10s));
+    }
+    bool answer(const std::string &part)
+    {
+        return s.WaitFor([&] { return contains(s.Command("texts labelMessage"), part); }, 10s) &&
+               s.Click("MessageboxForm>pushButtonOK");
+    }
+    std::vector<std::string> tableNames()
+    {
+        std::vector<std::string> names;
+        for (int row = 0, rows = s.Rows(kTable); row < rows; ++row)
+            names.push_back(s.Cell(kTable, row, 2)); // the name column
+        return names;
+    }
+
+private:
+    pemtest::PemdashSession &s;
+};
+
+pemtest::SessionOptions shipped()
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    options.profileExtra = "[phonebook]\nsim_entries = 1:222:Bob\n";
+    return options;
+}
+
+} // namespace
+
+// The group view has the group page's commands: a group is made and named in place,
+// renamed (a taken name refused) and deleted; a contact deleted in the list view is
+// gone from the group view when the user comes back to it.
+TEST(ContactGroupsE2E, TheGroupsViewMakesRenamesAndDeletesGroupsAndFollowsDeletes)
+{
+    pemtest::PemdashSession s(shipped());
+    ASSERT_TRUE(s.Start()) << s.Error();
+    GroupsView view(s);
+    ASSERT_NO_FATAL_FAILURE(view.open());
+
+    // Made from the page's New button (the tree's menu offers it too), named in place.
+    ASSERT_TRUE(s.ClickItem(kTree, view.group("Friends")));
+    ASSERT_TRUE(s.Click("PhonebookForm>pushButtonNew"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionNewMenuGroup"); }, 5s)) << s.Command("windows");
+    ASSERT_TRUE(view.name("Club"));
+    ASSERT_TRUE(s.WaitFor([&] { return !view.group("Club").empty(); }, 10s)) << "the new group, named as it is made";
+    EXPECT_FALSE(s.Screenshot("group-made").empty());
+
+    ASSERT_TRUE(view.menu("Club", "actionTreeEditGroup"));
+    ASSERT_TRUE(view.name("Family"));
+    EXPECT_TRUE(view.answer("A group with this name exists already."));
+    ASSERT_TRUE(view.menu("Club", "actionTreeEditGroup"));
+    ASSERT_TRUE(view.name("Team"));
+    ASSERT_TRUE(s.WaitFor([&] { return !view.group("Team").empty() && view.group("Club").empty(); }, 10s));
+
+    ASSERT_NO_FATAL_FAILURE(view.newContact("Team", "Anna", "+491701111"));
+    ASSERT_TRUE(s.ClickItem(kTree, view.group("Team")));
+    ASSERT_TRUE(s.WaitFor([&] { return view.tableNames() == std::vector<std::string>{"Anna"}; }, 10s));
+
+    // Anna deleted in the list view: the group view, back in front, shows Team empty.
+    ASSERT_TRUE(s.Click("pushButtonChangeMode"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kList) && s.Rows(kList) == 2; }, 10s));
+    int anna = -1;
+    for (int row = 0; row < s.Rows(kList); ++row)
+        if (s.Key(kList, row, "1") == "Anna")
+            anna = row;
+    ASSERT_GE(anna, 0);
+    const auto r = s.ItemRect(kList, std::to_string(anna));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(s.Xdotool({"sleep", "0.6", "mousemove", std::to_string(r->x + r->width - 20),
+                         std::to_string(r->y + r->height - 10), "click", "1"}), 0);
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("PhonebookListModeForm>pushButtonSms", "enabled") == "true"; }, 5s));
+    ASSERT_TRUE(s.Click("pushButtonToolMenu"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionDeleteContacts"); }, 5s));
+    ASSERT_TRUE(view.answer("Delete the selected contacts?"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Rows(kList) == 1; }, 10s));
+    ASSERT_TRUE(s.Click("pushButtonChangeListMode"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kTree); }, 10s));
+    EXPECT_TRUE(s.WaitFor([&] { return view.tableNames().empty(); }, 10s)) << view.tableNames().front();
+    EXPECT_EQ(s.Text("labelContactsSum"), "0 contacts");
+    EXPECT_FALSE(s.Screenshot("after-delete").empty());
+
+    ASSERT_TRUE(view.menu("Team", "actionTreeDeleteGroup"));
+    EXPECT_TRUE(view.answer("Delete this group"));
+    EXPECT_TRUE(s.WaitFor([&] { return view.group("Team").empty(); }, 10s));
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// "Send SMS to group" on the group right-clicked: the composer is addressed to exactly
+// its members (not to the contacts the table showed before), and the modem sends one
+// message to each.
+TEST(ContactGroupsE2E, AGroupMessageIsAddressedToTheGroupsMembers)
+{
+    if (pemtest::smsDeliverPdu("+491701111", "probe").empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+    pemtest::PemdashSession s(shipped());
+    ASSERT_TRUE(s.Start()) << s.Error();
+    GroupsView view(s);
+    ASSERT_NO_FATAL_FAILURE(view.open());
+    ASSERT_NO_FATAL_FAILURE(view.newContact("Friends", "Anna", "+491701111"));
+    ASSERT_NO_FATAL_FAILURE(view.newContact("Friends", "Ben", "+491702222"));
+    ASSERT_NO_FATAL_FAILURE(view.newContact("Family", "Cara", "+491703333"));
+
+    // The table shows Family; the menu is opened on Friends.
+    ASSERT_TRUE(s.ClickItem(kTree, view.group("Family")));
+    ASSERT_TRUE(s.WaitFor([&] { return view.tableNames() == std::vector<std::string>{"Cara"}; }, 10s));
+    ASSERT_TRUE(view.menu("Friends", "actionTreeSendSms"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditInputNumber"); }, 10s));
+    const std::string to = s.Text("lineEditInputNumber");
+    std::multiset<std::string> addressed;
+    for (size_t at = 0, end; at < to.size(); at = end + 1) {
+        end = std::min(to.find(';', at), to.size());
+        if (end > at)
+            addressed.insert(to.substr(at, end - at));
+    }
+    EXPECT_EQ(addressed, (std::multiset<std::string>{"+491701111", "+491702222"})) << to;
+    EXPECT_FALSE(s.Screenshot("group-compose").empty());
+
+    ASSERT_TRUE(s.Set("textEditSmsContent", "plainText", "see you at eight"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonNewSend", "enabled") == "true"; }, 10s));
+    ASSERT_TRUE(s.Click("pushButtonNewSend"));
+    EXPECT_TRUE(s.WaitFor([&] { return sentDestinations(s).size() == 2; }, 60s)) << s.Sim("sent");
+    EXPECT_EQ(sentDestinations(s), (std::multiset<std::string>{"+491701111", "+491702222"})) << s.Sim("sent");
+    EXPECT_FALSE(s.Screenshot("group-sent").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}
