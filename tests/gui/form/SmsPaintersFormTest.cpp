@@ -313,8 +313,9 @@ TEST_F(SmsBubblePainterTest, BubbleLinesBreakBetweenWordsAsTheirSizeWasMeasured)
             const qsizetype start = words.indexOf(body.at(i), at);
             ASSERT_GE(start, 0) << body.at(i).toStdString();
             const qsizetype end = start + body.at(i).size();
-            if (end < words.size())
+            if (end < words.size()) {
                 EXPECT_TRUE(words.at(end).isSpace()) << "line " << i + 1 << " ends inside a word: " << body.at(i).toStdString();
+            }
             at = end;
         }
         QStyleOptionViewItem o = option();
