@@ -33,6 +33,13 @@ set(PEM_TEST_MALLOC_TUNABLES
   "glibc.malloc.trim_threshold=4294967295:glibc.malloc.top_pad=16777216:glibc.malloc.mmap_threshold=33554432"
   CACHE STRING "GLIBC_TUNABLES of the tests")
 set(_pem_test_properties TIMEOUT 300)
+
+# PEM_GUI_THREAD_CHECK of the GUI's tests (its service and form tests, not the
+# adapter's own): a call of the SDK on the GUI thread ends the test ("1"), is
+# only written out ("log"), or is not checked ("0"). The end-to-end runs of the
+# program write such calls to its output (PEM_GUI_THREAD_CHECK_E2E).
+set(PEM_GUI_THREAD_CHECK "1" CACHE STRING "GUI-thread check of the GUI tests: 1, log or 0")
+set(PEM_GUI_THREAD_CHECK_E2E "log" CACHE STRING "GUI-thread check of the end-to-end tests: 1, log or 0")
 if(PEM_TEST_MALLOC_TUNABLES)
   list(APPEND _pem_test_properties ENVIRONMENT "GLIBC_TUNABLES=${PEM_TEST_MALLOC_TUNABLES}")
 endif()
@@ -41,6 +48,12 @@ function(pem_add_test name)
   cmake_parse_arguments(ARG "" "COST" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(sdk|gui/adapter)(/|$)")
     list(APPEND ARG_LABELS ${PEM_SDK_TEST_EXTRA_LABELS})
+  endif()
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/e2e(/|$)")
+    list(APPEND ARG_ENV PEM_GUI_THREAD_CHECK=${PEM_GUI_THREAD_CHECK_E2E})
+  elseif(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/gui(/|$)"
+     AND NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/gui/adapter(/|$)")
+    list(APPEND ARG_ENV PEM_GUI_THREAD_CHECK=${PEM_GUI_THREAD_CHECK})
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pem_test_support GTest::gtest GTest::gtest_main)

@@ -48,10 +48,11 @@ int extendedRangeAndLengths(s32* values)
     return ZCPBR_Test(&supported, values);
 }
 
-int readChunk(bool extended, s32 first, s32 last, AT_PB_LIST_T& list)
+int readChunk(bool extended, bool ucs2, s32 first, s32 last, AT_PB_LIST_T& list)
 {
     std::memset(&list, 0, sizeof list);
-    return extended ? ZCPBR_Set(first, last, &list) : CPBR_Set(first, last, &list);
+    if (extended) return ZCPBR_Set(first, last, &list);
+    return inCharset(ucs2, [&] { return CPBR_Set(first, last, &list); });
 }
 
 // The extended write: number, name, the second and third numbers and the

@@ -12,8 +12,9 @@ bool extendedFamilyOffered();
 // Its test command: range and lengths as CPBR_Test gives them.
 int extendedRangeAndLengths(s32* values);
 
-// One chunk first..last into list (cleared first). PEM_ERROR_SUCCESS on "OK".
-int readChunk(bool extended, s32 first, s32 last, AT_PB_LIST_T& list);
+// One chunk first..last into list (cleared first), the character set
+// switched around a standard read when ucs2. PEM_ERROR_SUCCESS on "OK".
+int readChunk(bool extended, bool ucs2, s32 first, s32 last, AT_PB_LIST_T& list);
 // Writes the record: 0 written; 1 (standard) or 31 (extended) refused; 13 a
 // text that may not go into a command line.
 int writeItem(bool extended, bool ucs2, const AT_PB_ITEM_T& item);

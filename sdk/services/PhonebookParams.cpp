@@ -15,11 +15,12 @@ namespace {
 
 _KV_PB_INFO_T g_PbSimParam{};
 
-// The card probes of a non-Icera modem, with the SIM book selected.
+// The card probes of a non-Icera modem, each on the SIM book.
 void probeCard(_KV_PB_INFO_T& params)
 {
-    if (CPBS_Set(AT_PB_STORAGE_SIM) != PEM_ERROR_SUCCESS) return;
-    params.isExtended = extendedFamilyOffered() ? 1 : 0;
+    bool offered = false;
+    onSimBook([&] { offered = extendedFamilyOffered(); });
+    params.isExtended = offered ? 1 : 0;
     s32 cardKind = 0;
     params.isUsim = ZUSIM_Test(&cardKind) == PEM_ERROR_SUCCESS && cardKind != 0 ? 1 : 0;
     params.isZcpbm = 0;
@@ -30,13 +31,16 @@ void readRangeAndLengths(_KV_PB_INFO_T& params)
 {
     s32 values[AT_CPBR_TEST_COUNT] = {};
     const bool extended = usesExtendedFamily(params);
-    const int read = extended ? extendedRangeAndLengths(values) : CPBR_Test(values);
+    int read = PEM_ERROR_FALSE;
+    onSimBook([&] { read = extended ? extendedRangeAndLengths(values) : CPBR_Test(values); });
     if (read != PEM_ERROR_SUCCESS) return;
     if (extended) {
         // The extended answer gives the command's field sizes; the SIM's own number and
         // name lengths are those of AT+CPBR=?, and a longer entry would be refused.
         s32 sim[AT_CPBR_TEST_COUNT] = {};
-        if (CPBR_Test(sim) == PEM_ERROR_SUCCESS)
+        int simRead = PEM_ERROR_FALSE;
+        onSimBook([&] { simRead = CPBR_Test(sim); });
+        if (simRead == PEM_ERROR_SUCCESS)
             for (int i = 2; i < 4; ++i)
                 if (sim[i] > 0 && (values[i] <= 0 || sim[i] < values[i])) values[i] = sim[i];
     }
@@ -50,6 +54,11 @@ void readRangeAndLengths(_KV_PB_INFO_T& params)
 
 _KV_PB_INFO_T& simParams() { return g_PbSimParam; }
 
+SimBookChoice::SimBookChoice()
+    : hold_(kBookWaitSeconds), chosen_(hold_.held() && CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS)
+{
+}
+
 bool usesExtendedFamily(const _KV_PB_INFO_T& params)
 {
     // The MMS build has one rule for every modem: extended book and USIM.
@@ -60,7 +69,7 @@ bool usesExtendedFamily(const _KV_PB_INFO_T& params)
 void queryParams(_KV_PB_INFO_T& params)
 {
     for (int kind = 0; kind < 6; ++kind) params.fields[kind].kind = kind;
-    if (CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS) CPBS_Read(&params.used, &params.total);
+    if (!onSimBook([&] { CPBS_Read(&params.used, &params.total); })) return;
     if (SDKCFG_DeviceTypeIsIcera() == 0) probeCard(params);
     readRangeAndLengths(params);
 }

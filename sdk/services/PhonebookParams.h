@@ -1,15 +1,66 @@
 #pragma once
 // The SIM book's parameters (g_PbSimParam) and the decisions they make:
 // which command family speaks to the book and whether names travel as UCS-2.
+#include <chrono>
+#include <thread>
+
+#include "at/transport/ChannelHold.h"
 #include "pem/PemPhonebook.h"
+#include "pem/PemTypes.h"
 
 namespace pem::services::phonebook {
 
 // The process-wide parameters of the SIM book.
 _KV_PB_INFO_T& simParams();
 
-// The parameter query: AT+CPBS="SM" and AT+CPBS? (used, total); the card
-// probes (not on Icera devices); the test command for the range and lengths.
+// How long a choice of the SIM book waits for the AT channel, in transport
+// seconds: as long as the choice and the command after it waited before.
+inline constexpr u32 kBookWaitSeconds = 10;
+
+// The SIM book chosen (AT+CPBS="SM") for the commands that follow, with the
+// AT channel held until the choice goes: no other caller (thread, process or
+// client of the multi-client server) can choose another book or switch the
+// character set in between, so a read, write or delete acts on the SIM book.
+class SimBookChoice {
+public:
+    SimBookChoice();
+    SimBookChoice(const SimBookChoice&) = delete;
+    SimBookChoice& operator=(const SimBookChoice&) = delete;
+    // The channel is held and the SIM book selected.
+    bool chosen() const { return chosen_; }
+
+private:
+    pem::at::ChannelHold hold_;
+    bool chosen_ = false;
+};
+
+// A step this slow leaves the channel free a moment after it, longer than a
+// waiting caller's longest pause between its tries: on a slow SIM the
+// polling, the messages and the user's requests get their turn between the
+// steps of a long run (the parameter query, the book's initial read).
+inline constexpr std::chrono::milliseconds kSlowStep{500};
+inline constexpr std::chrono::milliseconds kGapAfterSlowStep{40};
+
+// Runs the step with the SIM book chosen; false when it cannot be chosen.
+template <typename Step>
+bool onSimBook(Step step)
+{
+    const auto begun = std::chrono::steady_clock::now();
+    bool chosen = false;
+    {
+        const SimBookChoice book;
+        chosen = book.chosen();
+        if (chosen) step();
+    }
+    if (!pem::at::channelHeldHere() && std::chrono::steady_clock::now() - begun > kSlowStep)
+        std::this_thread::sleep_for(kGapAfterSlowStep);
+    return chosen;
+}
+
+// The parameter query, each step with its own choice of the SIM book:
+// AT+CPBS="SM" and AT+CPBS? (used, total); the card probes (not on Icera
+// devices); the test commands for the range and lengths. Nothing is filled
+// when the book cannot be chosen.
 void queryParams(_KV_PB_INFO_T& params);
 
 // The extended family: an LTE modem offering it, or another modem offering

@@ -51,22 +51,28 @@ bool selectSimBook(int retries)
     }
 }
 
-// Reads the whole book into the buffer. A chunk whose read fails is read
-// once more; when that fails too its locations are marked unread, never
-// free: an add would overwrite what they may hold.
+// Reads the whole book into the buffer, a chunk at a time, each chunk one
+// unit with the choice of the SIM book (and the character set switched
+// around it): other callers get the channel between two chunks, and none of
+// them can leave another book or character set chosen under a read; after a
+// slow chunk a waiting caller gets in before the next. A chunk
+// whose read fails is read once more; when that fails too its locations are
+// marked unread, never free: an add would overwrite what they may hold.
 void readBook(const _KV_PB_INFO_T& params)
 {
     const bool extended = usesExtendedFamily(params);
+    const bool ucs2 = switchesToUcs2(params);
     const std::int64_t step = extended ? kExtendedStep : kStandardStep;
     auto list = std::make_unique<AT_PB_LIST_T>();
-    if (switchesToUcs2(params)) setCharset(true);
     const auto store = [&list] {
         for (s32 i = 0; i < list->count; ++i) PBB_WritePB(&list->items[i]);
     };
     for (std::int64_t j = params.firstIndex; j <= params.lastIndex;) {
         const std::int64_t end = std::min<std::int64_t>(j + step, params.lastIndex);
         const auto read = [&] {
-            return readChunk(extended, static_cast<s32>(j), static_cast<s32>(end), *list) == PEM_ERROR_SUCCESS;
+            int result = PEM_ERROR_FALSE;
+            onSimBook([&] { result = readChunk(extended, ucs2, static_cast<s32>(j), static_cast<s32>(end), *list); });
+            return result == PEM_ERROR_SUCCESS;
         };
         if (read() || read())
             store();
@@ -74,7 +80,6 @@ void readBook(const _KV_PB_INFO_T& params)
             for (std::int64_t k = j; k <= end; ++k) PBB_MarkUnread(static_cast<s32>(k));
         j = end + 1;
     }
-    if (switchesToUcs2(params)) setCharset(false);
 }
 
 int guard(s32 book)
@@ -184,7 +189,10 @@ int KVS_SetPhonebookEntry(s32 book, _KV_PB_ENTRY_T* pEntry)
     std::lock_guard lock(g_pbLock);
     _KV_PB_INFO_T& params = simParams();
 
-    if (CPBS_Set(AT_PB_STORAGE_SIM) == PEM_ERROR_SUCCESS) CPBS_Read(&params.used, &params.total);
+    // The choice holds until the write is done: it lands in the SIM book.
+    const SimBookChoice simBook;
+    if (!simBook.chosen()) return trace.result(PEM_ERROR_FALSE);
+    CPBS_Read(&params.used, &params.total);
     if (params.used > params.total) return trace.result(PEM_ERROR_MEMORY_FULL);
 
     if (pEntry->index == 0) {
@@ -213,6 +221,8 @@ int KVS_DeletePhonebookEntry(s32 book, s32 index)
     if (index == 0) return trace.result(PEM_ERROR_INVALID_PARAMETER);
     std::lock_guard lock(g_pbLock);
     const _KV_PB_INFO_T& params = simParams();
+    const SimBookChoice simBook;
+    if (!simBook.chosen()) return trace.result(PEM_ERROR_FALSE);
     const int deleted = deleteIndex(usesExtendedFamily(params), switchesToUcs2(params), index);
     if (deleted == PEM_ERROR_SUCCESS) PBB_DeletePB(index);
     return trace.result(deleted);

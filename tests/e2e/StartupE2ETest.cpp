@@ -137,3 +137,26 @@ TEST(StartupE2E, AFailedStartIsToldAndTriedAgainOnceTheModemAnswers)
         << session.Get("labelDatacardStatus", "toolTip");
     EXPECT_EQ(session.Quit(), 0);
 }
+
+// A SIM whose phonebook answers every read 5 s late: the modem is ready and its
+// operator named within 10 s of the program's start, and the book fills afterwards.
+TEST(StartupE2E, ASlowSimPhonebookHoldsNeitherReadyNorTheOperator)
+{
+    pemtest::SessionOptions options;
+    options.profileExtra = "\n[phonebook]\nsim_size = 30\nsim_fill = 20\n";
+    options.simBeforeProgram = {"delay +CPBR 5000", "delay +ZCPBR 5000"};
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    const auto started = std::chrono::steady_clock::now();
+    const auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(started + 10s - std::chrono::steady_clock::now());
+    };
+    EXPECT_TRUE(session.WaitFor([&] { return session.Get("labelDatacardStatus", "toolTip") == "Modem ready"; }, left()))
+        << session.Get("labelDatacardStatus", "toolTip");
+    EXPECT_TRUE(session.WaitForText("labelOperator", "PEM Net", left())) << session.Text("labelOperator");
+    EXPECT_FALSE(session.Screenshot("slow-phonebook-ready").empty());
+
+    ASSERT_TRUE(session.Click("pushButtonPhonebook"));
+    EXPECT_TRUE(session.WaitForText("labelSIMCapacity", "SIM: 20 of 30", 120s)) << session.Text("labelSIMCapacity");
+    EXPECT_EQ(session.Quit(), 0);
+}

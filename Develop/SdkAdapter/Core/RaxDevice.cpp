@@ -2,6 +2,8 @@
 // start-up thread, the user's answers, and its events.
 #include "Core/RaxDevice.h"
 
+#include "Core/GuiThreadCheck.h"
+
 #include "Core/AdapterTiming.h"
 #include "Core/SdkCallbackSink.h"
 #include "Interface/ISdkController.h"
@@ -185,6 +187,9 @@ void CRaxDevice::Shutdown(int graceMs)
     // A second caller waits here until the first has joined everything.
     std::lock_guard<std::mutex> once(m_ShutdownLock);
     if (m_ShutDown.exchange(true)) return;
+    // The device's end, from any thread (the GUI's at quit): closing the port
+    // cancels, and what follows runs once the device's threads are joined.
+    const gui_thread_check::Allowed end;
     KVCFG_WriteLog("CRaxDevice::Shutdown enter");
     // What runs may finish within the grace (the radio switched off at quit).
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);

@@ -4,6 +4,8 @@
 // events are raised after it is released.
 #include "Core/SdkController.h"
 
+#include "Core/GuiThreadCheck.h"
+
 #include "Core/AdapterTiming.h"
 #include "Core/RaxDevice.h"
 #include "SdkApi/LoadLibrary.h"
@@ -24,6 +26,8 @@ CSdkController::~CSdkController() { stopMonitor(); }
 
 int CSdkController::Init()
 {
+    // The SDK-wide set-up: no modem is open yet.
+    const gui_thread_check::Allowed setUp;
     std::lock_guard<std::mutex> life(m_LifeLock);
     if (!LoadR19QSdkDll()) return 1;
     if (qSdkApi.KV_SdkAttach != nullptr) {
@@ -58,6 +62,8 @@ int CSdkController::Init()
 
 int CSdkController::Deinit()
 {
+    // The SDK-wide end: the devices' own exchanges end on their workers.
+    const gui_thread_check::Allowed end;
     std::lock_guard<std::mutex> life(m_LifeLock);
     stopMonitor();
     if (qVousbApi.KV_VousbFreeMicSpeakerVolumeDll != nullptr) qVousbApi.KV_VousbFreeMicSpeakerVolumeDll();
@@ -116,6 +122,8 @@ void CSdkController::releaseSdkServices()
 
 bool CSdkController::IsAlreadyRun()
 {
+    // The program's single-instance check at its start; no modem is open.
+    const gui_thread_check::Allowed setUp;
     if (!LoadR19QSdkDll() || qSdkApi.KV_IsAlreadyRun == nullptr) return false;
     u8 running = 0;
     qSdkApi.KV_IsAlreadyRun(&running);

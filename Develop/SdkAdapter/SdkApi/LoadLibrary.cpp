@@ -4,6 +4,8 @@
 // empty, so its callers answer "not supported".
 #include "SdkApi/LoadLibrary.h"
 
+#include "Core/GuiThreadCheck.h"
+
 #include "SdkTools/CommonConfig.h"
 
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>
+#include <string_view>
 
 SDK_API qSdkApi{};
 DEVICE_API qDeviceApi{};
@@ -145,6 +148,65 @@ bool CLoadLibrary::LoadDeviceApiDll(DEVICE_API* t) { return GetDeviceApiProcAddr
 bool CLoadLibrary::LoadCodecApiDll(SDK_CODEC_API* t) { return GetCodecApiProcAddress(libraryPath("PemCodec.so").c_str(), t); }
 bool CLoadLibrary::LoadVousbApiDll(VOUSB_API* t) { return GetVousbApiProcAddress(libraryPath("PemVousb.so").c_str(), t); }
 
+namespace {
+
+// A slot's function behind the GUI-thread check: Tag names the function.
+template <class Tag, class Fn>
+struct CheckedSlot;
+template <class Tag, class R, class... A>
+struct CheckedSlot<Tag, R (*)(A...)> {
+    static inline R (*real)(A...) = nullptr;
+    static R call(A... args)
+    {
+        gui_thread_check::OffGuiThread(Tag::name());
+        return real(args...);
+    }
+};
+
+// Functions that never reach a modem: the data port's presence, the data
+// session's state, profile, duration and dormancy as the SDK keeps them, its
+// rates, byte counts, addresses and adapter from the network interface, and the sound card's own levels.
+bool reachesNoModem(std::string_view name)
+{
+    constexpr std::string_view kLocal[] = {"KV_GetPortState", "KV_GetSessionState", "KV_GetSessionStateIpv6",
+                                           "KV_GetDefaultProfile", "KV_GetConnectionRate", "KV_GetByteTotals",
+                                           "KV_GetIPAddress", "KV_GetIPAddressIPv6", "KV_GetSessionDuration",
+                                           "KV_GetConnectionMaxSpeedInTheory", "KV_GetDnsAddress",
+                                           "KV_GetDnsAddressIPV6", "KV_GetCurrentNetworkAdapter", "KV_GetDormancyState",
+                                           "KV_VousbGetSpeakerLevel", "KV_VousbSetSpeakerLevel",
+                                           "KV_VousbGetMicLevel", "KV_VousbSetMicLevel", "KV_VousbSetSpeakerMute",
+                                           "KV_VousbSetMicMute"};
+    for (const std::string_view local : kLocal)
+        if (name == local) return true;
+    return false;
+}
+
+#define PEM_CHECK_SLOT_DECLARED(n, slot)                                                                  \
+    if (table.slot != nullptr && !reachesNoModem(#slot)) {                                                                          \
+        struct Tag {                                                                                      \
+            static const char* name() { return #slot; }                                                   \
+        };                                                                                                \
+        using Checked = CheckedSlot<Tag, decltype(table.slot)>;                                           \
+        Checked::real = table.slot;                                                                       \
+        table.slot = &Checked::call;                                                                      \
+    }
+#define PEM_CHECK_SLOT_OTHER(...)
+#define PEM_CHECK_SLOT_EMPTY(n)
+
+// The functions that reach a modem (the SDK and the USB audio path) ask the
+// GUI-thread check first; the codec's pure functions do not.
+void checkCallsOffGuiThread(SDK_API& table) { PEM_SDK_API_SLOTS(PEM_CHECK_SLOT_DECLARED, PEM_CHECK_SLOT_OTHER, PEM_CHECK_SLOT_EMPTY) }
+void checkCallsOffGuiThread(VOUSB_API& table)
+{
+    PEM_VOUSB_API_SLOTS(PEM_CHECK_SLOT_DECLARED, PEM_CHECK_SLOT_OTHER, PEM_CHECK_SLOT_EMPTY)
+}
+
+#undef PEM_CHECK_SLOT_DECLARED
+#undef PEM_CHECK_SLOT_OTHER
+#undef PEM_CHECK_SLOT_EMPTY
+
+} // namespace
+
 bool LoadR19QSdkDll()
 {
     if (g_loaded.load()) return true;
@@ -158,6 +220,10 @@ bool LoadR19QSdkDll()
         return false;
     loader.LoadNetDataApiDll(&qNetDataApi);
     loader.LoadWIFIApiDll(&qWifiApi);
+    if (gui_thread_check::IsOn()) {
+        checkCallsOffGuiThread(qSdkApi);
+        checkCallsOffGuiThread(qVousbApi);
+    }
     g_loaded.store(true);
     return true;
 }

@@ -28,6 +28,8 @@ constexpr TimeoutRow kTimeouts[] = {
     {82, kAnyForm, 20},      // +VTS
     {96, kAnyForm, 10},      // +CUSD
     {8226, kAnyForm, 6},     // ^CPBW
+    {57, kAnyForm, 15},      // +CPBR: a SIM reads a chunk of its book slowly
+    {4140, kAnyForm, 15},    // +ZCPBR
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "at/transport/AtTransaction.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -66,7 +67,7 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
     const AtChannel::Cancelled cancelled = [&control, cancelsAtStart] {
         return control.cancels.load() != cancelsAtStart;
     };
-    // The wait for the channel counts against the time-out.
+    // The wait for the channel ends at the time-out.
     // Inside a hold of this thread the channel is ours already.
     const bool inHold = channelHeldHere();
     bool waited = false;
@@ -81,7 +82,11 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
     command.response = response;
     if (response != nullptr) response->kind = AT_KIND_NONE;
 
-    const End end = AtChannel::instance().exchange(command, response, deadline, cancelled, false,
+    // A command that had to wait for the channel still gets its whole time for
+    // the answer: a caller that got the channel at the end of its wait (behind
+    // a slow read of the SIM) is not failed for the modem's sake.
+    const Clock::time_point answerBy = waited ? std::max(deadline, Clock::now() + timing.second * timeOutSeconds) : deadline;
+    const End end = AtChannel::instance().exchange(command, response, answerBy, cancelled, false,
                                                    timing.second * timing.lateAnswerSeconds,
                                                    waited ? Clock::time_point{} : begun);
     if (end == End::Answered) return PEM_ERROR_SUCCESS;

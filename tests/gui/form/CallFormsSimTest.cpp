@@ -126,7 +126,9 @@ TEST_F(CallFormsSimTest, ARingFromASavedContactShowsTheContactAndTheCallButtonAn
 
     modemsim::calls::incoming(*sim, "+4917012345");
     ASSERT_TRUE(shows("CallForm_Coming_str"));
-    EXPECT_EQ(find<QLineEdit>("lineEditInput")->text(), QStringLiteral("Ann Caller"));
+    // The number comes with the ring's caller notice, which may follow the ring.
+    EXPECT_TRUE(WaitUntil([&] { return find<QLineEdit>("lineEditInput")->text() == QStringLiteral("Ann Caller"); }))
+        << find<QLineEdit>("lineEditInput")->text().toStdString();
     EXPECT_TRUE(find<QLabel>("labelCaller")->text().contains(QStringLiteral("+4917012345")));
     auto *portrait = find<QLabel>("labelPortrait");
     EXPECT_TRUE(portrait->isVisible());

@@ -13,6 +13,7 @@
 #include "ServiceSimFixture.h"
 #include "modemsim/CallState.h"
 
+#include <future>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
@@ -211,9 +212,11 @@ TEST_F(VoiceServiceTest, HoldAndResumeKeepOneClockPerCall)
     IVoiceFunctor *functor = FunctorOf(voice()->GetPreferedDevice().get(), &IFunctorManager::GetVoiceFunctor);
     ASSERT_NE(functor, nullptr);
     QTest::qWait(1100);  // the start is kept to the millisecond, so a restart would show
-    ASSERT_EQ(functor->SendCallHoldCommand(2), KIV_RAX_ERROR_SUCCESS);
+    // Off the GUI thread, as the call page's requests run.
+    const auto swap = [functor] { return std::async(std::launch::async, [functor] { return functor->SendCallHoldCommand(2); }).get(); };
+    ASSERT_EQ(swap(), KIV_RAX_ERROR_SUCCESS);
     ASSERT_TRUE(stateIs(5));
-    ASSERT_EQ(functor->SendCallHoldCommand(2), KIV_RAX_ERROR_SUCCESS);
+    ASSERT_EQ(swap(), KIV_RAX_ERROR_SUCCESS);
     ASSERT_TRUE(stateIs(3));
     EXPECT_EQ(bean()->m_StartTime, connected);
     modemsim::calls::hungUp(*sim);

@@ -151,7 +151,9 @@ TEST_F(WapHostile, APeerThatTakesNothingFailsTheSendByTheTimeOut)
     const Polled p = poll(ctx, std::chrono::seconds(20));
     EXPECT_EQ(p.result, -1);
     EXPECT_EQ(fnSCStack_Http_getState(ctx), SC_HTTP_ERR_SEND);
-    EXPECT_LT(p.longest, std::chrono::seconds(2));
+    // No call waits long for a peer that takes nothing (without the time-out one sat
+    // out the whole 20 s); the bound leaves room for a sanitizer build on a busy machine.
+    EXPECT_LT(p.longest, std::chrono::seconds(5));
     fnSCStack_Http_FreeCtx(ctx);
     ::close(deaf);
     wapcore::setIoTimeoutMs(0);

@@ -1,5 +1,6 @@
 #include "OvServiceMain.h"
 
+#include "Core/GuiThreadCheck.h"
 #include "Interface/ISdkController.h"
 #include "OvBuiltInRows.h"
 #include "OvCallbackEvent.h"
@@ -249,6 +250,9 @@ void OvServiceMain::addCallbackToSdk()
 
 bool OvServiceMain::initServiceAndSdk()
 {
+    // From here on the SDK is called from the devices' workers and the
+    // services' side threads only (checked in debug and test builds).
+    gui_thread_check::MarkGuiThread();
     addCallbackToSdk();
     initAllSubService();
     WriteLog(QStringLiteral("OvServiceMain::initServiceAndSdk   Service init ok"), Ov_LOG_DEBUG);

@@ -258,12 +258,6 @@ bool OvServiceVoice::processIsEmergencyCallOrNormal(const QString &number)
            m_Bean.m_EmergencyNumbers.contains(number);
 }
 
-bool OvServiceVoice::closeVousb()
-{
-    const auto voice = voiceFunctor("OvServiceVoice::CloseVousb  no device");
-    return voice && voice->CloseVousb() == KIV_RAX_ERROR_SUCCESS;
-}
-
 // ---- audio levels (the voice path's own settings, no modem exchange) ------------------
 
 bool OvServiceVoice::processGetEarVolume()
@@ -400,8 +394,15 @@ void OvServiceVoice::onVoiceReady(CallServiceAbility ability, CALL_SIGNAL_TYPE s
 
 void OvServiceVoice::doProcessVoiceCallback()
 {
-    if (const auto voice = voiceFunctor("OvServiceVoice::DoProcessVoiceCallback  no device"))
-        voice->NotifyVoiceInfo();
+    // The call notices set the audio path's state and ask the modem which call
+    // ended: on the device's worker, in turn with the calls' own requests.
+    SendRequest(
+        "NotifyVoiceInfo",
+        [](IAbstractDevice &device) {
+            return WithFunctor(device, &IFunctorManager::GetVoiceFunctor,
+                               [](IVoiceFunctor &voice) { return voice.NotifyVoiceInfo(); });
+        },
+        [](int) {});
 }
 
 void OvServiceVoice::onIncomingCall()

@@ -73,7 +73,6 @@ protected:
 
 private:
     HeldFunctor<IVoiceFunctor> voiceFunctor(const char *noDeviceLine);
-    bool closeVousb();
     void onIncomingCall();
     // The rest of an incoming call once its audio path was opened (or not).
     void onIncomingAudio(bool opened);
