@@ -157,7 +157,7 @@ TEST_F(FormTest, NotImplementedRecordsNameSourcesFromTheSourceRoot)
     OvEvent outOfRange(QEvent::Type(5));
     const QStringList lines = notImplemented().mid(before);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().contains(QStringLiteral("file=Develop/Common/OvEvent.cpp  line=")))
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("file=Develop/Common/Core/OvEvent.cpp  line=")))
         << lines.first().toStdString();
 }
 
