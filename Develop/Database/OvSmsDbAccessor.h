@@ -75,7 +75,6 @@ public:
     bool deleteChatSessionDraftByNumber(const QString &number, NumberMatchType type);
 
     QList<OvDbItemBase *> loadAllChatSms();
-    QList<OvDbItemBase *> loadAllUnreadChatSms();
     QList<OvDbItemBase *> loadMultiChaterSms();
     QList<OvDbItemBase *> loadAllSmsSimList();
     QList<OvDbItemBase *> getUnreadSms();

@@ -117,13 +117,6 @@ QList<OvDbItemBase *> OvSmsDbAccessor::loadAllChatSms()
                          {}, parseStatementRow);
 }
 
-QList<OvDbItemBase *> OvSmsDbAccessor::loadAllUnreadChatSms()
-{
-    return RunDqlForList(QStringLiteral("select * from Sms where %1 and ExtendBoxType='2'").arg(kNotOnSim) +
-                             kNewestFirst,
-                         {}, parseStatementRow);
-}
-
 QList<OvDbItemBase *> OvSmsDbAccessor::loadMultiChaterSms()
 {
     return RunDqlForList(QStringLiteral("select * from Sms where SmsGroupSmsIdentification+0>0") + kNewestFirst, {},

@@ -5,6 +5,7 @@
 #include "OvTopFormManager.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>

@@ -12,7 +12,7 @@
 #include "FormSmall/OvWebPane.h"
 #include "OvFormBase.h"
 #include "OvPaintedTexts.h"
-#include "OvServiceMain.h"
+#include "OvServiceMainInterface.h"
 #include "OvServiceManager.h"
 #include "OvTopFormManager.h"
 
@@ -46,7 +46,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -424,306 +426,442 @@ QString webCommand(const QString &verb, const QString &name, const QString &scri
     return err(QStringLiteral("unknown command ") + verb);
 }
 
+// One command to the hook: the words after the verb (the first usually names the
+// object), the line after the verb, and for verbs on an object, the object found.
+struct HookCall {
+    const QStringList &words;
+    const QString &rest;
+    QObject *object = nullptr;
+    QWidget *widget = nullptr;
+};
+
+// The program's own quit order: services stopped, the modem released.
+QString hookQuit(const HookCall &)
+{
+    later([] {
+        auto *service = OvServiceManager::GetInstance()->GetServiceModule(ServiceMain);
+        if (auto *main = qobject_cast<OvServiceMainInterface *>(service))
+            main->quitApp();
+    });
+    return ok();
+}
+
+// "filedialog <path>": the shown file dialog closes with that path as the
+// user's choice; "filedialog" alone cancels it.
+QString hookFileDialog(const HookCall &call)
+{
+    const QString &rest = call.rest;
+    const QString path = rest;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        later([dialog = QPointer<QFileDialog>(dialog), path] {
+            if (!dialog)
+                return;
+            if (path.isEmpty())
+                return dialog->reject();
+            // As a user does: the path typed into the file name box, then Open or
+            // Save. selectFile() would leave a focused name box (it has the focus
+            // on a real display) untouched and the dialog would close on no file.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                name = dialog->findChild<QLineEdit *>();
+            if (!name)
+                return dialog->reject();
+            name->setText(path);
+            static_cast<QDialog *>(dialog.data())->accept(); // QFileDialog's own check runs
+
+        });
+        return ok();
+    }
+    return err(QStringLiteral("no file dialog"));
+}
+
+QString hookWindows(const HookCall &)
+{
+    QStringList names;
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops)
+        if (w->isVisible() && !w->objectName().isEmpty())
+            names << w->objectName();
+    return ok(names.join(QLatin1Char(' ')));
+}
+
+// The texts of every visible widget of the name (message boxes share names).
+QString hookTexts(const HookCall &call)
+{
+    const QString &rest = call.rest;
+    QStringList texts;
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets)
+        if (w->isVisible() && w->objectName() == rest)
+            texts << oneLine(textOf(w));
+    return ok(texts.join(QStringLiteral(" | ")));
+}
+
+QString hookShot(const HookCall &call)
+{
+    const QString &rest = call.rest;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || rest.isEmpty())
+        return err(QStringLiteral("no screen or no path"));
+    return screen->grabWindow(0).save(rest, "PNG") ? ok() : err(QStringLiteral("cannot write ") + rest);
+}
+
+QString hookTray(const HookCall &)
+{
+    QSystemTrayIcon *tray = findTray();
+    const QRect r = tray ? tray->geometry() : QRect();
+    return ok(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                  .arg(int(QSystemTrayIcon::isSystemTrayAvailable()))
+                  .arg(int(tray && tray->isVisible()))
+                  .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+}
+
+// "show <form id>": the form of the registry shown as a window of its own, for a
+// page this program's container never stacks.
+QString hookShow(const HookCall &call)
+{
+    const QString &rest = call.rest;
+    bool isNumber = false;
+    const int id = rest.trimmed().toInt(&isNumber);
+    if (!isNumber)
+        return err(QStringLiteral("show needs a form id"));
+    later([id] {
+        if (OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id)) {
+            form->initFormUi();
+            form->show();
+            form->raise();
+        }
+    });
+    return ok();
+}
+
+QString hookVisible(const HookCall &call)
+{
+    QWidget *widget = call.widget;
+    return ok(QString::number(widget ? int(widget->isVisible()) : 1));
+}
+
+QString hookText(const HookCall &call)
+{
+    QObject *object = call.object;
+    return ok(oneLine(textOf(object)));
+}
+
+QString hookClass(const HookCall &call)
+{
+    QObject *object = call.object;
+    return ok(QString::fromLatin1(object->metaObject()->className()));
+}
+
+QString hookGet(const HookCall &call)
+{
+    const QStringList &words = call.words;
+    QObject *object = call.object;
+    if (words.size() < 2)
+        return err(QStringLiteral("get needs a property"));
+    const QVariant value = object->property(words.at(1).toLatin1().constData());
+    return value.isValid() ? ok(oneLine(value.toString())) : err(QStringLiteral("no property ") + words.at(1));
+}
+
+QString hookSet(const HookCall &call)
+{
+    const QStringList &words = call.words;
+    const QString &rest = call.rest;
+    QObject *object = call.object;
+    if (words.size() < 2)
+        return err(QStringLiteral("set needs a property"));
+    const QByteArray name = words.at(1).toLatin1();
+    const int index = object->metaObject()->indexOfProperty(name.constData());
+    if (index < 0)
+        return err(QStringLiteral("no property ") + words.at(1));
+    QVariant value(rest.section(QLatin1Char(' '), 2));
+    if (!value.convert(object->metaObject()->property(index).metaType()))
+        return err(QStringLiteral("cannot convert the value"));
+    return object->setProperty(name.constData(), value) ? ok() : err(QStringLiteral("not written"));
+}
+
+QString hookClick(const HookCall &call)
+{
+    QObject *object = call.object;
+    QWidget *widget = call.widget;
+    if (auto *action = qobject_cast<QAction *>(object))
+        return pressAction(action);
+    if (!widget)
+        return err(QStringLiteral("not a widget"));
+    const Reach where = reach(widget);
+    if (!where.ok())
+        return err(where.why);
+    later([where] { leftClickAt(where, Qt::NoModifier); });
+    return ok();
+}
+
+QString hookType(const HookCall &call)
+{
+    const QString &rest = call.rest;
+    QWidget *widget = call.widget;
+    if (!widget)
+        return err(QStringLiteral("not a widget"));
+    // The field takes the focus as the user's click into it gives it.
+    widget->activateWindow();
+    widget->setFocus(Qt::MouseFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->clear();
+    typeInto(widget, rest.section(QLatin1Char(' '), 1));
+    return ok();
+}
+
+QString hookInvoke(const HookCall &call)
+{
+    const QStringList &words = call.words;
+    QObject *object = call.object;
+    if (words.size() < 2)
+        return err(QStringLiteral("invoke needs a method"));
+    const QByteArray method = words.at(1).toLatin1();
+    later([object = QPointer<QObject>(object), method] {
+        if (object)
+            QMetaObject::invokeMethod(object, method.constData());
+    });
+    return ok();
+}
+
+// "rows <view> [<row>]": the view's rows, or the child rows of one of its rows.
+QString hookRows(const HookCall &call)
+{
+    const QStringList &words = call.words;
+    QObject *object = call.object;
+    QAbstractItemModel *model = modelOf(object);
+    if (!model)
+        return err(QStringLiteral("not an item view"));
+    const QModelIndex parent = words.size() > 1 ? indexOf(model, words.at(1), 0) : QModelIndex();
+    if (words.size() > 1 && !parent.isValid())
+        return err(QStringLiteral("no such row"));
+    return ok(QString::number(model->rowCount(parent)));
+}
+
+QString hookCell(const HookCall &call)
+{
+    const QStringList &words = call.words;
+    QObject *object = call.object;
+    QAbstractItemModel *model = modelOf(object);
+    if (!model || words.size() < 3)
+        return err(QStringLiteral("cell needs an item view, a row and a column"));
+    const QModelIndex index = indexOf(model, words.at(1), words.at(2).toInt());
+    return index.isValid() ? ok(oneLine(index.data().toString())) : err(QStringLiteral("no such cell"));
+}
+
+// "enter <view> <text>": the editor open in the view (a rename in place) gets
+// the text typed in place of its own, then Return. The editor of the current
+// item first; a page may open one on another item (a new group's name).
+QString hookEnter(const HookCall &call)
+{
+    const QString &rest = call.rest;
+    QObject *object = call.object;
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    auto *editor = view ? qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex())) : nullptr;
+    if (view && !editor) {
+        const auto edits = view->viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
+        for (QLineEdit *edit : edits)
+            if (edit->isVisible())
+                editor = edit;
+    }
+    if (!editor)
+        return err(QStringLiteral("no editor open in the view"));
+    if (const Reach where = reach(editor); !where.ok())
+        return err(QStringLiteral("the editor is ") + where.why);
+    editor->selectAll();
+    editor->del();
+    typeInto(editor, rest.section(QLatin1Char(' '), 1));
+    later([editor = QPointer<QLineEdit>(editor)] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        if (editor)
+            QApplication::sendEvent(editor, &press);
+    });
+    return ok();
+}
+
+// "itemrect <view> <row>": the row's first cell on the screen, "x y width
+// height", scrolled into sight first (for real mouse input through xdotool).
+QString hookItemRect(const HookCall &call)
+{
+    const QStringList &words = call.words;
+    QObject *object = call.object;
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    if (!view || !view->model() || words.size() < 2)
+        return err(QStringLiteral("itemrect needs an item view and a row"));
+    const QModelIndex index = indexOf(view->model(), words.at(1), 0);
+    if (!index.isValid())
+        return err(QStringLiteral("no such row"));
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    const QPoint at = view->viewport()->mapToGlobal(cell.topLeft());
+    return ok(QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(cell.width()).arg(cell.height()));
+}
+
+// "clickitem <view> <row>[/<child row>] [ctrl|shift|double]": a left click on the
+// item, as the user's mouse gives it (selection, then the view's clicked signal);
+// "double" clicks twice (the view's doubleClicked signal).
+QString hookClickItem(const HookCall &call)
+{
+    const QStringList &words = call.words;
+    QObject *object = call.object;
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    if (!view || !view->model() || words.size() < 2)
+        return err(QStringLiteral("clickitem needs an item view and a row"));
+    // The row's first shown cell: hidden columns have no place to click.
+    QModelIndex index = indexOf(view->model(), words.at(1), 0);
+    for (int column = 1; index.isValid() && view->visualRect(index).isEmpty(); ++column)
+        index = index.siblingAtColumn(column);
+    if (!index.isValid())
+        return err(QStringLiteral("no such row"));
+    const QString modifier = words.value(2);
+    const Qt::KeyboardModifiers modifiers = modifier == QLatin1String("ctrl")    ? Qt::ControlModifier
+                                            : modifier == QLatin1String("shift") ? Qt::ShiftModifier
+                                                                                 : Qt::NoModifier;
+    // A user scrolls the row into sight, then clicks it; the pointer goes there too
+    // (views that ask which line of a row was hit see the click where a user's is).
+    view->scrollTo(index);
+    const Reach where = reachAt(view->viewport(), view->visualRect(index).center());
+    if (!where.ok())
+        return err(where.why);
+    const bool twice = modifier == QLatin1String("double");
+    later([where, modifiers, twice] { leftClickAt(where, modifiers, twice, true); });
+    return ok();
+}
+
+// "screenpos <object> [<row>]": the middle of the widget, or of the item view's
+// row, in screen coordinates ("x y"), for real pointer moves (hover toolbars).
+QString hookScreenPos(const HookCall &call)
+{
+    const QStringList &words = call.words;
+    QObject *object = call.object;
+    QWidget *widget = call.widget;
+    if (!widget)
+        return err(QStringLiteral("not a widget"));
+    if (words.size() < 2)
+        return ok(QStringLiteral("%1 %2").arg(widget->mapToGlobal(widget->rect().center()).x())
+                      .arg(widget->mapToGlobal(widget->rect().center()).y()));
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    const QModelIndex index = view && view->model() ? indexOf(view->model(), words.at(1), 0) : QModelIndex();
+    if (!index.isValid())
+        return err(QStringLiteral("no such row"));
+    view->scrollTo(index);
+    const QPoint centre = view->viewport()->mapToGlobal(view->visualRect(index).center());
+    return ok(QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y()));
+}
+
+// "key <view> <row> <key>": one key of the record map a row holds (the call logs).
+QString hookKey(const HookCall &call)
+{
+    const QStringList &words = call.words;
+    QObject *object = call.object;
+    QAbstractItemModel *model = modelOf(object);
+    if (!model || words.size() < 3)
+        return err(QStringLiteral("key needs an item view, a row and a key"));
+    const QModelIndex index = model->index(words.at(1).toInt(), 0);
+    if (!index.isValid())
+        return err(QStringLiteral("no such row"));
+    const QVariant row = index.data(Qt::DisplayRole);
+    // A map, or a value of its own type that converts to one (the contact lists').
+    if (row.metaType().id() != QMetaType::QVariantMap && !row.canConvert<QVariantMap>())
+        return err(QStringLiteral("the row holds no map"));
+    const QVariantMap map = row.toMap();
+    const auto found = map.constFind(words.at(2));
+    return found == map.constEnd() ? err(QStringLiteral("no key ") + words.at(2)) : ok(oneLine(found->toString()));
+}
+
+// "painted <view> <row>": the texts the row's painter draws, " | " between them,
+// "*" in front of each drawn bold.
+QString hookPainted(const HookCall &call)
+{
+    const QStringList &words = call.words;
+    QObject *object = call.object;
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    const QModelIndex index = view && view->model() && words.size() > 1 ? indexOf(view->model(), words.at(1), 0)
+                                                                        : QModelIndex();
+    if (!index.isValid())
+        return err(QStringLiteral("painted needs an item view and a row"));
+    return ok(oneLine(OvPaintedTexts::ofRow(view, index).join(QStringLiteral(" | "))));
+}
+
+QString hookSelect(const HookCall &call)
+{
+    const QStringList &words = call.words;
+    QObject *object = call.object;
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    if (!view || !view->model() || words.size() < 2)
+        return err(QStringLiteral("select needs an item view and a row"));
+    // "select <view> <row> [<child row>]": a child row of a tree's top-level row.
+    QModelIndex index = view->model()->index(words.at(1).toInt(), 0);
+    if (words.size() > 2)
+        index = view->model()->index(words.at(2).toInt(), 0, index);
+    if (!index.isValid())
+        return err(QStringLiteral("no such row"));
+    view->setCurrentIndex(index);
+    return ok();
+}
+
+struct HookVerb {
+    const char *name;
+    QString (*run)(const HookCall &);
+    bool onObject;  // the first word names the object it works on
+    // Acts on a widget: the widget is reached as a user would first (a field typed
+    // into or set, a view's row chosen, a slot run on a page).
+    bool reachFirst;
+};
+
+const HookVerb kHookVerbs[] = {
+    {"quit", hookQuit, false, false},
+    {"filedialog", hookFileDialog, false, false},
+    {"windows", hookWindows, false, false},
+    {"texts", hookTexts, false, false},
+    {"shot", hookShot, false, false},
+    {"tray", hookTray, false, false},
+    {"show", hookShow, false, false},
+    {"visible", hookVisible, true, false},
+    {"text", hookText, true, false},
+    {"class", hookClass, true, false},
+    {"get", hookGet, true, false},
+    {"set", hookSet, true, true},
+    {"click", hookClick, true, false},
+    {"type", hookType, true, true},
+    {"invoke", hookInvoke, true, true},
+    {"rows", hookRows, true, false},
+    {"cell", hookCell, true, false},
+    {"enter", hookEnter, true, false},
+    {"itemrect", hookItemRect, true, false},
+    {"clickitem", hookClickItem, true, false},
+    {"screenpos", hookScreenPos, true, false},
+    {"key", hookKey, true, false},
+    {"painted", hookPainted, true, false},
+    {"select", hookSelect, true, true},
+};
+
 QString execute(const QString &verb, const QStringList &words, const QString &rest)
 {
     if (verb.startsWith(QLatin1String("web")))
         return webCommand(verb, words.value(0), rest.section(QLatin1Char(' '), 1));
-    if (verb == QLatin1String("quit")) {
-        // The program's own quit order: services stopped, the modem released.
-        later([] {
-            if (auto *main = static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain)))
-                main->quitApp();
-        });
-        return ok();
-    }
-    if (verb == QLatin1String("filedialog")) {
-        // "filedialog <path>": the shown file dialog closes with that path as the
-        // user's choice; "filedialog" alone cancels it.
-        const QString path = rest;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QFileDialog *>(w);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            later([dialog = QPointer<QFileDialog>(dialog), path] {
-                if (!dialog)
-                    return;
-                if (path.isEmpty())
-                    return dialog->reject();
-                // As a user does: the path typed into the file name box, then Open or
-                // Save. selectFile() would leave a focused name box (it has the focus
-                // on a real display) untouched and the dialog would close on no file.
-                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                if (!name)
-                    name = dialog->findChild<QLineEdit *>();
-                if (!name)
-                    return dialog->reject();
-                name->setText(path);
-                static_cast<QDialog *>(dialog.data())->accept(); // QFileDialog's own check runs
-
-            });
-            return ok();
-        }
-        return err(QStringLiteral("no file dialog"));
-    }
-    if (verb == QLatin1String("windows")) {
-        QStringList names;
-        const auto tops = QApplication::topLevelWidgets();
-        for (QWidget *w : tops)
-            if (w->isVisible() && !w->objectName().isEmpty())
-                names << w->objectName();
-        return ok(names.join(QLatin1Char(' ')));
-    }
-    if (verb == QLatin1String("texts")) {
-        // The texts of every visible widget of the name (message boxes share names).
-        QStringList texts;
-        const auto widgets = QApplication::allWidgets();
-        for (QWidget *w : widgets)
-            if (w->isVisible() && w->objectName() == rest)
-                texts << oneLine(textOf(w));
-        return ok(texts.join(QStringLiteral(" | ")));
-    }
-    if (verb == QLatin1String("shot")) {
-        QScreen *screen = QGuiApplication::primaryScreen();
-        if (!screen || rest.isEmpty())
-            return err(QStringLiteral("no screen or no path"));
-        return screen->grabWindow(0).save(rest, "PNG") ? ok() : err(QStringLiteral("cannot write ") + rest);
-    }
-    if (verb == QLatin1String("tray")) {
-        QSystemTrayIcon *tray = findTray();
-        const QRect r = tray ? tray->geometry() : QRect();
-        return ok(QStringLiteral("%1 %2 %3 %4 %5 %6")
-                      .arg(int(QSystemTrayIcon::isSystemTrayAvailable()))
-                      .arg(int(tray && tray->isVisible()))
-                      .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
-    }
-    if (verb == QLatin1String("show")) {
-        // "show <form id>": the form of the registry shown as a window of its own, for a
-        // page this program's container never stacks.
-        bool isNumber = false;
-        const int id = rest.trimmed().toInt(&isNumber);
-        if (!isNumber)
-            return err(QStringLiteral("show needs a form id"));
-        later([id] {
-            if (OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id)) {
-                form->initFormUi();
-                form->show();
-                form->raise();
-            }
-        });
-        return ok();
-    }
+    const auto found = std::find_if(std::begin(kHookVerbs), std::end(kHookVerbs),
+                                    [&verb](const HookVerb &v) { return verb == QLatin1String(v.name); });
+    const bool known = found != std::end(kHookVerbs);
+    if (known && !found->onObject)
+        return found->run({words, rest});
     if (words.isEmpty())
         return err(QStringLiteral("missing object name"));
     QObject *object = findObject(words.first());
     if (!object)
         return err(QStringLiteral("no object ") + words.first());
+    if (!known)
+        return err(QStringLiteral("unknown command ") + verb);
     auto *widget = qobject_cast<QWidget *>(object);
-
-    if (verb == QLatin1String("visible"))
-        return ok(QString::number(widget ? int(widget->isVisible()) : 1));
-    if (verb == QLatin1String("text"))
-        return ok(oneLine(textOf(object)));
-    if (verb == QLatin1String("class"))
-        return ok(QString::fromLatin1(object->metaObject()->className()));
-    if (verb == QLatin1String("get")) {
-        if (words.size() < 2)
-            return err(QStringLiteral("get needs a property"));
-        const QVariant value = object->property(words.at(1).toLatin1().constData());
-        return value.isValid() ? ok(oneLine(value.toString())) : err(QStringLiteral("no property ") + words.at(1));
-    }
-    // The verbs that act on a widget reach it as a user would first: a field typed into
-    // or set, a view's row chosen, a slot run on a page.
-    const bool acts = verb == QLatin1String("set") || verb == QLatin1String("type") || verb == QLatin1String("invoke")
-                      || verb == QLatin1String("select");
-    if (widget && acts) {
+    if (widget && found->reachFirst) {
         const Reach where = reach(widget);
         if (!where.ok())
             return err(where.why);
     }
-    if (verb == QLatin1String("set")) {
-        if (words.size() < 2)
-            return err(QStringLiteral("set needs a property"));
-        const QByteArray name = words.at(1).toLatin1();
-        const int index = object->metaObject()->indexOfProperty(name.constData());
-        if (index < 0)
-            return err(QStringLiteral("no property ") + words.at(1));
-        QVariant value(rest.section(QLatin1Char(' '), 2));
-        if (!value.convert(object->metaObject()->property(index).metaType()))
-            return err(QStringLiteral("cannot convert the value"));
-        return object->setProperty(name.constData(), value) ? ok() : err(QStringLiteral("not written"));
-    }
-    if (verb == QLatin1String("click")) {
-        if (auto *action = qobject_cast<QAction *>(object))
-            return pressAction(action);
-        if (!widget)
-            return err(QStringLiteral("not a widget"));
-        const Reach where = reach(widget);
-        if (!where.ok())
-            return err(where.why);
-        later([where] { leftClickAt(where, Qt::NoModifier); });
-        return ok();
-    }
-    if (verb == QLatin1String("type")) {
-        if (!widget)
-            return err(QStringLiteral("not a widget"));
-        // The field takes the focus as the user's click into it gives it.
-        widget->activateWindow();
-        widget->setFocus(Qt::MouseFocusReason);
-        if (auto *edit = qobject_cast<QLineEdit *>(widget))
-            edit->clear();
-        typeInto(widget, rest.section(QLatin1Char(' '), 1));
-        return ok();
-    }
-    if (verb == QLatin1String("invoke")) {
-        if (words.size() < 2)
-            return err(QStringLiteral("invoke needs a method"));
-        const QByteArray method = words.at(1).toLatin1();
-        later([object = QPointer<QObject>(object), method] {
-            if (object)
-                QMetaObject::invokeMethod(object, method.constData());
-        });
-        return ok();
-    }
-    if (verb == QLatin1String("rows")) {
-        // "rows <view> [<row>]": the view's rows, or the child rows of one of its rows.
-        QAbstractItemModel *model = modelOf(object);
-        if (!model)
-            return err(QStringLiteral("not an item view"));
-        const QModelIndex parent = words.size() > 1 ? indexOf(model, words.at(1), 0) : QModelIndex();
-        if (words.size() > 1 && !parent.isValid())
-            return err(QStringLiteral("no such row"));
-        return ok(QString::number(model->rowCount(parent)));
-    }
-    if (verb == QLatin1String("cell")) {
-        QAbstractItemModel *model = modelOf(object);
-        if (!model || words.size() < 3)
-            return err(QStringLiteral("cell needs an item view, a row and a column"));
-        const QModelIndex index = indexOf(model, words.at(1), words.at(2).toInt());
-        return index.isValid() ? ok(oneLine(index.data().toString())) : err(QStringLiteral("no such cell"));
-    }
-    if (verb == QLatin1String("enter")) {
-        // "enter <view> <text>": the editor open in the view (a rename in place) gets
-        // the text typed in place of its own, then Return. The editor of the current
-        // item first; a page may open one on another item (a new group's name).
-        auto *view = qobject_cast<QAbstractItemView *>(object);
-        auto *editor = view ? qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex())) : nullptr;
-        if (view && !editor) {
-            const auto edits = view->viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
-            for (QLineEdit *edit : edits)
-                if (edit->isVisible())
-                    editor = edit;
-        }
-        if (!editor)
-            return err(QStringLiteral("no editor open in the view"));
-        if (const Reach where = reach(editor); !where.ok())
-            return err(QStringLiteral("the editor is ") + where.why);
-        editor->selectAll();
-        editor->del();
-        typeInto(editor, rest.section(QLatin1Char(' '), 1));
-        later([editor = QPointer<QLineEdit>(editor)] {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            if (editor)
-                QApplication::sendEvent(editor, &press);
-        });
-        return ok();
-    }
-    if (verb == QLatin1String("itemrect")) {
-        // "itemrect <view> <row>": the row's first cell on the screen, "x y width
-        // height", scrolled into sight first (for real mouse input through xdotool).
-        auto *view = qobject_cast<QAbstractItemView *>(object);
-        if (!view || !view->model() || words.size() < 2)
-            return err(QStringLiteral("itemrect needs an item view and a row"));
-        const QModelIndex index = indexOf(view->model(), words.at(1), 0);
-        if (!index.isValid())
-            return err(QStringLiteral("no such row"));
-        view->scrollTo(index);
-        const QRect cell = view->visualRect(index);
-        const QPoint at = view->viewport()->mapToGlobal(cell.topLeft());
-        return ok(QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(cell.width()).arg(cell.height()));
-    }
-    if (verb == QLatin1String("clickitem")) {
-        // "clickitem <view> <row>[/<child row>] [ctrl|shift|double]": a left click on the
-        // item, as the user's mouse gives it (selection, then the view's clicked signal);
-        // "double" clicks twice (the view's doubleClicked signal).
-        auto *view = qobject_cast<QAbstractItemView *>(object);
-        if (!view || !view->model() || words.size() < 2)
-            return err(QStringLiteral("clickitem needs an item view and a row"));
-        // The row's first shown cell: hidden columns have no place to click.
-        QModelIndex index = indexOf(view->model(), words.at(1), 0);
-        for (int column = 1; index.isValid() && view->visualRect(index).isEmpty(); ++column)
-            index = index.siblingAtColumn(column);
-        if (!index.isValid())
-            return err(QStringLiteral("no such row"));
-        const QString modifier = words.value(2);
-        const Qt::KeyboardModifiers modifiers = modifier == QLatin1String("ctrl")    ? Qt::ControlModifier
-                                                : modifier == QLatin1String("shift") ? Qt::ShiftModifier
-                                                                                     : Qt::NoModifier;
-        // A user scrolls the row into sight, then clicks it; the pointer goes there too
-        // (views that ask which line of a row was hit see the click where a user's is).
-        view->scrollTo(index);
-        const Reach where = reachAt(view->viewport(), view->visualRect(index).center());
-        if (!where.ok())
-            return err(where.why);
-        const bool twice = modifier == QLatin1String("double");
-        later([where, modifiers, twice] { leftClickAt(where, modifiers, twice, true); });
-        return ok();
-    }
-    if (verb == QLatin1String("screenpos")) {
-        // "screenpos <object> [<row>]": the middle of the widget, or of the item view's
-        // row, in screen coordinates ("x y"), for real pointer moves (hover toolbars).
-        if (!widget)
-            return err(QStringLiteral("not a widget"));
-        if (words.size() < 2)
-            return ok(QStringLiteral("%1 %2").arg(widget->mapToGlobal(widget->rect().center()).x())
-                          .arg(widget->mapToGlobal(widget->rect().center()).y()));
-        auto *view = qobject_cast<QAbstractItemView *>(object);
-        const QModelIndex index = view && view->model() ? indexOf(view->model(), words.at(1), 0) : QModelIndex();
-        if (!index.isValid())
-            return err(QStringLiteral("no such row"));
-        view->scrollTo(index);
-        const QPoint centre = view->viewport()->mapToGlobal(view->visualRect(index).center());
-        return ok(QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y()));
-    }
-    if (verb == QLatin1String("key")) {
-        // "key <view> <row> <key>": one key of the record map a row holds (the call logs).
-        QAbstractItemModel *model = modelOf(object);
-        if (!model || words.size() < 3)
-            return err(QStringLiteral("key needs an item view, a row and a key"));
-        const QModelIndex index = model->index(words.at(1).toInt(), 0);
-        if (!index.isValid())
-            return err(QStringLiteral("no such row"));
-        const QVariant row = index.data(Qt::DisplayRole);
-        // A map, or a value of its own type that converts to one (the contact lists').
-        if (row.metaType().id() != QMetaType::QVariantMap && !row.canConvert<QVariantMap>())
-            return err(QStringLiteral("the row holds no map"));
-        const QVariantMap map = row.toMap();
-        const auto found = map.constFind(words.at(2));
-        return found == map.constEnd() ? err(QStringLiteral("no key ") + words.at(2)) : ok(oneLine(found->toString()));
-    }
-    if (verb == QLatin1String("painted")) {
-        // "painted <view> <row>": the texts the row's painter draws, " | " between them,
-        // "*" in front of each drawn bold.
-        auto *view = qobject_cast<QAbstractItemView *>(object);
-        const QModelIndex index = view && view->model() && words.size() > 1 ? indexOf(view->model(), words.at(1), 0)
-                                                                            : QModelIndex();
-        if (!index.isValid())
-            return err(QStringLiteral("painted needs an item view and a row"));
-        return ok(oneLine(OvPaintedTexts::ofRow(view, index).join(QStringLiteral(" | "))));
-    }
-    if (verb == QLatin1String("select")) {
-        auto *view = qobject_cast<QAbstractItemView *>(object);
-        if (!view || !view->model() || words.size() < 2)
-            return err(QStringLiteral("select needs an item view and a row"));
-        // "select <view> <row> [<child row>]": a child row of a tree's top-level row.
-        QModelIndex index = view->model()->index(words.at(1).toInt(), 0);
-        if (words.size() > 2)
-            index = view->model()->index(words.at(2).toInt(), 0, index);
-        if (!index.isValid())
-            return err(QStringLiteral("no such row"));
-        view->setCurrentIndex(index);
-        return ok();
-    }
-    return err(QStringLiteral("unknown command ") + verb);
+    return found->run({words, rest, object, widget});
 }
 
 } // namespace

@@ -71,13 +71,14 @@
 #include "FormSmall/OvFormWelcome.h"
 #include "OvFormInputMsgBox.h"
 #include "OvFormMessageBox.h"
-#include "OvFormPlaceholder.h"
 #include "OvFormTable.h"
 #include "OvFormToolbar.h"
 #include "OvLog.h"
 
 #include <QPointer>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 QHash<FormNameId, QString> OvTopFormManager::m_hashFormName;
@@ -89,6 +90,86 @@ const QString kTopFormManagerSourceFile = QStringLiteral("Develop/Form/OvTopForm
 constexpr int kNoFormLine = 152;
 constexpr int kUnknownFormLine = 299;
 constexpr int kUnknownNameLine = 400;
+
+// How each form of the base table is made; ids without a row have no form.
+using FormFactory = OvFormBase *(*)();
+const std::pair<FormId, FormFactory> kFormFactories[] = {
+    {OvForms::MessageBox, []() -> OvFormBase * { return new OvFormMessageBox(nullptr); }},
+    {OvForms::MessageBoxNewSms, []() -> OvFormBase * { return new OvFormMessageBox(nullptr); }},
+    {OvForms::MessageBoxSentReport, []() -> OvFormBase * { return new OvFormMessageBox(nullptr); }},
+    {OvForms::InputMsgBox, []() -> OvFormBase * { return new OvFormInputMsgBox(nullptr); }},
+    {OvForms::Toolbar, []() -> OvFormBase * { return new OvFormToolbar(nullptr, OvForms::kToolbarNameId); }},
+    {OvForms::InputPin, []() -> OvFormBase * { return new OvFormInputPin; }},
+    {OvForms::InputPuk, []() -> OvFormBase * { return new OvFormInputPuk; }},
+    {OvForms::InputLockNetCode, []() -> OvFormBase * { return new OvFormInputLockNetCode; }},
+    {OvForms::ChangePin, []() -> OvFormBase * { return new OvFormChangePin; }},
+    {OvForms::Main, []() -> OvFormBase * {
+         OvSystemTrayIcon::installOnMainWindows();
+         return new OvFormMain(nullptr);
+     }},
+    {OvForms::Connect, []() -> OvFormBase * { return new OvFormConnect; }},
+    {OvForms::DeviceStatus, []() -> OvFormBase * { return new OvFormDeviceStatus(nullptr); }},
+    {OvForms::ConnectStatus, []() -> OvFormBase * { return new OvFormConnectStatus(nullptr); }},
+    {OvForms::ConnectLog, []() -> OvFormBase * { return new OvFormConnectLog; }},
+    {OvForms::ConnectModule, []() -> OvFormBase * { return new OvFormConnectModule; }},
+    {OvForms::ConnectSetting, []() -> OvFormBase * { return new OvFormConnectSetting; }},
+    {OvForms::ApnSetting, []() -> OvFormBase * { return new OvFormApnSetting; }},
+    {OvForms::ConnectIPV4V6, []() -> OvFormBase * { return new OvFormConnectIPV4V6; }},
+    {OvForms::Home, []() -> OvFormBase * { return new OvFormHome(nullptr); }},
+    {OvForms::EasterEgg, []() -> OvFormBase * { return new OvFormEasterEgg(nullptr); }},
+    {OvForms::MiniMain, []() -> OvFormBase * { return new OvFormMiniMain(nullptr); }},
+    {OvForms::SmsWeb, []() -> OvFormBase * { return new OvFormSmsWeb(nullptr); }},
+    {OvForms::GuideBox, []() -> OvFormBase * { return new OvFormGuideBox(nullptr); }},
+    {OvForms::UpdateHttpRequest, []() -> OvFormBase * { return new OvFormUpdateHttpRequest(nullptr); }},
+    {OvForms::Welcome, []() -> OvFormBase * { return new OvFormWelcome(nullptr); }},
+    {OvForms::About, []() -> OvFormBase * { return new OvFormAbout(nullptr); }},
+    {OvForms::ConnectDataGraph, []() -> OvFormBase * { return new OvFormConnectDataGraph(nullptr); }},
+    {OvForms::DataModule, []() -> OvFormBase * { return new OvFormDataModule(nullptr); }},
+    {OvForms::DataLimitSetting, []() -> OvFormBase * { return new OvFormDataLimitSetting(nullptr); }},
+    {OvForms::Setting, []() -> OvFormBase * { return new OvFormSetting(nullptr); }},
+    {OvForms::SettingModule, []() -> OvFormBase * { return new OvFormSettingModule(nullptr); }},
+    {OvForms::LanguageChange, []() -> OvFormBase * { return new OvFormLanguageChange(nullptr); }},
+    {OvForms::NetworkSetting, []() -> OvFormBase * { return new OvFormNetworkSetting(nullptr); }},
+    {OvForms::SearchNetwork, []() -> OvFormBase * { return new OvFormSearchNetwork(nullptr); }},
+    {OvForms::SearchResult, []() -> OvFormBase * { return new OvFormSearchResult(nullptr); }},
+    {OvForms::SecuritySetting, []() -> OvFormBase * { return new OvFormSecuritySetting(nullptr); }},
+    {OvForms::SystemSetting, []() -> OvFormBase * { return new OvFormSystemSetting(nullptr); }},
+    {OvForms::AlertSetting, []() -> OvFormBase * { return new OvFormAlertSetting(nullptr); }},
+    {OvForms::UpdateSetting, []() -> OvFormBase * { return new OvFormUpdateSetting(nullptr); }},
+    {OvForms::SmsSetting, []() -> OvFormBase * { return new OvFormSmsSetting(nullptr); }},
+    {OvForms::Stk, []() -> OvFormBase * { return new OvFormStk(nullptr); }},
+    {OvForms::UssdModule, []() -> OvFormBase * { return new OvFormUssdModule(nullptr); }},
+    {OvForms::UssdSend, []() -> OvFormBase * { return new OvFormUssdSend(nullptr); }},
+    {OvForms::UssdEdit, []() -> OvFormBase * { return new OvFormUssdEdit(nullptr); }},
+    {OvForms::CallSetting, []() -> OvFormBase * { return new OvFormCallSetting(nullptr); }},
+    {OvForms::Diagnose, []() -> OvFormBase * { return new OvFormDiagnose(nullptr); }},
+    {OvForms::Sms, []() -> OvFormBase * { return new OvFormSms(nullptr); }},
+    {OvForms::SmsMasterplate, []() -> OvFormBase * { return new OvFormSmsMasterplate(nullptr); }},
+    {OvForms::SmsBox, []() -> OvFormBase * { return new OvFormSmsBox(nullptr); }},
+    {OvForms::SmsCount, []() -> OvFormBase * { return new OvFormSmsCount(nullptr); }},
+    {OvForms::SmsChat, []() -> OvFormBase * { return new OvFormSmsChat(nullptr); }},
+    {OvForms::SmsChatSession, []() -> OvFormBase * { return new OvFormSmsChatSession(nullptr); }},
+    {OvForms::SmsSimList, []() -> OvFormBase * { return new OvFormSmsSimList(nullptr); }},
+    {OvForms::NewSmsBox, []() -> OvFormBase * { return new OvFormNewSmsBox(nullptr); }},
+    {OvForms::SmsRead, []() -> OvFormBase * { return new OvFormSmsRead(nullptr); }},
+    {OvForms::SmsCapacity, []() -> OvFormBase * { return new OvFormSmsCapacity(nullptr); }},
+    {OvForms::SelectContact, []() -> OvFormBase * { return new OvFormSelectContact(nullptr); }},
+    {OvForms::PhonebookModule, []() -> OvFormBase * { return new OvFormPhonebookModule(nullptr); }},
+    {OvForms::PhoneBook, []() -> OvFormBase * { return new OvFormPhoneBook(nullptr); }},
+    {OvForms::Progress, []() -> OvFormBase * { return new OvFormProgress(nullptr); }},
+    {OvForms::ContactCapacity, []() -> OvFormBase * { return new OvFormContactCapacity(nullptr); }},
+    {OvForms::PhonebookGroup, []() -> OvFormBase * { return new OvFormPhonebookGroup(nullptr); }},
+    {OvForms::PhoneBookListMode, []() -> OvFormBase * { return new OvFormPhoneBookListMode(nullptr); }},
+    {OvForms::CreateContact, []() -> OvFormBase * { return new OvFormCreateContact(nullptr); }},
+    {OvForms::PbPhoto, []() -> OvFormBase * { return new OvFormPbPhoto(nullptr); }},
+    {OvForms::PbPhotoDefault, []() -> OvFormBase * { return new OvFormPbPhotoDefault(nullptr); }},
+    {OvForms::PbPhotoOption, []() -> OvFormBase * { return new OvFormPbPhotoOption(nullptr); }},
+    {OvForms::CallModule, []() -> OvFormBase * { return new OvFormCallModule(nullptr); }},
+    {OvForms::Call, []() -> OvFormBase * { return new OvFormCall(nullptr); }},
+    {OvForms::CallLog, []() -> OvFormBase * { return new OvFormCallLog(nullptr); }},
+    {OvForms::CallRecord, []() -> OvFormBase * { return new OvFormCallRecord(nullptr); }},
+    {OvForms::CallRecordView, []() -> OvFormBase * { return new OvFormCallRecordView(nullptr); }},
+};
 
 } // namespace
 
@@ -148,154 +229,13 @@ OvFormBase *OvTopFormManager::CreateForm(FormId id)
         OvWriteNotImplementLog(kTopFormManagerSourceFile, kUnknownFormLine, QString::number(id));
         return nullptr;
     }
-    switch (id) {
-    case OvForms::MessageBox:
-    case OvForms::MessageBoxNewSms:
-    case OvForms::MessageBoxSentReport:
-        return new OvFormMessageBox(nullptr);
-    case OvForms::InputMsgBox:
-        return new OvFormInputMsgBox(nullptr);
-    case OvForms::Toolbar:
-        return new OvFormToolbar(nullptr, OvForms::kToolbarNameId);
-    case OvForms::InputPin:
-        return new OvFormInputPin;
-    case OvForms::InputPuk:
-        return new OvFormInputPuk;
-    case OvForms::InputLockNetCode:
-        return new OvFormInputLockNetCode;
-    case OvForms::ChangePin:
-        return new OvFormChangePin;
-    case OvForms::Main:
-        OvSystemTrayIcon::installOnMainWindows();
-        return new OvFormMain(nullptr);
-    case OvForms::Connect:
-        return new OvFormConnect;
-    case OvForms::DeviceStatus:
-        return new OvFormDeviceStatus(nullptr);
-    case OvForms::ConnectStatus:
-        return new OvFormConnectStatus(nullptr);
-    case OvForms::ConnectLog:
-        return new OvFormConnectLog;
-    case OvForms::ConnectModule:
-        return new OvFormConnectModule;
-    case OvForms::ConnectSetting:
-        return new OvFormConnectSetting;
-    case OvForms::ApnSetting:
-        return new OvFormApnSetting;
-    case OvForms::ConnectIPV4V6:
-        return new OvFormConnectIPV4V6;
-    case OvForms::Home:
-        return new OvFormHome(nullptr);
-    case OvForms::EasterEgg:
-        return new OvFormEasterEgg(nullptr);
-    case OvForms::MiniMain:
-        return new OvFormMiniMain(nullptr);
-    case OvForms::SmsWeb:
-        return new OvFormSmsWeb(nullptr);
-    case OvForms::GuideBox:
-        return new OvFormGuideBox(nullptr);
-    case OvForms::UpdateHttpRequest:
-        return new OvFormUpdateHttpRequest(nullptr);
-    case OvForms::Welcome:
-        return new OvFormWelcome(nullptr);
-    case OvForms::About:
-        return new OvFormAbout(nullptr);
-    case OvForms::ConnectDataGraph:
-        return new OvFormConnectDataGraph(nullptr);
-    case OvForms::DataModule:
-        return new OvFormDataModule(nullptr);
-    case OvForms::DataLimitSetting:
-        return new OvFormDataLimitSetting(nullptr);
-    case OvForms::Setting:
-        return new OvFormSetting(nullptr);
-    case OvForms::SettingModule:
-        return new OvFormSettingModule(nullptr);
-    case OvForms::LanguageChange:
-        return new OvFormLanguageChange(nullptr);
-    case OvForms::NetworkSetting:
-        return new OvFormNetworkSetting(nullptr);
-    case OvForms::SearchNetwork:
-        return new OvFormSearchNetwork(nullptr);
-    case OvForms::SearchResult:
-        return new OvFormSearchResult(nullptr);
-    case OvForms::SecuritySetting:
-        return new OvFormSecuritySetting(nullptr);
-    case OvForms::SystemSetting:
-        return new OvFormSystemSetting(nullptr);
-    case OvForms::AlertSetting:
-        return new OvFormAlertSetting(nullptr);
-    case OvForms::UpdateSetting:
-        return new OvFormUpdateSetting(nullptr);
-    case OvForms::SmsSetting:
-        return new OvFormSmsSetting(nullptr);
-    case OvForms::Stk:
-        return new OvFormStk(nullptr);
-    case OvForms::UssdModule:
-        return new OvFormUssdModule(nullptr);
-    case OvForms::UssdSend:
-        return new OvFormUssdSend(nullptr);
-    case OvForms::UssdEdit:
-        return new OvFormUssdEdit(nullptr);
-    case OvForms::CallSetting:
-        return new OvFormCallSetting(nullptr);
-    case OvForms::Diagnose:
-        return new OvFormDiagnose(nullptr);
-    case OvForms::Sms:
-        return new OvFormSms(nullptr);
-    case OvForms::SmsMasterplate:
-        return new OvFormSmsMasterplate(nullptr);
-    case OvForms::SmsBox:
-        return new OvFormSmsBox(nullptr);
-    case OvForms::SmsCount:
-        return new OvFormSmsCount(nullptr);
-    case OvForms::SmsChat:
-        return new OvFormSmsChat(nullptr);
-    case OvForms::SmsChatSession:
-        return new OvFormSmsChatSession(nullptr);
-    case OvForms::SmsSimList:
-        return new OvFormSmsSimList(nullptr);
-    case OvForms::NewSmsBox:
-        return new OvFormNewSmsBox(nullptr);
-    case OvForms::SmsRead:
-        return new OvFormSmsRead(nullptr);
-    case OvForms::SmsCapacity:
-        return new OvFormSmsCapacity(nullptr);
-    case OvForms::SelectContact:
-        return new OvFormSelectContact(nullptr);
-    case OvForms::PhonebookModule:
-        return new OvFormPhonebookModule(nullptr);
-    case OvForms::PhoneBook:
-        return new OvFormPhoneBook(nullptr);
-    case OvForms::Progress:
-        return new OvFormProgress(nullptr);
-    case OvForms::ContactCapacity:
-        return new OvFormContactCapacity(nullptr);
-    case OvForms::PhonebookGroup:
-        return new OvFormPhonebookGroup(nullptr);
-    case OvForms::PhoneBookListMode:
-        return new OvFormPhoneBookListMode(nullptr);
-    case OvForms::CreateContact:
-        return new OvFormCreateContact(nullptr);
-    case OvForms::PbPhoto:
-        return new OvFormPbPhoto(nullptr);
-    case OvForms::PbPhotoDefault:
-        return new OvFormPbPhotoDefault(nullptr);
-    case OvForms::PbPhotoOption:
-        return new OvFormPbPhotoOption(nullptr);
-    case OvForms::CallModule:
-        return new OvFormCallModule(nullptr);
-    case OvForms::Call:
-        return new OvFormCall(nullptr);
-    case OvForms::CallLog:
-        return new OvFormCallLog(nullptr);
-    case OvForms::CallRecord:
-        return new OvFormCallRecord(nullptr);
-    case OvForms::CallRecordView:
-        return new OvFormCallRecordView(nullptr);
-    default:
-        // Forms of later parts of the program: their .ui file, nothing more yet.
-        return new OvFormPlaceholder(QString::fromLatin1(entry->className), entry->nameId);
-    }
+    const auto factory = std::find_if(std::begin(kFormFactories), std::end(kFormFactories),
+                                      [id](const auto &row) { return row.first == id; });
+    if (factory != std::end(kFormFactories))
+        return factory->second();
+    // A table row without its factory: the registry and the table disagree.
+    OvWriteNotImplementLog(kTopFormManagerSourceFile, kUnknownFormLine, QString::number(id));
+    return nullptr;
 }
 
 OvFormBase *OvTopFormManager::GetDeletableForm(FormId id)

@@ -112,7 +112,6 @@ DB_LIST_BENCH(Sms_LoadChatSessionByNumber_Tail, OvSmsDbAccessor,
 DB_LIST_BENCH(Sms_LoadChatSessionByGroupId, OvSmsDbAccessor, LoadChatSessionByGroupId(3));
 DB_LIST_BENCH(Sms_getDraftForChatSessionByGroupId, OvSmsDbAccessor, getDraftForChatSessionByGroupId(3));
 DB_LIST_BENCH(Sms_loadAllChatSms, OvSmsDbAccessor, loadAllChatSms());
-DB_LIST_BENCH(Sms_loadAllUnreadChatSms, OvSmsDbAccessor, loadAllUnreadChatSms());
 DB_LIST_BENCH(Sms_loadMultiChaterSms, OvSmsDbAccessor, loadMultiChaterSms());
 DB_LIST_BENCH(Sms_loadAllSmsSimList, OvSmsDbAccessor, loadAllSmsSimList());
 DB_LIST_BENCH(Sms_getUnreadSms, OvSmsDbAccessor, getUnreadSms());

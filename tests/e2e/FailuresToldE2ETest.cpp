@@ -72,8 +72,9 @@ TEST(FailuresToldE2E, ANetworkLockedSimIsAskedForItsCodeAndUnlocks)
     ASSERT_TRUE(s.Start()) << s.Error();
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("InputLockNetForm") || s.Visible("MessageboxForm"); }, 40s))
         << "windows: " << s.Command("windows");
-    if (s.Visible("MessageboxForm"))
+    if (s.Visible("MessageboxForm")) {
         ASSERT_TRUE(s.Click("pushButtonOK"));
+    }
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("InputLockNetForm"); }, 20s)) << "windows: " << s.Command("windows");
     EXPECT_EQ(s.Text("labelIMEICode"), "356938035643809");
     EXPECT_FALSE(s.Screenshot("unlock-asked").empty());

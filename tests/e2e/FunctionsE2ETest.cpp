@@ -76,8 +76,9 @@ protected:
     }
     void TearDown() override
     {
-        if (session_)
+        if (session_) {
             EXPECT_EQ(session_->Quit(), 0);
+        }
         session_.reset();
         updater_.terminate();
         server_.terminate();

@@ -278,8 +278,9 @@ TEST(PhonebookE2E, ImportSyncSearchCopyGroupsSaveAsCapacityAndUnplug)
         ASSERT_TRUE(pb.clickNode(pb.groupPath("Group 1")));
         ASSERT_TRUE(s.Click("actionTreeEditGroup"));
         ASSERT_TRUE(s.WaitFor([&] { return s.Command("enter " + std::string(kTree) + " " + rename.typed) == "ok"; }, 5s));
-        if (*rename.warning)
+        if (*rename.warning) {
             EXPECT_TRUE(pb.answerBox(rename.warning));
+        }
         EXPECT_TRUE(s.WaitFor([&] { return !pb.groupPath(rename.after).empty(); }, 10s));
     }
     EXPECT_FALSE(s.Screenshot("group-renamed").empty());

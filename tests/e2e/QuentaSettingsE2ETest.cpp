@@ -171,8 +171,9 @@ TEST(QuentaSettingsE2E, ProfilesDefaultWhileConnectedAlertsModesAndDataWarnings)
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("pushButtonLimitSetting"); }, 20s));
     ASSERT_TRUE(s.Click("pushButtonLimitSetting"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("comboBoxFirstWarn"); }, 10s));
-    if (s.Get("checkBoxApplyVolumeLimit", "checked") != "true")
+    if (s.Get("checkBoxApplyVolumeLimit", "checked") != "true") {
         ASSERT_TRUE(s.Click("checkBoxApplyVolumeLimit"));
+    }
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("comboBoxFirstWarn", "enabled") == "true"; }, 5s));
     ASSERT_TRUE(s.Set("lineEditLimitData", "text", "500"));
     ASSERT_TRUE(s.Set("comboBoxFirstWarn", "currentText", "60"));

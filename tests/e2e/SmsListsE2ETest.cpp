@@ -71,8 +71,9 @@ bool answerBox(pemtest::PemdashSession &session, const std::string &part, const 
 // Presses OK on a note that may come (a delivery report) so that it covers nothing later.
 void dismissIfShown(pemtest::PemdashSession &session, const std::string &part)
 {
-    if (session.WaitFor([&] { return contains(session.Command("texts labelMessage"), part); }, 5s))
+    if (session.WaitFor([&] { return contains(session.Command("texts labelMessage"), part); }, 5s)) {
         EXPECT_TRUE(answerBox(session, part));
+    }
 }
 
 // The names and texts of the box list's rows, one line each.

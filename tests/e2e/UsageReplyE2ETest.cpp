@@ -54,8 +54,6 @@ protected:
     pemtest::PemdashSession s{shippedProgram()};
 };
 
-} // namespace
-
 TEST_F(UsageReplyE2E, TheOperatorsAnswerToAskBySmsShowsInTheConversationListAndRaisesTheUnreadCount)
 {
     const std::string reply = pemtest::smsDeliverPdu("121", "Used this month: 1.2 GB of 5 GB");
@@ -86,8 +84,9 @@ TEST_F(UsageReplyE2E, TheOperatorsAnswerToAskBySmsShowsInTheConversationListAndR
     ASSERT_NO_FATAL_FAILURE(openConversations());
     EXPECT_TRUE(s.WaitFor([&] { return chatRow(s, "121") >= 0; }, 10s)) << s.Rows(kChats);
     const int row = chatRow(s, "121");
-    if (row >= 0)
+    if (row >= 0) {
         EXPECT_EQ(s.Key(kChats, row, "2"), "2") << "the question and its answer";
+    }
     EXPECT_FALSE(s.Screenshot("conversations").empty());
     EXPECT_EQ(s.Quit(), 0);
 }
@@ -118,3 +117,5 @@ TEST_F(UsageReplyE2E, TheMessageSettingsSayWhereNewMessagesReallyGo)
         << "no copy is left on the modem: " << s.Sim("store ME") << s.Sim("store SM");
     EXPECT_EQ(s.Quit(), 0);
 }
+
+} // namespace

@@ -43,8 +43,9 @@ protected:
     }
     void TearDown() override
     {
-        if (session)
+        if (session) {
             EXPECT_EQ(session->Quit(), 0);
+        }
     }
 
     bool received(const std::string &command) { return session->Sim("commands").find("command " + command) != std::string::npos; }
@@ -95,8 +96,6 @@ protected:
 
     std::unique_ptr<pemtest::PemdashSession> session;
 };
-
-} // namespace
 
 TEST_F(UssdStkE2E, ShortcutsDialoguesATimeOutAndARefusal)
 {
@@ -235,3 +234,5 @@ TEST_F(UssdStkE2E, ToolkitMenusAnInputAKeyAndADismissedInput)
     EXPECT_TRUE(inputDialog()) << "the card answers the next choice";
     ASSERT_TRUE(session->Click("pushButtonCancel"));
 }
+
+} // namespace

@@ -441,7 +441,7 @@ void OvFormMain_R19K::switchToPage(int formId, MainFunctionItem item)
 
 void OvFormMain_R19K::openSection(int formId)
 {
-    // A page not built yet opens on its first sub-page by itself.
+    // A page not made yet opens on its first sub-page by itself.
     OvFormBase *page = GetFormManager()->GetCachedForm(formId);
     switch (page ? formId : -1) {
     case OvForms::DataModule:
@@ -472,15 +472,6 @@ void OvFormMain_R19K::openSection(int formId)
     default: break;
     }
     setFrontWidget(formId);
-}
-
-void OvFormMain_R19K::skipEditionCall(FormId id, const char *editionClass, const char *operation)
-{
-    WriteLog(QStringLiteral("%1 of form %2 skipped: %3 is not built yet")
-                 .arg(QLatin1String(operation))
-                 .arg(id)
-                 .arg(QLatin1String(editionClass)),
-             Ov_LOG_NOTICE);
 }
 
 void OvFormMain_R19K::slotDataButtonClicked() { switchToPage(OvForms::DataModule, ItemData); }

@@ -110,8 +110,6 @@ private:
     void switchToPage(int formId, MainFunctionItem item);
     // A notice that needs the pages opens the window first.
     void expandIfCollapsed();
-    // A call into a form whose edition class is not built yet: logged and skipped.
-    void skipEditionCall(FormId id, const char *editionClass, const char *operation);
     bool expandAnimationAllowed() const;
     bool selectorAnimationAllowed() const;
 

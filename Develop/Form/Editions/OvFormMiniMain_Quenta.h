@@ -26,8 +26,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildWebView();
-
     std::unique_ptr<OvWebPane> m_pPane;
     bool m_ViewAsked = false;
 };

@@ -1,5 +1,4 @@
-// Ids whose Quenta class is not built yet go on to the R19K layer; each later Quenta
-// form takes its row here.
+// The ids Quenta replaces; every other id goes on to the R19K layer.
 #include "OvTopFormManager_Quenta.h"
 
 #include "FormMain/OvSystemTrayIcon.h"

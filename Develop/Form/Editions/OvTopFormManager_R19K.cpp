@@ -1,5 +1,4 @@
-// Ids whose edition class is not built yet fall through to the base table, so the
-// program runs with what exists; each later edition form adds its row here.
+// The ids this edition replaces; every other id falls through to the base table.
 #include "OvTopFormManager_R19K.h"
 
 #include "OvFormAlertSetting_R19K.h"

@@ -5,7 +5,7 @@
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
 #include "OvServiceConnectBeanForUiRead.h"
-#include "OvServiceMain.h"
+#include "OvServiceMainInterface.h"
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
@@ -546,6 +546,6 @@ void OvFormMain::closeMainForm(bool)
 void OvFormMain::quitMainUI()
 {
     emit signalAboutToQuit();
-    if (auto *service = static_cast<OvServiceMain *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain)))
+    if (auto *service = qobject_cast<OvServiceMainInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain)))
         service->quitApp();
 }

@@ -53,8 +53,7 @@ OvServiceSystemSettingInterface *SettingService()
         OvServiceManager::GetInstance()->GetServiceModule(ServiceSystemSetting));
 }
 
-// Calls a slot of a form by name; nothing when the form or the slot is missing (a
-// form not built yet shows its placeholder).
+// Calls a slot of a form by name; nothing when the form or the slot is missing.
 void CallForm(FormId id, const char *slot, QGenericArgument argument = QGenericArgument())
 {
     OvCallFormSlot(id, slot, argument);

@@ -596,7 +596,7 @@ void OvFormMain::slotConnectedSuccessWhenV4orV6Failed(CONNECT_STATE_IPV4V6 outco
     }
 }
 
-// The dual-stack dialog is a later form: until it is built its placeholder shows.
+// The dual-stack dialog, when the registry has one.
 void OvFormMain::slotShowV4v6Info()
 {
     OvFormBase *dialog = GetFormManager()->GetOvForm(OvForms::ConnectIPV4V6);

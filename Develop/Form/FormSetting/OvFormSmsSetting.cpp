@@ -99,7 +99,8 @@ void OvFormSmsSetting::bindServiceSignal()
         connect(sms, &OvServiceSmsBeanForUiRead::signalSIMRemoved, this, [this] { slotSimRemoved(); });
         // Queued: the notice waits for the user after the service finished its answer.
         connect(sms, &OvServiceSmsBeanForUiRead::signalSmsSettingAnswered, this,
-                [this](bool accepted) { slotSmsSettingAnswered(accepted); }, Qt::QueuedConnection);
+                [this](bool accepted, int stillPending) { slotSmsSettingAnswered(accepted, stillPending); },
+                Qt::QueuedConnection);
     }
     if (auto *main = getMainReadBean())
         connect(main, &OvServiceBeanBase::signalStatusChanged, this, [this] { slotSetSimCardStatus(); });
@@ -301,13 +302,16 @@ void OvFormSmsSetting::slotSetSmsSettingApply()
     SetFunctionEnabled(false);
 }
 
-void OvFormSmsSetting::slotSmsSettingAnswered(bool accepted)
+void OvFormSmsSetting::slotSmsSettingAnswered(bool accepted, int stillPending)
 {
     if (!m_ApplyWaiting)
         return;
     m_ApplyRefused = m_ApplyRefused || !accepted;
+    // The answers reach the page queued: by the time the first arrives the service may
+    // have counted all of them, while the later ones, a refusal among them, still wait in
+    // the queue. The page finishes on the answer that was the last when it came.
     const OvServiceSmsBeanForUiRead *bean = getSmsReadBean();
-    if (!bean || bean->m_SmsSettingsPending <= 0)
+    if (stillPending <= 0 && (!bean || bean->m_SmsSettingsPending <= 0))
         finishApply();
 }
 

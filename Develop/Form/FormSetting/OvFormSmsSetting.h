@@ -31,8 +31,8 @@ public slots:
     virtual void slotSetSmsSignTextChange();
     virtual void slotSimRemoved();
     virtual void slotResetDefualtSettings();
-    // The modem answered one change of an Apply.
-    void slotSmsSettingAnswered(bool accepted);
+    // The modem answered one change of an Apply; stillPending: the changes unanswered then.
+    void slotSmsSettingAnswered(bool accepted, int stillPending);
 
 public:
     virtual void restoreOriegenalSettings();

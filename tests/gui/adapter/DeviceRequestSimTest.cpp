@@ -156,7 +156,9 @@ TEST_F(AdapterDeviceRequestTest, RestartsWhileTheStartupWaitsForThePinAllComeBac
         auto restarted = std::async(std::launch::async, [device] { return device->Start(); });
         ASSERT_EQ(restarted.wait_for(10s), std::future_status::ready) << "restart " << i << " hung";
         EXPECT_EQ(restarted.get(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
-        if (i % 4 == 0) ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, i / 4, 10s));
+        if (i % 4 == 0) {
+            ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, i / 4, 10s));
+        }
     }
 }
 

@@ -263,7 +263,6 @@ TEST_F(SmsQueryTest, ListQueries)
         {"number with a quote", [&] { return sms->LoadChatSessionByNumber("O'Brien", whole); }, {16}},
         {"SQL text as number", [&] { return sms->LoadChatSessionByNumber("1' or '1'='1", whole); }, {}},
         {"all chats", [&] { return sms->loadAllChatSms(); }, {16, 15, 14, 13, 10, 9, 8, 5, 3, 2, 1, 4, 11}},
-        {"unread chats", [&] { return sms->loadAllUnreadChatSms(); }, {14, 2}},
         {"group sends", [&] { return sms->loadMultiChaterSms(); }, {15, 12, 10, 9, 8, 11}},
         {"SIM list", [&] { return sms->loadAllSmsSimList(); }, {7}},
         {"unread SIM and PC", [&] { return sms->getUnreadSms(); }, {2, 7}},

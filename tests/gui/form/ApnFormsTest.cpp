@@ -105,8 +105,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(ApnInputRulesTest, FieldsRefuseQuotesSeparatorsAndControlCharactersAnywhere)
 {
     struct Case {
@@ -389,7 +387,7 @@ TEST_F(ApnFormsTest, DeleteAsksAndOnlyTakesDeletableProfilesThatAreNotTheDefault
 
     // Neither a protected profile nor the default goes, whatever called the slot.
     list->questions.clear();
-    for (const QString name : {QStringLiteral("Operator"), QStringLiteral("Home")}) {
+    for (const QString &name : {QStringLiteral("Operator"), QStringLiteral("Home")}) {
         listBox->setCurrentItem(row(list, name));
         list->slotDelApn();
         EXPECT_NE(profileNamed(name), nullptr) << name.toStdString();
@@ -457,7 +455,7 @@ TEST_F(ApnFormsTest, OnlyANameInTheListBecomesTheDefault)
 
     // The connect page's placeholder and unknown names leave the default alone, even
     // with another profile as the current row.
-    for (const QString name : {QStringLiteral("NULL"), QString(), QStringLiteral("Elsewhere")}) {
+    for (const QString &name : {QStringLiteral("NULL"), QString(), QStringLiteral("Elsewhere")}) {
         list->setDefaultApn(name);
         EXPECT_EQ(bean()->m_CurrentApn.getID(), home) << name.toStdString();
     }
@@ -508,3 +506,5 @@ TEST_F(ApnFormsTest, AProfileTheDatabaseRefusesIsToldNotDropped)
     EXPECT_FALSE(ras()->processDelMoreApn({home, spare}));
     EXPECT_NE(profileNamed(QStringLiteral("Home")), nullptr);
 }
+
+} // namespace

@@ -98,8 +98,9 @@ TEST_F(CallFormsTest, ThePadFollowsTheCallStateAndTheAbility)
         EXPECT_EQ(field->isEnabled(), c.fieldEnabled);
         EXPECT_EQ(call->isEnabled(), c.callEnabled);
         EXPECT_EQ(hangup->isEnabled(), c.hangupEnabled);
-        if (c.state == 0)
+        if (c.state == 0) {
             EXPECT_EQ(time->text(), QStringLiteral("00:00:00"));
+        }
     }
     EXPECT_EQ(ear->value(), 0);
     EXPECT_FALSE(ear->isEnabled());

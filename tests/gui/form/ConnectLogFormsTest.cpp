@@ -93,8 +93,6 @@ protected:
     std::unique_ptr<RecordingLog> m_Log;
 };
 
-} // namespace
-
 TEST_F(ConnectLogTest, VolumeCellsCountIn1024StepsWithTheUnitsOfTheOtherPages)
 {
     struct Case {
@@ -283,3 +281,5 @@ TEST_F(ConnectLogTest, TheDualStackDialogRedialsTheFailedFamilyOrKeepsTheConnect
     EXPECT_TRUE(waitUntil([&] { return !dialog->isVisible(); }, 2000));
     EXPECT_FALSE(dialog->isRetrying());
 }
+
+} // namespace

@@ -62,8 +62,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ConnectPageTest, ProfileListShowsThePlaceholderUntilADefaultExists)
 {
     ASSERT_NE(ras(), nullptr);
@@ -231,3 +229,5 @@ TEST_F(ConnectPageTest, NoLinkReasonIsShownAndKeepsConnectOff)
     EXPECT_EQ(status->text(), reason);
     qunsetenv("PEMDASH_NO_LINK_REASON");
 }
+
+} // namespace

@@ -291,12 +291,14 @@ TEST_F(FormTest, LimitFiguresAndWarningsForEveryPeriod)
             EXPECT_TRUE(lines[0].endsWith(OvDataTransformTool::getTotalDataText(used, 2))) << at << ": " << lines[0].toStdString();
             EXPECT_EQ(lines[2], QStringLiteral("Limit: 5 MB")) << at;
             ASSERT_EQ(graph.notices.size(), step.notices) << at;
-            if (*step.last)
+            if (*step.last) {
                 EXPECT_EQ(graph.notices.last(), QLatin1String(step.last)) << at;
+            }
             EXPECT_TRUE(graph.questions.isEmpty()) << at;
         }
-        if (period.fromDate)
+        if (period.fromDate) {
             EXPECT_TRUE(tip->toolTip().contains(QLocale().toString(mark, QLocale::ShortFormat)));
+        }
         EXPECT_TRUE(tip->toolTip().contains(QStringLiteral("Left: 0 KB")));
     }
 }

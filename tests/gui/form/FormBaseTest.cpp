@@ -95,8 +95,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(FormBaseTest, AFormWithoutUiFileShowsAsAnEmptyDialogAndLogsWhy)
 {
     TestForm form(QStringLiteral("NoSuchForm"));
@@ -406,3 +404,5 @@ TEST_F(FormBaseTest, HelpersDoNothingForMissingWidgets)
     EXPECT_NE(OvFormBase::getSmsReadBean(), nullptr);
     EXPECT_NE(OvFormBase::getUpdateReadBean(), nullptr);
 }
+
+} // namespace

@@ -173,8 +173,6 @@ TEST_F(QuentaMainWindowTest, OwnNumberFromTheSimIsPlainTextAndNeedsADigit)
     EXPECT_TRUE(main->getUssdComandStatus());
 }
 
-} // namespace
-
 // A side button whose target the configuration leaves out takes no click and its tool
 // tip says why; with a target it is on and its tip says what it does.
 namespace {
@@ -225,3 +223,5 @@ TEST_F(QuentaMainWindowTest, SideButtonsWithATargetAreOnAndSayWhatTheyDo)
                              {"pushButtonHelpCall", true, "MainForm_pushButtonHelpCall_Tip"},
                              {"pushButtonFaq", true, "MainForm_pushButtonFaq_Tip"}});
 }
+
+} // namespace

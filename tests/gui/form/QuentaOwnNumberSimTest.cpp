@@ -121,8 +121,9 @@ TEST_F(QuentaOwnNumberUnanswered, TheSendButtonComesBackWhenTheAnswerTimerEnds)
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return asked() == 1; }, 30000)) << "domain " << network()->m_RegisterDomain;
     // Waiting: the USSD page may not send meanwhile.
-    if (main->ownNumberQueryState() == OvFormMain_Quenta::QueryWaiting)
+    if (main->ownNumberQueryState() == OvFormMain_Quenta::QueryWaiting) {
         EXPECT_FALSE(sendButton()->isEnabled());
+    }
     ASSERT_TRUE(WaitUntil([&] { return main->ownNumberQueryState() == OvFormMain_Quenta::QueryDone; }, 5000));
     EXPECT_TRUE(sendButton()->isEnabled());
     EXPECT_TRUE(main->getMyPhoneNumber().isEmpty());

@@ -94,8 +94,6 @@ protected:
     OvFormMain_Quenta *main = nullptr;
 };
 
-} // namespace
-
 TEST_F(QuentaWebViewsTest, EveryViewShowsItsOwnPageAtItsPlace)
 {
     ASSERT_TRUE(waitForPage(main->toolbarPane(), QStringLiteral("Toolbar")));
@@ -289,8 +287,9 @@ TEST_F(QuentaToolbarRemotePageTest, OtherPagesInTheToolbarCannotReachTheWindow)
             evaluate(toolbar, QStringLiteral("location.href = '%1'; true").arg(target.toString()));
         const bool arrived = waitUntil([&] { return toolbar->view()->url() == target; }, 15000);
         ASSERT_TRUE(arrived) << toolbar->view()->url().toString().toStdString();
-        if (target == remote())
+        if (target == remote()) {
             ASSERT_TRUE(waitForPage(toolbar, QStringLiteral("Remote")));
+        }
         EXPECT_FALSE(toolbar->view()->showsOwnPage());
         EXPECT_EQ(evaluate(toolbar, reach).toString(), QStringLiteral("undefined,false"));
         // Even a call that got through would be refused by the window's side.
@@ -338,3 +337,5 @@ TEST_F(QuentaWebViewsTest, LinksOfTheSidePageOpenInTheBrowserAndTheToolbarsAreDr
     EXPECT_TRUE(opened().isEmpty());
     EXPECT_EQ(main->toolbarPane()->view()->url(), toolbar);
 }
+
+} // namespace

@@ -127,8 +127,9 @@ TEST_F(R19KContactEditorTest, EachStatusShowsItsRowsButtonsAndOkText)
         EXPECT_EQ(editor->getContactStatus(), c.status) << c.what;
         EXPECT_EQ(shownRows(), c.rows) << c.what;
         EXPECT_EQ(shown("widgetAddBack"), c.addArea) << c.what;
-        if (c.addArea)
+        if (c.addArea) {
             EXPECT_EQ(offered(), c.offered) << c.what;
+        }
         EXPECT_EQ(shown("pushButtonMobilePhoneSms"), c.viewTools) << c.what;
         EXPECT_EQ(shown("pushButtonMobilePhoneCall"), c.viewTools) << c.what;
         EXPECT_EQ(!at<QWidget>("pushButtonDelEmail")->isHidden(), c.deleteButtons) << c.what;

@@ -51,11 +51,13 @@ TEST_F(FormTest, EveryRegisteredFormBuildsFromItsUiFileTranslatesShowsAndCloses)
             // The main window's title names the page in front.
             if (id == QStringLiteral("MainForm_labelMainTitle_Str"))
                 continue;
-            if (auto *label = qobject_cast<QLabel *>(form->findFormChild(id)))
+            if (auto *label = qobject_cast<QLabel *>(form->findFormChild(id))) {
                 EXPECT_EQ(label->text(), OvLanguageTool::GetInstance()->GetWording(id)) << id.toStdString();
+            }
         }
-        if (auto *title = form->findChild<QLabel *>(QStringLiteral("labelTitle")))
+        if (auto *title = form->findChild<QLabel *>(QStringLiteral("labelTitle"))) {
             EXPECT_FALSE(title->text().isEmpty()) << form->objectName().toStdString();
+        }
 
         // Pages stacked inside a container or the main window show only with it.
         if (form->parentWidget())
@@ -155,7 +157,7 @@ TEST_F(FormTest, NotImplementedRecordsNameSourcesFromTheSourceRoot)
     OvEvent outOfRange(QEvent::Type(5));
     const QStringList lines = notImplemented().mid(before);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().contains(QStringLiteral("file=Develop/Common/OvEvent.cpp  line=")))
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("file=Develop/Common/Core/OvEvent.cpp  line=")))
         << lines.first().toStdString();
 }
 

@@ -50,8 +50,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(SettingsFormsTest, ContainerStartsOnSecurityAndSwitchesByButtonAndEvent)
 {
     auto *container = built<OvFormSetting>(OvForms::Setting);
@@ -137,3 +135,5 @@ TEST_F(SettingsFormsTest, PickingALanguageStoresItAndRetranslatesForms)
     EXPECT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->currentIndex(), 1);
 }
+
+} // namespace

@@ -604,8 +604,6 @@ TEST_F(SettingsPagesTest, PinControlsFollowTheSimAndTheConnection)
     }
 }
 
-} // namespace
-
 // What the SMS page and the conversation list ask of the system settings: the switch
 // of a main function, exact "enabled" only; and the sound of an alert by its number.
 TEST_F(SettingsPagesTest, ModuleSwitchesAndAlertSoundsByNumber)
@@ -633,3 +631,5 @@ TEST_F(SettingsPagesTest, ModuleSwitchesAndAlertSoundsByNumber)
     OvAlertSound::setLauncher({});
     EXPECT_EQ(launches, QList<QStringList>{QStringList{QStringLiteral("/sounds/new sms.wav")}});
 }
+
+} // namespace

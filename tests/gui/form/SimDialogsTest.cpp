@@ -41,8 +41,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(SimCodeRules, LengthsAndRepetition)
 {
     struct Case {
@@ -279,3 +277,5 @@ TEST_F(SimDialogsTest, ChangePinReactsToUserEditsOnly)
     // Without a modem the SIM service answers "not available".
     EXPECT_FALSE(change->getPinTimesLeft());
 }
+
+} // namespace

@@ -5,6 +5,13 @@
 
 #include "FormSetting/OvFormSmsSetting.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace ovtest;
@@ -31,9 +38,12 @@ TEST_F(SmsFormsTest, ApplyWaitsForTheModemAndARefusedCentreIsTold)
         QString typed;
         const char *told;
         QString shown;
+        bool busy; // the page hears of the first answer only once every answer is in
     } const cases[] = {
-        {"refused", 1, QStringLiteral("+447700900123"), "Warning_Settings_Failed_Str", kept},
-        {"taken", 0, QStringLiteral("+447700900456"), "Warning_Settings_Success_Str", QStringLiteral("+447700900456")},
+        {"refused", 1, QStringLiteral("+447700900123"), "Warning_Settings_Failed_Str", kept, false},
+        {"refused while busy", 1, QStringLiteral("+447700900789"), "Warning_Settings_Failed_Str", kept, true},
+        {"taken", 0, QStringLiteral("+447700900456"), "Warning_Settings_Success_Str", QStringLiteral("+447700900456"),
+         false},
     };
     for (const Case &c : cases) {
         if (c.refusals > 0)
@@ -42,6 +52,19 @@ TEST_F(SmsFormsTest, ApplyWaitsForTheModemAndARefusedCentreIsTold)
         apply->click();
         EXPECT_TRUE(shownText().isEmpty()) << c.what << ": nothing is told before the modem answers";
         EXPECT_FALSE(centre->isEnabled()) << c.what << ": the page waits";
+        if (c.busy) {
+            // The GUI thread holds still while the modem takes the centre and answers, so
+            // the answers of all the changes are queued before the first reaches the page.
+            const std::string sent = "AT+CSCA=\"" + c.typed.toStdString() + "\"";
+            QDeadlineTimer until(10000);
+            auto sentYet = [&] {
+                const std::vector<std::string> lines = sim->commands();
+                return std::any_of(lines.begin(), lines.end(), [&](const std::string &l) { return l.rfind(sent, 0) == 0; });
+            };
+            while (!until.hasExpired() && !sentYet())
+                QThread::msleep(5);
+            QThread::msleep(500);
+        }
         EXPECT_TRUE(WaitUntil([&] { return shownText() == word(c.told); }, 30000))
             << c.what << ": " << shownText().toStdString();
         EXPECT_EQ(centre->text(), c.shown) << c.what;

@@ -88,8 +88,9 @@ TEST_F(SmsListPainterTest, TextIsCutAroundTheKeySoTheMatchStaysVisible)
         EXPECT_EQ(cut.endsWith("..."), k.tailCut) << cut.toStdString();
         // at most one character past the space on each cut side
         EXPECT_LE(fm.horizontalAdvance(cut), width + 2 * c) << cut.toStdString();
-        if (!k.headCut && !k.tailCut)
+        if (!k.headCut && !k.tailCut) {
             EXPECT_EQ(cut, k.text);
+        }
     }
     // tail and head cuts take the character that overflows, and always add the ellipsis
     EXPECT_EQ(painter.getPostStrDisplayContent("abcdefghij", 8 * c, fm), "abcdef...");
@@ -312,8 +313,9 @@ TEST_F(SmsBubblePainterTest, BubbleLinesBreakBetweenWordsAsTheirSizeWasMeasured)
             const qsizetype start = words.indexOf(body.at(i), at);
             ASSERT_GE(start, 0) << body.at(i).toStdString();
             const qsizetype end = start + body.at(i).size();
-            if (end < words.size())
+            if (end < words.size()) {
                 EXPECT_TRUE(words.at(end).isSpace()) << "line " << i + 1 << " ends inside a word: " << body.at(i).toStdString();
+            }
             at = end;
         }
         QStyleOptionViewItem o = option();

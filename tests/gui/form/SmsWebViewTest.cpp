@@ -49,8 +49,6 @@ protected:
     OvFormSmsWeb *form = nullptr;
 };
 
-} // namespace
-
 // Without the engine's module the view stays empty and the log says why; the form
 // works on and builds the view once the module is there.
 using SmsWebViewWithoutEngineTest = FormTest;
@@ -152,3 +150,5 @@ TEST_F(SmsWebViewTest, OtherPagesAreRefusedAndBlankPagesGetNoChannel)
     form->loadPage();
     EXPECT_TRUE(waitForOwnPage(ready));
 }
+
+} // namespace

@@ -27,8 +27,6 @@ protected:
     QStackedWidget stack;
 };
 
-} // namespace
-
 TEST_F(StackedWidgetTest, PlainPagesOnlySelectTheStackPage)
 {
     slideOn();
@@ -78,8 +76,9 @@ TEST_F(StackedWidgetTest, BackWidgetSlidesTheNewPageInFromTheRight)
     EXPECT_TRUE(page(OvForms::Sms)->isVisible());
     // Midway (when this machine catches the slide running) the pages sit side by side.
     waitUntil([&] { return page(OvForms::Sms)->x() < 640 || !switcher.getIsSwitching(); });
-    if (switcher.getIsSwitching() && page(OvForms::Sms)->x() > 0)
+    if (switcher.getIsSwitching() && page(OvForms::Sms)->x() > 0) {
         EXPECT_EQ(page(OvForms::Connect)->x(), page(OvForms::Sms)->x() - 640);
+    }
 
     ASSERT_TRUE(waitUntil([&] { return !switcher.getIsSwitching(); }, 2000));
     EXPECT_FALSE(page(OvForms::Connect)->isVisible());
@@ -90,8 +89,9 @@ TEST_F(StackedWidgetTest, BackWidgetSlidesTheNewPageInFromTheRight)
     switcher.setCurrentWidgetToBack(OvForms::PhoneBook, false);
     EXPECT_TRUE(switcher.getIsSwitching());
     waitUntil([&] { return page(OvForms::PhoneBook)->x() > -640 || !switcher.getIsSwitching(); });
-    if (switcher.getIsSwitching() && page(OvForms::PhoneBook)->x() < 0)
+    if (switcher.getIsSwitching() && page(OvForms::PhoneBook)->x() < 0) {
         EXPECT_EQ(page(OvForms::Sms)->x(), page(OvForms::PhoneBook)->x() + 640);
+    }
     ASSERT_TRUE(waitUntil([&] { return !switcher.getIsSwitching(); }, 2000));
     EXPECT_FALSE(page(OvForms::Sms)->isVisible());
 
@@ -100,3 +100,5 @@ TEST_F(StackedWidgetTest, BackWidgetSlidesTheNewPageInFromTheRight)
     EXPECT_FALSE(switcher.getIsSwitching());
     EXPECT_TRUE(page(OvForms::PhoneBook)->isVisible());
 }
+
+} // namespace

@@ -45,12 +45,6 @@ int shownSimDialogs()
     return count;
 }
 
-QString labelText(const QWidget *form, const char *name)
-{
-    const auto *label = form->findChild<QLabel *>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<missing>");
-}
-
 void type(QWidget *form, const char *field, const QString &text)
 {
     auto *edit = form->findChild<QLineEdit *>(QString::fromLatin1(field));

@@ -68,8 +68,6 @@ protected:
     OvServiceConnectBeanForUiRead bean;
 };
 
-} // namespace
-
 TEST_F(WebContentRefreshTest, StartsOnceAtTheTenthSecondOfAConnection)
 {
     enable();
@@ -92,8 +90,9 @@ TEST_F(WebContentRefreshTest, StartsOnceAtTheTenthSecondOfAConnection)
         for (qint64 ms : c.times)
             tick(ms);
         EXPECT_EQ(starts.size(), c.starts);
-        if (c.starts)
+        if (c.starts) {
             EXPECT_TRUE(waitEnded(ended));
+        }
         disconnectNow();
     }
 
@@ -224,3 +223,5 @@ TEST_F(WebContentRefreshTest, AFailedRunEndsTheChainWithNothingInstalled)
     }
     SetUp();
 }
+
+} // namespace

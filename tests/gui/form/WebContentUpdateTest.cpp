@@ -11,7 +11,6 @@ using namespace webtest;
 
 namespace {
 class WebContentTest : public WebContentTestBase {};
-} // namespace
 
 TEST_F(WebContentTest, HomeRunFetchesPageImagesAndFirstStyleSheetInOrder)
 {
@@ -368,3 +367,5 @@ TEST(WebContentShippedConfig, DownloadAndInstallSidesNameTheSameFolders)
     for (const char *server : {"WebContentHost", "HomeOnlineUrl", "MainSideAdOnlineUrl", "MiniMainOnlineUrl"})
         EXPECT_TRUE(key(server).isEmpty()) << server;
 }
+
+} // namespace

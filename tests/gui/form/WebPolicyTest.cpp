@@ -25,8 +25,6 @@ protected:
     pemtest::TempRoot root;
 };
 
-} // namespace
-
 TEST_F(SmsWebPolicyTest, OwnPagesAreTheFilesOfTheWebFolderOnly)
 {
     const OvWebPolicy policy(dir() + QStringLiteral("/Data/SmsWeb"));
@@ -105,3 +103,5 @@ TEST(SmsWebBridgeTest, CallsArriveOnlyFromTheProgramsOwnPage)
     EXPECT_EQ(inbox.size(), 1);
     EXPECT_EQ(close.size(), 1);
 }
+
+} // namespace

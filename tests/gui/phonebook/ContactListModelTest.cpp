@@ -2,7 +2,7 @@
 // pinyin sort, the first-letter index with its "#" group, selection marks and the
 // selected numbers. The SMS table is a real database file in the test's folder.
 #include "OvContactRecordListModel.h"
-#include "OvPhoneBookListModeDelegate.h"
+#include "FormPhoneBook/OvPhoneBookListModeDelegate.h"
 #include "OvSmsDbAccessor.h"
 #include "OvSmsRecord.h"
 #include "PhoneBookFixture.h"

@@ -4,8 +4,8 @@
 // PEM_ARTIFACT_DIR for a look.
 #include "OvContactRecordListModel.h"
 #include "OvContactsModel.h"
-#include "OvPhoneBookDelegate.h"
-#include "OvPhoneBookListModeDelegate.h"
+#include "FormPhoneBook/OvPhoneBookDelegate.h"
+#include "FormPhoneBook/OvPhoneBookListModeDelegate.h"
 #include "PhoneBookFixture.h"
 
 #include <QDir>
@@ -210,7 +210,11 @@ TEST_F(PaintersTest, ListRowPortraitTextAndSelection)
     EXPECT_GE(inkRows(header, 60, 80).first, 0);
 }
 
-TEST_F(PaintersTest, ViewsForALook)
+// A tool, not a test: renders both views into PEM_ARTIFACT_DIR for a person to look at,
+// and checks nothing.
+using PaintersTool = PaintersTest;
+
+TEST_F(PaintersTool, RendersBothViewsAsPictures)
 {
     OvContactsModel table;
     table.SetGroupItem(Groups({{5, "Climbing"}}));

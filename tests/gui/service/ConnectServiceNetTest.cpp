@@ -4,6 +4,7 @@
 // through the interface, the connection log, dual stack, auto-connect, reconnect,
 // removal while connected, data-limit shares, and APN profiles written to the modem.
 #include "EcmLink.h"
+#include "Interface/IConnectors.h"
 #include "Interface/ISdkController.h"
 #include "OvConnectLogModel.h"
 #include "OvConnectTiming.h"
@@ -539,8 +540,9 @@ TEST_F(ConnectServiceTest, ApnWriteAnsweredLateLeavesTheEventLoopRunningAndTheDi
         ASSERT_TRUE(service()->processSetApnToFirmware(id));
         ASSERT_TRUE(service()->processRasAction());
         EXPECT_EQ(bean()->m_ConnectState, CONNECT_STATE_CONNECTING);
-        if (c.cancel)
+        if (c.cancel) {
             ASSERT_TRUE(service()->processRasAction());
+        }
         EXPECT_LT(clock.elapsed(), 1000);
         ovtest::StallWatch stalls;
         ASSERT_TRUE(WaitUntil([&] { return written.count() == 1; }, 20000));
@@ -609,8 +611,9 @@ TEST_F(ConnectServiceTest, DialAnsweredLateLeavesTheEventLoopRunningAndACancelEn
         EXPECT_EQ(bean()->m_ConnectState, CONNECT_STATE_CONNECTING);
         EXPECT_LT(clock.elapsed(), 1000);
         ovtest::StallWatch stalls;
-        if (c.cancel == Cancel::OnTheModem)
+        if (c.cancel == Cancel::OnTheModem) {
             ASSERT_TRUE(WaitUntil([&] { return lineAt(from, "AT+ZMCON=1") != -1; }));
+        }
         if (c.cancel != Cancel::Never) {
             QElapsedTimer press;
             press.start();

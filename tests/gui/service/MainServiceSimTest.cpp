@@ -68,7 +68,7 @@ TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheM
     // A start-up result of another port changes nothing.
     mainService()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED, L"/dev/atttyUSB9");
     EXPECT_TRUE(started());
-    EXPECT_TRUE(serviceMessages().contains("OnDeviceStartupFinishedSuccessfully incerrect id"));
+    EXPECT_TRUE(serviceMessages().contains("OnDeviceStartupFinishedSuccessfully incorrect id"));
 
     // The start event, then the quit: radio off, flag back to "0", SDK down.
     QCoreApplication::postEvent(mainService(), new QEvent(QEvent::Type(OvEventType::StartupFinished)));

@@ -257,7 +257,7 @@ TEST_F(SimCardServiceTest, StartUpEventsOfAnotherDeviceAreIgnoredAndRepeatedRequ
     simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, L"/dev/atttyUSB7");
     EXPECT_TRUE(stateIs(5));
     EXPECT_EQ(changes, 0);
-    EXPECT_TRUE(serviceMessages().contains("OvServiceSimCard:DoCallback incerrect id"));
+    EXPECT_TRUE(serviceMessages().contains("OvServiceSimCard:DoCallback incorrect id"));
 
     simCard()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, device);
     EXPECT_TRUE(stateIs(1));
@@ -428,8 +428,9 @@ TEST_P(UnknownTriesTest, AnUnreadableCountIsUnknownAndTheCodeIsStillAskedFor)
     QSignalSpy answered(bean(), &OvServiceSimCardBeanForUiRead::signalSimOperationFinished);
     start();
     ASSERT_TRUE(WaitUntil([&] { return bean()->m_SimStartStep == c.step; }));
-    if (c.step == 3) // the network lock's count comes with the modem's answer
+    if (c.step == 3) { // the network lock's count comes with the modem's answer
         ASSERT_TRUE(WaitUntil([&] { return answered.count() > 0; }));
+    }
     EXPECT_EQ(bean()->*c.count, -1);
     if (c.step != 3) {
         EXPECT_EQ(bean()->m_PinLeftTimes, -1);

@@ -366,8 +366,9 @@ TEST_F(SmsReceiveTest, ReportsAreKeptExceptWhileTheCentreIsStillTrying)
         sim->injectUnsolicited("+CDSI: \"SR\"," + std::to_string(index));
         // the report store is emptied as each report is read
         ASSERT_TRUE(WaitUntil([&] { return storeSize("SR") == 0; }));
-        if (c.announced)
+        if (c.announced) {
             ASSERT_TRUE(WaitUntil([&] { return reports.count() == expected + 1; }));
+        }
         expected += c.announced ? 1 : 0;
     }
     QTest::qWait(300);

@@ -60,39 +60,53 @@ protected:
     }
 };
 
-TEST_F(SmallSimTest, CopyMoveAndDeleteBetweenTheSimAndThePc)
+// Each case starts with the simulated SIM holding two of its four messages.
+TEST_F(SmallSimTest, CopyFromTheSimKeepsItOnBoth)
 {
     startSms();
     const QList<OvSmsRecord> onSim = rowsIn(LOCATION_SIM);
     ASSERT_EQ(onSim.size(), 2);
     ASSERT_EQ(bean()->m_SmsConfig.m_SimCapacity, 4);
-
-    // copy SIM -> PC: both hold it
     EXPECT_TRUE(untilFinished([&] { return sms()->copySmsBetweenPcSim({onSim[0].getID()}, false); }));
     EXPECT_EQ(bean()->m_CopySuccessCount, 1);
     EXPECT_EQ(rowsIn(LOCATION_PC).size(), 1);
     EXPECT_EQ(storeSize("SM"), 2u);
+}
 
-    // move SIM -> PC: the SIM's message goes
+TEST_F(SmallSimTest, MoveFromTheSimTakesItOffTheSim)
+{
+    startSms();
+    const QList<OvSmsRecord> onSim = rowsIn(LOCATION_SIM);
+    ASSERT_EQ(onSim.size(), 2);
     EXPECT_TRUE(untilFinished([&] { return sms()->copySmsBetweenPcSim({onSim[1].getID()}, true); }));
     EXPECT_EQ(bean()->m_CopySuccessCount, 1);
     EXPECT_EQ(rowsIn(LOCATION_SIM).size(), 1);
     EXPECT_EQ(storeSize("SM"), 1u);
-    EXPECT_EQ(rowsIn(LOCATION_PC).size(), 2);
+    EXPECT_EQ(rowsIn(LOCATION_PC).size(), 1);
+}
 
-    // move PC -> SIM: written to the SIM with its index, the PC row goes
+TEST_F(SmallSimTest, MoveFromThePcWritesItToTheSimWithItsIndex)
+{
+    startSms();
+    ASSERT_EQ(rowsIn(LOCATION_SIM).size(), 2);
     const int first = draft("to the SIM");
     EXPECT_TRUE(untilFinished([&] { return sms()->copySmsBetweenPcSim({first}, true); }));
     EXPECT_EQ(bean()->m_CopySuccessCount, 1);
-    EXPECT_EQ(storeSize("SM"), 2u);
+    EXPECT_EQ(storeSize("SM"), 3u);
     EXPECT_FALSE(rows().isEmpty());
+    EXPECT_TRUE(rowsIn(LOCATION_PC).isEmpty()) << "the PC row goes";
     bool onSimNow = false;
     for (const OvSmsRecord &row : rowsIn(LOCATION_SIM))
         onSimNow = onSimNow || (row.getContent() == "to the SIM" && !row.getComplexIndex().isEmpty());
     EXPECT_TRUE(onSimNow);
     EXPECT_EQ(bean()->m_SimDraftCount, 1);
+}
 
-    // a full SIM: two fit, the third is refused once with a warning and stays on the PC
+TEST_F(SmallSimTest, AFullSimRefusesTheRestOnceAndTheyStayOnThePc)
+{
+    startSms();
+    ASSERT_EQ(rowsIn(LOCATION_SIM).size(), 2);
+    // Two fit, the third is refused once with a warning.
     const QVector<int> three = {draft("a"), draft("b"), draft("c")};
     QSignalSpy full(bean(), &OvServiceSmsBeanForUiRead::signalSmsSimMemoryFull);
     EXPECT_TRUE(untilFinished([&] { return sms()->copySmsBetweenPcSim(three, true); }));
@@ -100,28 +114,42 @@ TEST_F(SmallSimTest, CopyMoveAndDeleteBetweenTheSimAndThePc)
     EXPECT_EQ(bean()->m_CopyFailedCount, 1);
     EXPECT_EQ(full.count(), 1);
     EXPECT_EQ(storeSize("SM"), 4u);
-    EXPECT_EQ(rowsIn(LOCATION_PC).size(), 3) << "the refused draft keeps its row";
+    EXPECT_EQ(rowsIn(LOCATION_PC).size(), 1) << "the refused draft keeps its row";
+}
 
-    // a missing id stops the copy before anything happens
-    EXPECT_FALSE(sms()->copySmsBetweenPcSim({three[2], 9999}, false));
+TEST_F(SmallSimTest, AMissingIdStopsTheCopyBeforeAnythingHappens)
+{
+    startSms();
+    EXPECT_FALSE(sms()->copySmsBetweenPcSim({draft("c"), 9999}, false));
+}
 
-    // delete a SIM message: gone from the SIM and the store at once
-    const int simId = rowsIn(LOCATION_SIM).first().getID();
-    EXPECT_TRUE(untilFinished([&] { return sms()->deleteSms({simId}, false); }));
+TEST_F(SmallSimTest, DeletingASimMessageTakesItFromTheSimAtOnce)
+{
+    startSms();
+    const QList<OvSmsRecord> onSim = rowsIn(LOCATION_SIM);
+    ASSERT_EQ(onSim.size(), 2);
+    EXPECT_TRUE(untilFinished([&] { return sms()->deleteSms({onSim.first().getID()}, false); }));
     EXPECT_EQ(bean()->m_DeleteSuccessCount, 1);
-    EXPECT_EQ(storeSize("SM"), 3u);
+    EXPECT_EQ(storeSize("SM"), 1u);
+    EXPECT_EQ(rowsIn(LOCATION_SIM).size(), 1);
+}
 
-    // a PC row goes to the dustbin first, then for good
+TEST_F(SmallSimTest, APcMessageGoesToTheDustbinFirstThenForGood)
+{
+    startSms();
+    const QList<OvSmsRecord> onSim = rowsIn(LOCATION_SIM);
+    ASSERT_EQ(onSim.size(), 2);
+    ASSERT_TRUE(untilFinished([&] { return sms()->copySmsBetweenPcSim({onSim[0].getID()}, false); }));
+    ASSERT_EQ(rowsIn(LOCATION_PC).size(), 1);
     const int pcId = rowsIn(LOCATION_PC).first().getID();
     const int kind = rowsIn(LOCATION_PC).first().getExtendBoxType();
     EXPECT_TRUE(untilFinished([&] { return sms()->deleteSms({pcId}, false); }));
     EXPECT_EQ(rowsIn(LOCATION_PC).first().getExtendBoxType(), kind + SMS_EXTEND_FLAG_DUSTBIN);
     EXPECT_TRUE(untilFinished([&] { return sms()->deleteSms({pcId}, false); }));
-    EXPECT_EQ(rowsIn(LOCATION_PC).size(), 2);
+    EXPECT_TRUE(rowsIn(LOCATION_PC).isEmpty());
+    EXPECT_EQ(storeSize("SM"), 2u) << "the SIM keeps its own";
 }
 
-// Regression: a read of the SIM's messages that did not start left the SIM boxes
-// empty with no word; now it is noted for the SIM boxes to tell.
 TEST_F(SmallSimTest, ASimReadThatDoesNotStartIsNoted)
 {
     sim->failNext("+CMGD=?", 20);

@@ -2,9 +2,9 @@
 // for a fixed set of rows; the pictures are kept in <build>/test-artifacts/sms/.
 // Checked here: what the forms rely on (the check-box corner and the highlight of a
 // checked row, the draft mark, titles and time texts).
-#include "OvSmsChatDelegete.h"
+#include "FormSms/OvSmsChatDelegete.h"
 #include "OvSmsChatModel.h"
-#include "OvSmsDelegate.h"
+#include "FormSms/OvSmsDelegate.h"
 #include "OvSmsRecordModel.h"
 #include "OvStagedProgramTest.h"
 

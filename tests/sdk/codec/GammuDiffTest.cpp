@@ -204,7 +204,9 @@ TEST_F(GammuDiffTest, ReferenceDecodesWhatWeEncode) {
                 EXPECT_EQ(f[6], std::to_string(p + 1)) << kind;
                 EXPECT_EQ(f[7], std::to_string(count)) << kind;
             }
-            if (s.type == KV_SMS_TYPE_DELIVER) EXPECT_EQ(f[10], "2026-12-13 10:00:00") << kind;  // the binding drops the zone
+            if (s.type == KV_SMS_TYPE_DELIVER) {
+                EXPECT_EQ(f[10], "2026-12-13 10:00:00") << kind;  // the binding drops the zone
+            }
         }
         EXPECT_FALSE(refused) << kind << " refused: " << utf8(all[s.sample].text);
         EXPECT_EQ(joined, all[s.sample].text) << kind << " (" << all[s.sample].family << ")";
@@ -244,7 +246,9 @@ TEST_F(GammuDiffTest, WeDecodeWhatTheReferenceEncodes) {
                 EXPECT_EQ(info.total, pdus.size());
                 EXPECT_EQ(info.sequence, p + 1);
             }
-            if (index % 2 == 1) EXPECT_EQ(info.time.day, 13);
+            if (index % 2 == 1) {
+                EXPECT_EQ(info.time.day, 13);
+            }
         }
         EXPECT_EQ(joined, s.text) << s.family << " length " << s.text.size();
     }

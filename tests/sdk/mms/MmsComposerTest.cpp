@@ -57,8 +57,6 @@ const std::string kHead =
     "height=\"170\" left=\"0\" top=\"0\" />\r\n<region id=\"Text\" width=\"160\" height=\"30\" left=\"0\" "
     "top=\"170\" />\r\n</layout>\r\n</head>\r\n<body>\r\n";
 
-} // namespace
-
 TEST_F(Composer, SmilDocumentAsWritten)
 {
     tCPS_Slide& first = slide(0, 0);
@@ -198,3 +196,5 @@ TEST_F(Composer, PartsOfSlidesAndAttachments)
     EXPECT_EQ(fnCPS_GetMmsContentPdu(&length), nullptr);
     EXPECT_EQ(length, -1);
 }
+
+} // namespace

@@ -74,8 +74,6 @@ protected:
 
 using Pdu = mmstest::OwnedOctets;
 
-} // namespace
-
 TEST_F(TsharkOracle, SendRequestsWithAndWithoutPresentation)
 {
     const std::string smilDoc = "<smil><body><par dur=\"5000ms\"><text src=\"t.txt\"/></par></body></smil>";
@@ -220,3 +218,5 @@ TEST_F(TsharkOracle, ConfirmationsWeRead)
     EXPECT_EQ(+retrieved->bodyLength, body.length);
     fnMMS_FreeMessageMem(retrieved, MMS_KIND_RETRIEVE_CONF);
 }
+
+} // namespace

@@ -54,7 +54,9 @@ TEST(MmsBuildAtTables, EndFlagTableKnowsFewerNotices)
         for (u32 i = 0; i < KivWcdma_AtEndFlgTableSize; ++i) {
             if (std::strcmp(KivWcdma_AtEndFlgTable[i].flag, c.flag) != 0) continue;
             found = true;
-            if (std::strcmp(c.flag, "\r\nHANGUP") == 0) EXPECT_EQ(KivWcdma_AtEndFlgTable[i].hasParameters, 1u);
+            if (std::strcmp(c.flag, "\r\nHANGUP") == 0) {
+                EXPECT_EQ(KivWcdma_AtEndFlgTable[i].hasParameters, 1u);
+            }
         }
         EXPECT_EQ(found, c.present);
     }

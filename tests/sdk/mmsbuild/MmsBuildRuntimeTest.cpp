@@ -149,7 +149,9 @@ TEST(MmsBuildIni, FilesOverTheBufferAreNotRead)
         root.write("big.ini", text);
         EXPECT_EQ(KVCFG_ReadInt("A", "key", -1, "big.ini"), c.readable ? 1 : -1);
         EXPECT_EQ(KVCFG_WriteString("A", "other", "2", "big.ini"), c.readable ? 1 : 0);
-        if (!c.readable) EXPECT_EQ(root.read("big.ini"), text);
+        if (!c.readable) {
+            EXPECT_EQ(root.read("big.ini"), text);
+        }
     }
 }
 

@@ -115,7 +115,9 @@ TEST_F(MmsBuildServicesTest, StartCodesFollowTheCard)
         open("", "", c.prepare);
         sim->clearTranscript();
         EXPECT_EQ(KV(StartDevice)(), c.result);
-        if (c.result == 0) EXPECT_GE(commandsStartingWith("AT+CPIN?").size(), 2u); // asked again
+        if (c.result == 0) {
+            EXPECT_GE(commandsStartingWith("AT+CPIN?").size(), 2u); // asked again
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "Interface/FunctorOf.h"
 #include "Interface/IAbstractDevice.h"
+#include "Interface/IConnectors.h"
 #include "OvApnDbAccessor.h"
 #include "OvConnectRecordDbAccessor.h"
 #include "OvConnectRules.h"

@@ -5,11 +5,11 @@
 // statistics, writes one connection-log row per finished connection, accounts data
 // against the user's limit and keeps the APN profiles. Runs on the GUI thread; its
 // polling thread only fetches snapshots.
-#include "Interface/IConnectors.h"
 #include "OvApnDbAccessor.h"
 #include "OvConnectRecordDbAccessor.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceRasInterface.h"
+#include "RaxConnectTypes.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class IRasConnector;
 class OvServiceConnectThread;
 class OvWindowAudience;
 template <class Functor>
@@ -152,7 +153,7 @@ private:
     DATA_CONNECT_STATE getCurDeviceConnectionState(PDP_Type pdp);
     DATA_CONNECT_STATE getCurDeviceConnectionStateWhenIPV4V6();
     void dealWithV4V6ConnectedInfo();
-    bool onlyDailV6WhenV4V6() const;
+    bool onlyDialV6WhenV4V6() const;
 
     // Records and statistics.
     void OnConnectStatisticsChanged();

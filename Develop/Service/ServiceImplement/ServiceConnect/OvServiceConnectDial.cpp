@@ -2,6 +2,7 @@
 // or both, the hang-up, the device state for a PDP type and the dual-stack outcome.
 #include "Interface/IAbstractDevice.h"
 #include "Interface/FunctorOf.h"
+#include "Interface/IConnectors.h"
 #include "OvConnectRules.h"
 #include "OvConfigKeys.h"
 #include "OvServiceConnect.h"
@@ -82,7 +83,7 @@ OvServiceConnect::DialPlan OvServiceConnect::dialPlan(PDP_Type pdp) const
     case PDP_Type_IPV6: plan.ipv6 = rasParameter(PDP_Type_IPV6); break;
     case PDP_Type_IPV4V6:
         plan.ipv6 = rasParameter(PDP_Type_IPV6);
-        if (!onlyDailV6WhenV4V6())
+        if (!onlyDialV6WhenV4V6())
             plan.ipv4 = rasParameter(PDP_Type_IP);
         break;
     default: break;
@@ -213,7 +214,7 @@ bool OvServiceConnect::rasDisconnect()
         });
 }
 
-bool OvServiceConnect::onlyDailV6WhenV4V6() const
+bool OvServiceConnect::onlyDialV6WhenV4V6() const
 {
     return OvConfig::isOn({OvConfigSection::Public, QStringLiteral("OnlyDailV6WhenV4v6")});
 }

@@ -2,6 +2,7 @@
 // connection, read, totalled and deleted for the log page.
 #include "Interface/FunctorOf.h"
 #include "Interface/IAbstractDevice.h"
+#include "Interface/IConnectors.h"
 #include "OvConnectLogModel.h"
 #include "OvConnectRecord.h"
 #include "OvConnectRecordDbAccessor.h"

@@ -412,7 +412,7 @@ void OvServiceMain::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY:
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED:
         if (deviceName != m_Bean.m_PreferedDeviceName) {
-            WriteLog(QStringLiteral("OnDeviceStartupFinishedSuccessfully incerrect id"), Ov_LOG_WARNING);
+            WriteLog(QStringLiteral("OnDeviceStartupFinishedSuccessfully incorrect id"), Ov_LOG_WARNING);
             return;
         }
         if (id == KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY) {

@@ -43,8 +43,7 @@ public:
 
     bool processRestartDatacard() override;
     bool processDoQuitProcess() override;
-    // The full quit: updater told to close, forms closed, then processDoQuitProcess.
-    void quitApp();
+    void quitApp() override;
 
     // The wait between a failed open and the new initialisation (10 s), and between a
     // failed start-up of a silent modem and the next one.

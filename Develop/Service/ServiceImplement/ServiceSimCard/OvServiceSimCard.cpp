@@ -124,7 +124,7 @@ bool OvServiceSimCard::isPreferredDevice(const std::wstring &deviceName)
 {
     if (deviceName == GetPreferedDeviceName())
         return true;
-    WriteLog(QStringLiteral("OvServiceSimCard:DoCallback incerrect id"), Ov_LOG_WARNING);
+    WriteLog(QStringLiteral("OvServiceSimCard:DoCallback incorrect id"), Ov_LOG_WARNING);
     return false;
 }
 
@@ -155,12 +155,12 @@ void OvServiceSimCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
     readSimcardInfo();
     switch (id) {
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED:
-        WriteLog(QStringLiteral("OvSerivceSimCard::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED"),
+        WriteLog(QStringLiteral("OvServiceSimCard::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED"),
                  Ov_LOG_DEBUG);
         onStartupFailed();
         break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN:
-        WriteLog(QStringLiteral("OvSerivceSimCard::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN"),
+        WriteLog(QStringLiteral("OvServiceSimCard::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN"),
                  Ov_LOG_DEBUG);
         onWaitingPin();
         break;
@@ -168,7 +168,7 @@ void OvServiceSimCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK: onWaitingPuk(); break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET: onWaitingLockNet(); break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY:
-        WriteLog(QStringLiteral("OvSerivceSimCard::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY"),
+        WriteLog(QStringLiteral("OvServiceSimCard::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY"),
                  Ov_LOG_DEBUG);
         onSimReady();
         break;

@@ -160,6 +160,8 @@ signals:
     void signalSmsSaveSuccess();
     void signalSmsRestoreFinished();
     void signalSimSmsReadFailed();
-    // The modem answered a settings change: taken, or refused (the old value stays).
-    void signalSmsSettingAnswered(bool accepted);
+    // The modem answered a settings change: taken, or refused (the old value stays);
+    // stillPending is m_SmsSettingsPending once this answer is counted, so a receiver
+    // the signal reaches queued knows which answer was the last.
+    void signalSmsSettingAnswered(bool accepted, int stillPending);
 };

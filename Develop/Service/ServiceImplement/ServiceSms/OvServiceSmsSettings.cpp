@@ -59,7 +59,7 @@ bool changeSetting(Service &service, OvServiceSmsBeanForUiRead &bean, const char
                                      .arg(QLatin1String(name))
                                      .arg(result),
                                  Ov_LOG_ERROR);
-            emit bean.signalSmsSettingAnswered(accepted);
+            emit bean.signalSmsSettingAnswered(accepted, bean.m_SmsSettingsPending);
         });
     if (sent)
         ++bean.m_SmsSettingsPending;

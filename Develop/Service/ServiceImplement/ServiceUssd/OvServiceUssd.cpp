@@ -113,7 +113,7 @@ bool OvServiceUssd::processAddUssdRecord(OvUssdRecord &record)
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
     m_Bean.m_IsRecordNameExist = false;
-    if (checkRecordNameExsit(record.getCodeName())) {
+    if (checkRecordNameExists(record.getCodeName())) {
         m_Bean.m_IsRecordNameExist = true;
         return false;
     }
@@ -126,7 +126,7 @@ bool OvServiceUssd::processUpdateUssdRecord(int row, OvUssdRecord &record)
     QMutexLocker hold(&m_Mutex);
     m_Bean.m_IsRecordNameExist = false;
     const int id = m_Bean.m_UssdListModel->GetNodeId(row);
-    if (checkRecordNameExsit(record.getCodeName(), id)) {
+    if (checkRecordNameExists(record.getCodeName(), id)) {
         m_Bean.m_IsRecordNameExist = true;
         return false;
     }
@@ -240,9 +240,9 @@ void OvServiceUssd::addDefaultUSSDInfoToDb(const QVector<QStringList> &rows)
     }
 }
 
-bool OvServiceUssd::checkRecordNameExsit(const QString &name) { return checkRecordNameExsit(name, -1); }
+bool OvServiceUssd::checkRecordNameExists(const QString &name) { return checkRecordNameExists(name, -1); }
 
-bool OvServiceUssd::checkRecordNameExsit(const QString &name, int id)
+bool OvServiceUssd::checkRecordNameExists(const QString &name, int id)
 {
     const QMap<int, OvDbItemBase *> all = m_DbAccessor.LoadAllItem();
     bool exists = false;

@@ -36,8 +36,8 @@ public:
 
     void readDefaultUSSDInfo();
     void addDefaultUSSDInfoToDb(const QVector<QStringList> &rows);
-    bool checkRecordNameExsit(const QString &name);
-    bool checkRecordNameExsit(const QString &name, int id);
+    bool checkRecordNameExists(const QString &name);
+    bool checkRecordNameExists(const QString &name, int id);
 
 private:
     void DoProcessUssdResponseCallback();

@@ -78,10 +78,10 @@ QString OvServiceVideoCall::getModemPortName()
     return QString::fromLatin1(name, int(strnlen(name, sizeof name)));
 }
 
-bool OvServiceVideoCall::openDevice(QWidget *remote, QWidget *local, QWidget *parent)
+bool OvServiceVideoCall::openDevice(WId remote, WId local, WId parent)
 {
     OV_SERVICE_TRACE;
-    return remote && local && parent;
+    return remote != 0 && local != 0 && parent != 0;
 }
 
 bool OvServiceVideoCall::upDateVideoDevice()

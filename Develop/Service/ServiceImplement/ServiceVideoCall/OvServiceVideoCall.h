@@ -17,7 +17,7 @@ public:
     bool Init() override;
     bool Deinit() override;
 
-    bool openDevice(QWidget *remote, QWidget *local, QWidget *parent) override;
+    bool openDevice(WId remote, WId local, WId parent) override;
     bool upDateVideoDevice() override;
     bool enableListenForCall() override;
     bool disableListenForCall() override;

@@ -4,14 +4,16 @@
 #include "OvServiceBase.h"
 
 #include <QString>
+#include <qwindowdefs.h>
 
 class OvServiceConnectBeanForUiRead;
-class QWidget;
 
 class OvServiceVideoCallInterface : public OvServiceBase {
     Q_OBJECT
 public:
-    virtual bool openDevice(QWidget *remote, QWidget *local, QWidget *parent) = 0;
+    // The page's surfaces for the remote and local pictures and its own window, as
+    // native window ids (winId() of the page's widgets): the service holds no widget.
+    virtual bool openDevice(WId remote, WId local, WId parent) = 0;
     virtual bool upDateVideoDevice() = 0;
     virtual bool enableListenForCall() = 0;
     virtual bool disableListenForCall() = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Value types shared by the connection service, its read-bean, its forms and the
-// APN and connection-log tables: connection state, PDP type, authentication,
-// dual-stack outcome, one connection's statistics and the data-limit settings.
+// APN and connection-log tables, so they live below all three: connection state,
+// PDP type, authentication, dual-stack outcome, one connection's statistics and the
+// data-limit settings.
 #include <QDate>
 #include <QString>
 #include <QtGlobal>

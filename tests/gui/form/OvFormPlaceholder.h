@@ -1,7 +1,7 @@
 #pragma once
-// A form whose class a later part of the program builds: it loads its .ui file,
-// translates by its wording ids and closes with its close button, nothing more. Its
-// log lines carry the class name it stands for.
+// A stand-in form for the registry's tests: it loads the .ui file of the form it stands
+// for, translates by its wording ids and closes with its close button, nothing more.
+// Its log lines carry the class name it stands for.
 #include "OvFormBase.h"
 
 class QPushButton;
