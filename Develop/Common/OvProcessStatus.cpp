@@ -10,22 +10,32 @@
 
 namespace {
 
+// Calls visit with the /proc folder and each process's number, until visit returns true.
+template <typename Visit>
+bool AnyProcess(Visit visit)
+{
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        entry.toULongLong(&isPid);
+        if (isPid && visit(proc, entry))
+            return true;
+    }
+    return false;
+}
+
 // The command names of the running processes, one a line, as the kernel lists them
 // (the name "ps -c" shows); no program is started, so a caller at start-up is not
 // held up by one.
 QString RunningCommandNames()
 {
     QString listing;
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isPid = false;
-        entry.toULongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile comm(proc.filePath(entry + QStringLiteral("/comm")));
+    AnyProcess([&listing](const QDir &proc, const QString &pid) {
+        QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
         if (comm.open(QIODevice::ReadOnly))
             listing += QString::fromUtf8(comm.read(64)).trimmed() + QLatin1Char('\n');
-    }
+        return false;
+    });
     return listing;
 }
 
@@ -62,17 +72,12 @@ bool OvProcessStatus::runsProgram(const QString &programPath)
     if (wanted.isEmpty())
         return false;
     const QString deleted = wanted + QStringLiteral(" (deleted)"); // replaced while it runs
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isPid = false;
-        entry.toULongLong(&isPid);
-        if (!isPid || QFileInfo(proc.filePath(entry)).ownerId() != ::getuid())
-            continue;
-        const QString exe = QFile::symLinkTarget(proc.filePath(entry + QStringLiteral("/exe")));
-        if (exe == wanted || exe == deleted)
-            return true;
-    }
-    return false;
+    return AnyProcess([&](const QDir &proc, const QString &pid) {
+        if (QFileInfo(proc.filePath(pid)).ownerId() != ::getuid())
+            return false;
+        const QString exe = QFile::symLinkTarget(proc.filePath(pid + QStringLiteral("/exe")));
+        return exe == wanted || exe == deleted;
+    });
 }
 
 bool OvProcessStatus::listingHasProcess(const QString &listing, const QString &name)

@@ -207,7 +207,9 @@ int fnMMS_RecvSendConfData(const uint8_t* pdu, int32_t length)
     return status >= 0x80 && status <= 0x88 ? status - 0x80 : 9;
 }
 
-MmsRetrieveConf* fnMMS_ParseRetrieveConf(const uint8_t* pdu, int32_t length)
+namespace {
+
+MmsRetrieveConf* parseRetrieveConf(const uint8_t* pdu, int32_t length, bool copyBody)
 {
     if (!pdu || length <= 0)
         return nullptr;
@@ -227,12 +229,14 @@ MmsRetrieveConf* fnMMS_ParseRetrieveConf(const uint8_t* pdu, int32_t length)
         Cursor probe{cur.pos + 1, cur.end};
         if (field == 0x84) {
             const size_t bodyLength = cur.left();
+            conf->bodyLength = static_cast<int32_t>(bodyLength);
+            if (!copyBody)
+                return owner.release();
             auto* body = static_cast<uint8_t*>(std::malloc(bodyLength));
             if (!body)
                 return nullptr;
             std::memcpy(body, cur.pos, bodyLength);
             conf->body = body;
-            conf->bodyLength = static_cast<int32_t>(bodyLength);
             return owner.release();
         }
         switch (field) {
@@ -313,6 +317,18 @@ MmsRetrieveConf* fnMMS_ParseRetrieveConf(const uint8_t* pdu, int32_t length)
         cur.pos = probe.pos;
     }
     return owner.release();
+}
+
+} // namespace
+
+MmsRetrieveConf* fnMMS_ParseRetrieveConf(const uint8_t* pdu, int32_t length)
+{
+    return parseRetrieveConf(pdu, length, true);
+}
+
+MmsRetrieveConf* parseRetrieveConfHeaders(const uint8_t* pdu, int32_t length)
+{
+    return parseRetrieveConf(pdu, length, false);
 }
 
 void mmiMmsGetTransationID(char* buffer, size_t size)

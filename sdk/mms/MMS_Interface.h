@@ -22,6 +22,8 @@ MmsSendConf* fnMMS_ParseSendConf(const uint8_t* pdu, int32_t length);
 // 0 accepted, 1..8 the error statuses 0x81..0x88, 9 any other status, 10 no answer.
 int fnMMS_RecvSendConfData(const uint8_t* pdu, int32_t length);
 MmsRetrieveConf* fnMMS_ParseRetrieveConf(const uint8_t* pdu, int32_t length);
+// The same without copying the body: body stays null, bodyLength is set.
+MmsRetrieveConf* parseRetrieveConfHeaders(const uint8_t* pdu, int32_t length);
 
 // "KIV_MMS_-<year-1900>-<month0>-<day>-<h>:<m>:<s>-<random>" into buffer (cut to size).
 void mmiMmsGetTransationID(char* buffer, size_t size);

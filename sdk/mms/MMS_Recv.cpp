@@ -4,9 +4,16 @@
 // deadline, and every failure leaves its reason as the error code.
 #include "mms/MMS_Recv.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -23,7 +30,6 @@ constexpr const char* kRecvLog = "MMS_Recv.log";
 constexpr int kRecvIdleWaitMs = 500;
 constexpr int kAckIdleWaitMs = 300;
 constexpr size_t kAckAnswerCap = 1000;
-constexpr int32_t kRecvChunk = 20480;
 
 // The download context: one download at a time.
 struct RecvContext {
@@ -33,7 +39,7 @@ struct RecvContext {
     int32_t value = 0;
     int32_t size = 0;
     int32_t received = 0;
-    std::vector<uint8_t> buffer;
+    std::unique_ptr<uint8_t[]> buffer; // size octets, filled up to received
     bool stackUp = false;
     std::string url;
 };
@@ -44,10 +50,12 @@ uint8_t gLastError = 0;
 WapSession::Failure gLastAck = WapSession::Failure::NotOpened;
 std::optional<std::wstring> gSubject;
 
-// What a receive loop ends with.
+// What a receive loop ends with: the PDU as received, in the buffer it was
+// received into.
 struct Received {
     bool ok = false;
-    std::vector<uint8_t> pdu;
+    std::unique_ptr<uint8_t[]> pdu;
+    size_t size = 0;
 };
 
 void failWith(uint8_t error)
@@ -71,8 +79,7 @@ Received Timer_MmsRecvTimer(WapcoreBinding& wap, const Deadline& deadline)
         KVLOG(kRecvLog, 2, " Timer_MmsRecvTimer, g_tMmsRecvContext.iMMSize = %d", gRecv.size);
         const int32_t room = gRecv.size - gRecv.received;
         if (room > 0) {
-            n = wap.read(gRecv.http, reinterpret_cast<char*>(gRecv.buffer.data()) + gRecv.received,
-                         std::min(room, kRecvChunk));
+            n = wap.read(gRecv.http, reinterpret_cast<char*>(gRecv.buffer.get()) + gRecv.received, room);
         } else {
             char probe[1];
             n = wap.read(gRecv.http, probe, 1);
@@ -122,7 +129,8 @@ Received Timer_MmsRecvTimer(WapcoreBinding& wap, const Deadline& deadline)
         failWith(kRecvErrReceive);
         return result;
     }
-    result.pdu.assign(gRecv.buffer.begin(), gRecv.buffer.begin() + gRecv.received);
+    result.pdu = std::move(gRecv.buffer);
+    result.size = static_cast<size_t>(gRecv.received);
     result.ok = true;
     return result;
 }
@@ -134,38 +142,57 @@ bool MMS_RecvWapStackInit(WapcoreBinding& wap, WapSession& session, const MMSSet
         return false;
     }
     session.setProxy(proxyOf(settings));
+    session.askKeepAlive();
     gRecv.stackUp = true;
     gRecv.http = wap.openGet(gRecv.url.c_str());
     if (!gRecv.http) {
         failWith(kRecvErrContext);
         return false;
     }
-    gRecv.buffer.assign(static_cast<size_t>(gRecv.size) + 1, 0);
+    // Not cleared first: only what is received is ever read.
+    gRecv.buffer.reset(new (std::nothrow) uint8_t[static_cast<size_t>(gRecv.size) + 1]);
+    if (!gRecv.buffer) {
+        failWith(kRecvErrBuffer);
+        return false;
+    }
     gRecv.received = 0;
     return true;
 }
 
 // Writes the whole PDU to the host's file; a file that cannot be written
-// whole is removed.
-bool writeFile(const char* fileName, const std::vector<uint8_t>& pdu)
+// whole is removed. A file that is already there is written over and then
+// cut to the PDU's length, which spares emptying it first (freeing its
+// blocks only to take them again).
+bool writeFile(const char* fileName, const uint8_t* pdu, size_t size)
 {
-    std::FILE* file = std::fopen(fileName, "wb");
-    if (!file) {
+    const int fd = ::open(fileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
         KVLOG(kRecvLog, 2, " open file failed");
         return false;
     }
-    const size_t written = std::fwrite(pdu.data(), 1, pdu.size(), file);
-    const bool closed = std::fclose(file) == 0;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    size_t written = 0;
+    while (ok && written < size) {
+        const ssize_t n = ::write(fd, pdu + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        written += ok ? static_cast<size_t>(n) : 0;
+    }
+    if (ok && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > size)
+        ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    ok = ::close(fd) == 0 && ok;
     KVLOG(kRecvLog, 2, " Written to the file Lenth nWriteByte =%zu", written);
-    if (written != pdu.size() || !closed) {
+    if (!ok) {
         std::remove(fileName);
         return false;
     }
     return true;
 }
 
-int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMSSetting* settings,
-                  const char* fileName, const Deadline& deadline)
+int MMS_BeginRecv(WapcoreBinding& wap, WapSession& session, uint32_t size, const char* url,
+                  const MMSSetting* settings, const char* fileName, const Deadline& deadline)
 {
     KVLOG(kRecvLog, 2, " MMS_BeginRecv mms configuration");
     if (const int rc = MMS_SRecvContextConfig(size, url, 1, 0); rc != MMS_RECV_REQ_OK) {
@@ -174,20 +201,18 @@ int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMS
     }
     KVLOG(kRecvLog, 2, "  mms configuration recieve success");
     Received received;
-    {
-        WapSession session(wap);
-        if (MMS_RecvWapStackInit(wap, session, settings)) {
-            KVLOG(kRecvLog, 2, "  mms wap protocal init recieve success");
-            received = Timer_MmsRecvTimer(wap, deadline);
-        }
-        if (gRecv.http)
-            wap.freeCtx(gRecv.http);
-        MMS_RecvWapStackRelease();
+    if (MMS_RecvWapStackInit(wap, session, settings)) {
+        KVLOG(kRecvLog, 2, "  mms wap protocal init recieve success");
+        received = Timer_MmsRecvTimer(wap, deadline);
     }
+    if (gRecv.http)
+        wap.freeCtx(gRecv.http);
+    MMS_RecvWapStackRelease();
     if (!received.ok)
         return 0;
-    MmsRetrieveConf* conf = fnMMS_ParseRetrieveConf(received.pdu.data(), static_cast<int32_t>(received.pdu.size()));
-    if (!conf || !conf->body || conf->bodyLength < 1) {
+    // The headers are read where the PDU lies; the body is not copied.
+    MmsRetrieveConf* conf = parseRetrieveConfHeaders(received.pdu.get(), static_cast<int32_t>(received.size));
+    if (!conf || conf->bodyLength < 1) {
         KVLOG(kRecvLog, 2, " recieve mms failed: not a retrieve confirmation");
         failWith(kRecvErrContent);
         fnMMS_FreeMessageMem(conf, MMS_KIND_RETRIEVE_CONF);
@@ -196,7 +221,7 @@ int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMS
     // The subject is the Subject header's; a message without one has none.
     gSubject = std::wstring(conf->subject ? conf->subject : L"");
     fnMMS_FreeMessageMem(conf, MMS_KIND_RETRIEVE_CONF);
-    if (!writeFile(fileName, received.pdu)) {
+    if (!writeFile(fileName, received.pdu.get(), received.size)) {
         failWith(kRecvErrFile);
         return 0;
     }
@@ -206,16 +231,16 @@ int MMS_BeginRecv(WapcoreBinding& wap, uint32_t size, const char* url, const MMS
 
 enum class AnswerKind { Acknowledge, NotifyResp };
 
-WapSession::Failure postAnswer(AnswerKind kind, const char* transactionId, const char* mmscUrl,
-                               const WapProxy& proxy, const Deadline& deadline)
+// Posts the answer PDU through a session already open (the download's, so
+// that the connection its answer left open can carry it).
+WapSession::Failure postAnswerIn(WapSession& session, AnswerKind kind, const char* transactionId,
+                                 const char* mmscUrl, const WapProxy& proxy, const Deadline& deadline)
 {
     const char* name = kind == AnswerKind::Acknowledge ? "UA_SendAckRecvOK" : "UA_SendNotifyRecvOK";
-    WapcoreBinding wap(kPostFns);
     KVLOG(kRecvLog, 2, "  %s  m_tMsgTID= %s", name, transactionId ? transactionId : "");
     KVLOG(kRecvLog, 2, "  %s  mmsc=%s", name, mmscUrl ? mmscUrl : "");
-    if (!wap.ok() || !mmscUrl)
+    if (!mmscUrl)
         return WapSession::Failure::NotOpened;
-    WapSession session(wap);
     session.writeHandsetHeaders();
     session.setProxy(proxy);
     KVLOG(kRecvLog, 2, "  %s  Packaging", name);
@@ -230,9 +255,18 @@ WapSession::Failure postAnswer(AnswerKind kind, const char* transactionId, const
         KVLOG(kRecvLog, 2, "  %s  open Socket", name);
     KVLOG(kRecvLog, 2, "  %s  ackReadLen = %d, status %d: %s", name, answer.last, answer.status,
           failureText(answer.failure));
-    if (kind == AnswerKind::Acknowledge)
-        KVLOG(kRecvLog, 2, " Free dll ----- receive MMS function send ACK");
     return answer.failure;
+}
+
+// Posts the answer PDU in an operation of its own: Wapcore.so loaded for it.
+WapSession::Failure postAnswer(AnswerKind kind, const char* transactionId, const char* mmscUrl,
+                               const WapProxy& proxy, const Deadline& deadline)
+{
+    WapcoreBinding wap(kPostFns);
+    if (!wap.ok() || !mmscUrl)
+        return WapSession::Failure::NotOpened;
+    WapSession session(wap);
+    return postAnswerIn(session, kind, transactionId, mmscUrl, proxy, deadline);
 }
 
 } // namespace
@@ -262,8 +296,7 @@ int MMS_SRecvContextConfig(uint32_t size, const char* url, uint8_t flag, int32_t
 
 void MMS_RecvWapStackRelease()
 {
-    gRecv.buffer.clear();
-    gRecv.buffer.shrink_to_fit();
+    gRecv.buffer.reset();
     gRecv.http = nullptr;
     gRecv.stackUp = false;
     gRecv.size = 0;
@@ -303,8 +336,12 @@ int MMS_HandlePushNotice(const MMSSetting* settings, const MMSPushInfo* info, co
         return 0;
     KVLOG(kRecvLog, 2, "load Wapcore.dll  success, start recieve mms");
     // The download has its size's budget; the acknowledgement what is left.
+    // Both go through one session of the stack, so the acknowledgement can
+    // take the connection the download's answer left open.
     const Deadline downloadBy = deadline.within(exchangeBudgetMs(info->messageSize));
-    const int result = MMS_BeginRecv(wap, info->messageSize, info->contentLocation, settings, fileName, downloadBy);
+    WapSession session(wap);
+    const int result =
+        MMS_BeginRecv(wap, session, info->messageSize, info->contentLocation, settings, fileName, downloadBy);
     KVLOG(kRecvLog, 2, " recieve mms over, iResult = %d ", result);
     if (result == 1) {
         mmsWaitWithin(1000, deadline);
@@ -313,7 +350,10 @@ int MMS_HandlePushNotice(const MMSSetting* settings, const MMSPushInfo* info, co
               transactionId, centre ? centre : "");
         // The message is stored whatever the centre says; a refused
         // acknowledgement is kept as the download's reason all the same.
-        gLastAck = postAnswer(AnswerKind::Acknowledge, transactionId, centre, proxyOf(settings), deadline);
+        gLastAck = session.ready()
+                       ? postAnswerIn(session, AnswerKind::Acknowledge, transactionId, centre, proxyOf(settings), deadline)
+                       : WapSession::Failure::NotOpened;
+        KVLOG(kRecvLog, 2, " Free dll ----- receive MMS function send ACK");
         if (gLastAck != WapSession::Failure::None)
             gLastError = gLastAck == WapSession::Failure::Deadline ? kRecvErrDeadline : kRecvErrAck;
     }

@@ -46,6 +46,12 @@ void WapSession::writeHandsetHeaders()
     wap_.headWrite("Profile", kUserAgentProfile);
 }
 
+void WapSession::askKeepAlive()
+{
+    if (wap_.headWrite)
+        wap_.headWrite("Connection", "keep-alive");
+}
+
 void WapSession::setProxy(const WapProxy& proxy)
 {
     if (wap_.setProxy && !proxy.host.empty())

@@ -38,6 +38,9 @@ public:
     // Writes the User-Agent and Profile headers.
     void writeHandsetHeaders();
     void setProxy(const WapProxy& proxy);
+    // Asks the peer to keep each connection open after its answer; the stack
+    // keeps it for the session's next request when the answer allows it.
+    void askKeepAlive();
 
     // Why an exchange did not give a whole 2xx answer.
     enum class Failure {

@@ -1,11 +1,47 @@
 #include "mms/WapcoreBinding.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+
 #include "Public/dl.h"
 
 namespace pem::mms {
 namespace {
 
 constexpr const char* kLibrary = "Wapcore.so";
+
+// The libraries Wapcore.so needs stay loaded once it has loaded them: each
+// operation then maps and binds Wapcore.so alone, instead of finding,
+// mapping and relocating its dependencies again and unmapping them after.
+void keepDependenciesLoaded(void* handle)
+{
+    static std::mutex guard;
+    static std::set<std::string> kept;
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_ld)
+        return;
+    const char* strings = nullptr;
+    for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d)
+        if (d->d_tag == DT_STRTAB) // the loader has made it an address, except where the section is read-only
+            strings = reinterpret_cast<const char*>(d->d_un.d_ptr < map->l_addr ? d->d_un.d_ptr + map->l_addr
+                                                                                 : d->d_un.d_ptr);
+    if (!strings)
+        return;
+    std::lock_guard lock(guard);
+    for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d) {
+        if (d->d_tag != DT_NEEDED)
+            continue;
+        const std::string name = strings + d->d_un.d_val;
+        // A reference taken and never given back; RTLD_NOLOAD: only what
+        // the loader has already loaded for Wapcore.so.
+        if (!kept.count(name) && dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD))
+            kept.insert(name);
+    }
+}
 
 template <typename Fn>
 bool bindOne(void* handle, const char* name, Fn& slot)
@@ -24,6 +60,7 @@ WapcoreBinding::WapcoreBinding(std::initializer_list<WapFn> wanted)
     handle_ = LoadLibraryA(name);
     if (!handle_)
         return;
+    keepDependenciesLoaded(handle_);
     bool all = true;
     for (WapFn fn : wanted) {
         switch (fn) {

@@ -1,7 +1,8 @@
 #pragma once
 // Wapcore.so loaded by its bare name (the dynamic loader's search path finds
 // it) for one MMS operation, its entry points bound by name, and unloaded
-// when the operation ends. An operation calls only what was found.
+// when the operation ends. An operation calls only what was found. The
+// libraries Wapcore.so itself needs stay loaded after the first operation.
 #include <initializer_list>
 
 #include "pem/Wapcore.h"

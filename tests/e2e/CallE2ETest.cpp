@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 using namespace std::chrono_literals;
 
@@ -32,16 +31,6 @@ pemtest::SessionOptions voiceSession(const std::string &program, const std::stri
     // The microphone: what the sound device reads.
     options.programFiles = {{"vousb-capture.raw", std::string(64000, '\x11')}};
     return options;
-}
-
-// The byte counts of the simulator's voice ports: {received from the program, sent}.
-std::pair<long, long> voiceBytes(pemtest::PemdashSession &session)
-{
-    std::istringstream answer(session.Sim("voice"));
-    std::string word;
-    long in = -1, out = -1;
-    answer >> word >> in >> out;
-    return {in, out};
 }
 
 long fileSize(const std::string &path)
@@ -98,12 +87,12 @@ TEST_F(CallE2ETest, ATypedNumberIsCalledCarriesSoundBothWaysAndARingFromAContact
     ASSERT_TRUE(stateIs(session, "Calling…")) << session.Sim("commands");
     session.Screenshot("02-calling");
 
-    const auto before = voiceBytes(session);
+    const auto before = session.VoiceBytes();
     ASSERT_EQ(session.Sim("answer").substr(0, 2), "ok");
     ASSERT_TRUE(stateIs(session, "Connected"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Text("labelCallTime") >= "00:00:03"; }, 20s))
         << session.Text("labelCallTime");
-    const auto during = voiceBytes(session);
+    const auto during = session.VoiceBytes();
     EXPECT_GT(during.first, before.first) << "the microphone reached the modem";
     EXPECT_GT(during.second, before.second) << "the far end was sent";
     const std::string playback = session.ProgramDir() + "/vousb-playback.raw";
@@ -284,11 +273,11 @@ TEST_F(CallE2ETest, WithTheRunCommandsSoundDeviceACallGoesOutAndRingsAreAnswered
     ASSERT_TRUE(session.WaitFor([&] { return session.Text("lineEditInput") == "030111"; }, 5s));
     ASSERT_TRUE(session.Click("CallForm>pushButtonCall"));
     ASSERT_TRUE(stateIs(session, "Calling…")) << session.Sim("commands");
-    const auto before = voiceBytes(session);
+    const auto before = session.VoiceBytes();
     ASSERT_EQ(session.Sim("answer").substr(0, 2), "ok");
     ASSERT_TRUE(stateIs(session, "Connected"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Text("labelCallTime") >= "00:00:02"; }, 20s));
-    const auto during = voiceBytes(session);
+    const auto during = session.VoiceBytes();
     EXPECT_GT(during.first, before.first) << "the (silent) microphone reached the modem";
     EXPECT_GT(during.second, before.second) << "the far end was sent";
     session.Screenshot("01-connected");

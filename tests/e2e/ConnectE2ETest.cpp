@@ -6,34 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <filesystem>
-#include <netinet/in.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// The stand-in pppd's peer; ppp0 hands every packet back, so both directions count.
-constexpr const char *kPeer = "10.64.64.1";
-
-// Sends `count` UDP datagrams of 1200 bytes to the peer through ppp0.
-void pushTraffic(int count)
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(9);
-    ::inet_pton(AF_INET, kPeer, &peer.sin_addr);
-    char payload[1200] = {};
-    for (int i = 0; i < count; ++i)
-        ::sendto(fd, payload, sizeof payload, 0, reinterpret_cast<sockaddr *>(&peer), sizeof peer);
-    ::close(fd);
-}
 
 struct LogRow {
     std::string profile;
@@ -104,7 +82,7 @@ TEST(ConnectE2E, ConnectMovesTheTrafficGraphAndTheLogKeepsTheSession)
     const std::string receivedBefore = session.Text("labelDayDown");
     const bool moved = session.WaitFor(
         [&] {
-            pushTraffic(400);
+            pemtest::PushTrafficThroughLink(400);
             return session.Text("labelOrdinate5") != scaleBefore && session.Text("labelDayDown") != receivedBefore;
         },
         60s);
@@ -118,7 +96,7 @@ TEST(ConnectE2E, ConnectMovesTheTrafficGraphAndTheLogKeepsTheSession)
     // The page's connection panel shows the volume received and a rate in bit/s.
     EXPECT_TRUE(session.WaitFor(
         [&] {
-            pushTraffic(50);
+            pemtest::PushTrafficThroughLink(50);
             return session.Text("labelRecv").find("MB") != std::string::npos &&
                    session.Text("labelRecvRate").find("bps") != std::string::npos;
         },
@@ -183,7 +161,7 @@ TEST(ConnectE2E, ShippedProgramConnectsAndDisconnectsFromItsConnectStrip)
     const std::string scaleBefore = session.Text("labelOrdinate5");
     EXPECT_TRUE(session.WaitFor(
         [&] {
-            pushTraffic(200);
+            pemtest::PushTrafficThroughLink(200);
             return session.Text("labelOrdinate5") != scaleBefore;
         },
         60s))

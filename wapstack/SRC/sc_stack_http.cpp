@@ -1,7 +1,7 @@
 // The HTTP/1.0 request engine: one request per context, advanced one step per
 // poll (resolve, connect, prepare, send, receive). Receiving pauses while more
-// than 20480 received bytes wait for the caller, and no poll waits for the
-// peer longer than a short step. Only http:// is spoken: an https:// URL
+// than 128 KiB of received bytes wait for the caller, and no poll waits for
+// the peer longer than a short step. Only http:// is spoken: an https:// URL
 // fails its context before any connection, so nothing meant for TLS goes
 // out in clear. The engine writes nothing to standard output and keeps no
 // buffer shared between requests.
@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -23,6 +24,62 @@ char* proxyHost = nullptr;
 s32 proxyPort = -1;
 
 constexpr s32 kInitialBuffer = 2048;
+
+// The connection an answer left open, and the peer it goes to (the proxy,
+// when one is set, else the origin).
+struct KeptConnection {
+    s32 socket = -1;
+    std::string host;
+    s32 port = 0;
+};
+KeptConnection kept;
+
+void dropKeptConnection()
+{
+    if (kept.socket > 0)
+        fnSC_Stack_CloseSocket(kept.socket);
+    kept = KeptConnection{};
+}
+
+const char* peerHost(const SCStackHttpCtx* ctx)
+{
+    return fnSCStack_Have_Proxy() ? proxyHost : ctx->host;
+}
+
+s32 peerPort(const SCStackHttpCtx* ctx)
+{
+    return fnSCStack_Have_Proxy() ? proxyPort : ctx->port;
+}
+
+// Takes the kept connection when it goes to this request's peer.
+bool takeKeptConnection(SCStackHttpCtx* ctx)
+{
+    const char* host = peerHost(ctx);
+    if (kept.socket <= 0 || !host || kept.host != host || kept.port != peerPort(ctx))
+        return false;
+    ctx->socket = kept.socket;
+    kept = KeptConnection{};
+    wapcore::privateOf(ctx).reused = true;
+    return true;
+}
+
+// A kept connection the peer had closed meanwhile fails the request before
+// any answer arrives: the request starts again on a new connection.
+bool startAfresh(SCStackHttpCtx* ctx)
+{
+    wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
+    if (!own.reused || ctx->recvBuffer->total != 0)
+        return false;
+    own.reused = false;
+    if (ctx->socket > 0)
+        fnSC_Stack_CloseSocket(ctx->socket);
+    ctx->socket = -1;
+    fnSC_MemBufer_ClearContent(ctx->sendBuffer);
+    fnSC_MemBufer_ClearContent(ctx->recvBuffer);
+    ctx->state = SC_HTTP_RESOLVE;
+    ctx->idleCount = 0;
+    return true;
+}
 
 bool isMethod(const SCStackHttpCtx* ctx, const char* method)
 {
@@ -101,6 +158,11 @@ void append(SCMemBuffer* b, const std::string& text)
 // States 0 and 1: a socket, the peer's address, the connection.
 s32 resolveStep(SCStackHttpCtx* ctx)
 {
+    if (ctx->socket <= 0 && takeKeptConnection(ctx)) {
+        ctx->state = SC_HTTP_PREPARE;
+        ctx->idleCount = 0;
+        return 0;
+    }
     if (ctx->socket <= 0) {
         ctx->socket = fnSC_Stack_CreateSocket();
         if (ctx->socket <= 0)
@@ -142,7 +204,7 @@ s32 connectStep(SCStackHttpCtx* ctx)
 }
 
 // State 3: the request goes out while the peer takes it, for one step at
-// most; each system call moves at most 2048 bytes.
+// most, straight from the send buffer.
 s32 sendStep(SCStackHttpCtx* ctx)
 {
     wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
@@ -156,6 +218,8 @@ s32 sendStep(SCStackHttpCtx* ctx)
             own.lastProgressMs = wapcore::nowMs();
             return 0;
         }
+        if (rc == -1 && startAfresh(ctx))
+            return -2;
         // A peer that takes nothing for the time-out fails the request.
         if (rc == -1 || (ctx->idleCount != 0 && wapcore::nowMs() - own.lastProgressMs >= wapcore::ioTimeoutMs())) {
             ctx->state = SC_HTTP_ERR_SEND;
@@ -166,10 +230,75 @@ s32 sendStep(SCStackHttpCtx* ctx)
     }
 }
 
-// State 4 of a request: receives what arrives within one step, until the
-// peer closes or the caller has enough unread bytes waiting. A peer that
-// closes ends the transfer (whether the answer is whole is the reader's
-// question); a receive error, or silence past the time-out, fails it.
+} // namespace
+
+namespace wapcore {
+
+s32 receiveWithinStep(SCStackHttpCtx* ctx, const std::function<char*(s32 got, s32& space)>& room)
+{
+    HttpCtxPrivate& own = privateOf(ctx);
+    const int64_t stepEnd = nowMs() + kStepMs;
+    s32 got = 0;
+    for (;;) {
+        s32 space = 0;
+        char* into = room(got, space);
+        if (!into) { // no memory for what is coming
+            fnSC_Stack_CloseSocket(ctx->socket);
+            ctx->socket = -1;
+            ctx->state = SC_HTTP_ERR_RECEIVE;
+            return -1;
+        }
+        if (space <= 0)
+            return got > 0 ? got : -2;
+        const int64_t left = got > 0 ? 0 : stepEnd - nowMs();
+        const s32 k = recvWithin(ctx->socket, into, space, left > 0 ? static_cast<int>(left) : 0);
+        if (k > 0) {
+            got += k;
+            ctx->idleCount = 0;
+            own.lastProgressMs = nowMs();
+            continue;
+        }
+        if (got > 0) // a close or a failure is met on the next call
+            return got;
+        if (k == -2 && nowMs() - own.lastProgressMs < ioTimeoutMs()) {
+            ++ctx->idleCount;
+            return -2;
+        }
+        fnSC_Stack_CloseSocket(ctx->socket);
+        ctx->socket = -1;
+        ctx->state = k == 0 ? SC_HTTP_DONE : SC_HTTP_ERR_RECEIVE;
+        return k == 0 ? 0 : -1;
+    }
+}
+
+void releaseConnection(SCStackHttpCtx* ctx)
+{
+    HttpCtxPrivate& own = privateOf(ctx);
+    const bool framed = own.hasLength || ctx->chunked == 1 || (ctx->method && std::strcmp(ctx->method, "HEAD") == 0);
+    const bool keep = ctx->socket > 0 && own.askedKeepAlive && !own.peerClose && (own.http11 || own.peerKeepAlive) &&
+                      framed && ctx->recvBuffer->length == ctx->recvBuffer->readPos && !isMethod(ctx, "CONNECT") &&
+                      peerHost(ctx) != nullptr;
+    if (keep) {
+        dropKeptConnection();
+        kept.socket = ctx->socket;
+        kept.host = peerHost(ctx);
+        kept.port = peerPort(ctx);
+    } else if (ctx->socket > 0) {
+        fnSC_Stack_CloseSocket(ctx->socket);
+    }
+    ctx->socket = -1;
+}
+
+} // namespace wapcore
+
+namespace {
+
+// State 4 of a request: receives into the context's buffer what arrives
+// within one step (large reads straight into the buffer's free end), until
+// nothing more is waiting, the peer closes, or the caller has enough unread
+// bytes waiting. A peer that closes ends the transfer (whether the answer is
+// whole is the reader's question); a receive error, or silence past the
+// time-out, fails it.
 s32 receiveStep(SCStackHttpCtx* ctx)
 {
     SCMemBuffer* in = ctx->recvBuffer;
@@ -177,31 +306,26 @@ s32 receiveStep(SCStackHttpCtx* ctx)
         ++ctx->idleCount;
         return -2;
     }
-    wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
-    const int64_t stepEnd = wapcore::nowMs() + wapcore::kStepMs;
-    char transfer[wapcore::kTransfer];
-    for (;;) {
-        const int64_t left = stepEnd - wapcore::nowMs();
-        const s32 n = wapcore::recvWithin(ctx->socket, transfer, wapcore::kTransfer, left > 0 ? static_cast<int>(left) : 0);
-        if (n > 0) {
-            fnSC_MemBuffer_Write(in, transfer, n);
-            ctx->idleCount = 0;
-            own.lastProgressMs = wapcore::nowMs();
-            if (in->length - in->readPos > wapcore::kFlowLimit) {
-                ++ctx->idleCount;
-                return -2;
-            }
-            continue;
+    s32 committed = 0;
+    const s32 rc = wapcore::receiveWithinStep(ctx, [in, &committed](s32 got, s32& space) -> char* {
+        wapcore::bufferCommit(in, got - committed);
+        committed = got;
+        if (in->length - in->readPos > wapcore::kFlowLimit) {
+            space = 0; // enough waits for the caller
+            return in->data;
         }
-        if (n == -2 && wapcore::nowMs() - own.lastProgressMs < wapcore::ioTimeoutMs()) {
+        space = wapcore::kTransfer;
+        return wapcore::bufferTail(in, wapcore::kTransfer);
+    });
+    if (rc > 0) {
+        wapcore::bufferCommit(in, rc - committed);
+        if (in->length - in->readPos > wapcore::kFlowLimit)
             ++ctx->idleCount;
-            return -2;
-        }
-        fnSC_Stack_CloseSocket(ctx->socket);
-        ctx->socket = -1;
-        ctx->state = n == 0 ? SC_HTTP_DONE : SC_HTTP_ERR_RECEIVE;
-        return n == 0 ? 0 : -1;
+        return -2;
     }
+    if ((rc == 0 || rc == -1) && startAfresh(ctx))
+        return -2;
+    return rc;
 }
 
 } // namespace
@@ -221,6 +345,7 @@ s32 fnSCStack_Http_InitStack(void)
 
 s32 fnSCStack_Http_CloseStack(void)
 {
+    dropKeptConnection();
     fnSC_Stack_SocketUNInit();
     stackUp = false;
     fnSCStack_Http_Head_FreeAll();
@@ -385,9 +510,11 @@ s32 fnSCStack_Http_PrepareQuest(SCStackHttpCtx* ctx)
     }
     q += " HTTP/1.0\r\n";
     q += "Host: " + std::string(ctx->host) + ":" + std::to_string(ctx->port) + "\r\n";
-    for (const char* name : {"Accept", "User-Agent", "Profile", "x-vrx-deviceid", "Accept-Language"})
+    for (const char* name : {"Accept", "User-Agent", "Profile", "x-vrx-deviceid", "Accept-Language", "Connection"})
         if (const char* value = fnSCStack_Http_Head_Read(name))
             q += std::string(name) + ": " + value + "\r\n";
+    const char* connection = fnSCStack_Http_Head_Read("Connection");
+    wapcore::privateOf(ctx).askedKeepAlive = connection && fnSC_STRICMP(connection, "keep-alive") == 0;
     if (ctx->bodyLength > 0) {
         q += "Content-Type: " + std::string(ctx->reqContentType ? ctx->reqContentType : "") + "\r\n";
         if (isMethod(ctx, "PUT"))
@@ -415,17 +542,16 @@ s32 fnSCStack_Http_SendQuest(SCStackHttpCtx* ctx)
     if (!ctx)
         return -1;
     SCMemBuffer* out = ctx->sendBuffer;
-    if (out->length - out->readPos <= 0)
+    const s32 unread = out->length - out->readPos;
+    if (unread <= 0)
         return 0;
-    char transfer[wapcore::kTransfer];
-    const s32 k = fnSC_MemBuffer_Read(out, transfer, wapcore::kTransfer);
-    const s32 n = wapcore::sendWithin(ctx->socket, transfer, k, wapcore::kStepMs);
+    const s32 n = wapcore::sendWithin(ctx->socket, out->data + out->readPos,
+                                      unread < wapcore::kTransfer ? unread : wapcore::kTransfer, wapcore::kStepMs);
     if (n < 0) {
-        fnSC_MemBuffer_unRead(out, k);
         ++ctx->idleCount;
         return n == -2 ? -2 : -1;
     }
-    fnSC_MemBuffer_unRead(out, k - n);
+    out->readPos += n;
     ctx->idleCount = 0;
     wapcore::privateOf(ctx).lastProgressMs = wapcore::nowMs();
     return -2;
@@ -438,10 +564,10 @@ s32 fnSCStack_Http_RecvConnectData(SCStackHttpCtx* ctx)
     SCMemBuffer* in = ctx->recvBuffer;
     if (in->length - in->readPos > wapcore::kFlowLimit)
         return -2;
-    char transfer[wapcore::kTransfer];
-    const s32 n = wapcore::recvWithin(ctx->socket, transfer, wapcore::kTransfer, wapcore::kStepMs);
+    char* tail = wapcore::bufferTail(in, wapcore::kTransfer);
+    const s32 n = tail ? wapcore::recvWithin(ctx->socket, tail, wapcore::kTransfer, wapcore::kStepMs) : -1;
     if (n > 0) {
-        fnSC_MemBuffer_Write(in, transfer, n);
+        wapcore::bufferCommit(in, n);
         ctx->idleCount = 0;
     } else {
         ++ctx->idleCount;
@@ -461,30 +587,25 @@ s32 fnSCStack_Http_Run(SCStackHttpCtx* ctx)
     }
     gCtx = ctx;
     s32 rc = 0;
-    switch (ctx->state) {
-    case SC_HTTP_RESOLVE:
-        if ((rc = resolveStep(ctx)) != 0)
-            return rc;
-        [[fallthrough]];
-    case SC_HTTP_CONNECT:
-        if ((rc = connectStep(ctx)) != 0)
-            return rc;
-        [[fallthrough]];
-    case SC_HTTP_PREPARE:
+    // Each step that ends well leaves the state of the next one (a kept
+    // connection goes from resolving straight to preparing).
+    if (ctx->state == SC_HTTP_RESOLVE && (rc = resolveStep(ctx)) != 0)
+        return rc;
+    if (ctx->state == SC_HTTP_CONNECT && (rc = connectStep(ctx)) != 0)
+        return rc;
+    if (ctx->state == SC_HTTP_PREPARE) {
         if (isMethod(ctx, "CONNECT"))
             fnSCStack_Http_PrepareQuest_Connect(ctx);
         else
             fnSCStack_Http_PrepareQuest(ctx);
         ctx->state = SC_HTTP_SEND;
         wapcore::privateOf(ctx).lastProgressMs = wapcore::nowMs();
-        [[fallthrough]];
-    case SC_HTTP_SEND:
-        if ((rc = sendStep(ctx)) != 0)
-            return rc;
-        [[fallthrough]];
-    default:
-        return isMethod(ctx, "CONNECT") ? fnSCStack_Http_RecvConnectData(ctx) : receiveStep(ctx);
     }
+    if (ctx->state == SC_HTTP_SEND && (rc = sendStep(ctx)) != 0)
+        return rc;
+    if (ctx->state != SC_HTTP_RECEIVE) // started afresh
+        return -2;
+    return isMethod(ctx, "CONNECT") ? fnSCStack_Http_RecvConnectData(ctx) : receiveStep(ctx);
 }
 
 s32 fnSCStack_Http_Call_Run(SCStackHttpCtx* ctx)

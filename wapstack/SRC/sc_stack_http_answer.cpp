@@ -89,6 +89,20 @@ void takeHeader(SCStackHttpCtx* ctx, const char* line)
         replaceText(ctx->url, tokenAfter(line, std::strlen("Content-Location:")));
     } else if (is("Content-Encoding:")) {
         ctx->contentEncoding = tokenAfter(line, std::strlen("Content-Encoding:")) == "gzip" ? -1 : 1;
+    } else if (is("Connection:") || is("Proxy-Connection:")) {
+        // A list of tokens: "keep-alive" and "close" are the ones that count.
+        wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
+        std::string tokens = line + std::strlen(is("Connection:") ? "Connection:" : "Proxy-Connection:");
+        for (char& c : tokens)
+            c = c == ',' || c == '\t' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (size_t at = 0; at < tokens.size();) {
+            const std::string token = tokenAfter(tokens.c_str(), at);
+            if (token.empty())
+                break;
+            own.peerKeepAlive = own.peerKeepAlive || token == "keep-alive";
+            own.peerClose = own.peerClose || token == "close";
+            at = tokens.find(token, at) + token.size();
+        }
     } else if (is("Transfer-Encoding:")) {
         std::string coding = tokenAfter(line, std::strlen("Transfer-Encoding:"));
         for (char& c : coding)
@@ -133,6 +147,7 @@ s32 followRedirect(SCStackHttpCtx* ctx)
         own.bodyHanded = 0;
         own.chunk = wapcore::HttpCtxPrivate::Chunk::Size;
         own.chunkLeft = 0;
+        own.http11 = own.peerKeepAlive = own.peerClose = own.reused = false;
     }
     ctx->contentEncoding = 0;
     ctx->bodyLength = 0;
@@ -168,18 +183,19 @@ bool bodiless(const SCStackHttpCtx* ctx)
            (ctx->retValue >= 100 && ctx->retValue <= 199);
 }
 
-// The transfer is over: what is still on the line is not read.
+// The transfer is over: the connection is kept for the next request when
+// both sides allow it, else closed with what is still on the line unread.
 s32 finish(SCStackHttpCtx* ctx)
 {
-    if (ctx->socket > 0)
-        fnSC_Stack_CloseSocket(ctx->socket);
-    ctx->socket = -1;
+    wapcore::releaseConnection(ctx);
     ctx->state = SC_HTTP_DONE;
     return 0;
 }
 
 // A body of known length or one that ends with the connection: at most the
-// octets still announced; short of them at the close is a failure.
+// octets still announced; short of them at the close is a failure. Once the
+// bytes received with the head are handed on, the rest goes from the socket
+// straight into the caller's buffer.
 s32 readPlainBody(SCStackHttpCtx* ctx, char* out, s32 n)
 {
     wapcore::HttpCtxPrivate& own = wapcore::privateOf(ctx);
@@ -190,7 +206,18 @@ s32 readPlainBody(SCStackHttpCtx* ctx, char* out, s32 n)
     const s32 want = bounded ? static_cast<s32>(std::min<int64_t>(n, announced - own.bodyHanded)) : n;
     if (want == 0) // a read of nothing tells nothing about the body's end
         return -2;
-    const s32 k = fnSC_MemBuffer_Read(ctx->recvBuffer, out, want);
+    SCMemBuffer* in = ctx->recvBuffer;
+    s32 k;
+    if (in->length - in->readPos > 0 || ctx->state != SC_HTTP_RECEIVE) {
+        k = fnSC_MemBuffer_Read(in, out, want);
+    } else {
+        k = wapcore::receiveWithinStep(ctx, [out, want](s32 got, s32& space) {
+            space = want - got;
+            return out + got;
+        });
+        if (k == -1 || k == -2)
+            return k;
+    }
     if (k < 0)
         return -1;
     own.bodyHanded += k;
@@ -301,6 +328,7 @@ s32 fnSCStack_Http_ParseAnswer(SCStackHttpCtx* ctx)
             // The first line must be HTTP's status line, whatever follows.
             ctx->retValue = statusCode(line);
             own.statusSeen = ctx->retValue >= 0;
+            own.http11 = own.statusSeen && (line[5] > '1' || (line[5] == '1' && line[7] >= '1'));
             if (!own.statusSeen) {
                 ctx->retValue = 0;
                 std::free(line);
@@ -320,8 +348,12 @@ s32 fnSCStack_Http_ReadRecvContext(SCStackHttpCtx* ctx, char* out, s32 n)
 {
     if (!ctx || ctx->state < 0)
         return -1;
-    if (s32 rc = advance(ctx))
-        return rc;
+    // Past the head of a plain answer the body is received as it is read.
+    const bool plainBody = ctx->headParsed && ctx->chunked != 1 && (ctx->retValue < 300 || ctx->retValue > 399);
+    if (!plainBody) {
+        if (s32 rc = advance(ctx))
+            return rc;
+    }
     if (!ctx->headParsed) {
         if (s32 rc = fnSCStack_Http_ParseAnswer(ctx))
             return rc;

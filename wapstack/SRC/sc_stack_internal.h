@@ -4,6 +4,7 @@
 #include "pem/Wapcore.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace wapcore {
@@ -20,12 +21,25 @@ struct HttpCtxPrivate {
     // Chunked body: the part being read and what is left of the current chunk.
     enum class Chunk { Size, Data, DataEnd, Trailer, Done } chunk = Chunk::Size;
     int64_t chunkLeft = 0;
+    // Keeping the connection for the next request: the request asked for it,
+    // the answer's version and its Connection header allow it, and this
+    // request runs on a connection a previous answer left open.
+    bool askedKeepAlive = false;
+    bool http11 = false;
+    bool peerKeepAlive = false;
+    bool peerClose = false;
+    bool reused = false;
 };
 
 inline HttpCtxPrivate& privateOf(SCStackHttpCtx* ctx)
 {
     return *reinterpret_cast<HttpCtxPrivate*>(ctx);
 }
+
+// Room for at least n bytes at the buffer's write end (null when it cannot
+// grow); bufferCommit then counts the n bytes put there as written.
+char* bufferTail(SCMemBuffer* b, s32 n);
+void bufferCommit(SCMemBuffer* b, s32 n);
 
 // Milliseconds of the monotonic clock.
 int64_t nowMs();
@@ -34,9 +48,9 @@ int64_t nowMs();
 // the request.
 constexpr s32 kMaxHeadLine = 8192;
 // Unread received bytes above which receiving pauses until the caller reads.
-constexpr s32 kFlowLimit = 20480;
-// Bytes moved by one send or receive call.
-constexpr s32 kTransfer = 2048;
+constexpr s32 kFlowLimit = 131072;
+// Most bytes moved by one send or receive call.
+constexpr s32 kTransfer = 65536;
 // Polls without progress before a request is given up.
 constexpr s32 kMaxIdle = 3000;
 constexpr s32 kMaxRedirects = 10;
@@ -60,6 +74,21 @@ s32 sendWithin(s32 handle, const char* bytes, s32 n, int waitMs);
 // Receives what arrives on the handle within waitMs: the count, 0 when the
 // peer closed, -1 on an error, -2 when nothing came in time.
 s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs);
+
+// Receives for a request within one step: waits up to the step for the first
+// bytes, then takes only what is already waiting. room(got, space) says where
+// the next bytes go and sets how many fit there (0: enough for this step;
+// null: no memory, which fails the request). The bytes received (> 0), -2
+// when none came, 0 when the peer closed (the request is then done), -1 on a
+// failure (the request's state says which). Bytes that came before a close
+// or a failure are handed first; the close is met on the next call.
+s32 receiveWithinStep(SCStackHttpCtx* ctx, const std::function<char*(s32 got, s32& space)>& room);
+
+// The request's whole answer has been read: its connection is kept for the
+// next request to the same peer when the request asked for that, the answer
+// allows it (HTTP/1.1 without "Connection: close", or "keep-alive") and
+// nothing follows the answer on the line; otherwise it is closed.
+void releaseConnection(SCStackHttpCtx* ctx);
 
 // The scheme of a URL in lower case ("" when it names none).
 std::string schemeOf(const char* url);

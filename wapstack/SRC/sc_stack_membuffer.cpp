@@ -1,6 +1,7 @@
 // SCMemBuffer: a growable byte buffer written at its end and read from its
 // front. data[length] is always 0, so the unread part reads as a C string.
-#include "pem/Wapcore.h"
+// It grows geometrically, and reading only advances the read position.
+#include "sc_stack_internal.h"
 
 #include <climits>
 #include <cstdarg>
@@ -22,6 +23,46 @@ void compact(SCMemBuffer* b)
     b->length = unread;
     b->readPos = 0;
     b->data[b->length] = 0;
+}
+
+} // namespace
+
+namespace wapcore {
+
+// Room for n more bytes at the write end. The unread bytes move to the front
+// only when what was read before them is at least as long as they are, so
+// each byte is moved at most once for every byte read; otherwise the buffer
+// at least doubles. Reading consumes by moving the read position alone.
+char* bufferTail(SCMemBuffer* b, s32 n)
+{
+    if (!b || n < 0)
+        return nullptr;
+    if (b->capacity - b->length >= n)
+        return b->data + b->length;
+    const s32 unread = b->length - b->readPos;
+    if (b->readPos > 0 && b->readPos >= unread) {
+        compact(b);
+        if (b->capacity - b->length >= n)
+            return b->data + b->length;
+    }
+    if (n > INT_MAX - b->length - kSlack)
+        return nullptr;
+    const s32 needed = b->length + n;
+    const s32 doubled = b->capacity > (INT_MAX - kSlack) / 2 ? INT_MAX - kSlack : 2 * b->capacity;
+    const s32 capacity = needed > doubled ? needed : doubled;
+    auto* data = static_cast<char*>(fnSC_Realloc_Local(b->data, static_cast<size_t>(capacity) + kSlack));
+    if (!data)
+        return nullptr;
+    b->data = data;
+    b->capacity = capacity;
+    return b->data + b->length;
+}
+
+void bufferCommit(SCMemBuffer* b, s32 n)
+{
+    b->length += n;
+    b->data[b->length] = 0;
+    b->total += n;
 }
 
 } // namespace
@@ -64,23 +105,12 @@ s32 fnSC_MemBuffer_Write(SCMemBuffer* buffer, const void* bytes, s32 n)
 {
     if (!buffer || n < 0 || (n > 0 && !bytes))
         return -1;
-    compact(buffer);
-    if (buffer->capacity - buffer->length < n) {
-        if (n > INT_MAX - buffer->capacity - kSlack)
-            return -1;
-        const s32 capacity = buffer->capacity + n;
-        auto* data = static_cast<char*>(fnSC_Realloc_Local(buffer->data, static_cast<size_t>(capacity) + kSlack));
-        if (!data)
-            return -1;
-        std::memset(data + buffer->capacity + kSlack, 0, static_cast<size_t>(n));
-        buffer->data = data;
-        buffer->capacity = capacity;
-    }
+    char* tail = wapcore::bufferTail(buffer, n);
+    if (!tail)
+        return -1;
     if (n)
-        std::memcpy(buffer->data + buffer->length, bytes, static_cast<size_t>(n));
-    buffer->length += n;
-    buffer->data[buffer->length] = 0;
-    buffer->total += n;
+        std::memcpy(tail, bytes, static_cast<size_t>(n));
+    wapcore::bufferCommit(buffer, n);
     return n;
 }
 

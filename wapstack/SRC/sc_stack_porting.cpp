@@ -97,22 +97,28 @@ s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs)
 {
     if (s32 refused = transferRefused(handle, bytes, n))
         return refused;
-    pollfd p{socket_list[handle].ISocket, POLLIN, 0};
-    int ready;
-    do
-        ready = ::poll(&p, 1, waitMs < 0 ? 0 : waitMs);
-    while (ready < 0 && errno == EINTR);
-    if (ready < 0)
-        return -1;
-    if (ready == 0)
-        return -2;
-    ssize_t got;
-    do
-        got = ::recv(p.fd, bytes, static_cast<size_t>(n), MSG_DONTWAIT);
-    while (got < 0 && errno == EINTR);
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        return -2;
-    return transferResult(handle, got);
+    const int fd = socket_list[handle].ISocket;
+    // What has already arrived is taken at once; the wait is for a socket
+    // with nothing to read.
+    for (bool waited = false;; waited = true) {
+        ssize_t got;
+        do
+            got = ::recv(fd, bytes, static_cast<size_t>(n), MSG_DONTWAIT);
+        while (got < 0 && errno == EINTR);
+        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            return transferResult(handle, got);
+        if (waited || waitMs <= 0)
+            return -2;
+        pollfd p{fd, POLLIN, 0};
+        int ready;
+        do
+            ready = ::poll(&p, 1, waitMs);
+        while (ready < 0 && errno == EINTR);
+        if (ready < 0)
+            return -1;
+        if (ready == 0)
+            return -2;
+    }
 }
 
 s32 sendWithin(s32 handle, const char* bytes, s32 n, int waitMs)

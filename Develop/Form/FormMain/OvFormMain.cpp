@@ -473,6 +473,16 @@ private:
     bool m_Exposed = false;
 };
 
+// Watches the main window's native window (once per native window) and raises the
+// dialogs that are up over it now.
+void watchForExposure(QWidget *main)
+{
+    QWindow *window = main->windowHandle();
+    if (window && !window->findChild<RaiseDialogsWhenExposed *>(QString(), Qt::FindDirectChildrenOnly))
+        window->installEventFilter(new RaiseDialogsWhenExposed(main, window));
+    QTimer::singleShot(0, main, [main] { raiseDialogsOver(main); });
+}
+
 } // namespace
 
 void OvFormMain::showEvent(QShowEvent *event)
@@ -480,21 +490,14 @@ void OvFormMain::showEvent(QShowEvent *event)
     OvFormBase::showEvent(event);
     // An unlock request or a notice may open before the window is shown: the window
     // must not come up over it, or its buttons are out of the user's reach.
-    QWindow *window = windowHandle();
-    if (window && !window->findChild<RaiseDialogsWhenExposed *>(QString(), Qt::FindDirectChildrenOnly))
-        window->installEventFilter(new RaiseDialogsWhenExposed(this, window));
-    QTimer::singleShot(0, this, [this] { raiseDialogsOver(this); });
+    watchForExposure(this);
 }
 
 bool OvFormMain::event(QEvent *event)
 {
     // A web view joining the window makes its native window anew, on top of the others.
-    if (event->type() == QEvent::WinIdChange && isVisible()) {
-        if (QWindow *window = windowHandle();
-            window && !window->findChild<RaiseDialogsWhenExposed *>(QString(), Qt::FindDirectChildrenOnly))
-            window->installEventFilter(new RaiseDialogsWhenExposed(this, window));
-        QTimer::singleShot(0, this, [this] { raiseDialogsOver(this); });
-    }
+    if (event->type() == QEvent::WinIdChange && isVisible())
+        watchForExposure(this);
     return OvFormBase::event(event);
 }
 

@@ -26,6 +26,20 @@ OvServiceBase::~OvServiceBase()
 
 void OvServiceBase::DoCallback(KIV_RAX_CALLBACK, std::wstring) {}
 
+void OvServiceBase::OtherModemCameOrWent(KIV_RAX_CALLBACK, const std::wstring &) {}
+
+namespace {
+// A second stick's arrival or removal while the program works on another modem: it
+// must not reset the working modem's session (its connection, call and polling).
+bool isOtherModemArrivalOrRemoval(KIV_RAX_CALLBACK id, const std::wstring &deviceName)
+{
+    if (id != KIV_RAX_CALLBACK_CONTROLLER_INSERTED && id != KIV_RAX_CALLBACK_CONTROLLER_REMOVED)
+        return false;
+    const std::wstring workedOn = OvServiceBase::GetPreferedDeviceName();
+    return !workedOn.empty() && !deviceName.empty() && deviceName != workedOn;
+}
+} // namespace
+
 void OvServiceBase::OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring deviceName)
 {
     // Thread-safe hand-over; the queue owns the event. Nothing here may block.
@@ -40,6 +54,8 @@ void OvServiceBase::customEvent(QEvent *event)
         if (callback->GetCallbackId() == KIV_RAX_CALLBACK_DEVICE_REQUEST_FINISHED) {
             if (auto *result = dynamic_cast<OvRequestResultEvent *>(callback))
                 takeRequestResult(result->GetRequest(), result->GetResult());
+        } else if (isOtherModemArrivalOrRemoval(callback->GetCallbackId(), callback->GetDeviceName())) {
+            OtherModemCameOrWent(callback->GetCallbackId(), callback->GetDeviceName());
         } else {
             DoCallback(callback->GetCallbackId(), callback->GetDeviceName());
         }

@@ -34,6 +34,10 @@ public:
     virtual bool Deinit() = 0;
     // Handles one adapter event on the GUI thread. The base does nothing.
     virtual void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName);
+    // The arrival or removal of a modem other than the one the program works on: the
+    // services leave their state alone and DoCallback is not called. The base does
+    // nothing.
+    virtual void OtherModemCameOrWent(KIV_RAX_CALLBACK id, const std::wstring &deviceName);
     // Called on the raising thread: posts the event to this service and returns.
     void OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <arpa/inet.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
@@ -12,9 +14,11 @@
 #include <iostream>
 #include <iterator>
 #include <net/if.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -228,15 +232,19 @@ PemdashSession::~PemdashSession()
     program_.terminate();
     if (hook_ >= 0)
         ::close(hook_);
-    if (simIn_ >= 0) {
-        const char quit[] = "quit\n";
-        (void)!::write(simIn_, quit, sizeof quit - 1);
-        ::close(simIn_);
+    for (auto &modem : modems_) {
+        if (modem->in >= 0) {
+            const char quit[] = "quit\n";
+            (void)!::write(modem->in, quit, sizeof quit - 1);
+            ::close(modem->in);
+        }
     }
-    simulator_.wait(3s);
-    simulator_.terminate();
-    if (simOut_ >= 0)
-        ::close(simOut_);
+    for (auto &modem : modems_) {
+        modem->process.wait(3s);
+        modem->process.terminate();
+        if (modem->out >= 0)
+            ::close(modem->out);
+    }
     trayer_.terminate();
     xserver_.terminate();
     keepLogs();
@@ -308,39 +316,60 @@ bool PemdashSession::startX()
 
 bool PemdashSession::startSimulator()
 {
-    std::ifstream in(std::string(PEM_SOURCE_DIR) + "/tools/modemsim/profiles/" + options_.profile + ".ini");
-    if (!in)
-        return fail("no simulator profile " + options_.profile);
-    std::string profile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    root_.write("modem.ini", profile + "\n" + options_.profileExtra + "\n");
     fs::create_directories(root_.file("dev"));
     fs::create_directories(root_.file("var/run"));
     fs::create_directories(root_.file("etc/ppp"));
     if (options_.ownNetworkNamespace)
         root_.write("etc/ppp/options", "# system options\nlock\n");
+    if (!startModem(options_.profile, options_.profileExtra, "modem.ini"))
+        return false;
+    for (const std::string &command : options_.simBeforeProgram)
+        if (Sim(command).find("ok") == std::string::npos)
+            return fail("the simulator refused: " + command);
+    return true;
+}
+
+bool PemdashSession::startModem(const std::string &profile, const std::string &profileExtra, const std::string &iniName)
+{
+    std::ifstream in(std::string(PEM_SOURCE_DIR) + "/tools/modemsim/profiles/" + profile + ".ini");
+    if (!in)
+        return fail("no simulator profile " + profile);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    root_.write(iniName, text + "\n" + profileExtra + "\n");
 
     int toSim[2], fromSim[2];
-    if (::pipe2(toSim, O_CLOEXEC) != 0 || ::pipe2(fromSim, O_CLOEXEC) != 0)
+    if (::pipe2(toSim, O_CLOEXEC) != 0)
         return fail("pipe");
-    simIn_ = toSim[1];
-    simOut_ = fromSim[0];
-    if (!simulator_.spawn({std::string(PEM_BUILD_DIR) + "/tools/modemsim/pem-modemsim", "--root", root_.path(),
-                           "--profile", root_.file("modem.ini")},
-                          {}, toSim[0], fromSim[1], &error_))
+    if (::pipe2(fromSim, O_CLOEXEC) != 0) {
+        ::close(toSim[0]);
+        ::close(toSim[1]);
+        return fail("pipe");
+    }
+    auto modem = std::make_unique<SimulatedModem>();
+    modem->iniName = iniName;
+    modem->in = toSim[1];
+    modem->out = fromSim[0];
+    SimulatedModem &sim = *modem;
+    modems_.push_back(std::move(modem));
+    if (!sim.process.spawn({std::string(PEM_BUILD_DIR) + "/tools/modemsim/pem-modemsim", "--root", root_.path(),
+                            "--profile", root_.file(iniName)},
+                           {}, toSim[0], fromSim[1], &error_))
         return false;
     for (;;) {
-        const std::string line = readSimLine(20s);
-        if (line == "ready") {
-            for (const std::string &command : options_.simBeforeProgram)
-                if (Sim(command).find("ok") == std::string::npos)
-                    return fail("the simulator refused: " + command);
+        const std::string line = readSimLine(sim, 20s);
+        if (line == "ready")
             return true;
-        }
-        if (line.empty() && !simulator_.running())
-            return fail("the simulator ended before it was ready");
+        if (line.empty() && !sim.process.running())
+            return fail("the simulator (" + iniName + ") ended before it was ready");
         if (line.empty())
-            return fail("the simulator was not ready in 20 s");
+            return fail("the simulator (" + iniName + ") was not ready in 20 s");
     }
+}
+
+int PemdashSession::PlugModem(const std::string &profile, const std::string &profileExtra)
+{
+    const std::string iniName = "modem" + std::to_string(modems_.size() + 1) + ".ini";
+    return startModem(profile, profileExtra, iniName) ? int(modems_.size()) - 1 : -1;
 }
 
 bool PemdashSession::stageProgram()
@@ -627,20 +656,25 @@ bool PemdashSession::WaitForText(const std::string &object, const std::string &p
     return WaitFor([&] { return Text(object).find(part) != std::string::npos; }, timeout);
 }
 
-std::string PemdashSession::readSimLine(std::chrono::milliseconds timeout)
+std::string PemdashSession::readSimLine(SimulatedModem &modem, std::chrono::milliseconds timeout)
 {
     std::string line;
-    return takeLine(simOut_, simBuffer_, line, Clock::now() + timeout) ? line : std::string();
+    return takeLine(modem.out, modem.buffer, line, Clock::now() + timeout) ? line : std::string();
 }
 
-std::string PemdashSession::Sim(const std::string &line)
+std::string PemdashSession::Sim(const std::string &line) { return Sim(0, line); }
+
+std::string PemdashSession::Sim(std::size_t number, const std::string &line)
 {
+    if (number >= modems_.size())
+        return {};
+    SimulatedModem &modem = *modems_[number];
     const std::string out = line + "\n";
-    if (simIn_ < 0 || ::write(simIn_, out.data(), out.size()) != ssize_t(out.size()))
+    if (modem.in < 0 || ::write(modem.in, out.data(), out.size()) != ssize_t(out.size()))
         return {};
     std::string answer;
     for (;;) {
-        const std::string got = readSimLine(10s);
+        const std::string got = readSimLine(modem, 10s);
         if (got.empty())
             return answer;
         if (!answer.empty())
@@ -649,6 +683,15 @@ std::string PemdashSession::Sim(const std::string &line)
         if (got == "ok" || got.rfind("error:", 0) == 0)
             return answer;
     }
+}
+
+std::pair<long, long> PemdashSession::VoiceBytes(std::size_t modem)
+{
+    std::istringstream answer(Sim(modem, "voice"));
+    std::string word;
+    long in = -1, out = -1;
+    answer >> word >> in >> out;
+    return {in, out};
 }
 
 std::string PemdashSession::Screenshot(const std::string &name)
@@ -691,7 +734,9 @@ void PemdashSession::keepLogs()
     const fs::path logs = fs::path(programDir_) / "Log";
     if (!programDir_.empty() && fs::exists(logs, ec))
         fs::copy(logs, fs::path(artifactDir_) / "Log", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    fs::copy_file(root_.file("modem.ini"), fs::path(artifactDir_) / "modem.ini", fs::copy_options::overwrite_existing, ec);
+    for (const auto &modem : modems_)
+        fs::copy_file(root_.file(modem->iniName), fs::path(artifactDir_) / modem->iniName,
+                      fs::copy_options::overwrite_existing, ec);
 }
 
 int PemdashSession::Xdotool(const std::vector<std::string> &arguments) const
@@ -709,6 +754,30 @@ std::string ReadTextFile(const std::string &path)
 {
     std::ifstream in(path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void PushTrafficThroughLink(int count)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(9);
+    ::inet_pton(AF_INET, "10.64.64.1", &peer.sin_addr);
+    char payload[1200] = {};
+    for (int i = 0; i < count; ++i)
+        ::sendto(fd, payload, sizeof payload, 0, reinterpret_cast<sockaddr *>(&peer), sizeof peer);
+    ::close(fd);
+}
+
+bool ProgramLogsContain(const std::string &programDir, const std::string &text)
+{
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator(programDir + "/Log", ec))
+        if (ReadTextFile(entry.path()).find(text) != std::string::npos)
+            return true;
+    return false;
 }
 
 } // namespace pemtest

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -136,6 +137,18 @@ public:
 
     // A line to the simulator's standard input; its answer lines up to "ok"/"error: ...".
     std::string Sim(const std::string &line);
+    // The byte counts of the voice ports of modem `modem` so far: {received from the
+    // program, sent to it}; {-1, -1} when it has no voice port.
+    std::pair<long, long> VoiceBytes(std::size_t modem = 0);
+    // A further simulated modem plugged in beside the first: a pem-modemsim of its own in
+    // the same system root, with the profile's text and the extra after it (its own
+    // "[ports]" numbers, which must differ from the first modem's, its own identity).
+    // Its number for Sim(modem, line) is returned (1 for the first plugged so; -1 when it
+    // did not start). Sim(modem, "unplug") takes it away as a stick pulled out goes: its
+    // ports vanish from the device folder.
+    int PlugModem(const std::string &profile, const std::string &profileExtra);
+    // The same for modem number `modem` (0: the one the session started with).
+    std::string Sim(std::size_t modem, const std::string &line);
     // Runs a script in the named web view of the program ("toolbar", "side", "home", "smsweb",
     // "mini") and returns its value as JSON; "" when the view is missing or no value
     // came within the timeout.
@@ -170,11 +183,21 @@ private:
     bool enterNetworkNamespace();
     bool startX();
     bool startSimulator();
+    // Starts a simulator on the profile file (a name in the system root) and waits for it.
+    bool startModem(const std::string &profile, const std::string &profileExtra, const std::string &iniName);
     bool stageProgram();
     bool startProgram();
     bool connectHook(std::chrono::milliseconds timeout);
     bool fail(const std::string &why);
-    std::string readSimLine(std::chrono::milliseconds timeout);
+    // A simulated modem: its process and its control pipes.
+    struct SimulatedModem {
+        ChildProcess process;
+        std::string iniName;
+        int in = -1;
+        int out = -1;
+        std::string buffer;
+    };
+    std::string readSimLine(SimulatedModem &modem, std::chrono::milliseconds timeout);
     void keepLogs();
 
     SessionOptions options_;
@@ -186,11 +209,9 @@ private:
     std::string hookPath_;
     ChildProcess xserver_;
     ChildProcess trayer_;
-    ChildProcess simulator_;
     ChildProcess program_;
-    int simIn_ = -1;
-    int simOut_ = -1;
-    std::string simBuffer_;
+    // The simulated modems; the first is the one the session starts with.
+    std::vector<std::unique_ptr<SimulatedModem>> modems_;
     int hook_ = -1;
     std::string hookBuffer_;
     bool quit_ = false;
@@ -199,5 +220,11 @@ private:
 
 // The whole text of a file; "" when it cannot be read.
 std::string ReadTextFile(const std::string &path);
+// Sends `count` UDP datagrams of 1200 bytes through the data link the stand-in pppd
+// brings up (to its peer, which hands every packet back, so both directions count).
+void PushTrafficThroughLink(int count);
+
+// Whether one of the program's log files (its "Log" folder) holds the text.
+bool ProgramLogsContain(const std::string &programDir, const std::string &text);
 
 } // namespace pemtest

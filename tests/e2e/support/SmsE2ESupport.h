@@ -106,14 +106,7 @@ inline bool addPcContact(const std::string &programDir, const std::string &name,
 // Whether a log file of the program holds the text.
 inline bool programLogsContain(const std::string &programDir, const std::string &text)
 {
-    std::error_code ec;
-    for (const auto &entry : std::filesystem::directory_iterator(programDir + "/Log", ec)) {
-        std::ifstream file(entry.path());
-        const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (content.find(text) != std::string::npos)
-            return true;
-    }
-    return false;
+    return ProgramLogsContain(programDir, text);
 }
 
 } // namespace pemtest

@@ -33,13 +33,19 @@ inline std::string readFile(const std::string& path)
 // The fake MMS centre and its folders.
 class FakeCentre {
 public:
-    explicit FakeCentre(const std::string& folder)
+    // keepAlive: the centre speaks HTTP/1.1 and keeps connections open;
+    // peers: it records the client's port of each request (getPeers, Post::peer).
+    explicit FakeCentre(const std::string& folder, bool keepAlive = false, bool peers = false)
         : record_(folder + "/posts"), content_(folder + "/content")
     {
         ::mkdir(record_.c_str(), 0700);
         ::mkdir(content_.c_str(), 0700);
-        program_ = std::make_unique<simtest::Program>("/usr/bin/python3",
-                                                      std::vector<std::string>{PEM_MMSC_SCRIPT, record_, content_});
+        std::vector<std::string> args{PEM_MMSC_SCRIPT, record_, content_};
+        if (keepAlive)
+            args.push_back("keep-alive");
+        if (peers)
+            args.push_back("peers");
+        program_ = std::make_unique<simtest::Program>("/usr/bin/python3", args);
         port_ = std::atoi(program_->line().c_str());
     }
     int port() const { return port_; }
@@ -53,7 +59,17 @@ public:
     struct Post {
         std::string path, headers;
         pem::mms::Octets body;
+        std::string peer; // the client's port
     };
+    // The client's port of every GET of a message, in order.
+    std::vector<std::string> getPeers() const
+    {
+        std::vector<std::string> ports;
+        std::istringstream lines(readFile(record_ + "/gets.peer"));
+        for (std::string line; std::getline(lines, line);)
+            ports.push_back(line);
+        return ports;
+    }
     // Every post received so far, in order.
     std::vector<Post> posts() const
     {
@@ -64,7 +80,8 @@ public:
             if (::stat((base + ".bin").c_str(), &st) != 0)
                 return all;
             const std::string body = readFile(base + ".bin");
-            all.push_back({readFile(base + ".path"), readFile(base + ".headers"), pem::mms::Octets(body.begin(), body.end())});
+            all.push_back({readFile(base + ".path"), readFile(base + ".headers"), pem::mms::Octets(body.begin(), body.end()),
+                           readFile(base + ".peer")});
         }
     }
 

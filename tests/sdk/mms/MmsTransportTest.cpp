@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -45,6 +48,8 @@ TEST_F(MmsTransport, DownloadStoresThePduAndAcknowledgesThroughTheProxy)
     const pem::mms::Octets pdu = mmstest::retrieveConf(subject, std::string("x\x96Wrong\0", 8));
     centre.publish("msg1", pdu);
     Notice notice(centre.url("/m/msg1"), static_cast<uint32_t>(pdu.size()));
+    // A longer file of that name is replaced whole, not written over in part.
+    std::ofstream(root.file("in.mms"), std::ios::binary) << std::string(3 * pdu.size(), '#');
     char buffer[PEM_MMS_SUBJECT_SIZE] = {};
     ASSERT_EQ(api.download(&settings.record, &notice.info, root.file("in.mms").c_str(), buffer), 0);
 
@@ -61,6 +66,30 @@ TEST_F(MmsTransport, DownloadStoresThePduAndAcknowledgesThroughTheProxy)
     EXPECT_EQ(mmstest::oneValue(ack, "mmse.message_type"), "0x85");
     EXPECT_EQ(mmstest::oneValue(ack, "mmse.transaction_id"), "T-0001");
     EXPECT_EQ(mmstest::oneValue(ack, "mmse.report_allowed"), "0x81");
+}
+
+// Straight to the centre (no proxy): the acknowledgement takes the
+// download's connection when the centre keeps it open, a new one otherwise.
+TEST_F(MmsTransport, AcknowledgementTakesTheDownloadsConnectionWhereTheCentreKeepsIt)
+{
+    for (const bool keepAlive : {true, false}) {
+        const std::string folder = root.file(keepAlive ? "kept" : "closed");
+        ::mkdir(folder.c_str(), 0700);
+        mmstest::FakeCentre direct(folder, keepAlive, true);
+        ASSERT_GT(direct.port(), 0);
+        mmstest::Settings straight(direct.url("/mmsc"), 0);
+        const pem::mms::Octets pdu = mmstest::retrieveConf("kept", std::string(100000, 'k'));
+        direct.publish("big", pdu);
+        Notice notice(direct.url("/m/big"), static_cast<uint32_t>(pdu.size()));
+        ASSERT_EQ(api.download(&straight.record, &notice.info, (folder + "/in.mms").c_str(), nullptr), 0);
+        EXPECT_EQ(mmstest::readFile(folder + "/in.mms"), std::string(pdu.begin(), pdu.end()));
+        const auto posts = direct.posts();
+        const auto gets = direct.getPeers();
+        ASSERT_EQ(posts.size(), 1u);
+        ASSERT_EQ(gets.size(), 1u);
+        EXPECT_EQ(mmstest::oneValue(dissect(posts[0].body), "mmse.message_type"), "0x85");
+        EXPECT_EQ(posts[0].peer == gets[0], keepAlive) << posts[0].peer << " " << gets[0];
+    }
 }
 
 // Downloads that fail: result 1, no file, no acknowledgement.

@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """A fake MMS centre for the MMS tests: prints its port, then serves.
 
-mmsc.py RECORD CONTENT
+mmsc.py RECORD CONTENT [keep-alive] [peers]
+  keep-alive: speaks HTTP/1.1, so a connection whose client asks for it stays
+  open for the next request
+  peers: the client's port of every GET of a message is appended to
+  RECORD/gets.peer, that of each POST kept in RECORD/post-K.peer
   GET  /m/NAME[?..] the file CONTENT/NAME as an MMS PDU (404 when absent)
   GET  /status/N     status N with a short body
   GET  /short        Content-Length 5000, 4000 octets, then the connection closes
@@ -18,6 +22,7 @@ import sys
 import threading
 
 RECORD = CONTENT = None
+PEERS = False
 lock = threading.Lock()
 count = [0]
 
@@ -53,6 +58,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if "://" in p:  # through a proxy the request line holds the whole URL
             p = "/" + p.split("://", 1)[1].split("/", 1)[1]
         if p.startswith("/m/"):
+            if PEERS:
+                with lock, open(os.path.join(RECORD, "gets.peer"), "a") as f:
+                    f.write("%d\n" % self.client_address[1])
             name = os.path.basename(p[3:].split("?", 1)[0])
             try:
                 with open(os.path.join(CONTENT, name), "rb") as f:
@@ -78,6 +86,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             f.write(self.path)
         with open(base + ".headers", "w") as f:
             f.write(str(self.headers))
+        if PEERS:
+            with open(base + ".peer", "w") as f:
+                f.write("%d" % self.client_address[1])
         with open(base + ".bin", "wb") as f:
             f.write(body)
         if body[:2] == b"\x8c\x80":
@@ -92,8 +103,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    global RECORD, CONTENT
+    global RECORD, CONTENT, PEERS
     RECORD, CONTENT = sys.argv[1:3]
+    if "keep-alive" in sys.argv[3:]:
+        Handler.protocol_version = "HTTP/1.1"
+    PEERS = "peers" in sys.argv[3:]
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     print(server.server_address[1], flush=True)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -254,23 +257,23 @@ TEST_F(WapEngine, AnAnswerEndsWellOnlyWhenWhole)
 
 TEST_F(WapEngine, AReaderThatDoesNotReadHoldsTheTransfer)
 {
-    std::string body(50000, '\0');
+    std::string body(1000000, '\0');
     for (size_t i = 0; i < body.size(); ++i)
         body[i] = static_cast<char>(i % 251);
     waptest::RawServer server([&body](int fd, const std::string&, int) {
-        answer(fd, "HTTP/1.0 200 OK\r\nContent-Length: 50000\r\n\r\n" + body);
+        answer(fd, "HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n" + body);
     });
     SCStackHttpCtx* ctx = fnSCStack_Http_Open_Get(("http://127.0.0.1:" + std::to_string(server.port()) + "/").c_str());
     char none[1];
     for (int i = 0; i < 50; ++i)
         ASSERT_EQ(fnSCStack_Http_ReadRecvContext(ctx, none, 0), -2);
     EXPECT_EQ(fnSCStack_Http_getState(ctx), SC_HTTP_RECEIVE);
+    EXPECT_EQ(ctx->headParsed, 1);
     const s32 waiting = ctx->recvBuffer->length - ctx->recvBuffer->readPos;
-    EXPECT_GT(waiting, 20480);
-    EXPECT_LE(waiting, 20480 + 2048);
-    auto f = fetch(ctx, 1000);
+    EXPECT_LE(waiting, wapcore::kFlowLimit + wapcore::kTransfer);
+    auto f = fetch(ctx, 100000);
     EXPECT_EQ(f.result, 0);
-    EXPECT_EQ(f.body, body);
+    EXPECT_TRUE(f.body == body);
     fnSCStack_Http_FreeCtx(ctx);
 }
 
@@ -327,3 +330,72 @@ TEST_F(WapEngine, FailuresEndInTheirStates)
 }
 
 } // namespace
+
+TEST_F(WapEngine, AConnectionIsKeptForTheNextRequestOnlyWhereBothSidesAllowIt)
+{
+    const struct {
+        const char* answer;
+        bool asked;
+        bool kept;
+    } cases[] = {
+        {"HTTP/1.0 200 OK\r\nConnection: Keep-Alive\r\nContent-Length: 2\r\n\r\nok", true, true},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", true, true},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n", true, true},
+        {"HTTP/1.1 200 OK\r\nConnection: keep-alive, close\r\nContent-Length: 2\r\n\r\nok", true, false},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok", true, false},
+        {"HTTP/1.0 200 OK\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\nok", false, false},
+        {"HTTP/1.0 200 OK\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\nokEXTRA", true, false},
+    };
+    for (const auto& c : cases) {
+        std::atomic<int> onKept{0};
+        const std::string next = "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nnext";
+        waptest::RawServer server([&](int fd, const std::string&, int index) {
+            if (index > 0)
+                return answer(fd, next);
+            answer(fd, c.answer);
+            // A second request on this connection is answered too.
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, c.kept ? 5000 : 300) > 0 && !waptest::readRequest(fd).empty()) {
+                ++onKept;
+                answer(fd, next);
+            }
+        });
+        fnSCStack_Http_Head_Write("Connection", c.asked ? "keep-alive" : "close");
+        const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+        SCStackHttpCtx* first = fnSCStack_Http_Open_Get(url.c_str());
+        auto f = fetch(first);
+        EXPECT_EQ(f.result, 0) << c.answer;
+        fnSCStack_Http_FreeCtx(first);
+        const std::string ack = "ack";
+        SCStackHttpCtx* second = fnSCStack_Http_Open_Post(url.c_str(), ack.data(), 3, "application/octet-stream");
+        f = fetch(second);
+        EXPECT_EQ(f.result, 0) << c.answer;
+        EXPECT_EQ(f.body, "next") << c.answer;
+        fnSCStack_Http_FreeCtx(second);
+        EXPECT_EQ(onKept.load(), c.kept ? 1 : 0) << c.answer;
+        EXPECT_EQ(server.requests().size(), c.kept ? 1u : 2u) << c.answer;
+        if (!c.kept)
+            EXPECT_NE(server.requests().back().find("POST / HTTP/1.0"), std::string::npos) << c.answer;
+    }
+}
+
+TEST_F(WapEngine, AKeptConnectionThePeerClosedIsReplacedByANewOne)
+{
+    waptest::RawServer server([](int fd, const std::string&, int index) {
+        answer(fd, index == 0 ? "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"
+                              : "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nnext");
+        // then closes the connection the client keeps
+    });
+    fnSCStack_Http_Head_Write("Connection", "keep-alive");
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+    SCStackHttpCtx* first = fnSCStack_Http_Open_Get(url.c_str());
+    EXPECT_EQ(fetch(first).result, 0);
+    fnSCStack_Http_FreeCtx(first);
+    std::this_thread::sleep_for(50ms); // the close has arrived
+    SCStackHttpCtx* second = fnSCStack_Http_Open_Get(url.c_str());
+    auto f = fetch(second);
+    EXPECT_EQ(f.result, 0);
+    EXPECT_EQ(f.body, "next");
+    fnSCStack_Http_FreeCtx(second);
+    EXPECT_EQ(server.requests().size(), 2u);
+}

@@ -117,14 +117,14 @@ TEST_F(WapPeers, OriginsThatEndEarlyFailTheRead)
 
 TEST_F(WapPeers, FlowControlWaitsForTheReader)
 {
-    SCStackHttpCtx* ctx = fnSCStack_Http_Open_Get(origin.url("/size/51200").c_str());
+    SCStackHttpCtx* ctx = fnSCStack_Http_Open_Get(origin.url("/size/1048576").c_str());
     for (int i = 0; i < 20; ++i)
         ASSERT_EQ(fnSCStack_Http_ReadRecvContext(ctx, nullptr, 0), -2);
     EXPECT_EQ(fnSCStack_Http_getState(ctx), SC_HTTP_RECEIVE);
-    EXPECT_LT(ctx->recvBuffer->total, 20480 + 2 * 2048 + 512); // far from all of it
+    EXPECT_LT(ctx->recvBuffer->total, wapcore::kFlowLimit + wapcore::kTransfer + 512); // far from all of it
     auto r = run(ctx);
     EXPECT_EQ(r.got.result, 0);
-    EXPECT_TRUE(r.got.body == pattern(51200));
+    EXPECT_TRUE(r.got.body == pattern(1048576));
 }
 
 TEST_F(WapPeers, AStalledOriginEndsByTheTimeOut)

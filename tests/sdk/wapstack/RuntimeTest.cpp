@@ -22,18 +22,24 @@ std::string take(char* s)
     return out;
 }
 
-TEST(WapMemBuffer, GrowsByTheWriteAndKeepsATerminator)
+TEST(WapMemBuffer, GrowsGeometricallyAndKeepsATerminator)
 {
     Buffer b(fnSC_MemBuffer_New(2048));
     std::string data(3000, 'a');
     EXPECT_EQ(fnSC_MemBuffer_Write(b.get(), data.data(), 3000), 3000);
-    EXPECT_EQ(b->capacity, 5048);
+    EXPECT_EQ(b->capacity, 4096);
     EXPECT_EQ(b->length, 3000);
     EXPECT_EQ(b->data[3000], 0);
     EXPECT_EQ(b->total, 3000);
+    // Many small writes double the room a few times, never grow it by the write.
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(fnSC_MemBuffer_Write(b.get(), data.data(), 97), 97);
+    EXPECT_EQ(b->length, 3000 + 97000);
+    EXPECT_EQ(b->capacity, 131072);
+    EXPECT_EQ(b->data[b->length], 0);
 }
 
-TEST(WapMemBuffer, ReadsWhatIsUnreadAndWritesMoveItToTheFront)
+TEST(WapMemBuffer, ReadingMovesThePositionAndWritesMoveOnlyWhatIsPaidFor)
 {
     Buffer b(fnSC_MemBuffer_New(8));
     fnSC_MemBuffer_Write(b.get(), "abcdef", 6);
@@ -46,10 +52,18 @@ TEST(WapMemBuffer, ReadsWhatIsUnreadAndWritesMoveItToTheFront)
     fnSC_MemBuffer_unRead(b.get(), 7); // more than was read: nothing
     EXPECT_EQ(b->readPos, 6);
     fnSC_MemBuffer_unRead(b.get(), 3);
-    fnSC_MemBuffer_Write(b.get(), "gh", 2);
+    fnSC_MemBuffer_Write(b.get(), "gh", 2); // fits at the end: nothing moves
+    EXPECT_EQ(b->readPos, 3);
+    EXPECT_STREQ(b->data + b->readPos, "defgh");
+    fnSC_MemBuffer_Write(b.get(), "ijk", 3); // less read than unread: it grows
+    EXPECT_EQ(b->readPos, 3);
+    EXPECT_EQ(b->capacity, 16);
+    EXPECT_EQ(fnSC_MemBuffer_Read(b.get(), out, 5), 5);
+    fnSC_MemBuffer_Write(b.get(), "lmnopq", 6); // the unread "ijk" moves to the front
     EXPECT_EQ(b->readPos, 0);
-    EXPECT_STREQ(b->data, "defgh");
-    EXPECT_EQ(b->total, 8);
+    EXPECT_EQ(b->capacity, 16);
+    EXPECT_STREQ(b->data, "ijklmnopq");
+    EXPECT_EQ(b->total, 17);
     fnSC_MemBufer_ClearContent(b.get());
     EXPECT_EQ(b->length + b->readPos + b->total, 0);
 }

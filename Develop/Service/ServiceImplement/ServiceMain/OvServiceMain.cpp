@@ -463,6 +463,15 @@ void OvServiceMain::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
     }
 }
 
+void OvServiceMain::OtherModemCameOrWent(KIV_RAX_CALLBACK id, const std::wstring &deviceName)
+{
+    WriteLog(QStringLiteral("OvServiceMain: the modem at %1 %2; the program stays on %3")
+                 .arg(QString::fromStdWString(deviceName),
+                      id == KIV_RAX_CALLBACK_CONTROLLER_INSERTED ? QStringLiteral("came") : QStringLiteral("went"),
+                      QString::fromStdWString(m_Bean.m_PreferedDeviceName)),
+             Ov_LOG_NOTICE);
+}
+
 // ---------------------------------------------------------------- device
 
 bool OvServiceMain::processRestartDatacard()
@@ -591,10 +600,17 @@ void OvServiceMain::onControllerCallback_DeviceRemoved()
         return;
     const bool quitOnRemoval =
         OvConfig::isOn(OvConfigKey::QuitAppDeviceRemoved);
-    if (quitOnRemoval && !m_Bean.m_IsSuspended)
+    if (quitOnRemoval && !m_Bean.m_IsSuspended) {
         quitApp();
-    else
-        checkQuitStateOnSupend();
+        return;
+    }
+    checkQuitStateOnSupend();
+    // Another modem still plugged in is the one the program works on now.
+    if (!m_Quitting && !m_Bean.m_IsSuspended && !Controller()->GetDeviceCollection().empty()) {
+        WriteLog(QStringLiteral("OvServiceMain::onControllerCallback_DeviceRemoved   another modem is still there: opened"),
+                 Ov_LOG_NOTICE);
+        openDevice();
+    }
 }
 
 void OvServiceMain::checkQuitStateOnSupend()

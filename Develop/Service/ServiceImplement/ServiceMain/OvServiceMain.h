@@ -36,6 +36,7 @@ public:
     bool Init() override;
     bool Deinit() override;
     void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
+    void OtherModemCameOrWent(KIV_RAX_CALLBACK id, const std::wstring &deviceName) override;
 
     // Init refused because another instance of the program runs.
     bool AnotherInstanceFound() const { return m_AnotherInstance; }

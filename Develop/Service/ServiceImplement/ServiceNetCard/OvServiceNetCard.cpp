@@ -60,6 +60,9 @@ void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
         break;
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY: {
         OV_TRACE_HERE(QStringLiteral("  KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY"));
+        // A modem that starts is there, also one the program moved on to when the
+        // modem it worked on went (its arrival came while another was worked on).
+        m_Bean.m_IsDeviceInserted = true;
         if (!GetPreferedDevice()) {
             WriteLog(QStringLiteral("OvServiceNetCard::DoCallback SIM ready, no device"), Ov_LOG_WARNING);
             break;
@@ -70,6 +73,7 @@ void OvServiceNetCard::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
     }
     case KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY:
         OV_TRACE_HERE(QStringLiteral("  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY"));
+        m_Bean.m_IsDeviceInserted = true;
         processInfoForHardware();
         emit m_Bean.signalDeviceInserted();
         break;
