@@ -9,6 +9,7 @@
 #include "services/NetworkRefresh.h"
 #include "services/Network_Access_Service.h"
 #include "services/RefreshThread.h"
+#include "services/NetworkTiming.h"
 #include "services/SpnService.h"
 
 namespace pem::services::network {
@@ -61,5 +62,19 @@ int KVS_UninitNetWorkService(void)
     _NetWorkInfo_CancelThread();
     KVS_SetNetworkInit(0);
     resetSpnState(false);
+    return trace.result(PEM_ERROR_SUCCESS);
+}
+
+int KVS_SetNetworkRefreshInterval(u32 milliseconds)
+{
+    pem::log::Trace trace("KVS_SetNetworkRefreshInterval");
+    trace.in("milliseconds", milliseconds);
+    NetworkTiming timing;
+    if (milliseconds != 0) {
+        const auto tick = static_cast<u32>(timing.tick.count());
+        timing.ticksPerPass = (milliseconds + tick - 1) / tick;
+    }
+    setNetworkTiming(timing);
+    _NetWorkInfo_Repace();
     return trace.result(PEM_ERROR_SUCCESS);
 }

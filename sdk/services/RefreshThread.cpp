@@ -1,6 +1,8 @@
 #include "services/RefreshThread.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <pthread.h>
 #include <system_error>
@@ -16,24 +18,35 @@ namespace pem::services::network {
 
 namespace {
 
-// Sleeps a whole pass interval (or until the stop), then runs a pass unless an
-// operator scan runs. The first pass comes one interval after the start: the
-// initialisation has just made its own.
+// A change of the pace wakes the thread's wait.
+std::mutex g_paceLock;
+std::condition_variable_any g_paceWake;
+std::uint64_t g_paceChanges = 0;
+
+// Sleeps until a pass interval has passed since the last pass (or until the
+// stop), then runs a pass unless an operator scan runs. The first pass comes
+// one interval after the start: the initialisation has just made its own.
 void _RefreshNetWorkInfoThread(std::stop_token stop)
 {
     ::pthread_setname_np(::pthread_self(), "pem-net-refresh");
-    std::mutex mutex;
-    std::condition_variable_any wake;
+    auto lastPass = std::chrono::steady_clock::now();
     for (;;) {
-        const NetworkTiming timing = networkTiming();
         {
-            std::unique_lock lock(mutex);
-            wake.wait_for(lock, stop, timing.tick * timing.ticksPerPass, [] { return false; });
+            std::unique_lock lock(g_paceLock);
+            for (;;) {
+                const NetworkTiming timing = networkTiming();
+                const std::uint64_t seen = g_paceChanges;
+                if (!g_paceWake.wait_until(lock, stop, lastPass + timing.tick * timing.ticksPerPass,
+                                           [&] { return g_paceChanges != seen; }))
+                    break; // due, or stopping
+            }
         }
         if (stop.stop_requested()) return;
+        lastPass = std::chrono::steady_clock::now();
         if (g_IsSearching != 0) continue;
         const pem::at::LonePass lone;
         _GetNetworkInfo(stop);
+        lastPass = std::chrono::steady_clock::now();
     }
 }
 
@@ -80,6 +93,15 @@ int _NetWorkInfo_CreateThread()
     }
     KVLOG_OUTPUTINFO("NetWorkInfo::NetWorkInfo_CreateThread");
     return 1;
+}
+
+void _NetWorkInfo_Repace()
+{
+    {
+        std::lock_guard lock(g_paceLock);
+        ++g_paceChanges;
+    }
+    g_paceWake.notify_all();
 }
 
 int _NetWorkInfo_CancelThread()

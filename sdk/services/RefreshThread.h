@@ -2,7 +2,8 @@
 // The network refresh thread: sleeps until its next pass is due (ticksPerPass
 // ticks after the last one ended, the first one after its start, since the
 // initialisation makes its own pass) and runs it, skipping a pass that falls
-// while an operator scan runs. It does not wake in between. It stops
+// while an operator scan runs. It does not wake in between but for a change
+// of the pace. It stops
 // cooperatively: between two steps of a pass or while it waits, never inside
 // an AT transaction.
 namespace pem::services::network {
@@ -12,5 +13,7 @@ namespace pem::services::network {
 int _NetWorkInfo_CreateThread();
 // Requests the stop and joins the thread; 1 (also when none ran).
 int _NetWorkInfo_CancelThread();
+// The pace (networkTiming) has changed: a wait under way ends at the new due time.
+void _NetWorkInfo_Repace();
 
 } // namespace pem::services::network

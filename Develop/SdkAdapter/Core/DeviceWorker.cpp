@@ -5,6 +5,7 @@
 #include "Core/RaxCallBack.h"
 #include "SdkTools/CommonConfig.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -16,20 +17,44 @@ CDeviceWorker::~CDeviceWorker()
     Join();
 }
 
+bool CDeviceWorker::startLocked()
+{
+    if (m_Thread.joinable()) return true;
+    try {
+        m_Thread = std::thread(&CDeviceWorker::Run, this);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
 bool CDeviceWorker::Post(std::string name, Job job, Done done)
 {
     std::lock_guard<std::mutex> hold(m_Lock);
-    if (m_Cancelled || !job) return false;
-    if (!m_Thread.joinable()) {
-        try {
-            m_Thread = std::thread(&CDeviceWorker::Run, this);
-        } catch (const std::system_error&) {
-            return false;
-        }
-    }
+    if (m_Cancelled || !job || !startLocked()) return false;
     m_Queue.push_back({std::move(name), std::move(job), std::move(done)});
     m_Wake.notify_one();
     return true;
+}
+
+bool CDeviceWorker::PostAfter(std::string name, std::chrono::milliseconds delay, Job job, Done done)
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (m_Cancelled || !job || !startLocked()) return false;
+    const auto due = std::chrono::steady_clock::now() + std::max(delay, std::chrono::milliseconds(0));
+    const auto at = std::upper_bound(m_Timed.begin(), m_Timed.end(), due,
+                                     [](std::chrono::steady_clock::time_point t, const Timed& timed) { return t < timed.due; });
+    m_Timed.insert(at, Timed{due, {std::move(name), std::move(job), std::move(done)}});
+    m_Wake.notify_one();
+    return true;
+}
+
+void CDeviceWorker::queueDueLocked(std::chrono::steady_clock::time_point now)
+{
+    while (!m_Timed.empty() && m_Timed.front().due <= now) {
+        m_Queue.push_back(std::move(m_Timed.front().request));
+        m_Timed.pop_front();
+    }
 }
 
 void CDeviceWorker::Cancel()
@@ -41,6 +66,8 @@ void CDeviceWorker::Cancel()
         if (m_Cancelled) return;
         m_Cancelled = true;
         dropped.swap(m_Queue);
+        for (Timed& timed : m_Timed) dropped.push_back(std::move(timed.request));
+        m_Timed.clear();
         running = !m_Running.empty();
     }
     m_Wake.notify_all();
@@ -80,7 +107,15 @@ void CDeviceWorker::Run()
 {
     std::unique_lock<std::mutex> hold(m_Lock);
     for (;;) {
-        m_Wake.wait(hold, [this] { return m_Cancelled || !m_Queue.empty(); });
+        for (;;) {
+            if (m_Cancelled) break;
+            queueDueLocked(std::chrono::steady_clock::now());
+            if (!m_Queue.empty()) break;
+            if (m_Timed.empty())
+                m_Wake.wait(hold);
+            else
+                m_Wake.wait_until(hold, m_Timed.front().due);
+        }
         if (m_Queue.empty()) return; // cancelled: the queue was answered by Cancel
         Request request = std::move(m_Queue.front());
         m_Queue.pop_front();

@@ -5,7 +5,11 @@
 // (a service posts it on to the GUI thread). Cancel ends the exchange that runs
 // through the device's own cancel (the port is closed), answers every queued
 // request with KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE without running it and
-// refuses new ones; Join then has nothing left to wait for.
+// refuses new ones; Join then has nothing left to wait for. A request posted
+// with a delay (a poll that queues its own next pass) waits without a thread of
+// its own: the worker sleeps until the earliest is due, then queues it behind
+// what waits; it does not count as busy until then.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -28,6 +32,8 @@ public:
     // Queues the job; false (and done never called) once cancelled or when the
     // thread cannot be started. The thread starts with the first request.
     bool Post(std::string name, Job job, Done done);
+    // The same, queued once delay has passed.
+    bool PostAfter(std::string name, std::chrono::milliseconds delay, Job job, Done done);
     // Safe from any thread, also from a job or a completion.
     void Cancel();
     // Waits for the thread; a no-op on the worker thread itself.
@@ -45,12 +51,22 @@ private:
         Done done;
     };
 
+    struct Timed {
+        std::chrono::steady_clock::time_point due;
+        Request request;
+    };
+
     void Run();
+    // Under m_Lock: starts the thread when none runs; false when it cannot.
+    bool startLocked();
+    // Under m_Lock: moves the due timed requests to the queue.
+    void queueDueLocked(std::chrono::steady_clock::time_point now);
 
     const CancelExchange m_CancelExchange;
     mutable std::mutex m_Lock;
     std::condition_variable m_Wake;
     std::deque<Request> m_Queue;
+    std::deque<Timed> m_Timed; // in the order they are due
     std::string m_Running;
     bool m_Cancelled = false;
     std::thread m_Thread;

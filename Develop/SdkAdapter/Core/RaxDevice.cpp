@@ -175,6 +175,13 @@ bool CRaxDevice::Request(const std::string& name, std::function<int()> job, std:
     return m_Worker.Post(name, std::move(job), std::move(done));
 }
 
+bool CRaxDevice::RequestAfter(const std::string& name, int delayMs, std::function<int()> job,
+                              std::function<void(int)> done)
+{
+    if (m_ShutDown.load()) return false;
+    return m_Worker.PostAfter(name, std::chrono::milliseconds(delayMs), std::move(job), std::move(done));
+}
+
 void CRaxDevice::cancelExchange()
 {
     // Only this device's own open or session: another modem's stays.

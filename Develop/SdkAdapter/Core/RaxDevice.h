@@ -47,6 +47,8 @@ public:
     bool GetPinValidation() override { return m_PinValidation.load(); }
     int SetDeviceDownloadMode() override { return 0; }
     bool Request(const std::string& name, std::function<int()> job, std::function<void(int)> done) override;
+    bool RequestAfter(const std::string& name, int delayMs, std::function<int()> job,
+                      std::function<void(int)> done) override;
     bool IsRequestBusy() override { return m_Worker.IsBusy() || IsRunningLongOperation(); }
     bool IsRunningLongOperation() override { return m_FunctorMgr.IsRunningLongTimeOperation(); }
     void Shutdown(int graceMs) override;

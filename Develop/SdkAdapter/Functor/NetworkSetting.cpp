@@ -1,6 +1,6 @@
 // The network functor. The snapshot and the search results are guarded by
-// the functor's lock; the search, selection and LTE search run on threads
-// that are joined (never cancelled) before a new one starts and on Close.
+// the functor's lock; the search, selection and LTE search are jobs on the
+// device's worker, which a shutdown cancels (the port closed) before it joins.
 #include "Functor/NetworkSetting.h"
 
 #include "Core/AdapterTiming.h"
@@ -12,11 +12,12 @@
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
-#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -67,20 +68,11 @@ CNetworkSetting::CNetworkSetting()
     m_ZpasNames = KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_Display_NetworkType_With_Zpas", 0, "sdk.config.ini") != 0;
 }
 
-CNetworkSetting::~CNetworkSetting() { joinWorkers(); }
-
-void CNetworkSetting::joinWorkers()
-{
-    for (std::thread* worker : {&m_SearchThread, &m_LteSearchThread, &m_SelectThread})
-        if (worker->joinable() && worker->get_id() != std::this_thread::get_id()) worker->join();
-}
-
 // The SDK's network service is the modem session's, not this device's: the
 // controller ends it (an idle device closing must not stop another's polling).
 int CNetworkSetting::Close()
 {
     m_HomeMncDigits = 0;
-    joinWorkers();
     return 0;
 }
 
@@ -91,15 +83,22 @@ void CNetworkSetting::raise(int code)
     if (IRaxDevice* device = GetDeviceContainer()) device->RaiseEvent(static_cast<KIV_RAX_CALLBACK>(code));
 }
 
-int CNetworkSetting::startWorker(std::thread& worker, void (CNetworkSetting::*body)())
+int CNetworkSetting::startJob(const char* name, std::atomic<bool>& busy, void (CNetworkSetting::*body)())
 {
-    if (worker.joinable()) worker.join();
-    try {
-        worker = std::thread(body, this);
-    } catch (const std::system_error&) {
-        return KIV_RAX_ERROR_GENERAL_FAILURE;
-    }
-    return KIV_RAX_ERROR_SUCCESS;
+    IRaxDevice* device = GetDeviceContainer();
+    if (device == nullptr || busy.exchange(true)) return device == nullptr ? KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE : KIV_RAX_ERROR_BUSY;
+    // The functor belongs to the device, whose worker is joined before it goes.
+    const bool queued = device->Request(
+        name,
+        [this, body] {
+            (this->*body)();
+            return int(KIV_RAX_ERROR_SUCCESS);
+        },
+        [&busy](int result) {
+            if (result == KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE) busy.store(false); // dropped unrun
+        });
+    if (!queued) busy.store(false);
+    return queued ? KIV_RAX_ERROR_SUCCESS : KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
 }
 
 NetworkInfo_General CNetworkSetting::GetNetworkInfo()
@@ -116,28 +115,14 @@ int CNetworkSetting::SetNetwork(bool automatic, const OperatorInfo& op)
         m_Selection = op;
         m_SelectAutomatically = automatic;
     }
-    m_Selecting.store(true);
-    const int result = startWorker(m_SelectThread, &CNetworkSetting::selectBody);
-    if (result != KIV_RAX_ERROR_SUCCESS) m_Selecting.store(false);
-    return result;
+    return startJob("SetNetwork", m_Selecting, &CNetworkSetting::selectBody);
 }
 
-int CNetworkSetting::SearchNetwork()
-{
-    if (m_Searching.load()) return KIV_RAX_ERROR_BUSY;
-    m_Searching.store(true);
-    const int result = startWorker(m_SearchThread, &CNetworkSetting::searchBody);
-    if (result != KIV_RAX_ERROR_SUCCESS) m_Searching.store(false);
-    return result;
-}
+int CNetworkSetting::SearchNetwork() { return startJob("SearchNetwork", m_Searching, &CNetworkSetting::searchBody); }
 
 int CNetworkSetting::SearchBackgroundLTENetwork()
 {
-    if (m_Searching.load()) return KIV_RAX_ERROR_BUSY;
-    m_Searching.store(true);
-    const int result = startWorker(m_LteSearchThread, &CNetworkSetting::lteSearchBody);
-    if (result != KIV_RAX_ERROR_SUCCESS) m_Searching.store(false);
-    return result;
+    return startJob("SearchBackgroundLTENetwork", m_Searching, &CNetworkSetting::lteSearchBody);
 }
 
 void CNetworkSetting::searchBody()
@@ -452,6 +437,14 @@ int CNetworkSetting::RefreshNetworkInfoSynchronously()
     refreshNetworkInfo();
     raise(KIV_RAX_CALLBACK_DEVICE_NETWORK_INFO_REFRESHED);
     return 1;
+}
+
+int CNetworkSetting::SetModemRefreshIntervalMs(int ms)
+{
+    if (qSdkApi.KV_SetNetworkRefreshInterval == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return qSdkApi.KV_SetNetworkRefreshInterval(static_cast<u32>(std::max(ms, 0))) == PEM_ERROR_SUCCESS
+               ? KIV_RAX_ERROR_SUCCESS
+               : KIV_RAX_ERROR_SDK_FAILURE;
 }
 
 int CNetworkSetting::GetEciPci(int& eci, int& pci)

@@ -1,10 +1,9 @@
 #pragma once
 // The network functor: registration snapshot, operator search and selection
-// on worker threads (joined, never cancelled), preferences, and the
-// registration notices the SDK delivers.
+// as jobs on the device's worker (the one thread that talks to the modem),
+// preferences, and the registration notices the SDK delivers.
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 #include "Interface/INetworkSetting.h"
 #include "pem/PemNetwork.h"
@@ -12,7 +11,6 @@
 class CNetworkSetting : public INetworkSetting {
 public:
     CNetworkSetting();
-    ~CNetworkSetting() override;
 
     int Close() override;
     bool IsRunningLongTimeOperation() const override;
@@ -32,6 +30,7 @@ public:
     int DetachFromPacketDomainService() override { return 105; }
     bool GetZRSSI_Qualcomm(NetworkInfo& info) override;
     int RefreshNetworkInfoSynchronously() override;
+    int SetModemRefreshIntervalMs(int ms) override;
     int GetEciPci(int& eci, int& pci) override;
     int GetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE& mode) override;
     int SetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode) override;
@@ -62,9 +61,10 @@ public:
 private:
     void refreshNetworkInfo();
     int homeMncDigits();
-    void joinWorkers();
     void raise(int code);
-    int startWorker(std::thread& worker, void (CNetworkSetting::*body)());
+    // Queues body on the device's worker with busy raised; busy is lowered by
+    // the body, or when the worker drops the job unrun (the device going).
+    int startJob(const char* name, std::atomic<bool>& busy, void (CNetworkSetting::*body)());
     void searchBody();
     void selectBody();
     void lteSearchBody();
@@ -78,9 +78,6 @@ private:
     bool m_SelectAutomatically = false;
     std::atomic<bool> m_Searching{false};
     std::atomic<bool> m_Selecting{false};
-    std::thread m_SearchThread;
-    std::thread m_LteSearchThread;
-    std::thread m_SelectThread;
     bool m_Tsp = false;
     bool m_ZpasNames = false;
     // The home MNC length of the SIM (EF AD): 0 until read, -1 when the SIM

@@ -48,6 +48,10 @@ public:
     // may talk to the modem; done gets its result on the worker thread. false
     // once the device is being shut down (done is then never called).
     virtual bool Request(const std::string& name, std::function<int()> job, std::function<void(int)> done) = 0;
+    // The same, queued on the worker once delayMs has passed (a poll queues its
+    // own next pass so); it waits without a thread and does not count as busy.
+    virtual bool RequestAfter(const std::string& name, int delayMs, std::function<int()> job,
+                              std::function<void(int)> done) = 0;
     // A request runs or waits on the worker, or a functor's long operation
     // (a network search or selection, a phonebook read) holds the port.
     virtual bool IsRequestBusy() = 0;

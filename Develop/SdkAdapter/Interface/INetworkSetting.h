@@ -23,6 +23,9 @@ public:
     virtual int DetachFromPacketDomainService() = 0;
     virtual bool GetZRSSI_Qualcomm(NetworkInfo& info) = 0;
     virtual int RefreshNetworkInfoSynchronously() = 0;
+    // The pace at which the SDK asks the modem for the information the snapshot is
+    // read from: one refresh every ms; 0 the SDK's own pace.
+    virtual int SetModemRefreshIntervalMs(int ms) = 0;
     virtual int GetEciPci(int& eci, int& pci) = 0;
     virtual int GetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE& mode) = 0;
     virtual int SetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode) = 0;

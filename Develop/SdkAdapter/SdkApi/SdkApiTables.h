@@ -90,7 +90,7 @@ using KvProc = void (*)(void);
     DECLARED(63, KV_GetOperationMode) \
     GENERIC(64, KV_GetLteNetworkPreference) \
     GENERIC(65, KV_SetLteNetworkPreference) \
-    EMPTY(66) \
+    DECLARED(66, KV_SetNetworkRefreshInterval) \
     EMPTY(67) \
     DECLARED(68, KV_SetShowingConnectedDisplay) \
     DECLARED(69, KV_InitDataService) \

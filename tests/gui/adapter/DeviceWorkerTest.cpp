@@ -1,5 +1,5 @@
-// The device's command worker: order, results, cancel before join, and
-// completions that post again or cancel.
+// The device's command worker: order, results, cancel before join,
+// completions that post again or cancel, and requests queued after a delay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +127,33 @@ TEST(AdapterDeviceWorker, AJobThatThrowsFailsAloneAndNoThreadBeforeTheFirstReque
     ASSERT_TRUE(worker.Post("bad", []() -> int { throw 1; }, [&](int r) { results.add(r); }));
     ASSERT_TRUE(worker.Post("good", [] { return 0; }, [&](int r) { results.add(r); }));
     EXPECT_EQ(results.waitFor(2), (std::vector<int>{KIV_RAX_ERROR_GENERAL_FAILURE, 0}));
+}
+
+// A poll queues its next pass with a delay: it waits without counting as
+// busy, comes behind what is queued when it falls due, in the order of the
+// due times; a cancel answers it unrun like the queue.
+TEST(AdapterDeviceWorker, DelayedRequestsWaitIdleThenRunInTheOrderTheyFallDue)
+{
+    Results results;
+    CDeviceWorker worker;
+    ASSERT_TRUE(worker.PostAfter("late", 300ms, [] { return 3; }, [&](int r) { results.add(r); }));
+    ASSERT_TRUE(worker.PostAfter("soon", 100ms, [] { return 2; }, [&](int r) { results.add(r); }));
+    ASSERT_TRUE(worker.Post("now", [] { return 1; }, [&](int r) { results.add(r); }));
+    EXPECT_EQ(results.waitFor(1), (std::vector<int>{1}));
+    EXPECT_FALSE(worker.IsBusy()) << "a request not yet due keeps the device busy";
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(results.waitFor(3), (std::vector<int>{1, 2, 3}));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 150ms);
+
+    std::atomic<bool> ran{false};
+    ASSERT_TRUE(worker.PostAfter("never", 60s, [&] { ran = true; return 0; }, [&](int r) { results.add(r); }));
+    const auto cancelled = std::chrono::steady_clock::now();
+    worker.Cancel();
+    worker.Join();
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 1s) << "the join waited for the delay";
+    EXPECT_FALSE(ran.load());
+    EXPECT_EQ(results.waitFor(4).back(), KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+    EXPECT_FALSE(worker.PostAfter("late", 1ms, [] { return 0; }, {}));
 }
 
 } // namespace

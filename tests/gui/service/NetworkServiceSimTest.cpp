@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 #include "OvNetworkDisplay.h"
 #include "OvServiceNetwork.h"
 #include "OvStallWatch.h"
@@ -142,6 +143,25 @@ TEST_F(NetworkServiceTest, RemovalClearsAndStopsPollingAndTheNextSimReadyStartsI
     ASSERT_TRUE(WaitUntil(started));
     ASSERT_TRUE(WaitUntil([] { return bean()->m_IsInfoValid && bean()->m_PlmnCode == "46000"; }));
     EXPECT_TRUE(network()->isPolling());
+}
+
+// With every window hidden and service found, the network is looked at at the tray's
+// pace; a window shown brings a pass at once.
+TEST_F(NetworkServiceTest, HiddenWindowsSlowThePollWhileInServiceAndAShownWindowPollsAtOnce)
+{
+    network()->setPollingIntervalsMs(kPollMs, 120000, 0);
+    QWidget window; // the program's window, hidden to the tray
+    startAndWaitForInfo();
+    QTest::qWait(5 * kPollMs); // the passes of the start
+    sim->withState([](modemsim::ModemState &state) { state.network.rssi = 9; });
+    // The SDK reads the modem every 10 s; the hidden poll does not look meanwhile.
+    EXPECT_FALSE(WaitUntil([] { return bean()->m_CsqValue == 9; }, 12000));
+    EXPECT_TRUE(network()->isPolling());
+    window.show();
+    EXPECT_TRUE(WaitUntil([] { return bean()->m_CsqValue == 9; }, 1500)) << "no pass when the window showed";
+    // Shown, it follows changes at its own pace again.
+    sim->withState([](modemsim::ModemState &state) { state.network.rssi = 12; });
+    EXPECT_TRUE(polledUntil([] { return bean()->m_CsqValue == 12; }));
 }
 
 TEST_F(NetworkServiceTest, PollingPausesWhileAServiceIsBusy)

@@ -172,6 +172,23 @@ TEST_F(NetworkRefreshTest, UninitStopsTheWaitingThreadAtOnce)
     EXPECT_EQ(sim->commands().back(), "AT+CGSN");
 }
 
+// The program slows the refresh while nobody looks and speeds it up when a
+// window shows: a new pace takes effect in the wait under way.
+TEST_F(NetworkRefreshTest, ANewPaceTakesEffectInTheWaitUnderWay)
+{
+    network::setNetworkTiming({std::chrono::hours(1), 1});
+    startOnline();
+    ASSERT_EQ(KVS_InitNetWorkService(), PEM_ERROR_SUCCESS);
+    ASSERT_TRUE(waitForCount(kSteadyLine, 1)); // the initialisation's pass
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(countCommands(kSteadyLine), 1u) << "a pass before the hour was up";
+    ASSERT_EQ(KVS_SetNetworkRefreshInterval(150), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(network::networkTiming().ticksPerPass, 2u) << "150 ms in ticks of 100 ms, rounded up";
+    EXPECT_TRUE(waitForCount(kSteadyLine, 3)) << "the wait of an hour went on";
+    ASSERT_EQ(KVS_SetNetworkRefreshInterval(0), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(network::networkTiming().ticksPerPass, network::NetworkTiming{}.ticksPerPass);
+}
+
 TEST_F(NetworkRefreshTest, SmsOrScanEndsThePassBeforeItsNextStep)
 {
     struct Interruption {

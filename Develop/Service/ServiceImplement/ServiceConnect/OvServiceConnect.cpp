@@ -18,6 +18,7 @@
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceSystemSettingInterface.h"
 #include "OvServiceUpdateInterface.h"
+#include "OvWindowAudience.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -54,8 +55,7 @@ OvServiceConnect::OvServiceConnect()
       m_RecordStartTime(QDateTime::fromString(QStringLiteral("1980-01-01 00:00:00"), kTimeFormat)),
       m_RecordEndTime(QDateTime::fromString(QStringLiteral("2050-12-12 23:59:59"), kTimeFormat))
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
+    m_Audience = new OvWindowAudience([this](bool shown) { followAudience(shown); }, this);
 }
 
 OvServiceConnect::~OvServiceConnect()
@@ -289,7 +289,7 @@ void OvServiceConnect::enterState(DATA_CONNECT_STATE state)
         m_Bean.m_ConnectStartTime = QDateTime::currentDateTime();
         m_ConnectElapsedTimer.start();
         m_AutoConnectCount = 0;
-        m_WindowShown = anyWindowShown();
+        m_WindowShown = OvWindowAudience::anyWindowShown();
         {
             QMutexLocker lock(&m_DataServiceInfoMutex);
             m_StatsPosted = false; // the first pass of a session is always shown
@@ -335,33 +335,8 @@ void OvServiceConnect::updateDuration()
     m_Bean.m_BackupConnectionInfo.m_DurationInMS = elapsed;
 }
 
-bool OvServiceConnect::anyWindowShown()
+void OvServiceConnect::followAudience(bool shown)
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [](const QWidget *w) {
-        const Qt::WindowType type = w->windowType();
-        // The tray icon of an X11 tray is a window of its own: it shows no figures.
-        return w->isVisible() && !w->isMinimized() && (type == Qt::Window || type == Qt::Dialog) &&
-               !w->inherits("QSystemTrayIconSys");
-    });
-}
-
-bool OvServiceConnect::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) && !m_AudienceQueued &&
-        watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
-        // After the show or hide has taken effect; once for a burst of them.
-        m_AudienceQueued = true;
-        QTimer::singleShot(0, this, &OvServiceConnect::followAudience);
-    }
-    return false;
-}
-
-void OvServiceConnect::followAudience()
-{
-    m_AudienceQueued = false;
-    const bool shown = anyWindowShown();
     if (shown == m_WindowShown)
         return;
     m_WindowShown = shown;

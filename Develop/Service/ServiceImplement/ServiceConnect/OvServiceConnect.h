@@ -20,6 +20,7 @@
 #include <optional>
 
 class OvServiceConnectThread;
+class OvWindowAudience;
 template <class Functor>
 class HeldFunctor;
 struct ConnectSetParameter;
@@ -88,8 +89,6 @@ public slots:
 protected:
     void timerEvent(QTimerEvent *event) override;
     void customEvent(QEvent *event) override;
-    // Watches windows being shown and hidden (see followAudience).
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Makes the profile the default (configuration, read-bean, list signal).
@@ -102,11 +101,10 @@ private:
     // While connected: the statistics poll and the time tick at the rate a user can see
     // them (a window shown: once a second; all hidden: the slow poll for the data limit,
     // no tick). Runs when a window is shown or hidden.
-    void followAudience();
+    void followAudience(bool shown);
     // The session's duration into the read-bean, from its own clock.
     void updateDuration();
-    static bool anyWindowShown();
-    bool m_AudienceQueued = false;
+    OvWindowAudience *m_Audience = nullptr; // watches windows being shown and hidden
     bool m_WindowShown = true;
     // Set on the GUI thread while every window is hidden and no data limit is on: a
     // statistics pass that finds the figures of the pass before then wakes nobody.

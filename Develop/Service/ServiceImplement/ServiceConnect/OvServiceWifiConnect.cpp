@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kDbName = QStringLiteral("OvDb");
+const QString kWifiDbName = QStringLiteral("OvDb");
 
 // Copies the text with its NUL into the field; false when it does not fit.
 template <std::size_t N> bool putText(char (&field)[N], const QString &text)
@@ -33,9 +33,9 @@ template <std::size_t N> bool putText(char (&field)[N], const QString &text)
 OvServiceWifiConnect::OvServiceWifiConnect()
     : m_ScanCircle(OvWifiRules::ScanCircle(
           OvConfig::text({OvConfigSection::Public, QStringLiteral("WifiScanCircle")}, QStringLiteral("10000")))),
-      m_WifiDb(kDbName),
+      m_WifiDb(kWifiDbName),
       m_PollThread(new OvServiceWifiConnectThread(this)),
-      m_ConnectLogDb(kDbName)
+      m_ConnectLogDb(kWifiDbName)
 {
 }
 

@@ -11,12 +11,31 @@
 #include "OvServiceNetCardBeanForUiRead.h"
 #include "OvPollingThread.h"
 #include "OvServiceSimCardBeanForUiRead.h"
+#include "OvWindowAudience.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <mutex>
 #include <tuple>
+
+// What the service shares with its passes on the device's worker. A chain of passes
+// is a job that queues the next one; a stop or a new chain makes the old chain end at
+// its next pass. Deinit clears the service under the lock, after a pass under way.
+struct OvNetworkPoll {
+    std::mutex lock;  // held through a pass and while the service is cleared
+    OvServiceNetwork *service = nullptr;
+    std::atomic<quint64> chain{0};
+    std::atomic<bool> polling{false};
+    std::atomic<bool> windowShown{true};
+    std::atomic<bool> inService{false};  // as the last pass found it: what the tray shows
+    std::atomic<int> shownMs{OvServiceNetwork::kPollingIntervalMs};
+    std::atomic<int> hiddenMs{OvServiceNetwork::kHiddenPollingIntervalMs};
+    std::atomic<int> hiddenModemMs{OvServiceNetwork::kHiddenModemRefreshMs};
+    std::atomic<int> modemMs{-1};  // the SDK's pace as last set; -1 not set this session
+};
 
 namespace {
 
@@ -57,15 +76,17 @@ bool sameNetworkInfo(const NetworkInfo_General &a, const NetworkInfo_General &b)
 
 } // namespace
 
-OvServiceNetwork::OvServiceNetwork()
-    : m_NetworkThread(new OvPollingThread([this] { refereshNetworkInfo(); }, kPollingIntervalMs,
-                                          OvPollingThread::WhileBusy::Skip, this))
+OvServiceNetwork::OvServiceNetwork() : m_Poll(std::make_shared<OvNetworkPoll>())
 {
+    m_Poll->service = this;
+    m_Audience = new OvWindowAudience([this](bool shown) { followAudience(shown); }, this);
 }
 
 OvServiceNetwork::~OvServiceNetwork()
 {
-    m_NetworkThread->stopAndJoin();
+    stopNetworkServiceThread();
+    std::lock_guard<std::mutex> hold(m_Poll->lock);
+    m_Poll->service = nullptr;
 }
 
 OvServiceBeanBase *OvServiceNetwork::GetBeanForUiRead() const
@@ -77,6 +98,10 @@ bool OvServiceNetwork::Init()
 {
     OV_SERVICE_TRACE;
     AddCallBacks(kNetworkEvents);
+    {
+        std::lock_guard<std::mutex> hold(m_Poll->lock);
+        m_Poll->service = this;
+    }
     processSetPreferedMode(0);
     return true;
 }
@@ -85,21 +110,32 @@ bool OvServiceNetwork::Deinit()
 {
     OV_SERVICE_TRACE;
     RemoveCallBacks(kNetworkEvents);
-    // Quit and re-initialisation wait for the worker: nothing polls a controller
-    // that is going down.
-    m_NetworkThread->stopAndJoin();
+    // Quit and re-initialisation wait for a pass under way (it reads what the SDK
+    // keeps): nothing polls a controller that is going down.
+    stopNetworkServiceThread();
+    {
+        std::lock_guard<std::mutex> hold(m_Poll->lock);
+        m_Poll->service = nullptr;
+    }
     m_PollDevice.set(nullptr);
     return true;
 }
 
 void OvServiceNetwork::setPollingIntervalMs(int ms)
 {
-    m_NetworkThread->setInterval(ms);
+    setPollingIntervalsMs(ms, ms, 0);
+}
+
+void OvServiceNetwork::setPollingIntervalsMs(int shownMs, int hiddenMs, int hiddenModemMs)
+{
+    m_Poll->shownMs.store(shownMs);
+    m_Poll->hiddenMs.store(hiddenMs);
+    m_Poll->hiddenModemMs.store(hiddenModemMs);
 }
 
 bool OvServiceNetwork::isPolling() const
 {
-    return m_NetworkThread->polling();
+    return m_Poll->polling.load();
 }
 
 // ---------------------------------------------------------------- events
@@ -175,11 +211,69 @@ bool OvServiceNetwork::startNetworkInfoRefresh()
     if (auto *sim = qobject_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard)))
         connect(sim, &OvServiceSimCardBeanForUiRead::signalApnAutoMatched, this,
                 &OvServiceNetwork::showNextNetworkPass, Qt::UniqueConnection);
-    QMutexLocker lock(&m_Mutex);
     m_PollDevice.set(GetPreferedDevice());
     showNextNetworkPass(); // the first pass of a start is always shown
-    m_NetworkThread->startPolling();
-    return true;
+    m_Poll->windowShown.store(OvWindowAudience::anyWindowShown());
+    m_Poll->modemMs.store(-1);
+    m_Poll->inService.store(false);
+    // The start-up has just read the network: the first pass comes one period later.
+    const bool started = startChain(m_Poll->shownMs.load());
+    m_Poll->polling.store(started);
+    return started;
+}
+
+bool OvServiceNetwork::startChain(int delayMs)
+{
+    const DevicePtr device = m_PollDevice.get();
+    if (!device)
+        return false;
+    const quint64 chain = m_Poll->chain.fetch_add(1) + 1;
+    return queuePass(m_Poll, device.get(), chain, delayMs);
+}
+
+bool OvServiceNetwork::queuePass(const std::shared_ptr<OvNetworkPoll> &poll, IAbstractDevice *device, quint64 chain,
+                                 int delayMs)
+{
+    // The worker is joined before its device goes: the passes may keep it bare.
+    return device->RequestAfter(
+        "NetworkPoll", delayMs,
+        [poll, device, chain] {
+            std::lock_guard<std::mutex> hold(poll->lock);
+            if (poll->service == nullptr || poll->chain.load() != chain)
+                return int(KIV_RAX_ERROR_GENERAL_FAILURE);  // the chain has ended
+            // The SDK asks the modem at the pace the user can see: slower while every
+            // window is hidden and the tray shows service. A window shown starts a
+            // chain at once, which sets it back.
+            const bool slow = !poll->windowShown.load() && poll->inService.load();
+            const int modemMs = slow ? poll->hiddenModemMs.load() : 0;
+            if (modemMs != poll->modemMs.load()) {
+                if (INetworkSetting *network = FunctorOf(device, &IFunctorManager::GetNetworkSettingFunctor))
+                    network->SetModemRefreshIntervalMs(modemMs);
+                poll->modemMs.store(modemMs);
+            }
+            // While a service waits on the modem the pass is left out, not queued behind it.
+            if (!OvServiceManager::GetInstance()->isBusy())
+                poll->service->passOf(*device);
+            return int(KIV_RAX_ERROR_SUCCESS);
+        },
+        [poll, device, chain](int result) {
+            if (result != KIV_RAX_ERROR_SUCCESS || poll->chain.load() != chain)
+                return;
+            // Hidden, the figures go unseen: while there is service the tray has nothing
+            // to show but its loss, looked for at a slower pace; without service the
+            // poll stays quick, for the registration (and the auto-connect after it).
+            const bool slow = !poll->windowShown.load() && poll->inService.load();
+            queuePass(poll, device, chain, slow ? poll->hiddenMs.load() : poll->shownMs.load());
+        });
+}
+
+void OvServiceNetwork::followAudience(bool shown)
+{
+    if (m_Poll->windowShown.exchange(shown) == shown)
+        return;
+    // A window shown: the figures of now, not of the last slow pass.
+    if (shown && m_Poll->polling.load())
+        startChain(0);
 }
 
 void OvServiceNetwork::showNextNetworkPass()
@@ -190,9 +284,9 @@ void OvServiceNetwork::showNextNetworkPass()
 
 void OvServiceNetwork::stopNetworkServiceThread()
 {
-    // Does not wait: a worker inside a modem query ends after it; a start meanwhile
-    // keeps that worker polling.
-    m_NetworkThread->stop();
+    // Does not wait: a pass under way ends first, the chain with it.
+    m_Poll->polling.store(false);
+    m_Poll->chain.fetch_add(1);
 }
 
 HeldFunctor<INetworkSetting> OvServiceNetwork::networkFunctor()
@@ -202,29 +296,33 @@ HeldFunctor<INetworkSetting> OvServiceNetwork::networkFunctor()
 
 bool OvServiceNetwork::refereshNetworkInfo()
 {
-    // The modem is asked without any lock; the lock covers the copy only, so the GUI
-    // thread never waits on a modem query. The device is the one polling started with.
     const DevicePtr device = m_PollDevice.get();
     return device && refreshNetworkInfoOf(*device);
 }
 
 bool OvServiceNetwork::refreshNetworkInfoOf(IAbstractDevice &device)
 {
+    return passOf(device) != Pass::NotRun;
+}
+
+OvServiceNetwork::Pass OvServiceNetwork::passOf(IAbstractDevice &device)
+{
     INetworkSetting *network = FunctorOf(&device, &IFunctorManager::GetNetworkSettingFunctor);
     if (!network || network->RefreshNetworkInfoSynchronously() == 0)
-        return false;
+        return Pass::NotRun;
     const NetworkInfo_General info = network->GetNetworkInfo();
+    m_Poll->inService.store(info.m_ServiceType >= 2);  // the tray's "no signal" below
     {
         // A pass that found what the last one did wakes nobody: the window, the tray
         // and the services waiting on the network see changes only.
         QMutexLocker lock(&m_InfoMutex);
         if (m_NetworkInfoShown && sameNetworkInfo(info, m_NetworkInfo))
-            return true;
+            return Pass::Unchanged;
         m_NetworkInfo = info;
         m_NetworkInfoShown = true;
     }
     QCoreApplication::postEvent(this, new OvEvent(QEvent::Type(OvEventType::NetworkInfoRefreshed)));
-    return true;
+    return Pass::Changed;
 }
 
 void OvServiceNetwork::onNetworkInfoChanged()

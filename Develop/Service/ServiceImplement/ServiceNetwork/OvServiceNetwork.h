@@ -1,12 +1,16 @@
 #pragma once
-// The network service (service 1): polls the modem's network information every 2 s
-// once the SIM is ready and maps it into the read-bean on the GUI thread (signal bars,
-// names to show, service type, detailed signal, cell); carries the user's search,
-// selection, mode and band requests.
+// The network service (service 1): once the SIM is ready, a pass on the device's
+// worker reads the network information the SDK keeps (every 2 s while a window shows
+// or there is no service; with every window hidden and service found, every 30 s, and
+// the SDK asks the modem every 30 s instead of every 10 s) and maps a changed one into the read-bean on the GUI thread (signal bars, names to
+// show, service type, detailed signal, cell); carries the user's search, selection,
+// mode and band requests.
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceNetworkInterface.h"
 
 #include <QMutex>
+
+#include <memory>
 
 #include "OvChangedLines.h"
 #include "OvPollingThread.h"
@@ -15,11 +19,18 @@ template <class Functor>
 class HeldFunctor;
 class IAbstractDevice;
 class INetworkSetting;
+class OvWindowAudience;
+struct OvNetworkPoll;
 
 class OvServiceNetwork : public OvServiceNetworkInterface {
     Q_OBJECT
 public:
     static constexpr int kPollingIntervalMs = 2000;
+    // With every window hidden while there is service: the tray shows only whether
+    // there is. The SDK then asks the modem at the same pace
+    // (its own is 10 s).
+    static constexpr int kHiddenPollingIntervalMs = 30000;
+    static constexpr int kHiddenModemRefreshMs = 30000;
 
     OvServiceNetwork();
     ~OvServiceNetwork() override;
@@ -42,17 +53,21 @@ public:
     bool processSetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode) override;
     bool processSearchBackground() override;
 
-    // Called by the polling thread: asks the modem, keeps a copy and posts event 1977
-    // when the copy changed (or is the first since polling started).
+    // A pass on the polling device, on the calling thread: false without one.
     bool refereshNetworkInfo();
-    // The same for the given device, on whichever thread talks to it.
+    // A pass for the given device, on the thread that talks to it (its worker): reads
+    // the functor's snapshot, keeps a copy and posts event 1977 when the copy changed
+    // (or is the first since polling started). False when no pass ran.
     bool refreshNetworkInfoOf(IAbstractDevice &device);
     bool startNetworkInfoRefresh();
     // The next pass goes to the GUI thread even when nothing in it changed.
     void showNextNetworkPass();
+    // Ends the passes; a pass under way ends first.
     void stopNetworkServiceThread();
-    // The polling period (2 s).
+    // The polling period, shown and hidden alike, the SDK at its own pace (tests).
     void setPollingIntervalMs(int ms);
+    // hiddenModemMs: the SDK's pace with every window hidden, 0 its own.
+    void setPollingIntervalsMs(int shownMs, int hiddenMs, int hiddenModemMs);
     bool isPolling() const;
 
 protected:
@@ -79,6 +94,14 @@ private:
     bool sendRequestWithAnswer(const char *name, NETWORK_REQUEST request, AnswerWork work, AnswerTake take);
     // The same with work on the network functor.
     template <class Work> bool sendNetworkRequest(const char *name, NETWORK_REQUEST request, Work work, AnswerTake take);
+    enum class Pass { NotRun, Unchanged, Changed };
+    Pass passOf(IAbstractDevice &device);
+    // Queues the pass chain's next pass on the device's worker.
+    static bool queuePass(const std::shared_ptr<OvNetworkPoll> &poll, IAbstractDevice *device, quint64 chain,
+                          int delayMs);
+    // A new chain on the polling device whose first pass comes after delayMs.
+    bool startChain(int delayMs);
+    void followAudience(bool shown);
     void onDeviceRemoved();
     void onNetworkInfoChanged();
     void getNetworkInfo(const NetworkInfo_General &info);
@@ -90,9 +113,10 @@ private:
     void onSearchBackgroundSuccess();
 
     mutable OvServiceNetworkBeanForUiRead m_Bean;
-    OvPollingThread *m_NetworkThread;  // skips its cycle while any service is busy
+    std::shared_ptr<OvNetworkPoll> m_Poll;  // what the worker's passes share with the service
+    OvWindowAudience *m_Audience = nullptr;
     OperatorInfo m_LastSetOperator;
-    OvPollingDevice m_PollDevice;  // the device the polling thread works on
+    OvPollingDevice m_PollDevice;  // the device the passes work on
     QMutex m_InfoMutex;  // guards m_NetworkInfo only, never held across a modem call
     NetworkInfo_General m_NetworkInfo;
     bool m_NetworkInfoShown = false;  // m_NetworkInfo has gone to the GUI thread (under m_InfoMutex)

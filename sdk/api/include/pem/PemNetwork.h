@@ -113,6 +113,11 @@ typedef void (*KV_CregNotifyCallback)(s32 status, char* lac, char* cellId);
  * thread could not start; uninit: 33 not initialised. */
 PEM_EXPORT s32 KV_InitNetWorkService(void);
 PEM_EXPORT s32 KV_UninitNetWorkService(void);
+/* The pace of the refresh that fills the cache: one pass every milliseconds
+ * (rounded up to 100 ms), from the end of the last one; a wait under way
+ * takes the new pace at once. 0 restores the build's pace (10 s). The pace
+ * is the process's: it holds until changed, across sessions. */
+PEM_EXPORT s32 KV_SetNetworkRefreshInterval(u32 milliseconds);
 
 /* Cache getters -------------------------------------------------------- */
 
