@@ -32,14 +32,18 @@ set(PEM_GUI_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the GUI libraries
 #   by another thread, and Qt Gui's image work split over its own pooled threads
 #   (scaled portraits, the sliding page, the credits pictures), synchronised inside
 #   Qt where the sanitizer cannot see it;
+# - ov_database_test (one run in three: Qt's SQL connection list, a QReadWriteLock
+#   released by a thread's exit inside Qt) and ov_update_service_test (the log
+#   writer's line handed to the GUI thread through a queued call: Qt's event queue
+#   is the only order between the two, which the sanitizer cannot see);
 # - the program started whole (ov_program_test, as the end-to-end runs), the web
 #   content downloads (ov_web_content_test, which did not end under the sanitizer),
 #   and the fit and shown-text checks of every form (not yet run under it).
 set(PEM_GUI_SAN_TESTS
   ov_core_format_test ov_updater_frame_test ov_core_env_test ov_core_early_log_test
-  ov_core_log_test ov_phone_number_match_test gui_kit_unit_test ov_database_test
+  ov_core_log_test ov_phone_number_match_test gui_kit_unit_test
   ov_network_display_test ov_connect_rules_test ov_voice_models_test vt_line_rules_test
-  ov_system_setting_service_test ov_update_service_test ov_spell_tool_test ov_sms_types_test
+  ov_system_setting_service_test ov_spell_tool_test ov_sms_types_test
   ov_sms_entity_sim_test ov_data_forms_test ov_network_forms_test ov_sms_text_limit_test
   ov_r19k_contact_rules_test ov_edition_sms_rules_test ov_web_content_text_test
   ov_call_forms_test ov_call_record_pages_test ov_connect_area_forms_test ov_edition_forms_test
