@@ -11,6 +11,47 @@
 # program of sdk/, wapstack/ and tools/ they may start, and nothing else (no
 # GUI, no simulator tests): the sanitizer trees run only those tests.
 set(PEM_SDK_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the SDK's tests")
+# PEM_GUI_TEST_EXTRA_LABELS is added to the labels of the tests of the GUI's own
+# libraries (the service, form, database and core tests under tests/gui; not the
+# adapter's, which take the SDK's labels, nor the end-to-end runs, the layer
+# probes or the programs run on an X server of their own): a ThreadSanitizer tree
+# marks them "sanitize-gui". The target pem_gui_san_tests builds exactly those
+# tests and what they need.
+set(PEM_GUI_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the GUI libraries' tests")
+# The GUI's test programs that take PEM_GUI_TEST_EXTRA_LABELS: the core, database,
+# service, SMS, phonebook, kit and form tests that run clean under ThreadSanitizer
+# (the log writer's own tests among them). Left out for now, with what they report:
+# - the programs that start a simulated modem through the services (the service and
+#   SIM form tests): the phonebook reader's thread handle written by the device
+#   worker and read by the controller's monitor (CPbFunctor::ReadAllContact against
+#   stopReader), the log writer's queue seen unlocked by the poster, and Qt mutexes
+#   seen locked twice (a QWaitCondition inside Qt unlocks and locks again what our
+#   code locked, OvPollingThread);
+# - ov_core_config_test, ov_form_framework_test, ov_small_forms_test,
+#   ov_r19k_contacts_test: a QString freed inside Qt Xml after a reference dropped
+#   by another thread, and Qt Gui's image work split over its own pooled threads
+#   (scaled portraits, the sliding page, the credits pictures), synchronised inside
+#   Qt where the sanitizer cannot see it;
+# - ov_database_test (one run in three: Qt's SQL connection list, a QReadWriteLock
+#   released by a thread's exit inside Qt) and ov_update_service_test (the log
+#   writer's line handed to the GUI thread through a queued call: Qt's event queue
+#   is the only order between the two, which the sanitizer cannot see);
+# - the program started whole (ov_program_test, as the end-to-end runs), the web
+#   content downloads (ov_web_content_test, which did not end under the sanitizer),
+#   and the fit and shown-text checks of every form (not yet run under it).
+set(PEM_GUI_SAN_TESTS
+  ov_core_format_test ov_updater_frame_test ov_core_env_test ov_core_early_log_test
+  ov_core_log_test ov_phone_number_match_test gui_kit_unit_test
+  ov_network_display_test ov_connect_rules_test ov_voice_models_test vt_line_rules_test
+  ov_system_setting_service_test ov_spell_tool_test ov_sms_types_test
+  ov_sms_entity_sim_test ov_data_forms_test ov_network_forms_test ov_sms_text_limit_test
+  ov_r19k_contact_rules_test ov_edition_sms_rules_test ov_web_content_text_test
+  ov_call_forms_test ov_call_record_pages_test ov_connect_area_forms_test ov_edition_forms_test
+  ov_edition_pickers_test ov_r19k_settings_test ov_settings_forms_test ov_settings_pages_test
+  ov_tray_status_test)
+# In a ThreadSanitizer tree the GUI's tests run with the reports in Qt's own code
+# left out (Qt itself is not instrumented); see the file for each entry.
+set(PEM_TSAN_QT_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt.supp)
 
 # PEM_TEST_ENV: the command that runs a test program with variables of its own.
 # env(1) starts in a millisecond; `cmake -E env` took a tenth of a CPU-second for
@@ -54,6 +95,16 @@ function(pem_add_test name)
   elseif(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/gui(/|$)"
      AND NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/gui/adapter(/|$)")
     list(APPEND ARG_ENV PEM_GUI_THREAD_CHECK=${PEM_GUI_THREAD_CHECK})
+    if(PEM_GUI_TEST_EXTRA_LABELS AND name IN_LIST PEM_GUI_SAN_TESTS)
+      list(APPEND ARG_LABELS ${PEM_GUI_TEST_EXTRA_LABELS})
+      set_property(GLOBAL APPEND PROPERTY PEM_GUI_SAN_TEST_TARGETS ${name})
+      if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
+        # The variables of the test command (tools/run-tests.sh) and the
+        # suppressions: the test's own value replaces the one it inherits.
+        list(APPEND ARG_ENV
+          "TSAN_OPTIONS=halt_on_error=1:die_after_fork=0:suppressions=${PEM_TSAN_QT_SUPPRESSIONS}")
+      endif()
+    endif()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pem_test_support GTest::gtest GTest::gtest_main)
@@ -114,3 +165,14 @@ function(_pem_add_sdk_tests_target)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _pem_add_sdk_tests_target)
+
+# The GUI's tests of PEM_GUI_TEST_EXTRA_LABELS, with what they link and start (the
+# SDK's programs and libraries of pem_sdk_tests among them).
+function(_pem_add_gui_san_tests_target)
+  get_property(_tests GLOBAL PROPERTY PEM_GUI_SAN_TEST_TARGETS)
+  add_custom_target(pem_gui_san_tests)
+  if(_tests)
+    add_dependencies(pem_gui_san_tests ${_tests} pem_sdk_tests)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _pem_add_gui_san_tests_target)

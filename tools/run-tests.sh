@@ -125,24 +125,41 @@ trap on_exit EXIT
 
 # Sanitizer runs of the SDK's unit, sim and net tests (label "sanitize"):
 # ThreadSanitizer and AddressSanitizer with UndefinedBehaviorSanitizer, each
-# in a tree of its own without the GUI and the benchmarks. Any report fails
-# the test. PEM_SANITIZE=0 leaves them out.
+# in a tree of its own without the benchmarks. The ThreadSanitizer tree also
+# runs the tests of the GUI's own libraries that are listed in
+# cmake/PemTest.cmake (label "sanitize-gui", target pem_gui_san_tests: core,
+# database, service and form tests, the log writer's among them; Qt's own
+# races are left out by tests/support/tsan-qt.supp), built after its SDK
+# tests and run as a phase of their own. Any report fails the test.
+# PEM_SANITIZE=0 leaves them out.
 sanitizers=()
 if [ "${PEM_SANITIZE:-1}" != 0 ]; then sanitizers=(thread address,undefined); fi
 san_dir_of() { echo "$here/$build-san-${1%%,*}"; }
-# Only the tests labelled "sanitize" run in a sanitizer tree: only they, what
-# they link and the programs they start are built. A tree leaves a mark once
-# it is built, so its tests can start while the next tree builds.
+# gui_san <san>: true for the tree that also runs the GUI's tests.
+gui_san() { [ "$1" = thread ]; }
+# Only the tests labelled "sanitize" (and "sanitize-gui") run in a sanitizer
+# tree: only they, what they link and the programs they start are built. A
+# tree leaves a mark once its SDK tests are built, and another once its GUI
+# tests are, so its tests can start while the next tree builds.
 build_sanitizer_trees() {
-  local san san_dir san_flags
+  local san san_dir san_flags gui
   for san in "${sanitizers[@]}"; do
     san_dir=$(san_dir_of "$san")
     san_flags="-fsanitize=$san -fno-sanitize-recover=all -fno-omit-frame-pointer"
-    phase "${san%%,*}san configure" cmake -S . -B "$san_dir" "${pem_checked_flags[@]}" -DPEM_GUI=OFF -DPEM_BENCH=OFF \
+    gui=(-DPEM_GUI=OFF)
+    if gui_san "$san"; then gui=(-DPEM_GUI=ON -DPEM_GUI_TEST_EXTRA_LABELS=sanitize-gui); fi
+    phase "${san%%,*}san configure" cmake -S . -B "$san_dir" "${pem_checked_flags[@]}" "${gui[@]}" -DPEM_BENCH=OFF \
       -DPEM_SDK_TEST_EXTRA_LABELS=sanitize -DCMAKE_C_FLAGS="$san_flags" -DCMAKE_CXX_FLAGS="$san_flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$san" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$san" || return
     phase "${san%%,*}san build" cmake --build "$san_dir" --target pem_sdk_tests -j"$jobs" || return
     touch "$san_dir/pem-tree-built"
+  done
+  # The GUI's tests after every tree's SDK tests: those start sooner.
+  for san in "${sanitizers[@]}"; do
+    gui_san "$san" || continue
+    san_dir=$(san_dir_of "$san")
+    phase "${san%%,*}san GUI build" cmake --build "$san_dir" --target pem_gui_san_tests -j"$jobs" || return
+    touch "$san_dir/pem-gui-built"
   done
 }
 sanitizer_tests() {
@@ -155,7 +172,15 @@ sanitizer_tests() {
   export LSAN_OPTIONS="use_tls=0:suppressions=$here/tools/lsan.supp"
   export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
   phase "${san%%,*}san tests" ctest --test-dir "$san_dir" --output-on-failure -j"$test_jobs" \
-    --repeat until-pass:2 -L sanitize
+    --repeat until-pass:2 -L '^sanitize$'
+}
+# The GUI's tests of a tree (their TSAN_OPTIONS, with the Qt suppressions, come
+# with each test's command).
+sanitizer_gui_tests() {
+  local san=$1 san_dir
+  san_dir=$(san_dir_of "$san")
+  phase "${san%%,*}san GUI tests" ctest --test-dir "$san_dir" --output-on-failure -j"$test_jobs" \
+    --repeat until-pass:2 -L '^sanitize-gui$'
 }
 
 # The sanitizer trees are built from the start, in the background at the
@@ -166,7 +191,7 @@ sanitizer_tests() {
 # of the rows.
 san_build_pid=""
 if [ "${#sanitizers[@]}" -gt 0 ]; then
-  for san in "${sanitizers[@]}"; do rm -f "$(san_dir_of "$san")/pem-tree-built"; done
+  for san in "${sanitizers[@]}"; do rm -f "$(san_dir_of "$san")/pem-tree-built" "$(san_dir_of "$san")/pem-gui-built"; done
   bg_start san-build 19 build_sanitizer_trees
   san_build_pid=$bg_pid
 fi
@@ -204,6 +229,16 @@ for san in "${sanitizers[@]}"; do
   bg_start "san-${san%%,*}-tests" 0 sanitizer_tests "$san"
   san_test_pids+=("$bg_pid")
 done
+# The GUI's tests of a tree start once its GUI tests are built, beside the
+# SDK tests still running.
+san_gui_pids=() san_gui_names=()
+for san in "${sanitizers[@]}"; do
+  gui_san "$san" || continue
+  while [ ! -e "$(san_dir_of "$san")/pem-gui-built" ] && kill -0 "$san_build_pid" 2>/dev/null; do sleep 1; done
+  [ -e "$(san_dir_of "$san")/pem-gui-built" ] || break
+  bg_start "san-${san%%,*}-gui-tests" 0 sanitizer_gui_tests "$san"
+  san_gui_pids+=("$bg_pid") san_gui_names+=("san-${san%%,*}-gui-tests")
+done
 rc=0
 if [ -n "$san_build_pid" ]; then
   bg_end san-build "$san_build_pid" tail background || rc=$?
@@ -212,5 +247,10 @@ i=0
 for pid in "${san_test_pids[@]}"; do
   san=${sanitizers[$i]}; i=$((i + 1))
   bg_end "san-${san%%,*}-tests" "$pid" whole "beside other phases" || rc=$?
+done
+i=0
+for pid in "${san_gui_pids[@]}"; do
+  bg_end "${san_gui_names[$i]}" "$pid" whole "beside other phases" || rc=$?
+  i=$((i + 1))
 done
 exit "$rc"

@@ -2,6 +2,7 @@
 
 #include "OvServiceManager.h"
 
+#include <chrono>
 #include <utility>
 
 OvPollingThread::OvPollingThread(Cycle cycle, int intervalMs, WhileBusy whileBusy, QObject *parent)
@@ -16,23 +17,23 @@ OvPollingThread::~OvPollingThread()
 
 void OvPollingThread::startPolling()
 {
-    QMutexLocker lock(&m_Mutex);
+    std::unique_lock<std::mutex> lock(m_Mutex);
     m_StopRequested = false;
     if (m_Active)
         return;  // the running loop goes on
     // A worker that left its loop is at most returning from run(): wait for that.
     lock.unlock();
     wait();
-    lock.relock();
+    lock.lock();
     m_Active = true;
     start();
 }
 
 void OvPollingThread::stop()
 {
-    QMutexLocker lock(&m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     m_StopRequested = true;
-    m_Wake.wakeAll();
+    m_Wake.notify_all();
 }
 
 void OvPollingThread::stopAndJoin()
@@ -43,34 +44,40 @@ void OvPollingThread::stopAndJoin()
 
 bool OvPollingThread::polling() const
 {
-    QMutexLocker lock(&m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Active && !m_StopRequested;
 }
 
 void OvPollingThread::setInterval(int ms)
 {
-    QMutexLocker lock(&m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     m_IntervalMs = ms;
 }
 
 void OvPollingThread::pollNow()
 {
-    QMutexLocker lock(&m_Mutex);
-    m_Wake.wakeAll();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_PollNow = true;
+    m_Wake.notify_all();
 }
 
 void OvPollingThread::run()
 {
-    QMutexLocker lock(&m_Mutex);
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_PollNow = false;  // asked while no loop ran: nothing
     for (;;) {
-        if (!m_StopRequested)
-            m_Wake.wait(&m_Mutex, QDeadlineTimer(m_IntervalMs));
+        // One wait per interval: a wake (a stop, pollNow) ends it early, a spurious
+        // one does not.
+        if (!m_StopRequested && !m_PollNow)
+            m_Wake.wait_for(lock, std::chrono::milliseconds(m_IntervalMs),
+                            [this] { return m_StopRequested || m_PollNow; });
+        m_PollNow = false;
         if (m_StopRequested)
             break;
         lock.unlock();
         if (m_WhileBusy == WhileBusy::Run || !OvServiceManager::GetInstance()->isBusy())
             m_Cycle();
-        lock.relock();
+        lock.lock();
     }
     m_StopRequested = false;
     m_Active = false;

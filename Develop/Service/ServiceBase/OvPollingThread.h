@@ -6,9 +6,10 @@
 // it, so polling never silently ends.
 #include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 class IAbstractDevice;
@@ -61,9 +62,12 @@ protected:
 
 private:
     Cycle m_Cycle;
-    mutable QMutex m_Mutex;
-    QWaitCondition m_Wake;
+    // The standard library's lock and condition, not Qt's: a QWaitCondition unlocks
+    // and locks again inside Qt, where the thread sanitizer cannot follow the lock.
+    mutable std::mutex m_Mutex;
+    std::condition_variable m_Wake;
     bool m_StopRequested = false;
+    bool m_PollNow = false;  // pollNow() asked for a cycle at once
     bool m_Active = false;  // the worker's loop runs (set by start, cleared by the worker)
     int m_IntervalMs;
     const WhileBusy m_WhileBusy;
