@@ -170,7 +170,8 @@ TEST_F(FunctionsE2E, BaseOpensAboutTheToolkitUpdatesDiagnosticsAndTheCallHistory
     ASSERT_TRUE(s().Click("pushButtonHome"));
     expectHomeOpensTheCallLog();
 
-    ASSERT_TRUE(s().Click("pushButtonMenu"));
+    // The call log shown has a menu button of the same name: the title bar's is meant.
+    ASSERT_TRUE(s().Click("widgetTitleBar>pushButtonMenu"));
     ASSERT_TRUE(s().WaitFor([&] { return s().Visible("menuMain"); }, 5s));
     s().Xdotool({"key", "Escape"});
     openAndCloseAbout("MainMenu_About_Str", "base-about");

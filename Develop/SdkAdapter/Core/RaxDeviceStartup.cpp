@@ -185,15 +185,18 @@ void CRaxDevice::Startup_Stores()
         [this, generation](int) {
             if (!StartupCurrent(generation)) return;
             RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY);
-            PostPhonebookStep(generation, true);
+            // The services' first requests after "Modem ready" go before the book,
+            // the network's first pass (a poll period, 2 s, after ready) among them:
+            // a slow SIM book would hold it for a step of the read.
+            PostPhonebookStep(generation, true, adapter_timing::Wait(2500));
         });
 }
 
-void CRaxDevice::PostPhonebookStep(unsigned long generation, bool begin)
+void CRaxDevice::PostPhonebookStep(unsigned long generation, bool begin, std::chrono::milliseconds delay)
 {
     auto done = std::make_shared<bool>(false);
-    m_Worker.Post(
-        "StartupSimPhonebook",
+    m_Worker.PostAfter(
+        "StartupSimPhonebook", delay,
         [this, generation, begin, done] {
             if (!StartupCurrent(generation)) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
             const int result = m_FunctorMgr.PbSetting().InitPbConfigStep(begin, *done);

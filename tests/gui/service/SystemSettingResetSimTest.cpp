@@ -25,6 +25,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QWidget>
 
 #include <fstream>
 #include <sstream>
@@ -217,6 +218,10 @@ class DiagnosticsSimTest : public FactoryResetTest {};
 TEST_F(DiagnosticsSimTest, TablesFollowTheModem)
 {
     setConfig(QStringLiteral("PublicConfig"), QStringLiteral("UI_Platform"), QStringLiteral("T36W"));
+    // The user reads the tables on a shown page: the network is looked at at a shown
+    // window's pace (hidden to the tray it is every 30 s).
+    QWidget page;
+    page.show();
     startModem();
     auto *settingsBean = static_cast<OvServiceSystemSettingBeanForUiRead *>(settings()->GetBeanForUiRead());
     const auto value = [&](DIAGNOSTICS_TABLE_TYPE type, const char *key) {
