@@ -3,7 +3,6 @@
 // asks the user for codes through events and waits for the answer, and the
 // owner of its functors and its listeners.
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -103,10 +102,7 @@ private:
     // by its own event, read as jobs on the worker (the book a chunk a job),
     // so the services' requests go between them.
     void Startup_Stores();
-    // delay: how long the step waits before it is queued (the first leaves the
-    // services' first requests after "Modem ready" the worker first).
-    void PostPhonebookStep(unsigned long generation, bool begin,
-                           std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+    void PostPhonebookStep(unsigned long generation, bool begin);
     // The start-up of this generation still runs: no later Start, no Stop.
     bool StartupCurrent(unsigned long generation);
 

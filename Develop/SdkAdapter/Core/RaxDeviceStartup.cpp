@@ -185,18 +185,15 @@ void CRaxDevice::Startup_Stores()
         [this, generation](int) {
             if (!StartupCurrent(generation)) return;
             RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY);
-            // The services' first requests after "Modem ready" go before the book,
-            // the network's first pass (a poll period, 2 s, after ready) among them:
-            // a slow SIM book would hold it for a step of the read.
-            PostPhonebookStep(generation, true, adapter_timing::Wait(2500));
+            PostPhonebookStep(generation, true);
         });
 }
 
-void CRaxDevice::PostPhonebookStep(unsigned long generation, bool begin, std::chrono::milliseconds delay)
+void CRaxDevice::PostPhonebookStep(unsigned long generation, bool begin)
 {
     auto done = std::make_shared<bool>(false);
-    m_Worker.PostAfter(
-        "StartupSimPhonebook", delay,
+    m_Worker.Post(
+        "StartupSimPhonebook",
         [this, generation, begin, done] {
             if (!StartupCurrent(generation)) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
             const int result = m_FunctorMgr.PbSetting().InitPbConfigStep(begin, *done);

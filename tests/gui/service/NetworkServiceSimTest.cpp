@@ -104,7 +104,15 @@ TEST_F(NetworkServiceTest, UnchangedPassesStayQuietAndChangesStillReachListeners
     QSignalSpy polled(b, &OvServiceNetworkBeanForUiRead::signalNetworkPolled);
     const auto plmnLines = [this] { return logLines("Service.log").filter("getNetworkInfo PLMN=").size(); };
     const auto serviceLog = [this] { return logLines("Service.log").join('\n'); };
-    QTest::qWait(3 * kPollMs); // the passes of the start settle
+    // The passes of the start settle: the first is shown, and so is the one after the
+    // SIM's name is known.
+    for (int tries = 0; tries < 20; ++tries) {
+        changed.clear();
+        polled.clear();
+        QTest::qWait(5 * kPollMs);
+        if (polled.isEmpty() && changed.isEmpty())
+            break;
+    }
     changed.clear();
     polled.clear();
     const QString before = serviceLog();

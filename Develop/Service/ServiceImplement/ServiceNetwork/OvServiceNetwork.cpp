@@ -216,8 +216,10 @@ bool OvServiceNetwork::startNetworkInfoRefresh()
     m_Poll->windowShown.store(OvWindowAudience::anyWindowShown());
     m_Poll->modemMs.store(-1);
     m_Poll->inService.store(false);
-    // The start-up has just read the network: the first pass comes one period later.
-    const bool started = startChain(m_Poll->shownMs.load());
+    // The start-up has just read the network: the first pass shows it at once, before
+    // the SIM phonebook, which the start-up reads afterwards on the same worker, can
+    // hold the worker for a step of its read.
+    const bool started = startChain(0);
     m_Poll->polling.store(started);
     return started;
 }
