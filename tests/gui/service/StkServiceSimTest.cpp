@@ -149,7 +149,12 @@ TEST_F(StkServiceTest, AnswersTheCardDoesNotWaitForAreRefusedWithoutReachingTheM
         EXPECT_TRUE(serviceMessages().contains(row.log)) << row.name;
     }
     EXPECT_EQ(bean()->m_Status, StkModuleStatus_MenuShown);
-    EXPECT_TRUE(sim->commands().empty()) << sim->commands().front();
+    // The SIM phonebook is read in steps after "Modem ready" and may still be under
+    // way: only its reads may reach the modem meanwhile.
+    for (const std::string &command : sim->commands())
+        EXPECT_TRUE(command.rfind("AT+ZCPBR", 0) == 0 || command.rfind("AT+CPBR", 0) == 0 ||
+                    command.rfind("AT+CPBS", 0) == 0 || command.rfind("AT+CSCS", 0) == 0)
+            << command;
 }
 
 TEST_F(StkServiceTest, RemovingTheModemClearsEverything)
