@@ -102,6 +102,8 @@ private:
     // by its own event, read as jobs on the worker (the book a chunk a job),
     // so the services' requests go between them.
     void Startup_Stores();
+    void PostSimStoresReadyCheck(unsigned long generation, int tries);
+    void PostMessageStores(unsigned long generation);
     void PostPhonebookStep(unsigned long generation, bool begin);
     // The start-up of this generation still runs: no later Start, no Stop.
     bool StartupCurrent(unsigned long generation);

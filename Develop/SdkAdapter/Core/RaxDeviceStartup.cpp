@@ -11,6 +11,7 @@
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/SecretField.h"
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -172,6 +173,35 @@ void CRaxDevice::Startup_Stores()
         std::lock_guard<std::mutex> hold(m_StartupLock);
         generation = m_StartGeneration;
     }
+    PostSimStoresReadyCheck(generation, 0);
+}
+
+void CRaxDevice::PostSimStoresReadyCheck(unsigned long generation, int tries)
+{
+    // The SIM announces its message store and its phonebook some seconds after
+    // registration on some cards: they are read once it has, or after about 100 s.
+    constexpr int kMostTries = 100;
+    m_Worker.PostAfter(
+        "StartupSimStoresReady", tries == 0 ? std::chrono::milliseconds(0) : adapter_timing::Wait(1000),
+        [this, generation] {
+            if (!StartupCurrent(generation)) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            const bool ready = m_FunctorMgr.Sim().GetSimSmsReady() && m_FunctorMgr.Sim().GetSimPbReady();
+            return static_cast<int>(ready ? KIV_RAX_ERROR_SUCCESS : KIV_RAX_ERROR_GENERAL_FAILURE);
+        },
+        [this, generation, tries](int result) {
+            if (!StartupCurrent(generation)) return;
+            if (result != KIV_RAX_ERROR_SUCCESS && tries < kMostTries) {
+                PostSimStoresReadyCheck(generation, tries + 1);
+                return;
+            }
+            if (result != KIV_RAX_ERROR_SUCCESS)
+                KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_MakeSureSimReady failed");
+            PostMessageStores(generation);
+        });
+}
+
+void CRaxDevice::PostMessageStores(unsigned long generation)
+{
     m_Worker.Post(
         "StartupMessageStores",
         [this, generation] {
