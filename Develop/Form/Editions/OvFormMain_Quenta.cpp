@@ -157,6 +157,10 @@ void OvFormMain_Quenta::bindServiceSignal()
     OvFormMain_R19K::bindServiceSignal();
     connect(getNetworkReadBean(), &OvServiceNetworkBeanForUiRead::signalStatusChanged, this,
             &OvFormMain_Quenta::slotNetworkStatusChanged);
+    // The network is often registered before the message stores are read: the own
+    // number is asked then, not at the next network change, which may never come.
+    connect(getSmsReadBean(), &OvServiceSmsBeanForUiRead::signalSmsStartupReady, this,
+            &OvFormMain_Quenta::slotNetworkStatusChanged);
     // Queued: the USSD page sees every answer while the query is still waiting, so it
     // can tell the own-number answer from its own.
     connect(getUssdReadBean(), &OvServiceUssdBeanForUiRead::signalUssdResponceArrived, this,
