@@ -8,8 +8,8 @@
 // answer says which.
 #include "OvTestHook.h"
 
-#include "FormSmall/OvFormSmsWeb.h"
-#include "FormSmall/OvWebPane.h"
+#include "FormWeb/OvFormSmsWeb.h"
+#include "FormWeb/OvWebPane.h"
 #include "OvFormBase.h"
 #include "OvPaintedTexts.h"
 #include "OvServiceMainInterface.h"

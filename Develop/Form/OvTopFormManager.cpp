@@ -66,7 +66,7 @@
 #include "FormPhoneBook/OvFormSelectContact.h"
 #include "FormSmall/OvFormHome.h"
 #include "FormSmall/OvFormMiniMain.h"
-#include "FormSmall/OvFormSmsWeb.h"
+#include "FormWeb/OvFormSmsWeb.h"
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "FormSmall/OvFormWelcome.h"
 #include "OvFormInputMsgBox.h"

@@ -13,7 +13,7 @@
 #include "FormConnect/OvFormInputPin.h"
 #include "FormConnect/OvFormInputPuk.h"
 #include "FormSmall/OvFormEasterEgg.h"
-#include "FormSmall/OvFormSmsWeb.h"
+#include "FormWeb/OvFormSmsWeb.h"
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "OvFormInputMsgBox.h"
 #include "OvFormMessageBox.h"

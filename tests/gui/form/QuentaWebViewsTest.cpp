@@ -5,7 +5,7 @@
 // pictures are kept in PEM_ARTIFACT_DIR.
 #include "FormTestFixture.h"
 
-#include "FormSmall/OvWebPane.h"
+#include "FormWeb/OvWebPane.h"
 #include "OvConfigFile.h"
 #include "OvFormHome_Quenta.h"
 #include "OvFormMain_Quenta.h"

@@ -3,8 +3,8 @@
 // them stay out of reach. The view's screenshot is kept in PEM_ARTIFACT_DIR.
 #include "FormTestFixture.h"
 
-#include "FormSmall/OvFormSmsWeb.h"
-#include "FormSmall/OvSmsWebBridge.h"
+#include "FormWeb/OvFormSmsWeb.h"
+#include "FormWeb/OvSmsWebBridge.h"
 
 #include <QDir>
 #include <QFile>

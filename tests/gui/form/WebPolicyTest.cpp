@@ -1,6 +1,6 @@
 // What the SMS web view may load and who may call the program from it.
-#include "FormSmall/OvSmsWebBridge.h"
-#include "FormSmall/OvWebPolicy.h"
+#include "FormWeb/OvSmsWebBridge.h"
+#include "FormWeb/OvWebPolicy.h"
 #include "TempRoot.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // The Quenta SMS web window: the SMS web view that opens an operator's link while a
 // data connection is up. What the view may load stays the view's own rule (the
 // program's pages and https).
-#include "FormSmall/OvFormSmsWeb.h"
+#include "FormWeb/OvFormSmsWeb.h"
 
 class OvFormSmsWeb_Quenta : public OvFormSmsWeb {
     Q_OBJECT

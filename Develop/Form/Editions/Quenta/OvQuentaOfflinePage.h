@@ -2,7 +2,7 @@
 // The operator's offline pages of the Quenta edition (home, side advertisement, mini
 // window): files of PublicConfig/OfflinePath, each shown in a pane whose clicked links
 // open in the desktop's browser and never navigate the view.
-#include "FormSmall/OvWebPane.h"
+#include "FormWeb/OvWebPane.h"
 
 #include <memory>
 
