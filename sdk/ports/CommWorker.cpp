@@ -181,90 +181,56 @@ ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
     return ReadResult::Broken; // end of file, EIO, ...
 }
 
-void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
-    traceStep("CCommWorker::DoRead  enter Comm port ReadThread");
-    tlReaderLink = link.get();
-    const int fd = link->fd.get();
-    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReadBufferSize + 1]);
-    if (!buffer) {
-        return;
-    }
-    int broken = 0;
+// The reader thread: waits on the port and the wake descriptor, hands what
+// comes to the data sink, and keeps off the port while exchanges own it.
+class PortReader {
+public:
+    PortReader(CommWorker::Link& link, char* buffer) : link_(link), fd_(link.fd.get()), buffer_(buffer) {}
+    void run();
+
+private:
+    enum class Woke { Port, Timeout, Again, Stop };
+    Woke wait(short& revents);
+    bool staysOffPort(bool portReady);
+    bool readChunk(std::unique_lock<std::mutex>& io, short revents);
+    void listen();
+    void park();
+    bool leasedMeanwhile();
+
+    CommWorker::Link& link_;
+    const int fd_;
+    char* const buffer_; // kReadBufferSize + 1 bytes
+    int broken_ = 0;
     // -1 while listening; the park time once an exchange was seen to own the port.
-    int timeout = -1;
+    int timeout_ = -1;
+};
+
+void PortReader::run() {
     {
         // The leases taken when the reader last listened: data that comes
         // after an exchange began is that exchange's to read (or, once it
         // ended, is read after a park).
-        std::lock_guard arm(link->armMutex);
-        link->leasesSeen = link->leases.load();
+        std::lock_guard arm(link_.armMutex);
+        link_.leasesSeen = link_.leases.load();
     }
-    const auto listen = [&] {
-        std::lock_guard arm(link->armMutex);
-        timeout = -1;
-        link->leasesSeen = link->leases.load();
-        if (link->readersOff == 0) {
-            armPort(*link, link->watched);
-            link->watched = true;
-        }
-    };
-    const auto park = [&] {
-        std::lock_guard arm(link->armMutex);
-        timeout = static_cast<int>(link->timing.parkAfterExchange.count());
-        link->leasesSeen = link->leases.load();
-        if (link->watched) {
-            unwatchPort(*link);
-            link->watched = false;
-        }
-    };
-    // Whether exchanges began since the reader last looked (it looks now).
-    const auto leasedMeanwhile = [&] {
-        std::lock_guard arm(link->armMutex);
-        const std::uint64_t leases = link->leases.load();
-        return std::exchange(link->leasesSeen, leases) != leases;
-    };
-
-    while (!link->closing.load()) {
-        epoll_event events[2];
-        const int n = ::epoll_wait(link->epoll.get(), events, 2, timeout);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            reportGone(*link);
+    while (!link_.closing.load()) {
+        short revents = 0;
+        const Woke woke = wait(revents);
+        if (woke == Woke::Stop) {
             return;
         }
-        short revents = 0;
-        bool portReady = false;
-        for (int i = 0; i < n; ++i) {
-            if (events[i].data.u64 == kWakeEvent) {
-                return;
-            }
-            portReady = true;
-            revents = static_cast<short>(events[i].events);
-        }
-        if (portReady && (link->leased.load() || leasedMeanwhile())) {
-            // The exchange reads what came. Its one-shot spent, the reader
-            // stays off the port for a while, so the exchanges that follow
-            // (a message list) hand the port over at no cost.
-            park();
+        if (woke == Woke::Again) {
             continue;
         }
-        if (!portReady && timeout >= 0 && leasedMeanwhile()) {
-            // Exchanges still follow one another: each reads what comes, so
-            // the reader stays off the port for one more park (its one-shot
-            // stays spent, so their data does not wake it). It listens again
-            // after the first park in which no exchange began.
-            timeout = static_cast<int>(std::min<std::int64_t>(
-                std::max<std::int64_t>(std::int64_t{timeout} * 2, link->timing.parkAfterExchange.count()),
-                std::max(link->timing.longestPark, link->timing.parkAfterExchange).count()));
+        const bool portReady = woke == Woke::Port;
+        if (staysOffPort(portReady)) {
             continue;
         }
         // Never waits on the port lock while an exchange holds it: a waiter
         // there would make every exchange that ends wake it (a system call
         // on each side) and, losing the lock to the next exchange, wait again.
-        std::unique_lock io(link->ioMutex, std::try_to_lock);
-        if (link->closing.load()) {
+        std::unique_lock io(link_.ioMutex, std::try_to_lock);
+        if (link_.closing.load()) {
             return;
         }
         if (!io.owns_lock() && portReady) {
@@ -272,39 +238,130 @@ void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
             park();
             continue;
         }
-        if (!portReady || !io.owns_lock() || link->leased.load()) {
+        if (!portReady || !io.owns_lock() || link_.leased.load()) {
             // Parked long enough (or an exchange owns the port): listen again.
             // Data for an exchange wakes the reader at most once per park;
             // what is left when the exchanges end is read after one more park.
             listen();
             continue;
         }
-        ssize_t count = 0;
-        switch (readOnce(fd, revents, buffer.get(), count)) {
-        case ReadResult::Data:
-            broken = 0;
-            buffer[count] = '\0';
-            logChunk(*link, buffer.get(), static_cast<std::size_t>(count));
-            deliverData(*link, buffer.get(), static_cast<std::size_t>(count));
-            break;
-        case ReadResult::Again:
-            break;
-        case ReadResult::Broken:
-            // A broken line keeps reporting itself at once; pause instead of
-            // spinning, and give up after a few tries.
-            io.unlock();
-            if (++broken >= link->timing.brokenLimit) {
-                reportGone(*link);
-                return;
-            }
-            if (pauseUnlessWoken(*link, link->timing.brokenBackoff)) {
-                return;
-            }
-            io.lock();
-            break;
+        if (!readChunk(io, revents)) {
+            return;
         }
         listen();
     }
+}
+
+// One wait on the port and the wake descriptor; Stop once closing started or
+// the wait itself failed (the port reported gone).
+PortReader::Woke PortReader::wait(short& revents) {
+    epoll_event events[2];
+    const int n = ::epoll_wait(link_.epoll.get(), events, 2, timeout_);
+    if (n < 0) {
+        if (errno == EINTR) {
+            return Woke::Again;
+        }
+        reportGone(link_);
+        return Woke::Stop;
+    }
+    bool portReady = false;
+    for (int i = 0; i < n; ++i) {
+        if (events[i].data.u64 == kWakeEvent) {
+            return Woke::Stop;
+        }
+        portReady = true;
+        revents = static_cast<short>(events[i].events);
+    }
+    return portReady ? Woke::Port : Woke::Timeout;
+}
+
+// True when exchanges own the port and the reader waits once more without it.
+bool PortReader::staysOffPort(bool portReady) {
+    if (portReady && (link_.leased.load() || leasedMeanwhile())) {
+        // The exchange reads what came. Its one-shot spent, the reader
+        // stays off the port for a while, so the exchanges that follow
+        // (a message list) hand the port over at no cost.
+        park();
+        return true;
+    }
+    if (!portReady && timeout_ >= 0 && leasedMeanwhile()) {
+        // Exchanges still follow one another: each reads what comes, so
+        // the reader stays off the port for one more park (its one-shot
+        // stays spent, so their data does not wake it). It listens again
+        // after the first park in which no exchange began.
+        timeout_ = static_cast<int>(std::min<std::int64_t>(
+            std::max<std::int64_t>(std::int64_t{timeout_} * 2, link_.timing.parkAfterExchange.count()),
+            std::max(link_.timing.longestPark, link_.timing.parkAfterExchange).count()));
+        return true;
+    }
+    return false;
+}
+
+// Reads what the port holds, with `io` held, and hands it on; false when the
+// reader ends (the line broke for good, or closing started during a pause).
+bool PortReader::readChunk(std::unique_lock<std::mutex>& io, short revents) {
+    ssize_t count = 0;
+    switch (readOnce(fd_, revents, buffer_, count)) {
+    case ReadResult::Data:
+        broken_ = 0;
+        buffer_[count] = '\0';
+        logChunk(link_, buffer_, static_cast<std::size_t>(count));
+        deliverData(link_, buffer_, static_cast<std::size_t>(count));
+        break;
+    case ReadResult::Again:
+        break;
+    case ReadResult::Broken:
+        // A broken line keeps reporting itself at once; pause instead of
+        // spinning, and give up after a few tries.
+        io.unlock();
+        if (++broken_ >= link_.timing.brokenLimit) {
+            reportGone(link_);
+            return false;
+        }
+        if (pauseUnlessWoken(link_, link_.timing.brokenBackoff)) {
+            return false;
+        }
+        io.lock();
+        break;
+    }
+    return true;
+}
+
+void PortReader::listen() {
+    std::lock_guard arm(link_.armMutex);
+    timeout_ = -1;
+    link_.leasesSeen = link_.leases.load();
+    if (link_.readersOff == 0) {
+        armPort(link_, link_.watched);
+        link_.watched = true;
+    }
+}
+
+void PortReader::park() {
+    std::lock_guard arm(link_.armMutex);
+    timeout_ = static_cast<int>(link_.timing.parkAfterExchange.count());
+    link_.leasesSeen = link_.leases.load();
+    if (link_.watched) {
+        unwatchPort(link_);
+        link_.watched = false;
+    }
+}
+
+// Whether exchanges began since the reader last looked (it looks now).
+bool PortReader::leasedMeanwhile() {
+    std::lock_guard arm(link_.armMutex);
+    const std::uint64_t leases = link_.leases.load();
+    return std::exchange(link_.leasesSeen, leases) != leases;
+}
+
+void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
+    traceStep("CCommWorker::DoRead  enter Comm port ReadThread");
+    tlReaderLink = link.get();
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReadBufferSize + 1]);
+    if (!buffer) {
+        return;
+    }
+    PortReader(*link, buffer.get()).run();
 }
 
 } // namespace
