@@ -161,6 +161,12 @@ private:
     // Overwrites the stored row of the same message (same index, store and sender)
     // found among `copies`; false when there is none.
     bool replaceStoredCopy(OvSmsEntity &entity, const StoredCopies &copies);
+    // Takes the messages the modem handed over into the queue and the next pass out of it.
+    std::vector<KIV_RAX_SMS_INFO> takeArrivalPass();
+    // Stores one message of a pass (its row ID into ids, and into whole when single);
+    // false when it could not be written.
+    bool storeArrival(OvSmsEntity &entity, StoredCopies &copies, QVector<int> &ids, QSet<int> &whole,
+                      bool &rowsKnown);
     // The lowest row ID among the rows of that complex index that match; -1 when none.
     int firstStoredRow(const QString &complexIndex, const std::function<bool(const OvSmsRecord &)> &match);
     void DoReceiveSms();
@@ -202,6 +208,22 @@ private:
     bool DeletePcSms(const OvSmsEntity &entity, bool force);
     int moveSmsBetweenBox(const QVector<int> &ids, MoveModeBetweenBox mode);
     bool isNeedWarningSimFull(int queuedParts);
+    // A copy or move between the SIM and the PC under way: what it counted so far (in
+    // parts) and the SIM copies of PC rows waiting for their index. Shared by its
+    // planning and by the reading of the SIM jobs' results.
+    struct SimCopyRun {
+        bool move = false;
+        int total = 0;
+        int success = 0;
+        int failed = 0;
+        QHash<int, OvSmsEntity> copies; // PC row -> its SIM copy
+    };
+    // The SIM jobs of the copy; a SIM row copied (not moved) to the PC is done here.
+    SimJobs planSimCopy(const QList<OvSmsEntity> &rows, SimCopyRun &run);
+    // Reads the SIM jobs' results back, then announces the counts and the end.
+    void finishSimCopy(const SimJobs &ran, SimCopyRun &run);
+    // One job's result; a SIM copy the PC store could not hold goes into takeBack.
+    void recordSimCopyJob(const SimJob &job, SimCopyRun &run, std::vector<SimJob> &takeBack);
     void updateSimSmsReadStatus(const OvSmsEntity &entity);
     int SavePcDraftSms(const QString &number, const QString &text, int groupId);
     void CreateSmsRecord(const QString &number, const QString &text, int parts, OvSmsEntity &entity,

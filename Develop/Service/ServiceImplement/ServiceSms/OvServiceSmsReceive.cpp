@@ -22,17 +22,7 @@
 QVector<int> OvServiceSms::Receive_NewMessage(QSet<int> &whole)
 {
     QVector<int> ids;
-    const DevicePtr device = GetPreferedDevice();
-    if (ISmsFunctor *sms = smsFunctor(device)) {
-        for (const auto &[key, info] : sms->GetNewSmsMesaage())
-            m_Arrived.push_back(info);
-        m_ArrivedMark = sms->HandedOverSmsMark(false);
-    }
-    // A burst is stored a few messages per pass, so the GUI thread is never held long;
-    // one transaction for each pass: each row written alone would wait for the disk.
-    const std::size_t count = std::min<std::size_t>(m_Arrived.size(), kArrivalsPerPass);
-    std::vector<KIV_RAX_SMS_INFO> batch(m_Arrived.begin(), m_Arrived.begin() + std::ptrdiff_t(count));
-    m_Arrived.erase(m_Arrived.begin(), m_Arrived.begin() + std::ptrdiff_t(count));
+    std::vector<KIV_RAX_SMS_INFO> batch = takeArrivalPass();
     if (batch.empty())
         return ids;
     // Rows of messages the SIM keeps are a mirror the next start reads again. The
@@ -60,40 +50,9 @@ QVector<int> OvServiceSms::Receive_NewMessage(QSet<int> &whole)
     // The stored copies of the pass's SIM messages, found in one query.
     StoredCopies copies = m_SmsDbAccessor.firstRowsWithComplexIndexes(simIndexes, LOCATION_SIM);
     std::vector<KIV_RAX_SMS_INFO> unstored;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        const KIV_RAX_SMS_INFO &info = batch[i];
-        OvSmsEntity &entity = entities[i];
-        if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
-            m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
-        if (m_IsSupportHttpSms) {
-            if (!doSaveHttpSms(ids, entity))
-                unstored.push_back(info);
-            continue;
-        }
-        const bool single = !entity.isConcatentedSms();
-        if (!single) {
-            m_SmsDbAccessor.disposeConcatSms(entity);
-            rowsKnown = false;
-        } else if (entity.getLocation() == LOCATION_SIM && replaceStoredCopy(entity, copies)) {
-            // Announced while the SIM was being read: the row of the read is this message.
-            // Only a message the modem keeps has a place of its own there: one stored on
-            // the PC left its index free for the next, which is a new message.
-            ids << entity.getID();
-            whole.insert(entity.getID());
-            continue;
-        }
-        const int id = DoSaveDbSms(entity);
-        if (id < 0) {
-            unstored.push_back(info);
-            continue;
-        }
-        ids << id;
-        if (single)
-            whole.insert(id);
-        const StoredCopies::key_type key{entity.getComplexIndex(), entity.getSmsNumber()};
-        if (single && entity.getLocation() == LOCATION_SIM && !copies.contains(key))
-            copies.insert(key, id);
-    }
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        if (!storeArrival(entities[i], copies, ids, whole, rowsKnown))
+            unstored.push_back(batch[i]);
     if (opened && !m_SmsDbAccessor.commit()) {
         // Nothing of the pass was written: all of it is tried again.
         m_SmsDbAccessor.rollback();
@@ -111,6 +70,53 @@ QVector<int> OvServiceSms::Receive_NewMessage(QSet<int> &whole)
     if (!modemKeepsThem || allStored)
         requestDurableSync();
     return ids;
+}
+
+std::vector<KIV_RAX_SMS_INFO> OvServiceSms::takeArrivalPass()
+{
+    const DevicePtr device = GetPreferedDevice();
+    if (ISmsFunctor *sms = smsFunctor(device)) {
+        for (const auto &[key, info] : sms->GetNewSmsMesaage())
+            m_Arrived.push_back(info);
+        m_ArrivedMark = sms->HandedOverSmsMark(false);
+    }
+    // A burst is stored a few messages per pass, so the GUI thread is never held long;
+    // one transaction for each pass: each row written alone would wait for the disk.
+    const std::size_t count = std::min<std::size_t>(m_Arrived.size(), kArrivalsPerPass);
+    std::vector<KIV_RAX_SMS_INFO> batch(m_Arrived.begin(), m_Arrived.begin() + std::ptrdiff_t(count));
+    m_Arrived.erase(m_Arrived.begin(), m_Arrived.begin() + std::ptrdiff_t(count));
+    return batch;
+}
+
+bool OvServiceSms::storeArrival(OvSmsEntity &entity, StoredCopies &copies, QVector<int> &ids, QSet<int> &whole,
+                                bool &rowsKnown)
+{
+    if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
+    if (m_IsSupportHttpSms)
+        return doSaveHttpSms(ids, entity);
+    const bool single = !entity.isConcatentedSms();
+    if (!single) {
+        m_SmsDbAccessor.disposeConcatSms(entity);
+        rowsKnown = false;
+    } else if (entity.getLocation() == LOCATION_SIM && replaceStoredCopy(entity, copies)) {
+        // Announced while the SIM was being read: the row of the read is this message.
+        // Only a message the modem keeps has a place of its own there: one stored on
+        // the PC left its index free for the next, which is a new message.
+        ids << entity.getID();
+        whole.insert(entity.getID());
+        return true;
+    }
+    const int id = DoSaveDbSms(entity);
+    if (id < 0)
+        return false;
+    ids << id;
+    if (single)
+        whole.insert(id);
+    const StoredCopies::key_type key{entity.getComplexIndex(), entity.getSmsNumber()};
+    if (single && entity.getLocation() == LOCATION_SIM && !copies.contains(key))
+        copies.insert(key, id);
+    return true;
 }
 
 void OvServiceSms::requestDurableSync()

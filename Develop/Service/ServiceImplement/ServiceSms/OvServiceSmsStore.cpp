@@ -230,12 +230,24 @@ bool OvServiceSms::copySmsBetweenPcSim(const QVector<int> &ids, bool move)
             return false; // nothing done, nothing announced
         rows << entity;
     }
-    auto success = std::make_shared<int>(0), failed = std::make_shared<int>(0);
+    auto run = std::make_shared<SimCopyRun>();
+    run->move = move;
+    run->total = int(rows.size());
+    const SimJobs jobs = planSimCopy(rows, *run);
+    auto done = [this, run](const SimJobs &ran) { finishSimCopy(ran, *run); };
+    if (jobs->empty() || !runSimJobs("CopySms", jobs, done)) {
+        for (SimJob &job : *jobs)
+            job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+        done(jobs);
+    }
+    return true;
+}
+
+OvServiceSms::SimJobs OvServiceSms::planSimCopy(const QList<OvSmsEntity> &rows, SimCopyRun &run)
+{
     auto jobs = std::make_shared<std::vector<SimJob>>();
-    auto copies = std::make_shared<QHash<int, OvSmsEntity>>(); // PC row -> its SIM copy
-    const int total = int(rows.size());
     int queuedParts = 0;
-    for (int i = 0; i < total; ++i) {
+    for (int i = 0; i < run.total; ++i) {
         const OvSmsEntity &entity = rows[i];
         OvSmsEntity copy = entity;
         copy.setID(-1);
@@ -245,78 +257,79 @@ bool OvServiceSms::copySmsBetweenPcSim(const QVector<int> &ids, bool move)
                 copy.setSmsSendStatus(SMS_SEND_SENT);
             const int copyId = DoSaveDbSms(copy);
             if (copyId < 0) {
-                *failed += entity.getRealSmsCount(); // the SIM keeps its message
-            } else if (move) {
+                run.failed += entity.getRealSmsCount(); // the SIM keeps its message
+            } else if (run.move) {
                 jobs->push_back({SimAction::Delete, entity.toKivSmsInfo(), 0, -1, entity.getID(), copyId, i + 1});
                 continue;
             } else {
-                *success += entity.getRealSmsCount();
+                run.success += entity.getRealSmsCount();
             }
         } else {
             copy.setLocation(LOCATION_SIM);
             if (copy.getBoxType() == SMS_BOX_SIM_OUTBOX)
                 copy.setSmsTime(QDateTime());
             if (isNeedWarningSimFull(queuedParts)) {
-                *failed += entity.getRealSmsCount();
+                run.failed += entity.getRealSmsCount();
             } else {
                 queuedParts += entity.getRealSmsCount();
-                copies->insert(entity.getID(), copy);
+                run.copies.insert(entity.getID(), copy);
                 jobs->push_back({SimAction::Save, copy.toKivSmsInfo(), 0, -1, entity.getID(), -1, i + 1});
                 continue;
             }
         }
-        setProgress(i + 1, total);
+        setProgress(i + 1, run.total);
     }
-    auto finish = [this, success, failed] {
-        reloadSmsCount();
-        m_Bean.m_CopySuccessCount = *success;
-        m_Bean.m_CopyFailedCount = *failed;
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
-    };
-    auto done = [this, success, failed, copies, total, move, finish](const SimJobs &ran) {
-        auto takeBack = std::make_shared<std::vector<SimJob>>();
-        for (const SimJob &job : *ran) {
-            OvSmsEntity source;
-            const int parts = GetSmsEntity(job.rowId, source) ? source.getRealSmsCount() : 1;
-            const bool ok = job.result == KIV_RAX_ERROR_SUCCESS;
-            if (job.action == SimAction::Delete) { // a move from the SIM
-                m_SmsDbAccessor.DeleteItem(ok ? job.rowId : job.copyId);
-                (ok ? *success : *failed) += parts;
-            } else if (!ok) {
-                if (job.result == KIV_RAX_ERROR_NO_ROOM && !m_SimFullWarned) {
-                    m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_MEMORY_FULL);
-                    m_SimFullWarned = true;
-                }
-                *failed += parts;
-            } else {
-                OvSmsEntity copy = copies->value(job.rowId);
-                copy.setComplexIndex(QString::number(job.index));
-                copy.setReservedDataForSdk(QString::fromStdWString(job.info.m_ReservedData));
-                if (DoSaveDbSms(copy) < 0) {
-                    // The store could not hold the copy: the SIM gives it back, the PC keeps its row.
-                    KIV_RAX_SMS_INFO written = job.info;
-                    written.m_ComplexIndex = uint32_t(job.index);
-                    takeBack->push_back({SimAction::Delete, written, 0, -1, job.rowId, -1, job.position});
-                    *failed += parts;
-                } else {
-                    if (move)
-                        m_SmsDbAccessor.DeleteItem(job.rowId);
-                    *success += parts;
-                }
-            }
-            setProgress(job.position, total);
+    return jobs;
+}
+
+void OvServiceSms::finishSimCopy(const SimJobs &ran, SimCopyRun &run)
+{
+    auto takeBack = std::make_shared<std::vector<SimJob>>();
+    for (const SimJob &job : *ran) {
+        recordSimCopyJob(job, run, *takeBack);
+        setProgress(job.position, run.total);
+    }
+    if (!takeBack->empty())
+        runSimJobs("DeleteSmsMessage", takeBack, [](const SimJobs &) {});
+    reloadSmsCount();
+    m_Bean.m_CopySuccessCount = run.success;
+    m_Bean.m_CopyFailedCount = run.failed;
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+}
+
+void OvServiceSms::recordSimCopyJob(const SimJob &job, SimCopyRun &run, std::vector<SimJob> &takeBack)
+{
+    OvSmsEntity source;
+    const int parts = GetSmsEntity(job.rowId, source) ? source.getRealSmsCount() : 1;
+    const bool ok = job.result == KIV_RAX_ERROR_SUCCESS;
+    if (job.action == SimAction::Delete) { // a move from the SIM
+        m_SmsDbAccessor.DeleteItem(ok ? job.rowId : job.copyId);
+        (ok ? run.success : run.failed) += parts;
+        return;
+    }
+    if (!ok) {
+        if (job.result == KIV_RAX_ERROR_NO_ROOM && !m_SimFullWarned) {
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_MEMORY_FULL);
+            m_SimFullWarned = true;
         }
-        if (!takeBack->empty())
-            runSimJobs("DeleteSmsMessage", takeBack, [](const SimJobs &) {});
-        finish();
-    };
-    if (jobs->empty() || !runSimJobs("CopySms", jobs, done)) {
-        for (SimJob &job : *jobs)
-            job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
-        done(jobs);
+        run.failed += parts;
+        return;
     }
-    return true;
+    OvSmsEntity copy = run.copies.value(job.rowId);
+    copy.setComplexIndex(QString::number(job.index));
+    copy.setReservedDataForSdk(QString::fromStdWString(job.info.m_ReservedData));
+    if (DoSaveDbSms(copy) < 0) {
+        // The store could not hold the copy: the SIM gives it back, the PC keeps its row.
+        KIV_RAX_SMS_INFO written = job.info;
+        written.m_ComplexIndex = uint32_t(job.index);
+        takeBack.push_back({SimAction::Delete, written, 0, -1, job.rowId, -1, job.position});
+        run.failed += parts;
+        return;
+    }
+    if (run.move)
+        m_SmsDbAccessor.DeleteItem(job.rowId);
+    run.success += parts;
 }
 
 // ---------------------------------------------------------------- drafts
