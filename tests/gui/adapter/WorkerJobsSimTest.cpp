@@ -28,6 +28,13 @@ protected:
         return f;
     }
 
+    // A text of three parts to each of two numbers.
+    static int sendSixParts(CFunctorManager* f)
+    {
+        return f->Sms().SendSmsMesaage(std::vector<std::wstring>{L"+4915112345678", L"+4915187654321"},
+                                       std::wstring(400, L'x'), 0);
+    }
+
     static IRaxDevice* device() { return dynamic_cast<IRaxDevice*>(controller().GetRaxDevice(std::wstring(kAtPort)).get()); }
 
     // The journal's lines that hold `part`, by position.
@@ -75,9 +82,7 @@ TEST_F(AdapterWorkerJobsTest, AUserRequestGoesBetweenTheStepsOfALongSendAndABook
     std::promise<void> release;
     std::shared_future<void> gate = release.get_future().share();
     ASSERT_TRUE(modem->Request("Gate", [gate] { gate.wait(); return 0; }, {}));
-    ASSERT_EQ(f->Sms().SendSmsMesaage(std::vector<std::wstring>{L"+4915112345678", L"+4915187654321"},
-                                      std::wstring(400, L'x'), 0),
-              KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    ASSERT_EQ(sendSixParts(f), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     ASSERT_EQ(f->Pb().ReadAllContact(), KIV_RAX_ERROR_SUCCESS);
     auto heardAtAnswer = std::make_shared<std::promise<std::pair<std::size_t, std::size_t>>>();
     auto answered = heardAtAnswer->get_future();
@@ -121,9 +126,7 @@ TEST_F(AdapterWorkerJobsTest, AMessageArrivingDuringALongSendIsHandledBeforeItEn
     readAll(f);
     sim->setDelay("+CMGS=", 300ms);
     sim->clearTranscript();
-    ASSERT_EQ(f->Sms().SendSmsMesaage(std::vector<std::wstring>{L"+4915112345678", L"+4915187654321"},
-                                      std::wstring(400, L'x'), 0),
-              KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    ASSERT_EQ(sendSixParts(f), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     ASSERT_TRUE(waitForLines("+CMGS=", 1));
     arrive(kArrivingDeliver); // lands while the first part waits for its answer
     ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS, 1, 20s));
@@ -156,9 +159,7 @@ TEST_F(AdapterWorkerJobsTest, ShutdownDuringALongSendEndsItAndStillTellsItsEnd)
     ASSERT_NE(modem, nullptr);
     sim->setDelay("+CMGS=", 2000ms);
     sim->clearTranscript();
-    ASSERT_EQ(f->Sms().SendSmsMesaage(std::vector<std::wstring>{L"+4915112345678", L"+4915187654321"},
-                                      std::wstring(400, L'x'), 0),
-              KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    ASSERT_EQ(sendSixParts(f), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     ASSERT_TRUE(waitForLines("+CMGS=", 1));
     ASSERT_EQ(f->Pb().ReadAllContact(), KIV_RAX_ERROR_SUCCESS);
 
