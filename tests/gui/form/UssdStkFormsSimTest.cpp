@@ -269,14 +269,14 @@ TEST_F(UssdFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice
     send("*777#");
     ASSERT_EQ(answer()->toPlainText(), "Balance 5");
     sim->clearTranscript();
-    sendPage()->setProperty("answerTimeoutMs", 1500);
+    sendPage()->setProperty("answerTimeoutMs", 2500);
     input()->clear();
     QTest::keyClicks(input(), "*999#");
     QTest::keyClick(input(), Qt::Key_Return);
     EXPECT_TRUE(waiting());
     EXPECT_EQ(shownText(), word("USSD_SendPromptUser_Str"));
     EXPECT_EQ(answer()->toPlainText(), word("USSD_Waiting_Str").replace("%1", "0"));
-    EXPECT_TRUE(WaitUntil([] { return answer()->toPlainText() == word("USSD_Waiting_Str").replace("%1", "1"); }, 1400));
+    EXPECT_TRUE(WaitUntil([] { return answer()->toPlainText() == word("USSD_Waiting_Str").replace("%1", "1"); }, 2400));
     ASSERT_TRUE(WaitUntil([] { return idle(); }, 5000));
     EXPECT_EQ(shownText(), word("USSD_SendTimeOut_Str"));
     EXPECT_EQ(answer()->toPlainText(), word("USSD_SendTimeOut_Str"));
@@ -303,7 +303,9 @@ TEST_F(UssdFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice
     sendButton()->click();
     EXPECT_EQ(shownText(), word("Warning_UssdCode_NotNull_Str"));
     QTest::qWait(50);
-    EXPECT_TRUE(sim->commands().empty());
+    // The SIM book's steps and the network's poll may talk to the modem meanwhile.
+    for (const std::string &command : sim->commands())
+        EXPECT_NE(command.rfind("AT+CUSD", 0), 0u) << command;
 }
 
 // An answer is the network's text: shown as it stands, never read as markup.

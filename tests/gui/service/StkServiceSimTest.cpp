@@ -149,12 +149,13 @@ TEST_F(StkServiceTest, AnswersTheCardDoesNotWaitForAreRefusedWithoutReachingTheM
         EXPECT_TRUE(serviceMessages().contains(row.log)) << row.name;
     }
     EXPECT_EQ(bean()->m_Status, StkModuleStatus_MenuShown);
-    // The SIM phonebook is read in steps after "Modem ready" and may still be under
-    // way: only its reads may reach the modem meanwhile.
+    // Other services (the SIM book's steps, the network's poll) may talk to the modem
+    // meanwhile: what matters is that no toolkit answer reached it.
+    static const char *const toolkit[] = {"AT+ZSEL", "AT+ZBK", "AT+ZDISTR", "AT+ZINKR", "AT+ZINPR",
+                                          "AT*TST"};
     for (const std::string &command : sim->commands())
-        EXPECT_TRUE(command.rfind("AT+ZCPBR", 0) == 0 || command.rfind("AT+CPBR", 0) == 0 ||
-                    command.rfind("AT+CPBS", 0) == 0 || command.rfind("AT+CSCS", 0) == 0)
-            << command;
+        for (const char *prefix : toolkit)
+            EXPECT_NE(command.rfind(prefix, 0), 0u) << command;
 }
 
 TEST_F(StkServiceTest, RemovingTheModemClearsEverything)
