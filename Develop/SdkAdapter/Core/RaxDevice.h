@@ -115,8 +115,6 @@ private:
     void PostSimStoresReadyCheck(unsigned long generation, int tries);
     void PostMessageStores(unsigned long generation);
     void PostPhonebookStep(unsigned long generation, bool begin);
-    // The start-up of this generation still runs: no later Start, no Stop.
-    bool StartupCurrent(unsigned long generation);
 
     std::condition_variable m_StartupCond;
     std::mutex m_StartupLock;

@@ -197,23 +197,9 @@ void CRaxDevice::Step_ReadinessEnd()
     Startup_Stores();
 }
 
-bool CRaxDevice::StartupCurrent(unsigned long generation)
-{
-    {
-        std::lock_guard<std::mutex> hold(m_StartupLock);
-        if (generation != m_StartGeneration) return false;
-    }
-    return PortsPresent();
-}
-
 void CRaxDevice::Startup_Stores()
 {
-    unsigned long generation = 0;
-    {
-        std::lock_guard<std::mutex> hold(m_StartupLock);
-        generation = m_StartGeneration;
-    }
-    PostSimStoresReadyCheck(generation, 0);
+    PostSimStoresReadyCheck(m_StepGeneration, 0);
 }
 
 void CRaxDevice::PostSimStoresReadyCheck(unsigned long generation, int tries)
@@ -221,65 +207,46 @@ void CRaxDevice::PostSimStoresReadyCheck(unsigned long generation, int tries)
     // The SIM announces its message store and its phonebook some seconds after
     // registration on some cards: they are read once it has, or after about 100 s.
     constexpr int kMostTries = 100;
-    m_Worker.PostAfter(
-        "StartupSimStoresReady", tries == 0 ? std::chrono::milliseconds(0) : adapter_timing::Wait(1000),
-        [this, generation] {
-            if (!StartupCurrent(generation)) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
-            const bool ready = m_FunctorMgr.Sim().GetSimSmsReady() && m_FunctorMgr.Sim().GetSimPbReady();
-            return static_cast<int>(ready ? KIV_RAX_ERROR_SUCCESS : KIV_RAX_ERROR_GENERAL_FAILURE);
-        },
-        [this, generation, tries](int result) {
-            if (!StartupCurrent(generation)) return;
-            if (result != KIV_RAX_ERROR_SUCCESS && tries < kMostTries) {
-                PostSimStoresReadyCheck(generation, tries + 1);
-                return;
-            }
-            if (result != KIV_RAX_ERROR_SUCCESS)
-                KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_MakeSureSimReady failed");
-            PostMessageStores(generation);
-        });
+    PostStartupStep("StartupSimStoresReady", generation, tries == 0 ? 0 : 1000, [this, tries] {
+        if (!CanContinue()) return;
+        const bool ready = m_FunctorMgr.Sim().GetSimSmsReady() && m_FunctorMgr.Sim().GetSimPbReady();
+        if (!ready && tries < kMostTries) {
+            PostSimStoresReadyCheck(m_StepGeneration, tries + 1);
+            return;
+        }
+        if (!ready) KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_MakeSureSimReady failed");
+        PostMessageStores(m_StepGeneration);
+    });
 }
 
 void CRaxDevice::PostMessageStores(unsigned long generation)
 {
-    m_Worker.Post(
-        "StartupMessageStores",
-        [this, generation] {
-            if (!StartupCurrent(generation)) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
-            m_FunctorMgr.Sim().RefreshSimCardInfo();
-            const int result = m_FunctorMgr.SmsSetting().InitSmsConfig();
-            if (result != KIV_RAX_ERROR_SUCCESS)
-                KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitSmsConfig failed");
-            return result;
-        },
-        [this, generation](int) {
-            if (!StartupCurrent(generation)) return;
-            RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY);
-            PostPhonebookStep(generation, true);
-        });
+    PostStartupStep("StartupMessageStores", generation, 0, [this] {
+        if (!CanContinue()) return;
+        m_FunctorMgr.Sim().RefreshSimCardInfo();
+        if (m_FunctorMgr.SmsSetting().InitSmsConfig() != KIV_RAX_ERROR_SUCCESS)
+            KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitSmsConfig failed");
+        if (!CanContinue()) return;
+        RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY);
+        PostPhonebookStep(m_StepGeneration, true);
+    });
 }
 
 void CRaxDevice::PostPhonebookStep(unsigned long generation, bool begin)
 {
-    auto done = std::make_shared<bool>(false);
-    m_Worker.Post(
-        "StartupSimPhonebook",
-        [this, generation, begin, done] {
-            if (!StartupCurrent(generation)) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
-            const int result = m_FunctorMgr.PbSetting().InitPbConfigStep(begin, *done);
-            if (!*done) return result;
-            if (result != KIV_RAX_ERROR_SUCCESS)
-                KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitPbConfig failed");
-            if (!m_FunctorMgr.Card().IsReadExtendInfoOK()) m_FunctorMgr.Card().ReadExtendInfo();
-            return result;
-        },
-        [this, generation, done](int) {
-            if (!StartupCurrent(generation)) return;
-            if (*done)
-                RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY);
-            else
-                PostPhonebookStep(generation, false);
-        });
+    PostStartupStep("StartupSimPhonebook", generation, 0, [this, begin] {
+        if (!CanContinue()) return;
+        bool done = false;
+        const int result = m_FunctorMgr.PbSetting().InitPbConfigStep(begin, done);
+        if (!done) {
+            if (CanContinue()) PostPhonebookStep(m_StepGeneration, false);
+            return;
+        }
+        if (result != KIV_RAX_ERROR_SUCCESS)
+            KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitPbConfig failed");
+        if (!m_FunctorMgr.Card().IsReadExtendInfoOK()) m_FunctorMgr.Card().ReadExtendInfo();
+        if (CanContinue()) RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY);
+    });
 }
 
 bool CRaxDevice::Startup_OnLine()
