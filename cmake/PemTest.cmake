@@ -22,9 +22,7 @@ set(PEM_GUI_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the GUI libraries
 # service, SMS, phonebook, kit and form tests that run clean under ThreadSanitizer
 # (the log writer's own tests among them). Left out for now, with what they report:
 # - the programs that start a simulated modem through the services (the service and
-#   SIM form tests): the phonebook reader's thread handle written by the device
-#   worker and read by the controller's monitor (CPbFunctor::ReadAllContact against
-#   stopReader), the log writer's queue seen unlocked by the poster, and Qt mutexes
+#   SIM form tests): the log writer's queue seen unlocked by the poster, and Qt mutexes
 #   seen locked twice (a QWaitCondition inside Qt unlocks and locks again what our
 #   code locked, OvPollingThread);
 # - ov_core_config_test, ov_form_framework_test, ov_small_forms_test,

@@ -150,6 +150,14 @@ TEST(EditionE2E, ShippedProgramRunsTheQuentaWindowWithItsPortalButtons)
                               "pushButtonHelpCall", "pushButtonFaq", "pushButtonTools", "lineEditGoogleSearch"})
         EXPECT_TRUE(s.Visible(shown)) << shown;
     EXPECT_FALSE(s.Visible("pushButtonMenu"));
+    // The traffic page's two buttons open their pages (built when first asked for);
+    // the limit page's cancel comes back to the traffic page.
+    ASSERT_TRUE(s.Click("ConnectDataGraphForm>pushButtonLimitSetting"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("DataLimitSettings>pushButtonApply"); }, 10s));
+    ASSERT_TRUE(s.Click("DataLimitSettings>pushButtonCancel"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("ConnectDataGraphForm"); }, 10s));
+    ASSERT_TRUE(s.Click("ConnectDataGraphForm>pushButtonDataRecords"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("ConnectLogForm"); }, 10s));
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonQuentaUssd", "enabled") == "true"; }, 30s));
     ASSERT_TRUE(s.Click("pushButtonQuentaUssd"));
     EXPECT_TRUE(s.WaitFor([&] { return s.Get("stackedMainFunc", "currentIndex") == "4"; }, 5s))

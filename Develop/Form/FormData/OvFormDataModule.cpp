@@ -1,5 +1,7 @@
 #include "OvFormDataModule.h"
 
+#include "OvServiceManager.h"
+#include "OvServiceRasInterface.h"
 #include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
@@ -34,11 +36,15 @@ void OvFormDataModule::initFormCtrl()
     initDataStackedForm();
 }
 
+// Only the traffic page is built with the container: the data-limit settings and the
+// connection records are built when first selected. The limit the traffic page draws
+// is read here, as the settings page would have read it when built.
 void OvFormDataModule::initDataStackedForm()
 {
+    if (auto *connect = qobject_cast<OvServiceRasInterface *>(
+            OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect)))
+        connect->processGetDataLimitInfo();
     addStackedWidgetSubForm(OvForms::ConnectDataGraph);
-    addStackedWidgetSubForm(OvForms::DataLimitSetting);
-    addStackedWidgetSubForm(OvForms::ConnectLog);
 }
 
 void OvFormDataModule::addStackedWidgetSubForm(FormId id)
@@ -46,12 +52,17 @@ void OvFormDataModule::addStackedWidgetSubForm(FormId id)
     OvSubPages::add(m_Stack, id);
 }
 
+// A page is built and stacked before it is shown; one another container took (the
+// connection records are also a page of the connection container) comes back.
 void OvFormDataModule::selectDataSubForm(FormId id)
 {
-    OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id);
-    if (!m_Stack || !form)
+    if (!m_Stack)
         return;
-    m_Stack->setCurrentWidget(form);
+    if (!OvSubPages::show(m_Stack, id)) {
+        addStackedWidgetSubForm(id);
+        if (!OvSubPages::show(m_Stack, id))
+            return;
+    }
     m_CurrentPage = id;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The data container: the traffic page, the data-limit settings and the connection
 // records in one stack, one of them shown; switched from outside through its slots.
+// A page is built when first selected (the traffic page with the container).
 #include "OvFormBase.h"
 
 class QStackedWidget;

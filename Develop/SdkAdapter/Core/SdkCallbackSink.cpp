@@ -20,9 +20,14 @@ void CSdkCallbackSink::Detach(const IRaxDevice* device)
 
 bool CSdkCallbackSink::Raise(KIV_RAX_CALLBACK code)
 {
+    return WithDevice([code](IRaxDevice& device) { device.RaiseEvent(code); });
+}
+
+bool CSdkCallbackSink::WithDevice(const std::function<void(IRaxDevice&)>& use)
+{
     std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (m_Device == nullptr) return false;
-    m_Device->RaiseEvent(code);
+    use(*m_Device);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // the notices on it. A device leaves the sink before it closes or goes, and a
 // raise runs under the sink's lock, so a notice never reaches a device that is
 // gone; with no session open a notice is dropped.
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -20,6 +21,9 @@ public:
     void Detach(const IRaxDevice* device);
     // Raises the code on the session's device; false when there is none.
     bool Raise(KIV_RAX_CALLBACK code);
+    // Runs use on the session's device under the sink's lock (use must not
+    // wait on the modem); false when there is none.
+    bool WithDevice(const std::function<void(IRaxDevice&)>& use);
     // The name of the session's device; empty when none is open.
     std::wstring DeviceName() const;
     // The device holds the session.

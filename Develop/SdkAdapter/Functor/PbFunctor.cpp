@@ -1,4 +1,4 @@
-// The phonebook functor. The read thread is joined (never cancelled) and
+// The phonebook functor. A read runs a chunk a job on the device's worker and
 // gives way to the device's other long operations.
 #include "Functor/PbFunctor.h"
 
@@ -6,12 +6,10 @@
 #include "Core/FunctorManager.h"
 #include "Interface/FunctorOf.h"
 #include "SdkApi/SdkApiTables.h"
-#include "SdkApi/SdkApiTables.h"
 #include "SdkTools/CommonConfig.h"
 #include "SdkTools/CommonTools.h"
 
 #include <cstring>
-#include <system_error>
 
 void PbFreePlaces::InitEmptyIndex(uint32_t first, uint32_t last)
 {
@@ -38,18 +36,11 @@ bool PbFreePlaces::GetEmptyIndex(uint32_t& index) const
 
 CPbFunctor::CPbFunctor() { m_Tsp = KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_Support_Tsp", 0, "sdk.config.ini"); }
 
-CPbFunctor::~CPbFunctor() { stopReader(); }
-
-void CPbFunctor::stopReader()
-{
-    m_StopReading.store(true);
-    if (m_Reader.joinable() && m_Reader.get_id() != std::this_thread::get_id()) m_Reader.join();
-    m_StopReading.store(false);
-}
+CPbFunctor::~CPbFunctor() { ++m_ReadRun; }
 
 int CPbFunctor::Close()
 {
-    stopReader();
+    ++m_ReadRun; // a read under way ends at its next step
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         m_Contacts.clear();
@@ -73,15 +64,29 @@ std::vector<std::pair<uint32_t, uint32_t>> CPbFunctor::Chunks(uint32_t first, ui
     return out;
 }
 
+// The read starts over: a read still under way ends at its next step without
+// handing anything over, and only the latest read announces its end.
 int CPbFunctor::ReadAllContact()
 {
-    stopReader();
-    try {
-        m_Reader = std::thread(&CPbFunctor::ReadAllRecordFun, this);
-    } catch (const std::system_error&) {
-        return KIV_RAX_ERROR_GENERAL_FAILURE;
+    IRaxDevice* device = GetDeviceContainer();
+    if (device == nullptr) return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+    CFunctorManager* functors = FunctorManagerOf(device);
+    const SimPbConfig config = functors ? functors->PbSetting().GetSimPbConfig() : SimPbConfig{};
+    auto run = std::make_shared<ReadRun>();
+    run->chunks = Chunks(config.m_FirstIndex, config.m_LastIndex);
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Contacts.clear();
+        m_ReadSucceeded = false;
+        run->generation = ++m_ReadRun;
     }
-    return KIV_RAX_ERROR_SUCCESS;
+    auto chain = std::make_shared<WorkerChain>();
+    chain->name = "ReadAllContact";
+    chain->step = [this, run] { return readStep(*run); };
+    chain->ended = [this, run](bool completed) {
+        if (completed) finishRead(*run);
+    };
+    return PostWorkerChain(*device, chain) ? KIV_RAX_ERROR_SUCCESS : KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
 }
 
 std::map<unsigned int, KIV_RAX_CONTACT_ITEM> CPbFunctor::GetContactMap()
@@ -96,39 +101,34 @@ std::map<unsigned int, KIV_RAX_CONTACT_ITEM> CPbFunctor::GetContactMap()
 // fails: the previous free places stay and no contact is handed over, so a later
 // save can never take the place of an entry that was not read. A place counts as
 // free only when its chunk was read and the place came back empty.
-void CPbFunctor::ReadAllRecordFun()
+ChainStep CPbFunctor::readStep(ReadRun& run)
 {
+    if (m_ReadRun.load() != run.generation) return ChainStep::Stop;
+    if (run.next >= run.chunks.size()) return ChainStep::Done;
     CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
-    const SimPbConfig config = functors ? functors->PbSetting().GetSimPbConfig() : SimPbConfig{};
+    if (functors != nullptr && functors->IsRunningLongTimeOperation()) return ChainStep::Later;
+    const auto [first, last] = run.chunks[run.next];
+    m_Reading.store(true);
+    run.read = readChunk(first, last, run.contacts, run.free) || readChunk(first, last, run.contacts, run.free);
+    m_Reading.store(false);
+    if (!run.read) {
+        KVCFG_WriteLog(("CPbFunctor::ReadAllContact  the places from " + std::to_string(first) + " to " +
+                        std::to_string(last) + " could not be read: the read failed")
+                           .c_str());
+        return ChainStep::Done;
+    }
+    return ++run.next < run.chunks.size() ? ChainStep::Next : ChainStep::Done;
+}
+
+void CPbFunctor::finishRead(ReadRun& run)
+{
     {
         std::lock_guard<std::mutex> hold(m_Lock);
-        m_Contacts.clear();
-        m_ReadSucceeded = false;
-    }
-    std::map<unsigned int, KIV_RAX_CONTACT_ITEM> contacts;
-    PbFreePlaces free;
-    bool read = true;
-    for (const auto& [first, last] : Chunks(config.m_FirstIndex, config.m_LastIndex)) {
-        while (functors != nullptr && functors->IsRunningLongTimeOperation()) {
-            if (m_StopReading.load()) return;
-            std::this_thread::sleep_for(adapter_timing::Wait(1000));
-        }
-        if (m_StopReading.load()) return;
-        m_Reading.store(true);
-        read = readChunk(first, last, contacts, free) || readChunk(first, last, contacts, free);
-        m_Reading.store(false);
-        if (!read) {
-            KVCFG_WriteLog(("CPbFunctor::ReadAllRecordFun  the places from " + std::to_string(first) + " to " +
-                           std::to_string(last) + " could not be read: the read failed").c_str());
-            break;
-        }
-    }
-    {
-        std::lock_guard<std::mutex> hold(m_Lock);
-        m_ReadSucceeded = read;
-        if (read) {
-            m_Contacts.swap(contacts);
-            m_FreePlaces = free;
+        if (m_ReadRun.load() != run.generation) return;
+        m_ReadSucceeded = run.read;
+        if (run.read) {
+            m_Contacts.swap(run.contacts);
+            m_FreePlaces = run.free;
         }
     }
     if (IRaxDevice* device = GetDeviceContainer()) device->RaiseEvent(KIV_RAX_CALLBACK_DEVICE_PB_ALL_READ_FINISHED);

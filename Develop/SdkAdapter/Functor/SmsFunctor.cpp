@@ -1,11 +1,12 @@
-// The SMS functor. Threads are joined, never cancelled; the SDK's notices
-// are queued under a lock that is held only to push and pop; a PDU that
-// cannot be decoded is dropped so it never blocks the reports behind it.
+// The SMS functor. Its work runs as jobs on the device's worker; the SDK's
+// notices are queued under a lock that is held only to push and pop; a PDU
+// that cannot be decoded is dropped so it never blocks the reports behind it.
 // Message texts are logged by length only.
 #include "Functor/SmsFunctor.h"
 
 #include "Core/AdapterTiming.h"
 #include "Core/FunctorManager.h"
+#include "Core/SdkCallbackSink.h"
 #include "Functor/ProcessURCFunctor.h"
 #include "Functor/SmsRules.h"
 #include "Functor/SpecialChars.h"
@@ -15,11 +16,9 @@
 #include "SdkTools/CommonTools.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <iterator>
 #include <cstring>
 #include <string>
-#include <system_error>
 
 int CSmsFunctor::m_nIsSupportTsp = 0;
 
@@ -30,10 +29,6 @@ constexpr std::size_t kNumberSize = 68;
 constexpr std::size_t kLongText = 7360;
 
 std::mutex g_QueueLock;
-// Wakes the new-message thread when a notice is queued or the functor closes;
-// g_NoticesQueued counts notices queued so far (under g_QueueLock).
-std::condition_variable g_QueueWake;
-unsigned long g_NoticesQueued = 0;
 struct QueuedNotice {
     SMS_NOTIFICATION notification;
     uint32_t failed = 0;
@@ -142,23 +137,19 @@ CSmsFunctor::~CSmsFunctor() { Close(); }
 
 int CSmsFunctor::Close()
 {
+    // A send, a read of all messages and the new messages' handling under way
+    // end at their next step: nothing waits here for the modem. Notices still
+    // queued stay for the next start.
+    m_Stop.store(true);
+    ++m_SendRun;
+    ++m_ReadRun;
     {
         std::lock_guard<std::mutex> hold(g_QueueLock);
-        m_Stop.store(true);
-    }
-    g_QueueWake.notify_all();
-    m_Cancel.store(true);
-    std::thread arrivals;
-    {
-        // A read of all messages under way ends at its next step and starts
-        // no arrival thread any more.
-        std::lock_guard<std::mutex> hold(m_ArrivalLock);
-        ++m_ReadRun;
-        if (m_Worker.get_id() != std::this_thread::get_id()) arrivals = std::move(m_Worker);
+        m_ArrivalsOn = false;
+        m_ArrivalPosted = false;
+        ++m_ArrivalRun;
     }
     m_ReadingAll.store(false);
-    if (m_SendThread.joinable() && m_SendThread.get_id() != std::this_thread::get_id()) m_SendThread.join();
-    if (arrivals.joinable()) arrivals.join();
     m_Stop.store(false);
     m_Cancel.store(false);
     {
@@ -175,14 +166,10 @@ void CSmsFunctor::raise(KIV_RAX_CALLBACK code)
     if (IRaxDevice* device = GetDeviceContainer()) device->RaiseEvent(code);
 }
 
-bool CSmsFunctor::waitWhileDeviceBusy(int stepMs)
+bool CSmsFunctor::deviceBusy()
 {
     CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
-    while (functors != nullptr && functors->IsRunningLongTimeOperation()) {
-        if (m_Stop.load()) return false;
-        std::this_thread::sleep_for(adapter_timing::Wait(stepMs));
-    }
-    return !m_Stop.load();
+    return functors != nullptr && functors->IsRunningLongTimeOperation();
 }
 
 // ---- sending ----------------------------------------------------------------------
@@ -213,20 +200,22 @@ unsigned long CSmsFunctor::GetSmsComplexIndex(LOCATION_TYPE location, int parts,
 
 int CSmsFunctor::startSend(std::vector<std::wstring> receivers, const std::wstring& text, SmsNationalLanguage language)
 {
+    IRaxDevice* device = GetDeviceContainer();
+    if (device == nullptr) return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
     // One send at a time: a second one would overwrite what the first is sending.
     if (m_Sending.exchange(true)) return KIV_RAX_ERROR_BUSY;
-    if (m_SendThread.joinable()) m_SendThread.join();
-    {
-        std::lock_guard<std::mutex> hold(m_SendLock);
-        m_Receivers = std::move(receivers);
-        m_Text = text;
-        m_Language = language;
-    }
-    try {
-        m_SendThread = std::thread(&CSmsFunctor::SendSmsThread, this);
-    } catch (const std::system_error&) {
+    auto run = std::make_shared<SendRun>();
+    run->receivers = std::move(receivers);
+    run->text = text;
+    run->language = language;
+    run->generation = ++m_SendRun;
+    auto chain = std::make_shared<WorkerChain>();
+    chain->name = "SendSms";
+    chain->step = [this, run] { return sendStep(*run); };
+    chain->ended = [this, run](bool) { finishSend(*run); };
+    if (!PostWorkerChain(*device, chain)) {
         m_Sending.store(false);
-        return KIV_RAX_ERROR_GENERAL_FAILURE;
+        return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
     }
     return KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY;
 }
@@ -262,82 +251,98 @@ int CSmsFunctor::GetSendSuccessfullyCount(std::vector<unsigned int>& succeeded)
     return m_SentParts;
 }
 
-void CSmsFunctor::SendSmsThread()
+// A receiver's message goes a part a job; a cancel is taken before the next
+// receiver, never between the parts of one message.
+ChainStep CSmsFunctor::sendStep(SendRun& run)
 {
-    std::vector<std::wstring> receivers;
-    std::wstring text;
-    SmsNationalLanguage language;
-    {
-        std::lock_guard<std::mutex> hold(m_SendLock);
-        receivers = m_Receivers;
-        text = m_Text;
-        language = m_Language;
+    const bool current = m_SendRun.load() == run.generation && !m_Stop.load();
+    if (current && run.part == 0 && run.receiver < run.receivers.size()) {
+        if (!run.begun) {
+            run.begun = true;
+            if (m_nIsSupportTsp != 0 && qCodecApi.KV_TestSmsLength != nullptr) {
+                s32 parts = 0, last = 0, total = 0;
+                qCodecApi.KV_TestSmsLength(run.text.c_str(), &parts, &last, &total);
+                if ((run.receivers.size() >= 2 || parts > 1) && qSdkApi.KV_SetMoreSmsSendTip != nullptr)
+                    run.hint = SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetMoreSmsSendTip)(1) == PEM_ERROR_SUCCESS;
+            }
+        }
+        if (deviceBusy()) return ChainStep::Later;
     }
-    bool hint = false;
-    if (m_nIsSupportTsp != 0 && qCodecApi.KV_TestSmsLength != nullptr) {
-        s32 parts = 0, last = 0, total = 0;
-        qCodecApi.KV_TestSmsLength(text.c_str(), &parts, &last, &total);
-        if ((receivers.size() >= 2 || parts > 1) && qSdkApi.KV_SetMoreSmsSendTip != nullptr)
-            hint = SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetMoreSmsSendTip)(1) == PEM_ERROR_SUCCESS;
-    }
-    for (std::size_t i = 0; i < receivers.size(); ++i) {
-        if (m_Cancel.exchange(false)) break;
-        if (!waitWhileDeviceBusy(1000)) break;
+    const bool more = current && run.receiver < run.receivers.size() && !(run.part == 0 && m_Cancel.exchange(false));
+    if (more) {
         m_LongOperation.store(true);
+        sendPart(run);
+        m_LongOperation.store(false);
+        if (run.receiver < run.receivers.size()) return ChainStep::Next;
+    }
+    // The end of the send, in its last job: the modem hears that no more follow.
+    if (run.hint && qSdkApi.KV_SetMoreSmsSendTip != nullptr) SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetMoreSmsSendTip)(0);
+    run.hint = false;
+    return current ? ChainStep::Done : ChainStep::Stop;
+}
+
+void CSmsFunctor::sendPart(SendRun& run)
+{
+    const std::wstring& number = run.receivers[run.receiver];
+    if (run.part == 0) {
         {
             std::lock_guard<std::mutex> hold(m_SendLock);
-            m_CurrentReceiver = receivers[i];
+            m_CurrentReceiver = number;
         }
         raise(KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_RECEIVER_NUM);
-        if (DoSendSms(receivers[i], text, language) == KIV_RAX_ERROR_SUCCESS) {
-            std::lock_guard<std::mutex> hold(m_SendLock);
-            m_Succeeded.push_back(static_cast<unsigned int>(i));
+        run.failed = false;
+        run.count = kMaxParts;
+        run.pdus = std::vector<KV_SMS_PDU_ROW>(kMaxParts);
+        run.lengths.assign(kMaxParts, 0);
+        if (qSdkApi.KV_SendSMS == nullptr ||
+            EncodeSmsPdu(number, DisposeSmsSpecialChar(run.text), run.language, 0, _KV_RAX_DATE_TIME{}, &run.count,
+                         run.pdus.data(), run.lengths.data()) != 0) {
+            run.count = 0; // nothing goes: the receiver failed
+            run.failed = true;
         }
-        m_LongOperation.store(false);
+        run.count = std::min(run.count, kMaxParts);
+        m_SendingPart.store(0);
     }
-    if (hint && qSdkApi.KV_SetMoreSmsSendTip != nullptr) SdkSlot<s32 (*)(s32)>(qSdkApi.KV_SetMoreSmsSendTip)(0);
+    if (run.part < run.count) {
+        const std::size_t k = static_cast<std::size_t>(run.part);
+        if (run.count > 1) {
+            m_SendingPart.store(run.part + 1);
+            raise(KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_SMS_COUNT);
+        }
+        if (qSdkApi.KV_SendSMS(6, run.lengths[k] / 2, run.pdus[k]) == PEM_ERROR_SUCCESS) {
+            std::lock_guard<std::mutex> hold(m_SendLock);
+            ++m_SentParts;
+        } else {
+            if (run.count == 1) KVCFG_WriteLog("CSmsWorker_Wcdma::DoSendSmsMessage   DoSendTelecommSms failed");
+            run.failed = true;
+        }
+        ++run.part;
+    }
+    if (run.part < run.count) return;
+    // The receiver's message is done.
+    if (run.count > 1) {
+        m_SendingPart.store(0);
+        IncreaseSmsConcatenateReferenceIndex();
+    }
+    if (!run.failed) {
+        std::lock_guard<std::mutex> hold(m_SendLock);
+        m_Succeeded.push_back(static_cast<unsigned int>(run.receiver));
+    }
+    ++run.receiver;
+    run.part = 0;
+}
+
+// The send holds m_Sending from its start to here (no other starts meanwhile);
+// one ended by a Close or the device's end reports what went out so far.
+void CSmsFunctor::finishSend(SendRun&)
+{
     {
         std::lock_guard<std::mutex> hold(m_SendLock);
         m_CurrentReceiver.clear();
     }
+    m_SendingPart.store(0);
     m_Sending.store(false);
     raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_SMS_FINISHED);
-}
-
-int CSmsFunctor::DoSendSms(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language)
-{
-    if (qSdkApi.KV_SendSMS == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    const std::wstring folded = DisposeSmsSpecialChar(text);
-    std::vector<KV_SMS_PDU_ROW> pdus(kMaxParts);
-    int lengths[kMaxParts] = {};
-    int count = kMaxParts;
-    if (EncodeSmsPdu(number, folded, language, 0, _KV_RAX_DATE_TIME{}, &count, pdus.data(), lengths) != 0)
-        return KIV_RAX_ERROR_ENCODE_FAILED;
-    const auto send = qSdkApi.KV_SendSMS;
-    if (count == 1) {
-        if (send(6, lengths[0] / 2, pdus[0]) != PEM_ERROR_SUCCESS) {
-            KVCFG_WriteLog("CSmsWorker_Wcdma::DoSendSmsMessage   DoSendTelecommSms failed");
-            return KIV_RAX_ERROR_SDK_FAILURE;
-        }
-        std::lock_guard<std::mutex> hold(m_SendLock);
-        ++m_SentParts;
-        return KIV_RAX_ERROR_SUCCESS;
-    }
-    bool failed = false;
-    m_SendingPart.store(0);
-    for (int k = 0; k < count && k < kMaxParts; ++k) {
-        m_SendingPart.store(k + 1);
-        raise(KIV_RAX_CALLBACK_DEVICE_SMS_SENDING_SMS_COUNT);
-        if (send(6, lengths[k] / 2, pdus[static_cast<std::size_t>(k)]) != PEM_ERROR_SUCCESS) {
-            failed = true;
-            continue;
-        }
-        std::lock_guard<std::mutex> hold(m_SendLock);
-        ++m_SentParts;
-    }
-    m_SendingPart.store(0);
-    IncreaseSmsConcatenateReferenceIndex();
-    return failed ? KIV_RAX_ERROR_SDK_FAILURE : KIV_RAX_ERROR_SUCCESS;
 }
 
 int CSmsFunctor::EncodeSmsPdu(const std::wstring& number, const std::wstring& text, SmsNationalLanguage,
@@ -468,9 +473,10 @@ void CSmsFunctor::NewSmsArriveCallback(u32 storage, u32 kind, u32 index)
     {
         std::lock_guard<std::mutex> hold(g_QueueLock);
         m_SmsNotiList.push_back({{static_cast<uint32_t>(index), store}, 0});
-        ++g_NoticesQueued;
     }
-    g_QueueWake.notify_all();
+    SdkCallbackSink().WithDevice([](IRaxDevice& device) {
+        if (CFunctorManager* functors = FunctorManagerOf(&device)) functors->Sms().PostQueuedArrivals();
+    });
 }
 
 void CSmsFunctor::NewSmsReportArriveCallback(s32 length, char* pdu)
@@ -667,26 +673,25 @@ int CSmsFunctor::ReadAllSmsMesaage()
 
 bool CSmsFunctor::postReadAllStep(IRaxDevice& device, std::shared_ptr<ReadAllRun> run)
 {
-    auto more = std::make_shared<bool>(false);
-    IRaxDevice* owner = &device; // the worker is joined before its device goes
-    return device.Request(
-        "ReadAllSms",
-        [this, run, more] {
-            if (m_ReadRun.load() != run->generation || m_Stop.load())
-                return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
-            m_LongOperation.store(true);
-            *more = readAllStep(*run);
-            m_LongOperation.store(false);
-            if (!*more) finishReadAll(*run);
-            return 0;
-        },
-        [this, owner, run, more](int result) {
-            if (result == 0 && !*more) return; // read and handed over
-            if (result == 0 && m_ReadRun.load() == run->generation && postReadAllStep(*owner, run)) return;
-            // Ended by the device's end: nothing is handed over. A Close or a
-            // later read has taken the flag over already.
-            if (m_ReadRun.load() == run->generation) m_ReadingAll.store(false);
-        });
+    auto chain = std::make_shared<WorkerChain>();
+    chain->name = "ReadAllSms";
+    chain->step = [this, run] {
+        if (m_ReadRun.load() != run->generation || m_Stop.load()) return ChainStep::Stop;
+        m_LongOperation.store(true);
+        const bool more = readAllStep(*run);
+        m_LongOperation.store(false);
+        return more ? ChainStep::Next : ChainStep::Done;
+    };
+    chain->ended = [this, run](bool completed) {
+        if (completed) {
+            finishReadAll(*run); // read and handed over
+            return;
+        }
+        // Ended by the device's end: nothing is handed over. A Close or a
+        // later read has taken the flag over already.
+        if (m_ReadRun.load() == run->generation) m_ReadingAll.store(false);
+    };
+    return PostWorkerChain(device, chain);
 }
 
 bool CSmsFunctor::readAllStep(ReadAllRun& run)
@@ -721,13 +726,13 @@ void CSmsFunctor::finishReadAll(ReadAllRun& run)
     m_ReadingAll.store(false);
     raise(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED);
     if (reports) raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT);
-    std::lock_guard<std::mutex> hold(m_ArrivalLock);
-    if (m_ReadRun.load() == run.generation && !m_Worker.joinable() && !m_Stop.load()) {
-        try {
-            m_Worker = std::thread(&CSmsFunctor::ProcNewSms, this);
-        } catch (const std::system_error&) {
-        }
+    // From now on new messages are handled as they come, queued ones first.
+    if (m_ReadRun.load() != run.generation || m_Stop.load()) return;
+    {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        m_ArrivalsOn = true;
     }
+    PostQueuedArrivals();
 }
 
 int CSmsFunctor::LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,
@@ -750,29 +755,54 @@ int CSmsFunctor::LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<
     return 0;
 }
 
-// One notice is read per pass. A pass that read one goes on at once while more wait;
-// a notice that could not be read yet is tried again after a second, or earlier
-// when another comes; with nothing queued the thread sleeps until a notice or
-// Close wakes it, so an idle modem costs no wake-up and a burst is read back to back.
-void CSmsFunctor::ProcNewSms()
+// One notice is read a job. A job that read one posts the next at once while
+// more wait; a notice that could not be read yet (or another long operation
+// holds the modem) is tried again after a second; with nothing queued no job
+// waits, and the next notice posts one. Notices that came while a job ran are
+// handled after it.
+void CSmsFunctor::PostQueuedArrivals()
 {
-    while (!m_Stop.load()) {
-        unsigned long seen;
-        {
-            std::lock_guard<std::mutex> hold(g_QueueLock);
-            seen = g_NoticesQueued;
-        }
-        m_NoticeRead = false;
-        NotifyNewSms();
-        const bool read = m_NoticeRead;
-        std::unique_lock<std::mutex> hold(g_QueueLock);
-        if (read && !m_SmsNotiList.empty()) continue;
-        const auto woken = [this, seen] { return m_Stop.load() || g_NoticesQueued != seen; };
-        if (m_SmsNotiList.empty())
-            g_QueueWake.wait(hold, woken);
-        else
-            g_QueueWake.wait_for(hold, adapter_timing::Wait(1000), woken);
+    IRaxDevice* device = GetDeviceContainer();
+    unsigned generation = 0;
+    {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        if (device == nullptr || !m_ArrivalsOn || m_ArrivalPosted || m_SmsNotiList.empty()) return;
+        m_ArrivalPosted = true;
+        generation = m_ArrivalRun;
     }
+    auto chain = std::make_shared<WorkerChain>();
+    chain->name = "NewSms";
+    chain->step = [this, generation] { return arrivalStep(generation); };
+    chain->ended = [this, generation](bool) { arrivalsEnded(generation); };
+    if (!PostWorkerChain(*device, chain)) {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        if (m_ArrivalRun == generation) m_ArrivalPosted = false;
+    }
+}
+
+ChainStep CSmsFunctor::arrivalStep(unsigned generation)
+{
+    {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        if (m_ArrivalRun != generation || !m_ArrivalsOn) return ChainStep::Stop;
+    }
+    m_NoticeRead = false;
+    NotifyNewSms();
+    std::lock_guard<std::mutex> hold(g_QueueLock);
+    if (m_SmsNotiList.empty()) return ChainStep::Done;
+    return m_NoticeRead ? ChainStep::Next : ChainStep::Later;
+}
+
+void CSmsFunctor::arrivalsEnded(unsigned generation)
+{
+    {
+        // Under the queue's lock: a notice queued since the last step either
+        // saw the chain still posted and is taken here, or posts its own.
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        if (m_ArrivalRun != generation) return; // a Close: the next start posts again
+        m_ArrivalPosted = false;
+    }
+    PostQueuedArrivals();
 }
 
 int CSmsFunctor::ProcessNewMessage(const SMS_NOTIFICATION& notification)

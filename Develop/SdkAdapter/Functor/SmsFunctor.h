@@ -1,17 +1,19 @@
 #pragma once
-// The SMS functor: sending one text to several numbers on a send thread,
-// writing messages into the SIM, reading every stored message on a read
-// thread, new messages through a queue and a worker, delivery reports, class
-// 0 and cell broadcast messages, deleting and marking read. Every thread is
-// joined on Close; every shared queue and map is guarded.
+// The SMS functor: sending one text to several numbers, writing messages into
+// the SIM, reading every stored message, new messages through a queue,
+// delivery reports, class 0 and cell broadcast messages, deleting and marking
+// read. A send (a part a job), a read of every message (a message a job) and
+// the new messages (one a job) run as jobs on the device's worker; a Close
+// ends them at their next step. Every shared queue and map is guarded.
 #include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <vector>
 
 #include "Core/RaxCallBack.h"
+#include "Core/WorkerChain.h"
 #include "Functor/SmsIndexTools.h"
 #include "Interface/ITeleFunctors.h"
 #include "SdkApi/SdkApiTables.h"
@@ -83,6 +85,10 @@ public:
     static int GetSmsConcatenateReferenceIndex();
     static void IncreaseSmsConcatenateReferenceIndex();
 
+    // A notice was queued (SDK thread, through the controller's sink): the
+    // queue's handling is posted to the worker once the stores were read.
+    void PostQueuedArrivals();
+
     // SDK callbacks (SDK threads).
     static void NewSmsArriveCallback(u32 storage, u32 kind, u32 index);
     static void NewSmsReportArriveCallback(s32 length, char* pdu);
@@ -107,9 +113,29 @@ private:
         uint32_t m_FailedTries = 0;
     };
 
+    // A send of one text to its receivers, a part a job on the device's worker.
+    struct SendRun {
+        unsigned generation = 0;
+        std::vector<std::wstring> receivers;
+        std::wstring text;
+        SmsNationalLanguage language = 0;
+        bool begun = false;
+        bool hint = false;      // the modem was told that more messages follow
+        std::size_t receiver = 0;
+        int part = 0;           // the next part of the receiver's message; 0: not encoded yet
+        int count = 0;          // the receiver's parts
+        bool failed = false;    // a part of the receiver's message failed
+        std::vector<KV_SMS_PDU_ROW> pdus;
+        std::vector<int> lengths;
+    };
     int startSend(std::vector<std::wstring> receivers, const std::wstring& text, SmsNationalLanguage language);
-    void SendSmsThread();
-    int DoSendSms(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language);
+    ChainStep sendStep(SendRun& run);
+    // Sends the receiver's next part; encodes the message first.
+    void sendPart(SendRun& run);
+    void finishSend(SendRun& run);
+    // One step of the new messages' handling.
+    ChainStep arrivalStep(unsigned generation);
+    void arrivalsEnded(unsigned generation);
     // A read of every stored message, a message a job on the device's worker.
     struct ReadAllRun {
         unsigned generation = 0;
@@ -123,7 +149,6 @@ private:
     // One step of the read; false once the read is done.
     bool readAllStep(ReadAllRun& run);
     void finishReadAll(ReadAllRun& run);
-    void ProcNewSms();
     bool readIndexList(int code, std::vector<uint32_t>& list);
     int DoReadTelecommSms(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content);
     int LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,
@@ -142,7 +167,8 @@ private:
     SMS_SEND_REPORT_INFO BuildStatusReportInfo(const SMS_NOTIFICATION& notification, const DECODED_SMS_CONTENT& content,
                                                bool keep);
     bool IsNotSaveNewMessage(KIV_RAX_SMS_INFO& info) const;
-    bool waitWhileDeviceBusy(int stepMs);
+    // Another functor's long operation holds the modem.
+    bool deviceBusy();
     void raise(KIV_RAX_CALLBACK code);
     void updateStorebility(LOCATION_TYPE location);
 
@@ -155,8 +181,9 @@ private:
     SmsNationalLanguage m_Language = 0;
     std::vector<unsigned int> m_Succeeded;
     int m_SentParts = 0;
-    std::thread m_SendThread;
     std::atomic<bool> m_Sending{false};
+    // Each send and each Close counts: a send's steps end once it is not the latest.
+    std::atomic<unsigned> m_SendRun{0};
 
     // Messages, reports and the part lists, guarded by m_MapLock.
     mutable std::mutex m_MapLock;
@@ -171,11 +198,15 @@ private:
     // Each read of all messages and each Close counts: a read's steps end once
     // it is not the latest.
     std::atomic<unsigned> m_ReadRun{0};
-    std::mutex m_ArrivalLock; // m_Worker's start and its take-over by Close
-    std::thread m_Worker;
+    // The new messages' handling, guarded by the notice queue's lock: on once a
+    // read of all messages ended, off at Close; posted while a step of it is on
+    // the worker; its generation counts each start.
+    bool m_ArrivalsOn = false;
+    bool m_ArrivalPosted = false;
+    unsigned m_ArrivalRun = 0;
     std::atomic<bool> m_Cancel{false};
     std::atomic<bool> m_Stop{false};
-    bool m_NoticeRead = false; // set by NotifyNewSms when it read a notice (new-message thread only)
+    bool m_NoticeRead = false; // set by NotifyNewSms when it read a notice (on the worker)
     std::atomic<bool> m_LongOperation{false};
     std::atomic<bool> m_ReadingAll{false};
     int m_ReadListsOnThread = 0;

@@ -420,22 +420,27 @@ TEST_F(FormTest, LimitsByCycleAndVolumeOrByDateAndTimeAreSavedAndReadBack)
     EXPECT_EQ(find<QLineEdit>(&page, "lineEditLimitTime")->text(), QStringLiteral("12"));
 }
 
-TEST_F(FormTest, TheDataContainerStacksTheThreeDataPages)
+TEST_F(FormTest, TheDataContainerBuildsEachDataPageWhenFirstSelected)
 {
     auto *module = built<OvFormDataModule>(OvForms::DataModule);
     ASSERT_NE(module, nullptr);
     auto *stack = find<QStackedWidget>(module, "stackedWidgetData");
     ASSERT_NE(stack, nullptr);
-    ASSERT_EQ(stack->count(), 3);
+    // Only the traffic page, the one shown, is built with the container.
+    ASSERT_EQ(stack->count(), 1);
     EXPECT_EQ(stack->widget(0), registry().GetOvForm(OvForms::ConnectDataGraph));
-    EXPECT_EQ(stack->widget(1), registry().GetOvForm(OvForms::DataLimitSetting));
-    EXPECT_EQ(stack->widget(2), registry().GetOvForm(OvForms::ConnectLog));
+    EXPECT_EQ(registry().GetCachedForm(OvForms::DataLimitSetting), nullptr);
+    EXPECT_EQ(registry().GetCachedForm(OvForms::ConnectLog), nullptr);
     EXPECT_EQ(module->currentPage(), OvForms::ConnectDataGraph);
     module->slotToDataLimitSetting();
-    EXPECT_EQ(stack->currentIndex(), 1);
+    EXPECT_EQ(stack->currentWidget(), registry().GetCachedForm(OvForms::DataLimitSetting));
+    EXPECT_NE(find<QPushButton>(stack->currentWidget(), "pushButtonApply"), nullptr);
     EXPECT_EQ(module->currentPage(), OvForms::DataLimitSetting);
     module->slotToConnectRecords();
-    EXPECT_EQ(stack->currentIndex(), 2);
+    EXPECT_EQ(stack->currentWidget(), registry().GetCachedForm(OvForms::ConnectLog));
     module->slotToDataGraph();
     EXPECT_EQ(stack->currentIndex(), 0);
+    // Selected again, a page is not stacked twice.
+    module->slotToDataLimitSetting();
+    EXPECT_EQ(stack->count(), 3);
 }

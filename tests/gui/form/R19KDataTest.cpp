@@ -134,6 +134,8 @@ TEST_F(R19KDataTest, ChoosingRebuildsTheOtherBoxApplyingStoresAndCancelDiscards)
     storeWarnings(60, 80);
     OvFormDataModule *data = module();
     ASSERT_NE(data, nullptr);
+    // The limit page is built when the user first opens it.
+    data->slotToDataLimitSetting();
     auto *page = qobject_cast<OvFormDataLimitSetting_R19K *>(registry().GetOvForm(OvForms::DataLimitSetting));
     ASSERT_NE(page, nullptr);
     QComboBox *first = box(page, "comboBoxFirstWarn");
@@ -182,6 +184,7 @@ TEST_F(R19KDataTest, TheAllowanceCanBeSetWhateverKindWasStored)
     c.m_ChooseVolumeOrTimeControl = false;
     ASSERT_TRUE(ras()->processSetDataLimitInfo(c));
     ASSERT_NE(module(), nullptr);
+    module()->slotToDataLimitSetting();
     auto *page = qobject_cast<OvFormDataLimitSetting_R19K *>(registry().GetOvForm(OvForms::DataLimitSetting));
     ASSERT_NE(page, nullptr);
     auto *allowance = page->findChild<QLineEdit *>(QStringLiteral("lineEditLimitData"));

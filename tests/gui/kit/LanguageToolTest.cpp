@@ -29,6 +29,14 @@ TEST(WordingParserTest, ReadsTheTableOfTheFirstWordingsElement)
     EXPECT_FALSE(parseWordingFile("<r><wordings/></r>").language.has_value());
     EXPECT_EQ(parseWordingFile("<root><wordings>").status, OvWordingTable::Status::ParseError);
     EXPECT_EQ(parseWordingFile("<root language=\"X\"/>").status, OvWordingTable::Status::NoWordings);
+    // Read to its end: a fault after the table makes the file unreadable; a wording
+    // deeper than the table's own children is none.
+    EXPECT_EQ(parseWordingFile("<r><wordings><wording id=\"a\"/></wordings><bad></r>").status,
+              OvWordingTable::Status::ParseError);
+    EXPECT_EQ(parseWordingFile("").status, OvWordingTable::Status::ParseError);
+    EXPECT_EQ(parseWordingFile("<r><wordings><g><wording id=\"x\"/></g><wording id=\"y\"/></wordings></r>")
+                  .wordings.keys(),
+              QStringList({"y"}));
 }
 
 class LanguageToolTest : public KitTest {};

@@ -29,6 +29,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace pemtest::net;
@@ -710,3 +716,79 @@ TEST_F(ConnectPresetsTest, PresetsSeededEachFromTheDefaultsAndTheOperatorMatch)
 }
 
 }  // namespace
+
+#ifdef PEM_PPPD_STANDIN
+namespace {
+
+// Dial-up through the stand-in pppd: ppp0 in the test's namespace, every packet sent
+// through it coming back in.
+class ConnectDialupTest : public ConnectServiceTest {
+protected:
+    void SetUp() override
+    {
+        ConnectServiceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        setenv("PEM_PPPD", PEM_PPPD_STANDIN, 1);
+        root.write("etc/ppp/options", "# system options\nlock\n");
+        setConfig("PublicConfig", "ConnectType", "1");
+        setConfig("PublicConfig", "ConnectType_Linux", "1");
+    }
+    void TearDown() override
+    {
+        ConnectServiceTest::TearDown();
+        unsetenv("PEM_PPPD");
+    }
+
+    // UDP datagrams of `size` bytes to the link's peer; the bytes on the wire (IPv4 and UDP headers included).
+    static quint64 sendThroughLink(int count, int size)
+    {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(9);
+        inet_pton(AF_INET, "10.64.64.1", &to.sin_addr);
+        const std::string payload(std::size_t(size), 'x');
+        quint64 sent = 0;
+        for (int i = 0; i < count; ++i)
+            if (::sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to) == size)
+                sent += quint64(size) + 28;
+        ::close(fd);
+        return sent;
+    }
+
+    qint64 pppdPid() const { return readText("var/run/ppp0.pid").trimmed().toLongLong(); }
+};
+
+// Every window hidden and no data limit: after the session's first pass nothing polls
+// the statistics, and the row of a link that drops still holds all of its traffic,
+// taken from the link's deletion.
+TEST_F(ConnectDialupTest, DroppedLinkLoggedWithItsLastTrafficWhileNothingPolls)
+{
+    start();
+    connectByButton();
+    ASSERT_TRUE(WaitUntil([] { return !bean()->m_ConnectionInfo.m_Ipv4Address.isEmpty(); }))
+        << "the session's first pass";
+    const QString address = bean()->m_ConnectionInfo.m_Ipv4Address;
+    QTest::qWait(200); // a second pass may be under way at the first pace
+    QSignalSpy statistics(bean(), &OvServiceConnectBeanForUiRead::signalConnectStatisticsChanged);
+    const quint64 sent = sendThroughLink(40, 1000);
+    ASSERT_GT(sent, 0u);
+    QTest::qWait(500);
+    EXPECT_EQ(statistics.count(), 0) << "polled while hidden with no data limit";
+    EXPECT_LT(bean()->m_ConnectionInfo.m_TxTotalBytes, sent) << "the traffic was seen by a poll";
+
+    const qint64 pid = pppdPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0); // the link drops
+    ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }, 10000));
+    ASSERT_TRUE(WaitUntil([this] { return logRows() == 1; }));
+    const OvConnectRecord *row = bean()->m_ConnectLogModel->record(0);
+    EXPECT_GE(row->getTxInByte(), sent);
+    EXPECT_GE(row->getRxInByte(), sent) << "the packets that came back";
+    EXPECT_LE(row->getTxInByte(), sent + 4000);
+    EXPECT_EQ(row->getLocalAddress(), address);
+}
+
+} // namespace
+#endif

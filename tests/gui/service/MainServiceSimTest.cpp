@@ -4,6 +4,7 @@
 #include "OvApnDbAccessor.h"
 #include "OvApnRecord.h"
 #include "OvEvent.h"
+#include "OvMainUi.h"
 #include "OvServiceNetcardInterface.h"
 #include "OvStallWatch.h"
 #include "ServiceSimFixture.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QWidget>
 #include <atomic>
 #include <thread>
 #include <filesystem>
@@ -58,13 +60,6 @@ TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheM
     EXPECT_TRUE(cardBean()->m_IsDeviceInserted);
     EXPECT_TRUE(WaitUntil([] { return cardBean()->m_IsRadioOn; }));  // the modem's answer on the worker
 
-    // The updater's hand-over record names this program.
-    OvFunctionConfig updateInfo("UpdateInfo.xml", false);
-    EXPECT_EQ(updateInfo.ReadConfigItem("UpdatingInfo", "MainUIPid", ""),
-              QString::number(QCoreApplication::applicationPid()));
-    EXPECT_EQ(updateInfo.ReadConfigItem("UpdatingInfo", "MainUIExecPath", ""),
-              QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-
     // A start-up result of another port changes nothing.
     mainService()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED, L"/dev/atttyUSB9");
     EXPECT_TRUE(started());
@@ -73,6 +68,13 @@ TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheM
     // The start event, then the quit: radio off, flag back to "0", SDK down.
     QCoreApplication::postEvent(mainService(), new QEvent(QEvent::Type(OvEventType::StartupFinished)));
     ASSERT_TRUE(WaitUntil([this] { return config("PublicConfig", "AppStartedFlag") == "1"; }));
+    // With it (once the window is on the screen) the updater's hand-over record names
+    // this program.
+    OvFunctionConfig updateInfo("UpdateInfo.xml", false);
+    EXPECT_EQ(updateInfo.ReadConfigItem("UpdatingInfo", "MainUIPid", ""),
+              QString::number(QCoreApplication::applicationPid()));
+    EXPECT_EQ(updateInfo.ReadConfigItem("UpdatingInfo", "MainUIExecPath", ""),
+              QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     mainService()->quitApp();
     EXPECT_TRUE(received("AT+CFUN=0"));
     EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "0");
@@ -415,6 +417,39 @@ TEST_F(MainServiceTest, PowerLibraryReportsSuspendAndResume)
 
     mainService()->quitApp();
     EXPECT_FALSE(fire(0));  // the quit de-initialised the library
+}
+
+// Work held for the first paint runs once, right after a window paints; with no
+// window it runs after the wait; without its context it never runs.
+TEST(AfterFirstPaint, RunsOnceAfterTheFirstPaintOrTheWait)
+{
+    QObject context;
+    int painted = 0;
+    OvMainUi::RunAfterFirstPaint(&context, [&painted] { ++painted; }, 60000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painted, 0);
+    QWidget window;
+    window.resize(40, 30);
+    window.show();
+    window.repaint();
+    ASSERT_TRUE(WaitUntil([&] { return painted == 1; }, 10000));
+    window.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painted, 1);
+
+    int waited = 0;
+    OvMainUi::RunAfterFirstPaint(&context, [&waited] { ++waited; }, 50);
+    ASSERT_TRUE(WaitUntil([&] { return waited == 1; }, 10000));
+
+    int dropped = 0;
+    auto *gone = new QObject;
+    OvMainUi::RunAfterFirstPaint(gone, [&dropped] { ++dropped; }, 20);
+    delete gone;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(dropped, 0);
 }
 
 } // namespace

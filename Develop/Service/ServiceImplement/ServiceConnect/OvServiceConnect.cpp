@@ -127,6 +127,7 @@ void OvServiceConnect::onDeviceRemoved()
     // A connection that was up when the modem went: its row is written from the last
     // snapshot, since the modem can no longer be asked.
     logSessionCutShort();
+    m_LinkEnd.stop();
     m_ConnectElapsedTimer.invalidate();
     m_Bean.ClearStatus();
     m_Bean.EmitSignalStatusChanged();
@@ -155,6 +156,7 @@ void OvServiceConnect::logSessionCutShort()
         QMutexLocker lock(&m_DataServiceInfoMutex);
         last = m_DataServiceInfo;
     }
+    takeLinkCounters(last); // the last poll can be long ago while every window is hidden
     if (m_ConnectElapsedTimer.isValid())
         m_Bean.m_ConnectionInfo.m_DurationInMS = quint64(m_ConnectElapsedTimer.elapsed());
     writeConnectLog(last);
@@ -298,6 +300,9 @@ void OvServiceConnect::enterState(DATA_CONNECT_STATE state)
         processGetIsLimitControl(); // whether a limit counts every pass (follows the quiet passes)
         if (m_WindowShown)
             restartTimer(m_ConnectTimeTimerId, timing.connectTimeMs);
+        followLinkEnd();
+        // Hidden, the first pass (the session's address) comes at the 10 s pace; its
+        // figures then set the slower one (OnConnectStatisticsChanged).
         m_ConnectThread->setInterval(m_WindowShown ? timing.pollMs : timing.hiddenPollMs);
         m_ConnectThread->startPolling();
         setInitDisconnectTimeAsConnectTime();
@@ -312,6 +317,7 @@ void OvServiceConnect::enterState(DATA_CONNECT_STATE state)
         killTimerId(m_ConnectTimeTimerId);
         m_ConnectElapsedTimer.invalidate();
         m_ConnectThread->stop();
+        m_LinkEnd.stop();
         m_IsConnectLogSaved = false;
         if (OvConfig::isOn(OvConfigKey::EnableUpdate)) {
             if (auto *update = dynamic_cast<OvServiceUpdateInterface *>(
@@ -345,7 +351,7 @@ void OvServiceConnect::followAudience(bool shown)
     if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTED)
         return;
     const OvConnectTiming timing = OvConnectTiming::Get();
-    m_ConnectThread->setInterval(shown ? timing.pollMs : timing.hiddenPollMs);
+    m_ConnectThread->setInterval(shown ? timing.pollMs : hiddenPollMs());
     if (shown) {
         restartTimer(m_ConnectTimeTimerId, timing.connectTimeMs);
         m_ConnectThread->pollNow(); // the figures of now, not of the last slow poll

@@ -7,6 +7,7 @@
 // polling thread only fetches snapshots.
 #include "OvApnDbAccessor.h"
 #include "OvConnectRecordDbAccessor.h"
+#include "OvLinkFinalCounters.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceRasInterface.h"
 #include "RaxConnectTypes.h"
@@ -103,6 +104,15 @@ private:
     // them (a window shown: once a second; all hidden: the slow poll for the data limit,
     // no tick). Runs when a window is shown or hidden.
     void followAudience(bool shown);
+    // The statistics pace while every window is hidden: slow on a link whose last
+    // counters come with its end (a data limit sets how slow), else 10 s.
+    int hiddenPollMs() const;
+    // Follows the session's ppp0 (dial-up), whose counters come with its deletion.
+    void followLinkEnd();
+    // The link's last counters into info where they are higher (the link is gone, or
+    // was last polled long ago).
+    void takeLinkCounters(DataServiceInfo &info);
+    OvLinkFinalCounters m_LinkEnd;
     // The session's duration into the read-bean, from its own clock.
     void updateDuration();
     OvWindowAudience *m_Audience = nullptr; // watches windows being shown and hidden

@@ -7,10 +7,12 @@
 #include "OvConnectRecord.h"
 #include "OvConnectRecordDbAccessor.h"
 #include "OvConnectRules.h"
+#include "OvConnectTiming.h"
 #include "OvEvent.h"
 #include "OvGlobalEnv.h"
 #include "OvConfigKeys.h"
 #include "OvServiceConnect.h"
+#include "OvServiceConnectThread.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -63,8 +65,10 @@ void OvServiceConnect::OnConnectStatisticsChanged()
     if (m_Bean.m_ConnectState != CONNECT_STATE_CONNECTED || m_IsConnectLogSaved)
         return;
     followQuietPolls();
-    if (!m_WindowShown)
+    if (!m_WindowShown) {
         updateDuration(); // no time tick runs: a time limit still sees the duration
+        m_ConnectThread->setInterval(hiddenPollMs());
+    }
     getConnectionInfo(info);
     updateSessionAmount(info);
     m_Bean.EmitConnectSignal(CONNECT_SIGNAL_STATISTICS_CHANGED);
@@ -122,7 +126,33 @@ void OvServiceConnect::saveConnectLog()
         if (info.strIpv4Address.empty())
             info.strIpv4Address = m_DataServiceInfo.strIpv4Address;
     }
+    takeLinkCounters(info);
     writeConnectLog(info);
+}
+
+int OvServiceConnect::hiddenPollMs() const
+{
+    const OvConnectTiming timing = OvConnectTiming::Get();
+    if (!m_LinkEnd.following())
+        return timing.hiddenPollMs;
+    return m_Bean.m_DataLimitControl.m_ChooseLimitControl ? timing.hiddenLimitPollMs : timing.hiddenIdlePollMs;
+}
+
+void OvServiceConnect::followLinkEnd()
+{
+    m_LinkEnd.stop();
+    const auto ras = connector();
+    std::wstring id, name;
+    if (ras && ras->GetNetworkAdapterInfo(id, name) == 0 && name == L"pppd")
+        m_LinkEnd.follow("ppp0");
+}
+
+void OvServiceConnect::takeLinkCounters(DataServiceInfo &info)
+{
+    if (const std::optional<OvLinkCounters> link = m_LinkEnd.last()) {
+        info.ullRxTotalBytes = std::max<uint64_t>(info.ullRxTotalBytes, link->rxBytes);
+        info.ullTxTotalBytes = std::max<uint64_t>(info.ullTxTotalBytes, link->txBytes);
+    }
 }
 
 void OvServiceConnect::writeConnectLog(const DataServiceInfo &info)

@@ -1,9 +1,53 @@
 // The form layer's operations, as installed; none until they are.
 #include "OvMainUi.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
 namespace {
 
 OvMainUi::Hooks g_Hooks;
+
+// Watches the application's events for the first paint; runs the work once, in the
+// event loop's next turn, so the paint and its flush to the screen come first.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QObject *context, std::function<void()> work, int waitMs)
+        : m_Context(context), m_Work(std::move(work))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(waitMs, this, &FirstPaintWatch::fire);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_Fired) {
+            m_Fired = true;
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, &FirstPaintWatch::fire);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fire()
+    {
+        if (m_Done)
+            return;
+        m_Done = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (m_Context && m_Work)
+            m_Work();
+        deleteLater();
+    }
+
+    QPointer<QObject> m_Context;
+    std::function<void()> m_Work;
+    bool m_Fired = false;
+    bool m_Done = false;
+};
 
 } // namespace
 
@@ -48,6 +92,13 @@ void CloseAllForms()
 {
     if (g_Hooks.closeAllForms)
         g_Hooks.closeAllForms();
+}
+
+void RunAfterFirstPaint(QObject *context, std::function<void()> work, int waitMs)
+{
+    if (!QCoreApplication::instance() || !context)
+        return;
+    new FirstPaintWatch(context, std::move(work), waitMs);
 }
 
 } // namespace OvMainUi

@@ -2,6 +2,10 @@
 // The windows the main service shows and closes. The service knows no widgets: the
 // form side installs its operations at start-up (the form framework's, or the simple
 // window of OvPlaceholderMainUi.cpp in programs without it); without them nothing shows.
+#include <functional>
+
+class QObject;
+
 namespace OvMainUi {
 
 // The operations the form layer supplies; an empty member does nothing.
@@ -26,5 +30,9 @@ void BuildMainWindow();
 void ShowMainWindow(bool minimized);
 // Closes every window that was made.
 void CloseAllForms();
+// Runs the work once the first window of the program has painted (just after that
+// paint), or after waitMs when none paints by then (a start to the tray or minimized).
+// Dropped when the context goes first.
+void RunAfterFirstPaint(QObject *context, std::function<void()> work, int waitMs = 1000);
 
 } // namespace OvMainUi

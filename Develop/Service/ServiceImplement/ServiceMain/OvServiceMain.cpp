@@ -83,7 +83,6 @@ bool OvServiceMain::Init()
         m_AnotherInstance = true;
         return false;
     }
-    recordMainPathForUpdate();
     restoreOvConfigItems();
     if (OvConfig::isOn(OvConfigKey::EnableUpdate) &&
         IsKovilsoRunning())
@@ -389,7 +388,14 @@ void OvServiceMain::customEvent(QEvent *event)
 {
     switch (int(event->type())) {
     case OvEventType::StartupFinished:
-        writeAppStartedFlag(QStringLiteral("1"));
+        // Both records are synced to disk: written once the window is on the screen.
+        // The updater's record names this process; the flag says the start is done.
+        OvMainUi::RunAfterFirstPaint(this, [this] {
+            if (m_Quitting)
+                return;
+            recordMainPathForUpdate();
+            writeAppStartedFlag(QStringLiteral("1"));
+        });
         event->accept();
         break;
     case OvEventType::SystemSuspend:
