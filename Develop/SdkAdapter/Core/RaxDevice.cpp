@@ -1,5 +1,5 @@
 // The device object: open and close on its own port, start and stop of the
-// start-up thread, the user's answers, and its events.
+// start-up's steps, the user's answers, and its events.
 #include "Core/RaxDevice.h"
 
 #include "Core/GuiThreadCheck.h"
@@ -14,10 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cwctype>
-#include <system_error>
-
-namespace {
-}
 
 CRaxDevice::CRaxDevice(const std::wstring& deviceName, ISdkController* controller)
     : m_DeviceName(deviceName), m_Controller(controller)
@@ -106,49 +102,64 @@ int CRaxDevice::Start()
     KVCFG_WriteLog("CRaxDevice::Start enter");
     if (m_ShutDown.load()) return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
     if (!m_Opened.load()) return KIV_RAX_ERROR_DEVICE_NOT_OPENED;
-    std::lock_guard<std::mutex> starting(m_StartThreadLock);
-    if (m_StartupThread.joinable() && m_StartupThread.get_id() == std::this_thread::get_id())
-        return KIV_RAX_ERROR_GENERAL_FAILURE;
     m_CallBackMgr.AddCallBack(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY, this);
     m_CallBackMgr.AddCallBack(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED, this);
-    // A new start replaces a running sequence: that one is told to stop, and
-    // the new thread waits for it, so the caller (the GUI) never does.
-    auto previous = std::make_shared<std::thread>(std::move(m_StartupThread));
+    // A new start replaces a running sequence: its step ends at its next check
+    // (a pause is woken at once) and queues no further one; the new sequence's
+    // first step follows it on the worker. Nobody waits here.
     unsigned long generation = 0;
     {
         std::lock_guard<std::mutex> hold(m_StartupLock);
         wipeAnswers();
+        m_AwaitingAnswer = false;
         generation = ++m_StartGeneration;
-        m_StopRequested.store(true);
     }
     m_StartupCond.notify_all();
-    try {
-        m_StartupThread = std::thread([this, previous, generation] {
-            if (previous->joinable()) previous->join();
-            {
-                // A later Start or a Stop since this one wins.
-                std::lock_guard<std::mutex> hold(m_StartupLock);
-                if (generation != m_StartGeneration) return;
-                m_StopRequested.store(false);
-            }
+    if (!PostStartupStep("Startup", generation, 0, [this] {
             m_FailedAttempts = 0;
-            StartupThread();
-        });
-    } catch (const std::system_error&) {
-        if (previous->joinable()) previous->join();
-        return KIV_RAX_ERROR_GENERAL_FAILURE;
-    }
+            Step_Attempt(false);
+        }))
+        return m_ShutDown.load() ? KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE : KIV_RAX_ERROR_GENERAL_FAILURE;
     return KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY;
+}
+
+bool CRaxDevice::PostStartupStep(const char* name, unsigned long generation, int delayMs, std::function<void()> step)
+{
+    auto job = [this, generation, step = std::move(step)] {
+        {
+            std::lock_guard<std::mutex> hold(m_StartupLock);
+            if (generation != m_StartGeneration) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+            m_StepRunning = true;
+            m_StepThread = std::this_thread::get_id();
+        }
+        struct Ended {
+            CRaxDevice* device;
+            ~Ended()
+            {
+                {
+                    std::lock_guard<std::mutex> hold(device->m_StartupLock);
+                    device->m_StepRunning = false;
+                }
+                device->m_StartupCond.notify_all();
+            }
+        } ended{this};
+        m_StepGeneration = generation;
+        m_StepWaitsForUser = false;
+        step();
+        return static_cast<int>(KIV_RAX_ERROR_SUCCESS);
+    };
+    if (delayMs <= 0) return m_Worker.Post(name, std::move(job), {});
+    return m_Worker.PostAfter(name, adapter_timing::Wait(delayMs), std::move(job), {});
 }
 
 void CRaxDevice::requestStop()
 {
     {
-        // The flag is set under the lock so a waiting thread cannot miss it;
-        // a start whose thread has not begun yet is called off as well.
+        // Under the lock so a pausing step cannot miss it; a step still queued
+        // is called off as well.
         std::lock_guard<std::mutex> hold(m_StartupLock);
-        m_StopRequested.store(true);
         ++m_StartGeneration;
+        m_AwaitingAnswer = false;
     }
     m_StartupCond.notify_all();
 }
@@ -157,13 +168,13 @@ int CRaxDevice::Stop()
 {
     KVCFG_WriteLog("CRaxDevice::Stop enter");
     requestStop();
-    // Joined outside the lock: a listener on the start-up thread may call Start.
-    std::thread running;
     {
-        std::lock_guard<std::mutex> starting(m_StartThreadLock);
-        if (m_StartupThread.get_id() != std::this_thread::get_id()) running = std::move(m_StartupThread);
+        // The step that runs ends at its next check (or with its exchange);
+        // the functors are closed only after it. Not waited for on the worker
+        // itself (a listener of a step's event).
+        std::unique_lock<std::mutex> hold(m_StartupLock);
+        m_StartupCond.wait(hold, [this] { return !m_StepRunning || m_StepThread == std::this_thread::get_id(); });
     }
-    if (running.joinable()) running.join();
     m_FunctorMgr.Close();
     m_Started.store(false);
     return KIV_RAX_ERROR_SUCCESS;
@@ -228,15 +239,21 @@ void CRaxDevice::wipeAnswers()
 
 void CRaxDevice::storeAnswer(const std::wstring& first, const std::wstring& second, const bool* validation)
 {
+    unsigned long generation = 0;
     {
         std::lock_guard<std::mutex> hold(m_StartupLock);
+        if (validation != nullptr) m_PinValidation.store(*validation);
+        // Only the start-up that asked takes an answer; it is kept for the
+        // attempt queued again here, which takes it where it asked.
+        if (!m_AwaitingAnswer || m_AskedGeneration != m_StartGeneration) return;
         wipeAnswers();
         m_FirstAnswer = first;
         m_SecondAnswer = second;
-        if (validation != nullptr) m_PinValidation.store(*validation);
         m_AnswerPending = true;
+        m_AwaitingAnswer = false;
+        generation = m_AskedGeneration;
     }
-    m_StartupCond.notify_all();
+    PostStartupStep("StartupAnswered", generation, 0, [this] { Step_Attempt(true); });
 }
 
 void CRaxDevice::UserInputPin(const std::wstring& pin) { storeAnswer(pin, {}, nullptr); }

@@ -1,9 +1,11 @@
 #pragma once
-// One modem: opened on its own AT port, started on a start-up thread that
-// asks the user for codes through events and waits for the answer, and the
-// owner of its functors and its listeners.
+// One modem: opened on its own AT port, started in steps on its worker (the
+// one thread that talks to the modem; a code asked of the user ends the step,
+// and the answer queues the next), and the owner of its functors and its
+// listeners.
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -73,14 +75,20 @@ private:
     void requestStop(); // sets the stop flag under m_StartupLock and wakes the start-up
     void storeAnswer(const std::wstring& first, const std::wstring& second, const bool* validation);
     void wipeAnswers(); // with m_StartupLock held
-    // Takes the user's answers out of the device (they are wiped there).
-    void TakeAnswers(std::wstring& first, std::wstring& second);
 
-    // The start-up sequence (RaxDeviceStartup.cpp).
-    void StartupThread();
-    bool DoStartup();
+    // The start-up sequence (RaxDeviceStartup.cpp), as steps on the worker.
+    // Each step belongs to the start of one generation: a later Start or a
+    // Stop makes it end at its next check, and it posts no further step.
+    bool PostStartupStep(const char* name, unsigned long generation, int delayMs, std::function<void()> step);
+    void Step_Attempt(bool resume); // one attempt up to a known SIM (resume: past the first radio on)
+    void Step_ReadinessBegin();
+    void Step_Network(int pass);
+    void Step_ReadinessEnd();
+    void PostNextAttempt();
+    bool DoStartup(bool resume);
     bool CanContinue();
-    bool Pause(int specifiedMs); // false when a stop was requested
+    bool PortsPresent();
+    bool Pause(int specifiedMs); // false when the step's start-up was stopped or waits for the user
     bool Startup_OnLine();
     bool Startup_Pin();
     bool Startup_ReportPinValidation();
@@ -91,13 +99,15 @@ private:
     // The modem itself says the SIM waits for its network-unlock code (+CPIN: PH-NET PIN).
     bool Startup_ReportedLockNet();
     bool Startup_HardLock();
-    bool WaitUserInput(WaitUserInputType type);
-    // One code asked of the user: the start-up stops, the user declined (an empty first
-    // answer; the declined flag is set), or the answers are in `first` and `second`.
+    // The answer to the code of this type when the user has given it for this
+    // step's start-up; otherwise the user is asked (the event), the step ends
+    // (false) and the answer queues the attempt again.
+    bool ObtainAnswer(WaitUserInputType type, std::wstring& first, std::wstring& second);
+    // One code asked of the user: the start-up stops (or waits for the answer), the user
+    // declined (an empty first answer; the declined flag is set), or the answers are in
+    // `first` and `second`.
     enum class UserAnswer { Stop, Declined, Given };
     UserAnswer AskUser(WaitUserInputType type, std::wstring& first, std::wstring& second);
-    // Device, SIM, network and voice: what "ready" waits for.
-    void Startup_Readiness();
     // After ready: the message stores and the SIM phonebook, each announced
     // by its own event, read as jobs on the worker (the book a chunk a job),
     // so the services' requests go between them.
@@ -105,10 +115,7 @@ private:
     void PostSimStoresReadyCheck(unsigned long generation, int tries);
     void PostMessageStores(unsigned long generation);
     void PostPhonebookStep(unsigned long generation, bool begin);
-    // The start-up of this generation still runs: no later Start, no Stop.
-    bool StartupCurrent(unsigned long generation);
 
-    std::thread m_StartupThread;
     std::condition_variable m_StartupCond;
     std::mutex m_StartupLock;
     CRaxCallBackManager m_CallBackMgr;
@@ -118,12 +125,20 @@ private:
     std::atomic<bool> m_Opened{false};
     ISdkController* m_Controller;
     CFunctorManager m_FunctorMgr;
-    std::atomic<bool> m_StopRequested{false};
+    // Only the worker's steps use these.
+    unsigned long m_StepGeneration = 0; // the start-up the running step belongs to
+    bool m_StepWaitsForUser = false;    // the step asked the user and ends
+    bool m_OnlineRaised = false;        // this attempt has told the radio is on
     int m_FailedAttempts = 0;
     // The user's answers, guarded by m_StartupLock and wiped after use.
     std::wstring m_FirstAnswer;
     std::wstring m_SecondAnswer;
     bool m_AnswerPending = false;
+    bool m_AwaitingAnswer = false;           // a code was asked of the user and is not answered
+    WaitUserInputType m_AskedType = WAIT_PIN; // which
+    unsigned long m_AskedGeneration = 0;     // by the start-up of this generation
+    bool m_StepRunning = false;              // a start-up step runs on the worker
+    std::thread::id m_StepThread;            // the worker's, while a step runs
     int m_AttemptLimit = 10;
     bool m_UserDeclined = false;
     bool m_HardwareLockPending = false;
@@ -136,7 +151,6 @@ private:
     // This attempt has already had the SIM's own network lock undone (no second ask).
     bool m_ReportedLockUndone = false;
     std::mutex m_OpenLock;
-    std::mutex m_StartThreadLock;       // m_StartupThread itself (Start, Stop)
     unsigned long m_StartGeneration = 0; // guarded by m_StartupLock: each Start and stop counts
     std::mutex m_ShutdownLock;          // held through a Shutdown
     std::atomic<bool> m_ShutDown{false};

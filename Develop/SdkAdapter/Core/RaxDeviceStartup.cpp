@@ -1,9 +1,11 @@
-// The device's start-up sequence: SIM checks with the user's answers, radio
-// on, readiness of SIM, network and voice (then the start-up is reported
-// finished), then the message stores and the SIM phonebook as jobs on the
-// device's worker, reported as events 2015 to 2032. The thread stops cooperatively: every pause and the
-// wait for the user end as soon as Stop is requested. Codes the user gives
-// are wiped as soon as they have been passed on.
+// The device's start-up sequence, in steps on the device's worker: SIM
+// checks with the user's answers, radio on, readiness of SIM, network and
+// voice (then the start-up is reported finished), then the message stores and
+// the SIM phonebook, reported as events 2015 to 2032. A step stops
+// cooperatively: its pauses end as soon as Stop or a new Start comes. A code
+// asked of the user ends the step; the answer queues the attempt again, which
+// reads the SIM's state anew and takes the answer where it was asked. Codes
+// the user gives are wiped as soon as they have been passed on.
 #include "Core/AdapterTiming.h"
 #include "Core/RaxDevice.h"
 #include "Interface/ISdkController.h"
@@ -34,68 +36,80 @@ struct Answer {
 
 } // namespace
 
-void CRaxDevice::TakeAnswers(std::wstring& first, std::wstring& second)
+bool CRaxDevice::PortsPresent()
 {
-    std::lock_guard<std::mutex> hold(m_StartupLock);
-    first = m_FirstAnswer;
-    second = m_SecondAnswer;
-    wipeAnswers();
+    return m_Controller == nullptr || !m_Controller->GetPortStrVector().empty();
 }
 
 bool CRaxDevice::CanContinue()
 {
-    if (m_StopRequested.load()) return false;
-    return m_Controller == nullptr || !m_Controller->GetPortStrVector().empty();
+    if (m_StepWaitsForUser) return false;
+    {
+        std::lock_guard<std::mutex> hold(m_StartupLock);
+        if (m_StepGeneration != m_StartGeneration) return false;
+    }
+    return PortsPresent();
 }
 
 bool CRaxDevice::Pause(int specifiedMs)
 {
+    if (m_StepWaitsForUser) return false;
     std::unique_lock<std::mutex> hold(m_StartupLock);
-    return !m_StartupCond.wait_for(hold, adapter_timing::Wait(specifiedMs), [this] { return m_StopRequested.load(); });
+    return !m_StartupCond.wait_for(hold, adapter_timing::Wait(specifiedMs),
+                                   [this] { return m_StepGeneration != m_StartGeneration; });
 }
 
-void CRaxDevice::StartupThread()
+void CRaxDevice::Step_Attempt(bool resume)
 {
-    for (;;) {
-        if (m_FailedAttempts >= m_AttemptLimit) {
-            RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED);
-            return;
-        }
-        if (!CanContinue()) return;
-        const bool started = DoStartup();
-        m_Started.store(started);
-        if (m_StopRequested.load()) return;
-        if (started) break;
-        ++m_FailedAttempts;
-        if (!Pause(500)) return;
-        if (featureSwitch("FEATURE_Support_StartThread_SleepLongTime", 0) != 0 && !Pause(500)) return;
+    if (!resume && m_FailedAttempts >= m_AttemptLimit) {
+        RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED);
+        return;
     }
-    m_FailedAttempts = 0;
+    if (!CanContinue()) return;
+    const bool started = DoStartup(resume);
+    // Asked the user: the answer queues the attempt again.
+    if (m_StepWaitsForUser) return;
+    if (!started) m_Started.store(false);
+    if (!CanContinue()) return;
+    if (!started) {
+        ++m_FailedAttempts;
+        PostNextAttempt();
+        return;
+    }
     if (m_UserDeclined) {
+        m_Started.store(true);
+        m_FailedAttempts = 0;
         m_UserDeclined = false;
         RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED);
-    } else {
-        // The modem is ready once device, SIM and network are known; the
-        // message stores and the SIM phonebook (a whole book read, minutes on
-        // a slow card) follow as jobs on the worker, with their own events.
-        RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY);
-        Startup_Stores();
+        return;
     }
+    Step_ReadinessBegin();
 }
 
-bool CRaxDevice::DoStartup()
+void CRaxDevice::PostNextAttempt()
+{
+    const int delayMs = featureSwitch("FEATURE_Support_StartThread_SleepLongTime", 0) != 0 ? 1000 : 500;
+    PostStartupStep("StartupAttempt", m_StepGeneration, delayMs, [this] { Step_Attempt(false); });
+}
+
+bool CRaxDevice::DoStartup(bool resume)
 {
     const bool hardwareLock = featureSwitch("FEATURE_SUPPORT_HARDWARE_LOCK", 0) != 0;
-    m_ReportedLockUndone = false;
-    if (m_EarlyOnlineFeature == 0) {
-        if (!Startup_OnLine()) {
-            KVCFG_WriteLog("CRaxDevice::DoStartup   Startup_OnLine failed");
-            return false;
+    // An attempt queued again by the user's answer goes on from the SIM
+    // checks: the radio was switched on already.
+    if (!resume) {
+        m_ReportedLockUndone = false;
+        m_OnlineRaised = false;
+        if (m_EarlyOnlineFeature == 0) {
+            if (!Startup_OnLine()) {
+                KVCFG_WriteLog("CRaxDevice::DoStartup   Startup_OnLine failed");
+                return false;
+            }
+            RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_ONLINE);
         }
-        RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_ONLINE);
     }
     if (!Startup_Pin()) {
-        if (!hardwareLock) {
+        if (!hardwareLock || !CanContinue()) {
             KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA   Startup_Pin failed");
             return false;
         }
@@ -120,28 +134,42 @@ bool CRaxDevice::DoStartup()
         KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA   Startup_OnLine failed 2");
         return false;
     }
-    if (m_EarlyOnlineFeature != 0) RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_ONLINE);
+    if (m_EarlyOnlineFeature != 0 && !m_OnlineRaised) {
+        m_OnlineRaised = true;
+        RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_ONLINE);
+    }
     Startup_Pin();
-    if (!CanContinue()) return false;
-    Startup_Readiness();
+    if (m_UserDeclined && !m_StepWaitsForUser) return true;
     return CanContinue();
 }
 
-void CRaxDevice::Startup_Readiness()
+// Device, SIM, network and voice: what "ready" waits for, in steps with the
+// pauses between them on the worker's clock.
+void CRaxDevice::Step_ReadinessBegin()
 {
     CFunctorManager& f = m_FunctorMgr;
     f.Card().ReadExtendInfo();
     f.Card().ReadBaseInfo();
     f.Sim().RefreshSimCardInfo();
     f.Network().InitNetworkSetting();
-    if (!Pause(500)) return;
-    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY);
+    if (!CanContinue()) return;
+    PostStartupStep("StartupNetwork", m_StepGeneration, 500, [this] { Step_Network(0); });
+}
 
-    for (int i = 0; i < 6 && CanContinue(); ++i) {
-        if (f.Network().RefreshNetworkInfoSynchronously() != 0) break;
-        if (!Pause(500)) return;
+void CRaxDevice::Step_Network(int pass)
+{
+    if (pass == 0) RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY);
+    if (!CanContinue()) return;
+    if (pass < 6 && m_FunctorMgr.Network().RefreshNetworkInfoSynchronously() == 0) {
+        PostStartupStep("StartupNetwork", m_StepGeneration, 500, [this, pass] { Step_Network(pass + 1); });
+        return;
     }
+    Step_ReadinessEnd();
+}
 
+void CRaxDevice::Step_ReadinessEnd()
+{
+    CFunctorManager& f = m_FunctorMgr;
     // Notices of messages, USSD, the toolkit and calls are taken from here on:
     // none is lost while the stores are read after the start-up.
     if (CanContinue()) {
@@ -149,31 +177,29 @@ void CRaxDevice::Startup_Readiness()
         f.Ussd().RegisterSdkCallbacks();
         f.Stk().RegisterSdkCallbacks();
     }
-    if (featureSwitch("FEATURE_PEFER_INIT_VOICE", 0) == 0) return;
-    if (CanContinue() && f.Voice().InitUIVoiceModule() != KIV_RAX_ERROR_SUCCESS) {
-        KVCFG_WriteLog("CRaxDevice::Startup_InitVoiceConfig  InitUIVoiceModule failed");
-        KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitVoiceConfig failed");
+    if (featureSwitch("FEATURE_PEFER_INIT_VOICE", 0) != 0) {
+        if (CanContinue() && f.Voice().InitUIVoiceModule() != KIV_RAX_ERROR_SUCCESS) {
+            KVCFG_WriteLog("CRaxDevice::Startup_InitVoiceConfig  InitUIVoiceModule failed");
+            KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitVoiceConfig failed");
+        }
+        RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_VOICE_READY);
     }
-    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_VOICE_READY);
-}
-
-bool CRaxDevice::StartupCurrent(unsigned long generation)
-{
-    {
-        std::lock_guard<std::mutex> hold(m_StartupLock);
-        if (generation != m_StartGeneration) return false;
+    if (!CanContinue()) {
+        m_Started.store(false);
+        return;
     }
-    return CanContinue();
+    m_Started.store(true);
+    m_FailedAttempts = 0;
+    // The modem is ready once device, SIM and network are known; the
+    // message stores and the SIM phonebook (a whole book read, minutes on
+    // a slow card) follow as jobs on the worker, with their own events.
+    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY);
+    Startup_Stores();
 }
 
 void CRaxDevice::Startup_Stores()
 {
-    unsigned long generation = 0;
-    {
-        std::lock_guard<std::mutex> hold(m_StartupLock);
-        generation = m_StartGeneration;
-    }
-    PostSimStoresReadyCheck(generation, 0);
+    PostSimStoresReadyCheck(m_StepGeneration, 0);
 }
 
 void CRaxDevice::PostSimStoresReadyCheck(unsigned long generation, int tries)
@@ -181,65 +207,46 @@ void CRaxDevice::PostSimStoresReadyCheck(unsigned long generation, int tries)
     // The SIM announces its message store and its phonebook some seconds after
     // registration on some cards: they are read once it has, or after about 100 s.
     constexpr int kMostTries = 100;
-    m_Worker.PostAfter(
-        "StartupSimStoresReady", tries == 0 ? std::chrono::milliseconds(0) : adapter_timing::Wait(1000),
-        [this, generation] {
-            if (!StartupCurrent(generation)) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
-            const bool ready = m_FunctorMgr.Sim().GetSimSmsReady() && m_FunctorMgr.Sim().GetSimPbReady();
-            return static_cast<int>(ready ? KIV_RAX_ERROR_SUCCESS : KIV_RAX_ERROR_GENERAL_FAILURE);
-        },
-        [this, generation, tries](int result) {
-            if (!StartupCurrent(generation)) return;
-            if (result != KIV_RAX_ERROR_SUCCESS && tries < kMostTries) {
-                PostSimStoresReadyCheck(generation, tries + 1);
-                return;
-            }
-            if (result != KIV_RAX_ERROR_SUCCESS)
-                KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_MakeSureSimReady failed");
-            PostMessageStores(generation);
-        });
+    PostStartupStep("StartupSimStoresReady", generation, tries == 0 ? 0 : 1000, [this, tries] {
+        if (!CanContinue()) return;
+        const bool ready = m_FunctorMgr.Sim().GetSimSmsReady() && m_FunctorMgr.Sim().GetSimPbReady();
+        if (!ready && tries < kMostTries) {
+            PostSimStoresReadyCheck(m_StepGeneration, tries + 1);
+            return;
+        }
+        if (!ready) KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_MakeSureSimReady failed");
+        PostMessageStores(m_StepGeneration);
+    });
 }
 
 void CRaxDevice::PostMessageStores(unsigned long generation)
 {
-    m_Worker.Post(
-        "StartupMessageStores",
-        [this, generation] {
-            if (!StartupCurrent(generation)) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
-            m_FunctorMgr.Sim().RefreshSimCardInfo();
-            const int result = m_FunctorMgr.SmsSetting().InitSmsConfig();
-            if (result != KIV_RAX_ERROR_SUCCESS)
-                KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitSmsConfig failed");
-            return result;
-        },
-        [this, generation](int) {
-            if (!StartupCurrent(generation)) return;
-            RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY);
-            PostPhonebookStep(generation, true);
-        });
+    PostStartupStep("StartupMessageStores", generation, 0, [this] {
+        if (!CanContinue()) return;
+        m_FunctorMgr.Sim().RefreshSimCardInfo();
+        if (m_FunctorMgr.SmsSetting().InitSmsConfig() != KIV_RAX_ERROR_SUCCESS)
+            KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitSmsConfig failed");
+        if (!CanContinue()) return;
+        RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_SMS_READY);
+        PostPhonebookStep(m_StepGeneration, true);
+    });
 }
 
 void CRaxDevice::PostPhonebookStep(unsigned long generation, bool begin)
 {
-    auto done = std::make_shared<bool>(false);
-    m_Worker.Post(
-        "StartupSimPhonebook",
-        [this, generation, begin, done] {
-            if (!StartupCurrent(generation)) return static_cast<int>(KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
-            const int result = m_FunctorMgr.PbSetting().InitPbConfigStep(begin, *done);
-            if (!*done) return result;
-            if (result != KIV_RAX_ERROR_SUCCESS)
-                KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitPbConfig failed");
-            if (!m_FunctorMgr.Card().IsReadExtendInfoOK()) m_FunctorMgr.Card().ReadExtendInfo();
-            return result;
-        },
-        [this, generation, done](int) {
-            if (!StartupCurrent(generation)) return;
-            if (*done)
-                RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY);
-            else
-                PostPhonebookStep(generation, false);
-        });
+    PostStartupStep("StartupSimPhonebook", generation, 0, [this, begin] {
+        if (!CanContinue()) return;
+        bool done = false;
+        const int result = m_FunctorMgr.PbSetting().InitPbConfigStep(begin, done);
+        if (!done) {
+            if (CanContinue()) PostPhonebookStep(m_StepGeneration, false);
+            return;
+        }
+        if (result != KIV_RAX_ERROR_SUCCESS)
+            KVCFG_WriteLog("CRaxDevice::DoStartup_WCDMA  Startup_InitPbConfig failed");
+        if (!m_FunctorMgr.Card().IsReadExtendInfoOK()) m_FunctorMgr.Card().ReadExtendInfo();
+        if (CanContinue()) RaiseEvent(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY);
+    });
 }
 
 bool CRaxDevice::Startup_OnLine()
@@ -321,8 +328,7 @@ bool CRaxDevice::Startup_PinRequest()
 bool CRaxDevice::Startup_PukRequest()
 {
     Answer answer;
-    if (!WaitUserInput(WAIT_PUK)) return false;
-    TakeAnswers(answer.first, answer.second);
+    if (!ObtainAnswer(WAIT_PUK, answer.first, answer.second)) return false;
     if (answer.first.empty() && answer.second.empty()) {
         m_UserDeclined = true;
         return true;
@@ -428,27 +434,33 @@ bool CRaxDevice::Startup_HardLock()
 
 CRaxDevice::UserAnswer CRaxDevice::AskUser(WaitUserInputType type, std::wstring& first, std::wstring& second)
 {
-    if (!WaitUserInput(type)) return UserAnswer::Stop;
-    TakeAnswers(first, second);
+    if (!ObtainAnswer(type, first, second)) return UserAnswer::Stop;
     if (!first.empty()) return UserAnswer::Given;
     m_UserDeclined = true;
     return UserAnswer::Declined;
 }
 
-bool CRaxDevice::WaitUserInput(WaitUserInputType type)
+bool CRaxDevice::ObtainAnswer(WaitUserInputType type, std::wstring& first, std::wstring& second)
 {
+    if (!CanContinue()) return false;
     {
         std::lock_guard<std::mutex> hold(m_StartupLock);
+        if (m_AnswerPending && m_AskedType == type && m_AskedGeneration == m_StepGeneration) {
+            first = m_FirstAnswer;
+            second = m_SecondAnswer;
+            wipeAnswers();
+            return true;
+        }
+        // Asked from here on: an answer given inside the event is kept.
         wipeAnswers();
+        m_AwaitingAnswer = true;
+        m_AskedType = type;
+        m_AskedGeneration = m_StepGeneration;
     }
+    m_StepWaitsForUser = true;
     static const KIV_RAX_CALLBACK requests[] = {
         KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PUK,
         KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKNET, KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_LOCKCARD};
     RaiseEvent(requests[type]);
-    {
-        // The answer may come before the wait starts: it is kept as pending.
-        std::unique_lock<std::mutex> hold(m_StartupLock);
-        m_StartupCond.wait(hold, [this] { return m_AnswerPending || m_StopRequested.load(); });
-    }
-    return CanContinue();
+    return false;
 }

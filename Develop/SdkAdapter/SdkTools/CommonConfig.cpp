@@ -1,5 +1,5 @@
 // Ini files and the core log. One mutex serialises every call: the GUI
-// thread, the device start-up thread and the functors' threads all use them.
+// thread, the device workers (their start-up steps too) and the functors' threads all use them.
 #include "SdkTools/CommonConfig.h"
 
 #include "SdkTools/IniText.h"

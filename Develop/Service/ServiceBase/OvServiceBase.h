@@ -44,6 +44,8 @@ public:
     // Busy with an operation, or a request of this service waits for its result.
     bool isBusy() const { return m_IsBusy.load() || m_PendingCount.load() > 0; }
     bool hasPendingRequests() const { return m_PendingCount.load() > 0; }
+    // Busy with an operation of its own (a message being sent), requests aside.
+    bool isInOperation() const { return m_IsBusy.load(); }
     void WriteLog(const QString &text, Ov_LOG_LEVEL level) const;
 
     // The port name of the device the program works on (main read-bean); empty when none.

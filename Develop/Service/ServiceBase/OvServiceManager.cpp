@@ -74,3 +74,12 @@ bool OvServiceManager::isBusy()
     }
     return false;
 }
+
+bool OvServiceManager::isInOperation()
+{
+    for (OvServiceBase *service : createdServices()) {
+        if (service->isInOperation())
+            return true;
+    }
+    return false;
+}

@@ -26,6 +26,8 @@ public:
     // Delivers the event synchronously to every service created so far.
     void sendEvent(QEvent *event);
     bool isBusy();
+    // A service is busy with an operation of its own; queued requests do not count.
+    bool isInOperation();
     // Tests only: puts a service of their own under the id and gives back the one it
     // replaces (null when none was made yet); the caller owns both.
     OvServiceBase *replaceServiceForTests(ServiceModuleId id, OvServiceBase *service);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <future>
 #include <thread>
 
@@ -151,7 +152,7 @@ TEST_F(AdapterStartupTest, RequestsAfterReadyGoBetweenTheStepsOfASlowPhonebookRe
 }
 
 // A Start while the start-up still reads a slow phonebook returns at once (the
-// new sequence waits for the old one on its own thread), a Shutdown from two
+// new sequence follows the old one's step on the worker), a Shutdown from two
 // threads returns in both only when the device is down, and a shut-down
 // device refuses to start.
 TEST_F(AdapterStartupTest, StartAndShutdownNeverWaitOnTheCallersThreadForTheModem)
@@ -173,6 +174,95 @@ TEST_F(AdapterStartupTest, StartAndShutdownNeverWaitOnTheCallersThreadForTheMode
     EXPECT_TRUE(downHere) << "the second Shutdown returned before the device was down";
     EXPECT_TRUE(firstDone.load());
     EXPECT_EQ(device->Start(), KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+}
+
+// A restart while the start-up waits on a slow signal read (each read 1.5 s
+// late): the old sequence ends with the read in flight and goes no further,
+// the new one reaches ready, and ready is told once, after the new sequence's
+// SIM checks.
+TEST_F(AdapterStartupTest, ARestartDuringASlowStartUpEndsItAndTheNewOneReachesReady)
+{
+    startModem();
+    sim->setDelay("+CSQ", 1500ms);
+    auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    ASSERT_NE(device, nullptr);
+    held_ = controller().GetRaxDevice(std::wstring(kAtPort));
+    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY, 1, 20s));
+    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2026, 2029, 2026, 2015, 2028, 2027}));
+    EXPECT_TRUE(device->IsStarted());
+}
+
+// The start-up has no thread of its own: its steps and events run on the
+// device's worker, and while it waits for the PIN the worker is free for the
+// services' requests. Shut down from two threads as the next start waits for
+// the PIN again, both calls return with the device down.
+TEST_F(AdapterStartupTest, TheStartUpRunsOnTheWorkerBetweenTheServicesRequests)
+{
+    struct Threads : IRaxCallBack {
+        std::mutex lock;
+        std::vector<std::thread::id> ids;
+        void OnCallBackRaised(KIV_RAX_CALLBACK, std::wstring) override
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ids.push_back(std::this_thread::get_id());
+        }
+    } startupThreads;
+    startModem("[sim]\npin_lock = on\npin = 2468\n");
+    auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
+    ASSERT_NE(device, nullptr);
+    held_ = controller().GetRaxDevice(std::wstring(kAtPort));
+    for (auto code : {KIV_RAX_CALLBACK_DEVICE_STARTUP_ONLINE, KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN,
+                      KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY, KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY})
+        device->AddCallBack(code, &startupThreads);
+    ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
+    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, 1, 20s));
+
+    auto worker = std::make_shared<std::promise<std::thread::id>>();
+    std::future<std::thread::id> workerId = worker->get_future();
+    ASSERT_TRUE(device->Request(
+        "RadioState",
+        [device] {
+            int functionality = 0;
+            return device->GetFunctionality(functionality);
+        },
+        [worker](int) { worker->set_value(std::this_thread::get_id()); }));
+    ASSERT_EQ(workerId.wait_for(20s), std::future_status::ready) << "the request waited behind the PIN";
+    const std::thread::id workerThread = workerId.get();
+
+    device->UserInputPin(L"2468");
+    ASSERT_TRUE(finished());
+    {
+        std::lock_guard<std::mutex> hold(startupThreads.lock);
+        ASSERT_EQ(startupThreads.ids.size(), 4u);
+        for (const auto& id : startupThreads.ids) EXPECT_EQ(id, workerThread);
+    }
+    for (auto code : {KIV_RAX_CALLBACK_DEVICE_STARTUP_ONLINE, KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN,
+                      KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY, KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY})
+        device->RemoveCallBack(code, &startupThreads);
+
+    // The SIM asks again after a restart: both shutdowns return with the device down.
+    sim->withState([](modemsim::ModemState& s) { s.security.sim.pinVerified = false; });
+    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_WAITING_PIN, 2, 20s));
+    std::atomic<bool> downThere{false};
+    std::thread other([&] {
+        device->Shutdown(0);
+        downThere = !device->IsOpened();
+    });
+    device->Shutdown(0);
+    const bool downHere = !device->IsOpened();
+    other.join();
+    EXPECT_TRUE(downHere);
+    EXPECT_TRUE(downThere.load());
+    EXPECT_FALSE(device->IsStarted());
+    device->UserInputPin(L"2468"); // nobody asks any more
+    EXPECT_EQ(device->Start(), KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+    EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_SUCCESSFULLY), 1u);
 }
 
 TEST_F(AdapterStartupTest, WrongPinThenRightPin)

@@ -253,8 +253,11 @@ bool OvServiceNetwork::queuePass(const std::shared_ptr<OvNetworkPoll> &poll, IAb
                     network->SetModemRefreshIntervalMs(modemMs);
                 poll->modemMs.store(modemMs);
             }
-            // While a service waits on the modem the pass is left out, not queued behind it.
-            if (!OvServiceManager::GetInstance()->isBusy())
+            // While a service is in an operation with the modem the pass is left out. The
+            // services' requests do not count: the pass runs on the worker, so those wait
+            // behind it (the start-up's own steps and the services' first requests come
+            // between the passes, which would otherwise find one waiting every time).
+            if (!OvServiceManager::GetInstance()->isInOperation())
                 poll->service->passOf(*device);
             return int(KIV_RAX_ERROR_SUCCESS);
         },
