@@ -153,6 +153,9 @@ const Opener kOpeners[] = {
     {OvForms::PbPhoto, OvForms::PhonebookModule, "slotToPbPhoto"},
     {OvForms::PhonebookGroup, OvForms::PhonebookModule, "slotToContactsGroupList"},
     {OvForms::ContactCapacity, OvForms::PhonebookModule, "slotToPbCapacity"},
+    {OvForms::DataLimitSetting, OvForms::DataModule, "slotToDataLimitSetting"},
+    {OvForms::ConnectLog, OvForms::DataModule, "slotToConnectRecords"},
+    {OvForms::ConnectDataGraph, OvForms::DataModule, "slotToDataGraph"},
 };
 
 QString placeName(Place place)
