@@ -283,6 +283,9 @@ TEST_F(UssdFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice
     EXPECT_TRUE(WaitUntil([&] { return received("AT+CUSD=2,,0"); }));
     sendPage()->setProperty("answerTimeoutMs", 300);
 
+    // The cancel's own end of the session must reach the modem before the refusal
+    // below is armed, or the refusal would fall on it.
+    sim->clearTranscript();
     sendButton()->click();
     ASSERT_TRUE(waiting());
     cancelButton()->click();
