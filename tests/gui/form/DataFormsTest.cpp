@@ -65,12 +65,6 @@ OvServiceRasInterface *getService()
     return qobject_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
 }
 
-QString labelText(QWidget *form, const char *name)
-{
-    auto *label = form->findChild<QLabel *>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<missing>");
-}
-
 // The page as painted, kept in <build>/test-artifacts/.
 void saveArtifact(QWidget &form, const char *name)
 {

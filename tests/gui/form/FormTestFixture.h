@@ -11,11 +11,19 @@
 #include "OvServiceVoice.h"
 #include "OvTopFormManager.h"
 
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QThread>
 #include <optional>
 
 namespace ovtest {
+
+// The text of the form's label of that name, "<missing>" without one.
+inline QString labelText(const QWidget *form, const char *name)
+{
+    const auto *label = form->findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<missing>");
+}
 
 // A service's read-bean as its own type.
 template <class Bean>

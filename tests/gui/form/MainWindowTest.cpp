@@ -25,12 +25,6 @@ using namespace ovtest;
 
 namespace {
 
-QString labelText(const OvFormBase *form, const char *name)
-{
-    const auto *label = form->findChild<QLabel *>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<missing>");
-}
-
 QLabel *label(const OvFormBase *form, const char *name)
 {
     auto *found = form->findChild<QLabel *>(QString::fromLatin1(name));
