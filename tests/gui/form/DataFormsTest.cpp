@@ -334,34 +334,61 @@ W *find(QWidget *form, const char *name)
 
 } // namespace
 
-TEST_F(FormTest, LimitsByCycleAndVolumeOrByDateAndTimeAreSavedAndReadBack)
-{
+class LimitPageTest : public FormTest {
+protected:
+    // On a page of its own: a volume limit counted by week from Wednesday.
+    static void chooseWeeklyVolume(RecordingLimitPage &page)
     {
-        RecordingLimitPage page;
-        page.initFormUi();
-        EXPECT_FALSE(find<QPushButton>(&page, "pushButtonApply")->isEnabled());
-        EXPECT_FALSE(find<QLineEdit>(&page, "lineEditLimitData")->isEnabled());
         find<QCheckBox>(&page, "checkBoxApplyVolumeLimit")->setChecked(true);
         find<QRadioButton>(&page, "radioButtonCycleStatistics")->click();
         find<QRadioButton>(&page, "radioButtonCycleWeek")->click();
         find<QComboBox>(&page, "comboBoxWeekDay")->setCurrentIndex(2);
         find<QRadioButton>(&page, "radioButtonTypeData")->click();
-        EXPECT_TRUE(find<QLineEdit>(&page, "lineEditLimitData")->isEnabled());
-        EXPECT_FALSE(find<QLineEdit>(&page, "lineEditLimitTime")->isEnabled());
-        // A zero amount for the chosen kind is refused.
-        find<QLineEdit>(&page, "lineEditLimitData")->setText(QString());
-        find<QPushButton>(&page, "pushButtonApply")->click();
-        ASSERT_EQ(page.notices.size(), 1);
-        EXPECT_EQ(page.notices[0], page.GetWording(QStringLiteral("SettingDataLimit_InvalidData_Str")));
-        EXPECT_TRUE(find<QPushButton>(&page, "pushButtonApply")->isEnabled());
-        EXPECT_EQ(limitItem(QStringLiteral("limitVolume")), QString());
-
+    }
+    // ... of 3 GB with a warning before it, applied.
+    static void applyWeeklyVolume(RecordingLimitPage &page)
+    {
+        chooseWeeklyVolume(page);
         find<QLineEdit>(&page, "lineEditLimitData")->setText(QStringLiteral("3"));
         find<QComboBox>(&page, "comboBoxLimitVolUnit")->setCurrentText(QStringLiteral("GB"));
         find<QCheckBox>(&page, "checkBoxWarnBeforeLimit")->setChecked(true);
         find<QPushButton>(&page, "pushButtonApply")->click();
-        ASSERT_EQ(page.notices.size(), 2);
-        EXPECT_EQ(page.notices[1], page.GetWording(QStringLiteral("Warning_Settings_Success_Str")));
+    }
+};
+
+// A zero amount for the chosen kind is refused.
+TEST_F(LimitPageTest, OnlyTheChosenKindsAmountIsOpenAndAZeroAmountIsRefused)
+{
+    RecordingLimitPage page;
+    page.initFormUi();
+    EXPECT_FALSE(find<QPushButton>(&page, "pushButtonApply")->isEnabled());
+    EXPECT_FALSE(find<QLineEdit>(&page, "lineEditLimitData")->isEnabled());
+    chooseWeeklyVolume(page);
+    EXPECT_TRUE(find<QLineEdit>(&page, "lineEditLimitData")->isEnabled());
+    EXPECT_FALSE(find<QLineEdit>(&page, "lineEditLimitTime")->isEnabled());
+    find<QLineEdit>(&page, "lineEditLimitData")->setText(QString());
+    find<QPushButton>(&page, "pushButtonApply")->click();
+    ASSERT_EQ(page.notices.size(), 1);
+    EXPECT_EQ(page.notices[0], page.GetWording(QStringLiteral("SettingDataLimit_InvalidData_Str")));
+    EXPECT_TRUE(find<QPushButton>(&page, "pushButtonApply")->isEnabled());
+    EXPECT_EQ(limitItem(QStringLiteral("limitVolume")), QString());
+
+    // The page stays usable: an amount typed then is saved.
+    find<QLineEdit>(&page, "lineEditLimitData")->setText(QStringLiteral("3"));
+    find<QPushButton>(&page, "pushButtonApply")->click();
+    ASSERT_EQ(page.notices.size(), 2);
+    EXPECT_EQ(page.notices[1], page.GetWording(QStringLiteral("Warning_Settings_Success_Str")));
+    EXPECT_EQ(limitItem(QStringLiteral("limitVolume")), QStringLiteral("3"));
+}
+
+TEST_F(LimitPageTest, ALimitByCycleAndVolumeIsSavedAndReadBack)
+{
+    {
+        RecordingLimitPage page;
+        page.initFormUi();
+        applyWeeklyVolume(page);
+        ASSERT_EQ(page.notices.size(), 1);
+        EXPECT_EQ(page.notices[0], page.GetWording(QStringLiteral("Warning_Settings_Success_Str")));
         EXPECT_FALSE(find<QPushButton>(&page, "pushButtonApply")->isEnabled());
     }
     EXPECT_EQ(limitItem(QStringLiteral("chooseLimitControl")), QStringLiteral("1"));
@@ -375,18 +402,29 @@ TEST_F(FormTest, LimitsByCycleAndVolumeOrByDateAndTimeAreSavedAndReadBack)
     EXPECT_EQ(limitItem(QStringLiteral("warnBeforeLimit")), QStringLiteral("1"));
     EXPECT_EQ(limitItem(QStringLiteral("warnReachOrExceedLimit")), QStringLiteral("0"));
 
+    RecordingLimitPage page;
+    page.initFormUi();
+    EXPECT_TRUE(find<QCheckBox>(&page, "checkBoxApplyVolumeLimit")->isChecked());
+    EXPECT_TRUE(find<QRadioButton>(&page, "radioButtonCycleWeek")->isChecked());
+    EXPECT_EQ(find<QComboBox>(&page, "comboBoxWeekDay")->currentIndex(), 2);
+    EXPECT_EQ(find<QComboBox>(&page, "comboBoxWeekDay")->currentText(), QStringLiteral("Wednesday"));
+    EXPECT_EQ(find<QLineEdit>(&page, "lineEditLimitData")->text(), QStringLiteral("3"));
+    EXPECT_EQ(find<QComboBox>(&page, "comboBoxLimitVolUnit")->currentText(), QStringLiteral("GB"));
+    EXPECT_FALSE(find<QPushButton>(&page, "pushButtonApply")->isEnabled());
+}
+
+// A saved cycle limit turned into one by a date and by connected time.
+TEST_F(LimitPageTest, ALimitByDateAndTimeIsSavedAndReadBack)
+{
     {
         RecordingLimitPage page;
         page.initFormUi();
-        EXPECT_TRUE(find<QCheckBox>(&page, "checkBoxApplyVolumeLimit")->isChecked());
-        EXPECT_TRUE(find<QRadioButton>(&page, "radioButtonCycleWeek")->isChecked());
-        EXPECT_EQ(find<QComboBox>(&page, "comboBoxWeekDay")->currentIndex(), 2);
-        EXPECT_EQ(find<QComboBox>(&page, "comboBoxWeekDay")->currentText(), QStringLiteral("Wednesday"));
-        EXPECT_EQ(find<QLineEdit>(&page, "lineEditLimitData")->text(), QStringLiteral("3"));
-        EXPECT_EQ(find<QComboBox>(&page, "comboBoxLimitVolUnit")->currentText(), QStringLiteral("GB"));
-        EXPECT_FALSE(find<QPushButton>(&page, "pushButtonApply")->isEnabled());
-
-        // Then by a date and by connected time.
+        applyWeeklyVolume(page);
+        ASSERT_EQ(limitItem(QStringLiteral("limitVolume")), QStringLiteral("3"));
+    }
+    {
+        RecordingLimitPage page;
+        page.initFormUi();
         find<QRadioButton>(&page, "radioButtonCommonAccumulation")->click();
         EXPECT_TRUE(find<QDateEdit>(&page, "dateEditComAccum")->isEnabled());
         EXPECT_FALSE(find<QRadioButton>(&page, "radioButtonCycleWeek")->isEnabled());

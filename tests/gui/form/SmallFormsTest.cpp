@@ -159,20 +159,46 @@ TEST_F(FormTest, GuideLaunchButtonWhenConfiguredOnlyClosesTheGuide)
 // The home page's overview follows the services: the network with its signal and
 // roaming, the connection with its time, unread messages and missed calls in words
 // with their plural forms; its buttons open the main window's pages.
-TEST_F(FormTest, HomePageTellsTheNetworkConnectionMessagesAndCalls)
-{
-    OvFormBase *main = registry().GetOvForm(OvForms::Main);
-    ASSERT_NE(main, nullptr);
-    main->initFormUi();
-    auto *home = built<OvFormHome>(OvForms::Home);
-    ASSERT_NE(home, nullptr);
-    EXPECT_EQ(formLogWith(QStringLiteral("OvFormHome::GenerateFormCtrl  uiFile=")).size(), 1);
-    const auto text = [home](const char *name) {
-        auto *label = home->findChild<QLabel *>(QString::fromLatin1(name));
+// The main window built and its home page with it.
+class HomePageTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        m_Main = registry().GetOvForm(OvForms::Main);
+        ASSERT_NE(m_Main, nullptr);
+        m_Main->initFormUi();
+        m_Home = built<OvFormHome>(OvForms::Home);
+        ASSERT_NE(m_Home, nullptr);
+    }
+    // The read-beans live on into the next test of this program.
+    void TearDown() override
+    {
+        OvFormBase::getNetworkReadBean()->ClearStatus();
+        OvFormBase::getConnectReadBean()->ClearStatus();
+        OvFormBase::getSmsReadBean()->m_NewSmsCount = 0;
+        if (OvServiceVoiceBeanForUiRead *voice = OvFormBase::getVoiceReadBean())
+            voice->m_UnreadMissedCallCount = 0;
+        FormTest::TearDown();
+    }
+    QString text(const char *name) const
+    {
+        auto *label = m_Home->findChild<QLabel *>(QString::fromLatin1(name));
         return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
-    };
-    EXPECT_EQ(text("labelTitle"), QStringLiteral("Home"));
+    }
 
+    OvFormBase *m_Main = nullptr;
+    OvFormHome *m_Home = nullptr;
+};
+
+TEST_F(HomePageTest, IsBuiltOnceFromItsUiFileWithItsTitle)
+{
+    EXPECT_EQ(formLogWith(QStringLiteral("OvFormHome::GenerateFormCtrl  uiFile=")).size(), 1);
+    EXPECT_EQ(text("labelTitle"), QStringLiteral("Home"));
+}
+
+TEST_F(HomePageTest, TellsTheNetworkItsSignalAndRoaming)
+{
     OvServiceNetworkBeanForUiRead *network = OvFormBase::getNetworkReadBean();
     network->m_PlmnDisplayName = QStringLiteral("PEM Net");
     network->m_ServiceName = QStringLiteral("UMTS");
@@ -185,7 +211,10 @@ TEST_F(FormTest, HomePageTellsTheNetworkConnectionMessagesAndCalls)
     network->m_RoamState.clear();
     emit network->signalStatusChanged();
     EXPECT_EQ(text("labelNetworkDetail"), QStringLiteral("Signal 0/5"));
+}
 
+TEST_F(HomePageTest, TellsTheConnectionAndHowLongItHasLasted)
+{
     OvServiceConnectBeanForUiRead *connection = OvFormBase::getConnectReadBean();
     EXPECT_EQ(text("labelConnectionState"), QStringLiteral("Disconnected"));
     connection->m_ConnectState = CONNECT_STATE_CONNECTED;
@@ -195,7 +224,10 @@ TEST_F(FormTest, HomePageTellsTheNetworkConnectionMessagesAndCalls)
     EXPECT_EQ(text("labelConnectionDetail"), QStringLiteral("Connected for: 00:01:05"));
     connection->m_ConnectState = CONNECT_STATE_DISCONNECTED;
     connection->EmitSignalConnectStatusChanged(CONNECT_STATE_DISCONNECTED);
+}
 
+TEST_F(HomePageTest, CountsUnreadMessagesAndMissedCalls)
+{
     OvServiceSmsBeanForUiRead *sms = OvFormBase::getSmsReadBean();
     OvServiceVoiceBeanForUiRead *voice = OvFormBase::getVoiceReadBean();
     ASSERT_NE(voice, nullptr);
@@ -206,6 +238,7 @@ TEST_F(FormTest, HomePageTellsTheNetworkConnectionMessagesAndCalls)
                   {1, 1, "1 unread message", "1 missed call"},
                   {12, 3, "12 unread messages", "3 missed calls"}};
     for (const auto &c : counts) {
+        SCOPED_TRACE(c.unread);
         sms->m_NewSmsCount = c.unread;
         emit sms->signalSmsUnreadCountChanged();
         voice->m_UnreadMissedCallCount = c.missed;
@@ -213,18 +246,17 @@ TEST_F(FormTest, HomePageTellsTheNetworkConnectionMessagesAndCalls)
         EXPECT_EQ(text("labelMessagesCount"), QLatin1String(c.messages));
         EXPECT_EQ(text("labelCallsCount"), QLatin1String(c.calls));
     }
+}
 
-    // The messages button opens the page the main window's own button opens.
-    auto *open = home->findChild<QPushButton *>(QStringLiteral("pushButtonHomeMessages"));
+// The messages button opens the page the main window's own button opens.
+TEST_F(HomePageTest, TheMessagesButtonOpensTheMessagesPage)
+{
+    auto *open = m_Home->findChild<QPushButton *>(QStringLiteral("pushButtonHomeMessages"));
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->isHidden());
-    sms->m_NewSmsCount = 0;
+    OvFormBase::getSmsReadBean()->m_NewSmsCount = 0;
     open->click();
-    EXPECT_EQ(qobject_cast<OvFormMain *>(main)->getCurFormId(), OvForms::Sms);
-    // The read-beans live on into the next test of this program.
-    network->ClearStatus();
-    connection->ClearStatus();
-    voice->m_UnreadMissedCallCount = 0;
+    EXPECT_EQ(qobject_cast<OvFormMain *>(m_Main)->getCurFormId(), OvForms::Sms);
 }
 
 TEST_F(FormTest, MiniWindowRestoresTheMainWindowInEveryStateAndHides)

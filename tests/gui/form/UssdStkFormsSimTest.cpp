@@ -256,22 +256,34 @@ TEST_F(UssdFormsTest, TheInputKeepsItsStateWhenConfiguredAndAGroupLoadsOnce)
     EXPECT_EQ(shortcuts()->currentIndex(), 0) << "the first shortcut again";
 }
 
-// Regression: a refused request showed "waiting" for 20 s, then "timed out".
-TEST_F(UssdFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice)
-{
-    startUssdPage();
-    sendPage()->setProperty("answerTimeoutMs", 300);
-    ASSERT_TRUE(input()->isEnabled()) << "no shortcuts: the code is typed";
+// The send page with no shortcuts, so the code is typed, and a short answer time-out.
+class UssdWaitTest : public UssdFormsTest {
+protected:
+    void startTyping()
+    {
+        startUssdPage();
+        sendPage()->setProperty("answerTimeoutMs", 300);
+        ASSERT_TRUE(input()->isEnabled()) << "no shortcuts: the code is typed";
+    }
+    // A code the network never answers.
+    static void typeUnanswered()
+    {
+        input()->clear();
+        QTest::keyClicks(input(), "*999#");
+    }
+};
 
-    // Enter sends; the wait replaces the last answer and counts; the time-out stays in
-    // the box and gives the session up.
+// Enter sends; the wait replaces the last answer and counts; the time-out stays in the box
+// and gives the session up.
+TEST_F(UssdWaitTest, ATimeOutEndsTheWaitWithItsNoticeAndGivesTheSessionUp)
+{
+    startTyping();
     sim->withState([](modemsim::ModemState &s) { s.ussd.services["*777#"] = {0, "Balance 5", 15, false, {}}; });
     send("*777#");
     ASSERT_EQ(answer()->toPlainText(), "Balance 5");
     sim->clearTranscript();
     sendPage()->setProperty("answerTimeoutMs", 2500);
-    input()->clear();
-    QTest::keyClicks(input(), "*999#");
+    typeUnanswered();
     QTest::keyClick(input(), Qt::Key_Return);
     EXPECT_TRUE(waiting());
     EXPECT_EQ(shownText(), word("USSD_SendPromptUser_Str"));
@@ -281,17 +293,27 @@ TEST_F(UssdFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice
     EXPECT_EQ(shownText(), word("USSD_SendTimeOut_Str"));
     EXPECT_EQ(answer()->toPlainText(), word("USSD_SendTimeOut_Str"));
     EXPECT_TRUE(WaitUntil([&] { return received("AT+CUSD=2,,0"); }));
-    sendPage()->setProperty("answerTimeoutMs", 300);
+}
 
-    // The cancel's own end of the session must reach the modem before the refusal
-    // below is armed, or the refusal would fall on it.
+TEST_F(UssdWaitTest, ACancelEndsTheWaitAtOnceAndEndsTheSession)
+{
+    startTyping();
+    typeUnanswered();
+    // The cancel's own end of the session must reach the modem before a refusal is
+    // armed after it, or the refusal would fall on it.
     sim->clearTranscript();
     sendButton()->click();
     ASSERT_TRUE(waiting());
     cancelButton()->click();
     EXPECT_TRUE(idle()) << "at once";
     EXPECT_TRUE(WaitUntil([&] { return received("AT+CUSD=2,,0"); }));
+}
 
+// Regression: a refused request showed "waiting" for 20 s, then "timed out".
+TEST_F(UssdWaitTest, ARefusalEndsTheWaitAtOnceWithItsNotice)
+{
+    startTyping();
+    typeUnanswered();
     sim->failNext("+CUSD=", 1);
     sendPage()->setProperty("answerTimeoutMs", 20000);
     sendButton()->click();
@@ -299,8 +321,11 @@ TEST_F(UssdFormsTest, ATimeOutACancelAndARefusalEachEndTheWaitWithTheirOwnNotice
     EXPECT_EQ(shownText(), word("USSD_SendFailed_Str"));
     EXPECT_EQ(answer()->toPlainText(), word("USSD_SendFailed_Str"));
     EXPECT_FALSE(sendPage()->isWaitingForAnswer());
+}
 
-    // Nothing typed: told, nothing sent.
+TEST_F(UssdWaitTest, NothingTypedIsToldAndNothingIsSent)
+{
+    startTyping();
     sim->clearTranscript();
     input()->clear();
     sendButton()->click();
@@ -322,32 +347,72 @@ TEST_F(UssdFormsTest, TheNetworksAnswerIsPlainText)
     EXPECT_EQ(answer()->toPlainText(), "<b>Bold</b> <img src=file:///etc/passwd> &amp;");
 }
 
-TEST_F(UssdFormsTest, TheEditorAddsEditsAndDeletesShortcutsOfItsGroup)
-{
-    startUssdPage();
-    OvFormUssdEdit *edit = editPage();
-    find<QPushButton>(sendPage(), "pushButtonEdit")->click();
-    ASSERT_EQ(module()->currentSubFormId(), OvForms::UssdEdit);
-    auto *name = find<QLineEdit>(edit, "lineEditUssdName");
-    auto *code = find<QLineEdit>(edit, "lineEditUssdCode");
-    auto *info = find<QTextEdit>(edit, "textEditUssdInfo");
-    auto *apply = find<QPushButton>(edit, "pushButtonUssdApply");
-    auto *list = find<QListView>(edit, "listViewUssd");
-    EXPECT_FALSE(name->isEnabled());
-    EXPECT_FALSE(apply->isEnabled());
+// The editor page, opened from the send page, and its fields.
+class UssdEditorTest : public UssdFormsTest {
+protected:
+    void openEditor()
+    {
+        startUssdPage();
+        find<QPushButton>(sendPage(), "pushButtonEdit")->click();
+        ASSERT_EQ(module()->currentSubFormId(), OvForms::UssdEdit);
+    }
+    // Adds through the editor's own buttons; returns the notice it showed (empty: stored)
+    // and hides it.
+    QString add(const char *shortcutName, const char *shortcutCode)
+    {
+        find<QPushButton>(editPage(), "pushButtonUssdAdd")->click();
+        QTest::keyClicks(name(), shortcutName);
+        QTest::keyClicks(code(), shortcutCode);
+        info()->setPlainText("typed by me");
+        apply()->click();
+        const QString notice = shownText();
+        if (messageBox())
+            messageBox()->hide();
+        return notice;
+    }
+    // The editor with "Balance" *100# and "Bundles" *123#, the second chosen.
+    void openEditorWithTwo()
+    {
+        openEditor();
+        ASSERT_EQ(add("Balance", "*100#"), QString());
+        ASSERT_EQ(add("Bundles", "*123#"), QString());
+        ASSERT_EQ(list()->model()->rowCount(), 2);
+        choose(1);
+    }
+    static void choose(int row)
+    {
+        list()->setCurrentIndex(list()->model()->index(row, 0));
+        editPage()->slotSelectUssdRowChanged();
+    }
+    static QLineEdit *name() { return find<QLineEdit>(editPage(), "lineEditUssdName"); }
+    static QLineEdit *code() { return find<QLineEdit>(editPage(), "lineEditUssdCode"); }
+    static QTextEdit *info() { return find<QTextEdit>(editPage(), "textEditUssdInfo"); }
+    static QPushButton *apply() { return find<QPushButton>(editPage(), "pushButtonUssdApply"); }
+    static QListView *list() { return find<QListView>(editPage(), "listViewUssd"); }
+};
 
-    // The code field's rule.
+TEST_F(UssdEditorTest, TheFieldsAreClosedUntilAddOrEditAndTheCodeKeepsOnlyDialableCharacters)
+{
+    openEditor();
+    EXPECT_FALSE(name()->isEnabled());
+    EXPECT_FALSE(apply()->isEnabled());
+
     struct Code {
         const char *typed;
         const char *kept;
     } codes[] = {{"*100#", "*100#"}, {"#", "#"}, {"*1a+2#", "*12#"}};
-    find<QPushButton>(edit, "pushButtonUssdAdd")->click();
+    find<QPushButton>(editPage(), "pushButtonUssdAdd")->click();
     for (const Code &c : codes) {
-        code->clear();
-        QTest::keyClicks(code, c.typed);
-        EXPECT_EQ(code->text(), c.kept) << c.typed;
+        code()->clear();
+        QTest::keyClicks(code(), c.typed);
+        EXPECT_EQ(code()->text(), c.kept) << c.typed;
     }
+}
 
+// Each row is added after the ones above it: the third meets the first's name.
+TEST_F(UssdEditorTest, AnAddNeedsANameNoOtherShortcutHas)
+{
+    openEditor();
     struct Add {
         const char *name;
         const char *code;
@@ -360,45 +425,54 @@ TEST_F(UssdFormsTest, TheEditorAddsEditsAndDeletesShortcutsOfItsGroup)
     };
     for (const Add &a : adds) {
         SCOPED_TRACE(a.name);
-        find<QPushButton>(edit, "pushButtonUssdAdd")->click();
-        QTest::keyClicks(name, a.name);
-        QTest::keyClicks(code, a.code);
-        info->setPlainText("typed by me");
-        apply->click();
-        EXPECT_EQ(shownText(), a.notice);
-        if (messageBox())
-            messageBox()->hide();
+        EXPECT_EQ(add(a.name, a.code), a.notice);
     }
-    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list()->model()->rowCount(), 2);
+}
 
-    // Edit the second to the first's name: refused; to its own name: stored.
-    list->setCurrentIndex(list->model()->index(1, 0));
-    edit->slotSelectUssdRowChanged();
-    EXPECT_EQ(name->text(), "Bundles");
-    find<QPushButton>(edit, "pushButtonUssdEdit")->click();
-    name->setText("Balance");
-    apply->click();
+TEST_F(UssdEditorTest, AnEditToAnotherShortcutsNameIsRefusedAndToItsOwnIsStored)
+{
+    openEditorWithTwo();
+    EXPECT_EQ(name()->text(), "Bundles");
+    find<QPushButton>(editPage(), "pushButtonUssdEdit")->click();
+    name()->setText("Balance");
+    apply()->click();
     EXPECT_EQ(shownText(), word("Warning_SameUssdName_str"));
-    name->setText("Bundles");
-    code->setText("*124#");
-    apply->click();
-    ASSERT_EQ(list->model()->rowCount(), 2);
-    list->setCurrentIndex(list->model()->index(1, 0));
-    edit->slotSelectUssdRowChanged();
-    EXPECT_EQ(code->text(), "*124#");
-    EXPECT_EQ(info->toPlainText(), "typed by me");
+    name()->setText("Bundles");
+    code()->setText("*124#");
+    apply()->click();
+    ASSERT_EQ(list()->model()->rowCount(), 2);
+    choose(1);
+    EXPECT_EQ(code()->text(), "*124#");
+    EXPECT_EQ(info()->toPlainText(), "typed by me");
+}
 
-    // Delete: a declined question keeps it, an accepted one removes it.
-    for (bool ok : {false, true}) {
-        User user;
-        user.answerQuestion(ok);
-        find<QPushButton>(edit, "pushButtonUssdDelete")->click();
-        EXPECT_EQ(user.questions, QStringList{word("Warning_DeleteUssdShortcut_str")});
-        EXPECT_EQ(list->model()->rowCount(), ok ? 1 : 2);
-    }
+class UssdEditorDeleteTest : public UssdEditorTest, public ::testing::WithParamInterface<bool> {};
 
-    // Back on the send page, the list follows.
-    find<QPushButton>(edit, "pushButtonUssdEditClose")->click();
+// A declined question keeps the shortcut, an accepted one removes it.
+TEST_P(UssdEditorDeleteTest, ADeleteAsksFirst)
+{
+    const bool ok = GetParam();
+    openEditorWithTwo();
+    User user;
+    user.answerQuestion(ok);
+    find<QPushButton>(editPage(), "pushButtonUssdDelete")->click();
+    EXPECT_EQ(user.questions, QStringList{word("Warning_DeleteUssdShortcut_str")});
+    EXPECT_EQ(list()->model()->rowCount(), ok ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UssdEditorDeleteTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "Accepted" : "Declined"; });
+
+TEST_F(UssdEditorTest, BackOnTheSendPageTheListFollowsTheEditor)
+{
+    openEditorWithTwo();
+    User user;
+    user.answerQuestion(true);
+    find<QPushButton>(editPage(), "pushButtonUssdDelete")->click();
+    ASSERT_EQ(list()->model()->rowCount(), 1);
+
+    find<QPushButton>(editPage(), "pushButtonUssdEditClose")->click();
     EXPECT_EQ(module()->currentSubFormId(), OvForms::UssdSend);
     EXPECT_EQ(shortcuts()->count(), 1);
     EXPECT_EQ(shortcuts()->currentText(), "Balance");

@@ -159,11 +159,53 @@ protected:
     PhonebookServiceTest() : PhonebookTest(GetParam()) {}
 };
 
+// Writes a small file of the test and returns its path.
+QString makeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A SIM with one number field and no e-mail, for the PC side and the paste.
 class PhonebookPcTest : public PhonebookTest {
 protected:
     // A German SIM: national numbers are read as German ones.
     PhonebookPcTest() : PhonebookTest("off") { profileText += "[subscriber]\nimsi = 262011234567890\n"; }
+
+    // Adds a PC contact with a portrait copied from pics/<file> and a ring sound; its
+    // stored row (ID -1 when the add failed).
+    OvContactRecord addWithFiles(const char *file)
+    {
+        OvContactRecord added = contact("Ann<home>;x", "+4917000001");
+        added.setHeadPortraitPath(makeFile(path(QString("pics/") + file), QByteArray("picture ") + file));
+        added.setSoundFilePath(makeFile(path("sounds/ring.wav"), "ring"));
+        if (!book()->addPbRecord(added)) {
+            ADD_FAILURE() << "not added: " << file;
+            return OvContactRecord();
+        }
+        return rows(1).last();
+    }
+    // A PC contact with its files moved from its group into group 2, which gives it a
+    // new row.
+    void addAndMoveToGroup2(int *oldId, OvContactRecord *newRow)
+    {
+        OvContactRecord moved = addWithFiles("face.png");
+        ASSERT_NE(moved.getID(), -1);
+        *oldId = moved.getID();
+        moved.setNotes("kept");
+        moved.setGroupId(2);
+        ASSERT_TRUE(book()->updatePbRecord(moved));
+        *newRow = rows(1).last();
+    }
 };
 
 TEST_P(PhonebookServiceTest, TheSimBookIsMirroredOncePerPlaceWithTheSimLimits)
@@ -286,55 +328,46 @@ TEST_P(PhonebookServiceTest, AFullSimSignalsOncePerRun)
     EXPECT_EQ(full.count(), 2) << "every single add is a run of its own";
 }
 
-
-// Writes a small file of the test and returns its path.
-QString makeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-TEST_F(PhonebookPcTest, PcContactsKeepTheirFilesAndAGroupMoveLosesNothing)
+// Regression: a file without suffix got an empty stored path and the add failed.
+TEST_F(PhonebookPcTest, AnAddedContactGetsCopiesOfItsFilesNamedByItsRow)
 {
     startMirrored();
     const QString userData = OvGlobalEnv::GetUserDataAbsolutePath();
-    // Regression: a file without suffix got an empty stored path and the add failed.
     struct Case {
         const char *file;
         const char *suffix;
     };
     for (const Case &c : {Case{"face.png", ".png"}, Case{"face.jpg", ".jpg"}, Case{"face", ""}}) {
-        const QString source = makeFile(path(QString("pics/") + c.file), QByteArray("picture ") + c.file);
-        OvContactRecord added = contact("Ann<home>;x", "+4917000001");
-        added.setHeadPortraitPath(source);
-        added.setSoundFilePath(makeFile(path("sounds/ring.wav"), "ring"));
-        ASSERT_TRUE(book()->addPbRecord(added)) << c.file;
-        const OvContactRecord row = rows(1).last();
+        SCOPED_TRACE(c.file);
+        const OvContactRecord row = addWithFiles(c.file);
+        ASSERT_NE(row.getID(), -1);
         EXPECT_EQ(row.getContactName(), "Ann{home}.x");
-        EXPECT_EQ(row.getHeadPortraitPath(), userData + "/" + QString::number(row.getID()) + c.suffix) << c.file;
+        EXPECT_EQ(row.getHeadPortraitPath(), userData + "/" + QString::number(row.getID()) + c.suffix);
         EXPECT_EQ(contentOf(row.getHeadPortraitPath()), QByteArray("picture ") + c.file);
         EXPECT_EQ(contentOf(row.getSoundFilePath()), "ring");
     }
     EXPECT_EQ(bean()->m_PcContactsCount, 3);
+}
 
-    // In its group a contact keeps its ID; moved to a group it gets a new row with its files.
-    OvContactRecord moved = rows(1).first();
-    const int oldId = moved.getID();
-    moved.setNotes("kept");
-    ASSERT_TRUE(book()->updatePbRecord(moved));
+TEST_F(PhonebookPcTest, AContactEditedInItsGroupKeepsItsRow)
+{
+    startMirrored();
+    OvContactRecord edited = addWithFiles("face.png");
+    ASSERT_NE(edited.getID(), -1);
+    const int oldId = edited.getID();
+    edited.setNotes("kept");
+    ASSERT_TRUE(book()->updatePbRecord(edited));
     EXPECT_EQ(rows(1).first().getID(), oldId);
-    moved.setGroupId(2);
-    ASSERT_TRUE(book()->updatePbRecord(moved));
-    const OvContactRecord newRow = rows(1).last();
+}
+
+// Moved to a group a contact gets a new row with its files.
+TEST_F(PhonebookPcTest, AContactMovedToAGroupGetsANewRowWithItsFiles)
+{
+    startMirrored();
+    const QString userData = OvGlobalEnv::GetUserDataAbsolutePath();
+    int oldId = -1;
+    OvContactRecord newRow;
+    ASSERT_NO_FATAL_FAILURE(addAndMoveToGroup2(&oldId, &newRow));
     EXPECT_NE(newRow.getID(), oldId);
     EXPECT_FALSE(rows(1).contains(oldId));
     EXPECT_EQ(newRow.getGroupId(), 2);
@@ -345,26 +378,44 @@ TEST_F(PhonebookPcTest, PcContactsKeepTheirFilesAndAGroupMoveLosesNothing)
     EXPECT_FALSE(QFile::exists(userData + "/" + QString::number(oldId) + ".png"));
     EXPECT_FALSE(QFile::exists(userData + "/" + QString::number(oldId) + "-ring.wav"));
     EXPECT_TRUE(QFile::exists(newRow.getSoundFilePath()));
+}
 
-    // Regression: the old row went before the new one was stored, so a failed move lost it.
+// Regression: the old row went before the new one was stored, so a failed move lost it.
+TEST_F(PhonebookPcTest, AFailedGroupMoveKeepsTheContactWhereItWas)
+{
+    startMirrored();
+    int oldId = -1;
+    OvContactRecord newRow;
+    ASSERT_NO_FATAL_FAILURE(addAndMoveToGroup2(&oldId, &newRow));
+    const int pcRows = rows(1).size();
     OvContactRecord broken = newRow;
     broken.setGroupId(3);
     broken.setHeadPortraitPath(path("pics/missing.png"));
     EXPECT_FALSE(book()->updatePbRecord(broken));
     EXPECT_TRUE(rows(1).contains(newRow.getID()));
-    EXPECT_EQ(rows(1).size(), 3);
+    EXPECT_EQ(rows(1).size(), pcRows);
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 2);
+}
 
-    // Only existing PC contacts go into an existing group.
+TEST_F(PhonebookPcTest, OnlyExistingPcContactsGoIntoAnExistingGroup)
+{
+    startMirrored();
+    int oldId = -1;
+    OvContactRecord newRow;
+    ASSERT_NO_FATAL_FAILURE(addAndMoveToGroup2(&oldId, &newRow));
     const int simId = rowOfPlace(1).getID();
     EXPECT_TRUE(book()->moveSelectedItemsToGroup({simId, oldId + 1000, newRow.getID()}, 3));
     EXPECT_EQ(rowOfPlace(1).getGroupId(), -1);
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 3);
     EXPECT_FALSE(book()->moveSelectedItemsToGroup({newRow.getID()}, 999));
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 3);
+}
 
-    // Regression: a portrait and a ring sound without suffix were copied to one file,
-    // and a deleted contact left its copies on disk.
+// Regression: a portrait and a ring sound without suffix were copied to one file, and a
+// deleted contact left its copies on disk.
+TEST_F(PhonebookPcTest, FilesWithoutSuffixGetCopiesOfTheirOwnThatGoWithTheContact)
+{
+    startMirrored();
     OvContactRecord bare = contact("Bare", "+4917000009");
     bare.setHeadPortraitPath(makeFile(path("pics/bare"), "bare portrait"));
     bare.setSoundFilePath(makeFile(path("sounds/bare"), "bare sound"));
