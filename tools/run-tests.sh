@@ -98,10 +98,22 @@ bg_stop_all() {
   local pid
   for pid in "${bg_pids[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
 }
+# Each test phase writes a JUnit report; at the end of the run the failed
+# tests are named again, with the last lines of their output, below the table
+# (where a reader of a long log looks first).
+test_reports=()
+report_failures() {
+  local r
+  for r in "${test_reports[@]}"; do
+    [ -f "$r" ] || continue
+    python3 "$here/tools/failed-tests.py" "$r" 40 || true
+  done
+}
 on_exit() {
   local rc=$?
   bg_stop_all
   phase_summary "$rc"
+  [ "$rc" = 0 ] || report_failures
 }
 # bg_end <name> <pid> <whole|tail> <note>: waits for the job, prints its log
 # (all of it, or its last lines unless it failed) and adds its rows to the
@@ -172,7 +184,7 @@ sanitizer_tests() {
   export LSAN_OPTIONS="use_tls=0:suppressions=$here/tools/lsan.supp"
   export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
   phase "${san%%,*}san tests" ctest --test-dir "$san_dir" --output-on-failure -j"$test_jobs" \
-    --repeat until-pass:2 -L '^sanitize$'
+    --output-junit pem-tests.xml --repeat until-pass:2 -L '^sanitize$'
 }
 # The GUI's tests of a tree (their TSAN_OPTIONS, with the Qt suppressions, come
 # with each test's command).
@@ -180,7 +192,7 @@ sanitizer_gui_tests() {
   local san=$1 san_dir
   san_dir=$(san_dir_of "$san")
   phase "${san%%,*}san GUI tests" ctest --test-dir "$san_dir" --output-on-failure -j"$test_jobs" \
-    --repeat until-pass:2 -L '^sanitize-gui$'
+    --output-junit pem-gui-tests.xml --repeat until-pass:2 -L '^sanitize-gui$'
 }
 
 # The sanitizer trees are built from the start, in the background at the
@@ -189,6 +201,12 @@ sanitizer_gui_tests() {
 # links and steps the main build waits on, and the main tests' waits on the
 # simulator's timers). The phases overlap, so the total is less than the sum
 # of the rows.
+test_reports=("$here/$build/pem-tests.xml")
+for san in "${sanitizers[@]}"; do
+  test_reports+=("$(san_dir_of "$san")/pem-tests.xml")
+  if gui_san "$san"; then test_reports+=("$(san_dir_of "$san")/pem-gui-tests.xml"); fi
+done
+rm -f "${test_reports[@]}"
 san_build_pid=""
 if [ "${#sanitizers[@]}" -gt 0 ]; then
   for san in "${sanitizers[@]}"; do rm -f "$(san_dir_of "$san")/pem-tree-built" "$(san_dir_of "$san")/pem-gui-built"; done
@@ -212,7 +230,7 @@ fi
 # A test that fails is run once more: a real fault fails twice, a test that
 # lost a race with a loaded machine does not.
 [ "$main_rc" != 0 ] || phase "main tests" ctest --test-dir "$build" --output-on-failure -j"$test_jobs" \
-  --repeat until-pass:2 "$@" || main_rc=$?
+  --output-junit pem-tests.xml --repeat until-pass:2 "$@" || main_rc=$?
 
 # Nothing waits for the sanitizer trees of a run that has already failed: the
 # exit ends them.
