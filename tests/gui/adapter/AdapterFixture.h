@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,11 +36,22 @@ class EventRecorder : public IRaxCallBack {
 public:
     void OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring deviceName) override
     {
+        std::function<void(KIV_RAX_CALLBACK)> heard;
         {
             std::lock_guard<std::mutex> hold(lock_);
             events_.push_back({id, deviceName});
+            heard = heard_;
         }
         changed_.notify_all();
+        if (heard) heard(id);
+    }
+
+    // Called on the raising thread for every event heard from now on, before
+    // the raiser goes on: a test acts at an exact point of a sequence.
+    void whenHeard(std::function<void(KIV_RAX_CALLBACK)> heard)
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        heard_ = std::move(heard);
     }
 
     // True once `count` events of the code have been heard.
@@ -88,6 +100,7 @@ private:
     std::mutex lock_;
     std::condition_variable changed_;
     std::vector<Event> events_;
+    std::function<void(KIV_RAX_CALLBACK)> heard_;
 };
 
 inline constexpr const wchar_t* kAtPort = L"/dev/atttyUSB0";

@@ -22,6 +22,7 @@ class AdapterStartupTest : public AdapterSimTest {
 protected:
     void TearDown() override
     {
+        recorder.whenHeard(nullptr);
         for (auto& t : responders_) t.join();
         held_.reset();
         AdapterSimTest::TearDown();
@@ -176,22 +177,25 @@ TEST_F(AdapterStartupTest, StartAndShutdownNeverWaitOnTheCallersThreadForTheMode
     EXPECT_EQ(device->Start(), KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
 }
 
-// A restart while the start-up waits on a slow signal read (each read 1.5 s
-// late): the old sequence ends with the read in flight and goes no further,
-// the new one reaches ready, and ready is told once, after the new sequence's
-// SIM checks.
-TEST_F(AdapterStartupTest, ARestartDuringASlowStartUpEndsItAndTheNewOneReachesReady)
+// A restart in the middle of a start-up (made as the first sequence reports
+// the SIM ready, before its next step): the old sequence goes no further, the
+// new one reaches ready, and ready is told once, after the new sequence's SIM
+// checks.
+TEST_F(AdapterStartupTest, ARestartDuringAStartUpEndsItAndTheNewOneReachesReady)
 {
     startModem();
-    sim->setDelay("+CSQ", 1500ms);
     auto* device = dynamic_cast<CRaxDevice*>(initAndWaitForModem());
     ASSERT_NE(device, nullptr);
     held_ = controller().GetRaxDevice(std::wstring(kAtPort));
+    std::atomic<int> restarted{0};
+    recorder.whenHeard([&, once = std::make_shared<std::once_flag>()](KIV_RAX_CALLBACK code) {
+        if (code == KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY)
+            std::call_once(*once, [&] { restarted = device->Start(); });
+    });
     ASSERT_EQ(device->Open(), KIV_RAX_ERROR_SUCCESS);
     ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
-    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_SIM_READY, 1, 20s));
-    ASSERT_EQ(device->Start(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     ASSERT_TRUE(finished());
+    EXPECT_EQ(restarted.load(), KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY);
     EXPECT_EQ(startupCodes(), (std::vector<int>{2029, 2026, 2029, 2026, 2015, 2028, 2027}));
     EXPECT_TRUE(device->IsStarted());
 }

@@ -240,8 +240,10 @@ TEST_F(NetworkFormsSimTest, SearchFindingNoNetworkEndsAsFailed)
     page->child<QPushButton>("pushButtonApply")->click();
     auto *popup = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchNetwork);
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(WaitUntil([popup] { return !popup->isVisible(); }, 20000));
-    EXPECT_TRUE(noticeShows("Network_SearchFailed_Str"));
+    // The notice follows the search's end (the popup may not have shown yet
+    // when the test first looks).
+    EXPECT_TRUE(WaitUntil([] { return noticeShows("Network_SearchFailed_Str"); }, 20000));
+    EXPECT_FALSE(popup->isVisible());
     EXPECT_FALSE(networkBean()->m_IsSearching);
     auto *dialog = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchResult);
     EXPECT_FALSE(dialog && dialog->isVisible());

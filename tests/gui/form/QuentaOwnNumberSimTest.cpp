@@ -130,4 +130,18 @@ TEST_F(QuentaOwnNumberUnanswered, TheSendButtonComesBackWhenTheAnswerTimerEnds)
     EXPECT_TRUE(main->getUssdComandStatus());
 }
 
+TEST_F(QuentaOwnNumberUnanswered, APageFirstOpenedWhileTheAnswerIsAwaitedHoldsSend)
+{
+    OvFormMain_Quenta *main = form<OvFormMain_Quenta>(OvForms::Main);
+    ASSERT_NE(main, nullptr);
+    main->setOwnNumberAnswerInterval(60000);
+    start();
+    ASSERT_TRUE(WaitUntil([] { return started(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return asked() == 1; }, 30000)) << "domain " << network()->m_RegisterDomain;
+    ASSERT_EQ(main->ownNumberQueryState(), OvFormMain_Quenta::QueryWaiting);
+    ASSERT_EQ(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::UssdSend), nullptr);
+    ASSERT_NE(form<OvFormUssdSend>(OvForms::UssdSend), nullptr);
+    EXPECT_FALSE(sendButton()->isEnabled());
+}
+
 } // namespace

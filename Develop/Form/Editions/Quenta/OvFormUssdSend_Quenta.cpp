@@ -65,6 +65,10 @@ void OvFormUssdSend_Quenta::initFormCtrl()
     if (m_pLineEditCheckUsage)
         m_pLineEditCheckUsage->setReadOnly(true);
     SetCtrlEnabled(m_pButtonCheckUsage, false);
+    // A page first opened while the window awaits the own number's answer
+    // holds Send as one built before the question went out does.
+    if (ownNumberQueryWaiting())
+        SetCtrlEnabled(m_pButtonSend, false);
     slotSetSendSmsButtonReady();
 }
 
