@@ -1,9 +1,11 @@
 # pem_add_test(<name> SOURCES <files...> LIBS <libs...> LABELS <labels...>
-#              [ENV <VAR=value...>] [COST <n>])
+#              [ENV <VAR=value...>] [COST <n>] [PROCESSORS <n>])
 # One GoogleTest executable; each test case is a CTest test with the labels.
 # COST marks a program whose tests run long (end-to-end runs, services that
 # wait through real timers): a tree that has no times of an earlier run yet
 # starts them first, so they do not all come last and run alone at the end.
+# PROCESSORS counts each of its tests as that many of the run's parallel jobs
+# (ctest -j): a test that runs several busy processes at once.
 # PEM_SDK_TEST_EXTRA_LABELS is added to the labels of the SDK's tests (those
 # under tests/sdk) and of the program's SDK adapter (tests/gui/adapter, no Qt):
 # a sanitizer tree marks them "sanitize".
@@ -84,7 +86,7 @@ if(PEM_TEST_MALLOC_TUNABLES)
 endif()
 
 function(pem_add_test name)
-  cmake_parse_arguments(ARG "" "COST" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST;PROCESSORS" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(sdk|gui/adapter)(/|$)")
     list(APPEND ARG_LABELS ${PEM_SDK_TEST_EXTRA_LABELS})
   endif()
@@ -119,6 +121,9 @@ function(pem_add_test name)
   set(_properties ${_pem_test_properties})
   if(ARG_COST)
     list(APPEND _properties COST ${ARG_COST})
+  endif()
+  if(ARG_PROCESSORS)
+    list(APPEND _properties PROCESSORS ${ARG_PROCESSORS})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_properties})
   # Labels are set after discovery by a script of their own, where a list of

@@ -216,7 +216,13 @@ TEST_F(SmsFormsTest, SendAsksBeforeAnEmptyTextAndSummarisesWhatWentOut)
     composeButton("pushButtonNewSend")->click();
     EXPECT_TRUE(compose()->isSendRequested());
     EXPECT_EQ(compose()->getNewSMSPrivousState(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return shownText().startsWith(word("SMS_SendTotal_Str")); }, 30000));
+    // The summary closes on its own timer, which a loaded machine may let run out
+    // before the test looks: having been shown is enough.
+    ASSERT_TRUE(WaitUntil([&] {
+        const QStringList shown = OvFormMessageBox::RecentTexts() << shownText();
+        return std::any_of(shown.begin(), shown.end(),
+                           [&](const QString &text) { return text.startsWith(word("SMS_SendTotal_Str")); });
+    }, 30000));
     // The recipient's name or number as the service announces it (the service does not
     // always have it yet at its first announcement).
     ASSERT_FALSE(notices.isEmpty());

@@ -87,7 +87,7 @@ TEST_F(GeneralServiceTest, SilentModemIsClosedAgainAfterTwentyProbes)
     sim->setNoAnswer("AT");
     EXPECT_EQ(KVS_OpenDevice(kAtPort), PEM_ERROR_COMM_FAILURE);
     EXPECT_FALSE(KVS_IsDeviceOpened());
-    EXPECT_EQ(countCommands("AT"), 20u);
+    EXPECT_EQ(countCommandsReaching("AT", 20), 20u);
 }
 
 // A close while an open probes a silent modem ends the open at once (the

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "Public/KVS_State.h"
 #include "TempRoot.h"
@@ -73,6 +74,19 @@ protected:
     {
         size_t n = 0;
         for (const auto& c : sim->commands()) n += c == line;
+        return n;
+    }
+
+    // The count once the simulator, which reads the port on a thread of its own,
+    // has taken in the commands written so far: waits up to 5 s for `atLeast`.
+    size_t countCommandsReaching(const std::string& line, size_t atLeast) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        size_t n = countCommands(line);
+        while (n < atLeast && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            n = countCommands(line);
+        }
         return n;
     }
 
