@@ -210,7 +210,9 @@ bool callerShown(const char *number)
 // (h) An incoming call while the window shows its home page: the modem rings, the voice
 // service takes the notice and opens the audio path, the window turns to the call page
 // with the caller; the call is answered, carries sound for 1 s and the far end ends
-// it. shown_ms: the median time from the ring to the caller shown.
+// it. shown_ms: the median time from the ring to the caller shown; first_call_own_ms
+// and later_calls_own_ms: the own stall of the first call (the call page is built
+// then) and the longest of the calls after it.
 void BM_StallDuringIncomingCall(benchmark::State &state)
 {
     auto *main = program().ok ? qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Main))
@@ -221,6 +223,7 @@ void BM_StallDuringIncomingCall(benchmark::State &state)
     }
     constexpr char kCaller[] = "+4917012345";
     std::vector<double> shownTimes;
+    double laterOwnMs = 0;
     for (auto _ : state) {
         main->slotHomeButtonClicked();
         runFor(200);
@@ -245,8 +248,14 @@ void BM_StallDuringIncomingCall(benchmark::State &state)
             break;
         }
         report(state, beat, clock.nsecsElapsed() / 1e9);
+        if (shownTimes.empty())
+            state.counters["first_call_own_ms"] = beat.ownStallMs();
+        else
+            laterOwnMs = std::max(laterOwnMs, beat.ownStallMs());
         shownTimes.push_back(shownMs);
     }
+    if (shownTimes.size() > 1)
+        state.counters["later_calls_own_ms"] = laterOwnMs;
     if (!shownTimes.empty()) {
         std::sort(shownTimes.begin(), shownTimes.end());
         state.counters["shown_ms"] = shownTimes[shownTimes.size() / 2];
