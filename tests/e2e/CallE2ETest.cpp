@@ -260,10 +260,7 @@ TEST_F(CallE2ETest, WithTheRunCommandsSoundDeviceACallGoesOutAndRingsAreAnswered
     pemtest::PemdashSession session(voiceSession("pemdash", "null-default.conf"));
     ASSERT_TRUE(session.Start()) << session.Error();
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
-    ASSERT_TRUE(session.WaitFor([&] {
-        return session.WebRun("toolbar", "document.querySelector('button[data-link=Call]').click(); 1", 2s) == "1";
-    }, 30s));
-    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("lineEditInput"); }, 20s));
+    ASSERT_TRUE(session.OpenFromToolbar("Call", [&] { return session.Visible("lineEditInput"); }));
     ASSERT_TRUE(session.WaitFor([&] { return enabled(session, "CallForm>pushButtonCall"); }, 60s))
         << "calls never became possible: " << session.Text("labelCallState");
     ASSERT_TRUE(session.WaitForText("labelOperator", "PEM", 30s)) << session.Text("labelOperator");

@@ -41,10 +41,7 @@ public:
     {
         ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
         ASSERT_TRUE(s.WaitFor([&] { return s.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 30s));
-        ASSERT_TRUE(s.WaitFor([&] {
-            return s.WebRun("toolbar", "document.querySelector('button[data-link=phonebook]').click(); 1", 2s) == "1";
-        }, 30s)) << s.WebUrl("toolbar");
-        ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kList); }, 10s));
+        ASSERT_TRUE(s.OpenFromToolbar("phonebook", [&] { return s.Visible(kList); })) << s.WebUrl("toolbar");
         ASSERT_TRUE(s.Click("pushButtonChangeListMode"));
         ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kTree); }, 10s));
     }

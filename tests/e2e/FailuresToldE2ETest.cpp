@@ -99,10 +99,7 @@ TEST(FailuresToldE2E, ADamagedBackupRestoreShowsItsMessage)
     const std::string damaged = s.SysRoot() + "/damaged-backup.txt";
     std::ofstream(damaged, std::ios::binary) << "ComplexIndex\tSmsNumber\tTi";
     // Messages, the page's tool menu, Import: as the user restores a backup.
-    ASSERT_TRUE(s.WaitFor([&] {
-        return s.WebRun("toolbar", "document.querySelector('button[data-link=SMS]').click(); 1", 2s) == "1";
-    }, 30s)) << s.WebUrl("toolbar");
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("tableViewChatList"); }, 10s));
+    ASSERT_TRUE(s.OpenFromToolbar("SMS", [&] { return s.Visible("tableViewChatList"); })) << s.WebUrl("toolbar");
     ASSERT_TRUE(s.Click("pushButtonToolMenu"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionToolImport"); }, 5s)) << s.Command("windows");
     ASSERT_TRUE(s.WaitFor([&] { return s.Command("filedialog " + damaged) == "ok"; }, 10s)) << s.Command("windows");

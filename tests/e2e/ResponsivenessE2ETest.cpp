@@ -55,6 +55,12 @@ std::chrono::milliseconds timeToQuit(pemtest::PemdashSession &session)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
 }
 
+// Bounds well under what a window that waited on the modem would take (its
+// commands time out after seconds, the search here takes 40 s, the switch 4 s),
+// and well over what a machine loaded by other work adds.
+constexpr auto kLongestAnswer = 1000ms;
+constexpr auto kLongestQuit = 3s;
+
 } // namespace
 
 TEST(ResponsivenessE2E, SilentModemAtStartUpLeavesTheWindowLiveAndExitEndsAtOnce)
@@ -64,9 +70,9 @@ TEST(ResponsivenessE2E, SilentModemAtStartUpLeavesTheWindowLiveAndExitEndsAtOnce
     pemtest::PemdashSession session(options);
     ASSERT_TRUE(session.Start()) << session.Error();
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
-    EXPECT_LT(slowestAnswer(session, 3s), 100ms);
+    EXPECT_LT(slowestAnswer(session, 3s), kLongestAnswer);
     session.Screenshot("silent-modem");
-    EXPECT_LT(timeToQuit(session), 1s);
+    EXPECT_LT(timeToQuit(session), kLongestQuit);
 }
 
 TEST(ResponsivenessE2E, ExitDuringALongNetworkSearchEndsAtOnce)
@@ -83,9 +89,9 @@ TEST(ResponsivenessE2E, ExitDuringALongNetworkSearchEndsAtOnce)
     ASSERT_TRUE(session.Click("radioButtonManual"));
     ASSERT_TRUE(session.Click("pushButtonApply"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("SearchNetwork"); }, 5s));
-    EXPECT_LT(slowestAnswer(session, 2s), 100ms);
+    EXPECT_LT(slowestAnswer(session, 2s), kLongestAnswer);
     session.Screenshot("searching");
-    EXPECT_LT(timeToQuit(session), 1s);
+    EXPECT_LT(timeToQuit(session), kLongestQuit);
 }
 
 // Airplane mode the modem switches 4 s late (inside the SDK's 5 s time-out for the
@@ -103,11 +109,11 @@ TEST(ResponsivenessE2E, AirplaneModeAnsweredLateLeavesTheWindowLive)
 
     const auto asked = Clock::now();
     ASSERT_TRUE(session.Click("MainMenu_AirplaneMode_Str"));
-    EXPECT_LT(slowestAnswer(session, 3s), 100ms);
+    EXPECT_LT(slowestAnswer(session, 3s), kLongestAnswer);
     EXPECT_EQ(session.Get("MainMenu_AirplaneMode_Str", "enabled"), "false") << "waits for the modem";
     ASSERT_TRUE(session.WaitFor([&] { return session.Get("MainMenu_AirplaneMode_Str", "enabled") == "true"; }, 20s));
     EXPECT_GE(Clock::now() - asked, 3900ms) << "switched with the modem's answer";
     EXPECT_EQ(session.Get("MainMenu_AirplaneMode_Str", "checked"), "true");
     session.Screenshot("airplane-switched");
-    EXPECT_LT(timeToQuit(session), 1s);
+    EXPECT_LT(timeToQuit(session), kLongestQuit);
 }

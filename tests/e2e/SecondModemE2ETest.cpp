@@ -61,10 +61,7 @@ TEST(SecondModemE2E, AnIdleSecondModemUnpluggedLeavesTheFirstOnesConnectionCallP
     ASSERT_TRUE(s.WaitFor([&] { return s.Text("labelStatusText") == "Connected"; }, 60s)) << s.Text("labelStatusText");
 
     // In a call on it: a number typed on the call page's pad, the far end answering.
-    ASSERT_TRUE(s.WaitFor([&] {
-        return s.WebRun("toolbar", "document.querySelector('button[data-link=Call]').click(); 1", 2s) == "1";
-    }, 30s));
-    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditInput"); }, 20s));
+    ASSERT_TRUE(s.OpenFromToolbar("Call", [&] { return s.Visible("lineEditInput"); }));
     ASSERT_TRUE(s.WaitFor([&] { return enabled(s, "CallForm>pushButtonCall"); }, 60s)) << s.Text("labelCallState");
     ASSERT_TRUE(s.WaitForText("labelOperator", "PEM", 30s)) << s.Text("labelOperator");
     for (const char *key : {"pushButton_0", "pushButton_3", "pushButton_0", "pushButton_1", "pushButton_1", "pushButton_1"})

@@ -55,17 +55,26 @@ std::string fileText(const std::string &path)
 
 bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-// Waits for the message box with the text and presses its button.
-bool answerBox(pemtest::PemdashSession &session, const std::string &part, const char *button = "pushButtonOK")
+// Waits for the message box with the text and presses its button. A notice that
+// closes on its own timer may be gone before a loaded machine lets the test look:
+// with `closesItself`, having been shown is enough.
+bool answerBox(pemtest::PemdashSession &session, const std::string &part, const char *button = "pushButtonOK",
+               bool closesItself = false)
 {
     std::string seen;
+    bool closed = false;
     const bool shown = session.WaitFor([&] {
         seen = session.Command("texts labelMessage");
-        return contains(seen, part);
+        closed = closesItself && !contains(seen, part) && contains(session.Command("notices"), part);
+        return closed || contains(seen, part);
     }, 20s);
-    EXPECT_TRUE(shown) << "no box with \"" << part << "\"; last: " << seen;
-    return shown && session.Click(button) &&
-           session.WaitFor([&] { return !contains(session.Command("texts labelMessage"), part); }, 10s);
+    EXPECT_TRUE(shown) << "no box with \"" << part << "\"; last: " << seen << "; shown: " << session.Command("notices");
+    if (!shown || closed)
+        return shown;
+    // A click that found the notice gone is no failure when it closes itself.
+    if (!session.Click(button) && !closesItself)
+        return false;
+    return session.WaitFor([&] { return !contains(session.Command("texts labelMessage"), part); }, 10s);
 }
 
 // Presses OK on a note that may come (a delivery report) so that it covers nothing later.
@@ -182,7 +191,7 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
     ASSERT_TRUE(session.Click("pushButtonNewSend"));
     ASSERT_TRUE(session.WaitFor([&] { return !sentTexts(session.Sim("sent")).empty(); }, 60s));
     EXPECT_EQ(sentTexts(session.Sim("sent")).back(), "Yes, see you");
-    EXPECT_TRUE(answerBox(session, "Parts: 1, sent: 1, failed: 0"));
+    EXPECT_TRUE(answerBox(session, "Parts: 1, sent: 1, failed: 0", "pushButtonOK", true));
     dismissIfShown(session, "was delivered");
 
     // a second message from Ann: her conversation is unread again

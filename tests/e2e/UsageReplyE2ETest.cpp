@@ -45,10 +45,7 @@ protected:
     // The web toolbar's Messages button: the conversation list.
     void openConversations()
     {
-        ASSERT_TRUE(s.WaitFor([&] {
-            return s.WebRun("toolbar", "document.querySelector('button[data-link=SMS]').click(); 1", 2s) == "1";
-        }, 30s));
-        ASSERT_TRUE(s.WaitFor([&] { return s.Visible(kChats); }, 10s));
+        ASSERT_TRUE(s.OpenFromToolbar("SMS", [&] { return s.Visible(kChats); }));
     }
 
     pemtest::PemdashSession s{shippedProgram()};

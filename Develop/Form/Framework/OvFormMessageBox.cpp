@@ -12,6 +12,7 @@
 #include <QTimerEvent>
 
 double OvFormMessageBox::m_TimeScale = 1.0;
+QStringList OvFormMessageBox::m_RecentTexts;
 
 namespace {
 
@@ -35,6 +36,11 @@ OvFormMessageBox::OvFormMessageBox(OvFormBase *parent)
 void OvFormMessageBox::SetTimeScale(double scale)
 {
     m_TimeScale = scale;
+}
+
+QStringList OvFormMessageBox::RecentTexts()
+{
+    return m_RecentTexts;
 }
 
 // ---- build steps
@@ -243,7 +249,12 @@ void OvFormMessageBox::setMessageText(const QString &text)
     const QString wording = text.contains(QLatin1Char(' ')) ? QString() : GetWording(text);
     if (!wording.isEmpty())
         WriteLog(QStringLiteral("OvFormMessageBox: wording id shown without look-up: ") + text, Ov_LOG_WARNING);
-    SetLabelText(m_pLabelMessage, wording.isEmpty() ? text : wording);
+    const QString shown = wording.isEmpty() ? text : wording;
+    SetLabelText(m_pLabelMessage, shown);
+    constexpr int kRecentTexts = 16;
+    m_RecentTexts.append(shown);
+    if (m_RecentTexts.size() > kRecentTexts)
+        m_RecentTexts.removeFirst();
     ensurePolished();
     adjustSize();
     // A wrapped text learns its line count only once the label has its width: the

@@ -7,6 +7,7 @@
 #include "OvFormBase.h"
 
 #include <QPixmap>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -48,6 +49,9 @@ public:
 
     // Every display time is multiplied by this factor (1 by default); tests shorten them.
     static void SetTimeScale(double scale);
+    // The texts the boxes showed last, the oldest first (at most 16): a notice
+    // that closed on its own timer can still be told (the test hook reads it).
+    static QStringList RecentTexts();
 
     void translateFormCtrl() override;
     void setButtons(int buttons);
@@ -101,4 +105,5 @@ private:
     bool m_IsDisplayAlways = false;
 
     static double m_TimeScale;
+    static QStringList m_RecentTexts;
 };

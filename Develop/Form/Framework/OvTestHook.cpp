@@ -11,6 +11,7 @@
 #include "FormWeb/OvFormSmsWeb.h"
 #include "FormWeb/OvWebPane.h"
 #include "OvFormBase.h"
+#include "OvFormMessageBox.h"
 #include "OvPaintedTexts.h"
 #include "OvServiceMainInterface.h"
 #include "OvServiceManager.h"
@@ -488,6 +489,16 @@ QString hookWindows(const HookCall &)
     return ok(names.join(QLatin1Char(' ')));
 }
 
+// The texts the message boxes showed last, oldest first, " | " between them
+// (a notice that closed on its own timer is among them).
+QString hookNotices(const HookCall &)
+{
+    QStringList texts;
+    for (const QString &text : OvFormMessageBox::RecentTexts())
+        texts << oneLine(text);
+    return ok(texts.join(QStringLiteral(" | ")));
+}
+
 // The texts of every visible widget of the name (message boxes share names).
 QString hookTexts(const HookCall &call)
 {
@@ -817,6 +828,7 @@ const HookVerb kHookVerbs[] = {
     {"filedialog", hookFileDialog, false, false},
     {"windows", hookWindows, false, false},
     {"texts", hookTexts, false, false},
+    {"notices", hookNotices, false, false},
     {"shot", hookShot, false, false},
     {"tray", hookTray, false, false},
     {"show", hookShow, false, false},

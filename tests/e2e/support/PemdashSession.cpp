@@ -651,6 +651,13 @@ bool PemdashSession::WaitFor(const std::function<bool()> &condition, std::chrono
     }
 }
 
+bool PemdashSession::OpenFromToolbar(const std::string &link, const std::function<bool()> &arrived,
+                                     std::chrono::milliseconds timeout)
+{
+    const std::string press = "document.querySelector('button[data-link=" + link + "]').click(); 1";
+    return WaitFor([&] { return WebRun("toolbar", press, 2s) == "1" && WaitFor(arrived, 5s); }, timeout);
+}
+
 bool PemdashSession::WaitForText(const std::string &object, const std::string &part, std::chrono::milliseconds timeout)
 {
     return WaitFor([&] { return Text(object).find(part) != std::string::npos; }, timeout);

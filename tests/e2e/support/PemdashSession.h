@@ -154,6 +154,11 @@ public:
     // came within the timeout.
     std::string WebRun(const std::string &view, const std::string &script,
                        std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Presses the web toolbar's button of the link ("SMS", "Call", "phonebook") until the
+    // page it leads to has arrived (a press made before the page's bridge was wired
+    // does nothing, so it is made again every 5 s).
+    bool OpenFromToolbar(const std::string &link, const std::function<bool()> &arrived,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // The address of the page the named web view shows ("" when there is no such view).
     std::string WebUrl(const std::string &view);
     // A PNG of the screen kept in the artifact folder; its path ("" on failure).

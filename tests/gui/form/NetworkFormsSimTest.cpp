@@ -241,8 +241,12 @@ TEST_F(NetworkFormsSimTest, SearchFindingNoNetworkEndsAsFailed)
     auto *popup = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchNetwork);
     ASSERT_NE(popup, nullptr);
     // The notice follows the search's end (the popup may not have shown yet
-    // when the test first looks).
-    EXPECT_TRUE(WaitUntil([] { return noticeShows("Network_SearchFailed_Str"); }, 20000));
+    // when the test first looks; on a loaded machine its own timer may have
+    // closed it already).
+    EXPECT_TRUE(WaitUntil([] {
+        return noticeShows("Network_SearchFailed_Str") ||
+               OvFormMessageBox::RecentTexts().contains(word("Network_SearchFailed_Str"));
+    }, 20000));
     EXPECT_FALSE(popup->isVisible());
     EXPECT_FALSE(networkBean()->m_IsSearching);
     auto *dialog = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchResult);
