@@ -5,10 +5,12 @@
 // registration and signal notices arrives (also with the diagnostics tables, which
 // rebuild on every network change, unwired beside wired), (d) the modem takes 2.5 s over a PIN change,
 // (e) a modem that never answers is opened, (f) Exit comes while a 40 s network
-// search runs and (g) 100 messages arrive with 5,000 stored and 2,000 contacts; the
-// figure is the longest gap between two
+// search runs, (g) 100 messages arrive with 5,000 stored and 2,000 contacts and (h) a
+// call comes in, is shown, answered and ended (the modem with a voice port, the sound
+// through ALSA's file plugin); the figure is the longest gap between two
 // beats less the interval, as seen and without the time the thread only waited for a
 // processor.
+#include "FormMain/OvFormMain.h"
 #include "FormMain/OvFormMainUi.h"
 #include "OvEvent.h"
 #include "OvConfigFile.h"
@@ -23,6 +25,9 @@
 #include "OvServiceSimCard.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvServiceSystemSetting.h"
+#include "OvServiceVoice.h"
+#include "OvServiceVoiceBeanForUiRead.h"
+#include "OvTopFormManager.h"
 #include "GuiInProcess.h"
 #include "GuiProgram.h"
 #include "Core/AdapterTiming.h"
@@ -35,6 +40,7 @@
 #include "OvServiceSms.h"
 #include "OvSmsDbAccessor.h"
 #include "modemsim/Simulator.h"
+#include "modemsim/CallState.h"
 #include "modemsim/SmsState.h"
 #include "modemsim/State.h"
 
@@ -45,6 +51,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -179,6 +187,79 @@ void BM_StallDuringManualSelection(benchmark::State &state)
         report(state, beat, clock.nsecsElapsed() / 1e9);
     }
     program().sim->clearFaults();
+}
+
+OvServiceVoice *voiceService()
+{
+    return static_cast<OvServiceVoice *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceVoice));
+}
+
+OvServiceVoiceBeanForUiRead *voiceBean()
+{
+    return static_cast<OvServiceVoiceBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceVoice));
+}
+
+// The call page shown with the ringing caller's number in its field.
+bool callerShown(const char *number)
+{
+    OvFormBase *page = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::Call);
+    const auto *field = page ? page->findChild<QLineEdit *>(QStringLiteral("lineEditInput")) : nullptr;
+    return field && page->isVisible() && field->isVisible() && field->text() == QLatin1String(number);
+}
+
+// (h) An incoming call while the window shows its home page: the modem rings, the voice
+// service takes the notice and opens the audio path, the window turns to the call page
+// with the caller; the call is answered, carries sound for 1 s and the far end ends
+// it. shown_ms: the median time from the ring to the caller shown; first_call_own_ms
+// and later_calls_own_ms: the own stall of the first call (the call page is built
+// then) and the longest of the calls after it.
+void BM_StallDuringIncomingCall(benchmark::State &state)
+{
+    auto *main = program().ok ? qobject_cast<OvFormMain *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Main))
+                              : nullptr;
+    if (!main || !runUntil([] { return voiceBean()->m_VoiceAbility == CallAbilityAny; }, 60000)) {
+        state.SkipWithError("the program did not start, or calls never became possible");
+        return;
+    }
+    constexpr char kCaller[] = "+4917012345";
+    std::vector<double> shownTimes;
+    double laterOwnMs = 0;
+    for (auto _ : state) {
+        main->slotHomeButtonClicked();
+        runFor(200);
+        Heartbeat beat;
+        QElapsedTimer clock;
+        clock.start();
+        beat.start();
+        modemsim::calls::incoming(*program().sim, kCaller);
+        bool ok = runUntil([&] { return callerShown(kCaller); }, 20000);
+        const double shownMs = clock.nsecsElapsed() / 1e6;
+        ok = ok && runUntil([] { return voiceBean()->m_CallState == 2; }, 20000);
+        ok = ok && voiceService()->processAcceptVoiceCall();
+        ok = ok && runUntil([] { return voiceBean()->m_CallState == 3; }, 20000);
+        runFor(1000);
+        modemsim::calls::hungUp(*program().sim);
+        ok = ok && runUntil([] { return voiceBean()->m_CallState == 0; }, 20000);
+        // The end of the call (its call-log row, the count) belongs to it.
+        runFor(500);
+        beat.stop();
+        if (!ok) {
+            state.SkipWithError("the call was not shown, answered and ended");
+            break;
+        }
+        report(state, beat, clock.nsecsElapsed() / 1e9);
+        if (shownTimes.empty())
+            state.counters["first_call_own_ms"] = beat.ownStallMs();
+        else
+            laterOwnMs = std::max(laterOwnMs, beat.ownStallMs());
+        shownTimes.push_back(shownMs);
+    }
+    if (shownTimes.size() > 1)
+        state.counters["later_calls_own_ms"] = laterOwnMs;
+    if (!shownTimes.empty()) {
+        std::sort(shownTimes.begin(), shownTimes.end());
+        state.counters["shown_ms"] = shownTimes[shownTimes.size() / 2];
+    }
 }
 
 // 100 notices at once: registration changes, network-mode and signal-level notices
@@ -557,6 +638,7 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
 BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringManualSelection)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallDuringIncomingCall)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringNoticeBurst)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringNoticeBurstDiagnostics)->Arg(1)->Arg(0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringSlowPinChange)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -568,5 +650,14 @@ BENCHMARK(BM_StallSearchThenExit)->Iterations(1)->UseManualTime()->Unit(benchmar
 
 int main(int argc, char **argv)
 {
+    // The standard modem with a voice port; the sound device plays to and records from
+    // files (the microphone's there before the audio path opens).
+    pembench::programProfile() = "[ports]\nat = 0\nmodem = 1\ndiag = 2\nvoice = 3\n[voice]\nframe_ms = 20\n[calls]\nanswer = off\n";
+    pembench::beforeProgramStarts() = [](const QString &root) {
+        QFile microphone(root + QStringLiteral("/vousb-capture.raw"));
+        if (microphone.open(QIODevice::WriteOnly))
+            microphone.write(QByteArray(16 * 1024 * 1024, '\x11'));
+    };
+    qputenv("ALSA_CONFIG_PATH", PEM_SOURCE_DIR "/tests/sdk/VousbManager/alsa/file-default.conf");
     return pembench::runGuiBenchmarks(argc, argv);
 }
