@@ -47,10 +47,12 @@ void OvFormCallModule::initFormCtrl()
     initCallStackedForm();
 }
 
+// Only the dial pad is built with the page: the call log, its detail view and the
+// number picker are built when first shown, so the first incoming call, which
+// brings the page up, does not wait for pages it does not show.
 void OvFormCallModule::initCallStackedForm()
 {
-    for (int id : {OvForms::Call, OvForms::CallRecord, OvForms::SelectContactForCall, OvForms::CallRecordView})
-        addStackedWidgetSubForm(id);
+    addStackedWidgetSubForm(OvForms::Call);
     if (m_pStack) {
         if (OvFormBase *dialPad = form(OvForms::Call); dialPad && m_pStack->indexOf(dialPad) >= 0)
             m_pStack->setCurrentWidget(dialPad);
@@ -75,6 +77,8 @@ void OvFormCallModule::selectCallSubForm(int formId)
     // A page the registry did not give is not in the stack: the shown one stays, and
     // so does the id that decides which page a language change translates.
     OvFormBase *page = form(formId);
+    if (page && m_pStack->indexOf(page) < 0)
+        page = OvSubPages::add(m_pStack, formId);
     if (!page || m_pStack->indexOf(page) < 0)
         return;
     m_pStack->setCurrentWidget(page);

@@ -253,18 +253,22 @@ TEST_F(CallFormsTest, TheCallPageStacksWhatTheRegistryGivesAndSwitchesBetweenThe
     ASSERT_NE(module, nullptr);
     QStackedWidget *stack = module->stack();
     ASSERT_NE(stack, nullptr);
-    // The base registry has no number picker for calls: the page goes without it.
-    EXPECT_EQ(stack->count(), 3);
+    // Only the dial pad is built with the page; the others come when first shown.
+    EXPECT_EQ(stack->count(), 1);
     EXPECT_EQ(stack->currentWidget(), registry().GetOvForm(OvForms::Call));
     EXPECT_EQ(module->currentFormId(), OvForms::Call);
 
     module->slotToCallLog();
     EXPECT_EQ(stack->currentWidget(), registry().GetOvForm(OvForms::CallRecord));
     EXPECT_EQ(module->currentFormId(), OvForms::CallRecord);
+    // The base registry has no number picker for calls: the page goes without it.
     module->slotToSelectNumber();
     EXPECT_EQ(module->currentFormId(), OvForms::CallRecord) << "a page that is not there is not selected";
     module->slotToRecordDetailView(QStringLiteral("Ann"), QStringLiteral("0301"));
     EXPECT_EQ(stack->currentWidget(), registry().GetOvForm(OvForms::CallRecordView));
+    EXPECT_EQ(stack->count(), 3);
+    module->slotToCallLog();
+    EXPECT_EQ(stack->count(), 3) << "a page is stacked once";
 
     // Each time the history shows, the missed calls count as seen and the main
     // window's sign follows.
