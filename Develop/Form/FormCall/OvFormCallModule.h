@@ -1,8 +1,9 @@
 #pragma once
 // The call page of the main window (form 30): one stack holding the dial pad, the call
 // history, the edition's number picker and the per-number detail page, with slots that
-// switch between them and carry a number or a record into them. A page the registry
-// does not give (an edition without its own number picker) is left out of the stack.
+// switch between them and carry a number or a record into them. The dial pad is built
+// with the page, the others when first shown. A page the registry does not give (an
+// edition without its own number picker) is left out of the stack.
 #include "OvFormBase.h"
 
 class QStackedWidget;
@@ -16,8 +17,8 @@ public:
     // Translates the sub-page shown; the container has no wording of its own.
     void translateFormCtrl() override;
 
-    // Shows the form of that id and records it; nothing without a stack or for a form
-    // that is not in it.
+    // Shows the form of that id (built and stacked when first shown) and records it;
+    // nothing without a stack or for a form the registry does not give.
     void selectCallSubForm(int formId);
     void addStackedWidgetSubForm(int formId);
     void initCallStackedForm();

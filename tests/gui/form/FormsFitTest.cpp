@@ -141,10 +141,11 @@ const FormRow kForms[] = {
 };
 
 // Pages that their page builds only when first shown, and the slot of that page that
-// shows them.
+// shows them (given two empty texts when it takes a name and a number).
 struct Opener {
     FormId id, host;
     const char *slot;
+    bool takesNameAndNumber = false;
 };
 const Opener kOpeners[] = {
     {OvForms::PhoneBook, OvForms::PhonebookModule, "slotToPhonebookForm"},
@@ -156,6 +157,9 @@ const Opener kOpeners[] = {
     {OvForms::DataLimitSetting, OvForms::DataModule, "slotToDataLimitSetting"},
     {OvForms::ConnectLog, OvForms::DataModule, "slotToConnectRecords"},
     {OvForms::ConnectDataGraph, OvForms::DataModule, "slotToDataGraph"},
+    {OvForms::CallRecord, OvForms::CallModule, "slotToCallLog"},
+    {OvForms::SelectContactForCall, OvForms::CallModule, "slotToSelectNumber"},
+    {OvForms::CallRecordView, OvForms::CallModule, "slotToRecordDetailView", true},
 };
 
 QString placeName(Place place)
@@ -409,7 +413,11 @@ TEST_F(FormsFitTest, EveryFormShowsWholeInItsWindow)
     for (const Opener &opener : kOpeners)
         if (OvFormBase *host = registry().GetOvForm(opener.host); host && insideOf(host, main)) {
             host->initFormUi();
-            EXPECT_TRUE(QMetaObject::invokeMethod(host, opener.slot)) << opener.slot;
+            const bool invoked = opener.takesNameAndNumber
+                                     ? QMetaObject::invokeMethod(host, opener.slot, Q_ARG(QString, QString()),
+                                                                 Q_ARG(QString, QString()))
+                                     : QMetaObject::invokeMethod(host, opener.slot);
+            EXPECT_TRUE(invoked) << opener.slot;
         }
     for (bool joined = true; joined;) {
         joined = false;

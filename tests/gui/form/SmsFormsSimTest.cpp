@@ -218,11 +218,14 @@ TEST_F(SmsFormsTest, SendAsksBeforeAnEmptyTextAndSummarisesWhatWentOut)
     EXPECT_EQ(compose()->getNewSMSPrivousState(), 0);
     // The summary closes on its own timer, which a loaded machine may let run out
     // before the test looks: having been shown is enough.
+    const QString summary = word("SMS_SendTotal_Str") + ": 1, " + word("SMS_SendSuccess_Str") + ": 1, " +
+                            word("SMS_SendFailed_Str") + ": 0 ";
     ASSERT_TRUE(WaitUntil([&] {
         const QStringList shown = OvFormMessageBox::RecentTexts() << shownText();
         return std::any_of(shown.begin(), shown.end(),
                            [&](const QString &text) { return text.startsWith(word("SMS_SendTotal_Str")); });
     }, 30000));
+    EXPECT_TRUE(OvFormMessageBox::RecentTexts().contains(summary)) << OvFormMessageBox::RecentTexts().join(" | ").toStdString();
     // The recipient's name or number as the service announces it (the service does not
     // always have it yet at its first announcement).
     ASSERT_FALSE(notices.isEmpty());
@@ -230,8 +233,6 @@ TEST_F(SmsFormsTest, SendAsksBeforeAnEmptyTextAndSummarisesWhatWentOut)
     EXPECT_TRUE(notices.first().endsWith(", " + word("SMS_Sending_Str"))) << notices.first().toStdString();
     EXPECT_TRUE(buttonsLocked);
     EXPECT_TRUE(closeRefused);
-    EXPECT_EQ(shownText(), word("SMS_SendTotal_Str") + ": 1, " + word("SMS_SendSuccess_Str") + ": 1, " +
-                               word("SMS_SendFailed_Str") + ": 0 ");
     EXPECT_TRUE(numberEdit()->text().isEmpty());
     EXPECT_TRUE(textEdit()->toPlainText().isEmpty());
     EXPECT_TRUE(page()->formShouldClose());
