@@ -34,7 +34,7 @@ phase_summary() {
   read -r u s < <(children_cpu)
   awk -v a="$run_start" -v b="$EPOCHREALTIME" -v u="$u" -v s="$s" -v t="$clk_tck" \
     'BEGIN{printf "%-28s %9.0f %9.0f %9.0f\n", "total", b-a, u/t, s/t}'
-  [ "$rc" = 0 ] || echo "== stopped with status $rc"
+  [ "$rc" = 0 ] || echo "== stopped with status $rc ($(disk_free_mb) MB left free on the disk)"
 }
 trap phase_summary EXIT
 # phase <name> <command...>: runs the command as one timed phase.
@@ -53,6 +53,17 @@ phase() {
   return "$rc"
 }
 # ------------------------------------------------------------------------------
+
+# A run writes some 6 GB (three build trees and the tests' files), and a disk
+# that fills up shows as tests failing at random: the space is looked at first,
+# and told again at the end of a run that failed.
+disk_free_mb() { df -Pm "$here" | awk 'NR == 2 { print $4 }'; }
+free_mb=$(disk_free_mb)
+if [ "$free_mb" -lt 2048 ]; then
+  echo "== only $free_mb MB free on the disk of $here: a run needs about 6 GB; nothing was run" >&2
+  exit 1
+fi
+[ "$free_mb" -ge 8192 ] || echo "== warning: only $free_mb MB free on the disk of $here; a run needs about 6 GB"
 
 phase install bash tools/install-deps.sh
 
