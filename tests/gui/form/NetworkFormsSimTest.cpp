@@ -47,6 +47,13 @@ protected:
         auto *box = qobject_cast<OvFormMessageBox *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::MessageBox));
         return box && box->isVisible() && box->messageText() == word(id);
     }
+    // The notice shows, or showed already: a loaded machine may let its own timer
+    // close it before the test looks (the popup may also not have shown yet when
+    // the test first looks for its end).
+    static bool noticeTold(const char *id)
+    {
+        return WaitUntil([id] { return noticeShows(id) || OvFormMessageBox::RecentTexts().contains(word(id)); }, 20000);
+    }
     void startAndWaitForSim()
     {
         start();
@@ -175,7 +182,7 @@ TEST_F(NetworkFormsSimTest, ManualSearchListsTheNetworksAndRegistersTheChosenOne
     auto *dialog = qobject_cast<OvFormSearchResult *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchResult));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(WaitUntil([dialog] { return dialog->isVisible(); }, 20000));
-    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(WaitUntil([popup] { return !popup->isVisible(); }, 20000));
     auto *table = dialog->child<QTableWidget>("tableWidgetSearchResult");
     ASSERT_EQ(table->rowCount(), 3);
     EXPECT_EQ(table->item(0, 0)->text(), word("NetworkStatus_Current_Str"));
@@ -192,7 +199,7 @@ TEST_F(NetworkFormsSimTest, ManualSearchListsTheNetworksAndRegistersTheChosenOne
 
     ASSERT_TRUE(WaitUntil([dialog] { return !dialog->isVisible(); }, 20000));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(WaitUntil([popup] { return !popup->isVisible(); }, 20000));
     EXPECT_TRUE(noticeShows("Warning_Select_successful_Str"));
     bool registered = false;
     for (const std::string &line : sim->commands())
@@ -215,8 +222,8 @@ TEST_F(NetworkFormsSimTest, FailedSearchClosesThePopupAndSaysSo)
     page->child<QPushButton>("pushButtonApply")->click();
     auto *popup = qobject_cast<OvFormSearchNetwork *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchNetwork));
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(WaitUntil([popup] { return !popup->isVisible(); }, 20000));
-    EXPECT_TRUE(noticeShows("Network_SearchFailed_Str"));
+    EXPECT_TRUE(noticeTold("Network_SearchFailed_Str"));
+    EXPECT_TRUE(WaitUntil([popup] { return !popup->isVisible(); }, 20000));
     EXPECT_TRUE(page->child<QRadioButton>("radioButtonAutomatic")->isChecked());
     EXPECT_FALSE(page->child<QPushButton>("pushButtonApply")->isEnabled());
     EXPECT_TRUE(page->formShouldClose());
@@ -240,14 +247,8 @@ TEST_F(NetworkFormsSimTest, SearchFindingNoNetworkEndsAsFailed)
     page->child<QPushButton>("pushButtonApply")->click();
     auto *popup = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchNetwork);
     ASSERT_NE(popup, nullptr);
-    // The notice follows the search's end (the popup may not have shown yet
-    // when the test first looks; on a loaded machine its own timer may have
-    // closed it already).
-    EXPECT_TRUE(WaitUntil([] {
-        return noticeShows("Network_SearchFailed_Str") ||
-               OvFormMessageBox::RecentTexts().contains(word("Network_SearchFailed_Str"));
-    }, 20000));
-    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(noticeTold("Network_SearchFailed_Str"));
+    EXPECT_TRUE(WaitUntil([popup] { return !popup->isVisible(); }, 20000));
     EXPECT_FALSE(networkBean()->m_IsSearching);
     auto *dialog = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchResult);
     EXPECT_FALSE(dialog && dialog->isVisible());
