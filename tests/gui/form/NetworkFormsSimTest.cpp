@@ -47,12 +47,12 @@ protected:
         auto *box = qobject_cast<OvFormMessageBox *>(OvTopFormManager::GetInstance()->GetCachedForm(OvForms::MessageBox));
         return box && box->isVisible() && box->messageText() == word(id);
     }
-    // The notice shows, or showed already: a loaded machine may let its own timer
-    // close it before the test looks (the popup may also not have shown yet when
-    // the test first looks for its end).
+    // The notice shows, or showed already (every box's text is among the recent
+    // ones): a loaded machine may let its own timer close it before the test looks
+    // (the popup may also not have shown yet when the test first looks for its end).
     static bool noticeTold(const char *id)
     {
-        return WaitUntil([id] { return noticeShows(id) || OvFormMessageBox::RecentTexts().contains(word(id)); }, 20000);
+        return WaitUntil([id] { return OvFormMessageBox::RecentTexts().contains(word(id)); }, 20000);
     }
     void startAndWaitForSim()
     {

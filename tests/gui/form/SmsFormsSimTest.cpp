@@ -220,12 +220,8 @@ TEST_F(SmsFormsTest, SendAsksBeforeAnEmptyTextAndSummarisesWhatWentOut)
     // before the test looks: having been shown is enough.
     const QString summary = word("SMS_SendTotal_Str") + ": 1, " + word("SMS_SendSuccess_Str") + ": 1, " +
                             word("SMS_SendFailed_Str") + ": 0 ";
-    ASSERT_TRUE(WaitUntil([&] {
-        const QStringList shown = OvFormMessageBox::RecentTexts() << shownText();
-        return std::any_of(shown.begin(), shown.end(),
-                           [&](const QString &text) { return text.startsWith(word("SMS_SendTotal_Str")); });
-    }, 30000));
-    EXPECT_TRUE(OvFormMessageBox::RecentTexts().contains(summary)) << OvFormMessageBox::RecentTexts().join(" | ").toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return OvFormMessageBox::RecentTexts().contains(summary); }, 30000))
+        << OvFormMessageBox::RecentTexts().join(" | ").toStdString();
     // The recipient's name or number as the service announces it (the service does not
     // always have it yet at its first announcement).
     ASSERT_FALSE(notices.isEmpty());
