@@ -8,18 +8,25 @@ namespace {
 
 constexpr std::size_t kShortText = 64;
 
+// Whether the pattern's bytes after its first stand at `at`: the searches
+// look for two-byte line ends mostly, which need no call to memcmp.
+bool restMatches(const char* at, std::string_view pattern)
+{
+    if (pattern.size() == 2) return at[1] == pattern[1];
+    return std::memcmp(at + 1, pattern.data() + 1, pattern.size() - 1) == 0;
+}
+
 // The byte-by-byte walk: for a short text, or a pattern that begins with a quote.
 std::size_t walkOutsideQuotes(std::string_view text, std::string_view pattern, std::size_t from)
 {
     const char* const data = text.data();
     const char first = pattern[0];
-    const std::size_t rest = pattern.size() - 1;
     const std::size_t last = text.size() - pattern.size();
     bool inQuotes = false;
     for (std::size_t i = 0; i <= last; ++i) {
         const char c = data[i];
         if (c != first && c != '"') continue;
-        if (c == first && !inQuotes && i >= from && std::memcmp(data + i + 1, pattern.data() + 1, rest) == 0) {
+        if (c == first && !inQuotes && i >= from && restMatches(data + i, pattern)) {
             return i;
         }
         if (c == '"') inQuotes = !inQuotes;
@@ -38,7 +45,6 @@ std::size_t findOutsideQuotes(std::string_view text, std::string_view pattern, s
     // Jumps from one candidate (the pattern's first byte) to the next, and
     // from one quote to the next, with memchr: most text holds few of either.
     const char* const data = text.data();
-    const std::size_t rest = pattern.size() - 1;
     const std::size_t end = text.size() - pattern.size() + 1; // candidates stand before this
     const auto nextQuote = [&](std::size_t at) {
         const void* q = at < end ? std::memchr(data + at, '"', end - at) : nullptr;
@@ -54,7 +60,7 @@ std::size_t findOutsideQuotes(std::string_view text, std::string_view pattern, s
             inQuotes = !inQuotes;
             quote = nextQuote(quote + 1);
         }
-        if (!inQuotes && std::memcmp(data + at + 1, pattern.data() + 1, rest) == 0) return at;
+        if (!inQuotes && restMatches(data + at, pattern)) return at;
         i = at + 1;
     }
     return npos;

@@ -83,11 +83,37 @@ struct FlagHit {
     std::size_t length = 0; // of the flag as it stands in the text
 };
 
+// Where the next search must begin: the first place whose flag the text cut
+// short, else the end of the text with the quote state there.
+struct ScanResume {
+    std::size_t at = npos;
+    bool inQuotes = false;
+    void settle(std::size_t end, bool quotesAtEnd)
+    {
+        if (at == npos) at = end, inQuotes = quotesAtEnd;
+    }
+};
+
+void remember(CutMemo* memo, const ScanResume& resume)
+{
+    if (memo != nullptr) memo->scanFrom = resume.at, memo->inQuotes = resume.inQuotes;
+}
+
+// Looks for a flag at a candidate outside quotes; notes it when the text
+// ends before the walk can tell.
+int flagAt(std::string_view text, const FlagIndex& index, std::size_t at, std::size_t* length, ScanResume& resume)
+{
+    bool open = false;
+    const int r = index.matchAt(text, at, length, &open);
+    if (open && resume.at == npos) resume.at = at, resume.inQuotes = false;
+    return r;
+}
+
 // The search of findNextFlag when every flag begins with the same byte: it
 // jumps from one such byte to the next, and from quote to quote, with
 // memchr; the same result as the walk byte by byte.
 FlagHit findFlagByJumps(std::string_view text, const FlagIndex& index, CutMemo* memo, std::size_t from,
-                        bool fromInQuotes, std::size_t undecided)
+                        bool fromInQuotes)
 {
     const char* const data = text.data();
     const std::size_t size = text.size();
@@ -95,14 +121,8 @@ FlagHit findFlagByJumps(std::string_view text, const FlagIndex& index, CutMemo* 
         const void* q = at < size ? std::memchr(data + at, '"', size - at) : nullptr;
         return q != nullptr ? static_cast<std::size_t>(static_cast<const char*>(q) - data) : size;
     };
-    // The quote state at `undecided`, as the walk would have recorded it.
-    const auto quotesAtUndecided = [&] {
-        bool in = fromInQuotes;
-        if (undecided < from || undecided >= size) return in;
-        for (std::size_t q = nextQuote(from); q < undecided; q = nextQuote(q + 1)) in = !in;
-        return in;
-    };
     const char start = static_cast<char>(index.onlyStart);
+    ScanResume resume;
     bool inQuotes = fromInQuotes;
     std::size_t quote = nextQuote(from);
     for (std::size_t i = from; i < size;) {
@@ -115,19 +135,17 @@ FlagHit findFlagByJumps(std::string_view text, const FlagIndex& index, CutMemo* 
         if (at == size) break;
         if (!inQuotes) {
             std::size_t length = 0;
-            const int r = index.matchAt(text, at, &length);
+            const int r = flagAt(text, index, at, &length, resume);
             if (r >= 0) {
-                if (memo != nullptr && at <= undecided) memo->scanFrom = at, memo->inQuotes = false;
-                if (memo != nullptr && at > undecided) memo->scanFrom = undecided, memo->inQuotes = quotesAtUndecided();
+                resume.settle(at, false);
+                remember(memo, resume);
                 return {at, r, length};
             }
         }
         i = at + 1;
     }
-    if (memo != nullptr && memo->scanFrom < undecided) {
-        memo->scanFrom = undecided;
-        memo->inQuotes = quotesAtUndecided();
-    }
+    resume.settle(size, inQuotes);
+    remember(memo, resume);
     return {};
 }
 
@@ -138,47 +156,46 @@ FlagHit findFlagByJumps(std::string_view text, const FlagIndex& index, CutMemo* 
 FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* memo)
 {
     std::string_view text(buffer.data, buffer.length);
-    const std::size_t lineEnd = findOutsideQuotes(text, "\r\n");
-    if (lineEnd == npos) {
-        // Keep the last byte: it may be the CR of a line end split between reads.
-        if (buffer.length > 1) erase(buffer, 0, buffer.length - 1);
-        if (memo != nullptr) memo->forget();
-        return {};
+    // A text searched before begins with its first line end already.
+    if (memo == nullptr || memo->scanFrom == 0) {
+        const std::size_t lineEnd = findOutsideQuotes(text, "\r\n");
+        if (lineEnd == npos) {
+            // Keep the last byte: it may be the CR of a line end split between reads.
+            if (buffer.length > 1) erase(buffer, 0, buffer.length - 1);
+            if (memo != nullptr) memo->forget();
+            return {};
+        }
+        if (lineEnd > 0) {
+            erase(buffer, 0, lineEnd);
+            if (memo != nullptr) memo->forget();
+        }
+        text = std::string_view(buffer.data, buffer.length);
     }
-    if (lineEnd > 0) {
-        erase(buffer, 0, lineEnd);
-        if (memo != nullptr) memo->forget();
-    }
-    text = std::string_view(buffer.data, buffer.length);
 
     std::size_t i = memo != nullptr ? std::min(memo->scanFrom, text.size()) : 0;
     bool inQuotes = memo != nullptr && i > 0 && memo->inQuotes;
-    // A flag starting from here on may still be cut off by the end of the text.
-    const std::size_t undecided = text.size() >= index.longest ? text.size() - index.longest + 1 : 0;
     // Jumps pay off past a few dozen bytes; a short text is walked.
-    if (index.onlyStart >= 0 && text.size() - i > 64) return findFlagByJumps(text, index, memo, i, inQuotes, undecided);
-    bool undecidedQuotes = inQuotes;
+    if (index.onlyStart >= 0 && text.size() - i > 64) return findFlagByJumps(text, index, memo, i, inQuotes);
+    ScanResume resume;
     for (; i < text.size(); ++i) {
-        if (i == undecided) undecidedQuotes = inQuotes;
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (!inQuotes && index.starts[c]) {
+        const unsigned char kind = index.byteKind[static_cast<unsigned char>(text[i])];
+        if (kind == 0) continue;
+        if ((kind & FlagIndex::kStart) != 0 && !inQuotes) {
             std::size_t length = 0;
-            const int r = index.matchAt(text, i, &length);
+            const int r = flagAt(text, index, i, &length, resume);
             if (r >= 0) {
-                // A longer flag that began before it may still be cut off by
-                // the end of the text, so the next search starts at whichever
+                // A flag that began before it may still be cut off by the
+                // end of the text, so the next search starts at whichever
                 // comes first.
-                if (memo != nullptr && i <= undecided) memo->scanFrom = i, memo->inQuotes = false;
-                if (memo != nullptr && i > undecided) memo->scanFrom = undecided, memo->inQuotes = undecidedQuotes;
+                resume.settle(i, false);
+                remember(memo, resume);
                 return {i, r, length};
             }
         }
-        if (c == '"') inQuotes = !inQuotes;
+        if ((kind & FlagIndex::kQuote) != 0) inQuotes = !inQuotes;
     }
-    if (memo != nullptr && memo->scanFrom < undecided) {
-        memo->scanFrom = undecided;
-        memo->inQuotes = undecidedQuotes;
-    }
+    resume.settle(text.size(), inQuotes);
+    remember(memo, resume);
     return {};
 }
 
@@ -245,6 +262,10 @@ FlagIndex::FlagIndex(const AtTables& tables)
         if (starts[static_cast<std::size_t>(c)]) ++startCount, onlyStart = c;
     }
     if (startCount != 1 || onlyStart == '"') onlyStart = -1;
+    for (int c = 0; c < 256; ++c) {
+        if (starts[static_cast<std::size_t>(c)]) byteKind[static_cast<std::size_t>(c)] |= kStart;
+    }
+    byteKind['"'] |= kQuote;
     constexpr int kManyChildren = 4;
     for (Node& n : tree) {
         int count = 0;
@@ -259,37 +280,45 @@ FlagIndex::FlagIndex(const AtTables& tables)
     }
 }
 
-int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length) const
+int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length, bool* open) const
 {
     // One walk down the tree along the text: every flag standing here ends
-    // on the way; the lowest row wins.
-    int best = -1;
+    // on the way; the lowest row wins. Rows compare unsigned, so "none" (-1)
+    // loses to every row.
+    auto best = static_cast<unsigned>(-1);
     std::size_t bestLength = 0;
     const auto consider = [&](int row, std::size_t matched) {
-        if (row >= 0 && (best < 0 || row < best)) best = row, bestLength = matched;
+        if (static_cast<unsigned>(row) < best) best = static_cast<unsigned>(row), bestLength = matched;
     };
+    const Node* const nodes = tree.data();
+    const char* const bytes = text.data() + at;
+    const std::size_t available = text.size() - at;
+    bool cutShort = false;
     int node = 0;
     for (std::size_t k = 0;; ++k) {
-        const Node& n = tree[static_cast<std::size_t>(node)];
+        const Node& n = nodes[node];
         consider(n.whole, k);
-        const bool more = at + k < text.size();
+        const bool more = k < available;
         // A flag ending in ": " without its blank ("+CREG:1"): a byte must
         // follow, and a blank would be the whole flag.
-        if (n.noBlank >= 0 && more && text[at + k] != ' ') consider(n.noBlank, k);
-        if (!more) break;
-        const auto c = static_cast<unsigned char>(text[at + k]);
+        if (n.noBlank >= 0 && more && bytes[k] != ' ') [[unlikely]] consider(n.noBlank, k);
+        if (!more) {
+            // A longer flag may still arrive, unless nothing goes on from here.
+            cutShort = n.firstChild >= 0 || n.noBlank >= 0;
+            break;
+        }
+        const auto c = static_cast<unsigned char>(bytes[k]);
         if (n.fanOut >= 0) {
             node = children[static_cast<std::size_t>(n.fanOut)][c];
         } else {
             node = n.firstChild;
-            while (node >= 0 && tree[static_cast<std::size_t>(node)].byte != c) {
-                node = tree[static_cast<std::size_t>(node)].nextSibling;
-            }
+            while (node >= 0 && nodes[node].byte != c) node = nodes[node].nextSibling;
         }
         if (node < 0) break;
     }
     if (length != nullptr) *length = bestLength;
-    return best;
+    if (open != nullptr) *open = cutShort;
+    return static_cast<int>(best);
 }
 
 int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,

@@ -47,11 +47,17 @@ struct FlagIndex {
     explicit FlagIndex(const AtTables& tables);
     // The lowest row whose whole flag stands at text[at], -1 for none; a flag
     // ending in ": " also stands there without its blank ("+CREG:1", as some
-    // modems send it). *length: the flag's length as it stands.
-    int matchAt(std::string_view text, std::size_t at, std::size_t* length = nullptr) const;
+    // modems send it). *length: the flag's length as it stands. *open: the
+    // text ended before the walk did, so more text could put a flag (or a
+    // lower row) there; otherwise what stands at text[at] is settled.
+    int matchAt(std::string_view text, std::size_t at, std::size_t* length = nullptr, bool* open = nullptr) const;
 
     std::vector<std::string_view> flags; // by row; empty for an empty flag
     std::array<bool, 256> starts{};
+    // What a byte means to the search: kStart (a flag can begin with it),
+    // kQuote, or 0.
+    enum : unsigned char { kStart = 1, kQuote = 2 };
+    std::array<unsigned char, 256> byteKind{};
     int onlyStart = -1; // the byte every flag starts with, when they share one
     std::size_t longest = 0;
 
@@ -72,7 +78,9 @@ struct FlagIndex {
 
 // What a cutter remembers of one stream between two cuts, so text that was
 // searched once is not searched again when more of it arrives: the search
-// resumes where a flag could still begin, with the quote state it had there.
+// resumes at the first place where the text ended before it could tell
+// whether a flag stands there, with the quote state it had there. While
+// scanFrom is not 0 the text begins with its first line end.
 struct CutMemo {
     explicit CutMemo(const AtTables& tables) : index(tables) {}
     void forget() { scanFrom = 0, inQuotes = false; }
