@@ -9,16 +9,18 @@ namespace {
 
 // Walks the non-empty lines ending in CR LF outside quotes; a last line
 // without its CR LF counts too (modems that omit the blank line before OK).
-// Lines are kept whole: a long operator scan is one line.
+// Lines are kept whole: a long operator scan is one line. With each line
+// comes its first ": " outside quotes (npos for none).
 class BodyLines {
 public:
     explicit BodyLines(std::string_view text) : rest_(text) {}
     // The next line; false when none is left.
-    bool next(std::string_view& line)
+    bool next(std::string_view& line, std::size_t& colon)
     {
         while (!done_) {
-            const std::size_t end = findOutsideQuotes(rest_, "\r\n");
+            const std::size_t end = rest_.size() <= kShortBody ? walkLine(colon) : findOutsideQuotes(rest_, "\r\n");
             line = rest_.substr(0, end);
+            if (rest_.size() > kShortBody) colon = findOutsideQuotes(line, ": ");
             if (end == npos) {
                 done_ = true;
             } else {
@@ -31,6 +33,29 @@ public:
     }
 
 private:
+    // Past this a line is searched with jumps (findOutsideQuotes).
+    static constexpr std::size_t kShortBody = 64;
+
+    // One walk along a short rest for its line end and the line's first
+    // ": ", both outside quotes: what the two searches would find.
+    std::size_t walkLine(std::size_t& colon) const
+    {
+        const char* const data = rest_.data();
+        bool inQuotes = false;
+        colon = npos;
+        for (std::size_t i = 0; i + 1 < rest_.size(); ++i) {
+            const char c = data[i];
+            if (c == '"') {
+                inQuotes = !inQuotes;
+            } else if (!inQuotes && c == '\r' && data[i + 1] == '\n') {
+                return i;
+            } else if (!inQuotes && c == ':' && data[i + 1] == ' ' && colon == npos) {
+                colon = i;
+            }
+        }
+        return npos;
+    }
+
     std::string_view rest_;
     bool done_ = rest_.empty();
 };
@@ -50,7 +75,7 @@ bool firstRowOfNameIs(const AtTables& tables, std::string_view name, u16 id)
     if (name.size() > AT_CMD_NAME_SIZE || std::memchr(name.data(), 0, name.size()) != nullptr) return false;
     for (u32 i = 0; i < tables.cmdCount; ++i) {
         const char* rowName = tables.cmds[i].name;
-        if ((name.size() == AT_CMD_NAME_SIZE || rowName[name.size()] == 0) &&
+        if ((name.size() == AT_CMD_NAME_SIZE || rowName[name.size()] == 0) && (name.empty() || rowName[0] == name[0]) &&
             std::memcmp(rowName, name.data(), name.size()) == 0) {
             return tables.cmds[i].id == id;
         }
@@ -69,8 +94,8 @@ bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables
     std::string_view name;
     bool named = false;
     std::string_view line;
-    for (BodyLines lines(text); lines.next(line);) {
-        const std::size_t colon = findOutsideQuotes(line, ": ");
+    std::size_t colon = npos;
+    for (BodyLines lines(text); lines.next(line, colon);) {
         if (colon != npos) {
             const std::string_view lineName = line.substr(0, colon);
             if (!named) {

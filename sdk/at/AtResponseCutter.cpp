@@ -266,7 +266,7 @@ FlagIndex::FlagIndex(const AtTables& tables)
         if (starts[static_cast<std::size_t>(c)]) byteKind[static_cast<std::size_t>(c)] |= kStart;
     }
     byteKind['"'] |= kQuote;
-    constexpr int kManyChildren = 4;
+    constexpr int kManyChildren = 1;
     for (Node& n : tree) {
         int count = 0;
         for (int c = n.firstChild; c >= 0; c = tree[static_cast<std::size_t>(c)].nextSibling) ++count;
@@ -275,7 +275,7 @@ FlagIndex::FlagIndex(const AtTables& tables)
         children.emplace_back();
         children.back().fill(-1);
         for (int c = n.firstChild; c >= 0; c = tree[static_cast<std::size_t>(c)].nextSibling) {
-            children.back()[tree[static_cast<std::size_t>(c)].byte] = c;
+            children.back()[tree[static_cast<std::size_t>(c)].byte] = static_cast<std::int16_t>(c);
         }
     }
 }
@@ -401,6 +401,8 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
 void trimFinalText(AT_RES_T& response)
 {
     std::string_view text(response.text, strnlen(response.text, sizeof(response.text)));
+    // Most answers hold no line end at all.
+    if (std::memchr(text.data(), '\r', text.size()) == nullptr) return;
     const std::size_t blank = findOutsideQuotes(text, "\r\n\r\n");
     if (blank == npos || findOutsideQuotes(text, "\r\n\r\nOK") != npos) return;
     text.remove_prefix(blank + 2);

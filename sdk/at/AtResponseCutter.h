@@ -32,6 +32,7 @@ PEM_END_C
 #ifdef __cplusplus
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,7 +74,7 @@ struct FlagIndex {
     std::vector<Node> tree; // tree[0] is the root
     // The child of a node with many children for each byte (-1: none), so
     // the walk does not go through a long list of siblings.
-    std::vector<std::array<int, 256>> children;
+    std::vector<std::array<std::int16_t, 256>> children;
 };
 
 // What a cutter remembers of one stream between two cuts, so text that was
