@@ -79,6 +79,8 @@ const CutCase kCutCases[] = {
     // Quotes hide end flags and line ends.
     {"FlagInsideQuotes", "\r\n+COPS: 0,0,\"\r\nOK\r\n\",2\r\n\r\nOK\r\n", kCops, AT_FORM_READ,
      {F(1, kCops, "0,0,\"\r\nOK\r\n\",2")}, ""},
+    {"QuotedSeparatorNamesNoAnswer", "\r\n\"x: y\",1\r\n\r\nOK\r\n", kCgsn, AT_FORM_EXEC,
+     {F(1, kCgsn, "\"x: y\",1")}, ""},
     {"UrcParameterWithQuotedLineEnd", "\r\n+CUSD: 0,\"a\r\nb\",15\r\n", 0, 0, {U(22, 97, "0,\"a\r\nb\",15")}, ""},
 
     // Several results in one buffer, in order.
