@@ -103,8 +103,10 @@ void remember(CutMemo* memo, const ScanResume& resume)
 // ends before the walk can tell.
 int flagAt(std::string_view text, const FlagIndex& index, std::size_t at, std::size_t* length, ScanResume& resume)
 {
-    bool open = false;
-    const int r = index.matchAt(text, at, length, &open);
+    // Too little text for any flag: none stands here yet, and the next
+    // search looks again (a line end at the end of a read, mostly).
+    bool open = text.size() - at < index.shortest;
+    const int r = open ? -1 : index.matchAt(text, at, length, &open);
     if (open && resume.at == npos) resume.at = at, resume.inQuotes = false;
     return r;
 }
@@ -248,6 +250,7 @@ FlagIndex::FlagIndex(const AtTables& tables)
         if (flag.empty()) continue;
         starts[static_cast<unsigned char>(flag[0])] = true;
         longest = std::max(longest, flag.size());
+        shortest = shortest == 0 ? flag.size() : std::min(shortest, flag.size());
         int node = 0;
         for (std::size_t i = 0; i < flag.size(); ++i) {
             if (i + 1 == flag.size() && flag.size() > 2 && flag.substr(flag.size() - 2) == ": ") {

@@ -61,6 +61,7 @@ struct FlagIndex {
     std::array<unsigned char, 256> byteKind{};
     int onlyStart = -1; // the byte every flag starts with, when they share one
     std::size_t longest = 0;
+    std::size_t shortest = 0; // of the non-empty flags
 
     // A node stands for the bytes on the way to it from the root.
     struct Node {
