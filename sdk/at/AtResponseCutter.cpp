@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -269,11 +270,13 @@ FlagIndex::FlagIndex(const AtTables& tables)
         if (starts[static_cast<std::size_t>(c)]) byteKind[static_cast<std::size_t>(c)] |= kStart;
     }
     byteKind['"'] |= kQuote;
-    constexpr int kManyChildren = 1;
+    // Nodes are numbered in 16 bits in those tables; a tree too big for them
+    // is walked along its sibling lists alone.
+    const bool numbered = tree.size() <= static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max());
     for (Node& n : tree) {
         int count = 0;
         for (int c = n.firstChild; c >= 0; c = tree[static_cast<std::size_t>(c)].nextSibling) ++count;
-        if (count <= kManyChildren) continue;
+        if (count <= 1 || !numbered) continue;
         n.fanOut = static_cast<int>(children.size());
         children.emplace_back();
         children.back().fill(-1);

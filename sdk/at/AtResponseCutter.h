@@ -69,12 +69,12 @@ struct FlagIndex {
         int noBlank = -1;   // the lowest row whose flag is these bytes + " " and ends in ": "
         int firstChild = -1;
         int nextSibling = -1;
-        int fanOut = -1; // of a node with many children: its row in `children`
+        int fanOut = -1; // of a node with more than one child: its row in `children`
         unsigned char byte = 0;
     };
     std::vector<Node> tree; // tree[0] is the root
-    // The child of a node with many children for each byte (-1: none), so
-    // the walk does not go through a long list of siblings.
+    // The child of a branching node for each byte (-1: none), so the walk
+    // takes one step per byte there instead of going along the siblings.
     std::vector<std::array<std::int16_t, 256>> children;
 };
 
