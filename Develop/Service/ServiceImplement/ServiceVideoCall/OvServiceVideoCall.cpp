@@ -2,6 +2,7 @@
 // handler only copies the message (data bounded by the layer's line length) and
 // queues it to the GUI thread, where the bean is written and the signals go out.
 #include "OvServiceVideoCall.h"
+#include "OvHandOver.h"
 
 #include "Interface/IAbstractDevice.h"
 #include "OvLoadVtlibTool.h"
@@ -157,8 +158,7 @@ unsigned long OvServiceVideoCall::KivMsgCallback(unsigned long message, unsigned
         return 0;
     const char *text = reinterpret_cast<const char *>(data);
     const QByteArray copy = text ? QByteArray(text, int(strnlen(text, VT_MAX_LINE))) : QByteArray();
-    QMetaObject::invokeMethod(
-        service, [service, message, copy] { service->handleMessage(message, copy); }, Qt::QueuedConnection);
+    OvHandOver::invokeQueued(service, [service, message, copy] { service->handleMessage(message, copy); });
     return 0;
 }
 
