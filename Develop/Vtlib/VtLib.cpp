@@ -20,10 +20,10 @@ std::string text(const char *value)
 
 extern "C" {
 
-__attribute__((visibility("default"))) int H324M_Open(VtMessageHandler handler, void *context)
+__attribute__((visibility("default"))) int H324M_Open(VtMessageHandler handler, VtPortWriter writer, void *context)
 {
-    session().setHandler(handler, context);
-    return 0;
+    session().setHost(handler, writer, context);
+    return writer ? 0 : -1;
 }
 
 __attribute__((visibility("default"))) int H324M_ListenForCall(const char *port)

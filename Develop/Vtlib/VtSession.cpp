@@ -1,23 +1,69 @@
 // The port side of the layer: raw serial I/O with poll(), a stop pipe for a
-// cooperative end of the reader, lines cut at CR/LF and bounded in length.
+// cooperative end of the reader, lines cut at CR/LF and bounded in length. The
+// commands go out through the host's writer: each carries its own copy of the port's
+// descriptor, so one queued before a close still reaches the port, and nothing of
+// the session is touched where the host runs it.
 #include "VtSession.h"
 
 #include "pem/PemSysPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+struct VtPortWrite {
+    vtlib::VtSession *session;
+    int fd;
+    std::string bytes;
+    unsigned long unsent;   // the message that ends the command's purpose when dropped
+    bool setup;             // a setup command: its answer is awaited
+    unsigned long opening;  // the port's opening it was written for
+};
+
 namespace vtlib {
+namespace {
+
+void writeAll(int fd, const std::string &bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += std::size_t(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out{fd, POLLOUT, 0};
+            if (::poll(&out, 1, 1000) <= 0)
+                return;
+        } else if (n < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
+
+void runPortWrite(VtPortWrite *write, int run)
+{
+    if (!write)
+        return;
+    if (run)
+        writeAll(write->fd, write->bytes);
+    ::close(write->fd);
+    if (!run)
+        write->session->dropped(*write);
+    delete write;
+}
+
+} // namespace
 
 VtSession::~VtSession() { close(); }
 
-void VtSession::setHandler(VtMessageHandler handler, void *context)
+void VtSession::setHost(VtMessageHandler handler, VtPortWriter writer, void *context)
 {
     std::lock_guard<std::mutex> hold(m_Lock);
     m_Handler = handler;
+    m_Writer = writer;
     m_Context = context;
 }
 
@@ -62,27 +108,43 @@ bool VtSession::openPort(const std::string &port)
     }
     m_Fd = fd;
     m_Port = port;
+    ++m_Opening;
     m_Phase = VtPhase::Idle;
     m_Reader = std::thread(&VtSession::readLoop, this, fd, m_StopPipe[0]);
     return true;
 }
 
-void VtSession::write(const std::string &command)
+bool VtSession::write(const std::string &command, unsigned long unsent, bool setup)
 {
-    const std::string line = command + "\r";
-    std::size_t done = 0;
-    while (m_Fd >= 0 && done < line.size()) {
-        const ssize_t n = ::write(m_Fd, line.data() + done, line.size() - done);
-        if (n > 0) {
-            done += std::size_t(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd out{m_Fd, POLLOUT, 0};
-            if (::poll(&out, 1, 1000) <= 0)
-                return;
-        } else if (n < 0 && errno != EINTR) {
+    if (m_Fd < 0 || !m_Writer)
+        return false;
+    const int fd = ::fcntl(m_Fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    auto *write = new VtPortWrite{this, fd, command + "\r", unsent, setup, m_Opening};
+    if (m_Writer(write, &runPortWrite, m_Context) == 0)
+        return true;
+    // Refused: the caller tells the end at once.
+    ::close(fd);
+    delete write;
+    return false;
+}
+
+void VtSession::dropped(const VtPortWrite &write)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        if (write.opening != m_Opening || m_Fd < 0)
+            return;
+        if (write.setup) {
+            m_SetupAnswers = std::max(0, m_SetupAnswers - 1);
             return;
         }
+        if (write.unsent == 0)
+            return;
+        m_Phase = VtPhase::Idle;
     }
+    post(write.unsent);
 }
 
 bool VtSession::listen(const std::string &port)
@@ -93,9 +155,11 @@ bool VtSession::listen(const std::string &port)
         const bool wasOpen = m_Fd >= 0;
         opened = openPort(port);
         if (opened && !wasOpen) {
-            write("AT+CRC=1");   // incoming calls announced with their type
-            write("AT+CLIP=1");  // and the caller's number
-            m_SetupAnswers = 2;
+            m_SetupAnswers = 0;
+            if (write("AT+CRC=1", 0, true))  // incoming calls announced with their type
+                ++m_SetupAnswers;
+            if (write("AT+CLIP=1", 0, true))  // and the caller's number
+                ++m_SetupAnswers;
         }
     }
     if (!opened)
@@ -110,34 +174,37 @@ bool VtSession::makeCall(const std::string &number, const std::string &port)
         return false;
     }
     bool opened;
+    bool sent = false;
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         opened = openPort(port);
         if (opened) {
             m_Number = number;
-            m_Phase = VtPhase::SettingBearer;
-            write("AT+CBST=134,1,0");  // 64 kbit/s synchronous multimedia bearer
+            // 64 kbit/s synchronous multimedia bearer
+            sent = write("AT+CBST=134,1,0", VT_MSG_CALL_FAILED);
+            m_Phase = sent ? VtPhase::SettingBearer : VtPhase::Idle;
         }
     }
     if (!opened)
         post(VT_MSG_OPEN_FAILED);
-    return opened;
+    else if (!sent)
+        post(VT_MSG_CALL_FAILED);
+    return sent;
 }
 
 bool VtSession::answer(const std::string &port)
 {
-    bool opened;
+    bool sent = false;
     {
         std::lock_guard<std::mutex> hold(m_Lock);
-        opened = openPort(port);
-        if (opened) {
-            m_Phase = VtPhase::Answering;
-            write("ATA");
+        if (openPort(port)) {
+            sent = write("ATA", VT_MSG_ANSWER_FAILED);
+            m_Phase = sent ? VtPhase::Answering : VtPhase::Idle;
         }
     }
-    if (!opened)
+    if (!sent)
         post(VT_MSG_ANSWER_FAILED);
-    return opened;
+    return sent;
 }
 
 void VtSession::hangUp()
@@ -145,12 +212,10 @@ void VtSession::hangUp()
     bool sent = false;
     {
         std::lock_guard<std::mutex> hold(m_Lock);
-        if (m_Fd >= 0) {
-            m_Phase = VtPhase::HangingUp;
-            write("ATH");
-            sent = true;
-        }
+        sent = write("ATH", VT_MSG_LOCAL_CANCEL);
+        m_Phase = sent ? VtPhase::HangingUp : VtPhase::Idle;
     }
+    // Nothing to hang up on (no port, or the modem's session has ended): the call is over here.
     if (!sent)
         post(VT_MSG_LOCAL_CANCEL);
 }
@@ -163,7 +228,7 @@ void VtSession::close()
         if (m_Fd < 0)
             return;
         if (m_Phase == VtPhase::Connected || m_Phase == VtPhase::Dialling)
-            write("ATH");
+            write("ATH", 0);
         const char stop = 'x';
         (void)!::write(m_StopPipe[1], &stop, 1);
         reader = std::move(m_Reader);
@@ -231,9 +296,9 @@ void VtSession::takeLine(const std::string &line)
             return;
         }
         step = stepForLine(line, m_Phase);
+        if (step.dialNow && !write("ATD" + m_Number, VT_MSG_CALL_FAILED))
+            step = {VT_MSG_CALL_FAILED, VtPhase::Idle, false, false};
         m_Phase = step.next;
-        if (step.dialNow)
-            write("ATD" + m_Number);
     }
     if (step.message != 0)
         post(step.message, step.withLine ? line : std::string());

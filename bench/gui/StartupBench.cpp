@@ -3,7 +3,10 @@
 // standard profile) beside a minimal Qt program that shows one window, in turn on one
 // X server (Xvfb). All answer the test hook on a local socket; a window counts as
 // shown when the hook lists it among the visible top-level windows ("MainForm" for
-// the programs). The Quenta window of pemdash loads its web views after it is shown;
+// the programs). Beside it, the time until that window first painted (the hook's
+// "firstpaint", which each program notes at its first paint): what the user sees, whatever
+// the program does after it before it answers the hook. The Quenta window of pemdash
+// loads its web views after it is shown;
 // the time until the toolbar view has its page is reported beside it. Each program is
 // quit through the hook after each start and must end with exit code 0. Beside it: the
 // base program with update support on and no updater beside it, against the same
@@ -12,6 +15,7 @@
 
 #include "ProgramStage.h"
 
+#include <algorithm>
 #include <regex>
 #include <thread>
 
@@ -40,16 +44,34 @@ bool webViewReady(const std::string &socketPath, const std::string &view)
     return false;
 }
 
+// The time from `start` to the first paint the hook reports, in seconds; negative when
+// none is reported within the wait.
+double paintSeconds(const std::string &socketPath, std::chrono::system_clock::time_point start)
+{
+    for (int i = 0; i < 2000; ++i) {
+        const std::optional<std::string> answer = hook(socketPath, "firstpaint");
+        if (answer && answer->rfind("ok ", 0) == 0) {
+            const long long ms = std::stoll(answer->substr(3));
+            const auto painted = std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));
+            return std::chrono::duration<double>(painted - start).count();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+}
+
 // Starts the program, waits until the hook lists the window as visible, quits it.
-// The start-up time in seconds, or a negative value on failure. With webView, also the
-// time until that web view has its page (viewSeconds).
+// The start-up time in seconds, or a negative value on failure. With painted, also the
+// time until the first paint; with webView, the time until that web view has its page
+// (viewSeconds).
 double timeStart(const std::string &program, const std::string &window, int *exitCode,
                  const std::vector<std::string> &extraEnv = {}, const std::string &webView = {},
-                 double *viewSeconds = nullptr)
+                 double *viewSeconds = nullptr, double *painted = nullptr)
 {
     const std::string socketPath = stage().dir + "/hook.sock";
     std::error_code ec;
     fs::remove(socketPath, ec);
+    const auto wallBegin = std::chrono::system_clock::now();
     const auto begin = Clock::now();
     std::vector<std::string> env = {"DISPLAY=" + stage().display, "QT_QPA_PLATFORM=xcb",
                                     "PEMDASH_TEST_HOOK=" + socketPath, "PEM_SYSROOT=" + stage().sysroot,
@@ -70,6 +92,8 @@ double timeStart(const std::string &program, const std::string &window, int *exi
         if (waitExit(pid, 2, &code))
             return -1;
     }
+    if (seconds >= 0 && painted)
+        *painted = paintSeconds(socketPath, wallBegin);
     if (seconds >= 0 && !webView.empty() && viewSeconds) {
         *viewSeconds = -1;
         while (Clock::now() < deadline) {
@@ -98,17 +122,20 @@ void BM_StartupSideBySide(benchmark::State &state)
     }
     double minimalTotal = 0, pemdashTotal = 0, baseTotal = 0, r19kTotal = 0, minimalWorst = 0, pemdashWorst = 0,
            viewsTotal = 0;
+    double minimalPaint = 0, pemdashPaint = 0, basePaint = 0, r19kPaint = 0;
     int runs = 0;
     for (auto _ : state) {
         int minimalCode = -1, pemdashCode = -1, baseCode = -1, r19kCode = -1;
-        const double minimal = timeStart(PEM_MINIMAL_WINDOW, "MinimalWindow", &minimalCode);
+        double paints[4] = {-1, -1, -1, -1};
+        const double minimal = timeStart(PEM_MINIMAL_WINDOW, "MinimalWindow", &minimalCode, {}, {}, nullptr, &paints[0]);
         double views = -1;
-        const double pemdash = timeStart(PEM_PEMDASH, "MainForm", &pemdashCode, {}, "toolbar", &views);
+        const double pemdash =
+            timeStart(PEM_PEMDASH, "MainForm", &pemdashCode, {}, "toolbar", &views, &paints[1]);
         // The base forms alone, for what the edition costs.
-        const double base = timeStart(PEM_PEMDASH_BASE, "MainForm", &baseCode);
-        const double r19k = timeStart(PEM_PEMDASH_R19K, "MainForm", &r19kCode);
+        const double base = timeStart(PEM_PEMDASH_BASE, "MainForm", &baseCode, {}, {}, nullptr, &paints[2]);
+        const double r19k = timeStart(PEM_PEMDASH_R19K, "MainForm", &r19kCode, {}, {}, nullptr, &paints[3]);
         if (minimal < 0 || pemdash < 0 || base < 0 || r19k < 0 || views < 0 || pemdashCode != 0 || baseCode != 0 ||
-            r19kCode != 0) {
+            r19kCode != 0 || *std::min_element(paints, paints + 4) < 0) {
             state.SkipWithError("a program did not show its window or did not end with 0");
             return;
         }
@@ -118,6 +145,10 @@ void BM_StartupSideBySide(benchmark::State &state)
         viewsTotal += views;
         baseTotal += base;
         r19kTotal += r19k;
+        minimalPaint += paints[0];
+        pemdashPaint += paints[1];
+        basePaint += paints[2];
+        r19kPaint += paints[3];
         minimalWorst = std::max(minimalWorst, minimal);
         pemdashWorst = std::max(pemdashWorst, pemdash);
         ++runs;
@@ -131,6 +162,15 @@ void BM_StartupSideBySide(benchmark::State &state)
     state.counters["base_ratio"] = baseTotal / minimalTotal;
     state.counters["r19k_ms"] = r19kTotal / runs * 1000;
     state.counters["r19k_ratio"] = r19kTotal / minimalTotal;
+    // Process start to the first paint of the window, and each program against the
+    // minimal window's.
+    state.counters["minimal_paint_ms"] = minimalPaint / runs * 1000;
+    state.counters["pemdash_paint_ms"] = pemdashPaint / runs * 1000;
+    state.counters["base_paint_ms"] = basePaint / runs * 1000;
+    state.counters["r19k_paint_ms"] = r19kPaint / runs * 1000;
+    state.counters["paint_ratio"] = pemdashPaint / minimalPaint;
+    state.counters["base_paint_ratio"] = basePaint / minimalPaint;
+    state.counters["r19k_paint_ratio"] = r19kPaint / minimalPaint;
     // Process start to the toolbar's page loaded in its web view.
     state.counters["views_ms"] = viewsTotal / runs * 1000;
 }

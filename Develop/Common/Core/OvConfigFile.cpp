@@ -229,6 +229,11 @@ bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, c
             if (sectionElem.isNull())
                 sectionElem = root.appendChild(m_Document.createElement(section)).toElement();
             QDomElement item = CheckConfigNode(sectionElem, key);
+            // A value the file holds already is not written again: each write replaces
+            // the whole file and syncs it to disk, and the settings read at every start
+            // would otherwise cost a rewrite each time.
+            if (!item.isNull() && item.hasAttribute(kValueAttribute) && item.attribute(kValueAttribute) == value)
+                return true;
             if (item.isNull())
                 item = sectionElem.appendChild(m_Document.createElement(kItemTag)).toElement();
             item.setAttribute(kIdAttribute, key);

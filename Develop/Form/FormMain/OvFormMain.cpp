@@ -4,6 +4,7 @@
 #include "OvConfigRecovery.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
+#include "OvMainUi.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMainInterface.h"
 #include "OvServiceMainBeanForUiRead.h"
@@ -204,10 +205,16 @@ void OvFormMain::initFormCtrl()
     showNetworkInfo();
     const int initial = getInitFormId();
     if (m_pStackedMainFunc) {
-        m_pMainStack = new OvStackedWidget(initial, this);
+        const bool inSight = firstPageInSight();
+        m_pMainStack = new OvStackedWidget(initial, this, inSight);
         m_pMainStack->setBackWidget(m_pStackedMainFunc, false);
         addMainStackedWidget();
-        m_pMainStack->setCurrentWidgetToBack(initial, true);
+        if (inSight) {
+            m_pMainStack->setCurrentWidgetToBack(initial, true);
+        } else {
+            m_pMainStack->selectUnbuilt(initial);
+            OvMainUi::RunAfterFirstPaint(this, [this] { buildCurrentPage(); });
+        }
     }
     m_CurFormId = initial;
     m_PreFormId = initial;
@@ -251,6 +258,12 @@ void OvFormMain::addSingleWidgetToMainStackedWidget(int formId)
 {
     if (m_pMainStack)
         m_pMainStack->addWidgetToBack(formId);
+}
+
+void OvFormMain::buildCurrentPage()
+{
+    if (m_pMainStack)
+        m_pMainStack->buildCurrent();
 }
 
 int OvFormMain::getInitFormId()

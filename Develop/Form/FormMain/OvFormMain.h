@@ -210,6 +210,10 @@ protected:
     virtual void addMainStackedWidget();
     // The page shown first (and the first back target).
     virtual int getInitFormId();
+    // Whether the first page is in sight when the window first shows. One that is not
+    // is built just after the window's first paint, or when it comes into sight.
+    virtual bool firstPageInSight() const { return true; }
+    void buildCurrentPage();
 
     // SIM walk (OvFormMainSim.cpp)
     virtual void doWithSimWaitPin(int triesLeft);

@@ -55,6 +55,8 @@ public:
     ~OvFormBase() override;
 
     virtual void initFormUi();
+    // True once initFormUi has built the form from its .ui file.
+    bool isBuilt() const { return m_HasInit; }
     virtual bool isWordingChange() { return m_WordingChanged; }
     virtual void translateFormCtrl() = 0;
     virtual bool formShouldClose() { return true; }

@@ -14,13 +14,15 @@ constexpr QEvent::Type kStackedWidgetAnimationFinished = QEvent::Type(1971);
 
 } // namespace
 
-OvStackedWidget::OvStackedWidget(FormId initial, QObject *parent)
+OvStackedWidget::OvStackedWidget(FormId initial, QObject *parent, bool buildInitial)
     : QObject(parent)
     , m_CurrentFormId(initial)
     , m_PreFormId(initial)
     , m_EnableAnimation(switchOn(QStringLiteral("EnableAnimation")))
     , m_EnableFormSwitchAnimation(switchOn(QStringLiteral("EnableFormSwitchAnimation")))
 {
+    if (!buildInitial)
+        return;
     if (OvFormBase *first = form(initial))
         first->initFormUi();
 }
@@ -99,6 +101,34 @@ void OvStackedWidget::setCurrentWidgetToBack(FormId id, bool slideToLeft)
         }
     }
     m_CurrentFormId = id;
+}
+
+void OvStackedWidget::selectUnbuilt(FormId id)
+{
+    OvFormBase *page = form(id);
+    m_PreFormId = m_CurrentFormId;
+    m_CurrentFormId = id;
+    if (!page || !m_pStackedWidget)
+        return;
+    if (m_pBackWidget)
+        page->show();
+    else
+        m_pStackedWidget->setCurrentWidget(page);
+}
+
+void OvStackedWidget::buildCurrent()
+{
+    OvFormBase *page = form(m_CurrentFormId);
+    if (!page || page->isBuilt())
+        return;
+    // What the build puts into a page already shown stays hidden unless the page is
+    // shown again, as a switch to a page built on the way does.
+    const bool shown = page->isVisible();
+    if (shown)
+        page->hide();
+    page->initFormUi();
+    if (shown)
+        page->show();
 }
 
 void OvStackedWidget::formSwitchAnimation(OvFormBase &from, OvFormBase &to, bool slideToLeft)

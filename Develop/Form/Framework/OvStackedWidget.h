@@ -16,12 +16,17 @@ class QStackedWidget;
 class OvStackedWidget : public QObject {
     Q_OBJECT
 public:
-    explicit OvStackedWidget(FormId initial, QObject *parent = nullptr);
+    // The initial page is built at once unless buildInitial is false (selectUnbuilt).
+    explicit OvStackedWidget(FormId initial, QObject *parent = nullptr, bool buildInitial = true);
     ~OvStackedWidget() override;
 
     void setBackWidget(QStackedWidget *stack, bool useBackWidget);
     void addWidgetToBack(FormId id);
     void setCurrentWidgetToBack(FormId id, bool slideToLeft);
+    // Makes the page the current one without building it, for a page out of sight at
+    // first; buildCurrent builds it where it stands.
+    void selectUnbuilt(FormId id);
+    void buildCurrent();
     bool getIsSwitching() const { return m_IsSwitching; }
     FormId currentFormId() const { return m_CurrentFormId; }
     FormId preFormId() const { return m_PreFormId; }

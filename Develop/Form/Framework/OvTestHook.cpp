@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QDateTime>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QTimer>
@@ -479,6 +480,37 @@ QString hookFileDialog(const HookCall &call)
     return err(QStringLiteral("no file dialog"));
 }
 
+// When the first top-level window painted (milliseconds since the epoch) and its name;
+// zero until one has. The start-up benchmark times the start to this paint.
+qint64 g_FirstPaintMs = 0;
+QString g_FirstPaintWindow;
+
+class FirstPaintNote : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const QWidget *window = static_cast<QWidget *>(watched)->window();
+            if (window->isVisible() && !window->objectName().isEmpty()) {
+                g_FirstPaintMs = QDateTime::currentMSecsSinceEpoch();
+                g_FirstPaintWindow = window->objectName();
+                qApp->removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+};
+
+// "ok <ms since the epoch> <window>" once a window has painted, "ok" before.
+QString hookFirstPaint(const HookCall &)
+{
+    if (g_FirstPaintMs == 0)
+        return ok(QString());
+    return ok(QString::number(g_FirstPaintMs) + QLatin1Char(' ') + g_FirstPaintWindow);
+}
+
 QString hookWindows(const HookCall &)
 {
     QStringList names;
@@ -827,6 +859,7 @@ const HookVerb kHookVerbs[] = {
     {"quit", hookQuit, false, false},
     {"filedialog", hookFileDialog, false, false},
     {"windows", hookWindows, false, false},
+    {"firstpaint", hookFirstPaint, false, false},
     {"texts", hookTexts, false, false},
     {"notices", hookNotices, false, false},
     {"shot", hookShot, false, false},
@@ -889,6 +922,7 @@ bool OvTestHook::InstallFromEnvironment()
     if (path.isEmpty())
         return false;
     auto *hook = new OvTestHook(qApp);
+    qApp->installEventFilter(new FirstPaintNote(hook));
     if (!hook->listen(path)) {
         delete hook;
         return false;

@@ -158,6 +158,26 @@ TEST_F(OvConfigTest, WriteKeepsItemsAnotherWriterStoredSinceTheLoad)
     EXPECT_EQ(read("PublicConfig", "B"), "2");
 }
 
+// A write of the value the file holds leaves the file as it is (no rewrite, no sync);
+// a new value, or an item without one, is written.
+TEST_F(OvConfigTest, WriteOfTheHeldValueLeavesTheFileUntouched)
+{
+    const QString xml = "<OvConfiguration>\n  <!-- kept -->\n<PublicConfig><config id=\"A\" value=\"1\"/>"
+                        "<config id=\"NoValue\"/></PublicConfig></OvConfiguration>";
+    writeConfig(xml);
+    const auto content = [this] {
+        QFile file(path("Config/OvConfig.xml"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    EXPECT_TRUE(OvFunctionConfig(kOvConfigFileName).WriteConfigItem("PublicConfig", "A", "1"));
+    EXPECT_EQ(content(), xml);
+    EXPECT_TRUE(OvFunctionConfig(kOvConfigFileName).WriteConfigItem("PublicConfig", "NoValue", ""));
+    EXPECT_NE(content(), xml);
+    EXPECT_EQ(readAfterRestart("PublicConfig", "NoValue"), "");
+    EXPECT_TRUE(OvFunctionConfig(kOvConfigFileName).WriteConfigItem("PublicConfig", "A", "2"));
+    EXPECT_EQ(readAfterRestart("PublicConfig", "A"), "2");
+}
+
 // Values are kept once read: a missing item still answers each caller's default, and
 // every change of the tree (a write, which loads the file again) shows in the next read.
 TEST_F(OvConfigTest, ItemsKeptOnceReadFollowEveryChangeOfTheTree)

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTest>
 
 using namespace ovtest;
 
@@ -148,6 +149,35 @@ TEST_F(R19KMainWindowTest, PageAreaKeepsItsPlaceAndLargerPagesScroll)
     large.setParent(nullptr);
     small.setParent(nullptr);
 }
+
+// The window starts collapsed: its first page is chosen but built only once the window
+// has painted, or at once when it expands first; what the build adds to the page on
+// screen is shown with it.
+class R19KFirstPageTest : public R19KMainWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(R19KFirstPageTest, IsBuiltAfterTheFirstPaintOrWhenTheWindowExpands)
+{
+    const bool expandFirst = GetParam();
+    animationsOff();
+    OvFormMain_R19K *main = window();
+    ASSERT_NE(main, nullptr);
+    OvFormBase *data = registry().GetCachedForm(OvForms::DataModule);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(widget<QStackedWidget>(main, "stackedMainFunc")->currentWidget(), data);
+    EXPECT_FALSE(data->isBuilt());
+    if (expandFirst) {
+        widget<QPushButton>(main, "pushButtonExpand")->click();
+        EXPECT_TRUE(data->isBuilt());
+    }
+    main->show();
+    EXPECT_TRUE(QTest::qWaitFor([data] { return data->isBuilt(); }, 3000));
+    ASSERT_NE(data->uiRootWidget(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([data] { return data->uiRootWidget()->isVisible(); }, 1000));
+    main->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, R19KFirstPageTest, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "ExpandedBeforeThePaint" : "ShownCollapsed"; });
 
 TEST_F(R19KMainWindowTest, BackGoesToTheButtonOfThePreviousPageAndFromDiagnosticsToData)
 {

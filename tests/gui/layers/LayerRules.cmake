@@ -15,6 +15,10 @@
 #                             including one does not see it
 #   foreign-source            a layer's build compiles no source of another layer's
 #                             folder: a part both need is a library both link
+#   vtlib-standalone          the video-telephony layer knows neither the services
+#                             that load it nor the SDK adapter: it includes none of
+#                             their headers and links neither (its commands reach the
+#                             modem through the writer the service hands it)
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P LayerRules.cmake")
 endif()
@@ -43,6 +47,8 @@ file(GLOB_RECURSE _service_interfaces ${_dev}/Service/*Interface.h)
 file(GLOB_RECURSE _service_base ${_dev}/Service/ServiceBase/*.h ${_dev}/Service/ServiceBase/*.cpp)
 file(GLOB_RECURSE _database ${_dev}/Database/*.h ${_dev}/Database/*.cpp)
 file(GLOB_RECURSE _form ${_dev}/Form/*.h ${_dev}/Form/*.cpp)
+file(GLOB_RECURSE _vtlib ${_dev}/Vtlib/*.h ${_dev}/Vtlib/*.cpp)
+file(GLOB_RECURSE _vtlib_build ${_dev}/Vtlib/CMakeLists.txt ${_dev}/Vtlib/*.cmake)
 
 # A concrete service's header: OvService<Name>.h, other than the framework's own
 # headers, the interfaces and the read-beans.
@@ -59,6 +65,10 @@ _layer_forbid(composition-root "the service framework including a concrete servi
   ${_service_base})
 _layer_forbid(service-header-adapter "a service header including the SDK adapter"
   "#[ \t]*include[ \t]*\"(Interface|Core|Functor|SdkApi|SdkTools)/" ${_service_headers})
+_layer_forbid(vtlib-standalone "the video-telephony layer including a service or adapter header"
+  "#[ \t]*include[ \t]*[\"<]([^\">]*/)?(Ov[A-Za-z]*\\.h|(Interface|Core|Functor|SdkApi|SdkTools)/)" ${_vtlib})
+_layer_forbid(vtlib-standalone "the video-telephony layer linking a service or the adapter"
+  "(OvService|OvSdkAdapter|Develop/Service|Develop/SdkAdapter)" ${_vtlib_build})
 
 # foreign-source: the build files of each Develop/<layer> naming a source of another.
 file(GLOB _layers LIST_DIRECTORIES true ${_dev}/*)

@@ -256,6 +256,7 @@ void OvFormMain_R19K::setCollapsedLook()
 
 void OvFormMain_R19K::setExpandedLook()
 {
+    buildCurrentPage();
     setMainFormBack(m_ExpandedPanelSize, kExpandedBack);
     setExpandBtnIcon(QStringLiteral("main_menuUp_Enable.png"), QStringLiteral("main_menuUp_Hover.png"));
     m_IsExpanded = true;

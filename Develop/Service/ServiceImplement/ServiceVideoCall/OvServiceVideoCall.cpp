@@ -1,6 +1,7 @@
 // The video-call service. The layer calls its handler on the layer's own thread: the
 // handler only copies the message (data bounded by the layer's line length) and
-// queues it to the GUI thread, where the bean is written and the signals go out.
+// queues it to the GUI thread, where the bean is written and the signals go out. Its
+// writer only queues: each command is a request on the port owner's worker.
 #include "OvServiceVideoCall.h"
 #include "OvHandOver.h"
 
@@ -12,10 +13,44 @@
 
 #include <QMetaObject>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr int kPortNameSize = 100;
+
+QString modemPortOf(const DevicePtr &device)
+{
+    if (!device)
+        return QString();
+    char name[kPortNameSize] = {};
+    if (!device->GetModemCom(nullptr, name))
+        return QString();
+    return QString::fromLatin1(name, int(strnlen(name, sizeof name)));
+}
+
+// One command of the layer on its way through the worker: run exactly once, written
+// or dropped.
+class PendingPortWrite {
+public:
+    PendingPortWrite(VtPortWrite *write, VtPortWriteRun run) : m_Write(write), m_Run(run) {}
+    PendingPortWrite(const PendingPortWrite &) = delete;
+    PendingPortWrite &operator=(const PendingPortWrite &) = delete;
+    // A request the worker answers unrun (the device shut down) drops it here.
+    ~PendingPortWrite() { finish(false); }
+
+    void finish(bool write)
+    {
+        if (VtPortWrite *pending = std::exchange(m_Write, nullptr))
+            m_Run(pending, write ? 1 : 0);
+    }
+    // Refused: the layer keeps it.
+    void giveBack() { m_Write = nullptr; }
+
+private:
+    VtPortWrite *m_Write;
+    VtPortWriteRun m_Run;
+};
 
 } // namespace
 
@@ -27,7 +62,7 @@ bool OvServiceVideoCall::Init()
     m_Loaded = OvLoadVtlibTool::getInstance()->init();
     if (!m_Loaded)
         return false;
-    layer()->H324M_Open(&OvServiceVideoCall::KivMsgCallback, this);
+    layer()->H324M_Open(&OvServiceVideoCall::KivMsgCallback, &OvServiceVideoCall::KivPortWriter, this);
     if (OvServiceConnectBeanForUiRead *connect = getConnectBean())
         QObject::connect(connect, &OvServiceConnectBeanForUiRead::signalConnectStatusChanged, this,
                          &OvServiceVideoCall::onDataConnectionChanged, Qt::UniqueConnection);
@@ -37,6 +72,8 @@ bool OvServiceVideoCall::Init()
 bool OvServiceVideoCall::Deinit()
 {
     OV_SERVICE_TRACE;
+    std::lock_guard<std::mutex> hold(m_PortOwnerLock);
+    m_PortOwner.reset();
     return true;
 }
 
@@ -65,18 +102,49 @@ void OvServiceVideoCall::onDataConnectionChanged()
     if (dataConnectionUp())
         layer()->H324M_HideVideoCall();
     else
-        layer()->H324M_ListenForCall(getModemPortName().toLatin1().constData());
+        layer()->H324M_ListenForCall(handOverPort().constData());
 }
 
-QString OvServiceVideoCall::getModemPortName()
+QString OvServiceVideoCall::getModemPortName() { return modemPortOf(GetPreferedDevice()); }
+
+QByteArray OvServiceVideoCall::handOverPort()
 {
     const DevicePtr device = GetPreferedDevice();
+    const QString port = modemPortOf(device);
+    if (port.isEmpty())
+        return QByteArray();
+    std::lock_guard<std::mutex> hold(m_PortOwnerLock);
+    m_PortOwner = device;
+    return port.toLatin1();
+}
+
+int OvServiceVideoCall::KivPortWriter(VtPortWrite *write, VtPortWriteRun run, void *context)
+{
+    auto *service = static_cast<OvServiceVideoCall *>(context);
+    if (!service || !write || !run)
+        return -1;
+    DevicePtr device;
+    {
+        std::lock_guard<std::mutex> hold(service->m_PortOwnerLock);
+        device = service->m_PortOwner.lock();
+    }
+    // A device is shut down before its last holder lets it go, so letting this
+    // pointer go never ends a device here, under the layer's lock.
     if (!device)
-        return QString();
-    char name[kPortNameSize] = {};
-    if (!device->GetModemCom(nullptr, name))
-        return QString();
-    return QString::fromLatin1(name, int(strnlen(name, sizeof name)));
+        return -1;
+    auto pending = std::make_shared<PendingPortWrite>(write, run);
+    IAbstractDevice *owner = device.get();
+    const bool queued = device->Request(
+        "VideoPortWrite",
+        [pending, owner] {
+            // A device stopped meanwhile gets nothing more on its port.
+            pending->finish(owner->IsStarted());
+            return 0;
+        },
+        {});
+    if (!queued)
+        pending->giveBack();
+    return queued ? 0 : -1;
 }
 
 bool OvServiceVideoCall::openDevice(WId remote, WId local, WId parent)
@@ -102,10 +170,12 @@ bool OvServiceVideoCall::enableListenForCall()
     if (!layer())
         return false;
     m_Listening = true;
-    const QString port = getModemPortName();
-    if (port.isEmpty() || dataConnectionUp())
+    if (dataConnectionUp())
         return false;
-    layer()->H324M_ListenForCall(port.toLatin1().constData());
+    const QByteArray port = handOverPort();
+    if (port.isEmpty())
+        return false;
+    layer()->H324M_ListenForCall(port.constData());
     return true;
 }
 
@@ -122,23 +192,27 @@ bool OvServiceVideoCall::disableListenForCall()
 bool OvServiceVideoCall::makeVideoCall(const QString &number)
 {
     OV_SERVICE_TRACE;
-    const QString port = getModemPortName();
-    if (!layer() || port.isEmpty() || dataConnectionUp() || m_Bean.m_CallState != VIDEO_STATE_IDLE)
+    if (!layer() || dataConnectionUp() || m_Bean.m_CallState != VIDEO_STATE_IDLE)
+        return false;
+    const QByteArray port = handOverPort();
+    if (port.isEmpty())
         return false;
     // Placed: the connected message expects an outgoing call in progress.
     savePreCallState();
     m_Bean.m_CallState = VIDEO_STATE_DIALLING;
-    layer()->H324M_MakeCall(number.toLatin1().constData(), port.toLatin1().constData());
+    layer()->H324M_MakeCall(number.toLatin1().constData(), port.constData());
     return true;
 }
 
 bool OvServiceVideoCall::answerVideoCall()
 {
     OV_SERVICE_TRACE;
-    const QString port = getModemPortName();
-    if (!layer() || port.isEmpty())
+    if (!layer())
         return false;
-    layer()->H324M_AnswerCall(port.toLatin1().constData());
+    const QByteArray port = handOverPort();
+    if (port.isEmpty())
+        return false;
+    layer()->H324M_AnswerCall(port.constData());
     return true;
 }
 

@@ -5,11 +5,25 @@
 // notices handed to the registered handler as messages. The handler runs on the
 // layer's own thread; data, when given, is a NUL-terminated line of at most
 // VT_MAX_LINE bytes (the modem's line and a carriage return).
+//
+// The layer reads the port itself but never writes to it on its own: each command is
+// handed to the host's writer, which runs it on the thread that owns the modem's
+// session, in the order handed over, behind the exchanges queued there.
 #include <cstdint>
 
 extern "C" {
 
 typedef unsigned long (*VtMessageHandler)(unsigned long message, unsigned char *data, void *context);
+
+// One command for the port, owned by the layer until it is run or dropped.
+typedef struct VtPortWrite VtPortWrite;
+// Writes the command to the port (run != 0) or drops it unwritten (run == 0), and
+// frees it either way. Takes no lock of the layer: safe on any thread.
+typedef void (*VtPortWriteRun)(VtPortWrite *write, int run);
+// The host's writer: 0 when the write is queued, and the host then calls run exactly
+// once; any other value refuses it (the modem's session has ended) and the layer
+// drops it itself. Called with the layer's lock held: it must only queue.
+typedef int (*VtPortWriter)(VtPortWrite *write, VtPortWriteRun run, void *context);
 
 // The layer's messages.
 enum VtMessage : unsigned long {
@@ -29,8 +43,9 @@ enum VtMessage : unsigned long {
 
 enum { VT_MAX_LINE = 256 };
 
-// The handler and its context; messages go nowhere before this is called.
-int H324M_Open(VtMessageHandler handler, void *context);
+// The handler, the writer and their context; messages go nowhere and no command
+// reaches the port before this is called (an operation that needs one then fails).
+int H324M_Open(VtMessageHandler handler, VtPortWriter writer, void *context);
 // Opens the modem port (logical name, e.g. "/dev/modemttyUSB0") and listens for calls.
 int H324M_ListenForCall(const char *port);
 // Kept for the video device; nothing to update without media.
@@ -42,7 +57,7 @@ int H324M_AnswerCall(const char *port);
 int H324M_HangUp(void);
 
 // The entry points' types, for a loader that resolves them by name.
-typedef int (*H324M_Open_t)(VtMessageHandler, void *);
+typedef int (*H324M_Open_t)(VtMessageHandler, VtPortWriter, void *);
 typedef int (*H324M_ListenForCall_t)(const char *);
 typedef int (*H324M_UpDateVideoDev_t)(void *, int *);
 typedef int (*H324M_HideVideoCall_t)(void);
