@@ -22,20 +22,18 @@ set(PEM_SDK_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the SDK's tests")
 set(PEM_GUI_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the GUI libraries' tests")
 # The GUI's test programs that take PEM_GUI_TEST_EXTRA_LABELS: the core, database,
 # service, SMS, phonebook, kit and form tests that run clean under ThreadSanitizer
-# (the log writer's own tests among them). Left out for now, with what they report:
-# - the programs that start a simulated modem through the services (the service and
-#   SIM form tests): the log writer's queue seen unlocked by the poster, and Qt mutexes
-#   seen locked twice (a QWaitCondition inside Qt unlocks and locks again what our
-#   code locked, OvPollingThread);
-# - ov_core_config_test, ov_form_framework_test, ov_small_forms_test,
-#   ov_r19k_contacts_test: a QString freed inside Qt Xml after a reference dropped
-#   by another thread, and Qt Gui's image work split over its own pooled threads
-#   (scaled portraits, the sliding page, the credits pictures), synchronised inside
-#   Qt where the sanitizer cannot see it;
-# - ov_database_test (one run in three: Qt's SQL connection list, a QReadWriteLock
-#   released by a thread's exit inside Qt) and ov_update_service_test (the log
-#   writer's line handed to the GUI thread through a queued call: Qt's event queue
-#   is the only order between the two, which the sanitizer cannot see);
+# (the log writer's own tests among them), the services against the simulated modem
+# with their worker, pollers and side threads too. Hand-overs through Qt's queues
+# are told to the sanitizer (OvHandOver). Left out for now, with what they report:
+# - the SMS service programs (ov_smsreceivesimtest, ov_smssendsimtest,
+#   ov_smsstoresimtest): the log writer's queue written by the poster with its lock
+#   not seen as held, in these programs only;
+# - ov_sms_models_test, ov_phonebook_models_test, ov_core_config_test,
+#   ov_form_framework_test, ov_small_forms_test, ov_r19k_contacts_test: Qt Gui's
+#   image work split over its own pooled threads (scaled pictures) and Qt Xml's
+#   strings freed after a reference another thread dropped, ordered inside Qt where
+#   the sanitizer cannot see it and with no frame of ours to name;
+# - the other form programs against the simulated modem (not yet run under it);
 # - the program started whole (ov_program_test, as the end-to-end runs), the web
 #   content downloads (ov_web_content_test, which did not end under the sanitizer),
 #   and the fit and shown-text checks of every form (not yet run under it).
@@ -48,7 +46,10 @@ set(PEM_GUI_SAN_TESTS
   ov_r19k_contact_rules_test ov_edition_sms_rules_test ov_web_content_text_test
   ov_call_forms_test ov_call_record_pages_test ov_connect_area_forms_test ov_edition_forms_test
   ov_edition_pickers_test ov_r19k_settings_test ov_settings_forms_test ov_settings_pages_test
-  ov_tray_status_test)
+  ov_tray_status_test ov_service_framework_test ov_main_service_test ov_connect_service_test
+  ov_network_service_test ov_simcard_service_test ov_phonebook_service_test ov_stk_service_test
+  ov_ussd_service_test ov_voice_service_test ov_update_service_test ov_update_service_sim_test ov_video_call_service_test
+  ov_system_setting_reset_test ov_ussd_list_model_test ov_database_test)
 # In a ThreadSanitizer tree the GUI's tests run with the reports in Qt's own code
 # left out (Qt itself is not instrumented); see the file for each entry.
 set(PEM_TSAN_QT_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt.supp)

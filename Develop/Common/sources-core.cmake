@@ -7,6 +7,8 @@ list(APPEND OV_COMMON_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvUrlPolicy.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvEvent.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvEvent.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvHandOver.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvHandOver.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvPictureTool.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvPictureTool.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvLogFormat.cpp

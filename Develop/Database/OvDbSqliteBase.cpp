@@ -23,7 +23,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-QMutex OvDbSqliteBase::m_Mutex;
+std::mutex OvDbSqliteBase::m_Mutex;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <mutex>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -141,7 +142,7 @@ protected:
 
     QString m_DatabaseName;
     QString m_TableName;
-    static QMutex m_Mutex;
+    static std::mutex m_Mutex;
 
 private:
     using RowVisitor = std::function<void(QSqlRecord &)>;

@@ -1,4 +1,5 @@
 #include "OvLocalClient.h"
+#include "OvHandOver.h"
 
 #include "OvLogFormat.h"
 
@@ -102,7 +103,7 @@ void OvLocalClient::deliver(const QString &message)
         if (QThread::currentThread() != thread()) {
             if (!m_FlushPosted) {
                 m_FlushPosted = true;
-                QMetaObject::invokeMethod(this, &OvLocalClient::flushPending, Qt::QueuedConnection);
+                OvHandOver::invokeQueued(this, &OvLocalClient::flushPending);
             }
             return;
         }

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <cstdlib>
 #include <unistd.h>
+#include <mutex>
 #include <utility>
 
 OvLog *OvLog::m_Instance = nullptr;
@@ -53,7 +54,7 @@ struct EarlyLine {
     QString fileName;
 };
 constexpr qsizetype kMaxEarlyLines = 200;
-QMutex g_EarlyMutex;
+std::mutex g_EarlyMutex;
 QList<EarlyLine> g_EarlyLines;
 
 void KeepEarlyLine(Ov_LOG_LEVEL level, const QString &message, const QString &fileName)

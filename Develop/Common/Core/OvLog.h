@@ -7,6 +7,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class OvLocalClient;
 class OvLogWriter;
@@ -56,7 +57,7 @@ private:
 
     static OvLog *m_Instance;
 
-    QMutex m_Mutex;
+    std::mutex m_Mutex;
     std::atomic<int> m_LogLevel{0};
     std::atomic<bool> m_ServerOn{false};
     OvLocalClient *m_LocalClient = nullptr;

@@ -2,12 +2,13 @@
 
 #include <QLocale>
 #include <QMutex>
+#include <mutex>
 #include <QSysInfo>
 #include <optional>
 
 namespace {
 
-QMutex g_PinMutex;
+std::mutex g_PinMutex;
 std::optional<OvSystemFacts> g_Pinned;
 
 // "linux" -> "Linux": the kernel's name as people write it.

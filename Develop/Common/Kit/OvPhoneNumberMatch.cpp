@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <mutex>
 #include <QMutexLocker>
 
 namespace OvPhoneNumberMatch {
@@ -13,7 +14,7 @@ namespace {
 using i18n::phonenumbers::PhoneNumber;
 using i18n::phonenumbers::PhoneNumberUtil;
 
-QMutex g_HomeLock;
+std::mutex g_HomeLock;
 QString g_HomeRegion = QStringLiteral("ZZ");
 
 // Mobile country codes (E.212) and the region each belongs to.

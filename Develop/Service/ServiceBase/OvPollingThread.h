@@ -31,7 +31,7 @@ public:
     }
 
 private:
-    mutable QMutex m_Mutex;
+    mutable std::mutex m_Mutex;
     std::shared_ptr<IAbstractDevice> m_Device;
 };
 

@@ -1,4 +1,5 @@
 #include "OvServiceBase.h"
+#include "OvHandOver.h"
 
 #include "Interface/ISdkController.h"
 #include "OvCallbackEvent.h"
@@ -43,7 +44,7 @@ bool isOtherModemArrivalOrRemoval(KIV_RAX_CALLBACK id, const std::wstring &devic
 void OvServiceBase::OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring deviceName)
 {
     // Thread-safe hand-over; the queue owns the event. Nothing here may block.
-    QCoreApplication::postEvent(this, new OvCallbackEvent(QEvent::Type(OvEventType::ServiceCallback), id,
+    OvHandOver::postEvent(this, new OvCallbackEvent(QEvent::Type(OvEventType::ServiceCallback), id,
                                                           std::move(deviceName)));
 }
 
@@ -120,7 +121,7 @@ bool OvServiceBase::SendRequestTo(const DevicePtr &device, const char *name, Req
     auto done = [mailbox = m_Mailbox, deviceName = device->GetDeviceName(), request](int result) {
         std::lock_guard<std::mutex> hold(mailbox->lock);
         if (mailbox->service)
-            QCoreApplication::postEvent(mailbox->service,
+            OvHandOver::postEvent(mailbox->service,
                                         new OvRequestResultEvent(QEvent::Type(OvEventType::ServiceCallback), deviceName,
                                                                  request, result));
     };

@@ -10,7 +10,7 @@
 
 #include <QHash>
 #include <QObject>
-#include <QRecursiveMutex>
+#include <QMutex> // QMutexLocker, for the std mutexes below
 #include <atomic>
 #include <functional>
 #include <initializer_list>
@@ -88,7 +88,7 @@ protected:
     void RemoveCallBacks(std::initializer_list<KIV_RAX_CALLBACK> codes);
 
     std::atomic<bool> m_IsBusy{false};
-    mutable QRecursiveMutex m_Mutex;
+    mutable std::recursive_mutex m_Mutex;
 
 private:
     void takeRequestResult(quint64 request, int result);

@@ -7,7 +7,8 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QRecursiveMutex>
+#include <QMutex> // QMutexLocker, for the std mutexes below
+#include <mutex>
 
 class OvServiceBase;
 class OvServiceBeanBase;
@@ -44,5 +45,5 @@ private:
     // Guards the table: the GUI thread creates services while the network polling
     // thread walks them in isBusy. Recursive, since a service may ask for another
     // while it is being made.
-    QRecursiveMutex m_Mutex;
+    std::recursive_mutex m_Mutex;
 };

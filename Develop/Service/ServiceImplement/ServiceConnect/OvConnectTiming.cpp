@@ -1,9 +1,10 @@
 #include "OvConnectTiming.h"
 
 #include <QMutex>
+#include <mutex>
 
 namespace {
-QMutex g_Lock;
+std::mutex g_Lock;
 OvConnectTiming g_Timing;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QMutex>
+#include <mutex>
 
 #include <atomic>
 #include <functional>
@@ -220,5 +221,5 @@ private:
     QDateTime m_RecordStartTime;
     QDateTime m_RecordEndTime;
     DataServiceInfo m_DataServiceInfo;
-    QMutex m_DataServiceInfoMutex;
+    std::mutex m_DataServiceInfoMutex;
 };

@@ -1,6 +1,7 @@
 // Live statistics every 500 ms and the connection log: one row per finished
 // connection, read, totalled and deleted for the log page.
 #include "Interface/FunctorOf.h"
+#include "OvHandOver.h"
 #include "Interface/IAbstractDevice.h"
 #include "Interface/IConnectors.h"
 #include "OvConnectLogModel.h"
@@ -49,7 +50,7 @@ bool OvServiceConnect::processGetConnectionInfo()
     if (same && m_StatsPosted && m_PollQuietly.load())
         return true; // nothing anyone could see or a limit could count has moved
     m_StatsPosted = true;
-    QCoreApplication::postEvent(this, new OvEvent(QEvent::Type(OvEventType::ConnectionStatsChanged)));
+    OvHandOver::postEvent(this, new OvEvent(QEvent::Type(OvEventType::ConnectionStatsChanged)));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "OvServiceWifiConnect.h"
+#include "OvHandOver.h"
 
 #include "Interface/ISdkController.h"
 #include "OvConfigValue.h"
@@ -85,7 +86,7 @@ void OvServiceWifiConnect::DoWifiCallback(kiv_NotifyCodeType code)
 void OvServiceWifiConnect::transWifiCallbackStatus(kiv_NotifyCodeType code)
 {
     QMutexLocker lock(&m_Mutex);
-    QCoreApplication::postEvent(this, new OvWifiCallBackEvent(QEvent::Type(OvEventType::WifiNotification), code));
+    OvHandOver::postEvent(this, new OvWifiCallBackEvent(QEvent::Type(OvEventType::WifiNotification), code));
 }
 
 void OvServiceWifiConnect::customEvent(QEvent *event)
@@ -272,7 +273,7 @@ bool OvServiceWifiConnect::processGetConnectionInfo()
     QMutexLocker lock(&m_Mutex);
     if (IWifiConnector *wifi = connector())
         wifi->DoSurvey();
-    QCoreApplication::postEvent(this, new OvEvent(QEvent::Type(OvEventType::ConnectionStatsChanged)));
+    OvHandOver::postEvent(this, new OvEvent(QEvent::Type(OvEventType::ConnectionStatsChanged)));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "OvPowerStateListener.h"
+#include "OvHandOver.h"
 
 #include "OvEvent.h"
 #include "OvGlobalEnv.h"
@@ -37,6 +38,6 @@ void OvPowerStateListener::stopListen()
 void OvPowerStateListener::PowerFunctionPoint(GENERAL_POWER_STATUS status)
 {
     const int type = status == 0 ? OvEventType::SystemSuspend : OvEventType::SystemResume;
-    QCoreApplication::postEvent(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain),
+    OvHandOver::postEvent(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain),
                                 new OvEvent(QEvent::Type(type)));
 }

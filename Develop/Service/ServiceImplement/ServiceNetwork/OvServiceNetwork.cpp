@@ -1,4 +1,5 @@
 #include "OvServiceNetwork.h"
+#include "OvHandOver.h"
 #include "OvTraceHere.h"
 #include "Interface/FunctorOf.h"
 #include "Interface/INetworkSetting.h"
@@ -326,7 +327,7 @@ OvServiceNetwork::Pass OvServiceNetwork::passOf(IAbstractDevice &device)
         m_NetworkInfo = info;
         m_NetworkInfoShown = true;
     }
-    QCoreApplication::postEvent(this, new OvEvent(QEvent::Type(OvEventType::NetworkInfoRefreshed)));
+    OvHandOver::postEvent(this, new OvEvent(QEvent::Type(OvEventType::NetworkInfoRefreshed)));
     return Pass::Changed;
 }
 

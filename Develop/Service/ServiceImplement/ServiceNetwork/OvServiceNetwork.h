@@ -9,6 +9,7 @@
 #include "OvServiceNetworkInterface.h"
 
 #include <QMutex>
+#include <mutex>
 
 #include <memory>
 
@@ -117,7 +118,7 @@ private:
     OvWindowAudience *m_Audience = nullptr;
     OperatorInfo m_LastSetOperator;
     OvPollingDevice m_PollDevice;  // the device the passes work on
-    QMutex m_InfoMutex;  // guards m_NetworkInfo only, never held across a modem call
+    std::mutex m_InfoMutex;  // guards m_NetworkInfo only, never held across a modem call
     NetworkInfo_General m_NetworkInfo;
     bool m_NetworkInfoShown = false;  // m_NetworkInfo has gone to the GUI thread (under m_InfoMutex)
     // What the last pass showed and logged: an unchanged pass repaints and logs nothing.

@@ -1,4 +1,5 @@
 #include "OvServiceSimCard.h"
+#include "OvHandOver.h"
 
 #include "Interface/FunctorOf.h"
 
@@ -554,7 +555,7 @@ void OvServiceSimCard::checkOtaStatusOnPollingThread()
     ISimSetting *sim = simFunctor(device.get());
     int mode = 0;
     if (sim && sim->GetSMSPPDownloadMode(&mode) == 0 && mode == 1)
-        QMetaObject::invokeMethod(this, &OvServiceSimCard::onDownloadModeOn, Qt::QueuedConnection);
+        OvHandOver::invokeQueued(this, &OvServiceSimCard::onDownloadModeOn);
 }
 
 void OvServiceSimCard::onDownloadModeOn()

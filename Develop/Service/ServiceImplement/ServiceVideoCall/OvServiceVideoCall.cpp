@@ -3,6 +3,7 @@
 // queues it to the GUI thread, where the bean is written and the signals go out. Its
 // writer only queues: each command is a request on the port owner's worker.
 #include "OvServiceVideoCall.h"
+#include "OvHandOver.h"
 
 #include "Interface/IAbstractDevice.h"
 #include "OvLoadVtlibTool.h"
@@ -231,8 +232,7 @@ unsigned long OvServiceVideoCall::KivMsgCallback(unsigned long message, unsigned
         return 0;
     const char *text = reinterpret_cast<const char *>(data);
     const QByteArray copy = text ? QByteArray(text, int(strnlen(text, VT_MAX_LINE))) : QByteArray();
-    QMetaObject::invokeMethod(
-        service, [service, message, copy] { service->handleMessage(message, copy); }, Qt::QueuedConnection);
+    OvHandOver::invokeQueued(service, [service, message, copy] { service->handleMessage(message, copy); });
     return 0;
 }
 

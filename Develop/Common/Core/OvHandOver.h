@@ -1,0 +1,60 @@
+#pragma once
+// Work handed from one thread to another through Qt's own queues: a posted event or
+// a queued call to an object's thread, a job given to a thread pool. The queue orders
+// everything the poster did before the taker's handling, but its locks live in Qt's
+// code, where ThreadSanitizer (in the sanitizer build) cannot see them: it would take
+// the event the taker reads for one still being written. So in that build a post is
+// made holding a lock that every event delivery also takes first thing, before any
+// filter or receiver sees the event; a pool's job is marked by its poster (a release)
+// and by the job (an acquire). In other builds these are the plain calls.
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+
+#include <utility>
+
+#if defined(__SANITIZE_THREAD__)
+#define OV_HAND_OVER_TOLD 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OV_HAND_OVER_TOLD 1
+#endif
+#endif
+
+namespace OvHandOver {
+#ifdef OV_HAND_OVER_TOLD
+// The poster's side of a hand-over keyed by token; the taker's side.
+void release(const void *token);
+void acquire(const void *token);
+// Held while a post is made (the call object Qt builds for it included).
+class PostScope {
+public:
+    PostScope();
+    ~PostScope();
+    PostScope(const PostScope &) = delete;
+    PostScope &operator=(const PostScope &) = delete;
+};
+#else
+inline void release(const void *) {}
+inline void acquire(const void *) {}
+class PostScope {
+public:
+    PostScope() {}
+};
+#endif
+
+// QCoreApplication::postEvent from any thread.
+inline void postEvent(QObject *receiver, QEvent *event, int priority = Qt::NormalEventPriority)
+{
+    const PostScope posting;
+    QCoreApplication::postEvent(receiver, event, priority);
+}
+
+// A queued call of function (a slot or a callable) on context's thread, from any thread.
+template <class Context, class Function>
+bool invokeQueued(Context *context, Function &&function)
+{
+    const PostScope posting;
+    return QMetaObject::invokeMethod(context, std::forward<Function>(function), Qt::QueuedConnection);
+}
+} // namespace OvHandOver
