@@ -128,13 +128,15 @@ TEST(FailuresToldE2E, ANamedPipePickedForImportLeavesTheWindowAnswering)
     }, 10s));
     ASSERT_TRUE(s.WaitFor([&] { return s.Command("filedialog " + fifo) == "ok"; }, 10s)) << s.Command("windows");
     // Every answer comes (the old window never answered again), typically within 100 ms;
-    // one slow answer on a loaded machine is no fault of the window.
+    // one slow answer on a loaded machine is no fault of the window (1.1 s was seen
+    // with ten tests at once), so a single answer may take up to 3 s, as in the
+    // responsiveness tests.
     std::vector<std::chrono::nanoseconds> answers;
     for (int i = 0; i < 11; ++i) {
         const auto before = std::chrono::steady_clock::now();
         EXPECT_TRUE(s.Visible("MainForm"));
         answers.push_back(std::chrono::steady_clock::now() - before);
-        EXPECT_LT(answers.back(), 1s) << "answer " << i;
+        EXPECT_LT(answers.back(), 3s) << "answer " << i;
     }
     std::sort(answers.begin(), answers.end());
     EXPECT_LT(answers[answers.size() / 2], 100ms) << "the median answer";
