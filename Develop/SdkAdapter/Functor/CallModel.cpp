@@ -140,6 +140,12 @@ void CallModel::CallEnded(int id)
     int index = -1;
     for (std::size_t i = 0; i < m_Calls.size(); ++i)
         if (!m_Calls[i].free() && m_Calls[i].m_Id == id) index = static_cast<int>(i);
+    // A dialled call learns its id from the modem's call list once it is
+    // answered; where that list did not come (a late or failed answer), the
+    // modem's end of the only call still ends it, or it would stay up forever.
+    if (index < 0 && m_Count == 1)
+        for (std::size_t i = 0; i < m_Calls.size(); ++i)
+            if (!m_Calls[i].free() && m_Calls[i].m_Id == -1) index = static_cast<int>(i);
     if (index < 0) return;
     const bool wasHeld = index == m_Held;
     const bool wasActive = index == m_Active;

@@ -103,6 +103,18 @@ TEST(AdapterCallModel, HoldAndMultipartyTransitions)
     unknownId.CallEnded(9);
     EXPECT_EQ(unknownId.State(), 4) << "an id nobody learnt changes nothing";
     EXPECT_EQ(unknownId.IdOf(L"200"), -1) << "the waiting call's id is not known yet";
+
+    // The only call, its id never learnt (the call list did not come): the
+    // modem's end of a call ends it.
+    CallModel unlearnt;
+    unlearnt.BeginDial(L"100");
+    unlearnt.DialStarted();
+    unlearnt.Connected();
+    unlearnt.TakeEvents();
+    unlearnt.CallEnded(1);
+    EXPECT_EQ(unlearnt.State(), 0);
+    EXPECT_EQ(unlearnt.Count(), 0);
+    EXPECT_EQ(unlearnt.TakeEvents(), Events{kChanged});
 }
 
 TEST(AdapterCallModel, FullListAndRefusedDial)

@@ -324,7 +324,10 @@ TEST_F(MainServiceTest, SilentModemIsOpenedOffTheGuiThreadAndQuitEndsItAtOnce)
     QElapsedTimer clock;
     clock.start();
     start();
-    EXPECT_LT(clock.elapsed(), 5000);
+    // The probes of a silent modem take 100 s; a start that waited for them
+    // would take that long. A loaded machine under ThreadSanitizer has taken
+    // 5.5 s for the start itself.
+    EXPECT_LT(clock.elapsed(), 30000) << "the start waited for the probes";
     ASSERT_TRUE(WaitUntil([] { return mainService()->isOpeningDevice(); }));
     ovtest::StallWatch stalls;
     const qint64 until = clock.elapsed() + 1500;

@@ -148,6 +148,21 @@ TEST_F(VoiceServiceTest, ADialledCallConnectsCountsItsSecondsAndIsLoggedOnce)
     EXPECT_EQ(bean()->m_NumberListModel->valueAt(0, OvVoiceKey::Count).toInt(), 1);
 }
 
+// The answered dial learns its id from the modem's call list; when that list is
+// refused, the far end's hang-up still ends the call.
+TEST_F(VoiceServiceTest, ACallWhoseListNeverCameStillEndsAtTheHangUp)
+{
+    startVoice();
+    ASSERT_EQ(outcomeOf([] { return voice()->processDoVoiceCall(QStringLiteral("030111")); }), true);
+    ASSERT_TRUE(stateIs(1));
+    sim->failNext("+CLCC", 20);
+    modemsim::calls::answered(*sim);
+    ASSERT_TRUE(stateIs(3));
+    ASSERT_TRUE(WaitUntil([&] { return received("AT+CLCC"); }));
+    modemsim::calls::hungUp(*sim);
+    EXPECT_TRUE(stateIs(0));
+}
+
 TEST_F(VoiceServiceTest, IncomingCallsAreLoggedByHowTheyEnd)
 {
     addContact(QStringLiteral("Ann Caller"), QStringLiteral("+4917012345"));
