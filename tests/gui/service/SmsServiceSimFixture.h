@@ -10,7 +10,13 @@
 #include "modemsim/SmsState.h"
 #include "modemsim/State.h"
 
-#include <QProcess>
+#include <QByteArray>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace ovtest {
 
@@ -18,7 +24,7 @@ class SmsServiceTest : public RunningProgramTest {
 protected:
     void SetUp() override
     {
-        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import gammu")}) != 0)
+        if (runPython({QStringLiteral("-c"), QStringLiteral("import gammu")}).exitCode != 0)
             GTEST_SKIP() << "python3-gammu is not installed";
         RunningProgramTest::SetUp();
     }
@@ -38,14 +44,54 @@ protected:
         ASSERT_TRUE(WaitUntil([] { return bean()->m_SimSmsLoaded; }));
     }
 
+    struct PythonRun {
+        int exitCode = -1;  // -1: it did not run or did not end normally
+        QByteArray out;
+    };
+    // Runs python with these arguments, its errors on the test's own. A plain fork, not
+    // QProcess: QProcess's child shares this process's memory until it runs the
+    // program, and the libc calls it makes meanwhile go through the thread
+    // sanitizer's hooks, which rewrite the parent thread's own record (the sanitizer
+    // then took the log writer's locked queue for a race).
+    static PythonRun runPython(const QStringList &args)
+    {
+        std::vector<QByteArray> texts{QByteArrayLiteral("/usr/bin/python3")};
+        for (const QString &arg : args)
+            texts.push_back(arg.toLocal8Bit());
+        std::vector<char *> argv;
+        for (QByteArray &text : texts)
+            argv.push_back(text.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0)
+            return {};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        PythonRun run;
+        char buffer[4096];
+        for (ssize_t got; child > 0 && (got = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+            if (got > 0)
+                run.out.append(buffer, got);
+            else if (errno != EINTR)
+                break;
+        }
+        ::close(out[0]);
+        int status = 0;
+        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+            run.exitCode = WEXITSTATUS(status);
+        return run;
+    }
     // The coder's output lines for these arguments.
     static QStringList coder(const QStringList &args)
     {
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(PEM_SMS_PDU_SCRIPT)} + args);
-        EXPECT_TRUE(python.waitForFinished(20000));
-        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-        return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const PythonRun python = runPython(QStringList{QStringLiteral(PEM_SMS_PDU_SCRIPT)} + args);
+        EXPECT_EQ(python.exitCode, 0) << "the coder's errors are above";
+        return QString::fromUtf8(python.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // SMS-DELIVER PDUs of the text from the number (class -1 none, 0 flash).
     static QStringList deliverPdus(const QString &number, const QString &text, int messageClass = -1)
