@@ -33,10 +33,15 @@ set(PEM_GUI_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the GUI libraries
 #   image work split over its own pooled threads (scaled pictures) and Qt Xml's
 #   strings freed after a reference another thread dropped, ordered inside Qt where
 #   the sanitizer cannot see it and with no frame of ours to name;
-# - ov_connect_service_test, ov_network_service_test, ov_database_test: clean when
-#   run alone, but in a full run beside the other phases one test of each failed
-#   (a read of a posted event's string inside Qt on the statistics poller, a pass
-#   the slowed poll let through late, a report between two inserting threads);
+# - ov_connect_service_test: clean when run alone, but beside other sanitizer tests
+#   its time bounds are too tight (event-loop stalls near 2 s around the connect
+#   against a 2 s modem delay; the first statistics poll of a shown window later
+#   than 300 ms), and once a read of a posted event's string inside Qt on the
+#   statistics poller;
+# - ov_smsreceivesimtest: with a job waiting behind a busy one on the SMS side
+#   thread, Qt's pool thread frees memory the test's thread wrote, with no frame of
+#   ours to name (most likely the pool's own queue, ordered by Qt's lock where the
+#   sanitizer cannot see it); not yet settled;
 # - the other form programs against the simulated modem (not yet run under it);
 # - the program started whole (ov_program_test, as the end-to-end runs), the web
 #   content downloads (ov_web_content_test, which did not end under the sanitizer),
@@ -53,7 +58,9 @@ set(PEM_GUI_SAN_TESTS
   ov_tray_status_test ov_service_framework_test ov_main_service_test
   ov_simcard_service_test ov_phonebook_service_test ov_stk_service_test
   ov_ussd_service_test ov_voice_service_test ov_update_service_test ov_update_service_sim_test ov_video_call_service_test
-  ov_system_setting_reset_test ov_ussd_list_model_test)
+  ov_system_setting_reset_test ov_ussd_list_model_test
+  ov_network_service_test ov_database_test
+  ov_smssendsimtest ov_smsstoresimtest)
 # In a ThreadSanitizer tree the GUI's tests run with the reports in Qt's own code
 # left out (Qt itself is not instrumented); see the file for each entry.
 set(PEM_TSAN_QT_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt.supp)
