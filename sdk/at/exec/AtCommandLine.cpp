@@ -1,6 +1,7 @@
 #include "at/exec/AtCommandLine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -87,9 +88,15 @@ int AtCommandLine::run()
 {
     for (Part& part : parts_) part.answer.clear();
     if (parts_.empty()) return PEM_ERROR_FALSE;
-    // Both records are large: on the heap, whatever thread runs the line.
+    // Both records are large: on the heap, whatever thread runs the line. The
+    // response's 100 KB text is not cleared first: the answer is copied in with
+    // its terminator, and it is read only once an OK was delivered. Clearing it
+    // took the resting network refresh milliseconds a pass: its 25 pages, given
+    // back to the system with the record, faulted in again on every line.
     auto command = std::make_unique<AT_CMD_T>();
-    auto response = std::make_unique<AT_RES_T>();
+    auto response = std::make_unique_for_overwrite<AT_RES_T>();
+    std::memset(response.get(), 0, offsetof(AT_RES_T, text));
+    response->text[0] = '\0';
     command->id = kLineOnBareAt;
     command->form = AT_FORM_LINE;
     std::memcpy(command->parameters, text_.data(), text_.size());
