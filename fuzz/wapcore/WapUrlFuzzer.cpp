@@ -35,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SCStackHttpCtx* ctx = fnSCStack_Http_Open_Get(url.c_str());
     if (!ctx)
         return 0;
+    // An https:// URL opens a context that has already failed, so its caller
+    // learns why; nothing of it is parsed or sent.
+    if (ctx->state == SC_HTTP_ERR_HTTPS) {
+        check(fnSCStack_Http_PrepareQuest(ctx) != 0);
+        fnSCStack_Http_FreeCtx(ctx);
+        return 0;
+    }
     check(ctx->port >= 1 && ctx->port <= 65535);
     check(ctx->host && *ctx->host && ctx->path && (ctx->path[0] == '/' || ctx->path[0] == '?'));
     check(fnSCStack_Http_PrepareQuest(ctx) == 0);
