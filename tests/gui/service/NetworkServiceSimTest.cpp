@@ -105,13 +105,14 @@ TEST_F(NetworkServiceTest, UnchangedPassesStayQuietAndChangesStillReachListeners
     const auto plmnLines = [this] { return logLines("Service.log").filter("getNetworkInfo PLMN=").size(); };
     const auto serviceLog = [this] { return logLines("Service.log").join('\n'); };
     // The passes of the start settle: the first is shown, and so is the one after the
-    // SIM's name is known. Settled means a quiet window of many passes: under the
-    // sanitizer on a loaded machine a pass of the start came after five quiet ones.
-    // Unchanged passes that still reach the GUI thread break every window.
+    // SIM's name is known. Settled means a quiet window longer than the SDK's own
+    // 10 s refresh: under the sanitizer on a loaded machine a change of the start
+    // came after thirty quiet passes, with the SDK's next refresh. Unchanged passes
+    // that still reach the GUI thread break every window.
     for (int tries = 0; tries < 20; ++tries) {
         changed.clear();
         polled.clear();
-        QTest::qWait(30 * kPollMs);
+        QTest::qWait(110 * kPollMs);
         if (polled.isEmpty() && changed.isEmpty())
             break;
     }
