@@ -6,11 +6,28 @@
 # command's, a packager's) compiles each source alone and stops.
 #
 # Each header is compiled with the include folders, definitions, options and
-# libraries of the target whose folder holds it, at -O0 (only the parse counts),
+# libraries of the target whose folder holds it, at -O0 (only the parse counts;
+# with clang where installed, see PEM_HEADER_CHECK_COMPILER),
 # without unity batching and without moc. The checks are object libraries of the
 # default build, so `cmake --build` fails on such a header; the compiler cache
 # keeps their results from run to run.
 option(PEM_CHECK_HEADERS "Compile every header on its own, so one that does not include what it uses fails the build" OFF)
+
+# PEM_HEADER_CHECK_COMPILER: the compiler of the checks. clang reads a Qt-heavy
+# header about a quarter faster than GCC, and the check only asks whether a header
+# compiles on its own, which both compilers answer alike for the same standard
+# library; the checks take clang where it is installed and the build's own compiler
+# otherwise (empty). Warnings are left out of the checks: the build's own compiles
+# of the same headers give them.
+if(NOT DEFINED PEM_HEADER_CHECK_COMPILER)
+  find_program(_pem_clangxx NAMES clang++ clang++-16 clang++-15 clang++-14)
+  set(_pem_check_cxx "")
+  if(_pem_clangxx AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(_pem_check_cxx ${_pem_clangxx})
+  endif()
+  set(PEM_HEADER_CHECK_COMPILER "${_pem_check_cxx}" CACHE FILEPATH
+    "Compiler of the header checks (empty: the build's own)")
+endif()
 
 # Every target defined in <dir> and the folders below it.
 function(_pem_header_check_targets dir out)
@@ -121,6 +138,13 @@ function(_pem_add_header_check target headers)
   add_library(${_check} OBJECT ${_check_sources})
   set_target_properties(${_check} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_compile_options(${_check} PRIVATE -O0 -g0)
+  if(PEM_HEADER_CHECK_COMPILER)
+    # The launcher runs the cache (if any) on the check's compiler in place of
+    # the build's: pem-drop-arg.sh leaves out the build's compiler from the line.
+    set_target_properties(${_check} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${PROJECT_SOURCE_DIR}/cmake/pem-drop-arg.sh;${CMAKE_CXX_COMPILER};${CMAKE_CXX_COMPILER_LAUNCHER};${PEM_HEADER_CHECK_COMPILER}")
+    target_compile_options(${_check} PRIVATE -w)
+  endif()
   if(_type STREQUAL "INTERFACE_LIBRARY")
     target_link_libraries(${_check} PRIVATE ${target})
   else()
@@ -150,6 +174,11 @@ function(pem_check_headers)
   foreach(_t IN LISTS _all)
     get_target_property(_type ${_t} TYPE)
     if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE|INTERFACE_LIBRARY)$")
+      continue()
+    endif()
+    # A test program built as part of a larger one: the larger one has its sources.
+    get_target_property(_merged ${_t} PEM_MERGED_INTO)
+    if(_merged)
       continue()
     endif()
     list(APPEND _targets ${_t})

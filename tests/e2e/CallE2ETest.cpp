@@ -3,6 +3,7 @@
 // port and ALSA's file plugin, the calls in the history and a number's detail, and the
 // main window's missed-call sign kept across a restart and cleared when the call page
 // shows the history.
+#include "E2EText.h"
 #include "PemdashSession.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <filesystem>
 
 using namespace std::chrono_literals;
+
+using pemtest::enabled;
 
 namespace {
 
@@ -38,11 +41,6 @@ long fileSize(const std::string &path)
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     return ec ? -1 : long(size);
-}
-
-bool enabled(pemtest::PemdashSession &session, const std::string &name)
-{
-    return session.Get(name, "enabled") == "true";
 }
 
 // The dial pad's call button; the main window has a function button of the same

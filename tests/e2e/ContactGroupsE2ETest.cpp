@@ -3,6 +3,7 @@
 // renamed and deleted from the tree's menu, a contact deleted in the list view gone from
 // the group view, and "Send SMS to group" addressed to exactly the group's members, the
 // messages reaching the simulated modem.
+#include "E2EText.h"
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 
@@ -15,13 +16,14 @@
 
 using namespace std::chrono_literals;
 
+using pemtest::contains;
+
 namespace {
 
 const std::string kTree = "treeViewPhonebook";
 const std::string kTable = "tableViewPhonebook";
 const std::string kList = "tableViewPhonebookListMode";
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 // The numbers the simulated modem was given messages for, read by the PDU coder.
 std::multiset<std::string> sentDestinations(pemtest::PemdashSession &s)

@@ -5,6 +5,7 @@
 // button returns to the settings page; on the dial pad "+" and "*" go in at the
 // cursor, tones go out only while connected, both mute buttons toggle and one number
 // is picked from the SIM book. The R19K program's pages fit its page area.
+#include "E2EText.h"
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 
@@ -15,11 +16,12 @@
 
 using namespace std::chrono_literals;
 
+using pemtest::contains;
+using pemtest::enabled;
+
 namespace {
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-bool enabled(pemtest::PemdashSession &s, const std::string &name) { return s.Get(name, "enabled") == "true"; }
 
 std::vector<std::pair<std::string, std::string>> sentMessages(pemtest::PemdashSession &s)
 {

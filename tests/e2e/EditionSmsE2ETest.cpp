@@ -2,6 +2,7 @@
 // conversations; numbers typed and picked become one list; Send goes to the
 // conversation while three messages go out; leaving keeps one draft and asks before
 // replacing it; the SMS centre reaches the modem once, when its editing finishes.
+#include "E2EText.h"
 #include "PemdashSession.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,10 @@
 
 using namespace std::chrono_literals;
 
+using pemtest::contains;
+
 namespace {
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 long linesStartingWith(const std::string &text, const std::string &prefix)
 {

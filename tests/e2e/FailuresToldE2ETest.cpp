@@ -2,6 +2,7 @@
 // cut in half gives way to the edition's own defaults and the normal window; a
 // network-locked SIM is asked for its unlock code; a damaged message backup is named
 // as such; a named pipe picked as a contact file never holds the window.
+#include "E2EText.h"
 #include "PemdashSession.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,11 @@
 
 using namespace std::chrono_literals;
 
+using pemtest::contains;
+using pemtest::fileText;
+
 namespace {
 
-std::string fileText(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 // Regression: the shipped edition's settings file cut in half gave an empty 640 x 480
 // window with no status and no buttons when no copy of the defaults lay beside it. The

@@ -4,6 +4,7 @@
 // between the stores, cut and paste, delete, groups made, renamed and deleted in the
 // tree, Save as read back by Python's csv module, the capacity page and the unplugged
 // modem.
+#include "E2EText.h"
 #include "PemdashSession.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 
 using namespace std::chrono_literals;
 
+using pemtest::contains;
+
 namespace {
 
 const char kTree[] = "treeViewPhonebook";
@@ -24,7 +27,6 @@ const char kPcNode[] = "This computer";
 const char kSimNode[] = "SIM card";
 const char kLongName[] = "Maximiliane Alexandra Longname";
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 // Python's interpreter with the arguments (no shell): its output, "" on failure.
 std::string python(const std::vector<std::string> &args)

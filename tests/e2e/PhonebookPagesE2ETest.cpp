@@ -8,6 +8,7 @@
 // list page's hover toolbar and double click, and the group page's rename, ticks, drags
 // and delete. A SIM write the modem refuses and a full SIM leave the editor with its
 // input.
+#include "E2EText.h"
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 
@@ -24,9 +25,10 @@
 
 using namespace std::chrono_literals;
 
+using pemtest::contains;
+
 namespace {
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 const char kTree[] = "treeViewPhonebook";
 const char kList[] = "tableViewPhonebookListMode";

@@ -3,6 +3,7 @@
 // buttons and switched to editing; both locations listed; marks by real clicks on the
 // check boxes (Shift for a range); an SMS to the marked contacts; SIM rows copied to the
 // computer; a SIM contact written to the SIM book.
+#include "E2EText.h"
 #include "PemdashSession.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,12 @@
 
 using namespace std::chrono_literals;
 
+using pemtest::contains;
+
 namespace {
 
 const std::string kList = "tableViewPhonebookListMode";
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 // A real mouse click (xdotool) on the check box of a row; Shift held when asked.
 bool clickCheckBox(pemtest::PemdashSession &s, int row, bool shift = false)

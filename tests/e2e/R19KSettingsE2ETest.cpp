@@ -2,6 +2,7 @@
 // connection tab, an alert box is stored at once, the network tab sends 3G only and a
 // band, and a manual search lists the operators inside the tab while the main window's
 // buttons wait, refuses the forbidden one and registers on "Other Net".
+#include "E2EText.h"
 #include "PemdashSession.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +13,9 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+using pemtest::fileText;
 
-std::string fileText(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+namespace {
 
 // The value of a key of the configuration file, whatever the order of its attributes.
 std::string configValue(const std::string &path, const std::string &key)

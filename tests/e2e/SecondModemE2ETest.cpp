@@ -3,11 +3,14 @@
 // in a call (the silent sound device), the second left idle. After the second is gone the
 // first modem's polling, notices, audio and connection still work and the call can be
 // hung up.
+#include "E2EText.h"
 #include "PemdashSession.h"
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+
+using pemtest::enabled;
 
 namespace {
 
@@ -21,11 +24,6 @@ constexpr char kSecondModem[] = "[ports]\nat = 4\nmodem = 5\ndiag = 6\nvoice = 7
 // without a service-centre part.
 constexpr char kArrivingSms[] =
     "00040C919471103254760000622151010000001B537A9ACD06A1CBF232286CA697E5203ABA0CAABBE1ECFA19";
-
-bool enabled(pemtest::PemdashSession &session, const std::string &name)
-{
-    return session.Get(name, "enabled") == "true";
-}
 
 // Until the program has noticed the second modem come or go ("came", "went").
 bool secondModemNoticed(pemtest::PemdashSession &session, const std::string &what)

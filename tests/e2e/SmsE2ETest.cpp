@@ -1,6 +1,7 @@
 // A message from a contact reaches the real program: the shipped pemdash under its own
 // X server, the simulated modem delivering a SMS-DELIVER built by an independent coder
 // (python3-gammu), and the main window's unread count showing it.
+#include "E2EText.h"
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 
@@ -17,10 +18,11 @@
 
 using namespace std::chrono_literals;
 
+using pemtest::contains;
+
 namespace {
 
 std::string coder(const std::vector<std::string> &args) { return pemtest::smsCoder(args); }
-std::string deliverPdu(const std::string &number, const std::string &text) { return pemtest::smsDeliverPdu(number, text); }
 bool addContact(const std::string &dir, const std::string &name, const std::string &number)
 {
     return pemtest::addPcContact(dir, name, number);
@@ -33,7 +35,7 @@ bool logsContain(const std::string &dir, const std::string &text) { return pemte
 // sign when a message arrives.
 TEST(SmsE2E, AMessageFromAContactShowsInTheMainWindowsUnreadCountInEveryEdition)
 {
-    const std::string pdu = deliverPdu("+4915112345678", "See you at eight");
+    const std::string pdu = pemtest::smsDeliverPdu("+4915112345678", "See you at eight");
     if (pdu.empty())
         GTEST_SKIP() << "python3-gammu is not installed";
 
@@ -101,7 +103,6 @@ std::string flashPdu(const std::string &number, const std::string &text)
     return pemtest::smsDeliverPdu(number, text, "0");
 }
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 } // namespace
 
@@ -111,7 +112,7 @@ bool contains(const std::string &text, const std::string &part) { return text.fi
 TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePageLeft)
 {
     const std::string annNumber = "+4915112345678";
-    if (deliverPdu(annNumber, "probe").empty())
+    if (pemtest::smsDeliverPdu(annNumber, "probe").empty())
         GTEST_SKIP() << "python3-gammu is not installed";
 
     pemtest::SessionOptions options;
@@ -176,7 +177,7 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
 
     // an arriving message: the notice, and the counts rise
     ASSERT_TRUE(session.Click("pushButtonShortMessage"));
-    EXPECT_EQ(session.Sim("sms " + deliverPdu(annNumber, "Got it, thanks")), "ok");
+    EXPECT_EQ(session.Sim("sms " + pemtest::smsDeliverPdu(annNumber, "Got it, thanks")), "ok");
     notices.clear();
     EXPECT_TRUE(session.WaitFor([&] {
         notices += session.Command("texts labelMessage") + "\n";

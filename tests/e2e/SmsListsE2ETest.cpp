@@ -6,6 +6,7 @@
 // bubble to the SIM; messages move between the PC and the SIM (the simulated SIM's
 // store and the independent coder check them); the PC inbox is exported through the
 // menu and the file dialog, deleted for good and imported again.
+#include "E2EText.h"
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 
@@ -23,11 +24,13 @@
 
 using namespace std::chrono_literals;
 
+using pemtest::contains;
+using pemtest::fileText;
+
 namespace {
 
 const std::string kAnn = "+4915112345678";
 
-std::string deliverPdu(const std::string &number, const std::string &text) { return pemtest::smsDeliverPdu(number, text); }
 
 // The texts of the PDUs, read by the coder.
 std::vector<std::string> decodedTexts(const std::vector<std::string> &pdus)
@@ -47,13 +50,6 @@ std::vector<std::string> sentTexts(const std::string &simAnswer)
     return texts;
 }
 
-std::string fileText(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 // Waits for the message box with the text and presses its button. A notice that
 // closes on its own timer may be gone before a loaded machine lets the test look:
@@ -141,7 +137,7 @@ int boxRowWithText(pemtest::PemdashSession &session, const std::string &text)
 
 TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
 {
-    if (deliverPdu(kAnn, "probe").empty())
+    if (pemtest::smsDeliverPdu(kAnn, "probe").empty())
         GTEST_SKIP() << "python3-gammu is not installed";
 
     pemtest::SessionOptions options;
@@ -167,7 +163,7 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
     // within 3 s, unread, without being opened again.
     ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/0"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("tableViewSms"); }, 10s));
-    EXPECT_EQ(session.Sim("sms " + deliverPdu(kAnn, "Dinner at eight?")), "ok");
+    EXPECT_EQ(session.Sim("sms " + pemtest::smsDeliverPdu(kAnn, "Dinner at eight?")), "ok");
     EXPECT_TRUE(session.WaitFor([&] { return contains(boxRows(session), "Ann | Dinner at eight?"); }, 3s))
         << boxRows(session) << session.Screenshot("inbox-failed");
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonUnreadSmsCount"); }, 30s));
@@ -195,7 +191,7 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
     dismissIfShown(session, "was delivered");
 
     // a second message from Ann: her conversation is unread again
-    EXPECT_EQ(session.Sim("sms " + deliverPdu(kAnn, "Are you coming?")), "ok");
+    EXPECT_EQ(session.Sim("sms " + pemtest::smsDeliverPdu(kAnn, "Are you coming?")), "ok");
     dismissIfShown(session, "You have a new message.");
 
     // chat mode: Ann's conversation in bold with its count, its bubbles, a reply from there

@@ -2,6 +2,7 @@
 // usage query "3GUSE" to "121") comes into the conversation with 121 and raises the
 // unread count, as any other message does; the message settings say where new messages
 // really go.
+#include "E2EText.h"
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 
@@ -11,9 +12,10 @@
 
 using namespace std::chrono_literals;
 
+using pemtest::enabled;
+
 namespace {
 
-bool enabled(pemtest::PemdashSession &s, const std::string &name) { return s.Get(name, "enabled") == "true"; }
 
 const std::string kChats = "tableViewChatList";
 

@@ -3,6 +3,7 @@
 // connects, counts, sends key tones and hangs up; a ring from a saved contact shows
 // the contact and is answered with the call button.
 #include "FormCall/OvFormCall.h"
+#include "FormLookups.h"
 #include "OvContactRecord.h"
 #include "OvFormMessageBox.h"
 #include "OvLanguageTool.h"
@@ -23,7 +24,7 @@ namespace {
 
 using ovtest::WaitUntil;
 
-QString word(const char *id) { return OvLanguageTool::GetInstance()->GetWording(QLatin1String(id)); }
+using ovtest::word;
 
 class CallFormsSimTest : public ovtest::RunningProgramTest {
 protected:

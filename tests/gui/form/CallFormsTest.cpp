@@ -2,6 +2,7 @@
 // states the pad shows for each call state and ability, the star key, the number
 // field's characters, the Return key, and the call page's stack and slots.
 #include "FormCall/OvFormCall.h"
+#include "FormLookups.h"
 #include "FormCall/OvFormCallLog.h"
 #include "FormCall/OvFormCallModule.h"
 #include "FormMain/OvFormMain.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-QString word(const char *id) { return OvLanguageTool::GetInstance()->GetWording(QLatin1String(id)); }
+using ovtest::word;
 
 class CallFormsTest : public ovtest::FormTest {
 protected:

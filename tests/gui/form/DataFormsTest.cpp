@@ -2,6 +2,7 @@
 // the gauge and the once-only data-limit warnings; offscreen against the staged
 // program folder and the real connection service.
 #include "FormTestFixture.h"
+#include "FormLookups.h"
 
 #include "FormData/OvDataGraphRules.h"
 #include "FormData/OvFormConnectDataGraph.h"
@@ -55,7 +56,7 @@ QString limitItem(const QString &key)
     return OvFunctionConfig(kOvConfigFileName).ReadConfigItem(QStringLiteral("DataLimitConfig"), key, QString());
 }
 
-OvServiceConnectBeanForUiRead *bean()
+OvServiceConnectBeanForUiRead *connectReadBean()
 {
     return static_cast<OvServiceConnectBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceConnect));
 }
@@ -76,7 +77,7 @@ void saveArtifact(QWidget &form, const char *name)
 // One statistics report of a connected session.
 void sample(quint64 upBits, quint64 downBits, quint64 sessionAmount = 0)
 {
-    OvServiceConnectBeanForUiRead *b = bean();
+    OvServiceConnectBeanForUiRead *b = connectReadBean();
     b->m_ConnectState = CONNECT_STATE_CONNECTED;
     b->m_ConnectionInfo.m_DialStarted = true;
     b->m_ConnectionInfo.m_TxRate = upBits;
@@ -158,8 +159,8 @@ TEST_F(FormTest, TheCurvesFollowTheRatesOfTheReadBeanAndAReportOffLineClearsThem
     EXPECT_EQ(graph->upYPositions().size(), 26);
     EXPECT_EQ(labelText(graph, "labelRateUnit"), QStringLiteral("(Kbps)"));
 
-    bean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
-    bean()->EmitConnectSignal(CONNECT_SIGNAL_STATISTICS_CHANGED);
+    connectReadBean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+    connectReadBean()->EmitConnectSignal(CONNECT_SIGNAL_STATISTICS_CHANGED);
     EXPECT_TRUE(graph->upYPositions().isEmpty());
     EXPECT_EQ(labelText(graph, "labelOrdinate5"), QStringLiteral("5.0"));
 }
@@ -177,7 +178,7 @@ TEST_F(FormTest, EachLimitWarningComesOnceAtItsThreshold)
     RecordingGraph graph;
     graph.initFormUi();
     const quint64 limit = 100ull * 1048576;
-    ASSERT_EQ(bean()->m_LimitAmount, limit);
+    ASSERT_EQ(connectReadBean()->m_LimitAmount, limit);
     EXPECT_EQ(graph.remainingLevel(), 182);
     EXPECT_EQ(labelText(&graph, "labelRemind"), QStringLiteral("100% left"));
 
@@ -207,7 +208,7 @@ TEST_F(FormTest, EachLimitWarningComesOnceAtItsThreshold)
     graph.slotBreakOffConnecting();
     sample(1024, 1024, limit);
     EXPECT_EQ(graph.questions.size(), 2);
-    bean()->m_UsedAmount = 0;
+    connectReadBean()->m_UsedAmount = 0;
     graph.slotBreakOffConnecting();
     for (int i = 0; i < 30; ++i)
         sample(quint64(300 + 200 * (i % 5)) * 1024, quint64(1500 + 900 * ((i * 7) % 4)) * 1024, limit / 100 * 60);
@@ -268,10 +269,10 @@ TEST_F(FormTest, LimitFiguresAndWarningsForEveryPeriod)
         writeLimit(QStringLiteral("currentMarkDayDate"), QString::number(mark.day()));
         writeLimit(QStringLiteral("currentMarkDayMonth"), QString::number(mark.month()));
         writeLimit(QStringLiteral("currentMarkDayYear"), QString::number(mark.year()));
-        bean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
+        connectReadBean()->m_ConnectState = CONNECT_STATE_DISCONNECTED;
         RecordingGraph graph;
         graph.initFormUi();
-        ASSERT_EQ(bean()->m_LimitAmount, limit) << period.name;
+        ASSERT_EQ(connectReadBean()->m_LimitAmount, limit) << period.name;
         auto *tip = graph.findChild<QLabel *>(QStringLiteral("labelDataTip"));
         ASSERT_NE(tip, nullptr);
         for (const auto &step : steps) {
@@ -326,11 +327,7 @@ protected:
     void notifyUser(const QString &text) override { notices << text; }
 };
 
-template <class W>
-W *find(QWidget *form, const char *name)
-{
-    return form->findChild<W *>(QString::fromLatin1(name));
-}
+using ovtest::find;
 
 } // namespace
 
@@ -442,7 +439,7 @@ TEST_F(LimitPageTest, ALimitByDateAndTimeIsSavedAndReadBack)
     EXPECT_EQ(limitItem(QStringLiteral("limitTime")), QStringLiteral("12"));
     // The time limit in milliseconds for the gauge.
     getService()->processGetLimitDataByLimitInfo();
-    EXPECT_EQ(bean()->m_LimitAmount, 12ull * 3600000);
+    EXPECT_EQ(connectReadBean()->m_LimitAmount, 12ull * 3600000);
 
     RecordingLimitPage page;
     page.initFormUi();

@@ -4,6 +4,7 @@
 // forwards the page's requests to the adapter's functors. (The call settings page runs
 // against the real voice service in CallSettingsSimTest.)
 #include "FormTestFixture.h"
+#include "FormLookups.h"
 #include "QtPrint.h"
 
 #include "Core/AdapterTiming.h"
@@ -41,11 +42,7 @@ using namespace ovtest;
 
 namespace {
 
-template <class W>
-W *find(QWidget *form, const char *name)
-{
-    return form->findChild<W *>(QString::fromLatin1(name));
-}
+using ovtest::find;
 
 // ---- services standing in for the SMS and voice services, over the adapter
 

@@ -1,6 +1,7 @@
 // The settings container, the settings module and the language page, offscreen against
 // the staged program folder.
 #include "FormTestFixture.h"
+#include "FormLookups.h"
 
 #include "FormSetting/OvFormLanguageChange.h"
 #include "FormSetting/OvFormSetting.h"
@@ -26,11 +27,7 @@ QWidget *shownPage(OvFormBase *form, const char *stack)
     return widget ? widget->currentWidget() : nullptr;
 }
 
-OvServiceSystemSettingInterface *settingService()
-{
-    return qobject_cast<OvServiceSystemSettingInterface *>(
-        OvServiceManager::GetInstance()->GetServiceModule(ServiceSystemSetting));
-}
+using ovtest::settingService;
 
 class SettingsFormsTest : public FormTest {
 protected:

@@ -2,6 +2,7 @@
 // program folder and the real system-settings and update services: what a page saves
 // is read back from the configuration; backup and restore work on real database files.
 #include "FormTestFixture.h"
+#include "FormLookups.h"
 
 #include "FormSetting/OvFormAlertSetting.h"
 #include "FormSetting/OvFormSecuritySetting.h"
@@ -42,10 +43,7 @@ using namespace ovtest;
 
 namespace {
 
-OvServiceSystemSettingInterface *settingService()
-{
-    return qobject_cast<OvServiceSystemSettingInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSystemSetting));
-}
+using ovtest::settingService;
 
 OvServiceSystemSettingBeanForUiRead *settingBean()
 {

@@ -25,7 +25,7 @@ int runWith(QDialog &dialog, const std::function<void()> &act)
     return dialog.exec();
 }
 
-void removeModem()
+void reportModemRemoved()
 {
     OvServiceMainBeanForUiRead *bean = OvFormBase::getMainReadBean();
     bean->m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceRemoved;
@@ -125,25 +125,25 @@ TEST_F(SimDialogsTest, RemovingTheModemCancelsTheOpenDialog)
 {
     auto *pin = built<OvFormInputPin>(OvForms::InputPin);
     // Hidden: a status change does nothing.
-    removeModem();
+    reportModemRemoved();
     EXPECT_EQ(runWith(*pin, [&] {
                   QTest::keyClicks(pin->child<QLineEdit>("lineEditPin"), QStringLiteral("1234"));
-                  removeModem();
+                  reportModemRemoved();
               }),
               QDialog::Rejected);
     EXPECT_TRUE(pin->getInputPinCode().isEmpty());
 
     OvFormBase::getMainReadBean()->ClearStatus();
     auto *puk = built<OvFormInputPuk>(OvForms::InputPuk);
-    EXPECT_EQ(runWith(*puk, [] { removeModem(); }), QDialog::Rejected);
+    EXPECT_EQ(runWith(*puk, [] { reportModemRemoved(); }), QDialog::Rejected);
     OvFormBase::getMainReadBean()->ClearStatus();
     auto *change = built<OvFormChangePin>(OvForms::ChangePin);
-    EXPECT_EQ(runWith(*change, [] { removeModem(); }), QDialog::Rejected);
+    EXPECT_EQ(runWith(*change, [] { reportModemRemoved(); }), QDialog::Rejected);
 
     // The unlock-code dialog watches nothing and stays.
     auto *lockNet = built<OvFormInputLockNetCode>(OvForms::InputLockNetCode);
     lockNet->show();
-    removeModem();
+    reportModemRemoved();
     EXPECT_TRUE(lockNet->isVisible());
     lockNet->slotInputCancel();
 }

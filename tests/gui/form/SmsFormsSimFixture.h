@@ -3,6 +3,7 @@
 // build and the simulated modem. Message boxes are the real ones, answered by a timer
 // as a user would.
 #include "FormMain/OvFormMain.h"
+#include "FormLookups.h"
 #include "FormPhoneBook/OvFormSelectContact.h"
 #include "FormSms/OvFormNewSmsBox.h"
 #include "FormSms/OvFormSms.h"
@@ -31,14 +32,6 @@
 #include <QTreeView>
 
 namespace ovtest {
-
-inline QString word(const char *id) { return OvLanguageTool::GetInstance()->GetWording(QLatin1String(id)); }
-
-template <class W>
-W *find(QWidget *form, const char *name)
-{
-    return form->findChild<W *>(QString::fromLatin1(name));
-}
 
 inline OvFormMessageBox *box(FormId id)
 {

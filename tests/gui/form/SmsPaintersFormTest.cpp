@@ -1,6 +1,7 @@
 // The painters of the SMS lists, offscreen: the cutting rules around a search key,
 // the red match, the colours of the settings and the time texts. Pictures are kept.
 #include "FormSms/OvSmsRecordListDelegate.h"
+#include "FormLookups.h"
 #include "FormTestFixture.h"
 
 #include <QImage>
@@ -13,7 +14,7 @@ namespace {
 
 using namespace ovtest;
 
-QString word(const char *id) { return OvLanguageTool::GetInstance()->GetWording(QLatin1String(id)); }
+using ovtest::word;
 
 class SmsListPainterTest : public FormTest {
 protected:

@@ -176,7 +176,7 @@ void reportDevice(int status, int simStatus = OvServiceMainBeanForUiRead::SimOk)
 }
 
 // The modem goes: the main service and then the SIM service clear their beans.
-void removeModem()
+void removeModemAndSim()
 {
     reportDevice(OvServiceMainBeanForUiRead::DeviceRemoved);
     OvFormBase::getSimCardReadBean()->ClearStatus();
@@ -365,7 +365,7 @@ TEST_F(UnlockWalkTest, ModemRemovedWhileADialogIsOpenClosesItAndSendsNothing)
 {
     {
         QStringList seen;
-        User user({whileShown<OvFormInputPin>(&seen, "pin", [] { removeModem(); })});
+        User user({whileShown<OvFormInputPin>(&seen, "pin", [] { removeModemAndSim(); })});
         walk(user, OvFormMain::SimStepPin);
         EXPECT_EQ(seen, QStringList{QStringLiteral("pin")});
         EXPECT_EQ(shownSimDialogs(), 0);
@@ -379,7 +379,7 @@ TEST_F(UnlockWalkTest, ModemRemovedWhileADialogIsOpenClosesItAndSendsNothing)
         QStringList seen;
         User user({whileShown<OvFormInputLockNetCode>(&seen, "locknet", [] {
             type(shown<OvFormInputLockNetCode>(), "lineEditUnlockCode", QStringLiteral("ABCDEFGH12345678"));
-            removeModem();
+            removeModemAndSim();
         })});
         walk(user, OvFormMain::SimStepLockNet);
         EXPECT_EQ(seen, QStringList{QStringLiteral("locknet")});

@@ -3,6 +3,7 @@
 // Message boxes and the input dialog are the real ones, answered by a timer as a user
 // would.
 #include "FormCall/OvFormStk.h"
+#include "FormLookups.h"
 #include "FormCall/OvFormUssdEdit.h"
 #include "FormCall/OvFormUssdModule.h"
 #include "FormCall/OvFormUssdSend.h"
@@ -36,13 +37,9 @@ namespace {
 
 using ovtest::WaitUntil;
 
-QString word(const char *id) { return OvLanguageTool::GetInstance()->GetWording(QLatin1String(id)); }
+using ovtest::word;
 
-template <class W>
-W *find(QWidget *form, const char *name)
-{
-    return form->findChild<W *>(QString::fromLatin1(name));
-}
+using ovtest::find;
 
 OvFormMessageBox *messageBox()
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "NoticeRecorder.h"
 #include "TransportFixture.h"
 #include "at/AtStk.h"
 #include "at/urc/AtNotifyMessages.h"
@@ -17,41 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class Calls {
-public:
-    void add(std::string call)
-    {
-        std::lock_guard lock(mutex_);
-        calls_.push_back(std::move(call));
-        changed_.notify_all();
-    }
-    std::string next(std::chrono::milliseconds wait = 10s)
-    {
-        std::unique_lock lock(mutex_);
-        if (!changed_.wait_for(lock, wait, [this] { return !calls_.empty(); })) return "<none>";
-        std::string c = calls_.front();
-        calls_.erase(calls_.begin());
-        return c;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> calls_;
-};
-
-Calls g_calls;
-
-template <typename... T>
-void record(const char* name, T... values)
-{
-    std::ostringstream out;
-    out << name << "(";
-    int n = 0;
-    ((out << (n++ > 0 ? "," : "") << values), ...);
-    out << ")";
-    g_calls.add(out.str());
-}
+using urctest::g_calls;
+using urctest::record;
 
 // The toolkit event with what its record holds.
 void catEvent(s32 event)
@@ -77,7 +45,7 @@ void catEvent(s32 event)
     }
 }
 
-void registerAll()
+void registerMessageNotices()
 {
     RegCallEventCallBack([](s32 e) { record("call", e); });
     RegCallIncomingCallBack([](s32 n, char* number) { record("incoming", n, number); });
@@ -106,7 +74,7 @@ protected:
     void SetUp() override
     {
         TransportSimTest::SetUp();
-        registerAll();
+        registerMessageNotices();
     }
     void expectCalls(const std::string& notice, const std::vector<std::string>& calls)
     {

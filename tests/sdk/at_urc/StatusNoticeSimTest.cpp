@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NoticeRecorder.h"
 #include "TransportFixture.h"
 #include "at/urc/AtNotifyStatus.h"
 
@@ -15,44 +16,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What the registered functions were called with, as "name(a,b,...)".
-class Calls {
-public:
-    void add(std::string call)
-    {
-        std::lock_guard lock(mutex_);
-        calls_.push_back(std::move(call));
-        changed_.notify_all();
-    }
-    std::string next()
-    {
-        std::unique_lock lock(mutex_);
-        if (!changed_.wait_for(lock, 10s, [this] { return !calls_.empty(); })) return "<none>";
-        std::string c = calls_.front();
-        calls_.erase(calls_.begin());
-        return c;
-    }
+using urctest::g_calls;
+using urctest::record;
 
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> calls_;
-};
-
-Calls g_calls;
-
-template <typename... T>
-void record(const char* name, T... values)
-{
-    std::ostringstream out;
-    out << name << "(";
-    int n = 0;
-    ((out << (n++ > 0 ? "," : "") << values), ...);
-    out << ")";
-    g_calls.add(out.str());
-}
-
-void registerAll()
+void registerStatusNotices()
 {
     RegCregNotifyCallBack([](s32 s, char* lac, char* cell) { record("creg", s, lac, cell); });
     RegEcmConnectStatusCallBack([](s32 ok, s32 v) { record("ecm", ok, v); });
@@ -83,7 +50,7 @@ class StatusNoticeSimTest : public pemtest::at::TransportSimTest {};
 
 TEST_F(StatusNoticeSimTest, EachNoticeCallsItsFunctionWithTheSpecifiedValues)
 {
-    registerAll();
+    registerStatusNotices();
     EXPECT_EQ(RegCregNotifyCallBack(nullptr), 0); // keeps the one registered
     const struct {
         std::string line;
@@ -123,7 +90,7 @@ TEST_F(StatusNoticeSimTest, EachNoticeCallsItsFunctionWithTheSpecifiedValues)
 // location unquoted, no blank after the colon, further fields after the cell.
 TEST_F(StatusNoticeSimTest, RegistrationNoticesInTheShapesModemsSend)
 {
-    registerAll();
+    registerStatusNotices();
     const struct {
         std::string line;
         std::string call;
@@ -149,7 +116,7 @@ TEST_F(StatusNoticeSimTest, RegistrationNoticesInTheShapesModemsSend)
 
 TEST_F(StatusNoticeSimTest, NoticesThatCarryNothingDoNotDisturbTheOthers)
 {
-    registerAll();
+    registerStatusNotices();
     for (const char* line : {"+ZDONR: \"PEM\"", "+ZPASR: \"UMTS\"", "+ZUnsupport: 3", "+ZMTime: 26", "^MODE: 4"}) {
         sim->injectUnsolicited(line);
     }

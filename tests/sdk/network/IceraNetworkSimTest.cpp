@@ -8,7 +8,7 @@ namespace {
 
 using namespace pemtest::network;
 
-constexpr const char* kProfile = "[device]\nfamily = icera\n"
+constexpr const char* kIceraProfile = "[device]\nfamily = icera\n"
                                  "[network]\nstat = 5\n"
                                  "[vendor]\nnwstate = 0,46001,3G,HSDPA-HSUPA\nihplmn = 460,00\nipsys = 5,3\n";
 
@@ -16,7 +16,7 @@ class IceraNetworkTest : public NetworkLibraryTest {};
 
 TEST_F(IceraNetworkTest, RefreshReadsTheIceraCommands)
 {
-    start(kProfile, "DeviceTypeIsIcera=1\n");
+    start(kIceraProfile, "DeviceTypeIsIcera=1\n");
     // The initialisation's pass: ten commands, no SIM files.
     EXPECT_TRUE(receivedInARow({"AT+CSQ", "AT+CREG=2", "AT+CREG?", "AT+CREG=0", "AT%NWSTATE", "AT+COPS?",
                                 "AT%IHPLMN?", "AT+CREG?", "AT+COPS=3,0", "AT+COPS?"}));
@@ -65,7 +65,7 @@ TEST_F(IceraNetworkTest, ThreeDigitMncOfNwstateStaysWhole)
 
 TEST_F(IceraNetworkTest, PreferenceThroughIpsys)
 {
-    start(kProfile, "DeviceTypeIsIcera=1\n");
+    start(kIceraProfile, "DeviceTypeIsIcera=1\n");
     struct Row {
         s32 preference;
         const char* command;
@@ -89,7 +89,7 @@ TEST_F(IceraNetworkTest, PreferenceThroughIpsys)
 
 TEST_F(IceraNetworkTest, ManualRegistrationQuotesTheOperator)
 {
-    start(kProfile, "DeviceTypeIsIcera=1\n");
+    start(kIceraProfile, "DeviceTypeIsIcera=1\n");
     ASSERT_EQ(api->SetNetworkRegistrationMode(1, "46001", 1, 2), PEM_ERROR_SUCCESS);
     EXPECT_EQ(commandsStartingWith("AT+COPS=1").back(), "AT+COPS=1,2,\"46001\",2");
 }

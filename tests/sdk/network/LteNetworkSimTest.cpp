@@ -8,7 +8,7 @@ namespace {
 
 using namespace pemtest::network;
 
-constexpr const char* kProfile = "[device]\nfamily = lte\n"
+constexpr const char* kLteProfile = "[device]\nfamily = lte\n"
                                  "[vendor]\nnetwork_type = LTE\nservice_domain = PS_ONLY\n"
                                  "lte_signal = -95,-11,13\ncell = 26524417,105,460-00,1\nprefband = 3\n";
 
@@ -16,7 +16,7 @@ class LteNetworkTest : public NetworkLibraryTest {};
 
 TEST_F(LteNetworkTest, RefreshReadsTheLteCommands)
 {
-    start(kProfile, "IsLteModem=1\n");
+    start(kLteProfile, "IsLteModem=1\n");
     // The initialisation's pass: eight commands on one line, and the SIM's two
     // provider files on the first pass only.
     EXPECT_TRUE(receivedInARow({"AT+CSQ;+CREG=2;+CREG?;+CREG=0;+ZPAS?;+ZCELLINFO?;+ZDON?;+ZRSSI?",
@@ -58,7 +58,7 @@ TEST_F(LteNetworkTest, OtherNetworkTypesGiveThePhysicalCellId)
 
 TEST_F(LteNetworkTest, BandAndPreferenceThroughPrefband)
 {
-    start(kProfile, "IsLteModem=1\nIsSupportBandSelect=1\n");
+    start(kLteProfile, "IsLteModem=1\nIsSupportBandSelect=1\n");
     s32 band = -1;
     ASSERT_EQ(api->GetNetworkBandPreference(&band), PEM_ERROR_SUCCESS);
     EXPECT_EQ(band, 3);
