@@ -27,12 +27,20 @@ set(PEM_GUI_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the GUI libraries
 # are told to the sanitizer (OvHandOver); side work goes through a queue of our own
 # (OvSideWork), not a Qt pool's. The connection service's checks that the event loop
 # runs while the modem holds a command look for a tick during the hold instead of
-# bounding the longest pause. Left out for now, with what they report:
-# - ov_sms_models_test, ov_phonebook_models_test, ov_core_config_test,
-#   ov_form_framework_test, ov_small_forms_test, ov_r19k_contacts_test: Qt Gui's
-#   image work split over its own pooled threads (scaled pictures) and Qt Xml's
-#   strings freed after a reference another thread dropped, ordered inside Qt where
-#   the sanitizer cannot see it and with no frame of ours to name;
+# bounding the longest pause. The settings store hands Qt Xml's tree strings of
+# its own and takes copies out of it (OvConfigFile), so a reference dropped by a
+# caller is never counted inside Qt where the sanitizer cannot see it. Left out for
+# now, with what they report:
+# - ov_sms_models_test, ov_phonebook_models_test, ov_form_framework_test,
+#   ov_small_forms_test, ov_r19k_contacts_test: Qt Gui's image work (scaled and
+#   converted pictures) split over Qt Gui's own thread pool: a job made on the GUI
+#   thread is freed on a pool thread, and the queue entry of one that waited behind
+#   a busy one too, ordered by the pool's lock inside Qt; the pool's side has only
+#   Qt's unexported frames, so no suppression can name it narrowly;
+# - gui_kit_test (the HTTP downloads among its tests): Qt's network thread frees
+#   what moveToThread made on the GUI thread, and the GUI thread wakes that thread's
+#   glib event loop through a descriptor the loop made, both ordered inside Qt and
+#   glib;
 # - the other form programs against the simulated modem (not yet run under it);
 # - the program started whole (ov_program_test, as the end-to-end runs), the web
 #   content downloads (ov_web_content_test, which did not end under the sanitizer),
@@ -52,7 +60,7 @@ set(PEM_GUI_SAN_TESTS
   ov_system_setting_reset_test ov_ussd_list_model_test
   ov_network_service_test ov_database_test
   ov_smssendsimtest ov_smsstoresimtest
-  ov_connect_service_test ov_smsreceivesimtest)
+  ov_connect_service_test ov_smsreceivesimtest ov_core_config_test)
 # In a ThreadSanitizer tree the GUI's tests run with the reports in Qt's own code
 # left out (Qt itself is not instrumented); see the file for each entry.
 set(PEM_TSAN_QT_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt.supp)
