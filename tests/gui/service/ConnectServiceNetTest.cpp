@@ -591,9 +591,10 @@ TEST_F(ConnectServiceTest, ApnWriteAnsweredLateLeavesTheEventLoopRunningAndTheDi
 
 // Dial and hang-up run on the device's worker. With the modem answering the dial
 // (and the hang-up) 2 s late, each press returns at once and the event loop keeps
-// running while the modem holds them. A cancel while the dial waits on the modem ends the call right after the
-// modem's answer; a cancel before the dial reached the modem (the worker still busy
-// with another request) means no dial at all. A cancel is never a failure.
+// running while the modem holds them. A cancel while the dial waits on the modem ends
+// the call right after the modem's answer; a cancel before the dial reached the modem
+// (the worker still busy with another request) means no dial at all. A cancel is
+// never a failure.
 TEST_F(ConnectServiceTest, DialAnsweredLateLeavesTheEventLoopRunningAndACancelEndsIt)
 {
     start();
