@@ -22,6 +22,16 @@ const QString kValueAttribute = QStringLiteral("value");
 std::mutex g_MapMutex;
 QMap<QString, OvConfigFile *> g_ConfigMap;  // shared stores by the name callers give
 
+// A string with a block of its own, for the tree or taken from it. The tree's strings
+// are dropped inside Qt Xml (by the next reload, on whichever thread, under the lock),
+// where the thread sanitizer cannot see their reference counts: a block the tree
+// shared with a caller's copy, released by the caller after the lock, would look freed
+// unordered with that release.
+QString OwnCopy(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
+
 // Problems go to the log, never to a message box: the store is used from any thread.
 void ReportProblem(const QString &text)
 {
@@ -207,7 +217,7 @@ QString OvConfigFile::ReadConfigItem(const QString &section, const QString &key,
     Lock lock(*this);
     const QDomElement item = CheckConfigNode(FindSpecifiedNode(section), key);
     const std::optional<QString> value =
-        item.isNull() ? std::nullopt : std::optional<QString>(item.attribute(kValueAttribute));
+        item.isNull() ? std::nullopt : std::optional<QString>(OwnCopy(item.attribute(kValueAttribute)));
     m_ReadItems.insert(id, value);
     return value.value_or(defaultValue);
 }
@@ -227,7 +237,7 @@ bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, c
             QDomElement root = m_Document.documentElement();
             QDomElement sectionElem = FindSpecifiedNode(section);
             if (sectionElem.isNull())
-                sectionElem = root.appendChild(m_Document.createElement(section)).toElement();
+                sectionElem = root.appendChild(m_Document.createElement(OwnCopy(section))).toElement();
             QDomElement item = CheckConfigNode(sectionElem, key);
             // A value the file holds already is not written again: each write replaces
             // the whole file and syncs it to disk, and the settings read at every start
@@ -236,8 +246,8 @@ bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, c
                 return true;
             if (item.isNull())
                 item = sectionElem.appendChild(m_Document.createElement(kItemTag)).toElement();
-            item.setAttribute(kIdAttribute, key);
-            item.setAttribute(kValueAttribute, value); // the reload above forgot the kept values
+            item.setAttribute(kIdAttribute, OwnCopy(key));
+            item.setAttribute(kValueAttribute, OwnCopy(value)); // the reload above forgot the kept values
             problem = WriteConfigFile();
         }
     }
@@ -264,8 +274,12 @@ OvConfigRows OvConfigFile::readRecords(const QString &tag, const QStringList &fi
     Lock lock(*this);
     OvConfigRows rows;
     const QDomElement root = m_Document.documentElement();
-    for (QDomElement e = root.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
-        rows.append(OvConfigRecords::Row(e, fields));
+    for (QDomElement e = root.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
+        QStringList row = OvConfigRecords::Row(e, fields);
+        for (QString &field : row)
+            field = OwnCopy(field);
+        rows.append(row);
+    }
     return rows;
 }
 

@@ -4,7 +4,6 @@
 
 #ifdef OV_HAND_OVER_TOLD
 #include <mutex>
-#include <sanitizer/tsan_interface.h>
 
 namespace {
 // The stand-in for the queues' own locks: held across each post and taken by each
@@ -17,16 +16,6 @@ std::mutex &postLock()
 } // namespace
 
 namespace OvHandOver {
-void release(const void *token)
-{
-    __tsan_release(const_cast<void *>(token));
-}
-
-void acquire(const void *token)
-{
-    __tsan_acquire(const_cast<void *>(token));
-}
-
 PostScope::PostScope()
 {
     postLock().lock();

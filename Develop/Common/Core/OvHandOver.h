@@ -1,12 +1,13 @@
 #pragma once
 // Work handed from one thread to another through Qt's own queues: a posted event or
-// a queued call to an object's thread, a job given to a thread pool. The queue orders
-// everything the poster did before the taker's handling, but its locks live in Qt's
-// code, where ThreadSanitizer (in the sanitizer build) cannot see them: it would take
-// the event the taker reads for one still being written. So in that build a post is
-// made holding a lock that every event delivery also takes first thing, before any
-// filter or receiver sees the event; a pool's job is marked by its poster (a release)
-// and by the job (an acquire). In other builds these are the plain calls.
+// a queued call to an object's thread. The queue orders everything the poster did
+// before the taker's handling, but its locks live in Qt's code, where ThreadSanitizer
+// (in the sanitizer build) cannot see them: it would take the event the taker reads
+// for one still being written. So in that build a post is made holding a lock that
+// every event delivery also takes first thing, before any filter or receiver sees the
+// event. In other builds these are the plain calls. (Work for a side thread goes
+// through a queue of our own, OvSideWork, not a Qt thread pool: the pool's queue
+// allocates and frees its pages under its own lock, which no mark of ours can pair.)
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -23,9 +24,6 @@
 
 namespace OvHandOver {
 #ifdef OV_HAND_OVER_TOLD
-// The poster's side of a hand-over keyed by token; the taker's side.
-void release(const void *token);
-void acquire(const void *token);
 // Held while a post is made (the call object Qt builds for it included).
 class PostScope {
 public:
@@ -35,8 +33,6 @@ public:
     PostScope &operator=(const PostScope &) = delete;
 };
 #else
-inline void release(const void *) {}
-inline void acquire(const void *) {}
 class PostScope {
 public:
     PostScope() {}

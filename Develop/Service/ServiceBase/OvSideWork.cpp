@@ -3,62 +3,66 @@
 
 #include "OvHandOver.h"
 
-#include <QRunnable>
+#include <pthread.h>
 
 #include <utility>
 
-namespace {
-// One posted job. The pool's queue orders the poster before the job and the job
-// before waitForDone's return; both hand-overs are told (OvHandOver), keyed by the
-// job itself on the way in and by the pool on the way out.
-class OvSideJob : public QRunnable {
-public:
-    OvSideJob(std::function<void()> job, QObject *context, std::function<void()> done, std::atomic<int> &pending,
-              const void *pool)
-        : m_Job(std::move(job)), m_Context(context), m_Done(std::move(done)), m_Pending(pending), m_Pool(pool)
-    {
-    }
-
-    void run() override
-    {
-        OvHandOver::acquire(this);
-        m_Job();
-        if (m_Context && m_Done)
-            OvHandOver::invokeQueued(m_Context, std::move(m_Done));
-        OvHandOver::release(m_Pool);
-        --m_Pending;
-    }
-
-private:
-    std::function<void()> m_Job;
-    QObject *m_Context;
-    std::function<void()> m_Done;
-    std::atomic<int> &m_Pending;
-    const void *m_Pool;
-};
-} // namespace
-
-OvSideWork::OvSideWork()
-{
-    m_Pool.setMaxThreadCount(1);
-    m_Pool.setObjectName(QStringLiteral("OvSideWork"));
-}
-
 OvSideWork::~OvSideWork()
 {
-    waitForDone();
+    {
+        const std::lock_guard<std::mutex> hold(m_Lock);
+        m_Ending = true;
+    }
+    m_Posted.notify_all();
+    // The thread empties the queue before it ends.
+    if (m_Thread.joinable())
+        m_Thread.join();
 }
 
 void OvSideWork::post(std::function<void()> job, QObject *context, std::function<void()> done)
 {
-    ++m_Pending;
-    auto *sideJob = new OvSideJob(std::move(job), context, std::move(done), m_Pending, &m_Pool);
-    OvHandOver::release(sideJob);
-    m_Pool.start(sideJob);
+    {
+        const std::lock_guard<std::mutex> hold(m_Lock);
+        m_Jobs.push_back([job = std::move(job), context, done = std::move(done)]() mutable {
+            job();
+            if (context && done)
+                OvHandOver::invokeQueued(context, std::move(done));
+        });
+        if (!m_Thread.joinable())
+            m_Thread = std::thread(&OvSideWork::run, this);
+    }
+    m_Posted.notify_one();
+}
+
+bool OvSideWork::pending() const
+{
+    const std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Running || !m_Jobs.empty();
 }
 
 void OvSideWork::waitForDone()
 {
-    m_Pool.waitForDone();
-    OvHandOver::acquire(&m_Pool);
+    std::unique_lock<std::mutex> hold(m_Lock);
+    m_Idle.wait(hold, [this] { return !m_Running && m_Jobs.empty(); });
+}
+
+void OvSideWork::run()
+{
+    pthread_setname_np(pthread_self(), "OvSideWork");
+    std::unique_lock<std::mutex> hold(m_Lock);
+    for (;;) {
+        m_Posted.wait(hold, [this] { return m_Ending || !m_Jobs.empty(); });
+        if (m_Jobs.empty())
+            return; // ending, nothing left
+        std::function<void()> job = std::move(m_Jobs.front());
+        m_Jobs.pop_front();
+        m_Running = true;
+        hold.unlock();
+        job();
+        job = nullptr; // what the job held goes before it counts as done
+        hold.lock();
+        m_Running = false;
+        if (m_Jobs.empty())
+            m_Idle.notify_all();
+    }
 }

@@ -4,15 +4,20 @@
 // messages) or starts a player. One thread runs the jobs one at a time in the order
 // they were posted, so a later write never lands before an earlier one; the
 // destructor waits for the jobs still queued, so nothing is lost at quit.
+// The queue is ours, under a standard lock, not a Qt thread pool's: a job that waited
+// behind a busy one sat in the pool's own queue, whose allocations and lock the
+// thread sanitizer could not pair.
 #include <QObject>
-#include <QThreadPool>
 
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 class OvSideWork {
 public:
-    OvSideWork();
+    OvSideWork() = default;
     ~OvSideWork();
     OvSideWork(const OvSideWork &) = delete;
     OvSideWork &operator=(const OvSideWork &) = delete;
@@ -21,10 +26,18 @@ public:
     // done runs on context's thread. context outlives this object (its owner).
     void post(std::function<void()> job, QObject *context = nullptr, std::function<void()> done = {});
     // Jobs posted and not finished yet.
-    bool pending() const { return m_Pending.load() > 0; }
+    bool pending() const;
+    // Returns once every job posted before the call has finished.
     void waitForDone();
 
 private:
-    QThreadPool m_Pool;
-    std::atomic<int> m_Pending{0};
+    void run();
+
+    mutable std::mutex m_Lock;
+    std::condition_variable m_Posted; // a job queued, or the end asked for
+    std::condition_variable m_Idle;   // the queue emptied and no job running
+    std::deque<std::function<void()>> m_Jobs;
+    bool m_Running = false;
+    bool m_Ending = false;
+    std::thread m_Thread; // started by the first post
 };

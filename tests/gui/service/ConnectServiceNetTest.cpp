@@ -229,15 +229,16 @@ TEST_F(ConnectServiceTest, StatisticsFollowWhetherAWindowShows)
     EXPECT_EQ(statistics.count(), 0) << "polled with every window hidden";
     EXPECT_EQ(ticks.count(), 0) << "the time ticked with every window hidden";
 
+    // The hidden pace is a minute here: a poll or a tick that waited for it misses
+    // these bounds by far, while a loaded machine only delays the shown pace's 50 ms.
     QWidget window;
     window.show();
-    ASSERT_TRUE(WaitUntil([&] { return statistics.count() >= 1; }, 300)) << "showing a window did not poll at once";
-    QTest::qWait(600);
-    EXPECT_GE(statistics.count(), 5);
-    EXPECT_GE(ticks.count(), 5);
+    ASSERT_TRUE(WaitUntil([&] { return statistics.count() >= 1; }, 20000)) << "showing a window did not poll at once";
+    EXPECT_TRUE(WaitUntil([&] { return statistics.count() >= 5 && ticks.count() >= 5; }, 20000))
+        << "not polled at the shown pace: " << statistics.count() << " polls, " << ticks.count() << " ticks";
 
     window.hide();
-    QTest::qWait(200);
+    QTest::qWait(2000);  // a pass under way when the window hid ends
     statistics.clear();
     ticks.clear();
     QTest::qWait(600);
@@ -508,9 +509,10 @@ TEST_F(ConnectServiceTest, ApnProfilesEditedAndWrittenToTheModemWithTheirAuthent
 }
 
 // The profile goes to the modem on the device's worker. With the modem answering it
-// after 1.5 s the call returns at once and the event loop keeps running; a dial asked
-// for meanwhile goes out only after the answer, and the link comes up. A dial
-// cancelled before the answer never goes out and is no failure.
+// after 1.5 s the call returns at once and the event loop keeps running while the
+// modem holds the write; a dial asked for meanwhile goes out only after the answer,
+// and the link comes up. A dial cancelled before the answer never goes out and is no
+// failure.
 TEST_F(ConnectServiceTest, ApnWriteAnsweredLateLeavesTheEventLoopRunningAndTheDialFollowsIt)
 {
     start();
@@ -530,6 +532,12 @@ TEST_F(ConnectServiceTest, ApnWriteAnsweredLateLeavesTheEventLoopRunningAndTheDi
                 return int(i);
         return -1;
     };
+    // The modem holds a write from its line's arrival until it has stored the profile.
+    const auto contextsStored = [this] {
+        bool stored = false;
+        sim->withState([&](modemsim::ModemState &s) { stored = !s.security.settings.contexts.empty(); });
+        return stored;
+    };
 
     const struct {
         const char *name;
@@ -538,6 +546,7 @@ TEST_F(ConnectServiceTest, ApnWriteAnsweredLateLeavesTheEventLoopRunningAndTheDi
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const size_t from = sim->commands().size();
+        sim->withState([](modemsim::ModemState &s) { s.security.settings.contexts.clear(); });
         sim->setDelay("+CGDCONT=", std::chrono::milliseconds(1500));
         QSignalSpy written(bean(), &OvServiceConnectBeanForUiRead::signalApnWrittenToModem);
         QSignalSpy failed(bean(), &OvServiceConnectBeanForUiRead::signalConnectFailed);
@@ -550,7 +559,11 @@ TEST_F(ConnectServiceTest, ApnWriteAnsweredLateLeavesTheEventLoopRunningAndTheDi
             ASSERT_TRUE(service()->processRasAction());
         }
         EXPECT_LT(clock.elapsed(), 1000);
-        ovtest::StallWatch stalls;
+        // The event loop runs while the modem holds the write. A GUI thread that waited
+        // for the worker would stand still through the whole hold and see the write only
+        // answered; a loaded machine can pause it, but not for the hold's 1.5 s.
+        bool ranWhileHeld = false;
+        ovtest::StallWatch stalls([&] { ranWhileHeld = ranWhileHeld || (lastWriteAt(from) != -1 && !contextsStored()); });
         ASSERT_TRUE(WaitUntil([&] { return written.count() == 1; }, 20000));
         EXPECT_GE(clock.elapsed(), 1400) << "the answer came with the modem's";
         EXPECT_TRUE(written.at(0).at(0).toBool());
@@ -558,7 +571,7 @@ TEST_F(ConnectServiceTest, ApnWriteAnsweredLateLeavesTheEventLoopRunningAndTheDi
         ASSERT_TRUE(WaitUntil([&] { return stateIs(end); }, 20000));
         stalls.stop();
         sim->setDelay("+CGDCONT=", std::chrono::milliseconds(0));
-        EXPECT_LT(stalls.longestMs(), 1000) << "no stall of the modem's length";
+        EXPECT_TRUE(ranWhileHeld) << "the event loop stood still while the modem held the write";
         EXPECT_EQ(failed.count(), 0);
         if (c.cancel) {
             QTest::qWait(300);
@@ -578,9 +591,10 @@ TEST_F(ConnectServiceTest, ApnWriteAnsweredLateLeavesTheEventLoopRunningAndTheDi
 
 // Dial and hang-up run on the device's worker. With the modem answering the dial
 // (and the hang-up) 2 s late, each press returns at once and the event loop keeps
-// running. A cancel while the dial waits on the modem ends the call right after the
-// modem's answer; a cancel before the dial reached the modem (the worker still busy
-// with another request) means no dial at all. A cancel is never a failure.
+// running while the modem holds them. A cancel while the dial waits on the modem ends
+// the call right after the modem's answer; a cancel before the dial reached the modem
+// (the worker still busy with another request) means no dial at all. A cancel is
+// never a failure.
 TEST_F(ConnectServiceTest, DialAnsweredLateLeavesTheEventLoopRunningAndACancelEndsIt)
 {
     start();
@@ -592,6 +606,13 @@ TEST_F(ConnectServiceTest, DialAnsweredLateLeavesTheEventLoopRunningAndACancelEn
         const std::vector<std::string> lines = sim->commands();
         const auto found = std::find(lines.begin() + qsizetype(from), lines.end(), std::string(line));
         return found == lines.end() ? -1 : int(found - lines.begin());
+    };
+    // The modem holds a dial or a hang-up from its line's arrival until it has changed
+    // the call's status.
+    const auto callUp = [this] {
+        bool up = false;
+        sim->withState([&](modemsim::ModemState &s) { up = s.network.ipv4.status == 2; });
+        return up;
     };
     enum class Cancel { Never, OnTheModem, BeforeTheModem };
     const struct {
@@ -616,7 +637,17 @@ TEST_F(ConnectServiceTest, DialAnsweredLateLeavesTheEventLoopRunningAndACancelEn
         ASSERT_TRUE(service()->processRasAction());
         EXPECT_EQ(bean()->m_ConnectState, CONNECT_STATE_CONNECTING);
         EXPECT_LT(clock.elapsed(), 1000);
-        ovtest::StallWatch stalls;
+        // The event loop runs while the modem holds the dial and the hang-up. A GUI
+        // thread that waited for the worker would stand still through each whole hold;
+        // a loaded machine can pause it, but not for the hold's 2 s.
+        bool ranWhileDialHeld = false;
+        bool ranWhileHangUpHeld = false;
+        ovtest::StallWatch stalls([&] {
+            const bool hangUpSent = lineAt(from, "AT+ZMCON=0") != -1;
+            const bool up = callUp();
+            ranWhileDialHeld = ranWhileDialHeld || (lineAt(from, "AT+ZMCON=1") != -1 && !hangUpSent && !up);
+            ranWhileHangUpHeld = ranWhileHangUpHeld || (hangUpSent && up);
+        });
         if (c.cancel == Cancel::OnTheModem) {
             ASSERT_TRUE(WaitUntil([&] { return lineAt(from, "AT+ZMCON=1") != -1; }));
         }
@@ -641,7 +672,10 @@ TEST_F(ConnectServiceTest, DialAnsweredLateLeavesTheEventLoopRunningAndACancelEn
         stalls.stop();
         sim->setDelay("+ZMCON=", std::chrono::milliseconds(0));
         sim->setDelay("+ZBANDI?", std::chrono::milliseconds(0));
-        EXPECT_LT(stalls.longestMs(), 1000) << "no stall of the modem's length";
+        if (c.cancel != Cancel::BeforeTheModem) {
+            EXPECT_TRUE(ranWhileDialHeld) << "the event loop stood still while the modem held the dial";
+            EXPECT_TRUE(ranWhileHangUpHeld) << "the event loop stood still while the modem held the hang-up";
+        }
         EXPECT_TRUE(stateIs(CONNECT_STATE_DISCONNECTED));
         EXPECT_EQ(failed.count(), 0);
         EXPECT_EQ(autoConnect.count(), 0);

@@ -1,5 +1,6 @@
 // The service framework without a modem: the registry, the hand-over of adapter
-// events to the GUI thread, busy flags and the data card's text rules.
+// events to the GUI thread, a service's side thread, busy flags and the data card's
+// text rules.
 #include "OvCallbackEvent.h"
 #include "OvCoreTestSupport.h"
 #include "OvNetCardText.h"
@@ -7,10 +8,14 @@
 #include "OvServiceBeanBase.h"
 #include "OvPollingThread.h"
 #include "OvServiceManager.h"
+#include "OvSideWork.h"
 #include "ProgramFixture.h"
 
+#include <QSemaphore>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -179,6 +184,51 @@ TEST_F(ServiceFrameworkTest, PollingStopThenStartKeepsPollingAndAStopWhileIdleIs
     const int after = cycles;
     QThread::msleep(50);
     EXPECT_EQ(cycles, after);
+}
+
+// A job queued behind a busy one runs after it on the one side thread, then its
+// follow-up on its context's thread; jobs run in their order; the end waits for what
+// is queued. Regression: with one job waiting behind a busy one (a Qt pool's queue),
+// the thread sanitizer saw the job's queue entry freed on the side thread unordered
+// with its making on the poster's.
+TEST_F(ServiceFrameworkTest, SideWorkRunsQueuedJobsInOrderAndTheEndWaitsForThem)
+{
+    QSemaphore gate;
+    std::vector<int> order;  // written by the side thread only, read once it is idle
+    std::vector<QThread *> threads;
+    QObject context;
+    QThread *doneOn = nullptr;
+    {
+        OvSideWork side;
+        side.post([&] {
+            gate.acquire();
+            threads.push_back(QThread::currentThread());
+        });
+        auto payload = std::make_shared<std::vector<int>>(100, 7);  // made here, freed there
+        side.post([&, payload] {
+            order.push_back(payload->back());
+            threads.push_back(QThread::currentThread());
+        }, &context, [&] { doneOn = QThread::currentThread(); });
+        payload.reset();
+        EXPECT_TRUE(side.pending());
+        gate.release();
+        side.waitForDone();
+        EXPECT_FALSE(side.pending());
+        EXPECT_EQ(order, std::vector<int>{7});
+        ASSERT_TRUE(WaitUntil([&] { return doneOn != nullptr; }, 20000));
+        EXPECT_EQ(doneOn, context.thread());
+
+        for (int i = 0; i < 3; ++i)
+            side.post([&, i] {
+                QThread::msleep(20);
+                order.push_back(i);
+                threads.push_back(QThread::currentThread());
+            });
+    }  // the end runs the jobs still queued
+    EXPECT_EQ(order, (std::vector<int>{7, 0, 1, 2}));
+    ASSERT_EQ(threads.size(), 5u);
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), threads[0]), 5) << "one side thread";
+    EXPECT_NE(threads[0], QThread::currentThread());
 }
 
 TEST(NetCardTextTest, ModelAndDeviceNameAreTidied)
