@@ -206,7 +206,12 @@ TEST_F(NetworkRefreshTest, WithoutAPeriodicPaceOnlyAskedPassesRunAndTheProgramsN
     ASSERT_EQ(KVS_SetCregMode(1), PEM_ERROR_SUCCESS);
     g_cregNotices = 0;
     ASSERT_EQ(KVS_SetCregNotifyCallback([](s32, char*, char*) { ++g_cregNotices; }), PEM_ERROR_SUCCESS);
-    std::this_thread::sleep_for(100ms); // a pass under way when the pace changed ends
+    {
+        // A pass the thread began before the new pace ends; one it was about to begin
+        // finds the passes held off and is left out.
+        const auto held = network::holdOffPasses();
+        std::this_thread::sleep_for(200ms);
+    }
     sim->clearTranscript();
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(sim->commands().empty()) << "a periodic pass after the pace was none";
