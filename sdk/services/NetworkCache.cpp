@@ -12,5 +12,6 @@ std::atomic<s32> g_CSDomain{KV_DOMAIN_UNKNOWN};
 std::atomic<s32> g_PSDomain{KV_DOMAIN_UNKNOWN};
 std::atomic<s32> g_Roaming{KV_ROAMING_UNKNOWN};
 std::atomic<u8> g_IsSearching{0};
+std::atomic<s32> g_CregNoticeMode{0};
 
 } // namespace pem::services::network

@@ -23,5 +23,6 @@ extern std::atomic<s32> g_CSDomain;          // KvDomainState
 extern std::atomic<s32> g_PSDomain;
 extern std::atomic<s32> g_Roaming;           // KvRoamingState, 2 before any refresh
 extern std::atomic<u8> g_IsSearching;        // 1 while an operator scan runs
+extern std::atomic<s32> g_CregNoticeMode;    // the +CREG notice mode the program set (a pass restores it)
 
 } // namespace pem::services::network

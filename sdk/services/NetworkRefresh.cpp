@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -29,7 +30,6 @@ namespace {
 namespace vendor = pem::at::vendor;
 
 constexpr s32 kCregNoticesWithLocation = 2;
-constexpr s32 kCregNoticesOff = 0;
 constexpr s32 kCopsSetFormatOnly = 3;
 constexpr s32 kCopsLongName = 0;
 constexpr std::size_t kMccChars = 3;
@@ -53,15 +53,16 @@ void _GetCsqInfo()
     g_CsqInfo.set(rssi);
 }
 
-// Step 2: notices with location on, read, notices off again. A failed
-// switch keeps the previous record; a failed read stores zeros.
+// Step 2: notices with location on, read, then the notices as the program
+// keeps them (off unless it set a mode). A failed switch keeps the previous
+// record; a failed read stores zeros.
 void _GetCregMode()
 {
     if (!ok(CREG_Set(kCregNoticesWithLocation))) return;
     _KV_RES_CREG_T creg{};
     if (!ok(CREG_Read(&creg))) creg = {};
     g_CregInfo.set(creg);
-    CREG_Set(kCregNoticesOff);
+    CREG_Set(g_CregNoticeMode.load());
 }
 
 // Step 3: network type, radio technology and domains, from a read +ZPAS?
@@ -193,6 +194,9 @@ void _GetCopsInfo_Icera()
 // Held by the running pass.
 std::mutex g_passMutex;
 
+// When the last pass ended (steady clock), for the refresh thread's pace.
+std::atomic<std::chrono::steady_clock::rep> g_lastPassEnd{0};
+
 // Lines refused in a row; from kLineRefusalsToGiveUp on, passes send their
 // queries one at a time (a modem that takes one command per line) until the
 // service starts again.
@@ -206,7 +210,7 @@ bool runStepsOnOneLine()
 {
     const bool lte = SDKCFG_IsLteModem();
     vendor::NetworkPassAnswers answers;
-    if (!ok(vendor::NetworkPassLine_Exec(lte, &answers))) return false;
+    if (!ok(vendor::NetworkPassLine_Exec(lte, g_CregNoticeMode.load(), &answers))) return false;
     g_CsqInfo.set(answers.rssi);
     g_CregInfo.set(answers.creg);
     applyZpas(answers.zpasRead, answers.zpas);
@@ -237,24 +241,9 @@ bool runSteps(const std::stop_token& stop, std::initializer_list<Step> steps)
     return true;
 }
 
-} // namespace
-
-void _TranslateDomain(s32 bits)
+// A whole pass; the caller holds g_passMutex.
+void runPass(const std::stop_token& stop)
 {
-    const Domains domains = domainsOfBits(bits);
-    g_CSDomain = domains.cs;
-    g_PSDomain = domains.ps;
-    KVS_SetNetServiceReady(bits == 0 ? 0 : 1);
-}
-
-std::unique_lock<std::mutex> holdOffPasses() { return std::unique_lock(g_passMutex); }
-
-void armPassLine() { g_lineRefusals = 0; }
-
-void _GetNetworkInfo(std::stop_token stop)
-{
-    const std::unique_lock pass(g_passMutex, std::try_to_lock);
-    if (!pass.owns_lock()) return;
     if constexpr (pem::variant::kMms) {
         // The MMS build's pass: signal, then network type and operator; its
         // registration and signal details are asked when a caller wants them.
@@ -284,6 +273,40 @@ void _GetNetworkInfo(std::stop_token stop)
     if (!runSteps(stop, {_RefreshZpasInfo})) return;
     if (SDKCFG_IsLteModem() && !runSteps(stop, {_GetCellidbyZcellinfo})) return;
     runSteps(stop, {_RefreshZdonInfo, _GetZRSSIInfo, _GetSpnInfo});
+}
+
+} // namespace
+
+void _TranslateDomain(s32 bits)
+{
+    const Domains domains = domainsOfBits(bits);
+    g_CSDomain = domains.cs;
+    g_PSDomain = domains.ps;
+    KVS_SetNetServiceReady(bits == 0 ? 0 : 1);
+}
+
+std::unique_lock<std::mutex> holdOffPasses() { return std::unique_lock(g_passMutex); }
+
+void armPassLine() { g_lineRefusals = 0; }
+
+void _GetNetworkInfo(std::stop_token stop)
+{
+    const std::unique_lock pass(g_passMutex, std::try_to_lock);
+    if (!pass.owns_lock()) return;
+    runPass(stop);
+    g_lastPassEnd = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+void _GetNetworkInfoNow()
+{
+    const std::unique_lock pass(g_passMutex);
+    runPass({});
+    g_lastPassEnd = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+std::chrono::steady_clock::time_point lastPassEnd()
+{
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(g_lastPassEnd.load()));
 }
 
 } // namespace pem::services::network

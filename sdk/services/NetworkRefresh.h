@@ -1,6 +1,7 @@
 #pragma once
 // One refresh pass of the network cache: a fixed sequence of AT queries by
 // modem family (standard, LTE, Icera), each step writing its records whole.
+#include <chrono>
 #include <mutex>
 #include <stop_token>
 
@@ -17,6 +18,13 @@ namespace pem::services::network {
 // the steps done keep their values. The initialisation's pass takes a token that never stops.
 // A pass that finds another one running (or passes held off) does nothing.
 void _GetNetworkInfo(std::stop_token stop = {});
+
+// A pass for a caller that wants the modem's answers now: waits for a pass
+// under way (or passes held off) to end, then runs its own.
+void _GetNetworkInfoNow();
+
+// When the last pass of any caller ended; the epoch before the first.
+std::chrono::steady_clock::time_point lastPassEnd();
 
 // Keeps passes off the modem while held: waits for a pass under way to end
 // (it ends before its next step once g_IsSearching is raised), so that no

@@ -8,6 +8,7 @@
 #include "at/urc/AtNotifyStatus.h"
 #include "at/vendor/VendorNetwork.h"
 #include "pem/PemErrors.h"
+#include "services/NetworkCache.h"
 #include "services/Network_Access_Service.h"
 
 namespace {
@@ -47,7 +48,10 @@ int KVS_SetCregMode(s32 cregType)
     pem::log::Trace trace("KVS_SetCregMode");
     trace.in("cregType", cregType);
     if (const int refused = KVS_CheckNetworkInit(); refused != PEM_ERROR_SUCCESS) return trace.result(refused);
-    return trace.result(CREG_Set(cregType));
+    const int result = CREG_Set(cregType);
+    // The refresh reads with notices on, then goes back to this mode.
+    if (result == PEM_ERROR_SUCCESS) pem::services::network::g_CregNoticeMode = cregType;
+    return trace.result(result);
 }
 
 int KVS_SetDomainAttachMode(s32 mode)

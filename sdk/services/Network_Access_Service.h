@@ -36,6 +36,8 @@ int KVS_GetSpnInfo(s32* pSpnStatus, u8 spnSize, wchar_t* pSpnName);
 int KVS_GetCellInfo(_KV_RES_ZCELLINFO_T* pCell);
 int KVS_SetCregMode(s32 cregType);
 int KVS_SetNetworkRefreshInterval(u32 milliseconds);
+// One refresh pass now, on the caller's thread; 1 while an operator scan runs.
+int KVS_RefreshNetworkInfo(void);
 int KVS_SetDomainAttachMode(s32 mode);
 // 3 when the SDK is not attached.
 int KVS_SetCregNotifyCallback(KV_CregNotifyCallback pCallback);

@@ -1,5 +1,6 @@
 #include "services/RefreshThread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -25,7 +26,9 @@ std::uint64_t g_paceChanges = 0;
 
 // Sleeps until a pass interval has passed since the last pass (or until the
 // stop), then runs a pass unless an operator scan runs. The first pass comes
-// one interval after the start: the initialisation has just made its own.
+// one interval after the start: the initialisation has just made its own. A
+// pass of another caller meanwhile moves the due time; a pace that is not
+// periodic leaves the thread asleep until the pace changes.
 void _RefreshNetWorkInfoThread(std::stop_token stop)
 {
     ::pthread_setname_np(::pthread_self(), "pem-net-refresh");
@@ -36,12 +39,18 @@ void _RefreshNetWorkInfoThread(std::stop_token stop)
             for (;;) {
                 const NetworkTiming timing = networkTiming();
                 const std::uint64_t seen = g_paceChanges;
-                if (!g_paceWake.wait_until(lock, stop, lastPass + timing.tick * timing.ticksPerPass,
-                                           [&] { return g_paceChanges != seen; }))
-                    break; // due, or stopping
+                const auto repaced = [&] { return g_paceChanges != seen; };
+                if (!timing.periodic) {
+                    g_paceWake.wait(lock, stop, repaced);
+                    if (stop.stop_requested()) return;
+                    continue;
+                }
+                const auto due = [&] { return std::max(lastPass, lastPassEnd()) + timing.tick * timing.ticksPerPass; };
+                if (g_paceWake.wait_until(lock, stop, due(), repaced)) continue;
+                if (stop.stop_requested()) return;
+                if (std::chrono::steady_clock::now() >= due()) break;
             }
         }
-        if (stop.stop_requested()) return;
         lastPass = std::chrono::steady_clock::now();
         if (g_IsSearching != 0) continue;
         const pem::at::LonePass lone;

@@ -1,9 +1,10 @@
 #pragma once
 // The network refresh thread: sleeps until its next pass is due (ticksPerPass
-// ticks after the last one ended, the first one after its start, since the
-// initialisation makes its own pass) and runs it, skipping a pass that falls
-// while an operator scan runs. It does not wake in between but for a change
-// of the pace. It stops
+// ticks after the last pass ended, its own or a caller's, the first one after
+// its start, since the initialisation makes its own pass) and runs it,
+// skipping a pass that falls while an operator scan runs. It does not wake in
+// between but for a change of the pace; with a pace that is not periodic it
+// waits for the next change. It stops
 // cooperatively: between two steps of a pass or while it waits, never inside
 // an AT transaction.
 namespace pem::services::network {

@@ -442,9 +442,25 @@ int CNetworkSetting::RefreshNetworkInfoSynchronously()
 int CNetworkSetting::SetModemRefreshIntervalMs(int ms)
 {
     if (qSdkApi.KV_SetNetworkRefreshInterval == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return qSdkApi.KV_SetNetworkRefreshInterval(static_cast<u32>(std::max(ms, 0))) == PEM_ERROR_SUCCESS
-               ? KIV_RAX_ERROR_SUCCESS
-               : KIV_RAX_ERROR_SDK_FAILURE;
+    const u32 pace = ms == kNoModemRefresh ? KV_NETWORK_REFRESH_NONE : static_cast<u32>(std::max(ms, 0));
+    return qSdkApi.KV_SetNetworkRefreshInterval(pace) == PEM_ERROR_SUCCESS ? KIV_RAX_ERROR_SUCCESS
+                                                                          : KIV_RAX_ERROR_SDK_FAILURE;
+}
+
+int CNetworkSetting::AskModemForNetworkInfo()
+{
+    if (qSdkApi.KV_RefreshNetworkInfo == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    if (IsRunningLongTimeOperation()) return KIV_RAX_ERROR_BUSY;
+    return qSdkApi.KV_RefreshNetworkInfo() == PEM_ERROR_SUCCESS ? KIV_RAX_ERROR_SUCCESS : KIV_RAX_ERROR_SDK_FAILURE;
+}
+
+int CNetworkSetting::SetRegistrationNotices(bool on)
+{
+    // Mode 1: a notice when the registration changes, not for every new cell.
+    constexpr s32 kNoticesOnChange = 1;
+    if (qSdkApi.KV_SetCregMode == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
+    return qSdkApi.KV_SetCregMode(on ? kNoticesOnChange : 0) == PEM_ERROR_SUCCESS ? KIV_RAX_ERROR_SUCCESS
+                                                                                 : KIV_RAX_ERROR_SDK_FAILURE;
 }
 
 int CNetworkSetting::GetEciPci(int& eci, int& pci)
@@ -480,8 +496,9 @@ CiLacInfo CNetworkSetting::GetCiLacInfo()
 
 int CNetworkSetting::InitNetworkSetting()
 {
+    // The circuit notices also serve the network service's rest (SetRegistrationNotices).
+    if (qSdkApi.KV_SetCregNotifyCallback) qSdkApi.KV_SetCregNotifyCallback(&OnCreg);
     if (m_Tsp) {
-        if (qSdkApi.KV_SetCregNotifyCallback) qSdkApi.KV_SetCregNotifyCallback(&OnCreg);
         if (qSdkApi.KV_SetCeregNotifyCallback)
             SdkSlot<s32 (*)(KV_CregNotifyCallback)>(qSdkApi.KV_SetCeregNotifyCallback)(&OnCereg);
         if (qSdkApi.KV_SetCgregNotifyCallback)

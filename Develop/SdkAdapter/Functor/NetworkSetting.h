@@ -31,6 +31,8 @@ public:
     bool GetZRSSI_Qualcomm(NetworkInfo& info) override;
     int RefreshNetworkInfoSynchronously() override;
     int SetModemRefreshIntervalMs(int ms) override;
+    int AskModemForNetworkInfo() override;
+    int SetRegistrationNotices(bool on) override;
     int GetEciPci(int& eci, int& pci) override;
     int GetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE& mode) override;
     int SetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode) override;

@@ -91,7 +91,7 @@ using KvProc = void (*)(void);
     GENERIC(64, KV_GetLteNetworkPreference) \
     GENERIC(65, KV_SetLteNetworkPreference) \
     DECLARED(66, KV_SetNetworkRefreshInterval) \
-    EMPTY(67) \
+    DECLARED(67, KV_RefreshNetworkInfo) \
     DECLARED(68, KV_SetShowingConnectedDisplay) \
     DECLARED(69, KV_InitDataService) \
     DECLARED(70, KV_UninitDataService) \

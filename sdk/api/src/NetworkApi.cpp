@@ -6,6 +6,7 @@
 s32 KV_InitNetWorkService(void) { return KVS_InitNetWorkService(); }
 s32 KV_UninitNetWorkService(void) { return KVS_UninitNetWorkService(); }
 s32 KV_SetNetworkRefreshInterval(u32 milliseconds) { return KVS_SetNetworkRefreshInterval(milliseconds); }
+s32 KV_RefreshNetworkInfo(void) { return KVS_RefreshNetworkInfo(); }
 s32 KV_GetSignalStrength(u8* pSignalLevel, u8* pBitErrorRate, s32* pRadioInterface)
 {
     return KVS_GetSignalStrength(pSignalLevel, pBitErrorRate, pRadioInterface);

@@ -1,5 +1,7 @@
 #include "at/vendor/NetworkPassLine.h"
 
+#include <string>
+
 #include "at/exec/AtAnswerReaders.h"
 #include "at/exec/AtCommandLine.h"
 #include "at/vendor/VendorAnswers.h"
@@ -28,7 +30,7 @@ bool readWhole(std::string_view data, Record& out, Reader read)
 
 } // namespace
 
-int NetworkPassLine_Exec(bool lte, NetworkPassAnswers* answers)
+int NetworkPassLine_Exec(bool lte, s32 cregMode, NetworkPassAnswers* answers)
 {
     if (answers == nullptr) return PEM_ERROR_INVALID_PARAMETER;
     exec::AtCommandLine line;
@@ -36,7 +38,7 @@ int NetworkPassLine_Exec(bool lte, NetworkPassAnswers* answers)
     line.add(kPassCreg, AT_FORM_SET, "2");
     const std::size_t creg = 2;
     line.add(kPassCreg, AT_FORM_READ);
-    line.add(kPassCreg, AT_FORM_SET, "0");
+    if (!line.add(kPassCreg, AT_FORM_SET, std::to_string(cregMode))) return PEM_ERROR_INVALID_PARAMETER;
     const std::size_t zpas = 4;
     line.add(kPassZpas, AT_FORM_READ);
     if (lte) line.add(kPassZcellinfo, AT_FORM_READ);

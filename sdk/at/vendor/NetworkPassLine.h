@@ -1,8 +1,9 @@
 #pragma once
 // The queries of one network refresh pass of a standard or LTE modem on one
-// command line: AT+CSQ;+CREG=2;+CREG?;+CREG=0;+ZPAS?[;+ZCELLINFO?];+ZDON?;
-// +ZRSSI (+ZRSSI? on LTE modems, which also read the cell). The answers are
-// read as the single executors read them.
+// command line: AT+CSQ;+CREG=2;+CREG?;+CREG=<n>;+ZPAS?[;+ZCELLINFO?];+ZDON?;
+// +ZRSSI (+ZRSSI? on LTE modems, which also read the cell), n the notice mode
+// to go back to (0 unless the program keeps notices on). The answers are read
+// as the single executors read them.
 #include "at/vendor/VendorRecords.h"
 #include "pem/PemNetwork.h"
 #include "pem/PemTypes.h"
@@ -22,9 +23,9 @@ struct NetworkPassAnswers {
     _KV_RES_ZRSSI_T zrssi{};
 };
 
-// Sends the line. PEM_ERROR_SUCCESS and the answers when the modem answered
+// Sends the line, +CREG=<cregMode> after the read. PEM_ERROR_SUCCESS and the answers when the modem answered
 // the whole line "OK"; PEM_ERROR_FALSE (answers untouched) for any other end:
 // a command failed or the modem takes one command per line.
-int NetworkPassLine_Exec(bool lte, NetworkPassAnswers* answers);
+int NetworkPassLine_Exec(bool lte, s32 cregMode, NetworkPassAnswers* answers);
 
 } // namespace pem::at::vendor

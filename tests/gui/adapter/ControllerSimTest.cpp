@@ -72,7 +72,7 @@ TEST_F(AdapterControllerTest, EverySlotIsFilledOrListedAgainstTheExportLists)
     for (KvProc slot : {qSdkApi.KV_GetUIVersion, qSdkApi.KV_ScanBackgroundLTENetwork, qSdkApi.KV_SetCeregNotifyCallback,
                         qSdkApi.KV_SetCgregNotifyCallback, qSdkApi.KV_GetLteNetworkPreference,
                         qSdkApi.KV_SetLteNetworkPreference, qSdkApi.KV_SetMoreSmsSendTip,
-                        qSdkApi.KV_SendUnreadSmsStateNotification, qSdkApi.Reserved67})
+                        qSdkApi.KV_SendUnreadSmsStateNotification})
         EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(qWifiApi.hLibrary, nullptr);
     EXPECT_EQ(qNetDataApi.hLibrary, nullptr);

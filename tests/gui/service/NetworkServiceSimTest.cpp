@@ -1,5 +1,7 @@
 // The network service against the simulated modem: polling follows the modem's
 // registration, signal, operator and roaming; search, selection, modes and bands.
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -156,8 +158,9 @@ TEST_F(NetworkServiceTest, RemovalClearsAndStopsPollingAndTheNextSimReadyStartsI
     EXPECT_TRUE(network()->isPolling());
 }
 
-// With every window hidden and service found, the network is looked at at the tray's
-// pace; a window shown brings a pass at once.
+// With every window hidden and service found, not resting on the notices (as on a
+// modem that refuses them), the network is looked at at the tray's pace; a window
+// shown brings a pass at once.
 TEST_F(NetworkServiceTest, HiddenWindowsSlowThePollWhileInServiceAndAShownWindowPollsAtOnce)
 {
     network()->setPollingIntervalsMs(kPollMs, 120000, 0);
@@ -173,6 +176,54 @@ TEST_F(NetworkServiceTest, HiddenWindowsSlowThePollWhileInServiceAndAShownWindow
     // Shown, it follows changes at its own pace again.
     sim->withState([](modemsim::ModemState &state) { state.network.rssi = 12; });
     EXPECT_TRUE(polledUntil([] { return bean()->m_CsqValue == 12; }));
+}
+
+// With every window hidden and service found, the passes rest on the modem's
+// registration notices: nothing asks the modem, whatever changes, until a notice;
+// its pass shows the loss of service (what the tray shows). Without service the
+// notices go off and the passes follow the registration again; with service back
+// they rest again, and a window shown ends the rest.
+TEST_F(NetworkServiceTest, HiddenInServiceThePassesRestOnTheModemsRegistrationNotices)
+{
+    network()->setRestOnNotices(true);
+    QWidget window; // the program's window, hidden to the tray
+    startAndWaitForInfo();
+    const auto sent = [this](const std::string &line) {
+        const auto lines = sim->commands();
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return sent("AT+CREG=1") == 1; })) << commandLines();
+    QTest::qWait(5 * kPollMs); // the pass after the notices went on
+    sim->clearTranscript();
+    sim->withState([](modemsim::ModemState &state) { state.network.rssi = 9; });
+    // Longer than the SDK's own 10 s and a hundred of the service's passes.
+    EXPECT_FALSE(WaitUntil([] { return bean()->m_CsqValue == 9; }, 12000));
+    EXPECT_EQ(commandLines(), "") << "the modem was asked while resting";
+
+    QSignalSpy changed(bean(), &OvServiceBeanBase::signalStatusChanged);
+    sim->withState([](modemsim::ModemState &state) { state.vendor.network.networkType = "No Service"; });
+    ASSERT_TRUE(modemsim::changeRegistration(*sim, {2, "", ""})) << "the modem's notices are off";
+    ASSERT_TRUE(polledUntil([] { return bean()->m_ServiceType < 2; })) << commandLines();
+    EXPECT_GE(changed.size(), 1) << "the tray was not told";
+    EXPECT_EQ(bean()->m_CsqValue, 9) << "the notice's pass asked the modem";
+    ASSERT_TRUE(WaitUntil([&] { return sent("AT+CREG=0") == 1; })) << commandLines();
+
+    sim->withState([](modemsim::ModemState &state) { state.vendor.network.networkType = "UMTS"; });
+    EXPECT_FALSE(modemsim::changeRegistration(*sim, {1, "", ""})) << "notices on without rest";
+    ASSERT_TRUE(polledUntil([] { return bean()->m_ServiceType >= 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return sent("AT+CREG=1") == 1; })) << "no rest again: " << commandLines();
+
+    // Shown: the notices off, then a pass that asks the modem (the SDK's own passes
+    // come back after it).
+    QTest::qWait(5 * kPollMs);
+    sim->clearTranscript();
+    sim->withState([](modemsim::ModemState &state) { state.network.rssi = 12; });
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return sim->commands().size() >= 2; })) << commandLines();
+    const std::vector<std::string> shown = sim->commands();
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 2),
+              (std::vector<std::string>{"AT+CREG=0", "AT+CSQ;+CREG=2;+CREG?;+CREG=0;+ZPAS?;+ZDON?;+ZRSSI"}));
+    EXPECT_TRUE(WaitUntil([] { return bean()->m_CsqValue == 12; }));
 }
 
 TEST_F(NetworkServiceTest, PollingPausesWhileAServiceIsBusy)

@@ -134,33 +134,35 @@ TEST_F(NetworkLibrarySimTest, RegistrationChangeReachesCallbackAndCacheWithinOne
     start(profile());
     ASSERT_EQ(api->SetCregNotifyCallback(&CregCalls::record), PEM_ERROR_SUCCESS);
 
-    // Notices on; the modem reports the new cell while they are (a refresh
-    // pass in between turns them off again, so try until one went out).
+    // Notices on; the modem reports the new cell.
     const modemsim::RegistrationChange roaming{5, "3C4D", "0A0B0C0D"};
-    bool noticed = false;
-    for (int attempt = 0; attempt < 5 && !noticed; ++attempt) {
-        ASSERT_EQ(api->SetCregMode(2), PEM_ERROR_SUCCESS);
-        noticed = modemsim::changeRegistration(*sim, roaming);
-    }
-    ASSERT_TRUE(noticed);
+    ASSERT_EQ(api->SetCregMode(2), PEM_ERROR_SUCCESS);
+    ASSERT_TRUE(modemsim::changeRegistration(*sim, roaming));
     ASSERT_TRUE(eventually([] { return !CregCalls::all().empty(); }));
     const auto call = CregCalls::all().front();
     EXPECT_EQ(call.status, 5);
     EXPECT_EQ(call.lac, "3C4D");
     EXPECT_EQ(call.ci, "0A0B0C0D");
 
-    // The next pass reads it, and turns the notices off again.
+    // The next pass reads it and leaves the notices as the program set them.
+    const auto passed = [&](const std::string& line) {
+        const auto lines = sim->commands();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    sim->clearTranscript();
     ASSERT_TRUE(eventually([&] {
         _KV_RES_CREG_T creg{};
         api->GetCregMode(&creg);
         return creg.stat == 5 && std::string(creg.ci) == "0A0B0C0D";
     }));
-    // The pass turns them off right after its read, so that may still be on its way.
-    EXPECT_TRUE(eventually([&] {
-        int mode = -1;
-        sim->withState([&](modemsim::ModemState& s) { mode = s.network.circuit.mode; });
-        return mode == 0;
-    }));
+    ASSERT_TRUE(eventually([&] { return passed("AT+CSQ;+CREG=2;+CREG?;+CREG=2;+ZPAS?;+ZDON?;+ZRSSI"); }));
+    int mode = -1;
+    sim->withState([&](modemsim::ModemState& s) { mode = s.network.circuit.mode; });
+    EXPECT_EQ(mode, 2);
+    // Off again: the passes after it turn them off after their read.
+    ASSERT_EQ(api->SetCregMode(0), PEM_ERROR_SUCCESS);
+    sim->clearTranscript();
+    EXPECT_TRUE(eventually([&] { return passed("AT+CSQ;+CREG=2;+CREG?;+CREG=0;+ZPAS?;+ZDON?;+ZRSSI"); }));
 
     // A NULL callback silences it.
     ASSERT_EQ(api->SetCregNotifyCallback(nullptr), PEM_ERROR_SUCCESS);

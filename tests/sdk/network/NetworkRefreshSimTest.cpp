@@ -1,5 +1,5 @@
 // The refresh thread and its passes in-process, with short intervals: the
-// sequence of a pass, the stop on uninit, a pass cut short by an SMS on its
+// sequence of a pass, the stop on uninit, a pace without periodic passes, a pass cut short by an SMS on its
 // way out, a scan the refresh keeps out of, the domains and the state ladder,
 // and the radio restart after a profile change. Every exchange goes through
 // the real executors, AT transport and serial device.
@@ -42,6 +42,7 @@ protected:
         if (KVS_UninitNetWorkService() != PEM_ERROR_SUCCESS) KVS_SetNetworkInit(0);
         SetSmsSending(0);
         network::setNetworkTiming({});
+        network::g_CregNoticeMode = 0;
         ServiceSimTest::TearDown();
     }
 
@@ -185,8 +186,49 @@ TEST_F(NetworkRefreshTest, ANewPaceTakesEffectInTheWaitUnderWay)
     ASSERT_EQ(KVS_SetNetworkRefreshInterval(150), PEM_ERROR_SUCCESS);
     EXPECT_EQ(network::networkTiming().ticksPerPass, 2u) << "150 ms in ticks of 100 ms, rounded up";
     EXPECT_TRUE(waitForCount(kSteadyLine, 3)) << "the wait of an hour went on";
+    ASSERT_EQ(KVS_SetNetworkRefreshInterval(0xFFFFFFFEu), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(network::networkTiming().ticksPerPass, 42949673u) << "the longest pace, rounded up without overflow";
     ASSERT_EQ(KVS_SetNetworkRefreshInterval(0), PEM_ERROR_SUCCESS);
     EXPECT_EQ(network::networkTiming().ticksPerPass, network::NetworkTiming{}.ticksPerPass);
+}
+
+// The program rests on the modem's registration notices: the refresh makes no pass
+// of its own, a pass the program asks for reads with location and then sets the
+// program's notice mode again (not 0), and a registration change reaches the
+// notice callback.
+TEST_F(NetworkRefreshTest, WithoutAPeriodicPaceOnlyAskedPassesRunAndTheProgramsNoticesStayOn)
+{
+    network::setNetworkTiming({1ms, 20});
+    startOnline();
+    ASSERT_EQ(KVS_InitNetWorkService(), PEM_ERROR_SUCCESS);
+    ASSERT_TRUE(waitForCount(kSteadyLine, 2)) << "the periodic passes";
+    ASSERT_EQ(KVS_SetNetworkRefreshInterval(KV_NETWORK_REFRESH_NONE), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(KVS_SetCregMode(1), PEM_ERROR_SUCCESS);
+    g_cregNotices = 0;
+    ASSERT_EQ(KVS_SetCregNotifyCallback([](s32, char*, char*) { ++g_cregNotices; }), PEM_ERROR_SUCCESS);
+    {
+        // A pass the thread began before the new pace ends; one it was about to begin
+        // finds the passes held off and is left out.
+        const auto held = network::holdOffPasses();
+        std::this_thread::sleep_for(200ms);
+    }
+    sim->clearTranscript();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(sim->commands().empty()) << "a periodic pass after the pace was none";
+
+    ASSERT_EQ(KVS_RefreshNetworkInfo(), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(sim->commands(), std::vector<std::string>{"AT+CSQ;+CREG=2;+CREG?;+CREG=1;+ZPAS?;+ZDON?;+ZRSSI"});
+    EXPECT_TRUE(modemsim::changeRegistration(*sim, {0, "", ""})) << "the modem's notices were off";
+    for (int i = 0; i < 500 && g_cregNotices == 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(g_cregNotices.load(), 1);
+    ASSERT_EQ(KVS_RefreshNetworkInfo(), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(network::g_CregInfo.get().stat, 0);
+
+    // A new session starts with the notices off.
+    ASSERT_EQ(KVS_UninitNetWorkService(), PEM_ERROR_SUCCESS);
+    ASSERT_EQ(KVS_InitNetWorkService(), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(countCommands(kSteadyLine), 1u);
+    KVS_SetCregNotifyCallback(nullptr);
 }
 
 TEST_F(NetworkRefreshTest, SmsOrScanEndsThePassBeforeItsNextStep)

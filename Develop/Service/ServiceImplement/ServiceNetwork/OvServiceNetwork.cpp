@@ -25,6 +25,12 @@
 // What the service shares with its passes on the device's worker. A chain of passes
 // is a job that queues the next one; a stop or a new chain makes the old chain end at
 // its next pass. Deinit clears the service under the lock, after a pass under way.
+//
+// At rest (every window hidden, service found) the tray can only show a loss of
+// service, which the modem tells by its registration notice: the SDK's periodic
+// passes stop, the notices go on, and the chain rests after its pass. A notice, or a
+// window shown, starts a chain whose pass asks the modem. A modem that refuses the
+// notices is looked at at the slow pace instead.
 struct OvNetworkPoll {
     std::mutex lock;  // held through a pass and while the service is cleared
     OvServiceNetwork *service = nullptr;
@@ -36,6 +42,12 @@ struct OvNetworkPoll {
     std::atomic<int> hiddenMs{OvServiceNetwork::kHiddenPollingIntervalMs};
     std::atomic<int> hiddenModemMs{OvServiceNetwork::kHiddenModemRefreshMs};
     std::atomic<int> modemMs{-1};  // the SDK's pace as last set; -1 not set this session
+    std::atomic<bool> restOnNotices{true};
+    std::atomic<bool> noticesOn{false};       // resting on the modem's notices (this session)
+    std::atomic<bool> noticesRefused{false};  // the modem refused them this session
+
+    bool hiddenInService() const { return !windowShown.load() && inService.load(); }
+    bool resting() const { return hiddenInService() && restOnNotices.load() && !noticesRefused.load(); }
 };
 
 namespace {
@@ -125,6 +137,12 @@ bool OvServiceNetwork::Deinit()
 void OvServiceNetwork::setPollingIntervalMs(int ms)
 {
     setPollingIntervalsMs(ms, ms, 0);
+    setRestOnNotices(false);
+}
+
+void OvServiceNetwork::setRestOnNotices(bool on)
+{
+    m_Poll->restOnNotices.store(on);
 }
 
 void OvServiceNetwork::setPollingIntervalsMs(int shownMs, int hiddenMs, int hiddenModemMs)
@@ -185,6 +203,9 @@ void OvServiceNetwork::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
     case KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION:
         OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION"));
         getCellIdAndLacForTsp();
+        // The registration changed while the passes rest on the notices: one pass.
+        if (m_Poll->noticesOn.load() && m_Poll->polling.load())
+            startChain(0);
         break;
     default:
         OV_WRITE_NOT_IMPLEMENT(QString::number(int(id)));
@@ -217,6 +238,8 @@ bool OvServiceNetwork::startNetworkInfoRefresh()
     m_Poll->windowShown.store(OvWindowAudience::anyWindowShown());
     m_Poll->modemMs.store(-1);
     m_Poll->inService.store(false);
+    m_Poll->noticesOn.store(false);  // the SDK starts a session with them off
+    m_Poll->noticesRefused.store(false);
     // The start-up has just read the network: the first pass shows it at once, before
     // the SIM phonebook, which the start-up reads afterwards on the same worker, can
     // hold the worker for a step of its read.
@@ -244,33 +267,63 @@ bool OvServiceNetwork::queuePass(const std::shared_ptr<OvNetworkPoll> &poll, IAb
             std::lock_guard<std::mutex> hold(poll->lock);
             if (poll->service == nullptr || poll->chain.load() != chain)
                 return int(KIV_RAX_ERROR_GENERAL_FAILURE);  // the chain has ended
-            // The SDK asks the modem at the pace the user can see: slower while every
-            // window is hidden and the tray shows service. A window shown starts a
-            // chain at once, which sets it back.
-            const bool slow = !poll->windowShown.load() && poll->inService.load();
-            const int modemMs = slow ? poll->hiddenModemMs.load() : 0;
-            if (modemMs != poll->modemMs.load()) {
-                if (INetworkSetting *network = FunctorOf(device, &IFunctorManager::GetNetworkSettingFunctor))
-                    network->SetModemRefreshIntervalMs(modemMs);
-                poll->modemMs.store(modemMs);
-            }
+            INetworkSetting *network = FunctorOf(device, &IFunctorManager::GetNetworkSettingFunctor);
+            const bool askModem = network && followRest(*poll, *network);
             // While a service is in an operation with the modem the pass is left out. The
             // services' requests do not count: the pass runs on the worker, so those wait
             // behind it (the start-up's own steps and the services' first requests come
             // between the passes, which would otherwise find one waiting every time).
-            if (!OvServiceManager::GetInstance()->isInOperation())
+            const bool passed = !OvServiceManager::GetInstance()->isInOperation();
+            if (passed) {
+                if (askModem)
+                    network->AskModemForNetworkInfo();
                 poll->service->passOf(*device);
-            return int(KIV_RAX_ERROR_SUCCESS);
+            }
+            // The SDK asks the modem at the pace the user can see: none while resting on
+            // the notices, slower while every window is hidden and the tray shows service.
+            // Set after the pass, so that its next pass counts from this one.
+            const int modemMs = poll->noticesOn.load()     ? INetworkSetting::kNoModemRefresh
+                                : poll->hiddenInService() ? poll->hiddenModemMs.load()
+                                                          : 0;
+            if (network && modemMs != poll->modemMs.load()) {
+                network->SetModemRefreshIntervalMs(modemMs);
+                poll->modemMs.store(modemMs);
+            }
+            return int(passed ? KIV_RAX_ERROR_SUCCESS : KIV_RAX_ERROR_BUSY);
         },
         [poll, device, chain](int result) {
-            if (result != KIV_RAX_ERROR_SUCCESS || poll->chain.load() != chain)
+            if ((result != KIV_RAX_ERROR_SUCCESS && result != KIV_RAX_ERROR_BUSY) || poll->chain.load() != chain)
+                return;
+            // Resting on the notices after a pass: a notice or a window shown starts the
+            // next chain.
+            if (result == KIV_RAX_ERROR_SUCCESS && poll->noticesOn.load() && poll->resting())
                 return;
             // Hidden, the figures go unseen: while there is service the tray has nothing
             // to show but its loss, looked for at a slower pace; without service the
             // poll stays quick, for the registration (and the auto-connect after it).
-            const bool slow = !poll->windowShown.load() && poll->inService.load();
-            queuePass(poll, device, chain, slow ? poll->hiddenMs.load() : poll->shownMs.load());
+            queuePass(poll, device, chain, poll->hiddenInService() ? poll->hiddenMs.load() : poll->shownMs.load());
         });
+}
+
+bool OvServiceNetwork::followRest(OvNetworkPoll &poll, INetworkSetting &network)
+{
+    const bool resting = poll.resting();
+    if (resting && !poll.noticesOn.load()) {
+        // The SDK's own passes stop first. The pass after the notices are on reads the
+        // registration as of then: a change before them is not lost.
+        network.SetModemRefreshIntervalMs(INetworkSetting::kNoModemRefresh);
+        poll.modemMs.store(INetworkSetting::kNoModemRefresh);
+        const bool on = network.SetRegistrationNotices(true) == KIV_RAX_ERROR_SUCCESS;
+        poll.noticesOn.store(on);
+        poll.noticesRefused.store(!on);
+        return on;
+    }
+    if (!resting && poll.noticesOn.load()) {
+        network.SetRegistrationNotices(false);
+        poll.noticesOn.store(false);
+        return true;  // the SDK's figures are as old as the last notice
+    }
+    return poll.noticesOn.load();  // a notice's pass
 }
 
 void OvServiceNetwork::followAudience(bool shown)

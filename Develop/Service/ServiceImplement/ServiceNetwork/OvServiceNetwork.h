@@ -1,10 +1,12 @@
 #pragma once
 // The network service (service 1): once the SIM is ready, a pass on the device's
 // worker reads the network information the SDK keeps (every 2 s while a window shows
-// or there is no service; with every window hidden and service found, every 30 s, and
-// the SDK asks the modem every 30 s instead of every 10 s) and maps a changed one into the read-bean on the GUI thread (signal bars, names to
-// show, service type, detailed signal, cell); carries the user's search, selection,
-// mode and band requests.
+// or there is no service) and maps a changed one into the read-bean on the GUI thread
+// (signal bars, names to show, service type, detailed signal, cell). With every window
+// hidden and service found, the passes and the SDK's own rest on the modem's
+// registration notices: one pass, asking the modem, on a notice and when a window
+// shows (a modem without notices: a pass every 30 s, the SDK's every 30 s instead of
+// 10 s). Carries the user's search, selection, mode and band requests.
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceNetworkInterface.h"
 
@@ -27,9 +29,9 @@ class OvServiceNetwork : public OvServiceNetworkInterface {
     Q_OBJECT
 public:
     static constexpr int kPollingIntervalMs = 2000;
-    // With every window hidden while there is service: the tray shows only whether
-    // there is. The SDK then asks the modem at the same pace
-    // (its own is 10 s).
+    // With every window hidden while there is service, on a modem that refuses
+    // registration notices: the tray shows only whether there is service. The SDK
+    // then asks the modem at the same pace (its own is 10 s).
     static constexpr int kHiddenPollingIntervalMs = 30000;
     static constexpr int kHiddenModemRefreshMs = 30000;
 
@@ -65,8 +67,12 @@ public:
     void showNextNetworkPass();
     // Ends the passes; a pass under way ends first.
     void stopNetworkServiceThread();
-    // The polling period, shown and hidden alike, the SDK at its own pace (tests).
+    // The polling period, shown and hidden alike (no rest on the notices), the SDK
+    // at its own pace (tests).
     void setPollingIntervalMs(int ms);
+    // Whether the passes rest on the modem's notices while hidden in service (the
+    // default); off, they come at the hidden pace (tests).
+    void setRestOnNotices(bool on);
     // hiddenModemMs: the SDK's pace with every window hidden, 0 its own.
     void setPollingIntervalsMs(int shownMs, int hiddenMs, int hiddenModemMs);
     bool isPolling() const;
@@ -100,6 +106,9 @@ private:
     // Queues the pass chain's next pass on the device's worker.
     static bool queuePass(const std::shared_ptr<OvNetworkPoll> &poll, IAbstractDevice *device, quint64 chain,
                           int delayMs);
+    // Turns the registration notices on when the passes come to rest, off when they
+    // leave it (on the worker, before a pass); true when the pass is to ask the modem.
+    static bool followRest(OvNetworkPoll &poll, INetworkSetting &network);
     // A new chain on the polling device whose first pass comes after delayMs.
     bool startChain(int delayMs);
     void followAudience(bool shown);

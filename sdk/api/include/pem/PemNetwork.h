@@ -114,10 +114,17 @@ typedef void (*KV_CregNotifyCallback)(s32 status, char* lac, char* cellId);
 PEM_EXPORT s32 KV_InitNetWorkService(void);
 PEM_EXPORT s32 KV_UninitNetWorkService(void);
 /* The pace of the refresh that fills the cache: one pass every milliseconds
- * (rounded up to 100 ms), from the end of the last one; a wait under way
- * takes the new pace at once. 0 restores the build's pace (10 s). The pace
- * is the process's: it holds until changed, across sessions. */
+ * (rounded up to 100 ms), from the end of the last one (the refresh's own or
+ * KV_RefreshNetworkInfo's); a wait under way takes the new pace at once. 0
+ * restores the build's pace (10 s); KV_NETWORK_REFRESH_NONE stops the
+ * periodic passes (the caller asks with KV_RefreshNetworkInfo). The pace is
+ * the process's: it holds until changed, across sessions. */
+#define KV_NETWORK_REFRESH_NONE 0xFFFFFFFFu
 PEM_EXPORT s32 KV_SetNetworkRefreshInterval(u32 milliseconds);
+/* One refresh pass now, on the caller's thread, after a pass under way ends:
+ * the cache holds the modem's answers when it returns. 33 not initialised,
+ * 1 while an operator scan runs (no pass). */
+PEM_EXPORT s32 KV_RefreshNetworkInfo(void);
 
 /* Cache getters -------------------------------------------------------- */
 
@@ -141,7 +148,8 @@ PEM_EXPORT s32 KV_GetSpnInfo(s32* pSpnStatus, u8 spnSize, wchar_t* pSpnName);
 
 /* AT+ZCELLINFO? now; 1 when it fails. */
 PEM_EXPORT s32 KV_GetCellInfo(_KV_RES_ZCELLINFO_T* pCell);
-/* AT+CREG=<cregType>; the next refresh sets the mode back to 0. */
+/* AT+CREG=<cregType>. The refresh reads with notices on (AT+CREG=2) and then
+ * sets this mode again; 0 (notices off) at each KV_InitNetWorkService. */
 PEM_EXPORT s32 KV_SetCregMode(s32 cregType);
 /* AT+CGATT=<mode>. */
 PEM_EXPORT s32 KV_SetDomainAttachMode(s32 mode);
