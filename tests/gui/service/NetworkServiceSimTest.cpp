@@ -49,6 +49,18 @@ protected:
             lines += line + "\n";
         return lines;
     }
+
+    // The lines that ask the modem about its network or set its registration
+    // notices; the start-up's phonebook and message reads may still run beside.
+    std::vector<std::string> networkLines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string &line : sim->commands())
+            if (line.find("CREG") != std::string::npos || line.find("CSQ") != std::string::npos ||
+                line.find("COPS") != std::string::npos || line.find("ZPAS") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    }
 };
 
 TEST_F(NetworkServiceTest, PollingFollowsRegistrationSignalOperatorAndRoaming)
@@ -198,7 +210,7 @@ TEST_F(NetworkServiceTest, HiddenInServiceThePassesRestOnTheModemsRegistrationNo
     sim->withState([](modemsim::ModemState &state) { state.network.rssi = 9; });
     // Longer than the SDK's own 10 s and a hundred of the service's passes.
     EXPECT_FALSE(WaitUntil([] { return bean()->m_CsqValue == 9; }, 12000));
-    EXPECT_EQ(commandLines(), "") << "the modem was asked while resting";
+    EXPECT_EQ(networkLines(), std::vector<std::string>{}) << "the modem was asked while resting";
 
     QSignalSpy changed(bean(), &OvServiceBeanBase::signalStatusChanged);
     sim->withState([](modemsim::ModemState &state) { state.vendor.network.networkType = "No Service"; });
@@ -219,8 +231,8 @@ TEST_F(NetworkServiceTest, HiddenInServiceThePassesRestOnTheModemsRegistrationNo
     sim->clearTranscript();
     sim->withState([](modemsim::ModemState &state) { state.network.rssi = 12; });
     window.show();
-    ASSERT_TRUE(WaitUntil([&] { return sim->commands().size() >= 2; })) << commandLines();
-    const std::vector<std::string> shown = sim->commands();
+    ASSERT_TRUE(WaitUntil([&] { return networkLines().size() >= 2; })) << commandLines();
+    const std::vector<std::string> shown = networkLines();
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 2),
               (std::vector<std::string>{"AT+CREG=0", "AT+CSQ;+CREG=2;+CREG?;+CREG=0;+ZPAS?;+ZDON?;+ZRSSI"}));
     EXPECT_TRUE(WaitUntil([] { return bean()->m_CsqValue == 12; }));
