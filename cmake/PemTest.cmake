@@ -13,6 +13,15 @@
 # program of sdk/, wapstack/ and tools/ they may start, and nothing else (no
 # GUI, no simulator tests): the sanitizer trees run only those tests.
 set(PEM_SDK_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the SDK's tests")
+# PEM_SDK_TESTS: the SDK's tests (those same folders) are built and listed in this
+# tree. The test command turns it off in the main tree when the sanitizer trees
+# run, since both of them build and run every one of those tests (at -O1, with
+# their checks): a third build and run in the main tree found nothing they do not,
+# and cost a sixth of a cold run. The main tree still builds the SDK's -O2
+# libraries and programs, which its program, service, form and end-to-end tests
+# drive, and checks the tests' headers. Off, the programs stay targets outside the
+# default build, for a run by hand.
+option(PEM_SDK_TESTS "Build and list the SDK's tests (tests/sdk, tests/gui/adapter) in this tree" ON)
 # PEM_GUI_TEST_EXTRA_LABELS is added to the labels of the tests of the GUI's own
 # libraries (the service, form, database and core tests under tests/gui; not the
 # adapter's, which take the SDK's labels, nor the end-to-end runs, the layer
@@ -250,7 +259,6 @@ function(_pem_merge_tests merged members)
       set_property(TARGET ${merged} PROPERTY AUTOMOC ON)
     endif()
   endforeach()
-  set_property(TARGET ${merged} PROPERTY PEM_MERGED_FROM ${members})
 endfunction()
 
 # At the end of a folder: its test programs, those built alike made one
@@ -320,16 +328,27 @@ function(_pem_finish_tests)
   if(_stem STREQUAL "")
     set(_stem top)
   endif()
+  set(_listed TRUE)
+  if(NOT PEM_SDK_TESTS AND CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(sdk|gui/adapter)(/|$)")
+    set(_listed FALSE)
+  endif()
   set(_index 0)
   foreach(_g IN LISTS _groups)
     list(LENGTH _members_${_g} _n)
     if(_n EQUAL 1)
-      _pem_discover_tests(${_members_${_g}})
+      set(_program ${_members_${_g}})
     else()
       math(EXPR _index "${_index} + 1")
-      set(_merged ${_stem}_tests_${_index})
-      _pem_merge_tests(${_merged} "${_members_${_g}}")
-      _pem_discover_tests(${_merged})
+      set(_program ${_stem}_tests_${_index})
+      _pem_merge_tests(${_program} "${_members_${_g}}")
+    endif()
+    if(_listed)
+      _pem_discover_tests(${_program})
+    else()
+      get_target_property(_kept ${_program} PEM_KEEP_BUILT)
+      if(NOT _kept)
+        set_target_properties(${_program} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -235,8 +235,12 @@ if command -v clang++ >/dev/null 2>&1; then
     -DPEM_FUZZ=ON -DPEM_GUI=OFF -DPEM_BENCH=OFF || main_rc=$?
   [ "$main_rc" != 0 ] || phase "fuzz build" cmake --build "$fuzz_dir" --target pem_fuzzers -j"$jobs" || main_rc=$?
 fi
+# The SDK's tests run in both sanitizer trees; the main tree lists them only in a
+# run without those trees (PEM_SANITIZE=0).
+sdk_tests_in_main=ON
+[ "${#sanitizers[@]}" = 0 ] || sdk_tests_in_main=OFF
 [ "$main_rc" != 0 ] || phase "main configure" cmake -S . -B "$build" "${pem_main_flags[@]}" \
-  -DPEM_FUZZ_BUILD_DIR="$fuzz_dir" || main_rc=$?
+  -DPEM_FUZZ_BUILD_DIR="$fuzz_dir" -DPEM_SDK_TESTS=$sdk_tests_in_main || main_rc=$?
 [ "$main_rc" != 0 ] || phase "main build" cmake --build "$build" -j"$jobs" || main_rc=$?
 # A test that fails is run once more: a real fault fails twice, a test that
 # lost a race with a loaded machine does not.
