@@ -1,18 +1,23 @@
 #include "OvPhoneNumberMatch.h"
 
-#include <phonenumbers/phonenumberutil.h>
+#include "OvGlobalEnv.h"
+#include "OvLog.h"
+#include "OvPhoneMatchModule.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <mutex>
 #include <QMutexLocker>
 
+#include <dlfcn.h>
+
 namespace OvPhoneNumberMatch {
 
 namespace {
-
-using i18n::phonenumbers::PhoneNumber;
-using i18n::phonenumbers::PhoneNumberUtil;
 
 std::mutex g_HomeLock;
 QString g_HomeRegion = QStringLiteral("ZZ");
@@ -80,6 +85,36 @@ bool isPlainNumber(const QString &text)
     return digit;
 }
 
+// The module's matcher, opened once on the first match and kept for the process (from
+// the program folder, else where the build made it); null when it cannot be opened, which
+// is logged once.
+OvPhoneMatchFn phoneMatcher()
+{
+    static OvPhoneMatchFn found = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QStringList files;
+        if (QCoreApplication::instance()) {
+            for (const QString &folder : {OvGlobalEnv::GetAppWorkingPath(), QCoreApplication::applicationDirPath()})
+                files << QDir(folder).absoluteFilePath(QLatin1String(kOvPhoneMatchModule));
+        }
+        files << QStringLiteral(PEM_PHONE_MODULE_BUILT);
+        QString failure = QStringLiteral("not found");
+        for (const QString &file : files) {
+            if (!QFileInfo::exists(file))
+                continue;
+            void *module = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+            if (module && (found = reinterpret_cast<OvPhoneMatchFn>(dlsym(module, kOvPhoneMatchEntry))))
+                return;
+            failure = QString::fromLocal8Bit(dlerror());
+        }
+        OvWriteLog(Ov_LOG_ERROR,
+                   QStringLiteral("Phone-number module %1: %2").arg(QLatin1String(kOvPhoneMatchModule), failure),
+                   QStringLiteral("main.log"));
+    });
+    return found;
+}
+
 } // namespace
 
 QString regionOfMcc(int mcc) { return mccRegions().value(mcc, QStringLiteral("ZZ")); }
@@ -105,18 +140,11 @@ bool sameSubscriber(const QString &a, const QString &b, const QString &region)
         return true;
     if (!isPlainNumber(a) || !isPlainNumber(b))
         return false;
-    const PhoneNumberUtil &util = *PhoneNumberUtil::GetInstance();
-    const std::string home = (region.isEmpty() ? homeRegion() : region).toStdString();
-    PhoneNumber first;
-    PhoneNumber second;
-    if (util.Parse(a.toStdString(), home, &first) == PhoneNumberUtil::NO_PARSING_ERROR &&
-        util.Parse(b.toStdString(), home, &second) == PhoneNumberUtil::NO_PARSING_ERROR) {
-        const PhoneNumberUtil::MatchType match = util.IsNumberMatch(first, second);
-        return match == PhoneNumberUtil::EXACT_MATCH || match == PhoneNumberUtil::NSN_MATCH;
-    }
-    // No home country known and a national number: the library compares what it can.
-    const PhoneNumberUtil::MatchType match = util.IsNumberMatchWithTwoStrings(a.toStdString(), b.toStdString());
-    return match == PhoneNumberUtil::EXACT_MATCH || match == PhoneNumberUtil::NSN_MATCH;
+    const OvPhoneMatchFn match = phoneMatcher();
+    if (!match)
+        return false;
+    const QByteArray home = (region.isEmpty() ? homeRegion() : region).toUtf8();
+    return match(a.toUtf8().constData(), b.toUtf8().constData(), home.constData()) == 1;
 }
 
 } // namespace OvPhoneNumberMatch

@@ -403,9 +403,9 @@ bool PemdashSession::stageProgram()
     }
     if (options_.databaseBytes)
         std::ofstream(fs::path(programDir_) / "OvDb", std::ios::trunc | std::ios::binary) << *options_.databaseBytes;
-    // The program and its web view module, hard-linked where they can be (the
-    // program's folder is where it is started from).
-    for (const std::string &name : {options_.program, std::string("pemdash-web.so")}) {
+    // The program and its web view and phone-number modules, hard-linked where they can
+    // be (the program's folder is where it is started from).
+    for (const std::string &name : {options_.program, std::string("pemdash-web.so"), std::string("pemdash-phone.so")}) {
         const fs::path built = fs::path(PEM_BUILD_DIR) / options_.program / name;
         const fs::path target = fs::path(programDir_) / name;
         fs::create_hard_link(built, target, ec);
