@@ -9,7 +9,11 @@
 // BM_SideBySide is what the goal is measured by: short blocks of raw and SDK
 // transactions in turn (the raw client on a second port of the same modem),
 // so both see the same machine load. After the table it prints the figures
-// and two lines "RATIO p50 SDK/raw" and "RATIO CPU SDK/raw".
+// and two lines "RATIO p50 SDK/raw" and "RATIO CPU SDK/raw". Beside each
+// side's CPU it prints its sleeps per transaction (the process's voluntary
+// context switches): each wait that finds no answer yet costs a switch out
+// and back, a large part of a transaction's CPU here, so two sides that
+// sleep differently are not doing the same work.
 // PEM_AT_BENCH_REPS and PEM_AT_BENCH_BLOCK change its repetitions and block
 // size; PEM_AT_BENCH_TRANSACTIONS the count of the single-side benchmarks.
 #include <benchmark/benchmark.h>
@@ -204,6 +208,7 @@ struct SideBySideSummary {
     double pooledP50Ratio = 0, pooledCpuRatio = 0;
     double p50RatioLow = 0, p50RatioHigh = 0, cpuRatioLow = 0, cpuRatioHigh = 0; // quartiles
     double rawUserShare = 0, sdkUserShare = 0; // of user + system, from getrusage
+    double rawSleeps = 0, sdkSleeps = 0;       // voluntary context switches per transaction
 };
 SideBySideSummary g_sideBySide;
 
@@ -224,6 +229,7 @@ double quantile(std::vector<double> v, double q)
 
 struct UserSys {
     double user = 0, sys = 0;
+    long sleeps = 0; // voluntary context switches: waits that found nothing to read
 };
 
 UserSys processUserSys()
@@ -231,7 +237,7 @@ UserSys processUserSys()
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     const auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return {sec(r.ru_utime), sec(r.ru_stime)};
+    return {sec(r.ru_utime), sec(r.ru_stime), r.ru_nvcsw};
 }
 
 // One block of transactions of one side: latencies appended, CPU per
@@ -252,6 +258,7 @@ double runBlock(int count, std::vector<double>& latencies, UserSys& userSys, Exc
     const UserSys rusage1 = processUserSys();
     userSys.user += rusage1.user - rusage0.user;
     userSys.sys += rusage1.sys - rusage0.sys;
+    userSys.sleeps += rusage1.sleeps - rusage0.sleeps;
     latencies.insert(latencies.end(), us.begin(), us.end());
     return cpu * 1e6 / count;
 }
@@ -324,6 +331,9 @@ void BM_SideBySide(benchmark::State& state)
     s.cpuRatioHigh = quantile(cpuRatio, 0.75);
     s.rawUserShare = rawUserSys.user / std::max(1e-12, rawUserSys.user + rawUserSys.sys);
     s.sdkUserShare = sdkUserSys.user / std::max(1e-12, sdkUserSys.user + sdkUserSys.sys);
+    const double perSide = static_cast<double>(s.reps) * kBlock;
+    s.rawSleeps = static_cast<double>(rawUserSys.sleeps) / perSide;
+    s.sdkSleeps = static_cast<double>(sdkUserSys.sleeps) / perSide;
 
     state.counters["raw_p50_us"] = s.raw.p50;
     state.counters["sdk_p50_us"] = s.sdk.p50;
@@ -345,10 +355,10 @@ void printSideBySide()
     std::printf("\nAT side by side: %d repetitions, each a block of %d raw and a block of %d SDK AT+CSQ transactions\n"
                 "(pooled figures; CPU = process user + system time per transaction)\n",
                 s.reps, s.block, s.block);
-    std::printf("  raw client  p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%)\n", s.raw.p50,
-                s.raw.p99, s.raw.cpu, 100 * s.rawUserShare);
-    std::printf("  SDK         p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%)\n", s.sdk.p50,
-                s.sdk.p99, s.sdk.cpu, 100 * s.sdkUserShare);
+    std::printf("  raw client  p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%, %.2f sleeps)\n",
+                s.raw.p50, s.raw.p99, s.raw.cpu, 100 * s.rawUserShare, s.rawSleeps);
+    std::printf("  SDK         p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%, %.2f sleeps)\n",
+                s.sdk.p50, s.sdk.p99, s.sdk.cpu, 100 * s.sdkUserShare, s.sdkSleeps);
     std::printf("RATIO p50 SDK/raw = %.3f  median of repetitions (quartiles %.3f..%.3f; pooled %.3f)  %s\n",
                 s.p50Ratio, s.p50RatioLow, s.p50RatioHigh, s.pooledP50Ratio, verdict(s.p50Ratio));
     std::printf("RATIO CPU SDK/raw = %.3f  median of repetitions (quartiles %.3f..%.3f; pooled %.3f)  %s\n",

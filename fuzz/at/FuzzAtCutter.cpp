@@ -1,7 +1,8 @@
 // Feeds arbitrary modem output, cut into arbitrary chunks, through the
 // response cutter while various commands wait; and checks that cutting with
-// the cutter's memo of what it searched already gives exactly what cutting
-// from scratch gives.
+// the cutter's memo of what it searched already (and its short road for a
+// whole one-line answer, which only a cut with a memo takes) gives exactly
+// what cutting from scratch gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

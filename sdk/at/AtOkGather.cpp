@@ -85,6 +85,11 @@ bool firstRowOfNameIs(const AtTables& tables, std::string_view name, u16 id)
 
 } // namespace
 
+bool bodyAnswersWaiting(const std::optional<std::string_view>& name, const AT_CMD_T& waiting, const AtTables& tables)
+{
+    return name ? firstRowOfNameIs(tables, *name, waiting.id) : commandHasId(tables, waiting.id);
+}
+
 bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables& tables,
                   std::string& gathered)
 {
@@ -119,7 +124,7 @@ bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables
         }
     }
 
-    return named ? firstRowOfNameIs(tables, name, waiting.id) : commandHasId(tables, waiting.id);
+    return bodyAnswersWaiting(named ? std::optional<std::string_view>(name) : std::nullopt, waiting, tables);
 }
 
 } // namespace pem::at

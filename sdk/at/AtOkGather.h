@@ -2,6 +2,7 @@
 // Gathering the body of an "OK" answer into the parameter text executors read:
 // "+CPMS: a" and "+CPMS: b" become "a;b", a header line followed by a PDU line
 // becomes header,"pdu", a bare answer (an IMEI) stays as it is.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,11 @@ namespace pem::at {
 // gathered text when the answer belongs to the waiting command.
 bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables& tables,
                   std::string& gathered);
+
+// Whether a body whose first named line has this name ("+CSQ"; none: no line
+// is named) answers the waiting command: the first table row of that name
+// must be the waiting command; an unnamed body answers any command the
+// table knows.
+bool bodyAnswersWaiting(const std::optional<std::string_view>& name, const AT_CMD_T& waiting, const AtTables& tables);
 
 } // namespace pem::at

@@ -327,6 +327,78 @@ int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* lengt
     return static_cast<int>(best);
 }
 
+namespace {
+
+// How a one-line answer ends: a blank line and OK.
+constexpr std::string_view kOkTail = "\r\n\r\nOK\r\n";
+
+// The row of the first flag the search finds in the OK tail alone, when it
+// is an OK without parameters at the tail's last line end and ends the tail.
+// Every flag that stands in the tail at the end of a text is that one.
+int okOfTail(const FlagIndex& index, const AtTables& tables)
+{
+    ScanResume ignored;
+    for (std::size_t at = 0; at < kOkTail.size(); ++at) {
+        if ((index.byteKind[static_cast<unsigned char>(kOkTail[at])] & FlagIndex::kStart) == 0) continue;
+        std::size_t length = 0;
+        const int r = flagAt(kOkTail, index, at, &length, ignored);
+        if (r < 0) continue;
+        const AT_END_FLAG_ITEM_T& row = tables.flags[r];
+        const bool endsTail = at == 2 && at + length == kOkTail.size();
+        return endsTail && row.kind == AT_KIND_OK && row.hasParameters == 0 ? r : -1;
+    }
+    return -1;
+}
+
+// The common answer, whole in the buffer: an echo (or nothing) up to the
+// first line end, one information line, and the OK tail, whether it came in
+// one read or several. Cut as the general
+// road cuts it (the same response, row, buffer and memo afterwards); false,
+// with nothing touched, for any other text. It is the same because no quote
+// stands anywhere, no byte of the line can begin a flag, no flag stands at
+// the line end before it, and the tail's first flag was worked out once.
+bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
+                      const AtTables& tables, int* rowOut, CutMemo& memo)
+{
+    if (memo.okTailRow < 0 || snapshot.id == 0 || snapshot.form == AT_FORM_LINE) return false;
+    const std::string_view text(buffer.data, buffer.length);
+    if (text.size() <= kOkTail.size() || text.substr(text.size() - kOkTail.size()) != kOkTail) return false;
+    const std::size_t lineEnd = text.find("\r\n"); // the tail holds one
+    if (text.substr(0, lineEnd).find('"') != npos) return false;
+    const std::string_view answer = text.substr(lineEnd); // "\r\n<line>\r\n\r\nOK\r\n"
+    if (answer.size() <= kOkTail.size() + 2) return false;
+    const std::string_view line = answer.substr(2, answer.size() - 2 - kOkTail.size());
+    const FlagIndex& index = memo.index;
+    for (const char c : line) {
+        if (c == '\r' || c == '\n' || index.byteKind[static_cast<unsigned char>(c)] != 0) return false;
+    }
+    // Places before the memo's resume point were searched and hold no flag
+    // (an answer whose last line end came in the read before).
+    ScanResume ignored;
+    for (std::size_t at = lineEnd == 0 ? memo.scanFrom : 0; at < 2; ++at) {
+        const bool candidate = (index.byteKind[static_cast<unsigned char>(answer[at])] & FlagIndex::kStart) != 0;
+        if (candidate && flagAt(answer, index, at, nullptr, ignored) >= 0) return false;
+    }
+
+    // What gatherOkBody makes of a body of one line.
+    const std::size_t colon = line.find(": ");
+    const auto name = colon != npos ? std::optional<std::string_view>(line.substr(0, colon)) : std::nullopt;
+    const std::string_view body = answer.substr(0, answer.size() - kOkTail.size() + 2);
+    const std::string_view gathered = name ? line.substr(colon + 2) : line;
+    setText(response, bodyAnswersWaiting(name, snapshot, tables) ? gathered : body);
+    response.id = snapshot.id;
+    response.kind = static_cast<u8>(tables.flags[memo.okTailRow].kind);
+    response.form = snapshot.form;
+    if (rowOut != nullptr) *rowOut = memo.okTailRow;
+    erase(buffer, 0, buffer.length);
+    memo.forget();
+    return true;
+}
+
+} // namespace
+
+CutMemo::CutMemo(const AtTables& tables) : index(tables), okTailRow(okOfTail(index, tables)) {}
+
 int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
                   const AtTables& tables, int* rowOut, CutMemo* memo)
 {
@@ -336,6 +408,7 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
         if (memo != nullptr) memo->forget();
     }
     buffer.data[buffer.length] = 0;
+    if (memo != nullptr && cutOneLineAnswer(buffer, response, snapshot, tables, rowOut, *memo)) return PEM_ERROR_SUCCESS;
 
     const std::optional<FlagIndex> ownIndex = memo == nullptr ? std::optional<FlagIndex>(tables) : std::nullopt;
     const FlagHit hit = findNextFlag(buffer, memo != nullptr ? memo->index : *ownIndex, memo);

@@ -84,18 +84,24 @@ struct FlagIndex {
 // whether a flag stands there, with the quote state it had there. While
 // scanFrom is not 0 the text begins with its first line end.
 struct CutMemo {
-    explicit CutMemo(const AtTables& tables) : index(tables) {}
+    explicit CutMemo(const AtTables& tables);
     void forget() { scanFrom = 0, inQuotes = false; }
     FlagIndex index;
     std::size_t scanFrom = 0;
     bool inQuotes = false;
     std::string gathered; // room for a gathered answer, kept between cuts
+    // The row of the OK in "\r\n\r\nOK\r\n" when it is the first flag of
+    // that text and ends it, worked out once (-1: it is not, and every answer
+    // takes the general road).
+    int okTailRow = -1;
 };
 
 // Bk_Parse_At_Res with explicit tables; *row receives the end-flag row that
 // was found (-1 when none). With a memo the buffer must have changed only by
 // appends since the memo's last cut (forget() it otherwise); the result is
-// the same as without one.
+// the same as without one. With a memo, an answer of one line that stands
+// whole in the buffer ("\r\n+CSQ: 20,99\r\n\r\nOK\r\n", an echo before it)
+// is cut without the general search.
 int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
                   const AtTables& tables, int* row = nullptr, CutMemo* memo = nullptr);
 

@@ -308,3 +308,82 @@ TEST(AtCutter, LongAnswerCutsTheSameInSmallReads)
         EXPECT_EQ(cut(reads, kCpbr, AT_FORM_SET), whole) << size << "-byte reads";
     }
 }
+
+// With its memo the cutter takes a shorter road for an answer of one line
+// that stands whole in the buffer. Whatever the text, whoever waits and
+// wherever the text is split, it must cut exactly as the cut without a memo.
+TEST(AtCutter, MemoCutsAsTheGeneralRoadDoes)
+{
+    const std::string longLine = "\r\n+CSQ: " + std::string(90, '7') + "\r\n\r\nOK\r\n";
+    const std::vector<std::string> answers = {
+        "\r\n+CSQ: 20,99\r\n\r\nOK\r\n",
+        "AT+CSQ\r\r\n+CSQ: 20,99\r\n\r\nOK\r\n",
+        "\r\r\n+CSQ: 20,99\r\n\r\nOK\r\n",
+        "\r\n+CSQ:20,99\r\n\r\nOK\r\n",
+        "\r\n356938035643809\r\n\r\nOK\r\n",
+        "\r\n+CSQ: \r\n\r\nOK\r\n",
+        "\r\n: 1\r\n\r\nOK\r\n",
+        "\r\n+CPMS: 1,2\r\n\r\nOK\r\n",
+        "\r\n+COPS: 0,0,\"Op\",2\r\n\r\nOK\r\n",
+        "AT\"+\r\r\n+CSQ: 1,2\r\n\r\nOK\r\n",
+        "\r\n+CMTI: \"SM\",3\r\n\r\nOK\r\n",
+        "\r\n+CREG: 1\r\n\r\nOK\r\n",
+        "\r\n+CUSD: 0\r\n\r\nOK\r\n",
+        "\r\nRING\r\n\r\nOK\r\n",
+        "\r\n> \r\n\r\nOK\r\n",
+        "\r\n+ZEND\r\n\r\nOK\r\n",
+        "\r\n\r\n\r\nOK\r\n",
+        "\r\n+CSQ: 20\r99\r\n\r\nOK\r\n",
+        "\r\n+CSQ: 20\n99\r\n\r\nOK\r\n",
+        "\r\n+CSQ: 2\0""0,99\r\n\r\nOK\r\n"s,
+        "\r\n+CSQ: 20,99\r\n+CSQ: 1,1\r\n\r\nOK\r\n",
+        "\r\n+CSQ: 20,99\r\nOK\r\n",
+        "\r\n+CSQ: 20,99\r\n\r\nERROR\r\n",
+        "\r\n+CSQ: 20,99\r\n\r\n+CME ERROR: 10\r\n",
+        "\r\n+CSQ: 20,99\r\n\r\nOK\r\n\r\n+CMTI: \"SM\",3\r\n",
+        "\r\n+CMTI: \"SM\",3\r\n\r\n+CSQ: 20,99\r\n\r\nOK\r\n",
+        "\r\nOK\r\n",
+        longLine,
+        "AT+CSQ\r" + longLine,
+    };
+    const AT_CMD_T waiting[] = {
+        pemtest::at::waitingFor(kCsq, AT_FORM_EXEC),  pemtest::at::waitingFor(kCgsn, AT_FORM_EXEC),
+        pemtest::at::waitingFor(kCreg, AT_FORM_READ), pemtest::at::waitingFor(kCusd, AT_FORM_SET),
+        pemtest::at::waitingFor(kCpms, AT_FORM_READ), pemtest::at::waitingFor(kCsq, AT_FORM_LINE),
+        pemtest::at::waitingFor(7777, AT_FORM_EXEC),  pemtest::at::waitingFor(0, 0),
+    };
+    const pem::at::AtTables tables = pem::at::builtinTables();
+    auto fast = std::make_unique<AT_RES_BUFFER_T>();
+    auto general = std::make_unique<AT_RES_BUFFER_T>();
+    auto a = std::make_unique<AT_RES_T>();
+    auto b = std::make_unique<AT_RES_T>();
+    for (const std::string& answer : answers) {
+        for (const AT_CMD_T& w : waiting) {
+            for (std::size_t split = 0; split < answer.size(); ++split) {
+                const std::string where = "split at " + std::to_string(split) + ", id " + std::to_string(w.id);
+                pem::at::CutMemo memo(tables);
+                fast->length = general->length = 0;
+                for (const std::string& chunk : {answer.substr(0, split), answer.substr(split)}) {
+                    if (chunk.empty()) continue;
+                    ASSERT_TRUE(pem::at::appendChunk(*fast, chunk.data(), chunk.size()));
+                    ASSERT_TRUE(pem::at::appendChunk(*general, chunk.data(), chunk.size()));
+                    for (;;) {
+                        std::memset(a.get(), 0, sizeof *a);
+                        std::memset(b.get(), 0, sizeof *b);
+                        int rowA = -2, rowB = -2;
+                        const u32 before = fast->length;
+                        const int ra = pem::at::cutNextResult(*fast, *a, w, tables, &rowA, &memo);
+                        const int rb = pem::at::cutNextResult(*general, *b, w, tables, &rowB);
+                        ASSERT_EQ(ra, rb) << where << " in " << answer;
+                        ASSERT_EQ(rowA, rowB) << where;
+                        ASSERT_EQ(std::string(fast->data, fast->length), std::string(general->data, general->length))
+                            << where;
+                        ASSERT_EQ(std::memcmp(a.get(), b.get(), sizeof *a), 0) << where << ": " << a->text << " / " << b->text;
+                        ASSERT_EQ(std::memcmp(fast->data, general->data, before + 1), 0) << where;
+                        if (ra != PEM_ERROR_SUCCESS && ra != PEM_ERROR_BK_PARSE_FAIL) break;
+                    }
+                }
+            }
+        }
+    }
+}
