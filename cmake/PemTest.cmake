@@ -38,18 +38,18 @@ set(PEM_GUI_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the GUI libraries
 # runs while the modem holds a command look for a tick during the hold instead of
 # bounding the longest pause. The settings store hands Qt Xml's tree strings of
 # its own and takes copies out of it (OvConfigFile), so a reference dropped by a
-# caller is never counted inside Qt where the sanitizer cannot see it. Left out for
-# now, with what they report:
-# - ov_sms_models_test, ov_phonebook_models_test, ov_form_framework_test,
-#   ov_small_forms_test, ov_r19k_contacts_test: Qt Gui's image work (scaled and
-#   converted pictures) split over Qt Gui's own thread pool: a job made on the GUI
-#   thread is freed on a pool thread, and the queue entry of one that waited behind
-#   a busy one too, ordered by the pool's lock inside Qt; the pool's side has only
-#   Qt's unexported frames, so no suppression can name it narrowly;
-# - gui_kit_test (the HTTP downloads among its tests): Qt's network thread frees
-#   what moveToThread made on the GUI thread, and the GUI thread wakes that thread's
-#   glib event loop through a descriptor the loop made, both ordered inside Qt and
-#   glib;
+# caller is never counted inside Qt where the sanitizer cannot see it. The SMS and
+# phonebook models and painters, the form framework and the R19K contact forms
+# load, scale and grab pictures that Qt Gui splits over its own thread pool, and
+# the kit's HTTP downloads take their data from Qt's network thread: for those
+# programs alone the allocator and memory calls of Qt Core, Qt Gui, Qt Network and
+# glib are left unchecked (PEM_GUI_SAN_QT_THREAD_TESTS below;
+# tests/support/tsan-qt-threads.supp says what it hides). Left out for now, with
+# what they report:
+# - ov_small_forms_test: clean under the sanitizer, but its credits test
+#   (CreditsTest.PicturesTakeTurnsUntilClosedAndEachOpeningStartsWithTheFirst)
+#   samples pictures that change every 30 ms by polling, and on a loaded machine
+#   under the sanitizer a poll comes after two changes and sees the wrong picture;
 # - the other form programs against the simulated modem (not yet run under it);
 # - the program started whole (ov_program_test, as the end-to-end runs), the web
 #   content downloads (ov_web_content_test, which did not end under the sanitizer),
@@ -69,10 +69,25 @@ set(PEM_GUI_SAN_TESTS
   ov_system_setting_reset_test ov_ussd_list_model_test
   ov_network_service_test ov_database_test
   ov_smssendsimtest ov_smsstoresimtest
-  ov_connect_service_test ov_smsreceivesimtest ov_core_config_test)
+  ov_connect_service_test ov_smsreceivesimtest ov_core_config_test
+  ov_sms_models_test ov_phonebook_models_test ov_form_framework_test ov_r19k_contacts_test
+  gui_kit_test)
 # In a ThreadSanitizer tree the GUI's tests run with the reports in Qt's own code
 # left out (Qt itself is not instrumented); see the file for each entry.
 set(PEM_TSAN_QT_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt.supp)
+# The programs of the list whose pictures or downloads run on Qt's own threads
+# (Qt Gui's image pool, Qt's network thread): their tests also leave Qt's and
+# glib's own allocator and memory calls unchecked (tests/support/tsan-qt-threads.supp,
+# joined to the file above), which the other programs keep checked.
+set(PEM_GUI_SAN_QT_THREAD_TESTS
+  ov_sms_models_test ov_phonebook_models_test ov_form_framework_test ov_r19k_contacts_test
+  gui_kit_test)
+set(PEM_TSAN_QT_THREAD_SUPPRESSIONS ${PROJECT_BINARY_DIR}/tsan-qt-threads.supp)
+file(READ ${PEM_TSAN_QT_SUPPRESSIONS} _pem_supp_base)
+file(READ ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt-threads.supp _pem_supp_threads)
+file(CONFIGURE OUTPUT ${PEM_TSAN_QT_THREAD_SUPPRESSIONS} CONTENT "${_pem_supp_base}\n${_pem_supp_threads}" @ONLY)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PEM_TSAN_QT_SUPPRESSIONS} ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt-threads.supp)
 
 # PEM_TEST_ENV: the command that runs a test program with variables of its own.
 # env(1) starts in a millisecond; `cmake -E env` took a tenth of a CPU-second for
@@ -123,8 +138,11 @@ function(pem_add_test name)
       if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
         # The variables of the test command (tools/run-tests.sh) and the
         # suppressions: the test's own value replaces the one it inherits.
-        list(APPEND ARG_ENV
-          "TSAN_OPTIONS=halt_on_error=1:die_after_fork=0:suppressions=${PEM_TSAN_QT_SUPPRESSIONS}")
+        set(_supp ${PEM_TSAN_QT_SUPPRESSIONS})
+        if(name IN_LIST PEM_GUI_SAN_QT_THREAD_TESTS)
+          set(_supp ${PEM_TSAN_QT_THREAD_SUPPRESSIONS})
+        endif()
+        list(APPEND ARG_ENV "TSAN_OPTIONS=halt_on_error=1:die_after_fork=0:suppressions=${_supp}")
       endif()
     endif()
   endif()
