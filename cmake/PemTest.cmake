@@ -39,21 +39,25 @@ set(PEM_GUI_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the GUI libraries
 # bounding the longest pause. The settings store hands Qt Xml's tree strings of
 # its own and takes copies out of it (OvConfigFile), so a reference dropped by a
 # caller is never counted inside Qt where the sanitizer cannot see it. The SMS and
-# phonebook models and painters, the form framework and the R19K contact forms
-# load, scale and grab pictures that Qt Gui splits over its own thread pool, and
-# the kit's HTTP downloads take their data from Qt's network thread: for those
-# programs alone the allocator and memory calls of Qt Core, Qt Gui, Qt Network and
-# glib are left unchecked (PEM_GUI_SAN_QT_THREAD_TESTS below;
-# tests/support/tsan-qt-threads.supp says what it hides). Left out for now, with
-# what they report:
-# - ov_small_forms_test: clean under the sanitizer, but its credits test
-#   (CreditsTest.PicturesTakeTurnsUntilClosedAndEachOpeningStartsWithTheFirst)
-#   samples pictures that change every 30 ms by polling, and on a loaded machine
-#   under the sanitizer a poll comes after two changes and sees the wrong picture;
-# - the other form programs against the simulated modem (not yet run under it);
-# - the program started whole (ov_program_test, as the end-to-end runs), the web
-#   content downloads (ov_web_content_test, which did not end under the sanitizer),
-#   and the fit and shown-text checks of every form (not yet run under it).
+# phonebook models and painters, the form framework, the R19K contact forms and the
+# form programs (PEM_GUI_SAN_FORM_TESTS) load, scale and grab pictures that Qt Gui
+# splits over its own thread pool, and the kit's HTTP downloads take their data
+# from Qt's network thread: for those programs alone the allocator and memory calls
+# of Qt Core, Qt Gui, Qt Network and glib are left unchecked
+# (PEM_GUI_SAN_QT_THREAD_TESTS below; tests/support/tsan-qt-threads.supp says what
+# it hides). Left out for now, with what they report:
+# - the web content downloads (ov_web_content_test, which did not end under the
+#   sanitizer);
+# - the fit and shown-text checks of every form and the test hook's reach
+#   (ov_forms_fit_*, ov_shown_texts_*, ov_test_hook_reach_test): they lay out and
+#   read forms on the GUI thread alone, with no modem, service thread or side work.
+# The form programs, against the simulated modem or the services alone:
+set(PEM_GUI_SAN_FORM_TESTS
+  ov_small_forms_test ov_call_forms_sim_test ov_call_settings_sim_test ov_connect_page_sim_test
+  ov_contact_editor_sim_test ov_contact_editor_test ov_edition_call_ussd_sim_test ov_edition_sms_sim_test
+  ov_modem_settings_forms_test ov_network_forms_sim_test ov_phonebook_forms_test ov_quenta_own_number_sim_test
+  ov_quenta_sms_sim_test ov_r19k_main_window_test ov_r19k_network_sim_test ov_sms_forms_sim_test
+  ov_sms_list_forms_sim_test ov_sms_painters_form_test ov_ussd_stk_forms_sim_test)
 set(PEM_GUI_SAN_TESTS
   ov_core_format_test ov_updater_frame_test ov_core_env_test ov_core_early_log_test
   ov_core_log_test ov_phone_number_match_test gui_kit_unit_test
@@ -71,17 +75,18 @@ set(PEM_GUI_SAN_TESTS
   ov_smssendsimtest ov_smsstoresimtest
   ov_connect_service_test ov_smsreceivesimtest ov_core_config_test
   ov_sms_models_test ov_phonebook_models_test ov_form_framework_test ov_r19k_contacts_test
-  gui_kit_test)
+  gui_kit_test ov_program_test ${PEM_GUI_SAN_FORM_TESTS})
 # In a ThreadSanitizer tree the GUI's tests run with the reports in Qt's own code
 # left out (Qt itself is not instrumented); see the file for each entry.
 set(PEM_TSAN_QT_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt.supp)
 # The programs of the list whose pictures or downloads run on Qt's own threads
-# (Qt Gui's image pool, Qt's network thread): their tests also leave Qt's and
+# (Qt Gui's image pool, Qt's network thread; a form grabbed or a picture scaled in
+# any form program): their tests also leave Qt's and
 # glib's own allocator and memory calls unchecked (tests/support/tsan-qt-threads.supp,
 # joined to the file above), which the other programs keep checked.
 set(PEM_GUI_SAN_QT_THREAD_TESTS
   ov_sms_models_test ov_phonebook_models_test ov_form_framework_test ov_r19k_contacts_test
-  gui_kit_test)
+  gui_kit_test ${PEM_GUI_SAN_FORM_TESTS})
 set(PEM_TSAN_QT_THREAD_SUPPRESSIONS ${PROJECT_BINARY_DIR}/tsan-qt-threads.supp)
 file(READ ${PEM_TSAN_QT_SUPPRESSIONS} _pem_supp_base)
 file(READ ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt-threads.supp _pem_supp_threads)

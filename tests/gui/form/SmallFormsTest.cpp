@@ -16,6 +16,7 @@
 #include "FormSmall/OvFormUpdateHttpRequest.h"
 #include "FormSmall/OvFormWelcome.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTimerEvent>
 
 using namespace ovtest;
 
@@ -411,10 +413,14 @@ TEST_F(CreditsTest, PicturesTakeTurnsUntilClosedAndEachOpeningStartsWithTheFirst
     const QSize team = QPixmap(path(QStringLiteral("Skin/team.png"))).size();
     ASSERT_FALSE(hero.isEmpty());
     ASSERT_NE(hero, team);
+    // The form's own timer is set far off and its ticks are given one at a time, so
+    // each picture is looked at after exactly one turn however slow the machine is.
+    OvFormEasterEgg::SetIntervalMs(3600 * 1000);
 
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
         std::vector<QSize> sizes;
+        std::vector<bool> shown;
         int timerWhileOpen = 0;
         QTimer::singleShot(0, [&] {
             auto *form = qobject_cast<OvFormEasterEgg *>(registry().GetCachedForm(OvForms::EasterEgg));
@@ -422,12 +428,14 @@ TEST_F(CreditsTest, PicturesTakeTurnsUntilClosedAndEachOpeningStartsWithTheFirst
             sizes.push_back(form->size());
             EXPECT_TRUE(form->styleSheet().contains(QStringLiteral("border-image:url(Skin/hero.png) 15 15 15 15;")));
             timerWhileOpen = form->timerId();
+            ASSERT_NE(timerWhileOpen, 0);
             // Shown, faded out, shown again: the second picture, then the first.
-            waitUntil([form] { return form->isPictureShown(); });
-            sizes.push_back(form->size());
-            waitUntil([form] { return !form->isPictureShown(); });
-            waitUntil([form] { return form->isPictureShown(); });
-            sizes.push_back(form->size());
+            for (int turn = 0; turn < 3; ++turn) {
+                QTimerEvent tick(form->timerId());
+                QCoreApplication::sendEvent(form, &tick);
+                shown.push_back(form->isPictureShown());
+                sizes.push_back(form->size());
+            }
             form->close();
         });
         OvFormEasterEgg::showEasterEggForm();
@@ -436,13 +444,30 @@ TEST_F(CreditsTest, PicturesTakeTurnsUntilClosedAndEachOpeningStartsWithTheFirst
         EXPECT_NE(timerWhileOpen, 0);
         EXPECT_EQ(form->timerId(), 0);
         EXPECT_FALSE(form->isVisible());
-        ASSERT_EQ(sizes.size(), 3u);
+        EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+        ASSERT_EQ(sizes.size(), 4u);
         EXPECT_EQ(sizes[0], hero);
         EXPECT_EQ(sizes[1], team);
-        EXPECT_EQ(sizes[2], hero);
+        EXPECT_EQ(sizes[2], team);
+        EXPECT_EQ(sizes[3], hero);
     }
     EXPECT_FALSE(formLogWith(QStringLiteral("OvFormEasterEgg::closeEvent")).isEmpty());
     EXPECT_FALSE(formLogWith(QStringLiteral("OvFormEasterEgg::timerEvent")).isEmpty());
+}
+
+TEST_F(CreditsTest, TheFormsOwnTimerTurnsThePicture)
+{
+    bool turned = false;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<OvFormEasterEgg *>(registry().GetCachedForm(OvForms::EasterEgg));
+        ASSERT_NE(form, nullptr);
+        // The 30 ms timer of the fixture, not a tick given by the test.
+        waitUntil([form] { return form->isPictureShown(); });
+        turned = form->isPictureShown();
+        form->close();
+    });
+    OvFormEasterEgg::showEasterEggForm();
+    EXPECT_TRUE(turned);
 }
 
 #include "SmallFormsTest.moc"
