@@ -45,12 +45,11 @@ set(PEM_GUI_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the GUI libraries
 # from Qt's network thread: for those programs alone the allocator and memory calls
 # of Qt Core, Qt Gui, Qt Network and glib are left unchecked
 # (PEM_GUI_SAN_QT_THREAD_TESTS below; tests/support/tsan-qt-threads.supp says what
-# it hides). Left out for now, with what they report:
-# - the web content downloads (ov_web_content_test, which did not end under the
-#   sanitizer);
-# - the fit and shown-text checks of every form and the test hook's reach
-#   (ov_forms_fit_*, ov_shown_texts_*, ov_test_hook_reach_test): they lay out and
-#   read forms on the GUI thread alone, with no modem, service thread or side work.
+# it hides). Left out: the fit and shown-text checks of every form and the test
+# hook's reach (ov_forms_fit_*, ov_shown_texts_*, ov_test_hook_reach_test), which lay
+# out and read forms on the GUI thread alone, with no modem, service thread or side
+# work, and the web views in the browser engine (ov_sms_web_view_test,
+# ov_quenta_web_views_test), whose engine is not built for the sanitizer.
 # The form programs, against the simulated modem or the services alone:
 set(PEM_GUI_SAN_FORM_TESTS
   ov_small_forms_test ov_call_forms_sim_test ov_call_settings_sim_test ov_connect_page_sim_test
@@ -75,7 +74,7 @@ set(PEM_GUI_SAN_TESTS
   ov_smssendsimtest ov_smsstoresimtest
   ov_connect_service_test ov_smsreceivesimtest ov_core_config_test
   ov_sms_models_test ov_phonebook_models_test ov_form_framework_test ov_r19k_contacts_test
-  gui_kit_test ov_program_test ${PEM_GUI_SAN_FORM_TESTS})
+  gui_kit_test ov_program_test ov_web_content_test ${PEM_GUI_SAN_FORM_TESTS})
 # In a ThreadSanitizer tree the GUI's tests run with the reports in Qt's own code
 # left out (Qt itself is not instrumented); see the file for each entry.
 set(PEM_TSAN_QT_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt.supp)
@@ -86,7 +85,7 @@ set(PEM_TSAN_QT_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt.supp)
 # joined to the file above), which the other programs keep checked.
 set(PEM_GUI_SAN_QT_THREAD_TESTS
   ov_sms_models_test ov_phonebook_models_test ov_form_framework_test ov_r19k_contacts_test
-  gui_kit_test ${PEM_GUI_SAN_FORM_TESTS})
+  gui_kit_test ov_web_content_test ${PEM_GUI_SAN_FORM_TESTS})
 set(PEM_TSAN_QT_THREAD_SUPPRESSIONS ${PROJECT_BINARY_DIR}/tsan-qt-threads.supp)
 file(READ ${PEM_TSAN_QT_SUPPRESSIONS} _pem_supp_base)
 file(READ ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt-threads.supp _pem_supp_threads)

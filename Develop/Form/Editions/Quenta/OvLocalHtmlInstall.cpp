@@ -5,6 +5,7 @@
 // it was. The install reads only the updater's configuration, never a run's state.
 #include "OvLocalHtmlUpdate.h"
 
+#include "OvHandOver.h"
 #include "OvWebContentText.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ void OvLocalHtmlUpdate::dealWebpageDownloadFolder()
     m_InstallThread = QThread::create([this] {
         const bool installed = dealHomeWebpageDownloadFolder() && dealSideAdWebpageDownloadFolder()
             && dealMiniWindowWebpageDownloadFolder();
-        QMetaObject::invokeMethod(this, [this, installed] { finishInstall(installed); }, Qt::QueuedConnection);
+        OvHandOver::invokeQueued(this, [this, installed] { finishInstall(installed); });
     });
     m_InstallThread->start();
 }
