@@ -45,18 +45,19 @@ set(PEM_GUI_TEST_EXTRA_LABELS "" CACHE STRING "Labels added to the GUI libraries
 # from Qt's network thread: for those programs alone the allocator and memory calls
 # of Qt Core, Qt Gui, Qt Network and glib are left unchecked
 # (PEM_GUI_SAN_QT_THREAD_TESTS below; tests/support/tsan-qt-threads.supp says what
-# it hides). Left out: the fit and shown-text checks of every form and the test
-# hook's reach (ov_forms_fit_*, ov_shown_texts_*, ov_test_hook_reach_test), which lay
-# out and read forms on the GUI thread alone, with no modem, service thread or side
-# work, and the web views in the browser engine (ov_sms_web_view_test,
-# ov_quenta_web_views_test), whose engine is not built for the sanitizer.
-# The form programs, against the simulated modem or the services alone:
+# it hides). Left out: the web views in the browser engine (ov_sms_web_view_test,
+# ov_quenta_web_views_test), whose engine is not built for the sanitizer, and the
+# end-to-end runs of the shipped programs.
+# The form programs, against the simulated modem or the services alone, and the fit
+# and shown-text checks of every form of each edition:
 set(PEM_GUI_SAN_FORM_TESTS
   ov_small_forms_test ov_call_forms_sim_test ov_call_settings_sim_test ov_connect_page_sim_test
   ov_contact_editor_sim_test ov_contact_editor_test ov_edition_call_ussd_sim_test ov_edition_sms_sim_test
   ov_modem_settings_forms_test ov_network_forms_sim_test ov_phonebook_forms_test ov_quenta_own_number_sim_test
   ov_quenta_sms_sim_test ov_r19k_main_window_test ov_r19k_network_sim_test ov_sms_forms_sim_test
-  ov_sms_list_forms_sim_test ov_sms_painters_form_test ov_ussd_stk_forms_sim_test)
+  ov_sms_list_forms_sim_test ov_sms_painters_form_test ov_ussd_stk_forms_sim_test
+  ov_forms_fit_base_test ov_forms_fit_r19k_test ov_forms_fit_quenta_test
+  ov_shown_texts_base_test ov_shown_texts_r19k_test ov_shown_texts_quenta_test ov_test_hook_reach_test)
 set(PEM_GUI_SAN_TESTS
   ov_core_format_test ov_updater_frame_test ov_core_env_test ov_core_early_log_test
   ov_core_log_test ov_phone_number_match_test gui_kit_unit_test
