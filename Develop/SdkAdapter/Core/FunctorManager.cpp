@@ -27,3 +27,14 @@ bool CFunctorManager::IsRunningLongTimeOperation() const
         if (functor->IsRunningLongTimeOperation()) return true;
     return false;
 }
+
+bool CFunctorManager::IsRunningLongTimeOperationBesidesARing() const
+{
+    if (!IsRunningLongTimeOperation()) return false;
+    if (!m_Voice.IsRinging()) return true;
+    const IAbstractTeleFunctor* const others[] = {&m_Pb,   &m_Sms,        &m_Stk, &m_Ussd,    &m_Mms, &m_Card,
+                                                  &m_Connection, &m_Gps, &m_Hotspot, &m_Mip, &m_Network};
+    for (const IAbstractTeleFunctor* functor : others)
+        if (functor->IsRunningLongTimeOperation()) return true;
+    return false;
+}

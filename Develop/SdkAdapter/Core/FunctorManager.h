@@ -44,6 +44,9 @@ public:
     void SetContainerForMember(IRaxDevice* device);
     void Close();
     bool IsRunningLongTimeOperation() const;
+    // The same, with a call that rings left out: the SIM book's read goes on under a
+    // ring, so the caller can be named from it.
+    bool IsRunningLongTimeOperationBesidesARing() const;
 
     // The implementations, for the device's start-up sequence.
     CCardSetting& Card() { return m_Card; }

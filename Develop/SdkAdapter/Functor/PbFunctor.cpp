@@ -106,7 +106,9 @@ ChainStep CPbFunctor::readStep(ReadRun& run)
     if (m_ReadRun.load() != run.generation) return ChainStep::Stop;
     if (run.next >= run.chunks.size()) return ChainStep::Done;
     CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
-    if (functors != nullptr && functors->IsRunningLongTimeOperation()) return ChainStep::Later;
+    // A call that rings does not hold the read back: it would wait out the whole ring,
+    // and the caller is named from the book it reads.
+    if (functors != nullptr && functors->IsRunningLongTimeOperationBesidesARing()) return ChainStep::Later;
     const auto [first, last] = run.chunks[run.next];
     m_Reading.store(true);
     run.read = readChunk(first, last, run.contacts, run.free) || readChunk(first, last, run.contacts, run.free);

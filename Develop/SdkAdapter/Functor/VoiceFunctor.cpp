@@ -75,6 +75,13 @@ bool CVoiceFunctor::IsRunningLongTimeOperation() const
     return m_Model.State() != 0 && m_Model.State() != 3;
 }
 
+bool CVoiceFunctor::IsRinging() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    const int state = m_Model.State();
+    return state == 2 || state == 4 || state == 7 || state == 9;
+}
+
 // ---- voice path -----------------------------------------------------------------
 
 bool CVoiceFunctor::CheckPermissibilityOfDialing()

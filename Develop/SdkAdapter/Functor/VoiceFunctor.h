@@ -20,6 +20,8 @@ public:
 
     int Close() override;
     bool IsRunningLongTimeOperation() const override;
+    // A call rings (alone, or beside one that is connected or held).
+    bool IsRinging() const;
 
     int OpenVousb() override;
     int CloseVousb() override;
