@@ -19,22 +19,17 @@ void CFunctorManager::Close()
     for (IAbstractTeleFunctor* functor : order) functor->Close();
 }
 
-bool CFunctorManager::IsRunningLongTimeOperation() const
+bool CFunctorManager::anyLongTimeOperation(bool ringCounts) const
 {
     const IAbstractTeleFunctor* const order[] = {&m_Pb,   &m_Sms,  &m_Stk,        &m_Ussd, &m_Mms,     &m_Voice,
                                                  &m_Card, &m_Connection, &m_Gps, &m_Hotspot, &m_Mip, &m_Network};
-    for (const IAbstractTeleFunctor* functor : order)
-        if (functor->IsRunningLongTimeOperation()) return true;
+    for (const IAbstractTeleFunctor* functor : order) {
+        if (!functor->IsRunningLongTimeOperation()) continue;
+        if (ringCounts || functor != &m_Voice || !m_Voice.IsRinging()) return true;
+    }
     return false;
 }
 
-bool CFunctorManager::IsRunningLongTimeOperationBesidesARing() const
-{
-    if (!IsRunningLongTimeOperation()) return false;
-    if (!m_Voice.IsRinging()) return true;
-    const IAbstractTeleFunctor* const others[] = {&m_Pb,   &m_Sms,        &m_Stk, &m_Ussd,    &m_Mms, &m_Card,
-                                                  &m_Connection, &m_Gps, &m_Hotspot, &m_Mip, &m_Network};
-    for (const IAbstractTeleFunctor* functor : others)
-        if (functor->IsRunningLongTimeOperation()) return true;
-    return false;
-}
+bool CFunctorManager::IsRunningLongTimeOperation() const { return anyLongTimeOperation(true); }
+
+bool CFunctorManager::IsRunningLongTimeOperationBesidesARing() const { return anyLongTimeOperation(false); }

@@ -62,6 +62,9 @@ public:
     CRasConnector& Ras() { return m_Ras; }
 
 private:
+    // A functor runs a long operation; a call that rings counts only when ringCounts.
+    bool anyLongTimeOperation(bool ringCounts) const;
+
     CCodecFunctor m_Codec;
     CPbFunctor m_Pb;
     CSmsFunctor m_Sms;
