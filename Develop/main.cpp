@@ -9,10 +9,13 @@
 #include "OvServiceBase.h"
 #include "OvServiceMain.h"
 #include "OvServiceManager.h"
+#include "OvStartWarmUp.h"
 #include "OvTestHook.h"
 
 #include <QApplication>
 #include <QDir>
+
+#include <memory>
 
 namespace {
 const QString kMainLog = QStringLiteral("main.log");
@@ -40,6 +43,10 @@ int main(int argc, char **argv)
     auto *app = new QApplication(argc, argv);
     OvFormMainUi::Install();
     OvAppPreInit();
+    // Read beside the program's own start: the font configuration, and the plugins of the
+    // skins' vector pictures and the window icon (once the plugin folders are known).
+    OvStartWarmUp::StartFonts();
+    auto warmUp = std::make_unique<OvStartWarmUp::ImageFormats>(QByteArrayList{"svg", "ico"});
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program begin"), kMainLog);
     OvAppPostInit();
     OvTestHook::InstallFromEnvironment();
@@ -50,6 +57,7 @@ int main(int argc, char **argv)
         OvWriteLog(Ov_LOG_ERROR, QStringLiteral("ServMain init failed"), kMainLog);
         if (static_cast<OvServiceMain *>(mainService)->AnotherInstanceFound())
             OvFormMainUi::TellAlreadyRunning();
+        warmUp.reset();
         delete app;
         OvConfigFile::DropSharedStores();
         return 1;
@@ -59,6 +67,7 @@ int main(int argc, char **argv)
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program inited"), kMainLog);
     const int code = app->exec();
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program end"), kMainLog);
+    warmUp.reset();
     delete app;
     // The configuration stores let go of their lock files.
     OvConfigFile::DropSharedStores();

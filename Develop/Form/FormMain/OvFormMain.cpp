@@ -205,16 +205,11 @@ void OvFormMain::initFormCtrl()
     showNetworkInfo();
     const int initial = getInitFormId();
     if (m_pStackedMainFunc) {
-        const bool inSight = firstPageInSight();
-        m_pMainStack = new OvStackedWidget(initial, this, inSight);
+        m_pMainStack = new OvStackedWidget(initial, this, false);
         m_pMainStack->setBackWidget(m_pStackedMainFunc, false);
         addMainStackedWidget();
-        if (inSight) {
-            m_pMainStack->setCurrentWidgetToBack(initial, true);
-        } else {
-            m_pMainStack->selectUnbuilt(initial);
-            OvMainUi::RunAfterFirstPaint(this, [this] { buildCurrentPage(); });
-        }
+        m_pMainStack->selectUnbuilt(initial);
+        OvMainUi::RunAfterFirstPaint(this, [this] { buildCurrentPage(); });
     }
     m_CurFormId = initial;
     m_PreFormId = initial;

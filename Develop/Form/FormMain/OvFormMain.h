@@ -210,9 +210,9 @@ protected:
     virtual void addMainStackedWidget();
     // The page shown first (and the first back target).
     virtual int getInitFormId();
-    // Whether the first page is in sight when the window first shows. One that is not
-    // is built just after the window's first paint, or when it comes into sight.
-    virtual bool firstPageInSight() const { return true; }
+    // Builds the page chosen but not yet built: the first page is built just after the
+    // window's first paint (the frame and its status strip come first), or at once
+    // when something needs it before (a switch of page, an expanding window).
     void buildCurrentPage();
 
     // SIM walk (OvFormMainSim.cpp)

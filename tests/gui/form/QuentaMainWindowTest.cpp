@@ -1,7 +1,7 @@
 // The Quenta main window offscreen: its pure rules (own number from an answer, search
 // address, bridge link names), the tools menu on Linux, the bridge's page links, the
-// account button by configuration, the main buttons' status and the own number taken
-// from the SIM.
+// account button by configuration, the main buttons' status, the own number taken
+// from the SIM, and what is built only after the window's first paint.
 #include "EditionTestFixture.h"
 
 #include "OvFormMain_Quenta.h"
@@ -13,7 +13,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
 #include <QUrlQuery>
+
+#include <functional>
 
 using namespace ovtest;
 
@@ -110,6 +114,52 @@ TEST_F(QuentaMainWindowTest, ToolsMenuOnLinuxHidesOnlyTheTcpEntry)
     EXPECT_EQ(entries, (QStringList{"Diagnostics", "Options...", "Voice call", "SIM toolkit", "-", "Airplane mode",
                                     "Check for updates", "Restore factory settings", "-", "Help", "About pemdash"}));
     EXPECT_FALSE(main->findChild<QPushButton *>(QStringLiteral("pushButtonMenu"))->isVisibleTo(main));
+}
+
+// The window paints first with its status strip; the connection strip, the first page
+// (the data page) and the mini window are built just after that paint.
+TEST_F(QuentaMainWindowTest, ConnectionStripAndPagesAreBuiltAfterTheFirstPaint)
+{
+    OvFormMain_Quenta *main = window();
+    ASSERT_NE(main, nullptr);
+    auto built = [](FormId id) {
+        const OvFormBase *form = registry().GetCachedForm(id);
+        return form && form->isBuilt();
+    };
+    const FormId later[] = {OvForms::Connect, OvForms::DataModule, OvForms::MiniMain};
+    for (FormId id : later)
+        EXPECT_FALSE(built(id)) << id;
+
+    struct PaintNote : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && onPaint) {
+                onPaint();
+                onPaint = nullptr;
+            }
+            return false;
+        }
+    } note;
+    QStringList builtAtPaint;
+    note.onPaint = [&] {
+        for (FormId id : later)
+            if (built(id))
+                builtAtPaint << QString::number(id);
+    };
+    main->installEventFilter(&note);
+    main->show();
+    for (FormId id : later)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return built(id); }, 3000)) << id;
+    main->removeEventFilter(&note);
+    EXPECT_TRUE(builtAtPaint.isEmpty()) << builtAtPaint.join(' ').toStdString();
+
+    // Once built, both show in the window.
+    OvFormBase *connect = registry().GetCachedForm(OvForms::Connect);
+    OvFormBase *data = registry().GetCachedForm(OvForms::DataModule);
+    EXPECT_EQ(main->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetConnect"))->currentWidget(), connect);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connect->isVisible() && data->uiRootWidget()->isVisible(); }, 1000));
+    main->hide();
 }
 
 TEST_F(QuentaMainWindowTest, BridgeLinksSwitchPagesAndUnknownNamesDoNothing)

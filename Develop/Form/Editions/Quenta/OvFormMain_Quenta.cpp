@@ -8,6 +8,7 @@
 #include "OvFormId.h"
 #include "OvFormUssdSend_Quenta.h"
 #include "OvGlobalEnv.h"
+#include "OvMainUi.h"
 #include "OvPictureTool.h"
 #include "OvQuentaOfflinePage.h"
 #include "OvQuentaRules.h"
@@ -184,9 +185,13 @@ void OvFormMain_Quenta::initFormCtrl()
     // The options entry opens the tuning tool of another system; none here.
     m_pActTcpConfig->setVisible(OvGlobalEnv::GetCurrentOS() == 0);
     applySideButtonTargets();
-    for (FormId id : {OvForms::DataModule, OvForms::MiniMain})
-        if (OvFormBase *form = GetFormManager()->GetOvForm(id))
-            form->initFormUi();
+    // The data page (the first page as shipped) and the mini window are built just
+    // after the first paint.
+    OvMainUi::RunAfterFirstPaint(this, [this] {
+        for (FormId id : {OvForms::DataModule, OvForms::MiniMain})
+            if (OvFormBase *form = GetFormManager()->GetOvForm(id))
+                form->initFormUi();
+    });
 }
 
 // The window keeps the size of its .ui: no collapsed height, no background change.

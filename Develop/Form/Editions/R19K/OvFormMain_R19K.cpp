@@ -16,6 +16,7 @@
 #include "OvFormTable.h"
 #include "OvConfigValue.h"
 #include "OvGlobalEnv.h"
+#include "OvMainUi.h"
 #include "OvPictureTool.h"
 #include "OvServiceManager.h"
 #include "OvServiceMainBeanForUiRead.h"
@@ -169,10 +170,11 @@ void OvFormMain_R19K::bindCtrlSlot()
 
 void OvFormMain_R19K::initFormCtrl()
 {
+    // The connection strip is built just after the first paint, with the first page.
+    OvMainUi::RunAfterFirstPaint(this, [this] { addConnectFormStackedWidget(); });
     OvFormMain::initFormCtrl();
     setActionVisble(m_pActLog, false);
     setFormAttribute();
-    addConnectFormStackedWidget();
     m_MainFunctionItemCount = getMainFunctionItemCount();
     initMoveButtons();
     layoutMainFunctionItems();

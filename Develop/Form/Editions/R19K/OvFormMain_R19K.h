@@ -78,8 +78,6 @@ protected:
     void addMainStackedWidget() override;
     void showNetworkInfo() override;
     int getInitFormId() override;
-    // The window starts collapsed: the page area is out of sight until it expands.
-    bool firstPageInSight() const override { return m_IsExpanded; }
     QPixmap getSignalLevelPixmap(int level) override;
 
     virtual void addConnectFormStackedWidget();
