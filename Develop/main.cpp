@@ -15,8 +15,6 @@
 #include <QApplication>
 #include <QDir>
 
-#include <memory>
-
 namespace {
 const QString kMainLog = QStringLiteral("main.log");
 }
@@ -45,8 +43,7 @@ int main(int argc, char **argv)
     OvAppPreInit();
     // Read beside the program's own start: the font configuration, and the plugins of the
     // skins' vector pictures and the window icon (once the plugin folders are known).
-    OvStartWarmUp::StartFonts();
-    auto warmUp = std::make_unique<OvStartWarmUp::ImageFormats>(QByteArrayList{"svg", "ico"});
+    OvStartWarmUp::Start({"svg", "ico"});
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program begin"), kMainLog);
     OvAppPostInit();
     OvTestHook::InstallFromEnvironment();
@@ -57,7 +54,7 @@ int main(int argc, char **argv)
         OvWriteLog(Ov_LOG_ERROR, QStringLiteral("ServMain init failed"), kMainLog);
         if (static_cast<OvServiceMain *>(mainService)->AnotherInstanceFound())
             OvFormMainUi::TellAlreadyRunning();
-        warmUp.reset();
+        OvStartWarmUp::Finish();
         delete app;
         OvConfigFile::DropSharedStores();
         return 1;
@@ -67,7 +64,7 @@ int main(int argc, char **argv)
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program inited"), kMainLog);
     const int code = app->exec();
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program end"), kMainLog);
-    warmUp.reset();
+    OvStartWarmUp::Finish();
     delete app;
     // The configuration stores let go of their lock files.
     OvConfigFile::DropSharedStores();

@@ -1,17 +1,23 @@
-// The font library reads its configuration once per process, whoever asks first, and
-// may be asked from two threads at once. Image readers may run on any thread; the
-// plugin a reader loads belongs to the application's thread from then on.
+// The font library reads its configuration once per process, whoever asks first.
+// Image readers may run on any thread; the plugin a reader loads belongs to the
+// application's thread from then on. Both reads are waited for before the GUI thread
+// needs what they read, so nothing of theirs is used while they run.
 #include "OvStartWarmUp.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
 #include <dlfcn.h>
+#include <functional>
 #include <system_error>
+#include <thread>
 
-namespace OvStartWarmUp {
+namespace {
 
-void StartFonts()
+std::thread g_Fonts;
+std::thread g_Images;
+
+void readFontConfiguration()
 {
     // Only the library the program was linked with (through Qt's GUI library), never
     // one loaded for this.
@@ -19,42 +25,50 @@ void StartFonts()
     if (!library)
         return;
     using Init = int (*)();
-    const auto init = reinterpret_cast<Init>(dlsym(library, "FcInit"));
-    if (!init) {
-        dlclose(library);
+    if (const auto init = reinterpret_cast<Init>(dlsym(library, "FcInit")))
+        init();
+    dlclose(library);
+}
+
+void loadImagePlugins(const QByteArrayList &formats)
+{
+    for (const QByteArray &format : formats) {
+        // An empty device: asking whether it can be read loads the format's plugin.
+        QBuffer empty;
+        empty.open(QIODevice::ReadOnly);
+        QImageReader reader(&empty, format);
+        reader.canRead();
+    }
+}
+
+// A thread for the work; none (the work is left to its first user) when no thread
+// can be made.
+std::thread startThread(std::function<void()> work)
+{
+    try {
+        return std::thread(std::move(work));
+    } catch (const std::system_error &) {
+        return {};
+    }
+}
+
+} // namespace
+
+namespace OvStartWarmUp {
+
+void Start(const QByteArrayList &imageFormats)
+{
+    if (g_Fonts.joinable() || g_Images.joinable())
         return;
-    }
-    try {
-        std::thread([library, init] {
-            init();
-            dlclose(library);
-        }).detach();
-    } catch (const std::system_error &) {
-        dlclose(library);  // no thread: the first text reads it, as without this
-    }
+    g_Fonts = startThread(readFontConfiguration);
+    g_Images = startThread([imageFormats] { loadImagePlugins(imageFormats); });
 }
 
-ImageFormats::ImageFormats(const QByteArrayList &formats)
+void Finish()
 {
-    try {
-        m_Thread = std::thread([formats] {
-            for (const QByteArray &format : formats) {
-                // An empty device: asking whether it can be read loads the format's plugin.
-                QBuffer empty;
-                empty.open(QIODevice::ReadOnly);
-                QImageReader reader(&empty, format);
-                reader.canRead();
-            }
-        });
-    } catch (const std::system_error &) {
-        // No thread: the first picture of each format loads its plugin, as without this.
-    }
-}
-
-ImageFormats::~ImageFormats()
-{
-    if (m_Thread.joinable())
-        m_Thread.join();
+    for (std::thread *reader : {&g_Fonts, &g_Images})
+        if (reader->joinable())
+            reader->join();
 }
 
 } // namespace OvStartWarmUp

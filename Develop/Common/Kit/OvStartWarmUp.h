@@ -4,25 +4,16 @@
 // pictures are read with. The first paint then finds them ready.
 #include <QByteArrayList>
 
-#include <thread>
-
 namespace OvStartWarmUp {
 
-// Starts reading the font configuration of the font library the process already has
-// loaded, if it has one. Nothing waits for it.
-void StartFonts();
+// Starts both reads, each on a thread of its own: the configuration of the font
+// library the process already has loaded (if it has one), and the plugins of these
+// image formats. Call it once the application object exists and the plugin folders
+// are known.
+void Start(const QByteArrayList &imageFormats);
 
-// Loads the plugins of these image formats on a thread while it lives; its end waits
-// for them. Made after the application object, ended before it.
-class ImageFormats {
-public:
-    explicit ImageFormats(const QByteArrayList &formats);
-    ~ImageFormats();
-    ImageFormats(const ImageFormats &) = delete;
-    ImageFormats &operator=(const ImageFormats &) = delete;
-
-private:
-    std::thread m_Thread;
-};
+// Waits until both reads are done; later calls return at once. Called before the
+// first text or picture is made, and before the application object goes.
+void Finish();
 
 } // namespace OvStartWarmUp

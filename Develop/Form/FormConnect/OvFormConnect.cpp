@@ -358,8 +358,12 @@ void OvFormConnect::slotNetworkStatusChanged()
 
 void OvFormConnect::slotDeviceStatusChanged()
 {
-    if (deviceIsPresent())
+    if (deviceIsPresent()) {
+        // A modem that has just become ready may dial on a network already announced.
+        if (connectState() == CONNECT_STATE_DISCONNECTED)
+            slotNetworkStatusChanged();
         return;
+    }
     setConnectEnabled(false);
     showStatusForm(OvForms::DeviceStatus);
     if (connectState() != CONNECT_STATE_DISCONNECTED)

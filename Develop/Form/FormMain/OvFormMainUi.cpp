@@ -4,12 +4,15 @@
 #include "OvFormMessageBox.h"
 #include "OvLanguageTool.h"
 #include "OvMainUi.h"
+#include "OvStartWarmUp.h"
 #include "OvTopFormManager.h"
 
 namespace {
 
 OvFormBase *builtForm(FormId id)
 {
+    // The fonts and pictures the start read beside are ready before a window uses them.
+    OvStartWarmUp::Finish();
     OvFormBase *form = GetFormManager()->GetOvForm(id);
     if (form)
         form->initFormUi();
@@ -66,6 +69,7 @@ void Install()
 void TellAlreadyRunning()
 {
     constexpr int kNoticeMs = 30000;
+    OvStartWarmUp::Finish();
     OvTopFormManager::InitFormName();  // the start stopped before the forms got their names
     const OvLanguageTool *language = OvLanguageTool::GetInstance();
     QString text = language ? language->GetWording(QStringLiteral("Warning_AlreadyRunning_Str")) : QString();

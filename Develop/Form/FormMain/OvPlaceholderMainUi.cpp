@@ -3,6 +3,7 @@
 // shows whatever the form side installs and knows no widget itself.
 #include "OvMainUi.h"
 #include "OvPlaceholderWindow.h"
+#include "OvStartWarmUp.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -14,6 +15,7 @@ QPointer<OvPlaceholderWindow> g_Window;
 
 OvPlaceholderWindow *window()
 {
+    OvStartWarmUp::Finish();  // what a start read beside is ready before the window
     if (!g_Window)
         g_Window = new OvPlaceholderWindow;
     return g_Window;

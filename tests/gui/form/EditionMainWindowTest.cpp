@@ -276,15 +276,32 @@ TEST_F(R19KMainWindowTest, WithoutAnimationsExpandAndCollapseApplyAtOnce)
     ASSERT_NE(main, nullptr);
     auto *expand = widget<QPushButton>(main, "pushButtonExpand");
     auto *panel = widget<QWidget>(main, "widgetMainWindow");
+    // The panel's own background (not its children) is the picture of the state.
+    auto panelShows = [panel](const QString &name) {
+        QImage drawn(panel->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        panel->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QImage want = picture(name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (want.size() != drawn.size())
+            return false;
+        for (QPoint at : {QPoint(5, 5), QPoint(want.width() / 2, want.height() / 2),
+                          QPoint(want.width() - 6, want.height() - 6)})
+            if (drawn.pixel(at) != want.pixel(at))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(panelShows(QStringLiteral("main_bg.png")));
     expand->click();
     EXPECT_TRUE(main->isExpanded());
     EXPECT_EQ(main->height(), 653);
     EXPECT_EQ(panel->size(), QSize(474, 653));
+    EXPECT_TRUE(panelShows(QStringLiteral("main_extention_bg.png")));
     EXPECT_TRUE(expand->styleSheet().contains(QStringLiteral("main_menuUp_Enable.png")));
     expand->click();
     EXPECT_FALSE(main->isExpanded());
     EXPECT_EQ(main->height(), 188);
     EXPECT_EQ(panel->size(), QSize(474, 200));
+    EXPECT_TRUE(panelShows(QStringLiteral("main_bg.png")));
     EXPECT_TRUE(expand->styleSheet().contains(QStringLiteral("main_menuDown_Enable.png")));
     // An incoming call opens the window on the call page.
     main->slotHasNewIncomingCall();

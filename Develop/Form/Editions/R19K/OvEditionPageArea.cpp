@@ -113,7 +113,9 @@ QScrollArea *fit(QStackedWidget *stack)
     area->setWidgetResizable(false);
     area->setAttribute(Qt::WA_TranslucentBackground);
     area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea#%1{background:transparent;}").arg(area->objectName()));
+    // Transparent by the application's style sheet: one of the area's own would style
+    // every page in it again.
+    area->setProperty("pageArea", true);
     area->setGeometry(place);
     if (stack->layout())
         stack->layout()->setSizeConstraint(QLayout::SetNoConstraint);

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 
 const QSize OvFormMain_R19K::WIN_EXPAND_SIZE_R19K(474, 653);
 const QSize OvFormMain_R19K::WIN_MINI_SIZE_R19K(474, 200);
@@ -77,8 +78,10 @@ constexpr int kItemButtonTop = 6;
 constexpr int kCaptionTop = 66;
 constexpr int kCaptionHeight = 18;
 
-const QString kCollapsedBack = QStringLiteral("main_bg.png");
-const QString kExpandedBack = QStringLiteral("main_extention_bg.png");
+// The panel's look by the window's state; the style sheet gives each its background
+// picture ("panel" property of widgetMainWindow).
+const char *const kCollapsedBack = "collapsed";
+const char *const kExpandedBack = "expanded";
 
 bool noService(const QString &serviceText)
 {
@@ -232,13 +235,17 @@ void OvFormMain_R19K::setFormAttribute()
     setMainFormBack(m_CollapsedPanelSize, kCollapsedBack);
 }
 
-void OvFormMain_R19K::setMainFormBack(QSize size, const QString &picture)
+void OvFormMain_R19K::setMainFormBack(QSize size, const char *panel)
 {
     if (!m_pWidgetMainWindow)
         return;
     m_pWidgetMainWindow->resize(size);
-    m_pWidgetMainWindow->setStyleSheet(
-        QStringLiteral("QWidget#widgetMainWindow\n{\n\tborder-image:url(Skin/%1);}\n").arg(picture));
+    // Only the panel itself takes its new look: a style sheet of its own would style
+    // every widget in the window again.
+    m_pWidgetMainWindow->setProperty("panel", QString::fromLatin1(panel));
+    m_pWidgetMainWindow->style()->unpolish(m_pWidgetMainWindow);
+    m_pWidgetMainWindow->style()->polish(m_pWidgetMainWindow);
+    m_pWidgetMainWindow->update();
 }
 
 void OvFormMain_R19K::setExpandBtnIcon(const QString &enabled, const QString &hover)

@@ -94,7 +94,7 @@ protected:
     void openSection(int formId);
 
 private:
-    void setMainFormBack(QSize size, const QString &picture);
+    void setMainFormBack(QSize size, const char *panel);
     void setExpandBtnIcon(const QString &enabled, const QString &hover);
     void setCollapsedLook();
     void setExpandedLook();
