@@ -9,6 +9,7 @@
 #include "OvQuentaRules.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -120,6 +121,11 @@ TEST_F(QuentaMainWindowTest, ToolsMenuOnLinuxHidesOnlyTheTcpEntry)
 // (the data page) and the mini window are built just after that paint.
 TEST_F(QuentaMainWindowTest, ConnectionStripAndPagesAreBuiltAfterTheFirstPaint)
 {
+    // Without a paint within a second of the build (a start to the tray, or a very
+    // slow machine), the window builds them anyway.
+    constexpr qint64 kPaintWaitMs = 1000;
+    QElapsedTimer sinceBuild;
+    sinceBuild.start();
     OvFormMain_Quenta *main = window();
     ASSERT_NE(main, nullptr);
     auto built = [](FormId id) {
@@ -142,7 +148,9 @@ TEST_F(QuentaMainWindowTest, ConnectionStripAndPagesAreBuiltAfterTheFirstPaint)
         }
     } note;
     QStringList builtAtPaint;
+    qint64 paintedAtMs = -1;
     note.onPaint = [&] {
+        paintedAtMs = sinceBuild.elapsed();
         for (FormId id : later)
             if (built(id))
                 builtAtPaint << QString::number(id);
@@ -152,7 +160,8 @@ TEST_F(QuentaMainWindowTest, ConnectionStripAndPagesAreBuiltAfterTheFirstPaint)
     for (FormId id : later)
         EXPECT_TRUE(QTest::qWaitFor([&] { return built(id); }, 3000)) << id;
     main->removeEventFilter(&note);
-    EXPECT_TRUE(builtAtPaint.isEmpty()) << builtAtPaint.join(' ').toStdString();
+    EXPECT_TRUE(builtAtPaint.isEmpty() || paintedAtMs >= kPaintWaitMs)
+        << builtAtPaint.join(' ').toStdString() << " built at the paint, " << paintedAtMs << " ms after the build";
 
     // Once built, both show in the window.
     OvFormBase *connect = registry().GetCachedForm(OvForms::Connect);
