@@ -186,8 +186,9 @@ void OvFormMain_Quenta::initFormCtrl()
     m_pActTcpConfig->setVisible(OvGlobalEnv::GetCurrentOS() == 0);
     applySideButtonTargets();
     // The data page (the first page as shipped) and the mini window are built just
-    // after the first paint.
+    // after the first paint; the page on screen first, so that its content shows.
     OvMainUi::RunAfterFirstPaint(this, [this] {
+        buildCurrentPage();
         for (FormId id : {OvForms::DataModule, OvForms::MiniMain})
             if (OvFormBase *form = GetFormManager()->GetOvForm(id))
                 form->initFormUi();

@@ -78,10 +78,10 @@ constexpr int kItemButtonTop = 6;
 constexpr int kCaptionTop = 66;
 constexpr int kCaptionHeight = 18;
 
-// The panel's look by the window's state; the style sheet gives each its background
-// picture ("panel" property of widgetMainWindow).
-const char *const kCollapsedBack = "collapsed";
-const char *const kExpandedBack = "expanded";
+// The panel's state ("panel" property of widgetMainWindow); the style sheet gives each
+// its background picture.
+const char *const kCollapsedPanel = "collapsed";
+const char *const kExpandedPanel = "expanded";
 
 bool noService(const QString &serviceText)
 {
@@ -232,7 +232,7 @@ void OvFormMain_R19K::setFormAttribute()
     m_IsExpanded = false;
     if (OvGlobalEnv::GetCurrentOS() != 1)
         QApplication::setWindowIcon(OvPictureTool::GetFilePixmap(QStringLiteral("widgets.ico")));
-    setMainFormBack(m_CollapsedPanelSize, kCollapsedBack);
+    setMainFormBack(m_CollapsedPanelSize, kCollapsedPanel);
 }
 
 void OvFormMain_R19K::setMainFormBack(QSize size, const char *panel)
@@ -266,7 +266,7 @@ void OvFormMain_R19K::setCollapsedLook()
 void OvFormMain_R19K::setExpandedLook()
 {
     buildCurrentPage();
-    setMainFormBack(m_ExpandedPanelSize, kExpandedBack);
+    setMainFormBack(m_ExpandedPanelSize, kExpandedPanel);
     setExpandBtnIcon(QStringLiteral("main_menuUp_Enable.png"), QStringLiteral("main_menuUp_Hover.png"));
     m_IsExpanded = true;
 }
@@ -308,7 +308,7 @@ void OvFormMain_R19K::slotMainFormExpand()
             setExpandedLook();
         } else {
             setCollapsedLook();
-            setMainFormBack(m_CollapsedPanelSize, kCollapsedBack);
+            setMainFormBack(m_CollapsedPanelSize, kCollapsedPanel);
         }
         return;
     }
@@ -327,7 +327,7 @@ void OvFormMain_R19K::customEvent_AnimationFinished(QEvent *event)
     if (event && event->type() == QEvent::Type(OvEventType::AnimationFinished)) {
         const AnimationType type = static_cast<OvAnimationFinishedEvent *>(event)->getAnimationType();
         if (type == ANIMATION_MAIN_FORM_GEOMETRY && !m_IsExpanded)
-            setMainFormBack(m_CollapsedPanelSize, kCollapsedBack);
+            setMainFormBack(m_CollapsedPanelSize, kCollapsedPanel);
         else if (type == ANIMATION_MOVE)
             updateMoveButtonsStatus();
     }
