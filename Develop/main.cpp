@@ -1,6 +1,7 @@
 // The program's entry: prepares the process, hands control to the main service and
 // runs the event loop.
 #include "OvConfigFile.h"
+#include "OvDbRecovery.h"
 #include "OvEvent.h"
 #include "FormMain/OvFormMainUi.h"
 #include "OvGlobalEnv.h"
@@ -30,7 +31,8 @@ bool OvAppPreInit()
 
 void OvAppPostInit()
 {
-    OvLanguageTool::InitLanguage();
+    // The wordings are read beside the start until the first form or service asks.
+    OvLanguageTool::InitLanguageAhead();
     QApplication::setQuitOnLastWindowClosed(false);
     OvGlobalEnv::setAppStyleSheet(QStringLiteral("public.qss"));
 }
@@ -38,12 +40,17 @@ void OvAppPostInit()
 int main(int argc, char **argv)
 {
     OvGlobalEnv::pinLocalTimeZone();
+    // The modem libraries open while the application connects to the display; the
+    // single-instance check is the first to need them.
+    OvServiceMain::OpenSdkLibrariesAhead();
     auto *app = new QApplication(argc, argv);
     OvFormMainUi::Install();
     OvAppPreInit();
-    // Read beside the program's own start: the font configuration, and the plugins of the
-    // skins' vector pictures and the window icon (once the plugin folders are known).
+    // Read beside the program's own start: the font configuration, the plugins of the
+    // skins' vector pictures and the window icon (once the plugin folders are known), and
+    // the local database for its check (acted on only once this is the one instance).
     OvStartWarmUp::Start({"svg", "ico"});
+    OvDbRecovery::StartCheck(OvGlobalEnv::GetDBAbsolutePath());
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program begin"), kMainLog);
     OvAppPostInit();
     OvTestHook::InstallFromEnvironment();
@@ -55,6 +62,7 @@ int main(int argc, char **argv)
         if (static_cast<OvServiceMain *>(mainService)->AnotherInstanceFound())
             OvFormMainUi::TellAlreadyRunning();
         OvStartWarmUp::Finish();
+        OvDbRecovery::WaitForStartedCheck();
         delete app;
         OvConfigFile::DropSharedStores();
         return 1;

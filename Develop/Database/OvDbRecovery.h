@@ -16,4 +16,11 @@ enum class State {
 
 State Check(const QString &path, QString &keptAs);
 
+// Starts reading the file for the check on a thread of its own, so the read runs
+// while the program starts. Nothing is moved or made there: the next Check of the same
+// path takes what the read found, unless the file changed since, and acts on it.
+void StartCheck(const QString &path);
+// Waits for a read StartCheck began and no Check took, before the program ends early.
+void WaitForStartedCheck();
+
 } // namespace OvDbRecovery

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
 
 namespace {
@@ -205,21 +206,30 @@ QDomElement OvConfigFile::CheckConfigNode(const QDomElement &sectionElem, const 
 
 QString OvConfigFile::ReadConfigItem(const QString &section, const QString &key, const QString &defaultValue)
 {
-    const QPair<QString, QString> id(section, key);
-    {
-        // The tree is this process's own copy: a value kept from it needs no lock
-        // between processes.
-        std::lock_guard<std::mutex> guard(m_Mutex);
-        const auto kept = m_ReadItems.constFind(id);
-        if (kept != m_ReadItems.constEnd())
-            return kept->value_or(defaultValue);
+    // The tree is this process's own copy: reading it needs no lock between processes.
+    std::lock_guard<std::mutex> guard(m_Mutex);
+    if (!m_Items) {
+        // As a look-up of one item finds it: the first section of the name, and in it
+        // the first item of the key.
+        QHash<QPair<QString, QString>, QString> items;
+        QSet<QString> sections;
+        for (QDomElement sectionElem = m_Document.documentElement().firstChildElement(); !sectionElem.isNull();
+             sectionElem = sectionElem.nextSiblingElement()) {
+            const QString name = OwnCopy(sectionElem.tagName());
+            if (sections.contains(name))
+                continue;
+            sections.insert(name);
+            for (QDomElement item = sectionElem.firstChildElement(kItemTag); !item.isNull();
+                 item = item.nextSiblingElement(kItemTag)) {
+                const QPair<QString, QString> id(name, OwnCopy(item.attribute(kIdAttribute)));
+                if (!items.contains(id))
+                    items.insert(id, OwnCopy(item.attribute(kValueAttribute)));
+            }
+        }
+        m_Items = std::move(items);
     }
-    Lock lock(*this);
-    const QDomElement item = CheckConfigNode(FindSpecifiedNode(section), key);
-    const std::optional<QString> value =
-        item.isNull() ? std::nullopt : std::optional<QString>(OwnCopy(item.attribute(kValueAttribute)));
-    m_ReadItems.insert(id, value);
-    return value.value_or(defaultValue);
+    const auto found = m_Items->constFind(qMakePair(section, key));
+    return found == m_Items->constEnd() ? defaultValue : *found;
 }
 
 bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, const QString &value)

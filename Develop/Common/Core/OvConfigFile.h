@@ -60,11 +60,12 @@ private:
     OvConfigRows readRecords(const QString &tag, const QStringList &fields);
 
     // The tree changed: the values kept from it are forgotten.
-    void forgetReadItems() { m_ReadItems.clear(); }
+    void forgetReadItems() { m_Items.reset(); }
 
     QDomDocument m_Document;
-    // Items read from the tree, by section and key; no value when the tree has none.
-    QHash<QPair<QString, QString>, std::optional<QString>> m_ReadItems;
+    // Every item of the tree by section and key, made at the first read after a load:
+    // one walk of the tree instead of one per item read.
+    std::optional<QHash<QPair<QString, QString>, QString>> m_Items;
     QString m_FilePath;
     OvConfigRows m_MatchRows;
     std::unique_ptr<OvConfigLock> m_ProcessLock;

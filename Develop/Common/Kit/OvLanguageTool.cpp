@@ -13,6 +13,21 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
+
+// A language file read and parsed on a side thread. Only the thread writes the results,
+// and they are read after it is joined.
+struct OvWordingRead {
+    std::thread thread;
+    OvWordingTable table;
+    QString openError; // set when the file could not be opened
+    ~OvWordingRead()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
 
 OvLanguageTool *OvLanguageTool::m_Instance = nullptr;
 QTranslator *OvLanguageTool::m_QtTranslator = nullptr;
@@ -47,9 +62,18 @@ OvLanguageTool::OvLanguageTool(const QString &name, QObject *parent)
         DisplayError(QStringLiteral("Wording file %1 do not exists").arg(name));
 }
 
+OvLanguageTool::~OvLanguageTool() = default;
+
 void OvLanguageTool::InitLanguage()
 {
     initUiLanguage();
+    initQtTranslator();
+    setFontStyleSheet();
+}
+
+void OvLanguageTool::InitLanguageAhead()
+{
+    initUiLanguage(true);
     initQtTranslator();
     setFontStyleSheet();
 }
@@ -58,6 +82,8 @@ OvLanguageTool *OvLanguageTool::GetInstance()
 {
     if (!m_Instance)
         InitLanguage();
+    else if (m_Instance->m_Pending)
+        m_Instance->finishReading();
     return m_Instance;
 }
 
@@ -126,7 +152,11 @@ bool OvLanguageTool::LoadWordings()
         DisplayError(QStringLiteral("Cannot read file %1:\n%2.").arg(m_LanguageFile, file.errorString()));
         return false;
     }
-    OvWordingTable table = parseWordingFile(file.readAll());
+    return takeWordings(parseWordingFile(file.readAll()));
+}
+
+bool OvLanguageTool::takeWordings(OvWordingTable table)
+{
     if (table.language)
         m_LanguageName = *table.language;
     switch (table.status) {
@@ -148,6 +178,21 @@ bool OvLanguageTool::LoadWordings()
     return true;
 }
 
+void OvLanguageTool::finishReading()
+{
+    // Taken before anything is shown: the event loop of a message box may ask again.
+    const std::unique_ptr<OvWordingRead> read = std::move(m_Pending);
+    if (!read)
+        return;
+    if (read->thread.joinable())
+        read->thread.join();
+    if (!read->openError.isEmpty()) {
+        DisplayError(QStringLiteral("Cannot read file %1:\n%2.").arg(m_LanguageFile, read->openError));
+        return;
+    }
+    takeWordings(std::move(read->table));
+}
+
 void OvLanguageTool::DisplayError(QString message)
 {
     if (m_ErrorSink) {
@@ -162,14 +207,31 @@ void OvLanguageTool::SetErrorSink(ErrorSink sink)
     m_ErrorSink = std::move(sink);
 }
 
-void OvLanguageTool::initUiLanguage()
+void OvLanguageTool::initUiLanguage(bool ahead)
 {
     const QString name = configuredLanguage();
     if (m_Instance && translateLanguageFile(name) == m_Instance->m_LanguageFile)
         return;
     ReleaseInstance();
     m_Instance = new OvLanguageTool(name);
-    m_Instance->LoadWordings();
+    if (!ahead || m_Instance->m_LanguageFile.isEmpty()) {
+        m_Instance->LoadWordings();
+        return;
+    }
+    auto read = std::make_unique<OvWordingRead>();
+    try {
+        read->thread = std::thread([read = read.get(), path = m_Instance->m_LanguageFile] {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+                read->table = parseWordingFile(file.readAll());
+            else
+                read->openError = file.errorString().isEmpty() ? QStringLiteral("unknown error") : file.errorString();
+        });
+    } catch (const std::system_error &) {
+        m_Instance->LoadWordings();
+        return;
+    }
+    m_Instance->m_Pending = std::move(read);
 }
 
 QString OvLanguageTool::baseNameOf(const QString &languageFile)

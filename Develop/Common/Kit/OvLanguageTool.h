@@ -8,8 +8,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QTranslator;
+struct OvWordingRead;
+struct OvWordingTable;
 
 class OvLanguageTool : public QObject
 {
@@ -17,9 +20,14 @@ class OvLanguageTool : public QObject
 
 public:
     OvLanguageTool(const QString &name, QObject *parent = nullptr);
-    ~OvLanguageTool() override = default;
+    ~OvLanguageTool() override;
 
     static void InitLanguage();
+    // InitLanguage with the wordings read on a thread of their own: the Qt translation
+    // and the style sheet are set at once, the wordings are waited for by the first
+    // GetInstance(). For the program's start, where other work comes before the first
+    // wording is needed.
+    static void InitLanguageAhead();
     static OvLanguageTool *GetInstance();
     // Drops the current tool (the next GetInstance() initialises again).
     static void ReleaseInstance();
@@ -53,7 +61,7 @@ public:
     static QString styleSheetNameFor(const QString &languageFile);
 
 private:
-    static void initUiLanguage();
+    static void initUiLanguage(bool ahead = false);
     static void initQtTranslator();
     static void setFontStyleSheet();
     static QString baseNameOf(const QString &languageFile);
@@ -62,6 +70,12 @@ private:
     QString m_LanguageName;
     QHash<QString, QString> m_Wordings;
     QStringList m_SortedIds; // the keys of m_Wordings
+    // The wordings being read on a side thread (InitLanguageAhead), until the first
+    // GetInstance() takes them; like the tool itself, used on the GUI thread.
+    std::unique_ptr<OvWordingRead> m_Pending;
+
+    bool takeWordings(OvWordingTable table);
+    void finishReading();
 
     static OvLanguageTool *m_Instance;
     static QTranslator *m_QtTranslator;

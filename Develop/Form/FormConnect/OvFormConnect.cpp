@@ -116,6 +116,8 @@ void OvFormConnect::bindServiceSignal()
         // After the look: the page is updated first on a state change.
         connect(bean, &OvServiceConnectBeanForUiRead::signalConnectStatusChanged, this, &OvFormConnect::slotAutoUpdateFirstConnected);
         connect(bean, &OvServiceConnectBeanForUiRead::signalGatewayConflict, this, &OvFormConnect::slotProcessGatewayConflict);
+        // The data port became ready (or the modem went): the button follows.
+        connect(bean, &OvServiceBeanBase::signalStatusChanged, this, &OvFormConnect::slotDeviceStatusChanged);
     }
     if (OvServiceMainBeanForUiRead *bean = getMainReadBean())
         connect(bean, &OvServiceBeanBase::signalStatusChanged, this, &OvFormConnect::slotDeviceStatusChanged);

@@ -15,6 +15,8 @@
 #include <dlfcn.h>
 #include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 SDK_API qSdkApi{};
 DEVICE_API qDeviceApi{};
@@ -105,7 +107,47 @@ bool fillTable(CLoadLibrary& loader, const char* path, Table* table, const char*
 
 std::string libraryPath(const char* file) { return SdkLibraryFolder() + "/" + file; }
 
+constexpr const char* kSdkFile = "PemSdk.so";
+constexpr const char* kDeviceFile = "PemDevManager.so";
+constexpr const char* kCodecFile = "PemCodec.so";
+constexpr const char* kVousbFile = "PemVousb.so";
+
+// The libraries opened ahead on a thread of their own (StartSdkLibraryPreload). Their
+// handles are let go of on purpose: the libraries stay open until the process ends.
+struct Preload {
+    std::mutex lock;
+    std::thread thread;
+    ~Preload() { wait(); }
+    void wait()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (thread.joinable()) thread.join();
+    }
+};
+
+Preload& preload()
+{
+    static Preload ahead;
+    return ahead;
+}
+
 } // namespace
+
+void StartSdkLibraryPreload()
+{
+    Preload& ahead = preload();
+    std::lock_guard<std::mutex> hold(ahead.lock);
+    if (ahead.thread.joinable() || g_loaded.load()) return;
+    std::vector<std::string> paths;
+    for (const char* file : {kSdkFile, kDeviceFile, kCodecFile, kVousbFile}) paths.push_back(libraryPath(file));
+    try {
+        ahead.thread = std::thread([paths] {
+            for (const std::string& path : paths) (void)dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        });
+    } catch (const std::system_error&) {
+        // No thread: the libraries are opened when first needed.
+    }
+}
 
 std::string SdkLibraryFolder()
 {
@@ -143,10 +185,10 @@ bool CLoadLibrary::GetVousbApiProcAddress(const char* path, VOUSB_API* t) { retu
 bool CLoadLibrary::GetWIFIApiProcAddress(const char* path, WIFI_API* t) { return fillTable(*this, path, t, kWifiNames, 14); }
 bool CLoadLibrary::GetNetDataApiProcAddress(const char* path, NETDATA_API* t) { return fillTable(*this, path, t, kNetDataNames, 2); }
 
-bool CLoadLibrary::LoadSdkApiDll(SDK_API* t) { return GetSDKApiProcAddress(libraryPath("PemSdk.so").c_str(), t); }
-bool CLoadLibrary::LoadDeviceApiDll(DEVICE_API* t) { return GetDeviceApiProcAddress(libraryPath("PemDevManager.so").c_str(), t); }
-bool CLoadLibrary::LoadCodecApiDll(SDK_CODEC_API* t) { return GetCodecApiProcAddress(libraryPath("PemCodec.so").c_str(), t); }
-bool CLoadLibrary::LoadVousbApiDll(VOUSB_API* t) { return GetVousbApiProcAddress(libraryPath("PemVousb.so").c_str(), t); }
+bool CLoadLibrary::LoadSdkApiDll(SDK_API* t) { return GetSDKApiProcAddress(libraryPath(kSdkFile).c_str(), t); }
+bool CLoadLibrary::LoadDeviceApiDll(DEVICE_API* t) { return GetDeviceApiProcAddress(libraryPath(kDeviceFile).c_str(), t); }
+bool CLoadLibrary::LoadCodecApiDll(SDK_CODEC_API* t) { return GetCodecApiProcAddress(libraryPath(kCodecFile).c_str(), t); }
+bool CLoadLibrary::LoadVousbApiDll(VOUSB_API* t) { return GetVousbApiProcAddress(libraryPath(kVousbFile).c_str(), t); }
 
 namespace {
 
@@ -210,6 +252,7 @@ void checkCallsOffGuiThread(VOUSB_API& table)
 bool LoadR19QSdkDll()
 {
     if (g_loaded.load()) return true;
+    preload().wait(); // what it opened, the loads below find open
     {
         std::lock_guard<std::mutex> hold(reportLock());
         report() = SdkLoadReport{};

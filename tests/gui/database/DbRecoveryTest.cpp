@@ -106,4 +106,51 @@ TEST_F(DbTest, SoundDatabaseIsLeftAsItIs)
     qDeleteAll(rows);
 }
 
+// The program starts the read of the check beside its own start; the check at the
+// services' start acts on what that read found only while the file is as it was then.
+TEST_F(DbTest, ACheckStartedAheadIsTakenOnlyWhileTheFileIsUnchanged)
+{
+    const auto makeSound = [&] {
+        OvApnDbAccessor apn(dbName());
+        OvApnRecord row;
+        row.Clear();
+        row.setConfigName("Home");
+        ASSERT_TRUE(apn.InsertItem(row));
+        QSqlDatabase::removeDatabase(apn.GetConnectionName());
+    };
+    const auto removeAll = [&] {
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(dbName() + QLatin1String(suffix));
+        for (const QString &old : damagedCopies(path(".")))
+            QFile::remove(path(old));
+    };
+    QString keptAs;
+
+    // As it was: the finding stands.
+    makeSound();
+    OvDbRecovery::StartCheck(dbName());
+    EXPECT_EQ(OvDbRecovery::Check(dbName(), keptAs), State::Readable);
+
+    // Overwritten since: looked at again, and moved aside.
+    OvDbRecovery::StartCheck(dbName());
+    OvDbRecovery::WaitForStartedCheck();
+    removeAll();
+    writeBytes(dbName(), QByteArray(4096, 'x'));
+    EXPECT_EQ(OvDbRecovery::Check(dbName(), keptAs), State::MovedAside);
+    EXPECT_EQ(damagedCopies(path(".")).size(), 1);
+
+    // Missing then, made since: the file as it is now counts.
+    removeAll();
+    OvDbRecovery::StartCheck(dbName());
+    OvDbRecovery::WaitForStartedCheck();
+    makeSound();
+    EXPECT_EQ(OvDbRecovery::Check(dbName(), keptAs), State::Readable);
+
+    // Started for another file: this one is looked at itself.
+    OvDbRecovery::StartCheck(path("Other.db"));
+    removeAll();
+    EXPECT_EQ(OvDbRecovery::Check(dbName(), keptAs), State::New);
+    OvDbRecovery::WaitForStartedCheck();
+}
+
 } // namespace

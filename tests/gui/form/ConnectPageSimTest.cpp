@@ -62,4 +62,25 @@ TEST_F(ConnectPageSimTest, PageOpenedAfterTheNetworkSettledIsReadyToDial)
     EXPECT_TRUE(button->isEnabled());
 }
 
+// A page built before the modem is open (as the window's connection strip is) follows it
+// to ready to dial. The network may be announced before the data port is ready (two
+// answers of the modem's worker, in either order); the port's readiness is announced too.
+TEST_F(ConnectPageSimTest, PageBuiltBeforeTheModemIsReadyIsReadyToDialOnceThePortIs)
+{
+    auto *page = qobject_cast<OvFormConnect *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Connect));
+    ASSERT_NE(page, nullptr);
+    page->initFormUi();
+    auto *button = page->child<QPushButton>("pushButtonConnect");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    ASSERT_NE(ras(), nullptr);
+    ASSERT_TRUE(WaitUntil([] {
+        return networkBean()->m_IsInfoValid && networkBean()->m_ServiceType > 1 && ras()->getCurrentPortState();
+    }));
+    EXPECT_TRUE(WaitUntil([&] { return button->isEnabled(); }));
+}
+
 } // namespace

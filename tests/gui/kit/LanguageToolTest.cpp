@@ -118,22 +118,48 @@ TEST_F(LanguageToolTest, BrokenFilesLeaveAnEmptyTableAndTellTheUser)
         {"Bad.xml", "<r><wordings>", "Parse error at line "},
         {"Bare.xml", "<r language=\"Bare\"/>", nullptr},
     };
-    for (const auto &c : cases) {
-        messages.clear();
-        if (c.content)
-            write(QStringLiteral("Language/") + c.configured, c.content);
-        setConfig("LanguageConfig", "DefaultLanguage", c.configured);
-        OvLanguageTool::InitLanguage();
-        OvLanguageTool *tool = OvLanguageTool::GetInstance();
-        EXPECT_TRUE(tool->GetAllWordingID().isEmpty()) << c.configured;
-        EXPECT_EQ(tool->GetWording("anything"), "");
-        if (c.message) {
-            ASSERT_EQ(messages.size(), 1) << c.configured;
-            EXPECT_TRUE(messages.first().startsWith(QLatin1String(c.message))) << messages.first().toStdString();
-        } else {
-            EXPECT_TRUE(messages.isEmpty()) << c.configured;
+    // Read at once, or beside the start and taken by the first look-up: the same outcome.
+    for (const bool ahead : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.configured) + (ahead ? " (read ahead)" : ""));
+            OvLanguageTool::ReleaseInstance();
+            messages.clear();
+            if (c.content)
+                write(QStringLiteral("Language/") + c.configured, c.content);
+            setConfig("LanguageConfig", "DefaultLanguage", c.configured);
+            ahead ? OvLanguageTool::InitLanguageAhead() : OvLanguageTool::InitLanguage();
+            OvLanguageTool *tool = OvLanguageTool::GetInstance();
+            EXPECT_TRUE(tool->GetAllWordingID().isEmpty());
+            EXPECT_EQ(tool->GetWording("anything"), "");
+            if (c.message) {
+                ASSERT_EQ(messages.size(), 1);
+                EXPECT_TRUE(messages.first().startsWith(QLatin1String(c.message))) << messages.first().toStdString();
+            } else {
+                EXPECT_TRUE(messages.isEmpty());
+            }
         }
     }
+}
+
+TEST_F(LanguageToolTest, WordingsReadAheadAreThereAtTheFirstLookUp)
+{
+    writeLanguage("English.xml", {"Hello_Str", "Hello", "Bye_Str", "Bye"}, "English");
+    writeLanguage("French.xml", {"Hello_Str", "Bonjour"}, "French");
+    OvLanguageTool::InitLanguageAhead();
+    OvLanguageTool *tool = OvLanguageTool::GetInstance();
+    EXPECT_EQ(tool->GetWording("Hello_Str"), "Hello");
+    EXPECT_EQ(tool->GetLanguageName(), "English");
+    EXPECT_EQ(tool->GetAllWordingID(), QStringList({"Bye_Str", "Hello_Str"}));
+    EXPECT_TRUE(messages.isEmpty());
+
+    // A tool dropped or replaced while its file is still being read waits for the read.
+    setConfig("LanguageConfig", "DefaultLanguage", "French.xml");
+    OvLanguageTool::InitLanguageAhead();
+    OvLanguageTool::ReleaseInstance();
+    OvLanguageTool::InitLanguageAhead();
+    setConfig("LanguageConfig", "DefaultLanguage", "English.xml");
+    OvLanguageTool::InitLanguage();
+    EXPECT_EQ(OvLanguageTool::GetInstance()->GetWording("Hello_Str"), "Hello");
 }
 
 TEST_F(LanguageToolTest, LanguageStyleSheetFallsBackToEnglishWin)

@@ -26,8 +26,10 @@ void OvServiceConnect::initDataService()
         [this](int result) {
             if (result == KIV_RAX_ERROR_SUCCESS) {
                 // The port is ready now; the network polls reach this service only
-                // when the network changes.
+                // when the network changes. A page that looked at the port before
+                // (the network may be announced first) looks again.
                 slotOnNetworkInfoChanged();
+                m_Bean.EmitSignalStatusChanged();
                 return;
             }
             m_IsDataServiceInited = false;

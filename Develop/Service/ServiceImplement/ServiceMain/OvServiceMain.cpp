@@ -16,6 +16,7 @@
 #include "OvServiceManager.h"
 #include "OvServiceUpdateInterface.h"
 #include "OvTestabilityInterface.h"
+#include "SdkApi/LoadLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,6 +73,11 @@ OvServiceBeanBase *OvServiceMain::GetBeanForUiRead() const
 }
 
 // ---------------------------------------------------------------- start-up
+
+void OvServiceMain::OpenSdkLibrariesAhead()
+{
+    StartSdkLibraryPreload();
+}
 
 bool OvServiceMain::Init()
 {

@@ -54,6 +54,9 @@ public:
     bool isOpeningDevice() const { return m_Opening; }
     // SIGTERM and SIGINT quit the program in order (installed by Init).
     void installQuitOnSignals();
+    // Opens the modem libraries on a thread of their own, as the program starts: Init's
+    // single-instance check then finds them open.
+    static void OpenSdkLibrariesAhead();
 
 protected:
     void customEvent(QEvent *event) override;

@@ -46,8 +46,10 @@ bool OvServiceSystemSetting::initBasicSettings()
     }
     b->m_IsStartWhenDeviceInserted = OvConfig::isOn(kStartWhenDeviceInserted, true);
     b->m_IsStartWithOs = OvConfig::isOn(kStartWithOs);
-    const QString quit = OvConfig::text(OvConfigKey::QuitAppDeviceRemoved, QStringLiteral("0"));
-    if (quit == QLatin1String("0")) {
+    // A switch the file lacks is stored as off; one it holds is not written again (a
+    // write reads the whole file back first).
+    const QString quit = OvConfig::text(OvConfigKey::QuitAppDeviceRemoved, QStringLiteral("-1"));
+    if (quit == QLatin1String("-1")) {
         b->m_IsQuitAppDeviceRemoved = false;
         OvConfig::writeSwitch(OvConfigKey::QuitAppDeviceRemoved, false);
     } else {
