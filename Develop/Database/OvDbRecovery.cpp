@@ -1,5 +1,7 @@
 #include "OvDbRecovery.h"
 
+#include "OvSideThread.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,6 @@
 
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -38,38 +39,40 @@ bool Readable(const QString &path, const QString &name)
     return ok;
 }
 
-// What a look at the file found: whether it is there, the journal files it had before
-// the look (the look itself may make a write-ahead log and its index), and whether
-// SQLite reads it. Size and time tell whether the file changed since.
-struct Finding {
-    bool present = false;
-    QStringList existed;
-    bool readable = false;
+// The file's size (-1: no file) and time, to tell whether it changed since a look.
+struct Stamp {
     qint64 size = -1;
     QDateTime modified;
+    bool operator==(const Stamp &other) const { return size == other.size && modified == other.modified; }
+};
+
+Stamp StampOf(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() ? Stamp{file.size(), file.lastModified()} : Stamp{};
+}
+
+// What a look at the file found: the file as it was, the journal files it had before
+// the look (the look itself may make a write-ahead log and its index), and whether
+// SQLite reads it. A missing or empty file is not looked into.
+struct Finding {
+    Stamp stamp;
+    QStringList existed;
+    bool readable = false;
+    bool present() const { return stamp.size > 0; }
 };
 
 Finding Look(const QString &path, const QString &connection)
 {
     Finding finding;
-    const QFileInfo file(path);
-    finding.size = file.exists() ? file.size() : -1;
-    finding.modified = file.exists() ? file.lastModified() : QDateTime();
-    finding.present = finding.size > 0;
-    if (!finding.present)
+    finding.stamp = StampOf(path);
+    if (!finding.present())
         return finding;
     for (const char *suffix : kCompanions)
         if (QFile::exists(path + QLatin1String(suffix)))
             finding.existed << QLatin1String(suffix);
     finding.readable = Readable(path, connection);
     return finding;
-}
-
-bool Unchanged(const Finding &finding, const QString &path)
-{
-    const QFileInfo file(path);
-    const qint64 size = file.exists() ? file.size() : -1;
-    return size == finding.size && (size < 0 || file.lastModified() == finding.modified);
 }
 
 // The look started ahead; its thread is waited for before the process ends.
@@ -102,7 +105,7 @@ std::optional<Finding> TakeAhead(const QString &path)
     look.wait();
     const bool same = look.path == path;
     look.path.clear();
-    if (!same || !Unchanged(look.finding, path))
+    if (!same || !(StampOf(path) == look.finding.stamp))
         return std::nullopt;
     return look.finding;
 }
@@ -117,14 +120,11 @@ void StartCheck(const QString &path)
     Ahead &look = ahead();
     if (!look.path.isEmpty() || path.isEmpty())
         return;
-    try {
-        look.thread = std::thread([&look, path] {
-            look.finding = Look(path, QStringLiteral("OvDbRecoveryCheckAhead"));
-        });
+    look.thread = OvSideThread::Start([&look, path] {
+        look.finding = Look(path, QStringLiteral("OvDbRecoveryCheckAhead"));
+    });
+    if (look.thread.joinable())  // else the check reads the file itself
         look.path = path;
-    } catch (const std::system_error &) {
-        // No thread: the check reads the file itself.
-    }
 }
 
 void WaitForStartedCheck()
@@ -137,7 +137,7 @@ State Check(const QString &path, QString &keptAs)
 {
     const std::optional<Finding> early = TakeAhead(path);
     const Finding finding = early ? *early : Look(path, QStringLiteral("OvDbRecoveryCheck"));
-    if (!finding.present)
+    if (!finding.present())
         return State::New;
     if (finding.readable)
         return State::Readable;

@@ -2,6 +2,7 @@
 
 #include "OvConfigKeys.h"
 #include "OvGlobalEnv.h"
+#include "OvSideThread.h"
 #include "OvWordingParser.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QTranslator>
 
 #include <algorithm>
-#include <system_error>
 #include <thread>
 
 // A language file read and parsed on a side thread. Only the thread writes the results,
@@ -219,15 +219,14 @@ void OvLanguageTool::initUiLanguage(bool ahead)
         return;
     }
     auto read = std::make_unique<OvWordingRead>();
-    try {
-        read->thread = std::thread([read = read.get(), path = m_Instance->m_LanguageFile] {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-                read->table = parseWordingFile(file.readAll());
-            else
-                read->openError = file.errorString().isEmpty() ? QStringLiteral("unknown error") : file.errorString();
-        });
-    } catch (const std::system_error &) {
+    read->thread = OvSideThread::Start([read = read.get(), path = m_Instance->m_LanguageFile] {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            read->table = parseWordingFile(file.readAll());
+        else
+            read->openError = file.errorString().isEmpty() ? QStringLiteral("unknown error") : file.errorString();
+    });
+    if (!read->thread.joinable()) {
         m_Instance->LoadWordings();
         return;
     }

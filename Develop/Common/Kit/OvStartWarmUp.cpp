@@ -4,13 +4,12 @@
 // needs what they read, so nothing of theirs is used while they run.
 #include "OvStartWarmUp.h"
 
+#include "OvSideThread.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
 #include <dlfcn.h>
-#include <functional>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -41,17 +40,6 @@ void loadImagePlugins(const QByteArrayList &formats)
     }
 }
 
-// A thread for the work; none (the work is left to its first user) when no thread
-// can be made.
-std::thread startThread(std::function<void()> work)
-{
-    try {
-        return std::thread(std::move(work));
-    } catch (const std::system_error &) {
-        return {};
-    }
-}
-
 } // namespace
 
 namespace OvStartWarmUp {
@@ -60,8 +48,9 @@ void Start(const QByteArrayList &imageFormats)
 {
     if (g_Fonts.joinable() || g_Images.joinable())
         return;
-    g_Fonts = startThread(readFontConfiguration);
-    g_Images = startThread([imageFormats] { loadImagePlugins(imageFormats); });
+    // Without a thread, the work is left to its first user.
+    g_Fonts = OvSideThread::Start(readFontConfiguration);
+    g_Images = OvSideThread::Start([imageFormats] { loadImagePlugins(imageFormats); });
 }
 
 void Finish()

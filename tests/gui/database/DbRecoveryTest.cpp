@@ -25,17 +25,23 @@ QStringList damagedCopies(const QString &folder)
     return QDir(folder).entryList({QStringLiteral("OvDb.damaged-*")}, QDir::Files);
 }
 
+// A sound database holding one profile, its connection closed.
+void writeSoundDatabase(const QString &file, const char *profile)
+{
+    OvApnDbAccessor apn(file);
+    OvApnRecord row;
+    row.Clear();
+    row.setConfigName(profile);
+    ASSERT_TRUE(apn.InsertItem(row));
+    QSqlDatabase::removeDatabase(apn.GetConnectionName());
+}
+
 TEST_F(DbTest, MissingOrUnreadableDatabaseIsMadeAnewAndTheDamagedOneKept)
 {
     // A real database with a header but its pages overwritten with noise.
     QByteArray torn;
     {
-        OvApnDbAccessor apn(dbName());
-        OvApnRecord row;
-        row.Clear();
-        row.setConfigName("Kept");
-        ASSERT_TRUE(apn.InsertItem(row));
-        QSqlDatabase::removeDatabase(apn.GetConnectionName());
+        writeSoundDatabase(dbName(), "Kept");
         QFile file(dbName());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         torn = file.readAll();
@@ -90,13 +96,7 @@ TEST_F(DbTest, MissingOrUnreadableDatabaseIsMadeAnewAndTheDamagedOneKept)
 
 TEST_F(DbTest, SoundDatabaseIsLeftAsItIs)
 {
-    {
-        OvApnDbAccessor apn(dbName());
-        OvApnRecord row;
-        row.Clear();
-        row.setConfigName("Home");
-        ASSERT_TRUE(apn.InsertItem(row));
-    }
+    writeSoundDatabase(dbName(), "Home");
     QString keptAs;
     EXPECT_EQ(OvDbRecovery::Check(dbName(), keptAs), State::Readable);
     EXPECT_TRUE(damagedCopies(path(".")).isEmpty());
@@ -110,14 +110,6 @@ TEST_F(DbTest, SoundDatabaseIsLeftAsItIs)
 // services' start acts on what that read found only while the file is as it was then.
 TEST_F(DbTest, ACheckStartedAheadIsTakenOnlyWhileTheFileIsUnchanged)
 {
-    const auto makeSound = [&] {
-        OvApnDbAccessor apn(dbName());
-        OvApnRecord row;
-        row.Clear();
-        row.setConfigName("Home");
-        ASSERT_TRUE(apn.InsertItem(row));
-        QSqlDatabase::removeDatabase(apn.GetConnectionName());
-    };
     const auto removeAll = [&] {
         for (const char *suffix : {"", "-wal", "-shm"})
             QFile::remove(dbName() + QLatin1String(suffix));
@@ -127,7 +119,7 @@ TEST_F(DbTest, ACheckStartedAheadIsTakenOnlyWhileTheFileIsUnchanged)
     QString keptAs;
 
     // As it was: the finding stands.
-    makeSound();
+    writeSoundDatabase(dbName(), "Home");
     OvDbRecovery::StartCheck(dbName());
     EXPECT_EQ(OvDbRecovery::Check(dbName(), keptAs), State::Readable);
 
@@ -143,7 +135,7 @@ TEST_F(DbTest, ACheckStartedAheadIsTakenOnlyWhileTheFileIsUnchanged)
     removeAll();
     OvDbRecovery::StartCheck(dbName());
     OvDbRecovery::WaitForStartedCheck();
-    makeSound();
+    writeSoundDatabase(dbName(), "Home");
     EXPECT_EQ(OvDbRecovery::Check(dbName(), keptAs), State::Readable);
 
     // Started for another file: this one is looked at itself.

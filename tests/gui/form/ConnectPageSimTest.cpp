@@ -26,6 +26,16 @@ protected:
     {
         return dynamic_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
     }
+    // Builds the connect page; its Connect button (null when there is none).
+    static QPushButton *buildPage()
+    {
+        page = qobject_cast<OvFormConnect *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Connect));
+        if (!page)
+            return nullptr;
+        page->initFormUi();
+        return page->child<QPushButton>("pushButtonConnect");
+    }
+    static inline OvFormConnect *page = nullptr;
 };
 
 // Regression: the page took its state from change notices only, and the network poll
@@ -48,10 +58,7 @@ TEST_F(ConnectPageSimTest, PageOpenedAfterTheNetworkSettledIsReadyToDial)
         return notices.isEmpty();
     }));
 
-    auto *page = qobject_cast<OvFormConnect *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Connect));
-    ASSERT_NE(page, nullptr);
-    page->initFormUi();
-    auto *button = page->child<QPushButton>("pushButtonConnect");
+    QPushButton *button = buildPage();
     ASSERT_NE(button, nullptr);
     // At once, before any event could bring a notice.
     EXPECT_TRUE(button->isEnabled());
@@ -67,10 +74,7 @@ TEST_F(ConnectPageSimTest, PageOpenedAfterTheNetworkSettledIsReadyToDial)
 // answers of the modem's worker, in either order); the port's readiness is announced too.
 TEST_F(ConnectPageSimTest, PageBuiltBeforeTheModemIsReadyIsReadyToDialOnceThePortIs)
 {
-    auto *page = qobject_cast<OvFormConnect *>(OvTopFormManager::GetInstance()->GetOvForm(OvForms::Connect));
-    ASSERT_NE(page, nullptr);
-    page->initFormUi();
-    auto *button = page->child<QPushButton>("pushButtonConnect");
+    QPushButton *button = buildPage();
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isEnabled());
 
