@@ -69,15 +69,23 @@ bool commandHasId(const AtTables& tables, u16 id)
 }
 
 // The first row with that name must be the waiting command.
-bool firstRowOfNameIs(const AtTables& tables, std::string_view name, u16 id)
+bool firstRowOfNameIs(const AtTables& tables, std::string_view name, u16 id, AnswerNameMemo* memo)
 {
+    // The memo holds a name that passed the checks below.
+    if (memo != nullptr && id != 0 && memo->id == id && std::string_view(memo->name, memo->length) == name) return true;
     // A row's name ends at its first zero byte or its field's end.
     if (name.size() > AT_CMD_NAME_SIZE || std::memchr(name.data(), 0, name.size()) != nullptr) return false;
     for (u32 i = 0; i < tables.cmdCount; ++i) {
         const char* rowName = tables.cmds[i].name;
         if ((name.size() == AT_CMD_NAME_SIZE || rowName[name.size()] == 0) && (name.empty() || rowName[0] == name[0]) &&
             std::memcmp(rowName, name.data(), name.size()) == 0) {
-            return tables.cmds[i].id == id;
+            const bool own = tables.cmds[i].id == id;
+            if (own && memo != nullptr) {
+                memo->id = id;
+                memo->length = name.size();
+                std::memcpy(memo->name, name.data(), name.size());
+            }
+            return own;
         }
     }
     return false;
@@ -85,13 +93,14 @@ bool firstRowOfNameIs(const AtTables& tables, std::string_view name, u16 id)
 
 } // namespace
 
-bool bodyAnswersWaiting(const std::optional<std::string_view>& name, const AT_CMD_T& waiting, const AtTables& tables)
+bool bodyAnswersWaiting(const std::optional<std::string_view>& name, const AT_CMD_T& waiting, const AtTables& tables,
+                        AnswerNameMemo* memo)
 {
-    return name ? firstRowOfNameIs(tables, *name, waiting.id) : commandHasId(tables, waiting.id);
+    return name ? firstRowOfNameIs(tables, *name, waiting.id, memo) : commandHasId(tables, waiting.id);
 }
 
 bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables& tables,
-                  std::string& gathered)
+                  std::string& gathered, AnswerNameMemo* memo)
 {
     gathered.clear();
     const std::string_view text = body.size() >= 2 ? body.substr(2) : std::string_view{};
@@ -124,7 +133,7 @@ bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables
         }
     }
 
-    return bodyAnswersWaiting(named ? std::optional<std::string_view>(name) : std::nullopt, waiting, tables);
+    return bodyAnswersWaiting(named ? std::optional<std::string_view>(name) : std::nullopt, waiting, tables, memo);
 }
 
 } // namespace pem::at

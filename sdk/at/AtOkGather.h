@@ -11,15 +11,25 @@
 
 namespace pem::at {
 
+// The last name found to answer a command, with the command's id, so the
+// next answer of that command is not looked up in the table again. Good for
+// one set of tables (a cutter's).
+struct AnswerNameMemo {
+    u16 id = 0; // 0: none yet
+    std::size_t length = 0;
+    char name[AT_CMD_NAME_SIZE] = {};
+};
+
 // body: the text before the OK flag, starting with its CR LF. true and the
 // gathered text when the answer belongs to the waiting command.
 bool gatherOkBody(std::string_view body, const AT_CMD_T& waiting, const AtTables& tables,
-                  std::string& gathered);
+                  std::string& gathered, AnswerNameMemo* memo = nullptr);
 
 // Whether a body whose first named line has this name ("+CSQ"; none: no line
 // is named) answers the waiting command: the first table row of that name
 // must be the waiting command; an unnamed body answers any command the
 // table knows.
-bool bodyAnswersWaiting(const std::optional<std::string_view>& name, const AT_CMD_T& waiting, const AtTables& tables);
+bool bodyAnswersWaiting(const std::optional<std::string_view>& name, const AT_CMD_T& waiting, const AtTables& tables,
+                        AnswerNameMemo* memo = nullptr);
 
 } // namespace pem::at

@@ -64,7 +64,8 @@ std::string_view flagText(const AT_END_FLAG_ITEM_T& row)
 void erase(AT_RES_BUFFER_T& buffer, std::size_t at, std::size_t count)
 {
     count = std::min<std::size_t>(count, buffer.length - at);
-    std::memmove(buffer.data + at, buffer.data + at + count, buffer.length - at - count);
+    const std::size_t after = buffer.length - at - count;
+    if (after > 0) std::memmove(buffer.data + at, buffer.data + at + count, after);
     buffer.length -= static_cast<u32>(count);
     // Nothing consumed stays behind the text (answers can carry codes).
     std::memset(buffer.data + buffer.length, 0, count);
@@ -161,7 +162,9 @@ FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* m
     std::string_view text(buffer.data, buffer.length);
     // A text searched before begins with its first line end already.
     if (memo == nullptr || memo->scanFrom == 0) {
-        const std::size_t lineEnd = findOutsideQuotes(text, "\r\n");
+        // Without a LF (an echo, mostly) no line end stands anywhere.
+        const bool lf = std::memchr(text.data(), '\n', text.size()) != nullptr;
+        const std::size_t lineEnd = lf ? findOutsideQuotes(text, "\r\n") : npos;
         if (lineEnd == npos) {
             // Keep the last byte: it may be the CR of a line end split between reads.
             if (buffer.length > 1) erase(buffer, 0, buffer.length - 1);
@@ -370,7 +373,7 @@ bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_
     const std::string_view line = answer.substr(2, answer.size() - 2 - kOkTail.size());
     const FlagIndex& index = memo.index;
     for (const char c : line) {
-        if (c == '\r' || c == '\n' || index.byteKind[static_cast<unsigned char>(c)] != 0) return false;
+        if (memo.offLine[static_cast<unsigned char>(c)]) return false;
     }
     // Places before the memo's resume point were searched and hold no flag
     // (an answer whose last line end came in the read before).
@@ -385,7 +388,7 @@ bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_
     const auto name = colon != npos ? std::optional<std::string_view>(line.substr(0, colon)) : std::nullopt;
     const std::string_view body = answer.substr(0, answer.size() - kOkTail.size() + 2);
     const std::string_view gathered = name ? line.substr(colon + 2) : line;
-    setText(response, bodyAnswersWaiting(name, snapshot, tables) ? gathered : body);
+    setText(response, bodyAnswersWaiting(name, snapshot, tables, &memo.answerName) ? gathered : body);
     response.id = snapshot.id;
     response.kind = static_cast<u8>(tables.flags[memo.okTailRow].kind);
     response.form = snapshot.form;
@@ -397,7 +400,10 @@ bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_
 
 } // namespace
 
-CutMemo::CutMemo(const AtTables& tables) : index(tables), okTailRow(okOfTail(index, tables)) {}
+CutMemo::CutMemo(const AtTables& tables) : index(tables), okTailRow(okOfTail(index, tables))
+{
+    for (std::size_t c = 0; c < offLine.size(); ++c) offLine[c] = index.byteKind[c] != 0 || c == '\r' || c == '\n';
+}
 
 int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
                   const AtTables& tables, int* rowOut, CutMemo* memo)
@@ -470,7 +476,8 @@ int cutNextResult(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& s
     std::string ownGathered;
     std::string& gathered = memo != nullptr ? memo->gathered : ownGathered;
     // A line of several commands takes its lines as they stand; its reader splits them.
-    const bool asSent = snapshot.form == AT_FORM_LINE || !gatherOkBody(body, snapshot, tables, gathered);
+    const bool asSent = snapshot.form == AT_FORM_LINE ||
+                        !gatherOkBody(body, snapshot, tables, gathered, memo != nullptr ? &memo->answerName : nullptr);
     setText(response, asSent ? body : std::string_view(gathered));
     gathered.clear();
     erase(buffer, 0, hit.pos + hit.length);

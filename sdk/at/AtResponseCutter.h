@@ -39,6 +39,8 @@ PEM_END_C
 #include <string_view>
 #include <vector>
 
+#include "at/AtOkGather.h"
+
 namespace pem::at {
 
 // The end flags of a table as the search needs them: their lengths, the
@@ -94,6 +96,11 @@ struct CutMemo {
     // that text and ends it, worked out once (-1: it is not, and every answer
     // takes the general road).
     int okTailRow = -1;
+    // The bytes the line of a one-line answer cannot hold on the short road:
+    // CR, LF, a quote and every byte a flag can begin with.
+    std::array<bool, 256> offLine{};
+    // The name the waiting command's answers came under last.
+    AnswerNameMemo answerName;
 };
 
 // Bk_Parse_At_Res with explicit tables; *row receives the end-flag row that

@@ -357,11 +357,19 @@ TEST(AtCutter, MemoCutsAsTheGeneralRoadDoes)
     auto general = std::make_unique<AT_RES_BUFFER_T>();
     auto a = std::make_unique<AT_RES_T>();
     auto b = std::make_unique<AT_RES_T>();
+    // A memo kept through every case as well: what it keeps of the last
+    // answer's name must never make one command's answer another's.
+    pem::at::CutMemo kept(tables);
     for (const std::string& answer : answers) {
         for (const AT_CMD_T& w : waiting) {
-            for (std::size_t split = 0; split < answer.size(); ++split) {
-                const std::string where = "split at " + std::to_string(split) + ", id " + std::to_string(w.id);
-                pem::at::CutMemo memo(tables);
+            for (std::size_t cut = 0; cut < 2 * answer.size(); ++cut) {
+                const std::size_t split = cut / 2;
+                const bool keptMemo = cut % 2 == 1;
+                const std::string where = "split at " + std::to_string(split) + ", id " + std::to_string(w.id) +
+                                          (keptMemo ? ", kept memo" : "");
+                pem::at::CutMemo fresh(tables);
+                pem::at::CutMemo& memo = keptMemo ? kept : fresh;
+                memo.forget();
                 fast->length = general->length = 0;
                 for (const std::string& chunk : {answer.substr(0, split), answer.substr(split)}) {
                     if (chunk.empty()) continue;
