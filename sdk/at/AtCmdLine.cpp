@@ -2,6 +2,8 @@
 // parameter text + CR.
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "at/AtTable.h"
 #include "pem/PemErrors.h"
@@ -12,7 +14,7 @@ constexpr u16 kCmdCops = 61;
 constexpr u16 kCmdDial = 67;
 constexpr u16 kCmdBareAt = 7;
 
-const char* formSuffix(u8 form)
+std::optional<std::string_view> formSuffix(u8 form)
 {
     switch (form) {
     case AT_FORM_EXEC: return "";
@@ -20,30 +22,28 @@ const char* formSuffix(u8 form)
     case AT_FORM_READ: return "?";
     case AT_FORM_TEST: return "=?";
     case AT_FORM_LINE: return "";
-    default: return nullptr;
+    default: return std::nullopt;
     }
 }
 
 } // namespace
 
-int Bk_Generate_At_Cmd_Line(char* line, const AT_CMD_T* command)
+int pem::at::buildCmdLine(char* line, const AT_CMD_T& command)
 {
-    if (line == nullptr || command == nullptr) return PEM_ERROR_BK_FAIL;
-
-    if (command->form == AT_FORM_ABORT) {
+    if (command.form == AT_FORM_ABORT) {
         // A lone CR stops a running network search or dial.
-        if (command->id != kCmdCops && command->id != kCmdDial) return PEM_ERROR_BK_FAIL;
+        if (command.id != kCmdCops && command.id != kCmdDial) return -1;
         std::strcpy(line, "\r");
-        return PEM_ERROR_SUCCESS;
+        return 1;
     }
 
     // A line of several commands is the bare AT with the commands as its text.
-    if (command->form == AT_FORM_LINE && command->id != kCmdBareAt) return PEM_ERROR_BK_FAIL;
-    const char* suffix = formSuffix(command->form);
-    if (suffix == nullptr) return PEM_ERROR_BK_FAIL;
+    if (command.form == AT_FORM_LINE && command.id != kCmdBareAt) return -1;
+    const std::optional<std::string_view> suffix = formSuffix(command.form);
+    if (!suffix) return -1;
 
     u32 index = 0;
-    if (_Find_Cmd_By_ID(&index, command->id) != PEM_ERROR_SUCCESS) return PEM_ERROR_BK_FAIL;
+    if (_Find_Cmd_By_ID(&index, command.id) != PEM_ERROR_SUCCESS) return -1;
 
     const AT_CMD_ITEM_T* table = nullptr;
     AtEngine_GetTables(&table, nullptr, nullptr, nullptr);
@@ -60,9 +60,16 @@ int Bk_Generate_At_Cmd_Line(char* line, const AT_CMD_T* command)
     };
     put("AT", 2);
     put(row.name, strnlen(row.name, AT_CMD_NAME_SIZE));
-    put(suffix, std::strlen(suffix));
-    put(command->parameters, strnlen(command->parameters, sizeof(command->parameters)));
+    put(suffix->data(), suffix->size());
+    // Most commands carry no parameters.
+    if (command.parameters[0] != 0) put(command.parameters, strnlen(command.parameters, sizeof(command.parameters)));
     put("\r", 1);
     line[n] = 0;
-    return PEM_ERROR_SUCCESS;
+    return static_cast<int>(n);
+}
+
+int Bk_Generate_At_Cmd_Line(char* line, const AT_CMD_T* command)
+{
+    if (line == nullptr || command == nullptr) return PEM_ERROR_BK_FAIL;
+    return pem::at::buildCmdLine(line, *command) >= 0 ? PEM_ERROR_SUCCESS : PEM_ERROR_BK_FAIL;
 }

@@ -85,5 +85,9 @@ AtTables builtinTables();
 // The tables bound by the last InitAtCmdTable.
 AtTables engineTables();
 
+// Bk_Generate_At_Cmd_Line for a command: the line's length, -1 when it
+// cannot be built.
+int buildCmdLine(char* line, const AT_CMD_T& command);
+
 } // namespace pem::at
 #endif

@@ -206,7 +206,6 @@ std::optional<pem::ports::CommWorker::ReaderOff> AtChannel::readerOff()
 
 int AtChannel::buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE])
 {
-    bool built = false;
     if (carriesPromptBlock(command)) {
         AT_CMD_T lineCommand = command;
         const auto parameters = promptLineParameters(command);
@@ -214,12 +213,11 @@ int AtChannel::buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE]
         std::memset(lineCommand.parameters, 0, sizeof(lineCommand.parameters));
         std::memcpy(lineCommand.parameters, parameters->data(),
                     std::min(parameters->size(), sizeof(lineCommand.parameters) - 1));
-        built = Bk_Generate_At_Cmd_Line(line, &lineCommand) == PEM_ERROR_SUCCESS;
+        const int length = buildCmdLine(line, lineCommand);
         explicit_bzero(lineCommand.parameters, sizeof lineCommand.parameters);
-    } else {
-        built = Bk_Generate_At_Cmd_Line(line, &command) == PEM_ERROR_SUCCESS;
+        return length;
     }
-    return built ? static_cast<int>(strnlen(line, AT_CMD_LINE_SIZE)) : -1;
+    return buildCmdLine(line, command);
 }
 
 std::optional<std::string> AtChannel::lineOf(const AT_CMD_T& command)
