@@ -35,7 +35,8 @@ void deliverInto(AT_RES_T& caller, const AT_RES_T& result, const AT_CMD_T& comma
     caller.semaphore = command.semaphore;
     caller.response = command.response;
     // A line of several commands keeps its answers as sent, for its own reader.
-    if (command.form != AT_FORM_LINE) trimFinalText(caller);
+    // A text without a CR (most answers) is left as it is by the trim.
+    if (command.form != AT_FORM_LINE && std::memchr(caller.text, '\r', textLength) != nullptr) trimFinalText(caller);
 }
 
 // What answers a prompt: the body of a prompted command. Anything else cannot
@@ -267,16 +268,6 @@ std::optional<AtChannel::End> AtChannel::interruption(pem::ports::CommWorker::Le
     return std::nullopt; // a wake meant for someone else
 }
 
-std::optional<AtChannel::End> AtChannel::waitOutInFlight(Exchange& x)
-{
-    {
-        std::lock_guard lock(mutex_);
-        if (!open_ || openings_ != x.opening) return End::Closed;
-        if (!detached_.active) return std::nullopt; // the usual case
-    }
-    return drainInFlight(x);
-}
-
 std::optional<AtChannel::End> AtChannel::drainInFlight(Exchange& x)
 {
     x.begun = {}; // this wait makes the caller's clock reading stale
@@ -366,18 +357,26 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
     std::uint64_t opening = 0;
     std::shared_ptr<pem::ports::CommWorker> worker;
     std::shared_ptr<AtResponseCutter> cutter; // this opening's: a reopening makes its own
+    bool inFlight = false;
     {
         std::lock_guard lock(mutex_);
         if (!open_ || !cutter_) return End::Closed;
         opening = openings_;
         worker = worker_;
         cutter = cutter_;
+        // Only an exchange puts a command in flight, and exchanges run one at
+        // a time under the channel lock: none is put there from now on until
+        // this one ends. One seen now may be answered (or the channel closed)
+        // before the lease is ours; drainInFlight looks again.
+        inFlight = detached_.active;
     }
     std::optional<pem::ports::CommWorker::Lease> lease = worker ? worker->lease() : std::nullopt;
     if (!lease) return worker ? End::Broken : End::Closed;
     Exchange x{*lease, *cutter, opening, deadline, cancelled, begun};
 
-    if (const auto end = waitOutInFlight(x)) return *end;
+    if (inFlight) {
+        if (const auto end = drainInFlight(x)) return *end;
+    }
 
     cutter->dropUnclaimedLines(true);
     bool writeWaited = false;

@@ -119,9 +119,9 @@ private:
 
     std::optional<End> interruption(pem::ports::CommWorker::Lease& lease, Wait wait, std::uint64_t opening,
                                     const Cancelled& cancelled);
-    // Waits out the command still in flight; nullopt when the port is free.
-    std::optional<End> waitOutInFlight(Exchange& x);
-    // The rare case of it: a command is in flight (copied only then).
+    // Waits out the command still in flight (copied only then); nullopt when
+    // the port is free. The rare case: an exchange calls it only when the
+    // channel showed a command in flight as the exchange began.
     [[gnu::noinline]] std::optional<End> drainInFlight(Exchange& x);
     // Cuts what comes until the command's final result; Answered, or why not.
     End awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response);
