@@ -72,7 +72,7 @@ bool commandHasId(const AtTables& tables, u16 id)
 bool firstRowOfNameIs(const AtTables& tables, std::string_view name, u16 id, AnswerNameMemo* memo)
 {
     // The memo holds a name that passed the checks below.
-    if (memo != nullptr && id != 0 && memo->id == id && std::string_view(memo->name, memo->length) == name) return true;
+    if (memo != nullptr && memo->holds(id, name)) return true;
     // A row's name ends at its first zero byte or its field's end.
     if (name.size() > AT_CMD_NAME_SIZE || std::memchr(name.data(), 0, name.size()) != nullptr) return false;
     for (u32 i = 0; i < tables.cmdCount; ++i) {

@@ -18,6 +18,16 @@ struct AnswerNameMemo {
     u16 id = 0; // 0: none yet
     std::size_t length = 0;
     char name[AT_CMD_NAME_SIZE] = {};
+
+    // Whether answers under this name were found to be the command's.
+    bool holds(u16 commandId, std::string_view text) const
+    {
+        if (commandId == 0 || commandId != id || text.size() != length) return false;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (name[i] != text[i]) return false;
+        }
+        return true;
+    }
 };
 
 // body: the text before the OK flag, starting with its CR LF. true and the

@@ -71,6 +71,14 @@ void erase(AT_RES_BUFFER_T& buffer, std::size_t at, std::size_t count)
     std::memset(buffer.data + buffer.length, 0, count);
 }
 
+// A text without a line end: all but its last byte goes (it may be the CR of
+// a line end split between reads), and the next search starts afresh.
+void keepLastByte(AT_RES_BUFFER_T& buffer, CutMemo* memo)
+{
+    if (buffer.length > 1) erase(buffer, 0, buffer.length - 1);
+    if (memo != nullptr) memo->forget();
+}
+
 void setText(AT_RES_T& response, std::string_view text)
 {
     const std::size_t n = std::min(text.size(), sizeof(response.text) - 1);
@@ -166,9 +174,7 @@ FlagHit findNextFlag(AT_RES_BUFFER_T& buffer, const FlagIndex& index, CutMemo* m
         const bool lf = std::memchr(text.data(), '\n', text.size()) != nullptr;
         const std::size_t lineEnd = lf ? findOutsideQuotes(text, "\r\n") : npos;
         if (lineEnd == npos) {
-            // Keep the last byte: it may be the CR of a line end split between reads.
-            if (buffer.length > 1) erase(buffer, 0, buffer.length - 1);
-            if (memo != nullptr) memo->forget();
+            keepLastByte(buffer, memo);
             return {};
         }
         if (lineEnd > 0) {
@@ -388,7 +394,9 @@ bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_
     const auto name = colon != npos ? std::optional<std::string_view>(line.substr(0, colon)) : std::nullopt;
     const std::string_view body = answer.substr(0, answer.size() - kOkTail.size() + 2);
     const std::string_view gathered = name ? line.substr(colon + 2) : line;
-    setText(response, bodyAnswersWaiting(name, snapshot, tables, &memo.answerName) ? gathered : body);
+    const bool own = (name && memo.answerName.holds(snapshot.id, *name)) ||
+                     bodyAnswersWaiting(name, snapshot, tables, &memo.answerName);
+    setText(response, own ? gathered : body);
     response.id = snapshot.id;
     response.kind = static_cast<u8>(tables.flags[memo.okTailRow].kind);
     response.form = snapshot.form;
@@ -597,6 +605,13 @@ bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& wait
     if (!appendChunk(*buffer_, data, length)) {
         memo_.forget();
         return false;
+    }
+    // While a command waits, a text without a LF (its echo, mostly) holds no
+    // line end, so no result: what the cut would make of it, without the cut.
+    if (!noneWaited && waiting.id != kCmdHcmgr && memo_.scanFrom == 0 &&
+        std::memchr(buffer_->data, '\n', buffer_->length) == nullptr) {
+        keepLastByte(*buffer_, &memo_);
+        return true;
     }
 
     for (;;) {
