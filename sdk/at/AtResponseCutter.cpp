@@ -111,12 +111,13 @@ void remember(CutMemo* memo, const ScanResume& resume)
 
 // Looks for a flag at a candidate outside quotes; notes it when the text
 // ends before the walk can tell.
-int flagAt(std::string_view text, const FlagIndex& index, std::size_t at, std::size_t* length, ScanResume& resume)
+int flagAt(std::string_view text, const FlagIndex& index, std::size_t at, std::size_t* length, ScanResume& resume,
+           std::size_t* settledBy = nullptr)
 {
     // Too little text for any flag: none stands here yet, and the next
     // search looks again (a line end at the end of a read, mostly).
     bool open = text.size() - at < index.shortest;
-    const int r = open ? -1 : index.matchAt(text, at, length, &open);
+    const int r = open ? -1 : index.matchAt(text, at, length, &open, settledBy);
     if (open && resume.at == npos) resume.at = at, resume.inQuotes = false;
     return r;
 }
@@ -295,7 +296,8 @@ FlagIndex::FlagIndex(const AtTables& tables)
     }
 }
 
-int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length, bool* open) const
+int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* length, bool* open,
+                       std::size_t* settledBy) const
 {
     // One walk down the tree along the text: every flag standing here ends
     // on the way; the lowest row wins. Rows compare unsigned, so "none" (-1)
@@ -305,6 +307,7 @@ int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* lengt
     const auto consider = [&](int row, std::size_t matched) {
         if (static_cast<unsigned>(row) < best) best = static_cast<unsigned>(row), bestLength = matched;
     };
+    if (settledBy != nullptr) *settledBy = 0;
     const Node* const nodes = tree.data();
     const char* const bytes = text.data() + at;
     const std::size_t available = text.size() - at;
@@ -329,7 +332,10 @@ int FlagIndex::matchAt(std::string_view text, std::size_t at, std::size_t* lengt
             node = n.firstChild;
             while (node >= 0 && nodes[node].byte != c) node = nodes[node].nextSibling;
         }
-        if (node < 0) break;
+        if (node < 0) {
+            if (settledBy != nullptr) *settledBy = k + 1;
+            break;
+        }
     }
     if (length != nullptr) *length = bestLength;
     if (open != nullptr) *open = cutShort;
@@ -382,11 +388,20 @@ bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_
         if (memo.offLine[static_cast<unsigned char>(c)]) return false;
     }
     // Places before the memo's resume point were searched and hold no flag
-    // (an answer whose last line end came in the read before).
+    // (an answer whose last line end came in the read before), and neither
+    // does a place that begins as the last answer did, as far as its search
+    // looked.
     ScanResume ignored;
     for (std::size_t at = lineEnd == 0 ? memo.scanFrom : 0; at < 2; ++at) {
         const bool candidate = (index.byteKind[static_cast<unsigned char>(answer[at])] & FlagIndex::kStart) != 0;
-        if (candidate && flagAt(answer, index, at, nullptr, ignored) >= 0) return false;
+        const std::string_view start(memo.plainStart.data(), memo.plainStartLength);
+        if (!candidate || (!start.empty() && answer.substr(at, start.size()) == start)) continue;
+        std::size_t settledBy = 0;
+        if (flagAt(answer, index, at, nullptr, ignored, &settledBy) >= 0) return false;
+        if (settledBy > 0 && settledBy <= memo.plainStart.size()) {
+            std::memcpy(memo.plainStart.data(), answer.data() + at, settledBy);
+            memo.plainStartLength = settledBy;
+        }
     }
 
     // What gatherOkBody makes of a body of one line.

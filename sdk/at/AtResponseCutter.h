@@ -53,7 +53,11 @@ struct FlagIndex {
     // modems send it). *length: the flag's length as it stands. *open: the
     // text ended before the walk did, so more text could put a flag (or a
     // lower row) there; otherwise what stands at text[at] is settled.
-    int matchAt(std::string_view text, std::size_t at, std::size_t* length = nullptr, bool* open = nullptr) const;
+    // *settledBy: how many bytes from text[at] the walk looked at when a byte
+    // ended it (any text that begins with them gives the same answer); 0 when
+    // the text ended it.
+    int matchAt(std::string_view text, std::size_t at, std::size_t* length = nullptr, bool* open = nullptr,
+                std::size_t* settledBy = nullptr) const;
 
     std::vector<std::string_view> flags; // by row; empty for an empty flag
     std::array<bool, 256> starts{};
@@ -101,6 +105,10 @@ struct CutMemo {
     std::array<bool, 256> offLine{};
     // The name the waiting command's answers came under last.
     AnswerNameMemo answerName;
+    // The first bytes of the last one-line answer, as far as the flag search
+    // had to look to find no flag there (empty: none noted).
+    std::array<char, 16> plainStart{};
+    std::size_t plainStartLength = 0;
 };
 
 // Bk_Parse_At_Res with explicit tables; *row receives the end-flag row that
