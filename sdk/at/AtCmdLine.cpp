@@ -1,6 +1,5 @@
 // The command line written to the port: "AT" + name + form suffix +
 // parameter text + CR.
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -52,17 +51,15 @@ int pem::at::buildCmdLine(char* line, const AT_CMD_T& command)
     // Both texts are bounded by their fields even when a caller forgot the zero;
     // a line longer than the buffer is cut (and then has no CR). Built in
     // place: no copy of the parameters (a PIN) is left elsewhere.
+    // The pieces are short: copied byte by byte up to their first zero byte.
     std::size_t n = 0;
-    const auto put = [&](const char* text, std::size_t length) {
-        length = std::min(length, AT_CMD_LINE_SIZE - 1 - n);
-        std::memcpy(line + n, text, length);
-        n += length;
+    const auto put = [&](const char* text, std::size_t field) {
+        for (std::size_t i = 0; i < field && text[i] != 0 && n < AT_CMD_LINE_SIZE - 1; ++i) line[n++] = text[i];
     };
     put("AT", 2);
-    put(row.name, strnlen(row.name, AT_CMD_NAME_SIZE));
+    put(row.name, AT_CMD_NAME_SIZE);
     put(suffix->data(), suffix->size());
-    // Most commands carry no parameters.
-    if (command.parameters[0] != 0) put(command.parameters, strnlen(command.parameters, sizeof(command.parameters)));
+    put(command.parameters, sizeof(command.parameters));
     put("\r", 1);
     line[n] = 0;
     return static_cast<int>(n);
