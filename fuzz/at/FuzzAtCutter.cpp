@@ -41,14 +41,15 @@ bool sameResult(const AT_RES_T& a, const AT_RES_T& b)
 }
 
 // The same chunks through two buffers, one cut with a memo and one without.
-void compareWithMemo(const uint8_t* data, std::size_t size, std::size_t chunk, const AT_CMD_T& waiting)
+void compareWithMemo(const uint8_t* data, std::size_t size, std::size_t chunk, const AT_CMD_T& waiting,
+                     pem::at::CutMemo& memo)
 {
     static auto withMemo = std::make_unique<AT_RES_BUFFER_T>();
     static auto scratch = std::make_unique<AT_RES_BUFFER_T>();
     static auto a = std::make_unique<AT_RES_T>();
     static auto b = std::make_unique<AT_RES_T>();
     const pem::at::AtTables tables = pem::at::builtinTables();
-    pem::at::CutMemo memo(tables);
+    memo.forget();
     withMemo->length = scratch->length = 0;
     for (std::size_t at = 0; at < size; at += chunk) {
         const std::size_t n = size - at < chunk ? size - at : chunk;
@@ -83,7 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     waiting.id = w.id;
     waiting.form = w.form;
 
-    compareWithMemo(data, size, chunk, waiting);
+    // Twice with one memo: the second pass starts with what the first left
+    // in it of the answers' names and starts.
+    pem::at::CutMemo memo(pem::at::builtinTables());
+    compareWithMemo(data, size, chunk, waiting, memo);
+    compareWithMemo(data, size, chunk, waiting, memo);
 
     static pem::at::AtResponseCutter cutter;
     cutter.clear();
