@@ -61,8 +61,10 @@ bool ready()
         for (int n = 1; n <= kPcContacts; ++n)
             file.write(QStringLiteral("%1\t%2\t\t\t\t-1\t1\t0\t\t\t\t\t\t\t\t\t\t\t0\n").arg(name(n), number(n)).toUtf8());
         file.close();
+        // The file is read beside the GUI thread: the import has ended when its run is
+        // over and its rows are counted.
         return pbService()->importPbRecordsFromFile(LOCATION_PC, -1, file.fileName()) &&
-               pbBean()->m_PcContactsCount == kPcContacts;
+               runUntil([] { return !pbBean()->m_SimBusy && pbBean()->m_PcContactsCount == kPcContacts; }, 60000);
     }();
     return done;
 }

@@ -194,7 +194,10 @@ void BM_Import(benchmark::State &state)
         state.ResumeTiming();
         if (baseline)
             Program::pcContacts(kPcContacts);
-        else if (!book()->importPbRecordsFromFile(1, -1, file))
+        // The file is read beside the GUI thread: the import has ended when its run is
+        // over and its rows are counted.
+        else if (!book()->importPbRecordsFromFile(1, -1, file) ||
+                 !runUntil([] { return !bean()->m_SimBusy && bean()->m_PcContactsCount == kPcContacts; }, 60000))
             return state.SkipWithError("the import failed");
     }
     state.SetLabel(baseline ? "accessor, one transaction" : "service import");
