@@ -22,13 +22,15 @@
 
 namespace pem::at {
 
-namespace {
-
-// What the lock file holds.
+// What the lock file holds (named outside the file's anonymous namespace: the
+// header's Channel points to it).
 struct SharedLock {
     std::atomic<std::uint32_t> ready; // kReady once the mutex is set up
     pthread_mutex_t mutex;
 };
+
+namespace {
+
 constexpr std::uint32_t kReady = 0x50454d4c; // "PEML"
 
 // Pauses of a contended wait: short at first, at most this long, so the
