@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <thread>
 
-// A language file read and parsed on a side thread. Only the thread writes the results,
-// and they are read after it is joined.
+// A language file read and parsed, at once or on a side thread. A side thread alone
+// writes the results, and they are read after it is joined.
 struct OvWordingRead {
     std::thread thread;
     OvWordingTable table;
@@ -26,6 +26,14 @@ struct OvWordingRead {
     {
         if (thread.joinable())
             thread.join();
+    }
+    void read(const QString &path)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            table = parseWordingFile(file.readAll());
+        else
+            openError = file.errorString().isEmpty() ? QStringLiteral("unknown error") : file.errorString();
     }
 };
 
@@ -147,16 +155,18 @@ bool OvLanguageTool::LoadWordings()
     if (m_LanguageFile.isEmpty())
         return false;
 
-    QFile file(m_LanguageFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        DisplayError(QStringLiteral("Cannot read file %1:\n%2.").arg(m_LanguageFile, file.errorString()));
-        return false;
-    }
-    return takeWordings(parseWordingFile(file.readAll()));
+    OvWordingRead read;
+    read.read(m_LanguageFile);
+    return takeRead(read);
 }
 
-bool OvLanguageTool::takeWordings(OvWordingTable table)
+bool OvLanguageTool::takeRead(OvWordingRead &read)
 {
+    if (!read.openError.isEmpty()) {
+        DisplayError(QStringLiteral("Cannot read file %1:\n%2.").arg(m_LanguageFile, read.openError));
+        return false;
+    }
+    OvWordingTable &table = read.table;
     if (table.language)
         m_LanguageName = *table.language;
     switch (table.status) {
@@ -186,11 +196,7 @@ void OvLanguageTool::finishReading()
         return;
     if (read->thread.joinable())
         read->thread.join();
-    if (!read->openError.isEmpty()) {
-        DisplayError(QStringLiteral("Cannot read file %1:\n%2.").arg(m_LanguageFile, read->openError));
-        return;
-    }
-    takeWordings(std::move(read->table));
+    takeRead(*read);
 }
 
 void OvLanguageTool::DisplayError(QString message)
@@ -219,13 +225,7 @@ void OvLanguageTool::initUiLanguage(bool ahead)
         return;
     }
     auto read = std::make_unique<OvWordingRead>();
-    read->thread = OvSideThread::Start([read = read.get(), path = m_Instance->m_LanguageFile] {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-            read->table = parseWordingFile(file.readAll());
-        else
-            read->openError = file.errorString().isEmpty() ? QStringLiteral("unknown error") : file.errorString();
-    });
+    read->thread = OvSideThread::Start([read = read.get(), path = m_Instance->m_LanguageFile] { read->read(path); });
     if (!read->thread.joinable()) {
         m_Instance->LoadWordings();
         return;

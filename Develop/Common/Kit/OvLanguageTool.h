@@ -12,7 +12,6 @@
 
 class QTranslator;
 struct OvWordingRead;
-struct OvWordingTable;
 
 class OvLanguageTool : public QObject
 {
@@ -74,7 +73,8 @@ private:
     // GetInstance() takes them; like the tool itself, used on the GUI thread.
     std::unique_ptr<OvWordingRead> m_Pending;
 
-    bool takeWordings(OvWordingTable table);
+    // Takes what a read of the language file found; tells the user when it found no file.
+    bool takeRead(OvWordingRead &read);
     void finishReading();
 
     static OvLanguageTool *m_Instance;
