@@ -51,6 +51,9 @@ const int kTransactions = [] {
     return n != nullptr && atoi(n) > 0 ? atoi(n) : 1000;
 }();
 constexpr u16 kCsq = 9, kCops = 61;
+// ^SYSINFO, which the program polls: a vendor command near the end of the
+// command table.
+constexpr u16 kSysinfo = 8202;
 
 double processCpuSeconds()
 {
@@ -65,6 +68,8 @@ pembench::ModemProcess& modem()
         using namespace modemsim;
         sim.setHandler("+CSQ", Form::Execute, [](ModemState&, const Request&) { return Reply::ok({"+CSQ: 20,99"}); });
         sim.setHandler("+COPS", Form::Test, [](ModemState&, const Request&) { return Reply::none(); });
+        sim.setHandler("^SYSINFO", Form::Execute,
+                       [](ModemState&, const Request&) { return Reply::ok({"^SYSINFO: 2,3,0,5,1"}); });
     });
     return m;
 }
@@ -99,24 +104,29 @@ void measure(benchmark::State& state, Exchange exchange)
     lat.report(state, processCpuSeconds() - cpu0);
 }
 
-bool sdkExchange(AT_RES_T& response)
+bool sdkExchange(AT_RES_T& response, u16 id = kCsq)
 {
     AT_CMD_T command{};
-    command.id = kCsq;
+    command.id = id;
     command.form = AT_FORM_EXEC;
     return SendCmdToBack(&command, &response, 5) == 0 && response.kind == AT_KIND_OK;
 }
 
-void BM_SdkTransaction(benchmark::State& state)
+void measureSdk(benchmark::State& state, u16 id)
 {
     if (!modem().ok() || OpenAtService("/dev/atttyUSB0") != 0) {
         state.SkipWithError("no modem");
         return;
     }
     auto response = std::make_unique<AT_RES_T>();
-    measure(state, [&] { return sdkExchange(*response); });
+    measure(state, [&] { return sdkExchange(*response, id); });
     CloseAtService();
 }
+
+void BM_SdkTransaction(benchmark::State& state) { measureSdk(state, kCsq); }
+
+// The same transaction for a command near the end of the command table.
+void BM_SdkVendorTransaction(benchmark::State& state) { measureSdk(state, kSysinfo); }
 
 // The least a client can do: one write, reads until the final result, and
 // the answer taken out of what came (as the SDK delivers it: the value after
@@ -391,6 +401,7 @@ void BM_IdleWaitCpu(benchmark::State& state)
 
 BENCHMARK(BM_RawClient)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SdkTransaction)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SdkVendorTransaction)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SideBySide)->Iterations(kReps)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_IdleWaitCpu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,8 @@
 // The engine's binding of the two tables, lookups by id and name, and the
 // unsolicited-result handler slots.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "at/AtTable.h"
 #include "pem/PemErrors.h"
@@ -16,6 +18,38 @@ struct EngineTables {
 
 // Rebound on every transport opening, always before its threads run.
 EngineTables g_engine;
+
+// The first row of each id of the built-in table, at the id's place. Every command
+// line looks its command up by id; the table has some 200 rows, two to a cache
+// line, and the vendor commands the program polls stand near its end. Its ids end
+// below 8,300, so the map takes some 16 KB.
+class IdIndex {
+public:
+    IdIndex(const AT_CMD_ITEM_T* rows, u32 count)
+    {
+        u16 top = 0;
+        for (u32 i = 0; i < count; ++i) top = std::max(top, rows[i].id);
+        rowOf_.assign(count > 0 ? top + 1u : 0u, kNone);
+        for (u32 i = count; i-- > 0;) rowOf_[rows[i].id] = static_cast<u16>(i); // the first row last
+    }
+    // The first row with the id, or false.
+    bool find(u16 id, u32* row) const
+    {
+        if (id >= rowOf_.size() || rowOf_[id] == kNone) return false;
+        *row = rowOf_[id];
+        return true;
+    }
+
+private:
+    static constexpr u16 kNone = 0xFFFF;
+    std::vector<u16> rowOf_;
+};
+
+const IdIndex& builtinIdIndex()
+{
+    static const IdIndex index(KivWcdma_AtCmdTable, KivWcdma_AtCmdTableSize);
+    return index;
+}
 
 } // namespace
 
@@ -44,6 +78,13 @@ void AtEngine_GetTables(const AT_CMD_ITEM_T** cmdTable, u32* cmdCount,
 int _Find_Cmd_By_ID(u32* index, u16 id)
 {
     if (index == nullptr || g_engine.cmds == nullptr) return PEM_ERROR_BK_FAIL;
+    if (g_engine.cmds == KivWcdma_AtCmdTable && g_engine.cmdCount <= KivWcdma_AtCmdTableSize) {
+        // The first row of the id is past a shorter binding when no row before it has the id.
+        u32 row = 0;
+        if (!builtinIdIndex().find(id, &row) || row >= g_engine.cmdCount) return PEM_ERROR_BK_FAIL;
+        *index = row;
+        return PEM_ERROR_SUCCESS;
+    }
     for (u32 i = 0; i < g_engine.cmdCount; ++i) {
         if (g_engine.cmds[i].id == id) {
             *index = i;

@@ -117,6 +117,28 @@ TEST(AtCmdLookup, ByNameFindsTheFirstRowAndByIdChecksArguments)
     EXPECT_EQ(_Find_Cmd_By_ID(&index, 9), PEM_ERROR_SUCCESS);
 }
 
+// The lookup by id answers as a walk of the bound rows would: the first row of the
+// id (ids 4124 and 8202 stand twice), and nothing past a shorter binding.
+TEST(AtCmdLookup, ByIdFindsTheFirstBoundRowOfEveryId)
+{
+    for (u32 count : {KivWcdma_AtCmdTableSize, 0u, 1u, 100u, 160u, KivWcdma_AtCmdTableSize - 6}) {
+        InitAtCmdTable(KivWcdma_AtCmdTable, KivWcdma_AtEndFlgTable, count, KivWcdma_AtEndFlgTableSize);
+        for (u32 id = 0; id <= 0xFFFF; ++id) {
+            u32 walked = 0;
+            while (walked < count && KivWcdma_AtCmdTable[walked].id != id) ++walked;
+            u32 found = 999;
+            const int rc = _Find_Cmd_By_ID(&found, static_cast<u16>(id));
+            if (walked == count) {
+                ASSERT_EQ(rc, PEM_ERROR_BK_FAIL) << "id " << id << " bound " << count;
+            } else {
+                ASSERT_EQ(rc, PEM_ERROR_SUCCESS) << "id " << id << " bound " << count;
+                ASSERT_EQ(found, walked) << "id " << id << " bound " << count;
+            }
+        }
+    }
+    InitAtCmdTable(KivWcdma_AtCmdTable, KivWcdma_AtEndFlgTable, KivWcdma_AtCmdTableSize, KivWcdma_AtEndFlgTableSize);
+}
+
 struct LineCase {
     u16 id;
     u8 form;
