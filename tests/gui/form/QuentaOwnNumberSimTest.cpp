@@ -3,8 +3,10 @@
 // SIM stays ready; the USSD page's send button is off while the answer is awaited.
 #include "FormCall/OvFormUssdSend.h"
 #include "OvFormMain_Quenta.h"
+#include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceUssdBeanForUiRead.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvTopFormManager.h"
 #include "RegistryFormsSimFixture.h"
@@ -53,6 +55,10 @@ protected:
     {
         return main->findChild<QLabel *>(QStringLiteral("labelMyPhoneNumber"))->text();
     }
+    static OvServiceUssdBeanForUiRead *ussdBean()
+    {
+        return static_cast<OvServiceUssdBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceUssd));
+    }
     static OvServiceNetworkBeanForUiRead *network()
     {
         return static_cast<OvServiceNetworkBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceNetwork));
@@ -73,7 +79,9 @@ TEST_F(QuentaOwnNumberAnswered, AskedOnceAndShownWhenTheSimHasNoNumber)
     OvFormMain_Quenta *main = startWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return main->getMyPhoneNumber() == QLatin1String("0712345678"); }, 30000))
-        << "asked " << asked() << " times, domain " << network()->m_RegisterDomain;
+        << "asked " << asked() << " times, domain " << network()->m_RegisterDomain << ", query "
+        << main->ownNumberQueryState() << ", shown \"" << label(main).toStdString() << "\", answer " << ussdBean()->m_ResponseStatus << " \""
+        << ussdBean()->m_ResponseText.toStdString() << "\"";
     EXPECT_EQ(label(main), QStringLiteral("My Number: 0712345678"));
     EXPECT_TRUE(sendButton()->isEnabled());
     // Later network changes do not ask again while the SIM stays ready.
@@ -82,6 +90,14 @@ TEST_F(QuentaOwnNumberAnswered, AskedOnceAndShownWhenTheSimHasNoNumber)
     QCoreApplication::processEvents();
     EXPECT_EQ(asked(), 1);
     EXPECT_EQ(main->ownNumberQueryState(), OvFormMain_Quenta::QueryDone);
+    // The SIM and its phone book announce themselves ready again (as they do when their
+    // reads end after the answer): a SIM without a number leaves the told one shown.
+    emit OvServiceManager::GetReadBean(ServiceSimCard)->signalStatusChanged();
+    emit static_cast<OvServicePhoneBookBeanForUiRead *>(OvServiceManager::GetReadBean(ServicePhoneBook))
+        ->signalSimStatusReady();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->getMyPhoneNumber(), QStringLiteral("0712345678"));
+    EXPECT_EQ(label(main), QStringLiteral("My Number: 0712345678"));
 }
 
 class QuentaOwnNumberOnSim : public QuentaOwnNumberSimTest {

@@ -482,9 +482,10 @@ void OvFormMain_Quenta::slotSimCardStatusChanged()
 {
     OvFormMain_R19K::slotSimCardStatusChanged();
     if (getSimCardReadBean()->m_PinStatus == kQuentaSimReady) {
-        setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
+        showSimNumber();
         return;
     }
+    m_NetworkNumber.clear();
     setMyPhoneNumber(QString());
     if (m_OwnNumberQuery == QueryWaiting)
         setUssdSendModulButton(true);
@@ -495,7 +496,16 @@ void OvFormMain_Quenta::slotSimCardStatusChanged()
 void OvFormMain_Quenta::slotReadPhoneNumberAgain()
 {
     if (getSmsReadBean()->m_SmsReady && getSimCardReadBean()->m_PinStatus == kQuentaSimReady)
-        setMyPhoneNumber(getSimCardReadBean()->m_PhoneNumber);
+        showSimNumber();
+}
+
+void OvFormMain_Quenta::showSimNumber()
+{
+    // The SIM's number when it holds one, else the number the network told: the SIM
+    // and its phone book announce themselves ready again after the answer to "*282#",
+    // which is asked only once.
+    const QString number = getSimCardReadBean()->m_PhoneNumber;
+    setMyPhoneNumber(OvQuentaRules::looksLikeNumber(number) ? number : m_NetworkNumber);
 }
 
 void OvFormMain_Quenta::slotNetworkStatusChanged()
@@ -520,8 +530,10 @@ void OvFormMain_Quenta::slotSetPhoneNumberFromUssd()
         return;
     m_OwnNumberQuery = QueryDone;
     const OvServiceUssdBeanForUiRead *bean = getUssdReadBean();
-    if (bean->m_ResponseStatus == 0 || bean->m_ResponseStatus == 1)
+    if (bean->m_ResponseStatus == 0 || bean->m_ResponseStatus == 1) {
         setMyPhoneNumber(OvQuentaRules::numberFromUssdAnswer(bean->m_ResponseText));
+        m_NetworkNumber = m_MyPhoneNumber;
+    }
     stopOwnNumberQuery();
 }
 

@@ -92,6 +92,7 @@ private:
     void setUssdPageTitle(const QString &text);
     void openConfiguredUrl(const QString &key);
     void stopOwnNumberQuery();
+    void showSimNumber();
     void buildWebViews();
     void buildSmsPage();
     // The wording id saying why the side button has no target ("" when it has one).
@@ -129,6 +130,7 @@ private:
     int m_OwnNumberQuery = QueryNotAsked;
     QBasicTimer m_OwnNumberTimer;
     int m_OwnNumberAnswerMs = kOwnNumberAnswerMs;
+    QString m_NetworkNumber;  // the answer to "*282#" while the SIM stays ready
     bool m_AccountForUssd = false;
     OvWebContentRefresh *m_pWebContentRefresh = nullptr;
 };
