@@ -127,13 +127,14 @@ TEST(EditionCallUssdE2E, QuentaUssdNeverAnsweredEndsWithItsMessage)
     ASSERT_TRUE(s.WaitFor([&] { return !s.Text("textEditUssdResult").empty() && enabled(s, "pushButtonSend"); }, 30s));
     const std::string answered = s.Text("textEditUssdResult");
 
-    // The time-out is shortened for the test; the page's own is 20 s.
-    ASSERT_TRUE(s.Set("UssdFormSend", "answerTimeoutMs", "2500"));
+    // The time-out is shortened for the test; the page's own is 20 s. It leaves a
+    // loaded machine time to close the note and read the waiting text before it ends.
+    ASSERT_TRUE(s.Set("UssdFormSend", "answerTimeoutMs", "6000"));
     ASSERT_TRUE(sendCode("*999#"));
-    EXPECT_TRUE(s.WaitForText("textEditUssdResult", "Waiting for the network", 2s)) << s.Text("textEditUssdResult");
+    EXPECT_TRUE(s.WaitForText("textEditUssdResult", "Waiting for the network", 5s)) << s.Text("textEditUssdResult");
     EXPECT_FALSE(contains(s.Text("textEditUssdResult"), answered)) << "the previous answer is gone";
     EXPECT_FALSE(s.Screenshot("ussd-waiting").empty());
-    EXPECT_TRUE(s.WaitFor([&] { return contains(s.Command("texts labelMessage"), "did not answer in time"); }, 10s))
+    EXPECT_TRUE(s.WaitFor([&] { return contains(s.Command("texts labelMessage"), "did not answer in time"); }, 15s))
         << s.Command("texts labelMessage");
     EXPECT_EQ(s.Text("textEditUssdResult"), "The network did not answer in time.");
     EXPECT_TRUE(s.WaitFor([&] { return contains(s.Sim("commands"), "command AT+CUSD=2"); }, 10s));

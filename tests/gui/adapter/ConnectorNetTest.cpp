@@ -186,7 +186,7 @@ TEST_F(AdapterDialupTest, DialupSessionUpAndDown)
     for (int i = 0; i < 3000 && connector->GetConnectionState() != DATA_CONNECT_CONNECTED; ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(connector->GetConnectionState(), DATA_CONNECT_CONNECTED) << connector->GetConnectionErrorCode();
-    EXPECT_GE(recorder.count(KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED), 2u);
+    EXPECT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED, 2, 5s));
     std::wstring id, name;
     EXPECT_EQ(connector->GetNetworkAdapterInfo(id, name), KIV_RAX_ERROR_SUCCESS);
     EXPECT_EQ(name, L"pppd");
