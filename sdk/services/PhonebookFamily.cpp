@@ -35,13 +35,6 @@ int standardResult(int result)
 
 } // namespace
 
-bool extendedFamilyOffered()
-{
-    u8 supported = 0;
-    s32 values[AT_CPBR_TEST_COUNT] = {};
-    return ZCPBR_Test(&supported, values) == PEM_ERROR_SUCCESS;
-}
-
 int extendedRangeAndLengths(s32* values)
 {
     u8 supported = 0;

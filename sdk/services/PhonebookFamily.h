@@ -7,9 +7,8 @@
 
 namespace pem::services::phonebook {
 
-// The extended family answers its test command.
-bool extendedFamilyOffered();
-// Its test command: range and lengths as CPBR_Test gives them.
+// The extended family's test command: range and lengths as CPBR_Test gives
+// them; PEM_ERROR_SUCCESS when the modem offers the family.
 int extendedRangeAndLengths(s32* values);
 
 // One chunk first..last into list (cleared first), the character set

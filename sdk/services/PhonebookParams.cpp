@@ -2,6 +2,9 @@
 // filled as it was (0 after a reset).
 #include "services/PhonebookParams.h"
 
+#include <array>
+#include <optional>
+
 #include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/exec/Standard_PB_AtWrapper.h"
@@ -15,24 +18,38 @@ namespace {
 
 _KV_PB_INFO_T g_PbSimParam{};
 
-// The card probes of a non-Icera modem, each on the SIM book.
-void probeCard(_KV_PB_INFO_T& params)
+using RangeAnswer = std::array<s32, AT_CPBR_TEST_COUNT>;
+
+// The card probes of a non-Icera modem, each on the SIM book. The extended family is
+// offered when it answers its test command; that answer (range and lengths) is kept,
+// so a slow SIM is not asked it twice.
+std::optional<RangeAnswer> probeCard(_KV_PB_INFO_T& params)
 {
+    RangeAnswer values{};
     bool offered = false;
-    onSimBook([&] { offered = extendedFamilyOffered(); });
+    onSimBook([&] { offered = extendedRangeAndLengths(values.data()) == PEM_ERROR_SUCCESS; });
     params.isExtended = offered ? 1 : 0;
     s32 cardKind = 0;
     params.isUsim = ZUSIM_Test(&cardKind) == PEM_ERROR_SUCCESS && cardKind != 0 ? 1 : 0;
     params.isZcpbm = 0;
+    return offered ? std::optional<RangeAnswer>(values) : std::nullopt;
 }
 
 // The range and the six lengths, the fifth for kind 5 and the sixth for kind 4.
-void readRangeAndLengths(_KV_PB_INFO_T& params)
+// extendedAnswer: the extended family's answer to its test command, when the probe
+// has it.
+void readRangeAndLengths(_KV_PB_INFO_T& params, const std::optional<RangeAnswer>& extendedAnswer)
 {
-    s32 values[AT_CPBR_TEST_COUNT] = {};
+    RangeAnswer answer{};
+    s32* values = answer.data();
     const bool extended = usesExtendedFamily(params);
     int read = PEM_ERROR_FALSE;
-    onSimBook([&] { read = extended ? extendedRangeAndLengths(values) : CPBR_Test(values); });
+    if (extended && extendedAnswer) {
+        answer = *extendedAnswer;
+        read = PEM_ERROR_SUCCESS;
+    } else {
+        onSimBook([&] { read = extended ? extendedRangeAndLengths(values) : CPBR_Test(values); });
+    }
     if (read != PEM_ERROR_SUCCESS) return;
     if (extended) {
         // The extended answer gives the command's field sizes; the SIM's own number and
@@ -70,8 +87,9 @@ void queryParams(_KV_PB_INFO_T& params)
 {
     for (int kind = 0; kind < 6; ++kind) params.fields[kind].kind = kind;
     if (!onSimBook([&] { CPBS_Read(&params.used, &params.total); })) return;
-    if (SDKCFG_DeviceTypeIsIcera() == 0) probeCard(params);
-    readRangeAndLengths(params);
+    std::optional<RangeAnswer> extendedAnswer;
+    if (SDKCFG_DeviceTypeIsIcera() == 0) extendedAnswer = probeCard(params);
+    readRangeAndLengths(params, extendedAnswer);
 }
 
 } // namespace pem::services::phonebook

@@ -153,7 +153,7 @@ TEST(StartupE2E, ASlowSimPhonebookHoldsNeitherReadyNorTheOperator)
     };
     EXPECT_TRUE(session.WaitFor([&] { return session.Get("labelDatacardStatus", "toolTip") == "Modem ready"; }, left()))
         << session.Get("labelDatacardStatus", "toolTip");
-    EXPECT_TRUE(session.WaitForText("labelOperator", "PEM Net", left())) << session.Text("labelOperator");
+    EXPECT_TRUE(session.WaitForText("labelOperator", "PEM Net", left())) << session.Text("labelOperator") << "\n" << session.Sim("commands");
     EXPECT_FALSE(session.Screenshot("slow-phonebook-ready").empty());
 
     ASSERT_TRUE(session.Click("pushButtonPhonebook"));

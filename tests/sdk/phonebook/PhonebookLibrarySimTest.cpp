@@ -373,8 +373,11 @@ TEST_F(PhonebookLibraryTest, ExtendedBookCarriesEveryKind)
     sim->clearTranscript();
     ASSERT_EQ(api->InitPhoneBookService(), PEM_ERROR_SUCCESS);
     const auto reads = commandsStartingWith("AT+ZCPBR=");
-    ASSERT_EQ(reads.size(), 44u); // the probe, the test command and 42 chunks
-    EXPECT_EQ(reads[2], "AT+ZCPBR=1,6");
+    // The test command once (it is the probe and gives the range) and 42 chunks: a slow
+    // SIM is not asked the same question twice.
+    ASSERT_EQ(reads.size(), 43u);
+    EXPECT_EQ(reads[0], "AT+ZCPBR=?");
+    EXPECT_EQ(reads[1], "AT+ZCPBR=1,6");
     EXPECT_EQ(reads.back(), "AT+ZCPBR=247,250");
     EXPECT_TRUE(commandsStartingWith("AT+CSCS").empty());
 
