@@ -409,9 +409,7 @@ bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_
     const auto name = colon != npos ? std::optional<std::string_view>(line.substr(0, colon)) : std::nullopt;
     const std::string_view body = answer.substr(0, answer.size() - kOkTail.size() + 2);
     const std::string_view gathered = name ? line.substr(colon + 2) : line;
-    const bool own = (name && memo.answerName.holds(snapshot.id, *name)) ||
-                     bodyAnswersWaiting(name, snapshot, tables, &memo.answerName);
-    setText(response, own ? gathered : body);
+    setText(response, bodyAnswersWaiting(name, snapshot, tables, &memo.answerName) ? gathered : body);
     response.id = snapshot.id;
     response.kind = static_cast<u8>(tables.flags[memo.okTailRow].kind);
     response.form = snapshot.form;
