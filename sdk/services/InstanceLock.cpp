@@ -23,8 +23,11 @@ bool writePid(int fd)
 {
     char text[32];
     const int length = std::snprintf(text, sizeof text, "%ld", static_cast<long>(::getpid()));
-    if (::ftruncate(fd, 0) != 0) return false;
-    return ::pwrite(fd, text, static_cast<size_t>(length), 0) == length;
+    // Written over the old id, then cut to its length: emptying the file first would
+    // free its block only for the write to take one again, which costs the start a
+    // journal commit.
+    if (::pwrite(fd, text, static_cast<size_t>(length), 0) != length) return false;
+    return ::ftruncate(fd, length) == 0;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "OvDataTransformTool.h"
 #include "OvConfigValue.h"
 #include "OvLanguageTool.h"
+#include "OvMainUi.h"
 #include "OvPictureTool.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMainBeanForUiRead.h"
@@ -109,11 +110,24 @@ void OvSystemTrayIcon::installOnMainWindows()
     installed = true;
     OvFormMain::AddBuildHook([](OvFormMain &main) {
         auto *tray = new OvSystemTrayIcon(&main);
-        tray->setVisible(true);
         connect(&main, &OvFormMain::signalTranslated, tray, &OvSystemTrayIcon::translateFormCtrl);
         connect(&main, &OvFormMain::signalMainButtonStatusChanged, tray, &OvSystemTrayIcon::setActionStatus);
         connect(&main, &OvFormMain::signalSimFailedTip, tray, &QSystemTrayIcon::setToolTip);
-        connect(&main, &OvFormMain::signalAboutToQuit, tray, &QSystemTrayIcon::hide);
+        connect(&main, &OvFormMain::signalAboutToQuit, tray, [tray] {
+            tray->m_Leaving = true;
+            tray->hide();
+        });
+        // The icon joins the tray just after the window's first paint: docking asks the
+        // display (and the session bus) for the tray's host, which the window need not
+        // wait for. A start minimized, where the window may never paint, docks it at once.
+        const auto dock = [tray] {
+            if (!tray->m_Leaving)
+                tray->setVisible(true);
+        };
+        if (OvMainUi::MainWindowOpensAtStart())
+            OvMainUi::RunAfterFirstPaint(tray, dock);
+        else
+            dock();
     });
 }
 

@@ -112,6 +112,7 @@ private:
     int m_BlinkTimerId = 0;
     bool m_BlinkShowsNewSms = false;
     bool m_UnreadInTray = false;
+    bool m_Leaving = false;  // the program is quitting: the icon stays out of the tray
     bool m_SupportHttpSms = false;
     QString m_DownloadRateText;
     QString m_UploadRateText;

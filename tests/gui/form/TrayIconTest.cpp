@@ -273,13 +273,51 @@ TEST_F(TrayIconTest, ResetFactoryItemFollowsWhicheverHappenedLast)
     EXPECT_TRUE(reset->isEnabled());
 }
 
+// The icon docks just after the window's first paint, at once when the window starts
+// minimized (no paint to wait for), and never once the program has begun to quit.
+TEST_F(TrayIconTest, DocksAfterTheWindowsFirstPaint)
+{
+    auto *main = built<OvFormMain>(OvForms::Main);
+    ASSERT_NE(main, nullptr);
+    OvSystemTrayIcon *icon = OvSystemTrayIcon::of(main);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->isVisible()) << "docked before the window painted";
+    main->show();
+    EXPECT_TRUE(waitUntil([icon] { return icon->isVisible(); }, 5000));
+    main->hide();
+}
+
+TEST_F(TrayIconTest, DocksAtOnceWhenTheWindowStartsMinimized)
+{
+    setConfig(QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray"), QStringLiteral("0"));
+    auto *main = built<OvFormMain>(OvForms::Main);
+    ASSERT_NE(main, nullptr);
+    OvSystemTrayIcon *icon = OvSystemTrayIcon::of(main);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+}
+
+TEST_F(TrayIconTest, StaysOutOfTheTrayWhenTheProgramQuitsBeforeThePaint)
+{
+    auto *main = built<OvFormMain>(OvForms::Main);
+    ASSERT_NE(main, nullptr);
+    OvSystemTrayIcon *icon = OvSystemTrayIcon::of(main);
+    ASSERT_NE(icon, nullptr);
+    emit main->signalAboutToQuit();
+    main->show();
+    QTest::qWait(1500);  // past the paint and the wait for a start without one
+    EXPECT_FALSE(icon->isVisible());
+    main->hide();
+}
+
 TEST_F(TrayIconTest, DoubleClickRestoresTheMainWindow)
 {
     auto *main = built<OvFormMain>(OvForms::Main);
     ASSERT_NE(main, nullptr);
     OvSystemTrayIcon *icon = OvSystemTrayIcon::of(static_cast<OvFormMain *>(main));
     ASSERT_NE(icon, nullptr);
-    EXPECT_TRUE(icon->isVisible());
+    main->show();
+    ASSERT_TRUE(waitUntil([icon] { return icon->isVisible(); }, 5000));
     main->hide();
     emit icon->activated(QSystemTrayIcon::Context);
     EXPECT_FALSE(main->isVisible()) << "only a double-click restores";

@@ -57,6 +57,17 @@ TEST_F(InstanceLockTest, SecondProcessSeesTheHolderUntilItIsKilled)
     EXPECT_EQ(lib.fn<VoidFn>("KV_SdkDetach")(), PEM_ERROR_SUCCESS);
 }
 
+// A stale id longer than this process's is replaced whole, not overwritten in front.
+TEST_F(InstanceLockTest, ALongerStaleIdIsReplacedWhole)
+{
+    root.write("var/run/fennoDaemon.pid", "123456789012345");
+    pemtest::SdkLibrary lib("PemSdk.so");
+    u8 running = 1;
+    EXPECT_EQ(lib.fn<IsAlreadyRunFn>("KV_IsAlreadyRun")(&running), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(root.read("var/run/fennoDaemon.pid"), std::to_string(getpid()));
+}
+
 TEST_F(InstanceLockTest, UnopenablePidFileCountsAsRunning)
 {
     pemtest::SdkLibrary lib("PemSdk.so");

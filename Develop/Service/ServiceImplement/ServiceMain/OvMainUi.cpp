@@ -1,6 +1,8 @@
 // The form layer's operations, as installed; none until they are.
 #include "OvMainUi.h"
 
+#include "OvConfigValue.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -86,6 +88,11 @@ void ShowMainWindow(bool minimized)
 {
     if (g_Hooks.showMainWindow)
         g_Hooks.showMainWindow(minimized);
+}
+
+bool MainWindowOpensAtStart()
+{
+    return OvConfig::number({QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray")}, 1) != 0;
 }
 
 void CloseAllForms()

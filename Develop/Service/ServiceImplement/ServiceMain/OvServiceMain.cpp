@@ -360,8 +360,7 @@ void OvServiceMain::initFormMain()
 {
     OvMainUi::BuildMainWindow();
     WriteLog(QStringLiteral("OvServiceMain::initFormMain   formMain init ok"), Ov_LOG_DEBUG);
-    const int bySelf = int(OvConfig::number({QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray")}, 1));
-    OvMainUi::ShowMainWindow(bySelf == 0);
+    OvMainUi::ShowMainWindow(!OvMainUi::MainWindowOpensAtStart());
 }
 
 void OvServiceMain::writeAppStartedFlag(const QString &value)
