@@ -32,6 +32,9 @@ bool CDeviceWorker::Post(std::string name, Job job, Done done)
 {
     std::lock_guard<std::mutex> hold(m_Lock);
     if (m_Cancelled || !job || !startLocked()) return false;
+    // What fell due while a job ran came first: a chain's next step, posted by
+    // that job, queues behind it.
+    queueDueLocked(std::chrono::steady_clock::now());
     m_Queue.push_back({std::move(name), std::move(job), std::move(done)});
     m_Wake.notify_one();
     return true;

@@ -8,7 +8,8 @@
 // refuses new ones; Join then has nothing left to wait for. A request posted
 // with a delay (a poll that queues its own next pass) waits without a thread of
 // its own: the worker sleeps until the earliest is due, then queues it behind
-// what waits; it does not count as busy until then.
+// what waits; it does not count as busy until then. One that falls due while a
+// job runs comes before any request posted after it fell due.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>

@@ -156,4 +156,22 @@ TEST(AdapterDeviceWorker, DelayedRequestsWaitIdleThenRunInTheOrderTheyFallDue)
     EXPECT_FALSE(worker.PostAfter("late", 1ms, [] { return 0; }, {}));
 }
 
+// Regression: a poll that fell due while a step of a long chain ran (a slow SIM
+// answering seconds late) waited for the next step too, which the running step
+// posts as it ends.
+TEST(AdapterDeviceWorker, ARequestThatFellDueDuringAJobComesBeforeWhatTheJobPostsAfterwards)
+{
+    Results results;
+    CDeviceWorker worker;
+    ASSERT_TRUE(worker.Post(
+        "step",
+        [&] {
+            worker.PostAfter("poll", 0ms, [] { return 2; }, [&](int r) { results.add(r); });
+            worker.Post("next step", [] { return 3; }, [&](int r) { results.add(r); });
+            return 1;
+        },
+        [&](int r) { results.add(r); }));
+    EXPECT_EQ(results.waitFor(3), (std::vector<int>{1, 2, 3}));
+}
+
 } // namespace
