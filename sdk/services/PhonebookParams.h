@@ -1,9 +1,12 @@
 #pragma once
 // The SIM book's parameters (g_PbSimParam) and the decisions they make:
 // which command family speaks to the book and whether names travel as UCS-2.
+#include <array>
 #include <chrono>
+#include <optional>
 #include <thread>
 
+#include "at/exec/Standard_PB_AtWrapper.h"
 #include "at/transport/ChannelHold.h"
 #include "pem/PemPhonebook.h"
 #include "pem/PemTypes.h"
@@ -62,6 +65,34 @@ bool onSimBook(Step step)
 // devices); the test commands for the range and lengths. Nothing is filled
 // when the book cannot be chosen.
 void queryParams(_KV_PB_INFO_T& params);
+
+// The same query one exchange with the modem a step, for a caller that gives
+// the channel and its own thread to other work between the steps (a slow SIM
+// answers each test command seconds late). The commands, their order and what
+// they fill are those of queryParams, which runs the steps in a row.
+class ParamQuery {
+public:
+    explicit ParamQuery(_KV_PB_INFO_T& params);
+    // Runs the next step; true once the query is over (every step run, or the
+    // book could not be chosen).
+    bool step();
+    bool done() const { return stage_ == Stage::Done; }
+
+private:
+    enum class Stage { Usage, Probe, CardKind, Range, SimLengths, Done };
+    using Values = std::array<s32, AT_CPBR_TEST_COUNT>;
+
+    // One stage; false when it needed no exchange (the next one runs in the same step).
+    bool run();
+    // The range and the six lengths into the parameters.
+    void apply();
+
+    _KV_PB_INFO_T& params_;
+    Stage stage_ = Stage::Usage;
+    // The extended family's answer to its test command, when the probe had it.
+    std::optional<Values> extendedAnswer_;
+    Values values_{};
+};
 
 // The extended family: an LTE modem offering it, or another modem offering
 // it with a USIM.

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <chrono>
 #include <limits>
+#include <optional>
 
 #include "Public/CommonConfig.h"
 #include "Public/KVS_State.h"
@@ -79,22 +80,31 @@ std::int64_t readChunkAt(const _KV_PB_INFO_T& params, std::int64_t first)
     return end + 1;
 }
 
-// The location the stepped initialisation reads next; none while no
-// stepped initialisation runs (g_pbLock).
+// The stepped initialisation under way (g_pbLock): its parameter query while
+// that runs, then the location it reads next; neither while none runs.
 constexpr std::int64_t kNoStepRead = std::numeric_limits<std::int64_t>::min();
 std::int64_t g_nextStepRead = kNoStepRead;
+std::optional<ParamQuery> g_stepQuery;
 
-// The book chosen, its parameters read and the buffer laid out: the start of
-// an initialisation, whole or in steps (g_pbLock held).
-int beginInit()
+bool steppedInitRuns() { return g_stepQuery || g_nextStepRead != kNoStepRead; }
+
+void endSteppedInit()
+{
+    g_stepQuery.reset();
+    g_nextStepRead = kNoStepRead;
+}
+
+// The SIM book chosen: the start of an initialisation, whole or in steps
+// (g_pbLock held).
+int chooseBook()
 {
     if (KVS_IsPhonebookInit()) return PEM_ERROR_INITIALIZED;
     if (!selectSimBook(selectRetries())) return PEM_ERROR_PB_NOT_SUPPORTED;
-    _KV_PB_INFO_T& params = simParams();
-    queryParams(params);
-    PBB_InitPbBuffer(params.firstIndex, params.lastIndex, params.total);
     return PEM_ERROR_SUCCESS;
 }
+
+// The buffer laid out once the book's parameters are known.
+void layOutBuffer(const _KV_PB_INFO_T& params) { PBB_InitPbBuffer(params.firstIndex, params.lastIndex, params.total); }
 
 int guard(s32 book)
 {
@@ -131,9 +141,11 @@ int KVS_InitPhoneBookService(void)
     if (!KVS_IsSdkAttached()) return trace.result(PEM_ERROR_NOT_ATTACHED);
     if (!KVS_IsDeviceOpened()) return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
     std::lock_guard lock(g_pbLock);
-    if (const int begun = beginInit(); begun != PEM_ERROR_SUCCESS) return trace.result(begun);
-    g_nextStepRead = kNoStepRead;
-    const _KV_PB_INFO_T& params = simParams();
+    if (const int begun = chooseBook(); begun != PEM_ERROR_SUCCESS) return trace.result(begun);
+    endSteppedInit();
+    _KV_PB_INFO_T& params = simParams();
+    queryParams(params);
+    layOutBuffer(params);
     for (std::int64_t j = params.firstIndex; j <= params.lastIndex;) j = readChunkAt(params, j);
     KVS_SetPhonebookInit(1);
     return trace.result(PEM_ERROR_SUCCESS);
@@ -147,15 +159,23 @@ int KVS_InitPhoneBookServiceStep(u32* pDone)
     if (!KVS_IsSdkAttached()) return trace.result(PEM_ERROR_NOT_ATTACHED);
     if (!KVS_IsDeviceOpened()) return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
     std::lock_guard lock(g_pbLock);
-    const _KV_PB_INFO_T& params = simParams();
-    if (g_nextStepRead == kNoStepRead) {
-        if (const int begun = beginInit(); begun != PEM_ERROR_SUCCESS) return trace.result(begun);
-        g_nextStepRead = params.firstIndex;
+    _KV_PB_INFO_T& params = simParams();
+    // The book chosen, then its parameters one exchange a step, then a chunk
+    // of entries a step.
+    if (!steppedInitRuns()) {
+        if (const int begun = chooseBook(); begun != PEM_ERROR_SUCCESS) return trace.result(begun);
+        g_stepQuery.emplace(params);
+    } else if (g_stepQuery) {
+        if (g_stepQuery->step()) {
+            g_stepQuery.reset();
+            layOutBuffer(params);
+            g_nextStepRead = params.firstIndex;
+        }
     } else {
         g_nextStepRead = readChunkAt(params, g_nextStepRead);
     }
-    if (g_nextStepRead > params.lastIndex) {
-        g_nextStepRead = kNoStepRead;
+    if (!g_stepQuery && g_nextStepRead > params.lastIndex) {
+        endSteppedInit();
         KVS_SetPhonebookInit(1);
         *pDone = 1;
     }
@@ -171,8 +191,8 @@ int KVS_UninitPhoneBookService(void)
         return trace.result(PEM_ERROR_DEVICE_NOT_OPENED);
     std::lock_guard lock(g_pbLock);
     // A stepped initialisation under way ends here as well.
-    const bool stepping = g_nextStepRead != kNoStepRead;
-    g_nextStepRead = kNoStepRead;
+    const bool stepping = steppedInitRuns();
+    endSteppedInit();
     if (!KVS_IsPhonebookInit() && !stepping) return trace.result(PEM_ERROR_NOT_INITIALIZED);
     KVS_SetPhonebookInit(0);
     return trace.result(PEM_ERROR_SUCCESS);

@@ -16,7 +16,8 @@ PEM_BEGIN_C
 // cannot be selected ([PB_FEATURE] TIMER_CPBS.MAXNUM + 1 tries, 1 s apart).
 int KVS_InitPhoneBookService(void);
 // The same initialisation in steps, for a caller that keeps its thread free
-// between them: the first call chooses the book and reads its parameters,
+// between them: the first call chooses the book, the next ones ask its
+// parameters one exchange a call (a slow SIM answers each seconds late),
 // each further one reads one chunk of entries; *pDone turns 1 with the call
 // that finishes the book (the service is initialised then). Results as
 // above, 13 without pDone; an uninitialisation ends a stepped read.

@@ -16,7 +16,8 @@ public:
     // 0 when the configuration was read, 103 without the SDK's phonebook, 105.
     int InitPbConfig();
     // The same in steps, so the caller's thread is free between them: `begin`
-    // starts the read of the SIM book, each further call reads one chunk of it;
+    // starts the read of the SIM book, each further call takes one step of it
+    // (one of the parameters asked, or a chunk of entries);
     // `done` turns true with the step that read the configuration (its code
     // then as InitPbConfig's).
     int InitPbConfigStep(bool begin, bool& done);

@@ -3,6 +3,7 @@
 // and the events it raises on the way.
 #include "AdapterFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -150,6 +151,42 @@ TEST_F(AdapterStartupTest, RequestsAfterReadyGoBetweenTheStepsOfASlowPhonebookRe
     }
 
     EXPECT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY), 0u) << "the requests waited for the whole book";
+}
+
+// Regression: a network pass asked while a slow SIM book's parameters were asked
+// (each of its test commands 5 s late) waited on the worker for the whole query, so
+// the operator showed 10 s late at start. The pass goes to the modem between the
+// query's commands: it is done before the book's second slow command is sent.
+TEST_F(AdapterStartupTest, ANetworkPassGoesBetweenTheCommandsOfASlowBooksParameterQuery)
+{
+    CRaxDevice* device = startWithSlowPhonebook(5000ms);
+    ASSERT_NE(device, nullptr);
+    const auto sent = [](const std::vector<std::string>& lines, const char* command) {
+        return std::count(lines.begin(), lines.end(), command);
+    };
+    // The first slow command of the query is on its way.
+    for (int i = 0; i < 2000 && sent(sim->commands(), "AT+ZCPBR=?") == 0; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(sent(sim->commands(), "AT+ZCPBR=?"), 1) << "the book's parameter query never began";
+    ASSERT_EQ(sent(sim->commands(), "AT+CPBR=?"), 0);
+
+    auto passed = std::make_shared<std::promise<std::vector<std::string>>>();
+    std::future<std::vector<std::string>> commandsWhenPassed = passed->get_future();
+    ASSERT_TRUE(device->Request(
+        "NetworkPass",
+        [device] {
+            INetworkSetting* network = device->GetFunctorMgr()->GetNetworkSettingFunctor();
+            const int asked = network->AskModemForNetworkInfo();
+            network->RefreshNetworkInfoSynchronously();
+            return asked;
+        },
+        [this, passed](int result) {
+            EXPECT_EQ(result, KIV_RAX_ERROR_SUCCESS);
+            passed->set_value(sim->commands());
+        }));
+    ASSERT_EQ(commandsWhenPassed.wait_for(60s), std::future_status::ready);
+    const std::vector<std::string> lines = commandsWhenPassed.get();
+    EXPECT_EQ(sent(lines, "AT+CPBR=?"), 0) << "the pass waited for the whole parameter query";
+    EXPECT_FALSE(device->GetFunctorMgr()->GetNetworkSettingFunctor()->GetNetworkInfo().m_OperatorName.empty());
 }
 
 // A Start while the start-up still reads a slow phonebook returns at once (the

@@ -180,27 +180,41 @@ TEST_F(PhonebookLibraryTest, InitReadsTheWholeBookInChunksIntoTheCache)
 }
 
 // The initialisation in steps, for a caller whose thread does other work
-// between them: one chunk a step, the service usable only once the last step
-// is done, the same cache as a whole read; an uninitialisation part-way ends
-// the stepped read and the next step starts it afresh.
+// between them: the book chosen, its parameters asked one exchange a step
+// (a slow SIM answers each of the book's commands seconds late, and the
+// caller's other work goes between two of them), then a chunk a step; the
+// service usable only once the last step is done, the same cache as a whole
+// read; an uninitialisation part-way ends the stepped read and the next step
+// starts it afresh.
 TEST_F(PhonebookLibraryTest, InitInStepsReadsAChunkAStep)
 {
     start("sim_size = 30\nsim_fill = 30\n");
     u32 done = 7;
     EXPECT_EQ(api->InitPhoneBookServiceStep(nullptr), PEM_ERROR_INVALID_PARAMETER);
-    sim->clearTranscript();
-    ASSERT_EQ(api->InitPhoneBookServiceStep(&done), PEM_ERROR_SUCCESS);
-    EXPECT_EQ(done, 0u);
-    EXPECT_EQ(commandsStartingWith("AT+CPBR=").size(), 1u) << "the first step asks the size only";
-    ASSERT_EQ(api->InitPhoneBookServiceStep(&done), PEM_ERROR_SUCCESS);
-    EXPECT_EQ(commandsStartingWith("AT+CPBR=").back(), "AT+CPBR=1,11");
+    const auto bookCommands = [&] {
+        std::vector<std::string> out;
+        for (const auto& c : sim->commands())
+            if (c.rfind("AT+CPBR", 0) == 0 || c.rfind("AT+ZCPBR", 0) == 0) out.push_back(c);
+        return out;
+    };
+    std::vector<std::string> asked;
+    for (int steps = 0; asked.empty() || asked.back() != "AT+CPBR=1,11"; ++steps) {
+        ASSERT_LT(steps, 10) << "no chunk read";
+        sim->clearTranscript();
+        ASSERT_EQ(api->InitPhoneBookServiceStep(&done), PEM_ERROR_SUCCESS);
+        EXPECT_EQ(done, 0u);
+        const auto sent = bookCommands();
+        EXPECT_LE(sent.size(), 1u) << "step " << steps << " asked " << ::testing::PrintToString(sent);
+        asked.insert(asked.end(), sent.begin(), sent.end());
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"AT+ZCPBR=?", "AT+CPBR=?", "AT+CPBR=1,11"}));
     EXPECT_EQ(read(1, 30, PEM_ERROR_NOT_INITIALIZED).size(), 0u) << "not usable part-way";
 
     EXPECT_EQ(api->UninitPhoneBookService(), PEM_ERROR_SUCCESS) << "ends the read under way";
     int steps = 0;
     sim->clearTranscript();
-    for (done = 0; done == 0 && steps < 10; ++steps) ASSERT_EQ(api->InitPhoneBookServiceStep(&done), PEM_ERROR_SUCCESS);
-    EXPECT_EQ(steps, 4) << "the size, then three chunks";
+    for (done = 0; done == 0 && steps < 20; ++steps) ASSERT_EQ(api->InitPhoneBookServiceStep(&done), PEM_ERROR_SUCCESS);
+    EXPECT_EQ(steps, 8) << "the book chosen, four steps of parameters, then three chunks";
     EXPECT_EQ(commandsStartingWith("AT+CPBR=").front(), "AT+CPBR=?") << "started afresh";
     EXPECT_EQ(api->InitPhoneBookServiceStep(&done), PEM_ERROR_INITIALIZED);
     const auto listed = read(1, 30);

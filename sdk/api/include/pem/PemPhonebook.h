@@ -70,8 +70,9 @@ typedef struct _KV_PB_INFO_T {
 
 PEM_EXPORT s32 KV_InitPhoneBookService(void);
 /* KV_InitPhoneBookService in steps, for a caller that keeps its thread free
- * for other work between them: the first call chooses the SIM book and
- * reads its parameters, each further call reads one chunk of entries.
+ * for other work between them: the first call chooses the SIM book, the
+ * next ones ask its parameters one exchange with the modem a call, each
+ * further call reads one chunk of entries.
  * *pDone turns 1 with the call that finishes the book; the service is
  * initialised then. Results as KV_InitPhoneBookService; 13 without pDone.
  * KV_UninitPhoneBookService ends a stepped read under way. */
