@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "TransportFixture.h"
+#include "Public/CLog.h"
 #include "Public/KivSemaphore.h"
 #include "at/transport/AtPromptBlocks.h"
 #include "at/transport/ChannelHold.h"
@@ -475,6 +476,32 @@ TEST_F(TransportTest, UnknownNoticeBetweenCommandsStaysOutOfTheNextAnswer)
     Exchange cgmi(kCgmi, AT_FORM_EXEC);
     EXPECT_EQ(run(cgmi), 0);
     EXPECT_EQ(cgmi.text(), "PEM Mobile");
+}
+
+// With the traffic log on, a transaction's line and answer reach it, the
+// code masked; switched off, the next transaction writes nothing there.
+TEST_F(TransportTest, TransactionTrafficIsLoggedWhileTheLogIsOn)
+{
+    sim->setHandler("+CPIN", Form::Set, [](ModemState&, const Request&) { return answer({}); });
+    ASSERT_EQ(KVLOGSETPATH(root.path().c_str()), 0);
+    KVSETWRITEFLAG(6); // modem traffic only
+    Exchange pin(kCpin, AT_FORM_SET, "\"8642\"");
+    EXPECT_EQ(run(pin), 0);
+    Exchange csq(kCsq, AT_FORM_EXEC);
+    EXPECT_EQ(run(csq), 0);
+    KVSETWRITEFLAG(0);
+    Exchange cgmi(kCgmi, AT_FORM_EXEC);
+    EXPECT_EQ(run(cgmi), 0);
+
+    std::string log;
+    for (const auto& [name, text] : root.files()) {
+        if (name.ends_with("DataCard.txt")) log += text;
+    }
+    EXPECT_NE(log.find("AT+CPIN=***\\r"), std::string::npos) << log;
+    EXPECT_NE(log.find("AT+CSQ\\r"), std::string::npos) << log;
+    EXPECT_NE(log.find("+CSQ: 20,99"), std::string::npos) << log;
+    EXPECT_EQ(log.find("8642"), std::string::npos) << log;
+    EXPECT_EQ(log.find("CGMI"), std::string::npos) << log;
 }
 
 // A write the port refuses is reported as failed, not as written.
