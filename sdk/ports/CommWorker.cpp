@@ -127,19 +127,21 @@ void traceTraffic(const char* direction, const std::string& masked) {
     }
 }
 
-// The traffic text is built only when a log would write it.
-void logChunk(CommWorker::Link& link, const char* bytes, std::size_t length) {
-    if (trafficLogOn() || pem::variant::kMms) {
+// The traffic text is built only when a log would write it. `logOn`: what
+// trafficLogOn() answered for this read (a lease asks once for all of its own).
+void logChunk(CommWorker::Link& link, const char* bytes, std::size_t length, bool logOn) {
+    if (logOn || pem::variant::kMms) {
         const std::string masked = link.masker.next({bytes, length});
-        if (trafficLogOn()) {
+        if (logOn) {
             logTraffic(masked);
         }
         traceTraffic("Read", masked);
     }
 }
 
-// Writes every byte under the port's write lock and logs them.
-int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, bool* waited = nullptr) {
+// Writes every byte under the port's write lock and logs them (`logOn` as
+// for logChunk).
+int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, bool logOn, bool* waited = nullptr) {
     if (!bytes && length > 0) {
         return PEM_ERROR_INVALID_PARAMETER;
     }
@@ -153,9 +155,9 @@ int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, boo
         traceStep("Write Failed error code = -2");
         return PEM_ERROR_WRITE_DATA_FAILED;
     }
-    if (trafficLogOn() || pem::variant::kMms) {
+    if (logOn || pem::variant::kMms) {
         const std::string text = trafficText({bytes, length});
-        if (trafficLogOn()) {
+        if (logOn) {
             logTraffic(text);
         }
         traceStep("Write Success!");
@@ -305,7 +307,7 @@ bool PortReader::readChunk(std::unique_lock<std::mutex>& io, short revents) {
     case ReadResult::Data:
         broken_ = 0;
         buffer_[count] = '\0';
-        logChunk(link_, buffer_, static_cast<std::size_t>(count));
+        logChunk(link_, buffer_, static_cast<std::size_t>(count), trafficLogOn());
         deliverData(link_, buffer_, static_cast<std::size_t>(count));
         break;
     case ReadResult::Again:
@@ -458,7 +460,9 @@ void CommWorker::close() {
     link.fd.reset();
 }
 
-int CommWorker::write(const char* bytes, std::size_t length) { return writeLink(*link_, bytes, length); }
+int CommWorker::write(const char* bytes, std::size_t length) {
+    return writeLink(*link_, bytes, length, trafficLogOn());
+}
 
 std::optional<CommWorker::Lease> CommWorker::lease() {
     std::unique_lock io(link_->ioMutex);
@@ -512,7 +516,8 @@ CommWorker::ReaderOff::~ReaderOff() {
     link.watched = true;
 }
 
-CommWorker::Lease::Lease(Link* link, std::unique_lock<std::mutex> io) : link_(link), io_(std::move(io)) {}
+CommWorker::Lease::Lease(Link* link, std::unique_lock<std::mutex> io)
+    : link_(link), io_(std::move(io)), logOn_(trafficLogOn()) {}
 
 CommWorker::Lease::~Lease() {
     if (!io_.owns_lock()) {
@@ -587,7 +592,7 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
         switch (readOnce(fd, revents, link.leaseBuffer.get(), count)) {
         case ReadResult::Data:
             link.leaseBuffer[count] = '\0';
-            logChunk(link, link.leaseBuffer.get(), static_cast<std::size_t>(count));
+            logChunk(link, link.leaseBuffer.get(), static_cast<std::size_t>(count), logOn_);
             chunk = std::string_view(link.leaseBuffer.get(), static_cast<std::size_t>(count));
             return Wait::Data;
         case ReadResult::Again:
@@ -600,7 +605,7 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
 }
 
 int CommWorker::Lease::write(const char* bytes, std::size_t length, bool* waited) {
-    return writeLink(*link_, bytes, length, waited);
+    return writeLink(*link_, bytes, length, logOn_, waited);
 }
 
 bool CommWorker::isOpen() const { return !link_->closing.load() && !link_->gone.load(); }

@@ -121,7 +121,9 @@ private:
 
 // The port taken from the reader: the holder writes and reads itself. The
 // holder must not close the port while it holds the lease, and keeps the
-// CommWorker alive until the lease ends.
+// CommWorker alive until the lease ends. Whether its traffic is logged is
+// asked once, when the lease is taken: a change of the log's level applies
+// from the next lease on.
 class CommWorker::Lease {
 public:
     enum class Wait {
@@ -155,6 +157,7 @@ private:
     Lease(Link* link, std::unique_lock<std::mutex> io);
     Link* link_; // the worker's, which outlives the lease
     std::unique_lock<std::mutex> io_;
+    bool logOn_; // trafficLogOn() when the lease was taken
 };
 
 // The reader kept off the port (CommWorker::readerOff). It keeps the port's
