@@ -54,17 +54,23 @@ int CPbSetting::InitPbConfigStep(bool begin, bool& done)
             std::lock_guard<std::mutex> hold(m_Lock);
             m_Config = SimPbConfig{};
         }
+        m_ConfigStepDue = false;
         if (qSdkApi.KV_GetPhonebookInfo == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
         if (qSdkApi.KV_UninitPhoneBookService) qSdkApi.KV_UninitPhoneBookService();
+    } else if (m_ConfigStepDue) {
+        m_ConfigStepDue = false;
+        return readConfig();
     }
     u32 finished = 0;
     // A failed step ends the read: the parameters are asked all the same,
     // as after a whole read.
-    if (qSdkApi.KV_InitPhoneBookServiceStep(&finished) == PEM_ERROR_SUCCESS && finished == 0) {
-        done = false;
-        return KIV_RAX_ERROR_SUCCESS;
-    }
-    return readConfig();
+    if (qSdkApi.KV_InitPhoneBookServiceStep(&finished) != PEM_ERROR_SUCCESS) return readConfig();
+    // The parameters are asked in a step of their own after the last chunk: a slow
+    // SIM answers each of their commands seconds late, and what waits for the modem
+    // goes between the two.
+    m_ConfigStepDue = finished != 0;
+    done = false;
+    return KIV_RAX_ERROR_SUCCESS;
 }
 
 int CPbSetting::readConfig()

@@ -17,9 +17,9 @@ public:
     int InitPbConfig();
     // The same in steps, so the caller's thread is free between them: `begin`
     // starts the read of the SIM book, each further call takes one step of it
-    // (one of the parameters asked, or a chunk of entries);
-    // `done` turns true with the step that read the configuration (its code
-    // then as InitPbConfig's).
+    // (one of the parameters asked, or a chunk of entries), and the step after
+    // the last chunk reads the configuration; `done` turns true with that step
+    // (its code then as InitPbConfig's).
     int InitPbConfigStep(bool begin, bool& done);
     WcdmaPbPara GetWcdmaPbPara() const;
     bool IsSupportExtendPhonebook() const { return GetWcdmaPbPara().m_Extended != 0; }
@@ -39,4 +39,7 @@ private:
     WcdmaPbPara m_Flags;
     _KV_PB_INFO_T m_Info{};
     bool m_InfoRead = false;
+    // The stepped read has read the book: its next step asks the parameters (the
+    // caller's thread only).
+    bool m_ConfigStepDue = false;
 };

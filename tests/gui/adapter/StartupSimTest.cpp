@@ -189,6 +189,41 @@ TEST_F(AdapterStartupTest, ANetworkPassGoesBetweenTheCommandsOfASlowBooksParamet
     EXPECT_FALSE(device->GetFunctorMgr()->GetNetworkSettingFunctor()->GetNetworkInfo().m_OperatorName.empty());
 }
 
+// Once the last chunk of a slow SIM book is read, the configuration asks the book's
+// parameters again (two slow commands): a request asked meanwhile goes to the modem
+// before them, not after the whole query.
+TEST_F(AdapterStartupTest, ARequestGoesBetweenTheBooksLastChunkAndItsConfiguration)
+{
+    CRaxDevice* device = startWithSlowPhonebook(2000ms);
+    ASSERT_NE(device, nullptr);
+    const auto lastChunkSent = [this] {
+        for (const auto& line : sim->commands())
+            if (line.find("CPBR=") != std::string::npos && line.size() > 3 && line.compare(line.size() - 3, 3, ",30") == 0)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 6000 && !lastChunkSent(); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(lastChunkSent()) << "the book's last chunk was never read";
+    ASSERT_EQ(recorder.count(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY), 0u);
+
+    auto answered = std::make_shared<std::promise<std::vector<std::string>>>();
+    std::future<std::vector<std::string>> commandsWhenAnswered = answered->get_future();
+    ASSERT_TRUE(device->Request(
+        "RadioState",
+        [device] {
+            int functionality = 0;
+            return device->GetFunctionality(functionality);
+        },
+        [this, answered](int) { answered->set_value(sim->commands()); }));
+    ASSERT_EQ(commandsWhenAnswered.wait_for(60s), std::future_status::ready);
+    const std::vector<std::string> lines = commandsWhenAnswered.get();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "AT+CPBR=?"), 1) << "the request waited for the parameters";
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY, 1, 60s));
+    Storebility book{};
+    EXPECT_TRUE(device->GetRaxFunctorMgr()->PbSetting().GetPhonebookStorebility(book));
+    EXPECT_EQ(book.m_Used, 20);
+}
+
 // A Start while the start-up still reads a slow phonebook returns at once (the
 // new sequence follows the old one's step on the worker), a Shutdown from two
 // threads returns in both only when the device is down, and a shut-down
