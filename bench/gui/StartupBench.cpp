@@ -16,6 +16,7 @@
 #include "ProgramStage.h"
 
 #include <algorithm>
+#include <vector>
 #include <regex>
 #include <thread>
 
@@ -114,68 +115,70 @@ double timeStart(const std::string &program, const std::string &window, int *exi
     return seconds;
 }
 
+// The median of the samples (the starts of one program in a run); a start slowed by
+// something else on the machine moves it less than it moves a mean.
+double median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const std::size_t n = samples.size();
+    return n == 0 ? 0 : n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+}
+
 void BM_StartupSideBySide(benchmark::State &state)
 {
     if (!stage().ok) {
         state.SkipWithError(stage().error.c_str());
         return;
     }
-    double minimalTotal = 0, pemdashTotal = 0, baseTotal = 0, r19kTotal = 0, minimalWorst = 0, pemdashWorst = 0,
-           viewsTotal = 0;
-    double minimalPaint = 0, pemdashPaint = 0, basePaint = 0, r19kPaint = 0;
-    int runs = 0;
+    // Per program: the time until the window was listed as shown, and until it painted.
+    enum { Minimal, Pemdash, Base, R19K, Programs };
+    std::vector<double> shown[Programs], painted[Programs], views;
     for (auto _ : state) {
-        int minimalCode = -1, pemdashCode = -1, baseCode = -1, r19kCode = -1;
-        double paints[4] = {-1, -1, -1, -1};
-        const double minimal = timeStart(PEM_MINIMAL_WINDOW, "MinimalWindow", &minimalCode, {}, {}, nullptr, &paints[0]);
-        double views = -1;
-        const double pemdash =
-            timeStart(PEM_PEMDASH, "MainForm", &pemdashCode, {}, "toolbar", &views, &paints[1]);
+        int codes[Programs] = {-1, -1, -1, -1};
+        double paints[Programs] = {-1, -1, -1, -1};
+        double times[Programs] = {};
+        times[Minimal] = timeStart(PEM_MINIMAL_WINDOW, "MinimalWindow", &codes[Minimal], {}, {}, nullptr, &paints[Minimal]);
+        double view = -1;
+        times[Pemdash] = timeStart(PEM_PEMDASH, "MainForm", &codes[Pemdash], {}, "toolbar", &view, &paints[Pemdash]);
         // The base forms alone, for what the edition costs.
-        const double base = timeStart(PEM_PEMDASH_BASE, "MainForm", &baseCode, {}, {}, nullptr, &paints[2]);
-        const double r19k = timeStart(PEM_PEMDASH_R19K, "MainForm", &r19kCode, {}, {}, nullptr, &paints[3]);
-        if (minimal < 0 || pemdash < 0 || base < 0 || r19k < 0 || views < 0 || pemdashCode != 0 || baseCode != 0 ||
-            r19kCode != 0 || *std::min_element(paints, paints + 4) < 0) {
+        times[Base] = timeStart(PEM_PEMDASH_BASE, "MainForm", &codes[Base], {}, {}, nullptr, &paints[Base]);
+        times[R19K] = timeStart(PEM_PEMDASH_R19K, "MainForm", &codes[R19K], {}, {}, nullptr, &paints[R19K]);
+        if (*std::min_element(times, times + Programs) < 0 || view < 0 || codes[Pemdash] != 0 || codes[Base] != 0 ||
+            codes[R19K] != 0 || *std::min_element(paints, paints + Programs) < 0) {
             state.SkipWithError("a program did not show its window or did not end with 0");
             return;
         }
-        state.SetIterationTime(pemdash);
-        minimalTotal += minimal;
-        pemdashTotal += pemdash;
-        viewsTotal += views;
-        baseTotal += base;
-        r19kTotal += r19k;
-        minimalPaint += paints[0];
-        pemdashPaint += paints[1];
-        basePaint += paints[2];
-        r19kPaint += paints[3];
-        minimalWorst = std::max(minimalWorst, minimal);
-        pemdashWorst = std::max(pemdashWorst, pemdash);
-        ++runs;
+        state.SetIterationTime(times[Pemdash]);
+        for (int p = 0; p < Programs; ++p) {
+            shown[p].push_back(times[p] * 1000);
+            painted[p].push_back(paints[p] * 1000);
+        }
+        views.push_back(view * 1000);
     }
-    state.counters["minimal_ms"] = minimalTotal / runs * 1000;
-    state.counters["pemdash_ms"] = pemdashTotal / runs * 1000;
-    state.counters["minimal_max_ms"] = minimalWorst * 1000;
-    state.counters["pemdash_max_ms"] = pemdashWorst * 1000;
-    state.counters["ratio"] = pemdashTotal / minimalTotal;
-    state.counters["base_ms"] = baseTotal / runs * 1000;
-    state.counters["base_ratio"] = baseTotal / minimalTotal;
-    state.counters["r19k_ms"] = r19kTotal / runs * 1000;
-    state.counters["r19k_ratio"] = r19kTotal / minimalTotal;
+    // Medians of the run's starts; the ratios are those of the medians.
+    state.counters["minimal_ms"] = median(shown[Minimal]);
+    state.counters["pemdash_ms"] = median(shown[Pemdash]);
+    state.counters["minimal_max_ms"] = *std::max_element(shown[Minimal].begin(), shown[Minimal].end());
+    state.counters["pemdash_max_ms"] = *std::max_element(shown[Pemdash].begin(), shown[Pemdash].end());
+    state.counters["ratio"] = median(shown[Pemdash]) / median(shown[Minimal]);
+    state.counters["base_ms"] = median(shown[Base]);
+    state.counters["base_ratio"] = median(shown[Base]) / median(shown[Minimal]);
+    state.counters["r19k_ms"] = median(shown[R19K]);
+    state.counters["r19k_ratio"] = median(shown[R19K]) / median(shown[Minimal]);
     // Process start to the first paint of the window, and each program against the
     // minimal window's.
-    state.counters["minimal_paint_ms"] = minimalPaint / runs * 1000;
-    state.counters["pemdash_paint_ms"] = pemdashPaint / runs * 1000;
-    state.counters["base_paint_ms"] = basePaint / runs * 1000;
-    state.counters["r19k_paint_ms"] = r19kPaint / runs * 1000;
-    state.counters["paint_ratio"] = pemdashPaint / minimalPaint;
-    state.counters["base_paint_ratio"] = basePaint / minimalPaint;
-    state.counters["r19k_paint_ratio"] = r19kPaint / minimalPaint;
+    state.counters["minimal_paint_ms"] = median(painted[Minimal]);
+    state.counters["pemdash_paint_ms"] = median(painted[Pemdash]);
+    state.counters["base_paint_ms"] = median(painted[Base]);
+    state.counters["r19k_paint_ms"] = median(painted[R19K]);
+    state.counters["paint_ratio"] = median(painted[Pemdash]) / median(painted[Minimal]);
+    state.counters["base_paint_ratio"] = median(painted[Base]) / median(painted[Minimal]);
+    state.counters["r19k_paint_ratio"] = median(painted[R19K]) / median(painted[Minimal]);
     // Process start to the toolbar's page loaded in its web view.
-    state.counters["views_ms"] = viewsTotal / runs * 1000;
+    state.counters["views_ms"] = median(views);
 }
 
-BENCHMARK(BM_StartupSideBySide)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupSideBySide)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A folder of the base program beside its staged one, with update support on or off in
 // its configuration: the program and its libraries hard-linked (copied where that
