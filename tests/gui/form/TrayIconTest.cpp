@@ -77,6 +77,13 @@ protected:
         return names;
     }
 
+    // The main window, built, and the tray icon it made (null when either is missing).
+    static OvSystemTrayIcon *builtMainsIcon(OvFormMain *&main)
+    {
+        main = built<OvFormMain>(OvForms::Main);
+        return main ? OvSystemTrayIcon::of(main) : nullptr;
+    }
+
     std::unique_ptr<OvSystemTrayIcon> tray;
 };
 
@@ -277,9 +284,8 @@ TEST_F(TrayIconTest, ResetFactoryItemFollowsWhicheverHappenedLast)
 // minimized (no paint to wait for), and never once the program has begun to quit.
 TEST_F(TrayIconTest, DocksAfterTheWindowsFirstPaint)
 {
-    auto *main = built<OvFormMain>(OvForms::Main);
-    ASSERT_NE(main, nullptr);
-    OvSystemTrayIcon *icon = OvSystemTrayIcon::of(main);
+    OvFormMain *main = nullptr;
+    OvSystemTrayIcon *icon = builtMainsIcon(main);
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->isVisible()) << "docked before the window painted";
     main->show();
@@ -290,18 +296,16 @@ TEST_F(TrayIconTest, DocksAfterTheWindowsFirstPaint)
 TEST_F(TrayIconTest, DocksAtOnceWhenTheWindowStartsMinimized)
 {
     setConfig(QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray"), QStringLiteral("0"));
-    auto *main = built<OvFormMain>(OvForms::Main);
-    ASSERT_NE(main, nullptr);
-    OvSystemTrayIcon *icon = OvSystemTrayIcon::of(main);
+    OvFormMain *main = nullptr;
+    OvSystemTrayIcon *icon = builtMainsIcon(main);
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->isVisible());
 }
 
 TEST_F(TrayIconTest, StaysOutOfTheTrayWhenTheProgramQuitsBeforeThePaint)
 {
-    auto *main = built<OvFormMain>(OvForms::Main);
-    ASSERT_NE(main, nullptr);
-    OvSystemTrayIcon *icon = OvSystemTrayIcon::of(main);
+    OvFormMain *main = nullptr;
+    OvSystemTrayIcon *icon = builtMainsIcon(main);
     ASSERT_NE(icon, nullptr);
     emit main->signalAboutToQuit();
     main->show();
@@ -312,9 +316,8 @@ TEST_F(TrayIconTest, StaysOutOfTheTrayWhenTheProgramQuitsBeforeThePaint)
 
 TEST_F(TrayIconTest, DoubleClickRestoresTheMainWindow)
 {
-    auto *main = built<OvFormMain>(OvForms::Main);
-    ASSERT_NE(main, nullptr);
-    OvSystemTrayIcon *icon = OvSystemTrayIcon::of(static_cast<OvFormMain *>(main));
+    OvFormMain *main = nullptr;
+    OvSystemTrayIcon *icon = builtMainsIcon(main);
     ASSERT_NE(icon, nullptr);
     main->show();
     ASSERT_TRUE(waitUntil([icon] { return icon->isVisible(); }, 5000));
