@@ -455,4 +455,40 @@ TEST(AfterFirstPaint, RunsOnceAfterTheFirstPaintOrTheWait)
     EXPECT_EQ(dropped, 0);
 }
 
+// Work that waits for the first paint only while a start expects one: at once before
+// the expectation and after the paint, held until the paint in between.
+TEST(AfterFirstPaint, OrNowHoldsWorkOnlyWhileAStartExpectsThePaint)
+{
+    QObject context;
+    int before = 0, held = 0, after = 0;
+    OvMainUi::RunAfterFirstPaintOrNow(&context, [&before] { ++before; });
+    EXPECT_EQ(before, 1) << "no paint expected: at once";
+
+    OvMainUi::ExpectFirstPaint(60000);
+    OvMainUi::RunAfterFirstPaintOrNow(&context, [&held] { ++held; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(held, 0);
+    QWidget window;
+    window.resize(40, 30);
+    window.show();
+    window.repaint();
+    ASSERT_TRUE(WaitUntil([&] { return held == 1; }, 10000));
+
+    OvMainUi::RunAfterFirstPaintOrNow(&context, [&after] { ++after; });
+    EXPECT_EQ(after, 1) << "the paint came: at once";
+}
+
+// With no paint, the expectation ends after its wait and what it held runs.
+TEST(AfterFirstPaint, AnExpectedPaintThatNeverComesEndsAfterTheWait)
+{
+    QObject context;
+    int held = 0, after = 0;
+    OvMainUi::ExpectFirstPaint(50);
+    OvMainUi::RunAfterFirstPaintOrNow(&context, [&held] { ++held; });
+    EXPECT_EQ(held, 0);
+    ASSERT_TRUE(WaitUntil([&] { return held == 1; }, 10000));
+    OvMainUi::RunAfterFirstPaintOrNow(&context, [&after] { ++after; });
+    EXPECT_EQ(after, 1);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // their refusals, PC contacts with their files, groups, copy/cut/paste between the
 // stores, look-ups by number, and contact files read back by Python's csv module.
 #include "OvServicePhoneBook.h"
+#include "OvContactsDbAccessor.h"
 #include "OvSmsDbAccessor.h"
 #include "OvSmsRecord.h"
 #include "ServiceSimFixture.h"
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <algorithm>
+#include <QWidget>
 
 namespace {
 
@@ -148,6 +150,8 @@ protected:
         c.setLocation(store);
         return c;
     }
+    // A contact written to the database before the program starts.
+    static void addBeforeStart(OvContactRecord row) { ASSERT_TRUE(OvContactsDbAccessor(QStringLiteral("OvDb")).InsertItem(row)); }
     // The ID of the PC contact last added.
     static int lastPcId() { return rows(1).isEmpty() ? -1 : rows(1).lastKey(); }
 
@@ -326,6 +330,37 @@ TEST_P(PhonebookServiceTest, AFullSimSignalsOncePerRun)
 
     EXPECT_FALSE(book()->addPbRecord(contact("One more", "+4941", 0)));
     EXPECT_EQ(full.count(), 2) << "every single add is a run of its own";
+}
+
+// The PC contacts reach the list just after the window's first paint (a start shows
+// the window); a list read before it stays, with the PC count told all the same.
+TEST_F(PhonebookPcTest, PcContactsAreListedJustAfterTheFirstPaint)
+{
+    for (int i = 0; i < 3; ++i)
+        addBeforeStart(contact(QString("Early %1").arg(i), QString("+4930%1").arg(i)));
+    start();
+    EXPECT_EQ(bean()->m_PcContactsCount, 0) << "read before the window painted";
+    EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 0);
+    QWidget window;
+    window.resize(40, 30);
+    window.show();
+    window.repaint();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_PcContactsCount == 3; }));
+    EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 3);
+}
+
+TEST_F(PhonebookPcTest, AListReadBeforeTheFirstPaintStays)
+{
+    addBeforeStart(contact("Early", "+49301"));
+    start();
+    ASSERT_TRUE(book()->loadPbRecordModel(0));  // the SIM's list
+    QWidget window;
+    window.resize(40, 30);
+    window.show();
+    window.repaint();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_PcContactsCount == 1; }));
+    for (const OvContactRecord &row : bean()->m_ContactsModel.getContactRecordData())
+        EXPECT_NE(row.getLocation(), 1) << "the PC list replaced the SIM's";
 }
 
 // Regression: a file without suffix got an empty stored path and the add failed.

@@ -51,6 +51,37 @@ private:
     bool m_Done = false;
 };
 
+// Set while a start expects its first paint (GUI thread only).
+bool g_PaintExpected = false;
+int g_PaintWaitMs = 1000;
+
+// Ends the expectation at the first paint, or after the wait when none comes.
+class PaintExpectation : public QObject {
+public:
+    explicit PaintExpectation(int waitMs)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(waitMs, this, &PaintExpectation::end);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            end();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void end()
+    {
+        if (!g_PaintExpected)
+            return;
+        g_PaintExpected = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        deleteLater();
+    }
+};
+
 } // namespace
 
 namespace OvMainUi {
@@ -106,6 +137,23 @@ void RunAfterFirstPaint(QObject *context, std::function<void()> work, int waitMs
     if (!QCoreApplication::instance() || !context)
         return;
     new FirstPaintWatch(context, std::move(work), waitMs);
+}
+
+void ExpectFirstPaint(int waitMs)
+{
+    if (g_PaintExpected || !QCoreApplication::instance())
+        return;
+    g_PaintExpected = true;
+    g_PaintWaitMs = waitMs;
+    new PaintExpectation(waitMs);
+}
+
+void RunAfterFirstPaintOrNow(QObject *context, std::function<void()> work)
+{
+    if (g_PaintExpected)
+        RunAfterFirstPaint(context, std::move(work), g_PaintWaitMs);
+    else if (context && work)
+        work();
 }
 
 } // namespace OvMainUi

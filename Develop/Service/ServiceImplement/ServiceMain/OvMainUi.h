@@ -36,5 +36,11 @@ void CloseAllForms();
 // paint), or after waitMs when none paints by then (a start to the tray or minimized).
 // Dropped when the context goes first.
 void RunAfterFirstPaint(QObject *context, std::function<void()> work, int waitMs = 1000);
+// The start is about to show a window: until the program's first paint,
+// RunAfterFirstPaintOrNow holds its work for it (or for waitMs when none comes).
+void ExpectFirstPaint(int waitMs = 1000);
+// Work that no window needs before the program's first paint: held until just after
+// it while a start expects one (ExpectFirstPaint), run at once otherwise.
+void RunAfterFirstPaintOrNow(QObject *context, std::function<void()> work);
 
 } // namespace OvMainUi

@@ -175,9 +175,14 @@ bool OvServiceMain::doInit()
     WriteLog(QStringLiteral("OvServiceMain::doInit   after Prelaunch"), Ov_LOG_DEBUG);
     m_Bean.ClearStatus();
     checkDatabase();
+    const bool startUpForm = OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm")});
+    // A start that shows a window lets the services read what no window needs before
+    // it (the contacts' list) just after its first paint.
+    if (startUpForm || OvMainUi::MainWindowOpensAtStart())
+        OvMainUi::ExpectFirstPaint();
     if (!initServiceAndSdk())
         return false;
-    if (OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm")}))
+    if (startUpForm)
         showStartUpForm();
     else
         startMainUiPart();

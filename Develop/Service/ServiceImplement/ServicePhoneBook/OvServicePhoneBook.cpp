@@ -9,9 +9,12 @@
 #include "Interface/ISettingFunctors.h"
 #include "Interface/ITeleFunctors.h"
 #include "OvGlobalEnv.h"
+#include "OvMainUi.h"
 #include "OvConfigKeys.h"
 
 #include <map>
+
+#include <QMutexLocker>
 
 namespace {
 
@@ -45,9 +48,21 @@ bool OvServicePhoneBook::Init()
     OV_SERVICE_TRACE;
     addPhonebookCallBack();
     initPbDefaultGroups();
-    readPCOrSIMRecord(1);
     readGroupItem();
     m_ContactsAccessor->DeleteAllItem(LOCATION_SIM);
+    // The PC contacts fill the contacts page's list, which no window shows before the
+    // first paint: a large book (25 ms for 2,000 contacts) is read just after it. A list
+    // read meanwhile stays; the PC count is told all the same.
+    m_ListReadSinceInit = false;
+    OvMainUi::RunAfterFirstPaintOrNow(this, [this] {
+        QMutexLocker hold(&m_Mutex);
+        if (!m_ListReadSinceInit) {
+            readPCOrSIMRecord(LOCATION_PC);
+            return;
+        }
+        m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);
+        m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+    });
     return true;
 }
 

@@ -215,5 +215,6 @@ private:
     Snapshot m_ListSnapshot; // the list model (fillListModel)
     int m_ListReads = 0;
     Snapshot m_PageSnapshot; // the contacts table (readPCOrSIMRecord, readGroupRecord)
+    bool m_ListReadSinceInit = false; // a list was read into the contacts table since Init
     Snapshot m_SelectSnapshot; // the pickers' two lists (loadSelectContactsListModel)
 };

@@ -21,6 +21,7 @@ bool OvServicePhoneBook::readPCOrSIMRecord(int store)
         m_PageSnapshot = {store, -1, false, stamp, readContactEntitysFromDb(store, false)};
     const QMap<int, OvContactRecord> records = m_PageSnapshot.records; // shared, not copied
     m_Bean.m_ContactsModel.SetContactRecordData(records);
+    m_ListReadSinceInit = true;
     if (store == LOCATION_PC) {
         m_Bean.m_PcContactsCount = records.size();
     } else if (store == LOCATION_SIM) {

@@ -188,6 +188,7 @@ bool OvServicePhoneBook::searchPbContacts(int store, int group, const QString &t
         return false;
     }
     m_Bean.m_ContactsModel.SetContactRecordData(matches);
+    m_ListReadSinceInit = true;
     return true;
 }
 
