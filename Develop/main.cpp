@@ -43,14 +43,15 @@ int main(int argc, char **argv)
     // The modem libraries open while the application connects to the display; the
     // single-instance check is the first to need them.
     OvServiceMain::OpenSdkLibrariesAhead();
+    // The local database is checked beside the application's start (acted on only once
+    // this is the one instance).
+    OvDbRecovery::StartCheck(OvGlobalEnv::GetDBAbsolutePath());
     auto *app = new QApplication(argc, argv);
     OvFormMainUi::Install();
     OvAppPreInit();
-    // Read beside the program's own start: the font configuration, the plugins of the
-    // skins' vector pictures and the window icon (once the plugin folders are known), and
-    // the local database for its check (acted on only once this is the one instance).
+    // Read beside the program's own start: the font configuration and the plugins of the
+    // skins' vector pictures and the window icon (once the plugin folders are known).
     OvStartWarmUp::Start({"svg", "ico"});
-    OvDbRecovery::StartCheck(OvGlobalEnv::GetDBAbsolutePath());
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program begin"), kMainLog);
     OvAppPostInit();
     OvTestHook::InstallFromEnvironment();

@@ -5,10 +5,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 
+#include <sqlite3.h>
+
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -17,25 +18,25 @@ namespace {
 
 const char *const kCompanions[] = {"-journal", "-wal", "-shm"};
 
-// Opens the file read-only on a connection of its own and asks SQLite to check it;
-// a file that is not a database fails already at the first read. Each thread checks
-// on a connection name of its own.
-bool Readable(const QString &path, const QString &name)
+// Opens the file read-only and asks SQLite to check it; a file that is not a
+// database fails already at the first read. SQLite's own interface: the check may run
+// before the application object exists, which Qt's driver needs.
+bool Readable(const QString &path)
 {
+    sqlite3 *db = nullptr;
     bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("PRAGMA quick_check")) && query.next() &&
-                 query.value(0).toString() == QLatin1String("ok");
-            query.finish();
-            db.close();
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);  // a writer elsewhere, as a connection of the program waits
+        sqlite3_stmt *check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW) {
+            const auto *answer = reinterpret_cast<const char *>(sqlite3_column_text(check, 0));
+            ok = answer && std::strcmp(answer, "ok") == 0;
         }
+        sqlite3_finalize(check);
     }
-    QSqlDatabase::removeDatabase(name);
+    sqlite3_close(db);  // also after a failed open, which leaves a handle
     return ok;
 }
 
@@ -62,7 +63,7 @@ struct Finding {
     bool present() const { return stamp.size > 0; }
 };
 
-Finding Look(const QString &path, const QString &connection)
+Finding Look(const QString &path)
 {
     Finding finding;
     finding.stamp = StampOf(path);
@@ -71,7 +72,7 @@ Finding Look(const QString &path, const QString &connection)
     for (const char *suffix : kCompanions)
         if (QFile::exists(path + QLatin1String(suffix)))
             finding.existed << QLatin1String(suffix);
-    finding.readable = Readable(path, connection);
+    finding.readable = Readable(path);
     return finding;
 }
 
@@ -121,7 +122,7 @@ void StartCheck(const QString &path)
     if (!look.path.isEmpty() || path.isEmpty())
         return;
     look.thread = OvSideThread::Start([&look, path] {
-        look.finding = Look(path, QStringLiteral("OvDbRecoveryCheckAhead"));
+        look.finding = Look(path);
     });
     if (look.thread.joinable())  // else the check reads the file itself
         look.path = path;
@@ -136,7 +137,7 @@ void WaitForStartedCheck()
 State Check(const QString &path, QString &keptAs)
 {
     const std::optional<Finding> early = TakeAhead(path);
-    const Finding finding = early ? *early : Look(path, QStringLiteral("OvDbRecoveryCheck"));
+    const Finding finding = early ? *early : Look(path);
     if (!finding.present())
         return State::New;
     if (finding.readable)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 
@@ -56,6 +57,9 @@ QString OvGlobalEnv::GetAppWorkingPath()
 {
     if (!g_AppWorkingPath.isEmpty())
         return g_AppWorkingPath;
+    // Before the application object: the executable's folder, as the object tells it.
+    if (!QCoreApplication::instance())
+        return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
     return QDir(QCoreApplication::applicationDirPath()).absolutePath();
 }
 
