@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QMenu>
+#include <QStyle>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -417,12 +418,31 @@ QString OvFormMain::getUnreadSmsCountTip(int count)
     return count < 100 ? QString::number(count) : QStringLiteral("99+");
 }
 
+namespace {
+
+// A count badge's text; the style sheet gives a badge of three characters ("99+") a
+// smaller type, so it fits the badge's width.
+void setBadgeText(QPushButton *badge, const QString &text)
+{
+    if (!badge)
+        return;
+    badge->setText(text);
+    const int digits = int(text.size());
+    if (badge->property("digits").toInt() == digits)
+        return;
+    badge->setProperty("digits", digits);
+    badge->style()->unpolish(badge);
+    badge->style()->polish(badge);
+}
+
+} // namespace
+
 void OvFormMain::showUnreadSmsCount(int count)
 {
     SetCtrlVisible(m_pButtonUnreadSmsCount, count > 0);
     SetCtrlVisible(m_pButtonNewSmsSign, count > 0);
     if (count > 0)
-        SetButtonText(m_pButtonUnreadSmsCount, getUnreadSmsCountTip(count));
+        setBadgeText(m_pButtonUnreadSmsCount, getUnreadSmsCountTip(count));
 }
 
 void OvFormMain::slotHasNewMessage()
@@ -435,7 +455,7 @@ void OvFormMain::showMissedCallCount(int count)
     SetCtrlVisible(m_pButtonMissedCallSign, count > 0);
     SetCtrlVisible(m_pButtonUnreadCallCount, count > 0);
     if (count > 0)
-        SetButtonText(m_pButtonUnreadCallCount, getUnreadSmsCountTip(count));
+        setBadgeText(m_pButtonUnreadCallCount, getUnreadSmsCountTip(count));
 }
 
 void OvFormMain::slotNewReciveSMSClicked()

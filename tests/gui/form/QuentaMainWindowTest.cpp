@@ -96,6 +96,24 @@ protected:
     static OvFormMain_Quenta *window() { return built<OvFormMain_Quenta>(OvForms::Main); }
 };
 
+// The count badges of the status strip hold "99+" within their width, and a short
+// count again after it.
+TEST_F(QuentaMainWindowTest, CountBadgesHoldThreeCharacters)
+{
+    OvFormMain_Quenta *main = window();
+    ASSERT_NE(main, nullptr);
+    for (const auto &[count, text] : {std::pair{250, "99+"}, std::pair{12, "12"}}) {
+        main->showUnreadSmsCount(count);
+        main->showMissedCallCount(count);
+        for (const char *name : {"pushButtonUnreadSmsCount", "pushButtonUnreadCallCount"}) {
+            auto *badge = main->findChild<QPushButton *>(QLatin1String(name));
+            ASSERT_NE(badge, nullptr);
+            EXPECT_EQ(badge->text(), QLatin1String(text));
+            EXPECT_LE(badge->sizeHint().width(), badge->width()) << name << " with " << text;
+        }
+    }
+}
+
 TEST_F(QuentaMainWindowTest, ToolsMenuOnLinuxHidesOnlyTheTcpEntry)
 {
     OvFormMain_Quenta *main = window();
