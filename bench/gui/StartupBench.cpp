@@ -10,12 +10,17 @@
 // the time until the toolbar view has its page is reported beside it. Each program is
 // quit through the hook after each start and must end with exit code 0. Beside it: the
 // base program with update support on and no updater beside it, against the same
-// program with update support off, started in turn.
+// program with update support off, started in turn; and the shipped program with the
+// stores of a user after long use (2,000 contacts, 5,000 messages) beside it as staged.
 #include <benchmark/benchmark.h>
 
 #include "ProgramStage.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <vector>
 #include <regex>
 #include <thread>
@@ -180,14 +185,14 @@ void BM_StartupSideBySide(benchmark::State &state)
 
 BENCHMARK(BM_StartupSideBySide)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A folder of the base program beside its staged one, with update support on or off in
-// its configuration: the program and its libraries hard-linked (copied where that
-// fails), configuration and data copied, the other folders linked. The program path,
+// A folder of a program beside its staged one: the program and its libraries
+// hard-linked (copied where that fails), the configuration, the data and the database
+// copied (the program writes them), the other folders linked. The program path in it,
 // or empty on failure.
-std::string stageUpdateFolder(const std::string &name, bool updateOn)
+std::string stageProgramFolder(const std::string &program, const std::string &name)
 {
-    const fs::path staged = fs::path(PEM_PEMDASH_BASE).parent_path();
-    const fs::path folder = staged.parent_path() / ("bench-update-" + name);
+    const fs::path staged = fs::path(program).parent_path();
+    const fs::path folder = staged.parent_path() / name;
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder, ec);
@@ -196,7 +201,7 @@ std::string stageUpdateFolder(const std::string &name, bool updateOn)
         const std::string leaf = entry.path().filename().string();
         if (leaf == "Log")
             continue;
-        if (leaf == "Config" || leaf == "Data") {
+        if (leaf == "Config" || leaf == "Data" || leaf == "OvDb") {
             fs::copy(entry.path(), target, fs::copy_options::recursive, ec);
         } else if (entry.is_directory()) {
             fs::create_directory_symlink(entry.path(), target, ec);
@@ -206,7 +211,17 @@ std::string stageUpdateFolder(const std::string &name, bool updateOn)
                 fs::copy_file(entry.path(), target, ec);
         }
     }
-    const fs::path config = folder / "Config/OvConfig.xml";
+    const fs::path copy = folder / fs::path(program).filename();
+    return fs::exists(copy) ? copy.string() : std::string();
+}
+
+// The base program's folder with update support on or off in its configuration.
+std::string stageUpdateFolder(const std::string &name, bool updateOn)
+{
+    const std::string program = stageProgramFolder(PEM_PEMDASH_BASE, "bench-update-" + name);
+    if (program.empty())
+        return {};
+    const fs::path config = fs::path(program).parent_path() / "Config/OvConfig.xml";
     std::ifstream in(config);
     std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -218,8 +233,7 @@ std::string stageUpdateFolder(const std::string &name, bool updateOn)
     xml = std::regex_replace(xml, entry,
                              updateOn ? R"(<config id="EnableUpdate" value="1"/>)" : R"(<config id="EnableUpdate" value="0"/>)");
     std::ofstream(config, std::ios::trunc) << xml;
-    const fs::path program = folder / fs::path(PEM_PEMDASH_BASE).filename();
-    return fs::exists(program) ? program.string() : std::string();
+    return program;
 }
 
 void BM_StartupWithUpdateSupport(benchmark::State &state)
@@ -270,6 +284,92 @@ void BM_StartupWithUpdateSupport(benchmark::State &state)
 }
 
 BENCHMARK(BM_StartupWithUpdateSupport)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Fills a staged folder's database as a user's after long use: PC contacts and
+// received messages, in one transaction. False on any failure.
+bool fillStores(const fs::path &database, int contacts, int messages)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const auto insertRows = [&](const char *sql, int rows, const std::function<void(sqlite3_stmt *, int)> &bind) {
+        sqlite3_stmt *insert = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, sql, -1, &insert, nullptr) == SQLITE_OK;
+        for (int i = 0; ok && i < rows; ++i) {
+            bind(insert, i);
+            ok = sqlite3_step(insert) == SQLITE_DONE && sqlite3_reset(insert) == SQLITE_OK;
+        }
+        sqlite3_finalize(insert);
+    };
+    const auto text = [](sqlite3_stmt *statement, int column, const std::string &value) {
+        sqlite3_bind_text(statement, column, value.c_str(), -1, SQLITE_TRANSIENT);
+    };
+    insertRows("INSERT INTO PhoneBook (PhysicalIndex, GroupId, Name, SecondName, Company, Duty, Email, Email2, QQ, MSN,"
+               " Notes, Url, PhoneNumber, HomeNumber, OfficeNumber, HomeAddress, WorkAddress, Photo, HeadProtraitPath,"
+               " SoundFilePath, Location, Reserved1, Reserved2, Reserved3)"
+               " VALUES ('', '0', ?1, '', 'Company', '', ?2, '', '', '', '', '', ?3, '', '', '', '', '', '', '', '1', '', '', '')",
+               contacts, [&](sqlite3_stmt *row, int i) {
+                   text(row, 1, "Contact " + std::to_string(i));
+                   text(row, 2, "c" + std::to_string(i) + "@example.com");
+                   text(row, 3, "+4917" + std::to_string(10000000 + i * 37));
+               });
+    insertRows("INSERT INTO Sms (SmsComplexIndex, SmsNumber, SmsTime, Content, ExtendBoxType, Location, ConcatRefIndex,"
+               " ConcatTotalMount, ConcatReceivedCount, SentStatus, ReservedDataForSdk, ReplaceType, BasicLanguage,"
+               " ApplicationPortAddress, SmsGroupSmsIdentification)"
+               " VALUES ('', ?1, ?2, ?3, ?4, '1', '', '', '', '', '', '', '', '', '')",
+               messages, [&](sqlite3_stmt *row, int i) {
+                   text(row, 1, "+4917" + std::to_string(20000000 + i % 400));
+                   char time[32];
+                   std::snprintf(time, sizeof time, "2026-12-%02d 10:%02d:00", 1 + i % 15, i % 60);
+                   text(row, 2, time);
+                   text(row, 3, "Message number " + std::to_string(i) + ", as a user keeps them");
+                   text(row, 4, std::to_string(1 + i % 3));
+               });
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The shipped program with the stores of a user after long use (2,000 contacts, 5,000
+// messages) beside the same program as staged and the minimal window, in turn: what
+// the stores add to the time to the first paint.
+void BM_StartupWithFullStores(benchmark::State &state)
+{
+    if (!stage().ok) {
+        state.SkipWithError(stage().error.c_str());
+        return;
+    }
+    const std::string full = stageProgramFolder(PEM_PEMDASH, "bench-full-stores");
+    if (full.empty() || !fillStores(fs::path(full).parent_path() / "OvDb", 2000, 5000)) {
+        state.SkipWithError("the folder with full stores could not be staged");
+        return;
+    }
+    std::vector<double> minimal, staged, filled;
+    for (auto _ : state) {
+        int codes[3] = {-1, -1, -1};
+        double paints[3] = {-1, -1, -1};
+        timeStart(PEM_MINIMAL_WINDOW, "MinimalWindow", &codes[0], {}, {}, nullptr, &paints[0]);
+        timeStart(PEM_PEMDASH, "MainForm", &codes[1], {}, {}, nullptr, &paints[1]);
+        const double shown = timeStart(full, "MainForm", &codes[2], {}, {}, nullptr, &paints[2]);
+        if (*std::min_element(paints, paints + 3) < 0 || codes[1] != 0 || codes[2] != 0) {
+            state.SkipWithError("a program did not paint its window or did not end with 0");
+            return;
+        }
+        state.SetIterationTime(shown);
+        minimal.push_back(paints[0] * 1000);
+        staged.push_back(paints[1] * 1000);
+        filled.push_back(paints[2] * 1000);
+    }
+    state.counters["minimal_paint_ms"] = median(minimal);
+    state.counters["pemdash_paint_ms"] = median(staged);
+    state.counters["full_paint_ms"] = median(filled);
+    state.counters["paint_ratio"] = median(staged) / median(minimal);
+    state.counters["full_paint_ratio"] = median(filled) / median(minimal);
+    std::error_code ec;
+    fs::remove_all(fs::path(full).parent_path(), ec);
+}
+
+BENCHMARK(BM_StartupWithFullStores)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
