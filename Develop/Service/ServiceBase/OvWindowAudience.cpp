@@ -1,8 +1,9 @@
 #include "OvWindowAudience.h"
 
+#include "OvHandOver.h"
+
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -32,7 +33,9 @@ bool OvWindowAudience::eventFilter(QObject *watched, QEvent *event)
     if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) && !m_Queued &&
         watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
         m_Queued = true;
-        QTimer::singleShot(0, this, &OvWindowAudience::follow);
+        // Queued as the side threads queue their work, so the sanitizer build sees the
+        // queue's order (OvHandOver).
+        OvHandOver::invokeQueued(this, &OvWindowAudience::follow);
     }
     return false;
 }

@@ -2,9 +2,11 @@
 #include "OvMainUi.h"
 
 #include "OvConfigValue.h"
+#include "OvHandOver.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 
@@ -12,75 +14,111 @@ namespace {
 
 OvMainUi::Hooks g_Hooks;
 
-// Watches the application's events for the first paint; runs the work once, in the
-// event loop's next turn, so the paint and its flush to the screen come first.
-class FirstPaintWatch : public QObject {
+// The program's one watch for the first paint: the work held for it, and whether a
+// start expects it. One application event filter serves them all, installed while
+// anything waits and removed when nothing does, so the filter list of the application
+// changes twice per start rather than twice per work.
+class FirstPaintHub : public QObject {
 public:
-    FirstPaintWatch(QObject *context, std::function<void()> work, int waitMs)
-        : m_Context(context), m_Work(std::move(work))
+    static FirstPaintHub &get()
     {
-        QCoreApplication::instance()->installEventFilter(this);
-        QTimer::singleShot(waitMs, this, &FirstPaintWatch::fire);
+        static QPointer<FirstPaintHub> hub;
+        if (!hub)
+            hub = new FirstPaintHub(QCoreApplication::instance());  // goes with the application
+        return *hub;
     }
+
+    // Runs the work in the event loop's turn after the next paint (so the paint and its
+    // flush to the screen come first), or after waitMs when none comes; never once the
+    // context is gone.
+    void add(QObject *context, std::function<void()> work, int waitMs)
+    {
+        const quint64 id = ++m_LastId;
+        m_Waiting.push_back({id, QPointer<QObject>(context), std::move(work), false});
+        watch(true);
+        QTimer::singleShot(waitMs, this, [this, id] { run(id); });
+    }
+
+    void expect(int waitMs)
+    {
+        m_Expected = true;
+        watch(true);
+        QTimer::singleShot(waitMs, this, [this] {
+            m_Expected = false;
+            watch(false);
+        });
+    }
+    bool expected() const { return m_Expected; }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_Fired) {
-            m_Fired = true;
-            QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, this, &FirstPaintWatch::fire);
+        if (event->type() == QEvent::Paint) {
+            m_Expected = false;
+            QList<quint64> due;
+            for (Work &work : m_Waiting)
+                if (!work.painted) {
+                    work.painted = true;
+                    due << work.id;
+                }
+            // Queued as the side threads queue their work, so the sanitizer build sees
+            // the queue's order (OvHandOver).
+            if (!due.isEmpty())
+                OvHandOver::invokeQueued(this, [this, due] {
+                    for (quint64 id : due)
+                        run(id);
+                });
+            watch(false);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void fire()
+    struct Work {
+        quint64 id;
+        QPointer<QObject> context;
+        std::function<void()> run;
+        bool painted;  // a paint came: it runs in the next turn
+    };
+
+    explicit FirstPaintHub(QObject *parent) : QObject(parent) {}
+
+    void run(quint64 id)
     {
-        if (m_Done)
+        for (qsizetype i = 0; i < m_Waiting.size(); ++i) {
+            if (m_Waiting[i].id != id)
+                continue;
+            Work work = m_Waiting.takeAt(i);
+            watch(false);
+            if (work.context && work.run)
+                work.run();
             return;
-        m_Done = true;
-        QCoreApplication::instance()->removeEventFilter(this);
-        if (m_Context && m_Work)
-            m_Work();
-        deleteLater();
+        }
     }
 
-    QPointer<QObject> m_Context;
-    std::function<void()> m_Work;
-    bool m_Fired = false;
-    bool m_Done = false;
+    // The filter is on while a start expects its paint or work waits for one.
+    void watch(bool needed)
+    {
+        if (!needed) {
+            needed = m_Expected;
+            for (const Work &work : m_Waiting)
+                needed = needed || !work.painted;
+        }
+        if (needed == m_Watching)
+            return;
+        m_Watching = needed;
+        if (needed)
+            QCoreApplication::instance()->installEventFilter(this);
+        else
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+    QList<Work> m_Waiting;
+    quint64 m_LastId = 0;
+    bool m_Expected = false;
+    bool m_Watching = false;
 };
 
-// Set while a start expects its first paint (GUI thread only).
-bool g_PaintExpected = false;
-int g_PaintWaitMs = 1000;
-
-// Ends the expectation at the first paint, or after the wait when none comes.
-class PaintExpectation : public QObject {
-public:
-    explicit PaintExpectation(int waitMs)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-        QTimer::singleShot(waitMs, this, &PaintExpectation::end);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            end();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void end()
-    {
-        if (!g_PaintExpected)
-            return;
-        g_PaintExpected = false;
-        QCoreApplication::instance()->removeEventFilter(this);
-        deleteLater();
-    }
-};
+int g_PaintWaitMs = 1000;  // how long a start's expectation lasts
 
 } // namespace
 
@@ -136,21 +174,20 @@ void RunAfterFirstPaint(QObject *context, std::function<void()> work, int waitMs
 {
     if (!QCoreApplication::instance() || !context)
         return;
-    new FirstPaintWatch(context, std::move(work), waitMs);
+    FirstPaintHub::get().add(context, std::move(work), waitMs);
 }
 
 void ExpectFirstPaint(int waitMs)
 {
-    if (g_PaintExpected || !QCoreApplication::instance())
+    if (!QCoreApplication::instance() || FirstPaintHub::get().expected())
         return;
-    g_PaintExpected = true;
     g_PaintWaitMs = waitMs;
-    new PaintExpectation(waitMs);
+    FirstPaintHub::get().expect(waitMs);
 }
 
 void RunAfterFirstPaintOrNow(QObject *context, std::function<void()> work)
 {
-    if (g_PaintExpected)
+    if (QCoreApplication::instance() && FirstPaintHub::get().expected())
         RunAfterFirstPaint(context, std::move(work), g_PaintWaitMs);
     else if (context && work)
         work();
