@@ -117,17 +117,13 @@ void OvSystemTrayIcon::installOnMainWindows()
             tray->m_Leaving = true;
             tray->hide();
         });
-        // The icon joins the tray just after the window's first paint: docking asks the
-        // display (and the session bus) for the tray's host, which the window need not
-        // wait for. A start minimized, where the window may never paint, docks it at once.
-        const auto dock = [tray] {
+        // The icon joins the tray just after the window's first paint when the start
+        // opens a window: docking asks the display (and the session bus) for the tray's
+        // host, which the window need not wait for. A start minimized docks it at once.
+        OvMainUi::RunAfterFirstPaintOrNow(tray, [tray] {
             if (!tray->m_Leaving)
                 tray->setVisible(true);
-        };
-        if (OvMainUi::MainWindowOpensAtStart())
-            OvMainUi::RunAfterFirstPaint(tray, dock);
-        else
-            dock();
+        });
     });
 }
 

@@ -14,6 +14,7 @@
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceVoiceBeanForUiRead.h"
 #include "OvGlobalEnv.h"
+#include "OvMainUi.h"
 #include "OvSmsDbAccessor.h"
 
 #include <QAction>
@@ -280,10 +281,12 @@ TEST_F(TrayIconTest, ResetFactoryItemFollowsWhicheverHappenedLast)
     EXPECT_TRUE(reset->isEnabled());
 }
 
-// The icon docks just after the window's first paint, at once when the window starts
-// minimized (no paint to wait for), and never once the program has begun to quit.
+// The icon docks just after the window's first paint when the start awaits one (as a
+// start that opens the window does), at once when none is awaited (a start minimized),
+// and never once the program has begun to quit.
 TEST_F(TrayIconTest, DocksAfterTheWindowsFirstPaint)
 {
+    OvMainUi::ExpectFirstPaint(60000);
     OvFormMain *main = nullptr;
     OvSystemTrayIcon *icon = builtMainsIcon(main);
     ASSERT_NE(icon, nullptr);
@@ -293,9 +296,8 @@ TEST_F(TrayIconTest, DocksAfterTheWindowsFirstPaint)
     main->hide();
 }
 
-TEST_F(TrayIconTest, DocksAtOnceWhenTheWindowStartsMinimized)
+TEST_F(TrayIconTest, DocksAtOnceWhenNoPaintIsAwaited)
 {
-    setConfig(QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray"), QStringLiteral("0"));
     OvFormMain *main = nullptr;
     OvSystemTrayIcon *icon = builtMainsIcon(main);
     ASSERT_NE(icon, nullptr);
@@ -304,12 +306,13 @@ TEST_F(TrayIconTest, DocksAtOnceWhenTheWindowStartsMinimized)
 
 TEST_F(TrayIconTest, StaysOutOfTheTrayWhenTheProgramQuitsBeforeThePaint)
 {
+    OvMainUi::ExpectFirstPaint(60000);
     OvFormMain *main = nullptr;
     OvSystemTrayIcon *icon = builtMainsIcon(main);
     ASSERT_NE(icon, nullptr);
     emit main->signalAboutToQuit();
     main->show();
-    QTest::qWait(1500);  // past the paint and the wait for a start without one
+    QTest::qWait(1500);  // past the paint
     EXPECT_FALSE(icon->isVisible());
     main->hide();
 }

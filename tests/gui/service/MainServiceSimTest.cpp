@@ -33,6 +33,11 @@ using MainServiceTest = ovtest::RunningProgramTest;
 TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheModem)
 {
     start();
+    // The window opens: what waits for the first paint waits for it.
+    QObject context;
+    int held = 0;
+    OvMainUi::RunAfterFirstPaintOrNow(&context, [&held] { ++held; });
+    EXPECT_EQ(held, 0) << "a start that opens the window awaits its paint";
     ASSERT_TRUE(WaitUntil(started)) << mainBean()->m_DeviceStatus;
 
     const QStringList messages = serviceMessages();
@@ -388,6 +393,11 @@ TEST_F(MainServiceTest, MainWindowStartsMinimizedWhenConfiguredAndFollowsTheBean
     setConfig("BasicConfig", "needStartUpForm", "1");  // with no duration: the main window at once
     setConfig("OvFormMainConfig", "FormMainFirstShowBySelfOrSysTray", "0");
     start();
+    // No window opens open: what waits for the first paint runs at once.
+    QObject context;
+    int ranAtOnce = 0;
+    OvMainUi::RunAfterFirstPaintOrNow(&context, [&ranAtOnce] { ++ranAtOnce; });
+    EXPECT_EQ(ranAtOnce, 1) << "a minimized start awaits a paint";
     QWidget *window = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == "MainWindow")
@@ -432,9 +442,7 @@ TEST(AfterFirstPaint, RunsOnceAfterTheFirstPaintOrTheWait)
     QCoreApplication::processEvents();
     EXPECT_EQ(painted, 0);
     QWidget window;
-    window.resize(40, 30);
-    window.show();
-    window.repaint();
+    ovtest::ShowPainted(window);
     ASSERT_TRUE(WaitUntil([&] { return painted == 1; }, 10000));
     window.repaint();
     QCoreApplication::processEvents();
@@ -469,9 +477,7 @@ TEST(AfterFirstPaint, OrNowHoldsWorkOnlyWhileAStartExpectsThePaint)
     QCoreApplication::processEvents();
     EXPECT_EQ(held, 0);
     QWidget window;
-    window.resize(40, 30);
-    window.show();
-    window.repaint();
+    ovtest::ShowPainted(window);
     ASSERT_TRUE(WaitUntil([&] { return held == 1; }, 10000));
 
     OvMainUi::RunAfterFirstPaintOrNow(&context, [&after] { ++after; });

@@ -342,9 +342,7 @@ TEST_F(PhonebookPcTest, PcContactsAreListedJustAfterTheFirstPaint)
     EXPECT_EQ(bean()->m_PcContactsCount, 0) << "read before the window painted";
     EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 0);
     QWidget window;
-    window.resize(40, 30);
-    window.show();
-    window.repaint();
+    ovtest::ShowPainted(window);
     ASSERT_TRUE(WaitUntil([] { return bean()->m_PcContactsCount == 3; }));
     EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 3);
 }
@@ -355,9 +353,7 @@ TEST_F(PhonebookPcTest, AListReadBeforeTheFirstPaintStays)
     start();
     ASSERT_TRUE(book()->loadPbRecordModel(0));  // the SIM's list
     QWidget window;
-    window.resize(40, 30);
-    window.show();
-    window.repaint();
+    ovtest::ShowPainted(window);
     ASSERT_TRUE(WaitUntil([] { return bean()->m_PcContactsCount == 1; }));
     for (const OvContactRecord &row : bean()->m_ContactsModel.getContactRecordData())
         EXPECT_NE(row.getLocation(), 1) << "the PC list replaced the SIM's";

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QThread>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,15 @@ inline bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 30
         QThread::msleep(5);
     }
     return true;
+}
+
+// Shows a small window and paints it at once: the program's first paint, for work
+// that waits for one.
+inline void ShowPainted(QWidget &window)
+{
+    window.resize(40, 30);
+    window.show();
+    window.repaint();
 }
 
 class ProgramWithModemTest : public ProgramFolderTest {

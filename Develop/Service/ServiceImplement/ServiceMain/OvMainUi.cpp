@@ -1,7 +1,6 @@
 // The form layer's operations, as installed; none until they are.
 #include "OvMainUi.h"
 
-#include "OvConfigValue.h"
 #include "OvHandOver.h"
 
 #include <QCoreApplication>
@@ -9,6 +8,8 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,25 +36,36 @@ public:
     {
         const quint64 id = ++m_LastId;
         m_Waiting.push_back({id, QPointer<QObject>(context), std::move(work), false});
-        watch(true);
+        watch();
         QTimer::singleShot(waitMs, this, [this, id] { run(id); });
     }
 
+    // A start is about to show a window: until it paints (or for waitMs), work of
+    // addOrRun waits for that paint.
     void expect(int waitMs)
     {
-        m_Expected = true;
-        watch(true);
+        if (m_ExpectedFor > 0)
+            return;
+        m_ExpectedFor = waitMs;
+        watch();
         QTimer::singleShot(waitMs, this, [this] {
-            m_Expected = false;
-            watch(false);
+            m_ExpectedFor = 0;
+            watch();
         });
     }
-    bool expected() const { return m_Expected; }
+
+    void addOrRun(QObject *context, std::function<void()> work)
+    {
+        if (m_ExpectedFor > 0)
+            add(context, std::move(work), m_ExpectedFor);
+        else if (context && work)
+            work();
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
-            m_Expected = false;
+            m_ExpectedFor = 0;
             QList<quint64> due;
             for (Work &work : m_Waiting)
                 if (!work.painted) {
@@ -67,7 +79,7 @@ public:
                     for (quint64 id : due)
                         run(id);
                 });
-            watch(false);
+            watch();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -88,7 +100,7 @@ private:
             if (m_Waiting[i].id != id)
                 continue;
             Work work = m_Waiting.takeAt(i);
-            watch(false);
+            watch();
             if (work.context && work.run)
                 work.run();
             return;
@@ -96,13 +108,10 @@ private:
     }
 
     // The filter is on while a start expects its paint or work waits for one.
-    void watch(bool needed)
+    void watch()
     {
-        if (!needed) {
-            needed = m_Expected;
-            for (const Work &work : m_Waiting)
-                needed = needed || !work.painted;
-        }
+        const bool needed = m_ExpectedFor > 0 || std::any_of(m_Waiting.cbegin(), m_Waiting.cend(),
+                                                             [](const Work &work) { return !work.painted; });
         if (needed == m_Watching)
             return;
         m_Watching = needed;
@@ -114,11 +123,9 @@ private:
 
     QList<Work> m_Waiting;
     quint64 m_LastId = 0;
-    bool m_Expected = false;
+    int m_ExpectedFor = 0;  // a start expects its paint: how long it waits for it (ms)
     bool m_Watching = false;
 };
-
-int g_PaintWaitMs = 1000;  // how long a start's expectation lasts
 
 } // namespace
 
@@ -159,11 +166,6 @@ void ShowMainWindow(bool minimized)
         g_Hooks.showMainWindow(minimized);
 }
 
-bool MainWindowOpensAtStart()
-{
-    return OvConfig::number({QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray")}, 1) != 0;
-}
-
 void CloseAllForms()
 {
     if (g_Hooks.closeAllForms)
@@ -179,16 +181,14 @@ void RunAfterFirstPaint(QObject *context, std::function<void()> work, int waitMs
 
 void ExpectFirstPaint(int waitMs)
 {
-    if (!QCoreApplication::instance() || FirstPaintHub::get().expected())
-        return;
-    g_PaintWaitMs = waitMs;
-    FirstPaintHub::get().expect(waitMs);
+    if (QCoreApplication::instance() && waitMs > 0)
+        FirstPaintHub::get().expect(waitMs);
 }
 
 void RunAfterFirstPaintOrNow(QObject *context, std::function<void()> work)
 {
-    if (QCoreApplication::instance() && FirstPaintHub::get().expected())
-        RunAfterFirstPaint(context, std::move(work), g_PaintWaitMs);
+    if (QCoreApplication::instance())
+        FirstPaintHub::get().addOrRun(context, std::move(work));
     else if (context && work)
         work();
 }

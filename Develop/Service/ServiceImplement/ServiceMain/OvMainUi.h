@@ -28,8 +28,6 @@ void HideStartUpForm();
 void BuildMainWindow();
 // Builds, centres and shows the main window (minimized when asked).
 void ShowMainWindow(bool minimized);
-// True when the start shows the main window open, false when it starts minimized.
-bool MainWindowOpensAtStart();
 // Closes every window that was made.
 void CloseAllForms();
 // Runs the work once the first window of the program has painted (just after that

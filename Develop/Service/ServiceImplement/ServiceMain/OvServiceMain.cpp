@@ -33,6 +33,20 @@
 
 namespace {
 
+// How long the start-up form shows before the main window (none below 1 ms).
+int startUpFormMs()
+{
+    if (!OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm")}))
+        return 0;
+    return int(OvConfig::number({QStringLiteral("BasicConfig"), QStringLiteral("startUpDurationInMS")}));
+}
+
+// The main window opens at start, rather than minimized.
+bool mainWindowOpensAtStart()
+{
+    return OvConfig::number({QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainFirstShowBySelfOrSysTray")}, 1) != 0;
+}
+
 // The adapter events the main service handles, in the order they are registered.
 const std::initializer_list<KIV_RAX_CALLBACK> kMainEvents = {
     KIV_RAX_CALLBACK_CONTROLLER_REMOVED,
@@ -175,14 +189,13 @@ bool OvServiceMain::doInit()
     WriteLog(QStringLiteral("OvServiceMain::doInit   after Prelaunch"), Ov_LOG_DEBUG);
     m_Bean.ClearStatus();
     checkDatabase();
-    const bool startUpForm = OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm")});
-    // A start that shows a window lets the services read what no window needs before
-    // it (the contacts' list) just after its first paint.
-    if (startUpForm || OvMainUi::MainWindowOpensAtStart())
+    // A start that opens a window lets the services and the tray do what no window
+    // needs before it (the contacts' list, docking) just after its first paint.
+    if (startUpFormMs() >= 1 || mainWindowOpensAtStart())
         OvMainUi::ExpectFirstPaint();
     if (!initServiceAndSdk())
         return false;
-    if (startUpForm)
+    if (OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm")}))
         showStartUpForm();
     else
         startMainUiPart();
@@ -326,7 +339,7 @@ bool OvServiceMain::isSupportVideoCall()
 
 void OvServiceMain::showStartUpForm()
 {
-    const int ms = int(OvConfig::number({QStringLiteral("BasicConfig"), QStringLiteral("startUpDurationInMS")}));
+    const int ms = startUpFormMs();
     if (ms < 1) {
         startMainUiPart();
         return;
@@ -365,7 +378,7 @@ void OvServiceMain::initFormMain()
 {
     OvMainUi::BuildMainWindow();
     WriteLog(QStringLiteral("OvServiceMain::initFormMain   formMain init ok"), Ov_LOG_DEBUG);
-    OvMainUi::ShowMainWindow(!OvMainUi::MainWindowOpensAtStart());
+    OvMainUi::ShowMainWindow(!mainWindowOpensAtStart());
 }
 
 void OvServiceMain::writeAppStartedFlag(const QString &value)

@@ -121,6 +121,8 @@ private:
 
     // ---- contacts (OvServicePhoneBookContacts.cpp)
     bool readPCOrSIMRecord(int store);
+    // The records into the contacts table (the contacts page's list).
+    void showInContactsTable(const QMap<int, OvContactRecord> &records);
     bool addPcRecord(const OvContactRecord &record, bool reload = true);
     bool updatePcRecord(const OvContactRecord &record);
     bool updateSimRecord(const OvContactRecord &record);
@@ -215,6 +217,6 @@ private:
     Snapshot m_ListSnapshot; // the list model (fillListModel)
     int m_ListReads = 0;
     Snapshot m_PageSnapshot; // the contacts table (readPCOrSIMRecord, readGroupRecord)
-    bool m_ListReadSinceInit = false; // a list was read into the contacts table since Init
+    bool m_ListReadSinceInit = false; // showInContactsTable was called since Init
     Snapshot m_SelectSnapshot; // the pickers' two lists (loadSelectContactsListModel)
 };

@@ -13,6 +13,12 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+void OvServicePhoneBook::showInContactsTable(const QMap<int, OvContactRecord> &records)
+{
+    m_Bean.m_ContactsModel.SetContactRecordData(records);
+    m_ListReadSinceInit = true;
+}
+
 bool OvServicePhoneBook::readPCOrSIMRecord(int store)
 {
     // Rows read before and unchanged since are not read again.
@@ -20,8 +26,7 @@ bool OvServicePhoneBook::readPCOrSIMRecord(int store)
     if (m_PageSnapshot.group != -1 || m_PageSnapshot.store != store || m_PageSnapshot.stamp != stamp)
         m_PageSnapshot = {store, -1, false, stamp, readContactEntitysFromDb(store, false)};
     const QMap<int, OvContactRecord> records = m_PageSnapshot.records; // shared, not copied
-    m_Bean.m_ContactsModel.SetContactRecordData(records);
-    m_ListReadSinceInit = true;
+    showInContactsTable(records);
     if (store == LOCATION_PC) {
         m_Bean.m_PcContactsCount = records.size();
     } else if (store == LOCATION_SIM) {

@@ -27,8 +27,7 @@ bool OvServicePhoneBook::readGroupRecord(int id)
     if (m_PageSnapshot.group != id || m_PageSnapshot.stamp != stamp)
         m_PageSnapshot = {-1, id, false, stamp, readContactEntitysFromDb(id, true)};
     const QMap<int, OvContactRecord> records = m_PageSnapshot.records; // shared, not copied
-    m_Bean.m_ContactsModel.SetContactRecordData(records);
-    m_ListReadSinceInit = true;
+    showInContactsTable(records);
     m_Bean.m_GroupContactsCount = records.size();
     m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);
     m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);

@@ -187,8 +187,7 @@ bool OvServicePhoneBook::searchPbContacts(int store, int group, const QString &t
     } else {
         return false;
     }
-    m_Bean.m_ContactsModel.SetContactRecordData(matches);
-    m_ListReadSinceInit = true;
+    showInContactsTable(matches);
     return true;
 }
 
