@@ -14,7 +14,7 @@ while read -r program; do
     name=$(basename "$program")
     case $name in
     # The references the benchmarks start themselves.
-    bench_gui_minimal_window | bench_gui_minimal_ussd) continue ;;
+    bench_gui_minimal_window | bench_gui_minimal_ussd | bench_gui_form_window) continue ;;
     esac
     start=$(date +%s)
     PEM_REST_BENCH_SECONDS=20 PEM_AT_BENCH_REPS=41 timeout 900 "$program" --benchmark_min_time=0.05 >"$logs/$name.log" 2>&1
