@@ -1,8 +1,7 @@
 // Time from process start to the main window shown: the shipped pemdash (and the
 // R19K and base-linked programs beside it) against the simulated modem (pem-modemsim,
-// standard profile) beside a minimal Qt program that shows one window, and beside the
-// shipped program's main form shown alone (FormWindow.cpp), in turn on one X server
-// (Xvfb). All answer the test hook on a local socket; a window counts as
+// standard profile) beside a minimal Qt program that shows one window, and beside each
+// program's main form shown alone (FormWindow.cpp), in turn on one X server (Xvfb). All answer the test hook on a local socket; a window counts as
 // shown when the hook lists it among the visible top-level windows ("MainForm" for
 // the programs). Beside it, the time until that window first painted (the hook's
 // "firstpaint", which each program notes at its first paint): what the user sees, whatever
@@ -137,23 +136,33 @@ void BM_StartupSideBySide(benchmark::State &state)
         return;
     }
     // Per program: the time until the window was listed as shown, and until it painted.
-    enum { Minimal, Pemdash, Base, R19K, Form, Programs };
+    enum { Minimal, Pemdash, Base, R19K, Form, BaseForm, R19KForm, Programs };
     std::vector<double> shown[Programs], painted[Programs], views;
-    const std::string formFolder = "PEMBENCH_FORM_FOLDER=" + fs::path(PEM_PEMDASH).parent_path().string();
+    // Each program's main form alone: its .ui file with its folder's style sheet.
+    auto formAlone = [](const char *program, const char *uiFile) {
+        return std::vector<std::string>{"PEMBENCH_FORM_FOLDER=" + fs::path(program).parent_path().string(),
+                                        std::string("PEMBENCH_FORM_UI=") + uiFile};
+    };
+    const std::vector<std::string> forms[] = {formAlone(PEM_PEMDASH, "MainForm_Quenta.ui"),
+                                              formAlone(PEM_PEMDASH_BASE, "MainForm.ui"),
+                                              formAlone(PEM_PEMDASH_R19K, "MainForm_R19K.ui")};
     for (auto _ : state) {
-        int codes[Programs] = {-1, -1, -1, -1, -1};
-        double paints[Programs] = {-1, -1, -1, -1, -1};
+        int codes[Programs];
+        double paints[Programs];
+        std::fill(codes, codes + Programs, -1);
+        std::fill(paints, paints + Programs, -1);
         double times[Programs] = {};
         times[Minimal] = timeStart(PEM_MINIMAL_WINDOW, "MinimalWindow", &codes[Minimal], {}, {}, nullptr, &paints[Minimal]);
-        // The shipped program's main form alone (its .ui file and style sheet).
-        times[Form] = timeStart(PEM_FORM_WINDOW, "FormWindow", &codes[Form], {formFolder}, {}, nullptr, &paints[Form]);
+        for (int form : {Form, BaseForm, R19KForm})
+            times[form] = timeStart(PEM_FORM_WINDOW, "FormWindow", &codes[form], forms[form - Form], {}, nullptr, &paints[form]);
         double view = -1;
         times[Pemdash] = timeStart(PEM_PEMDASH, "MainForm", &codes[Pemdash], {}, "toolbar", &view, &paints[Pemdash]);
         // The base forms alone, for what the edition costs.
         times[Base] = timeStart(PEM_PEMDASH_BASE, "MainForm", &codes[Base], {}, {}, nullptr, &paints[Base]);
         times[R19K] = timeStart(PEM_PEMDASH_R19K, "MainForm", &codes[R19K], {}, {}, nullptr, &paints[R19K]);
         if (*std::min_element(times, times + Programs) < 0 || view < 0 || codes[Pemdash] != 0 || codes[Base] != 0 ||
-            codes[R19K] != 0 || codes[Form] != 0 || *std::min_element(paints, paints + Programs) < 0) {
+            codes[R19K] != 0 || codes[Form] != 0 || codes[BaseForm] != 0 || codes[R19KForm] != 0 ||
+            *std::min_element(paints, paints + Programs) < 0) {
             state.SkipWithError("a program did not show its window or did not end with 0");
             return;
         }
@@ -188,6 +197,10 @@ void BM_StartupSideBySide(benchmark::State &state)
     state.counters["form_paint_ms"] = median(painted[Form]);
     state.counters["form_paint_ratio"] = median(painted[Form]) / median(painted[Minimal]);
     state.counters["paint_ratio_over_form"] = median(painted[Pemdash]) / median(painted[Form]);
+    state.counters["base_form_paint_ms"] = median(painted[BaseForm]);
+    state.counters["base_paint_ratio_over_form"] = median(painted[Base]) / median(painted[BaseForm]);
+    state.counters["r19k_form_paint_ms"] = median(painted[R19KForm]);
+    state.counters["r19k_paint_ratio_over_form"] = median(painted[R19K]) / median(painted[R19KForm]);
     // Process start to the toolbar's page loaded in its web view.
     state.counters["views_ms"] = median(views);
 }
