@@ -365,6 +365,17 @@ int okOfTail(const FlagIndex& index, const AtTables& tables)
     return -1;
 }
 
+// Whether the text begins with the bytes the last one-line answer's flag
+// search looked at (a short compare, byte by byte).
+bool startsAsBefore(std::string_view text, const CutMemo& memo)
+{
+    if (text.size() < memo.plainStartLength) return false;
+    for (std::size_t i = 0; i < memo.plainStartLength; ++i) {
+        if (text[i] != memo.plainStart[i]) return false;
+    }
+    return true;
+}
+
 // The common answer, whole in the buffer: an echo (or nothing) up to the
 // first line end, one information line, and the OK tail, whether it came in
 // one read or several. Cut as the general
@@ -376,26 +387,37 @@ bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_
                       const AtTables& tables, int* rowOut, CutMemo& memo)
 {
     if (memo.okTailRow < 0 || snapshot.id == 0 || snapshot.form == AT_FORM_LINE) return false;
-    const std::string_view text(buffer.data, buffer.length);
-    if (text.size() <= kOkTail.size() || text.substr(text.size() - kOkTail.size()) != kOkTail) return false;
-    const std::size_t lineEnd = text.find("\r\n"); // the tail holds one
-    if (text.substr(0, lineEnd).find('"') != npos) return false;
-    const std::string_view answer = text.substr(lineEnd); // "\r\n<line>\r\n\r\nOK\r\n"
-    if (answer.size() <= kOkTail.size() + 2) return false;
-    const std::string_view line = answer.substr(2, answer.size() - 2 - kOkTail.size());
-    const FlagIndex& index = memo.index;
-    for (const char c : line) {
-        if (memo.offLine[static_cast<unsigned char>(c)]) return false;
+    const char* const data = buffer.data;
+    const std::size_t size = buffer.length;
+    // A fixed-size compare, made in place rather than by a call.
+    if (size <= kOkTail.size() || std::memcmp(data + size - kOkTail.size(), kOkTail.data(), kOkTail.size()) != 0) {
+        return false;
     }
+    // One walk along the text: the echo up to the first line end (the tail
+    // holds one) without a quote, then the line, none of whose bytes may be
+    // off it, with its first ": ".
+    std::size_t lineEnd = 0;
+    for (; data[lineEnd] != '\r' || data[lineEnd + 1] != '\n'; ++lineEnd) {
+        if (data[lineEnd] == '"') return false;
+    }
+    const std::size_t lineStart = lineEnd + 2, tailStart = size - kOkTail.size();
+    if (lineStart >= tailStart) return false;
+    std::size_t colon = npos;
+    for (std::size_t i = lineStart; i < tailStart; ++i) {
+        if (memo.offLine[static_cast<unsigned char>(data[i])]) return false;
+        if (data[i] == ':' && data[i + 1] == ' ' && colon == npos) colon = i - lineStart;
+    }
+    const std::string_view answer(data + lineEnd, size - lineEnd); // "\r\n<line>\r\n\r\nOK\r\n"
+    const std::string_view line(data + lineStart, tailStart - lineStart);
+    const FlagIndex& index = memo.index;
     // Places before the memo's resume point were searched and hold no flag
     // (an answer whose last line end came in the read before), and neither
     // does a place that begins as the last answer did, as far as its search
     // looked.
     ScanResume ignored;
     for (std::size_t at = lineEnd == 0 ? memo.scanFrom : 0; at < 2; ++at) {
-        const bool candidate = (index.byteKind[static_cast<unsigned char>(answer[at])] & FlagIndex::kStart) != 0;
-        const std::string_view start(memo.plainStart.data(), memo.plainStartLength);
-        if (!candidate || (!start.empty() && answer.substr(at, start.size()) == start)) continue;
+        if ((index.byteKind[static_cast<unsigned char>(answer[at])] & FlagIndex::kStart) == 0) continue;
+        if (memo.plainStartLength > 0 && startsAsBefore(answer.substr(at), memo)) continue;
         std::size_t settledBy = 0;
         if (flagAt(answer, index, at, nullptr, ignored, &settledBy) >= 0) return false;
         if (settledBy > 0 && settledBy <= memo.plainStart.size()) {
@@ -405,7 +427,6 @@ bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_
     }
 
     // What gatherOkBody makes of a body of one line.
-    const std::size_t colon = line.find(": ");
     const auto name = colon != npos ? std::optional<std::string_view>(line.substr(0, colon)) : std::nullopt;
     const std::string_view body = answer.substr(0, answer.size() - kOkTail.size() + 2);
     const std::string_view gathered = name ? line.substr(colon + 2) : line;
@@ -546,17 +567,8 @@ void AtResponseCutter::clear()
     memo_.forget();
 }
 
-void AtResponseCutter::dropUnclaimedLines(bool beforeCommand)
+void AtResponseCutter::dropUnclaimedText(bool beforeCommand)
 {
-    if (beforeCommand) {
-        // What a line given up on had kept is no answer of the next command.
-        lineAnswers_.clear();
-        lineRows_.clear();
-    }
-    if (buffer_->length == 0) {
-        memo_.forget(); // as the search of an empty text leaves it
-        return;
-    }
     if (findNextFlag(*buffer_, memo_.index, &memo_).row >= 0) return; // a notice still arriving
     // No whole flag stands in the text: one may still be arriving at its end,
     // beginning with a line end. Between commands the lines before it, or

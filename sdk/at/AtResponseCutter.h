@@ -164,7 +164,20 @@ public:
     // notice); `beforeCommand`: everything pending but a flag under way (what
     // an ERROR left of its answer too), called before the next command is
     // written, since none of it can be that command's answer.
-    void dropUnclaimedLines(bool beforeCommand);
+    // Inline for its common case, nothing pending: it runs before every command.
+    void dropUnclaimedLines(bool beforeCommand)
+    {
+        if (beforeCommand) {
+            // What a line given up on had kept is no answer of the next command.
+            lineAnswers_.clear();
+            lineRows_.clear();
+        }
+        if (buffer_->length == 0) {
+            memo_.forget(); // as the search of an empty text leaves it
+            return;
+        }
+        dropUnclaimedText(beforeCommand);
+    }
 
     std::string_view pending() const;
     void clear();
@@ -177,6 +190,8 @@ private:
     std::unique_ptr<AT_RES_T> scratch_;
     std::optional<std::string> ownLine_;
 
+    // dropUnclaimedLines on a text that is not empty.
+    void dropUnclaimedText(bool beforeCommand);
     // A notice line that answers a read of the waiting line: kept (true) for its OK.
     bool keepLineAnswer(const AT_RES_T& notice, int row, const AT_CMD_T& line);
     void appendLineAnswers(AT_RES_T& final);
