@@ -1,6 +1,7 @@
 // The command line written to the port: "AT" + name + form suffix +
 // parameter text + CR.
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -13,23 +14,21 @@ constexpr u16 kCmdCops = 61;
 constexpr u16 kCmdDial = 67;
 constexpr u16 kCmdBareAt = 7;
 
+// The suffix of each form, from AT_FORM_EXEC to AT_FORM_LINE (a table, so
+// every form takes the same road); nullopt for the abort and unknown forms.
 std::optional<std::string_view> formSuffix(u8 form)
 {
-    switch (form) {
-    case AT_FORM_EXEC: return "";
-    case AT_FORM_SET: return "=";
-    case AT_FORM_READ: return "?";
-    case AT_FORM_TEST: return "=?";
-    case AT_FORM_LINE: return "";
-    default: return std::nullopt;
-    }
+    static constexpr std::string_view kSuffixes[] = {"", "=", "?", "=?", "", ""};
+    static_assert(AT_FORM_LINE - AT_FORM_EXEC + 1 == std::size(kSuffixes));
+    if (form < AT_FORM_EXEC || form > AT_FORM_LINE || form == AT_FORM_ABORT) return std::nullopt;
+    return kSuffixes[form - AT_FORM_EXEC];
 }
 
 } // namespace
 
 int pem::at::buildCmdLine(char* line, const AT_CMD_T& command)
 {
-    if (command.form == AT_FORM_ABORT) {
+    if (command.form == AT_FORM_ABORT) [[unlikely]] {
         // A lone CR stops a running network search or dial.
         if (command.id != kCmdCops && command.id != kCmdDial) return -1;
         std::strcpy(line, "\r");
@@ -41,26 +40,23 @@ int pem::at::buildCmdLine(char* line, const AT_CMD_T& command)
     const std::optional<std::string_view> suffix = formSuffix(command.form);
     if (!suffix) return -1;
 
-    u32 index = 0;
-    if (_Find_Cmd_By_ID(&index, command.id) != PEM_ERROR_SUCCESS) return -1;
-
-    const AT_CMD_ITEM_T* table = nullptr;
-    AtEngine_GetTables(&table, nullptr, nullptr, nullptr);
-    const AT_CMD_ITEM_T& row = table[index];
+    const AT_CMD_ITEM_T* const row = cmdRowOf(command.id);
+    if (row == nullptr) return -1;
 
     // Both texts are bounded by their fields even when a caller forgot the zero;
     // a line longer than the buffer is cut (and then has no CR). Built in
     // place: no copy of the parameters (a PIN) is left elsewhere.
     // The pieces are short: copied byte by byte up to their first zero byte.
-    std::size_t n = 0;
+    std::size_t n = 2;
     const auto put = [&](const char* text, std::size_t field) {
         for (std::size_t i = 0; i < field && text[i] != 0 && n < AT_CMD_LINE_SIZE - 1; ++i) line[n++] = text[i];
     };
-    put("AT", 2);
-    put(row.name, AT_CMD_NAME_SIZE);
+    line[0] = 'A';
+    line[1] = 'T';
+    put(row->name, AT_CMD_NAME_SIZE);
     put(suffix->data(), suffix->size());
     put(command.parameters, sizeof(command.parameters));
-    put("\r", 1);
+    if (n < AT_CMD_LINE_SIZE - 1) line[n++] = '\r';
     line[n] = 0;
     return static_cast<int>(n);
 }

@@ -75,23 +75,27 @@ void AtEngine_GetTables(const AT_CMD_ITEM_T** cmdTable, u32* cmdCount,
     if (endFlagCount != nullptr) *endFlagCount = g_engine.flagCount;
 }
 
+const AT_CMD_ITEM_T* pem::at::cmdRowOf(u16 id)
+{
+    if (g_engine.cmds == KivWcdma_AtCmdTable && g_engine.cmdCount <= KivWcdma_AtCmdTableSize) [[likely]] {
+        // The first row of the id is past a shorter binding when no row before it has the id.
+        u32 row = 0;
+        if (!builtinIdIndex().find(id, &row) || row >= g_engine.cmdCount) return nullptr;
+        return g_engine.cmds + row;
+    }
+    for (u32 i = 0; i < g_engine.cmdCount; ++i) {
+        if (g_engine.cmds[i].id == id) return g_engine.cmds + i;
+    }
+    return nullptr;
+}
+
 int _Find_Cmd_By_ID(u32* index, u16 id)
 {
     if (index == nullptr || g_engine.cmds == nullptr) return PEM_ERROR_BK_FAIL;
-    if (g_engine.cmds == KivWcdma_AtCmdTable && g_engine.cmdCount <= KivWcdma_AtCmdTableSize) {
-        // The first row of the id is past a shorter binding when no row before it has the id.
-        u32 row = 0;
-        if (!builtinIdIndex().find(id, &row) || row >= g_engine.cmdCount) return PEM_ERROR_BK_FAIL;
-        *index = row;
-        return PEM_ERROR_SUCCESS;
-    }
-    for (u32 i = 0; i < g_engine.cmdCount; ++i) {
-        if (g_engine.cmds[i].id == id) {
-            *index = i;
-            return PEM_ERROR_SUCCESS;
-        }
-    }
-    return PEM_ERROR_BK_FAIL;
+    const AT_CMD_ITEM_T* row = pem::at::cmdRowOf(id);
+    if (row == nullptr) return PEM_ERROR_BK_FAIL;
+    *index = static_cast<u32>(row - g_engine.cmds);
+    return PEM_ERROR_SUCCESS;
 }
 
 int _Find_Cmd_By_Name(u32* index, const char* name)

@@ -85,6 +85,10 @@ AtTables builtinTables();
 // The tables bound by the last InitAtCmdTable.
 AtTables engineTables();
 
+// The first row of the engine's command table with the id (as
+// _Find_Cmd_By_ID finds it); nullptr for none.
+const AT_CMD_ITEM_T* cmdRowOf(u16 id);
+
 // Bk_Generate_At_Cmd_Line for a command: the line's length, -1 when it
 // cannot be built.
 int buildCmdLine(char* line, const AT_CMD_T& command);

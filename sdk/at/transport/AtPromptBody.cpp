@@ -76,6 +76,9 @@ std::optional<u16> promptBlockSize(u16 id)
 
 bool carriesPromptBlock(const AT_CMD_T& command)
 {
+    // Every block has a size: a record without one (every command but a
+    // message's) is not looked up.
+    if (command.size == 0) return false;
     const auto size = promptBlockSize(command.id);
     return size && command.size == *size;
 }
