@@ -19,7 +19,6 @@
 // unsolicited results go to the queue, stray finals are dropped.
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,6 +30,7 @@
 #include "at/transport/UrcQueue.h"
 #include "ports/CommWorker.h"
 #include "ports/DeviceManagerObj.h"
+#include "Public/FunctionRef.h"
 #include "Public/UniqueFd.h"
 
 namespace pem::at {
@@ -38,7 +38,8 @@ namespace pem::at {
 class AtChannel final {
 public:
     using Clock = std::chrono::steady_clock;
-    using Cancelled = std::function<bool()>;
+    // Asked when a wait is woken: true once the caller gave up.
+    using Cancelled = pem::FunctionRef<bool()>;
 
     static AtChannel& instance();
 

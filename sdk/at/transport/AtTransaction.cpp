@@ -1,8 +1,8 @@
 #include "at/transport/AtTransaction.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <functional>
 #include <optional>
 
 #include "Public/KV_LOG.h"
@@ -35,6 +35,19 @@ const char* endText(End end)
 // The hold of the calling thread; null when it holds none.
 thread_local const ChannelHold* t_hold = nullptr;
 
+// The AT channel's lock file, kept once it is mapped (its path never
+// changes), so a transaction takes the lock without looking the path up.
+ChannelLock::Channel* atChannelLock()
+{
+    static std::atomic<ChannelLock::Channel*> mapped{nullptr};
+    ChannelLock::Channel* channel = mapped.load(std::memory_order_acquire);
+    if (channel == nullptr) [[unlikely]] {
+        channel = ChannelLock::channel(kAtChannelLockPath);
+        mapped.store(channel, std::memory_order_release);
+    }
+    return channel;
+}
+
 } // namespace
 
 ChannelHold::ChannelHold(u32 timeOutSeconds)
@@ -45,7 +58,7 @@ ChannelHold::ChannelHold(u32 timeOutSeconds)
     }
     const Clock::time_point deadline = Clock::now() + transportTiming().second * timeOutSeconds;
     const std::uint64_t cancelsAtStart = cancelsSoFar();
-    lock_ = ChannelLock::acquire(kAtChannelLockPath, deadline,
+    lock_ = ChannelLock::acquire(atChannelLock(), deadline,
                                  [cancelsAtStart] { return cancelsSoFar() != cancelsAtStart; });
     held_ = lock_.has_value();
     if (held_) t_hold = this;
@@ -64,15 +77,13 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
     const Clock::time_point begun = Clock::now();
     const Clock::time_point deadline = begun + timing.second * timeOutSeconds;
     const std::uint64_t cancelsAtStart = control.cancels.load();
-    const AtChannel::Cancelled cancelled = [&control, cancelsAtStart] {
-        return control.cancels.load() != cancelsAtStart;
-    };
+    const auto cancelled = [&control, cancelsAtStart] { return control.cancels.load() != cancelsAtStart; };
     // The wait for the channel ends at the time-out.
     // Inside a hold of this thread the channel is ours already.
     const bool inHold = channelHeldHere();
     bool waited = false;
     const std::optional<ChannelLock> lock =
-        inHold ? std::nullopt : ChannelLock::acquire(kAtChannelLockPath, deadline, cancelled, &waited);
+        inHold ? std::nullopt : ChannelLock::acquire(atChannelLock(), deadline, cancelled, &waited);
     if (!lock && !inHold) {
         KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "AT %u: channel busy until the time-out, or cancelled",
                         command.id);
@@ -103,7 +114,7 @@ int sendDetached(const AT_CMD_T& command, u32 inFlightSeconds, AtChannel::End* e
     const TransportTiming timing = transportTiming();
     const Clock::time_point deadline = Clock::now() + timing.second * inFlightSeconds;
     const bool inHold = channelHeldHere();
-    const std::optional<ChannelLock> lock = inHold ? std::nullopt : ChannelLock::acquire(kAtChannelLockPath, deadline);
+    const std::optional<ChannelLock> lock = inHold ? std::nullopt : ChannelLock::acquire(atChannelLock(), deadline);
     // Once it has the channel, it waits for a command in flight as long as
     // that one's own time-out allows.
     const End end = lock || inHold ? AtChannel::instance().exchange(command, nullptr, Clock::time_point::max(), {}, true,

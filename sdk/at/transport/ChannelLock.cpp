@@ -96,32 +96,8 @@ SharedLock* mapLockFile(const std::string& file)
     return shared; // the mapping outlives the descriptor
 }
 
-// The channel of a path, mapped at first use; nullptr when that fails (a
-// later call tries again).
+// The channels of the paths mapped so far.
 using Registry = std::map<std::string, ChannelLock::Channel*, std::less<>>;
-
-ChannelLock::Channel* channelOf(std::string_view logicalPath)
-{
-    // The entry found last, looked at without the lock: entries are never
-    // removed, and a node of the map never moves.
-    static std::atomic<const Registry::value_type*> last{nullptr};
-    if (const Registry::value_type* entry = last.load(std::memory_order_acquire);
-        entry != nullptr && entry->first == logicalPath) {
-        return entry->second;
-    }
-    static std::mutex registryMutex;
-    // Never destroyed: a lock may be given back while the process ends.
-    static auto* registry = new Registry();
-    std::lock_guard lock(registryMutex);
-    auto it = registry->find(logicalPath);
-    if (it == registry->end()) {
-        SharedLock* shared = mapLockFile(pem::sysPath(std::string(logicalPath)));
-        if (shared == nullptr) return nullptr;
-        it = registry->emplace(std::string(logicalPath), new ChannelLock::Channel{shared}).first;
-    }
-    last.store(&*it, std::memory_order_release);
-    return it->second;
-}
 
 // Takes the mutex; a holder that died hands it over consistent. A taken
 // mutex is tried again after short, growing pauses (only a contended wait
@@ -159,13 +135,33 @@ ChannelLock::~ChannelLock()
     if (channel_ != nullptr) pthread_mutex_unlock(&channel_->shared->mutex);
 }
 
-std::optional<ChannelLock> ChannelLock::acquire(std::string_view logicalPath, Clock::time_point deadline,
+ChannelLock::Channel* ChannelLock::channel(std::string_view logicalPath)
+{
+    static std::mutex registryMutex;
+    // Never destroyed: a lock may be given back while the process ends.
+    static auto* registry = new Registry();
+    std::lock_guard lock(registryMutex);
+    auto it = registry->find(logicalPath);
+    if (it == registry->end()) {
+        SharedLock* shared = mapLockFile(pem::sysPath(std::string(logicalPath)));
+        if (shared == nullptr) return nullptr;
+        it = registry->emplace(std::string(logicalPath), new Channel{shared}).first;
+    }
+    return it->second;
+}
+
+std::optional<ChannelLock> ChannelLock::acquire(Channel* channel, Clock::time_point deadline,
                                                 const Cancelled& cancelled, bool* waited)
 {
-    Channel* channel = channelOf(logicalPath);
     if (waited != nullptr) *waited = true; // unless taken at once
     if (channel == nullptr || !lockShared(channel->shared->mutex, deadline, cancelled, waited)) return std::nullopt;
     return ChannelLock(channel);
+}
+
+std::optional<ChannelLock> ChannelLock::acquire(std::string_view logicalPath, Clock::time_point deadline,
+                                                const Cancelled& cancelled, bool* waited)
+{
+    return acquire(channel(logicalPath), deadline, cancelled, waited);
 }
 
 std::optional<ChannelLock> ChannelLock::acquire(std::string_view logicalPath, int tries,

@@ -13,11 +13,12 @@
 // A wait is bounded: it ends at its deadline or once its cancel test turns
 // true; a contended wait tries again after short pauses, growing to 20 ms.
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "Public/FunctionRef.h"
 
 namespace pem::at {
 
@@ -25,7 +26,8 @@ class ChannelLock {
 public:
     using Clock = std::chrono::steady_clock;
     // True once the waiting caller no longer wants the lock.
-    using Cancelled = std::function<bool()>;
+    using Cancelled = pem::FunctionRef<bool()>;
+    // A lock file as this process maps it.
     struct Channel;
 
     ChannelLock(ChannelLock&& other) noexcept : channel_(std::exchange(other.channel_, nullptr)) {}
@@ -39,6 +41,14 @@ public:
     // *waited (when given) tells whether it was taken at once.
     static std::optional<ChannelLock> acquire(std::string_view logicalPath, Clock::time_point deadline,
                                               const Cancelled& cancelled = {}, bool* waited = nullptr);
+    // The same on a channel found before (channel()): a lock taken on every
+    // transaction does not look its path up each time. nullopt for a null
+    // channel.
+    static std::optional<ChannelLock> acquire(Channel* channel, Clock::time_point deadline,
+                                              const Cancelled& cancelled = {}, bool* waited = nullptr);
+    // The channel of a path, mapped at first use and the same for every call
+    // after; nullptr when it cannot be set up (a later call tries again).
+    static Channel* channel(std::string_view logicalPath);
     // Waits without a deadline. A try whose lock file cannot be set up is
     // repeated after `pause`, `tries` times in all.
     static std::optional<ChannelLock> acquire(std::string_view logicalPath, int tries,
