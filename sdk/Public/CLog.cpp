@@ -76,10 +76,6 @@ std::time_t systemClock() { return std::time(nullptr); }
 
 } // namespace
 
-bool levelEnabled(int writeFlag, int level) {
-    return writeFlag > 0 && level >= 0 && writeFlag <= 6 - level;
-}
-
 const char* levelPrefix(int level) {
     static const char* const prefixes[] = {
         "### R19Q AT: ", "### R19Q ##### ", "### R19Q #### ",

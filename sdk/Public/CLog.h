@@ -41,8 +41,9 @@ struct Settings {
     long maxSize = 0;  // bytes; 0: no cap
 };
 
-// True when a line of this level passes the write flag.
-bool levelEnabled(int writeFlag, int level);
+// True when a line of this level passes the write flag (inline: the port
+// asks it for every lease).
+inline bool levelEnabled(int writeFlag, int level) { return writeFlag > 0 && level >= 0 && writeFlag <= 6 - level; }
 // The prefix written before the text of a line of this level ("" when unknown).
 const char* levelPrefix(int level);
 // "<directory>YYYY-MM-DD<fileName>" for the local date of t.

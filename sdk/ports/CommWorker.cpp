@@ -127,16 +127,32 @@ void traceTraffic(const char* direction, const std::string& masked) {
     }
 }
 
-// The traffic text is built only when a log would write it. `logOn`: what
-// trafficLogOn() answered for this read (a lease asks once for all of its own).
+// A read's bytes, masked, to the traffic log and the MMS build's trace.
+[[gnu::noinline]] void logChunkText(CommWorker::Link& link, const char* bytes, std::size_t length, bool logOn) {
+    const std::string masked = link.masker.next({bytes, length});
+    if (logOn) {
+        logTraffic(masked);
+    }
+    traceTraffic("Read", masked);
+}
+
+// The traffic text is built only when a log would write it (out of the way
+// of every read). `logOn`: what trafficLogOn() answered for this read (a
+// lease asks once for all of its own).
 void logChunk(CommWorker::Link& link, const char* bytes, std::size_t length, bool logOn) {
     if (logOn || pem::variant::kMms) {
-        const std::string masked = link.masker.next({bytes, length});
-        if (logOn) {
-            logTraffic(masked);
-        }
-        traceTraffic("Read", masked);
+        logChunkText(link, bytes, length, logOn);
     }
+}
+
+// The bytes written, masked, to the traffic log and the MMS build's trace.
+[[gnu::noinline]] void logWrittenText(const char* bytes, std::size_t length, bool logOn) {
+    const std::string text = trafficText({bytes, length});
+    if (logOn) {
+        logTraffic(text);
+    }
+    traceStep("Write Success!");
+    traceTraffic("Write", text);
 }
 
 // Writes every byte under the port's write lock and logs them (`logOn` as
@@ -156,12 +172,7 @@ int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, boo
         return PEM_ERROR_WRITE_DATA_FAILED;
     }
     if (logOn || pem::variant::kMms) {
-        const std::string text = trafficText({bytes, length});
-        if (logOn) {
-            logTraffic(text);
-        }
-        traceStep("Write Success!");
-        traceTraffic("Write", text);
+        logWrittenText(bytes, length, logOn);
     }
     return PEM_ERROR_SUCCESS;
 }
@@ -539,7 +550,7 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
     // machines: the caller's fresh reading serves the first wait.
     bool haveNow = now != std::chrono::steady_clock::time_point{};
     for (;;) {
-        if (link.closing.load() || link.gone.load()) {
+        if (link.closing.load() || link.gone.load()) [[unlikely]] {
             return Wait::Broken;
         }
         // A deadline that has passed still looks once at what is there.
@@ -555,13 +566,13 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
         }
         epoll_event events[3];
         const int n = ::epoll_wait(link.leaseEpoll.get(), events, 3, timeout);
-        if (n < 0) {
+        if (n < 0) [[unlikely]] {
             if (errno == EINTR) {
                 continue;
             }
             return Wait::Broken;
         }
-        if (n == 0) {
+        if (n == 0) [[unlikely]] {
             if (bounded && std::chrono::steady_clock::now() >= deadline) {
                 return Wait::TimedOut;
             }
@@ -579,10 +590,10 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
                 revents = static_cast<short>(events[i].events);
             }
         }
-        if (link.closing.load()) {
+        if (link.closing.load()) [[unlikely]] {
             return Wait::Broken;
         }
-        if (woken) {
+        if (woken) [[unlikely]] {
             return Wait::Woken;
         }
         if (revents == 0) {

@@ -243,6 +243,19 @@ void AtChannel::detachLocked(const AT_CMD_T& command, Clock::time_point until, b
     detached_.awaited = awaited;
     detached_.command = command;
     detached_.until = until;
+    if (!awaited) {
+        // Its caller gave up: the answer fills no record.
+        detached_.command.semaphore = nullptr;
+        detached_.command.response = nullptr;
+    }
+}
+
+bool AtChannel::leaveInFlight(const AT_CMD_T& command, std::uint64_t opening, Clock::time_point until, bool awaited)
+{
+    std::lock_guard lock(mutex_);
+    if (!open_ || openings_ != opening) return false;
+    detachLocked(command, until, awaited);
+    return true;
 }
 
 void AtChannel::clearDetachedLocked()
@@ -383,23 +396,15 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
     const int written = lease->write(line, static_cast<std::size_t>(lineLength), &writeWaited);
     if (written != PEM_ERROR_SUCCESS) return End::WriteFailed;
     if (writeWaited) x.begun = {}; // the caller's clock reading is stale
-    if (detach) {
-        std::lock_guard lock(mutex_);
-        if (!open_ || openings_ != opening) return End::Closed;
-        detachLocked(command, Clock::now() + inFlightAfter, true);
-        return End::Written;
+    if (detach) [[unlikely]] {
+        return leaveInFlight(command, opening, Clock::now() + inFlightAfter, true) ? End::Written : End::Closed;
     }
 
     const End end = awaitFinal(x, command, response);
-    if (end != End::TimedOut && end != End::Cancelled) return end;
+    if (end != End::TimedOut && end != End::Cancelled) [[likely]] return end;
     // Given up: the command stays in flight a little longer, without records,
     // so its late answer is consumed instead of reaching the next command.
-    AT_CMD_T late = command;
-    late.semaphore = nullptr;
-    late.response = nullptr;
-    std::lock_guard lock(mutex_);
-    if (open_ && openings_ == opening) detachLocked(late, Clock::now() + inFlightAfter, false);
-    explicit_bzero(late.parameters, sizeof late.parameters);
+    leaveInFlight(command, opening, Clock::now() + inFlightAfter, false);
     return end;
 }
 

@@ -126,7 +126,14 @@ private:
     [[gnu::noinline]] std::optional<End> drainInFlight(Exchange& x);
     // Cuts what comes until the command's final result; Answered, or why not.
     End awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response);
+    // Puts the command in flight until `until`: awaited (the next exchange
+    // waits for its answer, which fills the records it carries) or given up
+    // on (its answer is only consumed, and fills no record).
     void detachLocked(const AT_CMD_T& command, Clock::time_point until, bool awaited);
+    // The same under the lock, unless the channel was closed (or reopened)
+    // since `opening`: false then. The rare ends of an exchange, out of its way.
+    [[gnu::noinline]] bool leaveInFlight(const AT_CMD_T& command, std::uint64_t opening, Clock::time_point until,
+                                         bool awaited);
     void clearDetachedLocked();
 
     mutable std::mutex mutex_; // everything below but the cutter and the queue

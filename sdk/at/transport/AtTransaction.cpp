@@ -84,7 +84,7 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
     bool waited = false;
     const std::optional<ChannelLock> lock =
         inHold ? std::nullopt : ChannelLock::acquire(atChannelLock(), deadline, cancelled, &waited);
-    if (!lock && !inHold) {
+    if (!lock && !inHold) [[unlikely]] {
         KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "AT %u: channel busy until the time-out, or cancelled",
                         command.id);
         return PEM_ERROR_FALSE;
@@ -100,7 +100,7 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
     const End end = AtChannel::instance().exchange(command, response, answerBy, cancelled, false,
                                                    timing.second * timing.lateAnswerSeconds,
                                                    waited ? Clock::time_point{} : begun);
-    if (end == End::Answered) return PEM_ERROR_SUCCESS;
+    if (end == End::Answered) [[likely]] return PEM_ERROR_SUCCESS;
     KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_WARNING, "AT %u (time-out %u s): %s", command.id, timeOutSeconds,
                     endText(end));
     if (end == End::BadCommand) return PEM_ERROR_BK_FAIL;
