@@ -99,23 +99,34 @@ SharedLock* mapLockFile(const std::string& file)
 // The channels of the paths mapped so far.
 using Registry = std::map<std::string, ChannelLock::Channel*, std::less<>>;
 
-// Takes the mutex; a holder that died hands it over consistent. A taken
-// mutex is tried again after short, growing pauses (only a contended wait
-// sleeps; tries, unlike timed waits, hand a dead holder's mutex over in
-// every C library and sanitizer).
-bool lockShared(pthread_mutex_t& mutex, ChannelLock::Clock::time_point deadline,
-                const ChannelLock::Cancelled& cancelled, bool* waited)
+// Tries a taken mutex again after short, growing pauses until it is no
+// longer busy (the try's result), the deadline passes or the caller gives up
+// (EBUSY). Only a contended wait gets here, out of the way of the common one.
+[[gnu::noinline]] int waitShared(pthread_mutex_t& mutex, ChannelLock::Clock::time_point deadline,
+                                 const ChannelLock::Cancelled& cancelled)
 {
     std::chrono::milliseconds pause = kFirstPause;
-    int rc = pthread_mutex_trylock(&mutex);
-    if (waited != nullptr) *waited = rc == EBUSY;
+    int rc = EBUSY;
     while (rc == EBUSY) {
         const auto now = ChannelLock::Clock::now();
-        if (now >= deadline || (cancelled && cancelled())) return false;
+        if (now >= deadline || (cancelled && cancelled())) return EBUSY;
         std::this_thread::sleep_for(std::min<ChannelLock::Clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, kLongestPause);
         rc = pthread_mutex_trylock(&mutex);
     }
+    return rc;
+}
+
+// Takes the mutex; a holder that died hands it over consistent. A taken
+// mutex is waited for by tries (only a contended wait sleeps; tries, unlike
+// timed waits, hand a dead holder's mutex over in every C library and
+// sanitizer).
+bool lockShared(pthread_mutex_t& mutex, ChannelLock::Clock::time_point deadline,
+                const ChannelLock::Cancelled& cancelled, bool* waited)
+{
+    int rc = pthread_mutex_trylock(&mutex);
+    if (waited != nullptr) *waited = rc == EBUSY;
+    if (rc == EBUSY) [[unlikely]] rc = waitShared(mutex, deadline, cancelled);
     if (rc == EOWNERDEAD) rc = pthread_mutex_consistent(&mutex);
     return rc == 0;
 }
