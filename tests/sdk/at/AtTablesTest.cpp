@@ -180,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, AtCmdLineTest, ::testing::Values(
     LineCase{9, AT_FORM_ABORT, "", PEM_ERROR_BK_FAIL, nullptr},
     LineCase{9, 0, "", PEM_ERROR_BK_FAIL, nullptr},
     LineCase{9, 6, "", PEM_ERROR_BK_FAIL, nullptr},
+    LineCase{7, AT_FORM_LINE, "+CSQ;+CREG?", 0, "AT+CSQ;+CREG?\r"},
+    LineCase{9, 7, "", PEM_ERROR_BK_FAIL, nullptr},
+    LineCase{9, 255, "", PEM_ERROR_BK_FAIL, nullptr},
     LineCase{1, AT_FORM_EXEC, "", PEM_ERROR_BK_FAIL, nullptr}));
 
 TEST(AtCmdLine, LongParametersAreCutWithoutTheCr)
