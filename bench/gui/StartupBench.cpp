@@ -1,17 +1,18 @@
 // Time from process start to the main window shown: the shipped pemdash (and the
 // R19K and base-linked programs beside it) against the simulated modem (pem-modemsim,
 // standard profile) beside a minimal Qt program that shows one window, and beside each
-// program's main form shown alone (FormWindow.cpp), in turn on one X server (Xvfb). All answer the test hook on a local socket; a window counts as
-// shown when the hook lists it among the visible top-level windows ("MainForm" for
-// the programs). Beside it, the time until that window first painted (the hook's
-// "firstpaint", which each program notes at its first paint): what the user sees, whatever
-// the program does after it before it answers the hook. The Quenta window of pemdash
-// loads its web views after it is shown;
-// the time until the toolbar view has its page is reported beside it. Each program is
-// quit through the hook after each start and must end with exit code 0. Beside it: the
-// base program with update support on and no updater beside it, against the same
-// program with update support off, started in turn; and the shipped program with the
-// stores of a user after long use (2,000 contacts, 5,000 messages) beside it as staged.
+// program's main form shown alone (FormWindow.cpp), in turn on one X server (Xvfb).
+// All answer the test hook on a local socket; a window counts as shown when the hook
+// lists it among the visible top-level windows ("MainForm" for the programs). Beside
+// it, the time until that window first painted (the hook's "firstpaint", which each
+// program notes at its first paint): what the user sees, whatever the program does
+// after it before it answers the hook. The Quenta window of pemdash loads its web views
+// after it is shown; the time until the toolbar view has its page is reported beside
+// it. Each program is quit through the hook after each start and must end with exit
+// code 0. Beside it: the base program with update support on and no updater beside it,
+// against the same program with update support off, started in turn; and the shipped
+// program with the stores of a user after long use (2,000 contacts, 5,000 messages)
+// beside it as staged.
 #include <benchmark/benchmark.h>
 
 #include "ProgramStage.h"
@@ -192,8 +193,8 @@ void BM_StartupSideBySide(benchmark::State &state)
     state.counters["paint_ratio"] = median(painted[Pemdash]) / median(painted[Minimal]);
     state.counters["base_paint_ratio"] = median(painted[Base]) / median(painted[Minimal]);
     state.counters["r19k_paint_ratio"] = median(painted[R19K]) / median(painted[Minimal]);
-    // The shipped program's window by itself, and the program against it: what of the
-    // start is the window's own cost and what is the program's work beside it.
+    // Each program's main form by itself, and the program against it: what of the start
+    // is the window's own cost and what is the program's work beside it.
     state.counters["form_paint_ms"] = median(painted[Form]);
     state.counters["form_paint_ratio"] = median(painted[Form]) / median(painted[Minimal]);
     state.counters["paint_ratio_over_form"] = median(painted[Pemdash]) / median(painted[Form]);
