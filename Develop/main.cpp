@@ -4,6 +4,7 @@
 #include "OvDbRecovery.h"
 #include "OvEvent.h"
 #include "FormMain/OvFormMainUi.h"
+#include "OvFunctionConfig.h"
 #include "OvGlobalEnv.h"
 #include "OvLanguageTool.h"
 #include "OvLog.h"
@@ -23,7 +24,6 @@ const QString kMainLog = QStringLiteral("main.log");
 bool OvAppPreInit()
 {
     // Narrow strings are UTF-8 throughout Qt 6.
-    QDir::setCurrent(OvGlobalEnv::GetAppWorkingPath());
     QCoreApplication::addLibraryPath(OvGlobalEnv::GetPluginsAbsolutePath());
     QCoreApplication::setApplicationName(OvGlobalEnv::getAppName());
     return OvLog::Init();
@@ -46,6 +46,10 @@ int main(int argc, char **argv)
     // The local database is checked beside the application's start (acted on only once
     // this is the one instance).
     OvDbRecovery::StartCheck(OvGlobalEnv::GetDBAbsolutePath());
+    // Relative paths name the program's folder from here on; its configuration is read
+    // beside the application's start (the program's name is the first item asked).
+    QDir::setCurrent(OvGlobalEnv::GetAppWorkingPath());
+    OvConfigFile::ReadAhead(kOvConfigFileName);
     auto *app = new QApplication(argc, argv);
     OvFormMainUi::Install();
     OvAppPreInit();

@@ -5,6 +5,7 @@
 #include "OvConfigRecovery.h"
 #include "OvGlobalEnv.h"
 #include "OvLog.h"
+#include "OvSideThread.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
+
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -22,6 +26,20 @@ const QString kValueAttribute = QStringLiteral("value");
 
 std::mutex g_MapMutex;
 QMap<QString, OvConfigFile *> g_ConfigMap;  // shared stores by the name callers give
+// What the read ahead found wrong with its file, told by the next caller of the shared
+// stores on its own thread: the read runs before the log is set up.
+QString g_AheadProblem;  // under g_MapMutex
+
+// The thread of the read ahead, ended before the stores go (here and at exit).
+struct ReadAheadThread {
+    std::thread thread;
+    ~ReadAheadThread() { join(); }
+    void join()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+} g_ReadAhead;
 
 // A string with a block of its own, for the tree or taken from it. The tree's strings
 // are dropped inside Qt Xml (by the next reload, on whichever thread, under the lock),
@@ -70,9 +88,14 @@ private:
 };
 
 OvConfigFile::OvConfigFile(const QString &fileName)
+    : OvConfigFile(fileName, OvGlobalEnv::GetCofigAbsolutePath(), nullptr)
 {
-    CheckConfigDirExists();
-    m_FilePath = CheckConfigFile(fileName);
+}
+
+OvConfigFile::OvConfigFile(const QString &fileName, const QString &configDir, QString *problemOut)
+{
+    CheckConfigDirExists(configDir);
+    m_FilePath = CheckConfigFile(fileName, configDir);
     m_ProcessLock = std::make_unique<OvConfigLock>(SemaphoreKeyFor(m_FilePath));
 
     QString problem;
@@ -87,12 +110,15 @@ OvConfigFile::OvConfigFile(const QString &fileName)
             problem = OpenConfigFile();
             if (problem.isEmpty()) {
                 OvConfigRecovery::NoteRecovered(keptAs);
-                ReportProblem(QStringLiteral("%1 restored from the defaults; the damaged file is kept as %2 (%3)")
-                                  .arg(m_FilePath, keptAs, was));
+                problem = QStringLiteral("%1 restored from the defaults; the damaged file is kept as %2 (%3)")
+                              .arg(m_FilePath, keptAs, was);
             }
         }
     }
-    ReportProblem(problem);
+    if (problemOut)
+        *problemOut = problem;
+    else
+        ReportProblem(problem);
 }
 
 // Reads the file into a fresh tree. An absent or empty file is an empty store.
@@ -130,33 +156,64 @@ QString OvConfigFile::semaphoreKey() const
 
 OvConfigFile *OvConfigFile::GetConfigFile(const QString &fileName)
 {
-    std::lock_guard<std::mutex> guard(g_MapMutex);
-    auto it = g_ConfigMap.find(fileName);
-    if (it == g_ConfigMap.end())
-        it = g_ConfigMap.insert(fileName, new OvConfigFile(fileName));
-    return it.value();
+    OvConfigFile *store = nullptr;
+    QString aheadProblem;
+    {
+        std::lock_guard<std::mutex> guard(g_MapMutex);
+        auto it = g_ConfigMap.find(fileName);
+        if (it == g_ConfigMap.end())
+            it = g_ConfigMap.insert(fileName, new OvConfigFile(fileName));
+        store = it.value();
+        aheadProblem = std::exchange(g_AheadProblem, QString());
+    }
+    ReportProblem(aheadProblem);
+    return store;
+}
+
+void OvConfigFile::ReadAhead(const QString &fileName)
+{
+    if (g_ReadAhead.thread.joinable())
+        return;
+    const QString configDir = OvGlobalEnv::GetCofigAbsolutePath();
+    // Without a thread, the first user reads the file.
+    g_ReadAhead.thread = OvSideThread::Start([fileName, configDir] {
+        std::lock_guard<std::mutex> guard(g_MapMutex);
+        if (g_ConfigMap.contains(fileName))
+            return;
+        auto *store = new OvConfigFile(fileName, configDir, &g_AheadProblem);
+        {
+            std::lock_guard<std::mutex> items(store->m_Mutex);
+            store->keepReadItems();
+        }
+        g_ConfigMap.insert(fileName, store);
+    });
+}
+
+void OvConfigFile::FinishReadAhead()
+{
+    g_ReadAhead.join();
 }
 
 void OvConfigFile::DropSharedStores()
 {
+    FinishReadAhead();
     std::lock_guard<std::mutex> guard(g_MapMutex);
     qDeleteAll(g_ConfigMap);
     g_ConfigMap.clear();
 }
 
-void OvConfigFile::CheckConfigDirExists()
+void OvConfigFile::CheckConfigDirExists(const QString &dir)
 {
-    const QString dir = OvGlobalEnv::GetCofigAbsolutePath();
     if (!QFileInfo::exists(dir))
         QDir().mkdir(dir);
 }
 
-QString OvConfigFile::CheckConfigFile(const QString &fileName)
+QString OvConfigFile::CheckConfigFile(const QString &fileName, const QString &configDir)
 {
     if (QFileInfo::exists(fileName))
         return fileName;
     if (!fileName.contains(QLatin1Char('/'))) {
-        const QString path = OvGlobalEnv::GetCofigAbsolutePath() + QLatin1Char('/') + fileName;
+        const QString path = configDir + QLatin1Char('/') + fileName;
         if (!QFileInfo::exists(path))
             CreateEmptyConfigFile(path);
         return path;
@@ -208,6 +265,13 @@ QString OvConfigFile::ReadConfigItem(const QString &section, const QString &key,
 {
     // The tree is this process's own copy: reading it needs no lock between processes.
     std::lock_guard<std::mutex> guard(m_Mutex);
+    keepReadItems();
+    const auto found = m_Items->constFind(qMakePair(section, key));
+    return found == m_Items->constEnd() ? defaultValue : *found;
+}
+
+void OvConfigFile::keepReadItems()
+{
     if (!m_Items) {
         // As a look-up of one item finds it: the first section of the name, and in it
         // the first item of the key.
@@ -228,8 +292,6 @@ QString OvConfigFile::ReadConfigItem(const QString &section, const QString &key,
         }
         m_Items = std::move(items);
     }
-    const auto found = m_Items->constFind(qMakePair(section, key));
-    return found == m_Items->constEnd() ? defaultValue : *found;
 }
 
 bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, const QString &value)

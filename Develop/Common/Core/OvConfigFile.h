@@ -29,8 +29,15 @@ public:
 
     // The shared store of this name (made at the first call, kept for the process).
     static OvConfigFile *GetConfigFile(const QString &fileName);
-    // Forgets every shared store, so the next use loads its file anew. Only for a
-    // moment when no other thread uses a store (tests, a restart of the core).
+    // Reads the shared store of this name on a thread of its own, beside the program's
+    // start; its first user waits for the read. The configuration folder is resolved
+    // by the caller, once the current folder is the program's. From the main thread.
+    static void ReadAhead(const QString &fileName);
+    // Waits until a read ahead has ended.
+    static void FinishReadAhead();
+    // Forgets every shared store, so the next use loads its file anew (after a read
+    // ahead has ended). Only for a moment when no other thread uses a store (tests, a
+    // restart of the core).
     static void DropSharedStores();
 
     QString ReadConfigItem(const QString &section, const QString &key, const QString &defaultValue);
@@ -49,8 +56,13 @@ public:
 private:
     class Lock;
 
-    static void CheckConfigDirExists();
-    static QString CheckConfigFile(const QString &fileName);
+    // A store of a file in the configuration folder given. What went wrong while the
+    // file was loaded is handed to the caller when it gives a place for it, and written
+    // to the log otherwise.
+    OvConfigFile(const QString &fileName, const QString &configDir, QString *problemOut);
+
+    static void CheckConfigDirExists(const QString &dir);
+    static QString CheckConfigFile(const QString &fileName, const QString &configDir);
     static bool CreateEmptyConfigFile(const QString &path);
     QString LoadDocument(QDomDocument &document) const;
     QString OpenConfigFile();
@@ -61,6 +73,8 @@ private:
 
     // The tree changed: the values kept from it are forgotten.
     void forgetReadItems() { m_Items.reset(); }
+    // Keeps every item of the tree by section and key, unless kept already. Under m_Mutex.
+    void keepReadItems();
 
     QDomDocument m_Document;
     // Every item of the tree by section and key, made at the first read after a load:

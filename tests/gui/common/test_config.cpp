@@ -137,6 +137,44 @@ TEST_F(OvConfigTest, DamagedOrEmptyFileIsKeptAsideAndTheDefaultsRestored)
     }
 }
 
+// The start reads the store on a side thread before the log is set up: its values are
+// the shared store's, and what was wrong with the file still reaches the log.
+TEST_F(OvConfigTest, StoreReadAheadIsSharedAndTellsWhatWasWrong)
+{
+    struct Case {
+        const char *file;
+        const char *value;
+        const char *logged;  // nothing logged when empty
+    };
+    const Case cases[] = {
+        {"<OvConfiguration><PublicConfig><config id=\"A\" value=\"1\"/></PublicConfig></OvConfiguration>", "1", ""},
+        {"<OvConfiguration><PublicConfig><config id=", "shipped", "restored from the defaults"},
+    };
+    root.write("Config/Defaults/OvConfig.xml",
+               "<OvConfiguration><PublicConfig><config id=\"A\" value=\"shipped\"/></PublicConfig></OvConfiguration>");
+    startLog();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        OvConfigFile::DropSharedStores();
+        const qsizetype before = logLines("main.log").size();
+        writeConfig(QString::fromUtf8(c.file));
+        OvConfigFile::ReadAhead(kOvConfigFileName);
+        OvConfigFile::FinishReadAhead();
+        EXPECT_EQ(read("PublicConfig", "A"), c.value);
+        const QStringList added = logLines("main.log").mid(before);
+        if (*c.logged) {
+            ASSERT_EQ(added.size(), 1) << added.join('\n').toStdString();
+            EXPECT_TRUE(added[0].contains(QLatin1String(c.logged))) << added[0].toStdString();
+        } else {
+            EXPECT_TRUE(added.isEmpty()) << added.join('\n').toStdString();
+        }
+        OvConfigRecovery::TakeRecoveredFiles();
+        // Read ahead, not by the first reader: a change of the file since is not seen.
+        writeConfig("<OvConfiguration/>");
+        EXPECT_EQ(read("PublicConfig", "A"), c.value);
+    }
+}
+
 TEST_F(OvConfigTest, MissingFileStartsFromTheShippedDefaults)
 {
     root.write("Config/Defaults/OvConfig.xml",
