@@ -40,15 +40,15 @@ void OvAppPostInit()
 int main(int argc, char **argv)
 {
     OvGlobalEnv::pinLocalTimeZone();
+    // Relative paths name the program's folder from here on.
+    QDir::setCurrent(OvGlobalEnv::GetAppWorkingPath());
     // The modem libraries open while the application connects to the display; the
     // single-instance check is the first to need them.
     OvServiceMain::OpenSdkLibrariesAhead();
     // The local database is checked beside the application's start (acted on only once
     // this is the one instance).
     OvDbRecovery::StartCheck(OvGlobalEnv::GetDBAbsolutePath());
-    // Relative paths name the program's folder from here on; its configuration is read
-    // beside the application's start (the program's name is the first item asked).
-    QDir::setCurrent(OvGlobalEnv::GetAppWorkingPath());
+    // The configuration too (the program's name is the first item asked).
     OvConfigFile::ReadAhead(kOvConfigFileName);
     auto *app = new QApplication(argc, argv);
     OvFormMainUi::Install();

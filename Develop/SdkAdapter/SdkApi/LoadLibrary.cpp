@@ -112,8 +112,13 @@ constexpr const char* kDeviceFile = "PemDevManager.so";
 constexpr const char* kCodecFile = "PemCodec.so";
 constexpr const char* kVousbFile = "PemVousb.so";
 
-// The libraries opened ahead on a thread of their own (StartSdkLibraryPreload). Their
-// handles are let go of on purpose: the libraries stay open until the process ends.
+// Opens the four libraries and fills every table; false when one of the four does not
+// open (what is missing goes to the load report).
+bool fillTables();
+
+// The libraries opened and their tables filled ahead on a thread of its own
+// (StartSdkLibraryPreload). The handles stay in the tables: the libraries stay open
+// until the process ends.
 struct Preload {
     std::mutex lock;
     std::thread thread;
@@ -138,12 +143,10 @@ void StartSdkLibraryPreload()
     Preload& ahead = preload();
     std::lock_guard<std::mutex> hold(ahead.lock);
     if (ahead.thread.joinable() || g_loaded.load()) return;
-    std::vector<std::string> paths;
-    for (const char* file : {kSdkFile, kDeviceFile, kCodecFile, kVousbFile}) paths.push_back(libraryPath(file));
     try {
-        ahead.thread = std::thread([paths] {
-            for (const std::string& path : paths) (void)dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        });
+        // Its look-ups take the dynamic loader's lock, as the plugins other threads
+        // load while the program starts do: done here, they keep the main thread off it.
+        ahead.thread = std::thread([] { (void)fillTables(); });
     } catch (const std::system_error&) {
         // No thread: the libraries are opened when first needed.
     }
@@ -247,12 +250,8 @@ void checkCallsOffGuiThread(VOUSB_API& table)
 #undef PEM_CHECK_SLOT_OTHER
 #undef PEM_CHECK_SLOT_EMPTY
 
-} // namespace
-
-bool LoadR19QSdkDll()
+bool fillTables()
 {
-    if (g_loaded.load()) return true;
-    preload().wait(); // what it opened, the loads below find open
     {
         std::lock_guard<std::mutex> hold(reportLock());
         report() = SdkLoadReport{};
@@ -269,6 +268,16 @@ bool LoadR19QSdkDll()
     }
     g_loaded.store(true);
     return true;
+}
+
+} // namespace
+
+bool LoadR19QSdkDll()
+{
+    if (g_loaded.load()) return true;
+    preload().wait(); // the tables it filled are there
+    if (g_loaded.load()) return true;
+    return fillTables();
 }
 
 void ResetR19QSdkDllLoaded() { g_loaded.store(false); }

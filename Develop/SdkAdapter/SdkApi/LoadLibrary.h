@@ -51,8 +51,9 @@ void ResetR19QSdkDllLoaded();
 SdkLoadReport GetSdkLoadReport();
 // The folder the libraries are loaded from.
 std::string SdkLibraryFolder();
-// Opens the four libraries on a thread of its own, so LoadR19QSdkDll (which waits for
-// it) finds them open. Called once, as the program starts.
+// Opens the four libraries and fills their tables on a thread of its own, so
+// LoadR19QSdkDll (which waits for it) finds them loaded. Called once, as the program
+// starts, in the program's folder (a missing library is logged there).
 void StartSdkLibraryPreload();
 
 // Slot names in slot order (null for the handle and for empty slots).

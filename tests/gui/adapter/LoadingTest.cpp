@@ -44,6 +44,19 @@ TEST_F(AdapterLoadingTest, MissingLibraryIsReportedAndInitFails)
     EXPECT_EQ(qVousbApi.KV_InitVousb, nullptr);
 }
 
+// The start opens the libraries and fills the tables on a thread of its own: a library
+// missing then fails the first load all the same, and is reported by it.
+TEST_F(AdapterLoadingTest, MissingLibraryFoundAheadFailsTheFirstLoad)
+{
+    makeLibraryFolder({{"PemSdk.so", "PemSdk.so"}, {"PemDevManager.so", "PemDevManager.so"}, {"PemVousb.so", "PemVousb.so"}});
+    StartSdkLibraryPreload();
+    EXPECT_FALSE(LoadR19QSdkDll());
+    EXPECT_EQ(GetSdkLoadReport().missingLibraries, std::vector<std::string>{"PemCodec.so"});
+    EXPECT_NE(qDeviceApi.KV_GetDeviceCount, nullptr);
+    EXPECT_EQ(qVousbApi.hLibrary, nullptr);
+    EXPECT_EQ(controller().Init(), 1);
+}
+
 // The SDK library replaced by one that exports only the port names: the
 // ports are still seen, and every SDK operation answers "not supported".
 TEST_F(AdapterLoadingTest, LibraryWithoutExportsAnswersNotSupported)
