@@ -55,7 +55,7 @@ bool waitWritable(int fd, int cancelFd) {
 bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd, bool* waited) {
     std::size_t done = 0;
     while (done < length) {
-        const ssize_t n = ::write(fd, bytes + done, length - done);
+        const ssize_t n = writePort(fd, bytes + done, length - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;

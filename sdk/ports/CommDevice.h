@@ -2,6 +2,10 @@
 // Terminal level of a modem port: opening and configuring the tty, writing
 // a whole buffer. The descriptor stays non-blocking; waits go through poll()
 // together with a cancel descriptor so that closing the port interrupts them.
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <string>
 
@@ -19,5 +23,16 @@ UniqueFd openModemTty(const std::string& file);
 // readable first.
 // *waited (when given) is set when the output queue was full and it had to wait.
 bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd, bool* waited = nullptr);
+
+// read(2) and write(2) on the non-blocking port, as plain system calls: they
+// never wait, so they need not be cancellation points (the epoll or poll wait
+// before them still is one), and they spare every transaction the C library's
+// cancellation hooks. -1 with errno set on failure, as the library's calls.
+inline ssize_t readPort(int fd, char* buffer, std::size_t length) {
+    return ::syscall(SYS_read, fd, buffer, length);
+}
+inline ssize_t writePort(int fd, const char* bytes, std::size_t length) {
+    return ::syscall(SYS_write, fd, bytes, length);
+}
 
 } // namespace pem::ports

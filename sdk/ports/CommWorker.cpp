@@ -180,7 +180,7 @@ int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, boo
 enum class ReadResult { Data, Again, Broken };
 
 ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
-    count = ::read(fd, buffer, kReadBufferSize);
+    count = readPort(fd, buffer, kReadBufferSize);
     if (count > 0) {
         return ReadResult::Data;
     }
