@@ -71,11 +71,36 @@ ChannelHold::~ChannelHold()
 
 bool channelHeldHere() { return t_hold != nullptr; }
 
+namespace {
+
+// The rare ends of a transaction, out of its way: the channel not had in
+// time (or the caller gone first), and every end but an answer.
+[[gnu::cold, gnu::noinline]] int channelNotHad(const AT_CMD_T& command)
+{
+    KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "AT %u: channel busy until the time-out, or cancelled",
+                    command.id);
+    return PEM_ERROR_FALSE;
+}
+
+[[gnu::cold, gnu::noinline]] int unanswered(const AT_CMD_T& command, const AT_RES_T* response, u32 timeOutSeconds,
+                                            End end)
+{
+    KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_WARNING, "AT %u (time-out %u s): %s", command.id, timeOutSeconds,
+                    endText(end));
+    if (end == End::BadCommand) return PEM_ERROR_BK_FAIL;
+    // An OK already stored counts, as when the answer came just in time.
+    const bool okStored = response != nullptr && response->kind == AT_KIND_OK;
+    return (end == End::Cancelled || end == End::TimedOut) && okStored ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
+}
+
+} // namespace
+
 int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, TransactionControl& control)
 {
     const TransportTiming timing = transportTiming();
+    const Clock::duration timeOut = timing.second * timeOutSeconds;
     const Clock::time_point begun = Clock::now();
-    const Clock::time_point deadline = begun + timing.second * timeOutSeconds;
+    const Clock::time_point deadline = begun + timeOut;
     const std::uint64_t cancelsAtStart = control.cancels.load();
     const auto cancelled = [&control, cancelsAtStart] { return control.cancels.load() != cancelsAtStart; };
     // The wait for the channel ends at the time-out.
@@ -84,11 +109,7 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
     bool waited = false;
     const std::optional<ChannelLock> lock =
         inHold ? std::nullopt : ChannelLock::acquire(atChannelLock(), deadline, cancelled, &waited);
-    if (!lock && !inHold) [[unlikely]] {
-        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "AT %u: channel busy until the time-out, or cancelled",
-                        command.id);
-        return PEM_ERROR_FALSE;
-    }
+    if (!lock && !inHold) [[unlikely]] return channelNotHad(command);
     command.semaphore = nullptr;
     command.response = response;
     if (response != nullptr) response->kind = AT_KIND_NONE;
@@ -96,17 +117,12 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
     // A command that had to wait for the channel still gets its whole time for
     // the answer: a caller that got the channel at the end of its wait (behind
     // a slow read of the SIM) is not failed for the modem's sake.
-    const Clock::time_point answerBy = waited ? std::max(deadline, Clock::now() + timing.second * timeOutSeconds) : deadline;
+    const Clock::time_point answerBy = waited ? std::max(deadline, Clock::now() + timeOut) : deadline;
     const End end = AtChannel::instance().exchange(command, response, answerBy, cancelled, false,
                                                    timing.second * timing.lateAnswerSeconds,
                                                    waited ? Clock::time_point{} : begun);
     if (end == End::Answered) [[likely]] return PEM_ERROR_SUCCESS;
-    KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_WARNING, "AT %u (time-out %u s): %s", command.id, timeOutSeconds,
-                    endText(end));
-    if (end == End::BadCommand) return PEM_ERROR_BK_FAIL;
-    // An OK already stored counts, as when the answer came just in time.
-    const bool okStored = response != nullptr && response->kind == AT_KIND_OK;
-    return (end == End::Cancelled || end == End::TimedOut) && okStored ? PEM_ERROR_SUCCESS : PEM_ERROR_FALSE;
+    return unanswered(command, response, timeOutSeconds, end);
 }
 
 int sendDetached(const AT_CMD_T& command, u32 inFlightSeconds, AtChannel::End* endOut)

@@ -40,11 +40,6 @@ constexpr std::chrono::milliseconds kLongestPause{20};
 
 } // namespace
 
-// One lock file as this process maps it (set up once, never unmapped).
-struct ChannelLock::Channel {
-    SharedLock* shared = nullptr;
-};
-
 namespace {
 
 pem::UniqueFd openLockFile(const std::string& file)
@@ -117,20 +112,6 @@ using Registry = std::map<std::string, ChannelLock::Channel*, std::less<>>;
     return rc;
 }
 
-// Takes the mutex; a holder that died hands it over consistent. A taken
-// mutex is waited for by tries (only a contended wait sleeps; tries, unlike
-// timed waits, hand a dead holder's mutex over in every C library and
-// sanitizer).
-bool lockShared(pthread_mutex_t& mutex, ChannelLock::Clock::time_point deadline,
-                const ChannelLock::Cancelled& cancelled, bool* waited)
-{
-    int rc = pthread_mutex_trylock(&mutex);
-    if (waited != nullptr) *waited = rc == EBUSY;
-    if (rc == EBUSY) [[unlikely]] rc = waitShared(mutex, deadline, cancelled);
-    if (rc == EOWNERDEAD) rc = pthread_mutex_consistent(&mutex);
-    return rc == 0;
-}
-
 } // namespace
 
 ChannelLock& ChannelLock::operator=(ChannelLock&& other) noexcept
@@ -139,11 +120,6 @@ ChannelLock& ChannelLock::operator=(ChannelLock&& other) noexcept
         ChannelLock old(std::exchange(channel_, std::exchange(other.channel_, nullptr)));
     }
     return *this;
-}
-
-ChannelLock::~ChannelLock()
-{
-    if (channel_ != nullptr) pthread_mutex_unlock(&channel_->shared->mutex);
 }
 
 ChannelLock::Channel* ChannelLock::channel(std::string_view logicalPath)
@@ -156,16 +132,24 @@ ChannelLock::Channel* ChannelLock::channel(std::string_view logicalPath)
     if (it == registry->end()) {
         SharedLock* shared = mapLockFile(pem::sysPath(std::string(logicalPath)));
         if (shared == nullptr) return nullptr;
-        it = registry->emplace(std::string(logicalPath), new Channel{shared}).first;
+        // Set up once, never unmapped.
+        it = registry->emplace(std::string(logicalPath), new Channel{&shared->mutex}).first;
     }
     return it->second;
 }
 
-std::optional<ChannelLock> ChannelLock::acquire(Channel* channel, Clock::time_point deadline,
-                                                const Cancelled& cancelled, bool* waited)
+// The first try did not take the mutex. A taken one is waited for by tries
+// (only a contended wait sleeps; tries, unlike timed waits, hand a dead
+// holder's mutex over in every C library and sanitizer), and a holder that
+// died hands it over consistent.
+std::optional<ChannelLock> ChannelLock::acquireTaken(Channel* channel, int tried, Clock::time_point deadline,
+                                                     const Cancelled& cancelled, bool* waited)
 {
-    if (waited != nullptr) *waited = true; // unless taken at once
-    if (channel == nullptr || !lockShared(channel->shared->mutex, deadline, cancelled, waited)) return std::nullopt;
+    if (waited != nullptr) *waited = tried == EBUSY || channel == nullptr;
+    int rc = tried;
+    if (rc == EBUSY) rc = waitShared(*channel->mutex, deadline, cancelled);
+    if (rc == EOWNERDEAD) rc = pthread_mutex_consistent(channel->mutex);
+    if (rc != 0) return std::nullopt;
     return ChannelLock(channel);
 }
 

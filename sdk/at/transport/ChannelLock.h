@@ -12,6 +12,9 @@
 //
 // A wait is bounded: it ends at its deadline or once its cancel test turns
 // true; a contended wait tries again after short pauses, growing to 20 ms.
+#include <pthread.h>
+
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -27,14 +30,19 @@ public:
     using Clock = std::chrono::steady_clock;
     // True once the waiting caller no longer wants the lock.
     using Cancelled = pem::FunctionRef<bool()>;
-    // A lock file as this process maps it.
-    struct Channel;
+    // A lock file as this process maps it: the mutex in its mapping.
+    struct Channel {
+        pthread_mutex_t* mutex = nullptr;
+    };
 
     ChannelLock(ChannelLock&& other) noexcept : channel_(std::exchange(other.channel_, nullptr)) {}
     ChannelLock& operator=(ChannelLock&& other) noexcept;
     ChannelLock(const ChannelLock&) = delete;
     ChannelLock& operator=(const ChannelLock&) = delete;
-    ~ChannelLock();
+    ~ChannelLock()
+    {
+        if (channel_ != nullptr) pthread_mutex_unlock(channel_->mutex);
+    }
 
     // Waits until the lock is held, the deadline passes or cancelled() turns
     // true; nullopt unless held (also when the lock file cannot be set up).
@@ -43,9 +51,18 @@ public:
                                               const Cancelled& cancelled = {}, bool* waited = nullptr);
     // The same on a channel found before (channel()): a lock taken on every
     // transaction does not look its path up each time. nullopt for a null
-    // channel.
+    // channel. A free lock is taken here, in the caller's own code; only a
+    // taken one (or a dead holder's) goes on to the wait.
     static std::optional<ChannelLock> acquire(Channel* channel, Clock::time_point deadline,
-                                              const Cancelled& cancelled = {}, bool* waited = nullptr);
+                                              const Cancelled& cancelled = {}, bool* waited = nullptr)
+    {
+        const int rc = channel != nullptr ? pthread_mutex_trylock(channel->mutex) : EINVAL;
+        if (rc == 0) [[likely]] {
+            if (waited != nullptr) *waited = false;
+            return ChannelLock(channel);
+        }
+        return acquireTaken(channel, rc, deadline, cancelled, waited);
+    }
     // The channel of a path, mapped at first use and the same for every call
     // after; nullptr when it cannot be set up (a later call tries again).
     static Channel* channel(std::string_view logicalPath);
@@ -56,6 +73,10 @@ public:
 
 private:
     explicit ChannelLock(Channel* channel) : channel_(channel) {}
+    // acquire() once its first try did not take the lock: `tried` is that
+    // try's result (taken, its holder dead, or no channel).
+    [[gnu::cold]] static std::optional<ChannelLock> acquireTaken(Channel* channel, int tried, Clock::time_point deadline,
+                                                                 const Cancelled& cancelled, bool* waited);
     Channel* channel_ = nullptr;
 };
 
