@@ -207,18 +207,22 @@ std::optional<pem::ports::CommWorker::ReaderOff> AtChannel::readerOff()
 
 int AtChannel::buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE])
 {
-    if (carriesPromptBlock(command)) {
-        AT_CMD_T lineCommand = command;
-        const auto parameters = promptLineParameters(command);
-        if (!parameters) return -1;
-        std::memset(lineCommand.parameters, 0, sizeof(lineCommand.parameters));
-        std::memcpy(lineCommand.parameters, parameters->data(),
-                    std::min(parameters->size(), sizeof(lineCommand.parameters) - 1));
-        const int length = buildCmdLine(line, lineCommand);
-        explicit_bzero(lineCommand.parameters, sizeof lineCommand.parameters);
-        return length;
-    }
-    return buildCmdLine(line, command);
+    // Only a message's record has a block size.
+    return command.size != 0 && carriesPromptBlock(command) ? buildPromptedLine(command, line)
+                                                            : buildCmdLine(line, command);
+}
+
+int AtChannel::buildPromptedLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE])
+{
+    AT_CMD_T lineCommand = command;
+    const auto parameters = promptLineParameters(command);
+    if (!parameters) return -1;
+    std::memset(lineCommand.parameters, 0, sizeof(lineCommand.parameters));
+    std::memcpy(lineCommand.parameters, parameters->data(),
+                std::min(parameters->size(), sizeof(lineCommand.parameters) - 1));
+    const int length = buildCmdLine(line, lineCommand);
+    explicit_bzero(lineCommand.parameters, sizeof lineCommand.parameters);
+    return length;
 }
 
 std::optional<std::string> AtChannel::lineOf(const AT_CMD_T& command)
@@ -320,34 +324,11 @@ std::optional<AtChannel::End> AtChannel::drainInFlight(Exchange& x)
     return std::nullopt;
 }
 
-AtChannel::End AtChannel::awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response)
+std::optional<AtChannel::End> AtChannel::waitEnded(Exchange& x, Wait wait)
 {
-    // The cutter looks at the waiting command's id and form only: its
-    // parameters (possibly a PIN) are not copied. A line of several commands
-    // (queries, no codes) shows it the commands whose answers look like notices.
-    AT_CMD_T waiting;
-    std::memcpy(&waiting, &command, offsetof(AT_CMD_T, parameters));
-    waiting.parameters[0] = 0;
-    if (command.form == AT_FORM_LINE) std::memcpy(waiting.parameters, command.parameters, sizeof waiting.parameters);
-    FlightSink sink(urcs_, &command, response, &x.lease, this);
-    End end = End::TimedOut;
-    for (;;) {
-        std::string_view chunk;
-        const Wait wait = x.lease.read(x.deadline, chunk, std::exchange(x.begun, Clock::time_point{}));
-        if (wait == Wait::Data) {
-            waiting.id = command.id; // a prompt clears it; the final result still belongs to this command
-            x.cutter.feed(chunk.data(), chunk.size(), waiting, sink);
-            if (sink.answered) return End::Answered;
-            continue;
-        }
-        if (const auto stop = interruption(x.lease, wait, x.opening, x.cancelled)) {
-            if (*stop != End::Cancelled) return *stop;
-            end = End::Cancelled;
-            break;
-        }
-        if (wait == Wait::TimedOut) break;
-    }
-    return end;
+    if (const auto stop = interruption(x.lease, wait, x.opening, x.cancelled)) return stop;
+    if (wait == Wait::TimedOut) return End::TimedOut;
+    return std::nullopt;
 }
 
 AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, Clock::time_point deadline,
@@ -356,7 +337,7 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
 {
     char line[AT_CMD_LINE_SIZE];
     const int lineLength = buildLine(command, line);
-    if (lineLength < 0) return End::BadCommand;
+    if (lineLength < 0) [[unlikely]] return End::BadCommand;
     // A line with parameters may carry a code: it is wiped on every way out
     // (a bare command line holds nothing to hide).
     struct Wipe {
@@ -384,28 +365,48 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
         inFlight = detached_.active;
     }
     std::optional<pem::ports::CommWorker::Lease> lease = worker ? worker->lease() : std::nullopt;
-    if (!lease) return worker ? End::Broken : End::Closed;
+    if (!lease) [[unlikely]] return worker ? End::Broken : End::Closed;
     Exchange x{*lease, *cutter, opening, deadline, cancelled, begun};
 
-    if (inFlight) {
+    if (inFlight) [[unlikely]] {
         if (const auto end = drainInFlight(x)) return *end;
     }
 
     cutter->dropUnclaimedLines(true);
     bool writeWaited = false;
     const int written = lease->write(line, static_cast<std::size_t>(lineLength), &writeWaited);
-    if (written != PEM_ERROR_SUCCESS) return End::WriteFailed;
-    if (writeWaited) x.begun = {}; // the caller's clock reading is stale
+    if (written != PEM_ERROR_SUCCESS) [[unlikely]] return End::WriteFailed;
+    if (writeWaited) [[unlikely]] x.begun = {}; // the caller's clock reading is stale
     if (detach) [[unlikely]] {
         return leaveInFlight(command, opening, Clock::now() + inFlightAfter, true) ? End::Written : End::Closed;
     }
 
-    const End end = awaitFinal(x, command, response);
-    if (end != End::TimedOut && end != End::Cancelled) [[likely]] return end;
-    // Given up: the command stays in flight a little longer, without records,
-    // so its late answer is consumed instead of reaching the next command.
-    leaveInFlight(command, opening, Clock::now() + inFlightAfter, false);
-    return end;
+    // What comes is cut until the command's final result. The cutter looks
+    // at the waiting command's id and form only: its parameters (possibly a
+    // PIN) are not copied. A line of several commands (queries, no codes)
+    // shows it the commands whose answers look like notices.
+    AT_CMD_T waiting;
+    std::memcpy(&waiting, &command, offsetof(AT_CMD_T, parameters));
+    waiting.parameters[0] = 0;
+    if (command.form == AT_FORM_LINE) std::memcpy(waiting.parameters, command.parameters, sizeof waiting.parameters);
+    FlightSink sink(urcs_, &command, response, &x.lease, this);
+    for (;;) {
+        std::string_view chunk;
+        const Wait wait = x.lease.read(x.deadline, chunk, std::exchange(x.begun, Clock::time_point{}));
+        if (wait != Wait::Data) [[unlikely]] {
+            const std::optional<End> end = waitEnded(x, wait);
+            if (!end) continue;
+            if (*end != End::TimedOut && *end != End::Cancelled) return *end;
+            // Given up: the command stays in flight a little longer, without
+            // records, so its late answer is consumed instead of reaching the
+            // next command.
+            leaveInFlight(command, opening, Clock::now() + inFlightAfter, false);
+            return *end;
+        }
+        waiting.id = command.id; // a prompt clears it; the final result still belongs to this command
+        x.cutter.feed(chunk.data(), chunk.size(), waiting, sink);
+        if (sink.answered) return End::Answered;
+    }
 }
 
 s32 AtChannel::receive(const char* bytes, s32 length)

@@ -115,24 +115,27 @@ private:
     };
     // The line of a command into `line`; its length, or -1 when it cannot be built.
     static int buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE]);
+    // The line of a prompted command, its parameter text built from its block.
+    [[gnu::cold]] static int buildPromptedLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE]);
     // Writes to the port outside an exchange (the reader answering a prompt).
     void writeToDevice(const std::string& bytes);
 
     std::optional<End> interruption(pem::ports::CommWorker::Lease& lease, Wait wait, std::uint64_t opening,
                                     const Cancelled& cancelled);
+    // How a wait for the final result that brought no data ends the exchange:
+    // closed, broken, cancelled or timed out; nullopt: wait again.
+    [[gnu::cold]] std::optional<End> waitEnded(Exchange& x, Wait wait);
     // Waits out the command still in flight (copied only then); nullopt when
     // the port is free. The rare case: an exchange calls it only when the
     // channel showed a command in flight as the exchange began.
-    [[gnu::noinline]] std::optional<End> drainInFlight(Exchange& x);
-    // Cuts what comes until the command's final result; Answered, or why not.
-    End awaitFinal(Exchange& x, const AT_CMD_T& command, AT_RES_T* response);
+    [[gnu::noinline, gnu::cold]] std::optional<End> drainInFlight(Exchange& x);
     // Puts the command in flight until `until`: awaited (the next exchange
     // waits for its answer, which fills the records it carries) or given up
     // on (its answer is only consumed, and fills no record).
     void detachLocked(const AT_CMD_T& command, Clock::time_point until, bool awaited);
     // The same under the lock, unless the channel was closed (or reopened)
     // since `opening`: false then. The rare ends of an exchange, out of its way.
-    [[gnu::noinline]] bool leaveInFlight(const AT_CMD_T& command, std::uint64_t opening, Clock::time_point until,
+    [[gnu::cold]] bool leaveInFlight(const AT_CMD_T& command, std::uint64_t opening, Clock::time_point until,
                                          bool awaited);
     void clearDetachedLocked();
 
