@@ -25,9 +25,6 @@ UniqueFd openModemTty(const std::string& file) {
     return fd;
 }
 
-namespace {
-
-// Waits until fd is writable. False on error, hang-up or cancellation.
 bool waitWritable(int fd, int cancelFd) {
     for (;;) {
         pollfd p[2] = {{fd, POLLOUT, 0}, {cancelFd, POLLIN, 0}};
@@ -48,33 +45,6 @@ bool waitWritable(int fd, int cancelFd) {
             return true;
         }
     }
-}
-
-} // namespace
-
-bool writeAll(int fd, const char* bytes, std::size_t length, int cancelFd, bool* waited) {
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t n = writePort(fd, bytes + done, length - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-            return false;
-        }
-        // Output queue full: wait for room.
-        if (waited != nullptr) {
-            *waited = true;
-        }
-        if (!waitWritable(fd, cancelFd)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace pem::ports

@@ -156,8 +156,8 @@ void logChunk(CommWorker::Link& link, const char* bytes, std::size_t length, boo
 }
 
 // Writes every byte under the port's write lock and logs them (`logOn` as
-// for logChunk).
-int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, bool logOn, bool* waited = nullptr) {
+// for logChunk). Inline in both of its callers: a lease's write is one call.
+[[gnu::always_inline]] inline int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, bool logOn, bool* waited = nullptr) {
     if (!bytes && length > 0) {
         return PEM_ERROR_INVALID_PARAMETER;
     }
@@ -179,7 +179,8 @@ int writeLink(CommWorker::Link& link, const char* bytes, std::size_t length, boo
 
 enum class ReadResult { Data, Again, Broken };
 
-ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
+// Inline in both of its callers: a lease's read is one call.
+[[gnu::always_inline]] inline ReadResult readOnce(int fd, short revents, char* buffer, ssize_t& count) {
     count = readPort(fd, buffer, kReadBufferSize);
     if (count > 0) {
         return ReadResult::Data;
