@@ -478,10 +478,10 @@ int CommWorker::write(const char* bytes, std::size_t length) {
 
 std::optional<CommWorker::Lease> CommWorker::lease() {
     std::unique_lock io(link_->ioMutex);
-    if (!isOpen()) {
+    if (!isOpen()) [[unlikely]] {
         return std::nullopt;
     }
-    if (!link_->leaseBuffer) {
+    if (!link_->leaseBuffer) [[unlikely]] {
         link_->leaseBuffer.reset(new (std::nothrow) char[kReadBufferSize + 1]);
         if (!link_->leaseBuffer) {
             return std::nullopt;

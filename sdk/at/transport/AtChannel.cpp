@@ -90,13 +90,6 @@ private:
     AtChannel* channel_;
 };
 
-AtChannel& AtChannel::instance()
-{
-    // Never destroyed: the port's reader may still deliver while the process ends.
-    static AtChannel* const channel = new AtChannel();
-    return *channel;
-}
-
 AtChannel::AtChannel() = default;
 
 int AtChannel::open(const std::string& portName)
@@ -205,7 +198,7 @@ std::optional<pem::ports::CommWorker::ReaderOff> AtChannel::readerOff()
     return worker->readerOff();
 }
 
-int AtChannel::buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE])
+inline int AtChannel::buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE])
 {
     // Only a message's record has a block size.
     return command.size != 0 && carriesPromptBlock(command) ? buildPromptedLine(command, line)
@@ -343,18 +336,19 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
     struct Wipe {
         char* bytes;
         std::size_t length;
+        const AT_CMD_T& command;
         ~Wipe()
         {
-            if (length > 0) explicit_bzero(bytes, length);
+            if (command.parameters[0] != 0 || command.size != 0) explicit_bzero(bytes, length);
         }
-    } wipe{line, command.parameters[0] != 0 || command.size != 0 ? static_cast<std::size_t>(lineLength) : 0};
+    } wipe{line, static_cast<std::size_t>(lineLength), command};
     std::uint64_t opening = 0;
     std::shared_ptr<pem::ports::CommWorker> worker;
     std::shared_ptr<AtResponseCutter> cutter; // this opening's: a reopening makes its own
     bool inFlight = false;
     {
         std::lock_guard lock(mutex_);
-        if (!open_ || !cutter_) return End::Closed;
+        if (!open_ || !cutter_) [[unlikely]] return End::Closed;
         opening = openings_;
         worker = worker_;
         cutter = cutter_;

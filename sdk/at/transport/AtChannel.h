@@ -41,7 +41,12 @@ public:
     // Asked when a wait is woken: true once the caller gave up.
     using Cancelled = pem::FunctionRef<bool()>;
 
-    static AtChannel& instance();
+    static AtChannel& instance()
+    {
+        // Never destroyed: the port's reader may still deliver while the process ends.
+        static AtChannel* const channel = new AtChannel();
+        return *channel;
+    }
 
     int open(const std::string& portName);
     int close();
@@ -114,7 +119,7 @@ private:
         Clock::time_point begun; // the caller's clock reading, for the first wait (or none)
     };
     // The line of a command into `line`; its length, or -1 when it cannot be built.
-    static int buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE]);
+    [[gnu::always_inline]] static inline int buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE]);
     // The line of a prompted command, its parameter text built from its block.
     [[gnu::cold]] static int buildPromptedLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE]);
     // Writes to the port outside an exchange (the reader answering a prompt).

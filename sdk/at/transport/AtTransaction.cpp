@@ -100,24 +100,25 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
     const TransportTiming timing = transportTiming();
     const Clock::duration timeOut = timing.second * timeOutSeconds;
     const Clock::time_point begun = Clock::now();
-    const Clock::time_point deadline = begun + timeOut;
+    Clock::time_point answerBy = begun + timeOut;
     const std::uint64_t cancelsAtStart = control.cancels.load();
     const auto cancelled = [&control, cancelsAtStart] { return control.cancels.load() != cancelsAtStart; };
-    // The wait for the channel ends at the time-out.
-    // Inside a hold of this thread the channel is ours already.
-    const bool inHold = channelHeldHere();
+    // The wait for the channel ends at the time-out. Inside a hold of this
+    // thread the channel is ours already.
+    std::optional<ChannelLock> lock;
     bool waited = false;
-    const std::optional<ChannelLock> lock =
-        inHold ? std::nullopt : ChannelLock::acquire(atChannelLock(), deadline, cancelled, &waited);
-    if (!lock && !inHold) [[unlikely]] return channelNotHad(command);
+    if (!channelHeldHere()) [[likely]] {
+        lock = ChannelLock::acquire(atChannelLock(), answerBy, cancelled, &waited);
+        if (!lock) [[unlikely]] return channelNotHad(command);
+        // A command that had to wait for the channel still gets its whole time
+        // for the answer: a caller that got the channel at the end of its wait
+        // (behind a slow read of the SIM) is not failed for the modem's sake.
+        if (waited) [[unlikely]] answerBy = std::max(answerBy, Clock::now() + timeOut);
+    }
     command.semaphore = nullptr;
     command.response = response;
-    if (response != nullptr) response->kind = AT_KIND_NONE;
+    if (response != nullptr) [[likely]] response->kind = AT_KIND_NONE;
 
-    // A command that had to wait for the channel still gets its whole time for
-    // the answer: a caller that got the channel at the end of its wait (behind
-    // a slow read of the SIM) is not failed for the modem's sake.
-    const Clock::time_point answerBy = waited ? std::max(deadline, Clock::now() + timeOut) : deadline;
     const End end = AtChannel::instance().exchange(command, response, answerBy, cancelled, false,
                                                    timing.second * timing.lateAnswerSeconds,
                                                    waited ? Clock::time_point{} : begun);
