@@ -543,6 +543,29 @@ void CommWorker::Lease::drainWake() {
     [[maybe_unused]] const ssize_t n = ::read(link_->leaseWake.get(), &count, sizeof count);
 }
 
+namespace {
+
+// How a lease's wait that brought nothing to read ends (`n` the wait's
+// result): failed, timed out, closing or woken; nullopt: wait again (a
+// signal, a wait that ended early, an event of no interest).
+[[gnu::cold]] std::optional<CommWorker::Lease::Wait> waitWithoutData(const CommWorker::Link& link, int n, bool woken,
+                                                                    std::chrono::steady_clock::time_point deadline) {
+    using Wait = CommWorker::Lease::Wait;
+    if (n < 0) {
+        return errno == EINTR ? std::nullopt : std::optional(Wait::Broken);
+    }
+    if (n == 0) {
+        const bool bounded = deadline != std::chrono::steady_clock::time_point::max();
+        return bounded && std::chrono::steady_clock::now() >= deadline ? std::optional(Wait::TimedOut) : std::nullopt;
+    }
+    if (link.closing.load()) {
+        return Wait::Broken;
+    }
+    return woken ? std::optional(Wait::Woken) : std::nullopt;
+}
+
+} // namespace
+
 CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline,
                                                 std::string_view& chunk, std::chrono::steady_clock::time_point now) {
     Link& link = *link_;
@@ -557,7 +580,7 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
         // A deadline that has passed still looks once at what is there.
         const bool bounded = deadline != std::chrono::steady_clock::time_point::max();
         int timeout = -1;
-        if (bounded) {
+        if (bounded) [[likely]] {
             if (!haveNow) {
                 now = std::chrono::steady_clock::now();
             }
@@ -567,18 +590,6 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
         }
         epoll_event events[3];
         const int n = ::epoll_wait(link.leaseEpoll.get(), events, 3, timeout);
-        if (n < 0) [[unlikely]] {
-            if (errno == EINTR) {
-                continue;
-            }
-            return Wait::Broken;
-        }
-        if (n == 0) [[unlikely]] {
-            if (bounded && std::chrono::steady_clock::now() >= deadline) {
-                return Wait::TimedOut;
-            }
-            continue;
-        }
         short revents = 0;
         bool woken = false;
         for (int i = 0; i < n; ++i) {
@@ -591,25 +602,21 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
                 revents = static_cast<short>(events[i].events);
             }
         }
-        if (link.closing.load()) [[unlikely]] {
-            return Wait::Broken;
-        }
-        if (woken) [[unlikely]] {
-            return Wait::Woken;
-        }
-        if (revents == 0) {
+        if (n <= 0 || woken || revents == 0 || link.closing.load()) [[unlikely]] {
+            if (const auto end = waitWithoutData(link, n, woken, deadline)) {
+                return *end;
+            }
             continue;
         }
         ssize_t count = 0;
-        switch (readOnce(fd, revents, link.leaseBuffer.get(), count)) {
-        case ReadResult::Data:
+        const ReadResult result = readOnce(fd, revents, link.leaseBuffer.get(), count);
+        if (result == ReadResult::Data) [[likely]] {
             link.leaseBuffer[count] = '\0';
             logChunk(link, link.leaseBuffer.get(), static_cast<std::size_t>(count), logOn_);
             chunk = std::string_view(link.leaseBuffer.get(), static_cast<std::size_t>(count));
             return Wait::Data;
-        case ReadResult::Again:
-            continue;
-        case ReadResult::Broken:
+        }
+        if (result == ReadResult::Broken) {
             // The reader confirms and reports it once the lease ends.
             return Wait::Broken;
         }
