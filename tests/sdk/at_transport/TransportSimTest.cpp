@@ -591,6 +591,34 @@ TEST_F(TransportTest, TransactionsOfTwoProcessesDoNotOverlap)
     EXPECT_EQ(overlaps, 0);
 }
 
+// Closing and reopening the service while another thread runs transactions
+// back to back: the port and the cutter an exchange found stay until it ends
+// (a crash here, or a report under the sanitizers, otherwise), every
+// transaction ends, and the service answers after each reopening.
+TEST_F(TransportTest, CloseAndReopenWhileTransactionsRunBackToBack)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::thread caller([&] {
+        while (!stop.load()) {
+            Exchange x(kCsq, AT_FORM_EXEC);
+            if (run(x, 50) == 0 && x.text() == "20,99") answered.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        const int before = answered.load();
+        for (int waited = 0; answered.load() == before && waited < 500; ++waited) std::this_thread::sleep_for(1ms);
+        EXPECT_GT(answered.load(), before) << "no answer after reopening " << i;
+        EXPECT_EQ(CloseAtService(), 0);
+        EXPECT_EQ(OpenAtService(pemtest::at::kAtPort), 0);
+    }
+    stop = true;
+    caller.join();
+    Exchange x(kCsq, AT_FORM_EXEC);
+    EXPECT_EQ(run(x), 0);
+    EXPECT_EQ(x.text(), "20,99");
+}
+
 // With one test second as 5 s, the 180 s limit lies far beyond the test's own
 // time-out: these waits can only end by the event under test.
 class LongWaitTest : public TransportSimTest {
