@@ -110,13 +110,14 @@ int AtChannel::open(const std::string& portName)
 
     lock.lock();
     portName_ = portName;
-    cutter_ = std::move(cutter);
+    std::vector<Retired> released = retireLocked({nullptr, std::exchange(cutter_, std::move(cutter))});
     clearDetachedLocked();
     open_ = true; // before the port delivers its first chunk
     portLost_ = false;
     ++openings_;
     device_ = device;
     lock.unlock();
+    released.clear();
 
     if (device->Open(device, portName.c_str()) == 0) {
         lock.lock();
@@ -141,6 +142,7 @@ int AtChannel::close()
 {
     DeviceManagerObj* device = nullptr;
     std::shared_ptr<pem::ports::CommWorker> worker;
+    std::vector<Retired> released;
     {
         std::lock_guard lock(mutex_);
         if (!open_) return PEM_ERROR_SUCCESS;
@@ -149,14 +151,24 @@ int AtChannel::close()
         clearDetachedLocked();
         device = std::exchange(device_, nullptr);
         worker = std::move(worker_);
+        released = retireLocked({worker, nullptr});
         portName_.clear();
     }
     if (worker) worker->wakeLease(); // an exchange under way notices the close
     wakeRetryPauses();
     urcs_.stop();
     worker.reset();
+    released.clear();
     if (device != nullptr) freeDeviceManagerObj(device); // closes; no chunk arrives after it
     return PEM_ERROR_SUCCESS;
+}
+
+std::vector<AtChannel::Retired> AtChannel::retireLocked(Retired replaced)
+{
+    if (replaced.worker || replaced.cutter) retired_.push_back(std::move(replaced));
+    // An exchange that begins from now on finds only what is in use now.
+    if (exchanges_.load(std::memory_order_acquire) != 0) return {};
+    return std::exchange(retired_, {});
 }
 
 bool AtChannel::isOpen() const
@@ -343,23 +355,26 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
         }
     } wipe{line, static_cast<std::size_t>(lineLength), command};
     std::uint64_t opening = 0;
-    std::shared_ptr<pem::ports::CommWorker> worker;
-    std::shared_ptr<AtResponseCutter> cutter; // this opening's: a reopening makes its own
+    pem::ports::CommWorker* worker = nullptr;
+    AtResponseCutter* cutter = nullptr; // this opening's: a reopening makes its own
     bool inFlight = false;
     {
         std::lock_guard lock(mutex_);
-        if (!open_ || !cutter_) [[unlikely]] return End::Closed;
+        if (!open_ || !cutter_ || !worker_) [[unlikely]] return End::Closed;
         opening = openings_;
-        worker = worker_;
-        cutter = cutter_;
+        worker = worker_.get();
+        cutter = cutter_.get();
         // Only an exchange puts a command in flight, and exchanges run one at
         // a time under the channel lock: none is put there from now on until
         // this one ends. One seen now may be answered (or the channel closed)
         // before the lease is ours; drainInFlight looks again.
         inFlight = detached_.active;
+        exchanges_.fetch_add(1, std::memory_order_relaxed);
     }
-    std::optional<pem::ports::CommWorker::Lease> lease = worker ? worker->lease() : std::nullopt;
-    if (!lease) [[unlikely]] return worker ? End::Broken : End::Closed;
+    // The port and the cutter it found stay (retired, if need be) until it ends.
+    const UnderWay underWay{exchanges_};
+    std::optional<pem::ports::CommWorker::Lease> lease = worker->lease();
+    if (!lease) [[unlikely]] return End::Broken;
     Exchange x{*lease, *cutter, opening, deadline, cancelled, begun};
 
     if (inFlight) [[unlikely]] {

@@ -17,12 +17,14 @@
 //    late answer is never taken for the next command's.
 // Between commands the reader thread cuts what the modem sends on its own:
 // unsolicited results go to the queue, stray finals are dropped.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "at/AtResponseCutter.h"
 #include "at/AtTable.h"
@@ -108,6 +110,20 @@ private:
         Clock::time_point until{};
     };
     class FlightSink;
+    // Counts an exchange under way until its end.
+    struct UnderWay {
+        std::atomic<int>& count;
+        ~UnderWay() { count.fetch_sub(1, std::memory_order_release); }
+    };
+    // What a close or a reopening took out of use.
+    struct Retired {
+        std::shared_ptr<pem::ports::CommWorker> worker;
+        std::shared_ptr<AtResponseCutter> cutter;
+    };
+    // Keeps `replaced` while an exchange is under way (it may still use it);
+    // once none is, hands back everything kept so far, to be let go outside
+    // the lock. Under mutex_.
+    [[nodiscard]] std::vector<Retired> retireLocked(Retired replaced);
     using Wait = pem::ports::CommWorker::Lease::Wait;
     // One exchange's hold on the port; a prompt is answered through the lease.
     struct Exchange {
@@ -156,6 +172,12 @@ private:
     // The cutter of this opening, used by whoever owns the port's input: the
     // reader thread (in receive) or the exchange that leased the port.
     std::shared_ptr<AtResponseCutter> cutter_;
+    // Exchanges under way: counted under the lock as they begin, and at their
+    // end without it. An exchange uses the port and the cutter it found
+    // without a reference of its own (no count per transaction): what close
+    // and open take out of use stays in retired_ until none is under way.
+    std::atomic<int> exchanges_{0};
+    std::vector<Retired> retired_;
 
     UrcQueue urcs_;
 };
