@@ -76,8 +76,10 @@ TEST_F(SecuritySimTest, PinStateInTheShapesModemsSend)
         {"+CPIN: READY,\"SIM PIN\"", AT_PIN_STATE_READY}, // only the first field counts
     };
     for (const Case& c : cases) {
+        // The line by value: the simulator's thread answers from the handler, and
+        // nothing but the port orders its reads with this test's stack.
         sim->setHandler("+CPIN", modemsim::Form::Read,
-                        [&c](auto&, auto&) { return modemsim::Reply::ok({c.line}); });
+                        [line = c.line](auto&, auto&) { return modemsim::Reply::ok({line}); });
         s32 state = kUntouched;
         EXPECT_EQ(CPIN_Read(&state), PEM_ERROR_SUCCESS) << c.line;
         EXPECT_EQ(state, c.state) << c.line;
