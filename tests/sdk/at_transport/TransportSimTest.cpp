@@ -607,7 +607,9 @@ TEST_F(TransportTest, CloseAndReopenWhileTransactionsRunBackToBack)
     });
     for (int i = 0; i < 20; ++i) {
         const int before = answered.load();
-        for (int waited = 0; answered.load() == before && waited < 500; ++waited) std::this_thread::sleep_for(1ms);
+        // An answer comes within milliseconds; the bound only ends a run that never
+        // answers again, and leaves room for a sanitizer's slower one.
+        for (int waited = 0; answered.load() == before && waited < 5000; ++waited) std::this_thread::sleep_for(1ms);
         EXPECT_GT(answered.load(), before) << "no answer after reopening " << i;
         EXPECT_EQ(CloseAtService(), 0);
         EXPECT_EQ(OpenAtService(pemtest::at::kAtPort), 0);
