@@ -50,11 +50,14 @@ int main(int argc, char **argv)
     OvDbRecovery::StartCheck(OvGlobalEnv::GetDBAbsolutePath());
     // The configuration too (the program's name is the first item asked).
     OvConfigFile::ReadAhead(kOvConfigFileName);
+    // The font library's configuration is read while the application connects to the
+    // display: the window's first text needs it.
+    OvStartWarmUp::StartFonts();
     auto *app = new QApplication(argc, argv);
     OvFormMainUi::Install();
     OvAppPreInit();
-    // Read beside the program's own start: the font configuration and the plugins of the
-    // skins' vector pictures and the window icon (once the plugin folders are known).
+    // Read beside the program's own start: the plugins of the skins' vector pictures and
+    // the window icon (once the plugin folders are known).
     OvStartWarmUp::Start({"svg", "ico"});
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program begin"), kMainLog);
     OvAppPostInit();

@@ -65,6 +65,65 @@ TEST(SmsE2E, AMessageFromAContactShowsInTheMainWindowsUnreadCountInEveryEdition)
 
 namespace {
 
+// The program folder's database with one unread message stored on the computer.
+bool storeUnreadMessage(const std::string &programDir)
+{
+    sqlite3 *db = nullptr;
+    bool stored = false;
+    if (sqlite3_open_v2((programDir + "/OvDb").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        stored = sqlite3_exec(db,
+                              "insert into Sms (ID, SmsNumber, SmsTime, Content, ExtendBoxType, Location) "
+                              "values (1, '+4915112345678', '2026-12-16 09:30:00', 'Stored before the start', '2', '1')",
+                              nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return stored;
+}
+
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// The window shows before the services read their stores; what they read then reaches
+// it: a message left unread at the last run is counted on the window from the start,
+// with no modem plugged. (The shipped window counts every unread message; the other
+// editions' count those that came since the start.)
+TEST(SmsE2E, AMessageLeftUnreadShowsInTheUnreadCountAtTheStart)
+{
+    std::string database;
+    {
+        pemtest::SessionOptions first;
+        first.program = "pemdash";
+        pemtest::PemdashSession session(first);
+        ASSERT_TRUE(session.Start()) << session.Error();
+        ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+        ASSERT_TRUE(session.WaitFor(
+            [&] { return logsContain(session.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED"); },
+            60s));
+        EXPECT_FALSE(session.Visible("pushButtonUnreadSmsCount"));
+        ASSERT_EQ(session.Quit(), 0);
+        ASSERT_TRUE(storeUnreadMessage(session.ProgramDir()));
+        database = fileBytes(session.ProgramDir() + "/OvDb");
+    }
+    // No modem this time: the count comes from the store alone.
+    pemtest::SessionOptions again;
+    again.program = "pemdash";
+    again.databaseBytes = database;
+    again.simBeforeProgram = {"unplug"};
+    pemtest::PemdashSession session(again);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    EXPECT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonUnreadSmsCount"); }, 30s))
+        << session.Command("windows");
+    EXPECT_EQ(session.Text("pushButtonUnreadSmsCount"), "1");
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+namespace {
+
 // The PDU's fields as the coder reads them: number, text, reference, part, parts.
 struct Submitted {
     std::string number, text;

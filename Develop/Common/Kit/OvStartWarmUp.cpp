@@ -44,13 +44,18 @@ void loadImagePlugins(const QByteArrayList &formats)
 
 namespace OvStartWarmUp {
 
+// Without a thread, the work is left to its first user.
+void StartFonts()
+{
+    if (!g_Fonts.joinable())
+        g_Fonts = OvSideThread::Start(readFontConfiguration);
+}
+
 void Start(const QByteArrayList &imageFormats)
 {
-    if (g_Fonts.joinable() || g_Images.joinable())
-        return;
-    // Without a thread, the work is left to its first user.
-    g_Fonts = OvSideThread::Start(readFontConfiguration);
-    g_Images = OvSideThread::Start([imageFormats] { loadImagePlugins(imageFormats); });
+    StartFonts();
+    if (!g_Images.joinable())
+        g_Images = OvSideThread::Start([imageFormats] { loadImagePlugins(imageFormats); });
 }
 
 void Finish()

@@ -6,10 +6,14 @@
 
 namespace OvStartWarmUp {
 
-// Starts both reads, each on a thread of its own: the configuration of the font
-// library the process already has loaded (if it has one), and the plugins of these
-// image formats. Call it once the application object exists and the plugin folders
-// are known.
+// Starts the read of the configuration of the font library the process already has
+// loaded (if it has one) on a thread of its own. It needs nothing of Qt: called at the
+// top of main, it runs while the application object connects to the display.
+void StartFonts();
+
+// Starts the load of the plugins of these image formats on a thread of its own (and
+// the font read, if StartFonts did not). Call it once the application object exists
+// and the plugin folders are known.
 void Start(const QByteArrayList &imageFormats);
 
 // Waits until both reads are done; later calls return at once. Called before the

@@ -157,6 +157,8 @@ void OvFormMain::bindCtrlSlot()
 
 void OvFormMain::bindServiceSignal()
 {
+    connect(getMainReadBean(), &OvServiceMainBeanForUiRead::signalServicesStarted, this,
+            &OvFormMain::slotServicesStarted);
     connect(getMainReadBean(), &OvServiceBeanBase::signalStatusChanged, this, &OvFormMain::slotDeviceStatusChanged);
     connect(getSimCardReadBean(), &OvServiceBeanBase::signalStatusChanged, this, &OvFormMain::slotSimCardStatusChanged);
     connect(getSimCardReadBean(), &OvServiceBeanBase::signalStatusChanged, this,
@@ -230,6 +232,17 @@ void OvFormMain::initFormCtrl()
                 OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_ConfigRestored_str")), OvMsgBoxOk);
         },
         Qt::QueuedConnection);
+}
+
+void OvFormMain::slotServicesStarted()
+{
+    setMissCallButtonStatus();
+    slotHasNewMessage();
+    showNetworkInfo();
+    slotDeviceStatusChanged();
+    slotConnectStatusChanged(getConnectReadBean()->m_ConnectState);
+    slotSetResetDefaultSettingsActionStauts();
+    slotSimCardStatusChanged();
 }
 
 void OvFormMain::translateFormCtrl()

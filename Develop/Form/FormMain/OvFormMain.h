@@ -141,6 +141,10 @@ public slots:
     virtual void slotVoiceRecordButtonClicked();
     virtual void slotHomeButtonClicked();
 
+    // What the window shows of the services, read again once they have read their
+    // stores (a start that opens the window starts them after its first paint).
+    virtual void slotServicesStarted();
+
     // SIM and status strip
     virtual void slotSimCardStatusChanged();
     virtual void slotDeviceStatusChanged();

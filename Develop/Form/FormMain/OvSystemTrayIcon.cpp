@@ -171,6 +171,9 @@ void OvSystemTrayIcon::bindServiceSignal()
             &OvSystemTrayIcon::slotConnectFailed);
     connect(readBean<OvServiceBeanBase>(ServiceVoice), &OvServiceBeanBase::signalStatusChanged, this,
             &OvSystemTrayIcon::sloVoiceStatusChanged);
+    connect(readBean<OvServiceSystemSettingBeanForUiRead>(ServiceSystemSetting),
+            &OvServiceSystemSettingBeanForUiRead::signalLanguageInitFinished, this,
+            &OvSystemTrayIcon::createLanguageChangeMenu);
 }
 
 // ---- menu
@@ -193,9 +196,8 @@ void OvSystemTrayIcon::createContextMenu()
     const auto enabled = [](const char *section, const char *key, const char *defaultValue) {
         return OvConfig::isEnabled({QLatin1String(section), QLatin1String(key)}, QLatin1String(defaultValue) == kEnabled);
     };
-    auto *settings = readBean<OvServiceSystemSettingBeanForUiRead>(ServiceSystemSetting);
-    if (enabled("TrayIconFunction", "TrayIcon_TrayMenu_Language", "disabled") && settings->m_LanguageList.size() > 1)
-        createLanguageChangeMenu();
+    m_LanguageMenuWanted = enabled("TrayIconFunction", "TrayIcon_TrayMenu_Language", "disabled");
+    createLanguageChangeMenu();
     if (enabled("TrayIconFunction", "TrayIcon_TrayMenu_Diagnose", "disabled"))
         m_TrayMenu->addAction(m_DiagnoseAction);
     if (enabled("MainFunction", "MainMenu_MainWindowMenu_Help", "enabled"))
@@ -211,11 +213,23 @@ void OvSystemTrayIcon::createContextMenu()
     setContextMenu(m_TrayMenu);
 }
 
+// The language entries head the menu when there is more than one language. The list
+// may be read after the menu is made (the settings service starts after the window's
+// first paint): the entries are made again each time it is read.
 void OvSystemTrayIcon::createLanguageChangeMenu()
 {
     auto *settings = readBean<OvServiceSystemSettingBeanForUiRead>(ServiceSystemSetting);
-    m_LanguageMenu = m_TrayMenu->addMenu(wording(QStringLiteral("MainMenu_Lan_Str")));
-    m_LanguageMenu->setObjectName(QStringLiteral("menuTrayLanguage"));
+    if (!m_LanguageMenuWanted || settings->m_LanguageList.size() < 2)
+        return;
+    if (m_LanguageMenu) {
+        m_LanguageMenu->clear();
+    } else {
+        m_LanguageMenu = new QMenu(wording(QStringLiteral("MainMenu_Lan_Str")), m_TrayMenu);
+        m_LanguageMenu->setObjectName(QStringLiteral("menuTrayLanguage"));
+        m_TrayMenu->insertMenu(m_TrayMenu->actions().value(0), m_LanguageMenu);
+        connect(m_LanguageMenu, &QMenu::triggered, this, &OvSystemTrayIcon::slotClickLanMenu);
+        connect(m_LanguageMenu, &QMenu::aboutToShow, this, &OvSystemTrayIcon::slotLanMenuWillShow);
+    }
     const QString current = settings->getDefaultLanguage();
     for (const KeyValueStruct &language : std::as_const(settings->m_LanguageList)) {
         QAction *action = m_LanguageMenu->addAction(language.value);
@@ -223,8 +237,6 @@ void OvSystemTrayIcon::createLanguageChangeMenu()
         action->setData(language.key);
         action->setChecked(language.key == current);
     }
-    connect(m_LanguageMenu, &QMenu::triggered, this, &OvSystemTrayIcon::slotClickLanMenu);
-    connect(m_LanguageMenu, &QMenu::aboutToShow, this, &OvSystemTrayIcon::slotLanMenuWillShow);
 }
 
 void OvSystemTrayIcon::translateFormCtrl()

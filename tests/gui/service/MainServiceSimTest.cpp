@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <atomic>
 #include <thread>
@@ -30,15 +31,21 @@ using ovtest::WaitUntil;
 
 using MainServiceTest = ovtest::RunningProgramTest;
 
-TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheModem)
+TEST_F(MainServiceTest, StartOpensTheWindowThenInitialisesTheServicesInOrderAndStartsTheModem)
 {
-    start();
-    // The window opens: what waits for the first paint waits for it.
+    startLog();
+    QSignalSpy servicesStarted(mainBean(), &OvServiceMainBeanForUiRead::signalServicesStarted);
+    ASSERT_TRUE(mainService()->Init());
+    // The window opens: the services, and what else waits for the first paint, wait
+    // for it.
     QObject context;
     int held = 0;
     OvMainUi::RunAfterFirstPaintOrNow(&context, [&held] { ++held; });
     EXPECT_EQ(held, 0) << "a start that opens the window awaits its paint";
+    EXPECT_FALSE(mainBean()->m_ServicesStarted);
     ASSERT_TRUE(WaitUntil(started)) << mainBean()->m_DeviceStatus;
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(servicesStarted.count(), 1);
 
     const QStringList messages = serviceMessages();
     QStringList ids;
@@ -51,8 +58,8 @@ TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheM
     const qsizetype initOk = messages.indexOf("OvServiceMain::initServiceAndSdk   Service init ok");
     const qsizetype sdkOk = messages.indexOf("OvServiceMain::initServiceAndSdk   sdk init ok");
     const qsizetype windowOk = messages.indexOf("OvServiceMain::initFormMain   formMain init ok");
-    EXPECT_TRUE(messages.indexOf("OvServiceMain::doInit   after Prelaunch") < initOk);
-    EXPECT_TRUE(initOk >= 0 && initOk < sdkOk && sdkOk < windowOk) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.indexOf("OvServiceMain::doInit   after Prelaunch") < windowOk);
+    EXPECT_TRUE(windowOk >= 0 && windowOk < initOk && initOk < sdkOk) << messages.join('\n').toStdString();
 
     EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
     EXPECT_EQ(mainBean()->m_SimStatus, OvServiceMainBeanForUiRead::SimOk);
@@ -84,6 +91,29 @@ TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderThenOpensAndStartsTheM
     EXPECT_TRUE(received("AT+CFUN=0"));
     EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "0");
     EXPECT_FALSE(ISdkController::GetController()->IsInited());
+}
+
+// The SDK cannot start (its libraries are missing): the window has shown by then, so
+// the start ends there, the window closes and no service runs on.
+TEST_F(MainServiceTest, AnSdkThatCannotStartAfterTheWindowShowedEndsTheStart)
+{
+    QTemporaryDir noLibraries;
+    ASSERT_TRUE(noLibraries.isValid());
+    qputenv("PEMDASH_SDK_DIR", QFile::encodeName(noLibraries.path()));
+    startLog();
+    ASSERT_TRUE(mainService()->Init());
+    QWidget *window = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "MainWindow")
+            window = widget;
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(WaitUntil([this] {
+        return serviceMessages().contains("OvServiceMain::startServicesAfterWindow   start failed, the program ends");
+    }));
+    EXPECT_FALSE(mainBean()->m_ServicesStarted);
+    EXPECT_FALSE(ISdkController::GetController()->IsInited());
+    EXPECT_TRUE(WaitUntil([window] { return !window->isVisible(); }));
 }
 
 // Regression: a quit while any request ran on the device's worker (a start-up read,

@@ -50,10 +50,13 @@ protected:
     {
         return static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
     }
+    // As the program starts: the window first, the services and the SDK just after
+    // its first paint.
     void start()
     {
         startLog();
         ASSERT_TRUE(mainService()->Init());
+        ASSERT_TRUE(WaitUntil([] { return mainBean()->m_ServicesStarted; }));
     }
     static bool deviceStatusIs(int status) { return mainBean()->m_DeviceStatus == status; }
     static bool started() { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceStarted); }

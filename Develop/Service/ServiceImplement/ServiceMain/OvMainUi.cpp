@@ -172,6 +172,11 @@ void CloseAllForms()
         g_Hooks.closeAllForms();
 }
 
+bool ShowsWindows()
+{
+    return g_Hooks.showMainWindow != nullptr;
+}
+
 void RunAfterFirstPaint(QObject *context, std::function<void()> work, int waitMs)
 {
     if (!QCoreApplication::instance() || !context)

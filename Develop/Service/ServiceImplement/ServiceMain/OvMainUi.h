@@ -30,6 +30,8 @@ void BuildMainWindow();
 void ShowMainWindow(bool minimized);
 // Closes every window that was made.
 void CloseAllForms();
+// Whether the form side installed a main window to show.
+bool ShowsWindows();
 // Runs the work once the first window of the program has painted (just after that
 // paint), or after waitMs when none paints by then (a start to the tray or minimized).
 // Dropped when the context goes first.

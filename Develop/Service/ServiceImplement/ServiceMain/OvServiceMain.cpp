@@ -191,10 +191,19 @@ bool OvServiceMain::doInit()
     checkDatabase();
     // A start that opens a window lets the services and the tray do what no window
     // needs before it (the contacts' list, docking) just after its first paint.
-    if (startUpFormMs() >= 1 || mainWindowOpensAtStart())
+    const bool paintExpected = startUpFormMs() >= 1 || mainWindowOpensAtStart();
+    if (paintExpected)
         OvMainUi::ExpectFirstPaint();
-    if (!initServiceAndSdk())
+    if (paintExpected && OvMainUi::ShowsWindows()) {
+        // The window comes first: the services read their stores and the SDK starts
+        // just after its first paint, ahead of the rest that waits for that paint.
+        // The forms built before then learn what the services read when they start.
+        OvMainUi::RunAfterFirstPaint(this, [this] { startServicesAfterWindow(); });
+    } else if (!initServiceAndSdk()) {
         return false;
+    } else {
+        noteServicesStarted();
+    }
     if (OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm")}))
         showStartUpForm();
     else
@@ -286,6 +295,27 @@ bool OvServiceMain::initServiceAndSdk()
     }
     WriteLog(QStringLiteral("OvServiceMain::initServiceAndSdk   sdk init ok"), Ov_LOG_DEBUG);
     return true;
+}
+
+void OvServiceMain::startServicesAfterWindow()
+{
+    if (m_Quitting || m_Bean.m_ServicesStarted)
+        return;
+    if (!initServiceAndSdk()) {
+        // As a start that fails before its window: nothing runs on, the program ends.
+        WriteLog(QStringLiteral("OvServiceMain::startServicesAfterWindow   start failed, the program ends"), Ov_LOG_ERROR);
+        m_Quitting = true;
+        OvMainUi::CloseAllForms();
+        QCoreApplication::exit(1);
+        return;
+    }
+    noteServicesStarted();
+}
+
+void OvServiceMain::noteServicesStarted()
+{
+    m_Bean.m_ServicesStarted = true;
+    emit m_Bean.signalServicesStarted();
 }
 
 void OvServiceMain::initSingleSubService(ServiceModuleId id)
@@ -677,7 +707,11 @@ bool OvServiceMain::processDoQuitProcess()
     // The radio goes off if the modem answers within the grace; then every exchange
     // is cancelled before any thread is joined, so the quit never waits on the modem.
     shutDownDevice(kFunctionalityOff);
-    deInitAllSubService();
+    // A quit before the services started (just after the window's first paint) has
+    // none to end.
+    if (m_Bean.m_ServicesStarted)
+        deInitAllSubService();
+    m_Bean.m_ServicesStarted = false;
     Deinit();
     if (flagWriter.joinable())
         flagWriter.join();

@@ -53,6 +53,13 @@ public:
     bool m_IsSuspended = false;
     // With DeviceStartFailed: the modem did not answer and its start-up runs again.
     bool m_StartupRetrying = false;
+    // The services have read their stores and the SDK runs. A start that opens a
+    // window starts them just after its first paint; forms built before then read
+    // again what they show of the services at signalServicesStarted.
+    bool m_ServicesStarted = false;
+
+signals:
+    void signalServicesStarted();
 
 private:
     mutable std::mutex m_NameLock;
