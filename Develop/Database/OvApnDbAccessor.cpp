@@ -43,8 +43,11 @@ QVariantList ColumnValues(const OvApnRecord &apn)
 
 OvApnDbAccessor::OvApnDbAccessor(const QString &databaseName) : OvDbSqliteBase(QStringLiteral("Apn"), databaseName)
 {
-    if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kApnColumns));
+}
+
+bool OvApnDbAccessor::PrepareTable()
+{
+    return CheckTableExist() || CreateTable(CreateStatement(m_TableName, kApnColumns));
 }
 
 QString OvApnDbAccessor::GetFieldName(int field)

@@ -45,4 +45,7 @@ public:
 
     // The first profile named exactly `name` (case-sensitive), or null.
     OvDbItemBase *SearchApnByName(const QString &name);
+
+protected:
+    bool PrepareTable() override;
 };

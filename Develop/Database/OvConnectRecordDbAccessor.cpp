@@ -20,10 +20,13 @@ OvConnectRecordDbAccessor::OvConnectRecordDbAccessor(const QString &databaseName
 
 OvConnectRecordDbAccessor::OvConnectRecordDbAccessor(const QString &tableName, const QStringList &columns,
                                                      const QString &databaseName)
-    : OvDbSqliteBase(tableName, databaseName)
+    : OvDbSqliteBase(tableName, databaseName), m_Columns(columns)
 {
-    if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, columns));
+}
+
+bool OvConnectRecordDbAccessor::PrepareTable()
+{
+    return CheckTableExist() || CreateTable(CreateStatement(m_TableName, m_Columns));
 }
 
 QString OvConnectRecordDbAccessor::rangeQuery() const

@@ -64,10 +64,13 @@ protected:
     // A table of the same shape under another name (its totals read the columns
     // RxInByte, TxInByte, ConnectTime and Duration by name).
     OvConnectRecordDbAccessor(const QString &tableName, const QStringList &columns, const QString &databaseName);
+    bool PrepareTable() override;
 
 private:
     QString rangeQuery() const;
     quint64 sumFromDate(const QString &column, const QDate &date);
     quint64 sumColumns(const QStringList &columns);
     quint64 walkBackward(const QStringList &amountColumns, unsigned n, const QDate &today);
+
+    QStringList m_Columns; // the table's, for making it
 };

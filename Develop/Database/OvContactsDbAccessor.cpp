@@ -58,10 +58,15 @@ void NameUserDataFiles(OvContactRecord &record, int id)
 OvContactsDbAccessor::OvContactsDbAccessor(const QString &databaseName)
     : OvDbSqliteBase(QStringLiteral("PhoneBook"), databaseName)
 {
-    if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kContactsColumns));
+}
+
+bool OvContactsDbAccessor::PrepareTable()
+{
+    if (!CheckTableExist() && !CreateTable(CreateStatement(m_TableName, kContactsColumns)))
+        return false;
     for (const QString &sql : OvDbNumberMatch::IndexStatements(m_TableName, kNumberColumns))
         ExecuteDML(sql);
+    return true;
 }
 
 QString OvContactsDbAccessor::GetFieldName(int field)

@@ -92,6 +92,9 @@ public:
     // The name of the contact of exactly that mobile number, or the number itself.
     QString FindContactByNumber(const QString &number);
 
+protected:
+    bool PrepareTable() override;
+
 private:
     QMap<int, OvDbItemBase *> search(const QString &where, const QVariantList &leading, const QStringList &columns,
                                      const QString &text, bool fuzzy);

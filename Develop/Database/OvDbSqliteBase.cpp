@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 std::mutex OvDbSqliteBase::m_Mutex;
+std::recursive_mutex OvDbSqliteBase::m_PrepareMutex;
 
 namespace {
 
@@ -171,6 +172,15 @@ int BindStatementValue(sqlite3_stmt *statement, int index, const QVariant &value
     }
 }
 
+// Whether the connection has a transaction open.
+bool InsideTransaction(const QString &connection)
+{
+    if (!QSqlDatabase::contains(connection))
+        return false;
+    sqlite3 *handle = SqliteHandleOf(QSqlDatabase::database(connection, false));
+    return handle && sqlite3_get_autocommit(handle) == 0;
+}
+
 struct StatementFinalizer {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
 };
@@ -312,19 +322,51 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
                       }));
 }
 
+void OvDbSqliteBase::ensureTable()
+{
+    if (m_TableReady.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::recursive_mutex> preparing(m_PrepareMutex);
+    // Ready meanwhile (another thread prepared it), or a statement of this thread's
+    // PrepareTable itself.
+    if (m_TableReady.load(std::memory_order_relaxed) || m_Preparing)
+        return;
+    // A table made inside the caller's transaction is gone again after a rollback: the
+    // object prepares again at each statement until one runs outside a transaction. A
+    // table that was there before the transaction stays.
+    const bool inTransaction = InsideTransaction(GetConnectionName());
+    const bool thereBefore = inTransaction && !m_MadeInTransaction && tableExists();
+    m_Preparing = true;
+    const bool ready = PrepareTable();
+    m_Preparing = false;
+    if (!ready)
+        return;
+    m_MadeInTransaction = inTransaction && !thereBefore;
+    if (!m_MadeInTransaction)
+        m_TableReady.store(true, std::memory_order_release);
+}
+
 bool OvDbSqliteBase::ExecuteDML(const QString &sql, const QVariantList &values)
 {
+    ensureTable();
     QMutexLocker lock(&m_Mutex);
     return execLocked("ExecuteDML", sql, values, nullptr);
 }
 
 bool OvDbSqliteBase::ExecuteDQL(const QString &sql, QVector<QSqlRecord> &rows, const QVariantList &values)
 {
+    ensureTable();
     QMutexLocker lock(&m_Mutex);
     return execLocked("ExecuteDQL", sql, values, &rows) && !rows.isEmpty();
 }
 
 bool OvDbSqliteBase::CheckTableExist()
+{
+    ensureTable();
+    return tableExists();
+}
+
+bool OvDbSqliteBase::tableExists()
 {
     if (!OpenDatabase())
         return false;
@@ -347,6 +389,7 @@ int OvDbSqliteBase::uniqueIDLocked()
 
 int OvDbSqliteBase::GetUniqueID()
 {
+    ensureTable();
     QMutexLocker lock(&m_Mutex);
     return uniqueIDLocked();
 }
@@ -359,6 +402,7 @@ bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql, cons
 bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql,
                                      const std::function<QVariantList(int)> &valuesFor)
 {
+    ensureTable();
     QMutexLocker lock(&m_Mutex);
     const int id = NextID(uniqueIDLocked(), row);
     row.setID(id);
@@ -375,16 +419,19 @@ thread_local qint64 t_Rollbacks = 0;
 
 bool OvDbSqliteBase::transaction()
 {
+    ensureTable();
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).transaction();
 }
 
 bool OvDbSqliteBase::commit()
 {
+    ensureTable();
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).commit();
 }
 
 bool OvDbSqliteBase::rollback()
 {
+    ensureTable();
     ++t_Rollbacks;
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
 }
@@ -493,6 +540,7 @@ void keepParsedRow(QMap<int, OvDbItemBase *> &rows, OvDbItemBase *item)
 QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const QVariantList &values)
 {
     QMap<int, OvDbItemBase *> result;
+    ensureTable();
     QMutexLocker lock(&m_Mutex);
     execLocked("ExecuteDQL", sql, values,
                [&](QSqlRecord &record) { keepParsedRow(result, ParseQuerySqlRecord(record)); });
@@ -502,6 +550,7 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const
 QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QVariantList &values)
 {
     QList<OvDbItemBase *> result;
+    ensureTable();
     QMutexLocker lock(&m_Mutex);
     execLocked("ExecuteDQL", sql, values, [&](QSqlRecord &record) {
         if (OvDbItemBase *item = ParseQuerySqlRecord(record))
@@ -514,6 +563,7 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const
                                                        const StatementRowParser &parse)
 {
     QMap<int, OvDbItemBase *> result;
+    ensureTable();
     QMutexLocker lock(&m_Mutex);
     stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) { keepParsedRow(result, parse(row)); });
     return result;
@@ -523,6 +573,7 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
                                                     const StatementRowParser &parse)
 {
     QList<OvDbItemBase *> result;
+    ensureTable();
     QMutexLocker lock(&m_Mutex);
     stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) {
         if (OvDbItemBase *item = parse(row))
@@ -533,6 +584,7 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
 
 bool OvDbSqliteBase::ReadRows(const QString &sql, const StatementVisitor &eachRow, const QVariantList &values)
 {
+    ensureTable();
     QMutexLocker lock(&m_Mutex);
     return stepLocked("ExecuteDQL", sql, values, eachRow);
 }

@@ -4,7 +4,8 @@
 // one process-wide lock (and kept prepared by its connection for the next use),
 // failed statements logged into "Database.log" by their template only (never the
 // values, which may be passwords), row IDs allocated together with the insert that
-// uses them.
+// uses them. Constructing an accessor touches no database: its table is prepared
+// by the first statement the object runs.
 #include "OvDbAccessBase.h"
 
 #include <QList>
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <atomic>
 #include <functional>
 
 class OvDbItemBase;
@@ -29,9 +31,16 @@ public:
     // "Tag", the database name and the calling thread: each thread has its own
     // connection, shared by every accessor of that database on the thread.
     QString GetConnectionName() const;
+    // Opens this thread's connection; leaves the table as it is (a caller that reads
+    // the schema itself calls CheckTableExist first).
     bool OpenDatabase();
     void CloseDatabase() {}
-    void SetDatabaseName(const QString &databaseName) { m_DatabaseName = databaseName; }
+    // Another file: its table is prepared again at the next statement.
+    void SetDatabaseName(const QString &databaseName)
+    {
+        m_DatabaseName = databaseName;
+        m_TableReady.store(false);
+    }
     QString GetDatabaseName() const { return m_DatabaseName; }
     QString GetTableName() const { return m_TableName; }
 
@@ -40,6 +49,8 @@ public:
     // Appends the result rows; true only when at least one row came back.
     bool ExecuteDQL(const QString &sql, QVector<QSqlRecord> &rows, const QVariantList &values = {});
     bool CreateTable(const QString &createSql) { return ExecuteDML(createSql); }
+    // Whether the table is there once the object has prepared it (as any first
+    // statement does).
     bool CheckTableExist();
     static QString ReplaceSpecialChar(QString value);
     int GetUniqueID();
@@ -129,6 +140,14 @@ public:
 protected:
     ~OvDbSqliteBase() = default;
 
+    // Makes the table ready for this object's statements: creates it (with its
+    // indexes, its stock rows) when it is missing. The base runs it once per object,
+    // before the object's first statement, on the thread of that statement; the
+    // statements it runs itself pass straight through, the other threads using the
+    // object wait for it. True when the table is there: on false the first statement
+    // runs (and fails, logged) all the same, and the next one prepares again.
+    virtual bool PrepareTable() { return true; }
+
     // Takes the table's next free ID, writes it into the row and runs the insert,
     // all under one hold of the lock, so two threads never get the same ID.
     // `sql` binds the ID first, then `values`.
@@ -158,4 +177,18 @@ private:
     bool stepLocked(const char *caller, const QString &sql, const QVariantList &values,
                     const StatementVisitor &eachRow);
     int uniqueIDLocked();
+
+    // Runs PrepareTable unless this object did so already. Never called under
+    // m_Mutex: PrepareTable takes it. An object stays unprepared when the table could
+    // not be made, or was made inside an open transaction (a rollback would undo it).
+    void ensureTable();
+    bool tableExists();
+    std::atomic<bool> m_TableReady{false};
+    // Under m_PrepareMutex: this object's PrepareTable runs; it made the table inside
+    // a transaction not yet seen to end.
+    bool m_Preparing = false;
+    bool m_MadeInTransaction = false;
+    // One preparation at a time in the process: two objects of one table never both
+    // find it missing, and a second thread waits for the table it needs.
+    static std::recursive_mutex m_PrepareMutex;
 };

@@ -15,11 +15,17 @@ const QStringList kHeadPortraitColumns = {"ID", "HeadPortraitURL", "BoyOrGirl"};
 OvDefaultHeadPortraitAccessor::OvDefaultHeadPortraitAccessor(const QString &databaseName)
     : OvDbSqliteBase(QStringLiteral("PhoneBook_DefaultHeadPortrait"), databaseName)
 {
+}
+
+bool OvDefaultHeadPortraitAccessor::PrepareTable()
+{
     if (CheckTableExist())
-        return;
-    CreateTable(CreateStatement(m_TableName, kHeadPortraitColumns));
+        return true;
+    if (!CreateTable(CreateStatement(m_TableName, kHeadPortraitColumns)))
+        return false;
     DelAllItem();
     InitDefaultHeadPortraitDataBase();
+    return true;
 }
 
 QString OvDefaultHeadPortraitAccessor::GetFieldName(int field)

@@ -19,4 +19,7 @@ public:
 
     // The portraits of one set (exact, case-sensitive), keyed by ID.
     QMap<int, OvDbItemBase *> LoadDefaultHeadProtraitItem(const QString &boyOrGirl);
+
+protected:
+    bool PrepareTable() override;
 };

@@ -20,8 +20,11 @@ int UserGroupID(int uniqueID)
 OvGroupDbAccessor::OvGroupDbAccessor(const QString &databaseName)
     : OvDbSqliteBase(QStringLiteral("PhoneBook_Group"), databaseName)
 {
-    if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kGroupColumns));
+}
+
+bool OvGroupDbAccessor::PrepareTable()
+{
+    return CheckTableExist() || CreateTable(CreateStatement(m_TableName, kGroupColumns));
 }
 
 QString OvGroupDbAccessor::GetFieldName(int field)

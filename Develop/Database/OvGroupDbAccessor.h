@@ -29,5 +29,6 @@ public:
     int GetUniqueID();
 
 protected:
+    bool PrepareTable() override;
     int NextID(int uniqueID, const OvDbItemBase &row) const override;
 };

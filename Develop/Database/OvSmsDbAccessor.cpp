@@ -52,8 +52,13 @@ bool IsReceived(SMS_EXTEND_TYPE type)
 
 OvSmsDbAccessor::OvSmsDbAccessor(const QString &databaseName) : OvDbSqliteBase(QStringLiteral("Sms"), databaseName)
 {
+}
+
+bool OvSmsDbAccessor::PrepareTable()
+{
     if (!CheckTableExist()) {
-        CreateTable(CreateStatement(m_TableName, kSmsColumns));
+        if (!CreateTable(CreateStatement(m_TableName, kSmsColumns)))
+            return false;
         ExecuteDML(QStringLiteral("create index IndexSmsTime on Sms(SmsTime)"));
     }
     // Look-ups by number and by group send search an index, not every row.
@@ -65,6 +70,7 @@ OvSmsDbAccessor::OvSmsDbAccessor(const QString &databaseName) : OvDbSqliteBase(Q
     // The unread count of each store, taken again after every pass of arrivals, reads
     // the unread entries of this index instead of every row.
     ExecuteDML(QStringLiteral("create index if not exists IndexSmsBoxLocation on Sms(ExtendBoxType, Location)"));
+    return true;
 }
 
 QString OvSmsDbAccessor::GetFieldName(int field)

@@ -105,6 +105,9 @@ public:
     // The same for these numbers only (a few among many stored messages).
     QHash<QString, QPair<QString, QString>> getLastSmsInfoOfNumbers(const QStringList &numbers);
 
+protected:
+    bool PrepareTable() override;
+
 private:
     // A row of a long list, read straight from the statement.
     static OvDbItemBase *parseStatementRow(const OvDbStatementRow &row);

@@ -13,8 +13,12 @@ const QStringList kSignColumns = {QStringLiteral("ID"), QStringLiteral("Content"
 OvSmsTemplateDbAccessor::OvSmsTemplateDbAccessor(const QString &databaseName)
     : OvDbSqliteBase(QStringLiteral("SmsTemplate"), databaseName)
 {
-    if (!CheckTableExist())
-        CreateTable(QStringLiteral("create table SmsTemplate (ID integer primary key, Content varchar)"));
+}
+
+bool OvSmsTemplateDbAccessor::PrepareTable()
+{
+    return CheckTableExist() ||
+           CreateTable(QStringLiteral("create table SmsTemplate (ID integer primary key, Content varchar)"));
 }
 
 QString OvSmsTemplateDbAccessor::GetFieldName(int field)
@@ -45,8 +49,12 @@ OvDbItemBase *OvSmsTemplateDbAccessor::ParseQuerySqlRecord(QSqlRecord &record)
 OvSmsSignDbAccessor::OvSmsSignDbAccessor(const QString &databaseName)
     : OvDbSqliteBase(QStringLiteral("SmsSign"), databaseName)
 {
-    if (!CheckTableExist())
-        CreateTable(QStringLiteral("create table SmsSign (ID integer primary key, Content varchar,Enable varchar)"));
+}
+
+bool OvSmsSignDbAccessor::PrepareTable()
+{
+    return CheckTableExist() ||
+           CreateTable(QStringLiteral("create table SmsSign (ID integer primary key, Content varchar,Enable varchar)"));
 }
 
 QString OvSmsSignDbAccessor::GetFieldName(int field)

@@ -15,6 +15,9 @@ public:
     OvDbItemBase *ParseQuerySqlRecord(QSqlRecord &record) override;
     // "ID", "Content"; "" for any other field.
     static QString GetFieldName(int field);
+
+protected:
+    bool PrepareTable() override;
 };
 
 class OvSmsSignDbAccessor : public OvDbSqliteBase {
@@ -26,4 +29,7 @@ public:
     OvDbItemBase *ParseQuerySqlRecord(QSqlRecord &record) override;
     // "ID", "Content", "Enable"; "" for any other field.
     static QString GetFieldName(int field);
+
+protected:
+    bool PrepareTable() override;
 };

@@ -24,8 +24,11 @@ QVariantList ColumnValues(const OvUssdRecord &u)
 
 OvUssdDbAccessor::OvUssdDbAccessor(const QString &databaseName) : OvDbSqliteBase(QStringLiteral("Ussd"), databaseName)
 {
-    if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kUssdColumns));
+}
+
+bool OvUssdDbAccessor::PrepareTable()
+{
+    return CheckTableExist() || CreateTable(CreateStatement(m_TableName, kUssdColumns));
 }
 
 QString OvUssdDbAccessor::GetFieldName(int field)

@@ -30,4 +30,7 @@ public:
     virtual bool DeleteUndefaultUSSD();
 
     QMap<int, OvDbItemBase *> loadItemsByGroupId(int groupId);
+
+protected:
+    bool PrepareTable() override;
 };

@@ -13,10 +13,15 @@ const QString kNewestFirst = QStringLiteral(" order by AlertTime DESC");
 OvVoiceDbAccessor::OvVoiceDbAccessor(const QString &databaseName)
     : OvDbSqliteBase(QStringLiteral("Voice"), databaseName)
 {
-    if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kVoiceColumns));
+}
+
+bool OvVoiceDbAccessor::PrepareTable()
+{
+    if (!CheckTableExist() && !CreateTable(CreateStatement(m_TableName, kVoiceColumns)))
+        return false;
     for (const QString &sql : OvDbNumberMatch::IndexStatements(m_TableName, {kVoiceColumns.at(Voice_CallNumber)}))
         ExecuteDML(sql);
+    return true;
 }
 
 QString OvVoiceDbAccessor::GetFieldName(int field)

@@ -26,4 +26,7 @@ public:
                                                    NumberMatchType match);
     bool deleteRecordItemsByNumber(const QString &number, NumberMatchType match);
     bool deleteItemsByNumberAndType(const QString &number, CALL_RECORD_TYPE type, NumberMatchType match);
+
+protected:
+    bool PrepareTable() override;
 };

@@ -21,6 +21,8 @@ protected:
     {
         DbTest::SetUp();
         book = std::make_unique<OvContactsDbAccessor>(dbName());
+        // Its first use makes the table and its indexes, which the tests read beside it.
+        ASSERT_TRUE(book->CheckTableExist());
     }
     int add(const QString &name, const QString &mobile, int location = 1, int group = 2001,
             const QString &office = {}, const QString &home = {}, const QString &email = {},
@@ -313,6 +315,7 @@ TEST_F(DbTest, StockPortraitsAreSeededOnceBySet)
         EXPECT_EQ(OvDefaultHeadPortraitAccessor::GetFieldName(3), "");
     }
     OvDefaultHeadPortraitAccessor again(dbName());
+    EXPECT_TRUE(again.CheckTableExist()); // its first use finds the rows and adds none
     EXPECT_EQ(raw("select count(*) from PhoneBook_DefaultHeadPortrait").value(0).value(0), "22");
     EXPECT_EQ(raw("select HeadPortraitURL from PhoneBook_DefaultHeadPortrait where ID=1").value(0).value(0),
               prefix + "photo_0.png");

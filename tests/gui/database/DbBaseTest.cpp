@@ -32,6 +32,7 @@ TEST_F(DbTest, EmptyTableAndMissingRow)
 TEST_F(DbTest, DatabaseFileIsTheOwnersOnly)
 {
     OvApnDbAccessor apn(dbName());
+    ASSERT_TRUE(apn.CheckTableExist()); // the first use makes the file
     EXPECT_EQ(fileMode(dbName()), 0600);
 
     // A file left readable by others (a copied backup) is narrowed on open.

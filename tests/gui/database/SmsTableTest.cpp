@@ -62,6 +62,8 @@ protected:
     {
         DbTest::SetUp();
         sms = std::make_unique<OvSmsDbAccessor>(dbName());
+        // Its first use makes the table and its indexes, which the tests read beside it.
+        ASSERT_TRUE(sms->CheckTableExist());
     }
     int add(const QString &number, const char *time, int box, int location, unsigned group = 0,
             const QString &content = "text")
@@ -90,6 +92,7 @@ TEST_F(SmsTest, TableIndexAndRowRoundTrip)
     EXPECT_EQ(OvSmsDbAccessor::GetFieldName(16), "");
     EXPECT_FALSE(raw("select name from sqlite_master where name='IndexSmsTime'").isEmpty());
     OvSmsDbAccessor second(dbName());
+    EXPECT_TRUE(second.CheckTableExist()); // a second accessor finds them, making none again
 
     OvSmsRecord r;
     r.setComplexIndex("3'; drop table Sms; --");

@@ -16,8 +16,11 @@ QVariantList values(const OvWifiRecord &r)
 
 OvWifiDbAccessor::OvWifiDbAccessor(const QString &databaseName) : OvDbSqliteBase(QStringLiteral("Wifi"), databaseName)
 {
-    if (!CheckTableExist())
-        CreateTable(CreateStatement(m_TableName, kWifiColumns));
+}
+
+bool OvWifiDbAccessor::PrepareTable()
+{
+    return CheckTableExist() || CreateTable(CreateStatement(m_TableName, kWifiColumns));
 }
 
 QString OvWifiDbAccessor::getFieldName(int field)

@@ -20,4 +20,7 @@ public:
     bool deleteUndefaultWifi();
     // The first profile with exactly this SSID, or null.
     OvDbItemBase *getItemFromSsid(const QString &ssid);
+
+protected:
+    bool PrepareTable() override;
 };

@@ -186,6 +186,11 @@ bool OvServiceSystemSetting::backupAppDatabase(const QString &path)
         return false;
     temp.setPermissions(kOwnerOnly);
     temp.close();
+    // The copy holds the four tables a restore takes, each made first if this program
+    // has not used it yet (the connection log's by the copy's own statement).
+    OvGroupDbAccessor(live).CheckTableExist();
+    OvContactsDbAccessor(live).CheckTableExist();
+    OvSmsDbAccessor(live).CheckTableExist();
     OvConnectRecordDbAccessor db(live);
     if (!db.ExecuteDML(QStringLiteral("vacuum into ?"), {temp.fileName()})) {
         logFailure(QStringLiteral("backupAppDatabase: the copy failed"));
@@ -205,8 +210,8 @@ bool OvServiceSystemSetting::restoreAppDatabase(const QString &path)
     if (path.isEmpty())
         return false;
     const QString live = OvGlobalEnv::GetDBAbsolutePath();
-    // The accessors create a missing table in the program's database, whose columns are
-    // then the reference the backup is checked against.
+    // The accessors create a missing table in the program's database (below, before the
+    // columns are read), whose columns are then the reference the backup is checked against.
     OvConnectRecordDbAccessor connectLog(live);
     OvGroupDbAccessor groups(live);
     OvContactsDbAccessor contacts(live);
@@ -220,6 +225,10 @@ bool OvServiceSystemSetting::restoreAppDatabase(const QString &path)
     QVector<QStringList> expected;
     {
         // The live connection of this thread, shared by the four accessors.
+        connectLog.CheckTableExist();
+        groups.CheckTableExist();
+        contacts.CheckTableExist();
+        messages.CheckTableExist();
         if (!connectLog.OpenDatabase())
             return false;
         QSqlDatabase db = QSqlDatabase::database(connectLog.GetConnectionName(), false);
