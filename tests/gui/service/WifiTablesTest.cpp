@@ -39,6 +39,21 @@ TEST(WifiRecordTest, ConstructionClearAndExportTexts)
 
 class WifiTableTest : public DbTest {};
 
+TEST_F(WifiTableTest, TablesAreMadeAtTheFirstUseNotWhenTheAccessorsAre)
+{
+    const QStringList connections = QSqlDatabase::connectionNames();
+    OvWifiDbAccessor profiles(dbName());
+    OvWifiConnectRecordDbAccessor log(dbName());
+    EXPECT_EQ(QSqlDatabase::connectionNames(), connections);
+    EXPECT_FALSE(QFile::exists(dbName()));
+
+    EXPECT_TRUE(profiles.LoadAllItem().isEmpty());
+    EXPECT_TRUE(log.LoadAllItem().isEmpty());
+    EXPECT_EQ(raw("select name from pragma_table_info('WifiConnectLog')").size(), 7);
+    EXPECT_EQ(raw("select name from pragma_table_info('Wifi')").size(), 5);
+    EXPECT_TRUE(dbLog().isEmpty()) << dbLog().join('\n').toStdString();
+}
+
 TEST_F(WifiTableTest, ProfilesStoredSearchedUpdatedAndDeletedInAnOwnerOnlyFile)
 {
     OvWifiDbAccessor table(dbName());
