@@ -260,6 +260,29 @@ TEST_F(TrayIconTest, MenuHoldsWhatTheConfigurationEnables)
     EXPECT_EQ(languages.at(1)->data().toString(), QStringLiteral("Deutsch"));
 }
 
+// A tray made before the settings service read its list (a start shows the window
+// first): the language entries come when the list is read, at the menu's head, and a
+// list read again makes them again rather than a second submenu.
+TEST_F(TrayIconTest, LanguageEntriesComeWhenTheListIsRead)
+{
+    setConfig(QStringLiteral("TrayIconFunction"), QStringLiteral("TrayIcon_TrayMenu_Language"), QStringLiteral("enabled"));
+    auto *settings = bean<OvServiceSystemSettingBeanForUiRead>(ServiceSystemSetting);
+    settings->m_LanguageList.clear();
+    OvSystemTrayIcon &icon = makeTray();
+    EXPECT_FALSE(menuEntries(icon.trayMenu()).contains(QStringLiteral("menuTrayLanguage")));
+
+    settings->m_LanguageList = {{QStringLiteral("English"), QStringLiteral("English")},
+                                {QStringLiteral("Deutsch"), QStringLiteral("Deutsch")}};
+    emit settings->signalLanguageInitFinished();
+    EXPECT_EQ(menuEntries(icon.trayMenu()).first(), QStringLiteral("menuTrayLanguage"));
+    ASSERT_NE(icon.languageMenu(), nullptr);
+    EXPECT_EQ(icon.languageMenu()->actions().size(), 2);
+
+    emit settings->signalLanguageInitFinished();
+    EXPECT_EQ(menuEntries(icon.trayMenu()).count(QStringLiteral("menuTrayLanguage")), 1);
+    EXPECT_EQ(icon.languageMenu()->actions().size(), 2);
+}
+
 TEST_F(TrayIconTest, ResetFactoryItemFollowsWhicheverHappenedLast)
 {
     OvSystemTrayIcon &icon = makeTray();
