@@ -73,8 +73,8 @@ protected:
     {
         QSqlDatabase::removeDatabase(QStringLiteral("TagOvDb#") +
                                      QString::number(quintptr(QThread::currentThreadId()), 16));
-        OvApnDbAccessor apnTable(QStringLiteral("OvDb"));
-        OvConnectRecordDbAccessor logTable(QStringLiteral("OvDb"));
+        OvApnDbAccessor(QStringLiteral("OvDb")).CheckTableExist();
+        OvConnectRecordDbAccessor(QStringLiteral("OvDb")).CheckTableExist();
     }
 
     QStringList formLog() const { return logLines(QStringLiteral("Form.log")); }
