@@ -202,9 +202,6 @@ void OvFormMain::initFormCtrl()
     SetCtrlVisible(m_pButtonNewSmsSign, false);
     SetCtrlVisible(m_pButtonCallingSign, false);
     SetCtrlVisible(m_pButtonV4V6Info, false);
-    setMissCallButtonStatus();
-    slotHasNewMessage();
-    showNetworkInfo();
     const int initial = getInitFormId();
     if (m_pStackedMainFunc) {
         m_pMainStack = new OvStackedWidget(initial, this, false);
@@ -216,9 +213,7 @@ void OvFormMain::initFormCtrl()
     m_CurFormId = initial;
     m_PreFormId = initial;
     getNetworkNameShowModel();
-    slotDeviceStatusChanged();
-    slotConnectStatusChanged(getConnectReadBean()->m_ConnectState);
-    slotSetResetDefaultSettingsActionStauts();
+    showServicesState();
     for (const auto &hook : BuildHooks())
         hook(*this);
     // A SIM step reported before the window was built is handled once the event loop runs.
@@ -234,7 +229,7 @@ void OvFormMain::initFormCtrl()
         Qt::QueuedConnection);
 }
 
-void OvFormMain::slotServicesStarted()
+void OvFormMain::showServicesState()
 {
     setMissCallButtonStatus();
     slotHasNewMessage();
@@ -242,6 +237,11 @@ void OvFormMain::slotServicesStarted()
     slotDeviceStatusChanged();
     slotConnectStatusChanged(getConnectReadBean()->m_ConnectState);
     slotSetResetDefaultSettingsActionStauts();
+}
+
+void OvFormMain::slotServicesStarted()
+{
+    showServicesState();
     slotSimCardStatusChanged();
 }
 

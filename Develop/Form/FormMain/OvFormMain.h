@@ -297,6 +297,9 @@ protected:
     int m_PreFormId = -1;
 
 private:
+    // Shows what the window reads of the services: missed calls, unread messages,
+    // network, device, connection and the reset entry.
+    void showServicesState();
     // How a SIM code dialog ended; a superseded one (the SIM moved on or the modem
     // went while it was open) sends nothing.
     enum SimDialogEnd { SimDialogAccepted, SimDialogCancelled, SimDialogSuperseded };
