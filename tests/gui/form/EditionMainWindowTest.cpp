@@ -277,31 +277,66 @@ TEST_F(R19KMainWindowTest, WithoutAnimationsExpandAndCollapseApplyAtOnce)
     auto *expand = widget<QPushButton>(main, "pushButtonExpand");
     auto *panel = widget<QWidget>(main, "widgetMainWindow");
     // The panel's own background (not its children) is the picture of the state.
-    auto panelShows = [panel](const QString &name) {
+    auto drawnPanel = [panel] {
         QImage drawn(panel->size(), QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::transparent);
-        panel->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-        const QImage want = picture(name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (want.size() != drawn.size())
-            return false;
-        for (QPoint at : {QPoint(5, 5), QPoint(want.width() / 2, want.height() / 2),
-                          QPoint(want.width() - 6, want.height() - 6)})
-            if (drawn.pixel(at) != want.pixel(at))
-                return false;
-        return true;
+        panel->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        return drawn;
     };
-    EXPECT_TRUE(panelShows(QStringLiteral("main_bg.png")));
+    // Each panel is drawn from the corners and edges of its picture: at the panel's size
+    // its edges, rows, separators and body are where the look has them, and its corners
+    // are round.
+    struct Look {
+        QPoint at;
+        QRgb colour;
+        const char *part;
+    };
+    auto shows = [&drawnPanel](std::initializer_list<Look> looks) {
+        const QImage drawn = drawnPanel();
+        const int right = drawn.width() - 1, bottom = drawn.height() - 1, middle = drawn.width() / 2;
+        QList<Look> all{{{0, 0}, 0x00000000, "outside the top left corner"},
+                        {{right, bottom}, 0x00000000, "outside the bottom right corner"},
+                        {{middle, 0}, 0xffc9d1da, "top edge"},
+                        {{0, bottom - 20}, 0xffc9d1da, "left edge"},
+                        {{right, bottom - 20}, 0xffc9d1da, "right edge"},
+                        {{middle, bottom}, 0xffc9d1da, "bottom edge"},
+                        {{middle, 20}, 0xffffffff, "title row"},
+                        {{middle, 40}, 0xffeceff3, "first separator"},
+                        {{middle, 54}, 0xffffffff, "status row"},
+                        {{middle, 68}, 0xffeceff3, "second separator"},
+                        {{middle, 120}, 0xfff6f7f9, "body below the status row"},
+                        {{12, bottom - 9}, 0xfff6f7f9, "body by the bottom corner"}};
+        all += QList<Look>(looks);
+        bool matches = true;
+        for (const Look &look : all) {
+            const QRgb got = drawn.pixel(look.at);
+            if (got != look.colour) {
+                ADD_FAILURE() << look.part << ": " << std::hex << got << " instead of " << look.colour;
+                matches = false;
+            }
+        }
+        return matches;
+    };
+    auto showsCollapsedPanel = [&shows] { return shows({}); };
+    auto showsExpandedPanel = [&shows] {
+        return shows({{{237, 188}, 0xffdde2e8, "line above the page band"},
+                      {{237, 240}, 0xffffffff, "page band"},
+                      {{237, 287}, 0xffdde2e8, "line below the page band"},
+                      {{237, 500}, 0xfff6f7f9, "body below the page band"}});
+    };
+    EXPECT_EQ(panel->size(), QSize(474, 200));
+    EXPECT_TRUE(showsCollapsedPanel());
     expand->click();
     EXPECT_TRUE(main->isExpanded());
     EXPECT_EQ(main->height(), 653);
     EXPECT_EQ(panel->size(), QSize(474, 653));
-    EXPECT_TRUE(panelShows(QStringLiteral("main_extention_bg.png")));
+    EXPECT_TRUE(showsExpandedPanel());
     EXPECT_TRUE(expand->styleSheet().contains(QStringLiteral("main_menuUp_Enable.png")));
     expand->click();
     EXPECT_FALSE(main->isExpanded());
     EXPECT_EQ(main->height(), 188);
     EXPECT_EQ(panel->size(), QSize(474, 200));
-    EXPECT_TRUE(panelShows(QStringLiteral("main_bg.png")));
+    EXPECT_TRUE(showsCollapsedPanel());
     EXPECT_TRUE(expand->styleSheet().contains(QStringLiteral("main_menuDown_Enable.png")));
     // An incoming call opens the window on the call page.
     main->slotHasNewIncomingCall();
