@@ -122,23 +122,30 @@ OvConfigFile::OvConfigFile(const QString &fileName, const QString &configDir, QS
 }
 
 // Reads the file into a fresh tree. An absent or empty file is an empty store.
-QString OvConfigFile::LoadDocument(QDomDocument &document) const
+QString OvConfigFile::LoadDocument(QDomDocument &document, QByteArray *content) const
 {
+    if (content)
+        content->clear();
     QFile file(m_FilePath);
     if (!file.exists() || file.size() == 0) {
         document.setContent(QStringLiteral("<%1/>").arg(kRootName));
         return QString();
     }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot read file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         return QStringLiteral("Cannot read file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
 
     QString error;
     int line = 0;
     int column = 0;
-    if (!document.setContent(&file, true, &error, &line, &column)) {
+    if (!document.setContent(bytes, true, &error, &line, &column)) {
         return QStringLiteral("Parse error at line %1, column %2:\n%3.\n%4")
             .arg(QString::number(line), QString::number(column), error, m_FilePath);
     }
+    if (content)
+        *content = bytes;
     return QString();
 }
 
@@ -236,11 +243,23 @@ bool OvConfigFile::CreateEmptyConfigFile(const QString &path)
 
 QString OvConfigFile::OpenConfigFile()
 {
+    // Before each write the file is read again (another writer may have stored an item
+    // since): a file that holds the bytes the tree stands for is not parsed again.
+    if (m_TreeCurrent) {
+        QFile file(m_FilePath);
+        const QByteArray bytes =
+            file.exists() && file.size() > 0 && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (file.error() == QFileDevice::NoError && bytes == m_TreeBytes)
+            return QString();
+    }
     QDomDocument document;
-    const QString problem = LoadDocument(document);
+    QByteArray content;
+    const QString problem = LoadDocument(document, &content);
     m_Loaded = problem.isEmpty();
     if (m_Loaded) {
         m_Document = document;  // a failed read keeps the last good tree for reads
+        m_TreeBytes = content;
+        m_TreeCurrent = true;
         forgetReadItems();
     }
     return problem;
@@ -319,7 +338,8 @@ bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, c
             if (item.isNull())
                 item = sectionElem.appendChild(m_Document.createElement(kItemTag)).toElement();
             item.setAttribute(kIdAttribute, OwnCopy(key));
-            item.setAttribute(kValueAttribute, OwnCopy(value)); // the reload above forgot the kept values
+            item.setAttribute(kValueAttribute, OwnCopy(value));
+            forgetReadItems();
             problem = WriteConfigFile();
         }
     }
@@ -329,15 +349,21 @@ bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, c
 
 QString OvConfigFile::WriteConfigFile()
 {
+    QByteArray bytes;
+    {
+        QTextStream stream(&bytes, QIODevice::WriteOnly);
+        m_Document.save(stream, 0, QDomNode::EncodingFromDocument);
+    }
     // A temporary file renamed over the old one: a failed write keeps the old content.
     QSaveFile file(m_FilePath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream stream(&file);
-        m_Document.save(stream, 0, QDomNode::EncodingFromDocument);
-        stream.flush();
-        if (stream.status() == QTextStream::Ok && file.commit())
-            return QString();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        m_TreeBytes = bytes;
+        m_TreeCurrent = true;
+        return QString();
     }
+    // The tree holds a change the file does not: the next write reads the file again.
+    m_TreeCurrent = false;
+    m_TreeBytes.clear();
     return QStringLiteral("Cannot write file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
 }
 

@@ -196,6 +196,30 @@ TEST_F(OvConfigTest, WriteKeepsItemsAnotherWriterStoredSinceTheLoad)
     EXPECT_EQ(read("PublicConfig", "B"), "2");
 }
 
+// Between two writes of this store another writer replaces the file with one of the
+// same length, at once (same size, and most likely the same time stamp): the next write
+// still takes its items over, and a write after an unchanged file keeps every item.
+TEST_F(OvConfigTest, WriteSeesAnotherWritersFileOfTheSameLength)
+{
+    writeConfig("<OvConfiguration><PublicConfig><config id=\"A\" value=\"1\"/></PublicConfig></OvConfiguration>");
+    OvFunctionConfig config(kOvConfigFileName);
+    EXPECT_TRUE(config.WriteConfigItem("PublicConfig", "B", "2"));
+    QFile file(path("Config/OvConfig.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray ours = file.readAll();
+    file.close();
+    QByteArray theirs = ours;
+    const qsizetype at = theirs.indexOf("value=\"1\"");
+    ASSERT_GE(at, 0);
+    theirs[at + 7] = '9';
+    ASSERT_EQ(theirs.size(), ours.size());
+    writeConfig(QString::fromUtf8(theirs));
+    EXPECT_TRUE(config.WriteConfigItem("PublicConfig", "C", "3"));
+    EXPECT_TRUE(config.WriteConfigItem("PublicConfig", "D", "4"));
+    for (const auto &[key, value] : {std::pair{"A", "9"}, {"B", "2"}, {"C", "3"}, {"D", "4"}})
+        EXPECT_EQ(readAfterRestart("PublicConfig", key), value) << key;
+}
+
 // A write of the value the file holds leaves the file as it is (no rewrite, no sync);
 // a new value, or an item without one, is written.
 TEST_F(OvConfigTest, WriteOfTheHeldValueLeavesTheFileUntouched)
