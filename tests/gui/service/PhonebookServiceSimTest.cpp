@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
 #include <QFile>
 #include <QFileInfo>
@@ -654,6 +655,13 @@ else:
 TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
 {
     startMirrored();
+    // The PC list the start reads just after the first paint (or a second after the
+    // start without one) is read before the import's reloads are counted.
+    QWidget window;
+    ovtest::ShowPainted(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    QCoreApplication::processEvents();
     const QString written = path("python.txt");
     runPython({"-c", kCsvScript, "write", written});
     QSignalSpy progress(bean(), &OvServicePhoneBookBeanForUiRead::signalProgressValuedChanged);
