@@ -121,22 +121,28 @@ OvConfigFile::OvConfigFile(const QString &fileName, const QString &configDir, QS
         ReportProblem(problem);
 }
 
-// Reads the file into a fresh tree. An absent or empty file is an empty store.
-QString OvConfigFile::LoadDocument(QDomDocument &document, QByteArray *content) const
+// The file's bytes: none for an absent or empty file (an empty store).
+QString OvConfigFile::ReadFileBytes(QByteArray &bytes) const
 {
-    if (content)
-        content->clear();
+    bytes.clear();
     QFile file(m_FilePath);
-    if (!file.exists() || file.size() == 0) {
+    if (!file.exists() || file.size() == 0)
+        return QString();
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return QString();
+    }
+    return QStringLiteral("Cannot read file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
+}
+
+// Makes a fresh tree of the file's bytes; no bytes are an empty store.
+QString OvConfigFile::ParseDocument(const QByteArray &bytes, QDomDocument &document) const
+{
+    if (bytes.isEmpty()) {
         document.setContent(QStringLiteral("<%1/>").arg(kRootName));
         return QString();
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot read file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("Cannot read file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
-
     QString error;
     int line = 0;
     int column = 0;
@@ -144,8 +150,6 @@ QString OvConfigFile::LoadDocument(QDomDocument &document, QByteArray *content) 
         return QStringLiteral("Parse error at line %1, column %2:\n%3.\n%4")
             .arg(QString::number(line), QString::number(column), error, m_FilePath);
     }
-    if (content)
-        *content = bytes;
     return QString();
 }
 
@@ -245,21 +249,17 @@ QString OvConfigFile::OpenConfigFile()
 {
     // Before each write the file is read again (another writer may have stored an item
     // since): a file that holds the bytes the tree stands for is not parsed again.
-    if (m_TreeCurrent) {
-        QFile file(m_FilePath);
-        const QByteArray bytes =
-            file.exists() && file.size() > 0 && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (file.error() == QFileDevice::NoError && bytes == m_TreeBytes)
-            return QString();
-    }
+    QByteArray bytes;
+    QString problem = ReadFileBytes(bytes);
+    if (problem.isEmpty() && m_TreeBytes == bytes)
+        return QString();
     QDomDocument document;
-    QByteArray content;
-    const QString problem = LoadDocument(document, &content);
+    if (problem.isEmpty())
+        problem = ParseDocument(bytes, document);
     m_Loaded = problem.isEmpty();
     if (m_Loaded) {
         m_Document = document;  // a failed read keeps the last good tree for reads
-        m_TreeBytes = content;
-        m_TreeCurrent = true;
+        m_TreeBytes = bytes;
         forgetReadItems();
     }
     return problem;
@@ -358,12 +358,10 @@ QString OvConfigFile::WriteConfigFile()
     QSaveFile file(m_FilePath);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
         m_TreeBytes = bytes;
-        m_TreeCurrent = true;
         return QString();
     }
     // The tree holds a change the file does not: the next write reads the file again.
-    m_TreeCurrent = false;
-    m_TreeBytes.clear();
+    m_TreeBytes.reset();
     return QStringLiteral("Cannot write file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
 }
 

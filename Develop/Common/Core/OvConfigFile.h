@@ -6,6 +6,7 @@
 // between processes (OvConfigLock, named by the semaphore key), which the updater
 // program shares.
 #include <QDomDocument>
+#include <QByteArray>
 #include <QHash>
 #include <QPair>
 #include <QMap>
@@ -64,9 +65,8 @@ private:
     static void CheckConfigDirExists(const QString &dir);
     static QString CheckConfigFile(const QString &fileName, const QString &configDir);
     static bool CreateEmptyConfigFile(const QString &path);
-    // Reads the file into a fresh tree; with content, also gives the bytes it was made
-    // from (empty for an absent or empty file).
-    QString LoadDocument(QDomDocument &document, QByteArray *content = nullptr) const;
+    QString ReadFileBytes(QByteArray &bytes) const;
+    QString ParseDocument(const QByteArray &bytes, QDomDocument &document) const;
     // Makes the tree again from the file, unless the file holds the bytes the tree
     // stands for already.
     QString OpenConfigFile();
@@ -89,8 +89,7 @@ private:
     std::unique_ptr<OvConfigLock> m_ProcessLock;
     std::mutex m_Mutex;     // threads of this process, before the lock between processes
     bool m_Loaded = false;  // the last load succeeded
-    // The file's bytes the tree stands for: those it was made from or last written as.
-    // Empty and not current while the tree holds a change the file does not.
-    QByteArray m_TreeBytes;
-    bool m_TreeCurrent = false;
+    // The file's bytes the tree stands for: those it was made from or last written as;
+    // none while the tree holds a change the file does not.
+    std::optional<QByteArray> m_TreeBytes;
 };

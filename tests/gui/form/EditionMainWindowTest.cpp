@@ -276,23 +276,18 @@ TEST_F(R19KMainWindowTest, WithoutAnimationsExpandAndCollapseApplyAtOnce)
     ASSERT_NE(main, nullptr);
     auto *expand = widget<QPushButton>(main, "pushButtonExpand");
     auto *panel = widget<QWidget>(main, "widgetMainWindow");
-    // The panel's own background (not its children) is the picture of the state.
-    auto drawnPanel = [panel] {
-        QImage drawn(panel->size(), QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::transparent);
-        panel->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
-        return drawn;
-    };
-    // Each panel is drawn from the corners and edges of its picture: at the panel's size
-    // its edges, rows, separators and body are where the look has them, and its corners
-    // are round.
+    // Each panel's own background (not its children) is drawn from the corners and edges
+    // of its picture: at the panel's size its edges, rows, separators and body are where
+    // the look has them, and its corners are round.
     struct Look {
         QPoint at;
         QRgb colour;
         const char *part;
     };
-    auto shows = [&drawnPanel](std::initializer_list<Look> looks) {
-        const QImage drawn = drawnPanel();
+    auto shows = [panel](std::initializer_list<Look> looks) {
+        QImage drawn(panel->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        panel->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
         const int right = drawn.width() - 1, bottom = drawn.height() - 1, middle = drawn.width() / 2;
         QList<Look> all{{{0, 0}, 0x00000000, "outside the top left corner"},
                         {{right, bottom}, 0x00000000, "outside the bottom right corner"},
