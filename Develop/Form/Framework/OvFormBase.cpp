@@ -144,7 +144,11 @@ bool OvFormBase::addChildForm(QWidget *root)
         WriteLog(QStringLiteral("OvFormBase::AddChildForm w is null"));
         return false;
     }
-    root->setParent(this, Qt::Widget);
+    // A form loaded with this as its parent is a child already. Setting the same
+    // parent again would unpolish and polish again every widget the load showed
+    // (a page of a stack, a button made visible): the whole form's style work twice.
+    if (root->parentWidget() != this || root->isWindow())
+        root->setParent(this, Qt::Widget);
     resize(root->size());
     return true;
 }

@@ -6,6 +6,7 @@
 #include "OvServiceSystemSettingBeanForUiRead.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -148,6 +149,53 @@ TEST_F(FormBaseTest, BuildStepsRunOnceAndRootsAttachByTheirLayout)
     EXPECT_EQ(plain.size(), QSize(321, 123));
     EXPECT_EQ(plain.layout(), nullptr);
     EXPECT_FALSE(plain.uiRootWidget()->isWindow());
+}
+
+// A form's widgets get their style once, when made, while it is built. A stack's page is shown, and
+// so polished, during the load; attaching the root again to the parent it was loaded
+// into once unpolished and polished the whole form a second time.
+TEST_F(FormBaseTest, AttachingAFormLoadedIntoItsDialogSetsNoWidgetsStyleAgain)
+{
+    writeFile(QStringLiteral("UiFile/StackForm.ui"), QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0"><class>StackForm</class>
+ <widget class="QWidget" name="widgetRoot">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>200</width><height>100</height></rect></property>
+  <widget class="QStackedWidget" name="stack">
+   <property name="geometry"><rect><x>0</x><y>0</y><width>200</width><height>100</height></rect></property>
+   <property name="currentIndex"><number>0</number></property>
+   <widget class="QWidget" name="pageA"><widget class="QPushButton" name="buttonA"/></widget>
+   <widget class="QWidget" name="pageB"><widget class="QLabel" name="labelB"/></widget>
+  </widget>
+ </widget></ui>
+)"));
+    setConfig(QStringLiteral("UiFileConfig"), QStringLiteral("StackForm"), QStringLiteral("StackForm.ui"));
+
+    struct StyleChanges : QObject {
+        QHash<QString, int> count;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::StyleChange && !o->objectName().isEmpty())
+                ++count[o->objectName()];
+            return false;
+        }
+    } changes;
+    TestForm form(QStringLiteral("StackForm"));
+    form.setStyleSheet(QStringLiteral("QPushButton { padding: 3px; }"));
+    qApp->installEventFilter(&changes);
+    form.initFormUi();
+    qApp->removeEventFilter(&changes);
+
+    ASSERT_NE(form.uiRootWidget(), nullptr);
+    EXPECT_EQ(form.uiRootWidget()->parentWidget(), &form);
+    EXPECT_FALSE(form.uiRootWidget()->isWindow());
+    EXPECT_EQ(form.size(), QSize(200, 100));
+    // The loader names a widget after making it, so the change of its making is not
+    // counted; a page gets one more when the loader adds it to its stack.
+    for (const char *name : {"widgetRoot", "stack", "pageA", "buttonA", "pageB", "labelB"})
+        EXPECT_LE(changes.count.value(QString::fromLatin1(name)), 1) << name;
+    EXPECT_EQ(changes.count.value(QStringLiteral("widgetRoot")), 0);
+    form.show();
+    EXPECT_TRUE(form.child<QPushButton>("buttonA")->isVisible());
 }
 
 TEST_F(FormBaseTest, WordingIdsReachChildrenByNameEndingAndClass)
