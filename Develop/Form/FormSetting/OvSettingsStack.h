@@ -1,6 +1,6 @@
 #pragma once
-// What the two settings stacks share: pages come from the registry, are built before
-// they are stacked, and a page not stacked leaves the stack on its previous page.
+// What the two settings stacks share: pages come from the registry, are built inside
+// the stack they go into, and a page not stacked leaves the stack on its previous page.
 #include "OvFormBase.h"
 #include "OvTopFormManager.h"
 
@@ -13,9 +13,18 @@ inline void addPage(QStackedWidget *stack, int formId)
     OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(formId);
     if (!form)
         return;
+    // The page goes into the stack before its widgets are made: a form given a new
+    // parent once its widgets are polished is unpolished and polished all over again.
+    const auto asPage = [stack, form] { form->setParent(stack, form->windowFlags() & ~Qt::WindowType_Mask); };
+    if (stack && form->parentWidget() != stack)
+        asPage();
     form->initFormUi();
-    if (stack)
-        stack->addWidget(form);
+    if (!stack)
+        return;
+    // A form that made itself a window while it was built is a page all the same.
+    if (form->isWindow())
+        asPage();
+    stack->addWidget(form);
 }
 
 inline void showPage(QStackedWidget *stack, int formId)

@@ -2,11 +2,14 @@
 // ids, Escape, dragging, fades, fonts, input checks and the null-safe helpers.
 #include "FormTestFixture.h"
 
+#include "FormSetting/OvSettingsStack.h"
 #include "OvLanguageTool.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 
 #include <QCheckBox>
 #include <QHash>
+#include <QSet>
+#include <QStackedWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -196,6 +199,46 @@ TEST_F(FormBaseTest, AttachingAFormLoadedIntoItsDialogSetsNoWidgetsStyleAgain)
     EXPECT_EQ(changes.count.value(QStringLiteral("widgetRoot")), 0);
     form.show();
     EXPECT_TRUE(form.child<QPushButton>("buttonA")->isVisible());
+}
+
+// A settings page goes into its stack without its widgets being styled again. Built
+// first and stacked after, a page was unpolished and polished all over again; a page that
+// is a window of its own (the network search) still ends as a page.
+TEST_F(FormBaseTest, APageIsStackedWithoutStylingItsPolishedWidgetsAgain)
+{
+    struct Restyled : QObject {
+        QSet<QObject *> polished;
+        int again = 0;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Polish)
+                polished.insert(o);
+            else if (e->type() == QEvent::StyleChange && polished.contains(o))
+                ++again;
+            return false;
+        }
+    } watch;
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QPushButton { padding: 2px; }"));
+    auto *stack = new QStackedWidget(&window);
+    qApp->installEventFilter(&watch);
+    OvSettingsStack::addPage(stack, OvForms::SystemSetting);
+    OvSettingsStack::addPage(stack, OvForms::SearchNetwork);
+    qApp->removeEventFilter(&watch);
+
+    OvFormBase *page = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SystemSetting);
+    OvFormBase *search = OvTopFormManager::GetInstance()->GetCachedForm(OvForms::SearchNetwork);
+    ASSERT_TRUE(page && search);
+    EXPECT_EQ(stack->indexOf(page), 0);
+    EXPECT_EQ(stack->indexOf(search), 1);
+    EXPECT_FALSE(page->isWindow());
+    EXPECT_FALSE(search->isWindow());
+    EXPECT_TRUE(search->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_GT(watch.polished.size(), 10);
+    EXPECT_EQ(watch.again, 0);
+    window.show();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(search->isVisible());
 }
 
 TEST_F(FormBaseTest, WordingIdsReachChildrenByNameEndingAndClass)
