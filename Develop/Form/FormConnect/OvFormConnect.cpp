@@ -9,6 +9,7 @@
 #include "OvServiceManager.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceRasInterface.h"
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
 #include <QComboBox>
@@ -170,8 +171,8 @@ void OvFormConnect::AddStatusStackedWidget()
         OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(id);
         if (!form)
             continue;
-        form->initFormUi();
         form->setWindowFlags(Qt::Widget);
+        OvSubPages::buildIn(m_pStackedStatus, form);
         m_pStackedStatus->addWidget(form);
     }
     showStatusForm(OvForms::DeviceStatus);

@@ -26,8 +26,8 @@ void OvFormConnectModule::generateFormByUiFile()
         OvFormBase *page = OvTopFormManager::GetInstance()->GetOvForm(id);
         if (!page)
             continue;
-        page->initFormUi();
         page->setWindowFlags(Qt::Widget);
+        OvSubPages::buildIn(m_Stack, page);
         m_Stack->addWidget(page);
     }
     auto *layout = new QVBoxLayout(this);

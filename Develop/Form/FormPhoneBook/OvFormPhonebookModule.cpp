@@ -107,7 +107,7 @@ void OvFormPhonebookModule::buildPlaceholderForm(int formId)
     if (!page)
         return; // no such form: its place stays empty, the indexes stay as they are
     m_Placeholders.remove(formId);
-    page->initFormUi();
+    OvSubPages::buildIn(m_pStack, page);
     const int place = m_pStack->indexOf(placeholder);
     m_pStack->removeWidget(placeholder);
     delete placeholder;

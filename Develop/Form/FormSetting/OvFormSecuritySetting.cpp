@@ -19,6 +19,7 @@
 #include "OvServiceSystemSettingInterface.h"
 #include "OvServiceUpdateBeanForUiRead.h"
 #include "OvServiceUpdateInterface.h"
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
 #include <QApplication>
@@ -224,8 +225,8 @@ void OvFormSecuritySetting::addUpdateSettingsForm()
     OvFormBase *page = OvTopFormManager::GetInstance()->GetOvForm(OvForms::UpdateSetting);
     if (!page)
         return;
-    page->initFormUi();
-    page->setParent(m_pWidgetUpdate, Qt::Widget);
+    page->setWindowFlags(Qt::Widget);
+    OvSubPages::buildIn(m_pWidgetUpdate, page);
     if (QLayout *layout = m_pWidgetUpdate->layout()) {
         layout->addWidget(page);
         // The area is as tall as the hosted page needs.

@@ -10,6 +10,7 @@
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvServiceVoiceBeanForUiRead.h"
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
 #include <QComboBox>
@@ -321,8 +322,7 @@ void OvFormNetworkSetting_R19K::addSubFormSettings(int formId)
     OvFormBase *form = OvTopFormManager::GetInstance()->GetOvForm(formId);
     if (!form)
         return;
-    form->initFormUi();
-    form->setParent(this);
+    OvSubPages::buildIn(m_pResultStack ? static_cast<QWidget *>(m_pResultStack) : this, form);
     if (m_pResultStack)
         m_pResultStack->addWidget(form);
 }
