@@ -8,6 +8,7 @@
 #include "OvServiceManager.h"
 #include "OvServiceVoiceBeanForUiRead.h"
 #include "OvServiceVoiceInterface.h"
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 #include "OvVoiceEntity.h"
 #include "OvVoiceRecordNumberModel.h"
@@ -106,9 +107,7 @@ void OvFormCallRecord::bindFormCtrlToWidget()
     m_pTable = child<QTableView>("tableViewCallHistory");
     createButtonToolMenu();
     m_pToolbar = new OvFormToolbar(this, OvForms::kToolbarNameId);
-    m_pToolbar->initFormUi();
-    if (m_pTable)
-        m_pToolbar->setParent(m_pTable);
+    OvSubPages::buildIn(m_pTable, m_pToolbar);
     m_pToolbar->hide();
 }
 

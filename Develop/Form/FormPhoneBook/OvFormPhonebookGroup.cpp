@@ -11,6 +11,7 @@
 #include "OvServiceManager.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
 #include <QAction>
@@ -91,11 +92,9 @@ void OvFormPhonebookGroup::bindFormCtrlToWidget()
     m_pActDelete = new QAction(GetWording(QStringLiteral("PbGroup_Menu_Delete")), this);
     m_pActMove = new QAction(GetWording(QStringLiteral("PbGroup_MoveToOthers_Str")), this);
     m_pToolbar = new OvFormToolbar(this, OvForms::kToolbarNameId);
-    m_pToolbar->initFormUi();
-    if (m_pTree) {
-        m_pToolbar->setParent(m_pTree);
+    OvSubPages::buildIn(m_pTree, m_pToolbar);
+    if (m_pTree)
         m_pToolbar->hide();
-    }
 }
 
 void OvFormPhonebookGroup::bindCtrlSlot()

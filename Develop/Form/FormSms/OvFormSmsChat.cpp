@@ -13,6 +13,7 @@
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvSmsChatDelegete.h"
 #include "OvSmsFormServices.h"
+#include "OvSubPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,9 +106,7 @@ void OvFormSmsChat::bindFormCtrlToWidget()
     m_pButtonDelete = child<QPushButton>("pushButtonDelete");
     m_pCheckBoxSelect = child<QCheckBox>("checkBoxSelect");
     m_pToolbar = new OvFormToolbar(this, OvForms::kToolbarNameId);
-    m_pToolbar->initFormUi();
-    if (m_pTableChat)
-        m_pToolbar->setParent(m_pTableChat);
+    OvSubPages::buildIn(m_pTableChat, m_pToolbar);
     m_pToolbar->hide();
     m_pLineEditSearch = child<QLineEdit>("lineEditSearch");
     m_pButtonDelSearch = child<QPushButton>("pushButtonDelSearchContent");

@@ -10,6 +10,7 @@
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvSmsFormServices.h"
+#include "OvSubPages.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -102,9 +103,7 @@ void OvFormSmsChatSession::bindFormCtrlToWidget()
 void OvFormSmsChatSession::createSessionToolbar()
 {
     m_SessionToolbar = new OvFormToolbar(this, OvForms::kToolbarNameId);
-    m_SessionToolbar->initFormUi();
-    if (tableViewChatSession)
-        m_SessionToolbar->setParent(tableViewChatSession);
+    OvSubPages::buildIn(tableViewChatSession, m_SessionToolbar);
     m_SessionToolbar->hide();
 }
 

@@ -23,6 +23,7 @@
 #include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceSmsInterface.h"
+#include "OvSubPages.h"
 #include "OvTopFormManager.h"
 
 #include <QAction>
@@ -216,7 +217,7 @@ void OvFormMain_R19K::addConnectFormStackedWidget()
     OvFormBase *connectForm = GetFormManager()->GetOvForm(OvForms::Connect);
     if (!connectForm)
         return;
-    connectForm->initFormUi();
+    OvSubPages::buildIn(m_pStackedWidgetConnect, connectForm);
     if (!m_pStackedWidgetConnect)
         return;
     m_pStackedWidgetConnect->addWidget(connectForm);
