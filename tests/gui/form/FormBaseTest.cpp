@@ -7,11 +7,9 @@
 #include "OvServiceSystemSettingBeanForUiRead.h"
 
 #include <QCheckBox>
-#include <QHash>
-#include <QSet>
-#include <QStackedWidget>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -19,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <QValidator>
 
@@ -154,9 +154,9 @@ TEST_F(FormBaseTest, BuildStepsRunOnceAndRootsAttachByTheirLayout)
     EXPECT_FALSE(plain.uiRootWidget()->isWindow());
 }
 
-// A form's widgets get their style once, when made, while it is built. A stack's page is shown, and
-// so polished, during the load; attaching the root again to the parent it was loaded
-// into once unpolished and polished the whole form a second time.
+// A form's widgets get their style once, when made, while it is built. A stack's page
+// is shown, and so polished, during the load; attaching the root again to the parent it
+// was loaded into once unpolished and polished the whole form a second time.
 TEST_F(FormBaseTest, AttachingAFormLoadedIntoItsDialogSetsNoWidgetsStyleAgain)
 {
     writeFile(QStringLiteral("UiFile/StackForm.ui"), QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
