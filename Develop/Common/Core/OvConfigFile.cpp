@@ -256,8 +256,7 @@ QString OvConfigFile::OpenConfigFile()
     QDomDocument document;
     if (problem.isEmpty())
         problem = ParseDocument(bytes, document);
-    m_Loaded = problem.isEmpty();
-    if (m_Loaded) {
+    if (problem.isEmpty()) {
         m_Document = document;  // a failed read keeps the last good tree for reads
         m_TreeBytes = bytes;
         forgetReadItems();

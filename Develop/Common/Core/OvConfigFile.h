@@ -50,7 +50,6 @@ public:
 
     QString filePath() const { return m_FilePath; }
     QString semaphoreKey() const;
-    bool loaded() const { return m_Loaded; }
 
     static QString SemaphoreKeyFor(const QString &resolvedPath);
 
@@ -88,7 +87,6 @@ private:
     OvConfigRows m_MatchRows;
     std::unique_ptr<OvConfigLock> m_ProcessLock;
     std::mutex m_Mutex;     // threads of this process, before the lock between processes
-    bool m_Loaded = false;  // the last load succeeded
     // The file's bytes the tree stands for: those it was made from or last written as;
     // none while the tree holds a change the file does not.
     std::optional<QByteArray> m_TreeBytes;
