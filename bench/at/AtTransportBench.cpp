@@ -38,6 +38,8 @@
 #include <vector>
 
 #include "at/AtRecords.h"
+#include "at/exec/AtExecutor.h"
+#include "pem/PemErrors.h"
 #include "at/transport/AtTransport.h"
 #include "ModemProcess.h"
 #include "modemsim/Simulator.h"
@@ -127,6 +129,22 @@ void BM_SdkTransaction(benchmark::State& state) { measureSdk(state, kCsq); }
 
 // The same transaction for a command near the end of the command table.
 void BM_SdkVendorTransaction(benchmark::State& state) { measureSdk(state, kSysinfo); }
+
+// The transaction as the program's executors run it: records made for the
+// command, the transaction, the answer read out of them.
+void BM_ExecutorTransaction(benchmark::State& state)
+{
+    if (!modem().ok() || OpenAtService("/dev/atttyUSB0") != 0) {
+        state.SkipWithError("no modem");
+        return;
+    }
+    measure(state, [] {
+        pem::at::exec::AtExchange x(kCsq, AT_FORM_EXEC);
+        s32 rssi = 0;
+        return x.run() == PEM_ERROR_SUCCESS && pem::at::exec::RawFields(x.data()).readInt(rssi);
+    });
+    CloseAtService();
+}
 
 // The least a client can do: one write, reads until the final result, and
 // the answer taken out of what came (as the SDK delivers it: the value after
@@ -402,6 +420,7 @@ void BM_IdleWaitCpu(benchmark::State& state)
 BENCHMARK(BM_RawClient)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SdkTransaction)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SdkVendorTransaction)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ExecutorTransaction)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SideBySide)->Iterations(kReps)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_IdleWaitCpu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -311,7 +311,9 @@ s32 DiagCtl_OnReceiveData(const char* bytes, s32 count)
     std::memcpy(t.received + t.receivedLength, bytes, static_cast<std::size_t>(count));
     t.receivedLength += count;
 
-    auto reply = std::make_unique<AT_RES_T>();
+    // Each frame's reply is read within its length: the head is cleared per
+    // frame, the 100 KB text never (the diag port delivers many chunks).
+    auto reply = std::make_unique_for_overwrite<AT_RES_T>();
     int start = 0;
     int consumed = 0;
     for (int i = 0; i < t.receivedLength; ++i) {

@@ -2,6 +2,7 @@
 // error number checked.
 #include "diag/DiagFile.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,13 +27,14 @@ s32 readI32(const AT_RES_T& reply, std::size_t at)
 void putI32(char* block, std::size_t at, s32 value) { std::memcpy(block + at, &value, sizeof value); }
 
 // The records of one transaction; the reply record is large, so on the heap.
+// Only its head is cleared: a reply is read within its length alone.
 struct Exchange {
     AT_CMD_T command{};
-    std::unique_ptr<AT_RES_T> reply = std::make_unique<AT_RES_T>();
+    std::unique_ptr<AT_RES_T> reply = std::make_unique_for_overwrite<AT_RES_T>();
 
     Exchange(u16 id, u16 blockSize)
     {
-        std::memset(reply.get(), 0, sizeof(AT_RES_T));
+        std::memset(reply.get(), 0, offsetof(AT_RES_T, text));
         command.id = id;
         command.form = 0;
         command.size = blockSize;

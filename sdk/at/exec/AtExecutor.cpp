@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -15,23 +16,35 @@
 namespace pem::at::exec {
 
 struct AtExchange::Records {
-    AT_CMD_T command{};
-    AT_RES_T response{};
+    AT_CMD_T command;
+    AT_RES_T response;
 };
 
-AtExchange::AtExchange(u16 id, AtCmdForm form) : records_(std::make_unique<Records>())
+// Every command of the program comes here. The response's 100 KB text is not
+// cleared first: the transport copies the answer in with its terminator and
+// sets its length, and nothing reads past them. Clearing it took each command
+// a 100 KB memset, and a page fault for each of its pages wherever the
+// thread's heap had given them back to the system since the last command.
+AtExchange::AtExchange(u16 id, AtCmdForm form) : records_(std::make_unique_for_overwrite<Records>())
 {
-    records_->command.id = id;
-    records_->command.form = static_cast<u8>(form);
+    AT_CMD_T& command = records_->command;
+    AT_RES_T& response = records_->response;
+    std::memset(&command, 0, sizeof command);
+    std::memset(&response, 0, offsetof(AT_RES_T, text));
+    response.text[0] = '\0';
+    command.id = id;
+    command.form = static_cast<u8>(form);
 }
 
 AtExchange::~AtExchange()
 {
-    // Codes (PINs, PUKs, the stored PIN read back) must not outlive the exchange.
+    // Codes (PINs, PUKs, the stored PIN read back) must not outlive the exchange:
+    // the whole answer goes, also what stands after a zero byte within it.
     AT_CMD_T& command = records_->command;
     AT_RES_T& response = records_->response;
     explicit_bzero(command.parameters, sizeof command.parameters);
-    explicit_bzero(response.text, ::strnlen(response.text, sizeof response.text));
+    const std::size_t answered = std::min<std::size_t>(response.length, sizeof response.text);
+    explicit_bzero(response.text, std::max(answered, ::strnlen(response.text, sizeof response.text)));
 }
 
 int AtExchange::params(const char* format, ...)

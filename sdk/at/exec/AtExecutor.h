@@ -2,7 +2,7 @@
 // The executor pattern: one AT command in one form, its answer turned into
 // plain values for a service.
 //
-//   AtExchange x(kCsq, AT_FORM_EXEC);   // command-table id 9; zeroed records on the heap
+//   AtExchange x(kCsq, AT_FORM_EXEC);   // command-table id 9; its records on the heap
 //   if (x.run() != PEM_ERROR_SUCCESS) return PEM_ERROR_FALSE;   // failed or not "OK"
 //   RawFields(x.data()).readInt(*rssi);                          // only fields that parse
 //   return PEM_ERROR_SUCCESS;
@@ -27,7 +27,8 @@ namespace pem::at::exec {
 inline constexpr std::size_t kIdentityTextSize = 255;
 
 // The two records of one transaction. The response record is over 100 KB,
-// so both live on the heap, zeroed, whatever thread the executor runs on.
+// so both live on the heap, whatever thread the executor runs on: the
+// command zeroed, the response's head zeroed and its text empty.
 class AtExchange {
 public:
     AtExchange(u16 id, AtCmdForm form);

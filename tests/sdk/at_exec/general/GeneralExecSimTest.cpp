@@ -2,11 +2,13 @@
 // command lines it receives and what its answers turn into.
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CrsmResult.h"
 #include "ExecSimFixture.h"
+#include "at/exec/AtExecutor.h"
 #include "at/exec/Standard_General_AtWrapper.h"
 
 namespace {
@@ -105,6 +107,42 @@ TEST_F(GeneralExec, FailuresLeaveTheOutputAlone)
         EXPECT_STREQ(text, "unchanged") << row.what;
     }
     EXPECT_EQ(CIMI_Exec(nullptr), PEM_ERROR_INVALID_PARAMETER);
+}
+
+// The records of an exchange are not cleared whole (the response text is
+// 100 KB): what the memory held before must never show in what it reads.
+TEST_F(GeneralExec, AnExchangeReadsOnlyItsOwnAnswerWhateverItsMemoryHeld)
+{
+    constexpr u16 kCgmr = 17, kCimi = 19;
+    // Freed right before, a block of the records' size is what the next
+    // exchange's records are most likely made of.
+    const auto soil = [] {
+        const std::size_t size = sizeof(AT_CMD_T) + sizeof(AT_RES_T);
+        const auto block = std::make_unique_for_overwrite<char[]>(size);
+        volatile char* bytes = block.get();
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = 'x';
+    };
+    struct Row {
+        std::string what;
+        u16 id;
+        std::string line;
+        int result;
+        std::string data;
+    };
+    sim->setHandler("+CIMI", Form::Execute, [](ModemState&, const Request&) { return Reply::error(); });
+    for (const Row& row : {Row{"answer", kCgmr, "AT+CGMR", PEM_ERROR_SUCCESS, "PM100_V1.0.0B01"},
+                           Row{"ERROR", kCimi, "AT+CIMI", PEM_ERROR_FALSE, ""}}) {
+        soil();
+        pem::at::exec::AtExchange x(row.id, AT_FORM_EXEC);
+        EXPECT_EQ(x.kind(), AT_KIND_NONE) << row.what;
+        // At most a few bytes of the text are shown: stray ones run to 100 KB.
+        const auto shown = [&x](std::size_t expected) { return std::string(x.data().substr(0, expected + 8)); };
+        EXPECT_EQ(shown(0), "") << row.what;
+        sim->clearTranscript();
+        EXPECT_EQ(x.run(), row.result) << row.what;
+        EXPECT_EQ(commands(), Commands{row.line}) << row.what;
+        EXPECT_EQ(shown(row.data.size()), row.data) << row.what;
+    }
 }
 
 using Result = pemtest::exec::CrsmResult<64>;
