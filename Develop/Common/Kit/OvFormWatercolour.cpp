@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextEditIndent = 5;
@@ -36,7 +38,13 @@ void OvFormWatercolour::placeHint(const QWidget *field, int dx, int dy, int inde
     m_Dx = dx;
     m_Dy = dy;
     m_Indent = indent;
-    m_Label->setGeometry(field->x() + dx + indent, field->y() + dy, kHintWidth, kHintHeight);
+    // A line edit's hint takes the field's own height, so its centred text sits on the
+    // field's line (taller, it sank below it, under the field's border), and no more
+    // width than the field has left, so a long hint does not run out of the field.
+    const bool sized = field->width() > dx + indent && field->height() > 0;
+    const int width = sized ? std::min(kHintWidth, field->width() - dx - indent) : kHintWidth;
+    const int height = sized && m_LineEdit ? field->height() : kHintHeight;
+    m_Label->setGeometry(field->x() + dx + indent, field->y() + dy, width, height);
 }
 
 void OvFormWatercolour::watercolourCtrl(QTextEdit *edit, const QString &wordingId, int dx, int dy)

@@ -45,7 +45,7 @@ TEST_F(WatercolourTest, HintShowsOnlyWhileTheFieldIsEmptyAndUnfocused)
     mark->watercolourCtrl(edit, "Search_Str", 4, 2, true);
     EXPECT_EQ(mark->hintLabel()->text(), "Search contacts");
     EXPECT_EQ(mark->hintLabel()->parentWidget(), &host);
-    EXPECT_EQ(mark->hintLabel()->geometry(), QRect(20 + 4 + 3, 30 + 2, 180, 26));
+    EXPECT_EQ(mark->hintLabel()->geometry(), QRect(20 + 4 + 3, 30 + 2, 180, 24));
     EXPECT_FALSE(hintShown());
 
     edit->clear();  // no focus: the hint returns
@@ -60,6 +60,29 @@ TEST_F(WatercolourTest, HintShowsOnlyWhileTheFieldIsEmptyAndUnfocused)
 
     focus(other);
     EXPECT_TRUE(hintShown());
+}
+
+// The hint's text is centred in its label: the label of a line edit has the field's
+// height, or the text sinks under the field's lower border, and stays within the field's
+// width, or a long hint runs out of it over the controls beside it.
+TEST_F(WatercolourTest, HintOfALineEditStaysOnTheFieldsLine)
+{
+    struct Row {
+        QRect field;
+        int dx;
+        QRect hint;
+    };
+    host.show(); // a hidden field's moves reach the hint only once it shows
+    for (const Row &row : {Row{{20, 30, 78, 20}, 23, {20 + 23 + 3, 30, 78 - 23 - 3, 20}},
+                           Row{{20, 30, 300, 32}, 0, {20 + 3, 30, 180, 32}}}) {
+        edit->setGeometry(row.field);
+        OvFormWatercolour hint(&host);
+        hint.watercolourCtrl(edit, "Search_Str", nullptr, row.dx, 0);
+        EXPECT_EQ(hint.hintLabel()->geometry(), row.hint) << row.field.width();
+        edit->setGeometry(row.field.translated(5, 7)); // a layout moves the field: the hint follows
+        EXPECT_EQ(hint.hintLabel()->geometry(), row.hint.translated(5, 7)) << row.field.width();
+        edit->removeEventFilter(&hint);
+    }
 }
 
 TEST_F(WatercolourTest, TextEditAndButtonVariants)
