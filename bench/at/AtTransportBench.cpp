@@ -39,10 +39,10 @@
 
 #include "at/AtRecords.h"
 #include "at/exec/AtExecutor.h"
-#include "pem/PemErrors.h"
 #include "at/transport/AtTransport.h"
 #include "ModemProcess.h"
 #include "modemsim/Simulator.h"
+#include "pem/PemErrors.h"
 
 namespace {
 

@@ -59,3 +59,21 @@ typedef struct AT_RES_T {
 } AT_RES_T;
 
 PEM_END_C
+
+#ifdef __cplusplus
+#include <cstddef>
+#include <cstring>
+
+namespace pem::at {
+
+// A response record made ready to be filled: its head cleared and its text empty.
+// The 100 KB text itself is not cleared: whoever fills it writes the terminator and
+// the length, and nothing reads past them.
+inline void clearResponseHead(AT_RES_T& response)
+{
+    std::memset(&response, 0, offsetof(AT_RES_T, text));
+    response.text[0] = '\0';
+}
+
+} // namespace pem::at
+#endif

@@ -646,8 +646,7 @@ bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& wait
             return true;
         }
         AT_RES_T& res = *scratch_;
-        std::memset(&res, 0, offsetof(AT_RES_T, text));
-        res.text[0] = 0;
+        clearResponseHead(res);
         // The whole pending text, so an answer that came in several reads is
         // rewritten once its trailer is there.
         if (waiting.id == kCmdHcmgr) {

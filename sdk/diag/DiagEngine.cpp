@@ -318,7 +318,7 @@ s32 DiagCtl_OnReceiveData(const char* bytes, s32 count)
     int consumed = 0;
     for (int i = 0; i < t.receivedLength; ++i) {
         if (t.received[i] != 0x7E) continue;
-        std::memset(reply.get(), 0, offsetof(AT_RES_T, text));
+        pem::at::clearResponseHead(*reply);
         if (Bk_Parse_DIAG_Rsp(t.received + start, i + 1 - start, reply.get()) == 0 && reply->length >= 3) {
             const u16 id = static_cast<u16>((static_cast<u8>(reply->text[1]) << 8) | static_cast<u8>(reply->text[2]));
             deliver(*reply, id);

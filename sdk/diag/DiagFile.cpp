@@ -34,7 +34,7 @@ struct Exchange {
 
     Exchange(u16 id, u16 blockSize)
     {
-        std::memset(reply.get(), 0, offsetof(AT_RES_T, text));
+        pem::at::clearResponseHead(*reply);
         command.id = id;
         command.form = 0;
         command.size = blockSize;

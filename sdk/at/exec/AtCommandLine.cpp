@@ -95,8 +95,7 @@ int AtCommandLine::run()
     // back to the system with the record, faulted in again on every line.
     auto command = std::make_unique<AT_CMD_T>();
     auto response = std::make_unique_for_overwrite<AT_RES_T>();
-    std::memset(response.get(), 0, offsetof(AT_RES_T, text));
-    response->text[0] = '\0';
+    clearResponseHead(*response);
     command->id = kLineOnBareAt;
     command->form = AT_FORM_LINE;
     std::memcpy(command->parameters, text_.data(), text_.size());

@@ -30,8 +30,7 @@ AtExchange::AtExchange(u16 id, AtCmdForm form) : records_(std::make_unique_for_o
     AT_CMD_T& command = records_->command;
     AT_RES_T& response = records_->response;
     std::memset(&command, 0, sizeof command);
-    std::memset(&response, 0, offsetof(AT_RES_T, text));
-    response.text[0] = '\0';
+    clearResponseHead(response);
     command.id = id;
     command.form = static_cast<u8>(form);
 }
