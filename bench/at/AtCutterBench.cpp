@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "at/AtResponseCutter.h"
 
@@ -46,11 +47,9 @@ void BM_CutLongAnswer(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
 }
 
-// The everyday case: a one-line answer in two reads (the echo and the answer
-// line, then the final result), as an AT+CSQ transaction receives it.
-void BM_CutShortAnswer(benchmark::State& state)
+// A one-line answer as an AT+CSQ transaction receives it, in the reads given.
+void cutShortAnswer(benchmark::State& state, const std::vector<std::string>& reads)
 {
-    static const std::string first = "AT+CSQ\r\r\n+CSQ: 20,99\r\n", second = "\r\nOK\r\n";
     pem::at::AtResponseCutter cutter;
     Counter sink;
     for (auto _ : state) {
@@ -59,15 +58,27 @@ void BM_CutShortAnswer(benchmark::State& state)
         waiting.form = AT_FORM_EXEC;
         waiting.parameters[0] = 0;
         cutter.dropUnclaimedLines(true);
-        cutter.feed(first.data(), first.size(), waiting, sink);
-        cutter.feed(second.data(), second.size(), waiting, sink);
+        for (const std::string& read : reads) cutter.feed(read.data(), read.size(), waiting, sink);
     }
     if (sink.finals != static_cast<int>(state.iterations())) state.SkipWithError("answer not cut");
+}
+
+// The everyday case: the echo and the answer line, then the final result.
+void BM_CutShortAnswer(benchmark::State& state)
+{
+    cutShortAnswer(state, {"AT+CSQ\r\r\n+CSQ: 20,99\r\n", "\r\nOK\r\n"});
+}
+
+// The same answer whole in one read, as most transactions receive it.
+void BM_CutWholeShortAnswer(benchmark::State& state)
+{
+    cutShortAnswer(state, {"AT+CSQ\r\r\n+CSQ: 20,99\r\n\r\nOK\r\n"});
 }
 
 } // namespace
 
 BENCHMARK(BM_CutShortAnswer);
+BENCHMARK(BM_CutWholeShortAnswer);
 BENCHMARK(BM_CutLongAnswer)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -365,6 +365,14 @@ int okOfTail(const FlagIndex& index, const AtTables& tables)
     return -1;
 }
 
+// Whether a text ends as an answer of one line does, with a blank line and OK.
+bool endsAsOneLineAnswer(std::string_view text)
+{
+    // A fixed-size compare, made in place rather than by a call.
+    return text.size() > kOkTail.size() &&
+           std::memcmp(text.data() + text.size() - kOkTail.size(), kOkTail.data(), kOkTail.size()) == 0;
+}
+
 // Whether the text begins with the bytes the last one-line answer's flag
 // search looked at (a short compare, byte by byte).
 bool startsAsBefore(std::string_view text, const CutMemo& memo)
@@ -383,16 +391,14 @@ bool startsAsBefore(std::string_view text, const CutMemo& memo)
 // with nothing touched, for any other text. It is the same because no quote
 // stands anywhere, no byte of the line can begin a flag, no flag stands at
 // the line end before it, and the tail's first flag was worked out once.
-bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
-                      const AtTables& tables, int* rowOut, CutMemo& memo)
+// The text is cut where it stands: the caller consumes it.
+bool cutOneLineText(std::string_view text, AT_RES_T& response, const AT_CMD_T& snapshot, const AtTables& tables,
+                    int* rowOut, CutMemo& memo)
 {
     if (memo.okTailRow < 0 || snapshot.id == 0 || snapshot.form == AT_FORM_LINE) return false;
-    const char* const data = buffer.data;
-    const std::size_t size = buffer.length;
-    // A fixed-size compare, made in place rather than by a call.
-    if (size <= kOkTail.size() || std::memcmp(data + size - kOkTail.size(), kOkTail.data(), kOkTail.size()) != 0) {
-        return false;
-    }
+    if (!endsAsOneLineAnswer(text)) return false;
+    const char* const data = text.data();
+    const std::size_t size = text.size();
     // One walk along the text: the echo up to the first line end (the tail
     // holds one) without a quote, then the line, none of whose bytes may be
     // off it, with its first ": ".
@@ -435,6 +441,16 @@ bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_
     response.kind = static_cast<u8>(tables.flags[memo.okTailRow].kind);
     response.form = snapshot.form;
     if (rowOut != nullptr) *rowOut = memo.okTailRow;
+    return true;
+}
+
+// The same on the whole buffer, which it consumes.
+bool cutOneLineAnswer(AT_RES_BUFFER_T& buffer, AT_RES_T& response, const AT_CMD_T& snapshot,
+                      const AtTables& tables, int* rowOut, CutMemo& memo)
+{
+    if (!cutOneLineText(std::string_view(buffer.data, buffer.length), response, snapshot, tables, rowOut, memo)) {
+        return false;
+    }
     erase(buffer, 0, buffer.length);
     memo.forget();
     return true;
@@ -627,6 +643,22 @@ std::string_view AtResponseCutter::pending() const
 bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& waiting, AtResultSink& sink)
 {
     const bool noneWaited = waiting.id == 0;
+    // The everyday answer: the whole of it in one read, nothing pending
+    // before it. It is cut where it stands, as the buffer would have cut it,
+    // and never copied into the buffer.
+    if (buffer_->length == 0 && !noneWaited && waiting.id != kCmdHcmgr && ownNoticeRow(waiting) == 0 &&
+        data != nullptr && length <= AT_RES_BUFFER_SIZE && endsAsOneLineAnswer(std::string_view(data, length))) {
+        memo_.forget(); // as the search of the empty text leaves it
+        AT_RES_T& res = *scratch_;
+        clearResponseHead(res);
+        if (cutOneLineText(std::string_view(data, length), res, waiting, tables_, nullptr, memo_)) {
+            memo_.forget();
+            ownLine_.reset();
+            waiting.id = 0;
+            sink.onFinal(res);
+            return true;
+        }
+    }
     if (!appendChunk(*buffer_, data, length)) {
         memo_.forget();
         return false;

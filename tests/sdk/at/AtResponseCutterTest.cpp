@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AtTestSupport.h"
@@ -309,13 +310,14 @@ TEST(AtCutter, LongAnswerCutsTheSameInSmallReads)
     }
 }
 
-// With its memo the cutter takes a shorter road for an answer of one line
-// that stands whole in the buffer. Whatever the text, whoever waits and
-// wherever the text is split, it must cut exactly as the cut without a memo.
-TEST(AtCutter, MemoCutsAsTheGeneralRoadDoes)
+namespace {
+
+// Answers of one line and their look-alikes, whole: the cutter's short roads
+// must cut each exactly as its general road does.
+std::vector<std::string> oneLineAnswers()
 {
     const std::string longLine = "\r\n+CSQ: " + std::string(90, '7') + "\r\n\r\nOK\r\n";
-    const std::vector<std::string> answers = {
+    return {
         "\r\n+CSQ: 20,99\r\n\r\nOK\r\n",
         "AT+CSQ\r\r\n+CSQ: 20,99\r\n\r\nOK\r\n",
         "\r\r\n+CSQ: 20,99\r\n\r\nOK\r\n",
@@ -346,12 +348,25 @@ TEST(AtCutter, MemoCutsAsTheGeneralRoadDoes)
         longLine,
         "AT+CSQ\r" + longLine,
     };
-    const AT_CMD_T waiting[] = {
-        pemtest::at::waitingFor(kCsq, AT_FORM_EXEC),  pemtest::at::waitingFor(kCgsn, AT_FORM_EXEC),
-        pemtest::at::waitingFor(kCreg, AT_FORM_READ), pemtest::at::waitingFor(kCusd, AT_FORM_SET),
-        pemtest::at::waitingFor(kCpms, AT_FORM_READ), pemtest::at::waitingFor(kCsq, AT_FORM_LINE),
-        pemtest::at::waitingFor(7777, AT_FORM_EXEC),  pemtest::at::waitingFor(0, 0),
-    };
+}
+
+// Commands whose answers take the short road, and commands whose answers must not.
+const AT_CMD_T kWaiting[] = {
+    pemtest::at::waitingFor(kCsq, AT_FORM_EXEC),  pemtest::at::waitingFor(kCgsn, AT_FORM_EXEC),
+    pemtest::at::waitingFor(kCreg, AT_FORM_READ), pemtest::at::waitingFor(kCusd, AT_FORM_SET),
+    pemtest::at::waitingFor(kCpms, AT_FORM_READ), pemtest::at::waitingFor(kCsq, AT_FORM_LINE),
+    pemtest::at::waitingFor(7777, AT_FORM_EXEC),  pemtest::at::waitingFor(0, 0),
+};
+
+} // namespace
+
+// With its memo the cutter takes a shorter road for an answer of one line
+// that stands whole in the buffer. Whatever the text, whoever waits and
+// wherever the text is split, it must cut exactly as the cut without a memo.
+TEST(AtCutter, MemoCutsAsTheGeneralRoadDoes)
+{
+    const std::vector<std::string> answers = oneLineAnswers();
+    const auto& waiting = kWaiting;
     const pem::at::AtTables tables = pem::at::builtinTables();
     auto fast = std::make_unique<AT_RES_BUFFER_T>();
     auto general = std::make_unique<AT_RES_BUFFER_T>();
@@ -392,6 +407,35 @@ TEST(AtCutter, MemoCutsAsTheGeneralRoadDoes)
                     }
                 }
             }
+        }
+    }
+}
+
+// A chunk that finds nothing pending and holds a whole answer is cut where it
+// stands, without the buffer. It must give what the same text gives when its
+// first byte comes alone (a byte without a line end is only kept, so the
+// rest is cut from the buffer): the same results, the same record, the same
+// text left pending.
+TEST(AtCutter, AnAnswerInOneReadIsCutAsFromTheBuffer)
+{
+    pem::at::AtResponseCutter whole, buffered; // kept through every case, memos and all
+    for (const std::string& answer : oneLineAnswers()) {
+        for (const AT_CMD_T& w : kWaiting) {
+            const std::string where = "id " + std::to_string(w.id) + " form " + std::to_string(w.form) + ": " + answer;
+            pemtest::at::Recorder a, b;
+            AT_CMD_T waitingA = w, waitingB = w;
+            EXPECT_TRUE(whole.feed(answer.data(), answer.size(), waitingA, a)) << where;
+            buffered.feed(answer.data(), 1, waitingB, b);
+            buffered.feed(answer.data() + 1, answer.size() - 1, waitingB, b);
+            ASSERT_EQ(a.pieces, b.pieces) << where;
+            EXPECT_EQ(whole.pending(), buffered.pending()) << where;
+            EXPECT_EQ(waitingA.id, waitingB.id) << where;
+            const AT_RES_T& fa = *a.lastFinal;
+            const AT_RES_T& fb = *b.lastFinal;
+            EXPECT_EQ(std::tie(fa.id, fa.form, fa.kind, fa.length), std::tie(fb.id, fb.form, fb.kind, fb.length)) << where;
+            EXPECT_EQ(std::memcmp(fa.text, fb.text, fa.length + 1), 0) << where;
+            whole.clear();
+            buffered.clear();
         }
     }
 }
