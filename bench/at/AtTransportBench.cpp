@@ -14,6 +14,13 @@
 // context switches): each wait that finds no answer yet costs a switch out
 // and back, a large part of a transaction's CPU here, so two sides that
 // sleep differently are not doing the same work.
+// Two more comparisons run the same way and print the same lines: the raw
+// client against itself on the AT port (BM_SideBySideRawTwice: what the
+// measure finds between two equal clients, its floor), and the SDK's port
+// layer alone against the raw client (BM_SideBySidePortLease: the port taken
+// from its reader, the line written, waits and reads, the answer found as the
+// raw client finds it), which shows how much of the SDK's ratio lies below
+// the AT layers.
 // PEM_AT_BENCH_REPS and PEM_AT_BENCH_BLOCK change its repetitions and block
 // size; PEM_AT_BENCH_TRANSACTIONS the count of the single-side benchmarks.
 #include <benchmark/benchmark.h>
@@ -35,12 +42,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "at/AtRecords.h"
 #include "at/exec/AtExecutor.h"
 #include "at/transport/AtTransport.h"
 #include "ModemProcess.h"
+#include "ports/CommWorker.h"
 #include "modemsim/Simulator.h"
 #include "pem/PemErrors.h"
 
@@ -170,20 +179,27 @@ public:
         static const char line[] = "AT+CSQ\r";
         if (write(fd_, line, sizeof(line) - 1) != ssize_t(sizeof(line) - 1)) return false;
         got_.clear();
-        while (got_.find("\r\nOK\r\n") == std::string::npos) {
+        while (!finished(got_)) {
             pollfd p{fd_, POLLIN, 0};
             if (poll(&p, 1, 5000) <= 0) return false;
             const ssize_t n = read(fd_, buf_, sizeof(buf_));
             if (n <= 0) return false;
             got_.append(buf_, static_cast<std::size_t>(n));
         }
-        // The answer line stands between the echo's line end and the blank
-        // line before OK.
-        const std::size_t first = got_.find("\r\n");
-        const std::size_t end = got_.find("\r\n", first + 2);
-        const std::size_t colon = got_.find(": ", first + 2);
+        return answerOf(got_, answer_);
+    }
+
+    // Whether what came holds the final result.
+    static bool finished(const std::string& got) { return got.find("\r\nOK\r\n") != std::string::npos; }
+    // The answer line stands between the echo's line end and the blank line
+    // before OK.
+    static bool answerOf(const std::string& got, std::string& answer)
+    {
+        const std::size_t first = got.find("\r\n");
+        const std::size_t end = got.find("\r\n", first + 2);
+        const std::size_t colon = got.find(": ", first + 2);
         if (colon == std::string::npos || colon > end) return false;
-        answer_.assign(got_, colon + 2, end - colon - 2);
+        answer.assign(got, colon + 2, end - colon - 2);
         return true;
     }
 
@@ -192,6 +208,38 @@ private:
     std::string got_;
     std::string answer_;
     char buf_[512];
+};
+
+// The SDK's port layer alone: the port taken from its reader for the
+// exchange, the line written, waits and reads through the lease, and the
+// answer found as the raw client finds it.
+class PortLeaseClient {
+public:
+    explicit PortLeaseClient(const std::string& logicalPath)
+        : worker_(modem().ok() ? pem::ports::CommWorker::open(logicalPath) : nullptr)
+    {
+    }
+    bool ok() const { return worker_ != nullptr; }
+
+    bool exchange()
+    {
+        static const char line[] = "AT+CSQ\r";
+        auto lease = worker_->lease();
+        if (!lease || lease->write(line, sizeof(line) - 1) != 0) return false;
+        got_.clear();
+        while (!RawClient::finished(got_)) {
+            std::string_view chunk;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            if (lease->read(deadline, chunk) != pem::ports::CommWorker::Lease::Wait::Data) return false;
+            got_.append(chunk);
+        }
+        return RawClient::answerOf(got_, answer_);
+    }
+
+private:
+    std::shared_ptr<pem::ports::CommWorker> worker_;
+    std::string got_;
+    std::string answer_;
 };
 
 void BM_RawClient(benchmark::State& state)
@@ -229,7 +277,8 @@ struct SideFigures {
 };
 
 struct SideBySideSummary {
-    bool ran = false;
+    std::string side; // what is set against the raw client, in words
+    std::string tag;  // and in its ratio lines: "SDK", ...
     int reps = 0, block = 0;
     SideFigures raw, sdk;
     double p50Ratio = 0, cpuRatio = 0;
@@ -238,7 +287,7 @@ struct SideBySideSummary {
     double rawUserShare = 0, sdkUserShare = 0; // of user + system, from getrusage
     double rawSleeps = 0, sdkSleeps = 0;       // voluntary context switches per transaction
 };
-SideBySideSummary g_sideBySide;
+std::vector<SideBySideSummary> g_sideBySide; // in the order they ran
 
 double median(std::vector<double> v)
 {
@@ -291,22 +340,24 @@ double runBlock(int count, std::vector<double>& latencies, UserSys& userSys, Exc
     return cpu * 1e6 / count;
 }
 
-void BM_SideBySide(benchmark::State& state)
+// Blocks of the raw client (on the modem's second port) and of `sideOne`
+// in turn, the summary kept under `side` and `tag`; false when a transaction
+// failed.
+template <typename Exchange>
+bool sideBySide(benchmark::State& state, const char* side, const char* tag, Exchange sideOne)
 {
     RawClient raw(modem().linkPath("modemttyUSB1"));
-    if (!raw.ok() || OpenAtService("/dev/atttyUSB0") != 0) {
+    if (!raw.ok()) {
         state.SkipWithError("no modem");
-        return;
+        return false;
     }
-    auto response = std::make_unique<AT_RES_T>();
     const auto rawOne = [&] { return raw.exchange(); };
-    const auto sdkOne = [&] { return sdkExchange(*response); };
+    const auto sdkOne = [&] { return sideOne(); };
     // Warm both paths up (first-use set-up, caches) before anything counts.
     for (int i = 0; i < 100; ++i) {
         if (!rawOne() || !sdkOne()) {
             state.SkipWithError("transaction failed");
-            CloseAtService();
-            return;
+            return false;
         }
     }
 
@@ -323,7 +374,7 @@ void BM_SideBySide(benchmark::State& state)
         rawFirst = !rawFirst;
         if (!ok) {
             state.SkipWithError("transaction failed");
-            break;
+            return false;
         }
         rawP50.push_back(median(rawLat));
         sdkP50.push_back(median(sdkLat));
@@ -334,11 +385,11 @@ void BM_SideBySide(benchmark::State& state)
         rawAll.insert(rawAll.end(), rawLat.begin(), rawLat.end());
         sdkAll.insert(sdkAll.end(), sdkLat.begin(), sdkLat.end());
     }
-    CloseAtService();
-    if (p50Ratio.empty()) return;
+    if (p50Ratio.empty()) return false;
 
-    SideBySideSummary& s = g_sideBySide;
-    s.ran = true;
+    SideBySideSummary& s = g_sideBySide.emplace_back();
+    s.side = side;
+    s.tag = tag;
     s.reps = static_cast<int>(p50Ratio.size());
     s.block = kBlock;
     const auto mean = [](const std::vector<double>& v) {
@@ -371,26 +422,62 @@ void BM_SideBySide(benchmark::State& state)
     state.counters["sdk_cpu_us"] = s.sdk.cpu;
     state.counters["p50_ratio"] = s.p50Ratio;
     state.counters["cpu_ratio"] = s.cpuRatio;
+    return true;
 }
 
-// The lines the goal is read from, after the table.
+void BM_SideBySide(benchmark::State& state)
+{
+    if (!modem().ok() || OpenAtService("/dev/atttyUSB0") != 0) {
+        state.SkipWithError("no modem");
+        return;
+    }
+    auto response = std::make_unique<AT_RES_T>();
+    sideBySide(state, "SDK", "SDK", [&] { return sdkExchange(*response); });
+    CloseAtService();
+}
+
+// The measure's floor: the raw client against itself, on the AT port.
+void BM_SideBySideRawTwice(benchmark::State& state)
+{
+    RawClient second(modem().linkPath("atttyUSB0"));
+    if (!second.ok()) {
+        state.SkipWithError("no modem");
+        return;
+    }
+    sideBySide(state, "same raw client on the AT port", "raw2", [&] { return second.exchange(); });
+}
+
+// The SDK's port layer alone against the raw client.
+void BM_SideBySidePortLease(benchmark::State& state)
+{
+    PortLeaseClient lease("/dev/atttyUSB0");
+    if (!lease.ok()) {
+        state.SkipWithError("no modem");
+        return;
+    }
+    sideBySide(state, "SDK's port layer alone", "lease", [&] { return lease.exchange(); });
+}
+
+// The lines the goal is read from, after the table (the SDK's), and those of
+// the other comparisons that ran.
 void printSideBySide()
 {
-    const SideBySideSummary& s = g_sideBySide;
-    if (!s.ran) return;
     constexpr double kGoal = 1.05;
     const auto verdict = [](double ratio) { return ratio <= kGoal ? "within 1.05" : "ABOVE 1.05"; };
-    std::printf("\nAT side by side: %d repetitions, each a block of %d raw and a block of %d SDK AT+CSQ transactions\n"
-                "(pooled figures; CPU = process user + system time per transaction)\n",
-                s.reps, s.block, s.block);
-    std::printf("  raw client  p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%, %.2f sleeps)\n",
-                s.raw.p50, s.raw.p99, s.raw.cpu, 100 * s.rawUserShare, s.rawSleeps);
-    std::printf("  SDK         p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%, %.2f sleeps)\n",
-                s.sdk.p50, s.sdk.p99, s.sdk.cpu, 100 * s.sdkUserShare, s.sdkSleeps);
-    std::printf("RATIO p50 SDK/raw = %.3f  median of repetitions (quartiles %.3f..%.3f; pooled %.3f)  %s\n",
-                s.p50Ratio, s.p50RatioLow, s.p50RatioHigh, s.pooledP50Ratio, verdict(s.p50Ratio));
-    std::printf("RATIO CPU SDK/raw = %.3f  median of repetitions (quartiles %.3f..%.3f; pooled %.3f)  %s\n",
-                s.cpuRatio, s.cpuRatioLow, s.cpuRatioHigh, s.pooledCpuRatio, verdict(s.cpuRatio));
+    for (const SideBySideSummary& s : g_sideBySide) {
+        const char* const name = s.tag.c_str();
+        std::printf("\nAT side by side: %d repetitions, each a block of %d raw and a block of %d AT+CSQ transactions "
+                    "of the %s\n(pooled figures; CPU = process user + system time per transaction)\n",
+                    s.reps, s.block, s.block, s.side.c_str());
+        std::printf("  raw client  p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%, %.2f sleeps)\n",
+                    s.raw.p50, s.raw.p99, s.raw.cpu, 100 * s.rawUserShare, s.rawSleeps);
+        std::printf("  %-10s  p50 %7.1f us   p99 %8.1f us   CPU %6.2f us/transaction (user %2.0f%%, %.2f sleeps)\n",
+                    name, s.sdk.p50, s.sdk.p99, s.sdk.cpu, 100 * s.sdkUserShare, s.sdkSleeps);
+        std::printf("RATIO p50 %s/raw = %.3f  median of repetitions (quartiles %.3f..%.3f; pooled %.3f)  %s\n", name,
+                    s.p50Ratio, s.p50RatioLow, s.p50RatioHigh, s.pooledP50Ratio, verdict(s.p50Ratio));
+        std::printf("RATIO CPU %s/raw = %.3f  median of repetitions (quartiles %.3f..%.3f; pooled %.3f)  %s\n", name,
+                    s.cpuRatio, s.cpuRatioLow, s.cpuRatioHigh, s.pooledCpuRatio, verdict(s.cpuRatio));
+    }
     std::fflush(stdout);
 }
 
@@ -422,6 +509,8 @@ BENCHMARK(BM_SdkTransaction)->Iterations(kTransactions)->Unit(benchmark::kMicros
 BENCHMARK(BM_SdkVendorTransaction)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ExecutorTransaction)->Iterations(kTransactions)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SideBySide)->Iterations(kReps)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SideBySideRawTwice)->Iterations(kReps)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SideBySidePortLease)->Iterations(kReps)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_IdleWaitCpu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
