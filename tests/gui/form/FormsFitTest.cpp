@@ -3,6 +3,7 @@
 // shows in the page area, every button and input lies whole inside the window, and no
 // label or button text is cut. The same source is built once per edition (its registry
 // is fixed when the program is linked); the table names every form of the three.
+// No text field is squeezed to a sliver either.
 #include "FormTestFixture.h"
 
 #include "OvConfigFile.h"
@@ -26,6 +27,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -294,6 +296,24 @@ std::optional<QString> buttonCut(const QAbstractButton *button)
     return std::nullopt;
 }
 
+// A text field squeezed to a sliver by its neighbours: it must show at least six
+// characters, or as many as it takes when it takes fewer.
+std::optional<QString> fieldSqueezed(const QLineEdit *edit)
+{
+    if (edit->width() <= 0)
+        return std::nullopt;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                           .marginsRemoved(edit->textMargins());
+    const int characters = std::min(edit->maxLength(), 6);
+    const int need = edit->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0')));
+    if (room.width() < need)
+        return QStringLiteral("shows %1 px of text, %2 characters need %3").arg(room.width()).arg(characters).arg(need);
+    return std::nullopt;
+}
+
 // What does not fit in the form as the window shows it, one line each.
 QStringList misfits(QWidget *form, QWidget *window)
 {
@@ -324,6 +344,9 @@ QStringList misfits(QWidget *form, QWidget *window)
             cut = labelCut(label);
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))
             cut = buttonCut(button);
+        else if (auto *edit = qobject_cast<QLineEdit *>(widget); edit && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) &&
+                                                                   !qobject_cast<QComboBox *>(edit->parentWidget()))
+            cut = fieldSqueezed(edit);
         if (cut)
             found << QStringLiteral("%1 \"%2\": %3").arg(describe(widget), widget->property("text").toString(), *cut);
     }
@@ -388,13 +411,20 @@ TEST(FormsFitChecks, NameEachWidgetThatDoesNotFit)
     auto *narrow = new QPushButton(QStringLiteral("Disconnect now"), &window);
     narrow->setObjectName(QStringLiteral("buttonNarrow"));
     narrow->setGeometry(80, 10, 30, 30);
+    auto *sliver = new QLineEdit(&window);
+    sliver->setObjectName(QStringLiteral("lineEditSliver"));
+    sliver->setGeometry(60, 50, 30, 24);
+    auto *pin = new QLineEdit(&window); // four digits, and room for them
+    pin->setMaxLength(4);
+    pin->setGeometry(100, 50, 60, 24);
     window.show();
     settle();
     const QString found = misfits(&window, &window).join(QLatin1Char('\n'));
     EXPECT_TRUE(found.contains(QStringLiteral("buttonOutside is cut"))) << found.toStdString();
     EXPECT_TRUE(found.contains(QStringLiteral("labelCut"))) << found.toStdString();
     EXPECT_TRUE(found.contains(QStringLiteral("buttonNarrow"))) << found.toStdString();
-    EXPECT_EQ(misfits(&window, &window).size(), 3) << found.toStdString();
+    EXPECT_TRUE(found.contains(QStringLiteral("lineEditSliver"))) << found.toStdString();
+    EXPECT_EQ(misfits(&window, &window).size(), 4) << found.toStdString();
 }
 
 TEST_F(FormsFitTest, EveryFormShowsWholeInItsWindow)
