@@ -155,6 +155,9 @@ void BM_ExecutorTransaction(benchmark::State& state)
     CloseAtService();
 }
 
+// The line the clients below write.
+constexpr char kCsqLine[] = "AT+CSQ\r";
+
 // The least a client can do: one write, reads until the final result, and
 // the answer taken out of what came (as the SDK delivers it: the value after
 // "+CSQ: "), since a transaction is made for its answer.
@@ -176,8 +179,7 @@ public:
 
     bool exchange()
     {
-        static const char line[] = "AT+CSQ\r";
-        if (write(fd_, line, sizeof(line) - 1) != ssize_t(sizeof(line) - 1)) return false;
+        if (write(fd_, kCsqLine, sizeof(kCsqLine) - 1) != ssize_t(sizeof(kCsqLine) - 1)) return false;
         got_.clear();
         while (!finished(got_)) {
             pollfd p{fd_, POLLIN, 0};
@@ -223,9 +225,8 @@ public:
 
     bool exchange()
     {
-        static const char line[] = "AT+CSQ\r";
         auto lease = worker_->lease();
-        if (!lease || lease->write(line, sizeof(line) - 1) != 0) return false;
+        if (!lease || lease->write(kCsqLine, sizeof(kCsqLine) - 1) != 0) return false;
         got_.clear();
         while (!RawClient::finished(got_)) {
             std::string_view chunk;
@@ -352,10 +353,9 @@ bool sideBySide(benchmark::State& state, const char* side, const char* tag, Exch
         return false;
     }
     const auto rawOne = [&] { return raw.exchange(); };
-    const auto sdkOne = [&] { return sideOne(); };
     // Warm both paths up (first-use set-up, caches) before anything counts.
     for (int i = 0; i < 100; ++i) {
-        if (!rawOne() || !sdkOne()) {
+        if (!rawOne() || !sideOne()) {
             state.SkipWithError("transaction failed");
             return false;
         }
@@ -369,7 +369,7 @@ bool sideBySide(benchmark::State& state, const char* side, const char* tag, Exch
         std::vector<double> rawLat, sdkLat;
         double rawBlockCpu = 0, sdkBlockCpu = 0;
         const auto rawBlock = [&] { return (rawBlockCpu = runBlock(kBlock, rawLat, rawUserSys, rawOne)) >= 0; };
-        const auto sdkBlock = [&] { return (sdkBlockCpu = runBlock(kBlock, sdkLat, sdkUserSys, sdkOne)) >= 0; };
+        const auto sdkBlock = [&] { return (sdkBlockCpu = runBlock(kBlock, sdkLat, sdkUserSys, sideOne)) >= 0; };
         const bool ok = rawFirst ? rawBlock() && sdkBlock() : sdkBlock() && rawBlock();
         rawFirst = !rawFirst;
         if (!ok) {

@@ -652,7 +652,6 @@ bool AtResponseCutter::feed(const char* data, std::size_t length, AT_CMD_T& wait
         AT_RES_T& res = *scratch_;
         clearResponseHead(res);
         if (cutOneLineText(std::string_view(data, length), res, waiting, tables_, nullptr, memo_)) {
-            memo_.forget();
             ownLine_.reset();
             waiting.id = 0;
             sink.onFinal(res);
