@@ -47,10 +47,20 @@ struct CommWorker::Link {
     bool watched = true;         // the port is in the reader's set (armed or spent)
     int readersOff = 0;          // ReaderOffs alive: the reader does not put the port back
     std::uint64_t leasesSeen = 0; // the leases the reader has accounted for
-    // The waits of lease holders: an epoll set holding the port (level
-    // triggered), `wake` and `leaseWake`, registered once, so a wait costs
-    // no registration on the port's wait queues.
+    // The waits of lease holders: an epoll set holding the port, `wake` and
+    // `leaseWake`, registered once, so a wait costs no registration on the
+    // port's wait queues. The port is edge triggered there: a level-triggered
+    // port goes back on the set's ready list each time it is reported, so
+    // the next exchange's wait, right after its write, polls the terminal
+    // again for nothing; and a terminal's poll first waits for its pending
+    // input work (the echo just sent), a switch out and back. That was about
+    // 6 % of an AT transaction's CPU.
     UniqueFd leaseEpoll;
+    // What the lease set reported of the port that no read has followed yet
+    // (the wait ended woken or closing with data there, or the read was
+    // interrupted): the edge is spent, so the next lease read looks first.
+    // Guarded by ioMutex.
+    short leasePortEvents = 0;
     UniqueFd leaseWake; // eventfd: wakes the lease holder (wakeLease)
     TrafficMasker masker;               // guarded by ioMutex
     std::unique_ptr<char[]> leaseBuffer; // guarded by ioMutex
@@ -415,7 +425,7 @@ std::shared_ptr<CommWorker> CommWorker::open(const std::string& logicalPath, Rea
         return nullptr;
     }
     epoll_event leasePort{};
-    leasePort.events = EPOLLIN;
+    leasePort.events = EPOLLIN | EPOLLET;
     leasePort.data.u64 = kPortEvent;
     epoll_event leaseWakeEvent{};
     leaseWakeEvent.events = EPOLLIN;
@@ -588,25 +598,32 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
             timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
         }
-        epoll_event events[3];
-        const int n = ::epoll_wait(link.leaseEpoll.get(), events, 3, timeout);
-        short revents = 0;
-        bool woken = false;
-        for (int i = 0; i < n; ++i) {
-            if (events[i].data.u64 == kWakeEvent) {
-                return Wait::Broken; // the port is closing
+        // An edge reported before and not read yet is read first.
+        short revents = std::exchange(link.leasePortEvents, short{0});
+        if (revents == 0) [[likely]] {
+            epoll_event events[3];
+            const int n = ::epoll_wait(link.leaseEpoll.get(), events, 3, timeout);
+            bool woken = false;
+            bool closing = false;
+            for (int i = 0; i < n; ++i) {
+                if (events[i].data.u64 == kWakeEvent) {
+                    closing = true;
+                } else if (events[i].data.u64 == kLeaseWakeEvent) {
+                    woken = true;
+                } else {
+                    revents = static_cast<short>(events[i].events);
+                }
             }
-            if (events[i].data.u64 == kLeaseWakeEvent) {
-                woken = true;
-            } else {
-                revents = static_cast<short>(events[i].events);
+            if (n <= 0 || woken || closing || revents == 0 || link.closing.load()) [[unlikely]] {
+                link.leasePortEvents = revents; // the spent edge, for the next read
+                if (closing) {
+                    return Wait::Broken;
+                }
+                if (const auto end = waitWithoutData(link, n, woken, deadline)) {
+                    return *end;
+                }
+                continue;
             }
-        }
-        if (n <= 0 || woken || revents == 0 || link.closing.load()) [[unlikely]] {
-            if (const auto end = waitWithoutData(link, n, woken, deadline)) {
-                return *end;
-            }
-            continue;
         }
         ssize_t count = 0;
         const ReadResult result = readOnce(fd, revents, link.leaseBuffer.get(), count);
@@ -615,6 +632,10 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
             logChunk(link, link.leaseBuffer.get(), static_cast<std::size_t>(count), logOn_);
             chunk = std::string_view(link.leaseBuffer.get(), static_cast<std::size_t>(count));
             return Wait::Data;
+        }
+        if (result == ReadResult::Again && errno == EINTR) {
+            link.leasePortEvents = revents; // interrupted: what came is still there
+            continue;
         }
         if (result == ReadResult::Broken) {
             // The reader confirms and reports it once the lease ends.

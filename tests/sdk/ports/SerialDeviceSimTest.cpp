@@ -1,6 +1,10 @@
 // The device object against the modem simulator over real pseudo-terminals.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +22,9 @@
 #include "modemsim/Simulator.h"
 #include "pem/PemErrors.h"
 #include "ports/DeviceManager.h"
+#include "ports/CommWorker.h"
 #include "ports/DeviceManagerObj.h"
+#include "pem/PemSysPath.h"
 
 namespace {
 
@@ -345,4 +351,38 @@ TEST_F(SerialDeviceSimTest, FacadeOpensSendsAndCloses) {
     EXPECT_EQ(DevMan_Unit(), 0);
 }
 
+
+// An exchange's wait that is woken while an answer already waits in the port
+// ends woken; the answer is read by the next wait all the same, though
+// nothing more arrives to announce it.
+TEST_F(SerialDeviceSimTest, LeaseWokenWithDataWaitingStillReadsTheData) {
+    const auto worker = pem::ports::CommWorker::open("/dev/atttyUSB0");
+    ASSERT_NE(worker, nullptr);
+    // A second descriptor on the same terminal shows its input queue.
+    const int probe = ::open(pem::sysPath("/dev/atttyUSB0").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(probe, 0);
+    auto lease = worker->lease();
+    ASSERT_TRUE(lease);
+
+    const std::string line = "\r\n+CMTI: \"SM\",3\r\n";
+    sim.injectUnsolicited("+CMTI: \"SM\",3");
+    int waiting = 0;
+    const auto until = std::chrono::steady_clock::now() + kWait;
+    while (waiting < static_cast<int>(line.size()) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(::ioctl(probe, FIONREAD, &waiting), 0);
+    }
+    ::close(probe);
+    ASSERT_EQ(waiting, static_cast<int>(line.size()));
+
+    using Wait = pem::ports::CommWorker::Lease::Wait;
+    worker->wakeLease();
+    std::string_view chunk;
+    EXPECT_EQ(lease->read(std::chrono::steady_clock::now() + kWait, chunk), Wait::Woken);
+    lease->drainWake();
+    ASSERT_EQ(lease->read(std::chrono::steady_clock::now() + 2s, chunk), Wait::Data);
+    EXPECT_EQ(chunk, line);
+}
+
 } // namespace
+
