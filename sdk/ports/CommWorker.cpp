@@ -58,8 +58,8 @@ struct CommWorker::Link {
     UniqueFd leaseEpoll;
     // What the lease set reported of the port that no read has followed yet
     // (the wait ended woken or closing with data there, or the read was
-    // interrupted): the edge is spent, so the next lease read looks first.
-    // Guarded by ioMutex.
+    // interrupted), or that the line broke: the edge is spent, so the next
+    // lease read looks first. Guarded by ioMutex.
     short leasePortEvents = 0;
     UniqueFd leaseWake; // eventfd: wakes the lease holder (wakeLease)
     TrafficMasker masker;               // guarded by ioMutex
@@ -628,6 +628,9 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
         ssize_t count = 0;
         const ReadResult result = readOnce(fd, revents, link.leaseBuffer.get(), count);
         if (result == ReadResult::Data) [[likely]] {
+            if (static_cast<std::size_t>(count) == kReadBufferSize) [[unlikely]] {
+                link.leasePortEvents = revents; // a full buffer may have left more behind
+            }
             link.leaseBuffer[count] = '\0';
             logChunk(link, link.leaseBuffer.get(), static_cast<std::size_t>(count), logOn_);
             chunk = std::string_view(link.leaseBuffer.get(), static_cast<std::size_t>(count));
@@ -638,7 +641,10 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
             continue;
         }
         if (result == ReadResult::Broken) {
-            // The reader confirms and reports it once the lease ends.
+            // The reader confirms and reports it once the lease ends. A broken
+            // line reports no new edge: the next lease reads first, and so
+            // learns it at once too.
+            link.leasePortEvents = EPOLLIN;
             return Wait::Broken;
         }
     }

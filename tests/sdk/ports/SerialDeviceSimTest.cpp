@@ -384,5 +384,25 @@ TEST_F(SerialDeviceSimTest, LeaseWokenWithDataWaitingStillReadsTheData) {
     EXPECT_EQ(chunk, line);
 }
 
+// Once the line is broken, every exchange's read says so at once, not at its
+// deadline, while the reader still waits before it reports the port gone.
+TEST_F(SerialDeviceSimTest, EveryLeaseOnABrokenLineEndsBrokenAtOnce) {
+    pem::ports::ReaderTiming slowToGiveUp;
+    slowToGiveUp.brokenBackoff = std::chrono::milliseconds(kWait);
+    const auto worker = pem::ports::CommWorker::open("/dev/atttyUSB0", slowToGiveUp);
+    ASSERT_NE(worker, nullptr);
+    sim.unplug();
+
+    using Wait = pem::ports::CommWorker::Lease::Wait;
+    for (int i = 0; i < 3; ++i) {
+        auto lease = worker->lease();
+        ASSERT_TRUE(lease) << "lease " << i;
+        std::string_view chunk;
+        const auto begun = std::chrono::steady_clock::now();
+        EXPECT_EQ(lease->read(begun + 3s, chunk), Wait::Broken) << "lease " << i;
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, 2s) << "lease " << i;
+    }
+}
+
 } // namespace
 
