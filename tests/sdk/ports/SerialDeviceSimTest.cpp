@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,10 +20,11 @@
 #include "TempRoot.h"
 #include "modemsim/Simulator.h"
 #include "pem/PemErrors.h"
-#include "ports/DeviceManager.h"
-#include "ports/CommWorker.h"
-#include "ports/DeviceManagerObj.h"
 #include "pem/PemSysPath.h"
+#include "ports/CommWorker.h"
+#include "ports/DeviceManager.h"
+#include "ports/DeviceManagerObj.h"
+#include "Public/UniqueFd.h"
 
 namespace {
 
@@ -351,7 +351,6 @@ TEST_F(SerialDeviceSimTest, FacadeOpensSendsAndCloses) {
     EXPECT_EQ(DevMan_Unit(), 0);
 }
 
-
 // An exchange's wait that is woken while an answer already waits in the port
 // ends woken; the answer is read by the next wait all the same, though
 // nothing more arrives to announce it.
@@ -359,8 +358,8 @@ TEST_F(SerialDeviceSimTest, LeaseWokenWithDataWaitingStillReadsTheData) {
     const auto worker = pem::ports::CommWorker::open("/dev/atttyUSB0");
     ASSERT_NE(worker, nullptr);
     // A second descriptor on the same terminal shows its input queue.
-    const int probe = ::open(pem::sysPath("/dev/atttyUSB0").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(probe, 0);
+    const pem::UniqueFd probe(::open(pem::sysPath("/dev/atttyUSB0").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK));
+    ASSERT_TRUE(probe.valid());
     auto lease = worker->lease();
     ASSERT_TRUE(lease);
 
@@ -370,9 +369,8 @@ TEST_F(SerialDeviceSimTest, LeaseWokenWithDataWaitingStillReadsTheData) {
     const auto until = std::chrono::steady_clock::now() + kWait;
     while (waiting < static_cast<int>(line.size()) && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(1ms);
-        ASSERT_EQ(::ioctl(probe, FIONREAD, &waiting), 0);
+        ASSERT_EQ(::ioctl(probe.get(), FIONREAD, &waiting), 0);
     }
-    ::close(probe);
     ASSERT_EQ(waiting, static_cast<int>(line.size()));
 
     using Wait = pem::ports::CommWorker::Lease::Wait;
@@ -405,4 +403,3 @@ TEST_F(SerialDeviceSimTest, EveryLeaseOnABrokenLineEndsBrokenAtOnce) {
 }
 
 } // namespace
-
