@@ -1,15 +1,17 @@
 // The MMS build's exported C functions: push parsing, download, sending and
 // notification responses, the transport's helpers and tables, and the
-// composer and presentation functions a host calls. The four operations and
-// the changes of the current send request are serialised by one lock of the
-// process. Each operation has a budget (see MmsDeadline.h): it waits for the
-// lock no longer than that, and once it holds the lock ends its network work
-// within it, so an operation stuck on a hostile centre holds up the next one
-// at most until its own deadline.
+// composer and presentation functions a host calls. The download, the send,
+// the notification response and the changes of the current send request are
+// serialised by the operation lock; push parsing touches none of their state
+// and has a lock of its own (its reassembly), so a notice is read at once
+// while a long download runs. Every call has a budget (see MmsDeadline.h): it
+// waits for its lock no longer than that, and once it holds the lock ends its
+// network work within it, so an operation stuck on a hostile centre holds up
+// the next one at most until its own deadline.
 #include <chrono>
+#include <condition_variable>
 #include <cwchar>
 #include <mutex>
-#include <thread>
 
 #include "mms/MMS_Interface.h"
 #include "mms/MMS_Parser.h"
@@ -24,40 +26,55 @@
 
 namespace {
 
-std::mutex gOperation;
-
-// Takes the operation lock, trying until budgetMs have passed. A plain mutex
-// tried in short steps rather than a timed mutex: the thread checker does not
-// see a timed lock taken, and then reports its unlock as a fault. An MMS
-// operation lasts seconds, so the steps cost nothing a user notices.
-bool lockWithin(int64_t budgetMs)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
-    for (;;) {
-        if (gOperation.try_lock())
-            return true;
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-// The operation lock, waited for budgetMs at most.
-class OperationLock {
+// A lock taken with a deadline: a flag under a mutex, waited for on a
+// condition variable. (A timed mutex would do the same, but the thread
+// checker does not see a timed lock taken and reports its unlock.)
+class DeadlineLock {
 public:
-    explicit OperationLock(int64_t budgetMs) : held_(lockWithin(budgetMs)) {}
-    ~OperationLock()
+    bool lockWithin(int64_t budgetMs)
+    {
+        std::unique_lock l(mutex_);
+        if (!freed_.wait_for(l, std::chrono::milliseconds(budgetMs), [&] { return !held_; }))
+            return false;
+        held_ = true;
+        return true;
+    }
+    void unlock()
+    {
+        {
+            std::lock_guard l(mutex_);
+            held_ = false;
+        }
+        freed_.notify_one();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    bool held_ = false;
+};
+
+DeadlineLock gOperation; // download, send, notification response, send request
+DeadlineLock gPush;      // the push reassembly
+
+// A lock of the two above held for a scope, when it came within budgetMs.
+class Held {
+public:
+    Held(DeadlineLock& lock, int64_t budgetMs) : lock_(lock), held_(lock.lockWithin(budgetMs)) {}
+    ~Held()
     {
         if (held_)
-            gOperation.unlock();
+            lock_.unlock();
     }
-    OperationLock(const OperationLock&) = delete;
-    OperationLock& operator=(const OperationLock&) = delete;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
     bool held() const { return held_; }
 
 private:
+    DeadlineLock& lock_;
     bool held_;
 };
+
 // The proxy of the settings last given to a download or a send, for the
 // notification responses, which get none of their own.
 pem::mms::WapProxy gLastProxy;
@@ -72,7 +89,7 @@ const int32_t MmsAllowDeliverRPMap[2] = {1, 0};
 
 int32_t KV_MMS_PushParse(char* fileName, MMSPushInfo* pushInfo, int32_t* kind)
 {
-    OperationLock lock(pem::mms::exchangeBudgetMs(0));
+    Held lock(gPush, pem::mms::exchangeBudgetMs(0));
     if (!lock.held())
         return 1;
     int decodedKind = 0;
@@ -89,7 +106,7 @@ int32_t KV_MMS_DownloadMms(const MMSSetting* settings, const MMSPushInfo* pushIn
     // between them.
     const uint32_t size = pushInfo ? pushInfo->messageSize : 0;
     const int64_t budget = pem::mms::exchangeBudgetMs(size) + pem::mms::exchangeBudgetMs(0) + pem::mms::mmsSecondMs();
-    OperationLock lock(budget);
+    Held lock(gOperation, budget);
     if (!lock.held()) {
         pem::mms::setRecvError(pem::mms::kRecvErrBusy);
         pem::mms::KVLOG("MMS_Recv.log", 2, " MMS_DownloadMms: another MMS operation held on past the deadline");
@@ -113,7 +130,7 @@ int32_t KV_MMS_SendMms(MmsSendRequest* request, MMSSetting* settings)
 {
     const int32_t length = request ? request->bodyLength : 0;
     const int64_t budget = pem::mms::exchangeBudgetMs(length > 0 ? static_cast<uint64_t>(length) : 0);
-    OperationLock lock(budget);
+    Held lock(gOperation, budget);
     if (!lock.held())
         return 1;
     gLastProxy = pem::mms::proxyOf(settings);
@@ -123,7 +140,7 @@ int32_t KV_MMS_SendMms(MmsSendRequest* request, MMSSetting* settings)
 int32_t KV_MMS_SendNotifyRecvOK(const char* transactionId, const char* mmscUrl)
 {
     const int64_t budget = pem::mms::exchangeBudgetMs(0);
-    OperationLock lock(budget);
+    Held lock(gOperation, budget);
     if (!lock.held())
         return 1;
     return pem::mms::UA_SendNotifyRecvOK(transactionId, mmscUrl, gLastProxy, pem::mms::Deadline(budget)) ==
@@ -132,16 +149,18 @@ int32_t KV_MMS_SendNotifyRecvOK(const char* transactionId, const char* mmscUrl)
                : 1;
 }
 
+// The current send request is changed only between operations; a caller
+// that cannot have it within the budget gets 1 and nothing is changed.
 int32_t MMS_SendC_Inipara(void)
 {
-    std::lock_guard lock(gOperation);
-    return pem::mms::MMS_SendC_Inipara();
+    Held lock(gOperation, pem::mms::exchangeBudgetMs(0));
+    return lock.held() ? pem::mms::MMS_SendC_Inipara() : 1;
 }
 
 int32_t MMS_SendC_Freepara(void)
 {
-    std::lock_guard lock(gOperation);
-    return pem::mms::MMS_SendC_Freepara();
+    Held lock(gOperation, pem::mms::exchangeBudgetMs(0));
+    return lock.held() ? pem::mms::MMS_SendC_Freepara() : 1;
 }
 
 int32_t MMS_Recv_LoadDLL_OrgFun(void)

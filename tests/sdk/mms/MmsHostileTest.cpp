@@ -14,13 +14,16 @@ void fnCPS_Quit(void);
 
 #include "MmsCentre.h"
 #include "MmsTestHost.h"
+#include "PushFixtures.h"
 #include "mms/MMS_Recv.h"
 #include "mms/MMS_SendC.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -173,6 +176,37 @@ TEST_F(MmsHostile, AHungOperationHoldsTheNextOneOnlyUntilItsDeadline)
     EXPECT_EQ(KV_MMS_SendNotifyRecvOK("T-2", centre.url("/mmsc").c_str()), 0);
     EXPECT_LT(Clock::now() - start, kAllowance + kSlack);
     hung.join();
+}
+
+// Regression: a notice that came during a long download waited behind it on
+// the download's lock and was reported unparsed.
+TEST_F(MmsHostile, APushIsParsedAtOnceWhileTheLargestDownloadCrawls)
+{
+    const auto pdus = mmstest::pushSms(
+        root.path(), {{mmstest::portsHeader(), mmstest::wspPush(mmstest::kMmsTypeCode, mmstest::notificationInd({}))}});
+    ASSERT_EQ(pdus.size(), 1u);
+    std::ofstream(root.file("push0.mms")) << pdus[0];
+    // The largest message the limit allows, from a centre that sends an
+    // octet every 2 s: the download runs its whole budget, 1.5 s + 3 s here.
+    ::setenv("PEM_MMS_MIN_RATE", "102400", 1);
+    const size_t asked = peer.requests().size();
+    std::thread crawl([&] { EXPECT_EQ(download(peer.url("trickle"), centre.url("/mmsc"), 307200).result, 1); });
+    for (int i = 0; i < 500 && peer.requests().size() == asked; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(peer.requests().size(), asked) << "the download never reached the centre";
+
+    std::string name = root.file("push0.mms");
+    name.resize(name.size() + 16, '\0'); // room for the name of a further part
+    MMSPushInfo info{};
+    int32_t kind = 0;
+    const auto start = Clock::now();
+    EXPECT_EQ(KV_MMS_PushParse(name.data(), &info, &kind), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(kind, 1);
+    EXPECT_STREQ(info.transactionId, "T-0001");
+    std::free(info.transactionId), std::free(info.from), std::free(info.subject), std::free(info.contentLocation);
+    crawl.join();
+    ::unsetenv("PEM_MMS_MIN_RATE");
 }
 
 } // namespace
