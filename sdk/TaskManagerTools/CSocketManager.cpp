@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +26,27 @@ namespace {
 constexpr int kBacklog = 128;
 // Connections accepted for one listener event before the others get a turn.
 constexpr int kAcceptsPerEvent = 64;
+// How long accepting pauses when the process has no descriptor left.
+constexpr long long kAcceptPauseMs = 100;
+
+// The descriptors the process has open.
+std::size_t openDescriptors()
+{
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (dir == nullptr) return 0;
+    std::size_t n = 0;
+    while (const dirent* e = ::readdir(dir))
+        if (e->d_name[0] != '.') ++n;
+    ::closedir(dir);
+    return n > 0 ? n - 1 : 0; // not the directory's own
+}
+
+std::size_t softDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    return static_cast<std::size_t>(limit.rlim_cur);
+}
 
 long long nowMs()
 {
@@ -61,6 +84,26 @@ void WakeFd::drain() const
 
 // Server ------------------------------------------------------------------
 
+std::size_t raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) != 0)
+            KVLOG_Interface(KVLOG_TYPE_INTERFACE, 2, "multi-client: the descriptor limit stays %llu",
+                            static_cast<unsigned long long>(limit.rlim_cur));
+    }
+    return softDescriptorLimit();
+}
+
+std::size_t SocketServer::clientCapFor(std::size_t softLimit, std::size_t open)
+{
+    const std::size_t used = open + kReservedFds;
+    const std::size_t room = softLimit > used ? softLimit - used : 0;
+    return std::clamp<std::size_t>(room, 1, kMaxClients);
+}
+
 ServerLimits ServerLimits::fromEnvironment()
 {
     ServerLimits limits;
@@ -87,6 +130,14 @@ bool SocketServer::open(u16 port, OnPacket onPacket, OnClosed onClosed, ServerLi
     if (listener_.valid()) return true;
     limits_ = limits;
     nextSweepMs_ = 0;
+    {
+        std::lock_guard l(pauseLock_);
+        pausedUntilMs_ = 0;
+    }
+    // Besides the listener, its epoll set and the two wake-ups.
+    cap_ = clientCapFor(softDescriptorLimit(), openDescriptors() + 2);
+    if (cap_ < kMaxClients)
+        KVLOG_Interface(KVLOG_TYPE_INTERFACE, 2, "multi-client: at most %zu clients (descriptor limit)", cap_);
     listener_ = Socket_Listen(port, kBacklog);
     if (listener_.valid()) ::fcntl(listener_.get(), F_SETFL, ::fcntl(listener_.get(), F_GETFL) | O_NONBLOCK);
     epoll_ = UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
@@ -187,6 +238,38 @@ void SocketServer::drop(u32 id)
     (void)::epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, c->fd.get(), nullptr);
     ::shutdown(c->fd.get(), SHUT_RDWR);
     if (onClosed_) onClosed_(id);
+    c.reset();
+    rearmListener(false, true); // a descriptor may be free again
+}
+
+void SocketServer::rearmListener(bool pause, bool force)
+{
+    {
+        std::lock_guard l(pauseLock_);
+        const long long now = nowMs();
+        if (pause) {
+            // The listener stays unwatched: a watch retried at once would
+            // fail again at once, as long as no descriptor frees.
+            if (pausedUntilMs_ == 0)
+                KVLOG_Interface(KVLOG_TYPE_INTERFACE, 2, "multi-client: no descriptor left, accepting pauses");
+            pausedUntilMs_ = now + kAcceptPauseMs;
+            return;
+        }
+        if (pausedUntilMs_ != 0) {
+            if (!force && now < pausedUntilMs_) return;
+            pausedUntilMs_ = 0;
+        } else if (force) {
+            return; // not paused: the listener is watched already
+        }
+    }
+    arm(listener_.get(), kListenerTag, true);
+}
+
+long long SocketServer::pauseLeftMs() const
+{
+    std::lock_guard l(pauseLock_);
+    if (pausedUntilMs_ == 0) return -1;
+    return std::max(0LL, pausedUntilMs_ - nowMs());
 }
 
 std::shared_ptr<SocketServer::Connection> SocketServer::evictFor()
@@ -203,15 +286,16 @@ std::shared_ptr<SocketServer::Connection> SocketServer::evictFor()
         }
     }
     if (unproven >= limits_.maxUnproven) return oldestUnproven;
-    if (table_.size() < kMaxClients) return nullptr;
+    if (table_.size() < cap_) return nullptr;
     return oldestUnproven ? oldestUnproven : longestIdle;
 }
 
-void SocketServer::accept()
+bool SocketServer::accept()
 {
     for (int i = 0; i < kAcceptsPerEvent; ++i) {
         UniqueFd fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (!fd.valid()) return;
+        if (!fd.valid())
+            return !(errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM);
         const auto owner = peerOwner(fd.get());
         if (!owner || *owner != ::geteuid()) {
             KVLOG_Interface(KVLOG_TYPE_INTERFACE, 2, "multi-client: refused a peer of another user");
@@ -239,6 +323,7 @@ void SocketServer::accept()
             if (onClosed_) onClosed_(evicted->id);
         }
     }
+    return true;
 }
 
 void SocketServer::sweep()
@@ -292,18 +377,20 @@ void SocketServer::watch()
     if (!epoll_.valid()) return;
     epoll_event events[16];
     // Woken at least every quarter of the shortest limit to close the
-    // connections past theirs.
+    // connections past theirs, and when accepting pauses, at its end.
     const long long shortest = std::min(limits_.firstPacketMs, limits_.packetMs);
-    const int n = ::epoll_wait(epoll_.get(), events, 16, static_cast<int>(std::clamp(shortest / 4, 10LL, 60000LL)));
+    long long waitMs = std::clamp(shortest / 4, 10LL, 60000LL);
+    if (const long long pause = pauseLeftMs(); pause >= 0) waitMs = std::min(waitMs, pause);
+    const int n = ::epoll_wait(epoll_.get(), events, 16, static_cast<int>(waitMs));
     sweep();
+    if (pauseLeftMs() == 0) rearmListener(false, false);
     for (int i = 0; i < n; ++i) {
         const uint64_t tag = events[i].data.u64;
         if (tag == kStopTag) continue; // the caller knows why
         if (tag == kWorkTag) {
             work_.drain();
         } else if (tag == kListenerTag) {
-            accept();
-            arm(listener_.get(), kListenerTag, true);
+            rearmListener(!accept(), false);
         } else if (const auto c = find(static_cast<u32>(tag - kFirstConnection))) {
             bool ok;
             {

@@ -1,14 +1,18 @@
 #pragma once
 // The two ends of the task transport. The server listens on 127.0.0.1 only,
-// serves peers of its own user only, keeps up to 1023 connections and cuts
+// serves peers of its own user only, keeps up to 1023 connections (fewer
+// when the process's descriptor limit leaves less room) and cuts
 // each one's stream into packets in its watch, which its owner's threads run
 // side by side. No connection holds a place it does not use: one that has
 // not sent a whole packet yet (unproven) is closed after a limit, and only a
 // few are kept (the oldest goes for a newcomer); a packet once begun must
 // end within its limit; a connection idle past the idle limit (when one is
 // set), and one that does not take what is sent to it, is closed; a full
-// table makes room for a newcomer by closing the longest idle. So a
-// flood of silent or slow connections never locks a working client out; the client keeps one connection and a reader thread, beside
+// table makes room for a newcomer by closing the longest idle. When the
+// process runs out of descriptors all the same, accepting pauses (a closed
+// connection or a short, growing wait resumes it) rather than being retried
+// at once. So a flood of silent or slow connections never locks a working
+// client out; the client keeps one connection and a reader thread, beside
 // which a caller waits for its own answer. Every wait is an epoll wait on the
 // sockets and a wake-up descriptor (never select: descriptors of any number
 // work), so stopping ends it at once.
@@ -54,9 +58,19 @@ struct ServerLimits {
     static ServerLimits fromEnvironment();
 };
 
+// Raises the process's soft descriptor limit to its hard one; the soft
+// limit in force afterwards.
+std::size_t raiseDescriptorLimit();
+
 class SocketServer {
 public:
     static constexpr std::size_t kMaxClients = 1023;
+    // Descriptors left to the rest of the process (the SDK's ports, files,
+    // logs and child processes) when the client cap is set.
+    static constexpr std::size_t kReservedFds = 64;
+    // The client cap for a soft limit with `open` descriptors in use: under
+    // what remains after the reserve, at most kMaxClients, at least 1.
+    static std::size_t clientCapFor(std::size_t softLimit, std::size_t open);
     // A whole, checked packet from connection `conn`.
     using OnPacket = std::function<void(u32 conn, const u8* packet, std::size_t length)>;
     // Connection `conn` is gone (peer closed, error, broken stream).
@@ -88,6 +102,8 @@ public:
     // Sends to every connection, in connection order.
     void broadcast(const void* data, std::size_t length);
     std::size_t clientCount() const;
+    // The most connections kept, set by open() from the descriptor limit.
+    std::size_t clientCap() const { return cap_; }
     bool connected(u32 conn) const { return find(conn) != nullptr; }
 
 private:
@@ -103,7 +119,13 @@ private:
         std::atomic<long long> lastPacketMs{0};
         std::atomic<long long> packetBegunMs{0};
     };
-    void accept();
+    // Accepts what waits; false when accepting is to pause (no descriptor).
+    bool accept();
+    // Watches the listener again unless accepting pauses; after a pause only
+    // once it is over (or force: a descriptor was freed).
+    void rearmListener(bool pause, bool force);
+    // Milliseconds until a paused listener is to be tried again, -1 none.
+    long long pauseLeftMs() const;
     // Closes a connection to make room for one more when the table is full
     // or too many are unproven; called with lock_ held, gives the one to drop.
     std::shared_ptr<Connection> evictFor();
@@ -128,6 +150,11 @@ private:
     u32 nextId_ = 1;
     ServerLimits limits_;
     std::atomic<long long> nextSweepMs_{0};
+    std::size_t cap_ = kMaxClients;
+    // Accepting paused for want of descriptors: until when (monotonic ms,
+    // 0 not paused).
+    mutable std::mutex pauseLock_;
+    long long pausedUntilMs_ = 0;
 };
 
 class SocketClient {

@@ -203,6 +203,8 @@ bool serverStart(const ServerSetup& setup, u16 port)
     Server& s = server();
     std::lock_guard l(s.lifecycle);
     if (s.running) return true;
+    // Room for the clients: the cap is set under what the limit leaves.
+    raiseDescriptorLimit();
     if (!s.sockets.open(port, onPacket, onClosed)) return false;
     s.setup = setup;
     if (setup.attach) setup.attach();

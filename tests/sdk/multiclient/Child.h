@@ -50,6 +50,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool alive() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void send(const std::string& line) const { (void)!write(to_, (line + "\n").data(), line.size() + 1); }
     void closeInput()
     {

@@ -7,14 +7,19 @@
 #include <sys/socket.h>
 
 #include <poll.h>
+#include <sys/resource.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "Child.h"
-#include "TaskManagerTools/TaskPackage.h"
 #include "FreePort.h"
+#include "TaskManagerTools/CSocketManager.h"
+#include "TaskManagerTools/TaskPackage.h"
 #include "TempRoot.h"
 #include "modemsim/CallState.h"
 #include "modemsim/Simulator.h"
@@ -387,6 +392,62 @@ TEST_F(MultiClientSimTest, AFloodOfHalfOpenConnectionsLeavesRoomForWorkingClient
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     // A client that was working before the flood still is.
     EXPECT_EQ(before.ask("imei"), "imei 0 " + imei);
+}
+
+// The CPU time a process has used, in seconds.
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Regression: under the usual soft limit of 1024 descriptors the server took
+// clients up to 1023, accept failed first, its threads spun on the listener
+// and the longest idle was never closed for a newcomer.
+TEST_F(MultiClientSimTest, AtItsCapTheServerServesANewcomerAndStaysQuiet)
+{
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    if (saved.rlim_max < 2400) GTEST_SKIP() << "a hard descriptor limit too low for 1023 clients and their peers here";
+    rlimit usual = saved;
+    usual.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &usual), 0);
+    const bool started = startServer();
+    rlimit room = saved;
+    room.rlim_cur = saved.rlim_max; // the peers' ends, in this process
+    setrlimit(RLIMIT_NOFILE, &room);
+    ASSERT_TRUE(started);
+
+    const auto request = rawRequest(0x17);
+    std::vector<std::unique_ptr<RawPeer>> table;
+    for (std::size_t i = 0; i < pem::mc::SocketServer::kMaxClients; ++i) {
+        table.push_back(std::make_unique<RawPeer>(port));
+        ASSERT_TRUE(table.back()->connected()) << i;
+        table.back()->send(request);
+        ASSERT_EQ(answerWithin(*table.back(), 5s), 0x17) << i;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    RawPeer newcomer(port);
+    ASSERT_TRUE(newcomer.connected());
+    newcomer.send(request);
+    EXPECT_EQ(answerWithin(newcomer, 5s), 0x17);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    uint8_t buffer[64];
+    EXPECT_EQ(table.front()->readWithin(1s, buffer, sizeof buffer), 0) << "the longest idle made room";
+
+    const double before = cpuSeconds(server->pid());
+    std::this_thread::sleep_for(2s);
+    EXPECT_LT(cpuSeconds(server->pid()) - before, 0.1) << "under 5 % of a core over 2 s";
+    EXPECT_EQ(newcomer.readWithin(10ms, buffer, sizeof buffer), -1) << "the newcomer keeps its place";
+    setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 TEST_F(MultiClientSimTest, SilentAndHalfSentConnectionsAreClosedAfterTheirLimits)

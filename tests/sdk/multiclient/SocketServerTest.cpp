@@ -1,0 +1,182 @@
+// The server's socket table against the process's descriptor limit, in
+// this process over loopback: the cap under what the limit leaves, the
+// longest idle closed for a newcomer at the cap, and accepting paused (not
+// spinning) while no descriptor is left.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "FreePort.h"
+#include "TaskManagerTools/CSocketManager.h"
+#include "TaskManagerTools/TaskPackage.h"
+
+namespace {
+
+using namespace pem::mc;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::vector<u8> packet(u16 id)
+{
+    std::vector<u8> p(kPacketSize, 0);
+    TaskPack_InitReqTask(p.data(), id);
+    p.resize(TaskPack_GetTaskHead(p.data()).length);
+    return p;
+}
+
+// A client socket; made first, connected when asked.
+struct Peer {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ~Peer() { ::close(fd); }
+    bool connect(int port) const
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    void send(const std::vector<u8>& bytes) const { (void)!::write(fd, bytes.data(), bytes.size()); }
+    // The server closed this connection within the bound.
+    bool closedWithin(std::chrono::milliseconds bound) const
+    {
+        pollfd p{fd, POLLIN, 0};
+        u8 b[64];
+        return ::poll(&p, 1, static_cast<int>(bound.count())) == 1 && ::read(fd, b, sizeof b) <= 0;
+    }
+};
+
+double cpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// A server on a port of its own, with the soft descriptor limit lowered for
+// the test, watched by two threads as the server's workers watch it.
+class SocketServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit low = saved;
+        low.rlim_cur = 256;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        port = pemtest::mc::freePort();
+        ASSERT_TRUE(server.open(
+            static_cast<u16>(port),
+            [&](u32 conn, const u8*, std::size_t) {
+                std::lock_guard l(lock);
+                served.insert(conn);
+            },
+            {}, ServerLimits{}));
+        for (auto& t : watchers)
+            t = std::thread([&] {
+                while (!stopping) server.watch();
+            });
+    }
+    void TearDown() override
+    {
+        stopping = true;
+        server.interrupt();
+        for (auto& t : watchers) t.join();
+        server.close();
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    std::size_t servedCount()
+    {
+        std::lock_guard l(lock);
+        return served.size();
+    }
+    // Waits until n packets were served, within the bound.
+    bool servedWithin(std::size_t n, std::chrono::milliseconds bound)
+    {
+        const auto end = Clock::now() + bound;
+        while (servedCount() < n && Clock::now() < end) std::this_thread::sleep_for(1ms);
+        return servedCount() >= n;
+    }
+
+    rlimit saved{};
+    int port = 0;
+    SocketServer server;
+    std::mutex lock;
+    std::set<u32> served;
+    std::atomic<bool> stopping{false};
+    std::thread watchers[2];
+};
+
+TEST(SocketServerCap, StaysUnderWhatTheLimitLeaves)
+{
+    const struct {
+        std::size_t limit, open, cap;
+    } cases[] = {
+        {1024, 20, 1024 - 20 - SocketServer::kReservedFds},
+        {20000, 20, SocketServer::kMaxClients},
+        {1024 + SocketServer::kReservedFds + 1, 0, SocketServer::kMaxClients},
+        {50, 20, 1}, // no room at all: one client still
+        {SIZE_MAX, 10, SocketServer::kMaxClients},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SocketServer::clientCapFor(c.limit, c.open), c.cap) << c.limit << " " << c.open;
+}
+
+// Regression: the cap sat above the descriptors left, so the table never
+// filled and the longest idle connection was never closed for a newcomer.
+TEST_F(SocketServerTest, AtTheCapTheLongestIdleMakesRoomForANewcomer)
+{
+    const std::size_t cap = server.clientCap();
+    ASSERT_LT(cap, 256u - SocketServer::kReservedFds);
+    ::setrlimit(RLIMIT_NOFILE, &saved); // room for the peers' ends in this process
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (std::size_t i = 0; i < cap; ++i) {
+        peers.push_back(std::make_unique<Peer>());
+        ASSERT_TRUE(peers.back()->connect(port));
+        peers.back()->send(packet(0x17));
+        ASSERT_TRUE(servedWithin(i + 1, 2s)) << i;
+    }
+    EXPECT_EQ(server.clientCount(), cap);
+    Peer newcomer;
+    ASSERT_TRUE(newcomer.connect(port));
+    newcomer.send(packet(0x17));
+    EXPECT_TRUE(servedWithin(cap + 1, 1s));
+    EXPECT_TRUE(peers.front()->closedWithin(1s)) << "the longest idle goes";
+    EXPECT_FALSE(peers.back()->closedWithin(50ms));
+    EXPECT_EQ(server.clientCount(), cap);
+}
+
+// Regression: with no descriptor left the listener was watched again at once
+// and both watching threads spun until one freed.
+TEST_F(SocketServerTest, AcceptingPausesWhileNoDescriptorIsLeftAndResumesWhenOneFrees)
+{
+    Peer late;
+    std::vector<int> filler;
+    for (int fd; (fd = ::dup(late.fd)) >= 0;) filler.push_back(fd);
+    ASSERT_EQ(errno, EMFILE);
+    ASSERT_TRUE(late.connect(port)); // waits in the listener's backlog
+    late.send(packet(0x17));
+    std::this_thread::sleep_for(200ms);
+    const double before = cpuSeconds();
+    std::this_thread::sleep_for(2s);
+    EXPECT_LT(cpuSeconds() - before, 0.1) << "under 5 % of a core over 2 s";
+    EXPECT_EQ(servedCount(), 0u);
+
+    for (int fd : filler) ::close(fd);
+    EXPECT_TRUE(servedWithin(1, 1s));
+}
+
+} // namespace
