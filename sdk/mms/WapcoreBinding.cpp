@@ -1,11 +1,6 @@
 #include "mms/WapcoreBinding.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <mutex>
-#include <set>
-#include <string>
 
 #include "Public/dl.h"
 
@@ -14,33 +9,22 @@ namespace {
 
 constexpr const char* kLibrary = "Wapcore.so";
 
-// The libraries Wapcore.so needs stay loaded once it has loaded them: each
-// operation then maps and binds Wapcore.so alone, instead of finding,
-// mapping and relocating its dependencies again and unmapping them after.
-void keepDependenciesLoaded(void* handle)
+// Wapcore.so, loaded by the first operation that finds it and kept for the
+// process: later operations bind its entry points and nothing more. Each
+// operation still opens and closes a session of the stack, which leaves
+// nothing behind (proxy, headers, kept connection) for the next one.
+void* library()
 {
     static std::mutex guard;
-    static std::set<std::string> kept;
-    link_map* map = nullptr;
-    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_ld)
-        return;
-    const char* strings = nullptr;
-    for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d)
-        if (d->d_tag == DT_STRTAB) // the loader has made it an address, except where the section is read-only
-            strings = reinterpret_cast<const char*>(d->d_un.d_ptr < map->l_addr ? d->d_un.d_ptr + map->l_addr
-                                                                                 : d->d_un.d_ptr);
-    if (!strings)
-        return;
+    static void* handle = nullptr;
     std::lock_guard lock(guard);
-    for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d) {
-        if (d->d_tag != DT_NEEDED)
-            continue;
-        const std::string name = strings + d->d_un.d_val;
-        // A reference taken and never given back; RTLD_NOLOAD: only what
-        // the loader has already loaded for Wapcore.so.
-        if (!kept.count(name) && dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD))
-            kept.insert(name);
+    if (!handle) {
+        char name[1024] = {};
+        for (size_t i = 0; kLibrary[i]; ++i)
+            name[i] = kLibrary[i];
+        handle = LoadLibraryA(name);
     }
+    return handle;
 }
 
 template <typename Fn>
@@ -54,13 +38,9 @@ bool bindOne(void* handle, const char* name, Fn& slot)
 
 WapcoreBinding::WapcoreBinding(std::initializer_list<WapFn> wanted)
 {
-    char name[1024] = {};
-    for (size_t i = 0; kLibrary[i]; ++i)
-        name[i] = kLibrary[i];
-    handle_ = LoadLibraryA(name);
+    handle_ = library();
     if (!handle_)
         return;
-    keepDependenciesLoaded(handle_);
     bool all = true;
     for (WapFn fn : wanted) {
         switch (fn) {
@@ -78,10 +58,6 @@ WapcoreBinding::WapcoreBinding(std::initializer_list<WapFn> wanted)
     ok_ = all;
 }
 
-WapcoreBinding::~WapcoreBinding()
-{
-    if (handle_)
-        FreeLibrary(handle_);
-}
+WapcoreBinding::~WapcoreBinding() = default;
 
 } // namespace pem::mms

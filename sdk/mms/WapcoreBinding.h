@@ -1,8 +1,9 @@
 #pragma once
 // Wapcore.so loaded by its bare name (the dynamic loader's search path finds
-// it) for one MMS operation, its entry points bound by name, and unloaded
-// when the operation ends. An operation calls only what was found. The
-// libraries Wapcore.so itself needs stay loaded after the first operation.
+// it) by the first MMS operation that needs it and kept loaded for the
+// process; each operation binds the entry points it uses by name and calls
+// only what was found. A library missing at one operation is looked for
+// again at the next.
 #include <initializer_list>
 
 #include "pem/Wapcore.h"
