@@ -1,16 +1,20 @@
-// Wall time of fetching one 300 KB m-retrieve-conf from the fake MMS centre
-// through tinyproxy: by KV_MMS_DownloadMms of PemMms.so (Wapcore.so loaded by
-// name, the PDU parsed, written to a file and acknowledged) and by curl, in
-// turn within one run so both see the same machine load; which side goes
-// first alternates. The pauses between steps are shortened to nothing
-// (PEM_MMS_SECOND_MS=0), so what is measured is the work.
+// Fetching one 300 KB m-retrieve-conf from the fake MMS centre through
+// tinyproxy: by KV_MMS_DownloadMms of PemMms.so (Wapcore.so found by name,
+// the message fetched, parsed, written to a file and acknowledged to the
+// centre) and by curl making the same two exchanges (the GET of the message,
+// then the POST of the very acknowledgement the centre received), in turn
+// within one run so both see the same machine load; which side goes first
+// alternates. The pauses between steps are shortened to nothing
+// (PEM_MMS_SECOND_MS=0), so what is measured is the work. Both sides are
+// timed the same way: ours from the call to its return, curl by its own
+// time_total of each transfer (without its process start).
 //
-// Counters: mms_ms and curl_ms are the medians of the repetitions' wall
-// times, ratio their quotient, curl_own_ms the median of curl's own
-// time_total (its transfer without its process start) and transfer_ratio
-// mms_ms over it, the figure the goal is read from (at most 2); after the
-// table the lines "RATIO download/curl". PEM_MMS_BENCH_REPS changes the
-// repetitions (default 21).
+// Counters: mms_ms and curl_own_ms are the medians of the repetitions,
+// ratio their quotient (the goal: at most 1.5); curl_get_ms is curl's GET
+// alone and get_ratio mms_ms over it (our acknowledgement counted, curl's
+// not), curl_wall_ms curl's wall time with its process start. After the table
+// the lines "RATIO download/curl" and "RATIO send/curl". PEM_MMS_BENCH_REPS
+// changes the repetitions (default 21).
 //
 // BM_SendSideBySide: KV_MMS_SendMms of a message of about 300 KB (one slide of
 // text, composed by PemMms) to the same centre through the same proxy, beside
@@ -77,7 +81,17 @@ double download()
     return ms;
 }
 
-double ratio = 0, transferRatio = 0, sendRatio = 0, sendTransferRatio = 0;
+double ratio = 0, getRatio = 0, sendRatio = 0;
+
+// Writes octets to a file of the benchmark's folder; its path.
+std::string saved(const std::string& name, const pem::mms::Octets& octets)
+{
+    const std::string path = peers().folder + "/" + name;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(octets.data(), 1, octets.size(), out);
+    std::fclose(out);
+    return path;
+}
 
 void BM_DownloadSideBySide(benchmark::State& state)
 {
@@ -87,29 +101,39 @@ void BM_DownloadSideBySide(benchmark::State& state)
     }
     const std::string url = peers().centre.url("/m/big");
     const int proxy = peers().proxy.port();
-    double transfer = 0;
     download(); // warm the centre, the proxy and the page cache
-    benchside::curlGet(url, proxy, &transfer);
-    std::vector<double> mms, curl, curlTransfer;
+    const auto posts = peers().centre.posts();
+    if (posts.empty())
+        return state.SkipWithError("the centre received no acknowledgement");
+    const std::string type = "application/vnd.wap.mms-message";
+    const std::vector<benchside::CurlTransfer> exchanges = {
+        {url, {}}, benchside::curlPost(peers().centre.url("/mmsc"), saved("ack.bin", posts.back().body), type)};
+    benchside::curlTransfers(exchanges, proxy);
+    double wall = 0;
+    std::vector<double> mms, curl, curlGet, curlWall;
     for (auto _ : state) {
         for (int i = 0; i < kReps; ++i) {
             if (i % 2) {
                 mms.push_back(download());
-                curl.push_back(benchside::curlGet(url, proxy, &transfer));
+                curl.push_back(benchside::curlTransfers(exchanges, proxy, &wall));
+                curlWall.push_back(wall);
+                curlGet.push_back(benchside::curlGet(url, proxy));
             } else {
-                curl.push_back(benchside::curlGet(url, proxy, &transfer));
+                curlGet.push_back(benchside::curlGet(url, proxy));
+                curl.push_back(benchside::curlTransfers(exchanges, proxy, &wall));
+                curlWall.push_back(wall);
                 mms.push_back(download());
             }
-            curlTransfer.push_back(transfer);
         }
     }
-    state.counters["mms_ms"] = benchside::median(mms);
-    state.counters["curl_ms"] = benchside::median(curl);
-    state.counters["curl_own_ms"] = benchside::median(curlTransfer);
     ratio = benchside::median(mms) / benchside::median(curl);
-    transferRatio = benchside::median(mms) / benchside::median(curlTransfer);
+    getRatio = benchside::median(mms) / benchside::median(curlGet);
+    state.counters["mms_ms"] = benchside::median(mms);
+    state.counters["curl_own_ms"] = benchside::median(curl);
+    state.counters["curl_get_ms"] = benchside::median(curlGet);
+    state.counters["curl_wall_ms"] = benchside::median(curlWall);
     state.counters["ratio"] = ratio;
-    state.counters["transfer_ratio"] = transferRatio;
+    state.counters["get_ratio"] = getRatio;
 }
 
 // One send of the composed message; its wall time in ms.
@@ -146,38 +170,30 @@ void BM_SendSideBySide(benchmark::State& state)
     const auto posts = peers().centre.posts();
     if (posts.empty())
         return state.SkipWithError("the centre received nothing");
-    const std::string posted = peers().folder + "/posted.bin";
-    {
-        std::FILE* out = std::fopen(posted.c_str(), "wb");
-        std::fwrite(posts.back().body.data(), 1, posts.back().body.size(), out);
-        std::fclose(out);
-    }
-    const std::string url = peers().centre.url("/mmsc");
+    const std::vector<benchside::CurlTransfer> exchange = {benchside::curlPost(
+        peers().centre.url("/mmsc"), saved("posted.bin", posts.back().body), "application/vnd.wap.mms-message")};
     const int proxy = peers().proxy.port();
-    const std::string type = "application/vnd.wap.mms-message";
-    double transfer = 0;
-    std::vector<double> mms, curl, curlTransfer;
+    double wall = 0;
+    std::vector<double> mms, curl, curlWall;
     for (auto _ : state) {
         for (int i = 0; i < kReps; ++i) {
             if (i % 2) {
                 mms.push_back(send(body, length));
-                curl.push_back(benchside::curlPost(url, proxy, posted, type, &transfer));
+                curl.push_back(benchside::curlTransfers(exchange, proxy, &wall));
             } else {
-                curl.push_back(benchside::curlPost(url, proxy, posted, type, &transfer));
+                curl.push_back(benchside::curlTransfers(exchange, proxy, &wall));
                 mms.push_back(send(body, length));
             }
-            curlTransfer.push_back(transfer);
+            curlWall.push_back(wall);
         }
     }
     std::free(body);
-    state.counters["mms_ms"] = benchside::median(mms);
-    state.counters["curl_ms"] = benchside::median(curl);
-    state.counters["curl_own_ms"] = benchside::median(curlTransfer);
-    state.counters["posted_kb"] = double(posts.back().body.size()) / 1024.0;
     sendRatio = benchside::median(mms) / benchside::median(curl);
-    sendTransferRatio = benchside::median(mms) / benchside::median(curlTransfer);
+    state.counters["mms_ms"] = benchside::median(mms);
+    state.counters["curl_own_ms"] = benchside::median(curl);
+    state.counters["curl_wall_ms"] = benchside::median(curlWall);
+    state.counters["posted_kb"] = double(posts.back().body.size()) / 1024.0;
     state.counters["ratio"] = sendRatio;
-    state.counters["transfer_ratio"] = sendTransferRatio;
 }
 
 BENCHMARK(BM_DownloadSideBySide)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -199,8 +215,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("RATIO download/curl %zu bytes: %.3f (against curl's transfer alone %.3f)\n", kSize, ratio,
-                transferRatio);
-    std::printf("RATIO send/curl: %.3f (against curl's transfer alone %.3f)\n", sendRatio, sendTransferRatio);
+    std::printf("RATIO download/curl %zu bytes: %.3f (curl's own time for the GET and the acknowledgement; goal at "
+                "most 1.5); against curl's GET alone %.3f\n",
+                kSize, ratio, getRatio);
+    std::printf("RATIO send/curl: %.3f (curl's own time for the same post)\n", sendRatio);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the side-by-side benchmarks of HTTP through tinyproxy share: curl's
-// run as the yardstick, the median, and the engine's trace kept off the
-// benchmark's output.
+// own transfer time as the yardstick, the median, and the engine's trace
+// kept off the benchmark's output.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -44,15 +44,29 @@ private:
     int saved_;
 };
 
-// curl's wall time for a request of url through the proxy on 127.0.0.1 (a GET, or
-// what extra asks for), process start included; transfer gets curl's own
-// time_total (from its request to the last byte).
-inline double curlRun(const std::string& url, int proxyPort, const std::vector<std::string>& extra, double* transfer)
+// One request of a curl run: its URL and the options it needs beyond a GET.
+struct CurlTransfer {
+    std::string url;
+    std::vector<std::string> extra;
+};
+
+// One curl process making the transfers in turn through the proxy on
+// 127.0.0.1 (a connection kept between them where the peers allow, as our
+// side does). The result is curl's own time for them, the sum of each
+// transfer's time_total (from its start to its last byte, without curl's
+// process start, as our side is timed from its first call); wall gets the
+// process's wall time, start included.
+inline double curlTransfers(const std::vector<CurlTransfer>& transfers, int proxyPort, double* wall = nullptr)
 {
     const std::string proxy = "http://127.0.0.1:" + std::to_string(proxyPort);
-    std::vector<std::string> args = {"/usr/bin/curl", "-s", "-f", "-o", "/dev/null", "-w", "%{time_total}", "-x", proxy};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back(url);
+    std::vector<std::string> args = {"/usr/bin/curl"};
+    for (const auto& t : transfers) {
+        if (args.size() > 1)
+            args.push_back("--next");
+        args.insert(args.end(), {"-s", "-f", "-o", "/dev/null", "-w", "%{time_total}\n", "-x", proxy});
+        args.insert(args.end(), t.extra.begin(), t.extra.end());
+        args.push_back(t.url);
+    }
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -76,23 +90,33 @@ inline double curlRun(const std::string& url, int proxyPort, const std::vector<s
     ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (wall)
+        *wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "curl failed (status %d)\n", status);
         std::abort();
-    *transfer = std::strtod(text.c_str(), nullptr) * 1000.0;
-    return ms;
+    }
+    double own = 0;
+    size_t lines = 0;
+    for (const char* p = text.c_str(); *p; ++lines) {
+        char* end = nullptr;
+        own += std::strtod(p, &end) * 1000.0;
+        p = *end ? end + 1 : end;
+    }
+    if (lines != transfers.size())
+        std::abort();
+    return own;
 }
 
-inline double curlGet(const std::string& url, int proxyPort, double* transfer)
+inline double curlGet(const std::string& url, int proxyPort, double* wall = nullptr)
 {
-    return curlRun(url, proxyPort, {}, transfer);
+    return curlTransfers({{url, {}}}, proxyPort, wall);
 }
 
 // A POST of the file's octets with the content type.
-inline double curlPost(const std::string& url, int proxyPort, const std::string& file, const std::string& type,
-                       double* transfer)
+inline CurlTransfer curlPost(const std::string& url, const std::string& file, const std::string& type)
 {
-    return curlRun(url, proxyPort, {"--data-binary", "@" + file, "-H", "Content-Type: " + type}, transfer);
+    return {url, {"--data-binary", "@" + file, "-H", "Content-Type: " + type}};
 }
 
 inline double median(std::vector<double> v)

@@ -1,11 +1,15 @@
-// Wall time of one GET through tinyproxy from Python's http.server, by the WAP
-// stack's engine (read as fast as it delivers) and by curl, in turn within one
-// run so both see the same machine load; which side goes first alternates.
+// One GET through tinyproxy from Python's http.server, by the WAP stack's
+// engine (read as fast as it delivers, into one buffer) and by curl, in turn
+// within one run so both see the same machine load; which side goes first
+// alternates. Both are timed the same way: the engine from its stack's start
+// to the request's end, curl by its own time_total (its transfer, without its
+// process start).
 //
-// Counters: engine_ms and curl_ms are the medians of the repetitions' wall
-// times, ratio their quotient, curl_own_ms the median of curl's own time_total
-// (without its process start); after the table one line "RATIO engine/curl <size>" a size.
-// PEM_WAP_BENCH_REPS changes the repetitions (default 21).
+// Counters: engine_ms and curl_own_ms are the medians of the repetitions,
+// ratio their quotient (the goal: at most 1.0), curl_wall_ms curl's median
+// wall time with its process start, for reference; after the table one line
+// "RATIO engine/curl <size> bytes" a size. PEM_WAP_BENCH_REPS changes the
+// repetitions (default 21).
 #include <benchmark/benchmark.h>
 
 #include "pem/Wapcore.h"
@@ -81,27 +85,28 @@ void BM_SideBySide(benchmark::State& state)
         return;
     }
     const std::string url = peers().origin.url("/size/" + std::to_string(bytes));
-    double transfer = 0;
+    double wall = 0;
     engineGet(url, bytes); // warm the origin's cache and the proxy
-    benchside::curlGet(url, peers().proxy.port(), &transfer);
-    std::vector<double> engine, curl, curlTransfer;
+    benchside::curlGet(url, peers().proxy.port());
+    std::vector<double> engine, curl, curlWall;
     for (auto _ : state) {
         for (int i = 0; i < kReps; ++i) {
             if (i % 2) {
                 engine.push_back(engineGet(url, bytes));
-                curl.push_back(benchside::curlGet(url, peers().proxy.port(), &transfer));
+                curl.push_back(benchside::curlGet(url, peers().proxy.port(), &wall));
             } else {
-                curl.push_back(benchside::curlGet(url, peers().proxy.port(), &transfer));
+                curl.push_back(benchside::curlGet(url, peers().proxy.port(), &wall));
                 engine.push_back(engineGet(url, bytes));
             }
-            curlTransfer.push_back(transfer);
+            curlWall.push_back(wall);
         }
     }
+    const double ratio = benchside::median(engine) / benchside::median(curl);
     state.counters["engine_ms"] = benchside::median(engine);
-    state.counters["curl_ms"] = benchside::median(curl);
-    state.counters["curl_own_ms"] = benchside::median(curlTransfer);
-    state.counters["ratio"] = benchside::median(engine) / benchside::median(curl);
-    ratios()[state.range(0)] = benchside::median(engine) / benchside::median(curl);
+    state.counters["curl_own_ms"] = benchside::median(curl);
+    state.counters["curl_wall_ms"] = benchside::median(curlWall);
+    state.counters["ratio"] = ratio;
+    ratios()[state.range(0)] = ratio;
 }
 
 BENCHMARK(BM_SideBySide)->Arg(300 * 1024)->Arg(5 * 1024 * 1024)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -114,6 +119,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [size, ratio] : ratios())
-        std::printf("RATIO engine/curl %lld bytes: %.3f\n", static_cast<long long>(size), ratio);
+        std::printf("RATIO engine/curl %lld bytes: %.3f (against curl's own transfer time; goal at most 1.0)\n",
+                    static_cast<long long>(size), ratio);
     return 0;
 }
