@@ -1,13 +1,17 @@
 // Requests through the multi-client server against the same requests made
 // directly, on one SDK instance and one simulated modem (in a child process).
-// The server runs in this process (SerTask_Inital of PemVousb.so) and is
-// reached over loopback TCP by this process's KVM_ client; the direct calls
-// are the KV_ functions of the same library.
+// The server runs in this process (SerTask_Inital of PemVousb.so), and the
+// direct calls are the KV_ functions of the same library here; the client is
+// a process of its own (this program started again with --client), which
+// loads PemVousb.so and calls its KVM_ functions over loopback TCP, as a
+// client program does. Each side times its own calls one by one the same
+// way, and a call that fails ends the benchmark with an error.
 //
 // BM_SideBySide alternates blocks of the four calls: GetIMEI (one AT command)
 // and GetCurrentDevice (a cached value, no modem traffic), each through the
-// server (KVM_) and directly (KV_). After the table it prints the p50 of each
-// and the lines "RATIO p50 IMEI server/direct" and "RATIO p50 cached
+// server (KVM_, in the client process) and directly (KV_, here). After the
+// table it prints the p50 of each and the lines "RATIO p50 IMEI
+// server/direct" (the goal: at most 1.5) and "RATIO p50 cached
 // server/direct". PEM_MC_BENCH_REPS and PEM_MC_BENCH_BLOCK change the
 // repetitions and the block size.
 #include <benchmark/benchmark.h>
@@ -22,9 +26,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Child.h"
 #include "FreePort.h"
 #include "ModemProcess.h"
 #include "pem/PemDevice.h"
@@ -33,7 +40,10 @@
 
 namespace {
 
+using pemtest::mc::Child;
 using pemtest::mc::freePort;
+
+const std::string kLibrary = std::string(PEM_BUILD_LIB_DIR) + "/PemVousb.so";
 
 int envInt(const char* name, int fallback)
 {
@@ -51,20 +61,75 @@ struct Library {
 };
 #define FN(lib, name) (lib).fn<decltype(&::name)>(#name)
 
+// n calls, each timed on its own (microseconds, into `into`); false at the
+// first call that fails (its result in `failed`).
+template <class Call>
+bool timed(std::vector<double>& into, int n, int32_t& failed, Call call)
+{
+    for (int i = 0; i < n; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int32_t rc = call();
+        const auto t1 = std::chrono::steady_clock::now();
+        if (rc != 0) {
+            failed = rc;
+            return false;
+        }
+        into.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    return true;
+}
+
+// The client process: attaches through the server, opens the device, then
+// answers each line "imei N" or "dev N" with "ok" and the N times, or
+// "fail <result>".
+int clientMain()
+{
+    Library lib;
+    lib.handle = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (lib.handle == nullptr) return 2;
+    const auto kvmImei = FN(lib, KVM_GetIMEI);
+    const auto kvmDev = FN(lib, KVM_GetCurrentDevice);
+    std::string line;
+    char text[256];
+    while (std::getline(std::cin, line)) {
+        std::istringstream in(line);
+        std::string what, arg;
+        in >> what >> arg;
+        int32_t rc = 0;
+        std::vector<double> times;
+        bool ok = true;
+        if (what == "attach") {
+            rc = FN(lib, KVM_SdkAttach)();
+            ok = rc == PEM_ERROR_SDK_ATTAACHED;
+            ok = ok && (rc = FN(lib, KVM_OpenDevice)(arg.c_str())) == 0;
+            ok = ok && (rc = FN(lib, KVM_StartDevice)()) == 0;
+        } else if (what == "imei") {
+            ok = timed(times, std::atoi(arg.c_str()), rc, [&] { return kvmImei(255, text); });
+        } else if (what == "dev") {
+            ok = timed(times, std::atoi(arg.c_str()), rc, [&] { return kvmDev(255, text); });
+        }
+        std::ostringstream out;
+        out << what << (ok ? " ok" : " fail " + std::to_string(rc));
+        for (double t : times) out << ' ' << t;
+        std::cout << out.str() << std::endl;
+    }
+    return 0;
+}
+
 struct Setup {
     pembench::ModemProcess modem;
     Library lib;
+    std::unique_ptr<Child> client;
     bool ok = false;
 
     Setup()
     {
         setenv("PEM_MULTICLIENT_PORT", std::to_string(freePort()).c_str(), 1);
-        lib.handle = dlopen((std::string(PEM_BUILD_LIB_DIR) + "/PemVousb.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        lib.handle = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!modem.ok() || lib.handle == nullptr) return;
         if (FN(lib, SerTask_Inital)() != 1) return;
-        if (FN(lib, KVM_SdkAttach)() != PEM_ERROR_SDK_ATTAACHED) return;
-        if (FN(lib, KVM_OpenDevice)(modem.linkPath("atttyUSB0").c_str()) != 0) return;
-        ok = FN(lib, KVM_StartDevice)() == 0;
+        client = std::make_unique<Child>(std::vector<std::string>{"/proc/self/exe", "--client"});
+        ok = client->ask("attach " + modem.linkPath("atttyUSB0")) == "attach ok";
     }
 };
 
@@ -74,21 +139,26 @@ Setup& setup()
     return s;
 }
 
+// The client's times of n calls of one kind; false when a call failed.
+bool clientTimed(Child& client, const std::string& what, int n, std::vector<double>& into, std::string& failure)
+{
+    const std::string answer = client.ask(what + " " + std::to_string(n));
+    std::istringstream in(answer);
+    std::string kind, status;
+    in >> kind >> status;
+    if (status != "ok") {
+        failure = "KVM call " + what + ": " + (answer.empty() ? "no answer from the client" : answer);
+        return false;
+    }
+    for (double t; in >> t;) into.push_back(t);
+    return true;
+}
+
 double p50(std::vector<double> v)
 {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     return v[v.size() / 2];
-}
-
-template <class Call>
-void timed(std::vector<double>& into, int n, Call call)
-{
-    for (int i = 0; i < n; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (call() != 0) return;
-        into.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    }
 }
 
 void BM_SideBySide(benchmark::State& state)
@@ -98,31 +168,35 @@ void BM_SideBySide(benchmark::State& state)
         state.SkipWithError("no server on the simulated modem");
         return;
     }
-    const auto kvmImei = FN(s.lib, KVM_GetIMEI);
     const auto kvImei = FN(s.lib, KV_GetIMEI);
-    const auto kvmDev = FN(s.lib, KVM_GetCurrentDevice);
     const auto kvDev = FN(s.lib, KV_GetCurrentDevice);
     const int reps = envInt("PEM_MC_BENCH_REPS", 41), block = envInt("PEM_MC_BENCH_BLOCK", 25);
     std::vector<double> viaImei, directImei, viaDev, directDev;
     char text[256];
+    std::string failure;
     for (auto _ : state) {
-        for (int r = 0; r < reps; ++r) {
+        for (int r = 0; r < reps && failure.empty(); ++r) {
             const auto server = [&] {
-                timed(viaImei, block, [&] { return kvmImei(255, text); });
-                timed(viaDev, block, [&] { return kvmDev(255, text); });
+                return clientTimed(*s.client, "imei", block, viaImei, failure) &&
+                       clientTimed(*s.client, "dev", block, viaDev, failure);
             };
             const auto direct = [&] {
-                timed(directImei, block, [&] { return kvImei(255, text); });
-                timed(directDev, block, [&] { return kvDev(255, text); });
+                int32_t rc = 0;
+                if (!timed(directImei, block, rc, [&] { return kvImei(255, text); }))
+                    failure = "KV_GetIMEI: " + std::to_string(rc);
+                else if (!timed(directDev, block, rc, [&] { return kvDev(255, text); }))
+                    failure = "KV_GetCurrentDevice: " + std::to_string(rc);
+                return failure.empty();
             };
-            if (r % 2 == 0) {
-                server();
-                direct();
-            } else {
-                direct();
-                server();
-            }
+            if (r % 2 == 0)
+                (void)(server() && direct());
+            else
+                (void)(direct() && server());
         }
+    }
+    if (!failure.empty()) {
+        std::fprintf(stderr, "a call failed: %s\n", failure.c_str());
+        std::exit(1);
     }
     state.counters["imei_server_p50_us"] = p50(viaImei);
     state.counters["imei_direct_p50_us"] = p50(directImei);
@@ -130,11 +204,18 @@ void BM_SideBySide(benchmark::State& state)
     state.counters["cached_direct_p50_us"] = p50(directDev);
     std::printf("p50 us: IMEI server %.1f direct %.1f; cached server %.1f direct %.1f (%zu calls each)\n",
                 p50(viaImei), p50(directImei), p50(viaDev), p50(directDev), viaImei.size());
-    std::printf("RATIO p50 IMEI server/direct %.2f\n", p50(viaImei) / p50(directImei));
+    std::printf("RATIO p50 IMEI server/direct %.2f (goal at most 1.5)\n", p50(viaImei) / p50(directImei));
     std::printf("RATIO p50 cached server/direct %.2f\n", p50(viaDev) / p50(directDev));
 }
 BENCHMARK(BM_SideBySide)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::string(argv[1]) == "--client") return clientMain();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
