@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
@@ -406,7 +407,7 @@ void SocketServer::watch()
 
 namespace {
 
-enum : u32 { kStopEvent, kCallerEvent, kSocketEvent };
+enum : u32 { kStopEvent, kSocketEvent };
 
 bool watchFd(int epoll, int fd, u32 events, u32 tag)
 {
@@ -424,7 +425,6 @@ bool SocketClient::start(u16 port, OnPacket onPacket, OnClosed onClosed)
     fd_ = Socket_Connect(port);
     epoll_ = UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
     if (!fd_.valid() || !epoll_.valid() || !watchFd(epoll_.get(), wake_.fd(), EPOLLIN, kStopEvent) ||
-        !watchFd(epoll_.get(), callerWake_.fd(), EPOLLIN, kCallerEvent) ||
         !watchFd(epoll_.get(), fd_.get(), EPOLLIN | EPOLLRDHUP | EPOLLET, kSocketEvent)) {
         fd_.reset();
         epoll_.reset();
@@ -481,19 +481,26 @@ bool SocketClient::send(const void* data, std::size_t length)
     return Socket_SendPacket(fd_.get(), data, length);
 }
 
+bool SocketClient::watchSocket(bool on)
+{
+    epoll_event e{};
+    e.events = on ? EPOLLIN | EPOLLRDHUP | EPOLLET : 0; // none: the socket wakes nobody
+    e.data.u32 = kSocketEvent;
+    // Watched again, a socket that holds bytes already raises its event.
+    return ::epoll_ctl(epoll_.get(), EPOLL_CTL_MOD, fd_.get(), &e) == 0;
+}
+
 SocketClient::Events SocketClient::wait(int ms)
 {
     Events got;
-    epoll_event events[3];
-    const int n = ::epoll_wait(epoll_.get(), events, 3, ms);
+    epoll_event events[2];
+    const int n = ::epoll_wait(epoll_.get(), events, 2, ms);
     if (n < 0) {
         got.error = errno != EINTR;
         return got;
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         if (events[i].data.u32 == kSocketEvent) got.socket = true;
-        if (events[i].data.u32 == kCallerEvent) got.callerWake = true;
-    }
     return got;
 }
 
@@ -533,7 +540,8 @@ bool SocketClient::endedOrStopping()
 }
 
 SocketClient::Read SocketClient::readUntil(const std::function<bool()>& done,
-                                           std::chrono::steady_clock::time_point deadline)
+                                           std::chrono::steady_clock::time_point deadline,
+                                           const std::function<bool()>& begin)
 {
     {
         std::unique_lock l(turnLock_);
@@ -543,7 +551,9 @@ SocketClient::Read SocketClient::readUntil(const std::function<bool()>& done,
         callerReading_ = true;
         readingCaller_ = std::this_thread::get_id();
     }
-    const Read read = readAsCaller(done, deadline);
+    watchSocket(false);
+    const Read read = !begin || begin() ? readAsCaller(done, deadline) : done() ? Read::Done : Read::TimedOut;
+    watchSocket(true);
     std::lock_guard l(turnLock_);
     callerReading_ = false;
     readingCaller_ = {};
@@ -560,13 +570,15 @@ SocketClient::Read SocketClient::readAsCaller(const std::function<bool()>& done,
         if (endedOrStopping()) return Read::Ended;
         const long long left = ceil<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0) return Read::TimedOut;
-        const Events got = wait(static_cast<int>(std::min<long long>(left, INT_MAX)));
-        if (got.error) {
+        pollfd fds[3] = {{fd_.get(), POLLIN | POLLRDHUP, 0}, {callerWake_.fd(), POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
+        const int n = ::poll(fds, 3, static_cast<int>(std::min<long long>(left, INT_MAX)));
+        if (n < 0 && errno != EINTR) {
             ended();
             return Read::Ended;
         }
-        if (got.callerWake) callerWake_.drain();
-        if (!got.socket) continue;
+        if (n <= 0) continue;
+        if (fds[1].revents != 0) callerWake_.drain();
+        if (fds[0].revents == 0) continue;
         bool ok;
         {
             std::lock_guard s(streamLock_);
@@ -590,9 +602,9 @@ void SocketClient::reader()
         }
         std::unique_lock l(turnLock_);
         if (callerReading_) {
-            // What was read here may be the caller's answer: it looks again,
-            // and the socket is its own until it is done (this thread out of
-            // the wait, the caller's wake-up cannot be taken from it).
+            // A turn began while this thread was reading: what it read may
+            // be the caller's answer, so the caller looks again, and the
+            // socket is the caller's alone until its turn ends.
             callerWake_.wake();
             turnFree_.wait(l, [&] { return stopping_ || over_ || !callerReading_; });
         } else {

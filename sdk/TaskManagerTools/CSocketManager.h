@@ -179,23 +179,29 @@ public:
     // Reads the socket on the calling thread, handing every packet to
     // OnPacket as the reader thread does, until done() holds, the deadline
     // passes, the connection ends (OnClosed is called) or stop() is called.
-    // The caller waits on the reader thread's own epoll set: the kernel
-    // wakes the waiter that came last for new bytes, so the answer usually
-    // wakes the caller alone. When the reader thread gets bytes meanwhile it
-    // hands them on, tells the caller to look, and leaves the socket to it
-    // until it is done. One caller reads at a time (others wait their turn
-    // until their deadline); done() and the callbacks are called with none
-    // of this object's locks held.
-    Read readUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
+    // For its turn the caller takes the socket out of the reader thread's
+    // epoll set and waits on it alone (poll), so the answer wakes the caller
+    // and nobody else: no thread between the caller and its answer. When the
+    // reader thread was reading already as the turn began and takes bytes
+    // meanwhile, it hands them on and tells the caller to look. One caller
+    // reads at a time (others wait their turn until their deadline); done()
+    // and the callbacks are called with none of this object's locks held.
+    // begin (when given) runs once the turn is the caller's, before the
+    // first look: the request is sent there, so that its answer finds the
+    // caller waiting; when it returns false the read ends at once (TimedOut
+    // unless done() holds).
+    Read readUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline,
+                   const std::function<bool()>& begin = {});
 
 private:
     // What one wait on the epoll set brought; error when the wait failed.
     struct Events {
         bool error = false;
         bool socket = false;
-        bool callerWake = false;
     };
     Events wait(int ms);
+    // The socket in the reader thread's epoll set, or out of it (a caller's turn).
+    bool watchSocket(bool on);
     void reader();
     // Reads until the socket is empty and hands on whole packets; false
     // when the connection is over. Called with streamLock_ held.
@@ -206,7 +212,7 @@ private:
     Read readAsCaller(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
 
     UniqueFd fd_;
-    UniqueFd epoll_;    // the socket (edge-triggered) and the two wake-ups
+    UniqueFd epoll_;    // the reader thread's: the socket (edge-triggered) and the stop wake-up
     WakeFd wake_;       // stop: left set, so every waiter sees it
     WakeFd callerWake_; // a reading caller looks again
     std::atomic<bool> stopping_{false};

@@ -234,18 +234,18 @@ bool ClientTask_WaitSendTimeOut(u32 seconds, int slot)
             s.state = SlotState::Sent;
             const u8* request = s.request;
             l.unlock();
-            const bool sent = c.socket.send(request, TaskPack_GetTaskHead(request).length);
-            // The caller reads its own answer: no thread between it and the
-            // socket. Should it stop reading early (the connection ended), the
-            // reader thread hands packets on and the wait below goes on.
-            if (sent) {
-                c.socket.readUntil(
-                    [&] {
-                        std::lock_guard g(c.lock);
-                        return s.state != SlotState::Sent || c.closed;
-                    },
-                    deadline);
-            }
+            // The caller sends in its reading turn and reads its own answer:
+            // no thread between it and the socket. Should it stop reading
+            // early (the connection ended), the reader thread hands packets
+            // on and the wait below goes on.
+            bool sent = false;
+            c.socket.readUntil(
+                [&] {
+                    std::lock_guard g(c.lock);
+                    return s.state != SlotState::Sent || c.closed;
+                },
+                deadline,
+                [&] { return sent = c.socket.send(request, TaskPack_GetTaskHead(request).length); });
             l.lock();
             if (!sent && s.state == SlotState::Sent) s.state = SlotState::Failed;
             if (s.state == SlotState::Sent && std::chrono::steady_clock::now() >= deadline) break;
