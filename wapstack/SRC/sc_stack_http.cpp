@@ -251,11 +251,14 @@ s32 receiveWithinStep(SCStackHttpCtx* ctx, const std::function<char*(s32 got, s3
         if (space <= 0)
             return got > 0 ? got : -2;
         const int64_t left = got > 0 ? 0 : stepEnd - nowMs();
-        const s32 k = recvWithin(ctx->socket, into, space, left > 0 ? static_cast<int>(left) : 0);
+        const s32 k = recvWithin(ctx->socket, into, space, left > 0 ? static_cast<int>(left) : 0, own.drained);
+        own.drained = k > 0 && k < space;
         if (k > 0) {
             got += k;
             ctx->idleCount = 0;
             own.lastProgressMs = nowMs();
+            if (own.drained) // the socket is empty: no read to find that out
+                return got;
             continue;
         }
         if (got > 0) // a close or a failure is met on the next call

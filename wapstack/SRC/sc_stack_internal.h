@@ -29,6 +29,9 @@ struct HttpCtxPrivate {
     bool peerKeepAlive = false;
     bool peerClose = false;
     bool reused = false;
+    // The last read took less than it had room for: the socket was empty
+    // then, so the next read waits for bytes first instead of trying.
+    bool drained = false;
 };
 
 inline HttpCtxPrivate& privateOf(SCStackHttpCtx* ctx)
@@ -72,11 +75,13 @@ bool socketTimedOut(s32 handle);
 // when it took nothing in time.
 s32 sendWithin(s32 handle, const char* bytes, s32 n, int waitMs);
 // Receives what arrives on the handle within waitMs: the count, 0 when the
-// peer closed, -1 on an error, -2 when nothing came in time.
-s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs);
+// peer closed, -1 on an error, -2 when nothing came in time. waitFirst: the
+// socket is known to have been empty, so the wait comes before the read.
+s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs, bool waitFirst = false);
 
 // Receives for a request within one step: waits up to the step for the first
-// bytes, then takes only what is already waiting. room(got, space) says where
+// bytes, then takes only what is already waiting (a read that leaves room
+// emptied the socket: the step ends there, and the next one waits first). room(got, space) says where
 // the next bytes go and sets how many fit there (0: enough for this step;
 // null: no memory, which fails the request). The bytes received (> 0), -2
 // when none came, 0 when the peer closed (the request is then done), -1 on a

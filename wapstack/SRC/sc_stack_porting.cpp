@@ -93,7 +93,7 @@ bool socketTimedOut(s32 handle)
     return validHandle(handle) && timedOut[handle];
 }
 
-s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs)
+s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs, bool waitFirst)
 {
     if (s32 refused = transferRefused(handle, bytes, n))
         return refused;
@@ -101,14 +101,16 @@ s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs)
     // What has already arrived is taken at once; the wait is for a socket
     // with nothing to read.
     for (bool waited = false;; waited = true) {
-        ssize_t got;
-        do
-            got = ::recv(fd, bytes, static_cast<size_t>(n), MSG_DONTWAIT);
-        while (got < 0 && errno == EINTR);
-        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-            return transferResult(handle, got);
-        if (waited || waitMs <= 0)
-            return -2;
+        if (!(waitFirst && !waited && waitMs > 0)) {
+            ssize_t got;
+            do
+                got = ::recv(fd, bytes, static_cast<size_t>(n), MSG_DONTWAIT);
+            while (got < 0 && errno == EINTR);
+            if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+                return transferResult(handle, got);
+            if (waited || waitMs <= 0)
+                return -2;
+        }
         pollfd p{fd, POLLIN, 0};
         int ready;
         do
