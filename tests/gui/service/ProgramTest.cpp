@@ -1,6 +1,7 @@
 // The pemdash program itself, started from a staged folder against the simulated
 // modem and the SDK libraries of this build.
 #include "ProgramFixture.h"
+#include "ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QLocalSocket>
@@ -21,7 +22,8 @@ protected:
         QFile::copy(QStringLiteral(PEMDASH_PROGRAM), path("pemdash"));
         QFile::setPermissions(path("pemdash"), QFile::permissions(QStringLiteral(PEMDASH_PROGRAM)));
     }
-    void startProgram(QProcess &program, const QString &hook = QString())
+    void startProgram(QProcess &program, const QString &hook = QString(),
+                      QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!hook.isEmpty())
@@ -30,7 +32,7 @@ protected:
         env.insert("PEM_SYSROOT", appDir());
         env.insert("PEMDASH_SDK_DIR", PEM_SDK_LIB_DIR);
         program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.setProcessChannelMode(channels);
         program.start(path("pemdash"), {});
         ASSERT_TRUE(program.waitForStarted(10000));
     }
@@ -88,6 +90,26 @@ TEST_F(PemdashProgramTest, SecondInstanceRefusesAndAQuitWritesTheLinesInOrder)
     // The second start left the running program's updater record alone.
     EXPECT_EQ(OvFunctionConfig("UpdateInfo.xml", false).ReadConfigItem("UpdatingInfo", "MainUIPid", ""),
               QString::number(firstPid));
+}
+
+// A run folder the user may not write is no other instance: the program names the
+// lock file and the reason and ends at once, without a window to wait for.
+TEST_F(PemdashProgramTest, ALockFileItCannotCreateIsToldWithItsPathAndReason)
+{
+    pemtest::ReadOnlyFolder readOnly(path("var/run").toStdString());
+    if (!readOnly.ok())
+        GTEST_SKIP() << readOnly.error();
+    QProcess program;
+    startProgram(program, QString(), QProcess::SeparateChannels);
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString told = QStringLiteral("The program cannot start: cannot create the lock file: ") +
+                         path("var/run/fennoDaemon.pid") + QStringLiteral(": Read-only file system");
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(errors.split('\n').contains(told)) << errors.toStdString();
+    EXPECT_TRUE(logMessages("main.log").contains(told)) << logMessages("main.log").join('\n').toStdString();
+    EXPECT_FALSE(logMessages("main.log").join('\n').contains("already running"));
 }
 
 } // namespace
