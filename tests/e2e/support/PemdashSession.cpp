@@ -222,7 +222,11 @@ PemdashSession::PemdashSession(SessionOptions options)
     std::error_code ec;
     fs::remove_all(artifactDir_, ec);
     fs::create_directories(artifactDir_, ec);
-    hookPath_ = root_.file("hook.sock");
+    // The hook listens only in a folder of the user's own that no one else enters, and
+    // writes its screenshots there.
+    fs::create_directories(root_.file("hook"), ec);
+    fs::permissions(root_.file("hook"), fs::perms::owner_all, ec);
+    hookPath_ = root_.file("hook/hook.sock");
 }
 
 PemdashSession::~PemdashSession()
@@ -703,8 +707,14 @@ std::pair<long, long> PemdashSession::VoiceBytes(std::size_t modem)
 
 std::string PemdashSession::Screenshot(const std::string &name)
 {
-    const std::string path = artifactDir_ + "/" + name + ".png";
-    return Command("shot " + path) == "ok" ? path : std::string();
+    // Taken into the hook's folder, kept in the artifact folder.
+    const std::string file = name + ".png";
+    if (Command("shot " + file) != "ok")
+        return {};
+    const std::string path = artifactDir_ + "/" + file;
+    std::error_code ec;
+    fs::copy_file(root_.file("hook/" + file), path, fs::copy_options::overwrite_existing, ec);
+    return ec ? std::string() : path;
 }
 
 int PemdashSession::Quit()

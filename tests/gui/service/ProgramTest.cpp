@@ -48,10 +48,12 @@ TEST_F(PemdashProgramTest, SecondInstanceRefusesAndAQuitWritesTheLinesInOrder)
 
     // The second start says why it ends, in a box the user closes.
     QProcess second;
-    startProgram(second, path("second.hook"));
+    QDir().mkpath(path("hook"));  // a folder of the user's own, closed to others
+    QFile::setPermissions(path("hook"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    startProgram(second, path("hook/second.hook"));
     QLocalSocket hook;
     ASSERT_TRUE(WaitUntil([&] {
-        hook.connectToServer(path("second.hook"));
+        hook.connectToServer(path("hook/second.hook"));
         return hook.waitForConnected(100);
     }));
     const auto ask = [&hook](const QByteArray &line) {
@@ -65,7 +67,10 @@ TEST_F(PemdashProgramTest, SecondInstanceRefusesAndAQuitWritesTheLinesInOrder)
     EXPECT_EQ(ask("text labelMessage"),
               "ok The program is already running: its window or its icon in the system tray is where to find it.");
     QDir().mkpath(PEM_ARTIFACT_DIR);
-    ask("shot " PEM_ARTIFACT_DIR "/second-instance-told.png");
+    if (ask("shot second-instance-told.png") == "ok") {
+        QFile::remove(PEM_ARTIFACT_DIR "/second-instance-told.png");
+        QFile::copy(path("hook/second-instance-told.png"), PEM_ARTIFACT_DIR "/second-instance-told.png");
+    }
     EXPECT_EQ(ask("click pushButtonOK"), "ok");
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -81,9 +86,10 @@ TEST_F(PemdashProgramTest, SecondInstanceRefusesAndAQuitWritesTheLinesInOrder)
         if (m.startsWith("The exe compile time is "))
             m = "build time";
     }
-    EXPECT_EQ(messages, QStringList({"Program begin", "build time", "Program inited",           // first
-                                     "Program begin", "build time", "ServMain init failed",    // second
-                                     "Program end"}))                                          // first
+    const QString hookOn = "Test hook on: it listens on " + path("hook/second.hook");
+    EXPECT_EQ(messages, QStringList({"Program begin", "build time", "Program inited",                   // first
+                                     "Program begin", hookOn, "build time", "ServMain init failed",   // second
+                                     "Program end"}))                                                  // first
         << messages.join('\n').toStdString();
     EXPECT_EQ(config("PublicConfig", "AppStartedFlag"), "0");
     EXPECT_TRUE(received("AT+CFUN=0"));
