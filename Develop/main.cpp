@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+
 namespace {
 const QString kMainLog = QStringLiteral("main.log");
 }
@@ -67,8 +69,15 @@ int main(int argc, char **argv)
     OvServiceBase *mainService = OvServiceManager::GetInstance()->GetServiceModule(ServiceMain);
     if (!mainService->Init()) {
         OvWriteLog(Ov_LOG_ERROR, QStringLiteral("ServMain init failed"), kMainLog);
-        if (static_cast<OvServiceMain *>(mainService)->AnotherInstanceFound())
+        const auto *main = static_cast<OvServiceMain *>(mainService);
+        if (!main->StartRefusal().isEmpty()) {
+            // No window: the user who started it reads why, and ends at once.
+            const QString text = QStringLiteral("The program cannot start: ") + main->StartRefusal();
+            OvWriteLog(Ov_LOG_ERROR, text, kMainLog);
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        } else if (main->AnotherInstanceFound()) {
             OvFormMainUi::TellAlreadyRunning();
+        }
         OvStartWarmUp::Finish();
         OvDbRecovery::WaitForStartedCheck();
         delete app;

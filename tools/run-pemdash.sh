@@ -8,7 +8,8 @@
 # touched. Without one the connect page says why no link can come up.
 #
 #   tools/run-pemdash.sh [--real] [--once] [--edition E] [--build-dir DIR]
-#     --real        use the machine's modem (/dev, /etc/ppp, /var/run as they are)
+#     --real        use the machine's modem (/dev, /etc/ppp, /var/run as they are);
+#                   tools/real-run-check.sh says first what this user lacks for it
 #     --edition     the program to run: quenta (the shipped pemdash, default), r19k
 #                   (pemdash-r19k) or base (pemdash-base, the base forms alone)
 #     --once        quit after the first screenshot (headless runs only)
@@ -27,7 +28,7 @@ while [ $# -gt 0 ]; do
     --once) once=1 ;;
     --edition) edition="$2"; shift ;;
     --build-dir) build="$(realpath -m "$2")"; shift ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
@@ -39,6 +40,12 @@ case "$edition" in
   base) program=pemdash-base ;;
   *) echo "unknown edition: $edition (quenta, r19k or base)" >&2; exit 2 ;;
 esac
+
+# A real run needs rights to the modem's ports, the lock folder and dial-up's files:
+# what is missing is said before anything is built or started.
+if [ "$real" -eq 1 ]; then
+  "$here/tools/real-run-check.sh" || exit 1
+fi
 
 # Inside the network namespace (second pass) everything is built already.
 if [ -z "${PEMDASH_RUN_NETNS:-}" ]; then
@@ -129,11 +136,16 @@ headless=0
 if [ -z "${DISPLAY:-}" ]; then
   headless=1
   display=":$(( 90 + RANDOM % 100 ))"
-  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  # Only the holder of this run's fresh cookie may connect: the authority file lives in
+  # the run's own folder (0700), so another local user can neither look nor type.
+  export XAUTHORITY="$work/Xauthority"
+  ( umask 077; : > "$XAUTHORITY" )
+  xauth -q -f "$XAUTHORITY" add "$display" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+  Xvfb "$display" -auth "$XAUTHORITY" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   export DISPLAY="$display"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  echo "No display: running under Xvfb on $DISPLAY."
+  echo "No display: running under Xvfb on $DISPLAY (its cookie in $XAUTHORITY)."
 fi
 
 # Lines of the network service's first mapping tell that the modem is up; the day's

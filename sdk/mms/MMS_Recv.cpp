@@ -159,13 +159,13 @@ bool MMS_RecvWapStackInit(WapcoreBinding& wap, WapSession& session, const MMSSet
     return true;
 }
 
-// Writes the whole PDU to the host's file; a file that cannot be written
-// whole is removed. A file that is already there is written over and then
+// Writes the whole PDU to the host's file, made readable by its owner only (it
+// holds a person's message); a file that cannot be written whole is removed. A file that is already there is written over and then
 // cut to the PDU's length, which spares emptying it first (freeing its
 // blocks only to take them again).
 bool writeFile(const char* fileName, const uint8_t* pdu, size_t size)
 {
-    const int fd = ::open(fileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(fileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         KVLOG(kRecvLog, 2, " open file failed");
         return false;

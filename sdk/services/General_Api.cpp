@@ -8,6 +8,7 @@
 #include "Public/KVS_State.h"
 #include "Public/KV_LOG.h"
 #include "Public/LogRedact.h"
+#include "Public/TextCopy.h"
 #include "at/transport/AtTransport.h"
 #include "pem/PemErrors.h"
 #include "services/CurrentDevice.h"
@@ -57,6 +58,17 @@ int KVS_IsAlreadyRun(u8* pbAlreadyRun)
     }
     *pbAlreadyRun = static_cast<u8>(pem::services::testSingleInstance());
     trace.out("bAlreadyRun", *pbAlreadyRun);
+    return trace.result(PEM_ERROR_SUCCESS);
+}
+
+int KVS_GetRunLockFailure(u32 stringSize, char* pText)
+{
+    pem::log::Trace trace("KVS_GetRunLockFailure");
+    trace.in("stringSize", stringSize);
+    if (pText == nullptr) return trace.result(PEM_ERROR_INVALID_PARAMETER);
+    const std::string failure = pem::services::runLockFailure();
+    if (!pem::copyWhole(failure, pText, std::size_t{stringSize} + 1)) return trace.result(PEM_ERROR_FALSE);
+    trace.out("pText", pText);
     return trace.result(PEM_ERROR_SUCCESS);
 }
 

@@ -19,7 +19,13 @@ int KVS_SdkDetach(void);
 // 13 for NULL; attached in this process: flag 1, result 2; otherwise the flag
 // is the single-instance test (1 another process holds the lock, 0 this
 // process holds it now) and the result 0.
+// The flag is 2 when the lock file (or the AT channel's) cannot be created or
+// locked; KVS_GetRunLockFailure then tells which file and why.
 int KVS_IsAlreadyRun(u8* pbAlreadyRun);
+// 13 for NULL; 1 when the text does not fit (stringSize characters, the
+// buffer holds stringSize + 1 bytes); otherwise the reason of the last flag 2
+// ("cannot create the lock file: <path>: <reason>"; empty after a flag 0 or 1), 0.
+int KVS_GetRunLockFailure(u32 stringSize, char* pText);
 // Does nothing; 0.
 int KVS_CloseRun(void);
 // 13 for NULL; otherwise sets the log directory, 0.

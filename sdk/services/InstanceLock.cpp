@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
+#include "at/transport/ChannelLock.h"
 #include "pem/PemSysPath.h"
 #include "Public/UniqueFd.h"
 
@@ -18,6 +21,7 @@ namespace {
 
 std::mutex g_lockMutex;
 pem::UniqueFd g_lockFile; // open while this process holds the lock
+std::string g_failure;    // why the last test could not lock
 
 bool writePid(int fd)
 {
@@ -32,23 +36,43 @@ bool writePid(int fd)
 
 } // namespace
 
-int testSingleInstance()
+SingleInstance testSingleInstance()
 {
     std::lock_guard lock(g_lockMutex);
-    if (g_lockFile.valid()) return 0;
+    g_failure.clear();
+    if (!g_lockFile.valid()) {
+        const std::string path = pem::sysPath(kInstancePidFile);
+        // Readable by its owner only; never through a planted link.
+        pem::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!fd.valid()) {
+            g_failure = "cannot create the lock file: " + path + ": " + std::strerror(errno);
+            return kInstanceCannotLock;
+        }
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) return kInstanceRunning;
+            g_failure = "cannot lock the lock file: " + path + ": " + std::strerror(errno);
+            return kInstanceCannotLock;
+        }
+        // A file an older version left readable by others is closed to them.
+        struct stat st {};
+        if (::fstat(fd.get(), &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd.get(), 0600);
+        // The lock is ours even when the id cannot be written: it is what counts.
+        writePid(fd.get());
+        g_lockFile = std::move(fd);
+    }
+    // Every AT transaction takes the channel's lock file: a process that could not set
+    // it up would end each one as "channel busy", so it is told here, at the start.
+    if (pem::at::ChannelLock::channel(pem::at::kAtChannelLockPath) == nullptr) {
+        g_failure = pem::at::ChannelLock::setupFailure();
+        return kInstanceCannotLock;
+    }
+    return kInstanceHeld;
+}
 
-    const std::string path = pem::sysPath(kInstancePidFile);
-    // Readable by its owner only; never through a planted link.
-    pem::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!fd.valid()) return 1;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return 1; // held elsewhere, or no lock at all
-    // A file an older version left readable by others is closed to them.
-    struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd.get(), 0600);
-    // The lock is ours even when the id cannot be written: it is what counts.
-    writePid(fd.get());
-    g_lockFile = std::move(fd);
-    return 0;
+std::string runLockFailure()
+{
+    std::lock_guard lock(g_lockMutex);
+    return g_failure;
 }
 
 void releaseSingleInstance()

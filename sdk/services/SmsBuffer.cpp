@@ -3,7 +3,10 @@
 #include "Public/KV_LOG.h"
 #include "codec/SmsPduDecoder.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -47,10 +50,23 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// The store holds parts of people's messages: its file is made readable by its
+// owner only before SQLite opens it, whatever the umask, and SQLite gives its
+// journal the file's own mode. A file an older version left open to others is
+// closed to them when it is ours.
+void makeOwnerOnly(const char* file) {
+    const int fd = ::open(file, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;  // SQLite's own open tells the failure
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
 // The database for one operation: opened, tables made, closed at the end.
 class Store {
 public:
     Store() {
+        makeOwnerOnly(SMB_DATABASE_FILE);
         if (sqlite3_open_v2(SMB_DATABASE_FILE, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             close();
             return;

@@ -9,6 +9,8 @@
 #include "OvTestHook.h"
 
 #include "FormWeb/OvFormSmsWeb.h"
+#include "OvHookFolder.h"
+#include "OvLog.h"
 #include "FormWeb/OvWebPane.h"
 #include "OvFormBase.h"
 #include "OvFormMessageBox.h"
@@ -42,11 +44,17 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -58,6 +66,15 @@ namespace {
 
 const char kHookVariable[] = "PEMDASH_TEST_HOOK";
 constexpr qsizetype kMaxLine = 64 * 1024;
+const QString kHookLog = QStringLiteral("main.log");
+
+// The private folder the hook listens in; its screenshots go there too. Empty
+// while no hook listens.
+QString &hookFolder()
+{
+    static QString folder;
+    return folder;
+}
 
 QString ok(const QString &text = {}) { return text.isEmpty() ? QStringLiteral("ok") : QStringLiteral("ok ") + text; }
 QString err(const QString &text) { return QStringLiteral("err ") + text; }
@@ -543,13 +560,20 @@ QString hookTexts(const HookCall &call)
     return ok(texts.join(QStringLiteral(" | ")));
 }
 
+// The screen into a file of the hook's own folder ("shot name.png", or a path there).
 QString hookShot(const HookCall &call)
 {
     const QString &rest = call.rest;
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen || rest.isEmpty())
         return err(QStringLiteral("no screen or no path"));
-    return screen->grabWindow(0).save(rest, "PNG") ? ok() : err(QStringLiteral("cannot write ") + rest);
+    if (hookFolder().isEmpty())
+        return err(QStringLiteral("no hook folder to write into"));
+    QString why;
+    const QString file = OvHookFolder::ShotFile(hookFolder(), rest, &why);
+    if (file.isEmpty())
+        return err(why);
+    return screen->grabWindow(0).save(file, "PNG") ? ok() : err(QStringLiteral("cannot write ") + file);
 }
 
 QString hookTray(const HookCall &)
@@ -921,12 +945,30 @@ bool OvTestHook::InstallFromEnvironment()
     const QString path = qEnvironmentVariable(kHookVariable);
     if (path.isEmpty())
         return false;
+    return Install(path);
+}
+
+bool OvTestHook::Install(const QString &socketPath)
+{
+    if (!hookFolder().isEmpty())
+        return false;  // one hook per program
+    const QString path = QDir::cleanPath(socketPath);
+    const QString refusal = OvHookFolder::Refusal(path);
+    if (!refusal.isEmpty()) {
+        OvWriteLog(Ov_LOG_ERROR, QStringLiteral("Test hook refused: ") + path + QStringLiteral(": ") + refusal,
+                   kHookLog);
+        return false;
+    }
     auto *hook = new OvTestHook(qApp);
-    qApp->installEventFilter(new FirstPaintNote(hook));
     if (!hook->listen(path)) {
+        OvWriteLog(Ov_LOG_ERROR, QStringLiteral("Test hook refused: ") + path + QStringLiteral(": ") +
+                                     hook->m_server->errorString(), kHookLog);
         delete hook;
         return false;
     }
+    qApp->installEventFilter(new FirstPaintNote(hook));
+    hookFolder() = QFileInfo(path).absolutePath();
+    OvWriteLog(Ov_LOG_WARNING, QStringLiteral("Test hook on: it listens on ") + path, kHookLog);
     return true;
 }
 
@@ -934,7 +976,11 @@ bool OvTestHook::listen(const QString &path)
 {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(path);
+    // Only a socket is taken away (a stale one of an earlier run): the folder's check
+    // refused any other file already.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode))
+        ::unlink(QFile::encodeName(path).constData());
     if (!m_server->listen(path))
         return false;
     connect(m_server, &QLocalServer::newConnection, this, &OvTestHook::onConnection);

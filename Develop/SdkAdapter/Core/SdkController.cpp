@@ -130,6 +130,15 @@ bool CSdkController::IsAlreadyRun()
     return running != 0;
 }
 
+std::string CSdkController::RunLockFailure()
+{
+    if (!LoadR19QSdkDll() || qSdkApi.KV_GetRunLockFailure == nullptr) return {};
+    // A path of the longest length the system allows and its reason fit.
+    char text[4096 + 256] = {};
+    if (qSdkApi.KV_GetRunLockFailure(sizeof text - 1, text) != PEM_ERROR_SUCCESS) return {};
+    return text;
+}
+
 bool CSdkController::SetLogPath(const std::string& path)
 {
     if (!LoadR19QSdkDll() || qSdkApi.KV_SetLogPath == nullptr) return false;

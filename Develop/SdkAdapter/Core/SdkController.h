@@ -32,6 +32,7 @@ public:
     int Deinit() override;
     bool IsInited() override { return m_Inited.load(); }
     bool IsAlreadyRun() override;
+    std::string RunLockFailure() override;
     bool SetLogPath(const std::string& path) override;
     std::map<CSimpleStlStringW, DevicePtr> GetDeviceCollection() override;
     DevicePtr GetRaxDevice(const std::wstring& deviceName) override;

@@ -20,7 +20,12 @@ public:
     virtual int Init() = 0;
     virtual int Deinit() = 0;
     virtual bool IsInited() = 0;
+    // True when another process holds the SDK's single-instance lock, or when
+    // the lock cannot be had at all (RunLockFailure then says why).
     virtual bool IsAlreadyRun() = 0;
+    // Why the last IsAlreadyRun could not lock: "cannot create the lock file:
+    // <path>: <reason>"; empty when another process holds the lock or none does.
+    virtual std::string RunLockFailure() = 0;
     virtual bool SetLogPath(const std::string& path) = 0;
     virtual std::map<CSimpleStlStringW, DevicePtr> GetDeviceCollection() = 0;
     // A device lives while the controller keeps it (from its port's arrival

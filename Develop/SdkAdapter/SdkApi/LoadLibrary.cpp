@@ -39,7 +39,7 @@ const char* const kVousbNames[] = PEM_SLOT_NAMES(PEM_VOUSB_API_SLOTS);
 const char* const kWifiNames[] = PEM_SLOT_NAMES(PEM_WIFI_API_SLOTS);
 const char* const kNetDataNames[] = PEM_SLOT_NAMES(PEM_NETDATA_API_SLOTS);
 
-static_assert(sizeof kSdkNames / sizeof *kSdkNames == 165);
+static_assert(sizeof kSdkNames / sizeof *kSdkNames == 166);
 static_assert(sizeof kDeviceNames / sizeof *kDeviceNames == 9);
 static_assert(sizeof kCodecNames / sizeof *kCodecNames == 15);
 static_assert(sizeof kVousbNames / sizeof *kVousbNames == 15);
@@ -181,7 +181,7 @@ void CLoadLibrary::FreeLibrary(void* handle)
     if (handle) dlclose(handle);
 }
 
-bool CLoadLibrary::GetSDKApiProcAddress(const char* path, SDK_API* t) { return fillTable(*this, path, t, kSdkNames, 165); }
+bool CLoadLibrary::GetSDKApiProcAddress(const char* path, SDK_API* t) { return fillTable(*this, path, t, kSdkNames, 166); }
 bool CLoadLibrary::GetDeviceApiProcAddress(const char* path, DEVICE_API* t) { return fillTable(*this, path, t, kDeviceNames, 9); }
 bool CLoadLibrary::GetCodecApiProcAddress(const char* path, SDK_CODEC_API* t) { return fillTable(*this, path, t, kCodecNames, 15); }
 bool CLoadLibrary::GetVousbApiProcAddress(const char* path, VOUSB_API* t) { return fillTable(*this, path, t, kVousbNames, 15); }
@@ -288,7 +288,7 @@ SdkLoadReport GetSdkLoadReport()
     return report();
 }
 
-SdkTableNames SdkApiSlotNames() { return {kSdkNames, 165}; }
+SdkTableNames SdkApiSlotNames() { return {kSdkNames, 166}; }
 SdkTableNames DeviceApiSlotNames() { return {kDeviceNames, 9}; }
 SdkTableNames CodecApiSlotNames() { return {kCodecNames, 15}; }
 SdkTableNames VousbApiSlotNames() { return {kVousbNames, 15}; }

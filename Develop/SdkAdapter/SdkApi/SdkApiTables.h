@@ -188,7 +188,8 @@ using KvProc = void (*)(void);
     DECLARED(161, KV_SetCallHoldPara) \
     DECLARED(162, KV_GetHangupId) \
     GENERIC(163, KV_SendUnreadSmsStateNotification) \
-    DECLARED(164, KV_InitPhoneBookServiceStep)
+    DECLARED(164, KV_InitPhoneBookServiceStep) \
+    DECLARED(165, KV_GetRunLockFailure)
 
 #define PEM_DEVICE_API_SLOTS(DECLARED, GENERIC, EMPTY) \
     DECLARED(1, KV_GetDeviceCount) \
@@ -260,7 +261,7 @@ using KvProc = void (*)(void);
     };                                                                                              \
     static_assert(sizeof(Table) == (count) * sizeof(void*), #Table " has " #count " slots");
 
-PEM_DEFINE_API_TABLE(SDK_API, PEM_SDK_API_SLOTS, 165)
+PEM_DEFINE_API_TABLE(SDK_API, PEM_SDK_API_SLOTS, 166)
 PEM_DEFINE_API_TABLE(DEVICE_API, PEM_DEVICE_API_SLOTS, 9)
 PEM_DEFINE_API_TABLE(SDK_CODEC_API, PEM_CODEC_API_SLOTS, 15)
 PEM_DEFINE_API_TABLE(VOUSB_API, PEM_VOUSB_API_SLOTS, 15)

@@ -5,6 +5,7 @@
 
 s32 KV_IsAlreadyRun(u8* pbAlreadyRun) { return KVS_IsAlreadyRun(pbAlreadyRun); }
 s32 KV_CloseRun(void) { return KVS_CloseRun(); }
+s32 KV_GetRunLockFailure(u32 stringSize, char* pText) { return KVS_GetRunLockFailure(stringSize, pText); }
 s32 KV_SdkAttach(void) { return KVS_SdkAttach(); }
 s32 KV_SdkDetach(void) { return KVS_SdkDetach(); }
 s32 KV_OpenDevice(const char* pDevName) { return KVS_OpenDevice(pDevName); }

@@ -77,6 +77,12 @@ namespace {
 // time (or the caller gone first), and every end but an answer.
 [[gnu::cold, gnu::noinline]] int channelNotHad(const AT_CMD_T& command)
 {
+    // A lock file that cannot be set up is told as it is, not as a busy channel.
+    if (atChannelLock() == nullptr) {
+        KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "AT %u: %s", command.id,
+                        ChannelLock::setupFailure().c_str());
+        return PEM_ERROR_FALSE;
+    }
     KVLOG_Interface(KVLOG_TYPE_DATACARD, KVLOG_LEVEL_ERROR, "AT %u: channel busy until the time-out, or cancelled",
                     command.id);
     return PEM_ERROR_FALSE;

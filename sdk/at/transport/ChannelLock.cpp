@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -60,12 +61,26 @@ pem::UniqueFd openLockFile(const std::string& file)
     return fd;
 }
 
+// "<what> the lock file: <file>: <the reason errno gives>".
+std::string failureText(const char* what, const std::string& file)
+{
+    return std::string(what) + " the lock file: " + file + ": " + std::strerror(errno);
+}
+
 // Maps the file and, holding a file lock on it, sets the mutex up unless a
-// process did already. nullptr when any step fails.
-SharedLock* mapLockFile(const std::string& file)
+// process did already. nullptr when any step fails; *failure then says which
+// step and why.
+SharedLock* mapLockFile(const std::string& file, std::string* failure)
 {
     const pem::UniqueFd fd = openLockFile(file);
-    if (!fd.valid() || ::flock(fd.get(), LOCK_EX) != 0) return nullptr;
+    if (!fd.valid()) {
+        *failure = failureText("cannot create", file);
+        return nullptr;
+    }
+    if (::flock(fd.get(), LOCK_EX) != 0) {
+        *failure = failureText("cannot lock", file);
+        return nullptr;
+    }
     struct stat st {};
     SharedLock* shared = nullptr;
     if (::fstat(fd.get(), &st) == 0 &&
@@ -73,6 +88,7 @@ SharedLock* mapLockFile(const std::string& file)
         void* map = ::mmap(nullptr, sizeof(SharedLock), PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
         if (map != MAP_FAILED) shared = static_cast<SharedLock*>(map);
     }
+    if (shared == nullptr) *failure = failureText("cannot map", file);
     if (shared != nullptr && shared->ready.load() != kReady) {
         pthread_mutexattr_t attr;
         pthread_mutexattr_init(&attr);
@@ -83,6 +99,7 @@ SharedLock* mapLockFile(const std::string& file)
         if (made) {
             shared->ready.store(kReady);
         } else {
+            *failure = "cannot set up the lock in the lock file: " + file;
             ::munmap(shared, sizeof(SharedLock));
             shared = nullptr;
         }
@@ -122,20 +139,37 @@ ChannelLock& ChannelLock::operator=(ChannelLock&& other) noexcept
     return *this;
 }
 
+namespace {
+
+std::mutex g_registryMutex;
+// Why the last channel() found no channel; empty once one was set up.
+std::string g_setupFailure;
+
+} // namespace
+
 ChannelLock::Channel* ChannelLock::channel(std::string_view logicalPath)
 {
-    static std::mutex registryMutex;
     // Never destroyed: a lock may be given back while the process ends.
     static auto* registry = new Registry();
-    std::lock_guard lock(registryMutex);
+    std::lock_guard lock(g_registryMutex);
     auto it = registry->find(logicalPath);
     if (it == registry->end()) {
-        SharedLock* shared = mapLockFile(pem::sysPath(std::string(logicalPath)));
+        std::string failure;
+        SharedLock* shared = mapLockFile(pem::sysPath(std::string(logicalPath)), &failure);
+        g_setupFailure = failure;
         if (shared == nullptr) return nullptr;
         // Set up once, never unmapped.
         it = registry->emplace(std::string(logicalPath), new Channel{&shared->mutex}).first;
+    } else {
+        g_setupFailure.clear();
     }
     return it->second;
+}
+
+std::string ChannelLock::setupFailure()
+{
+    std::lock_guard lock(g_registryMutex);
+    return g_setupFailure;
 }
 
 // The first try did not take the mutex. A taken one is waited for by tries

@@ -66,6 +66,9 @@ public:
     // The channel of a path, mapped at first use and the same for every call
     // after; nullptr when it cannot be set up (a later call tries again).
     static Channel* channel(std::string_view logicalPath);
+    // Why the last channel() call found no channel: "cannot create the lock
+    // file: <path>: <reason>" (or lock, or map); empty when it found one.
+    static std::string setupFailure();
     // Waits without a deadline. A try whose lock file cannot be set up is
     // repeated after `pause`, `tries` times in all.
     static std::optional<ChannelLock> acquire(std::string_view logicalPath, int tries,

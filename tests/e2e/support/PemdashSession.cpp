@@ -222,7 +222,11 @@ PemdashSession::PemdashSession(SessionOptions options)
     std::error_code ec;
     fs::remove_all(artifactDir_, ec);
     fs::create_directories(artifactDir_, ec);
-    hookPath_ = root_.file("hook.sock");
+    // The hook listens only in a folder of the user's own that no one else enters, and
+    // writes its screenshots there.
+    fs::create_directories(root_.file("hook"), ec);
+    fs::permissions(root_.file("hook"), fs::perms::owner_all, ec);
+    hookPath_ = root_.file("hook/hook.sock");
 }
 
 PemdashSession::~PemdashSession()
@@ -283,13 +287,41 @@ bool PemdashSession::enterNetworkNamespace()
     return up ? true : fail("cannot bring up lo in the new network namespace");
 }
 
+bool PemdashSession::addCookie(const std::string &display)
+{
+    ChildProcess xauth;
+    return xauth.spawn({"/usr/bin/xauth", "-q", "-f", xauthority_, "add", display, ".", cookie_}, {}, -1, -1,
+                       &error_) &&
+           xauth.wait(10s) == 0;
+}
+
 bool PemdashSession::startX()
 {
+    // The server admits only the holders of a fresh cookie (it takes the cookie of any
+    // entry of its file; the clients look up the entry of the display it then chose).
+    unsigned char random[16] = {};
+    const int urandom = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    const bool haveRandom = urandom >= 0 && ::read(urandom, random, sizeof random) == ssize_t(sizeof random);
+    if (urandom >= 0)
+        ::close(urandom);
+    if (!haveRandom)
+        return fail("no random bytes for the X cookie");
+    cookie_.clear();
+    for (unsigned char byte : random) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", byte);
+        cookie_ += hex;
+    }
+    xauthority_ = root_.file("Xauthority");
+    ::close(openFile(xauthority_, O_WRONLY | O_CREAT | O_TRUNC));
+    if (!addCookie(":0"))
+        return fail("xauth could not write the X cookie: " + error_);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return fail("pipe");
     // Xvfb writes the display number it chose to its standard output (-displayfd 1).
-    if (!xserver_.spawn({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+    if (!xserver_.spawn({"/usr/bin/Xvfb", "-displayfd", "1", "-auth", xauthority_, "-screen", "0", "1280x800x24",
+                         "-nolisten", "tcp"},
                         {}, -1, fds[1], &error_)) {
         ::close(fds[0]);
         return false;
@@ -304,11 +336,13 @@ bool PemdashSession::startX()
     if (!got)
         return fail("Xvfb did not report a display");
     display_ = ":" + line;
+    if (!addCookie(display_))
+        return fail("xauth could not write the X cookie: " + error_);
     if (options_.trayHost) {
         const int log = openFile(artifactDir_ + "/trayer.log", O_WRONLY | O_CREAT | O_TRUNC);
         if (!trayer_.spawn({"/usr/bin/trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                             "--height", "24", "--SetDockType", "true"},
-                           {"DISPLAY=" + display_}, -1, log, &error_))
+                           {"DISPLAY=" + display_, "XAUTHORITY=" + xauthority_}, -1, log, &error_))
             return false;
     }
     return true;
@@ -422,6 +456,7 @@ bool PemdashSession::startProgram()
     // A restarted program adds to the output of the one before.
     const int log = openFile(artifactDir_ + "/pemdash.out", O_WRONLY | O_CREAT | O_APPEND);
     std::vector<std::string> env = {"DISPLAY=" + display_,
+                                    "XAUTHORITY=" + xauthority_,
                                     "QT_QPA_PLATFORM=xcb",
                                     "PEM_SYSROOT=" + root_.path(),
                                     "PEMDASH_SDK_DIR=" + std::string(PEM_BUILD_LIB_DIR),
@@ -703,8 +738,14 @@ std::pair<long, long> PemdashSession::VoiceBytes(std::size_t modem)
 
 std::string PemdashSession::Screenshot(const std::string &name)
 {
-    const std::string path = artifactDir_ + "/" + name + ".png";
-    return Command("shot " + path) == "ok" ? path : std::string();
+    // Taken into the hook's folder, kept in the artifact folder.
+    const std::string file = name + ".png";
+    if (Command("shot " + file) != "ok")
+        return {};
+    const std::string path = artifactDir_ + "/" + file;
+    std::error_code ec;
+    fs::copy_file(root_.file("hook/" + file), path, fs::copy_options::overwrite_existing, ec);
+    return ec ? std::string() : path;
 }
 
 int PemdashSession::Quit()
@@ -752,7 +793,7 @@ int PemdashSession::Xdotool(const std::vector<std::string> &arguments) const
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     ChildProcess tool;
     std::string error;
-    if (!tool.spawn(argv, {"DISPLAY=" + display_}, -1, -1, &error))
+    if (!tool.spawn(argv, {"DISPLAY=" + display_, "XAUTHORITY=" + xauthority_}, -1, -1, &error))
         return -1;
     return tool.wait(std::chrono::seconds(10));
 }

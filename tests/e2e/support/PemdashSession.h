@@ -1,5 +1,6 @@
 #pragma once
-// One run of the real pemdash for an end-to-end test: an X server of its own (Xvfb),
+// One run of the real pemdash for an end-to-end test: an X server of its own (Xvfb,
+// open only to the holders of the session's cookie),
 // the modem simulator in a temporary system root, the program in a copy of its
 // staged folder, and the program's test hook to drive it by object names.
 #include "TempRoot.h"
@@ -187,6 +188,8 @@ private:
     bool Act(const std::string &line);
     bool enterNetworkNamespace();
     bool startX();
+    // Adds the session's X cookie for the display to its authority file.
+    bool addCookie(const std::string &display);
     bool startSimulator();
     // Starts a simulator on the profile file (a name in the system root) and waits for it.
     bool startModem(const std::string &profile, const std::string &profileExtra, const std::string &iniName);
@@ -212,6 +215,8 @@ private:
     std::string programDir_;
     std::string artifactDir_;
     std::string hookPath_;
+    std::string xauthority_;  // the X server's and its clients' authority file
+    std::string cookie_;
     ChildProcess xserver_;
     ChildProcess trayer_;
     ChildProcess program_;

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "ReadOnlyFolder.h"
 #include "TempRoot.h"
 #include "at/transport/AtTransport.h"
 #include "at/transport/ChannelLock.h"
@@ -59,6 +60,24 @@ TEST_F(ChannelLockTest, LockFileLivesUnderTheSystemRootReadableByItsOwnerOnly)
     struct stat st {};
     ASSERT_EQ(stat(root.file("var/run/PemAtChannel.lock").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A run folder the process may not write: no channel, and the reason names the
+// file and the system's cause (the single-instance test passes it on), and a
+// later try, once the folder is writable, sets the channel up.
+TEST_F(ChannelLockTest, ALockFileThatCannotBeCreatedIsToldWithItsReason)
+{
+    root.write("var/run/.keep", "");
+    {
+        pemtest::ReadOnlyFolder readOnly(root.file("var/run"));
+        if (!readOnly.ok()) GTEST_SKIP() << readOnly.error();
+        EXPECT_EQ(ChannelLock::channel(kAtChannelLockPath), nullptr);
+        EXPECT_EQ(ChannelLock::setupFailure(),
+                  "cannot create the lock file: " + root.file("var/run/PemAtChannel.lock") + ": Read-only file system");
+        EXPECT_FALSE(take());
+    }
+    EXPECT_NE(ChannelLock::channel(kAtChannelLockPath), nullptr);
+    EXPECT_EQ(ChannelLock::setupFailure(), "");
 }
 
 // A process that holds the channel and never lets go delays a transaction no

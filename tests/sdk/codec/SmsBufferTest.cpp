@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +108,44 @@ TEST_F(SmsBufferTest, SameReferenceFromSendersWithEqualDigitSumsStaysApart) {
     auto b3 = partOf(b[2]);
     EXPECT_EQ(SMB_AddConcatenatedSms(b3), 3);
     EXPECT_EQ(b3.m_SmsIndex, 156u);
+}
+
+// The parts are people's messages: under an open umask the store and the journal
+// it writes beside it are still its owner's only, and an older store left readable
+// by others is closed to them. The journal is seen while a reader keeps the store's
+// write from ending.
+TEST_F(SmsBufferTest, StoreAndJournalAreOwnerOnlyUnderAnOpenUmask) {
+    const mode_t oldMask = ::umask(022);
+    const auto mode = [this](const char* name) {
+        struct stat st {};
+        return ::stat(root.file(name).c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const auto pdus = longMessage("+12345", 12, kThreeParts);
+    auto first = partOf(pdus[0]);
+    EXPECT_EQ(SMB_AddConcatenatedSms(first), 1);
+    EXPECT_EQ(mode(SMB_DATABASE_FILE), 0600);
+
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(SMB_DATABASE_FILE, &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM smsbuf;", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread writer([&] {
+        auto second = partOf(pdus[1]);
+        EXPECT_EQ(SMB_AddConcatenatedSms(second), 2);
+    });
+    int journalMode = -1;
+    for (int i = 0; i < 400 && journalMode < 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        journalMode = mode("PemSdk.db-journal");
+    }
+    sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    writer.join();
+    EXPECT_EQ(journalMode, 0600);
+
+    ASSERT_EQ(::chmod(root.file(SMB_DATABASE_FILE).c_str(), 0644), 0);
+    EXPECT_EQ(SMB_GetSmsBufferPDUCount(155), 2);
+    EXPECT_EQ(mode(SMB_DATABASE_FILE), 0600);
+    ::umask(oldMask);
 }
 
 TEST_F(SmsBufferTest, PartsSurviveARestartInTheFile) {

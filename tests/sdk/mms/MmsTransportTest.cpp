@@ -66,6 +66,14 @@ TEST_F(MmsTransport, DownloadStoresThePduAndAcknowledgesThroughTheProxy)
     EXPECT_EQ(mmstest::oneValue(ack, "mmse.message_type"), "0x85");
     EXPECT_EQ(mmstest::oneValue(ack, "mmse.transaction_id"), "T-0001");
     EXPECT_EQ(mmstest::oneValue(ack, "mmse.report_allowed"), "0x81");
+
+    // A new file holds a person's message: its owner's only, whatever the umask.
+    const mode_t oldMask = ::umask(022);
+    ASSERT_EQ(api.download(&settings.record, &notice.info, root.file("new.mms").c_str(), buffer), 0);
+    ::umask(oldMask);
+    struct stat st {};
+    ASSERT_EQ(::stat(root.file("new.mms").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 // Straight to the centre (no proxy): the acknowledgement takes the

@@ -32,7 +32,7 @@ std::set<std::string> kvNames(const std::string& library)
 }
 
 // This build exports the full build's KV_ functions except exactly these,
-// and four MMS entry points of its own: 174 in all.
+// and four MMS entry points of its own: 175 in all.
 TEST(MmsBuildAbi, ExportsTheFullBuildsFunctionsLessItsOwnOmissions)
 {
     const std::set<std::string> omitted = {
@@ -59,7 +59,7 @@ TEST(MmsBuildAbi, ExportsTheFullBuildsFunctionsLessItsOwnOmissions)
     const auto mms = kvNames("PemMms");
     const std::set<std::string> ownMms = {"KV_MMS_PushParse", "KV_MMS_DownloadMms", "KV_MMS_SendMms",
                                           "KV_MMS_SendNotifyRecvOK"};
-    EXPECT_EQ(mms.size(), 174u); // with the stepped phonebook initialisation, the network refresh pace and a pass on demand
+    EXPECT_EQ(mms.size(), 175u); // with the stepped phonebook initialisation, the network refresh pace, a pass on demand and the lock failure
     for (const auto& name : mms)
         EXPECT_TRUE(full.count(name) || ownMms.count(name)) << name << " is not a full-build function";
     for (const auto& name : ownMms) EXPECT_FALSE(full.count(name)) << name << " belongs to this build only";

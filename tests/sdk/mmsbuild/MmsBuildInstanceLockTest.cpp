@@ -25,13 +25,8 @@ protected:
 
 TEST_F(MmsBuildInstanceLockTest, HolderSeenUntilKilledAndIndependentOfTheFullBuild)
 {
-    int reportFd = -1;
-    const pid_t holder = pemtest::startInstanceHolder("PemMms.so", reportFd);
+    const pid_t holder = pemtest::startInstanceHolder("PemMms.so");
     ASSERT_GT(holder, 0);
-    char report = 0;
-    ASSERT_EQ(read(reportFd, &report, 1), 1);
-    close(reportFd);
-    ASSERT_EQ(report, 'H');
     EXPECT_EQ(root.read("var/run/PemMmsDaemon.pid"), std::to_string(holder));
 
     pemtest::SdkLibrary mms("PemMms.so");

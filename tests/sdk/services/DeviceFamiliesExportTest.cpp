@@ -11,7 +11,7 @@ namespace {
 const char* const kDeviceFamilies[] = {
     // SDK and device life cycle
     "KV_IsAlreadyRun", "KV_CloseRun", "KV_SdkAttach", "KV_SdkDetach", "KV_OpenDevice", "KV_CloseDevice",
-    "KV_StartDevice", "KV_GetCurrentDevice", "KV_SetLogPath", "KV_GetDeviceCapabilities",
+    "KV_StartDevice", "KV_GetCurrentDevice", "KV_SetLogPath", "KV_GetDeviceCapabilities", "KV_GetRunLockFailure",
     // identity, power and modes
     "KV_GetManufacturer", "KV_GetModelID", "KV_GetFirmwareRevision", "KV_GetHardwareRevision", "KV_GetIMEI",
     "KV_GetIMSI", "KV_GetVoiceNumber", "KV_GetSerialNumber", "KV_GetICCID", "KV_GetSPNInfo", "KV_GetOperationMode",

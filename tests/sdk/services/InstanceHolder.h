@@ -1,6 +1,8 @@
 #pragma once
 // A child process that loads an SDK library, takes its single-instance lock
 // and attaches, reports 'H' on a pipe ('F' on failure) and waits to be killed.
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -10,7 +12,8 @@
 
 namespace pemtest {
 
-inline pid_t startInstanceHolder(const std::string& library, int& reportFd)
+// The holder's pid once it holds the lock; -1 (and no child left) otherwise.
+inline pid_t startInstanceHolder(const std::string& library)
 {
     using IsAlreadyRunFn = s32 (*)(u8*);
     using VoidFn = s32 (*)();
@@ -33,8 +36,14 @@ inline pid_t startInstanceHolder(const std::string& library, int& reportFd)
         _exit(1);
     }
     close(fds[1]);
-    reportFd = fds[0];
-    return pid;
+    char report = 0;
+    const bool held = pid > 0 && read(fds[0], &report, 1) == 1 && report == 'H';
+    close(fds[0]);
+    if (!held && pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return held ? pid : -1;
 }
 
 } // namespace pemtest

@@ -99,6 +99,12 @@ bool OvServiceMain::Init()
     // Another instance is asked about before anything is written or started, so a
     // second start leaves the running program's updater record and companions alone.
     if (Controller()->IsAlreadyRun()) {
+        // A lock that cannot be had at all is no other instance: its true reason is told.
+        m_StartRefusal = QString::fromStdString(Controller()->RunLockFailure());
+        if (!m_StartRefusal.isEmpty()) {
+            WriteLog(QStringLiteral("OvServiceMain::doInit   ") + m_StartRefusal, Ov_LOG_ERROR);
+            return false;
+        }
         WriteLog(QStringLiteral("OvServiceMain::doInit   IsAlreadyRun"), Ov_LOG_DEBUG);
         m_AnotherInstance = true;
         return false;

@@ -40,6 +40,9 @@ public:
 
     // Init refused because another instance of the program runs.
     bool AnotherInstanceFound() const { return m_AnotherInstance; }
+    // Init refused because the single-instance lock cannot be had at all: why
+    // ("cannot create the lock file: <path>: <reason>"); empty otherwise.
+    const QString &StartRefusal() const { return m_StartRefusal; }
 
     bool processRestartDatacard() override;
     bool processDoQuitProcess() override;
@@ -123,6 +126,7 @@ private:
     bool m_AnnouncingFailedOpen = false;  // the removal being announced is a failed open
     bool m_Quitting = false;
     bool m_AnotherInstance = false;
+    QString m_StartRefusal;
     bool m_Opening = false;
     bool m_StartupAskedUser = false;  // the running start-up asked for a PIN, PUK or unlock code
     int m_ShutdownGraceMs = kDefaultShutdownGraceMs;

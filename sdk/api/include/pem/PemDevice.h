@@ -39,8 +39,14 @@ enum KvPinState {
 
 /* Single-instance test. *pbAlreadyRun: 1 another process holds the SDK's
  * instance lock, 0 this process holds it now (result 0); 1 and result 2 when
- * this process is already attached. */
+ * this process is already attached. 2 (result 0) when the lock file, or the
+ * AT channel's lock file, cannot be created or locked (no right to the run
+ * folder): KV_GetRunLockFailure tells the path and the reason. */
 PEM_EXPORT s32 KV_IsAlreadyRun(u8* pbAlreadyRun);
+/* Why the last KV_IsAlreadyRun gave 2: "cannot create the lock file: <path>:
+ * <reason>" (or "cannot lock ..."); empty after 0 or 1. 13 for NULL, 1 when
+ * the text does not fit. */
+PEM_EXPORT s32 KV_GetRunLockFailure(u32 stringSize, char* pText);
 PEM_EXPORT s32 KV_CloseRun(void);
 PEM_EXPORT s32 KV_SdkAttach(void);
 PEM_EXPORT s32 KV_SdkDetach(void);
