@@ -94,8 +94,12 @@ std::condition_variable g_teardownDone;
 bool g_teardownPending = false; // under g_lifecycle
 u32 g_initType = 1;
 std::atomic<bool> g_autoConnect{false};
-WdsProfile g_profile;  // API threads only
-WdsProfile g_profile2; // API threads only
+// The profiles as last set. Every API thread may set or read them (the
+// program's worker sets, its statistics poller reads): each is copied whole
+// under g_profileLock, so a reader never sees half of two profiles.
+std::mutex g_profileLock;
+WdsProfile g_profile;  // under g_profileLock
+WdsProfile g_profile2; // under g_profileLock
 StateThread g_stateThread;
 
 void _WDS_ConnectionStateCallback(u32 connectionState)
@@ -197,9 +201,13 @@ s32 setProfile(const char* function, WdsProfile& stored, bool selectObject,
                  a.apn, a.dialNumber, a.user, a.password);
     if (const int guard = KVS_CheckDataInit()) return t.result(guard);
     if (a.profileType < 1 || a.profileType > kProfileTypeMax) return t.result(PEM_ERROR_INVALID_PARAMETER);
-    stored = makeWdsProfile(a);
+    const WdsProfile made = makeWdsProfile(a);
+    {
+        const std::lock_guard lock(g_profileLock);
+        stored = made;
+    }
     if (selectObject && Con_SetCurrentConnectType(a.profileType) != PEM_ERROR_SUCCESS) return t.result(PEM_ERROR_FALSE);
-    const ConnectProfile converted = toConnectProfile(stored);
+    const ConnectProfile converted = toConnectProfile(made);
     const s32 applied = apply(&converted);
     if (applied != PEM_ERROR_SUCCESS) return t.result(applied);
     // An LTE modem may need its radio restarted for a new APN to take effect.
@@ -257,7 +265,10 @@ s32 KVS_InitDataService(u32 connectType)
     if (connectType < 1 || connectType > kConnectTypeMax) return t.result(PEM_ERROR_INVALID_PARAMETER);
     if (KVS_IsDataInit())
         return t.result(connectType == g_initType ? PEM_ERROR_INITIALIZED : PEM_ERROR_OTHER_TYPE_INITIALIZED);
-    g_profile = WdsProfile{};
+    {
+        const std::lock_guard profileLock(g_profileLock);
+        g_profile = WdsProfile{};
+    }
     if (const s32 r = Con_Init(connectType)) return t.result(r);
     if (const s32 r = Con_RegConnectionStateCallback(_WDS_ConnectionStateCallback)) return t.result(r);
     if (const s32 r = Con_RegConnectionStateCallbackIpv6(_WDS_ConnectionStateCallbackIpv6)) return t.result(r);
@@ -325,7 +336,12 @@ s32 KVS_GetDefaultProfile(u32* pProfileType, u32* pPDPType, u32* pIPAddress, u32
 {
     Trace t("KVS_GetDefaultProfile");
     if (const int guard = KVS_CheckDataInit()) return t.result(guard);
-    const WdsProfile& p = g_profile;
+    const WdsProfile p = [] {
+        const std::lock_guard lock(g_profileLock);
+        WdsProfile copy = g_profile;
+        explicit_bzero(copy.password, sizeof copy.password); // no getter gives it
+        return copy;
+    }();
     for (auto [out, value] : {std::pair{pProfileType, p.profileType}, {pPDPType, p.pdpType}, {pIPAddress, p.ipAddress},
                               {pPrimaryDNS, p.primaryDns}, {pSecondaryDNS, p.secondaryDns},
                               {pAuthentication, p.authentication}})

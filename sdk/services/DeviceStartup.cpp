@@ -41,17 +41,17 @@ int KVS_StartDevice(void)
     // Texts such as operator names come in the modem's character set; a
     // modem another program left in UCS-2 would send them as hexadecimal.
     // The SDK reads plain text, so it says so (a modem without +CSCS keeps
-    // its own, which is plain text too).
+    // its own, which is plain text too). What the modem then reports holds:
+    // one that refuses, and one that answers OK yet keeps the GSM alphabet,
+    // send their texts in that alphabet, and they need converting.
     AT_CHARSET_PARA_T plainText{};
     std::snprintf(plainText.name, sizeof plainText.name, "%s", kPlainTextCharset);
-    if (CSCS_Set(plainText) == PEM_ERROR_SUCCESS) {
-        pem::services::noteModemCharset(kPlainTextCharset);
-    } else {
-        // A modem that refuses keeps its own; in the GSM alphabet its texts
-        // need converting.
-        AT_CHARSET_PARA_T kept{};
-        pem::services::noteModemCharset(CSCS_Read(&kept) == PEM_ERROR_SUCCESS ? kept.name : "");
-    }
+    const bool accepted = CSCS_Set(plainText) == PEM_ERROR_SUCCESS;
+    AT_CHARSET_PARA_T kept{};
+    if (CSCS_Read(&kept) == PEM_ERROR_SUCCESS)
+        pem::services::noteModemCharset(kept.name);
+    else
+        pem::services::noteModemCharset(accepted ? kPlainTextCharset : "");
 
     const pem::at::RetryWatch watch;
     for (int busy = 1;; ++busy) {

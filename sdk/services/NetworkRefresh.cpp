@@ -12,6 +12,7 @@
 #include "Public/PemVariant.h"
 #include "Public/SdkConfig.h"
 #include "at/exec/Standard_Network_AtWrapper.h"
+#include "at/transport/ChannelHold.h"
 #include "at/vendor/NetworkPassLine.h"
 #include "at/vendor/RadioTechnology.h"
 #include "at/vendor/VendorNetwork.h"
@@ -35,6 +36,8 @@ constexpr s32 kCopsLongName = 0;
 constexpr std::size_t kMccChars = 3;
 constexpr std::size_t kMncMaxChars = 3;
 constexpr std::string_view kLte = "LTE";
+// How long the operator-name pair waits for the channel (transport seconds).
+constexpr u32 kCopsPairWaitSeconds = 10;
 
 // Copies at most N - 1 characters and terminates.
 template <std::size_t N>
@@ -179,9 +182,14 @@ void _GetNwstateInfo_Icera()
     if (read || !keepOnFailure) g_Roaming = roamingOfCreg(read, creg.stat);
 }
 
-// Icera step 4: the serving network's long name.
+// Icera step 4: the serving network's long name. The format and the query
+// share one hold of the channel: a manual selection between them
+// (AT+COPS=1,2,...) leaves the format numeric, and the name would read as
+// the network's code.
 void _GetCopsInfo_Icera()
 {
+    const pem::at::ChannelHold hold(kCopsPairWaitSeconds);
+    if (!hold.held()) return;
     _KV_COPS_PARA_T cops{};
     cops.mode = kCopsSetFormatOnly;
     cops.format = kCopsLongName;

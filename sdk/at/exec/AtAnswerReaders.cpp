@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "at/exec/AtExecutor.h"
 #include "pem/PemErrors.h"
@@ -78,7 +79,11 @@ bool simCommandDone(s32 sw1, s32 sw2)
 
 void readCregAnswer(std::string_view data, _KV_RES_CREG_T& creg)
 {
-    NormalisedFields fields(withoutPrefix(data, "+CREG:"));
+    // Every field is a number or hexadecimal digits: blanks some modems put
+    // inside an area code or cell id ("1A 2B") go.
+    std::string compact(withoutPrefix(data, "+CREG:"));
+    std::erase(compact, ' ');
+    NormalisedFields fields(compact);
     fields.readInt(creg.n) && fields.readInt(creg.stat) && fields.readText(creg.lac) && fields.readText(creg.ci);
 }
 

@@ -1,6 +1,7 @@
 // Network registration notices.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,9 +48,12 @@ int RegCregNotifyCallBack(CregNotifyCallBack callback) { return pem::at::urc::sl
 int CREG_Notify(AT_RES_T* result)
 {
     if (result == nullptr) return 1;
-    NoticeFields fields(*result, Text::Normalised);
-    const std::string_view text(result->text, strnlen(result->text, std::min<std::size_t>(result->length, AT_RES_TEXT_SIZE)));
-    if (inReadForm(text.substr(0, text.find_first_of("\r\n")))) fields.nextInt(); // the <n> of the read form
+    // Every field is a number or hexadecimal digits: blanks some modems
+    // put inside an area code or cell id ("00 C3") go.
+    std::string text(result->text, strnlen(result->text, std::min<std::size_t>(result->length, AT_RES_TEXT_SIZE)));
+    std::erase(text, ' ');
+    NoticeFields fields(text, Text::Normalised);
+    if (inReadForm(std::string_view(text).substr(0, text.find_first_of("\r\n")))) fields.nextInt(); // the <n> of the read form
     const s32 status = fields.nextInt();
     char lac[kCregTextSize];
     char cellId[kCregTextSize];

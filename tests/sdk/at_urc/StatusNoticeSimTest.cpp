@@ -107,6 +107,9 @@ TEST_F(StatusNoticeSimTest, RegistrationNoticesInTheShapesModemsSend)
         {"+CREG: 2,5,\"00C3\",\"0010\",7,1", "creg(5,00C3,0010)"},
         {"+CREG: 3,\"00C3\",\"0010\",7,0,11", "creg(3,00C3,0010)"},
         {"+CREG: 1,\"00C3\",\"0010\",7,0", "creg(1,00C3,0010)"},
+        // Blanks inside the area code's and cell id's digits, quoted or not.
+        {"+CREG: 1,\"00 C3\",\" 0010\"", "creg(1,00C3,0010)"},
+        {"+CREG: 2,1,00 C3,0 010,7", "creg(1,00C3,0010)"},
     };
     for (const auto& c : cases) {
         sim->injectUnsolicited(c.line);

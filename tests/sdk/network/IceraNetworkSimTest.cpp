@@ -2,6 +2,10 @@
 // DeviceTypeIsIcera): the refresh from %NWSTATE, +COPS and %IHPLMN, domains
 // that follow the registration, roaming from +CREG, the preference through
 // %IPSYS and the quoted operator code of a manual registration.
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "NetworkLibrary.h"
 
 namespace {
@@ -92,6 +96,45 @@ TEST_F(IceraNetworkTest, ManualRegistrationQuotesTheOperator)
     start(kIceraProfile, "DeviceTypeIsIcera=1\n");
     ASSERT_EQ(api->SetNetworkRegistrationMode(1, "46001", 1, 2), PEM_ERROR_SUCCESS);
     EXPECT_EQ(commandsStartingWith("AT+COPS=1").back(), "AT+COPS=1,2,\"46001\",2");
+}
+
+// Regression: the long-name format and the operator query were two
+// transactions, so a manual selection (AT+COPS=1,2,...) that came between
+// them left the format numeric and the serving name read as "46001".
+TEST_F(IceraNetworkTest, ManualSelectionNeverSplitsTheOperatorNamePair)
+{
+    start(kIceraProfile, "DeviceTypeIsIcera=1\n");
+    sim->clearTranscript();
+    constexpr int kRounds = 30;
+    std::atomic<bool> passesDone{false};
+    std::thread passes([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            api->RefreshNetworkInfo();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the selections get their turns
+        }
+        passesDone = true;
+    });
+    // Selections from several threads keep a waiter on the channel at every moment.
+    std::vector<std::thread> selectors;
+    for (int t = 0; t < 4; ++t)
+        selectors.emplace_back([&] {
+            while (!passesDone) api->SetNetworkRegistrationMode(1, "46001", 1, 2);
+        });
+    passes.join();
+    for (auto& t : selectors) t.join();
+    ASSERT_EQ(api->RefreshNetworkInfo(), PEM_ERROR_SUCCESS);
+
+    const auto journal = sim->commands();
+    int pairs = 0;
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        if (journal[i] != "AT+COPS=3,0") continue;
+        ++pairs;
+        ASSERT_LT(i + 1, journal.size());
+        EXPECT_EQ(journal[i + 1], "AT+COPS?") << "split at line " << i;
+    }
+    EXPECT_GE(pairs, kRounds);
+    EXPECT_GE(commandsStartingWith("AT+COPS=1,").size(), 10u) << "the selections ran beside the passes";
+    EXPECT_EQ(serving().operatorName, "Other Net"); // the long name of 46001
 }
 
 } // namespace

@@ -32,7 +32,7 @@ struct NetworkApi {
           PEM_BIND(GetNetworkBandPreference), PEM_BIND(SetNetworkBandPreference), PEM_BIND(ScanNetwork),
           PEM_BIND(SetNetworkRegistrationMode), PEM_BIND(SetDomainAttachMode), PEM_BIND(SetCregMode),
           PEM_BIND(GetCregMode), PEM_BIND(SetCregNotifyCallback), PEM_BIND(GetSpnInfo), PEM_BIND(GetZRSSIInfo),
-          PEM_BIND(GetCellInfo)
+          PEM_BIND(GetCellInfo), PEM_BIND(RefreshNetworkInfo)
     {
     }
     decltype(&::KV_SdkAttach) SdkAttach;
@@ -60,6 +60,7 @@ struct NetworkApi {
     decltype(&::KV_GetSpnInfo) GetSpnInfo;
     decltype(&::KV_GetZRSSIInfo) GetZRSSIInfo;
     decltype(&::KV_GetCellInfo) GetCellInfo;
+    decltype(&::KV_RefreshNetworkInfo) RefreshNetworkInfo;
 };
 
 #undef PEM_BIND

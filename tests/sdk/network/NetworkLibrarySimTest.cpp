@@ -349,9 +349,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpnDisplayRuleTest, ::testing::ValuesIn(kSpnCase
 
 namespace {
 
-// A modem that refuses plain text and keeps the GSM alphabet sends operator
-// names as GSM codes ("@" is the code of "¡", "$" of "¤"): they reach the
-// host as UTF-8. A modem that took plain text keeps its names as sent.
+// A modem that keeps the GSM alphabet sends operator names as GSM codes ("@"
+// is the code of "¡", "$" of "¤"): they reach the host as UTF-8, whether the
+// modem refused plain text or answered OK and still reports "GSM" to
+// AT+CSCS?. A modem that took plain text keeps its names as sent.
 TEST_F(NetworkLibrarySimTest, OperatorNamesInTheGsmAlphabetAreConverted)
 {
     const std::string names = "[network]\nrssi = 23\nscan_ms = 200\noperators = 2,T@Net$,T@N,46000,2\n"
@@ -360,18 +361,23 @@ TEST_F(NetworkLibrarySimTest, OperatorNamesInTheGsmAlphabetAreConverted)
     start(names);
     EXPECT_EQ(serving().operatorName, "T@Net$") << "plain text as sent";
 
+    enum class Modem { RefusesPlainText, TakesPlainText, SaysOkKeepsGsm };
     const struct {
-        bool refusesPlainText;
+        Modem modem;
         const char* longName;
         const char* shortName;
-    } cases[] = {{true, "T\u00A1Net\u00A4", "T\u00A1N"}, {false, "T@Net$", "T@N"}};
+    } cases[] = {{Modem::RefusesPlainText, "T\u00A1Net\u00A4", "T\u00A1N"},
+                 {Modem::TakesPlainText, "T@Net$", "T@N"},
+                 {Modem::SaysOkKeepsGsm, "T\u00A1Net\u00A4", "T\u00A1N"}}; // last: its handler stays
     for (const auto& c : cases) {
         api->UninitNetWorkService();
         api->CloseDevice();
-        if (c.refusesPlainText) {
-            sim->failNext("+CSCS=", 1, "+CME ERROR: operation not supported");
+        if (c.modem != Modem::TakesPlainText)
             sim->withState([](modemsim::ModemState& s) { s.security.settings.charset = "GSM"; });
-        }
+        if (c.modem == Modem::RefusesPlainText) sim->failNext("+CSCS=", 1, "+CME ERROR: operation not supported");
+        if (c.modem == Modem::SaysOkKeepsGsm)
+            sim->setHandler("+CSCS", modemsim::Form::Set,
+                            [](modemsim::ModemState&, const modemsim::Request&) { return modemsim::Reply::ok(); });
         ASSERT_EQ(api->OpenDevice(root.file("dev/atttyUSB0").c_str()), PEM_ERROR_SUCCESS);
         ASSERT_EQ(api->StartDevice(), PEM_ERROR_SUCCESS);
         ASSERT_EQ(api->InitNetWorkService(), PEM_ERROR_SUCCESS);

@@ -38,6 +38,12 @@ TEST(AnswerReaders, RegistrationFields)
         {"+CREG:0,05", 0, 5, "", ""},
         // Further fields after the cell id (technology, cause type, reject cause).
         {"3,1,\"1A2B\",\"0C3D\",7,0,11", 3, 1, "1A2B", "0C3D"},
+        // Blanks inside the hexadecimal digits of the area code and cell id,
+        // quoted or not.
+        {"2,1,\"1A 2B\",\"0C 3D\"", 2, 1, "1A2B", "0C3D"},
+        {"2,1,\" 1A2B\",\"0 C3D \",7", 2, 1, "1A2B", "0C3D"},
+        {"+CREG: 2,1,1A 2B,0C3D,7", 2, 1, "1A2B", "0C3D"},
+        {"2,1,00 1A 2B ,0000 0C3D", 2, 1, "001A2B", "00000C3D"},
     };
     for (const auto& c : cases) {
         _KV_RES_CREG_T creg{};

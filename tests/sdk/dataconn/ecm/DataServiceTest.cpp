@@ -152,6 +152,32 @@ TEST_F(DataServiceTest, DefaultProfileIsStoredButNeverGivesDialNumberOrPassword)
     EXPECT_STREQ(small, "internet");
 }
 
+// Regression: the profile was written by one API thread and read by another
+// without a lock, so a reader could get the APN of one profile with the user
+// of the other.
+TEST_F(DataServiceTest, AProfileIsReadWholeWhileAnotherThreadSetsIt)
+{
+    ASSERT_EQ(KV_InitDataService(7), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        char apns[2][8] = {"alpha", "bravo"}, users[2][8] = {"alpha", "bravo"};
+        for (int i = 0; i < 400; ++i)
+            KV_SetDefaultProfile(4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, apns[i % 2], nullptr,
+                                 users[i % 2], nullptr);
+        done = true;
+    });
+    int reads = 0;
+    while (!done || reads == 0) {
+        char apn[32] = {}, user[32] = {};
+        ASSERT_EQ(KV_GetDefaultProfile(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, sizeof apn,
+                                       apn, sizeof user, user),
+                  0);
+        EXPECT_STREQ(apn, user) << "a profile read half old, half new";
+        ++reads;
+    }
+    writer.join();
+}
+
 TEST_F(DataServiceTest, QueriesRefuseWhileDisconnected)
 {
     ASSERT_EQ(KV_InitDataService(4), 0);
