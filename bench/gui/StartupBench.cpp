@@ -135,8 +135,10 @@ bool timeStart(const Side &side, Moments *moments, const std::vector<std::string
         }
         now = Clock::now();
         if (m.usable < 0 && now >= nextAsk) {
+            // The moment of the answer: a busy GUI thread answers late, and the state
+            // it tells is that of when it answered.
             if (askUsable(socketPath, side))
-                m.usable = msSince(begin, now);
+                m.usable = msSince(begin, Clock::now());
             nextAsk = now + kAskEvery;
         }
         if (m.map >= 0) {
