@@ -65,28 +65,44 @@ inline pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::
     return pid;
 }
 
-// One request line to the hook, one answer line back; nothing when no one listens.
-inline std::optional<std::string> hook(const std::string &path, const std::string &line)
+// Request lines to the hook on one connection, their answer lines back in order;
+// none when no one listens (yet).
+inline std::vector<std::string> hookLines(const std::string &path, const std::vector<std::string> &lines)
 {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return std::nullopt;
+        return {};
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    std::optional<std::string> answer;
-    if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
-        const std::string request = line + "\n";
-        if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
-            std::string text;
-            char c = 0;
-            while (read(fd, &c, 1) == 1 && c != '\n')
+    std::vector<std::string> answers;
+    std::string request;
+    for (const std::string &line : lines)
+        request += line + "\n";
+    if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+        std::string text;
+        char c = 0;
+        while (answers.size() < lines.size() && read(fd, &c, 1) == 1) {
+            if (c == '\n') {
+                answers.push_back(text);
+                text.clear();
+            } else {
                 text += c;
-            answer = text;
+            }
         }
     }
     close(fd);
-    return answer;
+    return answers;
+}
+
+// One request line to the hook, one answer line back; nothing when no one listens.
+inline std::optional<std::string> hook(const std::string &path, const std::string &line)
+{
+    std::vector<std::string> answers = hookLines(path, {line});
+    if (answers.empty())
+        return std::nullopt;
+    return answers.front();
 }
 
 inline bool waitExit(pid_t pid, int ms, int *code)

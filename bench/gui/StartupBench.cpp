@@ -1,30 +1,35 @@
-// Time from process start to the main window shown: the shipped pemdash (and the
-// R19K and base-linked programs beside it) against the simulated modem (pem-modemsim,
-// standard profile) beside a minimal Qt program that shows one window, and beside each
-// program's main form shown alone (FormWindow.cpp), in turn on one X server (Xvfb).
-// All answer the test hook on a local socket; a window counts as shown when the hook
-// lists it among the visible top-level windows ("MainForm" for the programs). Beside
-// it, the time until that window first painted (the hook's "firstpaint", which each
-// program notes at its first paint): what the user sees, whatever the program does
-// after it before it answers the hook. The Quenta window of pemdash loads its web views
-// after it is shown; the time until the toolbar view has its page is reported beside
-// it. Each program is quit through the hook after each start and must end with exit
-// code 0. Beside it: the base program with update support on and no updater beside it,
-// against the same program with update support off, started in turn; and the shipped
-// program with the stores of a user after long use (2,000 contacts, 5,000 messages)
-// beside it as staged.
+// Start-up as the user meets it: the shipped pemdash (Quenta), the R19K and the
+// base-linked programs against the simulated modem (pem-modemsim, standard profile),
+// beside a minimal Qt program that shows one window, all started exactly the same way
+// on one X server (Xvfb): the same environment and test hook, the same pause between
+// starts, in an order rotated every round after a warm-up round. Three moments are
+// taken from just before each program is spawned:
+//   map     the X server maps the program's top-level window (read from the server),
+//   drawn   the window's pixels (grabbed from the server every 16 ms) last change
+//           before they stay still for 300 ms,
+//   usable  the Connect button (base: the home page's "Open connection") visible and
+//           enabled and the operator's name shown, read through the hook at most every
+//           20 ms; the minimal window is usable once mapped.
+// The ratios divide medians of the same moment; "usable less pauses" takes off the
+// 700 ms the modem's start waits by design (200 ms after the network service starts,
+// 500 ms before the SIM is taken as ready). Each program is quit through the hook
+// after each start and must end with exit code 0. Beside it: the base program with
+// update support on and off, and the shipped program with the stores of a user after
+// long use (2,000 contacts, 5,000 messages) beside it as staged.
 #include <benchmark/benchmark.h>
 
 #include "ProgramStage.h"
+#include "XWindowWatch.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
+#include <memory>
 #include <regex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,89 +41,122 @@ Stage &stage()
     return s;
 }
 
-// True once the named web view's page has loaded.
-bool webViewReady(const std::string &socketPath, const std::string &view)
+XWindowWatch &watch()
 {
-    const std::optional<std::string> run = hook(socketPath, "webrun " + view + " document.readyState");
-    if (!run || *run != "ok")
-        return false;
-    for (int i = 0; i < 200; ++i) {
-        const std::optional<std::string> result = hook(socketPath, "webresult " + view);
-        if (result && result->rfind("ok", 0) == 0)
-            return *result == "ok \"complete\"";
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    static XWindowWatch w(stage().display);
+    return w;
 }
 
-// The time from `start` to the first paint the hook reports, in seconds; negative when
-// none is reported within the wait.
-double paintSeconds(const std::string &socketPath, std::chrono::system_clock::time_point start)
+// The pauses of the modem's start that stay: 200 ms after the network service
+// starts and 500 ms before the SIM counts as ready.
+constexpr double kDesignedPausesMs = 700;
+// How long the pixels must stay still, how often they are grabbed, how often the hook
+// is asked whether the window is usable, and the pause after each program ended.
+constexpr auto kStill = std::chrono::milliseconds(300);
+constexpr auto kGrabEvery = std::chrono::milliseconds(16);
+constexpr auto kAskEvery = std::chrono::milliseconds(20);
+constexpr auto kPauseBetween = std::chrono::milliseconds(300);
+
+// A program timed, and how the hook tells it is usable: its Connect button's object
+// path (empty: usable once mapped) and the operator's name the status strip shows.
+struct Side {
+    const char *name;
+    std::string program;
+    std::string button;
+};
+
+// The simulated modem's operator.
+const char kOperator[] = "PEM Net";
+
+// The three moments of one start, in ms from just before the spawn; -1 until taken.
+struct Moments {
+    double map = -1, drawn = -1, usable = -1;
+};
+
+double msSince(Clock::time_point begin, Clock::time_point at)
 {
-    for (int i = 0; i < 2000; ++i) {
-        const std::optional<std::string> answer = hook(socketPath, "firstpaint");
-        if (answer && answer->rfind("ok ", 0) == 0) {
-            const long long ms = std::stoll(answer->substr(3));
-            const auto painted = std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));
-            return std::chrono::duration<double>(painted - start).count();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return -1;
+    return std::chrono::duration<double, std::milli>(at - begin).count();
 }
 
-// Starts the program, waits until the hook lists the window as visible, quits it.
-// The start-up time in seconds, or a negative value on failure. With painted, also the
-// time until the first paint; with webView, the time until that web view has its page
-// (viewSeconds).
-double timeStart(const std::string &program, const std::string &window, int *exitCode,
-                 const std::vector<std::string> &extraEnv = {}, const std::string &webView = {},
-                 double *viewSeconds = nullptr, double *painted = nullptr)
+// True when the side's window is usable as the hook reads it (the minimal window
+// answers the same lines, and is usable once mapped).
+bool askUsable(const std::string &socketPath, const Side &side)
+{
+    const std::string button = side.button.empty() ? std::string("MinimalWindow") : side.button;
+    const std::vector<std::string> answers =
+        hookLines(socketPath, {"visible " + button, "get " + button + " enabled", "text labelOperator"});
+    return !side.button.empty() && answers.size() == 3 && answers[0] == "ok 1" && answers[1] == "ok true" &&
+           answers[2].find(kOperator) != std::string::npos;
+}
+
+// Starts the program, takes its three moments, quits it through the hook. False when
+// it showed no usable window within a minute or did not end with 0.
+bool timeStart(const Side &side, Moments *moments, const std::vector<std::string> &extraEnv = {})
 {
     const std::string socketPath = stage().dir + "/hook.sock";
     std::error_code ec;
     fs::remove(socketPath, ec);
-    const auto wallBegin = std::chrono::system_clock::now();
-    const auto begin = Clock::now();
     std::vector<std::string> env = {"DISPLAY=" + stage().display, "QT_QPA_PLATFORM=xcb",
                                     "PEMDASH_TEST_HOOK=" + socketPath, "PEM_SYSROOT=" + stage().sysroot,
                                     "PEMDASH_SDK_DIR=" PEM_SDK_LIB_DIR};
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    const pid_t pid = spawn({program}, env, -1, (stage().dir + "/program.log").c_str());
+    watch().expect(0);
+    const auto begin = Clock::now();
+    const pid_t pid = spawn({side.program}, env, -1, (stage().dir + "/program.log").c_str());
     if (pid <= 0)
-        return -1;
-    double seconds = -1;
+        return false;
+    watch().setPid(pid);
+    Moments m;
     const auto deadline = begin + std::chrono::seconds(60);
-    while (Clock::now() < deadline) {
-        const std::optional<std::string> answer = hook(socketPath, "windows");
-        if (answer && answer->rfind("ok", 0) == 0 && (" " + *answer + " ").find(" " + window + " ") != std::string::npos) {
-            seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-            break;
-        }
-        int code = 0;
-        if (waitExit(pid, 2, &code))
-            return -1;
-    }
-    if (seconds >= 0 && painted)
-        *painted = paintSeconds(socketPath, wallBegin);
-    if (seconds >= 0 && !webView.empty() && viewSeconds) {
-        *viewSeconds = -1;
-        while (Clock::now() < deadline) {
-            if (webViewReady(socketPath, webView)) {
-                *viewSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
-                break;
+    auto nextGrab = begin, nextAsk = begin, lastChange = begin;
+    uint64_t pixels = 0;
+    int code = 0;
+    while ((m.drawn < 0 || m.usable < 0) && Clock::now() < deadline) {
+        if (m.map < 0) {
+            const int waitMs = int(std::max<long>(
+                1, std::chrono::duration_cast<std::chrono::milliseconds>(nextAsk - Clock::now()).count()));
+            if (watch().waitForMap(std::min(waitMs, 20))) {
+                m.map = msSince(begin, watch().mappedAt());
+                if (side.button.empty())
+                    m.usable = m.map;
+                nextGrab = Clock::now();
             }
-            int code = 0;
-            if (waitExit(pid, 2, &code))
-                return -1;
         }
+        auto now = Clock::now();
+        if (m.map >= 0 && m.drawn < 0 && now >= nextGrab) {
+            const uint64_t grabbed = watch().grab();
+            if (grabbed != pixels) {
+                pixels = grabbed;
+                lastChange = now;
+            } else if (now - lastChange >= kStill) {
+                m.drawn = msSince(begin, lastChange);
+            }
+            nextGrab = now + kGrabEvery;
+        }
+        now = Clock::now();
+        if (m.usable < 0 && now >= nextAsk) {
+            // The moment of the answer: a busy GUI thread answers late, and the state
+            // it tells is that of when it answered.
+            if (askUsable(socketPath, side))
+                m.usable = msSince(begin, Clock::now());
+            nextAsk = now + kAskEvery;
+        }
+        if (m.map >= 0) {
+            const auto next = std::min(m.drawn < 0 ? nextGrab : deadline, m.usable < 0 ? nextAsk : deadline);
+            std::this_thread::sleep_until(std::min(next, Clock::now() + std::chrono::milliseconds(20)));
+        }
+        if (waitExit(pid, 0, &code))
+            return false;
     }
+    const bool done = m.drawn >= 0 && m.usable >= 0;
     hook(socketPath, "quit");
-    if (!waitExit(pid, 20000, exitCode)) {
+    if (!waitExit(pid, 20000, &code)) {
         stop(pid);
-        return -1;
+        return false;
     }
-    return seconds;
+    std::this_thread::sleep_for(kPauseBetween);
+    *moments = m;
+    return done && code == 0;
 }
 
 // The median of the samples (the starts of one program in a run); a start slowed by
@@ -130,82 +168,105 @@ double median(std::vector<double> samples)
     return n == 0 ? 0 : n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
 }
 
-void BM_StartupSideBySide(benchmark::State &state)
+// The moments of every start of one program in a run.
+struct Samples {
+    std::vector<double> map, drawn, usable;
+    void add(const Moments &m)
+    {
+        map.push_back(m.map);
+        drawn.push_back(m.drawn);
+        usable.push_back(m.usable);
+    }
+};
+
+// Starts the sides in rounds, the order rotated every round; the first round warms up
+// and is not counted. PEMBENCH_EACH_START set prints the moments of every start. False (the benchmark skipped) when a start failed.
+bool runRounds(benchmark::State &state, const std::vector<Side> &sides, std::vector<Samples> &samples,
+               const std::vector<std::string> &extraEnv = {})
+{
+    samples.assign(sides.size(), {});
+    int round = 0;
+    for (auto _ : state) {
+        double measured = 0;
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            const std::size_t s = (i + round) % sides.size();
+            Moments m;
+            if (!timeStart(sides[s], &m, extraEnv)) {
+                state.SkipWithError((std::string(sides[s].name) + " showed no usable window or did not end with 0").c_str());
+                return false;
+            }
+            if (round > 0)
+                samples[s].add(m);
+            if (std::getenv("PEMBENCH_EACH_START"))
+                std::fprintf(stderr, "%s round %d: map %.1f drawn %.1f usable %.1f ms\n", sides[s].name, round, m.map,
+                             m.drawn, m.usable);
+            measured += m.usable / 1000;
+        }
+        state.SetIterationTime(measured);
+        ++round;
+    }
+    return true;
+}
+
+// Counters and a table of the sides against the first (the reference): each moment's
+// median, its ratio to the reference's median of the same moment, and usable less the
+// designed pauses against the reference's first map.
+void report(benchmark::State &state, const std::vector<Side> &sides, const std::vector<Samples> &samples)
+{
+    const double refMap = median(samples[0].map), refDrawn = median(samples[0].drawn),
+                 refUsable = median(samples[0].usable);
+    std::printf("\n%-10s %9s %7s %9s %7s %9s %7s %15s %7s\n", "", "map ms", "x", "drawn ms", "x", "usable ms", "x",
+                "usable-700 ms", "x");
+    for (std::size_t s = 0; s < sides.size(); ++s) {
+        const std::string n = sides[s].name;
+        const double map = median(samples[s].map), drawn = median(samples[s].drawn),
+                     usable = median(samples[s].usable);
+        const double less = s == 0 ? usable : usable - kDesignedPausesMs;
+        state.counters[n + "_map_ms"] = map;
+        state.counters[n + "_drawn_ms"] = drawn;
+        state.counters[n + "_usable_ms"] = usable;
+        if (s > 0) {
+            state.counters[n + "_map_x"] = map / refMap;
+            state.counters[n + "_drawn_x"] = drawn / refDrawn;
+            state.counters[n + "_usable_x"] = usable / refUsable;
+            state.counters[n + "_usable_less_pauses_ms"] = less;
+            state.counters[n + "_usable_less_pauses_x"] = less / refMap;
+        }
+        std::printf("%-10s %9.1f %7.2f %9.1f %7.2f %9.1f %7.2f %15.1f %7.2f\n", n.c_str(), map, map / refMap, drawn,
+                    drawn / refDrawn, usable, usable / refUsable, less, less / refMap);
+    }
+    std::fflush(stdout);
+}
+
+bool stageReady(benchmark::State &state)
 {
     if (!stage().ok) {
         state.SkipWithError(stage().error.c_str());
-        return;
+        return false;
     }
-    // Per program: the time until the window was listed as shown, and until it painted.
-    enum { Minimal, Pemdash, Base, R19K, Form, BaseForm, R19KForm, Programs };
-    std::vector<double> shown[Programs], painted[Programs], views;
-    // Each program's main form alone: its .ui file with its folder's style sheet.
-    auto formAlone = [](const char *program, const char *uiFile) {
-        return std::vector<std::string>{"PEMBENCH_FORM_FOLDER=" + fs::path(program).parent_path().string(),
-                                        std::string("PEMBENCH_FORM_UI=") + uiFile};
-    };
-    const std::vector<std::string> forms[] = {formAlone(PEM_PEMDASH, "MainForm_Quenta.ui"),
-                                              formAlone(PEM_PEMDASH_BASE, "MainForm.ui"),
-                                              formAlone(PEM_PEMDASH_R19K, "MainForm_R19K.ui")};
-    for (auto _ : state) {
-        int codes[Programs];
-        double paints[Programs];
-        std::fill(codes, codes + Programs, -1);
-        std::fill(paints, paints + Programs, -1);
-        double times[Programs] = {};
-        times[Minimal] = timeStart(PEM_MINIMAL_WINDOW, "MinimalWindow", &codes[Minimal], {}, {}, nullptr, &paints[Minimal]);
-        for (int form : {Form, BaseForm, R19KForm})
-            times[form] = timeStart(PEM_FORM_WINDOW, "FormWindow", &codes[form], forms[form - Form], {}, nullptr, &paints[form]);
-        double view = -1;
-        times[Pemdash] = timeStart(PEM_PEMDASH, "MainForm", &codes[Pemdash], {}, "toolbar", &view, &paints[Pemdash]);
-        // The base forms alone, for what the edition costs.
-        times[Base] = timeStart(PEM_PEMDASH_BASE, "MainForm", &codes[Base], {}, {}, nullptr, &paints[Base]);
-        times[R19K] = timeStart(PEM_PEMDASH_R19K, "MainForm", &codes[R19K], {}, {}, nullptr, &paints[R19K]);
-        if (*std::min_element(times, times + Programs) < 0 || view < 0 || codes[Pemdash] != 0 || codes[Base] != 0 ||
-            codes[R19K] != 0 || codes[Form] != 0 || codes[BaseForm] != 0 || codes[R19KForm] != 0 ||
-            *std::min_element(paints, paints + Programs) < 0) {
-            state.SkipWithError("a program did not show its window or did not end with 0");
-            return;
-        }
-        state.SetIterationTime(times[Pemdash]);
-        for (int p = 0; p < Programs; ++p) {
-            shown[p].push_back(times[p] * 1000);
-            painted[p].push_back(paints[p] * 1000);
-        }
-        views.push_back(view * 1000);
+    if (!watch().ok()) {
+        state.SkipWithError("no connection to the X server");
+        return false;
     }
-    // Medians of the run's starts; the ratios are those of the medians.
-    state.counters["minimal_ms"] = median(shown[Minimal]);
-    state.counters["pemdash_ms"] = median(shown[Pemdash]);
-    state.counters["minimal_max_ms"] = *std::max_element(shown[Minimal].begin(), shown[Minimal].end());
-    state.counters["pemdash_max_ms"] = *std::max_element(shown[Pemdash].begin(), shown[Pemdash].end());
-    state.counters["ratio"] = median(shown[Pemdash]) / median(shown[Minimal]);
-    state.counters["base_ms"] = median(shown[Base]);
-    state.counters["base_ratio"] = median(shown[Base]) / median(shown[Minimal]);
-    state.counters["r19k_ms"] = median(shown[R19K]);
-    state.counters["r19k_ratio"] = median(shown[R19K]) / median(shown[Minimal]);
-    // Process start to the first paint of the window, and each program against the
-    // minimal window's.
-    state.counters["minimal_paint_ms"] = median(painted[Minimal]);
-    state.counters["pemdash_paint_ms"] = median(painted[Pemdash]);
-    state.counters["base_paint_ms"] = median(painted[Base]);
-    state.counters["r19k_paint_ms"] = median(painted[R19K]);
-    state.counters["paint_ratio"] = median(painted[Pemdash]) / median(painted[Minimal]);
-    state.counters["base_paint_ratio"] = median(painted[Base]) / median(painted[Minimal]);
-    state.counters["r19k_paint_ratio"] = median(painted[R19K]) / median(painted[Minimal]);
-    // Each program's main form by itself, and the program against it: what of the start
-    // is the window's own cost and what is the program's work beside it.
-    state.counters["form_paint_ms"] = median(painted[Form]);
-    state.counters["form_paint_ratio"] = median(painted[Form]) / median(painted[Minimal]);
-    state.counters["paint_ratio_over_form"] = median(painted[Pemdash]) / median(painted[Form]);
-    state.counters["base_form_paint_ms"] = median(painted[BaseForm]);
-    state.counters["base_paint_ratio_over_form"] = median(painted[Base]) / median(painted[BaseForm]);
-    state.counters["r19k_form_paint_ms"] = median(painted[R19KForm]);
-    state.counters["r19k_paint_ratio_over_form"] = median(painted[R19K]) / median(painted[R19KForm]);
-    // Process start to the toolbar's page loaded in its web view.
-    state.counters["views_ms"] = median(views);
+    return true;
 }
 
+const Side kMinimal{"minimal", PEM_MINIMAL_WINDOW, {}};
+
+void BM_StartupSideBySide(benchmark::State &state)
+{
+    if (!stageReady(state))
+        return;
+    const std::vector<Side> sides = {kMinimal,
+                                     {"quenta", PEM_PEMDASH, "pushButtonConnect"},
+                                     {"r19k", PEM_PEMDASH_R19K, "pushButtonConnect"},
+                                     {"base", PEM_PEMDASH_BASE, "pushButtonHomeConnection"}};
+    std::vector<Samples> samples;
+    if (runRounds(state, sides, samples))
+        report(state, sides, samples);
+}
+
+// One warm-up round and ten counted.
 BENCHMARK(BM_StartupSideBySide)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A folder of a program beside its staged one: the program and its libraries
@@ -261,52 +322,30 @@ std::string stageUpdateFolder(const std::string &name, bool updateOn)
 
 void BM_StartupWithUpdateSupport(benchmark::State &state)
 {
-    if (!stage().ok) {
-        state.SkipWithError(stage().error.c_str());
+    if (!stageReady(state))
         return;
-    }
     const std::string off = stageUpdateFolder("off", false);
     const std::string on = stageUpdateFolder("on", true);
-    // A private runtime folder of the run's own, so no updater is found beside the program.
-    const std::string runtime = stage().dir + "/run";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime};
     if (off.empty() || on.empty()) {
         state.SkipWithError("the program folders could not be staged");
         return;
     }
-    double offTotal = 0, onTotal = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        // In turn, each first every other time, so neither gains from what the other warmed.
-        int offCode = -1, onCode = -1;
-        double withoutUpdates = 0, withUpdates = 0;
-        if (runs % 2 == 0) {
-            withoutUpdates = timeStart(off, "MainForm", &offCode, env);
-            withUpdates = timeStart(on, "MainForm", &onCode, env);
-        } else {
-            withUpdates = timeStart(on, "MainForm", &onCode, env);
-            withoutUpdates = timeStart(off, "MainForm", &offCode, env);
-        }
-        if (withoutUpdates < 0 || withUpdates < 0 || offCode != 0 || onCode != 0) {
-            state.SkipWithError("a program did not show its window or did not end with 0");
-            return;
-        }
-        state.SetIterationTime(withUpdates);
-        offTotal += withoutUpdates;
-        onTotal += withUpdates;
-        ++runs;
-    }
-    state.counters["update_off_ms"] = offTotal / runs * 1000;
-    state.counters["update_on_ms"] = onTotal / runs * 1000;
-    state.counters["ratio"] = onTotal / offTotal;
+    // A private runtime folder of the run's own, so no updater is found beside the program.
+    const std::string runtime = stage().dir + "/run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    // The program without update support is the reference here.
+    const std::vector<Side> sides = {{"update_off", off, "pushButtonHomeConnection"},
+                                     {"update_on", on, "pushButtonHomeConnection"}};
+    std::vector<Samples> samples;
+    if (runRounds(state, sides, samples, {"XDG_RUNTIME_DIR=" + runtime}))
+        report(state, sides, samples);
     std::error_code ec;
     fs::remove_all(fs::path(off).parent_path(), ec);
     fs::remove_all(fs::path(on).parent_path(), ec);
 }
 
-BENCHMARK(BM_StartupWithUpdateSupport)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupWithUpdateSupport)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Fills a staged folder's database as a user's after long use: PC contacts and
 // received messages, in one transaction. False on any failure.
@@ -354,40 +393,23 @@ bool fillStores(const fs::path &database, int contacts, int messages)
 }
 
 // The shipped program with the stores of a user after long use (2,000 contacts, 5,000
-// messages) beside the same program as staged and the minimal window, in turn: what
-// the stores add to the time to the first paint.
+// messages) beside the minimal window and the same program as staged: what the stores
+// add to each moment.
 void BM_StartupWithFullStores(benchmark::State &state)
 {
-    if (!stage().ok) {
-        state.SkipWithError(stage().error.c_str());
+    if (!stageReady(state))
         return;
-    }
     const std::string full = stageProgramFolder(PEM_PEMDASH, "bench-full-stores");
     if (full.empty() || !fillStores(fs::path(full).parent_path() / "OvDb", 2000, 5000)) {
         state.SkipWithError("the folder with full stores could not be staged");
         return;
     }
-    std::vector<double> minimal, staged, filled;
-    for (auto _ : state) {
-        int codes[3] = {-1, -1, -1};
-        double paints[3] = {-1, -1, -1};
-        timeStart(PEM_MINIMAL_WINDOW, "MinimalWindow", &codes[0], {}, {}, nullptr, &paints[0]);
-        timeStart(PEM_PEMDASH, "MainForm", &codes[1], {}, {}, nullptr, &paints[1]);
-        const double shown = timeStart(full, "MainForm", &codes[2], {}, {}, nullptr, &paints[2]);
-        if (*std::min_element(paints, paints + 3) < 0 || codes[1] != 0 || codes[2] != 0) {
-            state.SkipWithError("a program did not paint its window or did not end with 0");
-            return;
-        }
-        state.SetIterationTime(shown);
-        minimal.push_back(paints[0] * 1000);
-        staged.push_back(paints[1] * 1000);
-        filled.push_back(paints[2] * 1000);
-    }
-    state.counters["minimal_paint_ms"] = median(minimal);
-    state.counters["pemdash_paint_ms"] = median(staged);
-    state.counters["full_paint_ms"] = median(filled);
-    state.counters["paint_ratio"] = median(staged) / median(minimal);
-    state.counters["full_paint_ratio"] = median(filled) / median(minimal);
+    const std::vector<Side> sides = {kMinimal,
+                                     {"quenta", PEM_PEMDASH, "pushButtonConnect"},
+                                     {"quenta_full", full, "pushButtonConnect"}};
+    std::vector<Samples> samples;
+    if (runRounds(state, sides, samples))
+        report(state, sides, samples);
     std::error_code ec;
     fs::remove_all(fs::path(full).parent_path(), ec);
 }

@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QLocalServer>
 #include <QMouseEvent>
 #include <QLocalSocket>
@@ -257,18 +258,23 @@ QString actionReach(QAction *action, Reach *inMenu)
 }
 
 // A widget of that name a user can reach first (of two message boxes, the one on top),
-// then a visible one, then any widget, then an action.
+// then a visible one, then any widget, then an action. The hit-test (a round trip to
+// the display) only chooses among several widgets of the name: a lone one is it.
 // "outer>name" takes only a widget inside one named outer (pages reuse names).
 QObject *findObject(const QString &qualified)
 {
     const QString outer = qualified.contains(QLatin1Char('>')) ? qualified.section(QLatin1Char('>'), 0, 0) : QString();
     const QString name = qualified.section(QLatin1Char('>'), -1);
+    const auto widgets = QApplication::allWidgets();
+    QList<QWidget *> namedWidgets;
+    for (QWidget *w : widgets)
+        if (w->objectName() == name && (outer.isEmpty() || hasAncestorNamed(w, outer)))
+            namedWidgets << w;
+    if (namedWidgets.size() == 1)
+        return namedWidgets.first();
     QWidget *visible = nullptr;
     QWidget *hidden = nullptr;
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *w : widgets) {
-        if (w->objectName() != name || (!outer.isEmpty() && !hasAncestorNamed(w, outer)))
-            continue;
+    for (QWidget *w : std::as_const(namedWidgets)) {
         if (w->isVisible() && reach(w).ok())
             return w;
         if (w->isVisible() && !visible)

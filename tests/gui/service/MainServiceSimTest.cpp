@@ -31,18 +31,19 @@ using ovtest::WaitUntil;
 
 using MainServiceTest = ovtest::RunningProgramTest;
 
-TEST_F(MainServiceTest, StartOpensTheWindowThenInitialisesTheServicesInOrderAndStartsTheModem)
+TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderAndStartsTheModemThenOpensTheWindow)
 {
     startLog();
     QSignalSpy servicesStarted(mainBean(), &OvServiceMainBeanForUiRead::signalServicesStarted);
     ASSERT_TRUE(mainService()->Init());
-    // The window opens: the services, and what else waits for the first paint, wait
-    // for it.
+    // The services and the modem's start come first, so its pauses pass while the
+    // window is built; what waits for the first paint still waits for it.
+    EXPECT_TRUE(mainBean()->m_ServicesStarted);
+    EXPECT_EQ(servicesStarted.count(), 1);
     QObject context;
     int held = 0;
     OvMainUi::RunAfterFirstPaintOrNow(&context, [&held] { ++held; });
     EXPECT_EQ(held, 0) << "a start that opens the window awaits its paint";
-    EXPECT_FALSE(mainBean()->m_ServicesStarted);
     ASSERT_TRUE(WaitUntil(started)) << mainBean()->m_DeviceStatus;
     EXPECT_EQ(held, 1);
     EXPECT_EQ(servicesStarted.count(), 1);
@@ -58,8 +59,8 @@ TEST_F(MainServiceTest, StartOpensTheWindowThenInitialisesTheServicesInOrderAndS
     const qsizetype initOk = messages.indexOf("OvServiceMain::initServiceAndSdk   Service init ok");
     const qsizetype sdkOk = messages.indexOf("OvServiceMain::initServiceAndSdk   sdk init ok");
     const qsizetype windowOk = messages.indexOf("OvServiceMain::initFormMain   formMain init ok");
-    EXPECT_TRUE(messages.indexOf("OvServiceMain::doInit   after Prelaunch") < windowOk);
-    EXPECT_TRUE(windowOk >= 0 && windowOk < initOk && initOk < sdkOk) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.indexOf("OvServiceMain::doInit   after Prelaunch") < initOk);
+    EXPECT_TRUE(initOk >= 0 && initOk < sdkOk && sdkOk < windowOk) << messages.join('\n').toStdString();
 
     EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
     EXPECT_EQ(mainBean()->m_SimStatus, OvServiceMainBeanForUiRead::SimOk);
@@ -93,27 +94,19 @@ TEST_F(MainServiceTest, StartOpensTheWindowThenInitialisesTheServicesInOrderAndS
     EXPECT_FALSE(ISdkController::GetController()->IsInited());
 }
 
-// The SDK cannot start (its libraries are missing): the window has shown by then, so
-// the start ends there, the window closes and no service runs on.
-TEST_F(MainServiceTest, AnSdkThatCannotStartAfterTheWindowShowedEndsTheStart)
+// The SDK cannot start (its libraries are missing): the start fails before any window
+// is shown, and no service runs on.
+TEST_F(MainServiceTest, AnSdkThatCannotStartEndsTheStartBeforeTheWindow)
 {
     QTemporaryDir noLibraries;
     ASSERT_TRUE(noLibraries.isValid());
     qputenv("PEMDASH_SDK_DIR", QFile::encodeName(noLibraries.path()));
     startLog();
-    ASSERT_TRUE(mainService()->Init());
-    QWidget *window = nullptr;
+    EXPECT_FALSE(mainService()->Init());
     for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "MainWindow")
-            window = widget;
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    ASSERT_TRUE(WaitUntil([this] {
-        return serviceMessages().contains("OvServiceMain::startServicesAfterWindow   start failed, the program ends");
-    }));
+        EXPECT_FALSE(widget->isVisible()) << widget->objectName().toStdString();
     EXPECT_FALSE(mainBean()->m_ServicesStarted);
     EXPECT_FALSE(ISdkController::GetController()->IsInited());
-    EXPECT_TRUE(WaitUntil([window] { return !window->isVisible(); }));
 }
 
 // Regression: a quit while any request ran on the device's worker (a start-up read,

@@ -200,16 +200,12 @@ bool OvServiceMain::doInit()
     const bool paintExpected = startUpFormMs() >= 1 || mainWindowOpensAtStart();
     if (paintExpected)
         OvMainUi::ExpectFirstPaint();
-    if (paintExpected && OvMainUi::ShowsWindows()) {
-        // The window comes first: the services read their stores and the SDK starts
-        // just after its first paint, ahead of the rest that waits for that paint.
-        // The forms built before then learn what the services read when they start.
-        OvMainUi::RunAfterFirstPaint(this, [this] { startServicesAfterWindow(); });
-    } else if (!initServiceAndSdk()) {
+    // The services and the SDK start before the window is built: the modem's start
+    // runs on its device's worker, so its commands and pauses pass while the window is
+    // built and painted (their results reach the window as events after its paint).
+    if (!initServiceAndSdk())
         return false;
-    } else {
-        noteServicesStarted();
-    }
+    noteServicesStarted();
     if (OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm")}))
         showStartUpForm();
     else
@@ -301,21 +297,6 @@ bool OvServiceMain::initServiceAndSdk()
     }
     WriteLog(QStringLiteral("OvServiceMain::initServiceAndSdk   sdk init ok"), Ov_LOG_DEBUG);
     return true;
-}
-
-void OvServiceMain::startServicesAfterWindow()
-{
-    if (m_Quitting || m_Bean.m_ServicesStarted)
-        return;
-    if (!initServiceAndSdk()) {
-        // As a start that fails before its window: nothing runs on, the program ends.
-        WriteLog(QStringLiteral("OvServiceMain::startServicesAfterWindow   start failed, the program ends"), Ov_LOG_ERROR);
-        m_Quitting = true;
-        OvMainUi::CloseAllForms();
-        QCoreApplication::exit(1);
-        return;
-    }
-    noteServicesStarted();
 }
 
 void OvServiceMain::noteServicesStarted()
@@ -713,8 +694,7 @@ bool OvServiceMain::processDoQuitProcess()
     // The radio goes off if the modem answers within the grace; then every exchange
     // is cancelled before any thread is joined, so the quit never waits on the modem.
     shutDownDevice(kFunctionalityOff);
-    // A quit before the services started (just after the window's first paint) has
-    // none to end.
+    // A quit from a start that failed before its services started has none to end.
     if (m_Bean.m_ServicesStarted)
         deInitAllSubService();
     m_Bean.m_ServicesStarted = false;

@@ -86,9 +86,6 @@ private:
     void launchApp(const QList<LaunchAppInfo> &apps);
     void addCallbackToSdk();
     bool initServiceAndSdk();
-    // The services and the SDK started just after the window's first paint; a failure
-    // ends the program with code 1.
-    void startServicesAfterWindow();
     // Tells the forms built before that the services have read their stores.
     void noteServicesStarted();
     void initAllSubService();
