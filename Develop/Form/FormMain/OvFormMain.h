@@ -10,6 +10,7 @@
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvSmsTypes.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QSize>
@@ -47,8 +48,11 @@ public:
     QPoint getPopUpWindowShowPos(QSize size) const;
     // Places a pop-up over the visible main window, else centres it on the screen.
     static void movePopUpToMainCenter(OvFormBase &form);
-    // Ends the program, asking first when asked to.
-    void closeMainForm(bool askUser);
+    // Ends the program: with askUser the close warning asks first (unless
+    // OvFormMainConfig/FormMainUICloseInformation says not to), without it the forms
+    // are asked whether they agree; then the window fades out (when its fade is on)
+    // and the program quits. False when the close was refused.
+    bool closeMainForm(bool askUser);
     // Enables or disables the function buttons (not menu, minimise, close).
     virtual void setMainButtonStatus(bool enabled);
     void refreshTitleLable(int formId);
@@ -207,6 +211,10 @@ protected:
     bool event(QEvent *event) override;
     // A click on the SIM picture after a declined PIN or PUK asks for it again.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A close from the window manager takes the road of the close button.
+    void closeEvent(QCloseEvent *event) override;
+    // The end of the closing fade quits.
+    void customEvent_AnimationFinished(QEvent *event) override;
 
     // Takes the registry's forms out of a stack of the window, so they outlive it.
     static void releaseStackedPages(QStackedWidget *stack);
@@ -293,10 +301,20 @@ protected:
     // Sizes of a function button under the mouse and without it.
     QSize m_BtnMouseInSize{70, 70};
     QSize m_BtnMouseOutSize{41, 41};
+    // Hover zoom of the function buttons (BasicConfig/isZoomMainFucButton).
+    bool m_ZoomMainFucButton = true;
     int m_CurFormId = -1;
     int m_PreFormId = -1;
 
 private:
+    // The hover zoom: the buttons watched, their centres taken at the first show, and
+    // the zoom of one watched button on enter or leave.
+    void watchZoomButtons();
+    void recordZoomCentres();
+    void zoomOnHover(QObject *watched, bool entered);
+    // Applies PublicConfig/MainWindowWidth and MainWindowHeight as the window's
+    // maximum size when both are whole numbers above 0.
+    void applyMaximumSize();
     // Shows what the window reads of the services: missed calls, unread messages,
     // network, device, connection and the reset entry.
     void showServicesState();
@@ -347,6 +365,11 @@ private:
     bool m_V4Failed = false;
     bool m_SmsPageShown = false;
     int m_ShownSimProblem = 0;
+    // Centres of the zoomable buttons in their parents, from the first show.
+    QHash<const QWidget *, QPoint> m_BtnCenters;
+    // The close went through: the window fades out or the program quits, and a close
+    // from the window manager meanwhile asks nothing more.
+    bool m_Closing = false;
 
     // The SIM walk: set while a step is handled (warnings and the dialog run nested
     // event loops); a SIM change meanwhile is remembered and handled when the walk ends.
