@@ -222,6 +222,7 @@ void OvFormMain::initFormCtrl()
     m_PreFormId = initial;
     getNetworkNameShowModel();
     showServicesState();
+    showConfiguredFunctionButtons();
     watchZoomButtons();
     for (const auto &hook : BuildHooks())
         hook(*this);
@@ -299,6 +300,25 @@ int OvFormMain::getInitFormId()
         if (value == QLatin1String(start.name))
             return start.page;
     return OvForms::ConnectModule;
+}
+
+// Each function button shows only when its MainFunction key reads "enabled"; the home
+// button has no key and keeps the look of the .ui file.
+void OvFormMain::showConfiguredFunctionButtons()
+{
+    static const struct {
+        const char *key;
+        const char *button;
+    } kFunctionButtons[] = {
+        {"MainFunc_Connect", "pushButtonInternet"},   {"MainFunc_Statistics", "pushButtonStatistics"},
+        {"MainFunc_Sms", "pushButtonShortMessage"},   {"MainFunc_Phonebook", "pushButtonPhonebook"},
+        {"MainFunc_Call", "pushButtonCall"},          {"MainFunc_CallHis", "pushButtonCallhis"},
+        {"MainFunc_Ussd", "pushButtonUssd"},          {"MainFunc_Stk", "pushButtonStk"},
+        {"MainFunc_Settings", "pushButtonSettings"},  {"MainFunc_Help", "pushButtonHelp"},
+        {"MainFunc_MainWindowMenu", "pushButtonMenu"},
+    };
+    for (const auto &row : kFunctionButtons)
+        mainFormIconWetherDisplay(row.button, QString::fromLatin1(row.key));
 }
 
 bool OvFormMain::mainFormIconWetherDisplay(const char *buttonName, const QString &key)

@@ -62,6 +62,8 @@ public:
     // Shows the named function button when MainFunction/<key> reads "enabled" exactly,
     // hides it otherwise; false when it is hidden or missing.
     bool mainFormIconWetherDisplay(const char *buttonName, const QString &key);
+    // The function buttons of the MainFunction section, each shown or hidden by its key.
+    void showConfiguredFunctionButtons();
     // Warns once the SIM's message store is full (SMS service count at the capacity).
     void warningSmsSimFull();
     // Tells the compose form which page to return to (1: the phonebook page).

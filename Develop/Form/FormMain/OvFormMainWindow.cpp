@@ -128,13 +128,17 @@ void OvFormMain::slotCloseMainForm()
         closeMainForm(true);
 }
 
-// The window stays: its close (the window manager's, a keyboard's) is the close
-// button's, minimising when the settings say so.
+// A close from outside (the window manager's) is the close button's: the window
+// stays, and minimises or asks as the settings say. The program's own close of its
+// windows, as a quit on its way makes it, goes through.
 void OvFormMain::closeEvent(QCloseEvent *event)
 {
+    if (!event->spontaneous() || m_Closing) {
+        OvFormBase::closeEvent(event);
+        return;
+    }
     event->ignore();
-    if (!m_Closing)
-        slotCloseButtonClick();
+    slotCloseButtonClick();
 }
 
 bool OvFormMain::closeMainForm(bool askUser)

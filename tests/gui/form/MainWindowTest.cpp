@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace ovtest;
 
@@ -306,6 +307,14 @@ TEST_F(MainWindowTest, PopupsCentreOnTheVisibleWindowOnly)
               QPoint(frame.x() + frame.width() / 2 - 50, frame.y() + frame.height() / 2 - 25));
 }
 
+// Delivers the close as the window manager's arrives: spontaneous (sendEvent would
+// mark it the program's own).
+void windowManagerClose(QWidget *window, QCloseEvent &close)
+{
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    qApp->notify(window, &close);
+}
+
 // Stands in for the main service: counts the quits the window asks for, so the test
 // process goes on.
 class QuitCounter : public OvServiceMainInterface {
@@ -392,7 +401,7 @@ TEST_F(MainWindowCloseTest, CloseMinimisesAsksOrQuitsAsTheSettingsSay)
             });
             if (byWindowManager) {
                 QCloseEvent close;
-                QCoreApplication::sendEvent(main, &close);
+                windowManagerClose(main, close);
                 EXPECT_FALSE(close.isAccepted());
             } else {
                 main->findChild<QPushButton *>(QStringLiteral("pushButtonClose"))->click();
@@ -427,8 +436,22 @@ TEST_F(MainWindowCloseTest, CloseAfterDisconnectAsksNothingAndWithFadeQuitsWhenF
     EXPECT_LT(main->windowOpacity(), 0.1);
     // A close from the window manager while quitting asks nothing more.
     QCloseEvent close;
-    QCoreApplication::sendEvent(main, &close);
+    windowManagerClose(main, close);
     EXPECT_EQ(quitCounter->quits, 1);
+}
+
+// Regression: the window refused every close, so a quit from elsewhere (the test hook,
+// a removed modem, the updater) that closes the program's windows first never ended
+// the program. The program's own close goes through and asks nothing.
+TEST_F(MainWindowCloseTest, TheProgramsOwnCloseOfItsWindowsGoesThrough)
+{
+    OvFormMain *main = freshShownMain();
+    ASSERT_NE(main, nullptr);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(main, &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_EQ(registry().GetCachedForm(OvForms::MessageBox), nullptr);
+    EXPECT_EQ(quitCounter->quits, 0);
 }
 
 TEST_F(MainWindowTest, MaximumSizeComesFromBothSettings)
@@ -546,6 +569,27 @@ TEST_F(MainWindowTest, StartPageFollowsInitFormId)
         ASSERT_NE(main, nullptr);
         EXPECT_EQ(main->getCurFormId(), c.page);
         EXPECT_EQ(main->getPreFormId(), c.page);
+    }
+}
+
+// MainFunction/<key> shows a function button only when it reads "enabled" exactly;
+// the home button has no key.
+TEST_F(MainWindowTest, FunctionButtonsShowAsTheirKeysSay)
+{
+    setConfig(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Ussd"), QStringLiteral("disabled"));
+    setConfig(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Stk"), QStringLiteral("Enabled"));
+    setConfig(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Home"), QStringLiteral("disabled"));
+    auto *main = freshMain();
+    ASSERT_NE(main, nullptr);
+    const struct {
+        const char *button;
+        bool shown;
+    } cases[] = {{"pushButtonUssd", false}, {"pushButtonStk", false}, {"pushButtonCall", true},
+                 {"pushButtonInternet", true}, {"pushButtonHome", true}};
+    for (const auto &c : cases) {
+        auto *button = main->findChild<QPushButton *>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->isVisibleTo(main), c.shown) << c.button;
     }
 }
 
