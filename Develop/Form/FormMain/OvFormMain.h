@@ -213,6 +213,10 @@ protected:
     bool event(QEvent *event) override;
     // A click on the SIM picture after a declined PIN or PUK asks for it again.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Ctrl+Alt+Shift+P opens the hidden credits; other keys as every form.
+    void keyPressEvent(QKeyEvent *event) override;
+    // The window is dragged by its title bar only (anywhere without one).
+    void mousePressEvent(QMouseEvent *event) override;
     // A close from the window manager takes the road of the close button.
     void closeEvent(QCloseEvent *event) override;
     // The end of the closing fade quits.

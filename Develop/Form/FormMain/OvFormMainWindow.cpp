@@ -3,6 +3,7 @@
 // button, the tray's exit and the window manager's close all take it).
 #include "OvFormMain.h"
 
+#include "FormSmall/OvFormEasterEgg.h"
 #include "OvAnimationFinishedEvent.h"
 #include "OvAnimationTool.h"
 #include "OvConfigValue.h"
@@ -13,6 +14,8 @@
 #include "OvTopFormManager.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -105,6 +108,29 @@ bool OvFormMain::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return OvFormBase::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- keys and dragging
+
+void OvFormMain::keyPressEvent(QKeyEvent *event)
+{
+    if (OvFormEasterEgg::isKeyCombination(event)) {
+        event->accept();
+        OvFormEasterEgg::showEasterEggForm();
+        return;
+    }
+    OvFormBase::keyPressEvent(event);
+}
+
+void OvFormMain::mousePressEvent(QMouseEvent *event)
+{
+    if (m_pWidgetTitleBar &&
+        !QRect(m_pWidgetTitleBar->mapTo(this, QPoint(0, 0)), m_pWidgetTitleBar->size())
+             .contains(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    OvFormBase::mousePressEvent(event);
 }
 
 // ---------------------------------------------------------------- minimise and close

@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -590,6 +591,54 @@ TEST_F(MainWindowTest, FunctionButtonsShowAsTheirKeysSay)
         auto *button = main->findChild<QPushButton *>(QString::fromLatin1(c.button));
         ASSERT_NE(button, nullptr) << c.button;
         EXPECT_EQ(button->isVisibleTo(main), c.shown) << c.button;
+    }
+}
+
+// Ctrl+Alt+Shift+P opens the hidden credits; two of the three modifiers do not.
+TEST_F(MainWindowTest, CreditsOpenOnCtrlAltShiftP)
+{
+    auto *main = freshMain();
+    ASSERT_NE(main, nullptr);
+    main->show();
+    const Qt::KeyboardModifiers all = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+    for (const auto &[modifiers, opens] :
+         std::vector<std::pair<Qt::KeyboardModifiers, bool>>{{Qt::ControlModifier | Qt::AltModifier, false}, {all, true}}) {
+        bool shown = false;
+        QTimer::singleShot(50, [&] {
+            OvFormBase *credits = registry().GetCachedForm(OvForms::EasterEgg);
+            shown = credits && credits->isVisible();
+            if (shown)
+                credits->reject();
+        });
+        QTest::keyClick(main, Qt::Key_P, modifiers);
+        QTest::qWait(100);
+        EXPECT_EQ(shown, opens) << int(modifiers);
+    }
+}
+
+// The window moves only when dragged by its title bar.
+TEST_F(MainWindowTest, WindowIsDraggedByItsTitleBarOnly)
+{
+    auto *main = freshMain();
+    ASSERT_NE(main, nullptr);
+    main->show();
+    auto *titleBar = main->findChild<QWidget *>(QStringLiteral("widgetTitleBar"));
+    auto *pages = main->findChild<QWidget *>(QStringLiteral("stackedMainFunc"));
+    ASSERT_TRUE(titleBar && pages);
+    for (const auto &[grip, moves] : std::vector<std::pair<QWidget *, bool>>{{pages, false}, {titleBar, true}}) {
+        main->move(100, 100);
+        const QPoint before = main->pos();
+        const QPoint at = grip->mapTo(main, grip->rect().center());
+        const QPoint globalAt = main->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, globalAt, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main, &press);
+        QMouseEvent drag(QEvent::MouseMove, at + QPoint(30, 20), globalAt + QPoint(30, 20), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(main, &drag);
+        QMouseEvent release(QEvent::MouseButtonRelease, at + QPoint(30, 20), globalAt + QPoint(30, 20), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main, &release);
+        EXPECT_EQ(main->pos() - before, moves ? QPoint(30, 20) : QPoint(0, 0)) << grip->objectName().toStdString();
     }
 }
 
