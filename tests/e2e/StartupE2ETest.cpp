@@ -181,8 +181,12 @@ TEST(StartupE2E, CloseButtonAsksFirstOrMinimisesAsTheSettingsSay)
         EXPECT_TRUE(session.ProgramRunning());
         EXPECT_EQ(session.Quit(), 0);
     }
-    {
-        pemtest::PemdashSession session;
+    // Every edition asks: none of their settings switch the question off.
+    for (const char *program : {"pemdash-r19k", "pemdash", "pemdash-base"}) {
+        SCOPED_TRACE(program);
+        pemtest::SessionOptions options;
+        options.program = program;
+        pemtest::PemdashSession session(options);
         ASSERT_TRUE(session.Start()) << session.Error();
         ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
         ASSERT_TRUE(session.Click("MainForm>pushButtonClose"));
@@ -201,3 +205,22 @@ TEST(StartupE2E, CloseButtonAsksFirstOrMinimisesAsTheSettingsSay)
         EXPECT_EQ(session.WaitForExit(30s), 0);
     }
 }
+
+// PublicConfig/UseOvStack: the pages lie on one back widget and a function button
+// slides the new page in; afterwards only the new page is in sight.
+TEST(StartupE2E, BackWidgetModeSlidesToTheChosenPage)
+{
+    pemtest::SessionOptions options;
+    options.configItems = {{"PublicConfig", "UseOvStack", "1"},
+                           {"AnimationConfig", "EnableAnimation", "1"},
+                           {"AnimationConfig", "EnableFormSwitchAnimation", "1"}};
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonHomeConnection"); }, 30s));
+    ASSERT_TRUE(session.Click("pushButtonInternet"));
+    EXPECT_TRUE(session.WaitFor(
+        [&] { return session.Visible("pushButtonRecords") && !session.Visible("pushButtonHomeConnection"); }, 10s));
+    EXPECT_FALSE(session.Screenshot("back-widget-connect-page").empty());
+    EXPECT_EQ(session.Quit(), 0);
+}
+
