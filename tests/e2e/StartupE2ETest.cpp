@@ -160,3 +160,67 @@ TEST(StartupE2E, ASlowSimPhonebookHoldsNeitherReadyNorTheOperator)
     EXPECT_TRUE(session.WaitForText("labelSIMCapacity", "SIM: 20 of 30", 120s)) << session.Text("labelSIMCapacity");
     EXPECT_EQ(session.Quit(), 0);
 }
+
+// The window's close button asks before the program ends (every edition, unless its
+// settings say otherwise): No keeps the program running, Yes ends it. With
+// MinimiseWhenExitClick the button minimises instead.
+TEST(StartupE2E, CloseButtonAsksFirstOrMinimisesAsTheSettingsSay)
+{
+    // The minimising run first: each run of the test starts its artifacts anew, and the
+    // question's screenshot is kept.
+    {
+        pemtest::SessionOptions options;
+        options.configItems = {{"PublicConfig", "MinimiseWhenExitClick", "1"}};
+        pemtest::PemdashSession session(options);
+        ASSERT_TRUE(session.Start()) << session.Error();
+        ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+        ASSERT_TRUE(session.Click("MainForm>pushButtonClose"));
+        EXPECT_TRUE(session.WaitFor([&] { return session.Get("MainForm", "minimized") == "true"; }, 10s))
+            << session.Get("MainForm", "minimized");
+        EXPECT_FALSE(session.Visible("MessageboxForm"));
+        EXPECT_TRUE(session.ProgramRunning());
+        EXPECT_EQ(session.Quit(), 0);
+    }
+    // Every edition asks: none of their settings switch the question off.
+    for (const char *program : {"pemdash-r19k", "pemdash", "pemdash-base"}) {
+        SCOPED_TRACE(program);
+        pemtest::SessionOptions options;
+        options.program = program;
+        pemtest::PemdashSession session(options);
+        ASSERT_TRUE(session.Start()) << session.Error();
+        ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+        ASSERT_TRUE(session.Click("MainForm>pushButtonClose"));
+        ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MessageboxForm"); }, 10s));
+        EXPECT_EQ(session.Text("MessageboxForm>labelMessage"), "Do you want to close pemdash?");
+        EXPECT_FALSE(session.Screenshot("close-question").empty());
+        ASSERT_TRUE(session.Click("MessageboxForm>pushButtonCancel"));
+        ASSERT_TRUE(session.WaitFor([&] { return !session.Visible("MessageboxForm"); }, 10s));
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(session.ProgramRunning());
+        EXPECT_TRUE(session.Visible("MainForm"));
+
+        ASSERT_TRUE(session.Click("MainForm>pushButtonClose"));
+        ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MessageboxForm"); }, 10s));
+        ASSERT_TRUE(session.Click("MessageboxForm>pushButtonOK"));
+        EXPECT_EQ(session.WaitForExit(30s), 0);
+    }
+}
+
+// PublicConfig/UseOvStack: the pages lie on one back widget and a function button
+// slides the new page in; afterwards only the new page is in sight.
+TEST(StartupE2E, BackWidgetModeSlidesToTheChosenPage)
+{
+    pemtest::SessionOptions options;
+    options.configItems = {{"PublicConfig", "UseOvStack", "1"},
+                           {"AnimationConfig", "EnableAnimation", "1"},
+                           {"AnimationConfig", "EnableFormSwitchAnimation", "1"}};
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("pushButtonHomeConnection"); }, 30s));
+    ASSERT_TRUE(session.Click("pushButtonInternet"));
+    EXPECT_TRUE(session.WaitFor(
+        [&] { return session.Visible("pushButtonRecords") && !session.Visible("pushButtonHomeConnection"); }, 10s));
+    EXPECT_FALSE(session.Screenshot("back-widget-connect-page").empty());
+    EXPECT_EQ(session.Quit(), 0);
+}
+

@@ -1,6 +1,6 @@
 // The tray icon of the real program under a tray host (trayer) on Xvfb: it docks with
 // a size of its own, its context menu opens on a real right-click at the icon's place
-// (xdotool), and its Exit entry, chosen with the keyboard, ends the program with exit
+// (xdotool), and its Exit entry, chosen with the keyboard and confirmed, ends the program with exit
 // code 0.
 #include "PemdashSession.h"
 
@@ -60,6 +60,10 @@ TEST(TrayE2E, TrayIconDocksAndItsExitEntryEndsTheProgramWithZero)
 
     // Exit is the last entry: Up from the fresh menu reaches it, Return chooses it.
     ASSERT_EQ(session.Xdotool({"key", "--delay", "100", "Up", "Return"}), 0);
+    // Exit takes the close button's road: the close question first.
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MessageboxForm"); }, 10s)) << "no close question";
+    EXPECT_EQ(session.Text("MessageboxForm>labelMessage"), "Do you want to close pemdash?");
+    ASSERT_TRUE(session.Click("MessageboxForm>pushButtonOK"));
     ASSERT_TRUE(session.WaitFor([&] { return !session.ProgramRunning(); }, 20s)) << "the program did not end";
     EXPECT_EQ(session.Quit(), 0);
 }

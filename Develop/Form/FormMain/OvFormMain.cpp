@@ -66,6 +66,10 @@ OvFormMain::OvFormMain(OvFormBase *parent)
     setObjectName(OvTopFormManager::GetFormObjName(kMainNameId));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     EnableDrag(true);
+    m_EnableFadeAnimation = animationSwitch(QStringLiteral("EnableFadeAnimation"));
+    m_EnableMenuAnimation = animationSwitch(QStringLiteral("EnableMenuAnimation"));
+    m_EnableBtnCenterZoom = animationSwitch(QStringLiteral("EnableBtnCenterZoom"));
+    m_ZoomMainFucButton = OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("isZoomMainFucButton")}, true);
 }
 
 // The pages belong to the registry: they leave the page area before the window goes.
@@ -202,10 +206,14 @@ void OvFormMain::initFormCtrl()
     SetCtrlVisible(m_pButtonNewSmsSign, false);
     SetCtrlVisible(m_pButtonCallingSign, false);
     SetCtrlVisible(m_pButtonV4V6Info, false);
+    applyMaximumSize();
     const int initial = getInitFormId();
     if (m_pStackedMainFunc) {
         m_pMainStack = new OvStackedWidget(initial, this, false);
-        m_pMainStack->setBackWidget(m_pStackedMainFunc, false);
+        // The back-widget mode: every page a child of one translucent widget, switched
+        // by showing and hiding, with the sideways slide when the animations are on.
+        m_pMainStack->setBackWidget(m_pStackedMainFunc,
+                                    OvConfig::isOn({OvConfigSection::Public, QStringLiteral("UseOvStack")}));
         addMainStackedWidget();
         m_pMainStack->selectUnbuilt(initial);
         OvMainUi::RunAfterFirstPaint(this, [this] { buildCurrentPage(); });
@@ -214,6 +222,8 @@ void OvFormMain::initFormCtrl()
     m_PreFormId = initial;
     getNetworkNameShowModel();
     showServicesState();
+    showConfiguredFunctionButtons();
+    watchZoomButtons();
     for (const auto &hook : BuildHooks())
         hook(*this);
     // A SIM step reported before the window was built is handled once the event loop runs.
@@ -274,9 +284,41 @@ void OvFormMain::buildCurrentPage()
         m_pMainStack->buildCurrent();
 }
 
+// PublicConfig/InitFormId names the start page exactly; any other value, none
+// included, starts on the connect page.
 int OvFormMain::getInitFormId()
 {
-    return OvForms::Home;
+    const QString value = OvConfig::text({OvConfigSection::Public, QStringLiteral("InitFormId")});
+    static const struct {
+        const char *name;
+        FormId page;
+    } kStartPages[] = {{"FormIdSms", OvForms::Sms},
+                       {"FormIdSetting", OvForms::Setting},
+                       {"FormIdPhonebook", OvForms::PhonebookModule},
+                       {"FormIdHome", OvForms::Home}};
+    for (const auto &start : kStartPages)
+        if (value == QLatin1String(start.name))
+            return start.page;
+    return OvForms::ConnectModule;
+}
+
+// Each function button shows only when its MainFunction key reads "enabled"; the home
+// button has no key and keeps the look of the .ui file.
+void OvFormMain::showConfiguredFunctionButtons()
+{
+    static const struct {
+        const char *key;
+        const char *button;
+    } kFunctionButtons[] = {
+        {"MainFunc_Connect", "pushButtonInternet"},   {"MainFunc_Statistics", "pushButtonStatistics"},
+        {"MainFunc_Sms", "pushButtonShortMessage"},   {"MainFunc_Phonebook", "pushButtonPhonebook"},
+        {"MainFunc_Call", "pushButtonCall"},          {"MainFunc_CallHis", "pushButtonCallhis"},
+        {"MainFunc_Ussd", "pushButtonUssd"},          {"MainFunc_Stk", "pushButtonStk"},
+        {"MainFunc_Settings", "pushButtonSettings"},  {"MainFunc_Help", "pushButtonHelp"},
+        {"MainFunc_MainWindowMenu", "pushButtonMenu"},
+    };
+    for (const auto &row : kFunctionButtons)
+        mainFormIconWetherDisplay(row.button, QString::fromLatin1(row.key));
 }
 
 bool OvFormMain::mainFormIconWetherDisplay(const char *buttonName, const QString &key)
@@ -508,6 +550,8 @@ void watchForExposure(QWidget *main)
 
 void OvFormMain::showEvent(QShowEvent *event)
 {
+    if (m_IsFirstShow)
+        recordZoomCentres();
     OvFormBase::showEvent(event);
     // An unlock request or a notice may open before the window is shown: the window
     // must not come up over it, or its buttons are out of the user's reach.
@@ -538,35 +582,4 @@ void OvFormMain::customEvent(QEvent *event)
     default: break;
     }
     OvFormBase::customEvent(event);
-}
-
-// ---------------------------------------------------------------- minimise and close
-
-void OvFormMain::slotMinimizeMainForm()
-{
-    showMinimized();
-}
-
-void OvFormMain::slotCloseButtonClick()
-{
-    closeMainForm(false);
-}
-
-void OvFormMain::slotCloseMainForm()
-{
-    if (GetFormManager()->QueryFormShouldClose())
-        closeMainForm(true);
-}
-
-void OvFormMain::closeMainForm(bool)
-{
-    WriteLog(QStringLiteral("the user closes the program"), Ov_LOG_NOTICE);
-    quitMainUI();
-}
-
-void OvFormMain::quitMainUI()
-{
-    emit signalAboutToQuit();
-    if (auto *service = qobject_cast<OvServiceMainInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceMain)))
-        service->quitApp();
 }

@@ -10,6 +10,7 @@
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvSmsTypes.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QSize>
@@ -47,8 +48,11 @@ public:
     QPoint getPopUpWindowShowPos(QSize size) const;
     // Places a pop-up over the visible main window, else centres it on the screen.
     static void movePopUpToMainCenter(OvFormBase &form);
-    // Ends the program, asking first when asked to.
-    void closeMainForm(bool askUser);
+    // Ends the program: with askUser the close warning asks first (unless
+    // OvFormMainConfig/FormMainUICloseInformation says not to), without it the forms
+    // are asked whether they agree; then the window fades out (when its fade is on)
+    // and the program quits. False when the close was refused.
+    bool closeMainForm(bool askUser);
     // Enables or disables the function buttons (not menu, minimise, close).
     virtual void setMainButtonStatus(bool enabled);
     void refreshTitleLable(int formId);
@@ -58,6 +62,8 @@ public:
     // Shows the named function button when MainFunction/<key> reads "enabled" exactly,
     // hides it otherwise; false when it is hidden or missing.
     bool mainFormIconWetherDisplay(const char *buttonName, const QString &key);
+    // The function buttons of the MainFunction section, each shown or hidden by its key.
+    void showConfiguredFunctionButtons();
     // Warns once the SIM's message store is full (SMS service count at the capacity).
     void warningSmsSimFull();
     // Tells the compose form which page to return to (1: the phonebook page).
@@ -207,6 +213,14 @@ protected:
     bool event(QEvent *event) override;
     // A click on the SIM picture after a declined PIN or PUK asks for it again.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Ctrl+Alt+Shift+P opens the hidden credits; other keys as every form.
+    void keyPressEvent(QKeyEvent *event) override;
+    // The window is dragged by its title bar only (anywhere without one).
+    void mousePressEvent(QMouseEvent *event) override;
+    // A close from the window manager takes the road of the close button.
+    void closeEvent(QCloseEvent *event) override;
+    // The end of the closing fade quits.
+    void customEvent_AnimationFinished(QEvent *event) override;
 
     // Takes the registry's forms out of a stack of the window, so they outlive it.
     static void releaseStackedPages(QStackedWidget *stack);
@@ -293,10 +307,20 @@ protected:
     // Sizes of a function button under the mouse and without it.
     QSize m_BtnMouseInSize{70, 70};
     QSize m_BtnMouseOutSize{41, 41};
+    // Hover zoom of the function buttons (BasicConfig/isZoomMainFucButton).
+    bool m_ZoomMainFucButton = true;
     int m_CurFormId = -1;
     int m_PreFormId = -1;
 
 private:
+    // The hover zoom: the buttons watched, their centres taken at the first show, and
+    // the zoom of one watched button on enter or leave.
+    void watchZoomButtons();
+    void recordZoomCentres();
+    void zoomOnHover(QObject *watched, bool entered);
+    // Applies PublicConfig/MainWindowWidth and MainWindowHeight as the window's
+    // maximum size when both are whole numbers above 0.
+    void applyMaximumSize();
     // Shows what the window reads of the services: missed calls, unread messages,
     // network, device, connection and the reset entry.
     void showServicesState();
@@ -347,6 +371,11 @@ private:
     bool m_V4Failed = false;
     bool m_SmsPageShown = false;
     int m_ShownSimProblem = 0;
+    // Centres of the zoomable buttons in their parents, from the first show.
+    QHash<const QWidget *, QPoint> m_BtnCenters;
+    // The close went through: the window fades out or the program quits, and a close
+    // from the window manager meanwhile asks nothing more.
+    bool m_Closing = false;
 
     // The SIM walk: set while a step is handled (warnings and the dialog run nested
     // event loops); a SIM change meanwhile is remembered and handled when the walk ends.

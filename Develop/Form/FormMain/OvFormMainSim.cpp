@@ -187,13 +187,6 @@ void OvFormMain::offerSimCodeAgain()
         service->processRestartDatacard();
 }
 
-bool OvFormMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_pLabelSimStatus && event->type() == QEvent::MouseButtonRelease)
-        offerSimCodeAgain();
-    return OvFormBase::eventFilter(watched, event);
-}
-
 // Every SIM change lands here. The first one starts the walk; a change while the walk
 // shows a warning or a dialog (nested event loops) never opens a second dialog: the
 // same step asked again updates the open dialog, any other step closes it and is

@@ -6,6 +6,7 @@
 #include "OvConfigValue.h"
 #include "OvTopFormManager.h"
 
+#include <QParallelAnimationGroup>
 #include <QStackedWidget>
 
 namespace {
@@ -64,6 +65,15 @@ void OvStackedWidget::setBackWidget(QStackedWidget *stack, bool useBackWidget)
                                              Qt::WindowStaysOnTopHint);
     m_pBackWidget->setAttribute(Qt::WA_TranslucentBackground);
     stack->addWidget(m_pBackWidget);
+    m_pBackWidget->installEventFilter(this);
+}
+
+bool OvStackedWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pBackWidget && event->type() == QEvent::Resize)
+        for (OvFormBase *page : m_pBackWidget->findChildren<OvFormBase *>(Qt::FindDirectChildrenOnly))
+            page->resize(m_pBackWidget->size());
+    return QObject::eventFilter(watched, event);
 }
 
 void OvStackedWidget::addWidgetToBack(FormId id)
@@ -84,6 +94,7 @@ void OvStackedWidget::addWidgetToBack(FormId id)
 
 void OvStackedWidget::setCurrentWidgetToBack(FormId id, bool slideToLeft)
 {
+    finishRunningSlide();
     OvFormBase *next = form(id);
     OvFormBase *current = form(m_CurrentFormId);
     if (next)
@@ -170,9 +181,26 @@ void OvStackedWidget::customEvent(QEvent *event)
     QObject::customEvent(event);
 }
 
+void OvStackedWidget::finishRunningSlide()
+{
+    if (!m_IsSwitching)
+        return;
+    // Stopped, the slide posts no finished event.
+    if (m_AnimationTool && m_AnimationTool->getAnimationGroup())
+        m_AnimationTool->getAnimationGroup()->stop();
+    if (OvFormBase *shown = form(m_CurrentFormId))
+        shown->move(0, 0);
+    formSwitchFinished();
+}
+
 void OvStackedWidget::customEvent_AnimationFinished(QEvent *event)
 {
     if (event->type() != kStackedWidgetAnimationFinished)
+        return;
+    // The end of a slide that was finished early comes late: the slide now running
+    // is not over.
+    if (m_AnimationTool && m_AnimationTool->getAnimationGroup() &&
+        m_AnimationTool->getAnimationGroup()->state() == QAbstractAnimation::Running)
         return;
     if (static_cast<OvAnimationFinishedEvent *>(event)->getAnimationType() < ANIMATION_FADE_IN)
         formSwitchFinished();

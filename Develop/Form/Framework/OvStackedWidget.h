@@ -38,10 +38,15 @@ public:
 
 protected:
     void customEvent(QEvent *event) override;
+    // The pages on the back widget take its size whenever it changes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void customEvent_AnimationFinished(QEvent *event);
 
 private:
     static OvFormBase *form(FormId id);
+    // Ends a running slide at once: the page it brings in stands in place, the page it
+    // takes out is hidden. A switch asked during a slide starts from there.
+    void finishRunningSlide();
     static bool switchOn(const QString &key);
 
     QPointer<QStackedWidget> m_pStackedWidget;

@@ -4,7 +4,9 @@
 #include "FormMain/OvFormMain.h"
 #include "FormTestFixture.h"
 #include "OvServiceMainBeanForUiRead.h"
+#include "OvServiceMainInterface.h"
 #include "OvConfigKeys.h"
+#include "OvEvent.h"
 #include "OvFunctionConfig.h"
 #include "OvLog.h"
 #include "OvPictureTool.h"
@@ -16,10 +18,15 @@
 #include "OvServiceVoiceBeanForUiRead.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace ovtest;
 
@@ -34,6 +41,13 @@ QLabel *label(const OvFormBase *form, const char *name)
 
 class MainWindowTest : public FormTest {
 protected:
+    // A main window of its own, built with the settings as they are now.
+    static OvFormMain *freshMain()
+    {
+        registry().resetForTests();
+        OvTopFormManager::InitFormName();
+        return built<OvFormMain>(OvForms::Main);
+    }
     void TearDown() override
     {
         OvFormBase::getMainReadBean()->ClearStatus();
@@ -292,6 +306,340 @@ TEST_F(MainWindowTest, PopupsCentreOnTheVisibleWindowOnly)
     const QRect frame = main->geometry();
     EXPECT_EQ(main->getPopUpWindowShowPos(QSize(100, 50)),
               QPoint(frame.x() + frame.width() / 2 - 50, frame.y() + frame.height() / 2 - 25));
+}
+
+// Delivers the close as the window manager's arrives: spontaneous (sendEvent would
+// mark it the program's own).
+void windowManagerClose(QWidget *window, QCloseEvent &close)
+{
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    qApp->notify(window, &close);
+}
+
+// Stands in for the main service: counts the quits the window asks for, so the test
+// process goes on.
+class QuitCounter : public OvServiceMainInterface {
+public:
+    explicit QuitCounter(OvServiceBeanBase *bean) : m_Bean(bean) {}
+    OvServiceBeanBase *GetBeanForUiRead() const override { return m_Bean; }
+    bool Init() override { return true; }
+    bool Deinit() override { return true; }
+    bool processRestartDatacard() override { return true; }
+    bool processDoQuitProcess() override { return true; }
+    void quitApp() override { ++quits; }
+    int quits = 0;
+
+private:
+    OvServiceBeanBase *m_Bean;
+};
+
+class MainWindowCloseTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        OvServiceManager *services = OvServiceManager::GetInstance();
+        quitCounter.emplace(services->GetServiceModule(ServiceMain)->GetBeanForUiRead());
+        realMain = services->replaceServiceForTests(ServiceMain, &*quitCounter);
+    }
+    void TearDown() override
+    {
+        OvServiceManager::GetInstance()->replaceServiceForTests(ServiceMain, realMain);
+        MainWindowTest::TearDown();
+    }
+    // A main window of its own, shown, built with the settings as they are now.
+    OvFormMain *freshShownMain()
+    {
+        OvFormMain *main = freshMain();
+        if (main)
+            main->show();
+        return main;
+    }
+
+    std::optional<QuitCounter> quitCounter;
+    OvServiceBase *realMain = nullptr;
+};
+
+// The close button and the window manager's close take one road: minimise when the
+// settings say so, else the close warning (unless switched off), then quit.
+TEST_F(MainWindowCloseTest, CloseMinimisesAsksOrQuitsAsTheSettingsSay)
+{
+    enum Answer { NoBox, Yes, No };
+    const struct {
+        const char *what;
+        const char *minimise;     // PublicConfig/MinimiseWhenExitClick, null: absent
+        const char *closeInfo;    // OvFormMainConfig/FormMainUICloseInformation, null: absent
+        Answer answer;
+        bool minimised;
+        bool quits;
+    } cases[] = {
+        // First, while neither key is in the settings: the question is the default.
+        {"ask by default, No", nullptr, nullptr, No, false, false},
+        {"minimise", "1", nullptr, NoBox, true, false},
+        {"ask, Yes", "0", "1", Yes, false, true},
+        {"no question", "0", "0", NoBox, false, true},
+    };
+    for (const auto &c : cases)
+        for (bool byWindowManager : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (byWindowManager ? " (window manager)" : " (button)"));
+            if (c.minimise)
+                setConfig(QStringLiteral("PublicConfig"), QStringLiteral("MinimiseWhenExitClick"),
+                          QString::fromLatin1(c.minimise));
+            if (c.closeInfo)
+                setConfig(QStringLiteral("OvFormMainConfig"), QStringLiteral("FormMainUICloseInformation"),
+                          QString::fromLatin1(c.closeInfo));
+            OvFormMain *main = freshShownMain();
+            ASSERT_NE(main, nullptr);
+            quitCounter->quits = 0;
+            QSignalSpy aboutToQuit(main, &OvFormMain::signalAboutToQuit);
+            QString asked;
+            QTimer::singleShot(0, [&] {
+                auto *box = qobject_cast<OvFormMessageBox *>(registry().GetCachedForm(OvForms::MessageBox));
+                if (!box || !box->isVisible())
+                    return;
+                asked = labelText(box, "labelMessage");
+                box->child<QPushButton>(c.answer == Yes ? "pushButtonOK" : "pushButtonCancel")->click();
+            });
+            if (byWindowManager) {
+                QCloseEvent close;
+                windowManagerClose(main, close);
+                EXPECT_FALSE(close.isAccepted());
+            } else {
+                main->findChild<QPushButton *>(QStringLiteral("pushButtonClose"))->click();
+            }
+            QTest::qWait(20);
+            EXPECT_EQ(asked.isEmpty(), c.answer == NoBox) << asked.toStdString();
+            if (c.answer != NoBox)
+                EXPECT_EQ(asked, QStringLiteral("Do you want to close pemdash?"));
+            EXPECT_EQ(main->isMinimized(), c.minimised);
+            EXPECT_EQ(quitCounter->quits, c.quits ? 1 : 0);
+            EXPECT_EQ(aboutToQuit.count(), c.quits ? 1 : 0);
+        }
+}
+
+// The connect page's "disconnected, now close" never asks; with the window's fade on
+// the program quits when the window has faded out.
+TEST_F(MainWindowCloseTest, CloseAfterDisconnectAsksNothingAndWithFadeQuitsWhenFaded)
+{
+    setConfig(QStringLiteral("AnimationConfig"), QStringLiteral("EnableAnimation"), QStringLiteral("1"));
+    setConfig(QStringLiteral("AnimationConfig"), QStringLiteral("EnableFadeAnimation"), QStringLiteral("1"));
+    OvFormMain *main = freshShownMain();
+    ASSERT_NE(main, nullptr);
+    // The first show's fade-in is over before the close.
+    ASSERT_TRUE(waitUntil([&] { return !main->isAnimating(); }, 3000));
+    QCoreApplication::postEvent(main, new OvEvent(QEvent::Type(OvEventType::CloseMainWindow)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(registry().GetCachedForm(OvForms::MessageBox), nullptr);
+    // The window fades out first: 600 ms, then the quit.
+    EXPECT_EQ(quitCounter->quits, 0);
+    EXPECT_TRUE(main->isAnimating());
+    ASSERT_TRUE(waitUntil([&] { return quitCounter->quits == 1; }, 3000));
+    EXPECT_LT(main->windowOpacity(), 0.1);
+    // A close from the window manager while quitting asks nothing more.
+    QCloseEvent close;
+    windowManagerClose(main, close);
+    EXPECT_EQ(quitCounter->quits, 1);
+}
+
+// Regression: the window refused every close, so a quit from elsewhere (the test hook,
+// a removed modem, the updater) that closes the program's windows first never ended
+// the program. The program's own close goes through and asks nothing.
+TEST_F(MainWindowCloseTest, TheProgramsOwnCloseOfItsWindowsGoesThrough)
+{
+    OvFormMain *main = freshShownMain();
+    ASSERT_NE(main, nullptr);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(main, &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_EQ(registry().GetCachedForm(OvForms::MessageBox), nullptr);
+    EXPECT_EQ(quitCounter->quits, 0);
+}
+
+TEST_F(MainWindowTest, MaximumSizeComesFromBothSettings)
+{
+    const QSize unlimited(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const struct {
+        const char *width;
+        const char *height;
+        QSize maximum;
+    } cases[] = {
+        {"900", "700", QSize(900, 700)}, {"900", "", unlimited}, {"0", "700", unlimited},
+        {"wide", "700", unlimited},      {"-900", "700", unlimited},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.width) + "x" + c.height);
+        setConfig(QStringLiteral("PublicConfig"), QStringLiteral("MainWindowWidth"), QString::fromLatin1(c.width));
+        setConfig(QStringLiteral("PublicConfig"), QStringLiteral("MainWindowHeight"), QString::fromLatin1(c.height));
+        auto *main = freshMain();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->maximumSize(), c.maximum);
+    }
+}
+
+// UseOvStack: the pages are children of one back widget, the stack's only page, and a
+// switch shows the new page and hides the old one, sliding when the animations are on.
+TEST_F(MainWindowTest, BackWidgetModeSwitchesPagesWithAndWithoutTheSlide)
+{
+    for (bool slide : {false, true}) {
+        SCOPED_TRACE(slide ? "slide" : "no slide");
+        setConfig(QStringLiteral("PublicConfig"), QStringLiteral("UseOvStack"), QStringLiteral("1"));
+        setConfig(QStringLiteral("AnimationConfig"), QStringLiteral("EnableAnimation"), QString::fromLatin1(slide ? "1" : "0"));
+        setConfig(QStringLiteral("AnimationConfig"), QStringLiteral("EnableFormSwitchAnimation"),
+                  QString::fromLatin1(slide ? "1" : "0"));
+        auto *main = freshMain();
+        ASSERT_NE(main, nullptr);
+        main->show();
+        auto *stack = main->findChild<QStackedWidget *>(QStringLiteral("stackedMainFunc"));
+        ASSERT_NE(stack, nullptr);
+        ASSERT_EQ(stack->count(), 1);
+        QWidget *back = stack->widget(0);
+        OvFormBase *home = registry().GetCachedForm(OvForms::Home);
+        OvFormBase *connect = registry().GetCachedForm(OvForms::ConnectModule);
+        ASSERT_TRUE(home && connect);
+        EXPECT_EQ(connect->parentWidget(), back);
+        EXPECT_TRUE(home->isVisible());
+        EXPECT_FALSE(connect->isVisible());
+        // The pages take the page area's size.
+        EXPECT_EQ(connect->size(), back->size());
+
+        main->findChild<QPushButton *>(QStringLiteral("pushButtonInternet"))->click();
+        EXPECT_EQ(main->getCurFormId(), OvForms::ConnectModule);
+        EXPECT_TRUE(connect->isVisible());
+        EXPECT_EQ(home->isVisible(), slide);  // both in sight while sliding
+        ASSERT_TRUE(waitUntil([&] { return !home->isVisible(); }, 2000));
+        EXPECT_EQ(connect->pos(), QPoint(0, 0));
+    }
+}
+
+// BasicConfig/isZoomMainFucButton and AnimationConfig/EnableBtnCenterZoom: a function
+// button grows under the mouse only with both on (and the animations); the SMS
+// button and its counter zoom together.
+TEST_F(MainWindowTest, HoverZoomFollowsItsTwoSwitches)
+{
+    const struct {
+        const char *buttonZoom;  // AnimationConfig/EnableBtnCenterZoom
+        const char *mainZoom;    // BasicConfig/isZoomMainFucButton, null: left out (on)
+        bool zooms;
+    } cases[] = {{"1", nullptr, true}, {"1", "0", false}, {"0", "1", false}};  // in this order
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.buttonZoom) + "/" + (c.mainZoom ? c.mainZoom : "absent"));
+        setConfig(QStringLiteral("AnimationConfig"), QStringLiteral("EnableAnimation"), QStringLiteral("1"));
+        setConfig(QStringLiteral("AnimationConfig"), QStringLiteral("EnableBtnCenterZoom"),
+                  QString::fromLatin1(c.buttonZoom));
+        if (c.mainZoom)
+            setConfig(QStringLiteral("BasicConfig"), QStringLiteral("isZoomMainFucButton"), QString::fromLatin1(c.mainZoom));
+        auto *main = freshMain();
+        ASSERT_NE(main, nullptr);
+        main->show();
+        auto *internet = main->findChild<QPushButton *>(QStringLiteral("pushButtonInternet"));
+        auto *sms = main->findChild<QPushButton *>(QStringLiteral("pushButtonShortMessage"));
+        auto *count = main->findChild<QPushButton *>(QStringLiteral("pushButtonUnreadSmsCount"));
+        ASSERT_TRUE(internet && sms && count);
+        const QPoint centre = internet->geometry().center();
+
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(internet, &enter);
+        const bool grew = waitUntil([&] { return internet->size() == QSize(70, 70); }, 600);
+        EXPECT_EQ(grew, c.zooms);
+        if (c.zooms) {
+            EXPECT_LE((internet->geometry().center() - centre).manhattanLength(), 2);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(internet, &leave);
+            EXPECT_TRUE(waitUntil([&] { return internet->size() == QSize(41, 41); }, 600));
+            QCoreApplication::sendEvent(count, &enter);
+            // The counter keeps the least width its style gives it.
+            EXPECT_TRUE(waitUntil([&] { return sms->size() == QSize(70, 70) && count->height() == 24; }, 600));
+        }
+    }
+}
+
+// PublicConfig/InitFormId names the start page exactly; anything else is the connect page.
+TEST_F(MainWindowTest, StartPageFollowsInitFormId)
+{
+    const struct {
+        const char *value;
+        int page;
+    } cases[] = {{"FormIdHome", OvForms::Home},           {"FormIdSms", OvForms::Sms},
+                 {"FormIdSetting", OvForms::Setting},     {"FormIdPhonebook", OvForms::PhonebookModule},
+                 {"FormIdConnect", OvForms::ConnectModule}, {"formidhome", OvForms::ConnectModule},
+                 {"", OvForms::ConnectModule}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        setConfig(QStringLiteral("PublicConfig"), QStringLiteral("InitFormId"), QString::fromLatin1(c.value));
+        auto *main = freshMain();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->getCurFormId(), c.page);
+        EXPECT_EQ(main->getPreFormId(), c.page);
+    }
+}
+
+// MainFunction/<key> shows a function button only when it reads "enabled" exactly;
+// the home button has no key.
+TEST_F(MainWindowTest, FunctionButtonsShowAsTheirKeysSay)
+{
+    setConfig(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Ussd"), QStringLiteral("disabled"));
+    setConfig(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Stk"), QStringLiteral("Enabled"));
+    setConfig(QStringLiteral("MainFunction"), QStringLiteral("MainFunc_Home"), QStringLiteral("disabled"));
+    auto *main = freshMain();
+    ASSERT_NE(main, nullptr);
+    const struct {
+        const char *button;
+        bool shown;
+    } cases[] = {{"pushButtonUssd", false}, {"pushButtonStk", false}, {"pushButtonCall", true},
+                 {"pushButtonInternet", true}, {"pushButtonHome", true}};
+    for (const auto &c : cases) {
+        auto *button = main->findChild<QPushButton *>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->isVisibleTo(main), c.shown) << c.button;
+    }
+}
+
+// Ctrl+Alt+Shift+P opens the hidden credits; two of the three modifiers do not.
+TEST_F(MainWindowTest, CreditsOpenOnCtrlAltShiftP)
+{
+    auto *main = freshMain();
+    ASSERT_NE(main, nullptr);
+    main->show();
+    const Qt::KeyboardModifiers all = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+    for (const auto &[modifiers, opens] :
+         std::vector<std::pair<Qt::KeyboardModifiers, bool>>{{Qt::ControlModifier | Qt::AltModifier, false}, {all, true}}) {
+        bool shown = false;
+        QTimer::singleShot(50, [&] {
+            OvFormBase *credits = registry().GetCachedForm(OvForms::EasterEgg);
+            shown = credits && credits->isVisible();
+            if (shown)
+                credits->reject();
+        });
+        QTest::keyClick(main, Qt::Key_P, modifiers);
+        QTest::qWait(100);
+        EXPECT_EQ(shown, opens) << int(modifiers);
+    }
+}
+
+// The window moves only when dragged by its title bar.
+TEST_F(MainWindowTest, WindowIsDraggedByItsTitleBarOnly)
+{
+    auto *main = freshMain();
+    ASSERT_NE(main, nullptr);
+    main->show();
+    auto *titleBar = main->findChild<QWidget *>(QStringLiteral("widgetTitleBar"));
+    auto *pages = main->findChild<QWidget *>(QStringLiteral("stackedMainFunc"));
+    ASSERT_TRUE(titleBar && pages);
+    for (const auto &[grip, moves] : std::vector<std::pair<QWidget *, bool>>{{pages, false}, {titleBar, true}}) {
+        main->move(100, 100);
+        const QPoint before = main->pos();
+        const QPoint at = grip->mapTo(main, grip->rect().center());
+        const QPoint globalAt = main->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, globalAt, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main, &press);
+        QMouseEvent drag(QEvent::MouseMove, at + QPoint(30, 20), globalAt + QPoint(30, 20), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(main, &drag);
+        QMouseEvent release(QEvent::MouseButtonRelease, at + QPoint(30, 20), globalAt + QPoint(30, 20), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main, &release);
+        EXPECT_EQ(main->pos() - before, moves ? QPoint(30, 20) : QPoint(0, 0)) << grip->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -23,6 +23,13 @@ protected:
         setConfig(QStringLiteral("AnimationConfig"), QStringLiteral("EnableFormSwitchAnimation"), QStringLiteral("1"));
     }
     static OvFormBase *page(FormId id) { return OvTopFormManager::GetInstance()->GetOvForm(id); }
+    // The switcher on a back widget over the stack, with the pages of the ids.
+    void onBackWidget(OvStackedWidget &switcher, std::initializer_list<FormId> ids)
+    {
+        switcher.setBackWidget(&stack, true);
+        for (FormId id : ids)
+            switcher.addWidgetToBack(id);
+    }
 
     QStackedWidget stack;
 };
@@ -60,15 +67,41 @@ TEST_F(StackedWidgetTest, BackWidgetWithoutSlideSwitchesAtOnce)
     EXPECT_FALSE(switcher.getIsSwitching());
     EXPECT_FALSE(page(OvForms::Connect)->isVisible());
     EXPECT_TRUE(page(OvForms::Sms)->isVisible());
+
+    // The pages follow the page area's size.
+    stack.resize(700, 500);
+    EXPECT_EQ(page(OvForms::Sms)->geometry(), QRect(0, 0, 700, 500));
+    EXPECT_EQ(page(OvForms::Connect)->size(), QSize(700, 500));
+}
+
+// A switch asked while a slide runs ends that slide where it would end and starts its
+// own: the page asked for is the one left in sight, never two.
+TEST_F(StackedWidgetTest, SwitchDuringASlideLeavesOnlyThePageAskedFor)
+{
+    slideOn();
+    OvStackedWidget switcher(OvForms::Connect);
+    onBackWidget(switcher, {OvForms::Connect, OvForms::Sms, OvForms::PhoneBook});
+
+    switcher.setCurrentWidgetToBack(OvForms::Sms, true);
+    ASSERT_TRUE(switcher.getIsSwitching());
+    switcher.setCurrentWidgetToBack(OvForms::PhoneBook, true);
+    EXPECT_FALSE(page(OvForms::Connect)->isVisible());
+    EXPECT_TRUE(switcher.getIsSwitching());
+    ASSERT_TRUE(waitUntil([&] { return !switcher.getIsSwitching(); }, 2000));
+    // The late end of the first slide changes nothing.
+    QTest::qWait(50);
+    EXPECT_EQ(switcher.currentFormId(), OvForms::PhoneBook);
+    EXPECT_FALSE(page(OvForms::Connect)->isVisible());
+    EXPECT_FALSE(page(OvForms::Sms)->isVisible());
+    EXPECT_TRUE(page(OvForms::PhoneBook)->isVisible());
+    EXPECT_EQ(page(OvForms::PhoneBook)->pos(), QPoint(0, 0));
 }
 
 TEST_F(StackedWidgetTest, BackWidgetSlidesTheNewPageInFromTheRight)
 {
     slideOn();
     OvStackedWidget switcher(OvForms::Connect);
-    switcher.setBackWidget(&stack, true);
-    for (FormId id : {OvForms::Connect, OvForms::Sms, OvForms::PhoneBook})
-        switcher.addWidgetToBack(id);
+    onBackWidget(switcher, {OvForms::Connect, OvForms::Sms, OvForms::PhoneBook});
 
     switcher.setCurrentWidgetToBack(OvForms::Sms, true);
     EXPECT_TRUE(switcher.getIsSwitching());
