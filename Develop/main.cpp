@@ -80,6 +80,8 @@ int main(int argc, char **argv)
         }
         OvStartWarmUp::Finish();
         OvDbRecovery::WaitForStartedCheck();
+        // The wordings read ahead may never have been asked for: their reader is joined.
+        OvLanguageTool::ReleaseInstance();
         delete app;
         OvConfigFile::DropSharedStores();
         return 1;

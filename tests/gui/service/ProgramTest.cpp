@@ -108,11 +108,11 @@ TEST_F(PemdashProgramTest, ALockFileItCannotCreateIsToldWithItsPathAndReason)
     QProcess program;
     startProgram(program, QString(), QProcess::SeparateChannels);
     ASSERT_TRUE(program.waitForFinished(15000));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();
     const QString told = QStringLiteral("The program cannot start: cannot create the lock file: ") +
                          path("var/run/fennoDaemon.pid") + QStringLiteral(": Read-only file system");
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_TRUE(errors.split('\n').contains(told)) << errors.toStdString();
     EXPECT_TRUE(logMessages("main.log").contains(told)) << logMessages("main.log").join('\n').toStdString();
     EXPECT_FALSE(logMessages("main.log").join('\n').contains("already running"));
