@@ -89,6 +89,9 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 export PEMDASH_SDK_DIR="$build/lib"
+# The test hook drives the whole program: never on in a user's run, whatever the
+# caller's environment holds.
+unset PEMDASH_TEST_HOOK
 if [ "$real" -eq 0 ]; then
   root="$work/root"
   mkdir -p "$root/dev" "$root/var/run" "$root/etc/ppp"

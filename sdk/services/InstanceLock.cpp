@@ -45,7 +45,7 @@ SingleInstance testSingleInstance()
         // Readable by its owner only; never through a planted link.
         pem::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (!fd.valid()) {
-            g_failure = "cannot create the lock file: " + path + ": " + std::strerror(errno);
+            g_failure = pem::at::lockFileOpenFailure(path, errno);
             return kInstanceCannotLock;
         }
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {

@@ -67,6 +67,18 @@ std::string failureText(const char* what, const std::string& file)
     return std::string(what) + " the lock file: " + file + ": " + std::strerror(errno);
 }
 
+} // namespace
+
+std::string lockFileOpenFailure(const std::string& file, int error)
+{
+    struct stat st {};
+    const bool there = ::lstat(file.c_str(), &st) == 0;
+    return std::string(there ? "cannot open" : "cannot create") + " the lock file: " + file + ": " +
+           std::strerror(error);
+}
+
+namespace {
+
 // Maps the file and, holding a file lock on it, sets the mutex up unless a
 // process did already. nullptr when any step fails; *failure then says which
 // step and why.
@@ -74,7 +86,7 @@ SharedLock* mapLockFile(const std::string& file, std::string* failure)
 {
     const pem::UniqueFd fd = openLockFile(file);
     if (!fd.valid()) {
-        *failure = failureText("cannot create", file);
+        *failure = lockFileOpenFailure(file, errno);
         return nullptr;
     }
     if (::flock(fd.get(), LOCK_EX) != 0) {

@@ -83,6 +83,10 @@ private:
     Channel* channel_ = nullptr;
 };
 
+// Why a lock file could not be opened, for the user: "cannot create the lock file:
+// <file>: <the system's reason for error>" ("cannot open" when the file is there).
+std::string lockFileOpenFailure(const std::string& file, int error);
+
 // The lock file of the AT channel.
 inline constexpr const char* kAtChannelLockPath = "/var/run/PemAtChannel.lock";
 

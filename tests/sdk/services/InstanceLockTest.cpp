@@ -80,9 +80,9 @@ TEST_F(InstanceLockTest, ALockFileThatCannotBeHadIsToldWithItsPathAndReason)
     };
     const Case cases[] = {
         {"pid file", "var/run/fennoDaemon.pid",
-         "cannot create the lock file: " + root.file("var/run/fennoDaemon.pid") + ": Is a directory"},
+         "cannot open the lock file: " + root.file("var/run/fennoDaemon.pid") + ": Is a directory"},
         {"channel lock", "var/run/PemAtChannel.lock",
-         "cannot create the lock file: " + root.file("var/run/PemAtChannel.lock") + ": Is a directory"},
+         "cannot open the lock file: " + root.file("var/run/PemAtChannel.lock") + ": Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -44,8 +44,8 @@ enum KvPinState {
  * folder): KV_GetRunLockFailure tells the path and the reason. */
 PEM_EXPORT s32 KV_IsAlreadyRun(u8* pbAlreadyRun);
 /* Why the last KV_IsAlreadyRun gave 2: "cannot create the lock file: <path>:
- * <reason>" (or "cannot lock ..."); empty after 0 or 1. 13 for NULL, 1 when
- * the text does not fit. */
+ * <reason>" ("cannot open ..." when the file is there, or "cannot lock ...");
+ * empty after 0 or 1. 13 for NULL, 1 when the text does not fit. */
 PEM_EXPORT s32 KV_GetRunLockFailure(u32 stringSize, char* pText);
 PEM_EXPORT s32 KV_CloseRun(void);
 PEM_EXPORT s32 KV_SdkAttach(void);
