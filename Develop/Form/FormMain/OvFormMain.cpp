@@ -292,7 +292,8 @@ int OvFormMain::getInitFormId()
     static const struct {
         const char *name;
         FormId page;
-    } kStartPages[] = {{"FormIdSms", OvForms::Sms},
+    } kStartPages[] = {{"FormIdConnect", OvForms::ConnectModule},
+                       {"FormIdSms", OvForms::Sms},
                        {"FormIdSetting", OvForms::Setting},
                        {"FormIdPhonebook", OvForms::PhonebookModule},
                        {"FormIdHome", OvForms::Home}};
