@@ -4,6 +4,7 @@
 #include "OvDbNumberMatch.h"
 #include "OvDbStatementRow.h"
 #include "OvLog.h"
+#include "OvSaveFailure.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -231,6 +232,25 @@ bool OvDbSqliteBase::OpenDatabase()
     return true;
 }
 
+namespace {
+
+// A write the disk could not take (full, read-only, failing) is told to the user once;
+// the next write that works re-arms the notice. Reads count for neither.
+void NoteWriteOutcome(sqlite3 *handle, bool done, bool writes)
+{
+    if (done) {
+        // Inside a transaction nothing is saved before its commit.
+        if (writes && handle && sqlite3_get_autocommit(handle))
+            OvSaveFailure::NoteSaved(OvSaveFailure::Kind::Data);
+        return;
+    }
+    const int code = handle ? (sqlite3_extended_errcode(handle) & 0xff) : SQLITE_ERROR;
+    if (code == SQLITE_FULL || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_CANTOPEN)
+        OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Data, true);
+}
+
+} // namespace
+
 bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
                                 QVector<QSqlRecord> *rows)
 {
@@ -256,9 +276,12 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
         query->bindValue(i, values.at(i));
     if (!query->exec()) {
         WriteLog(FailureText(caller, sql, query->lastError().text()));
+        NoteWriteOutcome(SqliteHandleOf(QSqlDatabase::database(connection, false)), false, true);
         t_Connections.statements[connection].remove(sql);
         return false;
     }
+    if (!query->isSelect())
+        NoteWriteOutcome(SqliteHandleOf(QSqlDatabase::database(connection, false)), true, true);
     if (eachRow)
         while (query->next())
             eachRow(*query);
@@ -278,6 +301,7 @@ bool OvDbSqliteBase::stepLocked(const char *caller, const QString &sql, const QV
     }
     const auto failed = [&] {
         WriteLog(FailureText(caller, sql, QString::fromUtf8(sqlite3_errmsg(handle))));
+        NoteWriteOutcome(handle, false, true);
         return false;
     };
     const QByteArray text = sql.toUtf8();
@@ -293,8 +317,10 @@ bool OvDbSqliteBase::stepLocked(const char *caller, const QString &sql, const QV
     const OvDbStatementRow row(statement.get());
     for (;;) {
         const int step = sqlite3_step(statement.get());
-        if (step == SQLITE_DONE)
+        if (step == SQLITE_DONE) {
+            NoteWriteOutcome(handle, true, !sqlite3_stmt_readonly(statement.get()));
             return true;
+        }
         if (step != SQLITE_ROW)
             return failed();
         if (eachRow)
@@ -426,7 +452,12 @@ bool OvDbSqliteBase::transaction()
 bool OvDbSqliteBase::commit()
 {
     ensureTable();
-    return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).commit();
+    if (!OpenDatabase())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(GetConnectionName(), false);
+    const bool done = db.commit();
+    NoteWriteOutcome(SqliteHandleOf(db), done, true);
+    return done;
 }
 
 bool OvDbSqliteBase::rollback()

@@ -142,4 +142,74 @@ TEST(FailuresToldE2E, ANamedPipePickedForImportLeavesTheWindowAnswering)
     EXPECT_EQ(s.Quit(), 0);
 }
 
+// The value of one item of a settings file ("" when missing).
+std::string itemValue(const std::string &xml, const std::string &id)
+{
+    const std::size_t at = xml.find("id=\"" + id + "\"");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t line = xml.rfind('<', at);
+    const std::size_t end = xml.find('>', at);
+    const std::string element = xml.substr(line, end - line);
+    const std::size_t value = element.find("value=\"");
+    return value == std::string::npos ? std::string()
+                                      : element.substr(value + 7, element.find('"', value + 7) - value - 7);
+}
+
+bool openAlertSettings(pemtest::PemdashSession &s)
+{
+    return s.Click("actionQuentaOptions") && s.WaitFor([&] { return s.Visible("pushButtonAdvancedSetting"); }, 10s) &&
+           s.Click("pushButtonAdvancedSetting") && s.WaitFor([&] { return s.Visible("SettingForm"); }, 10s) &&
+           s.Click("pushButtonAlertSettings") && s.WaitFor([&] { return s.Visible("checkBoxCallAlert"); }, 10s);
+}
+
+// Regression: with the program folder's file system full, ticking one option left the
+// settings file at 0 bytes without a word, and the next start was an empty window with
+// every setting lost. The failed save is told once, the file keeps the settings saved
+// before the disk filled, and a restart with room again shows them.
+TEST(FailuresToldE2E, AProgramFolderFilledWhileRunningKeepsTheSettingsSavedBefore)
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    options.programFolderRoom = 3 * 1024 * 1024;
+    pemtest::PemdashSession s(options);
+    if (!s.Start()) {
+        if (contains(s.Error(), "needs root"))
+            GTEST_SKIP() << s.Error();
+        FAIL() << s.Error();
+    }
+    const std::string config = s.ProgramDir() + "/Config/OvConfig.xml";
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(openAlertSettings(s)) << s.Command("windows");
+    const std::string initial = itemValue(fileText(config), "isCallMute");
+    ASSERT_TRUE(s.Click("checkBoxCallAlert"));
+    ASSERT_TRUE(s.WaitFor([&] { return itemValue(fileText(config), "isCallMute") != initial; }, 5s));
+    const std::string saved = itemValue(fileText(config), "isCallMute");
+    const std::string savedChecked = s.Get("checkBoxCallAlert", "checked");
+
+    s.FillProgramFolder();
+    ASSERT_TRUE(s.Click("checkBoxCallAlert"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MessageboxForm"); }, 10s)) << "the failed save is told";
+    EXPECT_EQ(s.Text("labelMessage"), "Settings cannot be saved: the disk is full or read-only. The settings saved "
+                                      "last are kept; free some space to save again.");
+    EXPECT_FALSE(s.Screenshot("settings-not-saved").empty());
+    ASSERT_TRUE(s.Click("pushButtonOK"));
+    // Back and forth again: still failing, not told again.
+    ASSERT_TRUE(s.Click("checkBoxCallAlert"));
+    ASSERT_TRUE(s.Click("checkBoxCallAlert"));
+    EXPECT_FALSE(s.WaitFor([&] { return s.Visible("MessageboxForm"); }, 2s)) << "told once";
+    EXPECT_EQ(itemValue(fileText(config), "isCallMute"), saved);
+
+    s.FreeProgramFolder();
+    ASSERT_TRUE(s.Restart()) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s)) << s.Command("windows");
+    EXPECT_EQ(s.Command("class MainForm"), "ok OvFormMain_Quenta");
+    EXPECT_TRUE(s.Visible("labelSimStatus"));
+    EXPECT_EQ(itemValue(fileText(config), "isCallMute"), saved);
+    ASSERT_TRUE(openAlertSettings(s));
+    EXPECT_EQ(s.Get("checkBoxCallAlert", "checked"), savedChecked) << "the setting saved before the disk filled";
+    EXPECT_FALSE(s.Screenshot("settings-after-restart").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}
+
 } // namespace

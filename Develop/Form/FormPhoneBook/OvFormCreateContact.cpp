@@ -9,6 +9,7 @@
 #include "OvFormPhoneBook.h"
 #include "OvFormPhonebookModule.h"
 #include "OvFormSlotByName.h"
+#include "OvSaveFailure.h"
 #include "OvGlobalEnv.h"
 #include "OvServiceManager.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
@@ -642,8 +643,14 @@ void OvFormCreateContact::showSaveFailed()
     // A full store has already been told by the phonebook pages.
     if (m_StoreFullSignalled)
         return;
-    OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_PhonebookFailed_str")), OvMsgBoxOk,
-                              OvMsgBoxWordingForm, OvForms::MessageBox);
+    // A disk without room is named as the reason, and the window's own notice of it
+    // is then not shown as well.
+    const bool noRoom = OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data);
+    if (noRoom)
+        OvSaveFailure::ClaimTelling(OvSaveFailure::Kind::Data);
+    OvFormMessageBox::Warning(GetWording(noRoom ? QStringLiteral("Warning_PhonebookNoRoom_str")
+                                                : QStringLiteral("Warning_PhonebookFailed_str")),
+                              OvMsgBoxOk, OvMsgBoxWordingForm, OvForms::MessageBox);
 }
 
 void OvFormCreateContact::slotStoreFull()

@@ -1,16 +1,10 @@
 #include "OvBackupRestoreTool.h"
 
+#include "OvWholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cstdio>
-
-namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-} // namespace
+#include <QStringDecoder>
 
 QByteArray OvBackupRestoreTool::formatRecords(const QList<QStringList> &records)
 {
@@ -34,7 +28,13 @@ QList<QStringList> OvBackupRestoreTool::parseRecords(const QByteArray &bytes)
         qsizetype length = end - begin;
         if (length > 0 && bytes.at(end - 1) == '\r' && end < bytes.size())
             --length;
-        records.append(QString::fromUtf8(bytes.constData() + begin, length).split(QLatin1Char('\t')));
+        const QByteArrayView line(bytes.constData() + begin, length);
+        QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = decode(line);
+        if (line.contains('\0') || decode.hasError())
+            records.append(QStringList());
+        else
+            records.append(text.split(QLatin1Char('\t')));
         begin = next;
     }
     return records;
@@ -44,19 +44,8 @@ bool OvBackupRestoreTool::ExportRecordToFile(QList<QStringList> &records)
 {
     if (!CheckFileNameValid(m_Path))
         return false;
-    // An owner-only file beside the target, put in place whole by the rename.
-    QTemporaryFile temp(QFileInfo(m_Path).absolutePath() + QStringLiteral("/.pemdash-export-XXXXXX"));
-    if (!temp.open())
-        return false;
-    temp.setPermissions(kOwnerOnly);
-    const QByteArray bytes = formatRecords(records);
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        return false;
-    temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(m_Path).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
-    return true;
+    // An owner-only file, put in place whole or not at all.
+    return OvWholeFile::Write(m_Path, formatRecords(records), OvWholeFile::OwnerOnly);
 }
 
 bool OvBackupRestoreTool::ImportRecordFromFile(QList<QStringList> &records)

@@ -26,6 +26,8 @@ public:
     static QByteArray formatRecords(const QList<QStringList> &records);
     // Splits file bytes into records: lines end at LF (a CR before it is dropped),
     // fields at every TAB, empty fields kept; a leading byte-order mark is skipped.
+    // A line that is not text (a NUL byte, bytes that are not UTF-8) is a record of no
+    // fields, which no reader takes: it is skipped and counted, never stored.
     static QList<QStringList> parseRecords(const QByteArray &bytes);
 
 private:
