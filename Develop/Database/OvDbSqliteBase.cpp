@@ -135,6 +135,14 @@ QString FailureText(const char *caller, const QString &sql, const QString &error
         .arg(QLatin1String(caller), sql, error);
 }
 
+constexpr int kGuiBusyWaitMs = 100;
+
+bool OnGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 // The connection's own SQLite handle, null when the driver is not SQLite's.
 sqlite3 *SqliteHandleOf(const QSqlDatabase &db)
 {
@@ -217,7 +225,10 @@ bool OvDbSqliteBase::OpenDatabase()
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(m_DatabaseName);
         // Another thread's connection may hold the file briefly (its own transaction).
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // The GUI thread never waits long on a file another program holds: its
+        // statement fails and the caller tries again later (an arriving message stays
+        // on the modem) or tells the user.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(OnGuiThread() ? kGuiBusyWaitMs : 5000));
         RememberConnection(name);
     }
     RestrictFile(m_DatabaseName);
@@ -246,7 +257,9 @@ void NoteWriteOutcome(sqlite3 *handle, bool done, bool writes)
     }
     const int code = handle ? (sqlite3_extended_errcode(handle) & 0xff) : SQLITE_ERROR;
     if (code == SQLITE_FULL || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_CANTOPEN)
-        OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Data, true);
+        OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::NoRoom);
+    else if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy);
 }
 
 } // namespace
@@ -447,6 +460,19 @@ bool OvDbSqliteBase::transaction()
 {
     ensureTable();
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).transaction();
+}
+
+bool OvDbSqliteBase::writeTransaction()
+{
+    ensureTable();
+    if (!OpenDatabase())
+        return false;
+    QMutexLocker lock(&m_Mutex);
+    QSqlQuery begin(QSqlDatabase::database(GetConnectionName(), false));
+    if (begin.exec(QStringLiteral("begin immediate")))
+        return true;
+    WriteLog(FailureText("writeTransaction", QStringLiteral("begin immediate"), begin.lastError().text()));
+    return false;
 }
 
 bool OvDbSqliteBase::commit()

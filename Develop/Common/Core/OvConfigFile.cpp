@@ -387,7 +387,8 @@ QString OvConfigFile::WriteConfigFile()
     }
     // The tree holds a change the file does not: the next write reads the file again.
     m_TreeBytes.reset();
-    OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Settings, OvWholeFile::IsNoRoom(error));
+    OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Settings,
+                              OvWholeFile::IsNoRoom(error) ? OvSaveFailure::Reason::NoRoom : OvSaveFailure::Reason::Other);
     return QStringLiteral("Cannot write file %1:\n%2.\n%3").arg(m_FilePath, why, m_FilePath);
 }
 

@@ -8,7 +8,8 @@ namespace {
 
 struct State {
     bool failing = false;  // a failure since the last good save
-    bool noRoom = false;
+    OvSaveFailure::Reason reason = OvSaveFailure::Reason::Other;
+    bool announced = false; // the listener was called
     bool told = false;
 };
 
@@ -27,18 +28,18 @@ State &StateOf(OvSaveFailure::Kind kind)
 
 namespace OvSaveFailure {
 
-void NoteFailed(Kind kind, bool noRoom)
+void NoteFailed(Kind kind, Reason reason)
 {
     std::function<void(Kind)> listener;
     {
         std::lock_guard<std::mutex> guard(g_Lock);
         State &state = StateOf(kind);
-        const bool first = !state.failing;
         state.failing = true;
-        state.noRoom = noRoom;
+        state.reason = reason;
         g_AnyFailing.store(true, std::memory_order_release);
-        if (!first || (kind == Kind::Data && !noRoom))
+        if (state.announced || (kind == Kind::Data && reason != Reason::NoRoom))
             return;
+        state.announced = true;
         listener = g_Listener;
     }
     if (listener)
@@ -54,10 +55,15 @@ void NoteSaved(Kind kind)
     g_AnyFailing.store(g_States[0].failing || g_States[1].failing, std::memory_order_release);
 }
 
-bool NoRoom(Kind kind)
+bool FailedFor(Kind kind, Reason reason)
 {
     std::lock_guard<std::mutex> guard(g_Lock);
-    return StateOf(kind).failing && StateOf(kind).noRoom;
+    return StateOf(kind).failing && StateOf(kind).reason == reason;
+}
+
+bool NoRoom(Kind kind)
+{
+    return FailedFor(kind, Reason::NoRoom);
 }
 
 bool ClaimTelling(Kind kind)

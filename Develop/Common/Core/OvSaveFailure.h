@@ -11,10 +11,14 @@
 namespace OvSaveFailure {
 
 enum class Kind { Settings, Data };
+// Why a save failed: no room (a full disk, a read-only file system), a database
+// another program holds past the wait, anything else.
+enum class Reason { NoRoom, Busy, Other };
 
-void NoteFailed(Kind kind, bool noRoom);
+void NoteFailed(Kind kind, Reason reason);
 void NoteSaved(Kind kind);
-// The last save of this kind failed for want of room, and none has worked since.
+// The last save of this kind failed for that reason, and none has worked since.
+bool FailedFor(Kind kind, Reason reason);
 bool NoRoom(Kind kind);
 // True once per failure run: the caller tells the user.
 bool ClaimTelling(Kind kind);

@@ -1,6 +1,8 @@
-// A database on a full disk: a row the disk refuses is reported to its caller and told
-// to the user once (not at every refused row); a row saved after room came back
-// re-arms the notice. Regression: the connection-log row was dropped silently.
+// Rows the database cannot take. On a full disk a refused row is reported to its caller
+// and told to the user once (not at every refused row); a row saved after room came
+// back re-arms the notice. Regression: the connection-log row was dropped silently.
+// A database another program holds fails a write of the GUI thread after a short wait
+// (it waited 5 s per statement), with the reason kept for the form that asked.
 #include "DbFixture.h"
 #include "OvConnectRecord.h"
 #include "OvConnectRecordDbAccessor.h"
@@ -10,6 +12,9 @@
 #include "SmallTmpfs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <functional>
 
 namespace {
@@ -17,7 +22,7 @@ namespace {
 using ovtest::At;
 using ovtest::DbTest;
 
-class DbFullDiskTest : public DbTest {
+class DbWriteRefusedTest : public DbTest {
 protected:
     void TearDown() override
     {
@@ -27,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(DbFullDiskTest, RowRefusedByAFullDiskIsToldOnceUntilARowIsSavedAgain)
+TEST_F(DbWriteRefusedTest, RowRefusedByAFullDiskIsToldOnceUntilARowIsSavedAgain)
 {
     ASSERT_TRUE(QDir().mkpath(path("Disk")));
     pemtest::SmallTmpfs disk(path("Disk").toStdString(), 512 * 1024);
@@ -75,6 +80,34 @@ TEST_F(DbFullDiskTest, RowRefusedByAFullDiskIsToldOnceUntilARowIsSavedAgain)
         EXPECT_TRUE(writer.save());
         EXPECT_FALSE(OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data));
     }
+}
+
+TEST_F(DbWriteRefusedTest, AWriteOfTheGuiThreadOnAHeldDatabaseFailsAfterAShortWait)
+{
+    OvContactsDbAccessor book(dbName());
+    ASSERT_TRUE(book.CheckTableExist());
+    const QString other = QStringLiteral("another-program");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        holder.setDatabaseName(dbName());
+        ASSERT_TRUE(holder.open());
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+        OvContactRecord contact;
+        contact.setContactName("Ann");
+        contact.setPhoneNumber("+4912345");
+        contact.setLocation(1);
+        contact.setGroupId(2001);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(book.InsertItem(contact));
+        EXPECT_LE(clock.elapsed(), 200) << "the GUI thread waited on the database";
+        EXPECT_TRUE(OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy));
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
+        EXPECT_TRUE(book.InsertItem(contact));
+        EXPECT_FALSE(OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(other);
 }
 
 } // namespace
