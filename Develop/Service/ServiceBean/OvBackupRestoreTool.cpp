@@ -16,11 +16,12 @@ QByteArray OvBackupRestoreTool::formatRecords(const QList<QStringList> &records)
     return out;
 }
 
-QList<QStringList> OvBackupRestoreTool::parseRecords(const QByteArray &bytes)
+void OvBackupRestoreTool::forEachRecord(const QByteArray &bytes,
+                                        const std::function<bool(int, const QStringList &)> &take)
 {
-    QList<QStringList> records;
     qsizetype begin = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (begin < bytes.size()) {
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    for (int number = 1; begin < bytes.size(); ++number) {
         qsizetype end = bytes.indexOf('\n', begin);
         const qsizetype next = end < 0 ? bytes.size() : end + 1;
         if (end < 0)
@@ -29,14 +30,30 @@ QList<QStringList> OvBackupRestoreTool::parseRecords(const QByteArray &bytes)
         if (length > 0 && bytes.at(end - 1) == '\r' && end < bytes.size())
             --length;
         const QByteArrayView line(bytes.constData() + begin, length);
-        QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         const QString text = decode(line);
-        if (line.contains('\0') || decode.hasError())
-            records.append(QStringList());
-        else
-            records.append(text.split(QLatin1Char('\t')));
+        const bool isText = !line.contains('\0') && !decode.hasError();
+        decode.resetState();
+        if (!take(number, isText ? text.split(QLatin1Char('\t')) : QStringList()))
+            return;
         begin = next;
     }
+}
+
+int OvBackupRestoreTool::countRecords(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return 0;
+    const qsizetype breaks = bytes.count('\n');
+    return int(bytes.endsWith('\n') ? breaks : breaks + 1) - (bytes == "\xEF\xBB\xBF" ? 1 : 0);
+}
+
+QList<QStringList> OvBackupRestoreTool::parseRecords(const QByteArray &bytes)
+{
+    QList<QStringList> records;
+    forEachRecord(bytes, [&records](int, const QStringList &fields) {
+        records.append(fields);
+        return true;
+    });
     return records;
 }
 
