@@ -1,6 +1,7 @@
 #include "OvFormProgress.h"
 
 #include "OvServicePhoneBookBeanForUiRead.h"
+#include "OvServicePhonebookInterface.h"
 #include "OvServiceManager.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSmsInterface.h"
@@ -47,8 +48,12 @@ void OvFormProgress::bindCtrlSlot()
 
 void OvFormProgress::slotCancel()
 {
-    if (auto *sms = qobject_cast<OvServiceSmsInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSms)))
+    // Only the operation that counts its rows shows the button: a restore or an import.
+    OvServiceManager *services = OvServiceManager::GetInstance();
+    if (auto *sms = qobject_cast<OvServiceSmsInterface *>(services->GetServiceModule(ServiceSms)))
         sms->cancelSmsRestore();
+    if (auto *book = qobject_cast<OvServicePhonebookInterface *>(services->GetServiceModule(ServicePhoneBook)))
+        book->cancelImport();
     if (m_pButtonCancel)
         m_pButtonCancel->setEnabled(false);
 }
@@ -129,7 +134,10 @@ void OvFormProgress::slotPbProgressValueChanged()
     const OvServicePhoneBookBeanForUiRead *pb = getPhoneBookReadBean();
     if (!pb)
         return;
-    setProgressBarValue(pb->m_ProgressValue);
+    if (pb->m_ProgressTotal > 0 && pb->m_ProgressValue != kDone)
+        showCount(pb->m_ProgressDone, pb->m_ProgressTotal);
+    else
+        setProgressBarValue(pb->m_ProgressValue);
     if (pb->m_ProgressValue == kDone) {
         setProgressBarValue(0);
         hide();

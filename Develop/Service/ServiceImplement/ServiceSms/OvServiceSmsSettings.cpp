@@ -9,6 +9,7 @@
 #include "OvBackupRestoreTool.h"
 #include "OvSmsBackupLine.h"
 #include "OvConfigValue.h"
+#include "OvDbBatchWriter.h"
 #include "OvSmsTemplateRecord.h"
 #include "OvSmsTool.h"
 
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <utility>
 
 namespace {
 
@@ -284,18 +284,9 @@ void ScanBackup(RestoreScan &scan, const QString &path, const QString &database,
     OvSmsRestoreOutcome &outcome = scan.outcome;
     QSet<QString> simKeys; // the SIM lines taken so far: a line twice in the file goes once
     bool header = true;
-    bool open = false;
-    int pending = 0;
-    const auto commitBatch = [&] {
-        open = false;
-        if (!db.commitOrRollback()) {
-            scan.refused = true;
-            return false;
-        }
-        outcome.taken += std::exchange(pending, 0);
-        progress(outcome.taken + outcome.present + int(outcome.skippedLines.size()), scan.total);
-        return true;
-    };
+    OvDbBatchWriter writer(db, batch, [&](int committed) {
+        progress(committed + outcome.present + int(outcome.skippedLines.size()), scan.total);
+    });
     OvBackupRestoreTool::forEachRecord(file.bytes, [&](int number, const QStringList &fields) {
         if (header) {
             header = false;
@@ -324,25 +315,12 @@ void ScanBackup(RestoreScan &scan, const QString &path, const QString &database,
             scan.simRows << entity;
             return true;
         }
-        if (!open && !(open = db.writeTransaction())) {
-            scan.refused = true;
-            return false;
-        }
         entity.setID(-1);
-        if (!db.InsertItem(entity)) {
-            db.rollback();
-            open = false;
-            scan.refused = true;
-            return false;
-        }
-        return ++pending < batch || commitBatch();
+        return writer.add(entity);
     });
-    if (open) {
-        if (outcome.cancelled || scan.refused)
-            db.rollback();
-        else
-            commitBatch();
-    }
+    writer.finish(!outcome.cancelled);
+    scan.refused = writer.refused();
+    outcome.taken = writer.committed();
 }
 
 } // namespace
