@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -103,6 +105,45 @@ TEST(FailuresToldE2E, ADamagedBackupRestoreShowsItsMessage)
     }, 20s)) << s.Command("texts labelMessage");
     EXPECT_FALSE(s.Screenshot("damaged-backup-told").empty());
     s.Click("MessageboxForm>pushButtonOK");
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// Regression: a 100,000-line message backup held the window for 38 s with no progress.
+// The bar counts the rows as they go in, and Cancel stops the restore, keeping and
+// naming what was restored.
+TEST(FailuresToldE2E, ABigRestoreCountsItsRowsAndStopsOnCancel)
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    pemtest::PemdashSession s(options);
+    ASSERT_TRUE(s.Start()) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 30s));
+    const std::string backup = s.SysRoot() + "/big-backup.txt";
+    {
+        std::ofstream out(backup, std::ios::binary);
+        out << "ComplexIndex\tSmsNumber\tTime\tContent\tExtendBoxType\tLocation\tConcatRefIndex\tConcatTotalCount\t"
+               "ConcatReceivedCount\tSentFailedFlag\tReservedDataForSdk\tReplaceType\tBasicLanguage\t"
+               "ApplicationPortAddress\tSmsGroupSmsIdentification\n";
+        const QDateTime start(QDate(2025, 6, 1), QTime(12, 0));
+        for (int i = 0; i < 100000; ++i)
+            out << "\t+4915100" << (i % 50) << '\t' << start.addSecs(-i).toString(Qt::TextDate).toStdString()
+                << "\tbig restore " << i << "\t1\t1\t0\t1\t1\t0\t\t0\t0\t0\t0\n";
+    }
+    ASSERT_TRUE(s.OpenFromToolbar("SMS", [&] { return s.Visible("tableViewChatList"); })) << s.WebUrl("toolbar");
+    ASSERT_TRUE(s.Click("pushButtonToolMenu"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionToolImport"); }, 5s)) << s.Command("windows");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Command("filedialog " + backup) == "ok"; }, 10s)) << s.Command("windows");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("DisplayProgressForm>pushButtonCancel"); }, 30s)) << s.Command("windows");
+    EXPECT_TRUE(contains(s.Get("DisplayProgressForm>progressBar", "maximum"), "100000"));
+    EXPECT_TRUE(s.WaitFor([&] { return std::stoi("0" + s.Get("DisplayProgressForm>progressBar", "value")) >= 1000; }, 30s));
+    EXPECT_FALSE(s.Screenshot("big-restore-counting").empty());
+    ASSERT_TRUE(s.Click("DisplayProgressForm>pushButtonCancel"));
+    EXPECT_TRUE(s.WaitFor([&] { return contains(s.Command("texts labelMessage"), "Restore cancelled: "); }, 30s))
+        << s.Command("texts labelMessage");
+    EXPECT_FALSE(s.Screenshot("big-restore-cancelled").empty());
+    s.Click("MessageboxForm>pushButtonOK");
+    EXPECT_FALSE(s.Visible("DisplayProgressForm"));
     EXPECT_EQ(s.Quit(), 0);
 }
 
