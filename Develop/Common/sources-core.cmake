@@ -2,6 +2,10 @@
 # the connection value types every layer shares.
 list(APPEND OV_COMMON_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvGlobalEnv.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvSaveFailure.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvSaveFailure.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvWholeFile.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvWholeFile.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvGlobalEnv.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvUrlPolicy.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvUrlPolicy.h

@@ -4,6 +4,7 @@
 #include "OvDbNumberMatch.h"
 #include "OvDbStatementRow.h"
 #include "OvLog.h"
+#include "OvSaveFailure.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -134,6 +135,14 @@ QString FailureText(const char *caller, const QString &sql, const QString &error
         .arg(QLatin1String(caller), sql, error);
 }
 
+constexpr int kGuiBusyWaitMs = 100;
+
+bool OnGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 // The connection's own SQLite handle, null when the driver is not SQLite's.
 sqlite3 *SqliteHandleOf(const QSqlDatabase &db)
 {
@@ -216,7 +225,10 @@ bool OvDbSqliteBase::OpenDatabase()
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(m_DatabaseName);
         // Another thread's connection may hold the file briefly (its own transaction).
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // The GUI thread never waits long on a file another program holds: its
+        // statement fails and the caller tries again later (an arriving message stays
+        // on the modem) or tells the user.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(OnGuiThread() ? kGuiBusyWaitMs : 5000));
         RememberConnection(name);
     }
     RestrictFile(m_DatabaseName);
@@ -230,6 +242,27 @@ bool OvDbSqliteBase::OpenDatabase()
     OvDbNumberMatch::RegisterFunction(SqliteHandleOf(db));
     return true;
 }
+
+namespace {
+
+// A write the disk could not take (full, read-only, failing) is told to the user once;
+// the next write that works re-arms the notice. Reads count for neither.
+void NoteWriteOutcome(sqlite3 *handle, bool done, bool writes)
+{
+    if (done) {
+        // Inside a transaction nothing is saved before its commit.
+        if (writes && handle && sqlite3_get_autocommit(handle))
+            OvSaveFailure::NoteSaved(OvSaveFailure::Kind::Data);
+        return;
+    }
+    const int code = handle ? (sqlite3_extended_errcode(handle) & 0xff) : SQLITE_ERROR;
+    if (code == SQLITE_FULL || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_CANTOPEN)
+        OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::NoRoom);
+    else if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy);
+}
+
+} // namespace
 
 bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
                                 QVector<QSqlRecord> *rows)
@@ -256,9 +289,12 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
         query->bindValue(i, values.at(i));
     if (!query->exec()) {
         WriteLog(FailureText(caller, sql, query->lastError().text()));
+        NoteWriteOutcome(SqliteHandleOf(QSqlDatabase::database(connection, false)), false, true);
         t_Connections.statements[connection].remove(sql);
         return false;
     }
+    if (!query->isSelect())
+        NoteWriteOutcome(SqliteHandleOf(QSqlDatabase::database(connection, false)), true, true);
     if (eachRow)
         while (query->next())
             eachRow(*query);
@@ -278,6 +314,7 @@ bool OvDbSqliteBase::stepLocked(const char *caller, const QString &sql, const QV
     }
     const auto failed = [&] {
         WriteLog(FailureText(caller, sql, QString::fromUtf8(sqlite3_errmsg(handle))));
+        NoteWriteOutcome(handle, false, true);
         return false;
     };
     const QByteArray text = sql.toUtf8();
@@ -293,8 +330,10 @@ bool OvDbSqliteBase::stepLocked(const char *caller, const QString &sql, const QV
     const OvDbStatementRow row(statement.get());
     for (;;) {
         const int step = sqlite3_step(statement.get());
-        if (step == SQLITE_DONE)
+        if (step == SQLITE_DONE) {
+            NoteWriteOutcome(handle, true, !sqlite3_stmt_readonly(statement.get()));
             return true;
+        }
         if (step != SQLITE_ROW)
             return failed();
         if (eachRow)
@@ -423,10 +462,28 @@ bool OvDbSqliteBase::transaction()
     return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).transaction();
 }
 
+bool OvDbSqliteBase::writeTransaction()
+{
+    ensureTable();
+    if (!OpenDatabase())
+        return false;
+    QMutexLocker lock(&m_Mutex);
+    QSqlQuery begin(QSqlDatabase::database(GetConnectionName(), false));
+    if (begin.exec(QStringLiteral("begin immediate")))
+        return true;
+    WriteLog(FailureText("writeTransaction", QStringLiteral("begin immediate"), begin.lastError().text()));
+    return false;
+}
+
 bool OvDbSqliteBase::commit()
 {
     ensureTable();
-    return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).commit();
+    if (!OpenDatabase())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(GetConnectionName(), false);
+    const bool done = db.commit();
+    NoteWriteOutcome(SqliteHandleOf(db), done, true);
+    return done;
 }
 
 bool OvDbSqliteBase::rollback()

@@ -55,6 +55,9 @@ public:
     static QString ReplaceSpecialChar(QString value);
     int GetUniqueID();
     bool transaction();
+    // A transaction that takes the write lock at once: a database another program holds
+    // is found busy here, after one wait, not at each statement inside.
+    bool writeTransaction();
     bool commit();
     bool rollback();
     // Ends the transaction: committed, or rolled back (and logged) when the commit

@@ -274,7 +274,9 @@ QHash<QString, QPair<QString, QString>> OvSmsDbAccessor::getLastSmsInfoOfNumbers
 bool OvSmsDbAccessor::holdsMessage(int location, const QString &number, const QDateTime &time, const QString &content)
 {
     QVector<QSqlRecord> rows;
+    // Searched by the time's index: one number may hold a hundred thousand messages (a
+    // restore asks this for each line), one second a few. "+" keeps the number's index out.
     return ExecuteDQL(
-        QStringLiteral("select 1 from Sms where Location=? and SmsNumber=? and SmsTime=? and Content=? limit 1"), rows,
+        QStringLiteral("select 1 from Sms where Location=? and +SmsNumber=? and SmsTime=? and Content=? limit 1"), rows,
         {QString::number(location), number, OvDbText::DateTime(time), content});
 }

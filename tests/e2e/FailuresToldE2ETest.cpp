@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -106,6 +108,45 @@ TEST(FailuresToldE2E, ADamagedBackupRestoreShowsItsMessage)
     EXPECT_EQ(s.Quit(), 0);
 }
 
+// Regression: a 100,000-line message backup held the window for 38 s with no progress.
+// The bar counts the rows as they go in, and Cancel stops the restore, keeping and
+// naming what was restored.
+TEST(FailuresToldE2E, ABigRestoreCountsItsRowsAndStopsOnCancel)
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    pemtest::PemdashSession s(options);
+    ASSERT_TRUE(s.Start()) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 30s));
+    const std::string backup = s.SysRoot() + "/big-backup.txt";
+    {
+        std::ofstream out(backup, std::ios::binary);
+        out << "ComplexIndex\tSmsNumber\tTime\tContent\tExtendBoxType\tLocation\tConcatRefIndex\tConcatTotalCount\t"
+               "ConcatReceivedCount\tSentFailedFlag\tReservedDataForSdk\tReplaceType\tBasicLanguage\t"
+               "ApplicationPortAddress\tSmsGroupSmsIdentification\n";
+        const QDateTime start(QDate(2025, 6, 1), QTime(12, 0));
+        for (int i = 0; i < 100000; ++i)
+            out << "\t+4915100" << (i % 50) << '\t' << start.addSecs(-i).toString(Qt::TextDate).toStdString()
+                << "\tbig restore " << i << "\t1\t1\t0\t1\t1\t0\t\t0\t0\t0\t0\n";
+    }
+    ASSERT_TRUE(s.OpenFromToolbar("SMS", [&] { return s.Visible("tableViewChatList"); })) << s.WebUrl("toolbar");
+    ASSERT_TRUE(s.Click("pushButtonToolMenu"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionToolImport"); }, 5s)) << s.Command("windows");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Command("filedialog " + backup) == "ok"; }, 10s)) << s.Command("windows");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("DisplayProgressForm>pushButtonCancel"); }, 30s)) << s.Command("windows");
+    EXPECT_TRUE(contains(s.Get("DisplayProgressForm>progressBar", "maximum"), "100000"));
+    EXPECT_TRUE(s.WaitFor([&] { return std::stoi("0" + s.Get("DisplayProgressForm>progressBar", "value")) >= 1000; }, 30s));
+    EXPECT_FALSE(s.Screenshot("big-restore-counting").empty());
+    ASSERT_TRUE(s.Click("DisplayProgressForm>pushButtonCancel"));
+    EXPECT_TRUE(s.WaitFor([&] { return contains(s.Command("texts labelMessage"), "Restore cancelled: "); }, 30s))
+        << s.Command("texts labelMessage");
+    EXPECT_FALSE(s.Screenshot("big-restore-cancelled").empty());
+    s.Click("MessageboxForm>pushButtonOK");
+    EXPECT_FALSE(s.Visible("DisplayProgressForm"));
+    EXPECT_EQ(s.Quit(), 0);
+}
+
 // Regression: a named pipe picked in the contact import dialog froze the window until
 // something wrote to it. The window keeps answering and the user is told.
 TEST(FailuresToldE2E, ANamedPipePickedForImportLeavesTheWindowAnswering)
@@ -139,6 +180,76 @@ TEST(FailuresToldE2E, ANamedPipePickedForImportLeavesTheWindowAnswering)
                           10s))
         << s.Command("texts labelMessage");
     EXPECT_FALSE(s.Screenshot("pipe-refused").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// The value of one item of a settings file ("" when missing).
+std::string itemValue(const std::string &xml, const std::string &id)
+{
+    const std::size_t at = xml.find("id=\"" + id + "\"");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t line = xml.rfind('<', at);
+    const std::size_t end = xml.find('>', at);
+    const std::string element = xml.substr(line, end - line);
+    const std::size_t value = element.find("value=\"");
+    return value == std::string::npos ? std::string()
+                                      : element.substr(value + 7, element.find('"', value + 7) - value - 7);
+}
+
+bool openAlertSettings(pemtest::PemdashSession &s)
+{
+    return s.Click("actionQuentaOptions") && s.WaitFor([&] { return s.Visible("pushButtonAdvancedSetting"); }, 10s) &&
+           s.Click("pushButtonAdvancedSetting") && s.WaitFor([&] { return s.Visible("SettingForm"); }, 10s) &&
+           s.Click("pushButtonAlertSettings") && s.WaitFor([&] { return s.Visible("checkBoxCallAlert"); }, 10s);
+}
+
+// Regression: with the program folder's file system full, ticking one option left the
+// settings file at 0 bytes without a word, and the next start was an empty window with
+// every setting lost. The failed save is told once, the file keeps the settings saved
+// before the disk filled, and a restart with room again shows them.
+TEST(FailuresToldE2E, AProgramFolderFilledWhileRunningKeepsTheSettingsSavedBefore)
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    options.programFolderRoom = 3 * 1024 * 1024;
+    pemtest::PemdashSession s(options);
+    if (!s.Start()) {
+        if (contains(s.Error(), "needs root"))
+            GTEST_SKIP() << s.Error();
+        FAIL() << s.Error();
+    }
+    const std::string config = s.ProgramDir() + "/Config/OvConfig.xml";
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(openAlertSettings(s)) << s.Command("windows");
+    const std::string initial = itemValue(fileText(config), "isCallMute");
+    ASSERT_TRUE(s.Click("checkBoxCallAlert"));
+    ASSERT_TRUE(s.WaitFor([&] { return itemValue(fileText(config), "isCallMute") != initial; }, 5s));
+    const std::string saved = itemValue(fileText(config), "isCallMute");
+    const std::string savedChecked = s.Get("checkBoxCallAlert", "checked");
+
+    s.FillProgramFolder();
+    ASSERT_TRUE(s.Click("checkBoxCallAlert"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MessageboxForm"); }, 10s)) << "the failed save is told";
+    EXPECT_EQ(s.Text("labelMessage"), "Settings cannot be saved: the disk is full or read-only. The settings saved "
+                                      "last are kept; free some space to save again.");
+    EXPECT_FALSE(s.Screenshot("settings-not-saved").empty());
+    ASSERT_TRUE(s.Click("pushButtonOK"));
+    // Back and forth again: still failing, not told again.
+    ASSERT_TRUE(s.Click("checkBoxCallAlert"));
+    ASSERT_TRUE(s.Click("checkBoxCallAlert"));
+    EXPECT_FALSE(s.WaitFor([&] { return s.Visible("MessageboxForm"); }, 2s)) << "told once";
+    EXPECT_EQ(itemValue(fileText(config), "isCallMute"), saved);
+
+    s.FreeProgramFolder();
+    ASSERT_TRUE(s.Restart()) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s)) << s.Command("windows");
+    EXPECT_EQ(s.Command("class MainForm"), "ok OvFormMain_Quenta");
+    EXPECT_TRUE(s.Visible("labelSimStatus"));
+    EXPECT_EQ(itemValue(fileText(config), "isCallMute"), saved);
+    ASSERT_TRUE(openAlertSettings(s));
+    EXPECT_EQ(s.Get("checkBoxCallAlert", "checked"), savedChecked) << "the setting saved before the disk filled";
+    EXPECT_FALSE(s.Screenshot("settings-after-restart").empty());
     EXPECT_EQ(s.Quit(), 0);
 }
 

@@ -5,12 +5,13 @@
 #include "OvConfigRecovery.h"
 #include "OvGlobalEnv.h"
 #include "OvLog.h"
+#include "OvSaveFailure.h"
 #include "OvSideThread.h"
+#include "OvWholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -113,12 +114,38 @@ OvConfigFile::OvConfigFile(const QString &fileName, const QString &configDir, QS
                 problem = QStringLiteral("%1 restored from the defaults; the damaged file is kept as %2 (%3)")
                               .arg(m_FilePath, keptAs, was);
             }
+        } else if (problem.isEmpty()) {
+            problem = AddMissingSections();
         }
     }
     if (problemOut)
         *problemOut = problem;
     else
         ReportProblem(problem);
+}
+
+// Well-formed is not enough: a file without the sections the program's defaults have
+// (one cut short and closed again, an empty store written when the defaults could not
+// be copied) leaves the window without its pages. The file is kept aside as it was,
+// the missing sections are taken from the defaults, and the items it held stay.
+QString OvConfigFile::AddMissingSections()
+{
+    const QStringList missing = OvConfigRecovery::MissingSections(m_FilePath, m_Document);
+    if (missing.isEmpty())
+        return QString();
+    QString keptAs;
+    if (!OvConfigRecovery::KeepAside(m_FilePath, keptAs))
+        return QStringLiteral("%1 lacks %2 and cannot be kept aside").arg(m_FilePath, missing.join(QLatin1Char(',')));
+    if (m_Document.documentElement().tagName() != kRootName)
+        m_Document.setContent(QStringLiteral("<%1/>").arg(kRootName));
+    OvConfigRecovery::AddMissingSections(m_FilePath, m_Document);
+    forgetReadItems();
+    const QString written = WriteConfigFile();
+    if (!written.isEmpty())
+        return written;
+    OvConfigRecovery::NoteRecovered(keptAs);
+    return QStringLiteral("%1 lacked %2, taken from the defaults; the file as it was is kept as %3")
+        .arg(m_FilePath, missing.join(QLatin1Char(',')), keptAs);
 }
 
 // The file's bytes: none for an absent or empty file (an empty store).
@@ -238,11 +265,7 @@ bool OvConfigFile::CreateEmptyConfigFile(const QString &path)
     // A missing file starts from the shipped defaults where there are some.
     if (OvConfigRecovery::StartFromDefaults(path))
         return true;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QStringLiteral("<%1></%1>").arg(kRootName).toUtf8());
-    return file.commit();
+    return OvWholeFile::Write(path, QStringLiteral("<%1></%1>").arg(kRootName).toUtf8(), OvWholeFile::Shared);
 }
 
 QString OvConfigFile::OpenConfigFile()
@@ -353,15 +376,20 @@ QString OvConfigFile::WriteConfigFile()
         QTextStream stream(&bytes, QIODevice::WriteOnly);
         m_Document.save(stream, 0, QDomNode::EncodingFromDocument);
     }
-    // A temporary file renamed over the old one: a failed write keeps the old content.
-    QSaveFile file(m_FilePath);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+    // Written whole or not at all: a full disk or a read-only folder keeps the old
+    // content, and the user is told once that settings cannot be saved.
+    QString why;
+    int error = 0;
+    if (OvWholeFile::Write(m_FilePath, bytes, OvWholeFile::Shared, &why, &error)) {
         m_TreeBytes = bytes;
+        OvSaveFailure::NoteSaved(OvSaveFailure::Kind::Settings);
         return QString();
     }
     // The tree holds a change the file does not: the next write reads the file again.
     m_TreeBytes.reset();
-    return QStringLiteral("Cannot write file %1:\n%2.\n%3").arg(m_FilePath, file.errorString(), m_FilePath);
+    OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Settings,
+                              OvWholeFile::IsNoRoom(error) ? OvSaveFailure::Reason::NoRoom : OvSaveFailure::Reason::Other);
+    return QStringLiteral("Cannot write file %1:\n%2.\n%3").arg(m_FilePath, why, m_FilePath);
 }
 
 OvConfigRows OvConfigFile::readRecords(const QString &tag, const QStringList &fields)

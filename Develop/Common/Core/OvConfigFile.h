@@ -69,6 +69,7 @@ private:
     // Makes the tree again from the file, unless the file holds the bytes the tree
     // stands for already.
     QString OpenConfigFile();
+    QString AddMissingSections();
     QDomElement FindSpecifiedNode(const QString &section) const;
     QDomElement CheckConfigNode(const QDomElement &sectionElem, const QString &key) const;
     QString WriteConfigFile();

@@ -1,19 +1,19 @@
 #include "OvConfigRecovery.h"
 
+#include "OvWholeFile.h"
+
 #include <QDateTime>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <mutex>
+#include <unistd.h>
 #include <utility>
 
 namespace {
 
 std::mutex g_RecoveredMutex;
 QStringList g_Recovered;
-
-constexpr QFileDevice::Permissions kConfigPermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 bool DefaultsReadable(const QString &defaults)
 {
@@ -22,12 +22,20 @@ bool DefaultsReadable(const QString &defaults)
     return source.open(QIODevice::ReadOnly) && check.setContent(&source);
 }
 
+// Written whole: a copy cut short by a full disk never takes the file's place.
 bool CopyDefaults(const QString &defaults, const QString &path)
 {
-    if (!QFile::copy(defaults, path))
+    QFile source(defaults);
+    if (!source.open(QIODevice::ReadOnly))
         return false;
-    QFile::setPermissions(path, kConfigPermissions);
-    return true;
+    return OvWholeFile::Write(path, source.readAll(), OvWholeFile::Shared);
+}
+
+bool ReadDefaults(const QString &path, QDomDocument &defaults)
+{
+    const QString from = OvConfigRecovery::DefaultsPathFor(path);
+    QFile source(from);
+    return !from.isEmpty() && source.open(QIODevice::ReadOnly) && defaults.setContent(&source, true);
 }
 
 } // namespace
@@ -44,18 +52,27 @@ QString DefaultsPathFor(const QString &path)
     return DefaultsReadable(builtIn) ? builtIn : QString();
 }
 
+bool KeepAside(const QString &path, QString &keptAs)
+{
+    keptAs = path + QStringLiteral(".damaged-") +
+             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // A hard link keeps the file aside without taking room; the file is then replaced
+    // in one rename, so no moment passes without a settings file.
+    QFile::remove(keptAs);
+    return ::link(QFile::encodeName(path).constData(), QFile::encodeName(keptAs).constData()) == 0 ||
+           QFile::copy(path, keptAs);
+}
+
 bool RestoreDefaults(const QString &path, QString &keptAs)
 {
     const QString defaults = DefaultsPathFor(path);
     if (defaults.isEmpty())
         return false;
-    keptAs = path + QStringLiteral(".damaged-") +
-             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!QFile::rename(path, keptAs))
+    if (!KeepAside(path, keptAs))
         return false;
     if (CopyDefaults(defaults, path))
         return true;
-    QFile::rename(keptAs, path); // nothing restored: the file stays where it was
+    QFile::remove(keptAs); // nothing restored: the file stays as it was
     return false;
 }
 
@@ -75,6 +92,36 @@ QStringList TakeRecoveredFiles()
 {
     std::lock_guard<std::mutex> guard(g_RecoveredMutex);
     return std::exchange(g_Recovered, {});
+}
+
+QStringList MissingSections(const QString &path, const QDomDocument &document)
+{
+    QDomDocument defaults;
+    if (!ReadDefaults(path, defaults))
+        return {};
+    QStringList missing;
+    const QDomElement root = document.documentElement();
+    const QDomElement wanted = defaults.documentElement();
+    if (root.tagName() != wanted.tagName())
+        return {wanted.tagName()};
+    for (QDomElement section = wanted.firstChildElement(); !section.isNull(); section = section.nextSiblingElement()) {
+        if (root.firstChildElement(section.tagName()).isNull() && !missing.contains(section.tagName()))
+            missing.append(section.tagName());
+    }
+    return missing;
+}
+
+void AddMissingSections(const QString &path, QDomDocument &document)
+{
+    QDomDocument defaults;
+    if (!ReadDefaults(path, defaults))
+        return;
+    QDomElement root = document.documentElement();
+    for (QDomElement section = defaults.documentElement().firstChildElement(); !section.isNull();
+         section = section.nextSiblingElement()) {
+        if (root.firstChildElement(section.tagName()).isNull())
+            root.appendChild(document.importNode(section, true));
+    }
 }
 
 } // namespace OvConfigRecovery

@@ -8,11 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+class QDomDocument;
+
 namespace OvConfigRecovery {
 
 // The readable defaults of the file: the copy beside it, else the built-in one; empty
 // when there are none.
 QString DefaultsPathFor(const QString &path);
+// Keeps the file as it is under "<name>.damaged-<date>-<time>" (named in keptAs).
+bool KeepAside(const QString &path, QString &keptAs);
 // Moves the damaged file aside and puts the defaults in its place; false when there
 // are no readable defaults or the files cannot be moved.
 bool RestoreDefaults(const QString &path, QString &keptAs);
@@ -21,5 +25,11 @@ bool StartFromDefaults(const QString &path);
 void NoteRecovered(const QString &keptAs);
 // The names noted since the last call (so the user is told once).
 QStringList TakeRecoveredFiles();
+
+// Sections of the defaults that the document lacks (none when there are no defaults):
+// a file without them leaves the program without its pages, however well-formed.
+QStringList MissingSections(const QString &path, const QDomDocument &document);
+// Adds to the document each section of the defaults it lacks, whole.
+void AddMissingSections(const QString &path, QDomDocument &document);
 
 } // namespace OvConfigRecovery

@@ -1,7 +1,8 @@
 #include "OvFunctionIni.h"
 
+#include "OvWholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -98,10 +99,6 @@ bool OvFunctionIni::WriteIniItem(const QString &section, const QString &key, con
         bytes += encode(line);
         bytes += '\n';
     }
-    // Write through a temporary file so a failed write never leaves half a file.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    // Written whole or not at all: a full disk never leaves half a file.
+    return OvWholeFile::Write(m_path, bytes, OvWholeFile::Shared);
 }

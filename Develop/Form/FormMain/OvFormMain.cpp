@@ -2,6 +2,7 @@
 
 #include "FormCall/OvFormUssdModule.h"
 #include "OvConfigRecovery.h"
+#include "OvSaveFailure.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
 #include "OvMainUi.h"
@@ -75,6 +76,7 @@ OvFormMain::OvFormMain(OvFormBase *parent)
 // The pages belong to the registry: they leave the page area before the window goes.
 OvFormMain::~OvFormMain()
 {
+    OvSaveFailure::SetListener({});
     releaseStackedPages(m_pStackedMainFunc);
 }
 
@@ -228,6 +230,22 @@ void OvFormMain::initFormCtrl()
         hook(*this);
     // A SIM step reported before the window was built is handled once the event loop runs.
     QMetaObject::invokeMethod(this, &OvFormMain::slotSimCardStatusChanged, Qt::QueuedConnection);
+    // A save that failed (settings; data for want of room) is told once, on this
+    // thread, whichever thread saved, unless the form that asked has told it already.
+    OvSaveFailure::SetListener([window = QPointer<OvFormMain>(this)](OvSaveFailure::Kind kind) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [window, kind] {
+                if (!window || !OvSaveFailure::ClaimTelling(kind))
+                    return;
+                const bool settings = kind == OvSaveFailure::Kind::Settings;
+                OvFormMessageBox::Warning(
+                    window->GetWording(settings ? QStringLiteral("Warning_ConfigNotSaved_str")
+                                                : QStringLiteral("Warning_DataNotSaved_str")),
+                    OvMsgBoxOk);
+            },
+            Qt::QueuedConnection);
+    });
     // Settings files that had to be replaced by their defaults at load are told once.
     QMetaObject::invokeMethod(
         this,

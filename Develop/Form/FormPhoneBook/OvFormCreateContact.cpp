@@ -9,6 +9,7 @@
 #include "OvFormPhoneBook.h"
 #include "OvFormPhonebookModule.h"
 #include "OvFormSlotByName.h"
+#include "OvSaveFailure.h"
 #include "OvGlobalEnv.h"
 #include "OvServiceManager.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
@@ -642,8 +643,17 @@ void OvFormCreateContact::showSaveFailed()
     // A full store has already been told by the phonebook pages.
     if (m_StoreFullSignalled)
         return;
-    OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_PhonebookFailed_str")), OvMsgBoxOk,
-                              OvMsgBoxWordingForm, OvForms::MessageBox);
+    // A disk without room or a database another program holds is named as the
+    // reason, and the window's own notice of it is then not shown as well.
+    using OvSaveFailure::Kind;
+    using OvSaveFailure::Reason;
+    QString id = QStringLiteral("Warning_PhonebookFailed_str");
+    if (OvSaveFailure::FailedFor(Kind::Data, Reason::NoRoom))
+        id = QStringLiteral("Warning_PhonebookNoRoom_str");
+    else if (OvSaveFailure::FailedFor(Kind::Data, Reason::Busy))
+        id = QStringLiteral("Warning_PhonebookBusy_str");
+    OvSaveFailure::ClaimTelling(Kind::Data);
+    OvFormMessageBox::Warning(GetWording(id), OvMsgBoxOk, OvMsgBoxWordingForm, OvForms::MessageBox);
 }
 
 void OvFormCreateContact::slotStoreFull()

@@ -1,10 +1,16 @@
 #include "OvFormProgress.h"
 
 #include "OvServicePhoneBookBeanForUiRead.h"
+#include "OvServicePhonebookInterface.h"
+#include "OvServiceManager.h"
 #include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceSmsInterface.h"
 #include "OvTopFormManager.h"
 
 #include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +37,39 @@ void OvFormProgress::generateFormByUiFile()
 void OvFormProgress::bindFormCtrlToWidget()
 {
     m_pProgressBar = child<QProgressBar>("progressBar");
+    m_pButtonCancel = child<QPushButton>("pushButtonCancel");
+}
+
+void OvFormProgress::bindCtrlSlot()
+{
+    if (m_pButtonCancel)
+        connect(m_pButtonCancel, &QPushButton::clicked, this, &OvFormProgress::slotCancel);
+}
+
+void OvFormProgress::slotCancel()
+{
+    // Only the operation that counts its rows shows the button: a restore or an import.
+    OvServiceManager *services = OvServiceManager::GetInstance();
+    if (auto *sms = qobject_cast<OvServiceSmsInterface *>(services->GetServiceModule(ServiceSms)))
+        sms->cancelSmsRestore();
+    if (auto *book = qobject_cast<OvServicePhonebookInterface *>(services->GetServiceModule(ServicePhoneBook)))
+        book->cancelImport();
+    if (m_pButtonCancel)
+        m_pButtonCancel->setEnabled(false);
+}
+
+// Rows counted: the bar runs to the total and says how far; the operation can stop.
+void OvFormProgress::showCount(int done, int total)
+{
+    if (!m_pProgressBar)
+        return;
+    m_pProgressBar->setMaximum(total);
+    m_pProgressBar->setFormat(QStringLiteral("%v / %m"));
+    setProgressBarValue(std::min(done, total));
+    if (m_pButtonCancel && !m_pButtonCancel->isVisible()) {
+        m_pButtonCancel->setEnabled(true);
+        m_pButtonCancel->setVisible(true);
+    }
 }
 
 void OvFormProgress::bindServiceSignal()
@@ -76,6 +115,12 @@ int OvFormProgress::progressValue() const
 void OvFormProgress::hideEvent(QHideEvent *event)
 {
     setProgressBarValue(0);
+    if (m_pProgressBar) {
+        m_pProgressBar->setMaximum(kDone);
+        m_pProgressBar->setFormat(QStringLiteral("%p%"));
+    }
+    if (m_pButtonCancel)
+        m_pButtonCancel->setVisible(false);
     OvFormBase::hideEvent(event);
 }
 
@@ -89,7 +134,10 @@ void OvFormProgress::slotPbProgressValueChanged()
     const OvServicePhoneBookBeanForUiRead *pb = getPhoneBookReadBean();
     if (!pb)
         return;
-    setProgressBarValue(pb->m_ProgressValue);
+    if (pb->m_ProgressTotal > 0 && pb->m_ProgressValue != kDone)
+        showCount(pb->m_ProgressDone, pb->m_ProgressTotal);
+    else
+        setProgressBarValue(pb->m_ProgressValue);
     if (pb->m_ProgressValue == kDone) {
         setProgressBarValue(0);
         hide();
@@ -98,7 +146,12 @@ void OvFormProgress::slotPbProgressValueChanged()
 
 void OvFormProgress::slotSmsProgressValueChanged()
 {
-    if (const OvServiceSmsBeanForUiRead *sms = getSmsReadBean())
+    const OvServiceSmsBeanForUiRead *sms = getSmsReadBean();
+    if (!sms)
+        return;
+    if (sms->m_SmsProgressTotal > 0)
+        showCount(sms->m_SmsProgressDone, sms->m_SmsProgressTotal);
+    else
         setProgressBarValue(sms->m_SmsProgressValue);
 }
 

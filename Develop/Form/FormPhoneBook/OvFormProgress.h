@@ -1,11 +1,13 @@
 #pragma once
 // The progress window of bulk operations (paste, delete and import of contacts, bulk
-// SMS operations): one bar in percent, filled from the phonebook and SMS read-beans.
-// The page that sees an operation start shows it; it hides itself at 100 %, when a
-// store is full and when the operation ends.
+// SMS operations): one bar, filled from the phonebook and SMS read-beans, in percent,
+// or counting rows ("1500 / 100000") where the operation counts them (a message
+// restore, which the Cancel button then stops). The page that sees an operation start
+// shows it; it hides itself at 100 %, when a store is full and when the operation ends.
 #include "OvFormBase.h"
 
 class QProgressBar;
+class QPushButton;
 
 class OvFormProgress : public OvFormBase {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
 protected:
     void generateFormByUiFile() override;
     void bindFormCtrlToWidget() override;
-    void bindCtrlSlot() override {}
+    void bindCtrlSlot() override;
     void bindServiceSignal() override;
     void initFormCtrl() override;
     void hideEvent(QHideEvent *event) override;
@@ -37,7 +39,11 @@ public slots:
     virtual void slotWarningSimMemoryFull();
     virtual void slotWarningPCMemoryFull();
     virtual void slotContactsPasteFinished();
+    void slotCancel();
 
 private:
+    void showCount(int done, int total);
+
     QProgressBar *m_pProgressBar = nullptr;
+    QPushButton *m_pButtonCancel = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "OvFormDiagnose.h"
 
 #include "OvConfigValue.h"
+#include "OvWholeFile.h"
 #include "OvTopFormManager.h"
 
 #include <QDesktopServices>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -223,13 +223,9 @@ void OvFormDiagnose::slotOpenDiagnosticsTxt()
         return;
     QFile::setPermissions(diagnosticsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // The tables name the modem and the SIM: the file is the user's alone, written whole or not at all.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        file.write(diagnosticsText().toUtf8());
-        if (!file.commit())
-            WriteLog(QStringLiteral("OvFormDiagnose::slotOpenDiagnosticsTxt  write failed"), Ov_LOG_WARNING);
-    }
+    QString why;
+    if (!OvWholeFile::Write(path, diagnosticsText().toUtf8(), OvWholeFile::OwnerOnly, &why))
+        WriteLog(QStringLiteral("OvFormDiagnose::slotOpenDiagnosticsTxt  ") + why, Ov_LOG_WARNING);
     if (QFileInfo::exists(path))
         openDiagnosticsFile(path);
 }

@@ -59,9 +59,12 @@ QString OvSmsFormKit::restoreText(const OvSmsRestoreOutcome &outcome,
                                   const std::function<QString(const QString &)> &wording)
 {
     QStringList parts;
-    if (!outcome.problemId.isEmpty())
-        parts << wording(outcome.problemId);
-    else
+    if (!outcome.problemId.isEmpty()) {
+        const QString problem = wording(outcome.problemId);
+        parts << (problem.contains(QLatin1String("%1")) ? problem.arg(outcome.taken) : problem);
+    } else if (outcome.cancelled) {
+        parts << wording(QStringLiteral("Warning_SmsRestore_Cancelled_Str")).arg(outcome.taken);
+    } else
         parts << wording(QStringLiteral("Warning_SmsRestore_Result_Str"))
                      .arg(QString::number(outcome.taken), QString::number(outcome.present));
     if (outcome.simRefused > 0)
@@ -94,7 +97,7 @@ bool OvSmsFormKit::restoreFromFile(OvFormBase &form, OvServiceSmsInterface *serv
             const OvSmsRestoreOutcome &outcome = bean->m_Restore;
             const QString text =
                 restoreText(outcome, [&form](const QString &id) { return form.GetWording(id); });
-            if (outcome.problemId.isEmpty() && outcome.simRefused == 0 && outcome.skippedLines.isEmpty())
+            if (outcome.problemId.isEmpty() && !outcome.cancelled && outcome.simRefused == 0 && outcome.skippedLines.isEmpty())
                 OvFormMessageBox::Information(text, OvMsgBoxOkClose, kNoticeMs);
             else
                 OvFormMessageBox::Warning(text, OvMsgBoxOk);

@@ -1,16 +1,10 @@
 #include "OvBackupRestoreTool.h"
 
+#include "OvWholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cstdio>
-
-namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-} // namespace
+#include <QStringDecoder>
 
 QByteArray OvBackupRestoreTool::formatRecords(const QList<QStringList> &records)
 {
@@ -22,11 +16,12 @@ QByteArray OvBackupRestoreTool::formatRecords(const QList<QStringList> &records)
     return out;
 }
 
-QList<QStringList> OvBackupRestoreTool::parseRecords(const QByteArray &bytes)
+void OvBackupRestoreTool::forEachRecord(const QByteArray &bytes,
+                                        const std::function<bool(int, const QStringList &)> &take)
 {
-    QList<QStringList> records;
     qsizetype begin = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (begin < bytes.size()) {
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    for (int number = 1; begin < bytes.size(); ++number) {
         qsizetype end = bytes.indexOf('\n', begin);
         const qsizetype next = end < 0 ? bytes.size() : end + 1;
         if (end < 0)
@@ -34,9 +29,31 @@ QList<QStringList> OvBackupRestoreTool::parseRecords(const QByteArray &bytes)
         qsizetype length = end - begin;
         if (length > 0 && bytes.at(end - 1) == '\r' && end < bytes.size())
             --length;
-        records.append(QString::fromUtf8(bytes.constData() + begin, length).split(QLatin1Char('\t')));
+        const QByteArrayView line(bytes.constData() + begin, length);
+        const QString text = decode(line);
+        const bool isText = !line.contains('\0') && !decode.hasError();
+        decode.resetState();
+        if (!take(number, isText ? text.split(QLatin1Char('\t')) : QStringList()))
+            return;
         begin = next;
     }
+}
+
+int OvBackupRestoreTool::countRecords(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return 0;
+    const qsizetype breaks = bytes.count('\n');
+    return int(bytes.endsWith('\n') ? breaks : breaks + 1) - (bytes == "\xEF\xBB\xBF" ? 1 : 0);
+}
+
+QList<QStringList> OvBackupRestoreTool::parseRecords(const QByteArray &bytes)
+{
+    QList<QStringList> records;
+    forEachRecord(bytes, [&records](int, const QStringList &fields) {
+        records.append(fields);
+        return true;
+    });
     return records;
 }
 
@@ -44,19 +61,8 @@ bool OvBackupRestoreTool::ExportRecordToFile(QList<QStringList> &records)
 {
     if (!CheckFileNameValid(m_Path))
         return false;
-    // An owner-only file beside the target, put in place whole by the rename.
-    QTemporaryFile temp(QFileInfo(m_Path).absolutePath() + QStringLiteral("/.pemdash-export-XXXXXX"));
-    if (!temp.open())
-        return false;
-    temp.setPermissions(kOwnerOnly);
-    const QByteArray bytes = formatRecords(records);
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        return false;
-    temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(m_Path).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
-    return true;
+    // An owner-only file, put in place whole or not at all.
+    return OvWholeFile::Write(m_Path, formatRecords(records), OvWholeFile::OwnerOnly);
 }
 
 bool OvBackupRestoreTool::ImportRecordFromFile(QList<QStringList> &records)

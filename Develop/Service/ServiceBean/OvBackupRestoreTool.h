@@ -7,6 +7,7 @@
 // never leaves a partial file behind.
 #include <QByteArray>
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +27,13 @@ public:
     static QByteArray formatRecords(const QList<QStringList> &records);
     // Splits file bytes into records: lines end at LF (a CR before it is dropped),
     // fields at every TAB, empty fields kept; a leading byte-order mark is skipped.
+    // A line that is not text (a NUL byte, bytes that are not UTF-8) is a record of no
+    // fields, which no reader takes: it is skipped and counted, never stored.
     static QList<QStringList> parseRecords(const QByteArray &bytes);
+    // The same records one at a time, with their line numbers (from 1), so a big file is
+    // never held as records whole; each returns false to stop. The number of lines.
+    static void forEachRecord(const QByteArray &bytes, const std::function<bool(int, const QStringList &)> &take);
+    static int countRecords(const QByteArray &bytes);
 
 private:
     QString m_Path;

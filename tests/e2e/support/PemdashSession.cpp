@@ -406,11 +406,48 @@ int PemdashSession::PlugModem(const std::string &profile, const std::string &pro
     return startModem(profile, profileExtra, iniName) ? int(modems_.size()) - 1 : -1;
 }
 
+namespace {
+
+std::uintmax_t TreeBytes(const fs::path &tree)
+{
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    for (const auto &entry : fs::recursive_directory_iterator(tree, ec))
+        if (entry.is_regular_file(ec))
+            bytes += entry.file_size(ec) + 4096;
+    return bytes;
+}
+
+} // namespace
+
+void PemdashSession::FillProgramFolder()
+{
+    if (programDisk_)
+        programDisk_->fill();
+}
+
+void PemdashSession::FreeProgramFolder()
+{
+    if (programDisk_)
+        programDisk_->free();
+}
+
 bool PemdashSession::stageProgram()
 {
     programDir_ = root_.file("program");
     std::error_code ec;
     const fs::path resources = fs::path(PEM_SOURCE_DIR) / "Develop/Resources";
+    if (options_.programFolderRoom) {
+        // Room for what is staged below (the resources, the program and its modules,
+        // each block rounded up), and the room asked for besides.
+        std::uintmax_t staged = TreeBytes(resources);
+        for (const std::string &name : {options_.program, std::string("pemdash-web.so"), std::string("pemdash-phone.so")})
+            staged += fs::file_size(fs::path(PEM_BUILD_DIR) / options_.program / name, ec) + 4096;
+        fs::create_directories(programDir_, ec);
+        programDisk_ = std::make_unique<SmallTmpfs>(programDir_, std::size_t(staged) + options_.programFolderRoom);
+        if (!programDisk_->ok())
+            return fail("no file system of its own for the program folder: " + programDisk_->error());
+    }
     copyTree(resources, programDir_);
     // An edition program takes its edition's configuration.
     const char *edition = options_.program == "pemdash" ? "Quenta" : options_.program == "pemdash-r19k" ? "R19K" : nullptr;

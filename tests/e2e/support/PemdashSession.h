@@ -3,6 +3,7 @@
 // open only to the holders of the session's cookie),
 // the modem simulator in a temporary system root, the program in a copy of its
 // staged folder, and the program's test hook to drive it by object names.
+#include "SmallTmpfs.h"
 #include "TempRoot.h"
 
 #include <chrono>
@@ -47,6 +48,10 @@ struct SessionOptions {
     std::optional<std::string> databaseBytes;
     // More environment for the program ("NAME=value"), e.g. its private runtime folder.
     std::vector<std::string> programEnv;
+    // When not 0, the program folder is a file system of its own (a memory one, seen
+    // by this thread and the programs it starts) with this many bytes free once the
+    // program is staged; FillProgramFolder() takes them, FreeProgramFolder() gives back.
+    std::size_t programFolderRoom = 0;
 };
 
 // A child process; ended (TERM, then KILL) when the handle goes.
@@ -174,6 +179,10 @@ public:
     // Quits the program and starts it again in the same folder, on the same X server
     // and modem (what it stored must be there again); false when either step fails.
     bool Restart();
+    // The program folder's own file system (SessionOptions::programFolderRoom) made
+    // full, and given its room back.
+    void FillProgramFolder();
+    void FreeProgramFolder();
     bool ProgramRunning();
     // The program's process id (its GUI thread has the same id); -1 before Start.
     pid_t ProgramPid() const { return program_.pid(); }
@@ -213,6 +222,7 @@ private:
     std::string error_;
     std::string display_;
     std::string programDir_;
+    std::unique_ptr<SmallTmpfs> programDisk_;
     std::string artifactDir_;
     std::string hookPath_;
     std::string xauthority_;  // the X server's and its clients' authority file

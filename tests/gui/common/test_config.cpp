@@ -3,6 +3,9 @@
 #include "OvConfigLock.h"
 #include "OvConfigRecovery.h"
 #include "OvFunctionConfig.h"
+#include "OvSaveFailure.h"
+#include "ReadOnlyFolder.h"
+#include "SmallTmpfs.h"
 
 #include <QProcess>
 #include <sys/file.h>
@@ -10,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -134,6 +138,102 @@ TEST_F(OvConfigTest, DamagedOrEmptyFileIsKeptAsideAndTheDefaultsRestored)
         EXPECT_EQ(aside.readAll().toStdString(), damaged);
         EXPECT_TRUE(OvConfigRecovery::TakeRecoveredFiles().isEmpty()) << "told once";
         EXPECT_TRUE(OvFunctionConfig(kOvConfigFileName).WriteConfigItem("PublicConfig", "B", "2"));
+    }
+}
+
+// Regression: on a full disk a save renamed a temporary file whose buffered write had
+// failed inside the commit, leaving a settings file of 0 bytes. A failed save keeps the
+// old file whole, leaves no temporary file behind, and is told once until a save works.
+TEST_F(OvConfigTest, FailedSaveKeepsTheOldFileWholeAndIsToldOnce)
+{
+    const QString original =
+        "<OvConfiguration><PublicConfig><config id=\"A\" value=\"before\"/></PublicConfig></OvConfiguration>";
+    int told = 0;
+    OvSaveFailure::SetListener([&told](OvSaveFailure::Kind kind) { told += kind == OvSaveFailure::Kind::Settings; });
+    for (const bool fullDisk : {true, false}) {
+        SCOPED_TRACE(fullDisk ? "full disk" : "read-only folder");
+        OvConfigFile::DropSharedStores();
+        OvSaveFailure::NoteSaved(OvSaveFailure::Kind::Settings);
+        told = 0;
+        std::optional<pemtest::SmallTmpfs> tmpfs;
+        std::optional<pemtest::ReadOnlyFolder> readOnly;
+        if (fullDisk) {
+            ASSERT_TRUE(QDir().mkpath(path("Config")));
+            tmpfs.emplace(path("Config").toStdString(), 64 * 1024);
+            if (!tmpfs->ok())
+                GTEST_SKIP() << tmpfs->error();
+            writeConfig(original);
+            EXPECT_EQ(read("PublicConfig", "A"), "before");
+            tmpfs->fill();
+        } else {
+            writeConfig(original);
+            EXPECT_EQ(read("PublicConfig", "A"), "before");
+            readOnly.emplace(path("Config").toStdString());
+            if (!readOnly->ok())
+                GTEST_SKIP() << readOnly->error();
+        }
+        OvFunctionConfig config(kOvConfigFileName);
+        EXPECT_FALSE(config.WriteConfigItem("PublicConfig", "A", QString(2000, QLatin1Char('x'))));
+        EXPECT_FALSE(config.WriteConfigItem("PublicConfig", "B", "2"));
+        EXPECT_EQ(told, 1);
+        EXPECT_TRUE(OvSaveFailure::NoRoom(OvSaveFailure::Kind::Settings));
+        EXPECT_EQ(readFile("Config/OvConfig.xml"), original);
+        EXPECT_TRUE(QDir(path("Config")).entryList({".OvConfig.xml.new-*"}, QDir::Hidden | QDir::Files).isEmpty());
+        if (fullDisk) {
+            tmpfs->free();
+            EXPECT_TRUE(config.WriteConfigItem("PublicConfig", "B", "2"));
+            tmpfs->fill();
+            EXPECT_FALSE(config.WriteConfigItem("PublicConfig", "B", "3"));
+            EXPECT_EQ(told, 2) << "told again after a save had worked";
+            EXPECT_EQ(readAfterRestart("PublicConfig", "B"), "2");
+            OvConfigFile::DropSharedStores();
+        }
+    }
+    OvSaveFailure::SetListener({});
+    OvSaveFailure::NoteSaved(OvSaveFailure::Kind::Settings);
+}
+
+// A well-formed file without the sections the edition's defaults have (an empty store,
+// another root) left the window without its pages. It is kept aside as it was, the
+// missing sections come from the defaults, and the items it held stay.
+TEST_F(OvConfigTest, FileLackingTheDefaultsSectionsIsMendedFromThem)
+{
+    root.write("Config/Defaults/OvConfig.xml",
+               "<OvConfiguration><PublicConfig><config id=\"A\" value=\"shipped\"/></PublicConfig>"
+               "<UiFileConfig><config id=\"U\" value=\"page\"/></UiFileConfig></OvConfiguration>");
+    struct Case {
+        const char *file;
+        const char *a;      // PublicConfig/A after the load
+        bool mended;
+    };
+    const Case cases[] = {
+        {"<OvConfiguration><PublicConfig><config id=\"A\" value=\"mine\"/></PublicConfig></OvConfiguration>", "mine",
+         true},
+        {"<OvConfiguration></OvConfiguration>", "shipped", true},
+        {"<Other><PublicConfig><config id=\"A\" value=\"mine\"/></PublicConfig></Other>", "shipped", true},
+        {"<OvConfiguration><PublicConfig><config id=\"A\" value=\"mine\"/></PublicConfig><UiFileConfig/>"
+         "</OvConfiguration>",
+         "mine", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        OvConfigFile::DropSharedStores();
+        for (const QString &old : QDir(path("Config")).entryList({"OvConfig.xml.damaged-*"}))
+            QFile::remove(path("Config/" + old));
+        writeConfig(QString::fromUtf8(c.file));
+        EXPECT_EQ(read("PublicConfig", "A"), c.a);
+        const QStringList kept = OvConfigRecovery::TakeRecoveredFiles();
+        if (!c.mended) {
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_EQ(readFile("Config/OvConfig.xml"), c.file);
+            continue;
+        }
+        EXPECT_EQ(read("UiFileConfig", "U"), "page");
+        EXPECT_EQ(readAfterRestart("UiFileConfig", "U"), "page") << "written back";
+        ASSERT_EQ(kept.size(), 1);
+        QFile aside(kept[0]);
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), QByteArray(c.file));
     }
 }
 

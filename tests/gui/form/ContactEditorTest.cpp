@@ -8,8 +8,12 @@
 #include "FormPhoneBook/OvFormPhonebookModule.h"
 #include "FormSms/OvFormSms.h"
 #include "ContactEditorFixture.h"
+#include "OvGlobalEnv.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QLabel>
 #include <QDir>
 #include <QLineEdit>
@@ -192,6 +196,36 @@ TEST_F(ContactEditorTest, ARefusedSaveKeepsThePageAndSaysSo)
     EXPECT_EQ(m_BoxTexts, QStringList{word("Warning_PhonebookFailed_str")});
     EXPECT_EQ(module->currentFormId(), OvForms::CreateContact);
     EXPECT_EQ(edit("lineEditName")->text(), "Finn Two");
+}
+
+// Regression: with another program holding the contacts file, a save held the window
+// for 5 s and then said only that the operation failed. It fails after a short wait
+// and names the reason; the page keeps the input.
+TEST_F(ContactEditorTest, ASaveRefusedForAHeldDatabaseSaysWhy)
+{
+    addPcContacts({{"Gus", "+4917100007"}});
+    const QString other = QStringLiteral("another-program");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        holder.setDatabaseName(OvGlobalEnv::GetDBAbsolutePath());
+        ASSERT_TRUE(holder.open());
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+        m_BoxTexts.clear();
+        openNewPcContact();
+        edit("lineEditName")->setText("Hal");
+        edit("lineEditMobilePhone")->setText("+4917100008");
+        answerNextBox(1);
+        QElapsedTimer clock;
+        clock.start();
+        field<QPushButton>("pushButtonOK")->click();
+        EXPECT_LE(clock.elapsed(), 1000);
+        EXPECT_EQ(m_BoxTexts, QStringList{word("Warning_PhonebookBusy_str")});
+        EXPECT_EQ(module->currentFormId(), OvForms::CreateContact);
+        EXPECT_EQ(edit("lineEditName")->text(), "Hal");
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("rollback")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(other);
 }
 
 TEST_F(ContactEditorTest, ReturnsByItsModeOrToTheSmsBox)

@@ -6,6 +6,7 @@
 #include "OvContactsDbAccessor.h"
 #include "OvSmsDbAccessor.h"
 #include "OvSmsRecord.h"
+#include "OvStallWatch.h"
 #include "ServiceSimFixture.h"
 
 #include <sys/stat.h>
@@ -666,9 +667,10 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     runPython({"-c", kCsvScript, "write", written});
     QSignalSpy progress(bean(), &OvServicePhoneBookBeanForUiRead::signalProgressValuedChanged);
     QSignalSpy reloads(bean(), &OvServicePhoneBookBeanForUiRead::signalPbRecordChanged);
+    book()->setImportBatch(1); // a step of the progress per committed batch
     ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, written); }), true);
     EXPECT_EQ(reloads.count(), 1) << "one reload at the end";
-    EXPECT_EQ(progress.count(), 2000);
+    EXPECT_EQ(progress.count(), 2001) << "each contact, then the end";
     QMap<int, OvContactRecord> pc = rows(1);
     ASSERT_EQ(pc.size(), 2000);
     EXPECT_EQ(pc.first().getContactName(), QString::fromUtf8("Zo\xc3\xab \xe6\x9d\x8e" "0"));
@@ -698,10 +700,18 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     EXPECT_FALSE(book()->exportPbRecordsToFile(ids, path("missing/folder/export.txt")));
     EXPECT_FALSE(QFile::exists(path("missing/folder/export.txt")));
 
-    // A bad line stops the import there; the lines before it stay.
-    makeFile(path("bad.txt"), QByteArray("A\t1" + QByteArray(17, '\t') + "\n\nB\t2" + QByteArray(17, '\t') + "\n"));
-    EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, path("bad.txt")); }), false);
-    EXPECT_EQ(rows(1).size(), 2001);
+    // A bad line stops the import there; the lines before it stay. Regression: a line
+    // with a NUL byte or bytes that are not UTF-8 was stored as a name with NUL in it.
+    const QByteArray tabs(17, '\t');
+    for (const QByteArray &bad : {QByteArray("\n"), QByteArray("C\0D\t3" + tabs + "\n", 6 + 17 + 1),
+                                  QByteArray("\xff\xfeE\t4" + tabs + "\n")}) {
+        makeFile(path("bad.txt"), QByteArray("A\t1" + tabs + "\n") + bad + QByteArray("B\t2" + tabs + "\n"));
+        EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, path("bad.txt")); }), false);
+    }
+    pc = rows(1);
+    EXPECT_EQ(pc.size(), 2003);
+    for (const OvContactRecord &contact : pc)
+        EXPECT_FALSE(contact.getContactName().contains(QChar(0)) || contact.getContactName().contains(QChar(0xFFFD)));
     EXPECT_EQ(bean()->m_ProgressValue, 100);
     EXPECT_TRUE(bean()->m_HandlingProblemId.isEmpty());
 
@@ -719,7 +729,51 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
         EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, r.file); }), false) << r.problemId;
         EXPECT_EQ(bean()->m_HandlingProblemId, QString::fromLatin1(r.problemId));
     }
-    EXPECT_EQ(rows(1).size(), 2001);
+    EXPECT_EQ(rows(1).size(), 2003);
+}
+
+// Regression: 100,000 contacts were parsed and stored on the GUI thread (10.8 s still,
+// 640 MB more memory). They go in on the side work, committed in batches, with the
+// progress counting lines; a cancel keeps the batches committed before it.
+TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCancelled)
+{
+    startMirrored();
+    const auto contacts = [&](const QString &name, const char *prefix) {
+        QByteArray all;
+        all.reserve(100000 * 48);
+        for (int i = 0; i < 100000; ++i)
+            all += prefix + QByteArray::number(i) + "\t+49170" + QByteArray::number(1000000 + i) + QByteArray(17, '\t') +
+                   "\n";
+        makeFile(path(name), all);
+        return path(name);
+    };
+    const QString whole = contacts("whole.txt", "Whole ");
+    const QString cut = contacts("cut.txt", "Cut ");
+    QSignalSpy progress(bean(), &OvServicePhoneBookBeanForUiRead::signalProgressValuedChanged);
+    ovtest::StallWatch watch;
+    ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, whole); }), true);
+    watch.stop();
+    RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    EXPECT_EQ(bean()->m_ImportedCount, 100000);
+    EXPECT_EQ(rows(1).size(), 100000);
+    EXPECT_GE(progress.count(), 100000 / 500);
+    EXPECT_EQ(bean()->m_ProgressValue, 100);
+
+    QSignalSpy ended(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult);
+    ASSERT_TRUE(book()->importPbRecordsFromFile(1, -1, cut));
+    ASSERT_TRUE(WaitUntil([&] { return bean()->m_ProgressDone >= 2000; }, 60000));
+    book()->cancelImport();
+    ASSERT_TRUE(WaitUntil([&] { return ended.count() > 0; }, 60000));
+    EXPECT_FALSE(bean()->m_HandlingSucceeded);
+    EXPECT_TRUE(bean()->m_ImportCancelled);
+    const int taken = bean()->m_ImportedCount;
+    EXPECT_GE(taken, 2000);
+    EXPECT_LT(taken, 100000);
+    EXPECT_EQ(taken % 500, 0) << "whole batches only";
+    int kept = 0;
+    for (const OvContactRecord &contact : rows(1))
+        kept += contact.getContactName().startsWith(QLatin1String("Cut "));
+    EXPECT_EQ(kept, taken) << "the batches committed before the cancel stay, and are counted";
 }
 
 TEST_F(PhonebookPcTest, DefaultGroupsAndGroupChanges)

@@ -1,6 +1,7 @@
 // Receiving through the real SMS service, adapter, SDK and simulated modem: single
 // and long messages, flash messages, broadcasts, status reports and the SIM's
 // messages read at start.
+#include "OvStallWatch.h"
 #include "SmsServiceSimFixture.h"
 
 #include <QRegularExpression>
@@ -8,6 +9,8 @@
 #include <QSemaphore>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -116,6 +119,46 @@ TEST_F(SmsReceiveTest, AMessageTheDatabaseRefusesIsKeptAndStoredLater)
     EXPECT_EQ(bean()->m_SimUnreadCount, 2);
     QTest::qWait(200);
     EXPECT_EQ(rows().size(), 2) << "stored twice";
+}
+
+// Regression: with another program holding the database (a shell's "begin exclusive"),
+// each arriving message was stored on the GUI thread, which waited out the busy time
+// (15 s for a burst). The window now stands still at most a short wait per pass, the
+// messages stay on the modem meanwhile, and each is stored once when the lock goes.
+TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLosesAMessage)
+{
+    setConfig("PublicConfig", "StoragePosForNewSms", "1");
+    startSms();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
+    sms()->setStoreRetryMs(50);
+    const QString other = QStringLiteral("another-program");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        holder.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.open());
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+        QStringList pdus; // made beforehand: the coder is a program of its own
+        for (int i = 0; i < 10; ++i)
+            pdus << deliverPdus(QStringLiteral("+49151000000%1").arg(i, 2, 10, QLatin1Char('0')), "held").first();
+        ovtest::StallWatch watch;
+        for (const QString &pdu : pdus) {
+            arrive(pdu);
+            QTest::qWait(20);
+        }
+        QTest::qWait(1500);
+        watch.stop();
+        RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+        EXPECT_LE(watch.longestMs(), 200) << "the GUI thread waited on the database";
+        EXPECT_TRUE(rows().isEmpty());
+        EXPECT_EQ(storeSize("ME"), 10u) << "the messages stay on the modem until stored";
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    ASSERT_TRUE(WaitUntil([] { return rows().size() == 10; }));
+    EXPECT_TRUE(WaitUntil([&] { return storeSize("ME") == 0; }));
+    QTest::qWait(200);
+    EXPECT_EQ(rows().size(), 10) << "stored once";
 }
 
 // The conversation list as shown: each row's fields, its message IDs and its unread mark.

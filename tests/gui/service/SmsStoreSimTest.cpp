@@ -7,6 +7,7 @@
 #include "OvBackupRestoreTool.h"
 #include "OvSmsTemplateRecord.h"
 
+#include "OvStallWatch.h"
 #include "ReadOnlyFolder.h"
 
 #include <QFile>
@@ -219,6 +220,7 @@ TEST_F(SmallSimTest, ExportAndImportAndAnImportStoppedByAFullSim)
     QSignalSpy progress(bean(), &OvServiceSmsBeanForUiRead::signalProgressChanged);
     ASSERT_TRUE(untilFinished([&] { return sms()->deleteSms({first, second}, true); }));
     progress.clear();
+    sms()->setRestoreBatch(1); // the progress follows each committed batch
     EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(file); }));
     EXPECT_EQ(bean()->m_PcDraftCount, 2) << "restored rows are added";
     EXPECT_EQ(bean()->m_Restore.taken, 2);
@@ -331,6 +333,59 @@ TEST_F(SmallSimTest, ARestoreTheDatabaseRefusesKeepsNothingAndSaysSo)
     EXPECT_EQ(bean()->m_Restore.problemId, QStringLiteral("Warning_SmsRestore_NotStored_Str"));
     EXPECT_EQ(bean()->m_Restore.taken, 0);
     EXPECT_EQ(bean()->m_PcDraftCount, 1);
+}
+
+// Regression: a 100,000-line backup was parsed and stored on the GUI thread, which stood
+// still for 38 s with no progress shown. The lines go in on the side thread, committed
+// in batches, with the progress counting rows; a cancel keeps the batches committed
+// before it and says how many.
+TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
+{
+    startSms();
+    draft("template");
+    // Each line its own time, as a real backup has.
+    OvSmsRecord model = rowsIn(LOCATION_PC).first();
+    const QDateTime start = model.getSmsTime();
+    const auto backup = [&](const QString &name, const QString &word) {
+        QList<QStringList> records{OvSmsRecord::getColumnNameList()};
+        for (int i = 0; i < 100000; ++i) {
+            model.setContent(word + QString::number(i));
+            model.setSmsTime(start.addSecs(-i));
+            records << model.toStringList();
+        }
+        const QString file = path(name);
+        EXPECT_TRUE(OvBackupRestoreTool(file).ExportRecordToFile(records));
+        return file;
+    };
+    const QString whole = backup("whole.txt", "whole ");
+    const QString cut = backup("cut.txt", "cut ");
+    QSignalSpy progress(bean(), &OvServiceSmsBeanForUiRead::signalProgressChanged);
+
+    ovtest::StallWatch watch;
+    EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(whole); }));
+    watch.stop();
+    RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    EXPECT_EQ(bean()->m_Restore.taken, 100000);
+    EXPECT_TRUE(bean()->m_Restore.problemId.isEmpty());
+    EXPECT_GE(progress.count(), 100000 / 500) << "a step per committed batch";
+    EXPECT_EQ(bean()->m_SmsProgressDone, 100000);
+    EXPECT_EQ(bean()->m_SmsProgressTotal, 0) << "no restore runs any more";
+
+    progress.clear();
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsProgressFinished);
+    ASSERT_TRUE(sms()->importSmsFromTxtFile(cut));
+    ASSERT_TRUE(WaitUntil([&] { return bean()->m_SmsProgressDone >= 2000; }, 60000));
+    sms()->cancelSmsRestore();
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
+    const OvSmsRestoreOutcome &outcome = bean()->m_Restore;
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_GE(outcome.taken, 2000);
+    EXPECT_LT(outcome.taken, 100000);
+    EXPECT_EQ(outcome.taken % 500, 0) << "whole batches only";
+    int kept = 0;
+    for (const OvSmsRecord &row : rows())
+        kept += row.getContent().startsWith(QLatin1String("cut "));
+    EXPECT_EQ(kept, outcome.taken) << "the batches committed before the cancel stay, and are counted";
 }
 
 } // namespace

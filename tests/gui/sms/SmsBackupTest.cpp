@@ -158,6 +158,10 @@ TEST_F(SmsBackupTest, ReadingSplitsLinesAndFields)
         {"no end", {{"no end"}}},
         {"\xEF\xBB\xBFx\r\ny\r", {{"x"}, {"y\r"}}},
         {"k\r\r\n", {{"k\r"}}},
+        // Not text: a record of no fields, which no reader takes.
+        {QByteArray("a\0b\tc\nok\n", 9), {{}, {"ok"}}},
+        {"\xff\xfe\tx\ncaf\xc3\xa9\n", {{}, {"caf\u00e9"}}},
+        {"half \xc3\n", {{}}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(OvBackupRestoreTool::parseRecords(c.bytes), c.records) << c.bytes.toStdString();

@@ -7,10 +7,10 @@
 
 #include "OvHandOver.h"
 #include "OvWebContentText.h"
+#include "OvWholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QThread>
 
@@ -49,14 +49,12 @@ bool readLines(const QString &path, QStringList *lines)
 
 bool writeLines(const QString &path, const QStringList &lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    for (const QString &line : lines)
-        out << line << '\n';
-    out.flush();
-    return out.status() == QTextStream::Ok && file.commit();
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+    return OvWholeFile::Write(path, bytes, OvWholeFile::Shared);
 }
 
 // A copy that replaces the destination in one step; equal paths are left alone.
@@ -67,11 +65,8 @@ bool copyFileToPath(const QString &source, const QString &destination)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = in.readAll();
-    return in.error() == QFile::NoError && out.write(bytes) == bytes.size() && out.commit();
+    return in.error() == QFile::NoError && OvWholeFile::Write(destination, bytes, OvWholeFile::Shared);
 }
 
 } // namespace

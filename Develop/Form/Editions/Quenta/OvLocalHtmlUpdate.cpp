@@ -272,11 +272,15 @@ void OvLocalHtmlUpdate::httpFinished()
     QNetworkReply *reply = m_Reply;
     if (!reply)
         return;
+    // A download the disk could not take whole (its last bytes are written only here)
+    // is a failed one.
+    bool writeFailed = false;
     if (m_File) {
-        m_File->flush();
+        writeFailed = !m_File->flush();
         m_File->close();
+        writeFailed = writeFailed || m_File->error() != QFileDevice::NoError;
     }
-    bool failed = reply->error() != QNetworkReply::NoError;
+    bool failed = writeFailed || reply->error() != QNetworkReply::NoError;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!failed && reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()) {
         if (followRedirect(reply))

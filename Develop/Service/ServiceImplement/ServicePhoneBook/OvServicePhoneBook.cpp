@@ -36,7 +36,14 @@ OvServicePhoneBook::OvServicePhoneBook()
 {
 }
 
-OvServicePhoneBook::~OvServicePhoneBook() = default;
+// An import still running stops at its next line (its committed batches stay), so the
+// side work ends before the members it reports to go.
+OvServicePhoneBook::~OvServicePhoneBook()
+{
+    if (m_ImportCancel)
+        m_ImportCancel->store(true);
+    m_SideWork.waitForDone();
+}
 
 OvServiceBeanBase *OvServicePhoneBook::GetBeanForUiRead() const
 {

@@ -13,6 +13,7 @@
 #include "OvSideWork.h"
 
 #include <QVector>
+#include <atomic>
 #include <functional>
 #include <QSet>
 #include <memory>
@@ -53,6 +54,9 @@ public:
     bool loadGroupListModel() override;
     bool exportPbRecordsToFile(const QVector<int> &ids, const QString &path) override;
     bool importPbRecordsFromFile(int store, int group, const QString &path) override;
+    void cancelImport() override;
+    // Contacts an import into the PC commits at once (tests make it small).
+    void setImportBatch(int rows) { m_ImportBatch = rows; }
     bool searchPbContacts(int store, int group, const QString &text) override;
     bool searchSelectContacts(const QString &text) override;
     bool searchSelectContactsList(const QString &text) override;
@@ -164,6 +168,7 @@ private:
 
     // ---- files (OvServicePhoneBookFile.cpp)
     bool addRecordToProcess(int store, int group, const QList<QStringList> &lines);
+    bool importIntoPc(int group, const QString &path);
     void importNextIntoSim(std::shared_ptr<QVector<OvContactRecord>> contacts, int index, int total, bool complete);
 
     // ---- paste (OvServicePhoneBookPaste.cpp)
@@ -201,6 +206,8 @@ private:
     int m_PasteCount = 0;
     bool m_SimFullSignalled = false;
     // Reads the files of imports off the GUI thread.
+    int m_ImportBatch = 500;
+    std::shared_ptr<std::atomic<bool>> m_ImportCancel; // the running PC import's stop
     OvSideWork m_SideWork;
     int m_LastAddedId = 0;
     // What a model was last filled with from the database, and the database's stamp

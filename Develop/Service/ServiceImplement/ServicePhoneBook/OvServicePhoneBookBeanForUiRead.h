@@ -60,6 +60,12 @@ public:
     int m_GroupContactsCount = 0;
     int m_PastedCount = 0;
     int m_ProgressValue = 0;
+    // Lines of the running import into the PC done so far and its lines (0: none runs).
+    int m_ProgressDone = 0;
+    int m_ProgressTotal = 0;
+    // The last import into the PC: contacts committed, and whether the user stopped it.
+    int m_ImportedCount = 0;
+    bool m_ImportCancelled = false;
     bool m_SimReady = false;
     int m_SimNameMaxLength = 0;
     int m_SimNumberMaxLength = 0;

@@ -1,14 +1,65 @@
 // Export and import of contact files: one contact per line, 19 TAB-separated fields,
-// no header. An import into the PC runs in one transaction and reloads once; an
-// import into the SIM writes the contacts one by one on the worker. A bad line stops
-// the import there; the lines before it stay.
+// no header. An import into the PC runs on the side work, a line at a time, committed
+// in batches, with the progress counting lines and a cancel; it reloads once at its
+// end. An import into the SIM writes the contacts one by one on the worker. A bad line
+// (a wrong field count, bytes that are not text) stops the import there; the lines
+// before it stay.
 #include "OvServicePhoneBook.h"
 
 #include "OvBackupRestoreTool.h"
 #include "OvConfigValue.h"
+#include "OvDbBatchWriter.h"
 #include "OvPickedFile.h"
 
 #include <QMutexLocker>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+// What the side thread stored of a contact file.
+struct ImportScan {
+    QString problemId; // the file was not read
+    int taken = 0;     // contacts committed
+    int total = 0;     // lines of the file
+    bool complete = true;
+    bool refused = false;
+    bool cancelled = false;
+};
+
+void ScanContacts(ImportScan &scan, const QString &path, const QString &database, int group, int batch,
+                  const std::atomic<bool> &cancel, const std::function<void(int, int)> &progress)
+{
+    const OvPickedFileContent file = OvReadPickedFile(path);
+    if (!file.ok()) {
+        scan.problemId = OvPickedFileWordingId(file.error);
+        return;
+    }
+    scan.total = OvBackupRestoreTool::countRecords(file.bytes);
+    OvContactsDbAccessor db(database);
+    OvDbBatchWriter writer(db, batch, [&](int committed) { progress(committed, scan.total); });
+    OvBackupRestoreTool::forEachRecord(file.bytes, [&](int, const QStringList &fields) {
+        if (cancel.load()) {
+            scan.cancelled = true;
+            return false;
+        }
+        if (fields.size() != OvPbContactRules::kLineFieldCount) {
+            scan.complete = false;
+            return false;
+        }
+        OvContactRecord contact = OvPbContactRules::contactOfLine(fields);
+        contact.setContactName(OvPbContactRules::filterName(contact.getContactName()));
+        contact.setLocation(LOCATION_PC);
+        contact.setGroupId(group);
+        return writer.add(contact);
+    });
+    writer.finish(!scan.cancelled);
+    scan.refused = writer.refused();
+    scan.taken = writer.committed();
+}
+
+} // namespace
 
 bool OvServicePhoneBook::exportPbRecordsToFile(const QVector<int> &ids, const QString &path)
 {
@@ -43,6 +94,8 @@ bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QSt
     m_Bean.m_HandlingProblemId.clear();
     if (group == -1)
         group = m_Bean.m_DefaultGroupId;
+    if (store == LOCATION_PC)
+        return importIntoPc(group, path);
     auto content = std::make_shared<OvPickedFileContent>();
     m_SideWork.post([path, content] { *content = OvReadPickedFile(path); }, this, [this, store, group, content] {
         QMutexLocker lock(&m_Mutex);
@@ -59,6 +112,65 @@ bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QSt
             endSimRun(added);
     });
     return true;
+}
+
+// Inside an import run (beginSimRun done): the contacts go in on the side work, the
+// GUI thread follows the progress and reloads the lists once at the end.
+bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
+{
+    m_SimFullSignalled = false;
+    m_Bean.m_ProgressValue = 0;
+    m_Bean.m_ProgressDone = 0;
+    m_Bean.m_ProgressTotal = 0;
+    m_Bean.EmitSignalPB(PB_PROGRESS_START);
+    auto cancel = m_ImportCancel = std::make_shared<std::atomic<bool>>(false);
+    auto scan = std::make_shared<ImportScan>();
+    const auto progress = [this](int done, int total) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, done, total] {
+                m_Bean.m_ProgressDone = done;
+                m_Bean.m_ProgressTotal = total;
+                // The bar closes itself at 100 %: the end comes with the reload.
+                m_Bean.m_ProgressValue = total > 0 ? std::min(99, done * 100 / total) : 0;
+                m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+            },
+            Qt::QueuedConnection);
+    };
+    m_SideWork.post(
+        [scan, path, cancel, progress, group, batch = std::max(1, m_ImportBatch),
+         database = m_ContactsAccessor->GetDatabaseName()] {
+            ScanContacts(*scan, path, database, group, batch, *cancel, progress);
+        },
+        this, [this, scan, group] {
+            QMutexLocker lock(&m_Mutex);
+            m_ImportCancel.reset();
+            m_Bean.m_ImportedCount = scan->taken;
+            m_Bean.m_ImportCancelled = scan->cancelled;
+            if (!scan->problemId.isEmpty()) {
+                m_Bean.m_HandlingProblemId = scan->problemId;
+                WriteLog(QStringLiteral("OvServicePhoneBook: the import file was not read (%1)").arg(scan->problemId),
+                         Ov_LOG_ERROR);
+            }
+            const bool added =
+                scan->problemId.isEmpty() && scan->complete && !scan->refused && !scan->cancelled && scan->total > 0;
+            reloadPcTarget(group);
+            m_Bean.m_ProgressTotal = 0;
+            // Contacts added past the store's capacity: told once for the import.
+            if (scan->taken > 0 && m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount >= m_Bean.m_PcCapacity)
+                m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
+            m_Bean.m_ProgressValue = 100;
+            m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+            endSimRun(added);
+        });
+    return true;
+}
+
+void OvServicePhoneBook::cancelImport()
+{
+    QMutexLocker lock(&m_Mutex);
+    if (m_ImportCancel)
+        m_ImportCancel->store(true);
 }
 
 // Inside an import run (beginSimRun done by the caller).

@@ -55,6 +55,8 @@ public:
     // ---- files
     virtual bool exportPbRecordsToFile(const QVector<int> &ids, const QString &path) = 0;
     virtual bool importPbRecordsFromFile(int store, int group, const QString &path) = 0;
+    // Stops a running import into the PC at its next line: the batches committed stay.
+    virtual void cancelImport() {}
     // ---- searches
     virtual bool searchPbContacts(int store, int group, const QString &text) = 0;
     virtual bool searchSelectContacts(const QString &text) = 0;

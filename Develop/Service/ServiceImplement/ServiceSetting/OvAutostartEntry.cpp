@@ -1,10 +1,11 @@
 #include "OvAutostartEntry.h"
 
+#include "OvWholeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -60,9 +61,5 @@ bool OvAutostartEntry::apply(bool on)
     const QString text = entryText(QCoreApplication::applicationFilePath());
     if (text.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
         return false;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(text.toUtf8());
-    return out.commit();
+    return OvWholeFile::Write(file, text.toUtf8(), OvWholeFile::Shared);
 }

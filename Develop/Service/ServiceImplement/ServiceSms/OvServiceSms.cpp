@@ -44,7 +44,14 @@ OvServiceSms::OvServiceSms()
     m_Bean.m_SupportExtendBox = isSupportExtendBox();
 }
 
-OvServiceSms::~OvServiceSms() = default;
+// A restore still running stops at its next line (its committed batches stay), so the
+// side work ends before the members it reports to go.
+OvServiceSms::~OvServiceSms()
+{
+    if (m_RestoreCancel)
+        m_RestoreCancel->store(true);
+    m_SideWork.waitForDone();
+}
 
 bool OvServiceSms::isSupportExtendBox()
 {

@@ -109,6 +109,9 @@ public:
     bool exportBoxSms(const QString &file, SMS_BOX_TYPE box) override;
     bool exportAllSms(const QString &file) override;
     bool importSmsFromTxtFile(const QString &file) override;
+    void cancelSmsRestore() override;
+    // Rows a restore commits at once (tests make it small).
+    void setRestoreBatch(int rows) { m_RestoreBatch = rows; }
 
 private:
     // One SIM job for the worker: the record to write (index filled in), delete or mark
@@ -256,7 +259,7 @@ private:
     // when the pass also changed rows it cannot name.
     void noteArrivalsWritten(const QVector<int> &ids, const OvSmsLoadedRows::Stamp &before, bool known);
     // The restore of a backup whose bytes the side thread read.
-    void restoreFromFile(const OvPickedFileContent &file);
+    void restoreSimLines(const QList<OvSmsEntity> &simRows, int total);
     // Ends a restore: the views reload, the progress ends, the outcome is told (and
     // logged); problemId names why nothing was restored.
     void finishRestore(const QString &problemId = QString());
@@ -278,6 +281,8 @@ private:
     bool m_IsSupportHttpSms = false;
     bool m_SimFullWarned = false;
     bool m_Restoring = false; // a restore runs: its file is read or its SIM lines are written
+    int m_RestoreBatch = 500;
+    std::shared_ptr<std::atomic<bool>> m_RestoreCancel; // the running restore's stop
     int m_SignId = 0;
     int m_PhoneNumMatchBit = 8;
     int m_MaxCascadeSmsCount = 15;

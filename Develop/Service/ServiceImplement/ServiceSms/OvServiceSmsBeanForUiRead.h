@@ -59,6 +59,7 @@ struct OvSmsRestoreOutcome {
     int present = 0;          // messages their store held already (same number, time and text)
     int simRefused = 0;       // SIM lines the SIM did not take
     QList<int> skippedLines;  // lines of the file (from 1) that are no message: damaged or cut short
+    bool cancelled = false;   // stopped by the user: `taken` were added before
 };
 
 class OvServiceSmsBeanForUiRead : public OvServiceBeanBase {
@@ -120,6 +121,9 @@ public:
     bool m_SmsReady = false;
     QList<int> m_SendingIds;
     int m_SmsProgressValue = 0;
+    // Rows of the running restore done so far and its message lines (0: no restore).
+    int m_SmsProgressDone = 0;
+    int m_SmsProgressTotal = 0;
     QString m_Class0Content;
     QDateTime m_Class0Time;
     QString m_Class0Number;

@@ -64,6 +64,9 @@ public:
     virtual bool exportBoxSms(const QString &file, SMS_BOX_TYPE box) { return no(file, box); }
     virtual bool exportAllSms(const QString &file) { return no(file); }
     virtual bool importSmsFromTxtFile(const QString &file) { return no(file); }
+    // Stops a running restore at its next line: what was committed stays, the rest is
+    // not added, and the outcome says so with the count.
+    virtual void cancelSmsRestore() {}
     virtual bool filtrateSms(const QString &key, SMS_BOX_TYPE box) { return no(key, box); }
     virtual bool filtrateSmsPCOrSim(const QString &key, SMS_BOX_TYPE box) { return no(key, box); }
     virtual bool addSmsTemplate(const QString &text) { return no(text); }

@@ -38,7 +38,14 @@ QVector<int> OvServiceSms::Receive_NewMessage(QSet<int> &whole)
     const OvSmsLoadedRows::Stamp before = m_SmsDbAccessor.changeStamp();
     bool rowsKnown = true;
     std::optional<OvDbSqliteBase::UnsyncedCommits> unsynced(std::in_place, m_SmsDbAccessor);
-    const bool opened = batch.size() > 1 && m_SmsDbAccessor.transaction();
+    // The pass takes the write lock first: a database another program holds fails it
+    // after one short wait, and the whole pass is tried again later.
+    const bool opened = m_SmsDbAccessor.writeTransaction();
+    if (!opened) {
+        unsynced.reset();
+        keepUnstored(std::move(batch));
+        return ids;
+    }
     std::vector<OvSmsEntity> entities(batch.size());
     QStringList simIndexes;
     for (std::size_t i = 0; i < batch.size(); ++i) {

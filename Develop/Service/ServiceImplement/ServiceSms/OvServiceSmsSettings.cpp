@@ -9,8 +9,14 @@
 #include "OvBackupRestoreTool.h"
 #include "OvSmsBackupLine.h"
 #include "OvConfigValue.h"
+#include "OvDbBatchWriter.h"
 #include "OvSmsTemplateRecord.h"
 #include "OvSmsTool.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -250,11 +256,82 @@ bool OvServiceSms::exportAllSms(const QString &file)
 
 // ---------------------------------------------------------------- restore
 
-// The file is read on the side thread (a pipe or a device is refused there at once, a
-// file over the limit too); its lines go into the stores on the GUI thread. A line that
-// is no message is skipped and named; a message its store holds already (same number,
-// time and text) is counted and not added again; PC lines go in one transaction, so a
-// database that refuses them keeps none. The outcome comes with signalSmsRestoreFinished.
+namespace {
+
+// What the side thread read and stored of a backup file.
+struct RestoreScan {
+    QString problemId;           // the file was not read, or is no backup
+    OvSmsRestoreOutcome outcome; // PC rows committed (taken), present, skipped lines, cancelled
+    bool refused = false;        // the database refused a batch: the batches before it stay
+    QList<OvSmsEntity> simRows;  // SIM lines in file order, for the worker
+    int total = 0;               // message lines of the file
+};
+
+// Reads the file and stores its PC lines, on the side thread: a line at a time (never
+// the whole file as records), committed in batches, so memory follows the batch and a
+// cancel or a refusal keeps the batches before it. progress(done, total) follows each
+// batch.
+void ScanBackup(RestoreScan &scan, const QString &path, const QString &database, int batch,
+                const std::atomic<bool> &cancel, const std::function<void(int, int)> &progress)
+{
+    const OvPickedFileContent file = OvReadPickedFile(path);
+    if (!file.ok()) {
+        scan.problemId = OvPickedFileWordingId(file.error);
+        return;
+    }
+    scan.total = std::max(0, OvBackupRestoreTool::countRecords(file.bytes) - 1);
+    OvSmsDbAccessor db(database);
+    OvSmsRestoreOutcome &outcome = scan.outcome;
+    QSet<QString> simKeys; // the SIM lines taken so far: a line twice in the file goes once
+    bool header = true;
+    OvDbBatchWriter writer(db, batch, [&](int committed) {
+        progress(committed + outcome.present + int(outcome.skippedLines.size()), scan.total);
+    });
+    OvBackupRestoreTool::forEachRecord(file.bytes, [&](int number, const QStringList &fields) {
+        if (header) {
+            header = false;
+            if (fields != OvSmsRecord::getColumnNameList())
+                scan.problemId = QStringLiteral("Warning_SmsRestore_NotBackup_Str");
+            return scan.problemId.isEmpty();
+        }
+        if (cancel.load()) {
+            outcome.cancelled = true;
+            return false;
+        }
+        OvSmsEntity entity;
+        if (!OvSmsBackupLine::read(fields, entity)) {
+            outcome.skippedLines << number;
+            return true;
+        }
+        const QString key = entity.getSmsNumber() + QLatin1Char('\n') + entity.getSmsTime().toString(Qt::ISODate) +
+                            QLatin1Char('\n') + entity.getContent();
+        if ((entity.getLocation() == LOCATION_SIM && simKeys.contains(key)) ||
+            db.holdsMessage(entity.getLocation(), entity.getSmsNumber(), entity.getSmsTime(), entity.getContent())) {
+            ++outcome.present;
+            return true;
+        }
+        if (entity.getLocation() == LOCATION_SIM) {
+            simKeys.insert(key);
+            scan.simRows << entity;
+            return true;
+        }
+        entity.setID(-1);
+        return writer.add(entity);
+    });
+    writer.finish(!outcome.cancelled);
+    scan.refused = writer.refused();
+    outcome.taken = writer.committed();
+}
+
+} // namespace
+
+// The file is read and its PC lines stored on the side thread (a pipe or a device is
+// refused there at once, a file over the limit too), in batches with the progress
+// counted by rows; the SIM lines are then written by the worker. A line that is no
+// message is skipped and named; a message its store holds already (same number, time
+// and text) is counted and not added again. A cancel or a database that refuses a
+// batch keeps the batches committed before, and says how many. The outcome comes with
+// signalSmsRestoreFinished.
 bool OvServiceSms::importSmsFromTxtFile(const QString &file)
 {
     OV_SERVICE_TRACE;
@@ -264,79 +341,56 @@ bool OvServiceSms::importSmsFromTxtFile(const QString &file)
     m_Restoring = true;
     m_SimFullWarned = false;
     m_Bean.m_Restore = {};
-    auto content = std::make_shared<OvPickedFileContent>();
-    m_SideWork.post([file, content] { *content = OvReadPickedFile(file); }, this, [this, content] {
-        QMutexLocker hold(&m_Mutex);
-        restoreFromFile(*content);
-    });
+    m_Bean.m_SmsProgressDone = 0;
+    m_Bean.m_SmsProgressTotal = 0;
+    auto cancel = m_RestoreCancel = std::make_shared<std::atomic<bool>>(false);
+    auto scan = std::make_shared<RestoreScan>();
+    const auto progress = [this](int done, int total) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, done, total] {
+                m_Bean.m_SmsProgressDone = done;
+                m_Bean.m_SmsProgressTotal = total;
+                setProgress(done, total);
+            },
+            Qt::QueuedConnection);
+    };
+    m_SideWork.post(
+        [scan, file, cancel, progress, batch = std::max(1, m_RestoreBatch),
+         database = m_SmsDbAccessor.GetDatabaseName()] { ScanBackup(*scan, file, database, batch, *cancel, progress); },
+        this, [this, scan] {
+            QMutexLocker hold(&m_Mutex);
+            m_RestoreCancel.reset();
+            m_Bean.m_Restore = scan->outcome;
+            if (!scan->problemId.isEmpty() || scan->refused) {
+                m_Bean.m_Restore.problemId = !scan->problemId.isEmpty()  ? scan->problemId
+                                             : scan->outcome.taken > 0 ? QStringLiteral("Warning_SmsRestore_StoppedStored_Str")
+                                                                       : QStringLiteral("Warning_SmsRestore_NotStored_Str");
+                finishRestore(m_Bean.m_Restore.problemId);
+            } else if (scan->outcome.cancelled || scan->simRows.isEmpty()) {
+                const bool nothing = scan->outcome.taken == 0 && scan->outcome.present == 0 && !scan->outcome.cancelled;
+                finishRestore(nothing ? QStringLiteral("Warning_SmsRestore_NotBackup_Str") : QString());
+            } else {
+                restoreSimLines(scan->simRows, scan->total);
+            }
+        });
     return true;
 }
 
-void OvServiceSms::restoreFromFile(const OvPickedFileContent &file)
+void OvServiceSms::cancelSmsRestore()
 {
-    if (!file.ok()) {
-        finishRestore(OvPickedFileWordingId(file.error));
-        return;
-    }
-    const QList<QStringList> lines = OvBackupRestoreTool::parseRecords(file.bytes);
-    if (lines.isEmpty() || lines.first() != OvSmsRecord::getColumnNameList()) {
-        finishRestore(QStringLiteral("Warning_SmsRestore_NotBackup_Str"));
-        return;
-    }
-    OvSmsRestoreOutcome &outcome = m_Bean.m_Restore;
-    // PC rows go in at once; SIM rows are written to the SIM by the worker first, in
-    // file order, and stored as the SIM accepts them.
+    QMutexLocker lock(&m_Mutex);
+    if (m_RestoreCancel)
+        m_RestoreCancel->store(true);
+}
+
+// The SIM lines of a restore, written to the SIM by the worker in file order and
+// stored as the SIM accepts them.
+void OvServiceSms::restoreSimLines(const QList<OvSmsEntity> &simRows, int total)
+{
     auto jobs = std::make_shared<std::vector<SimJob>>();
-    QList<OvSmsEntity> simRows;
-    QSet<QString> simKeys; // the SIM lines taken so far: a line twice in the file goes once
-    const int total = int(lines.size());
-    bool stored = m_SmsDbAccessor.transaction();
-    const bool opened = stored;
-    for (int i = 1; i < total && stored; ++i) {
-        OvSmsEntity entity;
-        if (!OvSmsBackupLine::read(lines[i], entity)) {
-            outcome.skippedLines << i + 1;
-            continue;
-        }
-        const QString key = entity.getSmsNumber() + QLatin1Char('\n') +
-                            entity.getSmsTime().toString(Qt::ISODate) + QLatin1Char('\n') + entity.getContent();
-        if ((entity.getLocation() == LOCATION_SIM && simKeys.contains(key)) ||
-            m_SmsDbAccessor.holdsMessage(entity.getLocation(), entity.getSmsNumber(), entity.getSmsTime(),
-                                         entity.getContent())) {
-            ++outcome.present;
-            continue;
-        }
-        if (entity.getLocation() == LOCATION_SIM) {
-            simKeys.insert(key);
-            simRows << entity;
-            jobs->push_back({SimAction::Save, entity.toKivSmsInfo(), 0, -1, -1, -1, i});
-            continue;
-        }
-        entity.setID(-1);
-        stored = DoSaveDbSms(entity) >= 0;
-        if (stored)
-            setProgress(++outcome.taken, total);
-    }
-    if (stored)
-        stored = m_SmsDbAccessor.commitOrRollback();
-    else if (opened)
-        m_SmsDbAccessor.rollback();
-    if (!stored) {
-        // Nothing of the PC lines is kept; the SIM lines are not written either.
-        const QList<int> skipped = outcome.skippedLines;
-        outcome = {};
-        outcome.skippedLines = skipped;
-        finishRestore(QStringLiteral("Warning_SmsRestore_NotStored_Str"));
-        return;
-    }
-    if (outcome.taken == 0 && outcome.present == 0 && jobs->empty()) {
-        finishRestore(QStringLiteral("Warning_SmsRestore_NotBackup_Str"));
-        return;
-    }
-    if (jobs->empty()) {
-        finishRestore();
-        return;
-    }
+    for (qsizetype k = 0; k < simRows.size(); ++k)
+        jobs->push_back({SimAction::Save, simRows[k].toKivSmsInfo(), 0, -1, -1, -1, int(k) + 1});
     auto done = [this, simRows, total](const SimJobs &ran) {
         OvSmsRestoreOutcome &outcome = m_Bean.m_Restore;
         for (std::size_t k = 0; k < ran->size(); ++k) {
@@ -383,6 +437,7 @@ void OvServiceSms::finishRestore(const QString &problemId)
                       problemId.isEmpty() ? QString() : QStringLiteral("; failed: ") + problemId),
              problemId.isEmpty() && skipped.isEmpty() && outcome.simRefused == 0 ? Ov_LOG_NOTICE : Ov_LOG_ERROR);
     m_Restoring = false;
+    m_Bean.m_SmsProgressTotal = 0;
     loadAllChatSms(SmsInfo_Time, true);
     reloadSmsCount();
     m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
