@@ -15,6 +15,14 @@ inline std::atomic<int>& scale()
 
 inline void SetScalePerMille(int perMille) { scale().store(perMille > 0 ? perMille : 1); }
 
+// The slow interval at which the message stores are listed for messages whose
+// notice was lost (60 s; 0: never). Scaled like every other wait.
+inline std::atomic<int>& SmsRescanIntervalMs()
+{
+    static std::atomic<int> interval{60000};
+    return interval;
+}
+
 inline std::chrono::milliseconds Wait(int specifiedMs)
 {
     const long long scaled = static_cast<long long>(specifiedMs) * scale().load() / 1000;
