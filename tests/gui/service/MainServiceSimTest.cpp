@@ -238,10 +238,12 @@ TEST_F(MainServiceTest, UnplugClearsTheStateAndReplugStartsTheModemAgain)
 }
 
 // Regression: a modem that stopped answering left "Modem ready" on screen for good.
-// At the watch's own pace it is told within 30 s, and ready again once it answers, by
-// itself or after a replug.
+// With a window shown, at the watch's own pace, it is told within 30 s, and ready
+// again once it answers, by itself or after a replug.
 TEST_F(MainServiceTest, AModemThatStopsAnsweringIsToldAndRecovers)
 {
+    QWidget window(nullptr, Qt::Window);
+    ovtest::ShowPainted(window);
     start();
     ASSERT_TRUE(WaitUntil(started));
     for (const bool replug : {false, true}) {

@@ -1,9 +1,30 @@
 #include "OvModemWatch.h"
 
+#include "OvWindowAudience.h"
+
 OvModemWatch::OvModemWatch(SendProbe send, Busy busy, QObject *parent)
     : QObject(parent), m_Send(std::move(send)), m_Busy(std::move(busy))
 {
     connect(&m_Timer, &QTimer::timeout, this, &OvModemWatch::tick);
+    new OvWindowAudience([this](bool shown) { followAudience(shown); }, this);
+}
+
+int OvModemWatch::pace() const
+{
+    // Nobody sees a hidden program's status: it looks seldom and wakes the modem little.
+    return m_Shown ? m_Timing.probeMs : m_Timing.hiddenProbeMs;
+}
+
+void OvModemWatch::followAudience(bool shown)
+{
+    if (m_Shown == shown)
+        return;
+    m_Shown = shown;
+    if (!m_Timer.isActive())
+        return;
+    m_Timer.start(pace());
+    if (shown)
+        tick();
 }
 
 void OvModemWatch::start()
@@ -11,7 +32,8 @@ void OvModemWatch::start()
     m_Failures = 0;
     m_ProbeSent.invalidate();
     m_Silent = false;
-    m_Timer.start(m_Timing.probeMs);
+    m_Shown = OvWindowAudience::anyWindowShown();
+    m_Timer.start(pace());
 }
 
 void OvModemWatch::stop()

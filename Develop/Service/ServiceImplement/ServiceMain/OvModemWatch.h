@@ -1,6 +1,7 @@
 #pragma once
 // Whether the running modem still answers. A short command goes to the device's
-// worker at a steady pace; two that come back without an answer, or one left
+// worker at a steady pace (slower while every window is hidden, so a program at rest
+// wakes the modem no more than it must); two that come back without an answer, or one left
 // unanswered for long while no long operation holds the modem (a network search, a
 // send, a call), make the modem "not answering"; the first answer after that makes
 // it ready again. The watch only tells: the main service shows it, and a replug
@@ -15,7 +16,8 @@ class OvModemWatch : public QObject {
     Q_OBJECT
 public:
     struct Timing {
-        int probeMs = 5000;       // between two probes
+        int probeMs = 5000;        // between two looks while a window shows
+        int hiddenProbeMs = 60000; // between two looks while every window is hidden
         int unansweredMs = 15000; // a probe left unanswered this long counts as silence
         int failures = 2;         // failed probes in a row that count as silence
     };
@@ -42,9 +44,13 @@ signals:
 private:
     void tick();
     void setSilent(bool silent);
+    // A window was shown or every window hidden: the pace follows, a look at once.
+    void followAudience(bool shown);
+    int pace() const;
 
     SendProbe m_Send;
     Busy m_Busy;
+    bool m_Shown = true;
     Timing m_Timing;
     QTimer m_Timer;
     QElapsedTimer m_ProbeSent; // valid while a probe is out
