@@ -138,6 +138,36 @@ TEST(StartupE2E, AFailedStartIsToldAndTriedAgainOnceTheModemAnswers)
     EXPECT_EQ(session.Quit(), 0);
 }
 
+// Regression: a modem that stopped answering left "Modem ready" and a usable Connect
+// for good. It is told within 30 s, Connect is off with that reason, and the modem is
+// ready again after a replug.
+TEST(StartupE2E, AModemThatStopsAnsweringIsToldAndReadyAgainAfterAReplug)
+{
+    pemtest::PemdashSession session;
+    ASSERT_TRUE(session.Start()) << session.Error();
+    const auto status = [&] { return session.Get("labelDatacardStatus", "toolTip"); };
+    ASSERT_TRUE(session.WaitFor([&] { return status() == "Modem ready"; }, 60s)) << status();
+    ASSERT_TRUE(session.Click("pushButtonInternet"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("ConnectForm"); }, 10s));
+
+    ASSERT_EQ(session.Sim("silent").find("ok"), 0u);
+    const auto silent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(session.WaitFor([&] { return status() == "Modem not answering"; }, 60s)) << status();
+    EXPECT_LE(std::chrono::steady_clock::now() - silent, 30s);
+    EXPECT_TRUE(session.WaitFor([&] { return session.Get("pushButtonConnect", "toolTip") == "Modem not answering"; }, 5s))
+        << session.Get("pushButtonConnect", "toolTip");
+    EXPECT_EQ(session.Get("pushButtonConnect", "enabled"), "false");
+    EXPECT_EQ(session.Text("labelStatusText"), "Modem not answering");
+    EXPECT_FALSE(session.Screenshot("modem-not-answering").empty());
+
+    session.Sim("unplug");
+    session.Sim("speak");
+    session.Sim("replug");
+    EXPECT_TRUE(session.WaitFor([&] { return status() == "Modem ready"; }, 60s)) << status();
+    EXPECT_NE(session.Get("pushButtonConnect", "toolTip"), "Modem not answering");
+    EXPECT_EQ(session.Quit(), 0);
+}
+
 // A SIM whose phonebook answers every read 5 s late: the modem is ready and its
 // operator named within 10 s of the program's start, and the book fills afterwards.
 TEST(StartupE2E, ASlowSimPhonebookHoldsNeitherReadyNorTheOperator)

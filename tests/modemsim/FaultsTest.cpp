@@ -64,6 +64,28 @@ TEST_F(SimTest, SilencedCommandsAreRecordedButNeverAnswered)
     EXPECT_EQ(at->transact("AT+CGMI"), "\r\nPEM Mobile\r\n\r\nOK\r\n");
 }
 
+TEST_F(SimTest, ASilentModemTakesLinesAndSaysNothingUntilItSpeaksAgain)
+{
+    sim->setSilent();
+    at->send("AT+CGMI\r");
+    ASSERT_TRUE(sim->waitForCommands(1));
+    at->send("AT\r");
+    ASSERT_TRUE(sim->waitForCommands(2));
+    EXPECT_EQ(sim->commands(), (std::vector<std::string>{"AT+CGMI", "AT"}));
+    EXPECT_EQ(sim->sent(kAt0), "") << "no echo, no answer";
+
+    sim->unplug();
+    sim->replug();
+    at = std::make_unique<PortClient>(sim->linkPath(kAt0));
+    at->send("AT\r");
+    ASSERT_TRUE(sim->waitForCommands(3));
+    EXPECT_EQ(sim->sent(kAt0), "") << "a replug keeps the hang";
+
+    sim->setSilent(false);
+    echoOff();
+    EXPECT_EQ(at->transact("AT+CGMI"), "\r\nPEM Mobile\r\n\r\nOK\r\n");
+}
+
 TEST_F(SimTest, DelayedAnswerStillComesAndOtherPortsKeepWorking)
 {
     echoOff();

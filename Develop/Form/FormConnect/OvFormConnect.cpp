@@ -224,7 +224,13 @@ void OvFormConnect::applyWordings(const QString &buttonId, const QString &status
 
 QString OvFormConnect::noLinkReason()
 {
-    return qEnvironmentVariable("PEMDASH_NO_LINK_REASON").trimmed();
+    const QString set = qEnvironmentVariable("PEMDASH_NO_LINK_REASON").trimmed();
+    if (!set.isEmpty())
+        return set;
+    const OvServiceMainBeanForUiRead *bean = getMainReadBean();
+    if (bean && bean->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceNotAnswering)
+        return GetWording(QStringLiteral("Main_DeviceNotAnswering_Str"));
+    return {};
 }
 
 void OvFormConnect::setConnectEnabled(bool enabled)
@@ -334,7 +340,7 @@ void OvFormConnect::timerEvent(QTimerEvent *event)
             return;
         SetCtrlEnabled(m_pButtonConnect, deviceIsPresent() && noLinkReason().isEmpty());
         SetCtrlEnabled(m_pLabelConnectButtonText, true);
-        SetButtonToolTip(m_pButtonConnect, GetWording(QStringLiteral("Internet_Connect_Tip")));
+        SetButtonToolTip(m_pButtonConnect, connectTip());
         showStatusForm(OvForms::DeviceStatus);
         SetCtrlEnabled(m_pComboApn, true);
     } else if (event->timerId() == m_AutoUpdateTimerId) {
@@ -354,13 +360,15 @@ void OvFormConnect::slotNetworkStatusChanged()
         if (OvServiceRasInterface *ras = rasService())
             portReady = ras->getCurrentPortState();
     if (connectState() == CONNECT_STATE_DISCONNECTED) {
-        SetButtonToolTip(m_pButtonConnect, GetWording(QStringLiteral("Internet_Connect_Tip")));
+        SetButtonToolTip(m_pButtonConnect, connectTip());
         setConnectEnabled(portReady);
     }
 }
 
 void OvFormConnect::slotDeviceStatusChanged()
 {
+    if (connectState() == CONNECT_STATE_DISCONNECTED)
+        showNoLinkReason();
     if (deviceIsPresent()) {
         // A modem that has just become ready may dial on a network already announced.
         if (connectState() == CONNECT_STATE_DISCONNECTED)
@@ -371,6 +379,25 @@ void OvFormConnect::slotDeviceStatusChanged()
     showStatusForm(OvForms::DeviceStatus);
     if (connectState() != CONNECT_STATE_DISCONNECTED)
         resetChildren();
+}
+
+QString OvFormConnect::connectTip()
+{
+    const QString reason = noLinkReason();
+    return reason.isEmpty() ? GetWording(QStringLiteral("Internet_Connect_Tip")) : reason;
+}
+
+void OvFormConnect::showNoLinkReason()
+{
+    // Connect is off for a reason the user is told where the status and the button are;
+    // without one both say what they said before.
+    const QString reason = noLinkReason();
+    const bool told = !reason.isEmpty();
+    SetLabelText(m_pLabelStatusText, told ? reason : GetWording(m_StatusWordingId));
+    SetLabelToolTip(m_pLabelStatusText, reason);
+    SetButtonToolTip(m_pButtonConnect, connectTip());
+    if (told)
+        setConnectEnabled(false);
 }
 
 bool OvFormConnect::apnCheckPasses()

@@ -66,9 +66,14 @@ private:
     static OvServiceRasInterface *rasService();
     DATA_CONNECT_STATE connectState() const;
     bool deviceIsPresent() const;
-    // Why no data link can come up on this machine (PEMDASH_NO_LINK_REASON, set by
-    // the demo run without a network namespace of its own); empty: a link can.
-    static QString noLinkReason();
+    // Why no data link can come up: on this machine (PEMDASH_NO_LINK_REASON, set by
+    // the demo run without a network namespace of its own), or with a modem that does
+    // not answer; empty: a link can.
+    QString noLinkReason();
+    // Tells that reason at the status and the button, or puts back what they said.
+    void showNoLinkReason();
+    // The Connect button's tip: the reason when there is one.
+    QString connectTip();
     bool apnCheckPasses();
     bool roamingCheckPasses();
     void showDisconnectedLook();

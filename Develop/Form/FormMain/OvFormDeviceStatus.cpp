@@ -63,7 +63,8 @@ void OvFormDeviceStatus::showCurrentStatus()
 {
     setStatus(QStringLiteral("Status_Device_Off"));
     const int device = getMainReadBean()->m_DeviceStatus;
-    if (device == OvServiceMainBeanForUiRead::DeviceOpened || device == OvServiceMainBeanForUiRead::DeviceStartFailed) {
+    if (device == OvServiceMainBeanForUiRead::DeviceOpened || device == OvServiceMainBeanForUiRead::DeviceStartFailed ||
+        device == OvServiceMainBeanForUiRead::DeviceNotAnswering) {
         slotDeviceStatusChanged();
         return;
     }
@@ -100,6 +101,14 @@ void OvFormDeviceStatus::slotDeviceStatusChanged()
     case OvServiceMainBeanForUiRead::DeviceStartFailed:
         setStatus(getMainReadBean()->StartFailedWordingId());
         break;
+    case OvServiceMainBeanForUiRead::DeviceNotAnswering:
+        setStatus(QStringLiteral("Main_DeviceNotAnswering_Str"));
+        break;
+    case OvServiceMainBeanForUiRead::DeviceStarted:
+        // Answering again: the network's status, as before the silence.
+        if (m_StatusWordingId == QLatin1String("Main_DeviceNotAnswering_Str"))
+            slotNetworkStatusChanged();
+        break;
     default:
         break;
     }
@@ -123,6 +132,8 @@ void OvFormDeviceStatus::slotStartUpSimError()
 void OvFormDeviceStatus::slotNetworkStatusChanged()
 {
     const OvServiceMainBeanForUiRead *main = getMainReadBean();
+    if (main->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceNotAnswering)
+        return; // the network last seen is no news while the modem says nothing
     if (static_cast<unsigned>(getNetworkReadBean()->m_ServiceType) >= 2)
         setStatus(QStringLiteral("Status_Ready_To_Connect"));
     else if (main->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceRemoved)

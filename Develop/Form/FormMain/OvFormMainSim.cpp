@@ -93,7 +93,8 @@ QString OvFormMain::deviceStatusPicture(int status)
     switch (status) {
     case 0:
     case 1:
-    case OvServiceMainBeanForUiRead::DeviceStartFailed: return QStringLiteral("datacardoff.svg");
+    case OvServiceMainBeanForUiRead::DeviceStartFailed:
+    case OvServiceMainBeanForUiRead::DeviceNotAnswering: return QStringLiteral("datacardoff.svg");
     case OvServiceMainBeanForUiRead::DeviceOpened:
     case OvServiceMainBeanForUiRead::DeviceStarted: return QStringLiteral("datacardon.svg");
     default: return {};
@@ -108,6 +109,7 @@ QString OvFormMain::deviceStatusTipId(int status)
     case OvServiceMainBeanForUiRead::DeviceOpened: return QStringLiteral("Status_Device_Off");
     case OvServiceMainBeanForUiRead::DeviceStartFailed: return getMainReadBean()->StartFailedWordingId();
     case OvServiceMainBeanForUiRead::DeviceStarted: return QStringLiteral("Status_Device_On");
+    case OvServiceMainBeanForUiRead::DeviceNotAnswering: return QStringLiteral("Main_DeviceNotAnswering_Str");
     default: return {};
     }
 }

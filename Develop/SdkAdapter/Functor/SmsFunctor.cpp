@@ -16,9 +16,11 @@
 #include "SdkTools/CommonTools.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
+#include <set>
 #include <string>
+#include <utility>
 
 int CSmsFunctor::m_nIsSupportTsp = 0;
 
@@ -27,6 +29,7 @@ namespace {
 constexpr int kMaxParts = 23;
 constexpr std::size_t kNumberSize = 68;
 constexpr std::size_t kLongText = 7360;
+constexpr std::size_t kMaxListedIndexes = 1000;
 
 std::mutex g_QueueLock;
 struct QueuedNotice {
@@ -34,6 +37,16 @@ struct QueuedNotice {
     uint32_t failed = 0;
 };
 std::deque<QueuedNotice> m_SmsNotiList;
+// The stored messages read so far (store 0 SIM, 1 the modem's memory; index) and not
+// deleted since, guarded by g_QueueLock: a list of the stores queues only the others,
+// and a notice for one of them is a repeat.
+std::set<std::pair<uint32_t, uint32_t>> g_Seen;
+
+void noteSeen(uint32_t storage, uint32_t index)
+{
+    std::lock_guard<std::mutex> hold(g_QueueLock);
+    g_Seen.insert({storage, index});
+}
 struct QueuedPdu {
     s32 length = 0;
     std::string pdu;
@@ -122,7 +135,13 @@ std::vector<uint32_t> storedIndexes(const KIV_RAX_SMS_INFO& info)
 s32 deleteSms(s32 storage, s32 index)
 {
     if (qSdkApi.KV_DeleteSMS == nullptr) return KIV_RAX_ERROR_NOT_SUPPORTED;
-    return qSdkApi.KV_DeleteSMS(storage, index, 0);
+    const s32 result = qSdkApi.KV_DeleteSMS(storage, index, 0);
+    if (result == PEM_ERROR_SUCCESS) {
+        // The index is free: the next message there is a new one.
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        g_Seen.erase({static_cast<uint32_t>(storage), static_cast<uint32_t>(index)});
+    }
+    return result;
 }
 
 } // namespace
@@ -147,7 +166,12 @@ int CSmsFunctor::Close()
         std::lock_guard<std::mutex> hold(g_QueueLock);
         m_ArrivalsOn = false;
         m_ArrivalPosted = false;
+        m_RescanOwed = false;
+        m_RescanRoundOn = false;
         ++m_ArrivalRun;
+        // The next start reads every store again, and its indexes may then hold
+        // other messages (another modem, another SIM).
+        g_Seen.clear();
     }
     m_ReadingAll.store(false);
     m_Stop.store(false);
@@ -421,6 +445,7 @@ int CSmsFunctor::SaveSmsMesaage(KIV_RAX_SMS_INFO& info, unsigned long& complexIn
             return result == PEM_ERROR_MEMORY_FULL ? KIV_RAX_ERROR_NO_ROOM : KIV_RAX_ERROR_SDK_FAILURE;
         }
         written.push_back(index);
+        noteSeen(0, static_cast<uint32_t>(index)); // ours, not a message to announce
     }
     if (count == 1) {
         complexIndex = GetSmsComplexIndex(LOCATION_SIM, 1, 0, written[0], info.m_Number);
@@ -638,11 +663,14 @@ bool CSmsFunctor::readIndexList(int code, std::vector<uint32_t>& list)
 {
     list.clear();
     if (qSdkApi.KV_GetSMSIndexList == nullptr) return false;
-    s32 entries[250] = {};
-    s32 count = 250;
-    if (qSdkApi.KV_GetSMSIndexList(code, &count, entries) != PEM_ERROR_SUCCESS)
+    // Room for every index a store can report (the SDK lists up to 1000), not 250:
+    // a full SIM of 255 messages lost its last five.
+    std::vector<s32> entries(kMaxListedIndexes, 0);
+    s32 count = static_cast<s32>(entries.size());
+    if (qSdkApi.KV_GetSMSIndexList(code, &count, entries.data()) != PEM_ERROR_SUCCESS)
         return false;
-    for (s32 i = 0; i < count && i < 250; ++i) list.push_back(static_cast<uint32_t>(entries[i]));
+    for (s32 i = 0; i < count && i < static_cast<s32>(entries.size()); ++i)
+        list.push_back(static_cast<uint32_t>(entries[static_cast<std::size_t>(i)]));
     return true;
 }
 
@@ -728,11 +756,17 @@ void CSmsFunctor::finishReadAll(ReadAllRun& run)
     if (reports) raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT);
     // From now on new messages are handled as they come, queued ones first.
     if (m_ReadRun.load() != run.generation || m_Stop.load()) return;
+    unsigned generation = 0;
     {
         std::lock_guard<std::mutex> hold(g_QueueLock);
         m_ArrivalsOn = true;
+        generation = m_ArrivalRun;
     }
     PostQueuedArrivals();
+    // A notice lost with nothing after it (every notice of a burst cut by answers)
+    // would leave its message unseen until the next start: the stores are listed
+    // at a slow interval while the device runs.
+    if (IRaxDevice* device = GetDeviceContainer()) postPeriodicRescan(*device, generation);
 }
 
 int CSmsFunctor::LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,
@@ -745,6 +779,7 @@ int CSmsFunctor::LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<
         KVCFG_WriteLog("CSmsWorker_Wcdma::LoadSmsOneByOne  DoReadTelecommSms failed");
         return read;
     }
+    noteSeen(notification.m_Storage, notification.m_Index);
     if (content.m_StatusReport) {
         SMS_SEND_REPORT_INFO report = BuildStatusReportInfo(notification, content, false);
         std::lock_guard<std::mutex> hold(m_MapLock);
@@ -788,9 +823,17 @@ ChainStep CSmsFunctor::arrivalStep(unsigned generation)
     }
     m_NoticeRead = false;
     NotifyNewSms();
+    {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        if (!m_SmsNotiList.empty()) return m_NoticeRead ? ChainStep::Next : ChainStep::Later;
+        if (!m_RescanOwed) return ChainStep::Done;
+        m_RescanOwed = false;
+    }
+    // The notices of a burst are handled: the stores are listed once for messages
+    // whose notice was lost or garbled on the way (one cut by an answer, noise).
+    RescanStores();
     std::lock_guard<std::mutex> hold(g_QueueLock);
-    if (m_SmsNotiList.empty()) return ChainStep::Done;
-    return m_NoticeRead ? ChainStep::Next : ChainStep::Later;
+    return m_SmsNotiList.empty() ? ChainStep::Done : ChainStep::Next;
 }
 
 void CSmsFunctor::arrivalsEnded(unsigned generation)
@@ -809,6 +852,7 @@ int CSmsFunctor::ProcessNewMessage(const SMS_NOTIFICATION& notification)
 {
     DECODED_SMS_CONTENT content;
     if (DoReadTelecommSms(notification, content) != KIV_RAX_ERROR_SUCCESS) return 1;
+    noteSeen(notification.m_Storage, notification.m_Index);
     if (content.m_StatusReport) {
         SMS_SEND_REPORT_INFO report = BuildStatusReportInfo(notification, content, false);
         {
@@ -844,6 +888,13 @@ int CSmsFunctor::NotifyNewSms()
         if (m_SmsNotiList.empty()) return 0;
         notice = m_SmsNotiList.front();
         m_SmsNotiList.pop_front();
+        m_RescanOwed = true;
+        // A message read already and still on the modem (a notice repeated, or one
+        // a list of the stores took first) is not handed over twice.
+        if (g_Seen.count({notice.notification.m_Storage, notice.notification.m_Index}) != 0) {
+            m_NoticeRead = true;
+            return 0;
+        }
     }
     CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
     if (functors != nullptr && functors->IsRunningLongTimeOperation()) {
@@ -864,6 +915,62 @@ int CSmsFunctor::NotifyNewSms()
     }
     m_NoticeRead = done;
     return 0;
+}
+
+int CSmsFunctor::RescanStores()
+{
+    {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        if (!m_ArrivalsOn) return 0; // the read of every store is still to come
+    }
+    std::vector<uint32_t> lists[2]; // SIM, the modem's memory
+    const bool listed[2] = {readIndexList(3, lists[0]), readIndexList(1, lists[1])};
+    std::size_t queued = 0;
+    {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        for (uint32_t storage = 0; storage < 2; ++storage) {
+            if (!listed[storage]) continue;
+            for (uint32_t index : lists[storage]) {
+                if (g_Seen.count({storage, index}) != 0) continue;
+                const bool waiting = std::any_of(m_SmsNotiList.begin(), m_SmsNotiList.end(), [&](const QueuedNotice& q) {
+                    return q.notification.m_Storage == storage && q.notification.m_Index == index;
+                });
+                if (waiting) continue;
+                m_SmsNotiList.push_back({{index, storage}, 0});
+                ++queued;
+            }
+        }
+    }
+    if (queued != 0) {
+        KVCFG_WriteLog(("CSmsFunctor::RescanStores  " + std::to_string(queued) + " messages without a notice").c_str());
+        PostQueuedArrivals();
+    }
+    return static_cast<int>(queued);
+}
+
+void CSmsFunctor::postPeriodicRescan(IRaxDevice& device, unsigned generation)
+{
+    const int interval = adapter_timing::SmsRescanIntervalMs().load();
+    {
+        // One round a run: a second read of every store keeps the one running.
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        if (interval <= 0 || m_RescanRoundOn || m_ArrivalRun != generation) return;
+        m_RescanRoundOn = true;
+    }
+    auto chain = std::make_shared<WorkerChain>();
+    chain->name = "SmsStoreRescan";
+    chain->pauseMs = interval;
+    chain->step = [this, generation] {
+        {
+            std::lock_guard<std::mutex> hold(g_QueueLock);
+            if (m_ArrivalRun != generation || !m_ArrivalsOn) return ChainStep::Stop;
+        }
+        // Another long operation holds the modem: the next round lists the stores.
+        if (!deviceBusy()) RescanStores();
+        return ChainStep::Later;
+    };
+    chain->ended = [](bool) {};
+    PostWorkerChain(device, chain, static_cast<int>(adapter_timing::Wait(interval).count()));
 }
 
 std::map<unsigned long, KIV_RAX_SMS_INFO> CSmsFunctor::GetNewSmsMesaage()

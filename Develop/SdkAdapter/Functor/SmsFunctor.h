@@ -133,6 +133,11 @@ private:
     // Sends the receiver's next part; encodes the message first.
     void sendPart(SendRun& run);
     void finishSend(SendRun& run);
+    // Lists the SIM and the modem's memory (on the worker) and queues a notice for
+    // every message not read yet; the count queued.
+    int RescanStores();
+    // Lists the stores at the slow interval until the arrivals' run ends.
+    void postPeriodicRescan(IRaxDevice& device, unsigned generation);
     // One step of the new messages' handling.
     ChainStep arrivalStep(unsigned generation);
     void arrivalsEnded(unsigned generation);
@@ -204,6 +209,8 @@ private:
     bool m_ArrivalsOn = false;
     bool m_ArrivalPosted = false;
     unsigned m_ArrivalRun = 0;
+    bool m_RescanOwed = false; // a notice was handled since the stores were last listed
+    bool m_RescanRoundOn = false; // the slow round of lists is posted for this run
     std::atomic<bool> m_Cancel{false};
     std::atomic<bool> m_Stop{false};
     bool m_NoticeRead = false; // set by NotifyNewSms when it read a notice (on the worker)

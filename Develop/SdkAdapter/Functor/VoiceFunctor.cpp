@@ -408,13 +408,84 @@ void CVoiceFunctor::handleCallEvent(const CallNotice& notice)
     case 6: {
         if (!notice.ringing) break; // no longer ringing when it was noticed
         const std::wstring number = CharToWstring(notice.caller.c_str(), static_cast<int>(notice.caller.size()));
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
-        m_CurrentNumber = number;
-        m_Model.IncomingCall(number);
+        // The first notice of a ring: the call list tells a call from a caller-id
+        // line alone (a list not shown now may show it at the check).
+        const bool first = !IsRinging();
+        const bool listed = first && listShowsRinging();
+        {
+            std::lock_guard<std::recursive_mutex> hold(m_Lock);
+            m_CurrentNumber = number;
+            m_Model.IncomingCall(number);
+            if (first) m_StrayRing = false;
+            m_RingListed = (!first && m_RingListed) || listed;
+        }
+        scheduleRingCheck();
         break;
     }
     default: break;
     }
+}
+
+bool CVoiceFunctor::listShowsRinging()
+{
+    // The SDK answers an empty list as it answers none: either way no call rings.
+    _KV_RES_CALLSTAT_T list{};
+    if (!GetCLCCList(list)) return false;
+    for (u32 i = 0; i < list.count && i < KV_CALL_LIST_MAX; ++i)
+        if (list.calls[i].state == 4 || list.calls[i].state == 5) return true;
+    return false;
+}
+
+void CVoiceFunctor::scheduleRingCheck()
+{
+    IRaxDevice* device = GetDeviceContainer();
+    if (device == nullptr) return;
+    unsigned ring;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        ring = ++m_Ring;
+    }
+    const int pause = static_cast<int>(adapter_timing::Wait(adapter_timing::RingCheckMs().load()).count());
+    device->RequestAfter(
+        "RingCheck", pause,
+        [this, ring] {
+            checkRing(ring);
+            return 0;
+        },
+        [](int) {});
+}
+
+void CVoiceFunctor::checkRing(unsigned ring)
+{
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (ring != m_Ring) return; // rung again since: its own check follows
+    }
+    if (!IsRinging()) return;
+    const bool listed = listShowsRinging();
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (ring != m_Ring || !IsRinging()) return;
+        if (listed) {
+            m_RingListed = true;
+        } else {
+            // Over without a notice of its end and no repeated ring: a call the list
+            // showed was missed; a caller-id line it never showed was no call at all.
+            m_StrayRing = !m_RingListed;
+            if (m_StrayRing) KVCFG_WriteLog("CVoiceFunctor::checkRing  a caller-id line without a call cleared");
+            m_Model.RingStopped();
+        }
+    }
+    if (listed)
+        scheduleRingCheck();
+    else
+        raiseModelEvents();
+}
+
+bool CVoiceFunctor::LastRingWasStray() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_StrayRing;
 }
 
 // ---- video slots -----------------------------------------------------------------

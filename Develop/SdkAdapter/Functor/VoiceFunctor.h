@@ -38,6 +38,7 @@ public:
     int GetMicphoneVolume() override;
     int GetCurrCallState() const override;
     std::wstring GetIncomingNumber() const override;
+    bool LastRingWasStray() const override;
     int SetCALLDivertInfo(KIV_RAX_CALLDIVERT_INFO request, KIV_RAX_CALLDIVERT_INFO& answer) override;
     int SetCallWaitState(bool enable) override;
     int GetCallWaitState(bool& on) override;
@@ -98,6 +99,12 @@ private:
     void raiseModelEvents(); // with m_Lock released
     bool refreshCallList();
     void refreshCallListAfterChange();
+    // Whether the modem's call list shows a call ringing here (incoming or waiting).
+    bool listShowsRinging();
+    // After a ring notice: a ring that is not repeated is checked against the call
+    // list, and one the list does not show is over.
+    void scheduleRingCheck();
+    void checkRing(unsigned ring);
     // The settings query in steps (call diverts, call waiting, barrings), one
     // step a job on the device's worker; false when the step failed.
     static constexpr int kSettingSteps = 10;
@@ -109,6 +116,9 @@ private:
     mutable std::recursive_mutex m_Lock;
     CallModel m_Model;
     std::wstring m_CurrentNumber;
+    unsigned m_Ring = 0;         // counts ring notices: a check sees whether a later one came
+    bool m_RingListed = false;   // the call list showed the ringing call
+    bool m_StrayRing = false;    // the last ring was cleared as a caller-id line alone
     bool m_VoiceModuleReady = false;
     mutable std::mutex m_SettingLock;
     KIV_RAX_VOICE_SETTING m_Setting;

@@ -89,6 +89,9 @@ public:
     virtual int GetMicphoneVolume() = 0;
     virtual int GetCurrCallState() const = 0;
     virtual std::wstring GetIncomingNumber() const = 0;
+    // The last ring ended as a caller-id line the modem's call list never showed as a
+    // call (a stray +CLIP): not a call to log.
+    virtual bool LastRingWasStray() const { return false; }
     virtual int SetCALLDivertInfo(KIV_RAX_CALLDIVERT_INFO request, KIV_RAX_CALLDIVERT_INFO& answer) = 0;
     virtual int SetCallWaitState(bool enable) = 0;
     virtual int GetCallWaitState(bool& on) = 0;

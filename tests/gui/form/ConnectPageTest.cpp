@@ -230,4 +230,36 @@ TEST_F(ConnectPageTest, NoLinkReasonIsShownAndKeepsConnectOff)
     qunsetenv("PEMDASH_NO_LINK_REASON");
 }
 
+// Regression: with a modem that stopped answering, Connect stayed usable (a dial of
+// 34 s, "Disconnected", then a disabled button with no reason).
+TEST_F(ConnectPageTest, ASilentModemKeepsConnectOffAndSaysWhy)
+{
+    OvServiceMainBeanForUiRead *main = OvFormBase::getMainReadBean();
+    main->m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStarted;
+    auto *page = built<OvFormConnect>(OvForms::Connect);
+    ASSERT_NE(page, nullptr);
+    auto *button = page->child<QPushButton>("pushButtonConnect");
+    auto *status = page->child<QLabel>("labelStatusText");
+    ASSERT_TRUE(button && status);
+    setState(CONNECT_STATE_DISCONNECTED);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 2000));
+    const QString before = status->text();
+
+    main->m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceNotAnswering;
+    main->EmitSignalStatusChanged();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(status->text(), QStringLiteral("Modem not answering"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Modem not answering"));
+    setState(CONNECT_STATE_DISCONNECTED); // the status wait ends with the button still off
+    QTest::qWait(50);
+    EXPECT_FALSE(button->isEnabled());
+
+    main->m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStarted;
+    main->EmitSignalStatusChanged();
+    EXPECT_EQ(status->text(), before);
+    EXPECT_NE(button->toolTip(), QStringLiteral("Modem not answering"));
+    setState(CONNECT_STATE_DISCONNECTED);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 2000)) << "usable again";
+}
+
 } // namespace

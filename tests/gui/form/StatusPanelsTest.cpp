@@ -108,6 +108,9 @@ TEST_F(StatusPanelTest, DeviceStatusFollowsTheLastSignalHandled)
         {"registered", OvServiceMainBeanForUiRead::DeviceStarted, 0, 2, "Status_Ready_To_Connect"},
         {"SIM failure reads as missing", OvServiceMainBeanForUiRead::DeviceStarted, 3, 0, "Status_Sim_Not_Insert"},
         {"invalid SIM", OvServiceMainBeanForUiRead::DeviceStarted, 2, 0, "Status_Sim_Invalid"},
+        {"not answering, the network last seen", OvServiceMainBeanForUiRead::DeviceNotAnswering, 0, 2,
+         "Main_DeviceNotAnswering_Str"},
+        {"answering again", OvServiceMainBeanForUiRead::DeviceStarted, 0, 2, "Status_Ready_To_Connect"},
         {"modem removed", OvServiceMainBeanForUiRead::DeviceRemoved, 0, 0, "Status_Device_Off"},
     };
     for (const Case &c : cases) {
@@ -147,6 +150,8 @@ TEST_F(StatusPanelTest, DeviceStatusBuiltLateStartsFromTheCurrentState)
         {"starting", OvServiceMainBeanForUiRead::DeviceOpened, 0, CONNECT_STATE_DISCONNECTED, "Status_Device_Starting"},
         {"connected", OvServiceMainBeanForUiRead::DeviceStarted, 2, CONNECT_STATE_CONNECTED, ""},
         {"no modem", OvServiceMainBeanForUiRead::DeviceRemoved, 0, CONNECT_STATE_DISCONNECTED, "Status_Device_Off"},
+        {"not answering", OvServiceMainBeanForUiRead::DeviceNotAnswering, 2, CONNECT_STATE_DISCONNECTED,
+         "Main_DeviceNotAnswering_Str"},
     };
     for (const Case &c : cases) {
         registry().resetForTests();

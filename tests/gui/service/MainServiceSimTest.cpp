@@ -4,6 +4,7 @@
 #include "OvApnDbAccessor.h"
 #include "OvApnRecord.h"
 #include "OvEvent.h"
+#include "OvMainStatusText.h"
 #include "OvMainUi.h"
 #include "OvServiceNetcardInterface.h"
 #include "OvStallWatch.h"
@@ -227,6 +228,38 @@ TEST_F(MainServiceTest, UnplugClearsTheStateAndReplugStartsTheModemAgain)
     ASSERT_TRUE(WaitUntil(started));
     ASSERT_TRUE(WaitUntil([] { return cardBean()->m_Imei == "356938035643809"; }));
     EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
+}
+
+// Regression: a modem that stopped answering left "Modem ready" on screen for good.
+// With a window shown, at the watch's own pace, it is told within 30 s, and ready
+// again once it answers, by itself or after a replug.
+TEST_F(MainServiceTest, AModemThatStopsAnsweringIsToldAndRecovers)
+{
+    QWidget window(nullptr, Qt::Window);
+    ovtest::ShowPainted(window);
+    start();
+    ASSERT_TRUE(WaitUntil(started));
+    for (const bool replug : {false, true}) {
+        SCOPED_TRACE(replug ? "replugged" : "answers again");
+        QSignalSpy changes(mainBean(), &OvServiceBeanBase::signalStatusChanged);
+        sim->setSilent();
+        QElapsedTimer silence;
+        silence.start();
+        ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceNotAnswering); }, 60000))
+            << mainBean()->m_DeviceStatus;
+        EXPECT_LE(silence.elapsed(), 30000);
+        EXPECT_GE(changes.count(), 1);
+        EXPECT_EQ(OvMainStatusText::Device(mainBean()->m_DeviceStatus), QStringLiteral("Modem not answering")) << mainBean()->m_DeviceStatus;
+        if (replug) {
+            sim->unplug();
+            ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved); }));
+            sim->setSilent(false);
+            sim->replug();
+        } else {
+            sim->setSilent(false);
+        }
+        ASSERT_TRUE(WaitUntil(started, 60000)) << mainBean()->m_DeviceStatus;
+    }
 }
 
 TEST_F(MainServiceTest, UnplugEndsTheProgramWhenConfigured)

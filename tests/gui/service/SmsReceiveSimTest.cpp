@@ -1,6 +1,7 @@
 // Receiving through the real SMS service, adapter, SDK and simulated modem: single
 // and long messages, flash messages, broadcasts, status reports and the SIM's
 // messages read at start.
+#include "Core/AdapterTiming.h"
 #include "OvStallWatch.h"
 #include "SmsServiceSimFixture.h"
 
@@ -93,6 +94,62 @@ TEST_F(SmsReceiveTest, AHundredMessagesAnnouncedAtOnceAreAllStoredAndCounted)
     EXPECT_GE(indicator.count(), 1);
     QTest::qWait(300);
     EXPECT_EQ(bean()->m_SimInboxCount, 100) << "no message stored twice";
+}
+
+// Regression: with the modem's answers written a byte at a time, or noise in the
+// stream, notices that came during an answer were lost and their messages stayed on
+// the modem until the next start, even after another message arrived. A burst's
+// handling and a slow round list the stores; nothing is stored twice.
+TEST_F(SmsReceiveTest, MessagesWhoseNoticesWereLostAreStillStoredOnce)
+{
+    std::atomic<int> &interval = adapter_timing::SmsRescanIntervalMs();
+    const int specified = interval.load();
+    interval = 700;
+    const auto restore = qScopeGuard([&] { interval = specified; });
+    startSms();
+    struct Case {
+        const char *what;
+        std::size_t chunk;
+        const char *noise;  // written between the notices
+        bool notices;       // false: the modem stores the messages and says nothing
+    };
+    const Case cases[] = {
+        {"answers a byte at a time", 1, "", true},
+        {"noise between the notices", 0, "\r\n+CM\xff\x07TI: S\r\n", true},
+        {"bytes and noise", 1, "#\x1b\r\n", true},
+        {"no notice at all", 0, "", false},
+    };
+    int total = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim->setChunkSize(c.chunk);
+        const std::string prefix = "+4916" + std::to_string(total);
+        for (int i = 0; i < 10; ++i) {
+            std::vector<std::string> notice;
+            sim->withState([&](modemsim::ModemState &s) {
+                s.sms.store("SM")->capacity = 255;
+                notice = s.sms.receive(modemsim::pdu::deliver(prefix + std::to_string(1000000 + i), "Lost " + std::to_string(i)));
+            });
+            ASSERT_EQ(notice.size(), 1u);
+            if (c.notices)
+                sim->injectUnsolicited(notice.front());
+            if (*c.noise)
+                sim->injectRaw(sim->primaryPort(), c.noise);
+            QTest::qWait(15);
+        }
+        total += 10;
+        EXPECT_TRUE(WaitUntil([&] { return bean()->m_SimInboxCount >= total; }, 30000)) << bean()->m_SimInboxCount;
+        sim->setChunkSize(0);
+        QTest::qWait(1600); // two more rounds
+        QMap<QString, int> stored;
+        for (const OvSmsRecord &row : rows())
+            if (row.getSmsNumber().startsWith(QString::fromStdString(prefix)))
+                ++stored[row.getContent()];
+        EXPECT_EQ(stored.size(), 10);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " stored more than once";
+        EXPECT_EQ(bean()->m_SimInboxCount, total);
+    }
 }
 
 // A message whose row cannot be written (the database refuses every new message row
@@ -480,6 +537,25 @@ TEST_F(SimFilledTest, AMessageAnnouncedAgainKeepsItsOneRow)
     QTest::qWait(200);
     EXPECT_EQ(idsOf(QStringLiteral("+4915112345678")), read) << "replaced in place, not added";
     EXPECT_EQ(bean()->m_SimInboxCount, 4);
+}
+
+class FullSimTest : public ovtest::SmsServiceTest {
+protected:
+    FullSimTest() { profileText = "[sms]\nsm_capacity = 255\nsm_fill = 255\n"; }
+};
+
+// Regression: of a SIM holding 255 messages only 250 were read, the index list having
+// room for 250; the last five were never seen.
+TEST_F(FullSimTest, EveryMessageOfAFullSimIsRead)
+{
+    start();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SimSmsLoaded; }, 120000));
+    QSet<QString> texts;
+    for (const OvSmsRecord &row : rowsOf("+4915112345678"))
+        texts.insert(row.getContent());
+    EXPECT_EQ(texts.size(), 255);
+    EXPECT_TRUE(texts.contains("Message 251") && texts.contains("Message 255"));
+    EXPECT_EQ(bean()->m_SimInboxCount, 255);
 }
 
 } // namespace

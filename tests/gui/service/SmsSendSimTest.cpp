@@ -11,6 +11,7 @@
 #include "Interface/ITeleFunctors.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <map>
 
 namespace {
@@ -39,6 +40,7 @@ TEST_F(SmsSendTest, ALongTextToThreeNumbersIsOneGroupSendWithARowForEach)
     const QString text = QString(400, QLatin1Char('y'));
     QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
     QSignalSpy recipient(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendingNumber);
+    QSignalSpy delivered(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendStatusReport);
     ASSERT_TRUE(sms()->sendSms(text, kNumbers, 0));
     EXPECT_TRUE(sms()->isBusy()) << "the network polling pauses";
     EXPECT_EQ(bean()->m_SendTotalCount, 9);
@@ -82,6 +84,10 @@ TEST_F(SmsSendTest, ALongTextToThreeNumbersIsOneGroupSendWithARowForEach)
         }
         EXPECT_EQ(joined, text);
     }
+    // the network reports every part; a message is told delivered once, with its last
+    ASSERT_TRUE(WaitUntil([&] { return delivered.count() >= 3 && storeSize("SR") == 0; }));
+    QTest::qWait(300);
+    EXPECT_EQ(delivered.count(), 3);
 }
 
 class RefusingNetworkTest : public SmsSendTest {
@@ -172,6 +178,58 @@ TEST_F(SmsSendTest, ARemovalInTheMiddleFailsTheSendAndAReplugSendsAgain)
     ASSERT_TRUE(sms()->sendSms("after replug", {kNumbers[0]}, 0));
     ASSERT_TRUE(WaitUntil([&] { return finished.count() >= 1 && bean()->m_SendingIds.isEmpty(); }, 60000));
     EXPECT_EQ(rowsWithText("after replug").value(0).getSmsSendStatus(), SMS_SEND_SENT);
+}
+
+// Regression: with the modem pulled after part 1 of 4 the rows failed, but the open
+// conversation kept "please wait.", nothing was told, and part 1's status report was
+// told as the message delivered.
+TEST_F(SmsSendTest, AnUnplugAfterTheFirstOfFourPartsShowsTheMessageNotSentAndTellsItOnce)
+{
+    startSms();
+    sim->setDelay("+CMGS", std::chrono::milliseconds(3000));
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    QSignalSpy delivered(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendStatusReport);
+    const QString text = QString(600, QLatin1Char('z'));
+    ASSERT_TRUE(sms()->sendSms(text, {kNumbers[0]}, 0));
+    ASSERT_EQ(bean()->m_SendTotalCount, 4);
+    const int id = rowsWithText(text).value(0).getID();
+    // part 1 is out (its report waits in the modem's report store); part 2 waits for
+    // its prompt
+    const auto sentParts = [&] {
+        std::size_t sent = 0;
+        sim->withState([&](modemsim::ModemState &s) { sent = s.sms.sent.size(); });
+        return sent;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return sentParts() == 1; }));
+    EXPECT_EQ(storeSize("SR"), 1u);
+    sim->unplug();
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }));
+    const auto shownStatus = [&] {
+        const OvSmsChatSessionModel &chat = bean()->m_ChatSessionModel;
+        for (int row = 0; row < chat.rowCount(); ++row) {
+            const QModelIndex at = chat.index(row, 0);
+            if (chat.data(at, OvSmsChatSessionModel::SmsIdRole).toInt() == id)
+                return chat.data(at).toMap().value(smsInfoKey(SmsInfo_SendStatus)).toInt();
+        }
+        return -1;
+    };
+    EXPECT_EQ(shownStatus(), int(SMS_SEND_FAILED)) << "the open conversation shows it not sent";
+    EXPECT_EQ(rowsWithText(text).value(0).getSmsSendStatus(), SMS_SEND_FAILED);
+    ASSERT_EQ(bean()->m_SendFailedList.size(), 1) << "ready to be sent again";
+    EXPECT_EQ(bean()->m_SendFailedList[0].getID(), id);
+    EXPECT_LT(bean()->m_SendSuccessCount, bean()->m_SendTotalCount);
+    QTest::qWait(500);
+    EXPECT_EQ(finished.count(), 1) << "told once";
+
+    // back again, the modem hands over part 1's report: no news of a message not sent
+    sim->clearFaults();
+    sim->replug();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SimSmsLoaded; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return storeSize("SR") == 0; }));
+    QTest::qWait(300);
+    EXPECT_EQ(delivered.count(), 0) << "one part delivered is not the message";
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(rowsWithText(text).value(0).getSmsSendStatus(), SMS_SEND_FAILED);
 }
 
 // Regression: the end of a send on a removed modem, arriving after the port came back

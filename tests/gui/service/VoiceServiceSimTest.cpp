@@ -3,6 +3,7 @@
 // call-log row each, the duration counts while connected, a refused dial changes
 // nothing, a removal keeps the call in progress, and a call without an audio path
 // is logged as missed instead of vanishing.
+#include "Core/AdapterTiming.h"
 #include "Interface/FunctorOf.h"
 #include "OvContactRecord.h"
 #include "OvContactsDbAccessor.h"
@@ -15,6 +16,7 @@
 
 #include <future>
 #include <QAbstractItemModelTester>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -176,8 +178,9 @@ TEST_F(VoiceServiceTest, IncomingCallsAreLoggedByHowTheyEnd)
     };
     const Case cases[] = {
         {"answered, ended by the far end", true, false, CALL_RECORD_RECEIVED, 0},
-        {"rejected by the user", false, true, CALL_RECORD_MISSED, 1},
-        {"given up by the caller", false, false, CALL_RECORD_MISSED, 2},
+        // the log has no rejected type: a received call of 0 s, not a missed one
+        {"rejected by the user", false, true, CALL_RECORD_RECEIVED, 0},
+        {"given up by the caller", false, false, CALL_RECORD_MISSED, 1},
     };
     int logged = 0;
     for (const Case &c : cases) {
@@ -204,6 +207,9 @@ TEST_F(VoiceServiceTest, IncomingCallsAreLoggedByHowTheyEnd)
         EXPECT_EQ(log[0].getCallType(), c.logged);
         EXPECT_EQ(log[0].getCallNumber(), QStringLiteral("+4917012345"));
         EXPECT_EQ(log[0].getStartTime().isValid(), c.userAnswers) << "a call that never connected has no start";
+        if (!c.userAnswers) {
+            EXPECT_EQ(log[0].getDuration(), 0u);
+        }
         EXPECT_EQ(bean()->m_UnreadMissedCallCount, c.missedAfter);
         EXPECT_EQ(config(QStringLiteral("PublicConfig"), QStringLiteral("UnreadMissedCallCount")).toInt(), c.missedAfter);
     }
@@ -211,8 +217,40 @@ TEST_F(VoiceServiceTest, IncomingCallsAreLoggedByHowTheyEnd)
     ASSERT_TRUE(sideWorkDone());
     EXPECT_EQ(config(QStringLiteral("PublicConfig"), QStringLiteral("UnreadMissedCallCount")), QStringLiteral("0"));
 
-    ASSERT_TRUE(voice()->processLoadOneNumberRecordsByCallType(QStringLiteral("004917012345"), CALL_RECORD_MISSED));
+    ASSERT_TRUE(voice()->processLoadOneNumberRecordsByCallType(QStringLiteral("004917012345"), CALL_RECORD_RECEIVED));
     EXPECT_EQ(bean()->m_NumberViewModel->rowCount(), 2) << "the same number written with the access code";
+}
+
+// Regression: a caller-id line with no call behind it (no ring, none in the modem's
+// call list) left "Incoming call" on screen for good and was logged as missed. A call
+// whose end was never told is still logged as missed once the list no longer has it.
+TEST_F(VoiceServiceTest, ARingWithoutACallClearsItselfAndIsNotLogged)
+{
+    std::atomic<int> &check = adapter_timing::RingCheckMs();
+    const int specified = check.load();
+    check = 300;
+    const auto restore = qScopeGuard([&] { check = specified; });
+    startVoice();
+    QSignalSpy incoming(bean(), &OvServiceVoiceBeanForUiRead::signalIncomingCall);
+    sim->injectUnsolicited("+CLIP: \"+4917055555\",145,,,,0");
+    ASSERT_TRUE(WaitUntil([&] { return incoming.count() == 1; }));
+    ASSERT_TRUE(stateIs(0)) << "cleared by itself";
+    QTest::qWait(300);
+    EXPECT_TRUE(rows().isEmpty()) << "no call, no row";
+    EXPECT_EQ(bean()->m_UnreadMissedCallCount, 0);
+
+    // a real call whose end is lost: the list shows it ringing, then no more
+    modemsim::calls::incoming(*sim, "+4917066666");
+    ASSERT_TRUE(WaitUntil([&] { return incoming.count() == 2; }));
+    QTest::qWait(800);
+    EXPECT_EQ(bean()->m_CallState, 2) << "rings on while the list shows it";
+    sim->withState([](modemsim::ModemState &s) { s.calls.calls.clear(); });
+    ASSERT_TRUE(stateIs(0));
+    const QList<OvVoiceRecord> log = rows();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].getCallType(), CALL_RECORD_MISSED);
+    EXPECT_EQ(log[0].getCallNumber(), QStringLiteral("+4917066666"));
+    EXPECT_EQ(bean()->m_UnreadMissedCallCount, 1);
 }
 
 // A call put on hold and taken back is one call with one clock: it keeps its start

@@ -13,6 +13,13 @@ AtSession::AtSession(const SessionContext& context) : ctx_(context) {}
 
 void AtSession::onInput(std::string_view bytes)
 {
+    if (ctx_.faults.silent()) {
+        // Lines are still taken (and recorded), nothing is said back.
+        for (char c : bytes)
+            if (auto event = engine_.feed(c); event && event->kind == LineEngine::Event::Kind::Line && !event->text.empty())
+                ctx_.transcript.addCommand(ctx_.port, event->text);
+        return;
+    }
     bool echo = ctx_.modem.echo(ctx_.port);
     std::string echoed;
     for (char c : bytes) {

@@ -133,6 +133,8 @@ std::optional<ControlCommand> parseControl(std::string_view line, std::string& e
     if (word == "garbage") return decoded(Verb::Garbage);
     if (word == "noanswer") return needsText(Verb::NoAnswer);
     if (word == "fail") return needsText(Verb::Fail);
+    if (word == "silent") return bare(Verb::Silent);
+    if (word == "speak") return bare(Verb::Speak);
     if (word == "unplug") return bare(Verb::Unplug);
     if (word == "replug") return bare(Verb::Replug);
     if (word == "quit") return bare(Verb::Quit);

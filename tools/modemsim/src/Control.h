@@ -31,7 +31,8 @@ namespace modemsim {
 
 struct ControlCommand {
     enum class Verb { Urc, Raw, Unplug, Replug, Quit, Chunk, Delay, NoAnswer, Garbage, Clear, Commands, Register,
-                      Signal, Operator, Sms, Cbm, Sent, Store, Ring, Answer, Hangup, Voice, VideoCall, VideoHangUp, Fail };
+                      Signal, Operator, Sms, Cbm, Sent, Store, Ring, Answer, Hangup, Voice, VideoCall, VideoHangUp, Fail,
+                      Silent, Speak };
     Verb verb = Verb::Quit;
     std::optional<PortId> port; // from "@<device>"; none: the primary port
     std::string text;           // line, bytes or command name

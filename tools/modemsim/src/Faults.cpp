@@ -57,6 +57,7 @@ void Faults::clear()
     std::lock_guard lock(mutex_);
     chunkSize_ = 0;
     oneCommandPerLine_ = false;
+    silent_ = false;
     rules_.clear();
     midAnswer_.clear();
     garbage_.clear();

@@ -20,6 +20,9 @@ public:
     void setOneCommandPerLine(bool on) { oneCommandPerLine_ = on; }
     bool oneCommandPerLine() const { return oneCommandPerLine_; }
     std::size_t chunkSize() const { return chunkSize_; }
+    // The modem takes every line and says nothing: no echo, no answer.
+    void setSilent(bool on) { silent_ = on; }
+    bool silent() const { return silent_; }
 
     void setDelay(const std::string& command, std::chrono::milliseconds delay);
     void setNoAnswer(const std::string& command, bool on);
@@ -55,6 +58,7 @@ private:
 
     std::atomic<std::size_t> chunkSize_{0};
     std::atomic<bool> oneCommandPerLine_{false};
+    std::atomic<bool> silent_{false};
     mutable std::mutex mutex_;
     std::vector<Rule> rules_;
     std::vector<Pending> midAnswer_;

@@ -231,6 +231,11 @@ void Simulator::setOneCommandPerLine(bool on)
     impl_->faults.setOneCommandPerLine(on);
 }
 
+void Simulator::setSilent(bool on)
+{
+    impl_->faults.setSilent(on);
+}
+
 void Simulator::setNoAnswer(const std::string& command, bool on)
 {
     impl_->faults.setNoAnswer(command, on);

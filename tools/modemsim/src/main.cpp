@@ -106,6 +106,8 @@ bool run(modemsim::Simulator& sim, const modemsim::ControlCommand& cmd, std::str
     case Verb::NoAnswer: sim.setNoAnswer(cmd.text); break;
     case Verb::Fail: sim.failNext(cmd.text, 1); break;
     case Verb::Garbage: sim.injectGarbage(cmd.text); break;
+    case Verb::Silent: sim.setSilent(true); break;
+    case Verb::Speak: sim.setSilent(false); break;
     case Verb::Clear: sim.clearFaults(); break;
     case Verb::Register:
         // The vendor display's roaming flag follows the registration, as on a real modem.

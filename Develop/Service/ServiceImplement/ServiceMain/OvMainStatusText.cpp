@@ -20,6 +20,7 @@ QString Device(int status)
     case OvServiceMainBeanForUiRead::DeviceOpened: return Wording("Main_DeviceStarting_Str", "Starting the modem...");
     case OvServiceMainBeanForUiRead::DeviceStarted: return Wording("Main_DeviceReady_Str", "Modem ready");
     case OvServiceMainBeanForUiRead::DeviceStartFailed: return Wording("Main_DeviceFailed_Str", "Modem start failed");
+    case OvServiceMainBeanForUiRead::DeviceNotAnswering: return Wording("Main_DeviceNotAnswering_Str", "Modem not answering");
     default: return Wording("Main_NoDevice_Str", "No modem");
     }
 }

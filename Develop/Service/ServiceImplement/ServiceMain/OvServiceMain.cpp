@@ -1,7 +1,11 @@
 #include "OvServiceMain.h"
 
 #include "Core/GuiThreadCheck.h"
+#include "Interface/FunctorOf.h"
+#include "Interface/IFunctorManager.h"
+#include "Interface/INetworkSetting.h"
 #include "Interface/ISdkController.h"
+#include "Interface/ITeleFunctors.h"
 #include "OvBuiltInRows.h"
 #include "OvCallbackEvent.h"
 #include "OvConfigRecovery.h"
@@ -12,7 +16,9 @@
 #include "OvLanguageTool.h"
 #include "OvLaunchAppTool.h"
 #include "OvMainUi.h"
+#include "OvModemWatch.h"
 #include "OvProcessStatus.h"
+#include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceManager.h"
 #include "OvServiceUpdateInterface.h"
 #include "OvTestabilityInterface.h"
@@ -77,7 +83,39 @@ void OnQuitSignal(int)
 
 } // namespace
 
-OvServiceMain::OvServiceMain() = default;
+OvServiceMain::OvServiceMain()
+{
+    // The probe asks the radio's state (AT+CFUN?), which a modem answers in any state.
+    m_ModemWatch = new OvModemWatch(
+        [this] {
+            return SendRequest(
+                "ModemProbe",
+                [](IAbstractDevice &device) {
+                    int functionality = 0;
+                    return device.GetFunctionality(functionality);
+                },
+                [this](int result) { m_ModemWatch->answered(result == KIV_RAX_ERROR_SUCCESS); });
+        },
+        [this] {
+            // What may hold the worker with a command the modem takes long to answer: a
+            // send, a network search or choice, a dial. The steps of the stores' reads
+            // do not count: a silent modem leaves those unanswered too.
+            if (OvServiceManager::GetInstance()->isInOperation())
+                return true;
+            const DevicePtr device = GetPreferedDevice();
+            IAbstractDevice *raw = device.get();
+            const INetworkSetting *network = FunctorOf(raw, &IFunctorManager::GetNetworkSettingFunctor);
+            const IVoiceFunctor *voice = FunctorOf(raw, &IFunctorManager::GetVoiceFunctor);
+            const auto *connect =
+                qobject_cast<OvServiceConnectBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceConnect));
+            const bool dialling = connect && (connect->m_ConnectState == CONNECT_STATE_CONNECTING ||
+                                              connect->m_ConnectState == CONNECT_STATE_DISCONNECTING);
+            return dialling || (network && network->IsRunningLongTimeOperation()) ||
+                   (voice && voice->IsRunningLongTimeOperation());
+        },
+        this);
+    connect(m_ModemWatch, &OvModemWatch::silenceChanged, this, &OvServiceMain::onModemSilenceChanged);
+}
 
 OvServiceMain::~OvServiceMain() = default;
 
@@ -466,6 +504,7 @@ void OvServiceMain::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
             m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStarted;
             m_Bean.m_SimStatus = OvServiceMainBeanForUiRead::SimOk;
             m_Bean.m_StartupRetrying = false;
+            m_ModemWatch->start();
         } else {
             OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceMain::onDeviceCallbackRaised  KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED"), false);
             m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceStartFailed;
@@ -637,8 +676,22 @@ void OvServiceMain::postDeviceRemoveMsg()
     OvServiceManager::GetInstance()->sendEvent(&event);
 }
 
+void OvServiceMain::onModemSilenceChanged(bool silent)
+{
+    const int from = silent ? OvServiceMainBeanForUiRead::DeviceStarted : OvServiceMainBeanForUiRead::DeviceNotAnswering;
+    if (m_Bean.m_DeviceStatus != from)
+        return;
+    WriteLog(silent ? QStringLiteral("OvServiceMain: the modem does not answer")
+                    : QStringLiteral("OvServiceMain: the modem answers again"),
+             silent ? Ov_LOG_ERROR : Ov_LOG_NOTICE);
+    m_Bean.m_DeviceStatus =
+        silent ? OvServiceMainBeanForUiRead::DeviceNotAnswering : OvServiceMainBeanForUiRead::DeviceStarted;
+    m_Bean.EmitSignalStatusChanged();
+}
+
 void OvServiceMain::onControllerCallback_DeviceRemoved()
 {
+    m_ModemWatch->stop();
     m_Bean.ClearStatus();
     m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceRemoved;
     m_Bean.EmitSignalStatusChanged();
@@ -683,6 +736,7 @@ bool OvServiceMain::processDoQuitProcess()
 {
     QMutexLocker lock(&m_Mutex);
     m_Quitting = true;
+    m_ModemWatch->stop();
     // The flag's write to disk (synced before the rename) runs beside the shutdown
     // instead of after it; it is joined before the quit returns.
     std::thread flagWriter;

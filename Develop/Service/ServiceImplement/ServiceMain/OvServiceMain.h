@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+class OvModemWatch;
 class QSocketNotifier;
 class QTimer;
 
@@ -53,6 +54,8 @@ public:
     void setOpenRetryDelayMs(int ms) { m_OpenRetryDelayMs = ms; }
     int openFailedCount() const { return m_OpenFailedCount; }
     void setShutdownGraceMs(int ms) { m_ShutdownGraceMs = ms; }
+    // The watch of the running modem's answers (its pace, for tests).
+    OvModemWatch &modemWatch() { return *m_ModemWatch; }
     // An open runs on the device's worker.
     bool isOpeningDevice() const { return m_Opening; }
     // SIGTERM and SIGINT quit the program in order (installed by Init).
@@ -114,6 +117,8 @@ private:
     void checkQuitStateOnSupend();
     void onPowerStateSuspend();
     void onPowerStateResume();
+    // The running modem stopped answering, or answers again.
+    void onModemSilenceChanged(bool silent);
 
     mutable OvServiceMainBeanForUiRead m_Bean;
     OvPowerStateListener m_PowerListener;
@@ -128,4 +133,5 @@ private:
     bool m_StartupAskedUser = false;  // the running start-up asked for a PIN, PUK or unlock code
     int m_ShutdownGraceMs = kDefaultShutdownGraceMs;
     QSocketNotifier *m_SignalNotifier = nullptr;
+    OvModemWatch *m_ModemWatch = nullptr;
 };

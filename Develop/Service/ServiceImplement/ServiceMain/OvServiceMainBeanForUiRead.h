@@ -11,7 +11,16 @@ class OvServiceMainBeanForUiRead : public OvServiceBeanBase {
     Q_OBJECT
 public:
     // Values of m_DeviceStatus.
-    enum DeviceStatus { DeviceRemoved = 0, DeviceOpened = 2, DeviceStarted = 3, DeviceStartFailed = 4, NoDevice = 5 };
+    // DeviceNotAnswering: started, and then its commands went unanswered (it comes
+    // back to DeviceStarted with the next answer).
+    enum DeviceStatus {
+        DeviceRemoved = 0,
+        DeviceOpened = 2,
+        DeviceStarted = 3,
+        DeviceStartFailed = 4,
+        NoDevice = 5,
+        DeviceNotAnswering = 6,
+    };
     // Values of m_SimStatus.
     enum SimStatus { SimOk = 0, SimNotInserted = 1, SimInvalid = 2, SimFailure = 3 };
 

@@ -179,6 +179,9 @@ private:
     void doProcessNewSmsCallback();
     void DoReceiveSendReport();
     QVector<int> Receive_SendReport();
+    // Whether a status report is told: a long message is delivered once every part
+    // is, and one whose send failed was told as failed already.
+    bool reportIsTold(const OvSmsEntity &report);
     void doProcessSmsClass0Callback();
     void doReceiveSmsClass0();
     void doProcessCellBroadcastCallback();
@@ -203,6 +206,15 @@ private:
     bool loadUpdateSmsToChatSession(OvSmsEntity &entity);
     bool loadChatSessionDataByChatType(int groupId, const QString &number);
     void failRunningSend();
+    // The parts whose reports are awaited for each number sent to (the number's last
+    // digits), and whether that send failed.
+    struct AwaitedReports {
+        int parts = 0;
+        bool failed = false;
+    };
+    QHash<QString, AwaitedReports> m_AwaitedReports;
+    QString reportKey(const QString &number) const;
+    void awaitReports(const QString &number, int parts);
 
     // ---- the store (OvServiceSmsStore.cpp)
     bool GetSmsEntity(int id, OvSmsEntity &entity);

@@ -385,7 +385,8 @@ void OvServiceSms::DoReceiveSendReport()
     m_Bean.m_StatusReport.Clear();
     for (int id : ids) {
         GetSmsEntity(id, m_Bean.m_StatusReport);
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_SEND_STATUS_REPORT);
+        if (reportIsTold(m_Bean.m_StatusReport))
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_SEND_STATUS_REPORT);
         m_Bean.m_StatusReport.Clear();
         if (!m_Bean.m_SupportExtendBox && id >= 0)
             m_SmsDbAccessor.DeleteItem(id);

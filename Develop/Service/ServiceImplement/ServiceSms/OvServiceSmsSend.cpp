@@ -125,6 +125,8 @@ bool OvServiceSms::sendSms(const QString &text, const QStringList &numbers, int 
     }
     loadChatSessionDataByChatType(groupId, numbers.first());
     const int parts = TestSmsConcatCount(text.toStdWString());
+    for (const QString &number : numbers)
+        awaitReports(number, parts);
     if (m_IsSupportHttpSms)
         m_Bean.m_PartsPerMessage = parts;
     m_Bean.m_SendSuccessCount = 0;
@@ -156,6 +158,7 @@ bool OvServiceSms::resendSms(int id)
     if (!started(startSending({entity.getSmsNumber().toStdWString()}, entity.getContent())))
         return false;
     m_Bean.m_SendingIds << id;
+    awaitReports(entity.getSmsNumber(), entity.getRealSmsCount());
     m_Bean.m_SendTotalCount = entity.getRealSmsCount();
     m_Bean.m_SendSuccessCount = 0;
     return loadUpdateSmsToChatSession(entity);
@@ -185,6 +188,7 @@ bool OvServiceSms::resendSms()
     for (OvSmsEntity entry : failed) {
         loadUpdateSmsToChatSession(entry);
         m_Bean.m_SendingIds << entry.getID();
+        awaitReports(entry.getSmsNumber(), entry.getRealSmsCount());
     }
     m_Bean.m_SendTotalCount = failed.first().getRealSmsCount() * int(failed.size());
     m_Bean.m_SendSuccessCount = 0;
@@ -266,6 +270,13 @@ bool OvServiceSms::ProcessSendFailedSms(const QList<int> &ids)
 {
     if (ids.isEmpty())
         return false;
+    for (int id : ids) {
+        OvSmsEntity entity;
+        if (!GetSmsEntity(id, entity))
+            continue;
+        if (auto awaited = m_AwaitedReports.find(reportKey(entity.getSmsNumber())); awaited != m_AwaitedReports.end())
+            awaited->failed = true;
+    }
     if (OvConfig::text({OvConfigSection::Public, QStringLiteral("multiNumsInOneRecordDraft")}, QStringLiteral("0")) ==
         QLatin1String("1")) {
         // The failed rows become one draft to all their numbers.
@@ -304,13 +315,48 @@ void OvServiceSms::DoProcessSendFailedSms(int id)
 
 void OvServiceSms::failRunningSend()
 {
-    // The adapter's end of this send will never come.
-    for (int id : std::as_const(m_Bean.m_SendingIds)) {
-        OvSmsEntity entity;
-        if (!GetSmsEntity(id, entity))
-            continue;
-        entity.setSmsSendStatus(SMS_SEND_FAILED);
-        m_SmsDbAccessor.UpdateItem(id, entity);
-    }
+    // The adapter's end of this send will never come (the modem went): the send ends
+    // here as a refused one does, so the open conversation shows the rows as not sent,
+    // with their resend, and the user is told once.
+    if (m_Bean.m_SendingIds.isEmpty())
+        return;
+    const QList<int> failed = m_Bean.m_SendingIds;
     m_Bean.m_SendingIds.clear();
+    m_Bean.m_SendFailedList.clear();
+    m_Bean.m_SendSuccessCount = 0;
+    ProcessSendFailedSms(failed);
+    m_IsBusy = false;
+    m_SendSetBusy = false;
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_SEND_FINISHED);
+}
+
+// ---------------------------------------------------------------- delivery
+
+QString OvServiceSms::reportKey(const QString &number) const
+{
+    QString digits;
+    for (QChar c : number)
+        if (c.isDigit())
+            digits += c;
+    return digits.right(m_PhoneNumMatchBit);
+}
+
+void OvServiceSms::awaitReports(const QString &number, int parts)
+{
+    m_AwaitedReports.insert(reportKey(number), {std::max(parts, 1), false});
+}
+
+bool OvServiceSms::reportIsTold(const OvSmsEntity &report)
+{
+    const auto awaited = m_AwaitedReports.find(reportKey(report.getSmsNumber()));
+    if (awaited == m_AwaitedReports.end())
+        return true; // not a send of this run: told as it comes
+    if (awaited->failed)
+        return false; // its failure was told; a part delivered does not make it sent
+    const bool delivered = report.getContent() == QLatin1String("1");
+    if (delivered && --awaited->parts > 0)
+        return false;
+    // The last part delivered, or a part that will not be: told once.
+    m_AwaitedReports.erase(awaited);
+    return true;
 }

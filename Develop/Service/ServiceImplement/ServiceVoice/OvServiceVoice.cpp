@@ -191,6 +191,12 @@ bool OvServiceVoice::processHangUpVoiceCall()
     OV_SERVICE_TRACE;
     if (!voiceFunctor("OvServiceVoice::HangUpVoiceCall  no device"))
         return false;
+    // A ringing call the user hangs up is rejected, not missed: the call log has no
+    // rejected type, so it is logged as a received call of 0 s and not counted as
+    // missed. Set before the modem answers, since the call's end may come first.
+    const bool rejecting = m_Bean.m_CallRecordType == CALL_RECORD_MISSED;
+    if (rejecting)
+        m_Bean.m_CallRecordType = CALL_RECORD_RECEIVED;
     const bool sent = SendRequest(
         "HangUpVoiceCall",
         [](IAbstractDevice &device) {
@@ -199,7 +205,15 @@ bool OvServiceVoice::processHangUpVoiceCall()
                 return result == 0 ? voice.CloseVousb() : result;
             });
         },
-        [this](int result) { finishRequest(CallRequestHangUp, result == KIV_RAX_ERROR_SUCCESS); });
+        [this, rejecting](int result) {
+            const bool ok = result == KIV_RAX_ERROR_SUCCESS;
+            // Refused: the call still rings (its row, if written meanwhile, stays).
+            if (!ok && rejecting && m_Bean.m_CallRecordType == CALL_RECORD_RECEIVED && m_Bean.m_CallState == 2)
+                m_Bean.m_CallRecordType = CALL_RECORD_MISSED;
+            finishRequest(CallRequestHangUp, ok);
+        });
+    if (!sent && rejecting)
+        m_Bean.m_CallRecordType = CALL_RECORD_MISSED;
     m_Bean.m_RequestPending = m_Bean.m_RequestPending || sent;
     return sent;
 }
@@ -519,6 +533,15 @@ void OvServiceVoice::timerEvent(QTimerEvent *event)
 void OvServiceVoice::doCallStateIdle()
 {
     m_DurationTimer.stop();
+    // A caller-id line the modem never showed as a call rang alone: cleared, no call.
+    if (m_Bean.m_CallRecordType == CALL_RECORD_MISSED) {
+        const auto voice = voiceFunctor(nullptr);
+        if (voice && voice->LastRingWasStray()) {
+            WriteLog(QStringLiteral("OvServiceVoice::doCallStateIdle  a caller-id line without a call, not logged"),
+                     Ov_LOG_WARNING);
+            m_Bean.m_CallRecordType = CALL_RECORD_NONE;
+        }
+    }
     if (GetPreferedDevice())
         saveCallRecord();
     if (m_Bean.m_CallRecordType == CALL_RECORD_MISSED)

@@ -89,6 +89,10 @@ public:
     // The next `times` lines with the command are refused with `final` ("ERROR",
     // "+CME ERROR: <text>") and change nothing.
     void failNext(const std::string& command, int times, std::string final = "ERROR");
+    // The modem stops answering: every line is taken and recorded, nothing is
+    // sent back (no echo, no answer), until switched off or cleared. A replug
+    // keeps it: the firmware hangs on.
+    void setSilent(bool on = true);
     // Garbage bytes sent in front of the next answer.
     void injectGarbage(std::string bytes);
     void clearFaults();

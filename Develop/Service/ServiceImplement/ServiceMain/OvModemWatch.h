@@ -1,0 +1,59 @@
+#pragma once
+// Whether the running modem still answers. A short command goes to the device's
+// worker at a steady pace (slower while every window is hidden, so a program at rest
+// wakes the modem no more than it must); two that come back without an answer, or one left
+// unanswered for long while no long operation holds the modem (a network search, a
+// send, a call), make the modem "not answering"; the first answer after that makes
+// it ready again. The watch only tells: the main service shows it, and a replug
+// starts the modem afresh.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class OvModemWatch : public QObject {
+    Q_OBJECT
+public:
+    struct Timing {
+        int probeMs = 5000;        // between two looks while a window shows
+        int hiddenProbeMs = 60000; // between two looks while every window is hidden
+        int unansweredMs = 15000; // a probe left unanswered this long counts as silence
+        int failures = 2;         // failed probes in a row that count as silence
+    };
+    // Posts one probe to the device's worker; its outcome comes back through
+    // answered(). False when it could not be posted.
+    using SendProbe = std::function<bool()>;
+    // Whether a long operation holds the modem (its commands may keep a probe waiting).
+    using Busy = std::function<bool()>;
+
+    OvModemWatch(SendProbe send, Busy busy, QObject *parent = nullptr);
+
+    void setTiming(const Timing &timing) { m_Timing = timing; }
+    // The modem started: watched from now on, taken as answering.
+    void start();
+    // The modem went: nothing more is watched or told.
+    void stop();
+    // A probe's outcome, on the GUI thread.
+    void answered(bool ok);
+    bool silent() const { return m_Silent; }
+
+signals:
+    void silenceChanged(bool silent);
+
+private:
+    void tick();
+    void setSilent(bool silent);
+    // A window was shown or every window hidden: the pace follows, a look at once.
+    void followAudience(bool shown);
+    int pace() const;
+
+    SendProbe m_Send;
+    Busy m_Busy;
+    bool m_Shown = true;
+    Timing m_Timing;
+    QTimer m_Timer;
+    QElapsedTimer m_ProbeSent; // valid while a probe is out
+    int m_Failures = 0;
+    bool m_Silent = false;
+};
