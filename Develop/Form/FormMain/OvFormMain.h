@@ -185,6 +185,9 @@ public slots:
     virtual void slotSmsSaveButtonClicked(const QString &number);
     virtual void slotSmsSaveButtonClicked(const QString &number, int location);
     virtual void slotCallWithNumber(const QString &number);
+    // A call offered from a list's hover toolbar is asked first ("Call ...?"): a click
+    // aimed at the row beneath must never dial.
+    bool askToCall(const QString &number);
     virtual void slotNewReciveSMSClicked();
     virtual void slotCallingSignClicked();
     virtual void slotMissedCallSignClicked();

@@ -536,6 +536,15 @@ void OvFormMain::slotSmsSaveButtonClicked(const QString &number, int location)
              Q_ARG(QString, number));
 }
 
+bool OvFormMain::askToCall(const QString &number)
+{
+    if (number.trimmed().isEmpty())
+        return false;
+    const QString question = GetWording(QStringLiteral("Question_CallNumber_Str")).arg(number);
+    return OvFormMessageBox::Warning(question, OvMsgBoxOk | OvMsgBoxCancel, OvMsgBoxWordingYesNo) ==
+           OvFormMessageBox::ResultAccepted;
+}
+
 void OvFormMain::slotCallWithNumber(const QString &number)
 {
     slotVoiceButtonClicked();

@@ -218,7 +218,7 @@ TEST_F(R19KContactsTest, ToolMenuHoldsThePageCommandsWithoutOutlookAndEnablesByM
     EXPECT_EQ(names(), (QStringList{"Bob", "Cid", "Sam", "Sue"}));
 }
 
-TEST_F(R19KContactsTest, HoverToolbarShowsAtItsConfiguredPlaceOnlyWhileNothingIsMarked)
+TEST_F(R19KContactsTest, HoverToolbarShowsAtTheRowEndOnlyWhileNothingIsMarked)
 {
     addBothLocations();
     openList();
@@ -226,14 +226,20 @@ TEST_F(R19KContactsTest, HoverToolbarShowsAtItsConfiguredPlaceOnlyWhileNothingIs
     const QModelIndex bob = table->model()->index(rowOf("Bob"), 0);
     list->slotRecordListTableViewEntered(bob);
     EXPECT_TRUE(toolbar->isVisible());
-    EXPECT_EQ(toolbar->pos(), QPoint(table->columnViewportPosition(0) + 260, table->rowViewportPosition(bob.row()) + 5));
+    // At the row's end, by the configured height, clear of the name a click selects.
+    const auto placed = [&](int y) {
+        const QPoint at = table->viewport()->mapToGlobal(
+            QPoint(table->viewport()->width() - toolbar->width() - 34, table->visualRect(bob).top() + y));
+        return toolbar->parentWidget()->mapFromGlobal(at);
+    };
+    EXPECT_EQ(toolbar->pos(), placed(5));
+    EXPECT_GT(toolbar->mapToGlobal(QPoint(0, 0)).x(), table->viewport()->mapToGlobal(table->visualRect(bob).center()).x());
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(toolbar->GetItemButton(i)->isHidden()) << i; // the call item too: calls are enabled
     EXPECT_EQ(toolbar->GetItemButton(2)->toolTip(), word("PhonebookForm_pushButtonDial_Str"));
-    setConfig(QStringLiteral("PhonebookToolBar"), QStringLiteral("XPosition"), QStringLiteral("100"));
     setConfig(QStringLiteral("PhonebookToolBar"), QStringLiteral("YPosition"), QStringLiteral("0"));
     list->slotRecordListTableViewEntered(bob);
-    EXPECT_EQ(toolbar->pos(), QPoint(table->columnViewportPosition(0) + 100, table->rowViewportPosition(bob.row())));
+    EXPECT_EQ(toolbar->pos(), placed(0));
     // A toolbar item acts on its row and leaves the toolbar where it is.
     list->slotDealWithRecordListAction(0, bob);
     EXPECT_EQ(module->currentFormId(), OvForms::CreateContact);

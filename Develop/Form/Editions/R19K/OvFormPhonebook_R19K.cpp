@@ -513,12 +513,11 @@ void OvFormPhonebook_R19K::slotRecordListTableViewEntered(const QModelIndex &ind
 {
     if (m_MarkedCount > 0 || !m_pListView)
         return;
-    const int x = int(OvConfig::number({QStringLiteral("PhonebookToolBar"), QStringLiteral("XPosition")}, 260));
     const int y = int(OvConfig::number({QStringLiteral("PhonebookToolBar"), QStringLiteral("YPosition")}, 5));
     m_pToolbar->hide();
     m_pToolbar->SetModelIndex(index);
-    m_pToolbar->move(m_pListView->columnViewportPosition(index.column()) + x,
-                     m_pListView->rowViewportPosition(index.row()) + y);
+    // At the row's end, clear of the name a click selects.
+    m_pToolbar->placeAtRowEnd(m_pListView, index, y, 34);
     m_pToolbar->show();
 }
 
