@@ -1,7 +1,8 @@
 // What a user's mouse meets in the shipped pemdash against the simulated modem: a click
 // on a conversation row opens it and dials nothing (a call from the row's toolbar asks
 // first); a message from a number sharing only its last digits with another
-// conversation has a conversation of its own.
+// conversation has a conversation of its own; a click aimed at a notice's OK as it
+// closes itself reaches no window behind it.
 #include "E2EText.h"
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
@@ -90,5 +91,47 @@ TEST(UserClicksE2E, AClickOnAConversationRowOpensItAndNeverDials)
     ASSERT_TRUE(s.Click("MessageboxForm>pushButtonCancel"));
     std::this_thread::sleep_for(500ms);
     EXPECT_FALSE(contains(s.Sim("commands"), "ATD")) << s.Sim("commands");
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// Regression: a notice closing itself at the moment its OK was clicked let the click
+// open the menu, form or row behind it. Real clicks of the X server, aimed at the OK
+// around the moment it closes, reach no widget of another window.
+TEST(UserClicksE2E, AClickAimedAtANoticeAsItClosesReachesNothingBehind)
+{
+    if (pemtest::smsDeliverPdu(kHome, "probe").empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    pemtest::PemdashSession s(options);
+    ASSERT_TRUE(s.Start()) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(s.WaitFor([&] { return pemtest::programLogsContain(s.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED"); }, 60s));
+    // The messages page behind: its list and buttons take clicks.
+    ASSERT_TRUE(s.OpenFromToolbar("SMS", [&] { return s.Visible("tableViewChatList"); })) << s.WebUrl("toolbar");
+    // Clicks 50 ms before the notice's own end, at it and after it, within the moment a
+    // user's click aimed at it takes.
+    for (const int offsetMs : {-50, 0, 20, 100, 300}) {
+        SCOPED_TRACE(offsetMs);
+        EXPECT_EQ(s.Sim("sms " + pemtest::smsDeliverPdu(kHome, "Notice " + std::to_string(offsetMs))), "ok");
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MessageboxForm>pushButtonOK"); }, 20s));
+        const auto ok = s.ScreenPos("MessageboxForm>pushButtonOK");
+        ASSERT_TRUE(ok.has_value());
+        ASSERT_EQ(s.Xdotool({"mousemove", std::to_string(ok->first), std::to_string(ok->second)}), 0);
+        s.Command("presses");
+        const std::string answer = s.Command("noticeleft");
+        const auto asked = std::chrono::steady_clock::now();
+        const long left = std::stol(answer.substr(answer.find(' ') + 1));
+        ASSERT_GT(left, 500) << answer;
+        std::this_thread::sleep_until(asked + std::chrono::milliseconds(left + offsetMs));
+        ASSERT_EQ(s.Xdotool({"click", "1"}), 0);
+        ASSERT_TRUE(s.WaitFor([&] { return !s.Visible("MessageboxForm"); }, 10s));
+        std::this_thread::sleep_for(300ms);
+        const std::string presses = s.Command("presses");
+        EXPECT_FALSE(contains(presses, "MainForm")) << presses;
+        // Off the notice's place before the next one comes.
+        s.Xdotool({"mousemove", "5", "5"});
+    }
+    EXPECT_FALSE(s.Screenshot("after-notices").empty());
     EXPECT_EQ(s.Quit(), 0);
 }
