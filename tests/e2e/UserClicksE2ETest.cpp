@@ -2,7 +2,8 @@
 // on a conversation row opens it and dials nothing (a call from the row's toolbar asks
 // first); a message from a number sharing only its last digits with another
 // conversation has a conversation of its own; a click aimed at a notice's OK as it
-// closes itself reaches no window behind it.
+// closes itself reaches no window behind it; the base program's diagnostics show the
+// rows of the other editions.
 #include "E2EText.h"
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
@@ -133,5 +134,26 @@ TEST(UserClicksE2E, AClickAimedAtANoticeAsItClosesReachesNothingBehind)
         s.Xdotool({"mousemove", "5", "5"});
     }
     EXPECT_FALSE(s.Screenshot("after-notices").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// The base program's diagnostics show the network, hardware and SIM rows the other
+// editions show (it names its platform as theirs do).
+TEST(UserClicksE2E, BaseDiagnosticsShowTheRowsOfTheOtherEditions)
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash-base";
+    pemtest::PemdashSession s(options);
+    ASSERT_TRUE(s.Start()) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Get("labelSimStatus", "toolTip") == "SIM card ready"; }, 60s));
+    ASSERT_TRUE(s.Click("pushButtonSettings"));
+    ASSERT_TRUE(s.Click("pushButtonDiagnose"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("tableWidgetNetwork"); }, 10s));
+    EXPECT_TRUE(s.WaitFor([&] { return s.Rows("tableWidgetNetwork") >= 9 && s.Rows("tableWidgetHardware") >= 9; }, 30s))
+        << s.Rows("tableWidgetNetwork") << " " << s.Rows("tableWidgetHardware");
+    EXPECT_TRUE(s.WaitFor([&] { return s.Rows("tableWidgetSim") >= 8; }, 30s)) << s.Rows("tableWidgetSim");
+    EXPECT_EQ(s.Cell("tableWidgetNetwork", 0, 0), "Packet domain");
+    EXPECT_FALSE(s.Screenshot("base-diagnostics").empty());
     EXPECT_EQ(s.Quit(), 0);
 }
