@@ -150,6 +150,8 @@ public slots:
     virtual void slotDeviceStatusChanged();
     virtual void slotRefreshNetworkStatus();
     virtual void slotDeviceRemoved();
+    // The modem went while connected: told once, in a notice that closes itself.
+    void slotConnectionLost();
     virtual void slotConnectStatusChanged(DATA_CONNECT_STATE state);
     virtual void slotConnectedSuccessWhenV4orV6Failed(CONNECT_STATE_IPV4V6 outcome);
     virtual void slotShowV4v6Info();
