@@ -238,7 +238,7 @@ QString OvFormMain::logFilePath()
 
 void OvFormMain::slotHelpButtonClicked()
 {
-    OvGlobalEnv::openUrlForLinux(helpFilePath());
+    openUrlForDiffOS(QUrl::fromLocalFile(helpFilePath()));
 }
 
 void OvFormMain::slotQuickStartGuideButtonClicked()

@@ -292,7 +292,7 @@ void OvFormMain_Quenta::slotFaqButtonClicked()
 {
     const QString path = faqPath();
     if (OvGlobalEnv::GetCurrentOS() == 2)
-        OvGlobalEnv::openUrlForLinux(path);
+        openUrlForDiffOS(QUrl::fromLocalFile(path));
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
