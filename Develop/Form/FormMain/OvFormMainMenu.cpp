@@ -294,6 +294,9 @@ void OvFormMain::slotShowAbout()
     about->initFormUi();
     movePopUpToMainCenter(*about);
     about->show();
+    // It takes the keyboard, so Escape closes it as it closes every dialog.
+    about->raise();
+    about->activateWindow();
 }
 
 // ---------------------------------------------------------------- updates
