@@ -457,8 +457,14 @@ void OvFormMain::showMissedCallCount(int count)
 {
     SetCtrlVisible(m_pButtonMissedCallSign, count > 0);
     SetCtrlVisible(m_pButtonUnreadCallCount, count > 0);
-    if (count > 0)
+    if (count > 0) {
         setBadgeText(m_pButtonUnreadCallCount, getUnreadSmsCountTip(count));
+        // The sign and its count say what they count.
+        const QString tip = count == 1 ? GetWording(QStringLiteral("Home_MissedCalls_Str_One"))
+                                       : GetWording(QStringLiteral("Home_MissedCalls_Str")).arg(count);
+        SetButtonToolTip(m_pButtonMissedCallSign, tip);
+        SetButtonToolTip(m_pButtonUnreadCallCount, tip);
+    }
 }
 
 void OvFormMain::slotNewReciveSMSClicked()
