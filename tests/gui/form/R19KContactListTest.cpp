@@ -107,6 +107,25 @@ TEST_F(R19KContactsTest, RowsAreMarkedOnlyOnTheirCheckBoxAndShiftMarksARangeEith
     module->grab().save(QStringLiteral(PEM_ARTIFACT_DIR "/r19k-contact-list-marked.png"));
 }
 
+// Regression: a right-click on a contact left it unmarked, so the menu that came acted on
+// nothing. A right press on an unmarked row marks it alone; on a marked one, the marks stay.
+TEST_F(R19KContactsTest, ARightClickMarksTheContactUnderThePointer)
+{
+    addBothLocations();
+    openList();
+    const auto rightPress = [&](const char *name) {
+        const QRect row = table->visualRect(table->model()->index(rowOf(QLatin1String(name)), 0));
+        QTest::mousePress(table->viewport(), Qt::RightButton, Qt::NoModifier, row.center());
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, Qt::NoModifier, row.center());
+    };
+    clickBox(QStringLiteral("Ann"));
+    rightPress("Cid");
+    EXPECT_EQ(markedNames(), (QStringList{"Cid"}));
+    clickBox(QStringLiteral("Sam"));
+    rightPress("Sam");
+    EXPECT_EQ(markedNames(), (QStringList{"Cid", "Sam"}));
+}
+
 TEST_F(R19KContactsTest, SelectAllBoxFollowsTheMarksAndASearchClearsThem)
 {
     addBothLocations();
