@@ -78,6 +78,15 @@ TEST(UserClicksE2E, AClickOnAConversationRowOpensItAndNeverDials)
     EXPECT_TRUE(s.WaitFor([&] { return s.Rows("tableViewChatSession") == 1; }, 10s)) << s.Rows("tableViewChatSession");
     EXPECT_EQ(s.Key("tableViewChatSession", 0, "5"), "From abroad");
     EXPECT_FALSE(s.Screenshot("conversation-opened").empty());
+    // The home message is the only one not seen; one arriving in the open conversation
+    // is seen there and not counted.
+    EXPECT_TRUE(s.WaitFor([&] { return s.Text("pushButtonUnreadSmsCount") == "1"; }, 10s))
+        << s.Text("pushButtonUnreadSmsCount");
+    EXPECT_EQ(s.Sim("sms " + pemtest::smsDeliverPdu(kAbroad, "Still there?")), "ok");
+    EXPECT_TRUE(s.WaitFor([&] { return s.Rows("tableViewChatSession") == 2; }, 20s)) << s.Rows("tableViewChatSession");
+    dismissNotices(s);
+    EXPECT_TRUE(s.WaitFor([&] { return s.Text("pushButtonUnreadSmsCount") == "1"; }, 10s))
+        << s.Text("pushButtonUnreadSmsCount");
 
     // The toolbar's Call asks; No dials nothing.
     ASSERT_TRUE(s.Click("pushButtonBack"));
