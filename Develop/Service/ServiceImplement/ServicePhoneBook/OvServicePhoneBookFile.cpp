@@ -6,6 +6,7 @@
 
 #include "OvBackupRestoreTool.h"
 #include "OvConfigValue.h"
+#include "OvPhoneNumberMatch.h"
 #include "OvPickedFile.h"
 
 #include <QMutexLocker>
@@ -81,11 +82,30 @@ bool OvServicePhoneBook::addRecordToProcess(int store, int group, const QList<QS
         return true;
     }
     bool added = complete;
+    // A contact the PC store has already (the same name and mobile number, the number
+    // matched as numbers are) is not added a second time.
+    QHash<QString, QStringList> present;
+    for (const OvContactNumbers &known : m_ContactsAccessor->loadContactNumbers())
+        if (known.location == LOCATION_PC)
+            present[known.name] << known.numbers[0];
+    const auto alreadyThere = [&present](const OvContactRecord &contact) {
+        const QString mobile = contact.getPhoneNumber();
+        for (const QString &number : present.value(contact.getContactName()))
+            if (number == mobile || (!mobile.isEmpty() && OvPhoneNumberMatch::sameSubscriber(number, mobile)))
+                return true;
+        return false;
+    };
     const bool inTransaction = m_ContactsAccessor->transaction();
     for (int i = 0; i < contacts.size(); ++i) {
         OvContactRecord contact = contacts[i];
         contact.setLocation(LOCATION_PC);
         contact.setGroupId(group);
+        if (alreadyThere(contact)) {
+            m_Bean.m_ProgressValue = (i + 1) * 100 / lines.size();
+            m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+            continue;
+        }
+        present[contact.getContactName()] << contact.getPhoneNumber();
         if (!addPcRecord(contact, false)) {
             added = false;
             break;
