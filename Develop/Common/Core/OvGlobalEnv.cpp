@@ -106,13 +106,32 @@ int OvGlobalEnv::GetCurrentOS()
     return OsLinux;
 }
 
-bool OvGlobalEnv::openUrlForLinux(const QString &url)
+bool OvGlobalEnv::openUrlForLinux(const QString &url, std::function<void()> failed)
 {
     const QString argument = OvUrlPolicy::LaunchArgument(url, GetHelpAbsolutePath());
     if (argument.isEmpty())
         return false;
-    // Program and one argument: no shell, no splitting at blanks.
-    return QProcess::startDetached(GetAppWorkingPath() + kLauncherScript, {argument});
+    // Program and one argument: no shell, no splitting at blanks. The launcher leaves
+    // the browser running on its own and ends, so the program never waits on it.
+    auto *launcher = new QProcess(QCoreApplication::instance());
+    launcher->setProgram(GetAppWorkingPath() + kLauncherScript);
+    launcher->setArguments({argument});
+    launcher->setStandardOutputFile(QProcess::nullDevice());
+    launcher->setStandardErrorFile(QProcess::nullDevice());
+    const auto report = [launcher, failed](bool ok) {
+        launcher->deleteLater();
+        if (!ok && failed)
+            failed();
+    };
+    QObject::connect(launcher, &QProcess::finished, launcher, [report](int code, QProcess::ExitStatus status) {
+        report(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(launcher, &QProcess::errorOccurred, launcher, [report](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            report(false);
+    });
+    launcher->start();
+    return true;
 }
 
 void OvGlobalEnv::setAppStyleSheet(const QString &fileName)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QString>
 
+#include <functional>
+
 class OvGlobalEnv {
 public:
     OvGlobalEnv() = delete;
@@ -65,8 +67,10 @@ public:
 
     // Starts "Data/launchFirefox.sh" beside the program with the URL as its single
     // argument. Only http/https/ftp URLs and files inside the Help folder are opened;
-    // returns false for anything else or when the launcher cannot be started.
-    static bool openUrlForLinux(const QString &url);
+    // returns false for anything else. The launcher ends within moments; when it
+    // cannot be started or no browser could be, `failed` runs later on the GUI thread
+    // (this call never waits).
+    static bool openUrlForLinux(const QString &url, std::function<void()> failed = {});
 
     // Appends the named file of the qss folder to the application's style sheet.
     static void setAppStyleSheet(const QString &fileName);

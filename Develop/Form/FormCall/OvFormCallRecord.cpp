@@ -427,7 +427,10 @@ void OvFormCallRecord::slotRightMenuDeleteRecord()
 void OvFormCallRecord::slotCallRecordToolbarAction(ToolbarItem flag, const QModelIndex &index)
 {
     switch (flag) {
-    case 0: slotDialedCall(index); break;
+    case 0:
+        if (OvFormMain *main = mainWindow(); main && main->askToCall(rowMap(index).value(OvVoiceKey::Number).toString()))
+            slotDialedCall(index);
+        break;
     case 1: slotSendMessage(index); break;
     case 2: slotSavePhoneNumber(index); break;
     case 3: slotDeleteRecord(index); break;
@@ -441,8 +444,8 @@ void OvFormCallRecord::slotTableViewEntered(const QModelIndex &index)
     if (!m_pTable || !getSelectedModelIndexList().isEmpty())
         return;
     m_pToolbar->hide();
-    m_pToolbar->move(m_pTable->columnViewportPosition(index.column()) + int(m_pTable->columnWidth(index.column()) / 2.5),
-                     m_pTable->rowViewportPosition(index.row()) + 20);
+    // At the row's end, left of its check box, clear of the row's middle.
+    m_pToolbar->placeAtRowEnd(m_pTable, index, 3, 34);
     m_pToolbar->SetModelIndex(index);
     m_pToolbar->show();
 }

@@ -86,6 +86,14 @@ void OvFormChangePin::resetCtrlStatus()
 void OvFormChangePin::slotCheckPinEdit()
 {
     SetCtrlEnabled(m_pButtonOK, checkLineEditInputValid());
+    // Two new PINs of full length that differ: OK stays off, and the line under the
+    // fields says why instead of the attempts left.
+    const QString fresh = getLineEditText(m_pLineEditNewPin), repeat = getLineEditText(m_pLineEditRepeatPin);
+    constexpr int kShortestPin = 4;
+    if (fresh.size() >= kShortestPin && repeat.size() >= kShortestPin && fresh != repeat)
+        SetLabelText(m_pLabelLeftTime, GetWording(QStringLiteral("ChangePin_NewPinsDiffer_Str")));
+    else
+        setPinTimesLeft(m_TimesLeft);
 }
 
 void OvFormChangePin::slotInputPinOK()

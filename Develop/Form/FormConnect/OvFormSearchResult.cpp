@@ -197,6 +197,7 @@ void OvFormSearchResult::slotselectOneResult()
         return;
     }
     startRegisterNetwork();
+    m_OperatorChosen = true;
     OvServiceNetworkInterface *service = getServiceNetwork();
     // A registration that cannot start sends no outcome signal: it ends here as a
     // failed one, so the pop-up never stays up with the buttons disabled.
@@ -240,15 +241,23 @@ void OvFormSearchResult::finishRegisterNetwork()
     wait->stopRegisteringMovie();
 }
 
+QString OvFormSearchResult::registeredWordingId()
+{
+    const bool chosen = m_OperatorChosen;
+    m_OperatorChosen = false;
+    return chosen ? QStringLiteral("Warning_Select_successful_Str") : QStringLiteral("Warning_AutoSelect_successful_Str");
+}
+
 void OvFormSearchResult::slotRegisterNetworkSuceess()
 {
     finishRegisterNetwork();
-    notifyUser(QStringLiteral("Warning_Select_successful_Str"));
+    notifyUser(registeredWordingId());
     accept();
 }
 
 void OvFormSearchResult::slotRegisterhNetworkFaied()
 {
+    m_OperatorChosen = false;
     finishRegisterNetwork();
     notifyUser(QStringLiteral("Warning_Select_Failed_Str"));
     reject();

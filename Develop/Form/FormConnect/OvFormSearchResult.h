@@ -48,6 +48,11 @@ protected:
     void setNetworkSearchTableHeader();
     void startRegisterNetwork();
     void finishRegisterNetwork();
+    // The notice of a registration that succeeded: the chosen operator's when this page
+    // asked for one, the automatic selection's otherwise (the settings' Automatic).
+    QString registeredWordingId();
+
+    bool m_OperatorChosen = false; // a registration this page asked for is under way
 
 private:
     QPushButton *m_Close = nullptr;

@@ -179,6 +179,7 @@ void OvFormMain::bindServiceSignal()
             &OvFormMain::slotSetResetDefaultSettingsActionStauts);
     connect(connection, &OvServiceConnectBeanForUiRead::signalConnectedSuccessWhenV4orV6Failed, this,
             &OvFormMain::slotConnectedSuccessWhenV4orV6Failed);
+    connect(connection, &OvServiceConnectBeanForUiRead::signalConnectionLost, this, &OvFormMain::slotConnectionLost);
     connect(getSystemSettingReadBean(), &OvServiceSystemSettingBeanForUiRead::signalLanguageInitFinished, this,
             &OvFormMain::slotInitLanguageMenu);
     connect(getNetCardReadBean(), &OvServiceNetCardBeanForUiRead::signalDeviceRemoved, this,

@@ -156,6 +156,8 @@ public slots:
     virtual void slotDeviceStatusChanged();
     virtual void slotRefreshNetworkStatus();
     virtual void slotDeviceRemoved();
+    // The modem went while connected: told once, in a notice that closes itself.
+    void slotConnectionLost();
     virtual void slotConnectStatusChanged(DATA_CONNECT_STATE state);
     virtual void slotConnectedSuccessWhenV4orV6Failed(CONNECT_STATE_IPV4V6 outcome);
     virtual void slotShowV4v6Info();
@@ -191,6 +193,9 @@ public slots:
     virtual void slotSmsSaveButtonClicked(const QString &number);
     virtual void slotSmsSaveButtonClicked(const QString &number, int location);
     virtual void slotCallWithNumber(const QString &number);
+    // A call offered from a list's hover toolbar is asked first ("Call ...?"): a click
+    // aimed at the row beneath must never dial.
+    bool askToCall(const QString &number);
     virtual void slotNewReciveSMSClicked();
     virtual void slotCallingSignClicked();
     virtual void slotMissedCallSignClicked();

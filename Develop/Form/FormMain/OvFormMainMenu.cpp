@@ -238,7 +238,7 @@ QString OvFormMain::logFilePath()
 
 void OvFormMain::slotHelpButtonClicked()
 {
-    OvGlobalEnv::openUrlForLinux(helpFilePath());
+    openUrlForDiffOS(QUrl::fromLocalFile(helpFilePath()));
 }
 
 void OvFormMain::slotQuickStartGuideButtonClicked()
@@ -294,6 +294,9 @@ void OvFormMain::slotShowAbout()
     about->initFormUi();
     movePopUpToMainCenter(*about);
     about->show();
+    // It takes the keyboard, so Escape closes it as it closes every dialog.
+    about->raise();
+    about->activateWindow();
 }
 
 // ---------------------------------------------------------------- updates
@@ -454,8 +457,14 @@ void OvFormMain::showMissedCallCount(int count)
 {
     SetCtrlVisible(m_pButtonMissedCallSign, count > 0);
     SetCtrlVisible(m_pButtonUnreadCallCount, count > 0);
-    if (count > 0)
+    if (count > 0) {
         setBadgeText(m_pButtonUnreadCallCount, getUnreadSmsCountTip(count));
+        // The sign and its count say what they count.
+        const QString tip = count == 1 ? GetWording(QStringLiteral("Home_MissedCalls_Str_One"))
+                                       : GetWording(QStringLiteral("Home_MissedCalls_Str")).arg(count);
+        SetButtonToolTip(m_pButtonMissedCallSign, tip);
+        SetButtonToolTip(m_pButtonUnreadCallCount, tip);
+    }
 }
 
 void OvFormMain::slotNewReciveSMSClicked()
@@ -534,6 +543,15 @@ void OvFormMain::slotSmsSaveButtonClicked(const QString &number, int location)
     setFrontWidget(OvForms::PhonebookModule);
     CallForm(OvForms::PhoneBook, location == 1 ? "slotToCreateContactsFromSMS" : "slotToCreateContactsFromSimSMS",
              Q_ARG(QString, number));
+}
+
+bool OvFormMain::askToCall(const QString &number)
+{
+    if (number.trimmed().isEmpty())
+        return false;
+    const QString question = GetWording(QStringLiteral("Question_CallNumber_Str")).arg(number);
+    return OvFormMessageBox::Warning(question, OvMsgBoxOk | OvMsgBoxCancel, OvMsgBoxWordingYesNo) ==
+           OvFormMessageBox::ResultAccepted;
 }
 
 void OvFormMain::slotCallWithNumber(const QString &number)

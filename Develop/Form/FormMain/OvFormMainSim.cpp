@@ -616,6 +616,11 @@ void OvFormMain::slotDeviceRemoved()
     showNetworkInfo();
 }
 
+void OvFormMain::slotConnectionLost()
+{
+    OvFormMessageBox::Information(GetWording(QStringLiteral("Warning_ConnectionLost_Str")), kNoticeButtons, kNoticeMs);
+}
+
 QPixmap OvFormMain::getSignalLevelPixmap(int level)
 {
     return OvPictureTool::GetFilePixmap(signalPicture(level));

@@ -185,6 +185,7 @@ void OvSystemTrayIcon::createContextMenu()
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);
     };
+    makeAction(m_OpenAction, "actionTrayOpen", &OvSystemTrayIcon::slotMaximizeMainWindow);
     makeAction(m_DiagnoseAction, "actionTrayDiagnose", &OvSystemTrayIcon::slotDiagnoseForm);
     makeAction(m_HelpAction, "actionTrayHelp", &OvSystemTrayIcon::slotShowAppHelp);
     makeAction(m_AboutAction, "actionTrayAbout", &OvSystemTrayIcon::slotShowAboutForm);
@@ -197,6 +198,9 @@ void OvSystemTrayIcon::createContextMenu()
         return OvConfig::isEnabled({QLatin1String(section), QLatin1String(key)}, QLatin1String(defaultValue) == kEnabled);
     };
     m_LanguageMenuWanted = enabled("TrayIconFunction", "TrayIcon_TrayMenu_Language", "disabled");
+    // The window's own entry first: the menu is where a user looks for it.
+    m_TrayMenu->addAction(m_OpenAction);
+    m_TrayMenu->addSeparator();
     createLanguageChangeMenu();
     if (enabled("TrayIconFunction", "TrayIcon_TrayMenu_Diagnose", "disabled"))
         m_TrayMenu->addAction(m_DiagnoseAction);
@@ -226,7 +230,8 @@ void OvSystemTrayIcon::createLanguageChangeMenu()
     } else {
         m_LanguageMenu = new QMenu(wording(QStringLiteral("MainMenu_Lan_Str")), m_TrayMenu);
         m_LanguageMenu->setObjectName(QStringLiteral("menuTrayLanguage"));
-        m_TrayMenu->insertMenu(m_TrayMenu->actions().value(0), m_LanguageMenu);
+        // After the window's own entry and its separator.
+        m_TrayMenu->insertMenu(m_TrayMenu->actions().value(2), m_LanguageMenu);
         connect(m_LanguageMenu, &QMenu::triggered, this, &OvSystemTrayIcon::slotClickLanMenu);
         connect(m_LanguageMenu, &QMenu::aboutToShow, this, &OvSystemTrayIcon::slotLanMenuWillShow);
     }
@@ -245,6 +250,7 @@ void OvSystemTrayIcon::translateFormCtrl()
         if (action)
             action->setText(wording(QLatin1String(id)));
     };
+    setText(m_OpenAction, "TrayIcon_Open_Str");
     setText(m_DiagnoseAction, "MainMenu_Diagnose_Str");
     setText(m_HelpAction, "TrayIcon_Help_Str");
     setText(m_AboutAction, "TrayIcon_About_Str");
@@ -472,7 +478,8 @@ void OvSystemTrayIcon::slotMessageClicked() {}
 
 void OvSystemTrayIcon::slotIconActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    if (reason == QSystemTrayIcon::DoubleClick)
+    // A click, as a double click, brings the window back (the menu is the right button's).
+    if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
         slotMaximizeMainWindow();
 }
 

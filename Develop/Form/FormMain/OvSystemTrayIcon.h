@@ -104,6 +104,7 @@ private:
     QMenu *m_TrayMenu = nullptr;
     QMenu *m_LanguageMenu = nullptr;
     bool m_LanguageMenuWanted = false;  // the configuration shows the language entries
+    QAction *m_OpenAction = nullptr;
     QAction *m_DiagnoseAction = nullptr;
     QAction *m_HelpAction = nullptr;
     QAction *m_AboutAction = nullptr;

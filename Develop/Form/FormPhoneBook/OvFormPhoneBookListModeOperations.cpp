@@ -254,8 +254,9 @@ void OvFormPhoneBookListMode::slotDriftSmsButtonClicked(QModelIndex index)
 
 void OvFormPhoneBookListMode::slotDriftCallButtonClicked(QModelIndex index)
 {
-    if (OvFormMain *main = phoneBookListModeOperationsMainWindow())
-        main->slotCallWithNumber(rowNumber(index));
+    const QString number = rowNumber(index);
+    if (OvFormMain *main = phoneBookListModeOperationsMainWindow(); main && main->askToCall(number))
+        main->slotCallWithNumber(number);
 }
 
 void OvFormPhoneBookListMode::slotDbClickedToView(QModelIndex index)

@@ -377,8 +377,8 @@ void OvFormPhonebookGroup::slotTreeViewMouseEnterd(const QModelIndex &index)
     const int id = index.data(Model::IdRole).toInt();
     setGroupToolbarButtonsStatus(!numbers.isEmpty(), id >= kFirstCustomGroupId, id >= kFirstCustomGroupId);
     m_pToolbar->hide();
-    const QPoint at = getViewportPositon(index);
-    m_pToolbar->move(at.x() + m_pTree->columnWidth(index.column()) / 2, at.y() + 3);
+    // At the row's end, clear of the group's name a click opens.
+    m_pToolbar->placeAtRowEnd(m_pTree, index, 3);
     m_pToolbar->SetModelIndex(index);
     m_pToolbar->show();
 }

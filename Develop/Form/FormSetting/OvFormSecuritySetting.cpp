@@ -684,6 +684,11 @@ void OvFormSecuritySetting::slotResumeDB()
 {
     const QString path = OvSettingsFileDialog::getOpenFileName(this, QString(), OvFileDialogFolder::start(), QString());
     OvFileDialogFolder::remember(path);
+    // The backup replaces what the program holds now: asked first.
+    if (!path.isEmpty() &&
+        OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_Restore_Replaces_Str")), OvMsgBoxOk | OvMsgBoxCancel,
+                                  OvMsgBoxWordingYesNo) != OvFormMessageBox::ResultAccepted)
+        return;
     auto *service = getSysSettingServiceInterface();
     if (service && service->restoreAppDatabase(path))
         notice(QStringLiteral("Warning_Restore_Success"));

@@ -332,8 +332,14 @@ bool OvFormSmsChat::isInCheckArea(const QModelIndex &index) const
 
 void OvFormSmsChat::slotChangeCheckState(const QModelIndex &index)
 {
-    if (!index.isValid() || !isInCheckArea(index))
+    if (!index.isValid())
         return;
+    // A click on the row itself opens it; only its check box marks it.
+    if (!isInCheckArea(index)) {
+        if (checkedCount() == 0)
+            slotViemSmsChat(index);
+        return;
+    }
     QAbstractItemModel *model = m_pTableChat->model();
     if (QApplication::keyboardModifiers() == Qt::ShiftModifier) {
         const int from = std::min(m_AnchorRow, index.row()), to = std::max(m_AnchorRow, index.row());
@@ -382,9 +388,7 @@ void OvFormSmsChat::slotTableViewEntered(const QModelIndex &index)
     if (!m_pTableChat || checkedCount() > 0)
         return;
     m_pToolbar->hide();
-    m_pToolbar->move(m_pTableChat->columnViewportPosition(index.column()) +
-                         int(m_pTableChat->columnWidth(index.column()) / 2.5),
-                     m_pTableChat->rowViewportPosition(index.row()) + 3);
+    m_pToolbar->placeAtRowEnd(m_pTableChat, index, 3, kCheckLeft + 4);
     m_pToolbar->SetModelIndex(index);
     m_pToolbar->show();
 }
@@ -545,8 +549,9 @@ void OvFormSmsChat::slotSaveNumber(const QModelIndex &index)
 
 void OvFormSmsChat::slotCallNumber(const QModelIndex &index)
 {
-    if (OvFormMain *main = OvSmsForms::mainWindow())
-        main->slotCallWithNumber(rowMap(index).value(QStringLiteral("1")).toString());
+    const QString number = rowMap(index).value(QStringLiteral("1")).toString();
+    if (OvFormMain *main = OvSmsForms::mainWindow(); main && main->askToCall(number))
+        main->slotCallWithNumber(number);
 }
 
 void OvFormSmsChat::slotTableMenuSaveNumber()

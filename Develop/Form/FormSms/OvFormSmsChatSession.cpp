@@ -677,6 +677,24 @@ void OvFormSmsChatSession::slotSetChatViewStatus()
         tableViewChatSession->scrollToBottom();
     const QSignalBlocker quiet(checkBoxSelect);
     setCheckBoxState(checkBoxSelect, false);
+    markShownMessagesRead();
+}
+
+// A message that arrives in the conversation on screen is seen: it is marked read, so
+// the unread badge counts only what the user has not seen (a group send has no
+// incoming messages).
+void OvFormSmsChatSession::markShownMessagesRead()
+{
+    const QAbstractItemModel *rows = model();
+    if (!rows || !isVisible() || getSmsGroupId() != 0)
+        return;
+    bool unread = false;
+    for (int r = 0; r < rows->rowCount() && !unread; ++r)
+        unread = rows->index(r, 0).data().toMap().value(smsInfoKey(SmsInfo_ExtendType)).toInt() == SMS_EXTEND_UNREAD;
+    const QString number = rows->data(QModelIndex(), OvSmsChatSessionModel::NumberRole).toString();
+    if (unread && !number.isEmpty())
+        if (OvServiceSmsInterface *sms = service())
+            sms->setChatSmsStatusToRead(number);
 }
 
 void OvFormSmsChatSession::slotUpdateSmsStatus(SEND_NEWSMS_INFO)

@@ -30,6 +30,7 @@ public:
     static QString getSmsChatNumber();
     static QString getSmsChatName();
     static int getSmsGroupId();
+    void markShownMessagesRead();
     static QStringList getSmsGroupNumbers();
     QPoint getToolbarDisplayPos(const QModelIndex &index) const;
     // Whether the cursor lies on the row's resend link.

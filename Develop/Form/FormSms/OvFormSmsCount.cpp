@@ -59,8 +59,10 @@ void OvFormSmsCount::translateFormCtrl()
 
 QString OvFormSmsCount::countText(const char *wordingId, const QString &numbers)
 {
+    // "1 message", "2 messages", "0/1500 messages".
+    const bool one = numbers == QLatin1String("1");
     return GetWording(QLatin1String(wordingId)) + QStringLiteral(": ") + numbers + QLatin1Char(' ') +
-           GetWording(QStringLiteral("SMS_CountUnit_Str"));
+           GetWording(one ? QStringLiteral("SMS_CountUnit_One_Str") : QStringLiteral("SMS_CountUnit_Str"));
 }
 
 void OvFormSmsCount::setBoxLabel(QLabel *label, const char *wordingId, int count)

@@ -26,7 +26,6 @@ namespace {
 constexpr FormNameId kSmsSimListNameId = 12;
 constexpr int kSmsSimListToolbarItems = 3;
 // The toolbar sits this far right of the row's start and below its top.
-constexpr int kToolbarLeft = 210;
 constexpr int kToolbarTop = 5;
 // The context menu opens this far below the click.
 constexpr int kMenuDrop = 40;
@@ -254,8 +253,8 @@ void OvFormSmsSimList::slotTableViewSimListEntered(const QModelIndex &index)
     m_pToolbar->SetModelIndex(index);
     if (!m_pTableSimChat)
         return;
-    m_pToolbar->move(m_pTableSimChat->columnViewportPosition(index.column()) + kToolbarLeft,
-                     m_pTableSimChat->rowViewportPosition(index.row()) + kToolbarTop);
+    // At the row's end, clear of the row's middle where a click opens it.
+    m_pToolbar->placeAtRowEnd(m_pTableSimChat, index, kToolbarTop, 34);
     const QVector<int> selected = getSelectedIdList();
     const bool show = selected.isEmpty() || (selected.size() == 1 && selected.first() == getIDCurrentIndex(index));
     if (!show)

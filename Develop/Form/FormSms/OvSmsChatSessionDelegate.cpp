@@ -34,8 +34,16 @@ QString OvSmsChatSessionDelegate::getBubbleTitle(const Row &row) const
     const QString name = row.value(QStringLiteral("4")).toString();
     const QString party = name.isEmpty() ? row.value(QStringLiteral("1")).toString() : name;
     if (isGroup(row))
-        return wording("SMS_SendTo_Str") + party;
+        return groupTitle(row, party);
     return (isSent(row) ? wording("SMS_Me_Str") : party) + QLatin1Char(':');
+}
+
+// "Sending to Bob" while the message is on its way, "Sent to Bob" once it went (status
+// 1), a blank between the words and the name.
+QString OvSmsChatSessionDelegate::groupTitle(const Row &row, const QString &party) const
+{
+    const bool sent = row.value(QStringLiteral("10")).toInt() == 1;
+    return wording(sent ? "SMS_SentTo_Str" : "SMS_SendTo_Str") + QLatin1Char(' ') + party;
 }
 
 QString OvSmsChatSessionDelegate::getChatSmsContent(const Row &row) const
@@ -223,7 +231,7 @@ void OvSmsChatSessionDelegate::paint(QPainter *painter, const QStyleOptionViewIt
 int OvSmsChatSessionDelegate::getRowContOfDrawContent(const Row &row, const QStyleOptionViewItem &option) const
 {
     const QString name = row.value(QStringLiteral("4")).toString();
-    const QString title = wording("SMS_SendTo_Str") + (name.isEmpty() ? row.value(QStringLiteral("1")).toString() : name);
+    const QString title = groupTitle(row, name.isEmpty() ? row.value(QStringLiteral("1")).toString() : name);
     const int width = OvSmsPaintKit::textWidth(title, QFontMetrics(option.font));
     const int line = 13 * m_Spacing;
     return (width + line - 1) / line;

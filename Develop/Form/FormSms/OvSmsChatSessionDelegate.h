@@ -37,6 +37,7 @@ protected:
 
 private:
     QString getBubbleTitle(const Row &row) const;
+    QString groupTitle(const Row &row, const QString &party) const;
     QTextOption getBubbleTextOption(const QStyleOptionViewItem &option) const;
     void drawBubble(QPainter *painter, const QPainterPath &path, const QRect &bubble, const QColor &colour) const;
     int getRowContOfDrawContent(const Row &row, const QStyleOptionViewItem &option) const;

@@ -414,7 +414,14 @@ void OvFormBase::installCtrlToEventFilter(QWidget *widget, bool mouseTracking)
 // strict check.
 void OvFormBase::openUrlForDiffOS(const QUrl &url)
 {
-    OvGlobalEnv::openUrlForLinux(url.toString(QUrl::FullyEncoded));
+    const auto tell = [] {
+        OvFormMessageBox::Information(OvLanguageTool::GetInstance()->GetWording(QStringLiteral("Warning_NoBrowser_Str")),
+                                      kNoticeButtons, kNoticeMs);
+    };
+    // A refused address (not a web page nor a help file) opens nothing and says so in the log.
+    if (!OvGlobalEnv::openUrlForLinux(url.toString(QUrl::FullyEncoded), tell))
+        OvWriteLog(Ov_LOG_WARNING, QStringLiteral("OvFormBase::openUrlForDiffOS refused: ") + url.toString(),
+                   QStringLiteral("Form.log"));
 }
 
 void OvFormBase::WriteLog(const QString &message, Ov_LOG_LEVEL level) const

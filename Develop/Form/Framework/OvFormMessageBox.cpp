@@ -1,6 +1,7 @@
 // Warnings, self-closing notices and SMS notices on the three message-box instances.
 #include "OvFormMessageBox.h"
 
+#include "OvClickGuard.h"
 #include "OvConfigKeys.h"
 #include "OvLanguageTool.h"
 #include "OvTopFormManager.h"
@@ -284,8 +285,11 @@ void OvFormMessageBox::setTimeout(unsigned ms)
         killTimer(m_TimerId);
         m_TimerId = 0;
     }
-    if (ms != 0)
-        m_TimerId = startTimer(qMax(1, qRound(ms * m_TimeScale)));
+    if (ms != 0) {
+        const int scaled = qMax(1, qRound(ms * m_TimeScale));
+        m_TimerId = startTimer(scaled);
+        m_SelfCloseAt = QDeadlineTimer(scaled);
+    }
 }
 
 void OvFormMessageBox::setMessageBoxDisplayTime(OvFormMessageBox &box, int ms)
@@ -305,10 +309,21 @@ void OvFormMessageBox::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != m_TimerId || m_TimerId == 0)
         return;
+    m_ClosingByItself = true;
     closeDiagWithAccept();
     killTimer(m_TimerId);
     m_TimerId = 0;
     clearContactPic();
+}
+
+void OvFormMessageBox::hideEvent(QHideEvent *event)
+{
+    if (m_ClosingByItself)
+        OvClickGuard::afterClose(frameGeometry());
+    else
+        OvClickGuard::afterClickClose(frameGeometry());
+    m_ClosingByItself = false;
+    OvFormBase::hideEvent(event);
 }
 
 void OvFormMessageBox::slotAccept()

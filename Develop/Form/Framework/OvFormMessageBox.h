@@ -6,6 +6,7 @@
 // entry points.
 #include "OvFormBase.h"
 
+#include <QDeadlineTimer>
 #include <QPixmap>
 #include <QStringList>
 
@@ -72,6 +73,8 @@ public:
     void setTransparentBackground(bool on);
 
     int timerId() const { return m_TimerId; }
+    // Milliseconds until a notice closes itself; -1 when it does not.
+    qint64 selfCloseLeftMs() const { return m_TimerId != 0 ? m_SelfCloseAt.remainingTime() : -1; }
     QString messageText() const;
 
 public slots:
@@ -85,6 +88,7 @@ protected:
     void bindServiceSignal() override {}
     void initFormCtrl() override;
     void timerEvent(QTimerEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -102,7 +106,9 @@ private:
     QLabel *m_pLabelContactPic = nullptr;
     OvMsgBoxWordingType m_WordingType = OvMsgBoxWordingForm;
     int m_TimerId = 0;
+    QDeadlineTimer m_SelfCloseAt;
     bool m_IsDisplayAlways = false;
+    bool m_ClosingByItself = false; // its time ran out: no click of the user closed it
 
     static double m_TimeScale;
     static QStringList m_RecentTexts;

@@ -2,6 +2,7 @@
 
 #include "OvTopFormManager.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QPushButton>
@@ -102,6 +103,15 @@ void OvFormToolbar::SetToolItemStatus(const QStringList &status)
 QAbstractButton *OvFormToolbar::GetItemButton(int id) const
 {
     return m_pButtonGroup->button(id);
+}
+
+void OvFormToolbar::placeAtRowEnd(const QAbstractItemView *view, const QModelIndex &index, int top, int rightGap)
+{
+    QWidget *viewport = view ? view->viewport() : nullptr;
+    if (!viewport || !parentWidget())
+        return;
+    const QPoint inViewport(qMax(0, viewport->width() - width() - rightGap), view->visualRect(index).top() + top);
+    move(parentWidget()->mapFromGlobal(viewport->mapToGlobal(inViewport)));
 }
 
 void OvFormToolbar::show()

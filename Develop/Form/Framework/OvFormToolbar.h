@@ -6,6 +6,7 @@
 
 #include <QModelIndex>
 
+class QAbstractItemView;
 class QButtonGroup;
 class QPushButton;
 
@@ -27,6 +28,10 @@ public:
     void SetToolItemStatus(const QStringList &status);
     QAbstractButton *GetItemButton(int id) const;
     void SetModelIndex(const QModelIndex &index) { m_ModelIndex = index; }
+    // Moves the toolbar to the right end of the view's row under the pointer, `top` px
+    // below the row's top and `rightGap` px before the row's end (room for a check box
+    // there): the rest of the row stays free for the click that opens it.
+    void placeAtRowEnd(const QAbstractItemView *view, const QModelIndex &index, int top, int rightGap = 6);
     void show();
     void processButttonAction(ToolbarItem item);
 

@@ -526,6 +526,35 @@ public:
     }
 };
 
+// The widgets that took a mouse press since the last "presses" command, each as
+// "<window>><widget>" (what a click aimed at a dialog reached).
+QStringList g_Presses;
+
+class PressNote : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+            watched->isWidgetType()) {
+            const auto *widget = static_cast<QWidget *>(watched);
+            constexpr int kKept = 32;
+            g_Presses << nameOf(widget->window()) + QLatin1Char('>') + nameOf(widget);
+            if (g_Presses.size() > kKept)
+                g_Presses.removeFirst();
+        }
+        return false;
+    }
+};
+
+// "presses": the widgets that took a press since the last call, " | " between them.
+QString hookPresses(const HookCall &)
+{
+    const QString list = g_Presses.join(QStringLiteral(" | "));
+    g_Presses.clear();
+    return ok(list);
+}
+
 // "ok <ms since the epoch> <window>" once a window has painted, "ok" before.
 QString hookFirstPaint(const HookCall &)
 {
@@ -552,6 +581,16 @@ QString hookNotices(const HookCall &)
     for (const QString &text : OvFormMessageBox::RecentTexts())
         texts << oneLine(text);
     return ok(texts.join(QStringLiteral(" | ")));
+}
+
+// "noticeleft": the milliseconds until the shown notice closes itself, -1 when none will.
+QString hookNoticeLeft(const HookCall &)
+{
+    qint64 left = -1;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<OvFormMessageBox *>(w); box && box->isVisible() && box->selfCloseLeftMs() >= 0)
+            left = box->selfCloseLeftMs();
+    return ok(QString::number(left));
 }
 
 // The texts of every visible widget of the name (message boxes share names).
@@ -890,8 +929,10 @@ const HookVerb kHookVerbs[] = {
     {"filedialog", hookFileDialog, false, false},
     {"windows", hookWindows, false, false},
     {"firstpaint", hookFirstPaint, false, false},
+    {"presses", hookPresses, false, false},
     {"texts", hookTexts, false, false},
     {"notices", hookNotices, false, false},
+    {"noticeleft", hookNoticeLeft, false, false},
     {"shot", hookShot, false, false},
     {"tray", hookTray, false, false},
     {"show", hookShow, false, false},
@@ -973,6 +1014,7 @@ bool OvTestHook::Install(const QString &socketPath)
         return false;
     }
     qApp->installEventFilter(new FirstPaintNote(hook));
+    qApp->installEventFilter(new PressNote(hook));
     hookFolder() = QFileInfo(path).absolutePath();
     OvWriteLog(Ov_LOG_WARNING, QStringLiteral("Test hook on: it listens on ") + path, kHookLog);
     return true;

@@ -107,4 +107,21 @@ TEST_F(OvEnvTest, BrowserGetsTheUrlAsOneArgument)
     EXPECT_FALSE(root.exists("x"));
 }
 
+// Regression: help, FAQ and web search said nothing when no browser could be started.
+// The launcher's failure reaches the caller; its success does not.
+TEST_F(OvEnvTest, ALauncherThatStartsNoBrowserIsReported)
+{
+    for (const auto &[script, fails] : {std::pair{"exit 3", true}, std::pair{"exit 0", false}}) {
+        root.write("Data/launchFirefox.sh", std::string("#!/bin/sh\n") + script + "\n");
+        QFile::setPermissions(path("Data/launchFirefox.sh"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                 QFileDevice::ExeOwner);
+        int failed = 0;
+        ASSERT_TRUE(OvGlobalEnv::openUrlForLinux("https://example.com/", [&failed] { ++failed; }));
+        QDeadlineTimer deadline(fails ? 10000 : 1500);
+        while (failed == 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(failed, fails ? 1 : 0) << script;
+    }
+}
+
 } // namespace

@@ -200,10 +200,16 @@ TEST_F(CallRecordPagesTest, CheckedRowsDriveSelectAllDeleteMenusAndToolbar)
     };
     expectMenus(false, false);
 
-    // No row checked: hovering a row shows the toolbar at the row.
+    // No row checked: hovering a row shows the toolbar at the row's end, left of its
+    // check box, clear of the row's middle where a click aims.
     page->slotTableViewEntered(table->model()->index(1, 0));
-    EXPECT_TRUE(page->hoverToolbar()->isVisible());
-    EXPECT_EQ(page->hoverToolbar()->pos(), QPoint(int(table->columnWidth(0) / 2.5), table->rowViewportPosition(1) + 20));
+    OvFormToolbar *toolbar = page->hoverToolbar();
+    EXPECT_TRUE(toolbar->isVisible());
+    const QPoint onScreen = toolbar->parentWidget()->mapToGlobal(toolbar->pos());
+    const QPoint rowTop = table->viewport()->mapToGlobal(QPoint(0, table->rowViewportPosition(1)));
+    EXPECT_EQ(onScreen.y(), rowTop.y() + 3);
+    EXPECT_EQ(onScreen.x() + toolbar->width(), rowTop.x() + table->viewport()->width() - 34);
+    EXPECT_GT(onScreen.x(), rowTop.x() + table->viewport()->width() / 2);
 
     clickBox(table, 0);
     EXPECT_FALSE(page->hoverToolbar()->isVisible()) << "a checked row hides the toolbar";

@@ -30,24 +30,6 @@ TEST(EditionSmsRules, RecipientsAreOneListWithEachNumberOnce)
     EXPECT_EQ(noRepeatNumbers({"b", "a", "b", "A"}), (QStringList{"b", "a", "A"}));
 }
 
-TEST(EditionSmsRules, ToolbarGoesIntoTheColumnByItsRate)
-{
-    const struct {
-        int x, width, y;
-        double rate;
-        int yOffset;
-        QPoint at;
-    } cases[] = {
-        {0, 300, 0, 2.5, 3, {120, 3}},     // the defaults
-        {10, 301, 48, 2.5, 3, {130, 51}},  // truncated toward zero
-        {0, 300, 0, 4.0, 0, {75, 0}},
-        {0, 300, 0, 0.0, 3, {120, 3}},     // a rate that is no number falls back
-        {0, 300, 0, -1.0, 3, {120, 3}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(toolbarPosition(c.x, c.width, c.y, c.rate, c.yOffset), c.at) << c.width << " / " << c.rate;
-}
-
 TEST(EditionSmsRules, PickerLinesFollowThePresentNumbers)
 {
     const auto row = [](const char *mobile, const char *office, const char *home) {

@@ -9,6 +9,7 @@
 #include "OvFormSms_R19K.h"
 #include "OvSmsChatModel.h"
 
+#include <QResizeEvent>
 #include <QSignalSpy>
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(EditionSmsTest, CentreIsSavedOnceWhenEditingFinishes)
     EXPECT_NE(before, QStringLiteral("+491710760000"));
 }
 
-TEST_F(EditionSmsTest, HoverToolbarSitsByTheConfigurationAndGreysGroupConversations)
+TEST_F(EditionSmsTest, HoverToolbarSitsAtTheRowEndAndGreysGroupConversations)
 {
     startWithPages();
     ASSERT_TRUE(sms()->saveSms(QStringLiteral("to one"), {QStringLiteral("+4915111")}, 0));
@@ -115,6 +116,12 @@ TEST_F(EditionSmsTest, HoverToolbarSitsByTheConfigurationAndGreysGroupConversati
     page()->resize(700, 520);
     page()->ShowSmsBox(OvForms::SmsChat);
     auto *table = find<QTableView>(chat, "tableViewChatList");
+    // The list as wide as on the screen (the page is not shown here): the toolbar's
+    // place follows its width.
+    table->resize(470, 300);
+    QResizeEvent laidOut(table->size(), QSize());
+    QCoreApplication::sendEvent(table, &laidOut);
+    ASSERT_GT(table->viewport()->width(), 400);
     ASSERT_TRUE(WaitUntil([&] { return table->model()->rowCount() == 2; }));
     QModelIndex single, group;
     for (int r = 0; r < 2; ++r) {
@@ -126,20 +133,25 @@ TEST_F(EditionSmsTest, HoverToolbarSitsByTheConfigurationAndGreysGroupConversati
     EXPECT_EQ(toolbar->itemNumber(), 3);
     EXPECT_EQ(!toolbar->GetItemButton(0)->isHidden(), chat->isSupportCallFunc());
 
+    // At the row's right end (its top by the configuration), clear of the row's middle
+    // where a click opens the conversation (the end-to-end test clicks there).
     const struct {
-        const char *rate, *y;
-        double expectRate;
+        const char *y;
         int expectY;
-    } places[] = {{nullptr, nullptr, 2.5, 3}, {"4", "0", 4.0, 0}};
+    } places[] = {{nullptr, 3}, {"0", 0}};
     for (const auto &p : places) {
-        if (p.rate) {
-            setConfig(QStringLiteral("SmsChatToolBar"), QStringLiteral("XRate"), QLatin1String(p.rate));
+        if (p.y)
             setConfig(QStringLiteral("SmsChatToolBar"), QStringLiteral("YPosition"), QLatin1String(p.y));
-        }
         chat->slotTableViewEntered(single);
         EXPECT_FALSE(toolbar->isHidden());
-        EXPECT_EQ(toolbar->pos(), QPoint(table->columnViewportPosition(0) + int(table->columnWidth(0) / p.expectRate),
-                                         table->rowViewportPosition(single.row()) + p.expectY));
+        const QRect onScreen(toolbar->parentWidget()->mapToGlobal(toolbar->pos()), toolbar->size());
+        const QRect row = table->visualRect(single);
+        const QPoint rowTop = table->viewport()->mapToGlobal(row.topLeft());
+        const int viewportRight = table->viewport()->mapToGlobal(QPoint(table->viewport()->width(), 0)).x();
+        EXPECT_EQ(onScreen.top(), rowTop.y() + p.expectY);
+        // Its end 34 px before the list's right edge: the row's check box stays free.
+        EXPECT_EQ(onScreen.right() + 1, viewportRight - 34);
+        EXPECT_GT(onScreen.left(), table->viewport()->mapToGlobal(QPoint(230, 0)).x()) << "the row's middle stays free";
         EXPECT_TRUE(toolbar->GetItemButton(0)->isEnabled());
         EXPECT_TRUE(toolbar->GetItemButton(1)->isEnabled());
     }

@@ -272,6 +272,8 @@ TEST_F(MainWindowTest, CallSignsFollowTheVoiceService)
     };
     EXPECT_TRUE(visible("pushButtonMissedCallSign"));
     EXPECT_EQ(main->findChild<QPushButton *>(QStringLiteral("pushButtonUnreadCallCount"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(main->findChild<QPushButton *>(QStringLiteral("pushButtonMissedCallSign"))->toolTip(),
+              QStringLiteral("2 missed calls"));
     EXPECT_FALSE(visible("pushButtonCallingSign"));
 
     const struct {

@@ -209,6 +209,11 @@ TEST_F(NetworkFormsSimTest, ManualSearchListsTheNetworksAndRegistersTheChosenOne
     dialog->getSearchNetworkResult();
     EXPECT_EQ(table->item(0, 0)->text(), word("NetworkStatus_Available_Str"));
     EXPECT_EQ(table->item(1, 0)->text(), word("NetworkStatus_Current_Str"));
+
+    // Regression: a registration this page did not ask for (back to Automatic in the
+    // settings) was told as the chosen network's.
+    emit networkBean()->signalNetworkRegisterSuccess();
+    EXPECT_TRUE(noticeTold("Warning_AutoSelect_successful_Str"));
 }
 
 TEST_F(NetworkFormsSimTest, FailedSearchClosesThePopupAndSaysSo)

@@ -195,7 +195,9 @@ TEST_F(R19KContactEditorTest, ASimWithoutExtraFieldsOffersNoRows)
     at<QRadioButton>("radioButtonPC")->click();
     EXPECT_TRUE(shown("widgetAddBack"));
     EXPECT_EQ(offered(), (QStringList{"home", "office", "email", "notes"}));
-    EXPECT_FALSE(shown("labelName"));
+    // Regression: the PC layout's name field had no label once its hint went.
+    EXPECT_TRUE(shown("labelName"));
+    EXPECT_TRUE(shown("labelMobilePhone"));
 }
 
 TEST_F(R19KContactEditorTest, OkWhileViewingSwitchesToEditingAndTheSecondPressSaves)

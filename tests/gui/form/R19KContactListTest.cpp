@@ -107,6 +107,25 @@ TEST_F(R19KContactsTest, RowsAreMarkedOnlyOnTheirCheckBoxAndShiftMarksARangeEith
     module->grab().save(QStringLiteral(PEM_ARTIFACT_DIR "/r19k-contact-list-marked.png"));
 }
 
+// Regression: a right-click on a contact left it unmarked, so the menu that came acted on
+// nothing. A right press on an unmarked row marks it alone; on a marked one, the marks stay.
+TEST_F(R19KContactsTest, ARightClickMarksTheContactUnderThePointer)
+{
+    addBothLocations();
+    openList();
+    const auto rightPress = [&](const char *name) {
+        const QRect row = table->visualRect(table->model()->index(rowOf(QLatin1String(name)), 0));
+        QTest::mousePress(table->viewport(), Qt::RightButton, Qt::NoModifier, row.center());
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, Qt::NoModifier, row.center());
+    };
+    clickBox(QStringLiteral("Ann"));
+    rightPress("Cid");
+    EXPECT_EQ(markedNames(), (QStringList{"Cid"}));
+    clickBox(QStringLiteral("Sam"));
+    rightPress("Sam");
+    EXPECT_EQ(markedNames(), (QStringList{"Cid", "Sam"}));
+}
+
 TEST_F(R19KContactsTest, SelectAllBoxFollowsTheMarksAndASearchClearsThem)
 {
     addBothLocations();
@@ -218,7 +237,7 @@ TEST_F(R19KContactsTest, ToolMenuHoldsThePageCommandsWithoutOutlookAndEnablesByM
     EXPECT_EQ(names(), (QStringList{"Bob", "Cid", "Sam", "Sue"}));
 }
 
-TEST_F(R19KContactsTest, HoverToolbarShowsAtItsConfiguredPlaceOnlyWhileNothingIsMarked)
+TEST_F(R19KContactsTest, HoverToolbarShowsAtTheRowEndOnlyWhileNothingIsMarked)
 {
     addBothLocations();
     openList();
@@ -226,14 +245,20 @@ TEST_F(R19KContactsTest, HoverToolbarShowsAtItsConfiguredPlaceOnlyWhileNothingIs
     const QModelIndex bob = table->model()->index(rowOf("Bob"), 0);
     list->slotRecordListTableViewEntered(bob);
     EXPECT_TRUE(toolbar->isVisible());
-    EXPECT_EQ(toolbar->pos(), QPoint(table->columnViewportPosition(0) + 260, table->rowViewportPosition(bob.row()) + 5));
+    // At the row's end, by the configured height, clear of the name a click selects.
+    const auto placed = [&](int y) {
+        const QPoint at = table->viewport()->mapToGlobal(
+            QPoint(table->viewport()->width() - toolbar->width() - 34, table->visualRect(bob).top() + y));
+        return toolbar->parentWidget()->mapFromGlobal(at);
+    };
+    EXPECT_EQ(toolbar->pos(), placed(5));
+    EXPECT_GT(toolbar->mapToGlobal(QPoint(0, 0)).x(), table->viewport()->mapToGlobal(table->visualRect(bob).center()).x());
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(toolbar->GetItemButton(i)->isHidden()) << i; // the call item too: calls are enabled
     EXPECT_EQ(toolbar->GetItemButton(2)->toolTip(), word("PhonebookForm_pushButtonDial_Str"));
-    setConfig(QStringLiteral("PhonebookToolBar"), QStringLiteral("XPosition"), QStringLiteral("100"));
     setConfig(QStringLiteral("PhonebookToolBar"), QStringLiteral("YPosition"), QStringLiteral("0"));
     list->slotRecordListTableViewEntered(bob);
-    EXPECT_EQ(toolbar->pos(), QPoint(table->columnViewportPosition(0) + 100, table->rowViewportPosition(bob.row())));
+    EXPECT_EQ(toolbar->pos(), placed(0));
     // A toolbar item acts on its row and leaves the toolbar where it is.
     list->slotDealWithRecordListAction(0, bob);
     EXPECT_EQ(module->currentFormId(), OvForms::CreateContact);

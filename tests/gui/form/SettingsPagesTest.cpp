@@ -36,6 +36,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -410,11 +411,24 @@ protected:
         answerFileDialog(file);
         widget<QPushButton>(page, "pushButtonBackup")->click();
     }
-    void restoreFrom(const QString &file)
+    // Restores from the file, answering the question before it (Yes, or No).
+    void restoreFrom(const QString &file, bool yes = true)
     {
         answerFileDialog(file);
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer, yes, this] {
+            auto *box = qobject_cast<OvFormMessageBox *>(registry().GetCachedForm(OvForms::MessageBox));
+            if (!box || !box->isVisible() || !box->isModal())
+                return;
+            asked << box->messageText();
+            answer.stop();
+            yes ? box->slotAccept() : box->slotReject();
+        });
+        answer.start(5);
         widget<QPushButton>(page, "pushButtonResume")->click();
     }
+
+    QStringList asked;
 
     QString live;
     OvFormSecuritySetting *page = nullptr;
@@ -445,6 +459,13 @@ TEST_F(BackupRestoreTest, BackupIsOwnerOnlyAndRestoreBringsTheDataBack)
     addContact(QStringLiteral("SimBob"), 0);
     addLog(QStringLiteral("Roaming"));
     const QByteArray backupDigest = digest(backup);
+
+    // Regression: a restore replaced all data without asking. No keeps it all.
+    const QStringList changed = snapshot();
+    restoreFrom(backup, false);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), OvLanguageTool::GetInstance()->GetWording(QStringLiteral("Warning_Restore_Replaces_Str")));
+    EXPECT_EQ(snapshot(), changed);
 
     restoreFrom(backup);
     const QStringList after = snapshot();

@@ -366,8 +366,10 @@ TEST_F(SmsFormsTest, CountsAndCapacityFollowTheStores)
         }
         counts->setSmsBoxCount();
         const int count = sms()->getPcSmsCount();
+        // One message is "1 message" (regression: "1 messages").
         EXPECT_EQ(label(counts, "labelDraftBoxPC")->text(),
-                  word("SMS_LabelDraftboxCount_Str") + QStringLiteral(": %1 ").arg(bean()->m_PcDraftCount) + unit);
+                  word("SMS_LabelDraftboxCount_Str") + QStringLiteral(": %1 ").arg(bean()->m_PcDraftCount) +
+                      (bean()->m_PcDraftCount == 1 ? word("SMS_CountUnit_One_Str") : unit));
         EXPECT_EQ(label(counts, "labelCapacityPC")->text(),
                   word("SMS_LabelDatabaseCapacity_Str") + QStringLiteral(": %1/%2 ").arg(count).arg(c.capacity) + unit);
         EXPECT_EQ(label(counts, "labelCapacitySIM")->isVisibleTo(counts), c.simReady);

@@ -197,19 +197,22 @@ protected:
 TEST_F(SmsBubblePainterTest, TitlesAndGeometryOfTheBubbles)
 {
     OvSmsChatSessionDelegate painter;
+    // A group send's title: "Sending to" while on its way, "Sent to" once sent (state 1),
+    // a blank before the name (regression: "Sending toBob Brown" after both reports).
     struct Title {
         bool sent;
-        int group;
+        int state, group;
         QString name, expected;
     } titles[] = {
-        {true, 0, "Ann", word("SMS_Me_Str") + ":"},
-        {false, 0, "Ann", "Ann:"},
-        {false, 0, "", "+4915111:"},
-        {true, 2, "Ann", word("SMS_SendTo_Str") + "Ann"},
-        {true, 2, "", word("SMS_SendTo_Str") + "+4915111"},
+        {true, 1, 0, "Ann", word("SMS_Me_Str") + ":"},
+        {false, 1, 0, "Ann", "Ann:"},
+        {false, 1, 0, "", "+4915111:"},
+        {true, 0, 2, "Ann", word("SMS_SendTo_Str") + " Ann"},
+        {true, 1, 2, "Bob Brown", word("SMS_SentTo_Str") + " Bob Brown"},
+        {true, 1, 2, "", word("SMS_SentTo_Str") + " +4915111"},
     };
     for (const Title &t : titles)
-        EXPECT_EQ(painter.getChatSmsContent(message(t.sent, 1, t.group, t.name, "hi")), t.expected + "\nhi");
+        EXPECT_EQ(painter.getChatSmsContent(message(t.sent, t.state, t.group, t.name, "hi")), t.expected + "\nhi");
 
     QStyleOptionViewItem o = option();
     o.rect = QRect(0, 100, 479, 120);

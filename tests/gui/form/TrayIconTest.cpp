@@ -236,7 +236,8 @@ TEST_F(TrayIconTest, MenuHoldsWhatTheConfigurationEnables)
         setConfig(QStringLiteral("TrayIconFunction"), QLatin1String(key), QStringLiteral("disabled"));
     {
         OvSystemTrayIcon &icon = makeTray();
-        EXPECT_EQ(menuEntries(icon.trayMenu()), (QStringList{"actionTrayHelp", "actionTrayExit"}));
+        // The window's own entry heads the menu, a separator after it.
+        EXPECT_EQ(menuEntries(icon.trayMenu()), (QStringList{"actionTrayOpen", "", "actionTrayHelp", "actionTrayExit"}));
         EXPECT_EQ(icon.contextMenu(), icon.trayMenu());
         EXPECT_EQ(icon.exitAction()->text(), tip("TrayIcon_Exit_Str"));
     }
@@ -244,14 +245,14 @@ TEST_F(TrayIconTest, MenuHoldsWhatTheConfigurationEnables)
         setConfig(QStringLiteral("TrayIconFunction"), QLatin1String(key), QStringLiteral("enabled"));
     // One language only: no submenu, whatever the configuration says.
     EXPECT_EQ(menuEntries(makeTray().trayMenu()),
-              (QStringList{"actionTrayDiagnose", "actionTrayHelp", "actionTrayAbout", "actionTrayResetFactory",
-                           "actionTrayUpdate", "actionTrayExit"}));
+              (QStringList{"actionTrayOpen", "", "actionTrayDiagnose", "actionTrayHelp", "actionTrayAbout",
+                           "actionTrayResetFactory", "actionTrayUpdate", "actionTrayExit"}));
 
     bean<OvServiceSystemSettingBeanForUiRead>(ServiceSystemSetting)->m_LanguageList = {
         {QStringLiteral("English"), QStringLiteral("English")}, {QStringLiteral("Deutsch"), QStringLiteral("Deutsch")}};
     setConfig(QStringLiteral("TrayIconFunction"), QStringLiteral("TrayIcon_TrayMenu_Exit"), QStringLiteral("disabled"));
     OvSystemTrayIcon &icon = makeTray();
-    EXPECT_EQ(menuEntries(icon.trayMenu()).first(), QStringLiteral("menuTrayLanguage"));
+    EXPECT_EQ(menuEntries(icon.trayMenu()).value(2), QStringLiteral("menuTrayLanguage"));
     EXPECT_FALSE(menuEntries(icon.trayMenu()).contains(QStringLiteral("actionTrayExit")));
     const QList<QAction *> languages = icon.languageMenu()->actions();
     ASSERT_EQ(languages.size(), 2);
@@ -261,7 +262,7 @@ TEST_F(TrayIconTest, MenuHoldsWhatTheConfigurationEnables)
 }
 
 // A tray made before the settings service read its list (a start shows the window
-// first): the language entries come when the list is read, at the menu's head, and a
+// first): the language entries come when the list is read, after the window's entry, and a
 // list read again makes them again rather than a second submenu.
 TEST_F(TrayIconTest, LanguageEntriesComeWhenTheListIsRead)
 {
@@ -274,7 +275,7 @@ TEST_F(TrayIconTest, LanguageEntriesComeWhenTheListIsRead)
     settings->m_LanguageList = {{QStringLiteral("English"), QStringLiteral("English")},
                                 {QStringLiteral("Deutsch"), QStringLiteral("Deutsch")}};
     emit settings->signalLanguageInitFinished();
-    EXPECT_EQ(menuEntries(icon.trayMenu()).first(), QStringLiteral("menuTrayLanguage"));
+    EXPECT_EQ(menuEntries(icon.trayMenu()).value(2), QStringLiteral("menuTrayLanguage"));
     ASSERT_NE(icon.languageMenu(), nullptr);
     EXPECT_EQ(icon.languageMenu()->actions().size(), 2);
 
@@ -340,7 +341,7 @@ TEST_F(TrayIconTest, StaysOutOfTheTrayWhenTheProgramQuitsBeforeThePaint)
     main->hide();
 }
 
-TEST_F(TrayIconTest, DoubleClickRestoresTheMainWindow)
+TEST_F(TrayIconTest, AClickDoubleClickOrOpenRestoresTheMainWindow)
 {
     OvFormMain *main = nullptr;
     OvSystemTrayIcon *icon = builtMainsIcon(main);
@@ -349,8 +350,15 @@ TEST_F(TrayIconTest, DoubleClickRestoresTheMainWindow)
     ASSERT_TRUE(waitUntil([icon] { return icon->isVisible(); }, 5000));
     main->hide();
     emit icon->activated(QSystemTrayIcon::Context);
-    EXPECT_FALSE(main->isVisible()) << "only a double-click restores";
+    EXPECT_FALSE(main->isVisible()) << "the right button opens the menu only";
     emit icon->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(main->isVisible());
+    // A single click restores too, and so does the menu's Open.
+    main->hide();
+    emit icon->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(main->isVisible());
+    main->hide();
+    icon->trayMenu()->actions().first()->trigger();
     EXPECT_TRUE(main->isVisible());
     main->showMinimized();
     emit icon->activated(QSystemTrayIcon::DoubleClick);

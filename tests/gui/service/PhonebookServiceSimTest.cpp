@@ -676,6 +676,9 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     EXPECT_EQ(pc.first().getContactName(), QString::fromUtf8("Zo\xc3\xab \xe6\x9d\x8e" "0"));
     EXPECT_EQ(pc.first().getGroupId(), bean()->m_DefaultGroupId);
     EXPECT_NE(bean()->m_DefaultGroupId, -1);
+    // Regression: importing the same file again added every contact a second time.
+    ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, written); }), true);
+    EXPECT_EQ(rows(1).size(), 2000);
 
     // Multi-line notes and TABs stay inside their field.
     const QString notes = QStringLiteral("line one\nline\ttwo\n");

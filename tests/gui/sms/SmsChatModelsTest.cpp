@@ -1,6 +1,7 @@
 // The conversation list and the conversation models under QAbstractItemModelTester:
 // grouping by number and by group send, check marks, sorting and the conversation's
 // own values.
+#include "OvPhoneNumberMatch.h"
 #include "OvSmsChatModel.h"
 #include "OvSmsChatSessionModel.h"
 #include "OvStagedProgramTest.h"
@@ -38,8 +39,15 @@ QStringList rowsOf(const OvSmsChatModel &model)
     return out;
 }
 
-TEST_F(SmsChatModelsTest, MessagesGroupByNumberSuffixAndGroupSend)
+// Regression: a message from another number that only shared the last eight digits of a
+// conversation counted in that row but was shown in none. Numbers now group as the
+// subscribers they reach, on a German SIM here.
+TEST_F(SmsChatModelsTest, MessagesGroupBySubscriberAndGroupSend)
 {
+    OvPhoneNumberMatch::setHomeFromImsi(QStringLiteral("262011234567890"));
+    struct HomeCleared {
+        ~HomeCleared() { OvPhoneNumberMatch::setHomeFromImsi(QString()); }
+    } cleared;
     OvSmsChatModel model;
     ModelChecked checked(&model, ModelChecked::MapDisplay);
     EXPECT_EQ(model.matchLength(), 8);
@@ -55,9 +63,15 @@ TEST_F(SmsChatModelsTest, MessagesGroupByNumberSuffixAndGroupSend)
         msg(7, "555", 7, 5, "", 3),
         msg(8, "", 8, 0, "", 4),                              // a draft without recipient
         msg(9, "+222", 9, 5, "Bob", 3),
+        msg(10, "0712345678", 10),
+        msg(11, "+306912345678", 11),                         // the same last eight digits, abroad
+        msg(12, "+49 712 345678", 12),                        // 0712345678 written another way
     };
     model.setSmsEntityData(all, SmsInfo_Time, true);
-    EXPECT_EQ(rowsOf(model), (QStringList{"1 Ann (2)", "3 12345 (1)", "4 012345 (1)", "5 Ann,Bob,555 (4)", "8  (1)"}));
+    EXPECT_EQ(rowsOf(model), (QStringList{"1 Ann (2)", "3 12345 (1)", "4 012345 (1)", "5 Ann,Bob,555 (4)", "8  (1)",
+                                          "10 0712345678 (2)", "11 +306912345678 (1)"}));
+    EXPECT_EQ(model.index(5, 0).data(OvSmsChatModel::IdListRole).toList(), (QVariantList{10, 12}));
+    EXPECT_EQ(model.index(6, 0).data(OvSmsChatModel::IdListRole).toList(), (QVariantList{11}));
     EXPECT_EQ(model.index(0, 0).data(OvSmsChatModel::IdListRole).toList(), (QVariantList{1, 2}));
     EXPECT_EQ(model.index(3, 0).data(OvSmsChatModel::IdListRole).toList(), (QVariantList{5, 6, 7, 9}));
     EXPECT_EQ(model.index(3, 0).data(Qt::UserRole + 34).toInt(), 2) << "two failed sends";
@@ -69,10 +83,13 @@ TEST_F(SmsChatModelsTest, MessagesGroupByNumberSuffixAndGroupSend)
     EXPECT_FALSE(model.getChatNumber(model.index(7, 0)).isValid());
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::UserRole + 35).isValid());
 
-    unread = {msg(98, "12345", 0)};
+    // Unread when any of its messages is: also one from the conversation's second number.
+    unread = {msg(98, "12345", 0), msg(97, "015123456789", 0), msg(96, "+306912345678", 0)};
     model.setUnreadSmsEntityData(unread);
     model.setSmsEntityData(all, SmsInfo_Time, true);
-    EXPECT_TRUE(model.index(1, 0).data(Qt::UserRole + 33).toBool());
+    const QList<bool> unreadRows = {true, true, false, false, false, false, true};
+    for (int r = 0; r < unreadRows.size(); ++r)
+        EXPECT_EQ(model.index(r, 0).data(Qt::UserRole + 33).toBool(), unreadRows[r]) << r;
 }
 
 TEST_F(SmsChatModelsTest, MatchLengthAndSortingComeFromTheConfiguration)

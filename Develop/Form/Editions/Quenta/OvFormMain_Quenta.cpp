@@ -204,9 +204,20 @@ void OvFormMain_Quenta::setFormAttribute()
 void OvFormMain_Quenta::showEvent(QShowEvent *event)
 {
     OvFormMain_R19K::showEvent(event);
-    if (OvConfig::number({OvConfigSection::Public, QStringLiteral("NeedMiniMain")}) != 0)
-        if (OvFormBase *mini = GetFormManager()->GetCachedForm(OvForms::MiniMain))
-            mini->hide();
+    hideMiniWindow();
+}
+
+void OvFormMain_Quenta::changeEvent(QEvent *event)
+{
+    OvFormMain_R19K::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() && isVisible())
+        hideMiniWindow();
+}
+
+void OvFormMain_Quenta::hideMiniWindow()
+{
+    if (OvFormBase *mini = GetFormManager()->GetCachedForm(OvForms::MiniMain); mini && mini->isVisible())
+        mini->hide();
 }
 
 // ---------------------------------------------------------------- pages and buttons
@@ -292,7 +303,7 @@ void OvFormMain_Quenta::slotFaqButtonClicked()
 {
     const QString path = faqPath();
     if (OvGlobalEnv::GetCurrentOS() == 2)
-        OvGlobalEnv::openUrlForLinux(path);
+        openUrlForDiffOS(QUrl::fromLocalFile(path));
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -79,6 +79,10 @@ protected:
     void refreshMenu() override;
     void timerEvent(QTimerEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // The mini window stands for the main window while that is away: it goes when the
+    // main window is back.
+    void hideMiniWindow();
     void paintEvent(QPaintEvent *event) override;
     void bindFormCtrlToWidget() override;
     void bindCtrlSlot() override;

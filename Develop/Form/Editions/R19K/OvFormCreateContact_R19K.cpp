@@ -442,9 +442,10 @@ void OvFormCreateContact_R19K::slotSimCardRadioButtonClicked()
 
 void OvFormCreateContact_R19K::setMobilePhoneAndNameVisibleValue()
 {
-    const bool sim = getRadioButtonCheckedState(m_pRadioSimR19K);
-    SetCtrlVisible(m_pLabelMobileR19K, sim);
-    SetCtrlVisible(m_pLabelNameR19K, sim);
+    // Labelled in both layouts: a field's hint goes once it has the focus or a text,
+    // and the field must still say what it takes.
+    SetCtrlVisible(m_pLabelMobileR19K, true);
+    SetCtrlVisible(m_pLabelNameR19K, true);
 }
 
 void OvFormCreateContact_R19K::initForGroupComboBox()

@@ -24,8 +24,10 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QMouseEvent>
 #include <QTableView>
 
 namespace {
@@ -177,6 +179,26 @@ void OvFormPhonebook_R19K::setTableDelegate()
         m_pContactsDelegate = new OvContactsDelegate_R19K(this);
     m_pListView->setItemDelegate(m_pContactsDelegate);
     m_pListView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_pListView->viewport()->installEventFilter(this);
+}
+
+bool OvFormPhonebook_R19K::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_pListView && watched == m_pListView->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        const QModelIndex row = m_pListView->indexAt(press->position().toPoint());
+        if (press->button() == Qt::RightButton && row.isValid() &&
+            !row.data(OvContactRecordListModel::MobileSelectedRole).toBool()) {
+            markAll(0);
+            m_pListView->model()->setData(row.siblingAtColumn(0), true, OvContactRecordListModel::MobileSelectedRole);
+            m_ShiftAnchorRow = row.row();
+            m_pListView->viewport()->update();
+            setSelectAllButtonStatus();
+            setFormToolBarStatus();
+            slotSelectRows();
+        }
+    }
+    return OvFormPhoneBookListMode::eventFilter(watched, event);
 }
 
 void OvFormPhonebook_R19K::waterSearchLineEdit()
@@ -513,12 +535,11 @@ void OvFormPhonebook_R19K::slotRecordListTableViewEntered(const QModelIndex &ind
 {
     if (m_MarkedCount > 0 || !m_pListView)
         return;
-    const int x = int(OvConfig::number({QStringLiteral("PhonebookToolBar"), QStringLiteral("XPosition")}, 260));
     const int y = int(OvConfig::number({QStringLiteral("PhonebookToolBar"), QStringLiteral("YPosition")}, 5));
     m_pToolbar->hide();
     m_pToolbar->SetModelIndex(index);
-    m_pToolbar->move(m_pListView->columnViewportPosition(index.column()) + x,
-                     m_pListView->rowViewportPosition(index.row()) + y);
+    // At the row's end, clear of the name a click selects.
+    m_pToolbar->placeAtRowEnd(m_pListView, index, y, 34);
     m_pToolbar->show();
 }
 

@@ -31,6 +31,9 @@ protected:
     void bindCtrlSlot() override;
     void bindServiceSignal() override;
     void initFormCtrl() override;
+    // A right press on a row not marked marks it alone, so the menu that follows acts
+    // on the contact under the pointer.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 public:

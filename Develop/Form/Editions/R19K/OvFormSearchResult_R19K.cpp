@@ -80,6 +80,7 @@ void OvFormSearchResult_R19K::slotselectOneResult()
     }
     const OperatorInfo entry = list[std::size_t(row)];
     OvServiceNetworkInterface *service = getServiceNetwork();
+    m_OperatorChosen = true;
     if (!service || !service->processSetNetwork(entry)) {
         slotRegisterhNetworkFaied();
         return;
@@ -98,7 +99,7 @@ void OvFormSearchResult_R19K::slotRegisterNetworkSuceess()
         network->stopSearchAnimation();
         network->selectSettingSubForm(OvForms::SearchResult);
     }
-    notifyUser(QStringLiteral("Warning_Select_successful_Str"));
+    notifyUser(registeredWordingId());
     SetCtrlEnabled(m_pSelect, false);
     getSearchNetworkResult();
     SetCtrlEnabled(m_pSelect, false);
@@ -110,6 +111,7 @@ void OvFormSearchResult_R19K::slotRegisterhNetworkFaied()
         network->stopSearchAnimation();
         network->setRegisterFailedStatus();
     }
+    m_OperatorChosen = false;
     clearSearchResult();
     notifyUser(QStringLiteral("Warning_Select_Failed_Str"));
     SetCtrlEnabled(m_pSelect, false);

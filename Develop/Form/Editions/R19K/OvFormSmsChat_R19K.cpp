@@ -92,11 +92,8 @@ void OvFormSmsChat_R19K::slotTableViewEntered(const QModelIndex &index)
     // A group send has no single number to call or save, even where its row names one.
     const bool single = index.data(OvSmsChatModel::GroupIdRole).toUInt() == 0;
     setChatToolbarSaveContactStatus(single && !index.data(OvSmsChatModel::NumberRole).toString().isEmpty());
-    const double rate = OvConfig::text({kToolbarSection, QStringLiteral("XRate")}, QStringLiteral("2.5")).toDouble();
-    const int y = int(OvConfig::number({kToolbarSection, QStringLiteral("YPosition")}, 3));
-    m_pToolbar->move(OvR19KSmsRules::toolbarPosition(m_pTableChat->columnViewportPosition(index.column()),
-                                                     m_pTableChat->columnWidth(index.column()),
-                                                     m_pTableChat->rowViewportPosition(index.row()), rate, y));
+    // At the row's right end, clear of where a click opens the row.
+    m_pToolbar->placeAtRowEnd(m_pTableChat, index, int(OvConfig::number({kToolbarSection, QStringLiteral("YPosition")}, 3)), 34);
     m_pToolbar->SetModelIndex(index);
     m_pToolbar->show();
 }

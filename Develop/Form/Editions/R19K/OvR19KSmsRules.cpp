@@ -40,13 +40,6 @@ QString mergePicked(const QString &typed, const QStringList &picked)
     return noRepeatNumberString(text);
 }
 
-QPoint toolbarPosition(int columnX, int columnWidth, int rowY, double xRate, int yOffset)
-{
-    if (!(xRate > 0.0))
-        xRate = 2.5;
-    return {columnX + int(columnWidth / xRate), rowY + yOffset};
-}
-
 QList<PickerLine> pickerLines(const QVariantMap &row)
 {
     QList<PickerLine> lines;

@@ -21,10 +21,6 @@ QString noRepeatNumberString(const QString &text);
 // The typed text followed by the picked numbers, as one list without repeats.
 QString mergePicked(const QString &typed, const QStringList &picked);
 
-// Where the toolbar of a row goes: column x + (column width / xRate, truncated), row y
-// + yOffset. A rate that is not a positive number falls back to 2.5.
-QPoint toolbarPosition(int columnX, int columnWidth, int rowY, double xRate, int yOffset);
-
 // The lines of a picker row: mobile, office and home, each only when present.
 enum class NumberLine { Mobile, Office, Home };
 struct PickerLine {

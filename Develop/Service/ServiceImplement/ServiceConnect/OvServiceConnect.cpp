@@ -123,6 +123,10 @@ void OvServiceConnect::onDeviceReady()
 
 void OvServiceConnect::onDeviceRemoved()
 {
+    const DATA_CONNECT_STATE before = m_Bean.m_ConnectState;
+    const bool wasUp = before == CONNECT_STATE_CONNECTED ||
+                       (before == CONNECT_STATE_DISCONNECTING && m_Bean.m_PreConnectState == CONNECT_STATE_CONNECTED);
+    const bool userEnding = m_Bean.m_IsUserManualDisconnect && before == CONNECT_STATE_DISCONNECTING;
     m_ConnectThread->stop();
     // A connection that was up when the modem went: its row is written from the last
     // snapshot, since the modem can no longer be asked.
@@ -140,8 +144,17 @@ void OvServiceConnect::onDeviceRemoved()
     killTimerId(m_AutoConnectTimerId);
     killTimerId(m_ConnectTimeTimerId);
     setHasTriedAutoConnect(false);
-    QMutexLocker lock(&m_DataServiceInfoMutex);
-    m_DataServiceInfo = DataServiceInfo();
+    {
+        QMutexLocker lock(&m_DataServiceInfoMutex);
+        m_DataServiceInfo = DataServiceInfo();
+    }
+    // The windows follow the link, which went with the modem; a connection the user
+    // was not ending is told lost, once (the state is cleared now).
+    if (before != CONNECT_STATE_DISCONNECTED) {
+        m_Bean.EmitSignalConnectStatusChanged(CONNECT_STATE_DISCONNECTED);
+        if (wasUp && !userEnding)
+            m_Bean.EmitConnectSignal(CONNECT_SIGNAL_CONNECTION_LOST);
+    }
 }
 
 void OvServiceConnect::logSessionCutShort()

@@ -44,6 +44,7 @@ void OvServiceConnectBeanForUiRead::EmitConnectSignal(CONNECT_SIGNAL_TYPE type)
     case CONNECT_SIGNAL_CONNECT_TO_DISCONNECT: emit signalConnectToDisconnect(); break;
     case CONNECT_SIGNAL_CONNECT_FAILED: emit signalConnectFailed(); break;
     case CONNECT_SIGNAL_GATEWAY_CONFLICT: emit signalGatewayConflict(); break;
+    case CONNECT_SIGNAL_CONNECTION_LOST: emit signalConnectionLost(); break;
     }
 }
 

@@ -20,6 +20,7 @@ enum CONNECT_SIGNAL_TYPE {
     CONNECT_SIGNAL_CONNECT_TO_DISCONNECT = 3,
     CONNECT_SIGNAL_CONNECT_FAILED = 4,
     CONNECT_SIGNAL_GATEWAY_CONFLICT = 5,
+    CONNECT_SIGNAL_CONNECTION_LOST = 6,
 };
 
 class OvServiceConnectBeanForUiRead : public OvServiceBeanBase {
@@ -89,6 +90,8 @@ signals:
     void signalConnectedSuccessWhenV4orV6Failed(CONNECT_STATE_IPV4V6 v4v6State);
     void signalSavedConnectLogSuccess();
     void signalGatewayConflict();
+    // A connection that was up ended without the user: the modem was taken away.
+    void signalConnectionLost();
     // The modem's answer to a new default profile (m_CurrentApn is the default now).
     void signalDefaultApnSet(bool succeeded);
     // The modem's answer to a profile written into it (processSetApnToFirmware).

@@ -9,6 +9,7 @@
 #include "OvBackupRestoreTool.h"
 #include "OvConfigValue.h"
 #include "OvDbBatchWriter.h"
+#include "OvPhoneNumberMatch.h"
 #include "OvPickedFile.h"
 
 #include <QMutexLocker>
@@ -17,6 +18,31 @@
 #include <atomic>
 
 namespace {
+
+// The PC store's contacts by name, to leave out of an import what the store has
+// already: the same name and mobile number, the number matched as numbers are.
+class PcContactsPresent {
+public:
+    explicit PcContactsPresent(OvContactsDbAccessor &db)
+    {
+        for (const OvContactNumbers &known : db.loadContactNumbers())
+            if (known.location == LOCATION_PC)
+                m_Numbers[known.name] << known.numbers[0];
+    }
+    // True when the store (or this import) has the contact already; else it is noted.
+    bool seen(const OvContactRecord &contact)
+    {
+        const QString mobile = contact.getPhoneNumber();
+        for (const QString &number : m_Numbers.value(contact.getContactName()))
+            if (number == mobile || (!mobile.isEmpty() && OvPhoneNumberMatch::sameSubscriber(number, mobile)))
+                return true;
+        m_Numbers[contact.getContactName()] << mobile;
+        return false;
+    }
+
+private:
+    QHash<QString, QStringList> m_Numbers;
+};
 
 // What the side thread stored of a contact file.
 struct ImportScan {
@@ -38,6 +64,7 @@ void ScanContacts(ImportScan &scan, const QString &path, const QString &database
     }
     scan.total = OvBackupRestoreTool::countRecords(file.bytes);
     OvContactsDbAccessor db(database);
+    PcContactsPresent present(db);
     OvDbBatchWriter writer(db, batch, [&](int committed) { progress(committed, scan.total); });
     OvBackupRestoreTool::forEachRecord(file.bytes, [&](int, const QStringList &fields) {
         if (cancel.load()) {
@@ -52,6 +79,8 @@ void ScanContacts(ImportScan &scan, const QString &path, const QString &database
         contact.setContactName(OvPbContactRules::filterName(contact.getContactName()));
         contact.setLocation(LOCATION_PC);
         contact.setGroupId(group);
+        if (present.seen(contact))
+            return true;
         return writer.add(contact);
     });
     writer.finish(!scan.cancelled);
@@ -193,11 +222,17 @@ bool OvServicePhoneBook::addRecordToProcess(int store, int group, const QList<QS
         return true;
     }
     bool added = complete;
+    PcContactsPresent present(*m_ContactsAccessor);
     const bool inTransaction = m_ContactsAccessor->transaction();
     for (int i = 0; i < contacts.size(); ++i) {
         OvContactRecord contact = contacts[i];
         contact.setLocation(LOCATION_PC);
         contact.setGroupId(group);
+        if (present.seen(contact)) {
+            m_Bean.m_ProgressValue = (i + 1) * 100 / lines.size();
+            m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+            continue;
+        }
         if (!addPcRecord(contact, false)) {
             added = false;
             break;

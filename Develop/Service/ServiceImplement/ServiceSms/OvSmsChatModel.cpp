@@ -1,6 +1,7 @@
 #include "OvSmsChatModel.h"
 
 #include "OvConfigKeys.h"
+#include "OvPhoneNumberMatch.h"
 
 #include <algorithm>
 
@@ -87,6 +88,31 @@ QString OvSmsChatModel::getNumberMatch(const QString &number) const
     return number.size() > m_MatchLength ? number.right(m_MatchLength) : number;
 }
 
+QString OvSmsChatModel::sessionKeyOf(const QString &number)
+{
+    const auto known = m_SessionKeys.constFind(number);
+    if (known != m_SessionKeys.constEnd())
+        return *known;
+    QString key = number;
+    if (number.size() > m_MatchLength) {
+        // The same subscriber ends in the same digits: only those are compared.
+        QString digits;
+        for (const QChar c : number)
+            if (c.isDigit())
+                digits.append(c);
+        QStringList &alike = m_KeysByTail[digits.right(m_MatchLength)];
+        for (const QString &other : std::as_const(alike))
+            if (OvPhoneNumberMatch::sameSubscriber(other, number)) {
+                key = other;
+                break;
+            }
+        if (key == number)
+            alike.append(number);
+    }
+    m_SessionKeys.insert(number, key);
+    return key;
+}
+
 QString OvSmsChatModel::getMutiChatName(const OvSmsEntity &entity) const
 {
     const QString name = entity.getName();
@@ -121,6 +147,9 @@ void OvSmsChatModel::addItemToChatSessionList(const OvSmsEntity &entity, QHash<Q
         const QString name = getMutiChatName(entity);
         if (!it->m_Names.contains(name))
             it->m_Names.append(name);
+        // Unread when any of its messages is, whichever of its numbers that came from.
+        if (isUnreadChatSession(entity.getSmsNumber()))
+            m_Rows[it->m_Row].m_Unread = true;
     }
     if (entity.getSmsSendStatus() == SMS_SEND_FAILED)
         ++it->m_SendFailed;
@@ -144,6 +173,8 @@ void OvSmsChatModel::setSmsEntityData(const QList<OvSmsEntity> &entities, SmsInf
     m_Rows.clear();
     m_GroupSessions.clear();
     m_NumberSessions.clear();
+    m_SessionKeys.clear();
+    m_KeysByTail.clear();
     for (const OvSmsEntity &entity : entities) {
         const uint groupId = entity.getSmsGroupSmsIdentification();
         const QString match = getNumberMatch(entity.getSmsNumber());
@@ -152,7 +183,7 @@ void OvSmsChatModel::setSmsEntityData(const QList<OvSmsEntity> &entities, SmsInf
             alone.setGroupCount(1);
             m_Rows.append({alone.toSmsInfoMap(), isUnreadChatSession(entity.getSmsNumber()), false});
         } else if (groupId < 1) {
-            addItemToChatSessionList(entity, m_NumberSessions, match);
+            addItemToChatSessionList(entity, m_NumberSessions, sessionKeyOf(entity.getSmsNumber()));
         } else {
             addItemToChatSessionList(entity, m_GroupSessions, QString::number(groupId));
         }
@@ -172,8 +203,8 @@ const IndexCount *OvSmsChatModel::sessionOf(const QModelIndex &index) const
     const QMap<QString, QVariant> &info = m_Rows.at(row).m_Info;
     const uint groupId = groupIdOf(info);
     const QHash<QString, IndexCount> &sessions = groupId < 1 ? m_NumberSessions : m_GroupSessions;
-    const QString sessionKey =
-        groupId < 1 ? getNumberMatch(info.value(smsInfoKey(SmsInfo_Number)).toString()) : QString::number(groupId);
+    const QString sessionKey = groupId < 1 ? m_SessionKeys.value(info.value(smsInfoKey(SmsInfo_Number)).toString())
+                                           : QString::number(groupId);
     auto it = sessions.constFind(sessionKey);
     return it == sessions.constEnd() ? nullptr : &it.value();
 }

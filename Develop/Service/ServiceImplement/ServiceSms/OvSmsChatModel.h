@@ -69,12 +69,19 @@ public:
 
 private:
     const IndexCount *sessionOf(const QModelIndex &index) const;
+    // The conversation a number belongs to: the first number of it seen in this load.
+    // Numbers longer than the match length join a conversation whose number reaches
+    // the same subscriber (as the conversation's own messages are looked up); shorter
+    // ones only their equals.
+    QString sessionKeyOf(const QString &number);
 
     int m_MatchLength = 8;
     QList<OvSmsChatListItem> m_Rows;
     QSet<QString> m_UnreadNumbers; // the numbers of the unread messages
     QHash<QString, IndexCount> m_GroupSessions;
     QHash<QString, IndexCount> m_NumberSessions;
+    QHash<QString, QString> m_SessionKeys;      // number -> its conversation's number
+    QHash<QString, QStringList> m_KeysByTail;   // the conversations' numbers by their tail
     bool m_SingleSelect = false;
     bool m_NeedSort = false;
 };
