@@ -4,7 +4,6 @@
 #include "OvConfigRecovery.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
-#include "OvMainUi.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMainInterface.h"
 #include "OvServiceMainBeanForUiRead.h"
@@ -208,7 +207,9 @@ void OvFormMain::initFormCtrl()
         m_pMainStack->setBackWidget(m_pStackedMainFunc, false);
         addMainStackedWidget();
         m_pMainStack->selectUnbuilt(initial);
-        OvMainUi::RunAfterFirstPaint(this, [this] { buildCurrentPage(); });
+        // The first page is in the window's first frame; the other pages are built
+        // when first shown.
+        buildCurrentPage();
     }
     m_CurFormId = initial;
     m_PreFormId = initial;

@@ -63,5 +63,10 @@ inline constexpr char kOvWebEngineModule[] = "pemdash-web.so";
 std::unique_ptr<OvWebEngineView> OvCreateWebEngineView(const OvWebViewOptions &options, QWidget *parent,
                                                        const OvWebEngineView::Log &log, QString *error);
 
+// Loads the graphics driver the engine's shared context needs on a side thread, so the
+// first view's start does not hold the GUI thread for it. Call it when the views are
+// certain to come; the first view (and the application's end) waits for it to finish.
+void OvWarmUpWebEngine();
+
 // The program's log file for web views ("Form.log").
 OvWebEngineView::Log OvWebViewFormLog();

@@ -1,6 +1,7 @@
 #include "OvWebEngine.h"
 
 #include "OvGlobalEnv.h"
+#include "OvSideThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,10 +9,29 @@
 #include <QLibrary>
 #include <QOpenGLContext>
 
+#include <thread>
+
 // Qt's own (exported) setter of the context every GL context of the program shares.
 void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
+
+// The driver's load, on a side thread: a context made and dropped there loads the
+// driver for the display's connection, which the shared context then finds loaded.
+struct DriverLoad {
+    std::thread thread;
+    ~DriverLoad() { wait(); }
+    void wait()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+} g_DriverLoad;
+
+void waitForDriverLoad()
+{
+    g_DriverLoad.wait();
+}
 
 // The browser engine shares its textures with the program through the global share
 // context, which it expects to exist when it loads. The program does not make it at
@@ -23,6 +43,7 @@ void makeSharedGlContext()
 {
     if (QOpenGLContext::globalShareContext())
         return;
+    waitForDriverLoad();
     auto *shared = new QOpenGLContext;
     shared->create();
     qt_gl_set_global_share_context(shared);
@@ -57,6 +78,17 @@ OvWebEngineFactory loadFactory(QString *error)
 }
 
 } // namespace
+
+void OvWarmUpWebEngine()
+{
+    if (g_DriverLoad.thread.joinable() || QOpenGLContext::globalShareContext() || !qApp)
+        return;
+    g_DriverLoad.thread = OvSideThread::Start([] {
+        QOpenGLContext probe;
+        probe.create();
+    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { waitForDriverLoad(); });
+}
 
 std::unique_ptr<OvWebEngineView> OvCreateWebEngineView(const OvWebViewOptions &options, QWidget *parent,
                                                        const OvWebEngineView::Log &log, QString *error)

@@ -41,9 +41,11 @@ public:
     OvWebPane *toolbarPane() const { return m_pToolbarPane.get(); }
     // The name under which the toolbar page reaches the window.
     static constexpr const char *kBridgeName = "OvFormMain_Quenta";
-    // How long after its first paint the window loads the browser engine (ms): the
-    // window is on the screen and answers before the engine's start holds it.
+    // How long after the window is usable (the modem started: Connect and the operator
+    // shown) the window loads the browser engine (ms), and how long after its first
+    // paint it loads it without a modem: the engine's start holds the GUI thread.
     static constexpr int kWebViewsDelayMs = 300;
+    static constexpr int kWebViewsWithoutModemMs = 3000;
     void setWebViewsDelay(int ms) { m_WebViewsDelayMs = ms; }
     // Tests shorten the answer timer.
     void setOwnNumberAnswerInterval(int ms) { m_OwnNumberAnswerMs = ms; }
@@ -94,6 +96,7 @@ private:
     void stopOwnNumberQuery();
     void showSimNumber();
     void buildWebViews();
+    void loadWebViewsSoon();
     void buildSmsPage();
     // The wording id saying why the side button has no target ("" when it has one).
     QString sideButtonMissingTipId(const QPushButton *button) const;
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<OvWebPane> m_pToolbarPane;
     OvQuentaToolbarBridge *m_pToolbarBridge = nullptr;
     bool m_WebViewsAsked = false;
+    bool m_WebViewsDue = false;
     int m_WebViewsDelayMs = kWebViewsDelayMs;
     QString m_MyPhoneNumber;
     int m_OwnNumberQuery = QueryNotAsked;
