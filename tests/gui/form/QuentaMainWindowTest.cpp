@@ -136,8 +136,7 @@ TEST_F(QuentaMainWindowTest, ToolsMenuOnLinuxHidesOnlyTheTcpEntry)
 // The window paints first with its status strip; the connection strip, the first page
 // (the data page) and the mini window are built just after that paint.
 // The first frame is the window with its first page and its Connect strip; the mini
-// window, never on the screen at the start, is built later (without a modem, a while
-// after the first paint).
+// window, never on the screen at the start, is built after the first paint.
 TEST_F(QuentaMainWindowTest, ConnectionStripAndFirstPageAreInTheFirstFrameAndTheMiniWindowLater)
 {
     OvFormMain_Quenta *main = window();
@@ -151,8 +150,7 @@ TEST_F(QuentaMainWindowTest, ConnectionStripAndFirstPageAreInTheFirstFrameAndThe
     EXPECT_FALSE(built(OvForms::MiniMain));
     main->setWebViewsDelay(0);
     main->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return built(OvForms::MiniMain); },
-                                OvFormMain_Quenta::kWebViewsWithoutModemMs + 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return built(OvForms::MiniMain); }, 10000));
 
     // Once built, both show in the window.
     OvFormBase *connect = registry().GetCachedForm(OvForms::Connect);

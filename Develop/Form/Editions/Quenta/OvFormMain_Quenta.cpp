@@ -360,25 +360,27 @@ void OvFormMain_Quenta::slotDealAllDownloadFolderFinished()
 
 // ---------------------------------------------------------------- web views
 
-// The browser engine loads once the window is usable: its start holds the GUI thread,
-// which by then has shown the modem's state. The graphics driver it needs loads on a
-// side thread from the first paint on. Without a modem the engine loads a while after
-// the first paint.
+// The browser engine's libraries load on a side thread from the window's first paint
+// on, while the modem starts; the views (whose start still holds the GUI thread) are
+// made hidden as soon as they are loaded, in the modem's pauses, and shown once the
+// window is usable (the modem started, or a while without one): the window's picture
+// does not change under the user until then.
 void OvFormMain_Quenta::paintEvent(QPaintEvent *event)
 {
     OvFormMain_R19K::paintEvent(event);
     if (m_WebViewsAsked)
         return;
     m_WebViewsAsked = true;
-    OvWarmUpWebEngine();
+    if (!OvWarmUpWebEngine(this, [this] { loadWebViewsSoon(); }))
+        loadWebViewsSoon();
     OvServiceMainBeanForUiRead *main = getMainReadBean();
-    const auto loadWhenStarted = [this, main] {
+    const auto showWhenStarted = [this, main] {
         if (main->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted)
-            loadWebViewsSoon();
+            showWebViews();
     };
-    connect(main, &OvServiceBeanBase::signalStatusChanged, this, loadWhenStarted);
-    loadWhenStarted();
-    QTimer::singleShot(kWebViewsWithoutModemMs, this, [this] { loadWebViewsSoon(); });
+    connect(main, &OvServiceBeanBase::signalStatusChanged, this, showWhenStarted);
+    showWhenStarted();
+    QTimer::singleShot(kWebViewsWithoutModemMs, this, [this] { showWebViews(); });
 }
 
 // The mini window, the SMS page, then each view, in turns of their own: the GUI thread
@@ -396,6 +398,14 @@ void OvFormMain_Quenta::loadWebViewsSoon()
             QTimer::singleShot(0, this, [this] { buildWebViews(); });
         });
     });
+}
+
+void OvFormMain_Quenta::showWebViews()
+{
+    m_WebViewsShown = true;
+    for (OvWebPane *pane : {m_pSidePane.get(), m_pToolbarPane.get()})
+        if (pane)
+            pane->show();
 }
 
 // The SMS page reacts to arriving messages (an operator's link opens the SMS web
@@ -435,14 +445,14 @@ void OvFormMain_Quenta::buildWebViews()
     connect(qApp, &QCoreApplication::aboutToQuit, this, &OvFormMain_Quenta::releaseWebViews, Qt::UniqueConnection);
     // The side view (with the engine's start), then the toolbar's in a turn of its own.
     if (m_pSideArea)
-        m_pSidePane->build(m_pSideArea, QRect(QPoint(0, 0), m_pSideArea->size()));
+        m_pSidePane->build(m_pSideArea, QRect(QPoint(0, 0), m_pSideArea->size()), m_WebViewsShown);
     WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews side view in %1 ms").arg(took.elapsed()));
     QTimer::singleShot(0, this, [this] {
         if (!m_pToolbarPane || !m_pToolbarArea)
             return;
         QElapsedTimer toolbarTook;
         toolbarTook.start();
-        m_pToolbarPane->build(m_pToolbarArea, QRect(QPoint(0, 0), m_pToolbarArea->size()));
+        m_pToolbarPane->build(m_pToolbarArea, QRect(QPoint(0, 0), m_pToolbarArea->size()), m_WebViewsShown);
         WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews toolbar view in %1 ms").arg(toolbarTook.elapsed()));
     });
 }

@@ -36,15 +36,15 @@ public:
     void setSmsWidgetFront();
     QMenu *toolsMenu() const { return m_pToolsMenu; }
     QAction *tcpConfigAction() const { return m_pActTcpConfig; }
-    // The side and toolbar web views; null until made after the first show.
+    // The side and toolbar web views; null until made after the first paint.
     OvWebPane *sidePane() const { return m_pSidePane.get(); }
     OvWebPane *toolbarPane() const { return m_pToolbarPane.get(); }
     // The name under which the toolbar page reaches the window.
     static constexpr const char *kBridgeName = "OvFormMain_Quenta";
-    // How long after the window is usable (the modem started: Connect and the operator
-    // shown) the window loads the browser engine (ms), and how long after its first
-    // paint it loads it without a modem: the engine's start holds the GUI thread.
-    static constexpr int kWebViewsDelayMs = 300;
+    // How long after the browser engine's libraries are loaded (from the first paint
+    // on, on a side thread) the window makes its mini window, SMS page and web views (ms).
+    static constexpr int kWebViewsDelayMs = 0;
+    // How long after the first paint the views show without a modem that started (ms).
     static constexpr int kWebViewsWithoutModemMs = 3000;
     void setWebViewsDelay(int ms) { m_WebViewsDelayMs = ms; }
     // Tests shorten the answer timer.
@@ -97,6 +97,7 @@ private:
     void showSimNumber();
     void buildWebViews();
     void loadWebViewsSoon();
+    void showWebViews();
     void buildSmsPage();
     // The wording id saying why the side button has no target ("" when it has one).
     QString sideButtonMissingTipId(const QPushButton *button) const;
@@ -129,6 +130,7 @@ private:
     OvQuentaToolbarBridge *m_pToolbarBridge = nullptr;
     bool m_WebViewsAsked = false;
     bool m_WebViewsDue = false;
+    bool m_WebViewsShown = false;  // the window is usable: views show when made
     int m_WebViewsDelayMs = kWebViewsDelayMs;
     QString m_MyPhoneNumber;
     int m_OwnNumberQuery = QueryNotAsked;
