@@ -55,7 +55,7 @@ QWidget *OvWebPane::widget() const
     return m_View ? m_View->widget() : nullptr;
 }
 
-bool OvWebPane::build(QWidget *host, const QRect &geometry, bool shown)
+bool OvWebPane::build(QWidget *host, const QRect &geometry)
 {
     if (m_View)
         return true;
@@ -73,15 +73,9 @@ bool OvWebPane::build(QWidget *host, const QRect &geometry, bool shown)
     QWidget *view = m_View->widget();
     view->setObjectName(QStringLiteral("webView_") + m_Name);
     view->setGeometry(geometry);
-    view->setVisible(shown);
+    view->show();
     reload();
     return true;
-}
-
-void OvWebPane::show()
-{
-    if (QWidget *view = widget())
-        view->show();
 }
 
 void OvWebPane::reload()

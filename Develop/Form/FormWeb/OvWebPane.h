@@ -25,11 +25,9 @@ public:
     OvWebPane(const OvWebPane &) = delete;
     OvWebPane &operator=(const OvWebPane &) = delete;
 
-    // Makes the view in host at geometry (once) and loads the page; shown at once, or
-    // hidden until show(). False when the engine cannot be loaded (logged once per try).
-    bool build(QWidget *host, const QRect &geometry, bool shown = true);
-    // Shows a view built hidden.
-    void show();
+    // Makes the view in host at geometry (once) and loads the page. False when the
+    // engine cannot be loaded (logged once per try).
+    bool build(QWidget *host, const QRect &geometry);
     // Makes object reachable as name by the pane's own pages (before the view is built).
     void publish(const QString &name, QObject *object) { m_Published.append({name, object}); }
     // Loads the page again (new content installed); nothing before the view is built.

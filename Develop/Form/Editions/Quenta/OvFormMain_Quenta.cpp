@@ -361,33 +361,36 @@ void OvFormMain_Quenta::slotDealAllDownloadFolderFinished()
 // ---------------------------------------------------------------- web views
 
 // The browser engine's libraries load on a side thread from the window's first paint
-// on, while the modem starts; the views (whose start still holds the GUI thread) are
-// made hidden as soon as they are loaded, in the modem's pauses, and shown once the
-// window is usable (the modem started, or a while without one): the window's picture
-// does not change under the user until then.
+// on, while the modem starts. The views are made once they are loaded and the window
+// is usable (the modem started, or a while without one): the engine's own start still
+// holds the GUI thread, and made earlier it would delay the modem's state on the
+// screen and change the window's picture under the user before it.
 void OvFormMain_Quenta::paintEvent(QPaintEvent *event)
 {
     OvFormMain_R19K::paintEvent(event);
     if (m_WebViewsAsked)
         return;
     m_WebViewsAsked = true;
-    if (!OvWarmUpWebEngine(this, [this] { loadWebViewsSoon(); }))
-        loadWebViewsSoon();
+    if (!OvWarmUpWebEngine(this, [this] {
+            m_EngineLoaded = true;
+            loadWebViewsSoon();
+        }))
+        m_EngineLoaded = true;
     OvServiceMainBeanForUiRead *main = getMainReadBean();
-    const auto showWhenStarted = [this, main] {
+    const auto loadWhenStarted = [this, main] {
         if (main->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted)
-            showWebViews();
+            onWindowUsable();
     };
-    connect(main, &OvServiceBeanBase::signalStatusChanged, this, showWhenStarted);
-    showWhenStarted();
-    QTimer::singleShot(kWebViewsWithoutModemMs, this, [this] { showWebViews(); });
+    connect(main, &OvServiceBeanBase::signalStatusChanged, this, loadWhenStarted);
+    loadWhenStarted();
+    QTimer::singleShot(kWebViewsWithoutModemMs, this, [this] { onWindowUsable(); });
 }
 
 // The mini window, the SMS page, then each view, in turns of their own: the GUI thread
 // answers between them.
 void OvFormMain_Quenta::loadWebViewsSoon()
 {
-    if (m_WebViewsDue)
+    if (m_WebViewsDue || !m_EngineLoaded || !m_WebViewsShown)
         return;
     m_WebViewsDue = true;
     QTimer::singleShot(m_WebViewsDelayMs, this, [this] {
@@ -400,12 +403,10 @@ void OvFormMain_Quenta::loadWebViewsSoon()
     });
 }
 
-void OvFormMain_Quenta::showWebViews()
+void OvFormMain_Quenta::onWindowUsable()
 {
     m_WebViewsShown = true;
-    for (OvWebPane *pane : {m_pSidePane.get(), m_pToolbarPane.get()})
-        if (pane)
-            pane->show();
+    loadWebViewsSoon();
 }
 
 // The SMS page reacts to arriving messages (an operator's link opens the SMS web
@@ -445,14 +446,14 @@ void OvFormMain_Quenta::buildWebViews()
     connect(qApp, &QCoreApplication::aboutToQuit, this, &OvFormMain_Quenta::releaseWebViews, Qt::UniqueConnection);
     // The side view (with the engine's start), then the toolbar's in a turn of its own.
     if (m_pSideArea)
-        m_pSidePane->build(m_pSideArea, QRect(QPoint(0, 0), m_pSideArea->size()), m_WebViewsShown);
+        m_pSidePane->build(m_pSideArea, QRect(QPoint(0, 0), m_pSideArea->size()));
     WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews side view in %1 ms").arg(took.elapsed()));
     QTimer::singleShot(0, this, [this] {
         if (!m_pToolbarPane || !m_pToolbarArea)
             return;
         QElapsedTimer toolbarTook;
         toolbarTook.start();
-        m_pToolbarPane->build(m_pToolbarArea, QRect(QPoint(0, 0), m_pToolbarArea->size()), m_WebViewsShown);
+        m_pToolbarPane->build(m_pToolbarArea, QRect(QPoint(0, 0), m_pToolbarArea->size()));
         WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews toolbar view in %1 ms").arg(toolbarTook.elapsed()));
     });
 }

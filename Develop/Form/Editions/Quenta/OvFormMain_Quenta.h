@@ -41,10 +41,11 @@ public:
     OvWebPane *toolbarPane() const { return m_pToolbarPane.get(); }
     // The name under which the toolbar page reaches the window.
     static constexpr const char *kBridgeName = "OvFormMain_Quenta";
-    // How long after the browser engine's libraries are loaded (from the first paint
-    // on, on a side thread) the window makes its mini window, SMS page and web views (ms).
-    static constexpr int kWebViewsDelayMs = 0;
-    // How long after the first paint the views show without a modem that started (ms).
+    // How long after the window is usable and the browser engine's libraries are
+    // loaded (on a side thread, from the first paint on) the window makes its mini
+    // window, SMS page and web views (ms), and how long after the first paint it makes
+    // them without a modem that started.
+    static constexpr int kWebViewsDelayMs = 300;
     static constexpr int kWebViewsWithoutModemMs = 3000;
     void setWebViewsDelay(int ms) { m_WebViewsDelayMs = ms; }
     // Tests shorten the answer timer.
@@ -97,7 +98,8 @@ private:
     void showSimNumber();
     void buildWebViews();
     void loadWebViewsSoon();
-    void showWebViews();
+    // The window is usable: the views are made once the engine is loaded.
+    void onWindowUsable();
     void buildSmsPage();
     // The wording id saying why the side button has no target ("" when it has one).
     QString sideButtonMissingTipId(const QPushButton *button) const;
@@ -130,7 +132,8 @@ private:
     OvQuentaToolbarBridge *m_pToolbarBridge = nullptr;
     bool m_WebViewsAsked = false;
     bool m_WebViewsDue = false;
-    bool m_WebViewsShown = false;  // the window is usable: views show when made
+    bool m_WebViewsShown = false;  // the window is usable
+    bool m_EngineLoaded = false;   // the engine's libraries are loaded (or not to be)
     int m_WebViewsDelayMs = kWebViewsDelayMs;
     QString m_MyPhoneNumber;
     int m_OwnNumberQuery = QueryNotAsked;
