@@ -1,7 +1,8 @@
 // The longest stall of the GUI thread of the real program, in this process: the main
 // window with its tray icon and connect page built offscreen over the real services,
 // the real SDK libraries and the simulated modem. A 1 ms timer on the GUI thread beats
-// while (a) the network is polled, (b) a network scan runs, (c) a burst of 100
+// for (0) the 3 s after the program became usable at its start, and while (a) the
+// network is polled, (b) a network scan runs, (c) a burst of 100
 // registration and signal notices arrives (also with the diagnostics tables, which
 // rebuild on every network change, unwired beside wired), (d) the modem takes 2.5 s over a PIN change,
 // (e) a modem that never answers is opened, (f) Exit comes while a 40 s network
@@ -94,6 +95,30 @@ void report(benchmark::State &state, const Heartbeat &beat, double seconds)
     keepMax("stall_ms", beat.stallMs());
     keepMax("own_stall_ms", beat.ownStallMs());
     state.counters["beats"] = static_cast<double>(beat.beats());
+}
+
+// (0) The start: from the moment the program is usable (the modem started, the
+// network known) for 3 s, while the rest of the start runs (the stores, the SIM book,
+// the pages' deferred work). It must run first: the program starts once per process.
+void BM_StallAfterStartUp(benchmark::State &state)
+{
+    static bool ran = false;
+    if (ran) {
+        state.SkipWithError("the program has started already");
+        return;
+    }
+    ran = true;
+    for (auto _ : state) {
+        if (!program().ok) {
+            state.SkipWithError("the program did not start against the simulated modem");
+            return;
+        }
+        Heartbeat beat;
+        beat.start();
+        runFor(3000);
+        beat.stop();
+        report(state, beat, 3.0);
+    }
 }
 
 // (a) Polling at the program's own interval (2 s) for 12 s: one SDK refresh of 10 s
@@ -635,6 +660,7 @@ void BM_StallDuringSmsBurst(benchmark::State &state)
     state.counters["service_first_ms"] = median(serviceFirsts);
 }
 
+BENCHMARK(BM_StallAfterStartUp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallWhilePolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallDuringManualSelection)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);

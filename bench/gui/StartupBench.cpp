@@ -89,9 +89,26 @@ bool askUsable(const std::string &socketPath, const Side &side)
            answers[2].find(kOperator) != std::string::npos;
 }
 
+// The longest time the hook took to answer, asked every 10 ms for that long: how long
+// the GUI thread was held at most, seen from outside.
+double longestAnswerMs(const std::string &socketPath, std::chrono::milliseconds during)
+{
+    double longest = 0;
+    const auto until = Clock::now() + during;
+    while (Clock::now() < until) {
+        const auto asked = Clock::now();
+        hook(socketPath, "windows");
+        longest = std::max(longest, msSince(asked, Clock::now()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return longest;
+}
+
 // Starts the program, takes its three moments, quits it through the hook. False when
-// it showed no usable window within a minute or did not end with 0.
-bool timeStart(const Side &side, Moments *moments, const std::vector<std::string> &extraEnv = {})
+// it showed no usable window within a minute or did not end with 0. With stallMs, the
+// longest answer of the hook in the 3 s after the window was usable.
+bool timeStart(const Side &side, Moments *moments, const std::vector<std::string> &extraEnv = {},
+               double *stallMs = nullptr)
 {
     const std::string socketPath = stage().dir + "/hook.sock";
     std::error_code ec;
@@ -149,6 +166,8 @@ bool timeStart(const Side &side, Moments *moments, const std::vector<std::string
             return false;
     }
     const bool done = m.drawn >= 0 && m.usable >= 0;
+    if (done && stallMs)
+        *stallMs = longestAnswerMs(socketPath, std::chrono::seconds(3));
     hook(socketPath, "quit");
     if (!waitExit(pid, 20000, &code)) {
         stop(pid);
@@ -268,6 +287,36 @@ void BM_StartupSideBySide(benchmark::State &state)
 
 // One warm-up round and ten counted.
 BENCHMARK(BM_StartupSideBySide)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// After the window is usable: the longest time the GUI thread of each edition took to
+// answer the hook (asked every 10 ms for 3 s), over five starts (the minimal window's
+// beside it, as the floor of the measure).
+void BM_StallAfterUsable(benchmark::State &state)
+{
+    if (!stageReady(state))
+        return;
+    const std::vector<Side> sides = {kMinimal,
+                                     {"quenta", PEM_PEMDASH, "pushButtonConnect"},
+                                     {"r19k", PEM_PEMDASH_R19K, "pushButtonConnect"},
+                                     {"base", PEM_PEMDASH_BASE, "pushButtonHomeConnection"}};
+    std::vector<double> longest(sides.size(), 0);
+    for (auto _ : state) {
+        for (std::size_t s = 0; s < sides.size(); ++s) {
+            Moments m;
+            double stall = -1;
+            if (!timeStart(sides[s], &m, {}, &stall)) {
+                state.SkipWithError((std::string(sides[s].name) + " showed no usable window or did not end with 0").c_str());
+                return;
+            }
+            longest[s] = std::max(longest[s], stall);
+        }
+        state.SetIterationTime(3.0 * sides.size());
+    }
+    for (std::size_t s = 0; s < sides.size(); ++s)
+        state.counters[std::string(sides[s].name) + "_longest_answer_ms"] = longest[s];
+}
+
+BENCHMARK(BM_StallAfterUsable)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A folder of a program beside its staged one: the program and its libraries
 // hard-linked (copied where that fails), the configuration, the data and the database

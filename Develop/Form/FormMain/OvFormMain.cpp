@@ -5,7 +5,6 @@
 #include "OvSaveFailure.h"
 #include "OvEvent.h"
 #include "OvFormMessageBox.h"
-#include "OvMainUi.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMainInterface.h"
 #include "OvServiceMainBeanForUiRead.h"
@@ -219,7 +218,9 @@ void OvFormMain::initFormCtrl()
                                     OvConfig::isOn({OvConfigSection::Public, QStringLiteral("UseOvStack")}));
         addMainStackedWidget();
         m_pMainStack->selectUnbuilt(initial);
-        OvMainUi::RunAfterFirstPaint(this, [this] { buildCurrentPage(); });
+        // The first page is in the window's first frame; the other pages are built
+        // when first shown.
+        buildCurrentPage();
     }
     m_CurFormId = initial;
     m_PreFormId = initial;

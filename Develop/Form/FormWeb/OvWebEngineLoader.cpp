@@ -1,17 +1,52 @@
 #include "OvWebEngine.h"
 
 #include "OvGlobalEnv.h"
+#include "OvSideThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QOpenGLContext>
+#include <QPointer>
+
+#include <thread>
 
 // Qt's own (exported) setter of the context every GL context of the program shares.
 void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
+
+// The engine's libraries loaded on a side thread: a GL context made and dropped there
+// loads the graphics driver for the display's connection (the shared context then
+// finds it loaded), and the module's load brings the engine's libraries, which the
+// GUI thread's load then finds in the process.
+struct WarmUp {
+    std::thread thread;
+    ~WarmUp() { wait(); }
+    void wait()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+} g_WarmUp;
+
+void waitForWarmUp()
+{
+    g_WarmUp.wait();
+}
+
+// The module's file: in the program folder, else beside the executable.
+QStringList moduleFiles()
+{
+    QStringList files;
+    for (const QString &folder : {OvGlobalEnv::GetAppWorkingPath(), QCoreApplication::applicationDirPath()}) {
+        const QString file = QDir(folder).absoluteFilePath(QLatin1String(kOvWebEngineModule));
+        if (!files.contains(file) && QFileInfo::exists(file))
+            files << file;
+    }
+    return files;
+}
 
 // The browser engine shares its textures with the program through the global share
 // context, which it expects to exist when it loads. The program does not make it at
@@ -23,6 +58,7 @@ void makeSharedGlContext()
 {
     if (QOpenGLContext::globalShareContext())
         return;
+    waitForWarmUp();
     auto *shared = new QOpenGLContext;
     shared->create();
     qt_gl_set_global_share_context(shared);
@@ -36,12 +72,7 @@ OvWebEngineFactory loadFactory(QString *error)
     if (factory)
         return factory;
     QString failure = QStringLiteral("%1 not found in the program folder").arg(QLatin1String(kOvWebEngineModule));
-    QStringList tried;
-    for (const QString &folder : {OvGlobalEnv::GetAppWorkingPath(), QCoreApplication::applicationDirPath()}) {
-        const QString file = QDir(folder).absoluteFilePath(QLatin1String(kOvWebEngineModule));
-        if (tried.contains(file) || !QFileInfo::exists(file))
-            continue;
-        tried << file;
+    for (const QString &file : moduleFiles()) {
         makeSharedGlContext();
         QLibrary module(file);
         module.setLoadHints(QLibrary::PreventUnloadHint);
@@ -57,6 +88,38 @@ OvWebEngineFactory loadFactory(QString *error)
 }
 
 } // namespace
+
+bool OvWarmUpWebEngine(QObject *context, std::function<void()> done)
+{
+    if (g_WarmUp.thread.joinable() || QOpenGLContext::globalShareContext() || !qApp)
+        return false;
+    const QStringList files = moduleFiles();
+    g_WarmUp.thread = OvSideThread::Start([files, context = QPointer<QObject>(context), done = std::move(done)] {
+        {
+            QOpenGLContext probe;
+            probe.create();
+        }
+        for (const QString &file : files) {
+            QLibrary module(file);
+            module.setLoadHints(QLibrary::PreventUnloadHint);
+            if (module.load())
+                break;
+        }
+        // The thread has ended its work when the GUI thread learns it.
+        QMetaObject::invokeMethod(
+            qApp,
+            [context, done] {
+                waitForWarmUp();
+                if (context && done)
+                    done();
+            },
+            Qt::QueuedConnection);
+    });
+    if (!g_WarmUp.thread.joinable())
+        return false;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { waitForWarmUp(); });
+    return true;
+}
 
 std::unique_ptr<OvWebEngineView> OvCreateWebEngineView(const OvWebViewOptions &options, QWidget *parent,
                                                        const OvWebEngineView::Log &log, QString *error)

@@ -150,12 +150,12 @@ TEST_F(R19KMainWindowTest, PageAreaKeepsItsPlaceAndLargerPagesScroll)
     small.setParent(nullptr);
 }
 
-// The window starts collapsed: its first page is chosen but built only once the window
-// has painted, or at once when it expands first; what the build adds to the page on
-// screen is shown with it.
+// The window starts collapsed, its first page built with it (in its first frame
+// whether it expands first or not); what the build adds to the page on screen is
+// shown with it.
 class R19KFirstPageTest : public R19KMainWindowTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(R19KFirstPageTest, IsBuiltAfterTheFirstPaintOrWhenTheWindowExpands)
+TEST_P(R19KFirstPageTest, IsBuiltWithTheWindowAndShownCollapsedOrExpanded)
 {
     const bool expandFirst = GetParam();
     animationsOff();
@@ -164,13 +164,10 @@ TEST_P(R19KFirstPageTest, IsBuiltAfterTheFirstPaintOrWhenTheWindowExpands)
     OvFormBase *data = registry().GetCachedForm(OvForms::DataModule);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(widget<QStackedWidget>(main, "stackedMainFunc")->currentWidget(), data);
-    EXPECT_FALSE(data->isBuilt());
-    if (expandFirst) {
+    EXPECT_TRUE(data->isBuilt());
+    if (expandFirst)
         widget<QPushButton>(main, "pushButtonExpand")->click();
-        EXPECT_TRUE(data->isBuilt());
-    }
     main->show();
-    EXPECT_TRUE(QTest::qWaitFor([data] { return data->isBuilt(); }, 3000));
     ASSERT_NE(data->uiRootWidget(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([data] { return data->uiRootWidget()->isVisible(); }, 1000));
     main->hide();

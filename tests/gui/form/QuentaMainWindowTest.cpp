@@ -9,7 +9,6 @@
 #include "OvQuentaRules.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -18,7 +17,6 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include <functional>
 
 using namespace ovtest;
 
@@ -137,49 +135,22 @@ TEST_F(QuentaMainWindowTest, ToolsMenuOnLinuxHidesOnlyTheTcpEntry)
 
 // The window paints first with its status strip; the connection strip, the first page
 // (the data page) and the mini window are built just after that paint.
-TEST_F(QuentaMainWindowTest, ConnectionStripAndPagesAreBuiltAfterTheFirstPaint)
+// The first frame is the window with its first page and its Connect strip; the mini
+// window, never on the screen at the start, is built after the first paint.
+TEST_F(QuentaMainWindowTest, ConnectionStripAndFirstPageAreInTheFirstFrameAndTheMiniWindowLater)
 {
-    // Without a paint within a second of the build (a start to the tray, or a very
-    // slow machine), the window builds them anyway.
-    constexpr qint64 kPaintWaitMs = 1000;
-    QElapsedTimer sinceBuild;
-    sinceBuild.start();
     OvFormMain_Quenta *main = window();
     ASSERT_NE(main, nullptr);
     auto built = [](FormId id) {
         const OvFormBase *form = registry().GetCachedForm(id);
         return form && form->isBuilt();
     };
-    const FormId later[] = {OvForms::Connect, OvForms::DataModule, OvForms::MiniMain};
-    for (FormId id : later)
-        EXPECT_FALSE(built(id)) << id;
-
-    struct PaintNote : QObject {
-        std::function<void()> onPaint;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint && onPaint) {
-                onPaint();
-                onPaint = nullptr;
-            }
-            return false;
-        }
-    } note;
-    QStringList builtAtPaint;
-    qint64 paintedAtMs = -1;
-    note.onPaint = [&] {
-        paintedAtMs = sinceBuild.elapsed();
-        for (FormId id : later)
-            if (built(id))
-                builtAtPaint << QString::number(id);
-    };
-    main->installEventFilter(&note);
+    for (FormId id : {OvForms::Connect, OvForms::DataModule})
+        EXPECT_TRUE(built(id)) << id;
+    EXPECT_FALSE(built(OvForms::MiniMain));
+    main->setWebViewsDelay(0);
     main->show();
-    for (FormId id : later)
-        EXPECT_TRUE(QTest::qWaitFor([&] { return built(id); }, 3000)) << id;
-    main->removeEventFilter(&note);
-    EXPECT_TRUE(builtAtPaint.isEmpty() || paintedAtMs >= kPaintWaitMs)
-        << builtAtPaint.join(' ').toStdString() << " built at the paint, " << paintedAtMs << " ms after the build";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return built(OvForms::MiniMain); }, 10000));
 
     // Once built, both show in the window.
     OvFormBase *connect = registry().GetCachedForm(OvForms::Connect);

@@ -48,7 +48,10 @@ protected:
         ASSERT_EQ(main->toolbarPane(), nullptr);
         beforeEngine();
         main->show();
+        // Made in the modem's pauses, shown once the window is usable (without a modem,
+        // a few seconds after the first paint).
         ASSERT_TRUE(waitUntil([&] { return main->toolbarPane() && main->toolbarPane()->view(); }, kEngineMs));
+        ASSERT_TRUE(waitUntil([&] { return main->toolbarPane()->widget()->isVisible(); }, kEngineMs));
     }
 
     virtual void beforeEngine() {}

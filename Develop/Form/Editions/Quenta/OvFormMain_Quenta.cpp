@@ -3,16 +3,17 @@
 #include "OvFormMain_Quenta.h"
 
 #include "FormCall/OvFormUssdModule.h"
+#include "FormWeb/OvWebEngine.h"
 #include "OvConfigKeys.h"
 #include "OvConfigValue.h"
 #include "OvFormId.h"
 #include "OvFormUssdSend_Quenta.h"
 #include "OvGlobalEnv.h"
-#include "OvMainUi.h"
 #include "OvPictureTool.h"
 #include "OvQuentaOfflinePage.h"
 #include "OvQuentaRules.h"
 #include "OvQuentaToolbarBridge.h"
+#include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
@@ -185,14 +186,10 @@ void OvFormMain_Quenta::initFormCtrl()
     // The options entry opens the tuning tool of another system; none here.
     m_pActTcpConfig->setVisible(OvGlobalEnv::GetCurrentOS() == 0);
     applySideButtonTargets();
-    // The data page (the first page as shipped) and the mini window are built just
-    // after the first paint; the page on screen first, so that its content shows.
-    OvMainUi::RunAfterFirstPaint(this, [this] {
-        buildCurrentPage();
-        for (FormId id : {OvForms::DataModule, OvForms::MiniMain})
-            if (OvFormBase *form = GetFormManager()->GetOvForm(id))
-                form->initFormUi();
-    });
+    // The data page (the first page as shipped) is in the window's first frame; the
+    // mini window, not on the screen, is built once the window is usable.
+    if (OvFormBase *form = GetFormManager()->GetOvForm(OvForms::DataModule))
+        form->initFormUi();
 }
 
 // The window keeps the size of its .ui: no collapsed height, no background change.
@@ -374,18 +371,53 @@ void OvFormMain_Quenta::slotDealAllDownloadFolderFinished()
 
 // ---------------------------------------------------------------- web views
 
-// The browser engine loads a moment after the window's first paint: the window is on
-// the screen and answers before the engine's start holds the GUI thread.
+// The browser engine's libraries load on a side thread from the window's first paint
+// on, while the modem starts. The views are made once they are loaded and the window
+// is usable (the modem started, or a while without one): the engine's own start still
+// holds the GUI thread, and made earlier it would delay the modem's state on the
+// screen and change the window's picture under the user before it.
 void OvFormMain_Quenta::paintEvent(QPaintEvent *event)
 {
     OvFormMain_R19K::paintEvent(event);
     if (m_WebViewsAsked)
         return;
     m_WebViewsAsked = true;
+    if (!OvWarmUpWebEngine(this, [this] {
+            m_EngineLoaded = true;
+            loadWebViewsSoon();
+        }))
+        m_EngineLoaded = true;
+    OvServiceMainBeanForUiRead *main = getMainReadBean();
+    const auto loadWhenStarted = [this, main] {
+        if (main->m_DeviceStatus == OvServiceMainBeanForUiRead::DeviceStarted)
+            onWindowUsable();
+    };
+    connect(main, &OvServiceBeanBase::signalStatusChanged, this, loadWhenStarted);
+    loadWhenStarted();
+    QTimer::singleShot(kWebViewsWithoutModemMs, this, [this] { onWindowUsable(); });
+}
+
+// The mini window, the SMS page, then each view, in turns of their own: the GUI thread
+// answers between them.
+void OvFormMain_Quenta::loadWebViewsSoon()
+{
+    if (m_WebViewsDue || !m_EngineLoaded || !m_WebViewsShown)
+        return;
+    m_WebViewsDue = true;
     QTimer::singleShot(m_WebViewsDelayMs, this, [this] {
-        buildSmsPage();
-        buildWebViews();
+        if (OvFormBase *mini = GetFormManager()->GetOvForm(OvForms::MiniMain))
+            mini->initFormUi();
+        QTimer::singleShot(0, this, [this] {
+            buildSmsPage();
+            QTimer::singleShot(0, this, [this] { buildWebViews(); });
+        });
     });
+}
+
+void OvFormMain_Quenta::onWindowUsable()
+{
+    m_WebViewsShown = true;
+    loadWebViewsSoon();
 }
 
 // The SMS page reacts to arriving messages (an operator's link opens the SMS web
@@ -421,12 +453,20 @@ void OvFormMain_Quenta::buildWebViews()
         [this](const QString &link) { sendLink(link); }, this);
     m_pToolbarPane->publish(QLatin1String(kBridgeName), m_pToolbarBridge);
 
-    for (const auto &[each, area] : {std::pair{m_pSidePane.get(), m_pSideArea}, std::pair{pane, m_pToolbarArea}})
-        if (area)
-            each->build(area, QRect(QPoint(0, 0), area->size()));
     // The views and their pages go before the engine shuts down.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &OvFormMain_Quenta::releaseWebViews, Qt::UniqueConnection);
-    WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews done in %1 ms").arg(took.elapsed()));
+    // The side view (with the engine's start), then the toolbar's in a turn of its own.
+    if (m_pSideArea)
+        m_pSidePane->build(m_pSideArea, QRect(QPoint(0, 0), m_pSideArea->size()));
+    WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews side view in %1 ms").arg(took.elapsed()));
+    QTimer::singleShot(0, this, [this] {
+        if (!m_pToolbarPane || !m_pToolbarArea)
+            return;
+        QElapsedTimer toolbarTook;
+        toolbarTook.start();
+        m_pToolbarPane->build(m_pToolbarArea, QRect(QPoint(0, 0), m_pToolbarArea->size()));
+        WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews toolbar view in %1 ms").arg(toolbarTook.elapsed()));
+    });
 }
 
 void OvFormMain_Quenta::releaseWebViews()

@@ -36,14 +36,17 @@ public:
     void setSmsWidgetFront();
     QMenu *toolsMenu() const { return m_pToolsMenu; }
     QAction *tcpConfigAction() const { return m_pActTcpConfig; }
-    // The side and toolbar web views; null until made after the first show.
+    // The side and toolbar web views; null until made after the first paint.
     OvWebPane *sidePane() const { return m_pSidePane.get(); }
     OvWebPane *toolbarPane() const { return m_pToolbarPane.get(); }
     // The name under which the toolbar page reaches the window.
     static constexpr const char *kBridgeName = "OvFormMain_Quenta";
-    // How long after its first paint the window loads the browser engine (ms): the
-    // window is on the screen and answers before the engine's start holds it.
+    // How long after the window is usable and the browser engine's libraries are
+    // loaded (on a side thread, from the first paint on) the window makes its mini
+    // window, SMS page and web views (ms), and how long after the first paint it makes
+    // them without a modem that started.
     static constexpr int kWebViewsDelayMs = 300;
+    static constexpr int kWebViewsWithoutModemMs = 3000;
     void setWebViewsDelay(int ms) { m_WebViewsDelayMs = ms; }
     // Tests shorten the answer timer.
     void setOwnNumberAnswerInterval(int ms) { m_OwnNumberAnswerMs = ms; }
@@ -98,6 +101,9 @@ private:
     void stopOwnNumberQuery();
     void showSimNumber();
     void buildWebViews();
+    void loadWebViewsSoon();
+    // The window is usable: the views are made once the engine is loaded.
+    void onWindowUsable();
     void buildSmsPage();
     // The wording id saying why the side button has no target ("" when it has one).
     QString sideButtonMissingTipId(const QPushButton *button) const;
@@ -129,6 +135,9 @@ private:
     std::unique_ptr<OvWebPane> m_pToolbarPane;
     OvQuentaToolbarBridge *m_pToolbarBridge = nullptr;
     bool m_WebViewsAsked = false;
+    bool m_WebViewsDue = false;
+    bool m_WebViewsShown = false;  // the window is usable
+    bool m_EngineLoaded = false;   // the engine's libraries are loaded (or not to be)
     int m_WebViewsDelayMs = kWebViewsDelayMs;
     QString m_MyPhoneNumber;
     int m_OwnNumberQuery = QueryNotAsked;

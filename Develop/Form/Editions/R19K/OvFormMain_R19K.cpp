@@ -16,7 +16,6 @@
 #include "OvFormTable.h"
 #include "OvConfigValue.h"
 #include "OvGlobalEnv.h"
-#include "OvMainUi.h"
 #include "OvPictureTool.h"
 #include "OvServiceManager.h"
 #include "OvServiceMainBeanForUiRead.h"
@@ -174,8 +173,8 @@ void OvFormMain_R19K::bindCtrlSlot()
 
 void OvFormMain_R19K::initFormCtrl()
 {
-    // The connection strip is built just after the first paint, with the first page.
-    OvMainUi::RunAfterFirstPaint(this, [this] { addConnectFormStackedWidget(); });
+    // The connection strip is in the window's first frame, with the first page.
+    addConnectFormStackedWidget();
     OvFormMain::initFormCtrl();
     setActionVisble(m_pActLog, false);
     setFormAttribute();
