@@ -119,9 +119,12 @@ set(PEM_TEST_MALLOC_TUNABLES
 set(_pem_test_properties TIMEOUT 300)
 
 # PEM_GUI_THREAD_CHECK of the GUI's tests (its service and form tests, not the
-# adapter's own): a call of the SDK on the GUI thread ends the test ("1"), is
-# only written out ("log"), or is not checked ("0"). The end-to-end runs of the
-# program write such calls to its output (PEM_GUI_THREAD_CHECK_E2E).
+# adapter's own): a modem-reaching call of the SDK off a device's worker (on
+# the GUI thread or a thread of its own) ends the test ("1"), is only written
+# out ("log"), or is not checked ("0"). The end-to-end runs of every edition
+# write such calls to the program's output (PEM_GUI_THREAD_CHECK_E2E), and the
+# session reads that output and fails the test on each one, so a run goes on to
+# show every call instead of ending at the first.
 set(PEM_GUI_THREAD_CHECK "1" CACHE STRING "GUI-thread check of the GUI tests: 1, log or 0")
 set(PEM_GUI_THREAD_CHECK_E2E "log" CACHE STRING "GUI-thread check of the end-to-end tests: 1, log or 0")
 if(PEM_TEST_MALLOC_TUNABLES)

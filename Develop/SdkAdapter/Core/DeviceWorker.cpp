@@ -2,6 +2,7 @@
 // completion may post the next request or cancel the worker.
 #include "Core/DeviceWorker.h"
 
+#include "Core/GuiThreadCheck.h"
 #include "Core/RaxCallBack.h"
 #include "SdkTools/CommonConfig.h"
 
@@ -108,6 +109,7 @@ std::string CDeviceWorker::Running() const
 
 void CDeviceWorker::Run()
 {
+    const gui_thread_check::WorkerThread mark(this); // the modem's calls belong here
     std::unique_lock<std::mutex> hold(m_Lock);
     for (;;) {
         for (;;) {

@@ -32,6 +32,14 @@ Mode mode()
 
 std::atomic<std::thread::id> g_gui{};
 thread_local int t_allowed = 0;
+thread_local const void* t_worker = nullptr;
+
+[[gnu::cold]] void report(const char* rule, const char* what)
+{
+    std::fprintf(stderr, "%s: %s\n", rule, what);
+    std::fflush(stderr);
+    if (mode() == Mode::Abort) std::abort();
+}
 
 } // namespace
 
@@ -41,13 +49,23 @@ void ClearGuiThread() { g_gui.store(std::thread::id{}); }
 
 bool IsOn() { return mode() != Mode::Off; }
 
-void OffGuiThread(const char* what)
+void OnDeviceWorker(const char* what)
 {
-    if (t_allowed > 0 || mode() == Mode::Off || g_gui.load() != std::this_thread::get_id()) return;
-    std::fprintf(stderr, "GUI thread calls the SDK: %s\n", what);
-    std::fflush(stderr);
-    if (mode() == Mode::Abort) std::abort();
+    // Before a GUI is marked (the adapter's own tests drive it directly) the
+    // rule has nothing to hold.
+    const std::thread::id gui = g_gui.load();
+    if (t_allowed > 0 || mode() == Mode::Off || gui == std::thread::id{}) return;
+    if (gui == std::this_thread::get_id())
+        report("GUI thread calls the SDK", what);
+    else if (t_worker == nullptr)
+        report("SDK call off its device's worker", what);
 }
+
+const void* CurrentWorker() { return t_worker; }
+
+WorkerThread::WorkerThread(const void* worker) : m_Previous(t_worker) { t_worker = worker; }
+
+WorkerThread::~WorkerThread() { t_worker = m_Previous; }
 
 Allowed::Allowed() { ++t_allowed; }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The check that the GUI thread never calls the SDK: every modem exchange
-// belongs on a device's worker or another thread of the adapter. The service
-// layer marks its GUI thread once; while the check is on (a build without
-// NDEBUG, or PEM_GUI_THREAD_CHECK=1 in the environment, as the GUI tests run)
-// each function of the SDK and audio tables asks first, and a call on the
-// marked thread ends the program with the function's name (with
-// PEM_GUI_THREAD_CHECK=log it is only written to standard error).
+// The check that every modem exchange runs on its device's worker: the GUI
+// thread never calls the SDK, nor does a thread of a service's own. The
+// service layer marks its GUI thread once (the rule holds from then on); each
+// device worker marks its thread while it runs. While the check is on (a build without NDEBUG, or
+// PEM_GUI_THREAD_CHECK=1 in the environment, as the GUI tests run) each
+// function of the SDK and audio tables that reaches a modem asks first; a call
+// on the GUI thread, or on any thread that is no device's worker, ends the
+// program with the function's name (with PEM_GUI_THREAD_CHECK=log it is only
+// written to standard error, and the end-to-end tests read the line and fail).
 namespace gui_thread_check {
 
 // The calling thread is the GUI thread from now on.
@@ -14,12 +16,27 @@ void MarkGuiThread();
 void ClearGuiThread();
 // The check is on for this process.
 bool IsOn();
-// Ends the program (or writes a line) when called on the marked GUI thread
+// Ends the program (or writes a line) when called off a device's worker
 // outside an Allowed scope while the check is on.
-void OffGuiThread(const char* what);
+void OnDeviceWorker(const char* what);
+// The worker (one per device) the calling thread is; null on any other thread.
+const void* CurrentWorker();
 
-// Inside its scope the GUI thread may call the SDK: the controller's SDK-wide
-// set-up and end, which never talk to a modem.
+// Marks the calling thread as `worker` for the scope's length.
+class WorkerThread {
+public:
+    explicit WorkerThread(const void* worker);
+    ~WorkerThread();
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+
+private:
+    const void* m_Previous;
+};
+
+// Inside its scope any thread may call the SDK: the controller's SDK-wide
+// set-up and end and a device's shutdown, which end exchanges rather than
+// start them.
 class Allowed {
 public:
     Allowed();

@@ -279,14 +279,6 @@ std::wstring CRaxDevice::GetDriverVersion()
     return CharToWstring(version, sizeof version);
 }
 
-int CRaxDevice::AfterPukCancel()
-{
-    m_FunctorMgr.Network().DeinitNetworkSetting();
-    m_FunctorMgr.Sim().SetSimInvalid(KIV_RAX_SIM_INVALID);
-    RaiseEvent(KIV_RAX_CALLBACK_DEVICE_PUK_CANCELLED);
-    return 0;
-}
-
 int CRaxDevice::SetFunctionality(int functionality)
 {
     return m_FunctorMgr.Card().SetDatacardFunctionality(functionality);

@@ -43,7 +43,6 @@ public:
     std::wstring GetModemName() override { return {}; }
     bool GetModemCom(void* reserved, char* name) override;
     std::wstring GetDriverVersion() override;
-    int AfterPukCancel() override;
     int SetFunctionality(int functionality) override;
     int GetFunctionality(int& functionality) override;
     bool GetPinValidation() override { return m_PinValidation.load(); }

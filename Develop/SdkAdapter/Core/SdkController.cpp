@@ -238,7 +238,11 @@ bool CSdkController::PollPorts()
         device->Shutdown(0);
         sessionGone = sessionGone || held;
     }
-    if (sessionGone) releaseSdkServices();
+    if (sessionGone) {
+        // The SDK-wide end of the session, on the monitor: its device's worker is gone.
+        const gui_thread_check::Allowed end;
+        releaseSdkServices();
+    }
     for (auto& [name, device] : removed) m_CallBackMgr.RaiseEvent(KIV_RAX_CALLBACK_CONTROLLER_REMOVED, name);
     removed.clear();
     for (const auto& name : added) m_CallBackMgr.RaiseEvent(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, name);
@@ -282,12 +286,14 @@ std::wstring CSdkController::SessionDeviceName()
     return name;
 }
 
-void CSdkController::OnSessionState(u32 state, u32)
+void CSdkController::OnSessionState(u32 state, u32 reason)
 {
+    m_SdkController.m_SessionReason[0].store(static_cast<int>(reason));
     m_SdkController.raiseSessionEvent(KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED, state);
 }
 
-void CSdkController::OnSessionStateIpv6(u32 state, u32)
+void CSdkController::OnSessionStateIpv6(u32 state, u32 reason)
 {
+    m_SdkController.m_SessionReason[1].store(static_cast<int>(reason));
     m_SdkController.raiseSessionEvent(KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED_IPV6, state);
 }

@@ -47,6 +47,9 @@ public:
     CSdkCallbackSink& CallbackSink() { return m_Sink; }
     // The device of the SDK's session events: the open one, else the first port.
     std::wstring SessionDeviceName();
+    // The reason code of the session's last start or state report (IPv4 or IPv6).
+    int SessionReason(bool ipv6) const { return m_SessionReason[ipv6 ? 1 : 0].load(); }
+    void NoteSessionReason(bool ipv6, int reason) { m_SessionReason[ipv6 ? 1 : 0].store(reason); }
     IWifiConnector* GetWifiFunctor() override { return &m_Wifi; }
 
     // One poll of the ports (the monitor thread runs it); true when the list changed.
@@ -58,6 +61,7 @@ public:
     static CSdkController m_SdkController;
 
 private:
+    // The one registrant of the SDK's session-state callbacks.
     static void OnSessionState(u32 state, u32 reason);
     static void OnSessionStateIpv6(u32 state, u32 reason);
     void raiseSessionEvent(KIV_RAX_CALLBACK code, u32 state);
@@ -83,6 +87,7 @@ private:
     bool m_MonitorStop = false;
     std::thread m_Monitor;
     std::atomic<unsigned long> m_PollCount{0};
+    std::atomic<int> m_SessionReason[2] = {0, 0}; // IPv4, IPv6
     std::mutex m_LifeLock; // Init and Deinit
 };
 

@@ -510,14 +510,6 @@ int CNetworkSetting::InitNetworkSetting()
     return result == PEM_ERROR_SUCCESS || result == PEM_ERROR_INITIALIZED ? 0 : KIV_RAX_ERROR_SDK_FAILURE;
 }
 
-int CNetworkSetting::DeinitNetworkSetting()
-{
-    m_HomeMncDigits = 0;
-    if (qSdkApi.KV_SetCregMode) qSdkApi.KV_SetCregMode(0);
-    if (qSdkApi.KV_UninitNetWorkService) qSdkApi.KV_UninitNetWorkService();
-    return 0;
-}
-
 void CNetworkSetting::OnCreg(s32 status, char* lac, char* cellId) { storeNotice(m_creginfo, status, lac, cellId); }
 void CNetworkSetting::OnCereg(s32 status, char* lac, char* cellId) { storeNotice(m_cereginfo, status, lac, cellId); }
 void CNetworkSetting::OnCgreg(s32 status, char* lac, char* cellId) { storeNotice(m_cgreginfo, status, lac, cellId); }

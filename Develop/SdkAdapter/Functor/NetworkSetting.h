@@ -40,7 +40,6 @@ public:
     virtual int GetNetworkWorkingChannel(KIV_RAX_WORKING_CHANNEL&) { return 105; }
 
     int InitNetworkSetting();
-    int DeinitNetworkSetting();
     int GetPrefMode(KIV_RAX_PREF_MODE& mode);
 
     // Pure rules, public for their tests.

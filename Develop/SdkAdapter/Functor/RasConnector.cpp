@@ -11,27 +11,7 @@
 
 #include <cstdio>
 
-std::atomic<int> CRasConnector::m_errCode{0};
-std::atomic<int> CRasConnector::m_errCodeIpv6{0};
-
 namespace {
-
-std::mutex g_NameLock;
-std::wstring g_DeviceName;     // device name of the IPv4 events
-std::wstring g_DeviceNameIpv6; // and of the IPv6 events
-
-void raiseState(KIV_RAX_CALLBACK code, std::wstring& name, u32 state)
-{
-    CSdkController* controller = CSdkController::GetSdkControllerInstance();
-    const std::wstring session = controller->SessionDeviceName();
-    std::wstring device;
-    {
-        std::lock_guard<std::mutex> hold(g_NameLock);
-        if (!session.empty()) name = session;
-        device = name;
-    }
-    if (state >= 1 && state <= 4) controller->GetCallbackMgr()->RaiseEvent(code, device);
-}
 
 std::wstring text(const char* buffer, std::size_t size) { return CharToWstring(buffer, std::min<std::size_t>(size, 128)); }
 
@@ -41,17 +21,11 @@ std::wstring text(const char* buffer, std::size_t size) { return CharToWstring(b
 // an idle device going leaves another's connection alone.
 CRasConnector::~CRasConnector() = default;
 
-void CRasConnector::RegDataStateCallBack(u32 state, u32 reason)
-{
-    m_errCode.store(static_cast<int>(reason));
-    raiseState(KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED, g_DeviceName, state);
-}
+// The controller is the one registrant of the SDK's session-state callbacks:
+// it raises the events and keeps the reasons.
+int CRasConnector::GetConnectionErrorCode() { return CSdkController::GetSdkControllerInstance()->SessionReason(false); }
 
-void CRasConnector::RegDataStateCallBackIpv6(u32 state, u32 reason)
-{
-    m_errCodeIpv6.store(static_cast<int>(reason));
-    raiseState(KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED_IPV6, g_DeviceNameIpv6, state);
-}
+int CRasConnector::GetConnectionErrorCodeIpv6() { return CSdkController::GetSdkControllerInstance()->SessionReason(true); }
 
 u32 CRasConnector::AuthenticationCode(uint32_t kind) { return kind <= 2 ? kind + 1 : 0; }
 
@@ -62,24 +36,12 @@ std::wstring CRasConnector::DottedIpv4(uint32_t a)
     return text(dotted, sizeof dotted);
 }
 
+// The data service is the modem session's: the controller ends it
+// (releaseSdkServices), never one connector.
 int CRasConnector::Init()
 {
-    if (qSdkApi.KV_InitDataService != nullptr && qSdkApi.KV_InitDataService(7) == PEM_ERROR_SUCCESS) {
-        std::lock_guard<std::mutex> hold(m_Lock);
-        m_DataServiceInited = true;
-    }
-    if (qSdkApi.KV_SetSessionStateCallback) qSdkApi.KV_SetSessionStateCallback(&RegDataStateCallBack);
-    if (qSdkApi.KV_SetSessionStateCallbackIpv6) qSdkApi.KV_SetSessionStateCallbackIpv6(&RegDataStateCallBackIpv6);
+    if (qSdkApi.KV_InitDataService != nullptr) qSdkApi.KV_InitDataService(7);
     if (qSdkApi.KV_InitNetWorkService) qSdkApi.KV_InitNetWorkService();
-    return KIV_RAX_ERROR_SUCCESS;
-}
-
-int CRasConnector::Deinit()
-{
-    std::lock_guard<std::mutex> hold(m_Lock);
-    if (!m_DataServiceInited || qSdkApi.KV_UninitDataService == nullptr) return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
-    if (qSdkApi.KV_UninitDataService() != PEM_ERROR_SUCCESS) return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
-    m_DataServiceInited = false;
     return KIV_RAX_ERROR_SUCCESS;
 }
 
@@ -116,7 +78,7 @@ bool CRasConnector::doConnect(const RasConnectParameter& p, bool ipv6)
     if (!apn.Set(p.strApn) || !user.Set(p.strUserName) || !password.Set(p.strPassword)) return false;
     const s32 result = start(&type, &dns1, &dns2, &nbns1, &nbns2, apn.Get(), nullptr, &ip, &auth, &pdp, user.Get(),
                              password.Get(), &reason);
-    (ipv6 ? m_errCodeIpv6 : m_errCode).store(static_cast<int>(reason));
+    CSdkController::GetSdkControllerInstance()->NoteSessionReason(ipv6, static_cast<int>(reason));
     return result == PEM_ERROR_SUCCESS;
 }
 

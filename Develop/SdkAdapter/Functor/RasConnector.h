@@ -18,13 +18,12 @@ public:
     int GetConnectionStateIpv6() override;
 
     int Init() override;
-    int Deinit() override;
     int Connect(const RasConnectParameter& param) override;
     int ConnectIpv6(const RasConnectParameter& param) override;
     int Disconnect() override;
     int GetLastConnectError(std::wstring&) override { return m_LastConnectError; }
-    int GetConnectionErrorCode() override { return m_errCode.load(); }
-    int GetConnectionErrorCodeIpv6() override { return m_errCodeIpv6.load(); }
+    int GetConnectionErrorCode() override;
+    int GetConnectionErrorCodeIpv6() override;
     NETWORK_CONNECTION_BASE_INFO GetConnectionBaseInfo() override
     {
         std::lock_guard<std::mutex> hold(m_Lock);
@@ -40,17 +39,10 @@ public:
 
     bool IsRunningLongTimeOperation() const override;
 
-    // The SDK's connection-state callbacks.
-    static void RegDataStateCallBack(u32 state, u32 reason);
-    static void RegDataStateCallBackIpv6(u32 state, u32 reason);
-
     // Authentication kind of the profile (0, 1, 2) as the SDK's code (1, 2, 3; else 0).
     static u32 AuthenticationCode(uint32_t kind);
     // "a.b.c.d" with the most significant byte first.
     static std::wstring DottedIpv4(uint32_t address);
-
-    static std::atomic<int> m_errCode;
-    static std::atomic<int> m_errCodeIpv6;
 
 private:
     int connect(const RasConnectParameter& param, bool ipv6);
@@ -60,7 +52,6 @@ private:
     void readSessionInfo(DataServiceInfo& info);
 
     mutable std::mutex m_Lock;
-    bool m_DataServiceInited = false;
     NETWORK_CONNECTION_BASE_INFO m_BaseInfo;
     std::atomic<int> m_State{DATA_CONNECT_DISCONNECTED};
     std::atomic<int> m_StateIpv6{DATA_CONNECT_DISCONNECTED};

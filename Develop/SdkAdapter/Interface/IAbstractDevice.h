@@ -38,7 +38,6 @@ public:
     // The last modem-role port name into name (100 bytes).
     virtual bool GetModemCom(void* reserved, char* name) = 0;
     virtual std::wstring GetDriverVersion() = 0;
-    virtual int AfterPukCancel() = 0;
     virtual int SetFunctionality(int functionality) = 0;
     virtual int GetFunctionality(int& functionality) = 0;
     virtual bool GetPinValidation() = 0;

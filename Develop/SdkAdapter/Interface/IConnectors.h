@@ -26,7 +26,6 @@ struct SurveyRecord {
 class IRasConnector : public IAbstractConnector {
 public:
     virtual int Init() = 0;
-    virtual int Deinit() = 0;
     virtual int Connect(const RasConnectParameter& param) = 0;
     virtual int ConnectIpv6(const RasConnectParameter& param) = 0;
     virtual int Disconnect() = 0;

@@ -195,7 +195,7 @@ bool CLoadLibrary::LoadVousbApiDll(VOUSB_API* t) { return GetVousbApiProcAddress
 
 namespace {
 
-// A slot's function behind the GUI-thread check: Tag names the function.
+// A slot's function behind the worker check: Tag names the function.
 template <class Tag, class Fn>
 struct CheckedSlot;
 template <class Tag, class R, class... A>
@@ -203,14 +203,16 @@ struct CheckedSlot<Tag, R (*)(A...)> {
     static inline R (*real)(A...) = nullptr;
     static R call(A... args)
     {
-        gui_thread_check::OffGuiThread(Tag::name());
+        gui_thread_check::OnDeviceWorker(Tag::name());
         return real(args...);
     }
 };
 
 // Functions that never reach a modem: the data port's presence, the data
 // session's state, profile, duration and dormancy as the SDK keeps them, its
-// rates, byte counts, addresses and adapter from the network interface, and the sound card's own levels.
+// rates, byte counts, addresses and adapter from the network interface, the
+// call's state and caller as the notices left them (read by the call-event
+// callback on the SDK's notice thread), and the sound card's own levels.
 bool reachesNoModem(std::string_view name)
 {
     constexpr std::string_view kLocal[] = {"KV_GetPortState", "KV_GetSessionState", "KV_GetSessionStateIpv6",
@@ -218,6 +220,7 @@ bool reachesNoModem(std::string_view name)
                                            "KV_GetIPAddress", "KV_GetIPAddressIPv6", "KV_GetSessionDuration",
                                            "KV_GetConnectionMaxSpeedInTheory", "KV_GetDnsAddress",
                                            "KV_GetDnsAddressIPV6", "KV_GetCurrentNetworkAdapter", "KV_GetDormancyState",
+                                           "KV_GetCallState", "KV_GetIncomingNumber",
                                            "KV_VousbGetSpeakerLevel", "KV_VousbSetSpeakerLevel",
                                            "KV_VousbGetMicLevel", "KV_VousbSetMicLevel", "KV_VousbSetSpeakerMute",
                                            "KV_VousbSetMicMute"};
@@ -238,10 +241,10 @@ bool reachesNoModem(std::string_view name)
 #define PEM_CHECK_SLOT_OTHER(...)
 #define PEM_CHECK_SLOT_EMPTY(n)
 
-// The functions that reach a modem (the SDK and the USB audio path) ask the
-// GUI-thread check first; the codec's pure functions do not.
-void checkCallsOffGuiThread(SDK_API& table) { PEM_SDK_API_SLOTS(PEM_CHECK_SLOT_DECLARED, PEM_CHECK_SLOT_OTHER, PEM_CHECK_SLOT_EMPTY) }
-void checkCallsOffGuiThread(VOUSB_API& table)
+// The functions that reach a modem (the SDK and the USB audio path) check
+// first that they run on a device's worker; the codec's pure functions do not.
+void checkCallsOnWorker(SDK_API& table) { PEM_SDK_API_SLOTS(PEM_CHECK_SLOT_DECLARED, PEM_CHECK_SLOT_OTHER, PEM_CHECK_SLOT_EMPTY) }
+void checkCallsOnWorker(VOUSB_API& table)
 {
     PEM_VOUSB_API_SLOTS(PEM_CHECK_SLOT_DECLARED, PEM_CHECK_SLOT_OTHER, PEM_CHECK_SLOT_EMPTY)
 }
@@ -263,8 +266,8 @@ bool fillTables()
     loader.LoadNetDataApiDll(&qNetDataApi);
     loader.LoadWIFIApiDll(&qWifiApi);
     if (gui_thread_check::IsOn()) {
-        checkCallsOffGuiThread(qSdkApi);
-        checkCallsOffGuiThread(qVousbApi);
+        checkCallsOnWorker(qSdkApi);
+        checkCallsOnWorker(qVousbApi);
     }
     g_loaded.store(true);
     return true;

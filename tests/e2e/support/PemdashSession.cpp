@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -252,6 +253,22 @@ PemdashSession::~PemdashSession()
     trayer_.terminate();
     xserver_.terminate();
     keepLogs();
+    // The program writes a modem call made off a device's worker and goes on
+    // (PEM_GUI_THREAD_CHECK=log): each one fails the test here.
+    for (const std::string &line : WorkerRuleBreaks())
+        ADD_FAILURE() << "pemdash: " << line;
+}
+
+std::vector<std::string> PemdashSession::WorkerRuleBreaks() const
+{
+    std::vector<std::string> breaks;
+    if (artifactDir_.empty())
+        return breaks;
+    std::istringstream output(ReadTextFile(artifactDir_ + "/pemdash.out"));
+    for (std::string line; std::getline(output, line);)
+        if (line.rfind("GUI thread calls the SDK: ", 0) == 0 || line.rfind("SDK call off its device's worker: ", 0) == 0)
+            breaks.push_back(line);
+    return breaks;
 }
 
 bool PemdashSession::fail(const std::string &why)

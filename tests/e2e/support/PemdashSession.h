@@ -184,6 +184,10 @@ public:
     void FillProgramFolder();
     void FreeProgramFolder();
     bool ProgramRunning();
+    // The lines in which the program reported a modem call made off a device's
+    // worker (on the GUI thread or another); the session's end fails the test
+    // on each.
+    std::vector<std::string> WorkerRuleBreaks() const;
     // The program's process id (its GUI thread has the same id); -1 before Start.
     pid_t ProgramPid() const { return program_.pid(); }
 

@@ -37,7 +37,6 @@ protected:
     {
         if (!started) return;
         connector->Disconnect();
-        connector->Deinit();
         AdapterSimTest::TearDown();
         cleanUp();
     }

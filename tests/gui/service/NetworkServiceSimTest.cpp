@@ -378,7 +378,6 @@ TEST_F(NetworkServiceTest, OperationsWithoutADeviceAnswerNo)
     EXPECT_FALSE(network()->processGetPreferedMode());
     EXPECT_FALSE(network()->processGetNetBand());
     EXPECT_FALSE(network()->processSetNetBand(1));
-    EXPECT_FALSE(network()->refereshNetworkInfo());
     EXPECT_EQ(started, 0);
     EXPECT_EQ(bean()->m_PreferMode, 0);
 }

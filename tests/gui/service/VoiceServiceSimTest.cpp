@@ -265,8 +265,15 @@ TEST_F(VoiceServiceTest, HoldAndResumeKeepOneClockPerCall)
     IVoiceFunctor *functor = FunctorOf(voice()->GetPreferedDevice().get(), &IFunctorManager::GetVoiceFunctor);
     ASSERT_NE(functor, nullptr);
     QTest::qWait(1100);  // the start is kept to the millisecond, so a restart would show
-    // Off the GUI thread, as the call page's requests run.
-    const auto swap = [functor] { return std::async(std::launch::async, [functor] { return functor->SendCallHoldCommand(2); }).get(); };
+    // On the device's worker, as the call page's requests run.
+    const DevicePtr device = voice()->GetPreferedDevice();
+    const auto swap = [device, functor] {
+        auto result = std::make_shared<std::promise<int>>();
+        std::future<int> answer = result->get_future();
+        device->Request("SwapCalls", [functor] { return functor->SendCallHoldCommand(2); },
+                        [result](int code) { result->set_value(code); });
+        return answer.get();
+    };
     ASSERT_EQ(swap(), KIV_RAX_ERROR_SUCCESS);
     ASSERT_TRUE(stateIs(5));
     ASSERT_EQ(swap(), KIV_RAX_ERROR_SUCCESS);

@@ -353,12 +353,6 @@ HeldFunctor<INetworkSetting> OvServiceNetwork::networkFunctor()
     return HoldFunctor(GetPreferedDevice(), &IFunctorManager::GetNetworkSettingFunctor);
 }
 
-bool OvServiceNetwork::refereshNetworkInfo()
-{
-    const DevicePtr device = m_PollDevice.get();
-    return device && refreshNetworkInfoOf(*device);
-}
-
 bool OvServiceNetwork::refreshNetworkInfoOf(IAbstractDevice &device)
 {
     return passOf(device) != Pass::NotRun;

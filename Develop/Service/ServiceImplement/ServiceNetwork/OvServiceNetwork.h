@@ -56,8 +56,6 @@ public:
     bool processSetLteFrequencyPreference(KIV_RAX_LTE_FREQUENCY_PREF_MODE mode) override;
     bool processSearchBackground() override;
 
-    // A pass on the polling device, on the calling thread: false without one.
-    bool refereshNetworkInfo();
     // A pass for the given device, on the thread that talks to it (its worker): reads
     // the functor's snapshot, keeps a copy and posts event 1977 when the copy changed
     // (or is the first since polling started). False when no pass ran.

@@ -16,7 +16,9 @@
 #include "OvServiceRasInterface.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -44,15 +46,62 @@ const OvConfigEntry kReadApnAfterGlobalMatchFailed{OvConfigSection::Public,
 
 } // namespace
 
-OvServiceSimCard::OvServiceSimCard()
-    : m_OtaCheckThread(new OvPollingThread([this] { checkOtaStatusOnPollingThread(); }, kOtaCheckIntervalMs,
-                                           OvPollingThread::WhileBusy::Run, this))
+// The OTA check's state, shared by the service and the passes it queues on the
+// device's worker. A pass that belongs to an ended chain does nothing.
+struct OvOtaCheck {
+    std::mutex lock;                      // held while a pass hands its finding over
+    OvServiceSimCard *service = nullptr;  // under lock; null once the service is gone
+    std::atomic<quint64> chain{0};        // the running chain; a start or a stop ends the others
+    std::atomic<int> intervalMs{OvServiceSimCard::kOtaCheckIntervalMs};
+    std::atomic<bool> checking{false};
+};
+
+namespace {
+
+// Queues the chain's next pass on the device's worker, one interval from now.
+// The worker is joined before its device goes, so the pass may keep it bare.
+bool queueOtaPass(const std::shared_ptr<OvOtaCheck> &ota, IAbstractDevice *device, quint64 chain)
 {
+    return device->RequestAfter(
+        "CheckOtaStatus", ota->intervalMs.load(),
+        [ota, device, chain] {
+            if (ota->chain.load() != chain)
+                return int(KIV_RAX_ERROR_GENERAL_FAILURE);  // the chain has ended
+            ISimSetting *sim = FunctorOf(device, &IFunctorManager::GetSimSettingFunctor);
+            int mode = 0;
+            if (sim && sim->GetSMSPPDownloadMode(&mode) == 0 && mode == 1) {
+                std::lock_guard<std::mutex> hold(ota->lock);
+                if (ota->service != nullptr && ota->chain.load() == chain)
+                    OvHandOver::invokeQueued(ota->service, &OvServiceSimCard::onDownloadModeOnFromCheck);
+            }
+            return int(KIV_RAX_ERROR_SUCCESS);
+        },
+        [ota, device, chain](int result) {
+            if (ota->chain.load() != chain)
+                return;
+            if (result != KIV_RAX_ERROR_SUCCESS || !queueOtaPass(ota, device, chain))
+                ota->checking.store(false);
+        });
+}
+
+} // namespace
+
+OvServiceSimCard::OvServiceSimCard() : m_Ota(std::make_shared<OvOtaCheck>())
+{
+    m_Ota->service = this;
 }
 
 OvServiceSimCard::~OvServiceSimCard()
 {
-    m_OtaCheckThread->stopAndJoin();
+    stopOtaCheck();
+    std::lock_guard<std::mutex> hold(m_Ota->lock);
+    m_Ota->service = nullptr;
+}
+
+void OvServiceSimCard::stopOtaCheck()
+{
+    m_Ota->chain.fetch_add(1);
+    m_Ota->checking.store(false);
 }
 
 OvServiceBeanBase *OvServiceSimCard::GetBeanForUiRead() const
@@ -74,18 +123,18 @@ bool OvServiceSimCard::Deinit()
 {
     OV_SERVICE_TRACE;
     RemoveCallBacks(kSimCardEvents);
-    m_OtaCheckThread->stopAndJoin();
+    stopOtaCheck();
     return true;
 }
 
 void OvServiceSimCard::setOtaCheckIntervalMs(int ms)
 {
-    m_OtaCheckThread->setInterval(ms);
+    m_Ota->intervalMs.store(ms);
 }
 
 bool OvServiceSimCard::isOtaChecking() const
 {
-    return m_OtaCheckThread->polling();
+    return m_Ota->checking.load();
 }
 
 ISimSetting *OvServiceSimCard::simFunctor(IAbstractDevice *device) const
@@ -292,7 +341,7 @@ void OvServiceSimCard::onStartupFailed()
 
 void OvServiceSimCard::onDeviceRemoved()
 {
-    m_OtaCheckThread->stop();
+    stopOtaCheck();
     m_Bean.ClearStatus();
     m_Bean.m_SimStartStep = 0;
     m_Bean.EmitSignalStatusChanged();
@@ -531,10 +580,14 @@ bool OvServiceSimCard::processGetPinPwdFromDev()
 bool OvServiceSimCard::processStartCheckOtaThread()
 {
     OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    m_OtaDevice.set(GetPreferedDevice());
-    m_OtaCheckThread->startPolling();
-    return true;
+    const DevicePtr device = GetPreferedDevice();
+    if (!device)
+        return false;
+    // A start while checking begins a new chain; the old one's queued pass does nothing.
+    const quint64 chain = m_Ota->chain.fetch_add(1) + 1;
+    const bool queued = queueOtaPass(m_Ota, device.get(), chain);
+    m_Ota->checking.store(queued);
+    return queued;
 }
 
 bool OvServiceSimCard::processCheckSimOtaStatus()
@@ -548,14 +601,11 @@ bool OvServiceSimCard::processCheckSimOtaStatus()
         });
 }
 
-void OvServiceSimCard::checkOtaStatusOnPollingThread()
+void OvServiceSimCard::onDownloadModeOnFromCheck()
 {
-    // No service lock here: the GUI thread never waits behind this modem query.
-    const DevicePtr device = m_OtaDevice.get();
-    ISimSetting *sim = simFunctor(device.get());
-    int mode = 0;
-    if (sim && sim->GetSMSPPDownloadMode(&mode) == 0 && mode == 1)
-        OvHandOver::invokeQueued(this, &OvServiceSimCard::onDownloadModeOn);
+    // A finding that arrives after the check was stopped (the device went) is old.
+    if (m_Ota->checking.load())
+        onDownloadModeOn();
 }
 
 void OvServiceSimCard::onDownloadModeOn()

@@ -9,10 +9,13 @@
 
 #include <QVector>
 
+#include <memory>
+
 class ICardSetting;
 class ISimSetting;
 #include "OvPollingThread.h"
 struct SimcardInfo;
+struct OvOtaCheck;
 
 class OvServiceSimCard : public OvServiceSimcardInterface {
     Q_OBJECT
@@ -48,6 +51,8 @@ public:
 
     void setOtaCheckIntervalMs(int ms);
     bool isOtaChecking() const;
+    // The OTA check found the download mode on (a queued call to the GUI thread).
+    void onDownloadModeOnFromCheck();
 
 private slots:
     void slotNetworkInfoChanged();
@@ -93,11 +98,12 @@ private:
     void setRoamingState(bool roaming);
     void setCorvaneRoamingStatus(bool flag, const QString &code);
     void postDeviceRestartEvent();
-    void checkOtaStatusOnPollingThread();
+    // Ends the OTA check's chain: a pass queued on the worker does nothing.
+    void stopOtaCheck();
 
     mutable OvServiceSimCardBeanForUiRead m_Bean;
-    OvPollingThread *m_OtaCheckThread;
-    OvPollingDevice m_OtaDevice;  // the device the OTA check works on
+    // The OTA check: a pass on the device's worker every interval, each queuing the next.
+    std::shared_ptr<OvOtaCheck> m_Ota;
     bool m_IsRoamReportPending = false;
     bool m_IsMatchApnRequested = false;
     bool m_IsMatchApnForced = false;
