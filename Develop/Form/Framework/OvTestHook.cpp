@@ -239,8 +239,19 @@ QString actionReach(QAction *action, Reach *inMenu)
     return why;
 }
 
+QSystemTrayIcon *findTray()
+{
+    if (auto *tray = qApp->findChild<QSystemTrayIcon *>())
+        return tray;
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget *w : widgets)
+        if (auto *tray = w->findChild<QSystemTrayIcon *>())
+            return tray;
+    return nullptr;
+}
+
 // A widget of that name a user can reach first (of two message boxes, the one on top),
-// then a visible one, then any widget, then an action.
+// then a visible one, then any widget, then an action, then the tray icon.
 // "outer>name" takes only a widget inside one named outer (pages reuse names).
 QObject *findObject(const QString &qualified)
 {
@@ -280,18 +291,9 @@ QObject *findObject(const QString &qualified)
     }
     if (!named.isEmpty())
         return named.first();
-    return qApp->findChild<QObject *>(name);
-}
-
-QSystemTrayIcon *findTray()
-{
-    if (auto *tray = qApp->findChild<QSystemTrayIcon *>())
+    if (QSystemTrayIcon *tray = findTray(); tray && tray->objectName() == name)
         return tray;
-    const auto widgets = QApplication::topLevelWidgets();
-    for (QWidget *w : widgets)
-        if (auto *tray = w->findChild<QSystemTrayIcon *>())
-            return tray;
-    return nullptr;
+    return qApp->findChild<QObject *>(name);
 }
 
 QString textOf(QObject *object)
