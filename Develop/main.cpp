@@ -55,6 +55,12 @@ int main(int argc, char **argv)
     // The font library's configuration is read while the application connects to the
     // display: the window's first text needs it.
     OvStartWarmUp::StartFonts();
+    // The window's pictures go to the X server through its socket, not through shared
+    // memory: each shared-memory put brings a completion event back, which woke the
+    // program twice more for every tick of the tray icon's blink. The program paints
+    // seldom and a little at a time; whoever sets the variable himself decides.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     auto *app = new QApplication(argc, argv);
     OvFormMainUi::Install();
     OvAppPreInit();

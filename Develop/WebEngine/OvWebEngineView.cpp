@@ -26,6 +26,18 @@ void prepareEngineForUser()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
+// Every view shows the program's own pages or the operator's: one renderer process
+// serves them all, rather than one each (each wakes at rest and holds its own tens of
+// MiB). Read once, when the engine starts with the first view.
+void shareOneRenderer()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--renderer-process-limit"))
+        return;
+    flags += flags.isEmpty() ? "--renderer-process-limit=1" : " --renderer-process-limit=1";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
 // The engine draws through Qt Quick on OpenGL (the program made the context it
 // shares before it loaded this module).
 void prepareGraphics()
@@ -163,6 +175,7 @@ extern "C" __attribute__((visibility("default"))) OvWebEngineView *
 pemdashCreateWebView(const OvWebViewOptions &options, QWidget *parent, const OvWebEngineView::Log &log)
 {
     prepareEngineForUser();
+    shareOneRenderer();
     prepareGraphics();
     return new WebEngineView(options, parent, log);
 }

@@ -90,6 +90,82 @@ inline long wakeupsBetween(const Cost &start, const Cost &end, const char *progr
     return total;
 }
 
+// The processes a process started, their children included (a web engine's helpers,
+// pppd), by pid.
+inline std::vector<pid_t> descendantsOf(pid_t root)
+{
+    std::vector<std::pair<pid_t, pid_t>> parentOf; // (pid, parent)
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator("/proc", ec)) {
+        const std::string leaf = entry.path().filename().string();
+        if (leaf.empty() || leaf.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        fields >> state >> parent;
+        parentOf.emplace_back(pid_t(std::atol(leaf.c_str())), parent);
+    }
+    std::vector<pid_t> found{root};
+    for (size_t next = 0; next < found.size(); ++next)
+        for (const auto &[pid, parent] : parentOf)
+            if (parent == found[next])
+                found.push_back(pid);
+    found.erase(found.begin());
+    return found;
+}
+
+// The cost of a process and of every process it started, each child by its pid and
+// name; a child that started meanwhile counts from 0, one that ended is named and
+// left out.
+struct FamilyCost {
+    Cost own;
+    std::map<pid_t, std::pair<std::string, Cost>> children;
+};
+
+inline std::string processName(pid_t pid)
+{
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+inline FamilyCost familyCostOf(pid_t pid)
+{
+    FamilyCost family{costOf(pid), {}};
+    for (pid_t child : descendantsOf(pid))
+        family.children[child] = {processName(child), costOf(child)};
+    return family;
+}
+
+// Wake-ups and CPU time of the children between two readings, one line each.
+inline Cost childrenBetween(const FamilyCost &start, const FamilyCost &end, const char *program, double seconds)
+{
+    Cost total;
+    for (const auto &[pid, named] : end.children) {
+        const auto &[name, cost] = named;
+        const auto before = start.children.find(pid);
+        const Cost zero;
+        const Cost &from = before == start.children.end() ? zero : before->second.second;
+        const long woke = wakeupsBetween(from, cost, name.c_str());
+        const double cpuMs = cost.cpuMs - from.cpuMs;
+        total.wakeups += woke;
+        total.cpuMs += cpuMs;
+        std::fprintf(stderr, "%s child %d %-16s %6.2f wake-ups/s %7.1f ms CPU/min\n", program, int(pid), name.c_str(),
+                     double(woke) / seconds, cpuMs * 60.0 / seconds);
+    }
+    for (const auto &[pid, named] : start.children)
+        if (!end.children.count(pid))
+            std::fprintf(stderr, "%s child %d %s ended during the run\n", program, int(pid), named.first.c_str());
+    return total;
+}
+
 inline long serviceLogBytes(const std::string &logDir)
 {
     long bytes = 0;

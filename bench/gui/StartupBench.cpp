@@ -318,36 +318,6 @@ void BM_StallAfterUsable(benchmark::State &state)
 
 BENCHMARK(BM_StallAfterUsable)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A folder of a program beside its staged one: the program and its libraries
-// hard-linked (copied where that fails), the configuration, the data and the database
-// copied (the program writes them), the other folders linked. The program path in it,
-// or empty on failure.
-std::string stageProgramFolder(const std::string &program, const std::string &name)
-{
-    const fs::path staged = fs::path(program).parent_path();
-    const fs::path folder = staged.parent_path() / name;
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
-    for (const fs::directory_entry &entry : fs::directory_iterator(staged, ec)) {
-        const fs::path target = folder / entry.path().filename();
-        const std::string leaf = entry.path().filename().string();
-        if (leaf == "Log")
-            continue;
-        if (leaf == "Config" || leaf == "Data" || leaf == "OvDb") {
-            fs::copy(entry.path(), target, fs::copy_options::recursive, ec);
-        } else if (entry.is_directory()) {
-            fs::create_directory_symlink(entry.path(), target, ec);
-        } else {
-            fs::create_hard_link(entry.path(), target, ec);
-            if (ec)
-                fs::copy_file(entry.path(), target, ec);
-        }
-    }
-    const fs::path copy = folder / fs::path(program).filename();
-    return fs::exists(copy) ? copy.string() : std::string();
-}
-
 // The base program's folder with update support on or off in its configuration.
 std::string stageUpdateFolder(const std::string &name, bool updateOn)
 {

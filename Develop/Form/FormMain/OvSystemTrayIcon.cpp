@@ -52,6 +52,8 @@ constexpr std::array<StatusLook, 16> kTrayLooks = {{
     {"trayicon_newsms.svg", "TrayIcon_NewSms_Tip"},
 }};
 
+static_assert(kTrayLooks.size() == TrayIconStatus_NewSms + 1);
+
 int g_BlinkInterval = 500;
 
 const QString kEnabled = QStringLiteral("enabled");
@@ -267,10 +269,21 @@ void OvSystemTrayIcon::setActionStatus(bool enabled)
 
 // ---- status
 
+// Each status's picture is read from the skin the first time it is shown and kept:
+// the new-message blink swaps two of them twice a second, and a tick neither looks
+// files up nor makes a new icon.
 void OvSystemTrayIcon::showPicture(int status)
 {
     m_PictureName = pictureName(status);
-    setIcon(m_PictureName.isEmpty() ? QIcon() : QIcon(OvPictureTool::GetFilePixmap(m_PictureName)));
+    if (m_PictureName.isEmpty()) {
+        setIcon(QIcon());
+        return;
+    }
+    QIcon &picture = m_Pictures.at(static_cast<std::size_t>(status));
+    if (picture.isNull())
+        picture = QIcon(OvPictureTool::GetFilePixmap(m_PictureName));
+    if (picture.cacheKey() != icon().cacheKey())
+        setIcon(picture);
 }
 
 void OvSystemTrayIcon::setSystemTrayIconStatus(TrayIconStatus status)
@@ -280,7 +293,8 @@ void OvSystemTrayIcon::setSystemTrayIconStatus(TrayIconStatus status)
     // While a new message waits the blink owns the picture.
     if (!smsBean()->m_HasNewSms)
         showPicture(status);
-    setToolTip(tip);
+    if (tip != toolTip())
+        setToolTip(tip);
 }
 
 QString OvSystemTrayIcon::getDataRateText(quint64 bitsPerSecond)

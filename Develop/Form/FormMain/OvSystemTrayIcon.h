@@ -5,7 +5,10 @@
 // double-click, and a small menu whose commands the main window carries out.
 #include "OvConnectionTypes.h"
 
+#include <QIcon>
 #include <QSystemTrayIcon>
+
+#include <array>
 
 class OvFormMain;
 class QAction;
@@ -122,4 +125,5 @@ private:
     QString m_RateTooltip;
     TrayIconStatus m_Status = TrayIconStatus_Undefined;
     QString m_PictureName;
+    std::array<QIcon, TrayIconStatus_NewSms + 1> m_Pictures;  // by status, read on first use
 };

@@ -257,9 +257,21 @@ QString actionReach(QAction *action, Reach *inMenu)
     return why;
 }
 
+QSystemTrayIcon *findTray()
+{
+    if (auto *tray = qApp->findChild<QSystemTrayIcon *>())
+        return tray;
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget *w : widgets)
+        if (auto *tray = w->findChild<QSystemTrayIcon *>())
+            return tray;
+    return nullptr;
+}
+
 // A widget of that name a user can reach first (of two message boxes, the one on top),
-// then a visible one, then any widget, then an action. The hit-test (a round trip to
-// the display) only chooses among several widgets of the name: a lone one is it.
+// then a visible one, then any widget, then an action, then the tray icon. The
+// hit-test (a round trip to the display) only chooses among several widgets of the
+// name: a lone one is it.
 // "outer>name" takes only a widget inside one named outer (pages reuse names).
 QObject *findObject(const QString &qualified)
 {
@@ -303,18 +315,9 @@ QObject *findObject(const QString &qualified)
     }
     if (!named.isEmpty())
         return named.first();
-    return qApp->findChild<QObject *>(name);
-}
-
-QSystemTrayIcon *findTray()
-{
-    if (auto *tray = qApp->findChild<QSystemTrayIcon *>())
+    if (QSystemTrayIcon *tray = findTray(); tray && tray->objectName() == name)
         return tray;
-    const auto widgets = QApplication::topLevelWidgets();
-    for (QWidget *w : widgets)
-        if (auto *tray = w->findChild<QSystemTrayIcon *>())
-            return tray;
-    return nullptr;
+    return qApp->findChild<QObject *>(name);
 }
 
 QString textOf(QObject *object)

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 
 using namespace ovtest;
@@ -21,6 +22,40 @@ using namespace ovtest;
 namespace {
 
 constexpr int kEngineMs = 60000;
+
+// The engine's renderer processes: the engine's processes forked by another of its
+// processes (a zygote; renderers keep the zygote's command line).
+int rendererProcesses()
+{
+    QMap<qint64, qint64> parentOf;
+    QMap<qint64, QByteArray> nameOf;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!isPid || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1) {
+            parentOf.insert(pid, fields.at(1).toLongLong());
+            nameOf.insert(pid, text.mid(text.indexOf('(') + 1, text.lastIndexOf(')') - text.indexOf('(') - 1));
+        }
+    }
+    const QByteArray engine("QtWebEngineProc");
+    int renderers = 0;
+    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+        if (nameOf.value(it.key()) != engine || nameOf.value(it.value()) != engine)
+            continue;
+        qint64 ancestor = it.value();
+        while (ancestor > 1 && ancestor != QCoreApplication::applicationPid())
+            ancestor = parentOf.value(ancestor, 0);
+        if (ancestor > 1)
+            ++renderers;
+    }
+    return renderers;
+}
 
 class QuentaWebViewsTest : public FormTest {
 protected:
@@ -125,6 +160,8 @@ TEST_F(QuentaWebViewsTest, EveryViewShowsItsOwnPageAtItsPlace)
     ASSERT_TRUE(waitForPage(mini->pane(), QStringLiteral("pemdash")));
     EXPECT_EQ(mini->pane()->widget()->geometry(), QRect(0, 28, 200, 172));
     keepPicture(mini, "QuentaMiniWindow");
+    // The four views' pages share one renderer process.
+    EXPECT_EQ(rendererProcesses(), 1);
 
     // New content installed: each view loads its page again.
     for (OvWebPane *pane : {main->sidePane(), home->pane(), mini->pane()})

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
 
 #include <memory>
 
@@ -185,12 +186,15 @@ TEST_F(TrayIconTest, NewMessageBlinksAndOnlyTheTooltipFollowsTheConnectionMeanwh
     emit traySmsBean()->signalSmsPlayNewSMS();
     ASSERT_TRUE(icon.isBlinking());
     QStringList seen;
+    QSet<qint64> icons;  // the blink swaps two prepared pictures, it makes none per tick
     ASSERT_TRUE(waitUntil([&] {
         if (seen.isEmpty() || seen.last() != icon.currentPictureName())
             seen << icon.currentPictureName();
-        return seen.size() >= 4;
+        icons.insert(icon.icon().cacheKey());
+        return seen.size() >= 6;
     }));
     EXPECT_TRUE(seen.contains(QStringLiteral("trayicon_newsms.svg")));
+    EXPECT_EQ(icons.size(), 2);
     EXPECT_EQ(icon.toolTip(), tip("TrayIcon_NewSms_Tip"));
 
     // Connecting while blinking: the tooltip changes, the picture keeps alternating.

@@ -1,0 +1,164 @@
+// Memory at rest: each program started alone on the stage (Xvfb with a tray host and
+// the simulated modem, standard profile), its window shown, the modem registered, then
+// left alone 20 s: the resident memory of its own process (RSS) and of every process it
+// started (RSS and PSS, the web engine's helpers), read from /proc. The programs: the
+// minimal Qt program with a tray icon (the reference), pemdash's base and R19K
+// editions and the Quenta edition (pemdash), each from a fresh program folder. Where
+// the base edition's memory above the minimal program's lies is printed by mapping
+// (libraries, fonts, heap), largest first.
+//
+// Goals: base and R19K at most 1.5 times the minimal program's RSS; Quenta's own
+// process at most 2 times R19K's.
+#include <benchmark/benchmark.h>
+
+#include "RestCost.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace pembench;
+
+// kB of a "Name:   123 kB" line of a /proc file, 0 when the line is missing.
+long kbOf(const std::string &file, const std::string &name)
+{
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(name + ":", 0) == 0)
+            return std::atol(line.c_str() + name.size() + 1);
+    return 0;
+}
+
+double mib(long kb)
+{
+    return double(kb) / 1024.0;
+}
+
+// Resident kB of a process by mapping: a file's path, or "[heap]", "[anon]" and the like.
+std::map<std::string, long> residentByMapping(pid_t pid)
+{
+    std::map<std::string, long> by;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line, current = "[anon]";
+    while (std::getline(in, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
+            // address perms offset dev inode [path]
+            std::istringstream fields(line);
+            std::string address, perms, offset, dev, inode, path;
+            fields >> address >> perms >> offset >> dev >> inode;
+            std::getline(fields, path);
+            const size_t start = path.find_first_not_of(' ');
+            current = start == std::string::npos ? std::string("[anon]") : path.substr(start);
+        } else if (line.rfind("Rss:", 0) == 0) {
+            by[current] += std::atol(line.c_str() + 4);
+        }
+    }
+    return by;
+}
+
+struct Measured {
+    long rssKb = 0;
+    long childrenRssKb = 0;
+    long childrenPssKb = 0;
+    size_t children = 0;
+    std::map<std::string, long> mappings;
+};
+
+// Starts the program from a fresh folder of its own (the minimal program as it is),
+// waits for its window and the modem's registration, lets it rest and reads its memory.
+std::optional<Measured> measure(Stage &stage, const std::string &built, const std::string &name, const char *window)
+{
+    std::string program = built;
+    fs::path folder;
+    if (built != PEM_MINIMAL_WINDOW) {
+        program = stageProgramFolder(built, "bench-memory-" + name + "-" + std::to_string(getpid()));
+        if (program.empty())
+            return std::nullopt;
+        folder = fs::path(program).parent_path();
+        std::error_code ec;
+        fs::remove_all(folder / "OvDb", ec);
+    }
+    const Running running = startProgram(stage, program, name);
+    std::optional<Measured> result;
+    if (waitFor(running, "windows", window, 90)) {
+        std::this_thread::sleep_for(std::chrono::seconds(20));
+        const std::string base = "/proc/" + std::to_string(running.pid);
+        Measured m;
+        m.rssKb = kbOf(base + "/status", "VmRSS");
+        m.mappings = residentByMapping(running.pid);
+        for (pid_t child : descendantsOf(running.pid)) {
+            const std::string dir = "/proc/" + std::to_string(child);
+            const long rss = kbOf(dir + "/status", "VmRSS");
+            const long pss = kbOf(dir + "/smaps_rollup", "Pss");
+            std::fprintf(stderr, "%s child %d %-16s RSS %6.1f MiB PSS %6.1f MiB\n", name.c_str(), int(child),
+                         processName(child).c_str(), mib(rss), mib(pss));
+            m.childrenRssKb += rss;
+            m.childrenPssKb += pss;
+            ++m.children;
+        }
+        std::fprintf(stderr, "%s RSS %.1f MiB, PSS %.1f MiB; %zu children RSS %.1f MiB, PSS %.1f MiB\n", name.c_str(),
+                     mib(m.rssKb), mib(kbOf(base + "/smaps_rollup", "Pss")), m.children, mib(m.childrenRssKb),
+                     mib(m.childrenPssKb));
+        result = m;
+    }
+    quit(running);
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    return result;
+}
+
+// The mappings where one program holds more than another, largest first.
+void printAbove(const char *program, const Measured &more, const Measured &less)
+{
+    std::vector<std::pair<long, std::string>> above;
+    for (const auto &[mapping, kb] : more.mappings) {
+        const auto other = less.mappings.find(mapping);
+        const long extra = kb - (other == less.mappings.end() ? 0 : other->second);
+        if (extra >= 256)
+            above.emplace_back(extra, mapping);
+    }
+    std::sort(above.rbegin(), above.rend());
+    std::fprintf(stderr, "%s above the minimal program, %.1f MiB in all, by mapping:\n", program,
+                 mib(more.rssKb - less.rssKb));
+    for (size_t n = 0; n < above.size() && n < 15; ++n)
+        std::fprintf(stderr, "  %7.1f MiB  %s\n", mib(above[n].first), above[n].second.c_str());
+}
+
+void BM_MemoryAtRest(benchmark::State &state)
+{
+    Stage stage(true);
+    if (!stage.ok) {
+        state.SkipWithError(stage.error.c_str());
+        return;
+    }
+    std::optional<Measured> minimal, base, r19k, quenta;
+    for (auto _ : state) {
+        minimal = measure(stage, PEM_MINIMAL_WINDOW, "minimal", "MinimalWindow");
+        base = measure(stage, PEM_PEMDASH_BASE, "base", "MainForm");
+        r19k = measure(stage, PEM_PEMDASH_R19K, "r19k", "MainForm");
+        quenta = measure(stage, PEM_PEMDASH, "quenta", "MainForm");
+    }
+    if (!minimal || !base || !r19k || !quenta)
+        return state.SkipWithError("a program did not show its window");
+    printAbove("base", *base, *minimal);
+    printAbove("r19k", *r19k, *minimal);
+    state.counters["minimal_rss_mib"] = mib(minimal->rssKb);
+    state.counters["base_rss_mib"] = mib(base->rssKb);
+    state.counters["r19k_rss_mib"] = mib(r19k->rssKb);
+    state.counters["quenta_rss_mib"] = mib(quenta->rssKb);
+    state.counters["quenta_children"] = double(quenta->children);
+    state.counters["quenta_children_rss_mib"] = mib(quenta->childrenRssKb);
+    state.counters["quenta_children_pss_mib"] = mib(quenta->childrenPssKb);
+    state.counters["base_over_minimal"] = double(base->rssKb) / double(minimal->rssKb);
+    state.counters["r19k_over_minimal"] = double(r19k->rssKb) / double(minimal->rssKb);
+    state.counters["quenta_over_r19k"] = double(quenta->rssKb) / double(r19k->rssKb);
+}
+
+BENCHMARK(BM_MemoryAtRest)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
