@@ -521,12 +521,9 @@ namespace {
 } // namespace
 
 CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline,
-                                                std::string_view& chunk, std::chrono::steady_clock::time_point now) {
+                                                std::string_view& chunk) {
     Link& link = *link_;
     const int fd = link.fd.get();
-    // Reading the clock costs as much as a small system call on some
-    // machines: the caller's fresh reading serves the first wait.
-    bool haveNow = now != std::chrono::steady_clock::time_point{};
     for (;;) {
         if (link.closing.load() || link.gone.load()) [[unlikely]] {
             return Wait::Broken;
@@ -535,11 +532,7 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
         const bool bounded = deadline != std::chrono::steady_clock::time_point::max();
         int timeout = -1;
         if (bounded) [[likely]] {
-            if (!haveNow) {
-                now = std::chrono::steady_clock::now();
-            }
-            haveNow = false;
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
         }
         // An edge reported before and not read yet is read first.

@@ -137,11 +137,7 @@ public:
     // then calls drainWake) or the close of the port (Broken). Reads once.
     // The wait is an epoll set made once per port, so it costs the port's
     // wait queues nothing.
-    // `now`, when given, is a reading of the clock taken just before (by the
-    // caller, for its deadline): the first wait's time-out is worked out from
-    // it instead of reading the clock again.
-    Wait read(std::chrono::steady_clock::time_point deadline, std::string_view& chunk,
-              std::chrono::steady_clock::time_point now = {});
+    Wait read(std::chrono::steady_clock::time_point deadline, std::string_view& chunk);
     // Consumes the wake-ups given so far.
     void drainWake();
     // As CommWorker::write; *waited (when given) is set when the output
