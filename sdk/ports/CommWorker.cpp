@@ -39,14 +39,11 @@ struct CommWorker::Link {
     // Held by the reader while it reads and hands a chunk on, and by a lease
     // for its whole life: whoever holds it owns the port's input.
     std::mutex ioMutex;
-    std::atomic<bool> leased{false};    // written under ioMutex
-    std::atomic<std::uint64_t> leases{0}; // leases taken so far; written under ioMutex
     // The port's place in the reader's epoll set, changed by the reader and
     // by a ReaderOff. Taken after ioMutex, never before it.
     std::mutex armMutex;
     bool watched = true;         // the port is in the reader's set (armed or spent)
     int readersOff = 0;          // ReaderOffs alive: the reader does not put the port back
-    std::uint64_t leasesSeen = 0; // the leases the reader has accounted for
     // The waits of lease holders: an epoll set holding the port, `wake` and
     // `leaseWake`, registered once, so a wait costs no registration on the
     // port's wait queues. The port is edge triggered there: a level-triggered
@@ -215,11 +212,9 @@ public:
 private:
     enum class Woke { Port, Timeout, Again, Stop };
     Woke wait(short& revents);
-    bool staysOffPort(bool portReady);
     bool readChunk(std::unique_lock<std::mutex>& io, short revents);
     void listen();
     void park();
-    bool leasedMeanwhile();
 
     CommWorker::Link& link_;
     const int fd_;
@@ -230,13 +225,6 @@ private:
 };
 
 void PortReader::run() {
-    {
-        // The leases taken when the reader last listened: data that comes
-        // after an exchange began is that exchange's to read (or, once it
-        // ended, is read after a park).
-        std::lock_guard arm(link_.armMutex);
-        link_.leasesSeen = link_.leases.load();
-    }
     while (!link_.closing.load()) {
         short revents = 0;
         const Woke woke = wait(revents);
@@ -246,8 +234,11 @@ void PortReader::run() {
         if (woke == Woke::Again) {
             continue;
         }
-        const bool portReady = woke == Woke::Port;
-        if (staysOffPort(portReady)) {
+        if (woke == Woke::Timeout) {
+            // Parked long enough: listen again. While exchanges keep
+            // following one another their data wakes the reader once per
+            // park; what is left when they end is read at once.
+            listen();
             continue;
         }
         // Never waits on the port lock while an exchange holds it: a waiter
@@ -257,16 +248,12 @@ void PortReader::run() {
         if (link_.closing.load()) {
             return;
         }
-        if (!io.owns_lock() && portReady) {
-            // An exchange is taking the port: it reads what came.
+        if (!io.owns_lock()) {
+            // An exchange owns the port and reads what came. Its one-shot
+            // spent, the reader stays off the port for a while, so the
+            // exchanges that follow (a message list) hand the port over at
+            // no cost.
             park();
-            continue;
-        }
-        if (!portReady || !io.owns_lock() || link_.leased.load()) {
-            // Parked long enough (or an exchange owns the port): listen again.
-            // Data for an exchange wakes the reader at most once per park;
-            // what is left when the exchanges end is read after one more park.
-            listen();
             continue;
         }
         if (!readChunk(io, revents)) {
@@ -297,28 +284,6 @@ PortReader::Woke PortReader::wait(short& revents) {
         revents = static_cast<short>(events[i].events);
     }
     return portReady ? Woke::Port : Woke::Timeout;
-}
-
-// True when exchanges own the port and the reader waits once more without it.
-bool PortReader::staysOffPort(bool portReady) {
-    if (portReady && (link_.leased.load() || leasedMeanwhile())) {
-        // The exchange reads what came. Its one-shot spent, the reader
-        // stays off the port for a while, so the exchanges that follow
-        // (a message list) hand the port over at no cost.
-        park();
-        return true;
-    }
-    if (!portReady && timeout_ >= 0 && leasedMeanwhile()) {
-        // Exchanges still follow one another: each reads what comes, so
-        // the reader stays off the port for one more park (its one-shot
-        // stays spent, so their data does not wake it). It listens again
-        // after the first park in which no exchange began.
-        timeout_ = static_cast<int>(std::min<std::int64_t>(
-            std::max<std::int64_t>(std::int64_t{timeout_} * 2, link_.timing.parkAfterExchange.count()),
-            std::max(link_.timing.longestPark, link_.timing.parkAfterExchange).count()));
-        return true;
-    }
-    return false;
 }
 
 // Reads what the port holds, with `io` held, and hands it on; false when the
@@ -354,7 +319,6 @@ bool PortReader::readChunk(std::unique_lock<std::mutex>& io, short revents) {
 void PortReader::listen() {
     std::lock_guard arm(link_.armMutex);
     timeout_ = -1;
-    link_.leasesSeen = link_.leases.load();
     if (link_.readersOff == 0) {
         armPort(link_, link_.watched);
         link_.watched = true;
@@ -364,18 +328,10 @@ void PortReader::listen() {
 void PortReader::park() {
     std::lock_guard arm(link_.armMutex);
     timeout_ = static_cast<int>(link_.timing.parkAfterExchange.count());
-    link_.leasesSeen = link_.leases.load();
     if (link_.watched) {
         unwatchPort(link_);
         link_.watched = false;
     }
-}
-
-// Whether exchanges began since the reader last looked (it looks now).
-bool PortReader::leasedMeanwhile() {
-    std::lock_guard arm(link_.armMutex);
-    const std::uint64_t leases = link_.leases.load();
-    return std::exchange(link_.leasesSeen, leases) != leases;
 }
 
 void DevManager_StartReadThread(std::shared_ptr<CommWorker::Link> link) {
@@ -497,10 +453,6 @@ std::optional<CommWorker::Lease> CommWorker::lease() {
             return std::nullopt;
         }
     }
-    // Written only under the port lock, whose release publishes them: plain
-    // stores, no locked instructions.
-    link_->leased.store(true, std::memory_order_relaxed);
-    link_->leases.store(link_->leases.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     return Lease(link_.get(), std::move(io));
 }
 
@@ -533,20 +485,12 @@ CommWorker::ReaderOff::~ReaderOff() {
     }
     // The exchanges of the pass read their own answers: what comes from now
     // on, or came meanwhile unread, is the reader's at once.
-    link.leasesSeen = link.leases.load();
     armPort(link, false);
     link.watched = true;
 }
 
 CommWorker::Lease::Lease(Link* link, std::unique_lock<std::mutex> io)
     : link_(link), io_(std::move(io)), logOn_(trafficLogOn()) {}
-
-CommWorker::Lease::~Lease() {
-    if (!io_.owns_lock()) {
-        return; // moved from
-    }
-    link_->leased.store(false, std::memory_order_release);
-}
 
 void CommWorker::Lease::drainWake() {
     std::uint64_t count = 0;
@@ -577,12 +521,9 @@ namespace {
 } // namespace
 
 CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_point deadline,
-                                                std::string_view& chunk, std::chrono::steady_clock::time_point now) {
+                                                std::string_view& chunk) {
     Link& link = *link_;
     const int fd = link.fd.get();
-    // Reading the clock costs as much as a small system call on some
-    // machines: the caller's fresh reading serves the first wait.
-    bool haveNow = now != std::chrono::steady_clock::time_point{};
     for (;;) {
         if (link.closing.load() || link.gone.load()) [[unlikely]] {
             return Wait::Broken;
@@ -591,11 +532,7 @@ CommWorker::Lease::Wait CommWorker::Lease::read(std::chrono::steady_clock::time_
         const bool bounded = deadline != std::chrono::steady_clock::time_point::max();
         int timeout = -1;
         if (bounded) [[likely]] {
-            if (!haveNow) {
-                now = std::chrono::steady_clock::now();
-            }
-            haveNow = false;
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
         }
         // An edge reported before and not read yet is read first.

@@ -13,9 +13,9 @@
 // hand-off between threads. The hand-over costs an exchange no system call:
 // the reader waits in epoll on a one-shot registration of the port; when it
 // finds an exchange owning the port it takes the port out of its set and
-// parks a short while, and again (each park longer) while exchanges keep beginning, then
-// listens again (it never waits on an exchange's lock). Exchanges in a row
-// therefore wake it once per park, by its timer only. The exchange waits in
+// parks a short while, then listens again (it never waits on an exchange's
+// lock). Exchanges in a row therefore wake it about twice per park, not once
+// per exchange. The exchange waits in
 // an epoll set of its own, made with the port, holding the port, the close
 // signal and the lease's wake-up.
 //
@@ -44,13 +44,10 @@ struct ReaderTiming {
     // Broken reads in a row after which the port counts as gone.
     int brokenLimit = 3;
     // How long the reader stays off the port after it found an exchange
-    // owning it; it parks again while exchanges keep beginning, each park
-    // twice as long as the one before, up to longestPark (a long run of
-    // exchanges then wakes it a dozen times a second, not fifty). A notice
-    // that comes after the last of them is read at most two parks later
-    // (one that comes during an exchange is read by that exchange).
+    // owning it. A notice that comes after the last exchange is read at most
+    // one park later (one that comes during an exchange is read by that
+    // exchange).
     std::chrono::milliseconds parkAfterExchange{20};
-    std::chrono::milliseconds longestPark{80};
 };
 
 class CommWorker {
@@ -135,17 +132,12 @@ public:
 
     Lease(Lease&&) noexcept = default;
     Lease& operator=(Lease&&) = delete;
-    ~Lease(); // the reader listens again
 
     // Waits for data until the deadline, a wakeLease() (Woken; the holder
     // then calls drainWake) or the close of the port (Broken). Reads once.
     // The wait is an epoll set made once per port, so it costs the port's
     // wait queues nothing.
-    // `now`, when given, is a reading of the clock taken just before (by the
-    // caller, for its deadline): the first wait's time-out is worked out from
-    // it instead of reading the clock again.
-    Wait read(std::chrono::steady_clock::time_point deadline, std::string_view& chunk,
-              std::chrono::steady_clock::time_point now = {});
+    Wait read(std::chrono::steady_clock::time_point deadline, std::string_view& chunk);
     // Consumes the wake-ups given so far.
     void drainWake();
     // As CommWorker::write; *waited (when given) is set when the output

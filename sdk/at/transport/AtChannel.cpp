@@ -292,7 +292,6 @@ std::optional<AtChannel::End> AtChannel::interruption(pem::ports::CommWorker::Le
 
 std::optional<AtChannel::End> AtChannel::drainInFlight(Exchange& x)
 {
-    x.begun = {}; // this wait makes the caller's clock reading stale
     Detached before;
     {
         std::lock_guard lock(mutex_);
@@ -337,8 +336,7 @@ std::optional<AtChannel::End> AtChannel::waitEnded(Exchange& x, Wait wait)
 }
 
 AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, Clock::time_point deadline,
-                                   const Cancelled& cancelled, bool detach, Clock::duration inFlightAfter,
-                                   Clock::time_point begun)
+                                   const Cancelled& cancelled, bool detach, Clock::duration inFlightAfter)
 {
     char line[AT_CMD_LINE_SIZE];
     const int lineLength = buildLine(command, line);
@@ -375,7 +373,7 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
     const UnderWay underWay{exchanges_};
     std::optional<pem::ports::CommWorker::Lease> lease = worker->lease();
     if (!lease) [[unlikely]] return End::Broken;
-    Exchange x{*lease, *cutter, opening, deadline, cancelled, begun};
+    Exchange x{*lease, *cutter, opening, deadline, cancelled};
 
     if (inFlight) [[unlikely]] {
         if (const auto end = drainInFlight(x)) return *end;
@@ -385,7 +383,6 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
     bool writeWaited = false;
     const int written = lease->write(line, static_cast<std::size_t>(lineLength), &writeWaited);
     if (written != PEM_ERROR_SUCCESS) [[unlikely]] return End::WriteFailed;
-    if (writeWaited) [[unlikely]] x.begun = {}; // the caller's clock reading is stale
     if (detach) [[unlikely]] {
         return leaveInFlight(command, opening, Clock::now() + inFlightAfter, true) ? End::Written : End::Closed;
     }
@@ -401,7 +398,7 @@ AtChannel::End AtChannel::exchange(const AT_CMD_T& command, AT_RES_T* response, 
     FlightSink sink(urcs_, &command, response, &x.lease, this);
     for (;;) {
         std::string_view chunk;
-        const Wait wait = x.lease.read(x.deadline, chunk, std::exchange(x.begun, Clock::time_point{}));
+        const Wait wait = x.lease.read(x.deadline, chunk);
         if (wait != Wait::Data) [[unlikely]] {
             const std::optional<End> end = waitEnded(x, wait);
             if (!end) continue;

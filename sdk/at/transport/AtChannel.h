@@ -76,11 +76,8 @@ public:
     // for (detached, or given up at the deadline or a cancel) stays in flight
     // `inFlightAfter` longer; the answer of a detached one fills the
     // semaphore and response fields it carries.
-    // `begun`, when given, is the caller's clock reading the deadline was
-    // worked out from (it spares the first wait a reading of its own).
     End exchange(const AT_CMD_T& command, AT_RES_T* response, Clock::time_point deadline,
-                 const Cancelled& cancelled, bool detach, Clock::duration inFlightAfter,
-                 Clock::time_point begun = {});
+                 const Cancelled& cancelled, bool detach, Clock::duration inFlightAfter);
 
     // Makes a waiting exchange look at its cancel flag and the channel state.
     void wake();
@@ -132,7 +129,6 @@ private:
         std::uint64_t opening;
         Clock::time_point deadline;
         const Cancelled& cancelled;
-        Clock::time_point begun; // the caller's clock reading, for the first wait (or none)
     };
     // The line of a command into `line`; its length, or -1 when it cannot be built.
     [[gnu::always_inline]] static inline int buildLine(const AT_CMD_T& command, char (&line)[AT_CMD_LINE_SIZE]);

@@ -105,8 +105,7 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
 {
     const TransportTiming timing = transportTiming();
     const Clock::duration timeOut = timing.second * timeOutSeconds;
-    const Clock::time_point begun = Clock::now();
-    Clock::time_point answerBy = begun + timeOut;
+    Clock::time_point answerBy = Clock::now() + timeOut;
     const std::uint64_t cancelsAtStart = control.cancels.load();
     const auto cancelled = [&control, cancelsAtStart] { return control.cancels.load() != cancelsAtStart; };
     // The wait for the channel ends at the time-out. Inside a hold of this
@@ -126,8 +125,7 @@ int runTransaction(AT_CMD_T& command, AT_RES_T* response, u32 timeOutSeconds, Tr
     if (response != nullptr) [[likely]] response->kind = AT_KIND_NONE;
 
     const End end = AtChannel::instance().exchange(command, response, answerBy, cancelled, false,
-                                                   timing.second * timing.lateAnswerSeconds,
-                                                   waited ? Clock::time_point{} : begun);
+                                                   timing.second * timing.lateAnswerSeconds);
     if (end == End::Answered) [[likely]] return PEM_ERROR_SUCCESS;
     return unanswered(command, response, timeOutSeconds, end);
 }
