@@ -33,6 +33,7 @@ Mode mode()
 std::atomic<std::thread::id> g_gui{};
 thread_local int t_allowed = 0;
 thread_local const void* t_worker = nullptr;
+std::atomic<const void*> g_sessionWorker{nullptr};
 
 [[gnu::cold]] void report(const char* rule, const char* what)
 {
@@ -49,7 +50,7 @@ void ClearGuiThread() { g_gui.store(std::thread::id{}); }
 
 bool IsOn() { return mode() != Mode::Off; }
 
-void OnDeviceWorker(const char* what)
+void OnDeviceWorker(const char* what, bool takesSession)
 {
     // Before a GUI is marked (the adapter's own tests drive it directly) the
     // rule has nothing to hold.
@@ -59,7 +60,11 @@ void OnDeviceWorker(const char* what)
         report("GUI thread calls the SDK", what);
     else if (t_worker == nullptr)
         report("SDK call off its device's worker", what);
+    else if (const void* session = g_sessionWorker.load(); !takesSession && session != nullptr && session != t_worker)
+        report("SDK call on another device's worker", what);
 }
+
+void SetSessionWorker(const void* worker) { g_sessionWorker.store(worker); }
 
 const void* CurrentWorker() { return t_worker; }
 

@@ -17,8 +17,12 @@ void ClearGuiThread();
 // The check is on for this process.
 bool IsOn();
 // Ends the program (or writes a line) when called off a device's worker
-// outside an Allowed scope while the check is on.
-void OnDeviceWorker(const char* what);
+// outside an Allowed scope while the check is on, or, while a device holds
+// the SDK's session, on another device's worker; `takesSession`: the call
+// opens the session (any device's worker may).
+void OnDeviceWorker(const char* what, bool takesSession = false);
+// The worker of the device that holds the SDK's session (null: none).
+void SetSessionWorker(const void* worker);
 // The worker (one per device) the calling thread is; null on any other thread.
 const void* CurrentWorker();
 

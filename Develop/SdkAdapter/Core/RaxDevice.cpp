@@ -28,6 +28,7 @@ CRaxDevice::CRaxDevice(const std::wstring& deviceName, ISdkController* controlle
 CRaxDevice::~CRaxDevice()
 {
     Shutdown(0);
+    if (SdkCallbackSink().Holds(this)) gui_thread_check::SetSessionWorker(nullptr);
     SdkCallbackSink().Detach(this);
 }
 
@@ -72,8 +73,10 @@ int CRaxDevice::Open()
         return KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
     }
     m_Opened.store(true);
-    // The SDK's session is this device's now: its callbacks come here.
+    // The SDK's session is this device's now: its callbacks come here, and
+    // only its worker talks to the modem.
     SdkCallbackSink().Attach(this, name);
+    gui_thread_check::SetSessionWorker(&m_Worker);
     m_FunctorMgr.Card().ReadBaseInfo();
     m_FunctorMgr.Card().ReadExtendInfoIMEI_WCDMA();
     KVCFG_WriteLog("CRaxDevice::Open leave");
@@ -88,6 +91,7 @@ int CRaxDevice::Close()
     // session alone.
     const bool holdsSession = SdkCallbackSink().Holds(this);
     SdkCallbackSink().Detach(this);
+    if (holdsSession) gui_thread_check::SetSessionWorker(nullptr);
     if (m_Opened.load()) {
         if (holdsSession && qSdkApi.KV_CloseDevice != nullptr) qSdkApi.KV_CloseDevice();
         m_CallBackMgr.ClearCallBack();

@@ -203,7 +203,7 @@ struct CheckedSlot<Tag, R (*)(A...)> {
     static inline R (*real)(A...) = nullptr;
     static R call(A... args)
     {
-        gui_thread_check::OnDeviceWorker(Tag::name());
+        gui_thread_check::OnDeviceWorker(Tag::name(), Tag::takesSession());
         return real(args...);
     }
 };
@@ -233,6 +233,7 @@ bool reachesNoModem(std::string_view name)
     if (table.slot != nullptr && !reachesNoModem(#slot)) {                                                                          \
         struct Tag {                                                                                      \
             static const char* name() { return #slot; }                                                   \
+            static constexpr bool takesSession() { return std::string_view(#slot) == "KV_OpenDevice"; }   \
         };                                                                                                \
         using Checked = CheckedSlot<Tag, decltype(table.slot)>;                                           \
         Checked::real = table.slot;                                                                       \
