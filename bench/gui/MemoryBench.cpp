@@ -4,8 +4,8 @@
 // started (RSS and PSS, the web engine's helpers), read from /proc. The programs: the
 // minimal Qt program with a tray icon (the reference), pemdash's base and R19K
 // editions and the Quenta edition (pemdash), each from a fresh program folder. Where
-// the base edition's memory above the minimal program's lies is printed by mapping
-// (libraries, fonts, heap), largest first.
+// the base and R19K editions' memory above the minimal program's lies, and the Quenta
+// program's above R19K's, is printed by mapping (libraries, fonts, heap), largest first.
 //
 // Goals: base and R19K at most 1.5 times the minimal program's RSS; Quenta's own
 // process at most 2 times R19K's.
@@ -111,7 +111,7 @@ std::optional<Measured> measure(Stage &stage, const std::string &built, const st
 }
 
 // The mappings where one program holds more than another, largest first.
-void printAbove(const char *program, const Measured &more, const Measured &less)
+void printAbove(const char *program, const Measured &more, const char *other, const Measured &less)
 {
     std::vector<std::pair<long, std::string>> above;
     for (const auto &[mapping, kb] : more.mappings) {
@@ -121,7 +121,7 @@ void printAbove(const char *program, const Measured &more, const Measured &less)
             above.emplace_back(extra, mapping);
     }
     std::sort(above.rbegin(), above.rend());
-    std::fprintf(stderr, "%s above the minimal program, %.1f MiB in all, by mapping:\n", program,
+    std::fprintf(stderr, "%s above %s, %.1f MiB in all, by mapping:\n", program, other,
                  mib(more.rssKb - less.rssKb));
     for (size_t n = 0; n < above.size() && n < 15; ++n)
         std::fprintf(stderr, "  %7.1f MiB  %s\n", mib(above[n].first), above[n].second.c_str());
@@ -143,8 +143,9 @@ void BM_MemoryAtRest(benchmark::State &state)
     }
     if (!minimal || !base || !r19k || !quenta)
         return state.SkipWithError("a program did not show its window");
-    printAbove("base", *base, *minimal);
-    printAbove("r19k", *r19k, *minimal);
+    printAbove("base", *base, "minimal", *minimal);
+    printAbove("r19k", *r19k, "minimal", *minimal);
+    printAbove("quenta", *quenta, "r19k", *r19k);
     state.counters["minimal_rss_mib"] = mib(minimal->rssKb);
     state.counters["base_rss_mib"] = mib(base->rssKb);
     state.counters["r19k_rss_mib"] = mib(r19k->rssKb);
