@@ -69,6 +69,9 @@ public:
     int SendUnreadSmsStateNotification(int state) override;
     unsigned long HandedOverSmsMark(bool simRead) override;
     int DeleteHandedOverSms(bool simRead, unsigned long mark) override;
+    // Lists the SIM and the modem's memory (on the worker) and queues a notice for
+    // every message not read yet; the count queued.
+    int RescanStores() override;
 
     // PDUs of one message (at most 23 parts); 0 or 104.
     int EncodeSmsPdu(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language,
@@ -133,9 +136,6 @@ private:
     // Sends the receiver's next part; encodes the message first.
     void sendPart(SendRun& run);
     void finishSend(SendRun& run);
-    // Lists the SIM and the modem's memory (on the worker) and queues a notice for
-    // every message not read yet; the count queued.
-    int RescanStores();
     // Lists the stores at the slow interval until the arrivals' run ends.
     void postPeriodicRescan(IRaxDevice& device, unsigned generation);
     // One step of the new messages' handling.
