@@ -193,7 +193,11 @@ private:
     // Messages, reports and the part lists, guarded by m_MapLock.
     mutable std::mutex m_MapLock;
     std::map<SmsStoreKey, KIV_RAX_SMS_INFO> m_NewMessages;
+    // Reports not taken yet, in arrival order: keyed by a count of their own, since a
+    // report store's index is taken again once its report is read, and a report given
+    // whole has none.
     std::map<unsigned int, SMS_SEND_REPORT_INFO> m_Reports;
+    unsigned int m_ReportSeq = 0;
     std::map<unsigned long, KIV_RAX_SMS_INFO> m_Collection;
     std::map<unsigned long, std::wstring> m_PartLists;
     bool m_AllReceived = false;
