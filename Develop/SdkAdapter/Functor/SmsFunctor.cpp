@@ -783,7 +783,7 @@ int CSmsFunctor::LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<
     if (content.m_StatusReport) {
         SMS_SEND_REPORT_INFO report = BuildStatusReportInfo(notification, content, false);
         std::lock_guard<std::mutex> hold(m_MapLock);
-        m_Reports[notification.m_Index] = report;
+        m_Reports[++m_ReportSeq] = report;
         return 0;
     }
     FillInSmsMap(content, notification, notification.m_Storage == 0 ? simMap : deviceMap, nullptr);
@@ -857,7 +857,7 @@ int CSmsFunctor::ProcessNewMessage(const SMS_NOTIFICATION& notification)
         SMS_SEND_REPORT_INFO report = BuildStatusReportInfo(notification, content, false);
         {
             std::lock_guard<std::mutex> hold(m_MapLock);
-            m_Reports[notification.m_Index] = report;
+            m_Reports[++m_ReportSeq] = report;
         }
         raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT);
     } else {
@@ -1057,7 +1057,7 @@ void CSmsFunctor::DisposeCdsSmsReport()
     const SMS_SEND_REPORT_INFO built = BuildStatusReportInfo({0, 0}, content, true);
     {
         std::lock_guard<std::mutex> hold(m_MapLock);
-        m_Reports[0] = built;
+        m_Reports[++m_ReportSeq] = built;
     }
     raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT);
 }

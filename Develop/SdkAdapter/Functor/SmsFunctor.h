@@ -69,6 +69,9 @@ public:
     int SendUnreadSmsStateNotification(int state) override;
     unsigned long HandedOverSmsMark(bool simRead) override;
     int DeleteHandedOverSms(bool simRead, unsigned long mark) override;
+    // Lists the SIM and the modem's memory (on the worker) and queues a notice for
+    // every message not read yet; the count queued.
+    int RescanStores() override;
 
     // PDUs of one message (at most 23 parts); 0 or 104.
     int EncodeSmsPdu(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language,
@@ -133,9 +136,6 @@ private:
     // Sends the receiver's next part; encodes the message first.
     void sendPart(SendRun& run);
     void finishSend(SendRun& run);
-    // Lists the SIM and the modem's memory (on the worker) and queues a notice for
-    // every message not read yet; the count queued.
-    int RescanStores();
     // Lists the stores at the slow interval until the arrivals' run ends.
     void postPeriodicRescan(IRaxDevice& device, unsigned generation);
     // One step of the new messages' handling.
@@ -193,7 +193,11 @@ private:
     // Messages, reports and the part lists, guarded by m_MapLock.
     mutable std::mutex m_MapLock;
     std::map<SmsStoreKey, KIV_RAX_SMS_INFO> m_NewMessages;
+    // Reports not taken yet, in arrival order: keyed by a count of their own, since a
+    // report store's index is taken again once its report is read, and a report given
+    // whole has none.
     std::map<unsigned int, SMS_SEND_REPORT_INFO> m_Reports;
+    unsigned int m_ReportSeq = 0;
     std::map<unsigned long, KIV_RAX_SMS_INFO> m_Collection;
     std::map<unsigned long, std::wstring> m_PartLists;
     bool m_AllReceived = false;

@@ -53,6 +53,9 @@ public:
     // has nothing to hold.
     virtual unsigned long HandedOverSmsMark(bool simRead) { return 0; }
     virtual int DeleteHandedOverSms(bool simRead, unsigned long mark) { return 0; }
+    // Lists the stores and reads the messages not seen yet, whose notices were lost
+    // (talks to the modem: the device's worker); the count found.
+    virtual int RescanStores() { return 0; }
     // True from a send's start until just before its end is announced (event 2044),
     // so an end that arrives while this device still sends is not this send's.
     virtual bool IsSendingSms() const { return false; }

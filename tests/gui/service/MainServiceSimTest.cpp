@@ -7,6 +7,7 @@
 #include "OvMainStatusText.h"
 #include "OvMainUi.h"
 #include "OvServiceNetcardInterface.h"
+#include "OvServiceSmsBeanForUiRead.h"
 #include "OvStallWatch.h"
 #include "ServiceSimFixture.h"
 #include "OvUssdDbAccessor.h"
@@ -232,24 +233,29 @@ TEST_F(MainServiceTest, UnplugClearsTheStateAndReplugStartsTheModemAgain)
 
 // Regression: a modem that stopped answering left "Modem ready" on screen for good.
 // With a window shown, at the watch's own pace, it is told within 30 s, and ready
-// again once it answers, by itself or after a replug.
+// again once it answers, by itself or after a replug; a message that came while it
+// said nothing is read then (its notice was lost), not a minute later.
 TEST_F(MainServiceTest, AModemThatStopsAnsweringIsToldAndRecovers)
 {
     QWidget window(nullptr, Qt::Window);
     ovtest::ShowPainted(window);
     start();
     ASSERT_TRUE(WaitUntil(started));
+    const auto *sms = static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms));
+    ASSERT_TRUE(WaitUntil([&] { return sms->m_SimSmsLoaded; }));
+    const int inbox = sms->m_SimInboxCount;
     for (const bool replug : {false, true}) {
         SCOPED_TRACE(replug ? "replugged" : "answers again");
         QSignalSpy changes(mainBean(), &OvServiceBeanBase::signalStatusChanged);
         sim->setSilent();
         QElapsedTimer silence;
         silence.start();
+        sim->withState([&](modemsim::ModemState &s) { s.sms.receive(modemsim::pdu::deliver("+4915199999999", "unseen")); });
         ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceNotAnswering); }, 60000))
             << mainBean()->m_DeviceStatus;
         EXPECT_LE(silence.elapsed(), 30000);
         EXPECT_GE(changes.count(), 1);
-        EXPECT_EQ(OvMainStatusText::Device(mainBean()->m_DeviceStatus), QStringLiteral("Modem not answering")) << mainBean()->m_DeviceStatus;
+        EXPECT_EQ(OvMainStatusText::Device(mainBean()->m_DeviceStatus), QStringLiteral("Modem not answering"));
         if (replug) {
             sim->unplug();
             ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved); }));
@@ -259,6 +265,9 @@ TEST_F(MainServiceTest, AModemThatStopsAnsweringIsToldAndRecovers)
             sim->setSilent(false);
         }
         ASSERT_TRUE(WaitUntil(started, 60000)) << mainBean()->m_DeviceStatus;
+        if (!replug) { // a replugged modem starts afresh, and every store is read at its start
+            EXPECT_TRUE(WaitUntil([&] { return sms->m_SimInboxCount == inbox + 1; }, 20000)) << sms->m_SimInboxCount;
+        }
     }
 }
 

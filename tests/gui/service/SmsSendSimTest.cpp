@@ -85,7 +85,8 @@ TEST_F(SmsSendTest, ALongTextToThreeNumbersIsOneGroupSendWithARowForEach)
         EXPECT_EQ(joined, text);
     }
     // the network reports every part; a message is told delivered once, with its last
-    ASSERT_TRUE(WaitUntil([&] { return delivered.count() >= 3 && storeSize("SR") == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return delivered.count() >= 3 && storeSize("SR") == 0; }))
+        << delivered.count() << " told, " << storeSize("SR") << " reports on the modem";
     QTest::qWait(300);
     EXPECT_EQ(delivered.count(), 3);
 }

@@ -18,7 +18,7 @@ public:
     struct Timing {
         int probeMs = 5000;        // between two looks while a window shows
         int hiddenProbeMs = 60000; // between two looks while every window is hidden
-        int unansweredMs = 15000; // a probe left unanswered this long counts as silence
+        int unansweredMs = 10000; // a probe left unanswered this long counts as silence
         int failures = 2;         // failed probes in a row that count as silence
     };
     // Posts one probe to the device's worker; its outcome comes back through

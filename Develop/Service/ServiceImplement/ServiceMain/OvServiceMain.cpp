@@ -687,6 +687,15 @@ void OvServiceMain::onModemSilenceChanged(bool silent)
     m_Bean.m_DeviceStatus =
         silent ? OvServiceMainBeanForUiRead::DeviceNotAnswering : OvServiceMainBeanForUiRead::DeviceStarted;
     m_Bean.EmitSignalStatusChanged();
+    if (silent)
+        return;
+    // The notices of messages that came meanwhile are lost: the stores are listed now.
+    SendRequest(
+        "RescanSmsStores",
+        [](IAbstractDevice &device) {
+            return WithFunctor(device, &IFunctorManager::GetSmsFunctor, [](ISmsFunctor &sms) { return sms.RescanStores(); });
+        },
+        [](int) {});
 }
 
 void OvServiceMain::onControllerCallback_DeviceRemoved()
