@@ -53,7 +53,9 @@ protected:
     pemtest::PemdashSession s{shippedProgram()};
 };
 
-TEST_F(UsageReplyE2E, TheOperatorsAnswerToAskBySmsShowsInTheConversationListAndRaisesTheUnreadCount)
+// The query opens its conversation with the operator; the answer shows in it while it is
+// open, so it is read at once and the unread badge stays away.
+TEST_F(UsageReplyE2E, TheOperatorsAnswerToAskBySmsShowsInTheOpenConversationAndTheConversationList)
 {
     const std::string reply = pemtest::smsDeliverPdu("121", "Used this month: 1.2 GB of 5 GB");
     if (reply.empty())
@@ -68,11 +70,10 @@ TEST_F(UsageReplyE2E, TheOperatorsAnswerToAskBySmsShowsInTheConversationListAndR
     EXPECT_FALSE(s.Visible("pushButtonUnreadSmsCount"));
 
     EXPECT_EQ(s.Sim("sms " + reply), "ok");
-    EXPECT_TRUE(s.WaitFor([&] { return s.Visible("pushButtonUnreadSmsCount"); }, 30s)) << s.Command("windows");
-    EXPECT_EQ(s.Text("pushButtonUnreadSmsCount"), "1");
-    // The conversation the query opened shows the answer too.
+    // The conversation the query opened shows the answer.
     const std::string chat = "tableViewChatSession";
-    EXPECT_TRUE(s.WaitFor([&] { return s.Visible(chat) && s.Rows(chat) == 2; }, 10s)) << s.Rows(chat);
+    EXPECT_TRUE(s.WaitFor([&] { return s.Visible(chat) && s.Rows(chat) == 2; }, 30s)) << s.Rows(chat);
+    EXPECT_FALSE(s.Visible("pushButtonUnreadSmsCount")) << "an answer shown in the open conversation is not unread";
     bool answerShown = false;
     for (int row = 0; row < s.Rows(chat); ++row)
         answerShown = answerShown || s.Key(chat, row, "5") == "Used this month: 1.2 GB of 5 GB";

@@ -377,8 +377,9 @@ void OvFormPhonebookGroup::slotTreeViewMouseEnterd(const QModelIndex &index)
     const int id = index.data(Model::IdRole).toInt();
     setGroupToolbarButtonsStatus(!numbers.isEmpty(), id >= kFirstCustomGroupId, id >= kFirstCustomGroupId);
     m_pToolbar->hide();
-    // At the row's end, clear of the group's name a click opens.
-    m_pToolbar->placeAtRowEnd(m_pTree, index, 3);
+    // At the row's end, clear of the group's name a click opens and of the check box
+    // that ends the row.
+    m_pToolbar->placeAtRowEnd(m_pTree, index, 3, 32);
     m_pToolbar->SetModelIndex(index);
     m_pToolbar->show();
 }

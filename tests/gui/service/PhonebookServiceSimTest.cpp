@@ -712,7 +712,8 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
         EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, path("bad.txt")); }), false);
     }
     pc = rows(1);
-    EXPECT_EQ(pc.size(), 2003);
+    // "A" of each bad file is added once: the second and third imports find it there.
+    EXPECT_EQ(pc.size(), 2001);
     for (const OvContactRecord &contact : pc)
         EXPECT_FALSE(contact.getContactName().contains(QChar(0)) || contact.getContactName().contains(QChar(0xFFFD)));
     EXPECT_EQ(bean()->m_ProgressValue, 100);
@@ -732,7 +733,7 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
         EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, r.file); }), false) << r.problemId;
         EXPECT_EQ(bean()->m_HandlingProblemId, QString::fromLatin1(r.problemId));
     }
-    EXPECT_EQ(rows(1).size(), 2003);
+    EXPECT_EQ(rows(1).size(), 2001);
 }
 
 // Regression: 100,000 contacts were parsed and stored on the GUI thread (10.8 s still,

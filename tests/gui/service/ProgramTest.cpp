@@ -82,6 +82,9 @@ TEST_F(PemdashProgramTest, SecondInstanceRefusesAndAQuitWritesTheLinesInOrder)
     EXPECT_EQ(first.exitCode(), 0);
 
     QStringList messages = logMessages("main.log");
+    // The folder's configuration is the base one: the shipped program mends in the
+    // sections of its own edition, once, and says so.
+    messages.removeIf([](const QString &m) { return m.startsWith("OvConfigFile: ") && m.contains(" taken from the defaults"); });
     for (QString &m : messages) {
         if (m.startsWith("The exe compile time is "))
             m = "build time";

@@ -186,7 +186,7 @@ bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
             reloadPcTarget(group);
             m_Bean.m_ProgressTotal = 0;
             // Contacts added past the store's capacity: told once for the import.
-            if (scan->taken > 0 && m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount >= m_Bean.m_PcCapacity)
+            if (scan->taken > 0 && m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount > m_Bean.m_PcCapacity)
                 m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
             m_Bean.m_ProgressValue = 100;
             m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
