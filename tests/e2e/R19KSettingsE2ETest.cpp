@@ -92,6 +92,8 @@ TEST(R19KSettingsE2E, SettingsPageAlertsNetworkModeBandSearchAndRegistration)
     EXPECT_TRUE(s.WaitFor([&] { return s.Get("widgetMainFunctionBar>pushButtonSettings", "enabled") == "false"; }, 5s));
     ASSERT_TRUE(s.WaitFor([&] { return s.Rows("tableWidgetSearchResult") == 3; }, 60s));
     EXPECT_TRUE(s.WaitFor([&] { return s.Get("widgetMainFunctionBar>pushButtonSettings", "enabled") == "true"; }, 5s));
+    // Every column in sight: the list scrolls no sideways.
+    EXPECT_FALSE(s.Visible("tableWidgetSearchResult>qt_scrollarea_hcontainer"));
     EXPECT_FALSE(s.Screenshot("r19k-settings-search").empty());
 
     // The forbidden operator is refused without a command to the modem.

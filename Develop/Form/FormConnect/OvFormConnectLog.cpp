@@ -86,6 +86,16 @@ QString OvConnectLogDelegate::cellText(const QModelIndex &index)
     }
 }
 
+QString OvConnectLogDelegate::shownText(const QModelIndex &index)
+{
+    QString text = cellText(index);
+    // A time shows its date over its hour and a volume its unit under the figure, so
+    // the six columns fit a narrow page side by side.
+    if (index.column() != OvConnectLogModel::ColumnDuration && index.column() != OvConnectLogModel::ColumnId)
+        text.replace(QLatin1Char(' '), QLatin1Char('\n'));
+    return text;
+}
+
 void OvConnectLogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (index.column() < OvConnectLogModel::ColumnConnectTime || index.column() > OvConnectLogModel::ColumnId) {
@@ -94,14 +104,20 @@ void OvConnectLogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     }
     // The background and the selection first, then the text.
     drawBackground(painter, option, index);
-    drawDisplay(painter, option, option.rect, cellText(index));
+    drawDisplay(painter, option, option.rect, shownText(index));
 }
 
 QSize OvConnectLogDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QItemDelegate::sizeHint(option, index);
-    if (index.column() >= OvConnectLogModel::ColumnConnectTime && index.column() <= OvConnectLogModel::ColumnId)
-        size.setWidth(option.fontMetrics.horizontalAdvance(cellText(index)) + 12);
+    if (index.column() >= OvConnectLogModel::ColumnConnectTime && index.column() <= OvConnectLogModel::ColumnId) {
+        const QStringList lines = shownText(index).split(QLatin1Char('\n'));
+        int width = 0;
+        for (const QString &line : lines)
+            width = std::max(width, option.fontMetrics.horizontalAdvance(line));
+        size.setWidth(width + 8);
+        size.setHeight(std::max(size.height(), int(lines.size()) * option.fontMetrics.lineSpacing() + 8));
+    }
     return size;
 }
 
@@ -185,16 +201,13 @@ void OvFormConnectLog::initFormCtrl()
         m_pTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
         m_pTable->horizontalHeader()->setItemDelegate(m_pHeaderDelegate);
         m_pTable->horizontalHeader()->setDefaultSectionSize(m_HeaderSectionWidth);
-        // Times are long, names short: every column as wide as its content and the
-        // profile name taking what is left, so no figure is cut on a page of the usual width.
+        // Every column as wide as its content (times on two lines) and the profile name
+        // taking what is left, so no figure is cut and nothing scrolls sideways on the
+        // narrow pages.
         m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         m_pTable->horizontalHeader()->setSectionResizeMode(OvConnectLogModel::ColumnProfile, QHeaderView::Stretch);
+        m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         m_pTable->verticalHeader()->hide();
-        const int timeWidth = m_pTable->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 8;
-        for (int column : {int(OvConnectLogModel::ColumnConnectTime), int(OvConnectLogModel::ColumnDisconnectTime)}) {
-            m_pTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
-            m_pTable->setColumnWidth(column, timeWidth);
-        }
     }
     if (m_pDateFrom && m_pDateTo) {
         m_pDateFrom->setDate(QDate::currentDate());

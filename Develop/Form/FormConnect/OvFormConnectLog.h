@@ -13,12 +13,14 @@ class QLabel;
 class QPushButton;
 class QTableView;
 
-// Paints the cells: times as "yyyy-MM-dd hh:mm:ss", durations as h:mm:ss (or in
+// Paints the cells: times as "yyyy-MM-dd hh:mm:ss" (date over hour), durations as h:mm:ss (or in
 // started quarter hours when PublicConfig/TimeMode says so), volumes in 1024 steps.
 class OvConnectLogDelegate : public QItemDelegate {
     Q_OBJECT
 public:
     using QItemDelegate::QItemDelegate;
+    // The cell's text as painted: cellText, a time's date and hour on two lines.
+    static QString shownText(const QModelIndex &index);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // As wide as the painted text, not the model's raw value.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -6,6 +6,7 @@
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvTopFormManager.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -43,8 +44,14 @@ void OvFormSearchResult_R19K::bindCtrlSlot()
 void OvFormSearchResult_R19K::initFormCtrl()
 {
     OvFormSearchResult::initFormCtrl();
-    if (m_pTable)
+    if (m_pTable) {
         m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+        // The narrow page shows every column: no row numbers, each column as wide as its
+        // text and the operator's name taking what is left.
+        m_pTable->verticalHeader()->hide();
+        m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        m_pTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    }
     for (QWidget *w : std::initializer_list<QWidget *>{m_pTable, m_pBack, m_pSelect})
         setWidgetFocusPolicy(w, Qt::NoFocus);
     SetCtrlEnabled(m_pSelect, false);
