@@ -8,6 +8,7 @@
 
 #include "OvBackupRestoreTool.h"
 #include "OvConfigValue.h"
+#include "OvHandOver.h"
 #include "OvDbBatchWriter.h"
 #include "OvPhoneNumberMatch.h"
 #include "OvPickedFile.h"
@@ -155,7 +156,7 @@ bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
     auto cancel = m_ImportCancel = std::make_shared<std::atomic<bool>>(false);
     auto scan = std::make_shared<ImportScan>();
     const auto progress = [this](int done, int total) {
-        QMetaObject::invokeMethod(
+        OvHandOver::invokeQueued(
             this,
             [this, done, total] {
                 m_Bean.m_ProgressDone = done;
@@ -163,8 +164,7 @@ bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
                 // The bar closes itself at 100 %: the end comes with the reload.
                 m_Bean.m_ProgressValue = total > 0 ? std::min(99, done * 100 / total) : 0;
                 m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
-            },
-            Qt::QueuedConnection);
+            });
     };
     m_SideWork.post(
         [scan, path, cancel, progress, group, batch = std::max(1, m_ImportBatch),

@@ -9,6 +9,7 @@
 #include "OvBackupRestoreTool.h"
 #include "OvSmsBackupLine.h"
 #include "OvConfigValue.h"
+#include "OvHandOver.h"
 #include "OvDbBatchWriter.h"
 #include "OvSmsTemplateRecord.h"
 #include "OvSmsTool.h"
@@ -346,14 +347,13 @@ bool OvServiceSms::importSmsFromTxtFile(const QString &file)
     auto cancel = m_RestoreCancel = std::make_shared<std::atomic<bool>>(false);
     auto scan = std::make_shared<RestoreScan>();
     const auto progress = [this](int done, int total) {
-        QMetaObject::invokeMethod(
+        OvHandOver::invokeQueued(
             this,
             [this, done, total] {
                 m_Bean.m_SmsProgressDone = done;
                 m_Bean.m_SmsProgressTotal = total;
                 setProgress(done, total);
-            },
-            Qt::QueuedConnection);
+            });
     };
     m_SideWork.post(
         [scan, file, cancel, progress, batch = std::max(1, m_RestoreBatch),
