@@ -65,6 +65,10 @@ void OvFormNetworkSetting::bindFormCtrlToWidget()
     m_GprsOnly = child<QRadioButton>("radioButtonGPRSonle");
     m_UmtsOrLtePre = child<QRadioButton>("radioButtonUMTSOrLTEpre");
     m_LteOnly = child<QRadioButton>("radioButtonLTEOnly");
+    // "4G only" is offered on a modem that has 4G only: on another one it would be a
+    // mode the modem refuses or cannot register in.
+    if (m_LteOnly && !m_IsLteModem)
+        m_LteOnly->hide();
     m_Apply = child<QPushButton>("pushButtonApply");
     m_Cancel = child<QPushButton>("pushButtonCancel");
     m_ModePreference = child<QGroupBox>("groupBoxModePreference");

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace {
@@ -97,6 +98,9 @@ void OvFormSmsChatSession::bindFormCtrlToWidget()
     for (QTextEdit *edit : {textEditNewSms, textEditChatNumber})
         if (edit)
             edit->setAcceptRichText(false);
+    // The title follows the field's width.
+    if (textEditChatNumber)
+        textEditChatNumber->viewport()->installEventFilter(this);
     createSessionToolbar();
 }
 
@@ -203,8 +207,7 @@ void OvFormSmsChatSession::showEvent(QShowEvent *event)
     m_DraftContent = loadDraft();
     if (textEditNewSms)
         textEditNewSms->setPlainText(m_DraftContent);
-    if (textEditChatNumber)
-        textEditChatNumber->setPlainText(getSmsChatName());
+    showChatTitle();
 }
 
 void OvFormSmsChatSession::setButtonDeleteStatus(bool enabled) { SetCtrlEnabled(pushButtonDelete, enabled); }
@@ -525,6 +528,8 @@ bool OvFormSmsChatSession::eventFilter(QObject *watched, QEvent *event)
             m_SessionToolbar->hide();
         return true;
     }
+    if (textEditChatNumber && watched == textEditChatNumber->viewport() && event->type() == QEvent::Resize)
+        showChatTitle();
     return OvFormBase::eventFilter(watched, event);
 }
 
@@ -665,10 +670,23 @@ void OvFormSmsChatSession::slotSendSmsFinished()
     setControlsEnabled(true);
 }
 
+void OvFormSmsChatSession::showChatTitle()
+{
+    if (!textEditChatNumber)
+        return;
+    // One line: a group's members side by side, cut with "…" where the field ends, and
+    // every name in the tooltip.
+    textEditChatNumber->setLineWrapMode(QTextEdit::NoWrap);
+    const int margin = 2 * int(textEditChatNumber->document()->documentMargin()) + 2;
+    const QString names = getSmsChatName();
+    textEditChatNumber->setPlainText(OvSmsFormKit::chatTitle(names, textEditChatNumber->fontMetrics(),
+                                                             textEditChatNumber->viewport()->width() - margin));
+    textEditChatNumber->setToolTip(OvSmsFormKit::chatTitle(names));
+}
+
 void OvFormSmsChatSession::slotChatListNameChanged()
 {
-    if (textEditChatNumber)
-        textEditChatNumber->setPlainText(getSmsChatName());
+    showChatTitle();
 }
 
 void OvFormSmsChatSession::slotSetChatViewStatus()

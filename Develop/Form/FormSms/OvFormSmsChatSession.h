@@ -77,6 +77,8 @@ protected:
     void initFormCtrl() override;
 
     virtual void setChatTableViewAttr();
+    // The conversation's title in its one-line field.
+    void showChatTitle();
     virtual void setChatTableModel();
     virtual void setChatTableDelegate();
     virtual void createSessionToolbar();

@@ -10,6 +10,8 @@
 #include "OvServiceSmsInterface.h"
 #include "OvTopFormManager.h"
 
+#include <QFontMetrics>
+
 OvFormNewSmsBox *OvSmsFormKit::composeForm()
 {
     auto *form = qobject_cast<OvFormNewSmsBox *>(GetFormManager()->GetOvForm(OvForms::NewSmsBox));
@@ -108,4 +110,18 @@ bool OvSmsFormKit::restoreFromFile(OvFormBase &form, OvServiceSmsInterface *serv
         return true;
     QObject::disconnect(told);
     return false;
+}
+
+QString OvSmsFormKit::chatTitle(const QString &names)
+{
+    QStringList members = names.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &member : members)
+        member = member.trimmed();
+    members.removeAll(QString());
+    return members.join(QLatin1String(", "));
+}
+
+QString OvSmsFormKit::chatTitle(const QString &names, const QFontMetrics &metrics, int width)
+{
+    return metrics.elidedText(chatTitle(names), Qt::ElideRight, std::max(width, 0));
 }

@@ -10,6 +10,7 @@ class OvFormBase;
 class OvFormNewSmsBox;
 class OvServiceSmsInterface;
 struct OvSmsRestoreOutcome;
+class QFontMetrics;
 class QWidget;
 
 namespace OvSmsFormKit {
@@ -43,5 +44,11 @@ bool restoreFromFile(OvFormBase &form, OvServiceSmsInterface *service, const QSt
 
 // The outcome of a restore as the user reads it, its wordings looked up by id.
 QString restoreText(const OvSmsRestoreOutcome &outcome, const std::function<QString(const QString &)> &wording);
+
+// A conversation's title in a field `width` pixels wide: the members' names (stored
+// as "Anna;Ben") read "Anna, Ben", cut with "…" when they do not fit.
+QString chatTitle(const QString &names, const QFontMetrics &metrics, int width);
+// The members' names in full, "Anna, Ben".
+QString chatTitle(const QString &names);
 
 } // namespace OvSmsFormKit

@@ -155,7 +155,7 @@ TEST_F(NetworkFormsSimTest, ApplyWritesTheChosenModeOnce)
     // The modem refuses: the page shows the modem's mode again and says so.
     sim->setHandler("+ZSNT", modemsim::Form::Set,
                     [](modemsim::ModemState &, const modemsim::Request &) { return modemsim::Reply::error(); });
-    page->child<QRadioButton>("radioButtonLTEOnly")->click();
+    page->child<QRadioButton>("radioButtonGPRSonle")->click();
     apply->click();
     ASSERT_TRUE(WaitUntil([] { return !networkBean()->m_IsSettingPreferMode; }));
     EXPECT_TRUE(page->child<QRadioButton>("radioButtonUMTSonly")->isChecked());

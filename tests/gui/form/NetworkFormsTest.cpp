@@ -118,6 +118,7 @@ TEST_F(NetworkFormsTest, ModeOfTheModemChecksItsButton)
         auto page = std::make_unique<OvFormNetworkSetting>();
         page->initFormUi();
         EXPECT_EQ(page->isSupportLTENetwork(), c.lteModem);
+        EXPECT_EQ(page->child<QRadioButton>("radioButtonLTEOnly")->isHidden(), !c.lteModem) << "4G only on a 4G modem only";
         page->child<QRadioButton>("radioButtonGPRSonle")->setChecked(true);
         page->child<QRadioButton>("radioButtonManual")->setChecked(false);
         page->child<QRadioButton>("radioButtonAutomatic")->setChecked(true);

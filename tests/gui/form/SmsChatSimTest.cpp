@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 
@@ -149,6 +151,33 @@ TEST_F(SmsChatTest, SearchSwitchesToMatchingMessagesAndOpensTheirConversation)
     EXPECT_TRUE(find<QPushButton>(chat(), "pushButtonDelete")->isVisible());
     QTest::keyClicks(search, QString(50, QLatin1Char('a')));
     EXPECT_LE(search->text().size(), 40);
+}
+
+// A group's conversation was titled "+4915144;+4915155" in a field that showed the
+// first member only: every member now stands side by side, cut with "…" where the
+// field ends, all of them in the tooltip.
+TEST_F(SmsChatTest, AGroupConversationIsTitledWithEveryMember)
+{
+    startWithConversations();
+    ASSERT_TRUE(sms()->saveSms(QStringLiteral("party"), {QStringLiteral("+4915144"), QStringLiteral("+4915155")}, 9));
+    sms()->loadAllChatSms(3, true);
+    ASSERT_TRUE(WaitUntil([] { return chatTable()->model()->rowCount() == 4; }));
+    chat()->slotViemSmsChat(chat()->getModelIndexByNumber(QString(), 9));
+    ASSERT_EQ(page()->getFrontFormId(), OvForms::SmsChatSession);
+    auto *title = find<QTextEdit>(session(), "textEditChatNumber");
+    // The members in the order of their messages.
+    const QString members = title->toolTip();
+    EXPECT_TRUE(members == QStringLiteral("+4915144, +4915155") || members == QStringLiteral("+4915155, +4915144"))
+        << members.toStdString();
+    EXPECT_EQ(title->toPlainText(), members);
+    const int lineHeight = title->fontMetrics().height();
+    EXPECT_LE(title->document()->size().height(), lineHeight * 2) << "one line";
+
+    title->setFixedWidth(title->fontMetrics().horizontalAdvance(QStringLiteral("+4915144, +49")));
+    QApplication::processEvents();
+    EXPECT_TRUE(title->toPlainText().startsWith(members.left(8))) << title->toPlainText().toStdString();
+    EXPECT_TRUE(title->toPlainText().endsWith(QChar(0x2026))) << title->toPlainText().toStdString();
+    EXPECT_EQ(title->toolTip(), members);
 }
 
 TEST_F(SmsChatTest, DraftsAreKeptPerConversationOnBack)

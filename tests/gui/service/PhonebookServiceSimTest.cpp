@@ -463,6 +463,31 @@ TEST_F(PhonebookPcTest, FilesWithoutSuffixGetCopiesOfTheirOwnThatGoWithTheContac
 
 // Regression: a cut PC contact left its portrait and ring-tone copies on disk; they
 // follow the row, to the pasted row's own names on the PC, away with it to the SIM.
+// Regression: Copy and Paste of PC contacts into a group stored each of them twice.
+// A contact belongs to one group: the copy goes into the group, one there already
+// stays; a SIM contact pasted into a group is still stored on the PC.
+TEST_F(PhonebookPcTest, CopiedPcContactsPastedIntoAGroupGoThereOnce)
+{
+    startMirrored();
+    QSignalSpy finished(bean(), &OvServicePhoneBookBeanForUiRead::signalPasteFinished);
+    ASSERT_TRUE(book()->addPbRecord(contact("Anna", "+4917000011")));
+    const int anna = lastPcId();
+    const int simId = rowOfPlace(1).getID();
+    const int pcRows = int(rows(1).size());
+    for (const auto &[what, group] : {std::pair{"into group 2", 2}, {"again into group 2", 2}, {"into group 3", 3}}) {
+        SCOPED_TRACE(what);
+        const int before = finished.count();
+        const int pcRowsBefore = int(rows(1).size());
+        ASSERT_TRUE(book()->copyPbRecords({anna, simId}));
+        book()->pastePbRecords(1, group, QString());
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == before + 1; }));
+        EXPECT_TRUE(bean()->m_PasteSucceeded);
+        EXPECT_EQ(int(rows(1).size()), pcRowsBefore + 1) << "the SIM contact's copy alone";
+        EXPECT_EQ(rows(1).value(anna).getGroupId(), group);
+    }
+    EXPECT_EQ(int(rows(1).size()), pcRows + 3);
+}
+
 TEST_F(PhonebookPcTest, ACutContactTakesItsFileCopiesAlong)
 {
     startMirrored();

@@ -106,10 +106,30 @@ bool OvServicePhoneBook::pasteNext(std::shared_ptr<PasteRun> run)
         OvContactRecord target = source;
         updateRecordLocation(target, run->store, run->group);
         if (run->store == LOCATION_PC) {
-            if (target.getHeadPortraitPath().isEmpty())
-                target.setHeadPortraitPath(run->portrait);
             if (!run->inTransaction)
                 run->inTransaction = m_ContactsAccessor->transaction();
+            // A contact belongs to one group: a copied PC contact pasted into the PC goes
+            // into the target group itself rather than being stored twice, and one there
+            // already stays as it is.
+            const QVector<OvContactRecord> stored = run->cut ? QVector<OvContactRecord>() : storedRecords({source.getID()});
+            if (stored.size() == 1 && stored.first().getLocation() == LOCATION_PC) {
+                const int from = stored.first().getGroupId();
+                if (run->group != -1 && from != run->group) {
+                    if (!m_ContactsAccessor->modifyItemGroupById(source.getID(), run->group)) {
+                        dealWithPasteFinish(run, false);
+                        return false;
+                    }
+                    if (from == -1)
+                        ++m_Bean.m_GroupContactsCount;
+                    ++m_PasteCount;
+                }
+                m_LastAddedId = source.getID();
+                if (!pasteContactStored(run, source))
+                    return false;
+                continue;
+            }
+            if (target.getHeadPortraitPath().isEmpty())
+                target.setHeadPortraitPath(run->portrait);
             if (!addPcRecord(target, false)) {
                 dealWithPasteFinish(run, false);
                 return false;
