@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QThread>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -42,6 +43,15 @@ protected:
         const bool result = operation();
         EXPECT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
         return result;
+    }
+    // What an export's file came to (written or not), told after the call; nullopt when
+    // the export did not start or was never told.
+    std::optional<bool> exported(const std::function<bool()> &operation)
+    {
+        QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsExportFinished);
+        if (!operation() || !WaitUntil([&] { return told.count() > 0; }, 60000))
+            return std::nullopt;
+        return told.first().first().toBool();
     }
     static QList<OvSmsRecord> rowsIn(LOCATION_TYPE location)
     {
@@ -204,7 +214,7 @@ TEST_F(SmallSimTest, ExportAndImportAndAnImportStoppedByAFullSim)
     const int first = draft("first line\nsecond line");
     const int second = draft("plain");
     const QString file = path("messages.txt");
-    ASSERT_TRUE(sms()->exportBoxSms(file, SMS_BOX_PC_DRAFT));
+    ASSERT_EQ(exported([&] { return sms()->exportBoxSms(file, SMS_BOX_PC_DRAFT); }), true);
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = written.readAll().split('\n');
@@ -258,7 +268,7 @@ TEST_F(SmallSimTest, ARestoreTellsWhatItTookSkippedAndWhyItFailed)
     startSms();
     draft("kept");
     const QString good = path("good.txt");
-    ASSERT_TRUE(sms()->exportBoxSms(good, SMS_BOX_PC_DRAFT));
+    ASSERT_EQ(exported([&] { return sms()->exportBoxSms(good, SMS_BOX_PC_DRAFT); }), true);
     QFile goodFile(good);
     ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
     const QByteArray backup = goodFile.readAll();
@@ -313,7 +323,7 @@ TEST_F(SmallSimTest, ARestoreTheDatabaseRefusesKeepsNothingAndSaysSo)
     startSms();
     draft("kept");
     const QString file = path("backup.txt");
-    ASSERT_TRUE(sms()->exportBoxSms(file, SMS_BOX_PC_DRAFT));
+    ASSERT_EQ(exported([&] { return sms()->exportBoxSms(file, SMS_BOX_PC_DRAFT); }), true);
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QByteArray bytes = in.readAll();

@@ -94,6 +94,8 @@ bool OvServicePhoneBook::exportPbRecordsToFile(const QVector<int> &ids, const QS
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
+    if (path.isEmpty())
+        return false;
     const bool withGroup = OvConfig::isOn({OvConfigSection::PhoneBook, QStringLiteral("isExportGroupInformation")});
     QList<QStringList> lines;
     // A contact gone since it was chosen leaves no line.
@@ -107,7 +109,11 @@ bool OvServicePhoneBook::exportPbRecordsToFile(const QVector<int> &ids, const QS
         }
         lines << OvPbContactRules::lineOf(*record, groupName);
     }
-    return OvBackupRestoreTool(path).ExportRecordToFile(lines);
+    // The file is written on the side work; signalExportFinished tells how it went.
+    auto written = std::make_shared<bool>(false);
+    m_SideWork.post([path, lines, written]() mutable { *written = OvBackupRestoreTool(path).ExportRecordToFile(lines); },
+                    this, [this, written] { emit m_Bean.signalExportFinished(*written); });
+    return true;
 }
 
 // The file is read on the side thread (a pipe or a device is refused there at once, a

@@ -219,12 +219,22 @@ bool OvServiceSms::readSignContent()
 
 // ---------------------------------------------------------------- export
 
+// The lines are made and written on the side work; signalSmsExportFinished tells how
+// it went. False (nothing posted) for an empty path.
 bool OvServiceSms::exportLines(const QString &file, const QList<OvSmsEntity> &rows)
 {
-    QList<QStringList> lines{OvSmsRecord::getColumnNameList()};
-    for (const OvSmsEntity &row : rows)
-        lines << row.toStringList();
-    return OvBackupRestoreTool(file).ExportRecordToFile(lines);
+    if (file.isEmpty())
+        return false;
+    auto written = std::make_shared<bool>(false);
+    m_SideWork.post(
+        [file, rows, written] {
+            QList<QStringList> lines{OvSmsRecord::getColumnNameList()};
+            for (const OvSmsEntity &row : rows)
+                lines << row.toStringList();
+            *written = OvBackupRestoreTool(file).ExportRecordToFile(lines);
+        },
+        this, [this, written] { emit m_Bean.signalSmsExportFinished(*written); });
+    return true;
 }
 
 bool OvServiceSms::exportSelectedSms(const QString &file, const QVector<int> &ids)
