@@ -772,6 +772,19 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     EXPECT_GE(progress.count(), 100000 / 500);
     EXPECT_EQ(bean()->m_ProgressValue, 100);
 
+    // Regression: an export read its contacts and wrote its file on the GUI thread (5 s
+    // still for these). The event loop goes on ticking meanwhile; the outcome comes by
+    // the signal.
+    const QVector<int> everyone = rows(1).keys().toVector();
+    ovtest::StallWatch exportWatch;
+    ASSERT_EQ(exported(everyone, path("all.txt")), true);
+    exportWatch.stop();
+    RecordProperty("longest_gui_block_ms_export", int(exportWatch.longestMs()));
+    EXPECT_LE(exportWatch.longestMs(), 200);
+    QFile all(path("all.txt"));
+    ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+    EXPECT_EQ(all.readAll().count('\n'), 100000);
+
     QSignalSpy ended(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult);
     ASSERT_TRUE(book()->importPbRecordsFromFile(1, -1, cut));
     ASSERT_TRUE(WaitUntil([&] { return bean()->m_ProgressDone >= 2000; }, 60000));

@@ -323,7 +323,12 @@ TEST_F(SmallSimTest, ARestoreTheDatabaseRefusesKeepsNothingAndSaysSo)
     startSms();
     draft("kept");
     const QString file = path("backup.txt");
-    ASSERT_EQ(exported([&] { return sms()->exportBoxSms(file, SMS_BOX_PC_DRAFT); }), true);
+    // Written here, not by the service's export: the read-only view below reaches only
+    // the threads started after it, the side work's among them.
+    QList<QStringList> backup{OvSmsRecord::getColumnNameList()};
+    for (const OvSmsRecord &row : rows())
+        backup << row.toStringList();
+    ASSERT_TRUE(OvBackupRestoreTool(file).ExportRecordToFile(backup));
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QByteArray bytes = in.readAll();
