@@ -386,6 +386,16 @@ TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
     EXPECT_EQ(bean()->m_SmsProgressDone, 100000);
     EXPECT_EQ(bean()->m_SmsProgressTotal, 0) << "no restore runs any more";
 
+    // Regression: a backup of every message was read and written on the GUI thread.
+    ovtest::StallWatch exportWatch;
+    ASSERT_EQ(exported([&] { return sms()->exportAllSms(path("all.txt")); }), true);
+    exportWatch.stop();
+    RecordProperty("longest_gui_block_ms_export", int(exportWatch.longestMs()));
+    EXPECT_LE(exportWatch.longestMs(), 200);
+    QFile all(path("all.txt"));
+    ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+    EXPECT_EQ(all.readAll().count("whole "), 100000) << "every restored row";
+
     progress.clear();
     QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsProgressFinished);
     ASSERT_TRUE(sms()->importSmsFromTxtFile(cut));
