@@ -339,9 +339,9 @@ void OvFormPhoneBookListMode::slotSaveasButtonClicked()
         return;
     if (OvGlobalEnv::GetCurrentOS() != 0 && path.right(4).toLower() != QLatin1String(".txt"))
         path += QStringLiteral(".txt");
-    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
-    const bool done = service && service->exportPbRecordsToFile(getSelectedContactsIdList(), path);
-    notifyUser(GetWording(done ? QStringLiteral("Warning_PhonebookSuccess_str") : QStringLiteral("Warning_PhonebookFailed_str")));
+    OvPbExportToFile(this, getServicePhoneBookInterface(), getSelectedContactsIdList(), path, [this](bool done) {
+        notifyUser(GetWording(done ? QStringLiteral("Warning_PhonebookSuccess_str") : QStringLiteral("Warning_PhonebookFailed_str")));
+    });
 }
 
 void OvFormPhoneBookListMode::slotImportFromFileClicked()

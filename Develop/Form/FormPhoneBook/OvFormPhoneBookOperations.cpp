@@ -344,9 +344,9 @@ void OvFormPhoneBook::slotSaveasButtonClicked()
         return;
     if (name.right(4).toLower() != QLatin1String(".txt"))
         name += QStringLiteral(".txt");
-    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
-    const bool saved = service && service->exportPbRecordsToFile(GetSelectedContactsIdList(), name);
-    warnUser(saved ? QStringLiteral("Warning_PhonebookSuccess_str") : QStringLiteral("Warning_PhonebookFailed_str"));
+    OvPbExportToFile(this, getServicePhoneBookInterface(), GetSelectedContactsIdList(), name, [this](bool saved) {
+        warnUser(saved ? QStringLiteral("Warning_PhonebookSuccess_str") : QStringLiteral("Warning_PhonebookFailed_str"));
+    });
 }
 
 void OvFormPhoneBook::slotImportFromFileClicked()

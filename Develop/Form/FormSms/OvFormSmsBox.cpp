@@ -683,10 +683,12 @@ void OvFormSmsBox::slotSearchButtonClicked()
         sms->filtrateSms(getLineEditText(m_pLineEditSearch), currentBox());
 }
 
-void OvFormSmsBox::exportResult(bool ok)
+void OvFormSmsBox::exportWith(const std::function<bool()> &start)
 {
-    OvFormMessageBox::Warning(GetWording(QLatin1String(ok ? "Warning_SmsSuccess_str" : "Warning_SmsFailed_str")), OvMsgBoxOk,
-                              OvMsgBoxWordingForm, OvForms::MessageBox);
+    OvSmsFormKit::exportToFile(*this, start, [this](bool ok) {
+        OvFormMessageBox::Warning(GetWording(QLatin1String(ok ? "Warning_SmsSuccess_str" : "Warning_SmsFailed_str")),
+                                  OvMsgBoxOk, OvMsgBoxWordingForm, OvForms::MessageBox);
+    });
 }
 
 void OvFormSmsBox::slotExportSelSmsToTxt()
@@ -700,7 +702,7 @@ void OvFormSmsBox::slotExportSelSmsToTxt()
     OvServiceSmsInterface *sms = service();
     if (ids.isEmpty() || !sms)
         return;
-    exportResult(sms->exportSelectedSms(file, ids));
+    exportWith([sms, file, ids] { return sms->exportSelectedSms(file, ids); });
 }
 
 void OvFormSmsBox::slotExportBoxSmsToTxt()
@@ -709,7 +711,7 @@ void OvFormSmsBox::slotExportBoxSmsToTxt()
     OvServiceSmsInterface *sms = service();
     if (file.isEmpty() || !sms)
         return;
-    exportResult(sms->exportBoxSms(file, currentBox()));
+    exportWith([sms, file, box = currentBox()] { return sms->exportBoxSms(file, box); });
 }
 
 void OvFormSmsBox::slotExportAllSmsToTxt()
@@ -718,7 +720,7 @@ void OvFormSmsBox::slotExportAllSmsToTxt()
     OvServiceSmsInterface *sms = service();
     if (file.isEmpty() || !sms)
         return;
-    exportResult(sms->exportAllSms(file));
+    exportWith([sms, file] { return sms->exportAllSms(file); });
 }
 
 void OvFormSmsBox::slotImportAllSmsToTxt()

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class OvServiceSmsInterface;
@@ -108,7 +109,8 @@ protected:
     QModelIndexList selectedRows() const;
     QAction *createFormMenuItem(const char *objectName, const char *text, const QString &wordingId);
     QAction *createFormMenuSeperator();
-    void exportResult(bool ok);
+    // Starts an export; its outcome is shown when the file is written.
+    void exportWith(const std::function<bool()> &start);
     static OvServiceSmsInterface *service();
 
     QPushButton *m_pButtonNew = nullptr;

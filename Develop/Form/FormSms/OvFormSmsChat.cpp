@@ -639,9 +639,12 @@ void OvFormSmsChat::slotExportSmsToFile()
             for (const QVariant &id : row.data(OvSmsChatModel::IdListRole).toList())
                 ids << id.toInt();
     }
-    const bool ok = sms->exportSelectedSms(file, ids);
-    OvFormMessageBox::Information(GetWording(QLatin1String(ok ? "Warning_SmsSuccess_str" : "Warning_SmsFailed_str")),
-                                  OvMsgBoxOkClose, 3000);
+    OvSmsFormKit::exportToFile(
+        *this, [sms, file, ids] { return sms->exportSelectedSms(file, ids); },
+        [this](bool ok) {
+            OvFormMessageBox::Information(GetWording(QLatin1String(ok ? "Warning_SmsSuccess_str" : "Warning_SmsFailed_str")),
+                                          OvMsgBoxOkClose, 3000);
+        });
 }
 
 void OvFormSmsChat::slotImportSmsFromFile()

@@ -85,6 +85,23 @@ QString OvSmsFormKit::restoreText(const OvSmsRestoreOutcome &outcome,
     return parts.join(QLatin1Char('\n'));
 }
 
+void OvSmsFormKit::exportToFile(OvFormBase &form, const std::function<bool()> &start,
+                                const std::function<void(bool)> &told)
+{
+    const OvServiceSmsBeanForUiRead *bean = OvFormBase::getSmsReadBean();
+    if (!bean) {
+        told(false);
+        return;
+    }
+    // Queued: the box waits for the user after the service finished its signal.
+    const auto ended = QObject::connect(bean, &OvServiceSmsBeanForUiRead::signalSmsExportFinished, &form, told,
+                                        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    if (start())
+        return;
+    QObject::disconnect(ended);
+    told(false);
+}
+
 bool OvSmsFormKit::restoreFromFile(OvFormBase &form, OvServiceSmsInterface *service, const QString &file,
                                    const std::function<void()> &ended)
 {

@@ -35,6 +35,10 @@ void showResult(const QString &wording, int done, int notDone);
 // "<characters>/<storage>/<parts>".
 QString countText(const QString &wording, int characters, int storage, int parts);
 
+// Starts an export (start calls the service) and calls told(written) once its file was
+// written or not; a start refused is told at once as not written.
+void exportToFile(OvFormBase &form, const std::function<bool()> &start, const std::function<void(bool)> &told);
+
 // Starts the restore of a backup file; when it ends, `ended` runs (the form shows its
 // rows again) and the outcome is shown in a message box over the form (a warning when
 // something was not restored). False when the restore did not start (one runs

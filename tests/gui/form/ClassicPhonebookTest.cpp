@@ -341,6 +341,8 @@ TEST_F(ClassicPhonebookTest, SaveAsWritesTheSelectedRowsOrTellsTheFailure)
     answerFileDialog(path("contacts"));
     answerNextBox(1);
     page->slotSaveasButtonClicked();
+    // The file is written after the click; the notice comes when it is.
+    ASSERT_TRUE(waitUntil([&] { return m_BoxTexts.size() == 1; }));
     const QStringList lines = readFile("contacts.txt").split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << "\".txt\" is appended";
     EXPECT_EQ(lines[0].split('\t').size(), 19);
@@ -349,6 +351,7 @@ TEST_F(ClassicPhonebookTest, SaveAsWritesTheSelectedRowsOrTellsTheFailure)
     answerFileDialog(path("missing/folder/contacts.TXT"));
     answerNextBox(1);
     page->slotSaveasButtonClicked();
+    ASSERT_TRUE(waitUntil([&] { return m_BoxTexts.size() == 2; }));
     EXPECT_EQ(m_BoxTexts.value(1), word("Warning_PhonebookFailed_str"));
     EXPECT_FALSE(QFile::exists(path("missing/folder/contacts.TXT.txt")));
 }

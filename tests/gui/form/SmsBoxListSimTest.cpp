@@ -293,6 +293,8 @@ TEST_F(SmsBoxListTest, ExportAndImportThroughTheFileDialog)
         Answer note(true);
         action("actionExportBox")->trigger();
         EXPECT_TRUE(file.shown);
+        // The file is written after the click; the note comes when it is.
+        EXPECT_TRUE(WaitUntil([&] { return !note.text.isEmpty(); }));
         EXPECT_EQ(note.text, word("Warning_SmsSuccess_str"));
     }
     ASSERT_TRUE(QFile::exists(base + ".txt")) << "the extension is added";
@@ -300,6 +302,7 @@ TEST_F(SmsBoxListTest, ExportAndImportThroughTheFileDialog)
         FileAnswer file(base + "2.TXT");
         Answer note(true);
         action("actionExportBox")->trigger();
+        EXPECT_TRUE(WaitUntil([&] { return !note.text.isEmpty(); }));
         EXPECT_EQ(note.text, word("Warning_SmsSuccess_str"));
     }
     EXPECT_TRUE(QFile::exists(base + "2.TXT")) << "kept in any letter case";
@@ -307,6 +310,7 @@ TEST_F(SmsBoxListTest, ExportAndImportThroughTheFileDialog)
         FileAnswer file(QDir(appDir()).filePath(QStringLiteral("missing/folder/x")));
         Answer note(true);
         action("actionExportAll")->trigger();
+        EXPECT_TRUE(WaitUntil([&] { return !note.text.isEmpty(); }));
         EXPECT_EQ(note.text, word("Warning_SmsFailed_str"));
     }
     {

@@ -109,6 +109,15 @@ protected:
         EXPECT_FALSE(bean()->m_SimBusy);
         return bean()->m_HandlingSucceeded;
     }
+    // What an export's file came to (written or not), told after the call; nullopt when
+    // the export did not start or was never told.
+    static std::optional<bool> exported(const QVector<int> &ids, const QString &file)
+    {
+        QSignalSpy told(bean(), &OvServicePhoneBookBeanForUiRead::signalExportFinished);
+        if (!book()->exportPbRecordsToFile(ids, file) || !WaitUntil([&] { return told.count() > 0; }, 60000))
+            return std::nullopt;
+        return told.first().first().toBool();
+    }
     // The table's rows of one store, by ID.
     static QMap<int, OvContactRecord> rows(int store)
     {
@@ -713,19 +722,19 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     ASSERT_TRUE(book()->updatePbRecord(noted));
     QVector<int> ids = pc.keys().toVector();
     ids.insert(5, 999999); // gone since it was chosen: no line
-    const QString exported = path("export.txt");
-    ASSERT_TRUE(book()->exportPbRecordsToFile(ids, exported));
-    EXPECT_EQ(runPython({"-c", kCsvScript, "read", exported}), QString::fromUtf8("2000 19 19 Zo\xc3\xab \xe6\x9d\x8e" "7"));
+    const QString file = path("export.txt");
+    ASSERT_EQ(this->exported(ids, file), true);
+    EXPECT_EQ(runPython({"-c", kCsvScript, "read", file}), QString::fromUtf8("2000 19 19 Zo\xc3\xab \xe6\x9d\x8e" "7"));
 
     ASSERT_TRUE(book()->deletePbRecord(ids));
-    ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, 3, exported); }), true);
+    ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, 3, file); }), true);
     pc = rows(1);
     ASSERT_EQ(pc.size(), 2000);
     EXPECT_EQ(pc.first().getNotes(), notes);
     EXPECT_EQ(pc.first().getWorkAddress(), "a\tb");
     EXPECT_EQ(pc.first().getGroupId(), 3);
 
-    EXPECT_FALSE(book()->exportPbRecordsToFile(ids, path("missing/folder/export.txt")));
+    EXPECT_EQ(this->exported(ids, path("missing/folder/export.txt")), false);
     EXPECT_FALSE(QFile::exists(path("missing/folder/export.txt")));
 
     // A bad line stops the import there; the lines before it stay. Regression: a line
@@ -787,6 +796,19 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     EXPECT_EQ(rows(1).size(), 100000);
     EXPECT_GE(progress.count(), 100000 / 500);
     EXPECT_EQ(bean()->m_ProgressValue, 100);
+
+    // Regression: an export read its contacts and wrote its file on the GUI thread (5 s
+    // still for these). The event loop goes on ticking meanwhile; the outcome comes by
+    // the signal.
+    const QVector<int> everyone = rows(1).keys().toVector();
+    ovtest::StallWatch exportWatch;
+    ASSERT_EQ(exported(everyone, path("all.txt")), true);
+    exportWatch.stop();
+    RecordProperty("longest_gui_block_ms_export", int(exportWatch.longestMs()));
+    EXPECT_LE(exportWatch.longestMs(), 200);
+    QFile all(path("all.txt"));
+    ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+    EXPECT_EQ(all.readAll().count('\n'), 100000);
 
     QSignalSpy ended(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult);
     ASSERT_TRUE(book()->importPbRecordsFromFile(1, -1, cut));

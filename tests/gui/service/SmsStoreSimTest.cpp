@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QThread>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -42,6 +43,15 @@ protected:
         const bool result = operation();
         EXPECT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
         return result;
+    }
+    // What an export's file came to (written or not), told after the call; nullopt when
+    // the export did not start or was never told.
+    std::optional<bool> exported(const std::function<bool()> &operation)
+    {
+        QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsExportFinished);
+        if (!operation() || !WaitUntil([&] { return told.count() > 0; }, 60000))
+            return std::nullopt;
+        return told.first().first().toBool();
     }
     static QList<OvSmsRecord> rowsIn(LOCATION_TYPE location)
     {
@@ -204,7 +214,7 @@ TEST_F(SmallSimTest, ExportAndImportAndAnImportStoppedByAFullSim)
     const int first = draft("first line\nsecond line");
     const int second = draft("plain");
     const QString file = path("messages.txt");
-    ASSERT_TRUE(sms()->exportBoxSms(file, SMS_BOX_PC_DRAFT));
+    ASSERT_EQ(exported([&] { return sms()->exportBoxSms(file, SMS_BOX_PC_DRAFT); }), true);
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = written.readAll().split('\n');
@@ -258,7 +268,7 @@ TEST_F(SmallSimTest, ARestoreTellsWhatItTookSkippedAndWhyItFailed)
     startSms();
     draft("kept");
     const QString good = path("good.txt");
-    ASSERT_TRUE(sms()->exportBoxSms(good, SMS_BOX_PC_DRAFT));
+    ASSERT_EQ(exported([&] { return sms()->exportBoxSms(good, SMS_BOX_PC_DRAFT); }), true);
     QFile goodFile(good);
     ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
     const QByteArray backup = goodFile.readAll();
@@ -313,7 +323,12 @@ TEST_F(SmallSimTest, ARestoreTheDatabaseRefusesKeepsNothingAndSaysSo)
     startSms();
     draft("kept");
     const QString file = path("backup.txt");
-    ASSERT_TRUE(sms()->exportBoxSms(file, SMS_BOX_PC_DRAFT));
+    // Written here, not by the service's export: the read-only view below reaches only
+    // the threads started after it, the side work's among them.
+    QList<QStringList> backup{OvSmsRecord::getColumnNameList()};
+    for (const OvSmsRecord &row : rows())
+        backup << row.toStringList();
+    ASSERT_TRUE(OvBackupRestoreTool(file).ExportRecordToFile(backup));
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QByteArray bytes = in.readAll();
@@ -370,6 +385,16 @@ TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
     EXPECT_GE(progress.count(), 100000 / 500) << "a step per committed batch";
     EXPECT_EQ(bean()->m_SmsProgressDone, 100000);
     EXPECT_EQ(bean()->m_SmsProgressTotal, 0) << "no restore runs any more";
+
+    // Regression: a backup of every message was read and written on the GUI thread.
+    ovtest::StallWatch exportWatch;
+    ASSERT_EQ(exported([&] { return sms()->exportAllSms(path("all.txt")); }), true);
+    exportWatch.stop();
+    RecordProperty("longest_gui_block_ms_export", int(exportWatch.longestMs()));
+    EXPECT_LE(exportWatch.longestMs(), 200);
+    QFile all(path("all.txt"));
+    ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+    EXPECT_EQ(all.readAll().count("whole "), 100000) << "every restored row";
 
     progress.clear();
     QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsProgressFinished);

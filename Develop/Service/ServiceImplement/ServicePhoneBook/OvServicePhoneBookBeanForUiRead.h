@@ -116,4 +116,6 @@ signals:
     void signalProgressStart();
     void signalProgressValuedChanged();
     void signalPasteFinished();
+    // An export's file was written whole (true) or not (false): no file of that name left.
+    void signalExportFinished(bool written);
 };

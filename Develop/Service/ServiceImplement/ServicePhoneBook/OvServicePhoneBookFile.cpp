@@ -91,24 +91,45 @@ void ScanContacts(ImportScan &scan, const QString &path, const QString &database
 
 } // namespace
 
+// The contacts are read and the file written on the side work, with connections of
+// its own; signalExportFinished tells how it went. False (nothing posted) for an empty
+// path.
 bool OvServicePhoneBook::exportPbRecordsToFile(const QVector<int> &ids, const QString &path)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
+    if (path.isEmpty())
+        return false;
     const bool withGroup = OvConfig::isOn({OvConfigSection::PhoneBook, QStringLiteral("isExportGroupInformation")});
-    QList<QStringList> lines;
-    // A contact gone since it was chosen leaves no line.
-    for (const OvContactRecord &contact : storedRecords(ids)) {
-        const OvContactRecord *record = &contact;
-        QString groupName;
-        if (withGroup && record->getGroupId() != -1) {
-            std::unique_ptr<OvDbItemBase> group(m_GroupAccessor->GetItem(record->getGroupId()));
-            if (const auto *g = dynamic_cast<OvGroupRecord *>(group.get()))
-                groupName = g->getGroupName();
-        }
-        lines << OvPbContactRules::lineOf(*record, groupName);
-    }
-    return OvBackupRestoreTool(path).ExportRecordToFile(lines);
+    auto written = std::make_shared<bool>(false);
+    m_SideWork.post(
+        [ids, path, withGroup, written, database = m_ContactsAccessor->GetDatabaseName()] {
+            OvContactsDbAccessor contacts(database);
+            OvGroupDbAccessor groups(database);
+            QHash<int, QString> groupNames;
+            QList<QStringList> lines;
+            // A contact gone since it was chosen leaves no line.
+            for (int id : ids) {
+                std::unique_ptr<OvDbItemBase> row(contacts.GetItem(id));
+                const auto *record = dynamic_cast<OvContactRecord *>(row.get());
+                if (!record)
+                    continue;
+                QString groupName;
+                if (withGroup && record->getGroupId() != -1) {
+                    auto known = groupNames.constFind(record->getGroupId());
+                    if (known == groupNames.cend()) {
+                        std::unique_ptr<OvDbItemBase> group(groups.GetItem(record->getGroupId()));
+                        const auto *g = dynamic_cast<OvGroupRecord *>(group.get());
+                        known = groupNames.insert(record->getGroupId(), g ? g->getGroupName() : QString());
+                    }
+                    groupName = *known;
+                }
+                lines << OvPbContactRules::lineOf(*record, groupName);
+            }
+            *written = OvBackupRestoreTool(path).ExportRecordToFile(lines);
+        },
+        this, [this, written] { emit m_Bean.signalExportFinished(*written); });
+    return true;
 }
 
 // The file is read on the side thread (a pipe or a device is refused there at once, a

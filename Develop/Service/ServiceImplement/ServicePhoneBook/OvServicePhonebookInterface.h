@@ -53,6 +53,8 @@ public:
     virtual bool loadGroupModel() = 0;
     virtual bool loadGroupListModel() = 0;
     // ---- files
+    // The file is written after the call, on the side work: true when the export was
+    // started; the outcome comes with the read-bean's signalExportFinished.
     virtual bool exportPbRecordsToFile(const QVector<int> &ids, const QString &path) = 0;
     virtual bool importPbRecordsFromFile(int store, int group, const QString &path) = 0;
     // Stops a running import into the PC at its next line: the batches committed stay.

@@ -275,7 +275,7 @@ private:
     // Ends a restore: the views reload, the progress ends, the outcome is told (and
     // logged); problemId names why nothing was restored.
     void finishRestore(const QString &problemId = QString());
-    bool exportLines(const QString &file, const QList<OvSmsEntity> &rows);
+    bool exportLines(const QString &file, std::function<QList<OvDbItemBase *>(OvSmsDbAccessor &)> load);
 
     mutable OvServiceSmsBeanForUiRead m_Bean;
     OvSmsDbAccessor m_SmsDbAccessor;

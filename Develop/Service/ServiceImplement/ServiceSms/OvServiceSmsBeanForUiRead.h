@@ -163,6 +163,8 @@ signals:
     void signalSmsProgressFinished();
     void signalSmsSaveSuccess();
     void signalSmsRestoreFinished();
+    // An export's file was written whole (true) or not (false): no file of that name left.
+    void signalSmsExportFinished(bool written);
     void signalSimSmsReadFailed();
     // The modem answered a settings change: taken, or refused (the old value stays);
     // stillPending is m_SmsSettingsPending once this answer is counted, so a receiver

@@ -60,6 +60,8 @@ public:
     virtual bool revertSmsFromMydoc(const QVector<int> &ids) { return no(ids); }
     // Writes the signature (row 1 of SmsSign) with its on/off flag.
     virtual bool saveSignContent(const QString &content, bool enabled) = 0;
+    // An export is written after the call, on the side work: true when it was started;
+    // the outcome comes with the read-bean's signalSmsExportFinished.
     virtual bool exportSelectedSms(const QString &file, const QVector<int> &ids) { return no(file, ids); }
     virtual bool exportBoxSms(const QString &file, SMS_BOX_TYPE box) { return no(file, box); }
     virtual bool exportAllSms(const QString &file) { return no(file); }

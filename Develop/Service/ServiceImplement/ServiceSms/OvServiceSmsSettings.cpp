@@ -220,39 +220,58 @@ bool OvServiceSms::readSignContent()
 
 // ---------------------------------------------------------------- export
 
-bool OvServiceSms::exportLines(const QString &file, const QList<OvSmsEntity> &rows)
+// The rows are read (load, on a connection of the side work's own), the lines made and
+// the file written on the side work; signalSmsExportFinished tells how it went. False
+// (nothing posted) for an empty path.
+bool OvServiceSms::exportLines(const QString &file, std::function<QList<OvDbItemBase *>(OvSmsDbAccessor &)> load)
 {
-    QList<QStringList> lines{OvSmsRecord::getColumnNameList()};
-    for (const OvSmsEntity &row : rows)
-        lines << row.toStringList();
-    return OvBackupRestoreTool(file).ExportRecordToFile(lines);
+    if (file.isEmpty())
+        return false;
+    auto written = std::make_shared<bool>(false);
+    m_SideWork.post(
+        [file, load = std::move(load), written, database = m_SmsDbAccessor.GetDatabaseName()] {
+            OvSmsDbAccessor db(database);
+            const QList<OvDbItemBase *> rows = load(db);
+            QList<QStringList> lines{OvSmsRecord::getColumnNameList()};
+            for (const OvDbItemBase *item : rows)
+                if (const auto *row = dynamic_cast<const OvSmsRecord *>(item))
+                    lines << OvSmsEntity(*row).toStringList();
+            qDeleteAll(rows);
+            *written = OvBackupRestoreTool(file).ExportRecordToFile(lines);
+        },
+        this, [this, written] { emit m_Bean.signalSmsExportFinished(*written); });
+    return true;
 }
 
 bool OvServiceSms::exportSelectedSms(const QString &file, const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    QList<OvSmsEntity> rows;
-    for (int id : ids) {
-        OvSmsEntity entity;
-        if (GetSmsEntity(id, entity))
-            rows << entity;
-    }
-    return exportLines(file, rows);
+    // A message gone since it was chosen leaves no line.
+    return exportLines(file, [ids](OvSmsDbAccessor &db) {
+        QList<OvDbItemBase *> rows;
+        for (int id : ids)
+            if (OvDbItemBase *row = db.GetItem(id))
+                rows << row;
+        return rows;
+    });
 }
 
 bool OvServiceSms::exportBoxSms(const QString &file, SMS_BOX_TYPE box)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    return exportLines(file, readBoxEntities(box).values());
+    return exportLines(file, [box](OvSmsDbAccessor &db) {
+        return db.loadSmsItemFromBox(OvSmsTool::getExtendTypeVecFromBoxType(box), OvSmsTool::getLocationOfBoxType(box))
+            .values();
+    });
 }
 
 bool OvServiceSms::exportAllSms(const QString &file)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    return exportLines(file, readAllSmsEntitysFromDb().values());
+    return exportLines(file, [](OvSmsDbAccessor &db) { return db.LoadAllItem().values(); });
 }
 
 // ---------------------------------------------------------------- restore
