@@ -98,13 +98,13 @@ protected:
         ASSERT_TRUE(WaitUntil([] { return bean()->m_SimReady; }));
     }
     // Starts a SIM operation and runs the event loop until its outcome.
-    static std::optional<bool> outcomeOf(const std::function<bool()> &send)
+    static std::optional<bool> outcomeOf(const std::function<bool()> &send, int timeoutMs = 30000)
     {
         QSignalSpy spy(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult);
         if (!send())
             return std::nullopt;
         EXPECT_TRUE(bean()->m_SimBusy);
-        if (!WaitUntil([&] { return spy.count() > 0; }))
+        if (!WaitUntil([&] { return spy.count() > 0; }, timeoutMs))
             return std::nullopt;
         EXPECT_FALSE(bean()->m_SimBusy);
         return bean()->m_HandlingSucceeded;
@@ -789,7 +789,8 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     const QString cut = contacts("cut.txt", "Cut ");
     QSignalSpy progress(bean(), &OvServicePhoneBookBeanForUiRead::signalProgressValuedChanged);
     ovtest::StallWatch watch;
-    ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, whole); }), true);
+    // A whole import of this size takes a minute or more under the thread sanitizer.
+    ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, whole); }, 240000), true);
     watch.stop();
     RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
     EXPECT_EQ(bean()->m_ImportedCount, 100000);

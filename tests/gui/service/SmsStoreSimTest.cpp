@@ -37,11 +37,11 @@ protected:
     SmallSimTest() { profileText = "[sms]\nsm_capacity = 4\nsm_fill = 2\n"; }
 
     // Runs a bulk operation and waits for its end; its result.
-    bool untilFinished(const std::function<bool()> &operation)
+    bool untilFinished(const std::function<bool()> &operation, int timeoutMs = 30000)
     {
         QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsProgressFinished);
         const bool result = operation();
-        EXPECT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
+        EXPECT_TRUE(WaitUntil([&] { return finished.count() == 1; }, timeoutMs));
         return result;
     }
     // What an export's file came to (written or not), told after the call; nullopt when
@@ -377,7 +377,8 @@ TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
     QSignalSpy progress(bean(), &OvServiceSmsBeanForUiRead::signalProgressChanged);
 
     ovtest::StallWatch watch;
-    EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(whole); }));
+    // A whole restore of this size takes a minute or more under the thread sanitizer.
+    EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(whole); }, 240000));
     watch.stop();
     RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
     EXPECT_EQ(bean()->m_Restore.taken, 100000);
