@@ -1,7 +1,7 @@
 // Messages that come to the shipped pemdash: the operator's answer to "Ask by SMS" (the
-// usage query "3GUSE" to "121") comes into the conversation with 121 and raises the
-// unread count, as any other message does; the message settings say where new messages
-// really go.
+// usage query "3GUSE" to "121") comes into the conversation with 121, read at once while
+// that conversation is open; messages from two numbers that end alike go to two
+// conversations; the message settings say where new messages really go.
 #include "E2EText.h"
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
@@ -88,6 +88,27 @@ TEST_F(UsageReplyE2E, TheOperatorsAnswerToAskBySmsShowsInTheOpenConversationAndT
         EXPECT_EQ(s.Key(kChats, row, "2"), "2") << "the question and its answer";
     }
     EXPECT_FALSE(s.Screenshot("conversations").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// Regression: a message from +306912345678 went into no conversation when one with
+// 0712345678 (the same last 8 digits) existed: that row's count rose, the message was
+// in neither. Each number has its own conversation, holding its own message.
+TEST_F(UsageReplyE2E, MessagesFromTwoNumbersEndingInTheSameEightDigitsGoToTwoConversations)
+{
+    const std::string local = pemtest::smsDeliverPdu("0712345678", "From the local number");
+    const std::string abroad = pemtest::smsDeliverPdu("+306912345678", "From abroad");
+    if (local.empty() || abroad.empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openConversations());
+    EXPECT_EQ(s.Sim("sms " + local), "ok");
+    ASSERT_TRUE(s.WaitFor([&] { return chatRow(s, "0712345678") >= 0; }, 30s)) << s.Rows(kChats);
+    EXPECT_EQ(s.Sim("sms " + abroad), "ok");
+    ASSERT_TRUE(s.WaitFor([&] { return chatRow(s, "+306912345678") >= 0; }, 30s)) << s.Rows(kChats);
+    EXPECT_EQ(s.Key(kChats, chatRow(s, "0712345678"), "2"), "1");
+    EXPECT_EQ(s.Key(kChats, chatRow(s, "+306912345678"), "2"), "1");
+    EXPECT_FALSE(s.Screenshot("two-conversations").empty());
     EXPECT_EQ(s.Quit(), 0);
 }
 
