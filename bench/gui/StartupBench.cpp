@@ -271,15 +271,17 @@ bool stageReady(benchmark::State &state)
 }
 
 const Side kMinimal{"minimal", PEM_MINIMAL_WINDOW, {}};
+// The minimal window and each edition, with the button that makes it usable.
+const std::vector<Side> kSides = {kMinimal,
+                                  {"quenta", PEM_PEMDASH, "pushButtonConnect"},
+                                  {"r19k", PEM_PEMDASH_R19K, "pushButtonConnect"},
+                                  {"base", PEM_PEMDASH_BASE, "pushButtonHomeConnection"}};
 
 void BM_StartupSideBySide(benchmark::State &state)
 {
     if (!stageReady(state))
         return;
-    const std::vector<Side> sides = {kMinimal,
-                                     {"quenta", PEM_PEMDASH, "pushButtonConnect"},
-                                     {"r19k", PEM_PEMDASH_R19K, "pushButtonConnect"},
-                                     {"base", PEM_PEMDASH_BASE, "pushButtonHomeConnection"}};
+    const std::vector<Side> &sides = kSides;
     std::vector<Samples> samples;
     if (runRounds(state, sides, samples))
         report(state, sides, samples);
@@ -295,10 +297,7 @@ void BM_StallAfterUsable(benchmark::State &state)
 {
     if (!stageReady(state))
         return;
-    const std::vector<Side> sides = {kMinimal,
-                                     {"quenta", PEM_PEMDASH, "pushButtonConnect"},
-                                     {"r19k", PEM_PEMDASH_R19K, "pushButtonConnect"},
-                                     {"base", PEM_PEMDASH_BASE, "pushButtonHomeConnection"}};
+    const std::vector<Side> &sides = kSides;
     std::vector<double> longest(sides.size(), 0);
     for (auto _ : state) {
         for (std::size_t s = 0; s < sides.size(); ++s) {
