@@ -87,6 +87,37 @@ void OvServicePhoneBook::reloadPcTarget(int group)
         readGroupRecord(group);
 }
 
+// The stamp is taken before the read: a change made after it has the rows read again
+// at the next reload.
+void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()> then)
+{
+    struct Read {
+        OvContactsModel::Rows rows;
+        int pcCount = 0;
+    };
+    auto read = std::make_shared<Read>();
+    const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
+    m_SideWork.post(
+        [read, group, database = m_ContactsAccessor->GetDatabaseName()] {
+            OvContactsDbAccessor db(database);
+            const bool byGroup = group != -1;
+            read->rows = OvContactsModel::RowsOf(readContactEntitysFromDb(db, byGroup ? group : LOCATION_PC, byGroup));
+            read->pcCount = byGroup ? db.GetRecordCountByColumn(LOCATION_PC) : int(read->rows.source.size());
+        },
+        this, [this, read, group, stamp, then = std::move(then)] {
+            QMutexLocker lock(&m_Mutex);
+            m_PageSnapshot = {group == -1 ? int(LOCATION_PC) : -1, group, false, stamp, read->rows.source};
+            m_Bean.m_ContactsModel.SetContactRecordData(read->rows);
+            m_ListReadSinceInit = true;
+            if (group != -1)
+                m_Bean.m_GroupContactsCount = int(read->rows.source.size());
+            m_Bean.m_PcContactsCount = read->pcCount;
+            m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+            m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
+            then();
+        });
+}
+
 // Adds a PC contact: the row first (its ID names the files), then the files; a
 // failed copy takes the row away again. Without reload the caller reloads once
 // after a bulk add, and the count follows the adds.

@@ -455,11 +455,32 @@ void OvServiceSms::finishRestore(const QString &problemId)
                  .arg(skipped.isEmpty() ? QStringLiteral("none") : skipped.join(QLatin1Char(',')),
                       problemId.isEmpty() ? QString() : QStringLiteral("; failed: ") + problemId),
              problemId.isEmpty() && skipped.isEmpty() && outcome.simRefused == 0 ? Ov_LOG_NOTICE : Ov_LOG_ERROR);
-    m_Restoring = false;
-    m_Bean.m_SmsProgressTotal = 0;
-    loadAllChatSms(SmsInfo_Time, true);
-    reloadSmsCount();
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_RESTORE_FINISHED);
+    // The conversations' rows and the counts are read again on the side work: after a
+    // large restore that read held the window for a second. The stamp is taken before
+    // the read, so a change made after it has the rows read again at the next load.
+    const OvSmsLoadedRows::Stamp stamp = m_SmsDbAccessor.changeStamp();
+    struct Read {
+        QList<OvSmsEntity> chats;
+        StoreCounts counts;
+    };
+    auto read = std::make_shared<Read>();
+    m_SideWork.post(
+        [read, database = m_SmsDbAccessor.GetDatabaseName()] {
+            OvSmsDbAccessor db(database);
+            QList<OvDbItemBase *> all = db.loadAllChatSms();
+            read->chats = convertRecordListToEntityList(all);
+            read->counts = readStoreCounts(db);
+        },
+        this, [this, read, stamp] {
+            QMutexLocker lock(&m_Mutex);
+            matchNameAndPortrait(read->chats);
+            m_ChatRows.fill(std::move(read->chats), stamp);
+            m_Restoring = false;
+            m_Bean.m_SmsProgressTotal = 0;
+            loadAllChatSms(SmsInfo_Time, true);
+            showStoreCounts(read->counts);
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_RESTORE_FINISHED);
+        });
 }
