@@ -389,6 +389,12 @@ TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
             readMidway = sms()->readSms(unread.getID());
     });
 
+    // The open box page shows the drafts, where the restored rows go, and loads them
+    // again whenever the counts change.
+    ASSERT_TRUE(sms()->loadSmsForOneBox(SMS_BOX_PC_DRAFT));
+    QObject::connect(bean(), &OvServiceSmsBeanForUiRead::signalSmsCountChanged, bean(),
+                     [] { sms()->loadSmsForOneBox(SMS_BOX_PC_DRAFT); });
+
     ovtest::StallWatch watch;
     // A whole restore of this size takes a minute or more under the thread sanitizer.
     EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(whole); }, 240000));
@@ -401,6 +407,7 @@ TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
     ASSERT_TRUE(dynamic_cast<OvSmsRecord *>(marked.get()));
     EXPECT_EQ(static_cast<OvSmsRecord *>(marked.get())->getExtendBoxType(), SMS_EXTEND_READ);
     EXPECT_EQ(bean()->m_Restore.taken, 100000);
+    EXPECT_EQ(bean()->m_RecordModel.rowCount(), 100001) << "the open box shows the restored drafts";
     EXPECT_TRUE(bean()->m_Restore.problemId.isEmpty());
     EXPECT_GE(progress.count(), 100000 / 500) << "a step per committed batch";
     EXPECT_EQ(bean()->m_SmsProgressDone, 100000);

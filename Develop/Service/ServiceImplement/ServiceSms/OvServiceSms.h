@@ -246,9 +246,11 @@ private:
     void noteNewSmsState(bool pcOnly);
 
     // ---- loading helpers (OvServiceSmsLoad.cpp)
-    QMap<int, OvSmsEntity> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> &records);
+    static QMap<int, OvSmsEntity> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> &records);
     static QList<OvSmsEntity> convertRecordListToEntityList(QList<OvDbItemBase *> &records);
     QMap<int, OvSmsEntity> readBoxEntities(SMS_BOX_TYPE box);
+    // The same on any thread's connection.
+    static QMap<int, OvSmsEntity> readBoxEntities(OvSmsDbAccessor &db, SMS_BOX_TYPE box);
     void loadSmsCount(SMS_BOX_TYPE box, int count);
     void loadSmsRecordInPc();
     void reloadSmsCount();

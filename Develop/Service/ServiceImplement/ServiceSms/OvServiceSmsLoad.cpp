@@ -121,8 +121,13 @@ void OvServiceSms::matchNameAndPortrait(Entities &entities)
 
 QMap<int, OvSmsEntity> OvServiceSms::readBoxEntities(SMS_BOX_TYPE box)
 {
+    return readBoxEntities(m_SmsDbAccessor, box);
+}
+
+QMap<int, OvSmsEntity> OvServiceSms::readBoxEntities(OvSmsDbAccessor &db, SMS_BOX_TYPE box)
+{
     QMap<int, OvDbItemBase *> rows =
-        m_SmsDbAccessor.loadSmsItemFromBox(OvSmsTool::getExtendTypeVecFromBoxType(box), OvSmsTool::getLocationOfBoxType(box));
+        db.loadSmsItemFromBox(OvSmsTool::getExtendTypeVecFromBoxType(box), OvSmsTool::getLocationOfBoxType(box));
     return convertRecordMapToEntityMap(rows);
 }
 
