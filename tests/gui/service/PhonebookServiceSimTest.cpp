@@ -804,9 +804,13 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
         if (!savedMidway && bean()->m_ProgressDone > 0 && bean()->m_ProgressTotal > 0)
             savedMidway = book()->updatePbRecord(saved);
     });
+    // The phonebook page shows the PC store and loads its view again when the run ends.
+    const auto pageReload = QObject::connect(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult,
+                                             bean(), [] { book()->loadPbRecordModel(LOCATION_PC); });
     ovtest::StallWatch watch;
     // A whole import of this size takes a minute or more under the thread sanitizer.
     ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, whole); }, 240000), true);
+    QObject::disconnect(pageReload);
     watch.stop();
     RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
     // Regression: the views were read again on the GUI thread at the end (2 s still).
@@ -818,7 +822,7 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     EXPECT_EQ(imported.value(saved.getID()).getNotes(), saved.getNotes());
     EXPECT_GE(progress.count(), 100000 / 500);
     EXPECT_EQ(bean()->m_ProgressValue, 100);
-    EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 100000) << "the contacts table shows the import's group";
+    EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 100001) << "the contacts table shows the PC store, as before";
     EXPECT_EQ(bean()->m_PcContactsCount, 100001);
 
     // Regression: an export read its contacts and wrote its file on the GUI thread (5 s

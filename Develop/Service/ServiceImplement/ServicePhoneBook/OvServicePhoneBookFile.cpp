@@ -205,7 +205,13 @@ bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
             }
             const bool added =
                 scan->problemId.isEmpty() && scan->complete && !scan->refused && !scan->cancelled && scan->total > 0;
-            reloadPcTargetOffThread(group, [this, added, taken = scan->taken] {
+            // The table is read again for what it shows when that is the PC store or a
+            // group of it (the page reloads its own view next, which then finds the rows
+            // read); otherwise for the import's group.
+            const int shown = m_PageSnapshot.group != -1 ? m_PageSnapshot.group
+                              : m_PageSnapshot.store == LOCATION_PC ? -1
+                                                                    : group;
+            reloadPcTargetOffThread(shown, [this, added, taken = scan->taken] {
                 m_Bean.m_ProgressTotal = 0;
                 // Contacts added past the store's capacity: told once for the import.
                 if (taken > 0 && m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount > m_Bean.m_PcCapacity)
