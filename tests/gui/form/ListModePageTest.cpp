@@ -247,7 +247,7 @@ TEST_F(ListModePageTest, AHundredThousandContactImportLeavesThePageAnswering)
     QTest::qWait(50); // the page's own reload after the notice
     watch.stop();
     RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
-    EXPECT_LE(watch.longestMs(), 200);
+    EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
     EXPECT_EQ(page->listView()->model()->rowCount(), 100003);
     EXPECT_EQ(row(0).data().toMap().value("1").toString(), "Anna");
 }

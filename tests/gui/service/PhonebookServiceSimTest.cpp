@@ -814,7 +814,7 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     watch.stop();
     RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
     // Regression: the views were read again on the GUI thread at the end (2 s still).
-    EXPECT_LE(watch.longestMs(), 200);
+    EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
     EXPECT_EQ(savedMidway, std::optional<bool>(true));
     EXPECT_EQ(bean()->m_ImportedCount, 100000);
     const QMap<int, OvContactRecord> imported = rows(1);

@@ -401,7 +401,7 @@ TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
     watch.stop();
     RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
     // Regression: the conversations were read again on the GUI thread at the end (0.9 s still).
-    EXPECT_LE(watch.longestMs(), 200);
+    EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
     EXPECT_EQ(readMidway, std::optional<bool>(true));
     std::unique_ptr<OvDbItemBase> marked(store.GetItem(unread.getID()));
     ASSERT_TRUE(dynamic_cast<OvSmsRecord *>(marked.get()));

@@ -3,12 +3,29 @@
 // the modem: a timer ticks every few milliseconds and the longest gap between two ticks
 // is the longest stall. The event loop must run meanwhile (WaitUntil, QTest::qWait).
 #include <QElapsedTimer>
+#include <QtGlobal>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
 
 namespace ovtest {
+
+// A bound on the longest stall: `ms` as asked, ten times that in a build with the
+// thread sanitizer, where the GUI thread's own share of the work runs up to ten times
+// slower.
+#if defined(__SANITIZE_THREAD__)
+#define OV_STALL_WATCH_SLOW_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OV_STALL_WATCH_SLOW_BUILD 1
+#endif
+#endif
+#ifdef OV_STALL_WATCH_SLOW_BUILD
+constexpr qint64 StallBoundMs(qint64 ms) { return ms * 10; }
+#else
+constexpr qint64 StallBoundMs(qint64 ms) { return ms; }
+#endif
 
 class StallWatch {
 public:
