@@ -18,6 +18,8 @@
 #include <QThread>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -188,6 +190,78 @@ bool InsideTransaction(const QString &connection)
         return false;
     sqlite3 *handle = SqliteHandleOf(QSqlDatabase::database(connection, false));
     return handle && sqlite3_get_autocommit(handle) == 0;
+}
+
+// Who holds a turn at the write lock: the GUI thread's writes announced and not done
+// yet (a transaction counts until its end), and the batches open on side threads.
+struct WriteTurns {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int guiWrites = 0;
+    int openBatches = 0;
+    std::atomic<bool> guiWaiting{false};
+};
+
+WriteTurns &Turns()
+{
+    static WriteTurns turns;
+    return turns;
+}
+
+// An open batch commits after its current row: a few milliseconds. Past this the GUI
+// thread goes on and meets SQLite's own short busy wait.
+constexpr auto kGuiTurnPatience = std::chrono::milliseconds(100);
+// A GUI-thread transaction open longer than this is not waited for: the batch then
+// waits on SQLite's busy handler like any other writer.
+constexpr auto kBatchPatience = std::chrono::seconds(2);
+
+// On the GUI thread: announces a write and waits until no batch holds the lock.
+void TakeGuiTurn()
+{
+    if (!OnGuiThread())
+        return;
+    WriteTurns &turns = Turns();
+    std::unique_lock<std::mutex> lock(turns.mutex);
+    if (turns.guiWrites++ == 0)
+        turns.guiWaiting.store(true);
+    turns.changed.wait_for(lock, kGuiTurnPatience, [&] { return turns.openBatches == 0; });
+}
+
+void GiveGuiTurn()
+{
+    if (!OnGuiThread())
+        return;
+    WriteTurns &turns = Turns();
+    std::lock_guard<std::mutex> lock(turns.mutex);
+    if (turns.guiWrites > 0 && --turns.guiWrites == 0) {
+        turns.guiWaiting.store(false);
+        turns.changed.notify_all();
+    }
+}
+
+// One write of the GUI thread, outside a transaction of its own.
+struct GuiTurn {
+    GuiTurn() { TakeGuiTurn(); }
+    ~GuiTurn() { GiveGuiTurn(); }
+    GuiTurn(const GuiTurn &) = delete;
+    GuiTurn &operator=(const GuiTurn &) = delete;
+};
+
+// The turns this thread's open transactions hold (the GUI thread's only).
+thread_local int t_TransactionTurns = 0;
+
+void TakeTransactionTurn()
+{
+    TakeGuiTurn();
+    ++t_TransactionTurns;
+}
+
+void GiveTransactionTurn()
+{
+    if (t_TransactionTurns == 0)
+        return;
+    --t_TransactionTurns;
+    GiveGuiTurn();
 }
 
 struct StatementFinalizer {
@@ -385,9 +459,36 @@ void OvDbSqliteBase::ensureTable()
         m_TableReady.store(true, std::memory_order_release);
 }
 
+bool OvDbSqliteBase::BatchTurns::guiWaiting()
+{
+    return Turns().guiWaiting.load();
+}
+
+void OvDbSqliteBase::BatchTurns::batchOpening()
+{
+    if (OnGuiThread())
+        return;
+    WriteTurns &turns = Turns();
+    std::unique_lock<std::mutex> lock(turns.mutex);
+    turns.changed.wait_for(lock, kBatchPatience, [&] { return turns.guiWrites == 0; });
+    ++turns.openBatches;
+}
+
+void OvDbSqliteBase::BatchTurns::batchClosed()
+{
+    if (OnGuiThread())
+        return;
+    WriteTurns &turns = Turns();
+    std::lock_guard<std::mutex> lock(turns.mutex);
+    if (turns.openBatches > 0)
+        --turns.openBatches;
+    turns.changed.notify_all();
+}
+
 bool OvDbSqliteBase::ExecuteDML(const QString &sql, const QVariantList &values)
 {
     ensureTable();
+    const GuiTurn turn;
     QMutexLocker lock(&m_Mutex);
     return execLocked("ExecuteDML", sql, values, nullptr);
 }
@@ -442,6 +543,7 @@ bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql,
                                      const std::function<QVariantList(int)> &valuesFor)
 {
     ensureTable();
+    const GuiTurn turn;
     QMutexLocker lock(&m_Mutex);
     const int id = NextID(uniqueIDLocked(), row);
     row.setID(id);
@@ -456,10 +558,17 @@ namespace {
 thread_local qint64 t_Rollbacks = 0;
 } // namespace
 
+// A transaction of the GUI thread holds its turn at the write lock until it ends.
 bool OvDbSqliteBase::transaction()
 {
     ensureTable();
-    return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).transaction();
+    if (!OpenDatabase())
+        return false;
+    TakeTransactionTurn();
+    if (QSqlDatabase::database(GetConnectionName(), false).transaction())
+        return true;
+    GiveTransactionTurn();
+    return false;
 }
 
 bool OvDbSqliteBase::writeTransaction()
@@ -467,10 +576,13 @@ bool OvDbSqliteBase::writeTransaction()
     ensureTable();
     if (!OpenDatabase())
         return false;
+    TakeTransactionTurn();
     QMutexLocker lock(&m_Mutex);
     QSqlQuery begin(QSqlDatabase::database(GetConnectionName(), false));
     if (begin.exec(QStringLiteral("begin immediate")))
         return true;
+    lock.unlock();
+    GiveTransactionTurn();
     WriteLog(FailureText("writeTransaction", QStringLiteral("begin immediate"), begin.lastError().text()));
     return false;
 }
@@ -483,6 +595,7 @@ bool OvDbSqliteBase::commit()
     QSqlDatabase db = QSqlDatabase::database(GetConnectionName(), false);
     const bool done = db.commit();
     NoteWriteOutcome(SqliteHandleOf(db), done, true);
+    GiveTransactionTurn();
     return done;
 }
 
@@ -490,7 +603,9 @@ bool OvDbSqliteBase::rollback()
 {
     ensureTable();
     ++t_Rollbacks;
-    return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
+    const bool done = OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
+    GiveTransactionTurn();
+    return done;
 }
 
 bool OvDbSqliteBase::commitOrRollback()

@@ -64,6 +64,22 @@ public:
     // failed. False then: nothing of the transaction is stored.
     bool commitOrRollback();
 
+    // Turns at the write lock between the GUI thread and long runs of batches on side
+    // threads (OvDbBatchWriter). A write or transaction of the GUI thread announces
+    // itself first; a run commits its batch after the row it is writing and opens its
+    // next batch once the GUI thread's write is done. The GUI thread so waits for one
+    // row and a commit, never for a whole batch nor past its short busy wait.
+    class BatchTurns {
+    public:
+        // True while a write of the GUI thread waits or runs: the open batch commits now.
+        static bool guiWaiting();
+        // Before a side thread opens a batch: waits while the GUI thread writes (a
+        // GUI-thread transaction left open longer than a few seconds is not waited for).
+        static void batchOpening();
+        // The batch committed or rolled back.
+        static void batchClosed();
+    };
+
     // Changes whenever a row of the database file may have changed: rows this
     // thread's connection wrote, its rollbacks, and commits of any other connection.
     // Equal stamps mean nothing changed in between; a stamp that could not be read

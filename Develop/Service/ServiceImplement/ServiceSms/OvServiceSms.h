@@ -246,12 +246,22 @@ private:
     void noteNewSmsState(bool pcOnly);
 
     // ---- loading helpers (OvServiceSmsLoad.cpp)
-    QMap<int, OvSmsEntity> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> &records);
-    QList<OvSmsEntity> convertRecordListToEntityList(QList<OvDbItemBase *> &records);
+    static QMap<int, OvSmsEntity> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> &records);
+    static QList<OvSmsEntity> convertRecordListToEntityList(QList<OvDbItemBase *> &records);
     QMap<int, OvSmsEntity> readBoxEntities(SMS_BOX_TYPE box);
+    // The same on any thread's connection.
+    static QMap<int, OvSmsEntity> readBoxEntities(OvSmsDbAccessor &db, SMS_BOX_TYPE box);
     void loadSmsCount(SMS_BOX_TYPE box, int count);
     void loadSmsRecordInPc();
     void reloadSmsCount();
+    // The stored parts by location and kind, and the PC's unread messages: what
+    // reloadSmsCount shows, read on any thread's connection.
+    struct StoreCounts {
+        QHash<QPair<int, int>, int> parts;
+        int pcUnread = 0;
+    };
+    static StoreCounts readStoreCounts(OvSmsDbAccessor &db);
+    void showStoreCounts(const StoreCounts &counts);
     void recountUnread();
     OvServicePhonebookInterface *phonebook() const;
     QString getNameByPhoneNum(const QString &number) const;
