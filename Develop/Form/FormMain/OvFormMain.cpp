@@ -186,6 +186,11 @@ void OvFormMain::bindServiceSignal()
     connect(getNetCardReadBean(), &OvServiceNetCardBeanForUiRead::signalAirplaneModeSwitched, this,
             &OvFormMain::slotAirplaneModeSwitched);
     connect(getSmsReadBean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS, this, &OvFormMain::slotHasNewMessage);
+    connect(getSmsReadBean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored, this, [this] {
+        OvFormMessageBox::Warning(GetWording(getSmsReadBean()->m_NewSmsStoreBusy ? QStringLiteral("Warning_NewSmsBusy_str")
+                                                                                 : QStringLiteral("Warning_NewSmsNotSaved_str")),
+                                  OvMsgBoxOk);
+    });
     OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
     connect(update, &OvServiceUpdateBeanForUiRead::signalCheckResultChanged, this, &OvFormMain::slotUpdateCheckResult);

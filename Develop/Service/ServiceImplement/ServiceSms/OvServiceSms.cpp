@@ -36,6 +36,7 @@ OvServiceSms::OvServiceSms()
     : m_SmsDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
     , m_SignDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
     , m_TemplateDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
+    , m_ArrivalDb(OvGlobalEnv::GetDBAbsolutePath())
 {
     m_IsSupportHttpSms = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportHttpSms")});
     m_PhoneNumMatchBit = int(OvConfig::number(OvConfigKey::PhoneNumMatchBit, 8));
@@ -50,6 +51,7 @@ OvServiceSms::~OvServiceSms()
 {
     if (m_RestoreCancel)
         m_RestoreCancel->store(true);
+    m_StoreWork.waitForDone();
     m_SideWork.waitForDone();
 }
 
