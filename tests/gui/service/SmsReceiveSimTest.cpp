@@ -180,42 +180,63 @@ TEST_F(SmsReceiveTest, AMessageTheDatabaseRefusesIsKeptAndStoredLater)
 
 // Regression: with another program holding the database (a shell's "begin exclusive"),
 // each arriving message was stored on the GUI thread, which waited out the busy time
-// (15 s for a burst). The window now stands still at most a short wait per pass, the
-// messages stay on the modem meanwhile, and each is stored once when the lock goes.
+// (15 s for a burst). The messages are stored by the service's own thread: the window
+// never waits, the messages stay on the modem meanwhile, and each is stored once when
+// the lock goes, whether the thread was still waiting then or had given up (the user
+// then told once).
 TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLosesAMessage)
 {
     setConfig("PublicConfig", "StoragePosForNewSms", "1");
     startSms();
     ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
     sms()->setStoreRetryMs(50);
-    const QString other = QStringLiteral("another-program");
-    {
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
-        holder.setDatabaseName(OvGlobalEnv::DefaultDBPath);
-        ASSERT_TRUE(holder.open());
-        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
-        QStringList pdus; // made beforehand: the coder is a program of its own
-        for (int i = 0; i < 10; ++i)
-            pdus << deliverPdus(QStringLiteral("+49151000000%1").arg(i, 2, 10, QLatin1Char('0')), "held").first();
-        ovtest::StallWatch watch;
-        for (const QString &pdu : pdus) {
-            arrive(pdu);
-            QTest::qWait(20);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    struct Case {
+        const char *what;
+        int storeWaitMs; // how long the store thread waits for the lock
+        int told;        // notices that messages could not be saved
+    };
+    const Case cases[] = {
+        {"held shorter than the store thread waits", 5000, 0},
+        {"held longer: passes fail and are tried again", 200, 1},
+    };
+    int total = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        OvDbSqliteBase::setWorkerBusyWaitMs(c.storeWaitMs);
+        QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored);
+        const QString other = QStringLiteral("another-program");
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+            holder.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.open());
+            ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+            QStringList pdus; // made beforehand: the coder is a program of its own
+            for (int i = 0; i < 10; ++i)
+                pdus << deliverPdus(QStringLiteral("+4915100%1").arg(total + i, 4, 10, QLatin1Char('0')), "held").first();
+            ovtest::StallWatch watch;
+            for (const QString &pdu : pdus) {
+                arrive(pdu);
+                QTest::qWait(20);
+            }
+            QTest::qWait(1500);
+            watch.stop();
+            RecordProperty(c.storeWaitMs == 5000 ? "longest_gui_block_ms" : "longest_gui_block_ms_retried",
+                           int(watch.longestMs()));
+            EXPECT_LE(watch.longestMs(), 200) << "the GUI thread waited on the database";
+            EXPECT_EQ(rows().size(), total);
+            EXPECT_EQ(storeSize("ME"), 10u) << "the messages stay on the modem until stored";
+            ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
+            holder.close();
         }
-        QTest::qWait(1500);
-        watch.stop();
-        RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
-        EXPECT_LE(watch.longestMs(), 200) << "the GUI thread waited on the database";
-        EXPECT_TRUE(rows().isEmpty());
-        EXPECT_EQ(storeSize("ME"), 10u) << "the messages stay on the modem until stored";
-        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
-        holder.close();
+        QSqlDatabase::removeDatabase(other);
+        total += 10;
+        ASSERT_TRUE(WaitUntil([&] { return rows().size() == total; }));
+        EXPECT_TRUE(WaitUntil([&] { return storeSize("ME") == 0; }));
+        QTest::qWait(200);
+        EXPECT_EQ(rows().size(), total) << "stored once";
+        EXPECT_EQ(told.count(), c.told);
     }
-    QSqlDatabase::removeDatabase(other);
-    ASSERT_TRUE(WaitUntil([] { return rows().size() == 10; }));
-    EXPECT_TRUE(WaitUntil([&] { return storeSize("ME") == 0; }));
-    QTest::qWait(200);
-    EXPECT_EQ(rows().size(), 10) << "stored once";
 }
 
 // The conversation list as shown: each row's fields, its message IDs and its unread mark.
