@@ -70,6 +70,9 @@ bool OvServiceSms::Init()
     OV_SERVICE_TRACE;
     AddCallBacks(kSmsEvents);
     m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
+    // The store thread's accessor finds its table ready: the preparation, which other
+    // threads' first statements wait for, never waits on a held file there.
+    m_ArrivalDb.CheckTableExist();
     m_SmsDbAccessor.updateAllSmsFromSendingToSentFailed();
     refreshDisplayMode();
     loadSmsRecordInPc();

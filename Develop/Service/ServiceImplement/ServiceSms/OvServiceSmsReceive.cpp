@@ -75,7 +75,7 @@ void OvServiceSms::finishArrivalPass(ArrivalPass &pass)
         pass.unstored.clear();
     }
     noteArrivalsWritten(pass.ids, pass.before, pass.rowsKnown);
-    noteArrivalsStored(pass.busy, !pass.unstored.empty());
+    const bool someUnstored = !pass.unstored.empty();
     if (pass.round == m_DeviceRound) {
         keepUnstored(std::move(pass.unstored));
         // With nothing left waiting, every message handed over so far has its row.
@@ -86,6 +86,8 @@ void OvServiceSms::finishArrivalPass(ArrivalPass &pass)
             requestDurableSync();
     }
     announceArrivals(pass.ids, pass.whole);
+    // Last: whoever tells the user may wait for an answer meanwhile.
+    noteArrivalsStored(pass.busy, someUnstored);
 }
 
 std::vector<KIV_RAX_SMS_INFO> OvServiceSms::takeArrivalPass()
