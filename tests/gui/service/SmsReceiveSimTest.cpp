@@ -178,12 +178,19 @@ TEST_F(SmsReceiveTest, AMessageTheDatabaseRefusesIsKeptAndStoredLater)
     EXPECT_EQ(rows().size(), 2) << "stored twice";
 }
 
+// A status report as the network sends it for message reference 7 to +4915112345678,
+// with its status octet.
+QString statusReport(const char *status)
+{
+    return QStringLiteral("00" "0607" "0D91945111325476F8" "62213101000000" "62213101000100") + QLatin1String(status);
+}
+
 // Regression: with another program holding the database (a shell's "begin exclusive"),
 // each arriving message was stored on the GUI thread, which waited out the busy time
 // (15 s for a burst). The messages are stored by the service's own thread: the window
 // never waits, the messages stay on the modem meanwhile, and each is stored once when
 // the lock goes, whether the thread was still waiting then or had given up (the user
-// then told once).
+// then told once). A status report that comes meanwhile is kept and told after.
 TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLosesAMessage)
 {
     setConfig("PublicConfig", "StoragePosForNewSms", "1");
@@ -200,6 +207,13 @@ TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLose
         {"held shorter than the store thread waits", 5000, 0},
         {"held longer: passes fail and are tried again", 200, 1},
     };
+    const auto count = [](SMS_EXTEND_TYPE kind) {
+        int n = 0;
+        for (const OvSmsRecord &row : rows())
+            n += row.getExtendBoxType() == kind;
+        return n;
+    };
+    QSignalSpy reports(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendStatusReport);
     int total = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,22 +233,32 @@ TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLose
                 arrive(pdu);
                 QTest::qWait(20);
             }
+            int index = 0;
+            sim->withState([&](modemsim::ModemState &s) {
+                modemsim::SmsStore *sr = s.sms.store("SR");
+                index = *sr->freeIndex();
+                sr->messages[index] = {0, statusReport("00").toStdString()};
+            });
+            sim->injectUnsolicited("+CDSI: \"SR\"," + std::to_string(index));
             QTest::qWait(1500);
             watch.stop();
             RecordProperty(c.storeWaitMs == 5000 ? "longest_gui_block_ms" : "longest_gui_block_ms_retried",
                            int(watch.longestMs()));
             EXPECT_LE(watch.longestMs(), 200) << "the GUI thread waited on the database";
-            EXPECT_EQ(rows().size(), total);
+            EXPECT_EQ(count(SMS_EXTEND_UNREAD), total);
+            EXPECT_EQ(reports.count(), total / 10) << "a report told before its row was written";
             EXPECT_EQ(storeSize("ME"), 10u) << "the messages stay on the modem until stored";
             ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
             holder.close();
         }
         QSqlDatabase::removeDatabase(other);
         total += 10;
-        ASSERT_TRUE(WaitUntil([&] { return rows().size() == total; }));
+        ASSERT_TRUE(WaitUntil([&] { return count(SMS_EXTEND_UNREAD) == total; }));
         EXPECT_TRUE(WaitUntil([&] { return storeSize("ME") == 0; }));
+        EXPECT_TRUE(WaitUntil([&] { return reports.count() == total / 10; })) << "the report is told";
         QTest::qWait(200);
-        EXPECT_EQ(rows().size(), total) << "stored once";
+        EXPECT_EQ(count(SMS_EXTEND_UNREAD), total) << "stored once";
+        EXPECT_EQ(count(SMS_EXTEND_STATUS_REPORT), total / 10);
         EXPECT_EQ(told.count(), c.told);
     }
 }
@@ -454,13 +478,6 @@ TEST_F(SmsReceiveTest, FlashMessagesAndBroadcastsAreShownNotStored)
     EXPECT_EQ(bean()->m_CellBroadcastNumber, "88");
     EXPECT_EQ(alerts.count(), 2) << "a broadcast sounds too";
     EXPECT_EQ(int(rows().size()), before) << "neither is stored";
-}
-
-// A status report as the network sends it for message reference 7 to +4915112345678,
-// with its status octet.
-QString statusReport(const char *status)
-{
-    return QStringLiteral("00" "0607" "0D91945111325476F8" "62213101000000" "62213101000100") + QLatin1String(status);
 }
 
 TEST_F(SmsReceiveTest, ReportsAreKeptExceptWhileTheCentreIsStillTrying)

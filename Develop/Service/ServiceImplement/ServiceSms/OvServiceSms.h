@@ -203,8 +203,15 @@ private:
     void queueViewsReload();
     void OnDeviceCallback_ReadSmsFinished();
     void doProcessNewSmsCallback();
+    // Takes the status reports handed over and has the store thread write them; they
+    // are told once their rows are written.
     void DoReceiveSendReport();
-    QVector<int> Receive_SendReport();
+    struct ReportBatch {
+        std::vector<OvSmsEntity> reports;
+        std::vector<bool> stored; // by the store thread, one per report
+        bool busy = false;        // the database was held by another program
+    };
+    void finishSendReports(ReportBatch &batch);
     // Whether a status report is told: a long message is delivered once every part
     // is, and one whose send failed was told as failed already.
     bool reportIsTold(const OvSmsEntity &report);
@@ -336,6 +343,9 @@ private:
     bool m_ReceiveOwed = false;
     // New messages not stored were told to the user; a pass that stores all re-arms it.
     bool m_UnstoredTold = false;
+    // Status reports not stored yet, oldest first, and whether a batch is being stored.
+    std::deque<OvSmsEntity> m_Reports;
+    bool m_ReportsRunning = false;
     // Messages the adapter handed over and not yet stored, oldest first.
     std::deque<KIV_RAX_SMS_INFO> m_Arrived;
     static constexpr std::size_t kArrivalsPerPass = 20;

@@ -408,42 +408,75 @@ void OvServiceSms::doProcessNewSmsCallback()
         WriteLog(QStringLiteral("OvServiceSms::doProcessNewSmsCallback  no device, report left queued"), Ov_LOG_WARNING);
 }
 
-QVector<int> OvServiceSms::Receive_SendReport()
-{
-    QVector<int> ids;
-    const DevicePtr device = GetPreferedDevice();
-    ISmsFunctor *sms = smsFunctor(device);
-    if (!sms)
-        return ids;
-    for (const auto &[key, report] : sms->GetNewStatusReport()) {
-        // The centre is still trying: the final report follows, this one is no news.
-        if (report.m_StatusClass == 1)
-            continue;
-        OvSmsEntity entity;
-        entity.fromKivSentReportInfo(report);
-        ids << DoSaveDbSms(entity);
-    }
-    return ids;
-}
-
 void OvServiceSms::DoReceiveSendReport()
 {
-    const QVector<int> ids = Receive_SendReport();
-    if (ids.isEmpty())
+    const DevicePtr device = GetPreferedDevice();
+    if (ISmsFunctor *sms = smsFunctor(device)) {
+        for (const auto &[key, report] : sms->GetNewStatusReport()) {
+            // The centre is still trying: the final report follows, this one is no news.
+            if (report.m_StatusClass == 1)
+                continue;
+            OvSmsEntity entity;
+            entity.fromKivSentReportInfo(report);
+            m_Reports.push_back(entity);
+        }
+    }
+    // One batch at a time on the store thread, after the messages handed to it before.
+    if (m_ReportsRunning || m_Reports.empty())
         return;
-    m_Bean.m_StatusReport.Clear();
-    for (int id : ids) {
-        GetSmsEntity(id, m_Bean.m_StatusReport);
-        if (reportIsTold(m_Bean.m_StatusReport))
-            m_Bean.EmitSignalSMS(SMS_SIGNAL_SEND_STATUS_REPORT);
+    m_ReportsRunning = true;
+    auto batch = std::make_shared<ReportBatch>();
+    batch->reports.assign(m_Reports.begin(), m_Reports.end());
+    m_Reports.clear();
+    m_StoreWork.post(
+        [this, batch] {
+            OvSmsDbAccessor &db = m_ArrivalDb;
+            batch->busy = !db.writeTransaction();
+            if (batch->busy)
+                return;
+            for (OvSmsEntity &report : batch->reports)
+                batch->stored.push_back(db.InsertItem(report));
+            if (!db.commit()) {
+                db.rollback();
+                batch->stored.assign(batch->reports.size(), false);
+            }
+        },
+        this, [this, batch] { finishSendReports(*batch); });
+}
+
+void OvServiceSms::finishSendReports(ReportBatch &batch)
+{
+    m_ReportsRunning = false;
+    QVector<int> ids;
+    std::deque<OvSmsEntity> unstored;
+    for (std::size_t i = 0; i < batch.reports.size(); ++i) {
+        if (i < batch.stored.size() && batch.stored[i])
+            ids << batch.reports[i].getID();
+        else
+            unstored.push_back(batch.reports[i]);
+    }
+    // Kept ahead of later reports and tried again shortly, as new messages are.
+    m_Reports.insert(m_Reports.begin(), unstored.begin(), unstored.end());
+    if (!unstored.empty())
+        QTimer::singleShot(m_StoreRetryMs, this, [this] { DoReceiveSendReport(); });
+    else if (!m_Reports.empty())
+        QTimer::singleShot(0, this, [this] { DoReceiveSendReport(); }); // those that came meanwhile
+    if (!ids.isEmpty()) {
         m_Bean.m_StatusReport.Clear();
-        if (!m_Bean.m_SupportExtendBox && id >= 0)
-            m_SmsDbAccessor.DeleteItem(id);
+        for (int id : std::as_const(ids)) {
+            GetSmsEntity(id, m_Bean.m_StatusReport);
+            if (reportIsTold(m_Bean.m_StatusReport))
+                m_Bean.EmitSignalSMS(SMS_SIGNAL_SEND_STATUS_REPORT);
+            m_Bean.m_StatusReport.Clear();
+            if (!m_Bean.m_SupportExtendBox)
+                m_SmsDbAccessor.DeleteItem(id);
+        }
+        if (m_Bean.m_SupportExtendBox) {
+            reloadSmsCount();
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        }
     }
-    if (m_Bean.m_SupportExtendBox) {
-        reloadSmsCount();
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    }
+    noteArrivalsStored(batch.busy, !unstored.empty());
 }
 
 // ---------------------------------------------------------------- class 0
