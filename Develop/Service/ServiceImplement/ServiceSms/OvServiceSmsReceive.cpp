@@ -1,7 +1,9 @@
 // Receiving: new messages (2041), the SIM's messages read at start (2040), status
 // reports (2050, 2039), class-0 messages (2055, 2049) and cell broadcasts (2054, 2046).
-// A burst of messages is stored and announced a pass at a time and the views reload
-// once; a message that could not be stored is kept and tried again.
+// A burst of messages is stored a pass at a time by the service's store thread (the GUI
+// thread never waits on the database), announced on the GUI thread once its rows are
+// written, and the views reload once; a message that could not be stored stays on the
+// modem, is kept and tried again, and the user is told once.
 #include "OvServiceSms.h"
 
 #include "Interface/FunctorOf.h"
