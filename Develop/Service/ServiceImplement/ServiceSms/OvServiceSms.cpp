@@ -86,6 +86,9 @@ bool OvServiceSms::Deinit()
 {
     OV_SERVICE_TRACE;
     RemoveCallBacks(kSmsEvents);
+    // The pass being stored ends before the program does: the store thread uses the
+    // database connections, which go at the program's end.
+    m_StoreWork.waitForDone();
     onDeviceRemoved();
     return true;
 }
