@@ -214,6 +214,7 @@ TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLose
         return n;
     };
     QSignalSpy reports(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendStatusReport);
+    QStringList arrived; // the senders in the order their messages came
     int total = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,8 +227,10 @@ TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLose
             ASSERT_TRUE(holder.open());
             ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
             QStringList pdus; // made beforehand: the coder is a program of its own
-            for (int i = 0; i < 10; ++i)
-                pdus << deliverPdus(QStringLiteral("+4915100%1").arg(total + i, 4, 10, QLatin1Char('0')), "held").first();
+            for (int i = 0; i < 10; ++i) {
+                arrived << QStringLiteral("+4915100%1").arg(total + i, 4, 10, QLatin1Char('0'));
+                pdus << deliverPdus(arrived.last(), "held").first();
+            }
             ovtest::StallWatch watch;
             for (const QString &pdu : pdus) {
                 arrive(pdu);
@@ -259,6 +262,11 @@ TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLose
         QTest::qWait(200);
         EXPECT_EQ(count(SMS_EXTEND_UNREAD), total) << "stored once";
         EXPECT_EQ(count(SMS_EXTEND_STATUS_REPORT), total / 10);
+        QStringList stored;
+        for (const OvSmsRecord &row : rows())
+            if (row.getExtendBoxType() == SMS_EXTEND_UNREAD)
+                stored << row.getSmsNumber();
+        EXPECT_EQ(stored, arrived) << "rows in the order the messages came";
         EXPECT_EQ(told.count(), c.told);
     }
 }
