@@ -163,8 +163,9 @@ private:
     };
     // Takes the next pass and hands it to the store thread (one pass at a time).
     void DoReceiveSms();
-    // On the store thread: writes the pass in one transaction through m_ArrivalDb.
-    void storeArrivalPass(ArrivalPass &pass);
+    // On the store thread: writes the pass in one transaction through m_ArrivalDb;
+    // the IDs of the rows written (also in the pass).
+    QVector<int> Receive_NewMessage(ArrivalPass &pass);
     // Back on the GUI thread: keeps what was not stored, has the stored copies synced
     // and deleted from the modem, announces the rows.
     void finishArrivalPass(ArrivalPass &pass);
@@ -211,6 +212,8 @@ private:
         std::vector<bool> stored; // by the store thread, one per report
         bool busy = false;        // the database was held by another program
     };
+    // On the store thread: writes the batch in one transaction; the IDs of its rows.
+    QVector<int> Receive_SendReport(ReportBatch &batch);
     void finishSendReports(ReportBatch &batch);
     // Whether a status report is told: a long message is delivered once every part
     // is, and one whose send failed was told as failed already.

@@ -22,7 +22,7 @@
 
 // ---------------------------------------------------------------- new messages
 
-void OvServiceSms::storeArrivalPass(ArrivalPass &pass)
+QVector<int> OvServiceSms::Receive_NewMessage(ArrivalPass &pass)
 {
     // On the store thread, with its own connection: a database another program holds
     // keeps this thread waiting, never the window.
@@ -38,7 +38,7 @@ void OvServiceSms::storeArrivalPass(ArrivalPass &pass)
     if (!db.writeTransaction()) {
         pass.busy = true;
         pass.unstored = pass.batch;
-        return;
+        return {};
     }
     std::vector<OvSmsEntity> entities(pass.batch.size());
     QStringList simIndexes;
@@ -64,6 +64,7 @@ void OvServiceSms::storeArrivalPass(ArrivalPass &pass)
         pass.simRows.clear();
         pass.unstored = pass.batch;
     }
+    return pass.ids;
 }
 
 void OvServiceSms::finishArrivalPass(ArrivalPass &pass)
@@ -179,7 +180,7 @@ void OvServiceSms::keepUnstored(std::vector<KIV_RAX_SMS_INFO> unstored)
     // Kept ahead of later arrivals and tried again shortly: the database may be busy or
     // its disk full for a while, and nothing the modem handed over is dropped meanwhile.
     if (m_StoreFailures++ == 0)
-        WriteLog(QStringLiteral("OvServiceSms::storeArrivalPass  %1 messages not stored, kept to try again")
+        WriteLog(QStringLiteral("OvServiceSms::Receive_NewMessage  %1 messages not stored, kept to try again")
                      .arg(unstored.size()),
                  Ov_LOG_ERROR);
     m_Arrived.insert(m_Arrived.begin(), unstored.begin(), unstored.end());
@@ -270,7 +271,7 @@ void OvServiceSms::DoReceiveSms()
     pass->before = m_SmsDbAccessor.changeStamp();
     pass->round = m_DeviceRound;
     m_PassRunning = true;
-    m_StoreWork.post([this, pass] { storeArrivalPass(*pass); }, this, [this, pass] { finishArrivalPass(*pass); });
+    m_StoreWork.post([this, pass] { Receive_NewMessage(*pass); }, this, [this, pass] { finishArrivalPass(*pass); });
 }
 
 void OvServiceSms::noteArrivalsStored(bool busy, bool someUnstored)
@@ -430,20 +431,27 @@ void OvServiceSms::DoReceiveSendReport()
     auto batch = std::make_shared<ReportBatch>();
     batch->reports.assign(m_Reports.begin(), m_Reports.end());
     m_Reports.clear();
-    m_StoreWork.post(
-        [this, batch] {
-            OvSmsDbAccessor &db = m_ArrivalDb;
-            batch->busy = !db.writeTransaction();
-            if (batch->busy)
-                return;
-            for (OvSmsEntity &report : batch->reports)
-                batch->stored.push_back(db.InsertItem(report));
-            if (!db.commit()) {
-                db.rollback();
-                batch->stored.assign(batch->reports.size(), false);
-            }
-        },
-        this, [this, batch] { finishSendReports(*batch); });
+    m_StoreWork.post([this, batch] { Receive_SendReport(*batch); }, this, [this, batch] { finishSendReports(*batch); });
+}
+
+QVector<int> OvServiceSms::Receive_SendReport(ReportBatch &batch)
+{
+    OvSmsDbAccessor &db = m_ArrivalDb;
+    batch.busy = !db.writeTransaction();
+    if (batch.busy)
+        return {};
+    QVector<int> ids;
+    for (OvSmsEntity &report : batch.reports) {
+        batch.stored.push_back(db.InsertItem(report));
+        if (batch.stored.back())
+            ids << report.getID();
+    }
+    if (!db.commit()) {
+        db.rollback();
+        batch.stored.assign(batch.reports.size(), false);
+        ids.clear();
+    }
+    return ids;
 }
 
 void OvServiceSms::finishSendReports(ReportBatch &batch)
