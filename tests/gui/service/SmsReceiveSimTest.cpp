@@ -153,8 +153,8 @@ TEST_F(SmsReceiveTest, MessagesWhoseNoticesWereLostAreStillStoredOnce)
 }
 
 // A message whose row cannot be written (the database refuses every new message row
-// for a while) is neither announced nor dropped: it is stored and announced once the
-// database takes it again.
+// for a while) is neither announced nor dropped: the user is told once, and it is
+// stored and announced once the database takes it again.
 TEST_F(SmsReceiveTest, AMessageTheDatabaseRefusesIsKeptAndStoredLater)
 {
     startSms();
@@ -163,11 +163,14 @@ TEST_F(SmsReceiveTest, AMessageTheDatabaseRefusesIsKeptAndStoredLater)
     ASSERT_TRUE(db.ExecuteDML(QStringLiteral(
         "create trigger refuse_rows before insert on Sms begin select raise(abort, 'disk full'); end")));
     QSignalSpy indicator(bean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS);
+    QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored);
     arrive(deliverPdus("+4915112345678", "kept").first());
     arrive(deliverPdus("+4915187654321", "kept too").first());
     QTest::qWait(400);
     EXPECT_EQ(indicator.count(), 0) << "announced without a row";
     EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(told.count(), 1) << "the user is told once, however often the rows are tried";
+    EXPECT_FALSE(bean()->m_NewSmsStoreBusy) << "no other program held the database";
 
     ASSERT_TRUE(db.ExecuteDML(QStringLiteral("drop trigger refuse_rows")));
     ASSERT_TRUE(WaitUntil([] { return rows().size() == 2; }));
@@ -176,6 +179,7 @@ TEST_F(SmsReceiveTest, AMessageTheDatabaseRefusesIsKeptAndStoredLater)
     EXPECT_EQ(bean()->m_SimUnreadCount, 2);
     QTest::qWait(200);
     EXPECT_EQ(rows().size(), 2) << "stored twice";
+    EXPECT_EQ(told.count(), 1);
 }
 
 // A status report as the network sends it for message reference 7 to +4915112345678,
