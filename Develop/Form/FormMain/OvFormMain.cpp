@@ -228,9 +228,11 @@ void OvFormMain::initFormCtrl()
                                     OvConfig::isOn({OvConfigSection::Public, QStringLiteral("UseOvStack")}));
         addMainStackedWidget();
         m_pMainStack->selectUnbuilt(initial);
-        // The first page is in the window's first frame; the other pages are built
-        // when first shown.
-        buildCurrentPage();
+        // The first page is in the window's first frame when the page area is on the
+        // screen then; the other pages (and a first page out of sight) are built when
+        // first shown.
+        if (pagesOnScreenAtStart())
+            buildCurrentPage();
     }
     m_CurFormId = initial;
     m_PreFormId = initial;
