@@ -753,6 +753,24 @@ bool OvDbSqliteBase::syncCommitted(const QString &databaseName)
     return error == 0;
 }
 
+long long OvDbSqliteBase::ReleaseCachedPages()
+{
+    long long released = 0;
+    for (const QString &name : std::as_const(t_Connections.names)) {
+        if (!QSqlDatabase::contains(name))
+            continue;
+        sqlite3 *handle = SqliteHandleOf(QSqlDatabase::database(name, false));
+        if (!handle)
+            continue;
+        int before = 0, after = 0, highest = 0;
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_USED, &before, &highest, 0);
+        sqlite3_db_release_memory(handle);
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_USED, &after, &highest, 0);
+        released += before - after;
+    }
+    return released;
+}
+
 QString OvDbSqliteBase::CreateStatement(const QString &table, const QStringList &columns)
 {
     QStringList parts;

@@ -127,6 +127,10 @@ public:
     // the log could not be synced.
     static bool syncCommitted(const QString &databaseName);
 
+    // Lets the calling thread's connections drop the pages they keep cached (SQLite
+    // reads them again when next needed): for a program come to rest. Bytes given back.
+    static long long ReleaseCachedPages();
+
     // Statement shapes shared by the tables: every column but the integer key ID is
     // text; inserts and updates bind one value per column.
     static QString CreateStatement(const QString &table, const QStringList &columns);

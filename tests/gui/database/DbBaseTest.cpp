@@ -301,4 +301,27 @@ TEST_F(DbTest, AccessorsOfOneDatabaseShareTheTransaction)
     EXPECT_EQ(raw("select count(*) from Apn").value(0).value(0), "1");
 }
 
+// A program at rest gives back the pages its connection read; the next read finds
+// the same rows.
+TEST_F(DbTest, ThreadsConnectionsDropTheirCachedPagesOnRequest)
+{
+    OvApnDbAccessor apn(dbName());
+    ASSERT_TRUE(apn.ExecuteDML("create table Filler (Body varchar)"));
+    ASSERT_TRUE(apn.ExecuteDML("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+                               "insert into Filler select printf('%.2000c', 'x') from n"));
+    int rows = 0;
+    ASSERT_TRUE(apn.ReadRows("select Body from Filler", [&](const OvDbStatementRow &) { ++rows; }));
+    ASSERT_EQ(rows, 400);
+
+    // 400 rows of 2,000 bytes fill some 200 pages of the connection's cache.
+    EXPECT_GT(OvDbSqliteBase::ReleaseCachedPages(), 400 * 1024);
+    EXPECT_LT(OvDbSqliteBase::ReleaseCachedPages(), 64 * 1024) << "nothing left to give back";
+    rows = 0;
+    ASSERT_TRUE(apn.ReadRows("select Body from Filler", [&](const OvDbStatementRow &row) {
+        rows += row.text(0).size() == 2000;
+    }));
+    EXPECT_EQ(rows, 400);
+    EXPECT_TRUE(dbLog().isEmpty()) << dbLog().join('\n').toStdString();
+}
+
 } // namespace
