@@ -81,6 +81,15 @@ auto fieldsOf(const NetworkInfo_General &i)
                     i.m_Roaming, i.m_ServiceName, i.m_CellId, i.m_Lac, i.m_Unused32);
 }
 
+// The same without the signal's figures: what the tray and the services look at.
+auto fieldsBesideSignal(const NetworkInfo_General &i)
+{
+    return std::tie(i.m_SignalKind, i.m_Unused11, i.m_SpnStatus, i.m_Unused13, i.m_Unused14, i.m_Unused18,
+                    i.m_Unused19, i.m_ServiceType, i.m_Unused21, i.m_Unused22, i.m_Unused23, i.m_OperatorName,
+                    i.m_ServingNetworkCode, i.m_HomeNetworkCode, i.m_ServiceDomain, i.m_Roaming, i.m_ServiceName,
+                    i.m_CellId, i.m_Lac, i.m_Unused32);
+}
+
 bool sameNetworkInfo(const NetworkInfo_General &a, const NetworkInfo_General &b)
 {
     return fieldsOf(a) == fieldsOf(b) && std::equal(std::begin(a.m_Time1), std::end(a.m_Time1), std::begin(b.m_Time1)) &&
@@ -370,6 +379,12 @@ OvServiceNetwork::Pass OvServiceNetwork::passOf(IAbstractDevice &device)
         // and the services waiting on the network see changes only.
         QMutexLocker lock(&m_InfoMutex);
         if (m_NetworkInfoShown && sameNetworkInfo(info, m_NetworkInfo))
+            return Pass::Unchanged;
+        // With every window hidden the signal's figures go unseen: a pass that moved
+        // only them wakes nobody either. The pass of a window shown again compares
+        // with what was last handed on, so the window gets the figures of then.
+        if (m_NetworkInfoShown && !m_Poll->windowShown.load() &&
+            fieldsBesideSignal(info) == fieldsBesideSignal(m_NetworkInfo))
             return Pass::Unchanged;
         m_NetworkInfo = info;
         m_NetworkInfoShown = true;
