@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+#include "OvEvent.h"
 #include "OvNetworkDisplay.h"
 #include "OvServiceNetwork.h"
 #include "OvStallWatch.h"
@@ -240,8 +241,9 @@ TEST_F(NetworkServiceTest, HiddenInServiceThePassesRestOnTheModemsRegistrationNo
     EXPECT_TRUE(WaitUntil([] { return bean()->m_CsqValue == 12; }));
 }
 
-// Hidden and resting on the notices, a notice whose pass finds only the signal moved
-// leaves the GUI thread alone: nobody sees the figures then. A window shown gets them.
+// Hidden and resting on the notices, a notice that repeats the registration, and whose
+// pass finds only the signal moved, leaves the GUI thread alone: nobody sees the figures
+// then. The notice's trace line is still written. A window shown gets the figures.
 TEST_F(NetworkServiceTest, HiddenASignalOnlyChangeWakesNobodyUntilAWindowShows)
 {
     network()->setRestOnNotices(true);
@@ -249,7 +251,23 @@ TEST_F(NetworkServiceTest, HiddenASignalOnlyChangeWakesNobodyUntilAWindowShows)
     startAndWaitForInfo();
     ASSERT_TRUE(WaitUntil([this] { return sent("AT+CREG=1") == 1; })) << commandLines();
     QTest::qWait(5 * kPollMs); // the pass after the notices went on
+    // The first notice brings the registration's cell and area to the bean.
+    ASSERT_TRUE(modemsim::changeRegistration(*sim, {1, "", ""})) << "the modem's notices are off";
+    QTest::qWait(5 * kPollMs);
     QSignalSpy polled(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkPolled);
+    struct Callbacks : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Type(OvEventType::ServiceCallback);
+            return false;
+        }
+    } callbacks;
+    network()->installEventFilter(&callbacks);
+    const auto traced = [this] {
+        return logLines("CallingRecorder.log").filter("OvServiceNetwork::DoCallback KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION").size();
+    };
+    const qsizetype tracedBefore = traced();
     const int before = bean()->m_CsqValue;
     sim->clearTranscript();
     sim->withState([](modemsim::ModemState &state) { state.network.rssi = 9; });
@@ -257,6 +275,8 @@ TEST_F(NetworkServiceTest, HiddenASignalOnlyChangeWakesNobodyUntilAWindowShows)
     ASSERT_TRUE(WaitUntil([this] { return networkLines().size() >= 1; })) << "the notice's pass did not ask";
     QTest::qWait(10 * kPollMs);
     EXPECT_EQ(polled.size(), 0) << "a signal-only change reached the GUI thread of a hidden program";
+    EXPECT_EQ(callbacks.count, 0) << "the repeated notice woke the GUI thread";
+    EXPECT_EQ(traced(), tracedBefore + 1) << "the notice's trace line";
     EXPECT_EQ(bean()->m_CsqValue, before);
 
     window.show();
