@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,19 +16,76 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
+#include <thread>
 #include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
 #include <unistd.h>
 
-std::mutex OvDbSqliteBase::m_Mutex;
 std::recursive_mutex OvDbSqliteBase::m_PrepareMutex;
 
 namespace {
+
+// One statement at a time in the process, each on its own thread's connection; a new
+// row's ID is taken and used under one hold. A statement that finds the file locked by
+// another connection lets the lock go while it waits (WaitWhileBusy), so a worker that
+// waits out another program's transaction never holds the GUI thread's reads.
+std::mutex g_StatementLock;
+thread_local bool t_HoldsStatementLock = false;
+
+class StatementLock {
+public:
+    StatementLock()
+    {
+        g_StatementLock.lock();
+        t_HoldsStatementLock = true;
+    }
+    ~StatementLock()
+    {
+        t_HoldsStatementLock = false;
+        g_StatementLock.unlock();
+    }
+    StatementLock(const StatementLock &) = delete;
+    StatementLock &operator=(const StatementLock &) = delete;
+};
+
+// SQLite's busy handler for every connection of the program: waits in growing steps
+// until the connection's limit has passed since the first try, and lets the statement
+// lock go while it sleeps. `limitMs` points to the limit (a std::atomic<int>).
+int WaitWhileBusy(void *limitMs, int tries)
+{
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    thread_local Clock::time_point t_FirstTry;
+    const Clock::time_point now = Clock::now();
+    if (tries == 0)
+        t_FirstTry = now;
+    const auto limit = std::chrono::milliseconds(static_cast<const std::atomic<int> *>(limitMs)->load());
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - t_FirstTry);
+    if (waited >= limit)
+        return 0;
+    const auto step = std::min<std::chrono::milliseconds>(
+        std::chrono::milliseconds(kSteps[std::min<std::size_t>(std::size_t(tries), std::size(kSteps) - 1)]),
+        limit - waited);
+    const bool held = t_HoldsStatementLock;
+    if (held) {
+        t_HoldsStatementLock = false;
+        g_StatementLock.unlock();
+    }
+    std::this_thread::sleep_for(step);
+    if (held) {
+        g_StatementLock.lock();
+        t_HoldsStatementLock = true;
+    }
+    return 1;
+}
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -137,7 +193,8 @@ QString FailureText(const char *caller, const QString &sql, const QString &error
         .arg(QLatin1String(caller), sql, error);
 }
 
-constexpr int kGuiBusyWaitMs = 100;
+std::atomic<int> g_GuiBusyWaitMs{100};
+std::atomic<int> g_WorkerBusyWaitMs{5000};
 
 bool OnGuiThread()
 {
@@ -276,6 +333,11 @@ void OvDbAccessBase::WriteLog(const QString &text) const
     OvWriteLog(Ov_LOG_WARNING, text, QStringLiteral("Database.log"));
 }
 
+void OvDbSqliteBase::setWorkerBusyWaitMs(int ms)
+{
+    g_WorkerBusyWaitMs = ms;
+}
+
 OvDbSqliteBase::OvDbSqliteBase(const QString &tableName, const QString &databaseName)
     : m_DatabaseName(databaseName), m_TableName(tableName)
 {
@@ -298,11 +360,6 @@ bool OvDbSqliteBase::OpenDatabase()
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(m_DatabaseName);
-        // Another thread's connection may hold the file briefly (its own transaction).
-        // The GUI thread never waits long on a file another program holds: its
-        // statement fails and the caller tries again later (an arriving message stays
-        // on the modem) or tells the user.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(OnGuiThread() ? kGuiBusyWaitMs : 5000));
         RememberConnection(name);
     }
     RestrictFile(m_DatabaseName);
@@ -312,8 +369,15 @@ bool OvDbSqliteBase::OpenDatabase()
                  db.lastError().text());
         return false;
     }
+    sqlite3 *handle = SqliteHandleOf(db);
+    // Another thread's connection may hold the file briefly (its own transaction).
+    // The GUI thread never waits long on a file another program holds: its
+    // statement fails and the caller tries again later or tells the user. Workers
+    // wait longer, without holding the other threads' statements meanwhile.
+    if (handle)
+        sqlite3_busy_handler(handle, WaitWhileBusy, OnGuiThread() ? &g_GuiBusyWaitMs : &g_WorkerBusyWaitMs);
     UseWriteAheadLog(db, m_DatabaseName, name);
-    OvDbNumberMatch::RegisterFunction(SqliteHandleOf(db));
+    OvDbNumberMatch::RegisterFunction(handle);
     return true;
 }
 
@@ -489,14 +553,14 @@ bool OvDbSqliteBase::ExecuteDML(const QString &sql, const QVariantList &values)
 {
     ensureTable();
     const GuiTurn turn;
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     return execLocked("ExecuteDML", sql, values, nullptr);
 }
 
 bool OvDbSqliteBase::ExecuteDQL(const QString &sql, QVector<QSqlRecord> &rows, const QVariantList &values)
 {
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     return execLocked("ExecuteDQL", sql, values, &rows) && !rows.isEmpty();
 }
 
@@ -530,7 +594,7 @@ int OvDbSqliteBase::uniqueIDLocked()
 int OvDbSqliteBase::GetUniqueID()
 {
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     return uniqueIDLocked();
 }
 
@@ -544,12 +608,22 @@ bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql,
 {
     ensureTable();
     const GuiTurn turn;
-    QMutexLocker lock(&m_Mutex);
-    const int id = NextID(uniqueIDLocked(), row);
-    row.setID(id);
-    QVariantList bound{id};
-    bound.append(valuesFor(id));
-    return execLocked("ExecuteDML", sql, bound, nullptr);
+    const StatementLock lock;
+    // The insert may have waited for another connection's write lock, the statement
+    // lock let go: a thread that took the same ID meanwhile and wrote first makes
+    // this one take the next.
+    constexpr int kTries = 8;
+    for (int attempt = 1;; ++attempt) {
+        const int id = NextID(uniqueIDLocked(), row);
+        row.setID(id);
+        QVariantList bound{id};
+        bound.append(valuesFor(id));
+        if (execLocked("ExecuteDML", sql, bound, nullptr))
+            return true;
+        sqlite3 *handle = SqliteHandleOf(QSqlDatabase::database(GetConnectionName(), false));
+        if (attempt == kTries || !handle || sqlite3_extended_errcode(handle) != SQLITE_CONSTRAINT_PRIMARYKEY)
+            return false;
+    }
 }
 
 namespace {
@@ -577,13 +651,16 @@ bool OvDbSqliteBase::writeTransaction()
     if (!OpenDatabase())
         return false;
     TakeTransactionTurn();
-    QMutexLocker lock(&m_Mutex);
-    QSqlQuery begin(QSqlDatabase::database(GetConnectionName(), false));
-    if (begin.exec(QStringLiteral("begin immediate")))
-        return true;
-    lock.unlock();
+    QString error;
+    {
+        const StatementLock lock;
+        QSqlQuery begin(QSqlDatabase::database(GetConnectionName(), false));
+        if (begin.exec(QStringLiteral("begin immediate")))
+            return true;
+        error = begin.lastError().text();
+    }
     GiveTransactionTurn();
-    WriteLog(FailureText("writeTransaction", QStringLiteral("begin immediate"), begin.lastError().text()));
+    WriteLog(FailureText("writeTransaction", QStringLiteral("begin immediate"), error));
     return false;
 }
 
@@ -676,6 +753,24 @@ bool OvDbSqliteBase::syncCommitted(const QString &databaseName)
     return error == 0;
 }
 
+long long OvDbSqliteBase::ReleaseCachedPages()
+{
+    long long released = 0;
+    for (const QString &name : std::as_const(t_Connections.names)) {
+        if (!QSqlDatabase::contains(name))
+            continue;
+        sqlite3 *handle = SqliteHandleOf(QSqlDatabase::database(name, false));
+        if (!handle)
+            continue;
+        int before = 0, after = 0, highest = 0;
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_USED, &before, &highest, 0);
+        sqlite3_db_release_memory(handle);
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_USED, &after, &highest, 0);
+        released += before - after;
+    }
+    return released;
+}
+
 QString OvDbSqliteBase::CreateStatement(const QString &table, const QStringList &columns)
 {
     QStringList parts;
@@ -713,7 +808,7 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const
 {
     QMap<int, OvDbItemBase *> result;
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     execLocked("ExecuteDQL", sql, values,
                [&](QSqlRecord &record) { keepParsedRow(result, ParseQuerySqlRecord(record)); });
     return result;
@@ -723,7 +818,7 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
 {
     QList<OvDbItemBase *> result;
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     execLocked("ExecuteDQL", sql, values, [&](QSqlRecord &record) {
         if (OvDbItemBase *item = ParseQuerySqlRecord(record))
             result.append(item);
@@ -736,7 +831,7 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const
 {
     QMap<int, OvDbItemBase *> result;
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) { keepParsedRow(result, parse(row)); });
     return result;
 }
@@ -746,7 +841,7 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
 {
     QList<OvDbItemBase *> result;
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) {
         if (OvDbItemBase *item = parse(row))
             result.append(item);
@@ -757,7 +852,7 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
 bool OvDbSqliteBase::ReadRows(const QString &sql, const StatementVisitor &eachRow, const QVariantList &values)
 {
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     return stepLocked("ExecuteDQL", sql, values, eachRow);
 }
 

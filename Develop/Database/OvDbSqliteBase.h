@@ -1,7 +1,8 @@
 #pragma once
 // The SQLite accessor base: one named connection per database file and thread, the
 // file kept with a write-ahead log, every statement prepared with bound values under
-// one process-wide lock (and kept prepared by its connection for the next use),
+// one process-wide lock (and kept prepared by its connection for the next use; a
+// statement waiting for another connection's write lock lets it go meanwhile),
 // failed statements logged into "Database.log" by their template only (never the
 // values, which may be passwords), row IDs allocated together with the insert that
 // uses them. Constructing an accessor touches no database: its table is prepared
@@ -27,6 +28,10 @@ class QSqlQuery;
 class OvDbSqliteBase : public OvDbAccessBase {
 public:
     OvDbSqliteBase(const QString &tableName, const QString &databaseName);
+
+    // How long a statement off the GUI thread waits for another connection's write lock
+    // (5 s; the GUI thread's wait is 100 ms). Tests make it short.
+    static void setWorkerBusyWaitMs(int ms);
 
     // "Tag", the database name and the calling thread: each thread has its own
     // connection, shared by every accessor of that database on the thread.
@@ -122,6 +127,10 @@ public:
     // the log could not be synced.
     static bool syncCommitted(const QString &databaseName);
 
+    // Lets the calling thread's connections drop the pages they keep cached (SQLite
+    // reads them again when next needed): for a program come to rest. Bytes given back.
+    static long long ReleaseCachedPages();
+
     // Statement shapes shared by the tables: every column but the integer key ID is
     // text; inserts and updates bind one value per column.
     static QString CreateStatement(const QString &table, const QStringList &columns);
@@ -180,7 +189,6 @@ protected:
 
     QString m_DatabaseName;
     QString m_TableName;
-    static std::mutex m_Mutex;
 
 private:
     using RowVisitor = std::function<void(QSqlRecord &)>;
@@ -198,7 +206,7 @@ private:
     int uniqueIDLocked();
 
     // Runs PrepareTable unless this object did so already. Never called under
-    // m_Mutex: PrepareTable takes it. An object stays unprepared when the table could
+    // the statement lock: PrepareTable takes it. An object stays unprepared when the table could
     // not be made, or was made inside an open transaction (a rollback would undo it).
     void ensureTable();
     bool tableExists();

@@ -413,6 +413,10 @@ void OvServiceSms::noteArrivalsWritten(const QVector<int> &ids, const OvSmsLoade
     if (!known)
         return; // the stamp moved on: the lists are read whole next time
     const OvSmsLoadedRows::Stamp after = m_SmsDbAccessor.changeStamp();
+    // The pass wrote through the store thread's connection: a write of this thread's
+    // meanwhile is no noted row, and the lists are then read whole.
+    if (after.own != before.own || after.rollbacks != before.rollbacks)
+        return;
     m_ChatRows.noteWritten(ids, before, after);
     m_BoxRows.noteWritten(ids, before, after);
 }
