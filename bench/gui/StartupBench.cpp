@@ -9,7 +9,8 @@
 //           before they stay still for 300 ms,
 //   usable  the Connect button (base: the home page's "Open connection") visible and
 //           enabled and the operator's name shown, read through the hook at most every
-//           20 ms; the minimal window is usable once mapped.
+//           20 ms on a thread of its own (so a late answer delays neither the map
+//           nor the grabs); the minimal window is usable once mapped.
 // The ratios divide medians of the same moment; "usable less pauses" takes off the
 // 700 ms the modem's start waits by design (200 ms after the network service starts,
 // 500 ms before the SIM is taken as ready). Each program is quit through the hook
@@ -24,9 +25,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -104,6 +107,41 @@ double longestAnswerMs(const std::string &socketPath, std::chrono::milliseconds 
     return longest;
 }
 
+// Asks the hook at most every 20 ms, on a thread of its own, whether the side is
+// usable, until it is or it is told to stop. The X events and the grabs are read on
+// the timing thread meanwhile: a hook answer held by a busy GUI thread must not delay
+// the moment the map or a change of the pixels is seen.
+class UsableAsker {
+public:
+    UsableAsker(const std::string &socketPath, const Side &side, Clock::time_point begin)
+        : m_Thread([this, socketPath, side, begin] {
+              while (!m_Stop) {
+                  const auto asked = Clock::now();
+                  // The moment of the answer: a busy GUI thread answers late, and the
+                  // state it tells is that of when it answered.
+                  if (askUsable(socketPath, side)) {
+                      m_UsableMs = msSince(begin, Clock::now());
+                      return;
+                  }
+                  std::this_thread::sleep_until(asked + kAskEvery);
+              }
+          })
+    {
+    }
+    ~UsableAsker()
+    {
+        m_Stop = true;
+        m_Thread.join();
+    }
+    // The usable moment in ms from the spawn, -1 until taken.
+    double usableMs() const { return m_UsableMs; }
+
+private:
+    std::atomic<bool> m_Stop{false};
+    std::atomic<double> m_UsableMs{-1};
+    std::thread m_Thread;
+};
+
 // Starts the program, takes its three moments, quits it through the hook. False when
 // it showed no usable window within a minute or did not end with 0. With stallMs, the
 // longest answer of the hook in the 3 s after the window was usable.
@@ -125,46 +163,46 @@ bool timeStart(const Side &side, Moments *moments, const std::vector<std::string
     watch().setPid(pid);
     Moments m;
     const auto deadline = begin + std::chrono::seconds(60);
-    auto nextGrab = begin, nextAsk = begin, lastChange = begin;
+    auto nextGrab = begin, lastChange = begin;
     uint64_t pixels = 0;
     int code = 0;
-    while ((m.drawn < 0 || m.usable < 0) && Clock::now() < deadline) {
-        if (m.map < 0) {
-            const int waitMs = int(std::max<long>(
-                1, std::chrono::duration_cast<std::chrono::milliseconds>(nextAsk - Clock::now()).count()));
-            if (watch().waitForMap(std::min(waitMs, 20))) {
-                m.map = msSince(begin, watch().mappedAt());
-                if (side.button.empty())
-                    m.usable = m.map;
-                nextGrab = Clock::now();
+    bool ended = false;
+    {
+        std::optional<UsableAsker> asker;
+        if (!side.button.empty())
+            asker.emplace(socketPath, side, begin);
+        const auto usable = [&] { return side.button.empty() ? m.map : asker->usableMs(); };
+        while ((m.drawn < 0 || usable() < 0) && Clock::now() < deadline) {
+            if (m.map < 0) {
+                if (watch().waitForMap(5)) {
+                    m.map = msSince(begin, watch().mappedAt());
+                    nextGrab = Clock::now();
+                }
+            } else if (m.drawn < 0) {
+                const auto now = Clock::now();
+                if (now >= nextGrab) {
+                    const uint64_t grabbed = watch().grab();
+                    if (grabbed != pixels) {
+                        pixels = grabbed;
+                        lastChange = now;
+                    } else if (now - lastChange >= kStill) {
+                        m.drawn = msSince(begin, lastChange);
+                    }
+                    nextGrab = now + kGrabEvery;
+                }
+                std::this_thread::sleep_until(std::min(nextGrab, Clock::now() + std::chrono::milliseconds(5)));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (waitExit(pid, 0, &code)) {
+                ended = true;
+                break;
             }
         }
-        auto now = Clock::now();
-        if (m.map >= 0 && m.drawn < 0 && now >= nextGrab) {
-            const uint64_t grabbed = watch().grab();
-            if (grabbed != pixels) {
-                pixels = grabbed;
-                lastChange = now;
-            } else if (now - lastChange >= kStill) {
-                m.drawn = msSince(begin, lastChange);
-            }
-            nextGrab = now + kGrabEvery;
-        }
-        now = Clock::now();
-        if (m.usable < 0 && now >= nextAsk) {
-            // The moment of the answer: a busy GUI thread answers late, and the state
-            // it tells is that of when it answered.
-            if (askUsable(socketPath, side))
-                m.usable = msSince(begin, Clock::now());
-            nextAsk = now + kAskEvery;
-        }
-        if (m.map >= 0) {
-            const auto next = std::min(m.drawn < 0 ? nextGrab : deadline, m.usable < 0 ? nextAsk : deadline);
-            std::this_thread::sleep_until(std::min(next, Clock::now() + std::chrono::milliseconds(20)));
-        }
-        if (waitExit(pid, 0, &code))
-            return false;
+        m.usable = usable();
     }
+    if (ended)
+        return false;
     const bool done = m.drawn >= 0 && m.usable >= 0;
     if (done && stallMs)
         *stallMs = longestAnswerMs(socketPath, std::chrono::seconds(3));

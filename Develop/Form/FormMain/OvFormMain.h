@@ -233,10 +233,12 @@ protected:
     virtual void addMainStackedWidget();
     // The page shown first (and the first back target).
     virtual int getInitFormId();
-    // Builds the page chosen but not yet built: the first page is built just after the
-    // window's first paint (the frame and its status strip come first), or at once
-    // when something needs it before (a switch of page, an expanding window).
+    // Builds the page chosen but not yet built: the first page is built with the window
+    // when it is on the screen in the window's first frame, else when it is first shown
+    // (a switch of page, an expanding window).
     void buildCurrentPage();
+    // Whether the page area is on the screen when the window is first shown.
+    virtual bool pagesOnScreenAtStart() const { return true; }
 
     // SIM walk (OvFormMainSim.cpp)
     virtual void doWithSimWaitPin(int triesLeft);

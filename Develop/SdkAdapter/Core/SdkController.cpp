@@ -51,6 +51,12 @@ int CSdkController::Init()
             m_MonitorStop = false;
             m_Watch = std::make_shared<pem::FolderWatch>(pem::sysPath("/dev"));
         }
+        // The ports there already are found here, their insertion events raised before
+        // Init returns: the program opens its modem while it builds its window. The
+        // folder is watched from before this poll, so a port that comes meanwhile is
+        // seen by the monitor's first poll.
+        PollPorts();
+        m_PollCount.fetch_add(1);
         try {
             m_Monitor = std::thread(&CSdkController::MonitorThread, this);
         } catch (const std::system_error&) {

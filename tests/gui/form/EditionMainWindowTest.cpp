@@ -150,12 +150,12 @@ TEST_F(R19KMainWindowTest, PageAreaKeepsItsPlaceAndLargerPagesScroll)
     small.setParent(nullptr);
 }
 
-// The window starts collapsed, its first page built with it (in its first frame
-// whether it expands first or not); what the build adds to the page on screen is
-// shown with it.
+// The window starts collapsed, its page area out of sight: its first page is not built
+// with it (nothing of it would be in the first frame) but when the window first
+// expands, before or after it is shown, and what the build adds to the page shows.
 class R19KFirstPageTest : public R19KMainWindowTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(R19KFirstPageTest, IsBuiltWithTheWindowAndShownCollapsedOrExpanded)
+TEST_P(R19KFirstPageTest, IsBuiltWhenTheWindowFirstExpands)
 {
     const bool expandFirst = GetParam();
     animationsOff();
@@ -164,17 +164,23 @@ TEST_P(R19KFirstPageTest, IsBuiltWithTheWindowAndShownCollapsedOrExpanded)
     OvFormBase *data = registry().GetCachedForm(OvForms::DataModule);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(widget<QStackedWidget>(main, "stackedMainFunc")->currentWidget(), data);
-    EXPECT_TRUE(data->isBuilt());
+    EXPECT_FALSE(data->isBuilt());
+    auto *expand = widget<QPushButton>(main, "pushButtonExpand");
     if (expandFirst)
-        widget<QPushButton>(main, "pushButtonExpand")->click();
+        expand->click();
     main->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(data->isBuilt(), expandFirst);
+    if (!expandFirst)
+        expand->click();
+    EXPECT_TRUE(data->isBuilt());
     ASSERT_NE(data->uiRootWidget(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([data] { return data->uiRootWidget()->isVisible(); }, 1000));
     main->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Start, R19KFirstPageTest, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "ExpandedBeforeThePaint" : "ShownCollapsed"; });
+                         [](const auto &info) { return info.param ? "ExpandedBeforeShown" : "ExpandedOnceShown"; });
 
 TEST_F(R19KMainWindowTest, BackGoesToTheButtonOfThePreviousPageAndFromDiagnosticsToData)
 {

@@ -80,6 +80,8 @@ protected:
     int getInitFormId() override;
     QPixmap getSignalLevelPixmap(int level) override;
 
+    // Collapsed, the window shows no page: its first page is built when it expands.
+    bool pagesOnScreenAtStart() const override { return m_IsExpanded; }
     virtual void addConnectFormStackedWidget();
     virtual void setFormAttribute();
     virtual int getMainFunctionItemCount();

@@ -244,6 +244,9 @@ bool OvServiceMain::doInit()
     if (!initServiceAndSdk())
         return false;
     noteServicesStarted();
+    // A modem found by the SDK's start is opened now, so its start-up runs while the
+    // window is built rather than after it.
+    QCoreApplication::sendPostedEvents(nullptr, OvEventType::ServiceCallback);
     if (OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("needStartUpForm")}))
         showStartUpForm();
     else
@@ -433,6 +436,10 @@ void OvServiceMain::initFormMain()
 {
     OvMainUi::BuildMainWindow();
     WriteLog(QStringLiteral("OvServiceMain::initFormMain   formMain init ok"), Ov_LOG_DEBUG);
+    // What the modem told while the window was built (its ports found and opened) is
+    // taken in before the window is shown, so its first frame shows it, instead of a
+    // second frame just after the first.
+    QCoreApplication::sendPostedEvents(nullptr, OvEventType::ServiceCallback);
     OvMainUi::ShowMainWindow(!mainWindowOpensAtStart());
 }
 
