@@ -3,8 +3,9 @@
 
 Reads callgrind outputs (valgrind --tool=callgrind --demangle=no) and writes, one a
 line, the symbol of every function that ran in the given files (a program, a library:
-named by their file names, commas between), those of the first output first, in the
-order it lists them, then those only the next ones ran. The linker puts these
+named by their file names, commas between), those of the first output first, then those
+only the next ones ran, each group sorted by name (so a new list differs from the last
+only where the code did). The linker puts these
 functions side by side at the head of the code: the pages the start touches are then
 few, and code a program never runs at rest is never mapped in.
 
@@ -47,10 +48,9 @@ def main(argv):
     order, seen = [], set()
     for pair in argv[2:]:
         files, path = pair.split('=', 1)
-        for symbol in functions_of(path, files.split(',')):
-            if symbol not in seen:
-                seen.add(symbol)
-                order.append(symbol)
+        group = sorted(set(functions_of(path, files.split(','))) - seen)
+        seen.update(group)
+        order.extend(group)
     with open(argv[1], 'w') as out:
         out.write('\n'.join(order) + '\n')
     print(f'{len(order)} functions written to {argv[1]}')
