@@ -11,6 +11,7 @@
 #include "OvServiceBase.h"
 #include "OvServiceMain.h"
 #include "OvServiceManager.h"
+#include "OvRestTrim.h"
 #include "OvStartWarmUp.h"
 #include "OvTestHook.h"
 
@@ -95,6 +96,8 @@ int main(int argc, char **argv)
     static_cast<OvServiceMain *>(mainService)->installQuitOnSignals();
     QCoreApplication::postEvent(mainService, new QEvent(QEvent::Type(OvEventType::StartupFinished)));
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program inited"), kMainLog);
+    // Once the start has settled, what only the start needed is given back.
+    OvRestTrim::ScheduleAfterStart();
     const int code = app->exec();
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program end"), kMainLog);
     OvStartWarmUp::Finish();

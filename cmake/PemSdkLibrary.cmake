@@ -40,6 +40,13 @@ function(pem_sdk_library name)
   target_link_options(${name} PRIVATE
     "LINKER:--version-script=${_map}" "LINKER:-Bsymbolic" "LINKER:--no-undefined"
     ${_undef})
+  # The code that runs from a program's start to its rest side by side, as in the
+  # programs (Develop/CMakeLists.txt).
+  if(_pem_ld STREQUAL "lld")
+    target_link_options(${name} PRIVATE
+      "LINKER:--symbol-ordering-file=${CMAKE_SOURCE_DIR}/sdk/start-order.txt" "LINKER:--no-warn-symbol-ordering")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/sdk/start-order.txt)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINK} Threads::Threads ${CMAKE_DL_LIBS})
   # The list travels with the library so tests can check it.
   set_target_properties(${name} PROPERTIES PEM_EXPORT_LIST ${ARG_EXPORTS})
@@ -48,7 +55,8 @@ endfunction()
 # Common settings for the static SDK subsystem libraries.
 function(pem_sdk_component name)
   add_library(${name} STATIC ${ARGN})
-  target_compile_options(${name} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
+  # Each function in a section of its own, for the libraries' start order.
+  target_compile_options(${name} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden -ffunction-sections)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/sdk ${CMAKE_SOURCE_DIR}/sdk/api/include)
   target_link_libraries(${name} PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
 endfunction()

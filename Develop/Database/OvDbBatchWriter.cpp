@@ -2,28 +2,38 @@
 
 #include <utility>
 
+using Turns = OvDbSqliteBase::BatchTurns;
+
 OvDbBatchWriter::~OvDbBatchWriter()
 {
-    if (m_Open)
+    if (m_Open) {
         m_Db.rollback();
+        Turns::batchClosed();
+    }
 }
 
 bool OvDbBatchWriter::add(OvDbItemBase &row)
 {
     if (m_Refused)
         return false;
-    if (!m_Open && !(m_Open = m_Db.writeTransaction())) {
-        m_Refused = true;
-        return false;
+    if (!m_Open) {
+        Turns::batchOpening();
+        if (!(m_Open = m_Db.writeTransaction())) {
+            Turns::batchClosed();
+            m_Refused = true;
+            return false;
+        }
     }
     if (!m_Db.InsertItem(row)) {
         m_Db.rollback();
+        Turns::batchClosed();
         m_Open = false;
         m_Pending = 0;
         m_Refused = true;
         return false;
     }
-    return ++m_Pending < m_Batch || commitBatch();
+    // A write of the GUI thread waiting for the lock ends the batch here.
+    return (++m_Pending < m_Batch && !Turns::guiWaiting()) || commitBatch();
 }
 
 bool OvDbBatchWriter::finish(bool keep)
@@ -33,6 +43,7 @@ bool OvDbBatchWriter::finish(bool keep)
     if (keep)
         return commitBatch();
     m_Db.rollback();
+    Turns::batchClosed();
     m_Open = false;
     m_Pending = 0;
     return !m_Refused;
@@ -41,7 +52,9 @@ bool OvDbBatchWriter::finish(bool keep)
 bool OvDbBatchWriter::commitBatch()
 {
     m_Open = false;
-    if (!m_Db.commitOrRollback()) {
+    const bool committed = m_Db.commitOrRollback();
+    Turns::batchClosed();
+    if (!committed) {
         m_Pending = 0;
         m_Refused = true;
         return false;

@@ -2,8 +2,9 @@
 // Rows inserted in batches, for a long run of inserts off the GUI thread (a restore, an
 // import): each batch is one transaction that takes the write lock first, so a database
 // another program holds fails the batch at once; a refused row rolls its batch back and
-// ends the run. The batches committed stay whatever happens after them, and each commit
-// is reported with the count so far.
+// ends the run. A batch also ends early when a write of the GUI thread waits for the lock,
+// and the next one opens after that write. The batches committed stay whatever happens
+// after them, and each commit is reported with the count so far.
 #include "OvDbSqliteBase.h"
 
 #include <functional>

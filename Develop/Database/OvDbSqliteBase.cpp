@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,17 +16,76 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <iterator>
+#include <thread>
 #include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
 #include <unistd.h>
 
-std::mutex OvDbSqliteBase::m_Mutex;
 std::recursive_mutex OvDbSqliteBase::m_PrepareMutex;
 
 namespace {
+
+// One statement at a time in the process, each on its own thread's connection; a new
+// row's ID is taken and used under one hold. A statement that finds the file locked by
+// another connection lets the lock go while it waits (WaitWhileBusy), so a worker that
+// waits out another program's transaction never holds the GUI thread's reads.
+std::mutex g_StatementLock;
+thread_local bool t_HoldsStatementLock = false;
+
+class StatementLock {
+public:
+    StatementLock()
+    {
+        g_StatementLock.lock();
+        t_HoldsStatementLock = true;
+    }
+    ~StatementLock()
+    {
+        t_HoldsStatementLock = false;
+        g_StatementLock.unlock();
+    }
+    StatementLock(const StatementLock &) = delete;
+    StatementLock &operator=(const StatementLock &) = delete;
+};
+
+// SQLite's busy handler for every connection of the program: waits in growing steps
+// until the connection's limit has passed since the first try, and lets the statement
+// lock go while it sleeps. `limitMs` points to the limit (a std::atomic<int>).
+int WaitWhileBusy(void *limitMs, int tries)
+{
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    thread_local Clock::time_point t_FirstTry;
+    const Clock::time_point now = Clock::now();
+    if (tries == 0)
+        t_FirstTry = now;
+    const auto limit = std::chrono::milliseconds(static_cast<const std::atomic<int> *>(limitMs)->load());
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - t_FirstTry);
+    if (waited >= limit)
+        return 0;
+    const auto step = std::min<std::chrono::milliseconds>(
+        std::chrono::milliseconds(kSteps[std::min<std::size_t>(std::size_t(tries), std::size(kSteps) - 1)]),
+        limit - waited);
+    const bool held = t_HoldsStatementLock;
+    if (held) {
+        t_HoldsStatementLock = false;
+        g_StatementLock.unlock();
+    }
+    std::this_thread::sleep_for(step);
+    if (held) {
+        g_StatementLock.lock();
+        t_HoldsStatementLock = true;
+    }
+    return 1;
+}
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -135,7 +193,8 @@ QString FailureText(const char *caller, const QString &sql, const QString &error
         .arg(QLatin1String(caller), sql, error);
 }
 
-constexpr int kGuiBusyWaitMs = 100;
+std::atomic<int> g_GuiBusyWaitMs{100};
+std::atomic<int> g_WorkerBusyWaitMs{5000};
 
 bool OnGuiThread()
 {
@@ -190,6 +249,78 @@ bool InsideTransaction(const QString &connection)
     return handle && sqlite3_get_autocommit(handle) == 0;
 }
 
+// Who holds a turn at the write lock: the GUI thread's writes announced and not done
+// yet (a transaction counts until its end), and the batches open on side threads.
+struct WriteTurns {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int guiWrites = 0;
+    int openBatches = 0;
+    std::atomic<bool> guiWaiting{false};
+};
+
+WriteTurns &Turns()
+{
+    static WriteTurns turns;
+    return turns;
+}
+
+// An open batch commits after its current row: a few milliseconds. Past this the GUI
+// thread goes on and meets SQLite's own short busy wait.
+constexpr auto kGuiTurnPatience = std::chrono::milliseconds(100);
+// A GUI-thread transaction open longer than this is not waited for: the batch then
+// waits on SQLite's busy handler like any other writer.
+constexpr auto kBatchPatience = std::chrono::seconds(2);
+
+// On the GUI thread: announces a write and waits until no batch holds the lock.
+void TakeGuiTurn()
+{
+    if (!OnGuiThread())
+        return;
+    WriteTurns &turns = Turns();
+    std::unique_lock<std::mutex> lock(turns.mutex);
+    if (turns.guiWrites++ == 0)
+        turns.guiWaiting.store(true);
+    turns.changed.wait_for(lock, kGuiTurnPatience, [&] { return turns.openBatches == 0; });
+}
+
+void GiveGuiTurn()
+{
+    if (!OnGuiThread())
+        return;
+    WriteTurns &turns = Turns();
+    std::lock_guard<std::mutex> lock(turns.mutex);
+    if (turns.guiWrites > 0 && --turns.guiWrites == 0) {
+        turns.guiWaiting.store(false);
+        turns.changed.notify_all();
+    }
+}
+
+// One write of the GUI thread, outside a transaction of its own.
+struct GuiTurn {
+    GuiTurn() { TakeGuiTurn(); }
+    ~GuiTurn() { GiveGuiTurn(); }
+    GuiTurn(const GuiTurn &) = delete;
+    GuiTurn &operator=(const GuiTurn &) = delete;
+};
+
+// The turns this thread's open transactions hold (the GUI thread's only).
+thread_local int t_TransactionTurns = 0;
+
+void TakeTransactionTurn()
+{
+    TakeGuiTurn();
+    ++t_TransactionTurns;
+}
+
+void GiveTransactionTurn()
+{
+    if (t_TransactionTurns == 0)
+        return;
+    --t_TransactionTurns;
+    GiveGuiTurn();
+}
+
 struct StatementFinalizer {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
 };
@@ -200,6 +331,11 @@ using OwnedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 void OvDbAccessBase::WriteLog(const QString &text) const
 {
     OvWriteLog(Ov_LOG_WARNING, text, QStringLiteral("Database.log"));
+}
+
+void OvDbSqliteBase::setWorkerBusyWaitMs(int ms)
+{
+    g_WorkerBusyWaitMs = ms;
 }
 
 OvDbSqliteBase::OvDbSqliteBase(const QString &tableName, const QString &databaseName)
@@ -224,11 +360,6 @@ bool OvDbSqliteBase::OpenDatabase()
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(m_DatabaseName);
-        // Another thread's connection may hold the file briefly (its own transaction).
-        // The GUI thread never waits long on a file another program holds: its
-        // statement fails and the caller tries again later (an arriving message stays
-        // on the modem) or tells the user.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(OnGuiThread() ? kGuiBusyWaitMs : 5000));
         RememberConnection(name);
     }
     RestrictFile(m_DatabaseName);
@@ -238,8 +369,15 @@ bool OvDbSqliteBase::OpenDatabase()
                  db.lastError().text());
         return false;
     }
+    sqlite3 *handle = SqliteHandleOf(db);
+    // Another thread's connection may hold the file briefly (its own transaction).
+    // The GUI thread never waits long on a file another program holds: its
+    // statement fails and the caller tries again later or tells the user. Workers
+    // wait longer, without holding the other threads' statements meanwhile.
+    if (handle)
+        sqlite3_busy_handler(handle, WaitWhileBusy, OnGuiThread() ? &g_GuiBusyWaitMs : &g_WorkerBusyWaitMs);
     UseWriteAheadLog(db, m_DatabaseName, name);
-    OvDbNumberMatch::RegisterFunction(SqliteHandleOf(db));
+    OvDbNumberMatch::RegisterFunction(handle);
     return true;
 }
 
@@ -385,17 +523,44 @@ void OvDbSqliteBase::ensureTable()
         m_TableReady.store(true, std::memory_order_release);
 }
 
+bool OvDbSqliteBase::BatchTurns::guiWaiting()
+{
+    return Turns().guiWaiting.load();
+}
+
+void OvDbSqliteBase::BatchTurns::batchOpening()
+{
+    if (OnGuiThread())
+        return;
+    WriteTurns &turns = Turns();
+    std::unique_lock<std::mutex> lock(turns.mutex);
+    turns.changed.wait_for(lock, kBatchPatience, [&] { return turns.guiWrites == 0; });
+    ++turns.openBatches;
+}
+
+void OvDbSqliteBase::BatchTurns::batchClosed()
+{
+    if (OnGuiThread())
+        return;
+    WriteTurns &turns = Turns();
+    std::lock_guard<std::mutex> lock(turns.mutex);
+    if (turns.openBatches > 0)
+        --turns.openBatches;
+    turns.changed.notify_all();
+}
+
 bool OvDbSqliteBase::ExecuteDML(const QString &sql, const QVariantList &values)
 {
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const GuiTurn turn;
+    const StatementLock lock;
     return execLocked("ExecuteDML", sql, values, nullptr);
 }
 
 bool OvDbSqliteBase::ExecuteDQL(const QString &sql, QVector<QSqlRecord> &rows, const QVariantList &values)
 {
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     return execLocked("ExecuteDQL", sql, values, &rows) && !rows.isEmpty();
 }
 
@@ -429,7 +594,7 @@ int OvDbSqliteBase::uniqueIDLocked()
 int OvDbSqliteBase::GetUniqueID()
 {
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     return uniqueIDLocked();
 }
 
@@ -442,12 +607,23 @@ bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql,
                                      const std::function<QVariantList(int)> &valuesFor)
 {
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
-    const int id = NextID(uniqueIDLocked(), row);
-    row.setID(id);
-    QVariantList bound{id};
-    bound.append(valuesFor(id));
-    return execLocked("ExecuteDML", sql, bound, nullptr);
+    const GuiTurn turn;
+    const StatementLock lock;
+    // The insert may have waited for another connection's write lock, the statement
+    // lock let go: a thread that took the same ID meanwhile and wrote first makes
+    // this one take the next.
+    constexpr int kTries = 8;
+    for (int attempt = 1;; ++attempt) {
+        const int id = NextID(uniqueIDLocked(), row);
+        row.setID(id);
+        QVariantList bound{id};
+        bound.append(valuesFor(id));
+        if (execLocked("ExecuteDML", sql, bound, nullptr))
+            return true;
+        sqlite3 *handle = SqliteHandleOf(QSqlDatabase::database(GetConnectionName(), false));
+        if (attempt == kTries || !handle || sqlite3_extended_errcode(handle) != SQLITE_CONSTRAINT_PRIMARYKEY)
+            return false;
+    }
 }
 
 namespace {
@@ -456,10 +632,17 @@ namespace {
 thread_local qint64 t_Rollbacks = 0;
 } // namespace
 
+// A transaction of the GUI thread holds its turn at the write lock until it ends.
 bool OvDbSqliteBase::transaction()
 {
     ensureTable();
-    return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).transaction();
+    if (!OpenDatabase())
+        return false;
+    TakeTransactionTurn();
+    if (QSqlDatabase::database(GetConnectionName(), false).transaction())
+        return true;
+    GiveTransactionTurn();
+    return false;
 }
 
 bool OvDbSqliteBase::writeTransaction()
@@ -467,11 +650,17 @@ bool OvDbSqliteBase::writeTransaction()
     ensureTable();
     if (!OpenDatabase())
         return false;
-    QMutexLocker lock(&m_Mutex);
-    QSqlQuery begin(QSqlDatabase::database(GetConnectionName(), false));
-    if (begin.exec(QStringLiteral("begin immediate")))
-        return true;
-    WriteLog(FailureText("writeTransaction", QStringLiteral("begin immediate"), begin.lastError().text()));
+    TakeTransactionTurn();
+    QString error;
+    {
+        const StatementLock lock;
+        QSqlQuery begin(QSqlDatabase::database(GetConnectionName(), false));
+        if (begin.exec(QStringLiteral("begin immediate")))
+            return true;
+        error = begin.lastError().text();
+    }
+    GiveTransactionTurn();
+    WriteLog(FailureText("writeTransaction", QStringLiteral("begin immediate"), error));
     return false;
 }
 
@@ -483,6 +672,7 @@ bool OvDbSqliteBase::commit()
     QSqlDatabase db = QSqlDatabase::database(GetConnectionName(), false);
     const bool done = db.commit();
     NoteWriteOutcome(SqliteHandleOf(db), done, true);
+    GiveTransactionTurn();
     return done;
 }
 
@@ -490,7 +680,9 @@ bool OvDbSqliteBase::rollback()
 {
     ensureTable();
     ++t_Rollbacks;
-    return OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
+    const bool done = OpenDatabase() && QSqlDatabase::database(GetConnectionName(), false).rollback();
+    GiveTransactionTurn();
+    return done;
 }
 
 bool OvDbSqliteBase::commitOrRollback()
@@ -561,6 +753,24 @@ bool OvDbSqliteBase::syncCommitted(const QString &databaseName)
     return error == 0;
 }
 
+long long OvDbSqliteBase::ReleaseCachedPages()
+{
+    long long released = 0;
+    for (const QString &name : std::as_const(t_Connections.names)) {
+        if (!QSqlDatabase::contains(name))
+            continue;
+        sqlite3 *handle = SqliteHandleOf(QSqlDatabase::database(name, false));
+        if (!handle)
+            continue;
+        int before = 0, after = 0, highest = 0;
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_USED, &before, &highest, 0);
+        sqlite3_db_release_memory(handle);
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_USED, &after, &highest, 0);
+        released += before - after;
+    }
+    return released;
+}
+
 QString OvDbSqliteBase::CreateStatement(const QString &table, const QStringList &columns)
 {
     QStringList parts;
@@ -598,7 +808,7 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const
 {
     QMap<int, OvDbItemBase *> result;
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     execLocked("ExecuteDQL", sql, values,
                [&](QSqlRecord &record) { keepParsedRow(result, ParseQuerySqlRecord(record)); });
     return result;
@@ -608,7 +818,7 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
 {
     QList<OvDbItemBase *> result;
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     execLocked("ExecuteDQL", sql, values, [&](QSqlRecord &record) {
         if (OvDbItemBase *item = ParseQuerySqlRecord(record))
             result.append(item);
@@ -621,7 +831,7 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const
 {
     QMap<int, OvDbItemBase *> result;
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) { keepParsedRow(result, parse(row)); });
     return result;
 }
@@ -631,7 +841,7 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
 {
     QList<OvDbItemBase *> result;
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) {
         if (OvDbItemBase *item = parse(row))
             result.append(item);
@@ -642,7 +852,7 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
 bool OvDbSqliteBase::ReadRows(const QString &sql, const StatementVisitor &eachRow, const QVariantList &values)
 {
     ensureTable();
-    QMutexLocker lock(&m_Mutex);
+    const StatementLock lock;
     return stepLocked("ExecuteDQL", sql, values, eachRow);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The SQLite accessor base: one named connection per database file and thread, the
 // file kept with a write-ahead log, every statement prepared with bound values under
-// one process-wide lock (and kept prepared by its connection for the next use),
+// one process-wide lock (and kept prepared by its connection for the next use; a
+// statement waiting for another connection's write lock lets it go meanwhile),
 // failed statements logged into "Database.log" by their template only (never the
 // values, which may be passwords), row IDs allocated together with the insert that
 // uses them. Constructing an accessor touches no database: its table is prepared
@@ -27,6 +28,10 @@ class QSqlQuery;
 class OvDbSqliteBase : public OvDbAccessBase {
 public:
     OvDbSqliteBase(const QString &tableName, const QString &databaseName);
+
+    // How long a statement off the GUI thread waits for another connection's write lock
+    // (5 s; the GUI thread's wait is 100 ms). Tests make it short.
+    static void setWorkerBusyWaitMs(int ms);
 
     // "Tag", the database name and the calling thread: each thread has its own
     // connection, shared by every accessor of that database on the thread.
@@ -63,6 +68,22 @@ public:
     // Ends the transaction: committed, or rolled back (and logged) when the commit
     // failed. False then: nothing of the transaction is stored.
     bool commitOrRollback();
+
+    // Turns at the write lock between the GUI thread and long runs of batches on side
+    // threads (OvDbBatchWriter). A write or transaction of the GUI thread announces
+    // itself first; a run commits its batch after the row it is writing and opens its
+    // next batch once the GUI thread's write is done. The GUI thread so waits for one
+    // row and a commit, never for a whole batch nor past its short busy wait.
+    class BatchTurns {
+    public:
+        // True while a write of the GUI thread waits or runs: the open batch commits now.
+        static bool guiWaiting();
+        // Before a side thread opens a batch: waits while the GUI thread writes (a
+        // GUI-thread transaction left open longer than a few seconds is not waited for).
+        static void batchOpening();
+        // The batch committed or rolled back.
+        static void batchClosed();
+    };
 
     // Changes whenever a row of the database file may have changed: rows this
     // thread's connection wrote, its rollbacks, and commits of any other connection.
@@ -105,6 +126,10 @@ public:
     // it holds no lock meanwhile, so the other threads' statements go on. False when
     // the log could not be synced.
     static bool syncCommitted(const QString &databaseName);
+
+    // Lets the calling thread's connections drop the pages they keep cached (SQLite
+    // reads them again when next needed): for a program come to rest. Bytes given back.
+    static long long ReleaseCachedPages();
 
     // Statement shapes shared by the tables: every column but the integer key ID is
     // text; inserts and updates bind one value per column.
@@ -164,7 +189,6 @@ protected:
 
     QString m_DatabaseName;
     QString m_TableName;
-    static std::mutex m_Mutex;
 
 private:
     using RowVisitor = std::function<void(QSqlRecord &)>;
@@ -182,7 +206,7 @@ private:
     int uniqueIDLocked();
 
     // Runs PrepareTable unless this object did so already. Never called under
-    // m_Mutex: PrepareTable takes it. An object stays unprepared when the table could
+    // the statement lock: PrepareTable takes it. An object stays unprepared when the table could
     // not be made, or was made inside an open transaction (a rollback would undo it).
     void ensureTable();
     bool tableExists();

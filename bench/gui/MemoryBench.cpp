@@ -35,24 +35,70 @@ double mib(long kb)
     return double(kb) / 1024.0;
 }
 
-// Resident kB of a process by mapping: a file's path, or "[heap]", "[anon]" and the like.
-std::map<std::string, long> residentByMapping(pid_t pid)
+// One mapping of /proc/<pid>/smaps: its span, permissions, path and resident kB (the
+// part of it that is anonymous: written pages of a library's data, or all of it).
+struct Mapping {
+    unsigned long start = 0, end = 0;
+    std::string perms, path;
+    long rssKb = 0, anonymousKb = 0;
+};
+
+std::vector<Mapping> mappingsOf(pid_t pid)
 {
-    std::map<std::string, long> by;
+    std::vector<Mapping> all;
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
-    std::string line, current = "[anon]";
+    std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
             // address perms offset dev inode [path]
             std::istringstream fields(line);
-            std::string address, perms, offset, dev, inode, path;
-            fields >> address >> perms >> offset >> dev >> inode;
+            std::string address, offset, dev, inode, path;
+            Mapping m;
+            fields >> address >> m.perms >> offset >> dev >> inode;
             std::getline(fields, path);
             const size_t start = path.find_first_not_of(' ');
-            current = start == std::string::npos ? std::string("[anon]") : path.substr(start);
-        } else if (line.rfind("Rss:", 0) == 0) {
-            by[current] += std::atol(line.c_str() + 4);
+            m.path = start == std::string::npos ? std::string() : path.substr(start);
+            m.start = std::stoul(address.substr(0, address.find('-')), nullptr, 16);
+            m.end = std::stoul(address.substr(address.find('-') + 1), nullptr, 16);
+            all.push_back(m);
+        } else if (!all.empty() && line.rfind("Rss:", 0) == 0) {
+            all.back().rssKb = std::atol(line.c_str() + 4);
+        } else if (!all.empty() && line.rfind("Anonymous:", 0) == 0) {
+            all.back().anonymousKb = std::atol(line.c_str() + 10);
         }
+    }
+    return all;
+}
+
+// Resident kB of a process by part: a file's path (its code and read-only data), a
+// library's written data ("<path> (data)"), and the anonymous memory by kind: "[heap]",
+// "[malloc arenas]" (the threads' own heaps, 64 MiB aligned), "[thread stacks]" (above
+// a guard page), "[large blocks]" (allocations of a MiB or more, mapped on their own:
+// the window's back buffer), "[anon]" for the rest.
+std::map<std::string, long> residentByMapping(pid_t pid)
+{
+    constexpr unsigned long kArenaAlign = 64ul << 20;
+    std::map<std::string, long> by;
+    const std::vector<Mapping> all = mappingsOf(pid);
+    for (size_t n = 0; n < all.size(); ++n) {
+        const Mapping &m = all[n];
+        const unsigned long kb = (m.end - m.start) / 1024;
+        std::string part = m.path;
+        if (m.path.empty()) {
+            const bool afterGuard = n > 0 && all[n - 1].path.empty() && all[n - 1].perms == "---p" &&
+                                    all[n - 1].end == m.start && all[n - 1].end - all[n - 1].start <= 64 * 1024;
+            if (m.start % kArenaAlign == 0)
+                part = "[malloc arenas]";
+            else if (afterGuard && kb >= 1024)
+                part = "[thread stacks]";
+            else if (kb >= 1024)
+                part = "[large blocks]";
+            else
+                part = "[anon]";
+        } else if (m.path[0] != '[' && m.anonymousKb > 0) {
+            part = m.path + " (data)";
+        }
+        by[part] += m.rssKb;
     }
     return by;
 }
@@ -123,7 +169,7 @@ void printAbove(const char *program, const Measured &more, const char *other, co
     std::sort(above.rbegin(), above.rend());
     std::fprintf(stderr, "%s above %s, %.1f MiB in all, by mapping:\n", program, other,
                  mib(more.rssKb - less.rssKb));
-    for (size_t n = 0; n < above.size() && n < 15; ++n)
+    for (size_t n = 0; n < above.size() && n < 20; ++n)
         std::fprintf(stderr, "  %7.1f MiB  %s\n", mib(above[n].first), above[n].second.c_str());
 }
 

@@ -180,11 +180,23 @@ struct Stage {
         sysroot = dir + "/root";
         for (const char *sub : {"/dev", "/var/run", "/etc/ppp"})
             fs::create_directories(sysroot + sub);
-        for (int n = 150; n < 250 && display.empty(); ++n)
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                display = ":" + std::to_string(n);
-        xvfb = spawn({PEM_XVFB, display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, -1,
-                     (dir + "/xvfb.log").c_str());
+        // The server picks a free display itself and writes its number to its output
+        // (a number picked here could be picked by a benchmark starting beside).
+        const std::string xvfbLog = dir + "/xvfb.log";
+        xvfb = spawn({PEM_XVFB, "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, -1,
+                     xvfbLog.c_str());
+        for (int i = 0; i < 200 && display.empty(); ++i) {
+            std::ifstream out(xvfbLog);
+            for (std::string line; display.empty() && std::getline(out, line);)
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                    display = ":" + line;
+            if (display.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        if (display.empty()) {
+            error = "Xvfb did not start";
+            return;
+        }
         const std::string socketFile = "/tmp/.X11-unix/X" + display.substr(1);
         for (int i = 0; i < 200 && !fs::exists(socketFile); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));

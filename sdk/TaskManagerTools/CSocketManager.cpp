@@ -27,6 +27,8 @@ namespace {
 constexpr int kBacklog = 128;
 // Connections accepted for one listener event before the others get a turn.
 constexpr int kAcceptsPerEvent = 64;
+// Reads of one connection for one event before the others get a turn.
+constexpr int kReadsPerEvent = 64;
 // How long accepting pauses when the process has no descriptor left.
 constexpr long long kAcceptPauseMs = 100;
 
@@ -179,8 +181,13 @@ void SocketServer::close()
 bool SocketServer::arm(int fd, uint64_t tag, bool added)
 {
     epoll_event e{};
-    // One event at a time: the thread that takes it reads, then arms again.
-    e.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    // The listener raises one event at a time: the thread that takes it
+    // accepts, then arms it again (or not, while accepting pauses). A
+    // connection raises an event for each arrival of bytes (edge-triggered),
+    // so it stays watched without a system call per request: its reader
+    // reads until the socket is empty, and bytes that come later raise a new
+    // event.
+    e.events = tag == kListenerTag ? EPOLLIN | EPOLLRDHUP | EPOLLONESHOT : EPOLLIN | EPOLLRDHUP | EPOLLET;
     e.data.u64 = tag;
     return ::epoll_ctl(epoll_.get(), added ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &e) == 0;
 }
@@ -351,26 +358,31 @@ void SocketServer::sweep()
     }
 }
 
-bool SocketServer::serve(Connection& c)
+SocketServer::Served SocketServer::serve(Connection& c)
 {
     u8 buffer[kPacketSize];
-    const ssize_t n = readSome(c.fd.get(), buffer, sizeof buffer);
-    if (n < 0) return true; // nothing there after all
-    if (n == 0) return false;
-    const u32 id = c.id;
-    const long long now = nowMs();
-    if (c.stream.pending() == 0) c.packetBegunMs = now;
-    const bool ok = c.stream.feed(buffer, static_cast<std::size_t>(n), [&](const u8* packet, std::size_t length) {
-        c.lastPacketMs = now;
-        if (onPacket_) onPacket_(id, packet, length);
-    });
-    // A packet left unfinished began with this read when none was pending,
-    // else it goes on being timed from its first byte.
-    if (c.stream.pending() == 0)
-        c.packetBegunMs = 0;
-    else if (c.lastPacketMs.load() == now)
-        c.packetBegunMs = now;
-    return ok;
+    for (int reads = 0; reads < kReadsPerEvent; ++reads) {
+        const ssize_t n = readSome(c.fd.get(), buffer, sizeof buffer);
+        if (n < 0) return Served::Empty;
+        if (n == 0) return Served::Over;
+        const u32 id = c.id;
+        const long long now = nowMs();
+        if (c.stream.pending() == 0) c.packetBegunMs = now;
+        const bool ok = c.stream.feed(buffer, static_cast<std::size_t>(n), [&](const u8* packet, std::size_t length) {
+            c.lastPacketMs = now;
+            if (onPacket_) onPacket_(id, packet, length);
+        });
+        // A packet left unfinished began with this read when none was
+        // pending, else it goes on being timed from its first byte.
+        if (c.stream.pending() == 0)
+            c.packetBegunMs = 0;
+        else if (c.lastPacketMs.load() == now)
+            c.packetBegunMs = now;
+        if (!ok) return Served::Over;
+        // A short read emptied the socket: no read is needed to find out.
+        if (static_cast<std::size_t>(n) < sizeof buffer) return Served::Empty;
+    }
+    return Served::More;
 }
 
 void SocketServer::watch()
@@ -393,12 +405,14 @@ void SocketServer::watch()
         } else if (tag == kListenerTag) {
             rearmListener(!accept(), false);
         } else if (const auto c = find(static_cast<u32>(tag - kFirstConnection))) {
-            bool ok;
+            Served served;
             {
                 std::lock_guard r(c->readLock);
-                ok = serve(*c);
+                served = serve(*c);
             }
-            if (!ok || !arm(c->fd.get(), tag, true)) drop(c->id);
+            // A connection with bytes left after its share of reads is
+            // watched again, which raises its event again for a later round.
+            if (served == Served::Over || (served == Served::More && !arm(c->fd.get(), tag, true))) drop(c->id);
         }
     }
 }
@@ -551,9 +565,7 @@ SocketClient::Read SocketClient::readUntil(const std::function<bool()>& done,
         callerReading_ = true;
         readingCaller_ = std::this_thread::get_id();
     }
-    watchSocket(false);
     const Read read = !begin || begin() ? readAsCaller(done, deadline) : done() ? Read::Done : Read::TimedOut;
-    watchSocket(true);
     std::lock_guard l(turnLock_);
     callerReading_ = false;
     readingCaller_ = {};
@@ -591,26 +603,43 @@ SocketClient::Read SocketClient::readAsCaller(const std::function<bool()>& done,
     }
 }
 
+bool SocketClient::park()
+{
+    // Off the socket for the park: the stop wake-up alone ends it early.
+    if (!watchSocket(false)) return false;
+    const Events got = wait(static_cast<int>(kParkAfterTurn.count()));
+    // Watched again, a socket that holds bytes already raises its event.
+    return !got.error && watchSocket(true);
+}
+
 void SocketClient::reader()
 {
     for (;;) {
         const Events got = wait(-1);
         if (got.error || endedOrStopping()) break;
-        if (got.socket) {
+        if (!got.socket) continue;
+        bool turn;
+        {
+            std::lock_guard l(turnLock_);
+            turn = callerReading_;
+        }
+        if (turn) {
+            // A caller's answer woke this thread too: the socket is the
+            // caller's, and the turns that follow it are left alone.
+            if (!park()) break;
+            continue;
+        }
+        {
             std::lock_guard s(streamLock_);
             if (!drainSocket()) break;
         }
-        std::unique_lock l(turnLock_);
-        if (callerReading_) {
-            // A turn began while this thread was reading: what it read may
-            // be the caller's answer, so the caller looks again, and the
-            // socket is the caller's alone until its turn ends.
+        std::lock_guard l(turnLock_);
+        // A turn began while this thread was reading: what it read may be
+        // the caller's answer, so the caller looks again.
+        if (callerReading_)
             callerWake_.wake();
-            turnFree_.wait(l, [&] { return stopping_ || over_ || !callerReading_; });
-        } else {
+        else
             callerWake_.drain(); // left from a caller gone
-        }
-        if (stopping_ || over_) break;
     }
     ended();
 }

@@ -132,8 +132,9 @@ private:
     // Closes the connections past their limits (at most once per quarter of
     // the shortest limit).
     void sweep();
-    // Reads what is there; false when the connection is to be closed.
-    bool serve(Connection& c);
+    // Reads until the socket is empty, for a limited number of reads.
+    enum class Served { Empty, More, Over };
+    Served serve(Connection& c);
     void drop(u32 id);
     // Watches fd (again) for one event, tagged.
     bool arm(int fd, uint64_t tag, bool added);
@@ -179,11 +180,15 @@ public:
     // Reads the socket on the calling thread, handing every packet to
     // OnPacket as the reader thread does, until done() holds, the deadline
     // passes, the connection ends (OnClosed is called) or stop() is called.
-    // For its turn the caller takes the socket out of the reader thread's
-    // epoll set and waits on it alone (poll), so the answer wakes the caller
-    // and nobody else: no thread between the caller and its answer. When the
-    // reader thread was reading already as the turn began and takes bytes
-    // meanwhile, it hands them on and tells the caller to look. One caller
+    // For its turn the caller waits on the socket itself (poll), so its
+    // answer needs no thread between it and the caller. The reader thread
+    // leaves the socket to a turn: woken by a caller's answer, it stops
+    // watching the socket for a park (kParkAfterTurn), so the turns of a
+    // run of requests wake it once a park and cost no system call to hand
+    // the socket over; packets that come between turns during a park are
+    // read at its end. When the reader thread was reading already as the
+    // turn began and takes bytes meanwhile, it hands them on and tells the
+    // caller to look. One caller
     // reads at a time (others wait their turn until their deadline); done()
     // and the callbacks are called with none of this object's locks held.
     // begin (when given) runs once the turn is the caller's, before the
@@ -200,8 +205,14 @@ private:
         bool socket = false;
     };
     Events wait(int ms);
-    // The socket in the reader thread's epoll set, or out of it (a caller's turn).
+    // How long the reader thread stays off the socket once a caller's
+    // answer woke it.
+    static constexpr std::chrono::milliseconds kParkAfterTurn{20};
+    // The socket in the reader thread's epoll set, or out of it (a park).
     bool watchSocket(bool on);
+    // Off the socket for kParkAfterTurn (or until stop), then on it again;
+    // false when the epoll set fails.
+    bool park();
     void reader();
     // Reads until the socket is empty and hands on whole packets; false
     // when the connection is over. Called with streamLock_ held.

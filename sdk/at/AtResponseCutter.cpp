@@ -570,8 +570,12 @@ bool appendChunk(AT_RES_BUFFER_T& buffer, const char* data, std::size_t length)
     return true;
 }
 
+// The buffer's and the scratch record's 100 KB each are not cleared: clear() and
+// clearResponseHead() set what is read, and only the pages an answer reaches become
+// resident (cleared, the two stayed resident for the channel's life).
 AtResponseCutter::AtResponseCutter(AtTables tables)
-    : tables_(tables), memo_(tables), buffer_(std::make_unique<AT_RES_BUFFER_T>()), scratch_(std::make_unique<AT_RES_T>())
+    : tables_(tables), memo_(tables), buffer_(std::make_unique_for_overwrite<AT_RES_BUFFER_T>()),
+      scratch_(std::make_unique_for_overwrite<AT_RES_T>())
 {
     clear();
 }

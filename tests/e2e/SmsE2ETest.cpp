@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -257,5 +259,57 @@ TEST(SmsE2E, ALongMessageToAContactGoesOutInPartsAndFlashMessagesComeBackToThePa
     ASSERT_TRUE(session.Click("pushButtonCancel"));
     EXPECT_TRUE(session.WaitFor([&] { return !session.Visible("textBrowserContent"); }, 10s));
     EXPECT_EQ(session.Text("labelMainTitle"), titleBefore);
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// Regression: with another program holding the database (a shell's "begin exclusive"),
+// a message that came was stored on the GUI thread, which waited on the file, and no
+// one was told why it did not show. The window answers throughout, the user is told
+// once that new messages wait on the modem, and the message shows once the other
+// program lets go.
+TEST(SmsE2E, ADatabaseHeldByAnotherProgramLeavesTheWindowAnsweringAndTheMessageComesAfter)
+{
+    const std::string first = pemtest::smsDeliverPdu("+4915112345678", "Held one");
+    const std::string second = pemtest::smsDeliverPdu("+4915187654321", "Held two");
+    if (first.empty() || second.empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(session.WaitFor(
+        [&] { return logsContain(session.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED"); }, 60s));
+
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((session.ProgramDir() + "/OvDb").c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(session.Sim("sms " + first), "ok");
+    // The store gives up after its wait (5 s) and tells; the hook is answered meanwhile.
+    std::chrono::milliseconds slowest{0};
+    std::string notices;
+    const bool told = session.WaitFor([&] {
+        const auto asked = std::chrono::steady_clock::now();
+        notices += session.Command("texts labelMessage") + "\n";
+        slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - asked));
+        return contains(notices, "another program is using the message database");
+    }, 20s);
+    EXPECT_TRUE(told) << notices;
+    RecordProperty("slowest_hook_answer_ms", int(slowest.count()));
+    EXPECT_LT(slowest, 1000ms) << "the window waited on the database";
+    EXPECT_FALSE(session.Visible("pushButtonUnreadSmsCount"));
+    EXPECT_FALSE(session.Screenshot("database-held").empty());
+    EXPECT_TRUE(session.CloseNote());
+    // Another message while it is still held: not told again.
+    EXPECT_EQ(session.Sim("sms " + second), "ok");
+    EXPECT_FALSE(session.WaitFor([&] { return session.Visible("MessageboxForm"); }, 7s)) << "told once";
+
+    EXPECT_EQ(sqlite3_exec(holder, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    EXPECT_TRUE(session.WaitFor([&] { return session.Text("pushButtonUnreadSmsCount") == "2"; }, 30s))
+        << session.Text("pushButtonUnreadSmsCount");
+    EXPECT_FALSE(session.Screenshot("database-free").empty());
     EXPECT_EQ(session.Quit(), 0);
 }

@@ -234,7 +234,7 @@ s32 sendStep(SCStackHttpCtx* ctx)
 
 namespace wapcore {
 
-s32 receiveWithinStep(SCStackHttpCtx* ctx, const std::function<char*(s32 got, s32& space)>& room)
+s32 receiveWithinStep(SCStackHttpCtx* ctx, const std::function<char*(s32 got, s32& space)>& room, s32 expected)
 {
     HttpCtxPrivate& own = privateOf(ctx);
     const int64_t stepEnd = nowMs() + kStepMs;
@@ -251,7 +251,8 @@ s32 receiveWithinStep(SCStackHttpCtx* ctx, const std::function<char*(s32 got, s3
         if (space <= 0)
             return got > 0 ? got : -2;
         const int64_t left = got > 0 ? 0 : stepEnd - nowMs();
-        const s32 k = recvWithin(ctx->socket, into, space, left > 0 ? static_cast<int>(left) : 0, own.drained);
+        const s32 k = recvWithin(ctx->socket, into, space, left > 0 ? static_cast<int>(left) : 0,
+                                 own.drained || expected > 1, expected);
         own.drained = k > 0 && k < space;
         if (k > 0) {
             got += k;

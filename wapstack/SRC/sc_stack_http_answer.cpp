@@ -211,10 +211,14 @@ s32 readPlainBody(SCStackHttpCtx* ctx, char* out, s32 n)
     if (in->length - in->readPos > 0 || ctx->state != SC_HTTP_RECEIVE) {
         k = fnSC_MemBuffer_Read(in, out, want);
     } else {
-        k = wapcore::receiveWithinStep(ctx, [out, want](s32 got, s32& space) {
-            space = want - got;
-            return out + got;
-        });
+        // The announced rest is certainly coming: a wait takes a block of it.
+        k = wapcore::receiveWithinStep(
+            ctx,
+            [out, want](s32 got, s32& space) {
+                space = want - got;
+                return out + got;
+            },
+            bounded ? std::min(want, wapcore::kTransfer) : 1);
         if (k == -1 || k == -2)
             return k;
     }

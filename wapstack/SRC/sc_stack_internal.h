@@ -77,7 +77,10 @@ s32 sendWithin(s32 handle, const char* bytes, s32 n, int waitMs);
 // Receives what arrives on the handle within waitMs: the count, 0 when the
 // peer closed, -1 on an error, -2 when nothing came in time. waitFirst: the
 // socket is known to have been empty, so the wait comes before the read.
-s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs, bool waitFirst = false);
+// expected: octets certainly coming (a body's announced rest); a wait lasts
+// until that many are there (at most n), or the peer closes, or the time is
+// up, when what came meanwhile is taken.
+s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs, bool waitFirst = false, s32 expected = 1);
 
 // Receives for a request within one step: waits up to the step for the first
 // bytes, then takes only what is already waiting (a read that leaves room
@@ -87,7 +90,10 @@ s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs, bool waitFirst = fals
 // when none came, 0 when the peer closed (the request is then done), -1 on a
 // failure (the request's state says which). Bytes that came before a close
 // or a failure are handed first; the close is met on the next call.
-s32 receiveWithinStep(SCStackHttpCtx* ctx, const std::function<char*(s32 got, s32& space)>& room);
+// expected as for recvWithin; when more than one octet is expected, a step
+// waits for them before its first read rather than taking a small piece.
+s32 receiveWithinStep(SCStackHttpCtx* ctx, const std::function<char*(s32 got, s32& space)>& room,
+                      s32 expected = 1);
 
 // The request's whole answer has been read: its connection is kept for the
 // next request to the same peer when the request asked for that, the answer

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
 #include <chrono>
@@ -24,6 +25,8 @@ namespace {
 
 bool initialised = false;
 bool timedOut[SC_SOCKET_COUNT];
+// Each socket's receive low-water mark as last set (0: the system's, one byte).
+s32 lowWater[SC_SOCKET_COUNT];
 
 bool validHandle(s32 handle)
 {
@@ -77,6 +80,17 @@ s32 transferRefused(s32 handle, const void* bytes, s32 n)
     return socket_list[handle].state != 1 || n < 0 ? -1 : 0;
 }
 
+// Sets the octets a wait for the socket's bytes waits for (one unless more are
+// certainly coming); a system call only when it changes.
+void setLowWater(s32 handle, s32 octets)
+{
+    octets = std::max<s32>(octets, 1);
+    if (lowWater[handle] == octets || (lowWater[handle] == 0 && octets == 1))
+        return;
+    if (::setsockopt(socket_list[handle].ISocket, SOL_SOCKET, SO_RCVLOWAT, &octets, sizeof octets) == 0)
+        lowWater[handle] = octets;
+}
+
 // Records whether a failed transfer failed by its time-out.
 s32 transferResult(s32 handle, ssize_t n)
 {
@@ -93,7 +107,7 @@ bool socketTimedOut(s32 handle)
     return validHandle(handle) && timedOut[handle];
 }
 
-s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs, bool waitFirst)
+s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs, bool waitFirst, s32 expected)
 {
     if (s32 refused = transferRefused(handle, bytes, n))
         return refused;
@@ -111,6 +125,9 @@ s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs, bool waitFirst)
             if (waited || waitMs <= 0)
                 return -2;
         }
+        // The wait ends when the expected octets are there, not at each
+        // piece a relaying peer forwards: one wake-up and one read a block.
+        setLowWater(handle, std::min(expected, n));
         pollfd p{fd, POLLIN, 0};
         int ready;
         do
@@ -118,7 +135,9 @@ s32 recvWithin(s32 handle, char* bytes, s32 n, int waitMs, bool waitFirst)
         while (ready < 0 && errno == EINTR);
         if (ready < 0)
             return -1;
-        if (ready == 0)
+        // Fewer octets than expected may have come within the wait: they
+        // are taken (a slow peer still makes progress).
+        if (ready == 0 && (waited || lowWater[handle] <= 1))
             return -2;
     }
 }
@@ -194,6 +213,7 @@ s32 fnSC_Stack_CreateSocket(void)
         if (socket_list[h].ISocket == 0) {
             socket_list[h] = SCSocketEntry{fd, 0, 0, 0};
             timedOut[h] = false;
+            lowWater[h] = 0;
             return h;
         }
     }
@@ -254,6 +274,7 @@ s32 fnSC_Stack_RecvData(s32 handle, char* bytes, s32 n)
 {
     if (s32 refused = transferRefused(handle, bytes, n))
         return refused;
+    setLowWater(handle, 1);
     ssize_t got;
     do
         got = ::recv(socket_list[handle].ISocket, bytes, static_cast<size_t>(n), 0);
@@ -270,6 +291,7 @@ void fnSC_Stack_CloseSocket(s32 handle)
         ::close(e.ISocket);
     e = SCSocketEntry{};
     timedOut[handle] = false;
+    lowWater[handle] = 0;
 }
 
 s32 fnSC_Stack_SetNoBlock(void)

@@ -222,6 +222,7 @@ void OvConfigFile::ReadAhead(const QString &fileName)
         {
             std::lock_guard<std::mutex> items(store->m_Mutex);
             store->keepReadItems();
+            store->letTreeGo();
         }
         g_ConfigMap.insert(fileName, store);
     });
@@ -274,13 +275,16 @@ QString OvConfigFile::OpenConfigFile()
     // since): a file that holds the bytes the tree stands for is not parsed again.
     QByteArray bytes;
     QString problem = ReadFileBytes(bytes);
-    if (problem.isEmpty() && m_TreeBytes == bytes)
+    if (problem.isEmpty() && m_TreeBytes == bytes) {
+        tree();
         return QString();
+    }
     QDomDocument document;
     if (problem.isEmpty())
         problem = ParseDocument(bytes, document);
     if (problem.isEmpty()) {
         m_Document = document;  // a failed read keeps the last good tree for reads
+        m_TreeLetGo = false;
         m_TreeBytes = bytes;
         forgetReadItems();
     }
@@ -307,6 +311,7 @@ QString OvConfigFile::ReadConfigItem(const QString &section, const QString &key,
     // The tree is this process's own copy: reading it needs no lock between processes.
     std::lock_guard<std::mutex> guard(m_Mutex);
     keepReadItems();
+    letTreeGo();
     const auto found = m_Items->constFind(qMakePair(section, key));
     return found == m_Items->constEnd() ? defaultValue : *found;
 }
@@ -318,7 +323,7 @@ void OvConfigFile::keepReadItems()
         // the first item of the key.
         QHash<QPair<QString, QString>, QString> items;
         QSet<QString> sections;
-        for (QDomElement sectionElem = m_Document.documentElement().firstChildElement(); !sectionElem.isNull();
+        for (QDomElement sectionElem = tree().documentElement().firstChildElement(); !sectionElem.isNull();
              sectionElem = sectionElem.nextSiblingElement()) {
             const QString name = OwnCopy(sectionElem.tagName());
             if (sections.contains(name))
@@ -333,6 +338,26 @@ void OvConfigFile::keepReadItems()
         }
         m_Items = std::move(items);
     }
+}
+
+QDomDocument &OvConfigFile::tree()
+{
+    if (m_TreeLetGo && m_TreeBytes) {
+        // The bytes were parsed once already: they parse again.
+        ParseDocument(*m_TreeBytes, m_Document);
+        m_TreeLetGo = false;
+    }
+    return m_Document;
+}
+
+void OvConfigFile::letTreeGo()
+{
+    // Only a tree the kept bytes stand for: one holding a change the file does not
+    // (a failed write) stays.
+    if (m_TreeLetGo || !m_TreeBytes)
+        return;
+    m_Document = QDomDocument();
+    m_TreeLetGo = true;
 }
 
 bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, const QString &value)
@@ -355,14 +380,18 @@ bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, c
             // A value the file holds already is not written again: each write replaces
             // the whole file and syncs it to disk, and the settings read at every start
             // would otherwise cost a rewrite each time.
-            if (!item.isNull() && item.hasAttribute(kValueAttribute) && item.attribute(kValueAttribute) == value)
+            if (!item.isNull() && item.hasAttribute(kValueAttribute) && item.attribute(kValueAttribute) == value) {
+                letTreeGo();
                 return true;
+            }
             if (item.isNull())
                 item = sectionElem.appendChild(m_Document.createElement(kItemTag)).toElement();
             item.setAttribute(kIdAttribute, OwnCopy(key));
             item.setAttribute(kValueAttribute, OwnCopy(value));
             forgetReadItems();
             problem = WriteConfigFile();
+            keepReadItems();
+            letTreeGo();
         }
     }
     ReportProblem(problem);
@@ -396,13 +425,14 @@ OvConfigRows OvConfigFile::readRecords(const QString &tag, const QStringList &fi
 {
     Lock lock(*this);
     OvConfigRows rows;
-    const QDomElement root = m_Document.documentElement();
+    const QDomElement root = tree().documentElement();
     for (QDomElement e = root.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
         QStringList row = OvConfigRecords::Row(e, fields);
         for (QString &field : row)
             field = OwnCopy(field);
         rows.append(row);
     }
+    letTreeGo();
     return rows;
 }
 
@@ -420,11 +450,12 @@ OvConfigRows OvConfigFile::autoMatchApn(const QString &operatorCode)
 {
     Lock lock(*this);
     m_MatchRows.clear();
-    const QDomElement root = m_Document.documentElement();
+    const QDomElement root = tree().documentElement();
     for (QDomElement e = root.firstChildElement(OvConfigRecords::ApnTag); !e.isNull();
          e = e.nextSiblingElement(OvConfigRecords::ApnTag)) {
         if (e.attribute(OvConfigRecords::OperatorCodeAttribute) == operatorCode)
             m_MatchRows.append(OvConfigRecords::Row(e, OvConfigRecords::MatchedApnFields()));
     }
+    letTreeGo();
     return m_MatchRows;
 }

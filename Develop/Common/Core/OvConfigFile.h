@@ -2,7 +2,9 @@
 // The store of one XML configuration file ("OvConfig.xml" and its siblings): loaded
 // once into a tree and read from the tree (each item's value kept once read, until the
 // tree changes: painters read items per row); every write reads the file again,
-// changes the item and writes the file back whole. Each operation holds the file's lock
+// changes the item and writes the file back whole. A tree that stands for the file's
+// bytes is let go once its items are kept (a tree takes some forty times the file's
+// size), and made again from those bytes when records are read or an item written. Each operation holds the file's lock
 // between processes (OvConfigLock, named by the semaphore key), which the updater
 // program shares.
 #include <QDomDocument>
@@ -79,8 +81,13 @@ private:
     void forgetReadItems() { m_Items.reset(); }
     // Keeps every item of the tree by section and key, unless kept already. Under m_Mutex.
     void keepReadItems();
+    // The tree, made again from the bytes it stood for when it was let go. Under m_Mutex.
+    QDomDocument &tree();
+    // Lets the tree go when the file's bytes it stands for are kept. Under m_Mutex.
+    void letTreeGo();
 
-    QDomDocument m_Document;
+    QDomDocument m_Document;  // empty while let go
+    bool m_TreeLetGo = false;
     // Every item of the tree by section and key, made at the first read after a load:
     // one walk of the tree instead of one per item read.
     std::optional<QHash<QPair<QString, QString>, QString>> m_Items;

@@ -33,6 +33,8 @@ OvLocalClient::~OvLocalClient()
 void OvLocalClient::setServerDirectory(const QString &dir)
 {
     m_ServerDir = dir;
+    std::lock_guard<std::mutex> guard(m_PendingMutex);
+    m_ServerSocketFile = QFile::encodeName(serverPath());
 }
 
 QString OvLocalClient::serverPath() const
@@ -98,6 +100,10 @@ void OvLocalClient::deliver(const QString &message)
 {
     {
         std::lock_guard<std::mutex> guard(m_PendingMutex);
+        struct stat st {};
+        if (!m_Connected.load() &&
+            (m_ServerSocketFile.isEmpty() || ::lstat(m_ServerSocketFile.constData(), &st) != 0))
+            return;
         if (m_Pending.size() < kMaxPending)
             m_Pending.append(message);
         if (QThread::currentThread() != thread()) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <mutex>
 
 class QLocalSocket;
@@ -32,7 +33,9 @@ public:
     qint64 unsentBytes() const;
 
     // Queues the message and sends everything queued, in order, on the owning
-    // thread: at once when called there, else through a queued call.
+    // thread: at once when called there, else through a queued call. Without a
+    // connection and without the server's socket in its folder the message is
+    // dropped at once, as the owning thread would drop it, without waking that thread.
     void deliver(const QString &message);
 
 private:
@@ -42,6 +45,7 @@ private:
     std::mutex m_PendingMutex;
     QStringList m_Pending;
     bool m_FlushPosted = false;
+    QByteArray m_ServerSocketFile;  // guarded by m_PendingMutex
     QString m_ServerDir;
-    bool m_Connected = false;
+    std::atomic<bool> m_Connected{false};
 };

@@ -186,6 +186,16 @@ void OvFormMain::bindServiceSignal()
     connect(getNetCardReadBean(), &OvServiceNetCardBeanForUiRead::signalAirplaneModeSwitched, this,
             &OvFormMain::slotAirplaneModeSwitched);
     connect(getSmsReadBean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS, this, &OvFormMain::slotHasNewMessage);
+    // New messages that could not be stored (they stay on the modem), told once; queued,
+    // so the service's pass has ended before the box waits for its answer.
+    connect(
+        getSmsReadBean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored, this,
+        [this] {
+            OvFormMessageBox::Warning(GetWording(getSmsReadBean()->m_NewSmsStoreBusy ? QStringLiteral("Warning_NewSmsBusy_str")
+                                                                                     : QStringLiteral("Warning_NewSmsNotSaved_str")),
+                                      OvMsgBoxOk);
+        },
+        Qt::QueuedConnection);
     OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
     connect(update, &OvServiceUpdateBeanForUiRead::signalCheckResultChanged, this, &OvFormMain::slotUpdateCheckResult);

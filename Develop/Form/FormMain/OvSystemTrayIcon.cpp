@@ -259,6 +259,9 @@ void OvSystemTrayIcon::translateFormCtrl()
     setText(m_ResetFactoryAction, "TrayIcon_ResetFactory_Str");
     setText(m_UpdateAction, "TrayIcon_Update_Str");
     setText(m_ExitAction, "TrayIcon_Exit_Str");
+    // The blink sets its tooltip once: a new language gives it again.
+    if (m_Status == TrayIconStatus_NewSms)
+        setSystemTrayIconStatus(TrayIconStatus_NewSms);
 }
 
 void OvSystemTrayIcon::setActionStatus(bool enabled)
@@ -456,7 +459,9 @@ void OvSystemTrayIcon::timerEvent(QTimerEvent *event)
         stopBlinkTimer();
         return;
     }
-    setSystemTrayIconStatus(TrayIconStatus_NewSms);
+    // The status once, not every tick: a tick only swaps the picture.
+    if (m_Status != TrayIconStatus_NewSms)
+        setSystemTrayIconStatus(TrayIconStatus_NewSms);
     if (m_BlinkShowsNewSms) {
         showPicture(TrayIconStatus_NewSms);
         m_BlinkShowsNewSms = false;

@@ -580,4 +580,27 @@ TEST_F(OvConfigTest, OperatorCodeMatchReturnsSevenFieldRowsInFileOrder)
     EXPECT_TRUE(global.autoMatchApn("99999").isEmpty());
 }
 
+// The store lets its tree go once the items are kept; records, matches and writes
+// that follow still see the file as loaded, and a write keeps the records.
+TEST_F(OvConfigTest, RecordsAndWritesAfterItemReadsSeeTheLoadedFile)
+{
+    writeConfig(kApnFile);
+    OvFunctionConfig config(kOvConfigFileName);
+    EXPECT_EQ(read("PublicConfig", "A", "none"), "none");
+    EXPECT_EQ(config.readDefaultApn().size(), 3);
+    EXPECT_EQ(config.readDefaultUSSDRecord().size(), 1);
+    EXPECT_TRUE(config.WriteConfigItem("PublicConfig", "A", "1"));
+    EXPECT_TRUE(config.WriteConfigItem("PublicConfig", "A", "1")) << "the held value, not written again";
+    EXPECT_EQ(read("PublicConfig", "A"), "1");
+    EXPECT_EQ(config.readDefaultApn().size(), 3);
+    EXPECT_TRUE(config.WriteConfigItem("PublicConfig", "B", "2"));
+    EXPECT_EQ(read("PublicConfig", "A"), "1");
+
+    OvConfigFile::DropSharedStores();
+    EXPECT_EQ(read("PublicConfig", "B"), "2");
+    const OvConfigRows rows = OvFunctionConfig(kOvConfigFileName).readDefaultApn();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2][4], "cmnet");
+}
+
 } // namespace

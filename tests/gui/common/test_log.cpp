@@ -276,6 +276,41 @@ TEST_F(OvLogServerTest, OtherThreadsQueueToTheSocketInOrder)
     EXPECT_TRUE(got[3].contains("@main@"));
 }
 
+// Lines of other threads while no server listens wake nobody: they are dropped on the
+// writer's side, where the owning thread would drop them. A server that comes gets the
+// next line.
+TEST_F(OvLogServerTest, NoServerListeningOtherThreadsDoNotWakeTheSocketsThread)
+{
+    server.close();
+    OvLocalClient client;
+    client.setServerDirectory(path("sock"));
+    struct QueuedCalls : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::MetaCall;
+            return false;
+        }
+    } queued;
+    client.installEventFilter(&queued);
+    const auto fromAnotherThread = [&client](const QString &text) {
+        std::unique_ptr<QThread> other(QThread::create([&client, text] { client.deliver(text); }));
+        other->start();
+        other->wait();
+        QCoreApplication::processEvents();
+    };
+    fromAnotherThread("nobody listens");
+    EXPECT_EQ(queued.count, 0);
+    EXPECT_FALSE(client.hasConnectedToServer());
+
+    ASSERT_TRUE(server.listen(path("sock/") + OvLocalClient::ServerName));
+    fromAnotherThread("a server came");
+    EXPECT_EQ(queued.count, 1);
+    const QStringList got = frames(1);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], "a server came");
+}
+
 class OvCallingRecorderTest : public OvLogTest {
 protected:
     QStringList messages() const

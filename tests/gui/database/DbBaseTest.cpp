@@ -8,7 +8,12 @@
 #include "OvDbStatementRow.h"
 #include "OvDbText.h"
 
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSet>
+#include <QThread>
+#include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -202,6 +207,83 @@ TEST_F(DbTest, TwoThreadsInsertingGetDistinctIDs)
     EXPECT_TRUE(dbLog().isEmpty()) << dbLog().join('\n').toStdString();
 }
 
+// Regression: every statement ran under one process-wide lock held through SQLite's
+// wait for a busy file, so a worker waiting out another program's transaction held
+// every other thread's reads (the window's) as long.
+TEST_F(DbTest, AWorkerWaitingForAnotherProgramsLockHoldsNoOtherThreadsStatements)
+{
+    OvApnDbAccessor apn(dbName());
+    OvApnRecord first;
+    ASSERT_TRUE(apn.InsertItem(first));
+    const QString other = QStringLiteral("another-program");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        holder.setDatabaseName(dbName());
+        ASSERT_TRUE(holder.open());
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+        std::atomic<bool> inserted{false};
+        std::thread worker([&] {
+            OvApnDbAccessor own(dbName());
+            OvApnRecord row;
+            row.setConfigName(QStringLiteral("after the wait"));
+            inserted = own.InsertItem(row);
+        });
+        QThread::msleep(50); // the worker is waiting by now
+        QElapsedTimer clock;
+        qint64 longest = 0;
+        for (int i = 0; i < 10; ++i) {
+            clock.start();
+            std::unique_ptr<OvDbItemBase> row(apn.GetItem(first.getID()));
+            longest = std::max(longest, clock.elapsed());
+            EXPECT_TRUE(row) << "read " << i;
+        }
+        EXPECT_LT(longest, 50) << "a read waited behind the worker's wait";
+        EXPECT_FALSE(inserted);
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
+        worker.join();
+        EXPECT_TRUE(inserted) << "the worker's insert went in once the lock went";
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    EXPECT_EQ(raw("select count(*) from Apn").value(0).value(0), "2");
+}
+
+// Regression: an insert that waited for another connection's transaction kept the
+// ID it took before, which that transaction had given its own row meanwhile: the
+// insert failed on the key.
+TEST_F(DbTest, AnInsertThatWaitedForAnotherTransactionTakesTheNextFreeID)
+{
+    OvApnDbAccessor(dbName()).GetUniqueID();
+    QSemaphore firstInserted, secondStarted;
+    int ids[2] = {-1, -1};
+    bool done[2] = {false, false};
+    std::thread writer([&] {
+        OvApnDbAccessor apn(dbName());
+        ASSERT_TRUE(apn.writeTransaction());
+        OvApnRecord row;
+        done[0] = apn.InsertItem(row);
+        ids[0] = row.getID();
+        firstInserted.release();
+        secondStarted.acquire();
+        QThread::msleep(100); // the other insert is waiting for the write lock
+        done[0] = apn.commit() && done[0];
+    });
+    std::thread late([&] {
+        OvApnDbAccessor apn(dbName());
+        firstInserted.acquire();
+        secondStarted.release();
+        OvApnRecord row;
+        done[1] = apn.InsertItem(row);
+        ids[1] = row.getID();
+    });
+    writer.join();
+    late.join();
+    EXPECT_TRUE(done[0]);
+    EXPECT_TRUE(done[1]) << "the waiting insert failed";
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_EQ(raw("select count(*) from Apn").value(0).value(0), "2");
+}
+
 TEST_F(DbTest, AccessorsOfOneDatabaseShareTheTransaction)
 {
     OvApnDbAccessor apn(dbName());
@@ -217,6 +299,29 @@ TEST_F(DbTest, AccessorsOfOneDatabaseShareTheTransaction)
     ASSERT_TRUE(apn.InsertItem(profile));
     ASSERT_TRUE(log.commit());
     EXPECT_EQ(raw("select count(*) from Apn").value(0).value(0), "1");
+}
+
+// A program at rest gives back the pages its connection read; the next read finds
+// the same rows.
+TEST_F(DbTest, ThreadsConnectionsDropTheirCachedPagesOnRequest)
+{
+    OvApnDbAccessor apn(dbName());
+    ASSERT_TRUE(apn.ExecuteDML("create table Filler (Body varchar)"));
+    ASSERT_TRUE(apn.ExecuteDML("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+                               "insert into Filler select printf('%.2000c', 'x') from n"));
+    int rows = 0;
+    ASSERT_TRUE(apn.ReadRows("select Body from Filler", [&](const OvDbStatementRow &) { ++rows; }));
+    ASSERT_EQ(rows, 400);
+
+    // 400 rows of 2,000 bytes fill some 200 pages of the connection's cache.
+    EXPECT_GT(OvDbSqliteBase::ReleaseCachedPages(), 400 * 1024);
+    EXPECT_LT(OvDbSqliteBase::ReleaseCachedPages(), 64 * 1024) << "nothing left to give back";
+    rows = 0;
+    ASSERT_TRUE(apn.ReadRows("select Body from Filler", [&](const OvDbStatementRow &row) {
+        rows += row.text(0).size() == 2000;
+    }));
+    EXPECT_EQ(rows, 400);
+    EXPECT_TRUE(dbLog().isEmpty()) << dbLog().join('\n').toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "OvContactsDbAccessor.h"
 #include "OvGlobalEnv.h"
+#include "OvStallWatch.h"
 
 #include <QAction>
 #include <QDir>
@@ -221,6 +222,34 @@ TEST_F(ListModePageTest, ImportAddsToThePcStoreAndSaveAsAddsTheExtension)
     answerFileDialog(path("saved"));
     page->slotSaveasButtonClicked();
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(path("saved.txt")); })) << "the extension is added";
+}
+
+// Regression: after an import of 100,000 contacts the list page read both stores,
+// the newest messages and every row's sort key on the GUI thread (2 s still). They are
+// made ready on the side work; the page then shows them without reading.
+TEST_F(ListModePageTest, AHundredThousandContactImportLeavesThePageAnswering)
+{
+    QByteArray lines;
+    lines.reserve(100000 * 48);
+    for (int i = 0; i < 100000; ++i)
+        lines += "Big " + QByteArray::number(i) + "\t+49170" + QByteArray::number(1000000 + i) + QByteArray(17, '\t') +
+                 "\n";
+    QFile file(path("big.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines);
+    file.close();
+    answerEveryBoxWithOk();
+    answerFileDialog(file.fileName());
+    ovtest::StallWatch watch;
+    page->slotImportFromFileClicked();
+    // A whole import of this size takes a minute or more under the thread sanitizer.
+    EXPECT_TRUE(waitUntil([&] { return m_BoxTexts.contains(word("Warning_PhonebookSuccess_str")); }, 240000));
+    QTest::qWait(50); // the page's own reload after the notice
+    watch.stop();
+    RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    EXPECT_LE(watch.longestMs(), 200);
+    EXPECT_EQ(page->listView()->model()->rowCount(), 100003);
+    EXPECT_EQ(row(0).data().toMap().value("1").toString(), "Anna");
 }
 
 TEST_F(ListModePageTest, ModeButtonLeadsToTheClassicPage)

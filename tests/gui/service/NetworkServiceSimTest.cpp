@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+#include "OvEvent.h"
 #include "OvNetworkDisplay.h"
 #include "OvServiceNetwork.h"
 #include "OvStallWatch.h"
@@ -42,6 +43,12 @@ protected:
     // Waits until the bean, refreshed by polling, satisfies the condition. The SDK
     // itself asks the modem every 10 s; the service's polling shows the answer next.
     static bool polledUntil(const std::function<bool()> &condition) { return WaitUntil(condition, 25000); }
+    // How often the modem received exactly this line.
+    std::ptrdiff_t sent(const std::string &line) const
+    {
+        const auto lines = sim->commands();
+        return std::count(lines.begin(), lines.end(), line);
+    }
     std::string commandLines() const
     {
         std::string lines;
@@ -200,11 +207,7 @@ TEST_F(NetworkServiceTest, HiddenInServiceThePassesRestOnTheModemsRegistrationNo
     network()->setRestOnNotices(true);
     QWidget window; // the program's window, hidden to the tray
     startAndWaitForInfo();
-    const auto sent = [this](const std::string &line) {
-        const auto lines = sim->commands();
-        return std::count(lines.begin(), lines.end(), line);
-    };
-    ASSERT_TRUE(WaitUntil([&] { return sent("AT+CREG=1") == 1; })) << commandLines();
+    ASSERT_TRUE(WaitUntil([this] { return sent("AT+CREG=1") == 1; })) << commandLines();
     QTest::qWait(5 * kPollMs); // the pass after the notices went on
     sim->clearTranscript();
     sim->withState([](modemsim::ModemState &state) { state.network.rssi = 9; });
@@ -223,7 +226,7 @@ TEST_F(NetworkServiceTest, HiddenInServiceThePassesRestOnTheModemsRegistrationNo
     sim->withState([](modemsim::ModemState &state) { state.vendor.network.networkType = "UMTS"; });
     EXPECT_FALSE(modemsim::changeRegistration(*sim, {1, "", ""})) << "notices on without rest";
     ASSERT_TRUE(polledUntil([] { return bean()->m_ServiceType >= 2; }));
-    ASSERT_TRUE(WaitUntil([&] { return sent("AT+CREG=1") == 1; })) << "no rest again: " << commandLines();
+    ASSERT_TRUE(WaitUntil([this] { return sent("AT+CREG=1") == 1; })) << "no rest again: " << commandLines();
 
     // Shown: the notices off, then a pass that asks the modem (the SDK's own passes
     // come back after it).
@@ -238,8 +241,53 @@ TEST_F(NetworkServiceTest, HiddenInServiceThePassesRestOnTheModemsRegistrationNo
     EXPECT_TRUE(WaitUntil([] { return bean()->m_CsqValue == 12; }));
 }
 
+// Hidden and resting on the notices, a notice that repeats the registration, and whose
+// pass finds only the signal moved, leaves the GUI thread alone: nobody sees the figures
+// then. The notice's trace line is still written. A window shown gets the figures.
+TEST_F(NetworkServiceTest, HiddenASignalOnlyChangeWakesNobodyUntilAWindowShows)
+{
+    network()->setRestOnNotices(true);
+    QWidget window; // the program's window, hidden to the tray
+    startAndWaitForInfo();
+    ASSERT_TRUE(WaitUntil([this] { return sent("AT+CREG=1") == 1; })) << commandLines();
+    QTest::qWait(5 * kPollMs); // the pass after the notices went on
+    // The first notice brings the registration's cell and area to the bean.
+    ASSERT_TRUE(modemsim::changeRegistration(*sim, {1, "", ""})) << "the modem's notices are off";
+    QTest::qWait(5 * kPollMs);
+    QSignalSpy polled(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkPolled);
+    struct Callbacks : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Type(OvEventType::ServiceCallback);
+            return false;
+        }
+    } callbacks;
+    network()->installEventFilter(&callbacks);
+    const auto traced = [this] {
+        return logLines("CallingRecorder.log").filter("OvServiceNetwork::DoCallback KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION").size();
+    };
+    const qsizetype tracedBefore = traced();
+    const int before = bean()->m_CsqValue;
+    sim->clearTranscript();
+    sim->withState([](modemsim::ModemState &state) { state.network.rssi = 9; });
+    ASSERT_TRUE(modemsim::changeRegistration(*sim, {1, "", ""})) << "the modem's notices are off";
+    ASSERT_TRUE(WaitUntil([this] { return networkLines().size() >= 1; })) << "the notice's pass did not ask";
+    QTest::qWait(10 * kPollMs);
+    EXPECT_EQ(polled.size(), 0) << "a signal-only change reached the GUI thread of a hidden program";
+    EXPECT_EQ(callbacks.count, 0) << "the repeated notice woke the GUI thread";
+    EXPECT_EQ(traced(), tracedBefore + 1) << "the notice's trace line";
+    EXPECT_EQ(bean()->m_CsqValue, before);
+
+    window.show();
+    EXPECT_TRUE(WaitUntil([] { return bean()->m_CsqValue == 9; })) << "the window shown did not get the figure";
+    EXPECT_GE(polled.size(), 1);
+}
+
 TEST_F(NetworkServiceTest, PollingPausesWhileAServiceIsBusy)
 {
+    QWidget window; // shown: a hidden program leaves a signal-only change for later
+    window.show();
     startAndWaitForInfo();
     OvServiceBase *sms = OvServiceManager::GetInstance()->GetServiceModule(ServiceSms);
     struct BusyFlag : OvServiceBase {

@@ -710,6 +710,12 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     EXPECT_EQ(pc.first().getContactName(), QString::fromUtf8("Zo\xc3\xab \xe6\x9d\x8e" "0"));
     EXPECT_EQ(pc.first().getGroupId(), bean()->m_DefaultGroupId);
     EXPECT_NE(bean()->m_DefaultGroupId, -1);
+    // A contact file names no portrait and no ring sound: an imported contact has
+    // neither, and nothing is copied into the user-data folder.
+    for (const OvContactRecord &imported : pc)
+        ASSERT_TRUE(imported.getHeadPortraitPath().isEmpty() && imported.getSoundFilePath().isEmpty())
+            << imported.getContactName().toStdString();
+    EXPECT_TRUE(QDir(OvGlobalEnv::GetUserDataAbsolutePath()).entryList(QDir::Files).isEmpty());
     // Regression: importing the same file again added every contact a second time.
     ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, written); }), true);
     EXPECT_EQ(rows(1).size(), 2000);
@@ -787,16 +793,37 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     };
     const QString whole = contacts("whole.txt", "Whole ");
     const QString cut = contacts("cut.txt", "Cut ");
+    // Regression: a contact saved while a batch of the import held the write lock was
+    // refused after the GUI thread's short wait. The batch makes way for it.
+    ASSERT_TRUE(book()->addPbRecord(contact("Saved Midway", "+4915100777")));
+    OvContactRecord saved = rows(1).last();
+    saved.setNotes(QStringLiteral("saved while importing"));
+    std::optional<bool> savedMidway;
     QSignalSpy progress(bean(), &OvServicePhoneBookBeanForUiRead::signalProgressValuedChanged);
+    QObject::connect(bean(), &OvServicePhoneBookBeanForUiRead::signalProgressValuedChanged, bean(), [&] {
+        if (!savedMidway && bean()->m_ProgressDone > 0 && bean()->m_ProgressTotal > 0)
+            savedMidway = book()->updatePbRecord(saved);
+    });
+    // The phonebook page shows the PC store and loads its view again when the run ends.
+    const auto pageReload = QObject::connect(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult,
+                                             bean(), [] { book()->loadPbRecordModel(LOCATION_PC); });
     ovtest::StallWatch watch;
     // A whole import of this size takes a minute or more under the thread sanitizer.
     ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, whole); }, 240000), true);
+    QObject::disconnect(pageReload);
     watch.stop();
     RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    // Regression: the views were read again on the GUI thread at the end (2 s still).
+    EXPECT_LE(watch.longestMs(), 200);
+    EXPECT_EQ(savedMidway, std::optional<bool>(true));
     EXPECT_EQ(bean()->m_ImportedCount, 100000);
-    EXPECT_EQ(rows(1).size(), 100000);
+    const QMap<int, OvContactRecord> imported = rows(1);
+    EXPECT_EQ(imported.size(), 100001);
+    EXPECT_EQ(imported.value(saved.getID()).getNotes(), saved.getNotes());
     EXPECT_GE(progress.count(), 100000 / 500);
     EXPECT_EQ(bean()->m_ProgressValue, 100);
+    EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 100001) << "the contacts table shows the PC store, as before";
+    EXPECT_EQ(bean()->m_PcContactsCount, 100001);
 
     // Regression: an export read its contacts and wrote its file on the GUI thread (5 s
     // still for these). The event loop goes on ticking meanwhile; the outcome comes by
@@ -809,7 +836,7 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     EXPECT_LE(exportWatch.longestMs(), 200);
     QFile all(path("all.txt"));
     ASSERT_TRUE(all.open(QIODevice::ReadOnly));
-    EXPECT_EQ(all.readAll().count('\n'), 100000);
+    EXPECT_EQ(all.readAll().count('\n'), 100001);
 
     QSignalSpy ended(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult);
     ASSERT_TRUE(book()->importPbRecordsFromFile(1, -1, cut));

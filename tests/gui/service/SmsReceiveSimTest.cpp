@@ -153,8 +153,8 @@ TEST_F(SmsReceiveTest, MessagesWhoseNoticesWereLostAreStillStoredOnce)
 }
 
 // A message whose row cannot be written (the database refuses every new message row
-// for a while) is neither announced nor dropped: it is stored and announced once the
-// database takes it again.
+// for a while) is neither announced nor dropped: the user is told once, and it is
+// stored and announced once the database takes it again.
 TEST_F(SmsReceiveTest, AMessageTheDatabaseRefusesIsKeptAndStoredLater)
 {
     startSms();
@@ -163,11 +163,14 @@ TEST_F(SmsReceiveTest, AMessageTheDatabaseRefusesIsKeptAndStoredLater)
     ASSERT_TRUE(db.ExecuteDML(QStringLiteral(
         "create trigger refuse_rows before insert on Sms begin select raise(abort, 'disk full'); end")));
     QSignalSpy indicator(bean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS);
+    QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored);
     arrive(deliverPdus("+4915112345678", "kept").first());
     arrive(deliverPdus("+4915187654321", "kept too").first());
     QTest::qWait(400);
     EXPECT_EQ(indicator.count(), 0) << "announced without a row";
     EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(told.count(), 1) << "the user is told once, however often the rows are tried";
+    EXPECT_FALSE(bean()->m_NewSmsStoreBusy) << "no other program held the database";
 
     ASSERT_TRUE(db.ExecuteDML(QStringLiteral("drop trigger refuse_rows")));
     ASSERT_TRUE(WaitUntil([] { return rows().size() == 2; }));
@@ -176,46 +179,100 @@ TEST_F(SmsReceiveTest, AMessageTheDatabaseRefusesIsKeptAndStoredLater)
     EXPECT_EQ(bean()->m_SimUnreadCount, 2);
     QTest::qWait(200);
     EXPECT_EQ(rows().size(), 2) << "stored twice";
+    EXPECT_EQ(told.count(), 1);
+}
+
+// A status report as the network sends it for message reference 7 to +4915112345678,
+// with its status octet.
+QString statusReport(const char *status)
+{
+    return QStringLiteral("00" "0607" "0D91945111325476F8" "62213101000000" "62213101000100") + QLatin1String(status);
 }
 
 // Regression: with another program holding the database (a shell's "begin exclusive"),
 // each arriving message was stored on the GUI thread, which waited out the busy time
-// (15 s for a burst). The window now stands still at most a short wait per pass, the
-// messages stay on the modem meanwhile, and each is stored once when the lock goes.
+// (15 s for a burst). The messages are stored by the service's own thread: the window
+// never waits, the messages stay on the modem meanwhile, and each is stored once when
+// the lock goes, whether the thread was still waiting then or had given up (the user
+// then told once). A status report that comes meanwhile is kept and told after.
 TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLosesAMessage)
 {
     setConfig("PublicConfig", "StoragePosForNewSms", "1");
     startSms();
     ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
     sms()->setStoreRetryMs(50);
-    const QString other = QStringLiteral("another-program");
-    {
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
-        holder.setDatabaseName(OvGlobalEnv::DefaultDBPath);
-        ASSERT_TRUE(holder.open());
-        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
-        QStringList pdus; // made beforehand: the coder is a program of its own
-        for (int i = 0; i < 10; ++i)
-            pdus << deliverPdus(QStringLiteral("+49151000000%1").arg(i, 2, 10, QLatin1Char('0')), "held").first();
-        ovtest::StallWatch watch;
-        for (const QString &pdu : pdus) {
-            arrive(pdu);
-            QTest::qWait(20);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    struct Case {
+        const char *what;
+        int storeWaitMs; // how long the store thread waits for the lock
+        int told;        // notices that messages could not be saved
+    };
+    const Case cases[] = {
+        {"held shorter than the store thread waits", 5000, 0},
+        {"held longer: passes fail and are tried again", 200, 1},
+    };
+    const auto count = [](SMS_EXTEND_TYPE kind) {
+        int n = 0;
+        for (const OvSmsRecord &row : rows())
+            n += row.getExtendBoxType() == kind;
+        return n;
+    };
+    QSignalSpy reports(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendStatusReport);
+    QStringList arrived; // the senders in the order their messages came
+    int total = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        OvDbSqliteBase::setWorkerBusyWaitMs(c.storeWaitMs);
+        QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored);
+        const QString other = QStringLiteral("another-program");
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+            holder.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.open());
+            ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+            QStringList pdus; // made beforehand: the coder is a program of its own
+            for (int i = 0; i < 10; ++i) {
+                arrived << QStringLiteral("+4915100%1").arg(total + i, 4, 10, QLatin1Char('0'));
+                pdus << deliverPdus(arrived.last(), "held").first();
+            }
+            ovtest::StallWatch watch;
+            for (const QString &pdu : pdus) {
+                arrive(pdu);
+                QTest::qWait(20);
+            }
+            int index = 0;
+            sim->withState([&](modemsim::ModemState &s) {
+                modemsim::SmsStore *sr = s.sms.store("SR");
+                index = *sr->freeIndex();
+                sr->messages[index] = {0, statusReport("00").toStdString()};
+            });
+            sim->injectUnsolicited("+CDSI: \"SR\"," + std::to_string(index));
+            QTest::qWait(1500);
+            watch.stop();
+            RecordProperty(c.storeWaitMs == 5000 ? "longest_gui_block_ms" : "longest_gui_block_ms_retried",
+                           int(watch.longestMs()));
+            EXPECT_LE(watch.longestMs(), 200) << "the GUI thread waited on the database";
+            EXPECT_EQ(count(SMS_EXTEND_UNREAD), total);
+            EXPECT_EQ(reports.count(), total / 10) << "a report told before its row was written";
+            EXPECT_EQ(storeSize("ME"), 10u) << "the messages stay on the modem until stored";
+            ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
+            holder.close();
         }
-        QTest::qWait(1500);
-        watch.stop();
-        RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
-        EXPECT_LE(watch.longestMs(), 200) << "the GUI thread waited on the database";
-        EXPECT_TRUE(rows().isEmpty());
-        EXPECT_EQ(storeSize("ME"), 10u) << "the messages stay on the modem until stored";
-        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
-        holder.close();
+        QSqlDatabase::removeDatabase(other);
+        total += 10;
+        ASSERT_TRUE(WaitUntil([&] { return count(SMS_EXTEND_UNREAD) == total; }));
+        EXPECT_TRUE(WaitUntil([&] { return storeSize("ME") == 0; }));
+        EXPECT_TRUE(WaitUntil([&] { return reports.count() == total / 10; })) << "the report is told";
+        QTest::qWait(200);
+        EXPECT_EQ(count(SMS_EXTEND_UNREAD), total) << "stored once";
+        EXPECT_EQ(count(SMS_EXTEND_STATUS_REPORT), total / 10);
+        QStringList stored;
+        for (const OvSmsRecord &row : rows())
+            if (row.getExtendBoxType() == SMS_EXTEND_UNREAD)
+                stored << row.getSmsNumber();
+        EXPECT_EQ(stored, arrived) << "rows in the order the messages came";
+        EXPECT_EQ(told.count(), c.told);
     }
-    QSqlDatabase::removeDatabase(other);
-    ASSERT_TRUE(WaitUntil([] { return rows().size() == 10; }));
-    EXPECT_TRUE(WaitUntil([&] { return storeSize("ME") == 0; }));
-    QTest::qWait(200);
-    EXPECT_EQ(rows().size(), 10) << "stored once";
 }
 
 // The conversation list as shown: each row's fields, its message IDs and its unread mark.
@@ -433,13 +490,6 @@ TEST_F(SmsReceiveTest, FlashMessagesAndBroadcastsAreShownNotStored)
     EXPECT_EQ(bean()->m_CellBroadcastNumber, "88");
     EXPECT_EQ(alerts.count(), 2) << "a broadcast sounds too";
     EXPECT_EQ(int(rows().size()), before) << "neither is stored";
-}
-
-// A status report as the network sends it for message reference 7 to +4915112345678,
-// with its status octet.
-QString statusReport(const char *status)
-{
-    return QStringLiteral("00" "0607" "0D91945111325476F8" "62213101000000" "62213101000100") + QLatin1String(status);
 }
 
 TEST_F(SmsReceiveTest, ReportsAreKeptExceptWhileTheCentreIsStillTrying)

@@ -374,14 +374,40 @@ TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
     };
     const QString whole = backup("whole.txt", "whole ");
     const QString cut = backup("cut.txt", "cut ");
+    // Regression: a message marked read while a batch of the restore held the write lock
+    // was refused after the GUI thread's short wait. The batch makes way for it.
+    OvSmsRecord unread = model;
+    unread.setID(-1);
+    unread.setContent(QStringLiteral("read while restoring"));
+    unread.setExtendBoxType(SMS_EXTEND_UNREAD);
+    OvSmsDbAccessor store(OvGlobalEnv::DefaultDBPath);
+    ASSERT_TRUE(store.InsertItem(unread));
+    std::optional<bool> readMidway;
     QSignalSpy progress(bean(), &OvServiceSmsBeanForUiRead::signalProgressChanged);
+    QObject::connect(bean(), &OvServiceSmsBeanForUiRead::signalProgressChanged, bean(), [&] {
+        if (!readMidway && bean()->m_SmsProgressDone > 0)
+            readMidway = sms()->readSms(unread.getID());
+    });
+
+    // The open box page shows the drafts, where the restored rows go, and loads them
+    // again whenever the counts change.
+    ASSERT_TRUE(sms()->loadSmsForOneBox(SMS_BOX_PC_DRAFT));
+    QObject::connect(bean(), &OvServiceSmsBeanForUiRead::signalSmsCountChanged, bean(),
+                     [] { sms()->loadSmsForOneBox(SMS_BOX_PC_DRAFT); });
 
     ovtest::StallWatch watch;
     // A whole restore of this size takes a minute or more under the thread sanitizer.
     EXPECT_TRUE(untilFinished([&] { return sms()->importSmsFromTxtFile(whole); }, 240000));
     watch.stop();
     RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    // Regression: the conversations were read again on the GUI thread at the end (0.9 s still).
+    EXPECT_LE(watch.longestMs(), 200);
+    EXPECT_EQ(readMidway, std::optional<bool>(true));
+    std::unique_ptr<OvDbItemBase> marked(store.GetItem(unread.getID()));
+    ASSERT_TRUE(dynamic_cast<OvSmsRecord *>(marked.get()));
+    EXPECT_EQ(static_cast<OvSmsRecord *>(marked.get())->getExtendBoxType(), SMS_EXTEND_READ);
     EXPECT_EQ(bean()->m_Restore.taken, 100000);
+    EXPECT_EQ(bean()->m_RecordModel.rowCount(), 100001) << "the open box shows the restored drafts";
     EXPECT_TRUE(bean()->m_Restore.problemId.isEmpty());
     EXPECT_GE(progress.count(), 100000 / 500) << "a step per committed batch";
     EXPECT_EQ(bean()->m_SmsProgressDone, 100000);

@@ -159,6 +159,50 @@ TEST_F(SocketServerTest, AtTheCapTheLongestIdleMakesRoomForANewcomer)
     EXPECT_EQ(server.clientCount(), cap);
 }
 
+// A connection stays watched between its packets without being armed again
+// for each: every packet of a burst that waits whole before the server looks
+// is read, also past one event's share of reads, as is the packet after it.
+TEST(SocketServerReads, EveryPacketOfABurstAndOfTheNextWriteIsRead)
+{
+    const int port = pemtest::mc::freePort();
+    std::mutex lock;
+    std::size_t packets = 0;
+    SocketServer server;
+    ASSERT_TRUE(server.open(
+        static_cast<u16>(port),
+        [&](u32, const u8*, std::size_t) {
+            std::lock_guard l(lock);
+            ++packets;
+        },
+        {}, ServerLimits{}));
+    const std::vector<u8> one = packet(0x17);
+    std::vector<u8> burst;
+    const std::size_t count = 80 * 1024 / one.size(); // more than 64 reads of a packet's size
+    for (std::size_t i = 0; i < count; ++i) burst.insert(burst.end(), one.begin(), one.end());
+    Peer peer;
+    ASSERT_TRUE(peer.connect(port));
+    ASSERT_EQ(::send(peer.fd, burst.data(), burst.size(), MSG_NOSIGNAL), static_cast<ssize_t>(burst.size()));
+    std::this_thread::sleep_for(100ms); // all of it waits before the connection is watched
+    std::atomic<bool> stopping{false};
+    std::thread watcher([&] {
+        while (!stopping) server.watch();
+    });
+    const auto packetsWithin = [&](std::size_t n, std::chrono::milliseconds bound) {
+        const auto end = Clock::now() + bound;
+        for (;; std::this_thread::sleep_for(1ms)) {
+            std::lock_guard l(lock);
+            if (packets >= n || Clock::now() >= end) return packets;
+        }
+    };
+    EXPECT_EQ(packetsWithin(count, 5s), count);
+    peer.send(one);
+    EXPECT_EQ(packetsWithin(count + 1, 2s), count + 1);
+    stopping = true;
+    server.interrupt();
+    watcher.join();
+    server.close();
+}
+
 // Regression: with no descriptor left the listener was watched again at once
 // and both watching threads spun until one freed.
 TEST_F(SocketServerTest, AcceptingPausesWhileNoDescriptorIsLeftAndResumesWhenOneFrees)

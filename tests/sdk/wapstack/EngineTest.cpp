@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -274,6 +275,45 @@ TEST_F(WapEngine, AReaderThatDoesNotReadHoldsTheTransfer)
     auto f = fetch(ctx, 100000);
     EXPECT_EQ(f.result, 0);
     EXPECT_TRUE(f.body == body);
+    fnSCStack_Http_FreeCtx(ctx);
+}
+
+// A reader with room for a large block still gets a small piece of the body
+// as soon as a step ends: waiting for a whole block would hold the piece (and
+// the caller's progress) until the peer sends more, which this peer does only
+// once the caller has the piece.
+TEST_F(WapEngine, APieceOfTheBodyIsHandedOnWithoutWaitingForMore)
+{
+    const size_t length = 200000, piece = 3000;
+    std::string body(length, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>(i % 253);
+    std::atomic<bool> pieceSeen{false};
+    waptest::RawServer server([&](int fd, const std::string&, int) {
+        answer(fd, "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n");
+        std::this_thread::sleep_for(150ms); // the head is read alone
+        answer(fd, body.substr(0, piece));
+        for (int i = 0; i < 500 && !pieceSeen; ++i)
+            std::this_thread::sleep_for(10ms);
+        answer(fd, body.substr(piece));
+    });
+    SCStackHttpCtx* ctx = fnSCStack_Http_Open_Get(("http://127.0.0.1:" + std::to_string(server.port()) + "/").c_str());
+    std::string got;
+    std::vector<char> buffer(wapcore::kTransfer);
+    const auto start = std::chrono::steady_clock::now();
+    s32 n = -2;
+    while (n != 0 && n != -1 && std::chrono::steady_clock::now() - start < 20s) {
+        n = fnSCStack_Http_ReadRecvContext(ctx, buffer.data(), static_cast<s32>(buffer.size()));
+        if (n > 0)
+            got.append(buffer.data(), static_cast<size_t>(n));
+        if (!pieceSeen && got.size() >= piece) {
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the piece waited for the rest";
+            EXPECT_EQ(got.size(), piece);
+            pieceSeen = true;
+        }
+    }
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(got == body) << got.size() << " octets";
     fnSCStack_Http_FreeCtx(ctx);
 }
 

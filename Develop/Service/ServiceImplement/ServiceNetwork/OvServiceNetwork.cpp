@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <tuple>
@@ -79,6 +80,15 @@ auto fieldsOf(const NetworkInfo_General &i)
                     i.m_Unused18, i.m_Unused19, i.m_ServiceType, i.m_Unused21, i.m_Unused22,
                     i.m_Unused23, i.m_OperatorName, i.m_ServingNetworkCode, i.m_HomeNetworkCode, i.m_ServiceDomain,
                     i.m_Roaming, i.m_ServiceName, i.m_CellId, i.m_Lac, i.m_Unused32);
+}
+
+// The same without the signal's figures: what the tray and the services look at.
+auto fieldsBesideSignal(const NetworkInfo_General &i)
+{
+    return std::tie(i.m_SignalKind, i.m_Unused11, i.m_SpnStatus, i.m_Unused13, i.m_Unused14, i.m_Unused18,
+                    i.m_Unused19, i.m_ServiceType, i.m_Unused21, i.m_Unused22, i.m_Unused23, i.m_OperatorName,
+                    i.m_ServingNetworkCode, i.m_HomeNetworkCode, i.m_ServiceDomain, i.m_Roaming, i.m_ServiceName,
+                    i.m_CellId, i.m_Lac, i.m_Unused32);
 }
 
 bool sameNetworkInfo(const NetworkInfo_General &a, const NetworkInfo_General &b)
@@ -212,6 +222,38 @@ void OvServiceNetwork::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
         OvServiceNetworkInterface::DoCallback(id, deviceName);
         break;
     }
+}
+
+void OvServiceNetwork::OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring deviceName)
+{
+    if (id == KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION && passForRestingNotice())
+        return;
+    OvServiceNetworkInterface::OnCallBackRaised(id, std::move(deviceName));
+}
+
+// At rest the modem repeats its registration notice (and a signal change comes only
+// with the notice's pass): a notice that leaves the cell and area as the bean holds
+// them needs nothing of the GUI thread. Its trace line and its pass are made here,
+// as DoCallback makes them.
+bool OvServiceNetwork::passForRestingNotice()
+{
+    if (!m_Poll->noticesOn.load() || !m_Poll->polling.load() || !m_Poll->resting())
+        return false;
+    const DevicePtr device = m_PollDevice.get();
+    INetworkSetting *network = device ? FunctorOf(device.get(), &IFunctorManager::GetNetworkSettingFunctor) : nullptr;
+    if (!network)
+        return false;
+    const CiLacInfo now = network->GetCiLacInfo();
+    {
+        std::lock_guard<std::mutex> lock(m_CiLacMutex);
+        if (!m_CiLacShown || std::strncmp(m_CiLacShown->m_Lac, now.m_Lac, sizeof now.m_Lac) != 0 ||
+            std::strncmp(m_CiLacShown->m_CellId, now.m_CellId, sizeof now.m_CellId) != 0)
+            return false;
+    }
+    OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceNetwork::DoCallback") +
+                                          QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION"),
+                                      false);
+    return startChain(0);
 }
 
 void OvServiceNetwork::customEvent(QEvent *event)
@@ -371,6 +413,12 @@ OvServiceNetwork::Pass OvServiceNetwork::passOf(IAbstractDevice &device)
         QMutexLocker lock(&m_InfoMutex);
         if (m_NetworkInfoShown && sameNetworkInfo(info, m_NetworkInfo))
             return Pass::Unchanged;
+        // With every window hidden the signal's figures go unseen: a pass that moved
+        // only them wakes nobody either. The pass of a window shown again compares
+        // with what was last handed on, so the window gets the figures of then.
+        if (m_NetworkInfoShown && !m_Poll->windowShown.load() &&
+            fieldsBesideSignal(info) == fieldsBesideSignal(m_NetworkInfo))
+            return Pass::Unchanged;
         m_NetworkInfo = info;
         m_NetworkInfoShown = true;
     }
@@ -477,6 +525,10 @@ void OvServiceNetwork::getCellIdAndLacForTsp()
     if (!network)
         return;
     const CiLacInfo info = network->GetCiLacInfo();
+    {
+        std::lock_guard<std::mutex> lock(m_CiLacMutex);
+        m_CiLacShown = info;
+    }
     m_Bean.m_TspCellId = QString::fromUtf8(info.m_CellId, qstrnlen(info.m_CellId, sizeof info.m_CellId));
     m_Bean.m_TspLac = QString::fromUtf8(info.m_Lac, qstrnlen(info.m_Lac, sizeof info.m_Lac));
 }
@@ -487,6 +539,10 @@ void OvServiceNetwork::onDeviceRemoved()
     m_Bean.ClearStatus();
     m_Bean.m_TspCellId.clear();
     m_Bean.m_TspLac.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_CiLacMutex);
+        m_CiLacShown.reset();
+    }
     m_LastShown = m_Bean.StatusSnapshot();
     m_LoggedLines.forget();
     m_Bean.EmitSignalStatusChanged();

@@ -12,6 +12,7 @@
 
 #include <QMutex>
 #include <mutex>
+#include <optional>
 
 #include <memory>
 
@@ -42,6 +43,10 @@ public:
     bool Init() override;
     bool Deinit() override;
     void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
+    // On the thread that raises the callback: a registration notice while resting that
+    // brings the cell and area the bean already holds starts its pass from there, and
+    // the GUI thread is not woken; every other callback goes to DoCallback.
+    void OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
 
     bool processSetNetwork(OperatorInfo op) override;
     bool processSetNetworkAutomatically() override;
@@ -114,6 +119,7 @@ private:
     void onNetworkInfoChanged();
     void getNetworkInfo(const NetworkInfo_General &info);
     void getCellIdAndLacForTsp();
+    bool passForRestingNotice();
     void getSpnDisplayTypeFromConfig();
     bool isCheckEciPci();
     void onSearchNetworkSuccess();
@@ -128,6 +134,8 @@ private:
     std::mutex m_InfoMutex;  // guards m_NetworkInfo only, never held across a modem call
     NetworkInfo_General m_NetworkInfo;
     bool m_NetworkInfoShown = false;  // m_NetworkInfo has gone to the GUI thread (under m_InfoMutex)
+    std::mutex m_CiLacMutex;          // guards m_CiLacShown only
+    std::optional<CiLacInfo> m_CiLacShown;  // the registration notice's record the bean holds
     // What the last pass showed and logged: an unchanged pass repaints and logs nothing.
     QVariantList m_LastShown;
     OvChangedLines m_LoggedLines;

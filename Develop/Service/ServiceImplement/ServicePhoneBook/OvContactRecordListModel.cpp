@@ -15,6 +15,11 @@ QString NameOf(const OvContactInfo &info)
     return info.value(QStringLiteral("1")).toString();
 }
 
+QString SpellKeyOf(const OvContactInfo &info)
+{
+    return OvSpellTool::GetInstance()->GetSpellCode(NameOf(info));
+}
+
 // The header a row is listed under: the first letter of its spell code, upper case,
 // or a space. Anything else (no spell code, or a character GB 2312 lacks) gives "".
 QString HeaderLetter(const QString &spell)
@@ -93,16 +98,36 @@ bool OvContactRecordListModel::setData(const QModelIndex &index, const QVariant 
 
 void OvContactRecordListModel::SetRecordListData(const QMap<int, OvContactRecord> &records)
 {
-    beginResetModel();
-    setRecordInfoVectorData(records);
-    m_FilledWithFirstLetter = false;
+    SetFilledRecordListData(FilledOf(records, m_SmsAccessor, OvContactPortrait::StockPictures::current()));
+}
+
+OvContactRecordListModel::Filled OvContactRecordListModel::FilledOf(const QMap<int, OvContactRecord> &records,
+                                                                    OvSmsDbAccessor &sms,
+                                                                    const OvContactPortrait::StockPictures &stock)
+{
+    // The newest message of every number in one query, not one per contact.
+    const LatestSms latest = records.isEmpty() ? LatestSms() : sms.getLastSmsInfoOfAllNumbers();
+    Filled filled;
+    filled.infos.reserve(records.size());
     QVector<QString> keys;
-    keys.reserve(m_InfoVector.size());
-    for (const OvContactInfo &info : std::as_const(m_InfoVector))
-        keys.append(sortKeyOf(info));
-    sortByKey(keys);
-    m_FilledItems = m_ItemList;
-    m_FilledKeys = std::exchange(m_RowKeys, {});
+    keys.reserve(records.size());
+    for (const OvContactRecord &record : records) {
+        filled.infos.append(infoOf(record, latest, stock));
+        keys.append(SpellKeyOf(filled.infos.constLast()));
+    }
+    orderByKey(filled.infos, keys, filled.items, filled.keys);
+    return filled;
+}
+
+void OvContactRecordListModel::SetFilledRecordListData(const Filled &filled)
+{
+    beginResetModel();
+    m_InfoVector = filled.infos;
+    m_FilledWithFirstLetter = false;
+    m_ItemList = filled.items;
+    m_RowKeys.clear();
+    m_FilledItems = filled.items;
+    m_FilledKeys = filled.keys;
     endResetModel();
 }
 
@@ -223,7 +248,7 @@ QString OvContactRecordListModel::getPortrait(const OvContactRecord &record) con
 }
 
 OvContactInfo OvContactRecordListModel::infoOf(const OvContactRecord &record, const LatestSms &latest,
-                                               const OvContactPortrait::StockPictures &stock) const
+                                               const OvContactPortrait::StockPictures &stock)
 {
     const QPair<QString, QString> sms = latest.value(record.getPhoneNumber());
     OvContactInfo info;
@@ -259,21 +284,27 @@ void OvContactRecordListModel::setRecordInfoVectorData(const QMap<int, OvContact
 
 void OvContactRecordListModel::sortByKey(const QVector<QString> &keys)
 {
-    QVector<qsizetype> order(m_InfoVector.size());
+    orderByKey(m_InfoVector, keys, m_ItemList, m_RowKeys);
+}
+
+void OvContactRecordListModel::orderByKey(const QVector<OvContactInfo> &infos, const QVector<QString> &keys,
+                                          QList<OvContactListItem> &items, QVector<QString> &orderedKeys)
+{
+    QVector<qsizetype> order(infos.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         return QString::compare(keys.at(a), keys.at(b), Qt::CaseInsensitive) < 0;
     });
-    m_ItemList.clear();
-    m_ItemList.reserve(order.size());
-    m_RowKeys.clear();
-    m_RowKeys.reserve(order.size());
+    items.clear();
+    items.reserve(order.size());
+    orderedKeys.clear();
+    orderedKeys.reserve(order.size());
     for (qsizetype i : order) {
         OvContactListItem item;
-        item.m_Info = m_InfoVector.at(i);
+        item.m_Info = infos.at(i);
         item.m_Id = item.m_Info.value(QStringLiteral("0")).toInt();
-        m_ItemList.append(item);
-        m_RowKeys.append(keys.at(i));
+        items.append(item);
+        orderedKeys.append(keys.at(i));
     }
 }
 
@@ -341,7 +372,7 @@ void OvContactRecordListModel::sortRecordByNameFirstLetter()
 
 QString OvContactRecordListModel::getFirstLetterOfName(const OvContactInfo &info) const
 {
-    return OvSpellTool::GetInstance()->GetSpellCode(NameOf(info));
+    return SpellKeyOf(info);
 }
 
 QString OvContactRecordListModel::getFirstLetterOfNameByLocalCodec(const OvContactInfo &info) const

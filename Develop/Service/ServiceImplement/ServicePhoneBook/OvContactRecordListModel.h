@@ -51,6 +51,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     void SetRecordListData(const QMap<int, OvContactRecord> &records);
+    // What SetRecordListData fills the model with, made ready on any thread (a side
+    // thread for a large store): the rows in order with their sort keys, the newest
+    // messages read through `sms` (an accessor of the calling thread).
+    struct Filled {
+        QVector<OvContactInfo> infos;
+        QList<OvContactListItem> items;
+        QVector<QString> keys;
+    };
+    static Filled FilledOf(const QMap<int, OvContactRecord> &records, OvSmsDbAccessor &sms,
+                           const OvContactPortrait::StockPictures &stock);
+    void SetFilledRecordListData(const Filled &filled);
+    // The database file whose newest messages the rows show.
+    QString smsDatabase() const { return m_SmsAccessor.GetDatabaseName(); }
     void SetRecordListDataWithFirstLetter(const QMap<int, OvContactRecord> &records);
     void setRecordInfoVectorData(const QMap<int, OvContactRecord> &records);
     void sortRecordByName();
@@ -82,8 +95,11 @@ public:
 
 private:
     using LatestSms = QHash<QString, QPair<QString, QString>>;
-    OvContactInfo infoOf(const OvContactRecord &record, const LatestSms &latest,
-                         const OvContactPortrait::StockPictures &stock) const;
+    static OvContactInfo infoOf(const OvContactRecord &record, const LatestSms &latest,
+                                const OvContactPortrait::StockPictures &stock);
+    // The rows of `infos` in key order, with their keys beside them.
+    static void orderByKey(const QVector<OvContactInfo> &infos, const QVector<QString> &keys,
+                           QList<OvContactListItem> &items, QVector<QString> &orderedKeys);
     // The sort key of a row: the spell code of the name's GB 2312 bytes in first-letter
     // mode, else the name's spell code.
     QString sortKeyOf(const OvContactInfo &info) const;

@@ -30,6 +30,18 @@ QVector<int> IdsOf(const QVector<OvContactRecord> &records)
     return ids;
 }
 
+// Positions of the keys in a stable order: equal keys keep their order both ways.
+QVector<qsizetype> StableOrder(const QVector<QString> &keys, bool ascending)
+{
+    QVector<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int c = QString::compare(keys.at(a), keys.at(b), Qt::CaseSensitive);
+        return ascending ? c < 0 : c > 0;
+    });
+    return order;
+}
+
 } // namespace
 
 OvContactsModel::OvContactsModel(QObject *parent)
@@ -155,13 +167,37 @@ Qt::ItemFlags OvContactsModel::flags(const QModelIndex &index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
 
+OvContactsModel::Rows OvContactsModel::RowsOf(const QMap<int, OvContactRecord> &records)
+{
+    Rows rows{records, QVector<OvContactRecord>(records.cbegin(), records.cend()), {}, false};
+    QVector<QString> names;
+    names.reserve(rows.all.size());
+    for (const OvContactRecord &record : std::as_const(rows.all))
+        names.append(record.getContactName());
+    const QVector<qsizetype> order = StableOrder(names, true);
+    rows.byName.reserve(order.size());
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        rows.reordered = rows.reordered || order.at(i) != i;
+        rows.byName.append(rows.all.at(order.at(i)));
+    }
+    return rows;
+}
+
 void OvContactsModel::SetContactRecordData(const QMap<int, OvContactRecord> &records)
 {
+    SetContactRecordData(records.isSharedWith(m_Shown.source) ? Rows(m_Shown) : RowsOf(records));
+}
+
+void OvContactsModel::SetContactRecordData(const Rows &rows)
+{
     beginResetModel();
-    m_AllRecords = QVector<OvContactRecord>(records.cbegin(), records.cend());
-    m_CheckStates.clear();
+    m_Shown = rows;
+    m_AllRecords = rows.all;
+    m_Records = rows.byName;
+    m_CheckStates = QVector<bool>(m_Records.size(), false);
     m_SavedNames.clear();
-    SortRecordByColumn(ColumnName, Qt::AscendingOrder);
+    if (rows.reordered)
+        m_OrderUnchanged = false;
     endResetModel();
 }
 
@@ -177,6 +213,7 @@ void OvContactsModel::SetContactRecordData(const QVector<OvContactRecord> &recor
 void OvContactsModel::clearModelData()
 {
     beginResetModel();
+    m_Shown = Rows();
     m_Records.clear();
     m_AllRecords.clear();
     m_CheckStates.clear();
@@ -222,12 +259,7 @@ void OvContactsModel::sortAll(int column, bool ascending)
     keys.reserve(m_AllRecords.size());
     for (const OvContactRecord &record : std::as_const(m_AllRecords))
         keys.append(GetColumnString(record, column));
-    QVector<qsizetype> order(m_AllRecords.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int c = QString::compare(keys.at(a), keys.at(b), Qt::CaseSensitive);
-        return ascending ? c < 0 : c > 0;
-    });
+    const QVector<qsizetype> order = StableOrder(keys, ascending);
     m_Records.reserve(m_Records.size() + order.size());
     for (qsizetype i = 0; i < order.size(); ++i) {
         if (order.at(i) != i)

@@ -34,8 +34,19 @@ public:
     // Sorts by a column (a header click); resets the view when the rows moved.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    // All records in key order, shown sorted by name.
+    // What SetContactRecordData shows, made ready on any thread (a side thread for a
+    // large store): the records in key order and the same sorted by name.
+    struct Rows {
+        QMap<int, OvContactRecord> source;
+        QVector<OvContactRecord> all;
+        QVector<OvContactRecord> byName;
+        bool reordered = false; // byName differs from the key order
+    };
+    static Rows RowsOf(const QMap<int, OvContactRecord> &records);
+    // All records in key order, shown sorted by name. The same records shown again (a
+    // reload that found nothing changed) are not copied and sorted again.
     void SetContactRecordData(const QMap<int, OvContactRecord> &records);
+    void SetContactRecordData(const Rows &rows);
     // These rows as they come (the picker moves rows between two models this way).
     void SetContactRecordData(const QVector<OvContactRecord> &records);
     QVector<OvContactRecord> getContactRecordData() const { return m_Records; }
@@ -66,6 +77,7 @@ private:
     QString groupName(const OvContactRecord &record, bool translated) const;
     void sortAll(int column, bool ascending);
 
+    Rows m_Shown; // the rows last handed in whole
     QVector<OvContactRecord> m_AllRecords;
     QVector<OvContactRecord> m_Records;
     QVector<bool> m_CheckStates;

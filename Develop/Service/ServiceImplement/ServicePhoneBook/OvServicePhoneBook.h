@@ -146,6 +146,9 @@ private:
     int getDefaultGroupId();
     // Reloads what a PC contact of that group is shown in.
     void reloadPcTarget(int group);
+    // The same read and ordered on the side work and shown from the GUI thread, for a
+    // store that may be large (after an import); `then` runs once the rows are shown.
+    void reloadPcTargetOffThread(int group, std::function<void()> then);
 
     // ---- searches (OvServicePhoneBookSearch.cpp)
     // The stored contact of that ID; nothing when there is none.
@@ -163,6 +166,8 @@ private:
     // The skin's portrait of a contact without one: of the SIM, or of no contact.
     static QString defaultPortrait(bool onSim);
     QMap<int, OvContactRecord> readContactEntitysFromDb(int code, bool byGroup);
+    // The same on any thread's connection.
+    static QMap<int, OvContactRecord> readContactEntitysFromDb(OvContactsDbAccessor &db, int code, bool byGroup);
     QMap<int, OvContactRecord> searchContactEntitysFromDb(int kind, const QString &text, int id, bool fuzzy);
     static QMap<int, OvContactRecord> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> rows);
 

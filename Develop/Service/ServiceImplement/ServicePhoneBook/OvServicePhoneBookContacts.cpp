@@ -87,6 +87,55 @@ void OvServicePhoneBook::reloadPcTarget(int group)
         readGroupRecord(group);
 }
 
+// The stamp is taken before the read: a change made after it has the rows read again
+// at the next reload. The list of both stores, when that is what the list model was
+// last filled with, is made ready on the side work as well, so the list page's reload
+// that follows finds it read.
+void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()> then)
+{
+    struct Read {
+        OvContactsModel::Rows rows;
+        int pcCount = 0;
+        bool withList = false;
+        QMap<int, OvContactRecord> all;
+        OvContactRecordListModel::Filled list;
+    };
+    auto read = std::make_shared<Read>();
+    read->withList = m_ListSnapshot.store == 3 && !m_ListSnapshot.firstLetter;
+    const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
+    m_SideWork.post(
+        [read, group, database = m_ContactsAccessor->GetDatabaseName(),
+         smsDatabase = m_Bean.m_ListContactsModel.smsDatabase(), stock = OvContactPortrait::StockPictures::current()] {
+            OvContactsDbAccessor db(database);
+            const bool byGroup = group != -1;
+            read->rows = OvContactsModel::RowsOf(readContactEntitysFromDb(db, byGroup ? group : LOCATION_PC, byGroup));
+            read->pcCount = byGroup ? db.GetRecordCountByColumn(LOCATION_PC) : int(read->rows.source.size());
+            if (read->withList) {
+                read->all = readContactEntitysFromDb(db, 3, false);
+                OvSmsDbAccessor sms(smsDatabase);
+                read->list = OvContactRecordListModel::FilledOf(read->all, sms, stock);
+            }
+        },
+        this, [this, read, group, stamp, then = std::move(then)] {
+            QMutexLocker lock(&m_Mutex);
+            if (read->withList) {
+                ++m_ListReads;
+                m_Bean.m_AllContactsMap = read->all;
+                m_Bean.m_ListContactsModel.SetFilledRecordListData(read->list);
+                m_ListSnapshot = {3, -1, false, stamp, read->all};
+            }
+            m_PageSnapshot = {group == -1 ? int(LOCATION_PC) : -1, group, false, stamp, read->rows.source};
+            m_Bean.m_ContactsModel.SetContactRecordData(read->rows);
+            m_ListReadSinceInit = true;
+            if (group != -1)
+                m_Bean.m_GroupContactsCount = int(read->rows.source.size());
+            m_Bean.m_PcContactsCount = read->pcCount;
+            m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+            m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
+            then();
+        });
+}
+
 // Adds a PC contact: the row first (its ID names the files), then the files; a
 // failed copy takes the row away again. Without reload the caller reloads once
 // after a bulk add, and the count follows the adds.

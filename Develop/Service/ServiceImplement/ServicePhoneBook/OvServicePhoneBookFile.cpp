@@ -1,7 +1,7 @@
 // Export and import of contact files: one contact per line, 19 TAB-separated fields,
 // no header. An import into the PC runs on the side work, a line at a time, committed
 // in batches, with the progress counting lines and a cancel; it reloads once at its
-// end. An import into the SIM writes the contacts one by one on the worker. A bad line
+// end, off the GUI thread as well. An import into the SIM writes the contacts one by one on the worker. A bad line
 // (a wrong field count, bytes that are not text) stops the import there; the lines
 // before it stay.
 #include "OvServicePhoneBook.h"
@@ -166,7 +166,8 @@ bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QSt
 }
 
 // Inside an import run (beginSimRun done): the contacts go in on the side work, the
-// GUI thread follows the progress and reloads the lists once at the end.
+// GUI thread follows the progress; at the end the contacts table is read again on the
+// side work too, and the run ends once it shows them.
 bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
 {
     m_SimFullSignalled = false;
@@ -204,14 +205,21 @@ bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
             }
             const bool added =
                 scan->problemId.isEmpty() && scan->complete && !scan->refused && !scan->cancelled && scan->total > 0;
-            reloadPcTarget(group);
-            m_Bean.m_ProgressTotal = 0;
-            // Contacts added past the store's capacity: told once for the import.
-            if (scan->taken > 0 && m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount > m_Bean.m_PcCapacity)
-                m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
-            m_Bean.m_ProgressValue = 100;
-            m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
-            endSimRun(added);
+            // The table is read again for what it shows when that is the PC store or a
+            // group of it (the page reloads its own view next, which then finds the rows
+            // read); otherwise for the import's group.
+            const int shown = m_PageSnapshot.group != -1 ? m_PageSnapshot.group
+                              : m_PageSnapshot.store == LOCATION_PC ? -1
+                                                                    : group;
+            reloadPcTargetOffThread(shown, [this, added, taken = scan->taken] {
+                m_Bean.m_ProgressTotal = 0;
+                // Contacts added past the store's capacity: told once for the import.
+                if (taken > 0 && m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount > m_Bean.m_PcCapacity)
+                    m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
+                m_Bean.m_ProgressValue = 100;
+                m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+                endSimRun(added);
+            });
         });
     return true;
 }

@@ -43,12 +43,18 @@ QVector<OvContactRecord> OvServicePhoneBook::storedRecords(const QVector<int> &i
 
 QMap<int, OvContactRecord> OvServicePhoneBook::readContactEntitysFromDb(int code, bool byGroup)
 {
+    return readContactEntitysFromDb(*m_ContactsAccessor, code, byGroup);
+}
+
+QMap<int, OvContactRecord> OvServicePhoneBook::readContactEntitysFromDb(OvContactsDbAccessor &db, int code,
+                                                                        bool byGroup)
+{
     if (byGroup)
-        return convertRecordMapToEntityMap(m_ContactsAccessor->LoadGroupItem(code));
+        return convertRecordMapToEntityMap(db.LoadGroupItem(code));
     if (code == 3)
-        return convertRecordMapToEntityMap(m_ContactsAccessor->LoadAllItem());
+        return convertRecordMapToEntityMap(db.LoadAllItem());
     if (code == LOCATION_SIM || code == LOCATION_PC)
-        return convertRecordMapToEntityMap(m_ContactsAccessor->LoadPCOrSIMItem(code));
+        return convertRecordMapToEntityMap(db.LoadPCOrSIMItem(code));
     return {};
 }
 

@@ -36,6 +36,7 @@ OvServiceSms::OvServiceSms()
     : m_SmsDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
     , m_SignDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
     , m_TemplateDbAccessor(OvGlobalEnv::GetDBAbsolutePath())
+    , m_ArrivalDb(OvGlobalEnv::GetDBAbsolutePath())
 {
     m_IsSupportHttpSms = OvConfig::isOn({OvConfigSection::Public, QStringLiteral("IsSupportHttpSms")});
     m_PhoneNumMatchBit = int(OvConfig::number(OvConfigKey::PhoneNumMatchBit, 8));
@@ -50,6 +51,7 @@ OvServiceSms::~OvServiceSms()
 {
     if (m_RestoreCancel)
         m_RestoreCancel->store(true);
+    m_StoreWork.waitForDone();
     m_SideWork.waitForDone();
 }
 
@@ -68,6 +70,9 @@ bool OvServiceSms::Init()
     OV_SERVICE_TRACE;
     AddCallBacks(kSmsEvents);
     m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
+    // The store thread's accessor finds its table ready: the preparation, which other
+    // threads' first statements wait for, never waits on a held file there.
+    m_ArrivalDb.CheckTableExist();
     m_SmsDbAccessor.updateAllSmsFromSendingToSentFailed();
     refreshDisplayMode();
     loadSmsRecordInPc();
@@ -81,6 +86,9 @@ bool OvServiceSms::Deinit()
 {
     OV_SERVICE_TRACE;
     RemoveCallBacks(kSmsEvents);
+    // The pass being stored ends before the program does: the store thread uses the
+    // database connections, which go at the program's end.
+    m_StoreWork.waitForDone();
     onDeviceRemoved();
     return true;
 }

@@ -2,7 +2,8 @@
 // The SMS service (service module 5): keeps the local message store (table Sms of
 // "OvDb") in step with the modem, turns the adapter's SMS events into store changes and
 // read-bean signals, sends, and offers the forms their operations. Runs on the GUI
-// thread; whatever waits on the modem (reading the SIM, writing or deleting SIM
+// thread; new messages are stored by a thread of their own (the GUI thread never
+// waits on a database another program holds), and whatever waits on the modem (reading the SIM, writing or deleting SIM
 // messages, changing the modem's settings) goes to the device's command worker and
 // comes back as a result, so the GUI thread never waits. Texts are logged by length.
 #include "OvServiceSmsBeanForUiRead.h"
@@ -143,13 +144,40 @@ private:
     ISmsFunctor *smsFunctor(const DevicePtr &device) const;
 
     // ---- receiving (OvServiceSmsReceive.cpp)
-    // Stores a pass of the messages handed over; the IDs of their rows, and in `whole`
-    // those of single messages (complete, and left as written by the rest of the pass).
-    QVector<int> Receive_NewMessage(QSet<int> &whole);
+    // A pass of new messages: taken on the GUI thread, stored on the store thread,
+    // announced on the GUI thread.
+    struct ArrivalPass {
+        std::vector<KIV_RAX_SMS_INFO> batch;
+        bool modemKeepsThem = false; // all of them are the SIM's
+        OvSmsLoadedRows::Stamp before; // the GUI connection's stamp before the pass
+        unsigned round = 0;            // the device round the pass was taken in
+        // What the store thread did: the IDs of the rows written, in `whole` those of
+        // single messages (complete, as the pass wrote them), the rows of SIM
+        // messages, the messages not stored, and whether the database was held.
+        QVector<int> ids;
+        QSet<int> whole;
+        QVector<int> simRows;
+        std::vector<KIV_RAX_SMS_INFO> unstored;
+        bool rowsKnown = true;
+        bool busy = false;
+    };
+    // Takes the next pass and hands it to the store thread (one pass at a time).
+    void DoReceiveSms();
+    // On the store thread: writes the pass in one transaction through m_ArrivalDb;
+    // the IDs of the rows written (also in the pass).
+    QVector<int> Receive_NewMessage(ArrivalPass &pass);
+    // Back on the GUI thread: keeps what was not stored, has the stored copies synced
+    // and deleted from the modem, announces the rows.
+    void finishArrivalPass(ArrivalPass &pass);
+    // The count, the sound, the notice and the tray for the rows of a pass.
+    void announceArrivals(const QVector<int> &ids, const QSet<int> &whole);
+    // Tells the user once when new messages could not be stored (they stay on the
+    // modem); a pass that stores everything re-arms the notice.
+    void noteArrivalsStored(bool busy, bool someUnstored);
     // Queues a pass over the new messages behind the events waiting (one at a time).
     void scheduleReceive();
     // False when the row could not be written.
-    bool doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity);
+    bool doSaveHttpSms(OvSmsDbAccessor &db, QVector<int> &ids, OvSmsEntity &entity);
     // Makes the new messages' unsynced commits durable on the side thread, then has the
     // modem's copies of the messages stored by then deleted.
     void requestDurableSync();
@@ -163,22 +191,30 @@ private:
     using StoredCopies = QMap<QPair<QString, QString>, int>;
     // Overwrites the stored row of the same message (same index, store and sender)
     // found among `copies`; false when there is none.
-    bool replaceStoredCopy(OvSmsEntity &entity, const StoredCopies &copies);
+    bool replaceStoredCopy(OvSmsDbAccessor &db, OvSmsEntity &entity, const StoredCopies &copies);
     // Takes the messages the modem handed over into the queue and the next pass out of it.
     std::vector<KIV_RAX_SMS_INFO> takeArrivalPass();
-    // Stores one message of a pass (its row ID into ids, and into whole when single);
-    // false when it could not be written.
-    bool storeArrival(OvSmsEntity &entity, StoredCopies &copies, QVector<int> &ids, QSet<int> &whole,
-                      bool &rowsKnown);
+    // Stores one message of a pass (its row ID into the pass's ids, and into whole
+    // when single); false when it could not be written.
+    bool storeArrival(OvSmsDbAccessor &db, OvSmsEntity &entity, StoredCopies &copies, ArrivalPass &pass);
     // The lowest row ID among the rows of that complex index that match; -1 when none.
-    int firstStoredRow(const QString &complexIndex, const std::function<bool(const OvSmsRecord &)> &match);
-    void DoReceiveSms();
+    int firstStoredRow(OvSmsDbAccessor &db, const QString &complexIndex,
+                       const std::function<bool(const OvSmsRecord &)> &match);
     // Reloads the counts and the views shown once no pass of arrivals waits.
     void queueViewsReload();
     void OnDeviceCallback_ReadSmsFinished();
     void doProcessNewSmsCallback();
+    // Takes the status reports handed over and has the store thread write them; they
+    // are told once their rows are written.
     void DoReceiveSendReport();
-    QVector<int> Receive_SendReport();
+    struct ReportBatch {
+        std::vector<OvSmsEntity> reports;
+        std::vector<bool> stored; // by the store thread, one per report
+        bool busy = false;        // the database was held by another program
+    };
+    // On the store thread: writes the batch in one transaction; the IDs of its rows.
+    QVector<int> Receive_SendReport(ReportBatch &batch);
+    void finishSendReports(ReportBatch &batch);
     // Whether a status report is told: a long message is delivered once every part
     // is, and one whose send failed was told as failed already.
     bool reportIsTold(const OvSmsEntity &report);
@@ -246,12 +282,22 @@ private:
     void noteNewSmsState(bool pcOnly);
 
     // ---- loading helpers (OvServiceSmsLoad.cpp)
-    QMap<int, OvSmsEntity> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> &records);
-    QList<OvSmsEntity> convertRecordListToEntityList(QList<OvDbItemBase *> &records);
+    static QMap<int, OvSmsEntity> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> &records);
+    static QList<OvSmsEntity> convertRecordListToEntityList(QList<OvDbItemBase *> &records);
     QMap<int, OvSmsEntity> readBoxEntities(SMS_BOX_TYPE box);
+    // The same on any thread's connection.
+    static QMap<int, OvSmsEntity> readBoxEntities(OvSmsDbAccessor &db, SMS_BOX_TYPE box);
     void loadSmsCount(SMS_BOX_TYPE box, int count);
     void loadSmsRecordInPc();
     void reloadSmsCount();
+    // The stored parts by location and kind, and the PC's unread messages: what
+    // reloadSmsCount shows, read on any thread's connection.
+    struct StoreCounts {
+        QHash<QPair<int, int>, int> parts;
+        int pcUnread = 0;
+    };
+    static StoreCounts readStoreCounts(OvSmsDbAccessor &db);
+    void showStoreCounts(const StoreCounts &counts);
     void recountUnread();
     OvServicePhonebookInterface *phonebook() const;
     QString getNameByPhoneNum(const QString &number) const;
@@ -305,6 +351,14 @@ private:
     bool m_ViewsReloadOwed = false; // skipped for a pass that was waiting
     // New messages are taken after the announcements queued behind this one.
     bool m_ReceivePending = false;
+    // A pass is on the store thread; messages were announced meanwhile.
+    bool m_PassRunning = false;
+    bool m_ReceiveOwed = false;
+    // New messages not stored were told to the user; a pass that stores all re-arms it.
+    bool m_UnstoredTold = false;
+    // Status reports not stored yet, oldest first, and whether a batch is being stored.
+    std::deque<OvSmsEntity> m_Reports;
+    bool m_ReportsRunning = false;
     // Messages the adapter handed over and not yet stored, oldest first.
     std::deque<KIV_RAX_SMS_INFO> m_Arrived;
     static constexpr std::size_t kArrivalsPerPass = 20;
@@ -323,6 +377,10 @@ private:
     std::atomic<unsigned long> m_StoredMark{0};
     unsigned long m_DeletedMark[2] = {0, 0};
     unsigned m_DeviceRound = 0;
+    // The store thread's own connection to the messages' table, and the thread: its
+    // destructor waits for the pass still stored, which uses the accessor.
+    OvSmsDbAccessor m_ArrivalDb;
+    OvSideWork m_StoreWork;
     // Last: its destructor waits for the syncs still queued, which use the members above.
     OvSideWork m_SideWork;
 };

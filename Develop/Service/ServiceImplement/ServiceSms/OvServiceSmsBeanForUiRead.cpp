@@ -60,6 +60,7 @@ void OvServiceSmsBeanForUiRead::EmitSignalSMS(int type)
         &OvServiceSmsBeanForUiRead::signalSmsSaveSuccess,
         &OvServiceSmsBeanForUiRead::signalSmsRestoreFinished,
         &OvServiceSmsBeanForUiRead::signalSimSmsReadFailed,
+        &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored,
     };
     if (type < 0 || type >= int(std::size(signalsByType)))
         return;

@@ -50,6 +50,7 @@ enum SMS_SIGNAL_TYPE : int {
     SMS_SIGNAL_SAVE_SUCCESS = 20,
     SMS_SIGNAL_RESTORE_FINISHED = 21,
     SMS_SIGNAL_SIM_READ_FAILED = 22,
+    SMS_SIGNAL_NEW_SMS_NOT_STORED = 23,
 };
 
 // What the last restore from a backup file did.
@@ -132,6 +133,7 @@ public:
     QString m_CellBroadcastNumber;
     bool m_SimSmsLoaded = false;
     bool m_SimSmsReadFailed = false; // the read of the SIM's messages did not start
+    bool m_NewSmsStoreBusy = false;  // the last new messages not stored met a database another program held
     bool m_SupportExtendBox = false;
     QList<OvSmsEntity> m_UnreadSmsList;
     QList<OvSmsEntity> m_SendFailedList;
@@ -166,6 +168,9 @@ signals:
     // An export's file was written whole (true) or not (false): no file of that name left.
     void signalSmsExportFinished(bool written);
     void signalSimSmsReadFailed();
+    // New messages could not be stored (told once until a pass stores them all); they
+    // stay on the modem and are tried again.
+    void signalSmsNewSmsNotStored();
     // The modem answered a settings change: taken, or refused (the old value stays);
     // stillPending is m_SmsSettingsPending once this answer is counted, so a receiver
     // the signal reaches queued knows which answer was the last.

@@ -121,8 +121,13 @@ void OvServiceSms::matchNameAndPortrait(Entities &entities)
 
 QMap<int, OvSmsEntity> OvServiceSms::readBoxEntities(SMS_BOX_TYPE box)
 {
+    return readBoxEntities(m_SmsDbAccessor, box);
+}
+
+QMap<int, OvSmsEntity> OvServiceSms::readBoxEntities(OvSmsDbAccessor &db, SMS_BOX_TYPE box)
+{
     QMap<int, OvDbItemBase *> rows =
-        m_SmsDbAccessor.loadSmsItemFromBox(OvSmsTool::getExtendTypeVecFromBoxType(box), OvSmsTool::getLocationOfBoxType(box));
+        db.loadSmsItemFromBox(OvSmsTool::getExtendTypeVecFromBoxType(box), OvSmsTool::getLocationOfBoxType(box));
     return convertRecordMapToEntityMap(rows);
 }
 
@@ -208,9 +213,19 @@ void OvServiceSms::loadSmsCount(SMS_BOX_TYPE box, int count)
 
 void OvServiceSms::reloadSmsCount()
 {
+    showStoreCounts(readStoreCounts(m_SmsDbAccessor));
+}
+
+OvServiceSms::StoreCounts OvServiceSms::readStoreCounts(OvSmsDbAccessor &db)
+{
+    return {db.countPartsByLocationAndKind(), db.getUnreadSmsCountByLocation(LOCATION_PC)};
+}
+
+void OvServiceSms::showStoreCounts(const StoreCounts &counts)
+{
     // Every count from one query. The box table keeps the box it shows: its form
     // reloads it on the count and refresh signals, only while it is on screen.
-    const QHash<QPair<int, int>, int> parts = m_SmsDbAccessor.countPartsByLocationAndKind();
+    const QHash<QPair<int, int>, int> &parts = counts.parts;
     for (SMS_BOX_TYPE box : {SMS_BOX_PC_INBOX, SMS_BOX_PC_OUTBOX, SMS_BOX_PC_DRAFT, SMS_BOX_REPORT, SMS_BOX_DUSTBIN,
                              SMS_BOX_IMPORTANT, SMS_BOX_SIM_INBOX, SMS_BOX_SIM_OUTBOX, SMS_BOX_SIM_DRAFT}) {
         const int location = OvSmsTool::getLocationOfBoxType(box);
@@ -219,7 +234,7 @@ void OvServiceSms::reloadSmsCount()
             sum += parts.value({location, int(kind)});
         loadSmsCount(box, sum);
     }
-    m_Bean.m_PcUnreadCount = m_SmsDbAccessor.getUnreadSmsCountByLocation(LOCATION_PC);
+    m_Bean.m_PcUnreadCount = counts.pcUnread;
     m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
 }
 
@@ -398,6 +413,10 @@ void OvServiceSms::noteArrivalsWritten(const QVector<int> &ids, const OvSmsLoade
     if (!known)
         return; // the stamp moved on: the lists are read whole next time
     const OvSmsLoadedRows::Stamp after = m_SmsDbAccessor.changeStamp();
+    // The pass wrote through the store thread's connection: a write of this thread's
+    // meanwhile is no noted row, and the lists are then read whole.
+    if (after.own != before.own || after.rollbacks != before.rollbacks)
+        return;
     m_ChatRows.noteWritten(ids, before, after);
     m_BoxRows.noteWritten(ids, before, after);
 }

@@ -1,7 +1,9 @@
 // Receiving: new messages (2041), the SIM's messages read at start (2040), status
 // reports (2050, 2039), class-0 messages (2055, 2049) and cell broadcasts (2054, 2046).
-// A burst of messages is stored and announced a pass at a time and the views reload
-// once; a message that could not be stored is kept and tried again.
+// A burst of messages is stored a pass at a time by the service's store thread (the GUI
+// thread never waits on the database), announced on the GUI thread once its rows are
+// written, and the views reload once; a message that could not be stored stays on the
+// modem, is kept and tried again, and the user is told once.
 #include "OvServiceSms.h"
 
 #include "Interface/FunctorOf.h"
@@ -9,6 +11,7 @@
 #include "Interface/IFunctorManager.h"
 #include "Interface/ITeleFunctors.h"
 #include "OvConfigValue.h"
+#include "OvSaveFailure.h"
 #include "OvSmsTool.h"
 
 #include <QSet>
@@ -19,64 +22,75 @@
 
 // ---------------------------------------------------------------- new messages
 
-QVector<int> OvServiceSms::Receive_NewMessage(QSet<int> &whole)
+QVector<int> OvServiceSms::Receive_NewMessage(ArrivalPass &pass)
 {
-    QVector<int> ids;
-    std::vector<KIV_RAX_SMS_INFO> batch = takeArrivalPass();
-    if (batch.empty())
-        return ids;
+    // On the store thread, with its own connection: a database another program holds
+    // keeps this thread waiting, never the window.
+    OvSmsDbAccessor &db = m_ArrivalDb;
     // Rows of messages the SIM keeps are a mirror the next start reads again. The
     // others are ours alone once the modem's copies go: the pass is committed without
     // waiting for the disk (100 ms and more on a busy one), the side thread makes it
     // durable right after, and only then are the copies on the modem deleted
     // (requestDurableSync).
-    const bool modemKeepsThem = std::all_of(batch.begin(), batch.end(), [](const KIV_RAX_SMS_INFO &info) {
-        return info.m_Location == LOCATION_SIM;
-    });
-    // The loaded lists take the rows written here without reading everything again,
-    // unless a pass also removes parts it cannot name (concatenated messages).
-    const OvSmsLoadedRows::Stamp before = m_SmsDbAccessor.changeStamp();
-    bool rowsKnown = true;
-    std::optional<OvDbSqliteBase::UnsyncedCommits> unsynced(std::in_place, m_SmsDbAccessor);
+    std::optional<OvDbSqliteBase::UnsyncedCommits> unsynced(std::in_place, db);
     // The pass takes the write lock first: a database another program holds fails it
-    // after one short wait, and the whole pass is tried again later.
-    const bool opened = m_SmsDbAccessor.writeTransaction();
-    if (!opened) {
-        unsynced.reset();
-        keepUnstored(std::move(batch));
-        return ids;
+    // after the thread's wait, and the whole pass is tried again later.
+    if (!db.writeTransaction()) {
+        pass.busy = true;
+        pass.unstored = pass.batch;
+        return {};
     }
-    std::vector<OvSmsEntity> entities(batch.size());
+    std::vector<OvSmsEntity> entities(pass.batch.size());
     QStringList simIndexes;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        entities[i].fromKivSmsInfo(batch[i]);
+    for (std::size_t i = 0; i < pass.batch.size(); ++i) {
+        entities[i].fromKivSmsInfo(pass.batch[i]);
         entities[i].setExtendBoxType(SMS_EXTEND_UNREAD);
         if (!m_IsSupportHttpSms && !entities[i].isConcatentedSms() && entities[i].getLocation() == LOCATION_SIM)
             simIndexes << entities[i].getComplexIndex();
     }
     // The stored copies of the pass's SIM messages, found in one query.
-    StoredCopies copies = m_SmsDbAccessor.firstRowsWithComplexIndexes(simIndexes, LOCATION_SIM);
-    std::vector<KIV_RAX_SMS_INFO> unstored;
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        if (!storeArrival(entities[i], copies, ids, whole, rowsKnown))
-            unstored.push_back(batch[i]);
-    if (opened && !m_SmsDbAccessor.commit()) {
-        // Nothing of the pass was written: all of it is tried again.
-        m_SmsDbAccessor.rollback();
-        ids.clear();
-        whole.clear();
-        unstored = std::move(batch);
+    StoredCopies copies = db.firstRowsWithComplexIndexes(simIndexes, LOCATION_SIM);
+    for (std::size_t i = 0; i < pass.batch.size(); ++i) {
+        if (!storeArrival(db, entities[i], copies, pass))
+            pass.unstored.push_back(pass.batch[i]);
+        else if (entities[i].getLocation() == LOCATION_SIM)
+            pass.simRows << entities[i].getID();
     }
-    unsynced.reset();
-    noteArrivalsWritten(ids, before, rowsKnown);
-    keepUnstored(std::move(unstored));
-    // With nothing left waiting, every message handed over so far has its row.
-    const bool allStored = m_Arrived.empty() && m_ArrivedMark != 0;
-    if (allStored)
-        m_StoredMark = std::max(m_StoredMark.load(), m_ArrivedMark);
-    if (!modemKeepsThem || allStored)
-        requestDurableSync();
-    return ids;
+    if (!db.commit()) {
+        // Nothing of the pass was written: all of it is tried again.
+        db.rollback();
+        pass.ids.clear();
+        pass.whole.clear();
+        pass.simRows.clear();
+        pass.unstored = pass.batch;
+    }
+    return pass.ids;
+}
+
+void OvServiceSms::finishArrivalPass(ArrivalPass &pass)
+{
+    m_PassRunning = false;
+    if (pass.round != m_DeviceRound) {
+        // The modem went while the pass was stored: the rows of its SIM's messages go
+        // with the rest of that SIM's, and its copies count no more.
+        for (int id : std::as_const(pass.simRows))
+            m_SmsDbAccessor.DeleteItem(id);
+        pass.unstored.clear();
+    }
+    noteArrivalsWritten(pass.ids, pass.before, pass.rowsKnown);
+    const bool someUnstored = !pass.unstored.empty();
+    if (pass.round == m_DeviceRound) {
+        keepUnstored(std::move(pass.unstored));
+        // With nothing left waiting, every message handed over so far has its row.
+        const bool allStored = m_Arrived.empty() && m_ArrivedMark != 0;
+        if (allStored)
+            m_StoredMark = std::max(m_StoredMark.load(), m_ArrivedMark);
+        if (!pass.modemKeepsThem || allStored)
+            requestDurableSync();
+    }
+    announceArrivals(pass.ids, pass.whole);
+    // Last: whoever tells the user may wait for an answer meanwhile.
+    noteArrivalsStored(pass.busy, someUnstored);
 }
 
 std::vector<KIV_RAX_SMS_INFO> OvServiceSms::takeArrivalPass()
@@ -95,31 +109,28 @@ std::vector<KIV_RAX_SMS_INFO> OvServiceSms::takeArrivalPass()
     return batch;
 }
 
-bool OvServiceSms::storeArrival(OvSmsEntity &entity, StoredCopies &copies, QVector<int> &ids, QSet<int> &whole,
-                                bool &rowsKnown)
+bool OvServiceSms::storeArrival(OvSmsDbAccessor &db, OvSmsEntity &entity, StoredCopies &copies, ArrivalPass &pass)
 {
-    if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
     if (m_IsSupportHttpSms)
-        return doSaveHttpSms(ids, entity);
+        return doSaveHttpSms(db, pass.ids, entity);
     const bool single = !entity.isConcatentedSms();
     if (!single) {
-        m_SmsDbAccessor.disposeConcatSms(entity);
-        rowsKnown = false;
-    } else if (entity.getLocation() == LOCATION_SIM && replaceStoredCopy(entity, copies)) {
+        db.disposeConcatSms(entity);
+        pass.rowsKnown = false;
+    } else if (entity.getLocation() == LOCATION_SIM && replaceStoredCopy(db, entity, copies)) {
         // Announced while the SIM was being read: the row of the read is this message.
         // Only a message the modem keeps has a place of its own there: one stored on
         // the PC left its index free for the next, which is a new message.
-        ids << entity.getID();
-        whole.insert(entity.getID());
+        pass.ids << entity.getID();
+        pass.whole.insert(entity.getID());
         return true;
     }
-    const int id = DoSaveDbSms(entity);
-    if (id < 0)
+    if (!db.InsertItem(entity))
         return false;
-    ids << id;
+    const int id = entity.getID();
+    pass.ids << id;
     if (single)
-        whole.insert(id);
+        pass.whole.insert(id);
     const StoredCopies::key_type key{entity.getComplexIndex(), entity.getSmsNumber()};
     if (single && entity.getLocation() == LOCATION_SIM && !copies.contains(key))
         copies.insert(key, id);
@@ -182,9 +193,10 @@ void OvServiceSms::keepUnstored(std::vector<KIV_RAX_SMS_INFO> unstored)
     });
 }
 
-int OvServiceSms::firstStoredRow(const QString &complexIndex, const std::function<bool(const OvSmsRecord &)> &match)
+int OvServiceSms::firstStoredRow(OvSmsDbAccessor &db, const QString &complexIndex,
+                                 const std::function<bool(const OvSmsRecord &)> &match)
 {
-    QMap<int, OvDbItemBase *> rows = m_SmsDbAccessor.rowsWithComplexIndex(complexIndex);
+    QMap<int, OvDbItemBase *> rows = db.rowsWithComplexIndex(complexIndex);
     int found = -1;
     for (auto it = rows.cbegin(); it != rows.cend() && found < 0; ++it)
         if (const auto *row = dynamic_cast<const OvSmsRecord *>(it.value()); row && match(*row))
@@ -193,33 +205,32 @@ int OvServiceSms::firstStoredRow(const QString &complexIndex, const std::functio
     return found;
 }
 
-bool OvServiceSms::replaceStoredCopy(OvSmsEntity &entity, const StoredCopies &copies)
+bool OvServiceSms::replaceStoredCopy(OvSmsDbAccessor &db, OvSmsEntity &entity, const StoredCopies &copies)
 {
     const int target = copies.value({entity.getComplexIndex(), entity.getSmsNumber()}, -1);
     if (target < 0)
         return false;
     entity.setID(target);
-    return m_SmsDbAccessor.UpdateItem(target, entity);
+    return db.UpdateItem(target, entity);
 }
 
-bool OvServiceSms::doSaveHttpSms(QVector<int> &ids, OvSmsEntity &entity)
+bool OvServiceSms::doSaveHttpSms(OvSmsDbAccessor &db, QVector<int> &ids, OvSmsEntity &entity)
 {
     // Stored even before the SMS function is ready: the modem has already handed it over.
-    const int target = firstStoredRow(entity.getComplexIndex(), [](const OvSmsRecord &row) {
+    const int target = firstStoredRow(db, entity.getComplexIndex(), [](const OvSmsRecord &row) {
         return row.getConcatReceivedCount() != row.getConcatTotalCount();
     });
     if (target >= 0) {
         entity.setID(target);
-        if (!m_SmsDbAccessor.UpdateItem(target, entity))
+        if (!db.UpdateItem(target, entity))
             return false;
         if (!ids.contains(target))
             ids << target;
         return true;
     }
-    const int id = DoSaveDbSms(entity);
-    if (id < 0)
+    if (!db.InsertItem(entity))
         return false;
-    ids << id;
+    ids << entity.getID();
     return true;
 }
 
@@ -236,13 +247,54 @@ void OvServiceSms::scheduleReceive()
 
 void OvServiceSms::DoReceiveSms()
 {
-    QSet<int> whole;
-    const QVector<int> ids = Receive_NewMessage(whole);
-    if (ids.isEmpty()) {
-        if (!m_Arrived.empty() && m_StoreFailures == 0)
-            scheduleReceive(); // a pass of messages that needed no row
-        else if (m_ViewsReloadOwed)
+    // One pass at a time: the messages handed over meanwhile are taken after it.
+    if (m_PassRunning) {
+        m_ReceiveOwed = true;
+        return;
+    }
+    m_ReceiveOwed = false;
+    std::vector<KIV_RAX_SMS_INFO> batch = takeArrivalPass();
+    if (batch.empty()) {
+        if (m_ViewsReloadOwed)
             queueViewsReload(); // the pass that was to reload the views found nothing new
+        return;
+    }
+    if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
+    auto pass = std::make_shared<ArrivalPass>();
+    pass->modemKeepsThem = std::all_of(batch.begin(), batch.end(), [](const KIV_RAX_SMS_INFO &info) {
+        return info.m_Location == LOCATION_SIM;
+    });
+    pass->batch = std::move(batch);
+    // The loaded lists take the rows the pass writes without reading everything
+    // again, unless it also removes parts it cannot name (concatenated messages).
+    pass->before = m_SmsDbAccessor.changeStamp();
+    pass->round = m_DeviceRound;
+    m_PassRunning = true;
+    m_StoreWork.post([this, pass] { Receive_NewMessage(*pass); }, this, [this, pass] { finishArrivalPass(*pass); });
+}
+
+void OvServiceSms::noteArrivalsStored(bool busy, bool someUnstored)
+{
+    if (!someUnstored) {
+        m_UnstoredTold = false;
+        return;
+    }
+    // A disk without room is told by the window for every kind of data.
+    if (m_UnstoredTold || OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data))
+        return;
+    m_UnstoredTold = true;
+    m_Bean.m_NewSmsStoreBusy = busy;
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_NEW_SMS_NOT_STORED);
+}
+
+void OvServiceSms::announceArrivals(const QVector<int> &ids, const QSet<int> &whole)
+{
+    if (ids.isEmpty()) {
+        if ((!m_Arrived.empty() || m_ReceiveOwed) && m_StoreFailures == 0)
+            scheduleReceive(); // a pass of messages that needed no row, or those handed over since
+        else if (m_ViewsReloadOwed)
+            queueViewsReload();
         return;
     }
     const bool oneHint = OvConfig::text({OvConfigSection::Public, QStringLiteral("IsConcatSmsOneHint")}, QStringLiteral("0")) ==
@@ -282,7 +334,7 @@ void OvServiceSms::DoReceiveSms()
         if (m_Bean.m_DisplayMode != 1)
             m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
     }
-    if (!m_Arrived.empty() && m_StoreFailures == 0) {
+    if ((!m_Arrived.empty() || m_ReceiveOwed) && m_StoreFailures == 0) {
         scheduleReceive(); // the rest of the burst, after what else waits
         return;
     }
@@ -298,7 +350,7 @@ void OvServiceSms::queueViewsReload()
     m_ViewsReloadPending = true;
     QTimer::singleShot(0, this, [this] {
         m_ViewsReloadPending = false;
-        m_ViewsReloadOwed = m_ReceivePending;
+        m_ViewsReloadOwed = m_ReceivePending || m_PassRunning;
         if (m_ViewsReloadOwed)
             return;
         if (m_Bean.m_DisplayMode == 1) {
@@ -359,42 +411,82 @@ void OvServiceSms::doProcessNewSmsCallback()
         WriteLog(QStringLiteral("OvServiceSms::doProcessNewSmsCallback  no device, report left queued"), Ov_LOG_WARNING);
 }
 
-QVector<int> OvServiceSms::Receive_SendReport()
+void OvServiceSms::DoReceiveSendReport()
 {
-    QVector<int> ids;
     const DevicePtr device = GetPreferedDevice();
-    ISmsFunctor *sms = smsFunctor(device);
-    if (!sms)
-        return ids;
-    for (const auto &[key, report] : sms->GetNewStatusReport()) {
-        // The centre is still trying: the final report follows, this one is no news.
-        if (report.m_StatusClass == 1)
-            continue;
-        OvSmsEntity entity;
-        entity.fromKivSentReportInfo(report);
-        ids << DoSaveDbSms(entity);
+    if (ISmsFunctor *sms = smsFunctor(device)) {
+        for (const auto &[key, report] : sms->GetNewStatusReport()) {
+            // The centre is still trying: the final report follows, this one is no news.
+            if (report.m_StatusClass == 1)
+                continue;
+            OvSmsEntity entity;
+            entity.fromKivSentReportInfo(report);
+            m_Reports.push_back(entity);
+        }
+    }
+    // One batch at a time on the store thread, after the messages handed to it before.
+    if (m_ReportsRunning || m_Reports.empty())
+        return;
+    m_ReportsRunning = true;
+    auto batch = std::make_shared<ReportBatch>();
+    batch->reports.assign(m_Reports.begin(), m_Reports.end());
+    m_Reports.clear();
+    m_StoreWork.post([this, batch] { Receive_SendReport(*batch); }, this, [this, batch] { finishSendReports(*batch); });
+}
+
+QVector<int> OvServiceSms::Receive_SendReport(ReportBatch &batch)
+{
+    OvSmsDbAccessor &db = m_ArrivalDb;
+    batch.busy = !db.writeTransaction();
+    if (batch.busy)
+        return {};
+    QVector<int> ids;
+    for (OvSmsEntity &report : batch.reports) {
+        batch.stored.push_back(db.InsertItem(report));
+        if (batch.stored.back())
+            ids << report.getID();
+    }
+    if (!db.commit()) {
+        db.rollback();
+        batch.stored.assign(batch.reports.size(), false);
+        ids.clear();
     }
     return ids;
 }
 
-void OvServiceSms::DoReceiveSendReport()
+void OvServiceSms::finishSendReports(ReportBatch &batch)
 {
-    const QVector<int> ids = Receive_SendReport();
-    if (ids.isEmpty())
-        return;
-    m_Bean.m_StatusReport.Clear();
-    for (int id : ids) {
-        GetSmsEntity(id, m_Bean.m_StatusReport);
-        if (reportIsTold(m_Bean.m_StatusReport))
-            m_Bean.EmitSignalSMS(SMS_SIGNAL_SEND_STATUS_REPORT);
+    m_ReportsRunning = false;
+    QVector<int> ids;
+    std::deque<OvSmsEntity> unstored;
+    for (std::size_t i = 0; i < batch.reports.size(); ++i) {
+        if (i < batch.stored.size() && batch.stored[i])
+            ids << batch.reports[i].getID();
+        else
+            unstored.push_back(batch.reports[i]);
+    }
+    // Kept ahead of later reports and tried again shortly, as new messages are.
+    m_Reports.insert(m_Reports.begin(), unstored.begin(), unstored.end());
+    if (!unstored.empty())
+        QTimer::singleShot(m_StoreRetryMs, this, [this] { DoReceiveSendReport(); });
+    else if (!m_Reports.empty())
+        QTimer::singleShot(0, this, [this] { DoReceiveSendReport(); }); // those that came meanwhile
+    if (!ids.isEmpty()) {
         m_Bean.m_StatusReport.Clear();
-        if (!m_Bean.m_SupportExtendBox && id >= 0)
-            m_SmsDbAccessor.DeleteItem(id);
+        for (int id : std::as_const(ids)) {
+            GetSmsEntity(id, m_Bean.m_StatusReport);
+            if (reportIsTold(m_Bean.m_StatusReport))
+                m_Bean.EmitSignalSMS(SMS_SIGNAL_SEND_STATUS_REPORT);
+            m_Bean.m_StatusReport.Clear();
+            if (!m_Bean.m_SupportExtendBox)
+                m_SmsDbAccessor.DeleteItem(id);
+        }
+        if (m_Bean.m_SupportExtendBox) {
+            reloadSmsCount();
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        }
     }
-    if (m_Bean.m_SupportExtendBox) {
-        reloadSmsCount();
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    }
+    noteArrivalsStored(batch.busy, !unstored.empty());
 }
 
 // ---------------------------------------------------------------- class 0

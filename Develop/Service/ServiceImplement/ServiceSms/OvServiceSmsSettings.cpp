@@ -15,6 +15,7 @@
 #include "OvSmsTool.h"
 
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -455,11 +456,47 @@ void OvServiceSms::finishRestore(const QString &problemId)
                  .arg(skipped.isEmpty() ? QStringLiteral("none") : skipped.join(QLatin1Char(',')),
                       problemId.isEmpty() ? QString() : QStringLiteral("; failed: ") + problemId),
              problemId.isEmpty() && skipped.isEmpty() && outcome.simRefused == 0 ? Ov_LOG_NOTICE : Ov_LOG_ERROR);
-    m_Restoring = false;
-    m_Bean.m_SmsProgressTotal = 0;
-    loadAllChatSms(SmsInfo_Time, true);
-    reloadSmsCount();
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_RESTORE_FINISHED);
+    // The conversations' rows, the rows of the box kept for its page and the counts are
+    // read again on the side work: after a large restore that read held the window for
+    // a second. The stamp is taken before the read, so a change made after it has the
+    // rows read again at the next load. The conversations are shown in one turn of the
+    // event loop, the box and the counts (which the pages reload on) in the next.
+    const OvSmsLoadedRows::Stamp stamp = m_SmsDbAccessor.changeStamp();
+    struct Read {
+        QList<OvSmsEntity> chats;
+        QList<OvSmsEntity> box; // of the box whose rows are kept
+        StoreCounts counts;
+    };
+    auto read = std::make_shared<Read>();
+    const SMS_BOX_TYPE box = m_BoxRowsBox;
+    m_SideWork.post(
+        [read, box, database = m_SmsDbAccessor.GetDatabaseName()] {
+            OvSmsDbAccessor db(database);
+            QList<OvDbItemBase *> all = db.loadAllChatSms();
+            read->chats = convertRecordListToEntityList(all);
+            if (box >= 0 && box < SMS_BOX_VALID_COUNT)
+                read->box = readBoxEntities(db, box).values();
+            read->counts = readStoreCounts(db);
+        },
+        this, [this, read, stamp, box] {
+            QMutexLocker lock(&m_Mutex);
+            matchNameAndPortrait(read->chats);
+            m_ChatRows.fill(std::move(read->chats), stamp);
+            loadAllChatSms(SmsInfo_Time, true);
+            // A timer, not a posted call: the events waiting meanwhile (input, paints)
+            // are taken between the two.
+            QTimer::singleShot(1, this, [this, read, stamp, box] {
+                QMutexLocker lock(&m_Mutex);
+                if (box == m_BoxRowsBox && box >= 0 && box < SMS_BOX_VALID_COUNT) {
+                    matchNameAndPortrait(read->box);
+                    m_BoxRows.fill(std::move(read->box), stamp);
+                }
+                m_Restoring = false;
+                m_Bean.m_SmsProgressTotal = 0;
+                showStoreCounts(read->counts);
+                m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+                m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+                m_Bean.EmitSignalSMS(SMS_SIGNAL_RESTORE_FINISHED);
+            });
+        });
 }

@@ -1,0 +1,30 @@
+#include "OvRestTrim.h"
+
+#include "OvDbSqliteBase.h"
+#include "OvLog.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <malloc.h>
+
+namespace OvRestTrim {
+
+void ScheduleAfterStart(std::chrono::milliseconds delay)
+{
+    QTimer::singleShot(delay, QCoreApplication::instance(), [] { TrimNow(); });
+}
+
+long long TrimNow()
+{
+    const long long pages = OvDbSqliteBase::ReleaseCachedPages();
+    // The start's transient blocks (the .ui files' parse, the configuration's and the
+    // wordings' reads on their side threads) leave free pages inside the heaps that
+    // the allocator keeps unless asked.
+    malloc_trim(0);
+    OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("At rest: %1 KiB of cached database pages dropped, heaps trimmed")
+                                  .arg(pages / 1024), QStringLiteral("main.log"));
+    return pages;
+}
+
+} // namespace OvRestTrim
