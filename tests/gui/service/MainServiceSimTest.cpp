@@ -42,6 +42,10 @@ TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderAndStartsTheModemThenO
     // window is built; what waits for the first paint still waits for it.
     EXPECT_TRUE(mainBean()->m_ServicesStarted);
     EXPECT_EQ(servicesStarted.count(), 1);
+    // The modem the SDK's start found is taken in (its open asked) within the start,
+    // before the window is built, not in the event loop's first turn after it.
+    EXPECT_TRUE(logMessages("CallingRecorder.log")
+                    .contains("after call OvServiceMain::onControllerCallbackRaised  KIV_RAX_CALLBACK_CONTROLLER_INSERTED"));
     QObject context;
     int held = 0;
     OvMainUi::RunAfterFirstPaintOrNow(&context, [&held] { ++held; });
