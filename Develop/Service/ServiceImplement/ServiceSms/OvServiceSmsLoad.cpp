@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+
 // ---------------------------------------------------------------- conversions
 
 QMap<int, OvSmsEntity> OvServiceSms::convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> &records)
@@ -141,6 +143,17 @@ QMap<int, OvSmsEntity> smsLoadById(const QList<OvSmsEntity> &rows)
     return byId;
 }
 
+// The rows in ID order, each ID once (the last row of an ID, as the map keeps it). A
+// list already in that order, as the kept rows of a box mostly are, is shared, not copied.
+QVector<OvSmsEntity> smsInIdOrder(const QList<OvSmsEntity> &rows)
+{
+    const auto notAfter = [](const OvSmsEntity &a, const OvSmsEntity &b) { return a.getID() >= b.getID(); };
+    if (std::adjacent_find(rows.cbegin(), rows.cend(), notAfter) == rows.cend())
+        return rows;
+    const QMap<int, OvSmsEntity> map = smsLoadById(rows);
+    return QVector<OvSmsEntity>(map.cbegin(), map.cend());
+}
+
 } // namespace
 
 const QList<OvSmsEntity> &OvServiceSms::currentRows(OvSmsLoadedRows &rows,
@@ -190,7 +203,7 @@ bool OvServiceSms::loadSmsForOneBox(SMS_BOX_TYPE box)
     int parts = 0;
     for (const OvSmsEntity &entity : rows)
         parts += entity.getRealSmsCount();
-    m_Bean.m_RecordModel.SetSmsEntityData(smsLoadById(rows), box);
+    m_Bean.m_RecordModel.SetSmsEntityRows(smsInIdOrder(rows), box);
     loadSmsCount(box, parts);
     return true;
 }
@@ -274,7 +287,7 @@ bool OvServiceSms::filtrateSms(const QString &key, SMS_BOX_TYPE box)
         return false;
     // Each keystroke filters the rows read last while nothing else was written.
     currentBoxRows(box);
-    m_Bean.m_RecordModel.SetSmsEntityData(smsLoadById(m_BoxRows.matching(key)), box);
+    m_Bean.m_RecordModel.SetSmsEntityRows(smsInIdOrder(m_BoxRows.matching(key)), box);
     return true;
 }
 

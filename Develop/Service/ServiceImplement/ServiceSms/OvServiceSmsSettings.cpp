@@ -459,8 +459,9 @@ void OvServiceSms::finishRestore(const QString &problemId)
     // The conversations' rows, the rows of the box kept for its page and the counts are
     // read again on the side work: after a large restore that read held the window for
     // a second. The stamp is taken before the read, so a change made after it has the
-    // rows read again at the next load. The conversations are shown in one turn of the
-    // event loop, the box and the counts (which the pages reload on) in the next.
+    // rows read again at the next load. The conversations' names are matched in one turn
+    // of the event loop, the conversations shown in the next, then the box, and the
+    // counts (which the pages reload on) last.
     const OvSmsLoadedRows::Stamp stamp = m_SmsDbAccessor.changeStamp();
     struct Read {
         QList<OvSmsEntity> chats;
@@ -481,22 +482,28 @@ void OvServiceSms::finishRestore(const QString &problemId)
         this, [this, read, stamp, box] {
             QMutexLocker lock(&m_Mutex);
             matchNameAndPortrait(read->chats);
-            m_ChatRows.fill(std::move(read->chats), stamp);
-            loadAllChatSms(SmsInfo_Time, true);
-            // A timer, not a posted call: the events waiting meanwhile (input, paints)
-            // are taken between the two.
+            // Timers, not posted calls: the events waiting meanwhile (input, paints) are
+            // taken between the steps.
             QTimer::singleShot(1, this, [this, read, stamp, box] {
                 QMutexLocker lock(&m_Mutex);
-                if (box == m_BoxRowsBox && box >= 0 && box < SMS_BOX_VALID_COUNT) {
-                    matchNameAndPortrait(read->box);
-                    m_BoxRows.fill(std::move(read->box), stamp);
-                }
-                m_Restoring = false;
-                m_Bean.m_SmsProgressTotal = 0;
-                showStoreCounts(read->counts);
-                m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-                m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
-                m_Bean.EmitSignalSMS(SMS_SIGNAL_RESTORE_FINISHED);
+                m_ChatRows.fill(std::move(read->chats), stamp);
+                loadAllChatSms(SmsInfo_Time, true);
+                QTimer::singleShot(1, this, [this, read, stamp, box] {
+                    QMutexLocker lock(&m_Mutex);
+                    if (box == m_BoxRowsBox && box >= 0 && box < SMS_BOX_VALID_COUNT) {
+                        matchNameAndPortrait(read->box);
+                        m_BoxRows.fill(std::move(read->box), stamp);
+                    }
+                    QTimer::singleShot(1, this, [this, read] {
+                        QMutexLocker lock(&m_Mutex);
+                        m_Restoring = false;
+                        m_Bean.m_SmsProgressTotal = 0;
+                        showStoreCounts(read->counts);
+                        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+                        m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+                        m_Bean.EmitSignalSMS(SMS_SIGNAL_RESTORE_FINISHED);
+                    });
+                });
             });
         });
 }

@@ -118,12 +118,18 @@ void OvSmsRecordModel::setHeaderDataForChangeLanguage(const QStringList &titles)
 
 void OvSmsRecordModel::SetSmsEntityData(const QMap<int, OvSmsEntity> &rows, SMS_BOX_TYPE box)
 {
+    QVector<OvSmsEntity> list;
+    list.reserve(rows.size());
+    for (const OvSmsEntity &e : rows)
+        list.append(e);
+    SetSmsEntityRows(std::move(list), box);
+}
+
+void OvSmsRecordModel::SetSmsEntityRows(QVector<OvSmsEntity> rows, SMS_BOX_TYPE box)
+{
     beginResetModel();
     m_Box = box;
-    m_Rows.clear();
-    m_Rows.reserve(rows.size());
-    for (const OvSmsEntity &e : rows)
-        m_Rows.append(e);
+    m_Rows = std::move(rows);
     sortSmsRecordByColumn(ColTime, Qt::DescendingOrder);
     getUnreadSmsStatusMap();
     endResetModel();

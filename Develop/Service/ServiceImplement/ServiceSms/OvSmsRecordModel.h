@@ -29,6 +29,9 @@ public:
     // Replaces the rows by these (in ID order), sorts them newest first, rebuilds
     // the unread map and resets.
     void SetSmsEntityData(const QMap<int, OvSmsEntity> &rows, SMS_BOX_TYPE box);
+    // The same for rows already in ID order: a list shared with the caller is taken
+    // without building a map of it.
+    void SetSmsEntityRows(QVector<OvSmsEntity> rows, SMS_BOX_TYPE box);
 
     // A stable sort by the column's sort text; columns without one keep the order.
     void sortSmsRecordByColumn(int column, Qt::SortOrder order);
