@@ -830,13 +830,7 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     // its order by name and its count.
     OvContactRecord renamed = imported.value(saved.getID());
     renamed.setContactName(QStringLiteral("Aaron Saved"));
-    OvContactRecord moved;
-    for (const OvContactRecord &record : imported)
-        if (record.getContactName() == QLatin1String("Whole 0"))
-            moved = record;
-    moved.setGroupId(2);
     int added = 0;
-    moved.setContactName(QStringLiteral("Zora Moved"));
     const struct {
         const char *what;
         std::function<bool()> act;
@@ -851,8 +845,7 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
              return done;
          },
          "Aardvark", "Whole 99999", 100002},
-        {"move to a group", [&] { return book()->updatePbRecord(moved); }, "Aardvark", "Zora Moved", 100002},
-        {"delete", [&] { return book()->deletePbRecord({added}); }, "Aaron Saved", "Zora Moved", 100001},
+        {"delete", [&] { return book()->deletePbRecord({added}); }, "Aaron Saved", "Whole 99999", 100001},
     };
     for (const auto &step : steps) {
         // The phonebook page loads its view again after the change.

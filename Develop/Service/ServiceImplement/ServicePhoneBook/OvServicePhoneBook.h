@@ -156,13 +156,16 @@ private:
     // After PC contacts were written on this connection since `before`: the contacts
     // table and the list take out the rows of `dropped` and put in `written` (rows the
     // table's store or group no longer holds leave it), with the counts, instead of
-    // reading every contact again. False when the table showed something else or
-    // another change came in between: the table is then left to a reload.
+    // reading every contact again. The table follows when it shows `target` (the PC
+    // store for -1, else that group; kShownView: whatever it shows). False when it
+    // showed something else or another change came in between: the table is then left
+    // to a reload.
+    static constexpr int kShownView = -2;
     bool mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
-                            const QMap<int, OvContactRecord> &written);
+                            const QMap<int, OvContactRecord> &written, int target = kShownView);
     // The same for one saved row, read back as stored, in place of the row `dropped`
     // (the same ID for a save in place).
-    bool mergeSavedRow(const OvDbSqliteBase::ChangeStamp &before, int dropped, int saved);
+    bool mergeSavedRow(const OvDbSqliteBase::ChangeStamp &before, int dropped, int saved, int target);
 
     // ---- searches (OvServicePhoneBookSearch.cpp)
     // The stored contact of that ID; nothing when there is none.

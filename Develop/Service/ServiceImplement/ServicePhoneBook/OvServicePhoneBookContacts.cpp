@@ -140,10 +140,10 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
             }
             m_PageSnapshot = {group == -1 ? int(LOCATION_PC) : -1, group, false, stamp, read->rows.source};
             m_Bean.m_ContactsModel.SetContactRecordData(read->rows);
-            read->rows = {}; // the rows shown are then held only by the page: a save changes them in place
             m_ListReadSinceInit = true;
             if (group != -1)
                 m_Bean.m_GroupContactsCount = int(read->rows.source.size());
+            read->rows = {}; // the rows shown are then held only by the page: a save changes them in place
             m_Bean.m_PcContactsCount = read->pcCount;
             m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
             m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
@@ -152,13 +152,16 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
 }
 
 bool OvServicePhoneBook::mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
-                                            const QMap<int, OvContactRecord> &written)
+                                            const QMap<int, OvContactRecord> &written, int target)
 {
     mergeRowsIntoList(before, dropped, written);
     Snapshot &page = m_PageSnapshot;
+    const bool showsTarget = target == kShownView ||
+                             (target == -1 ? page.group == -1 && page.store == LOCATION_PC : page.group == target);
     const OvContactsModel::Rows &shown = m_Bean.m_ContactsModel.shownRows();
     const OvDbSqliteBase::ChangeStamp after = m_ContactsAccessor->changeStamp();
-    if (page.stamp != before || !onlyOwnWrites(before, after) || !page.records.isSharedWith(shown.source))
+    if (!showsTarget || page.stamp != before || !onlyOwnWrites(before, after) ||
+        !page.records.isSharedWith(shown.source))
         return false;
     QSet<int> gone = dropped;
     QMap<int, OvContactRecord> kept;
@@ -188,11 +191,11 @@ bool OvServicePhoneBook::mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &b
     return true;
 }
 
-bool OvServicePhoneBook::mergeSavedRow(const OvDbSqliteBase::ChangeStamp &before, int dropped, int saved)
+bool OvServicePhoneBook::mergeSavedRow(const OvDbSqliteBase::ChangeStamp &before, int dropped, int saved, int target)
 {
     const auto stored = storedRecord(saved);
     return stored && mergeRowsIntoViews(before, dropped == saved ? QSet<int>() : QSet<int>{dropped},
-                                        {{saved, *stored}});
+                                        {{saved, *stored}}, target);
 }
 
 // Adds a PC contact: the row first (its ID names the files), then the files; a
@@ -213,7 +216,7 @@ bool OvServicePhoneBook::addPcRecord(const OvContactRecord &record, bool reload)
         return false;
     }
     m_LastAddedId = copy.getID();
-    if (reload && !mergeSavedRow(before, copy.getID(), copy.getID()))
+    if (reload && !mergeSavedRow(before, copy.getID(), copy.getID(), kShownView))
         reloadPcTargetAfterChange(copy.getGroupId());
     else if (!reload)
         ++m_Bean.m_PcContactsCount;
@@ -282,7 +285,7 @@ bool OvServicePhoneBook::updatePcRecord(const OvContactRecord &record)
     if (stored->getGroupId() == record.getGroupId()) {
         if (!m_ContactsAccessor->UpdateItem(record.getID(), copy) || !copyRecordFileToUserdata(copy, record))
             return false;
-        if (!mergeSavedRow(before, record.getID(), record.getID()))
+        if (!mergeSavedRow(before, record.getID(), record.getID(), kShownView))
             reloadPcTargetAfterChange(-1);
         return true;
     }
@@ -299,7 +302,8 @@ bool OvServicePhoneBook::updatePcRecord(const OvContactRecord &record)
     }
     removeUserDataFiles(*stored, copy); // the old row is gone: its copies go too
     m_LastAddedId = copy.getID();
-    if (!mergeSavedRow(before, record.getID(), copy.getID()))
+    // Moved, the contact is shown in its new group.
+    if (!mergeSavedRow(before, record.getID(), copy.getID(), copy.getGroupId()))
         reloadPcTargetAfterChange(copy.getGroupId());
     return true;
 }
@@ -370,7 +374,8 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
         }
         // The views follow; when they cannot, a large store is read again on the side
         // work, a small one at the page's next reload.
-        if (!gone.isEmpty() && !mergeRowsIntoViews(before, gone, {}) && pcStoreIsLarge())
+        const bool pcShown = m_PageSnapshot.group != -1 || m_PageSnapshot.store == LOCATION_PC;
+        if (!gone.isEmpty() && !mergeRowsIntoViews(before, gone, {}) && pcShown && pcStoreIsLarge())
             reloadPcTargetOffThread(m_PageSnapshot.group, [] {});
     } else {
         WriteLog(QStringLiteral("OvServicePhoneBook: the database kept %1 PC contacts it was to delete").arg(pcCount),
