@@ -250,6 +250,34 @@ TEST_F(ListModePageTest, AHundredThousandContactImportLeavesThePageAnswering)
     EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
     EXPECT_EQ(page->listView()->model()->rowCount(), 100003);
     EXPECT_EQ(row(0).data().toMap().value("1").toString(), "Anna");
+
+    // Regression: a single save, add or delete had the page read every contact again
+    // on the GUI thread (1 s with these). The rows it changed are put into the list.
+    const auto nameAt = [&](int r) { return row(r).data().toMap().value("1").toString(); };
+    ASSERT_TRUE(book()->getPbRecordItem(row(0).data().toMap().value("0").toInt()));
+    OvContactRecord anna = pbBean()->m_CurrentRecord;
+    anna.setContactName("Zed");
+    OvContactRecord aaron;
+    aaron.setContactName("Aaron");
+    aaron.setPhoneNumber("+4917100009");
+    aaron.setLocation(1);
+    aaron.setGroupId(1);
+    const int reads = book()->listReads();
+    // Each change, the first and last rows shown after it, and the count.
+    const std::tuple<const char *, std::function<bool()>, QStringList, int> steps[] = {
+        {"save", [&] { return book()->updatePbRecord(anna); }, {"Bert", "Zed"}, 100003},
+        {"add", [&] { return book()->addPbRecord(aaron); }, {"Aaron", "Zed"}, 100004},
+        {"delete", [&] { return book()->deletePbRecord({anna.getID()}); }, {"Aaron", "Carl"}, 100003},
+    };
+    for (const auto &[what, act, ends, count] : steps) {
+        const qint64 longest = ovtest::LongestStallOf([&] { EXPECT_TRUE(act()) << what; });
+        RecordProperty(std::string("longest_gui_block_ms_") + what, int(longest));
+        EXPECT_LE(longest, ovtest::StallBoundMs(200)) << what;
+        const int shown = page->listView()->model()->rowCount();
+        EXPECT_EQ(shown, count) << what;
+        EXPECT_EQ(QStringList({nameAt(0), nameAt(shown - 1)}), ends) << what;
+    }
+    EXPECT_EQ(book()->listReads(), reads) << "no read of every contact";
 }
 
 TEST_F(ListModePageTest, ModeButtonLeadsToTheClassicPage)

@@ -825,6 +825,52 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 100001) << "the contacts table shows the PC store, as before";
     EXPECT_EQ(bean()->m_PcContactsCount, 100001);
 
+    // Regression: a single save, add or delete read the whole PC store again on the GUI
+    // thread (1 s with these). The rows it changed are put into the table, which keeps
+    // its order by name and its count.
+    OvContactRecord renamed = imported.value(saved.getID());
+    renamed.setContactName(QStringLiteral("Aaron Saved"));
+    int added = 0;
+    const struct {
+        const char *what;
+        std::function<bool()> act;
+        const char *first, *last;
+        int rows;
+    } steps[] = {
+        {"save", [&] { return book()->updatePbRecord(renamed); }, "Aaron Saved", "Whole 99999", 100001},
+        {"add",
+         [&] {
+             const bool done = book()->addPbRecord(contact("Aardvark", "+4915100888"));
+             added = bean()->m_ContactsModel.getContactRecordData().first().getID();
+             return done;
+         },
+         "Aardvark", "Whole 99999", 100002},
+        {"delete", [&] { return book()->deletePbRecord({added}); }, "Aaron Saved", "Whole 99999", 100001},
+    };
+    for (const auto &step : steps) {
+        // The phonebook page loads its view again after the change.
+        const qint64 longest = ovtest::LongestStallOf([&] {
+            EXPECT_TRUE(step.act()) << step.what;
+            QTest::qWait(50);
+            book()->loadPbRecordModel(LOCATION_PC);
+        });
+        RecordProperty(std::string("longest_gui_block_ms_") + step.what, int(longest));
+        EXPECT_LE(longest, ovtest::StallBoundMs(200)) << step.what;
+        const QVector<OvContactRecord> shown = bean()->m_ContactsModel.getContactRecordData();
+        ASSERT_EQ(shown.size(), step.rows) << step.what;
+        EXPECT_EQ(shown.first().getContactName(), step.first) << step.what;
+        EXPECT_EQ(shown.last().getContactName(), step.last) << step.what;
+        EXPECT_EQ(bean()->m_PcContactsCount, step.rows) << step.what;
+    }
+    // The same rows in the same order as a whole read gives.
+    const auto idsOf = [](const QVector<OvContactRecord> &records) {
+        QVector<int> ids;
+        for (const OvContactRecord &record : records)
+            ids << record.getID();
+        return ids;
+    };
+    EXPECT_EQ(idsOf(bean()->m_ContactsModel.getContactRecordData()), idsOf(OvContactsModel::RowsOf(rows(1)).byName));
+
     // Regression: an export read its contacts and wrote its file on the GUI thread (5 s
     // still for these). The event loop goes on ticking meanwhile; the outcome comes by
     // the signal.

@@ -3,6 +3,7 @@
 // the modem: a timer ticks every few milliseconds and the longest gap between two ticks
 // is the longest stall. The event loop must run meanwhile (WaitUntil, QTest::qWait).
 #include <QElapsedTimer>
+#include <QTest>
 #include <QtGlobal>
 #include <QTimer>
 
@@ -70,5 +71,17 @@ private:
     qint64 m_Last = 0;
     qint64 m_Longest = 0;
 };
+
+// The longest stall while `act` runs on the GUI thread, the event loop turning a
+// moment before it and `settleMs` after it (for the reloads it sets off).
+inline qint64 LongestStallOf(const std::function<void()> &act, int settleMs = 50)
+{
+    StallWatch watch;
+    QTest::qWait(20);
+    act();
+    QTest::qWait(settleMs);
+    watch.stop();
+    return watch.longestMs();
+}
 
 }  // namespace ovtest

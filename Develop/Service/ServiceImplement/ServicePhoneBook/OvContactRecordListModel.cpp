@@ -204,8 +204,13 @@ bool OvContactRecordListModel::MergeFilledRows(const QSet<int> &dropped, const Q
 void OvContactRecordListModel::ShowFilledRows(const QSet<int> *ids)
 {
     beginResetModel();
-    m_ItemList.clear();
     m_RowKeys.clear();
+    if (!ids && !m_FilledWithFirstLetter) {
+        m_ItemList = m_FilledItems; // every row as filled: shared, not copied
+        endResetModel();
+        return;
+    }
+    m_ItemList.clear();
     const bool keyed = m_FilledWithFirstLetter && m_FilledKeys.size() == m_FilledItems.size();
     for (qsizetype i = 0; i < m_FilledItems.size(); ++i) {
         const OvContactListItem &item = m_FilledItems.at(i);

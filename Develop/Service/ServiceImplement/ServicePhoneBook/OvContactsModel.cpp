@@ -183,6 +183,45 @@ OvContactsModel::Rows OvContactsModel::RowsOf(const QMap<int, OvContactRecord> &
     return rows;
 }
 
+void OvContactsModel::MergeInto(Rows &rows, const QSet<int> &dropped, const QMap<int, OvContactRecord> &written)
+{
+    const auto leaves = [&](const OvContactRecord &record) {
+        return dropped.contains(record.getID()) || written.contains(record.getID());
+    };
+    for (int id : dropped)
+        rows.source.remove(id);
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        rows.source.insert(it.key(), it.value());
+    rows.all.removeIf(leaves);
+    rows.byName.removeIf(leaves);
+    // `all` in key order; RowsOf's stable sort by name keeps equal names in key order.
+    const auto byKey = [](const OvContactRecord &a, const OvContactRecord &b) { return a.getID() < b.getID(); };
+    const auto byName = [](const OvContactRecord &a, const OvContactRecord &b) {
+        const int c = QString::compare(a.getContactName(), b.getContactName(), Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a.getID() < b.getID();
+    };
+    for (const OvContactRecord &record : written) {
+        rows.all.insert(std::upper_bound(rows.all.begin(), rows.all.end(), record, byKey), record);
+        rows.byName.insert(std::upper_bound(rows.byName.begin(), rows.byName.end(), record, byName), record);
+    }
+    rows.reordered = false;
+    for (qsizetype i = 0; i < rows.all.size() && !rows.reordered; ++i)
+        rows.reordered = rows.all.at(i).getID() != rows.byName.at(i).getID();
+}
+
+void OvContactsModel::MergeShownRows(const QSet<int> &dropped, const QMap<int, OvContactRecord> &written)
+{
+    beginResetModel();
+    // The shown rows let go of their shares first: the rows then change in place
+    // instead of being copied whole.
+    Rows rows = std::exchange(m_Shown, Rows());
+    m_AllRecords = {};
+    m_Records = {};
+    MergeInto(rows, dropped, written);
+    setRows(rows);
+    endResetModel();
+}
+
 void OvContactsModel::SetContactRecordData(const QMap<int, OvContactRecord> &records)
 {
     SetContactRecordData(records.isSharedWith(m_Shown.source) ? Rows(m_Shown) : RowsOf(records));
@@ -191,6 +230,12 @@ void OvContactsModel::SetContactRecordData(const QMap<int, OvContactRecord> &rec
 void OvContactsModel::SetContactRecordData(const Rows &rows)
 {
     beginResetModel();
+    setRows(rows);
+    endResetModel();
+}
+
+void OvContactsModel::setRows(const Rows &rows)
+{
     m_Shown = rows;
     m_AllRecords = rows.all;
     m_Records = rows.byName;
@@ -198,7 +243,6 @@ void OvContactsModel::SetContactRecordData(const Rows &rows)
     m_SavedNames.clear();
     if (rows.reordered)
         m_OrderUnchanged = false;
-    endResetModel();
 }
 
 void OvContactsModel::SetContactRecordData(const QVector<OvContactRecord> &records)

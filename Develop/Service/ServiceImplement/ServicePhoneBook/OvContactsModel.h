@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -43,6 +44,15 @@ public:
         bool reordered = false; // byName differs from the key order
     };
     static Rows RowsOf(const QMap<int, OvContactRecord> &records);
+    // Takes the rows of `dropped` out of `rows` and puts `written` in (replacing a row
+    // of the same ID), in the order RowsOf gives: what a save or a delete changed,
+    // without sorting every row again.
+    static void MergeInto(Rows &rows, const QSet<int> &dropped, const QMap<int, OvContactRecord> &written);
+    // The same on the rows last handed in whole, shown again as SetContactRecordData
+    // shows them.
+    void MergeShownRows(const QSet<int> &dropped, const QMap<int, OvContactRecord> &written);
+    // The rows last handed in whole (a search's rows are not).
+    const Rows &shownRows() const { return m_Shown; }
     // All records in key order, shown sorted by name. The same records shown again (a
     // reload that found nothing changed) are not copied and sorted again.
     void SetContactRecordData(const QMap<int, OvContactRecord> &records);
@@ -76,6 +86,7 @@ private:
     QVariant shownValue(int row, int column) const;
     QString groupName(const OvContactRecord &record, bool translated) const;
     void sortAll(int column, bool ascending);
+    void setRows(const Rows &rows);
 
     Rows m_Shown; // the rows last handed in whole
     QVector<OvContactRecord> m_AllRecords;

@@ -149,6 +149,23 @@ private:
     // The same read and ordered on the side work and shown from the GUI thread, for a
     // store that may be large (after an import); `then` runs once the rows are shown.
     void reloadPcTargetOffThread(int group, std::function<void()> then);
+    // After a change the views could not follow: reloadPcTarget for a small store, the
+    // same on the side work for a large one (its rows are shown a moment later).
+    void reloadPcTargetAfterChange(int group);
+    bool pcStoreIsLarge() const;
+    // After PC contacts were written on this connection since `before`: the contacts
+    // table and the list take out the rows of `dropped` and put in `written` (rows the
+    // table's store or group no longer holds leave it), with the counts, instead of
+    // reading every contact again. The table follows when it shows `target` (the PC
+    // store for -1, else that group; kShownView: whatever it shows). False when it
+    // showed something else or another change came in between: the table is then left
+    // to a reload.
+    static constexpr int kShownView = -2;
+    bool mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
+                            const QMap<int, OvContactRecord> &written, int target = kShownView);
+    // The same for one saved row, read back as stored, in place of the row `dropped`
+    // (the same ID for a save in place).
+    bool mergeSavedRow(const OvDbSqliteBase::ChangeStamp &before, int dropped, int saved, int target);
 
     // ---- searches (OvServicePhoneBookSearch.cpp)
     // The stored contact of that ID; nothing when there is none.
@@ -192,12 +209,15 @@ private:
     // Fills the list model with the store's contacts and keeps them as the snapshot
     // searches of that store filter while the database is unchanged.
     void fillListModel(int store, bool firstLetter);
-    // After SIM mirror writes made on this connection between the two stamps: when the
+    // After writes made on this connection between the two stamps: when the
     // list held every contact as of `before` and nothing else changed since, the
     // rows of `dropped` leave the list and `written` come in, without reading every
     // contact again. Otherwise the list is left to its next reload.
-    void mergeSimRowsIntoList(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
-                              const QMap<int, OvContactRecord> &written);
+    void mergeRowsIntoList(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
+                           const QMap<int, OvContactRecord> &written);
+    // True when between the two stamps only this connection wrote (no commit of another
+    // connection, no rollback).
+    static bool onlyOwnWrites(const OvDbSqliteBase::ChangeStamp &before, const OvDbSqliteBase::ChangeStamp &after);
     static void selectContactDataMove(QVector<OvContactRecord> &from, QVector<OvContactRecord> &to,
                                       const QVector<int> &rows);
 

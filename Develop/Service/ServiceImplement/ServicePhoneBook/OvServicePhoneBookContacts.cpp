@@ -87,6 +87,20 @@ void OvServicePhoneBook::reloadPcTarget(int group)
         readGroupRecord(group);
 }
 
+bool OvServicePhoneBook::pcStoreIsLarge() const
+{
+    // About 12 ms of reading per 1,000 contacts.
+    return m_Bean.m_PcContactsCount >= 5000;
+}
+
+void OvServicePhoneBook::reloadPcTargetAfterChange(int group)
+{
+    if (pcStoreIsLarge())
+        reloadPcTargetOffThread(group, [] {});
+    else
+        reloadPcTarget(group);
+}
+
 // The stamp is taken before the read: a change made after it has the rows read again
 // at the next reload. The list of both stores, when that is what the list model was
 // last filled with, is made ready on the side work as well, so the list page's reload
@@ -129,11 +143,59 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
             m_ListReadSinceInit = true;
             if (group != -1)
                 m_Bean.m_GroupContactsCount = int(read->rows.source.size());
+            read->rows = {}; // the rows shown are then held only by the page: a save changes them in place
             m_Bean.m_PcContactsCount = read->pcCount;
             m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
             m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
             then();
         });
+}
+
+bool OvServicePhoneBook::mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
+                                            const QMap<int, OvContactRecord> &written, int target)
+{
+    mergeRowsIntoList(before, dropped, written);
+    Snapshot &page = m_PageSnapshot;
+    const bool showsTarget = target == kShownView ||
+                             (target == -1 ? page.group == -1 && page.store == LOCATION_PC : page.group == target);
+    const OvContactsModel::Rows &shown = m_Bean.m_ContactsModel.shownRows();
+    const OvDbSqliteBase::ChangeStamp after = m_ContactsAccessor->changeStamp();
+    if (!showsTarget || page.stamp != before || !onlyOwnWrites(before, after) ||
+        !page.records.isSharedWith(shown.source))
+        return false;
+    QSet<int> gone = dropped;
+    QMap<int, OvContactRecord> kept;
+    for (const OvContactRecord &record : written) {
+        const bool held = page.group != -1 ? record.getGroupId() == page.group
+                                           : page.store == 3 || record.getLocation() == page.store;
+        if (held)
+            kept.insert(record.getID(), record);
+        else
+            gone.insert(record.getID());
+    }
+    // The snapshot lets go of its share of the shown rows, which then change in place.
+    page.records = {};
+    m_Bean.m_ContactsModel.MergeShownRows(gone, kept);
+    page.records = m_Bean.m_ContactsModel.shownRows().source;
+    page.stamp = after;
+    m_ListReadSinceInit = true;
+    if (page.group == -1 && page.store == LOCATION_PC) {
+        m_Bean.m_PcContactsCount = int(page.records.size());
+    } else {
+        if (page.group != -1)
+            m_Bean.m_GroupContactsCount = int(page.records.size());
+        m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);
+    }
+    m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+    m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
+    return true;
+}
+
+bool OvServicePhoneBook::mergeSavedRow(const OvDbSqliteBase::ChangeStamp &before, int dropped, int saved, int target)
+{
+    const auto stored = storedRecord(saved);
+    return stored && mergeRowsIntoViews(before, dropped == saved ? QSet<int>() : QSet<int>{dropped},
+                                        {{saved, *stored}}, target);
 }
 
 // Adds a PC contact: the row first (its ID names the files), then the files; a
@@ -142,6 +204,7 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
 bool OvServicePhoneBook::addPcRecord(const OvContactRecord &record, bool reload)
 {
     m_LastAddedId = 0;
+    const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
     if (m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount >= m_Bean.m_PcCapacity)
         m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
     OvContactRecord copy = record;
@@ -153,9 +216,9 @@ bool OvServicePhoneBook::addPcRecord(const OvContactRecord &record, bool reload)
         return false;
     }
     m_LastAddedId = copy.getID();
-    if (reload)
-        reloadPcTarget(copy.getGroupId());
-    else
+    if (reload && !mergeSavedRow(before, copy.getID(), copy.getID(), kShownView))
+        reloadPcTargetAfterChange(copy.getGroupId());
+    else if (!reload)
         ++m_Bean.m_PcContactsCount;
     return true;
 }
@@ -218,10 +281,13 @@ bool OvServicePhoneBook::updatePcRecord(const OvContactRecord &record)
     if (!stored)
         return false;
     OvContactRecord copy = record;
+    const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
     if (stored->getGroupId() == record.getGroupId()) {
         if (!m_ContactsAccessor->UpdateItem(record.getID(), copy) || !copyRecordFileToUserdata(copy, record))
             return false;
-        return readPCOrSIMRecord(LOCATION_PC);
+        if (!mergeSavedRow(before, record.getID(), record.getID(), kShownView))
+            reloadPcTargetAfterChange(-1);
+        return true;
     }
     copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
     const bool inTransaction = m_ContactsAccessor->transaction();
@@ -236,7 +302,9 @@ bool OvServicePhoneBook::updatePcRecord(const OvContactRecord &record)
     }
     removeUserDataFiles(*stored, copy); // the old row is gone: its copies go too
     m_LastAddedId = copy.getID();
-    reloadPcTarget(copy.getGroupId());
+    // Moved, the contact is shown in its new group.
+    if (!mergeSavedRow(before, record.getID(), copy.getID(), copy.getGroupId()))
+        reloadPcTargetAfterChange(copy.getGroupId());
     return true;
 }
 
@@ -276,6 +344,7 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
         return false;
     m_Bean.m_ProgressValue = 0;
     m_Bean.EmitSignalPB(PB_PROGRESS_START);
+    const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
     // The PC contacts go together or not at all.
     bool pcDeleted = m_ContactsAccessor->transaction();
     int pcCount = 0;
@@ -296,9 +365,18 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
         m_ContactsAccessor->rollback();
     if (pcDeleted) {
         m_Bean.m_PcContactsCount -= pcCount;
-        for (const auto &[position, record] : rows)
-            if (record.getLocation() == LOCATION_PC)
+        QSet<int> gone;
+        for (const auto &[position, record] : rows) {
+            if (record.getLocation() == LOCATION_PC) {
                 removeUserDataFiles(record, {});
+                gone.insert(record.getID());
+            }
+        }
+        // The views follow; when they cannot, a large store is read again on the side
+        // work, a small one at the page's next reload.
+        const bool pcShown = m_PageSnapshot.group != -1 || m_PageSnapshot.store == LOCATION_PC;
+        if (!gone.isEmpty() && !mergeRowsIntoViews(before, gone, {}) && pcShown && pcStoreIsLarge())
+            reloadPcTargetOffThread(m_PageSnapshot.group, [] {});
     } else {
         WriteLog(QStringLiteral("OvServicePhoneBook: the database kept %1 PC contacts it was to delete").arg(pcCount),
                  Ov_LOG_ERROR);

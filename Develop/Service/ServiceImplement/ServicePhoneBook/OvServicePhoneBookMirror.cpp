@@ -133,7 +133,7 @@ void OvServicePhoneBook::finishMirrorRun(const std::shared_ptr<MirrorRun> &run)
     }
     // Rows of the written IDs are replaced, those of emptied places dropped.
     if (run->allWritten && run->undisturbed)
-        mergeSimRowsIntoList(run->before, dropped, run->written);
+        mergeRowsIntoList(run->before, dropped, run->written);
     m_Bean.m_SimContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_SIM);
     m_Bean.m_GroupModel.AddSimGroupToTree();
     m_Bean.m_SimReady = true;

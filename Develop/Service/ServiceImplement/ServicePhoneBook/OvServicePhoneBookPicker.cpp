@@ -129,7 +129,13 @@ void OvServicePhoneBook::fillListModel(int store, bool firstLetter)
     m_ListSnapshot = {store, -1, firstLetter, stamp, records};
 }
 
-void OvServicePhoneBook::mergeSimRowsIntoList(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
+bool OvServicePhoneBook::onlyOwnWrites(const OvDbSqliteBase::ChangeStamp &before,
+                                       const OvDbSqliteBase::ChangeStamp &after)
+{
+    return after.own >= 0 && after.others == before.others && after.rollbacks == before.rollbacks;
+}
+
+void OvServicePhoneBook::mergeRowsIntoList(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
                                                const QMap<int, OvContactRecord> &written)
 {
     QMutexLocker hold(&m_Mutex);
@@ -138,7 +144,7 @@ void OvServicePhoneBook::mergeSimRowsIntoList(const OvDbSqliteBase::ChangeStamp 
     // Only this connection's own writes in between: any other change (a commit of
     // another connection, a rollback) leaves the list to a full read.
     const OvDbSqliteBase::ChangeStamp after = m_ContactsAccessor->changeStamp();
-    if (after.own < 0 || after.others != before.others || after.rollbacks != before.rollbacks)
+    if (!onlyOwnWrites(before, after))
         return;
     if (!m_Bean.m_ListContactsModel.MergeFilledRows(dropped, written))
         return;
