@@ -167,15 +167,25 @@ Qt::ItemFlags OvContactsModel::flags(const QModelIndex &index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
 
+namespace {
+// Room left at the end of the row lists for the rows single saves and adds put in: a
+// list without it is moved whole to a larger block at the first of them (about 0.1 s
+// with 100,000 contacts).
+constexpr qsizetype kMergeRoom = 256;
+} // namespace
+
 OvContactsModel::Rows OvContactsModel::RowsOf(const QMap<int, OvContactRecord> &records)
 {
-    Rows rows{records, QVector<OvContactRecord>(records.cbegin(), records.cend()), {}, false};
+    Rows rows{records, {}, {}, false};
+    rows.all.reserve(records.size() + kMergeRoom);
+    for (const OvContactRecord &record : records)
+        rows.all.append(record);
     QVector<QString> names;
     names.reserve(rows.all.size());
     for (const OvContactRecord &record : std::as_const(rows.all))
         names.append(record.getContactName());
     const QVector<qsizetype> order = StableOrder(names, true);
-    rows.byName.reserve(order.size());
+    rows.byName.reserve(order.size() + kMergeRoom);
     for (qsizetype i = 0; i < order.size(); ++i) {
         rows.reordered = rows.reordered || order.at(i) != i;
         rows.byName.append(rows.all.at(order.at(i)));
@@ -200,6 +210,9 @@ void OvContactsModel::MergeInto(Rows &rows, const QSet<int> &dropped, const QMap
         const int c = QString::compare(a.getContactName(), b.getContactName(), Qt::CaseSensitive);
         return c != 0 ? c < 0 : a.getID() < b.getID();
     };
+    for (QVector<OvContactRecord> *list : {&rows.all, &rows.byName})
+        if (list->capacity() < list->size() + written.size())
+            list->reserve(list->size() + written.size() + kMergeRoom);
     for (const OvContactRecord &record : written) {
         rows.all.insert(std::upper_bound(rows.all.begin(), rows.all.end(), record, byKey), record);
         rows.byName.insert(std::upper_bound(rows.byName.begin(), rows.byName.end(), record, byName), record);
