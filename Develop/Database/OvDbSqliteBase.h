@@ -206,8 +206,9 @@ private:
     int uniqueIDLocked();
 
     // Runs PrepareTable unless this object did so already. Never called under
-    // the statement lock: PrepareTable takes it. An object stays unprepared when the table could
-    // not be made, or was made inside an open transaction (a rollback would undo it).
+    // the statement lock: PrepareTable takes it. An object stays unprepared when the
+    // table could not be made, or was made inside an open transaction (a rollback would
+    // undo it).
     void ensureTable();
     bool tableExists();
     std::atomic<bool> m_TableReady{false};

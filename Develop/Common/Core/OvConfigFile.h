@@ -4,9 +4,9 @@
 // tree changes: painters read items per row); every write reads the file again,
 // changes the item and writes the file back whole. A tree that stands for the file's
 // bytes is let go once its items are kept (a tree takes some forty times the file's
-// size), and made again from those bytes when records are read or an item written. Each operation holds the file's lock
-// between processes (OvConfigLock, named by the semaphore key), which the updater
-// program shares.
+// size), and made again from those bytes when records are read or an item written.
+// Each operation holds the file's lock between processes (OvConfigLock, named by the
+// semaphore key), which the updater program shares.
 #include <QDomDocument>
 #include <QByteArray>
 #include <QHash>
