@@ -71,24 +71,26 @@ QString Dbm(qint64 value, const char *unit = "dbm")
     return QString::number(value) + QLatin1String(unit);
 }
 
-// Everything a pass reads from the modem's network information but the two times.
-auto fieldsOf(const NetworkInfo_General &i)
+// The signal's figures of the modem's network information.
+auto signalFieldsOf(const NetworkInfo_General &i)
 {
     return std::tie(i.m_SignalLevel, i.m_SignalValue1, i.m_SignalValue2, i.m_SignalValue3, i.m_Unused5,
-                    i.m_SignalValue6, i.m_SignalValue5, i.m_SignalValue4, i.m_SignalKind, i.m_Unused11,
-                    i.m_SpnStatus, i.m_Unused13, i.m_Unused14, i.m_OtherSignalSecond, i.m_OtherSignalLevel,
-                    i.m_Unused18, i.m_Unused19, i.m_ServiceType, i.m_Unused21, i.m_Unused22,
-                    i.m_Unused23, i.m_OperatorName, i.m_ServingNetworkCode, i.m_HomeNetworkCode, i.m_ServiceDomain,
-                    i.m_Roaming, i.m_ServiceName, i.m_CellId, i.m_Lac, i.m_Unused32);
+                    i.m_SignalValue6, i.m_SignalValue5, i.m_SignalValue4, i.m_OtherSignalSecond, i.m_OtherSignalLevel);
 }
 
-// The same without the signal's figures: what the tray and the services look at.
+// The rest but the two times: what the tray and the services look at.
 auto fieldsBesideSignal(const NetworkInfo_General &i)
 {
     return std::tie(i.m_SignalKind, i.m_Unused11, i.m_SpnStatus, i.m_Unused13, i.m_Unused14, i.m_Unused18,
                     i.m_Unused19, i.m_ServiceType, i.m_Unused21, i.m_Unused22, i.m_Unused23, i.m_OperatorName,
                     i.m_ServingNetworkCode, i.m_HomeNetworkCode, i.m_ServiceDomain, i.m_Roaming, i.m_ServiceName,
                     i.m_CellId, i.m_Lac, i.m_Unused32);
+}
+
+// Everything a pass reads from the modem's network information but the two times.
+auto fieldsOf(const NetworkInfo_General &i)
+{
+    return std::tuple_cat(signalFieldsOf(i), fieldsBesideSignal(i));
 }
 
 bool sameNetworkInfo(const NetworkInfo_General &a, const NetworkInfo_General &b)
