@@ -257,7 +257,9 @@ TEST_F(MainServiceTest, AModemThatStopsAnsweringIsToldAndRecovers)
         sim->withState([&](modemsim::ModemState &s) { s.sms.receive(modemsim::pdu::deliver("+4915199999999", "unseen")); });
         ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceNotAnswering); }, 60000))
             << mainBean()->m_DeviceStatus;
-        EXPECT_LE(silence.elapsed(), 30000);
+        // Under the thread sanitizer the probes and the device's worker run several
+        // times slower; the wait above still ends the case at 60 s.
+        EXPECT_LE(silence.elapsed(), ovtest::StallBoundMs(30000));
         EXPECT_GE(changes.count(), 1);
         EXPECT_EQ(OvMainStatusText::Device(mainBean()->m_DeviceStatus), QStringLiteral("Modem not answering"));
         if (replug) {
