@@ -21,8 +21,9 @@
 // one blocking recv, the call, one send; the best ratio a server of any
 // design could reach here, as its request waits for a sleeping thread on
 // each side). The last lines give the CPU time per call of the client
-// process and of this one (its server threads, or the echo thread, and the
-// SDK's), for each kind of block made through the loopback.
+// process and of this one (its threads but the one that runs the benchmark:
+// the server's, or the echo thread, and the SDK's), for each kind of block
+// made through the loopback.
 // PEM_MC_BENCH_REPS and PEM_MC_BENCH_BLOCK change the repetitions and the
 // block size.
 #include <benchmark/benchmark.h>
@@ -94,11 +95,12 @@ bool timed(std::vector<double>& into, int n, int32_t& failed, Call call)
     return true;
 }
 
-// CPU time of this process so far, user and system (microseconds).
-double cpuMicros()
+// CPU time so far, user and system (microseconds), of this process or of
+// the calling thread.
+double cpuMicros(int who = RUSAGE_SELF)
 {
     rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
+    ::getrusage(who, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
 }
 
@@ -255,9 +257,11 @@ struct ClientCalls {
 // n calls of one kind by the client; false when a call failed.
 bool clientTimed(Child& client, const std::string& what, int n, ClientCalls& into, std::string& failure)
 {
-    const double cpu0 = cpuMicros();
+    // This process's time less this thread's, which only waits for the
+    // client and reads its answer.
+    const double cpu0 = cpuMicros() - cpuMicros(RUSAGE_THREAD);
     const std::string answer = client.ask(what + " " + std::to_string(n));
-    into.serverCpu += cpuMicros() - cpu0;
+    into.serverCpu += cpuMicros() - cpuMicros(RUSAGE_THREAD) - cpu0;
     std::istringstream in(answer);
     std::string kind, status;
     double clientCpu = 0;
