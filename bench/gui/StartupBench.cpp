@@ -309,11 +309,24 @@ bool stageReady(benchmark::State &state)
 }
 
 const Side kMinimal{"minimal", PEM_MINIMAL_WINDOW, {}};
+
+// An edition's program: the build's, or with PEMBENCH_PROGRAMS set, the one staged in
+// that folder under the same names (another commit's programs, copied from its
+// build's pemdash, pemdash-r19k and pemdash-base folders), to time two builds in turn
+// on the same machine.
+std::string editionProgram(const char *built)
+{
+    const char *other = std::getenv("PEMBENCH_PROGRAMS");
+    if (!other || !*other)
+        return built;
+    const fs::path program(built);
+    return (fs::path(other) / program.parent_path().filename() / program.filename()).string();
+}
 // The minimal window and each edition, with the button that makes it usable.
 const std::vector<Side> kSides = {kMinimal,
-                                  {"quenta", PEM_PEMDASH, "pushButtonConnect"},
-                                  {"r19k", PEM_PEMDASH_R19K, "pushButtonConnect"},
-                                  {"base", PEM_PEMDASH_BASE, "pushButtonHomeConnection"}};
+                                  {"quenta", editionProgram(PEM_PEMDASH), "pushButtonConnect"},
+                                  {"r19k", editionProgram(PEM_PEMDASH_R19K), "pushButtonConnect"},
+                                  {"base", editionProgram(PEM_PEMDASH_BASE), "pushButtonHomeConnection"}};
 
 void BM_StartupSideBySide(benchmark::State &state)
 {

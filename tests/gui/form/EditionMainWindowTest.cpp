@@ -182,6 +182,13 @@ TEST_P(R19KFirstPageTest, IsBuiltWhenTheWindowFirstExpands)
 INSTANTIATE_TEST_SUITE_P(Start, R19KFirstPageTest, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "ExpandedBeforeShown" : "ExpandedOnceShown"; });
 
+TEST_F(R19KMainWindowTest, ConnectStripIsLaidOutOnceWhenShown)
+{
+    OvFormMain_R19K *main = window();
+    ASSERT_NE(main, nullptr);
+    expectConnectStripSettledWhenShown(main);
+}
+
 TEST_F(R19KMainWindowTest, BackGoesToTheButtonOfThePreviousPageAndFromDiagnosticsToData)
 {
     animationsOff();

@@ -6,8 +6,14 @@
 #include "OvConfigFile.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
+#include <QStackedWidget>
 #include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace ovtest {
 
@@ -34,6 +40,45 @@ inline QStringList comboItems(const QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         texts << box->itemText(i);
     return texts;
+}
+
+// Counts the resizes of the widgets it watches.
+class ResizeCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Resize;
+        return false;
+    }
+};
+
+// The Connect strip is laid out once, when the window is shown: its page gets the
+// height it asks for, so the access-point choice keeps its own height and nothing in
+// the strip is resized again after the window's first frame (the choice's delayed
+// size adjustment used to grow it by 2 px and the layout shrank it back, two more
+// pictures of the whole window just after the first).
+inline void expectConnectStripSettledWhenShown(QWidget *window)
+{
+    auto *strip = window->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetConnect"));
+    ASSERT_NE(strip, nullptr);
+    QWidget *page = strip->currentWidget();
+    ASSERT_NE(page, nullptr);
+    auto *apn = page->findChild<QComboBox *>(QStringLiteral("comboBoxAPN"));
+    ASSERT_NE(apn, nullptr);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_LE(page->sizeHint().height(), strip->height());
+    EXPECT_EQ(apn->height(), apn->sizeHint().height());
+    ResizeCounter resizes;
+    for (QWidget *w : page->findChildren<QWidget *>())
+        w->installEventFilter(&resizes);
+    page->installEventFilter(&resizes);
+    QTest::qWait(200);
+    EXPECT_EQ(resizes.count, 0);
+    EXPECT_EQ(apn->height(), apn->sizeHint().height());
+    window->hide();
 }
 
 } // namespace ovtest

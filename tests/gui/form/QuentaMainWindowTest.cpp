@@ -160,6 +160,13 @@ TEST_F(QuentaMainWindowTest, ConnectionStripAndFirstPageAreInTheFirstFrameAndThe
     main->hide();
 }
 
+TEST_F(QuentaMainWindowTest, ConnectStripIsLaidOutOnceWhenShown)
+{
+    OvFormMain_Quenta *main = window();
+    ASSERT_NE(main, nullptr);
+    expectConnectStripSettledWhenShown(main);
+}
+
 TEST_F(QuentaMainWindowTest, BridgeLinksSwitchPagesAndUnknownNamesDoNothing)
 {
     OvFormMain_Quenta *main = window();
