@@ -5,6 +5,7 @@
 #include "OvStallWatch.h"
 #include "SmsServiceSimFixture.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -273,6 +274,48 @@ TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLose
         EXPECT_EQ(stored, arrived) << "rows in the order the messages came";
         EXPECT_EQ(told.count(), c.told);
     }
+}
+
+// Regression: quitting while another program held the database waited out the store
+// thread's 5 s for the pass in flight. The quit now ends within a short bound: the
+// pass rolls back whole, and its messages stay on the modem for the next start.
+TEST_F(SmsReceiveTest, AQuitWhileAnotherProgramHoldsTheDatabaseEndsSoonAndLeavesTheMessagesOnTheModem)
+{
+    setConfig("PublicConfig", "StoragePosForNewSms", "1");
+    startSms();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
+    QStringList pdus;
+    for (int i = 0; i < 3; ++i)
+        pdus << deliverPdus(QStringLiteral("+491510077%1").arg(i), "at quit").first();
+    const QString other = QStringLiteral("another-program");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        holder.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.open());
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+        for (const QString &pdu : pdus)
+            arrive(pdu);
+        const auto handedOver = [this] {
+            int reads = 0;
+            for (const std::string &line : sim->commands())
+                reads += line.rfind("AT+CMGR=", 0) == 0;
+            return reads >= 3;
+        };
+        ASSERT_TRUE(WaitUntil(handedOver)) << "the messages were handed over";
+        QTest::qWait(300); // the pass waits on the store thread for the lock
+
+        QElapsedTimer quit;
+        quit.start();
+        mainService()->processDoQuitProcess();
+        RecordProperty("quit_ms", int(quit.elapsed()));
+        EXPECT_LT(quit.elapsed(), 2000) << "not the store thread's 5 s";
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    EXPECT_EQ(storeSize("ME"), 3u) << "the messages stay on the modem";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(rowsOf(QStringLiteral("+491510077%1").arg(i)).isEmpty()) << "nothing half-written";
 }
 
 // The conversation list as shown: each row's fields, its message IDs and its unread mark.

@@ -68,6 +68,7 @@ OvServiceBeanBase *OvServiceSms::GetBeanForUiRead() const
 bool OvServiceSms::Init()
 {
     OV_SERVICE_TRACE;
+    m_Ended = false;
     AddCallBacks(kSmsEvents);
     m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
     // The store thread's accessor finds its table ready: the preparation, which other
@@ -86,8 +87,11 @@ bool OvServiceSms::Deinit()
 {
     OV_SERVICE_TRACE;
     RemoveCallBacks(kSmsEvents);
+    m_Ended = true;
     // The pass being stored ends before the program does: the store thread uses the
-    // database connections, which go at the program's end.
+    // database connections, which go at the program's end. At a quit it waits for a
+    // database another program holds only briefly, then rolls back: its messages
+    // stay on the modem.
     m_StoreWork.waitForDone();
     onDeviceRemoved();
     return true;

@@ -351,6 +351,8 @@ private:
     bool m_ViewsReloadOwed = false; // skipped for a pass that was waiting
     // New messages are taken after the announcements queued behind this one.
     bool m_ReceivePending = false;
+    // Deinit ran: nothing more is handed to the store thread.
+    bool m_Ended = false;
     // A pass is on the store thread; messages were announced meanwhile.
     bool m_PassRunning = false;
     bool m_ReceiveOwed = false;

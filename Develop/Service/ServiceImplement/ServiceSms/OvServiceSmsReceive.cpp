@@ -248,6 +248,8 @@ void OvServiceSms::scheduleReceive()
 void OvServiceSms::DoReceiveSms()
 {
     // One pass at a time: the messages handed over meanwhile are taken after it.
+    if (m_Ended)
+        return; // those not stored stay on the modem for the next start
     if (m_PassRunning) {
         m_ReceiveOwed = true;
         return;
@@ -425,7 +427,7 @@ void OvServiceSms::DoReceiveSendReport()
         }
     }
     // One batch at a time on the store thread, after the messages handed to it before.
-    if (m_ReportsRunning || m_Reports.empty())
+    if (m_Ended || m_ReportsRunning || m_Reports.empty())
         return;
     m_ReportsRunning = true;
     auto batch = std::make_shared<ReportBatch>();
