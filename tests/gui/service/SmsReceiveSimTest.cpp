@@ -590,7 +590,9 @@ TEST_F(SimFilledTest, SimMessagesAreReadAtStartAndASecondReadReplacesThem)
     EXPECT_GT(bean()->m_SmsConfig.m_SimCapacity, 0);
 
     // the adapter reports its collection once more
+    QSignalSpy reread(bean(), &OvServiceSmsBeanForUiRead::signalSmsAllReaded);
     sms()->DoCallback(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED, std::wstring());
+    ASSERT_TRUE(WaitUntil([&] { return reread.count() == 1; }));
     EXPECT_EQ(rowsOf("+4915112345678").size(), 3) << "replaced, not added";
     EXPECT_EQ(bean()->m_SimInboxCount, 3);
     EXPECT_EQ(bean()->m_BoxModel.rowCount(), 2) << "the SIM branch once";
@@ -599,10 +601,47 @@ TEST_F(SimFilledTest, SimMessagesAreReadAtStartAndASecondReadReplacesThem)
     QSignalSpy removed(bean(), &OvServiceSmsBeanForUiRead::signalSIMRemoved);
     sim->unplug();
     ASSERT_TRUE(WaitUntil([&] { return removed.count() > 0; }));
-    EXPECT_TRUE(rowsOf("+4915112345678").isEmpty());
+    EXPECT_TRUE(WaitUntil([] { return rowsOf("+4915112345678").isEmpty(); }));
     EXPECT_EQ(bean()->m_BoxModel.rowCount(), 1);
     EXPECT_FALSE(bean()->m_SmsReady);
     EXPECT_EQ(bean()->m_SmsConfig.m_SimCapacity, 0);
+}
+
+// Regression: the rows of the SIM's messages were written on the GUI thread, which
+// waited for a database another program held, and a mirror it could not write was
+// lost until the next start. The store thread writes it, tries again while the
+// database is held (the user told once), and the rows come once it is free.
+TEST_F(SimFilledTest, TheSimsRowsWaitForADatabaseAnotherProgramHoldsWithoutHoldingTheWindow)
+{
+    startSms();
+    ASSERT_EQ(rowsOf("+4915112345678").size(), 3);
+    sms()->setStoreRetryMs(50);
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored);
+    QSignalSpy counted(bean(), &OvServiceSmsBeanForUiRead::signalSmsCountChanged);
+    const QString other = QStringLiteral("another-program");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        holder.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.open());
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+        // The other program empties the SIM's rows; the read's rows are to come back.
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("delete from Sms where Location='0'")));
+        const qint64 stall = ovtest::LongestStallOf(
+            [] { sms()->DoCallback(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED, std::wstring()); }, 1000);
+        RecordProperty("longest_gui_block_ms", int(stall));
+        EXPECT_LE(stall, ovtest::StallBoundMs(100)) << "the GUI thread waited on the database";
+        EXPECT_EQ(counted.count(), 0) << "nothing written while the database is held";
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    EXPECT_TRUE(WaitUntil([] { return rowsOf("+4915112345678").size() == 3; })) << "the mirror is written once free";
+    QTest::qWait(200);
+    EXPECT_EQ(rowsOf("+4915112345678").size(), 3) << "once";
+    EXPECT_EQ(bean()->m_SimInboxCount, 3);
+    EXPECT_EQ(told.count(), 1) << "the user is told once";
 }
 
 // A message the start's read stored and the modem announces again (as happens when

@@ -70,10 +70,11 @@ bool OvServiceSms::Init()
     OV_SERVICE_TRACE;
     m_Ended = false;
     AddCallBacks(kSmsEvents);
-    m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
     // The store thread's accessor finds its table ready: the preparation, which other
     // threads' first statements wait for, never waits on a held file there.
     m_ArrivalDb.CheckTableExist();
+    // The rows of a SIM seen before are no SIM's now.
+    dropSimMirror();
     m_SmsDbAccessor.updateAllSmsFromSendingToSentFailed();
     refreshDisplayMode();
     loadSmsRecordInPc();
@@ -165,13 +166,21 @@ void OvServiceSms::onDeviceRemoved()
     m_DeletedMark[0] = m_DeletedMark[1] = 0;
     // A send running at the removal will never end: its rows fail and the service is free.
     failRunningSend();
-    m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
+    if (!m_Ended)
+        dropSimMirror(); // else the next start drops it
     m_Bean.m_BoxModel.RemoveSimBoxFromTree();
     m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_REMOVED);
     loadSmsRecordInPc();
     m_Bean.EmitSignalSMS(SMS_SIGNAL_REFRESH_CURRENT_BOX);
     m_IsBusy = false;
     m_SendSetBusy = false;
+}
+
+void OvServiceSms::dropSimMirror()
+{
+    auto mirror = std::make_shared<SimMirror>();
+    mirror->round = m_DeviceRound;
+    writeSimMirror(mirror);
 }
 
 void OvServiceSms::onStartupSmsReady()

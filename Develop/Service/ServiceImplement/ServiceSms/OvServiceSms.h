@@ -203,6 +203,21 @@ private:
     // Reloads the counts and the views shown once no pass of arrivals waits.
     void queueViewsReload();
     void OnDeviceCallback_ReadSmsFinished();
+    // The rows of the SIM's messages (the mirror): all of them replaced by those of a
+    // read, or, without a read, dropped (at start and at the modem's removal). Written
+    // on the store thread; the GUI thread never waits for it.
+    struct SimMirror {
+        bool read = false;
+        std::vector<KIV_RAX_SMS_INFO> messages;
+        unsigned long mark = 0; // the adapter's hand-over mark of the read
+        unsigned round = 0;     // the device round it belongs to
+        bool written = false;   // by the store thread
+        bool busy = false;      // the database was held by another program
+    };
+    void writeSimMirror(const std::shared_ptr<SimMirror> &mirror);
+    void storeSimMirror(SimMirror &mirror);
+    void finishSimMirror(const std::shared_ptr<SimMirror> &mirror);
+    void dropSimMirror();
     void doProcessNewSmsCallback();
     // Takes the status reports handed over and has the store thread write them; they
     // are told once their rows are written.
