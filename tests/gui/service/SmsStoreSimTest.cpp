@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <optional>
 
@@ -438,6 +439,79 @@ TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
     for (const OvSmsRecord &row : rows())
         kept += row.getContent().startsWith(QLatin1String("cut "));
     EXPECT_EQ(kept, outcome.taken) << "the batches committed before the cancel stay, and are counted";
+}
+
+// Regression: opening a box of 100,000 messages read them on the GUI thread (about a
+// second). A large box is read on a thread of the service and shown when it is there;
+// meanwhile the page answers and shows no rows of the box it left, and a read of a box
+// the user has left again is dropped.
+TEST_F(SmallSimTest, OpeningABoxOfAHundredThousandMessagesLeavesThePageAnswering)
+{
+    startSms();
+    const int model = draft("model");
+    {
+        // The inbox filled by one statement of another connection: rows as the service writes them.
+        QSqlDatabase filler = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("filler"));
+        filler.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(filler.open());
+        QStringList columns, values;
+        QSqlQuery info(filler);
+        ASSERT_TRUE(info.exec(QStringLiteral("pragma table_info(Sms)")));
+        while (info.next()) {
+            const QString column = info.value(1).toString();
+            columns << column;
+            if (column == QLatin1String("ID"))
+                values << QStringLiteral("(select max(ID) from Sms) + i");
+            else if (column == QLatin1String("Content"))
+                values << QStringLiteral("'inbox ' || i");
+            else if (column == QLatin1String("ExtendBoxType"))
+                values << QString::number(int(SMS_EXTEND_READ));
+            else
+                values << column;
+        }
+        const QString fill = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
+                                            "insert into Sms (%1) select %2 from n, (select * from Sms where ID = %3)")
+                                 .arg(columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')))
+                                 .arg(model);
+        ASSERT_TRUE(QSqlQuery(filler).exec(fill));
+        filler.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("filler"));
+    // The page as it is built: it shows the box the user picked again whenever the
+    // service says so.
+    SMS_BOX_TYPE shown = SMS_BOX_PC_INBOX;
+    QObject::connect(bean(), &OvServiceSmsBeanForUiRead::signalSmsRefreshCurrentBox, bean(),
+                     [&shown] { sms()->loadSmsForOneBox(shown); });
+    const auto open = [&shown](SMS_BOX_TYPE box) {
+        shown = box;
+        ASSERT_TRUE(sms()->loadSmsForOneBox(box));
+    };
+    const OvSmsRecordModel &page = bean()->m_RecordModel;
+    open(SMS_BOX_PC_INBOX); // a first look counts the box (its count comes with its first read)
+    ASSERT_EQ(page.rowCount(), 100000);
+    open(SMS_BOX_PC_DRAFT);
+    ASSERT_EQ(page.rowCount(), 1);
+
+    // The inbox, then the drafts again before its rows are there: the drafts stay.
+    open(SMS_BOX_PC_INBOX);
+    EXPECT_EQ(page.rowCount(), 0) << "no rows of the box left";
+    open(SMS_BOX_PC_DRAFT);
+    QTest::qWait(2000);
+    EXPECT_EQ(page.box(), SMS_BOX_PC_DRAFT);
+    EXPECT_EQ(page.rowCount(), 1) << "the inbox's late rows are dropped";
+
+    ovtest::StallWatch watch;
+    open(SMS_BOX_PC_INBOX);
+    EXPECT_TRUE(WaitUntil([&] { return page.rowCount() == 100000; }, 60000));
+    QTest::qWait(50);
+    watch.stop();
+    RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
+    EXPECT_EQ(page.box(), SMS_BOX_PC_INBOX);
+    EXPECT_EQ(bean()->m_PcInboxCount, 100000);
+    // A search in the box filters the rows read.
+    ASSERT_TRUE(sms()->filtrateSms(QStringLiteral("inbox 99999"), SMS_BOX_PC_INBOX));
+    EXPECT_EQ(page.rowCount(), 1);
 }
 
 } // namespace

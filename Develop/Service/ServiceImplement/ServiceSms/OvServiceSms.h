@@ -328,6 +328,13 @@ private:
                                           const std::function<bool(const OvSmsEntity &)> &belongs);
     // The box's rows through m_BoxRows.
     const QList<OvSmsEntity> &currentBoxRows(SMS_BOX_TYPE box);
+    // Whether currentBoxRows(box) needs no long read; when it does, the box is read on
+    // m_ReadWork and the shown box refreshed once it is there: false meanwhile.
+    bool boxRowsAtHand(SMS_BOX_TYPE box);
+    void showBoxWhileRead(SMS_BOX_TYPE box);
+    // The parts the counts give for the box (0 when it has none of its own).
+    int knownPartsOf(SMS_BOX_TYPE box) const;
+    static constexpr int kBoxReadAside = 2000;
     // The loaded lists learn which rows a pass of new messages wrote; `known` is false
     // when the pass also changed rows it cannot name.
     void noteArrivalsWritten(const QVector<int> &ids, const OvSmsLoadedRows::Stamp &before, bool known);
@@ -344,6 +351,12 @@ private:
     OvSmsLoadedRows m_ChatRows{OvSmsLoadedRows::Order::NewestFirst};
     OvSmsLoadedRows m_BoxRows{OvSmsLoadedRows::Order::ById};
     SMS_BOX_TYPE m_BoxRowsBox = SMS_BOX_VALID_COUNT;
+    // The read of a large box under way on m_ReadWork; each new one has its round.
+    struct BoxRead {
+        SMS_BOX_TYPE box = SMS_BOX_VALID_COUNT;
+        unsigned round = 0;
+        bool running = false;
+    } m_BoxRead;
     // The conversation list's model: the stamp and order it was built with, and whether
     // that was in the current pass of the event loop.
     OvSmsLoadedRows::Stamp m_ChatModelStamp;
@@ -398,6 +411,9 @@ private:
     // destructor waits for the pass still stored, which uses the accessor.
     OvSmsDbAccessor m_ArrivalDb;
     OvSideWork m_StoreWork;
+    // The reads of large boxes the user opens: apart from the side work, where a long
+    // restore would hold them up.
+    OvSideWork m_ReadWork;
     // Last: its destructor waits for the syncs still queued, which use the members above.
     OvSideWork m_SideWork;
 };
