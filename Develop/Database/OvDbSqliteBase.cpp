@@ -277,10 +277,19 @@ constexpr auto kGuiTurnPatience = std::chrono::milliseconds(100);
 // waits on SQLite's busy handler like any other writer.
 constexpr auto kBatchPatience = std::chrono::seconds(2);
 
+// Threads whose writes are short and must not wait out a run of batches (the SMS
+// store thread) take turns as the GUI thread does.
+thread_local bool t_TakesTurns = false;
+
+bool TakesTurns()
+{
+    return t_TakesTurns || OnGuiThread();
+}
+
 // On the GUI thread: announces a write and waits until no batch holds the lock.
 void TakeGuiTurn()
 {
-    if (!OnGuiThread())
+    if (!TakesTurns())
         return;
     WriteTurns &turns = Turns();
     std::unique_lock<std::mutex> lock(turns.mutex);
@@ -291,7 +300,7 @@ void TakeGuiTurn()
 
 void GiveGuiTurn()
 {
-    if (!OnGuiThread())
+    if (!TakesTurns())
         return;
     WriteTurns &turns = Turns();
     std::lock_guard<std::mutex> lock(turns.mutex);
@@ -341,6 +350,11 @@ void OvDbAccessBase::WriteLog(const QString &text) const
 void OvDbSqliteBase::setWorkerBusyWaitMs(int ms)
 {
     g_WorkerBusyWaitMs = ms;
+}
+
+void OvDbSqliteBase::takeTurnsOnThisThread()
+{
+    t_TakesTurns = true;
 }
 
 void OvDbSqliteBase::setQuitting(bool quitting)

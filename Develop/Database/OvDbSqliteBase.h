@@ -89,6 +89,9 @@ public:
         // The batch committed or rolled back.
         static void batchClosed();
     };
+    // The calling thread's writes take turns with the batches as the GUI thread's do:
+    // for a thread of short writes someone waits for (the SMS store thread).
+    static void takeTurnsOnThisThread();
 
     // Changes whenever a row of the database file may have changed: rows this
     // thread's connection wrote, its rollbacks, and commits of any other connection.

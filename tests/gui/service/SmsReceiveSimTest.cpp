@@ -276,6 +276,85 @@ TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLose
     }
 }
 
+// Regression: marking a message read wrote on the GUI thread, which waited for a
+// database another program held and then lost the mark. The mark is written on the
+// store thread: held shorter than its wait, the marks land once the database is free;
+// held longer, they are refused, the user is told once and the rows stay unread.
+TEST_F(SmsReceiveTest, MarkingReadWhileAnotherProgramHoldsTheDatabaseNeitherHoldsTheWindowNorLosesTheMark)
+{
+    setConfig("PublicConfig", "StoragePosForNewSms", "1");
+    startSms();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    struct Case {
+        const char *what;
+        int storeWaitMs; // how long the store thread waits for the lock
+        bool marked;     // the marks are saved
+        int told;        // notices that a change could not be saved
+    };
+    const Case cases[] = {
+        {"held shorter than the store thread waits", 5000, true, 0},
+        {"held longer: the marks are refused", 200, false, 1},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // One message of a single sender, read in the box; two of another, read by
+        // opening their conversation.
+        const QString single = QStringLiteral("+49151007700%1").arg(round);
+        const QString chat = QStringLiteral("+49151007710%1").arg(round++);
+        for (const QString &number : {single, chat, chat})
+            arrive(deliverPdus(number, "to read").first());
+        ASSERT_TRUE(WaitUntil([&] { return rowsOf(single).size() == 1 && rowsOf(chat).size() == 2; }));
+        const auto unread = [&] {
+            int n = 0;
+            for (const QString &number : {single, chat})
+                for (const OvSmsRecord &row : rowsOf(number))
+                    n += row.getExtendBoxType() == SMS_EXTEND_UNREAD;
+            return n;
+        };
+        ASSERT_EQ(unread(), 3);
+        OvDbSqliteBase::setWorkerBusyWaitMs(c.storeWaitMs);
+        QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused);
+        const QString other = QStringLiteral("another-program");
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+            holder.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.open());
+            ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+            const qint64 stall = ovtest::LongestStallOf(
+                [&] {
+                    // As the box page and the conversation page do.
+                    const int id = rowsOf(single).first().getID();
+                    if (sms()->readSms(id))
+                        sms()->updateModelSmsStatus(id);
+                    sms()->setChatSmsStatusToRead(chat);
+                },
+                600);
+            RecordProperty(c.marked ? "longest_gui_block_ms" : "longest_gui_block_ms_refused", int(stall));
+            EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+            EXPECT_EQ(unread(), 3) << "nothing written while the database is held";
+            ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(other);
+        if (c.marked) {
+            EXPECT_TRUE(WaitUntil([&] { return unread() == 0; })) << "the marks land once the database is free";
+        } else {
+            QTest::qWait(300);
+            EXPECT_EQ(unread(), 3) << "refused marks leave the rows unread";
+        }
+        EXPECT_EQ(told.count(), c.told);
+        EXPECT_TRUE(WaitUntil([&] { return bean()->m_PcUnreadCount == unread(); })) << "the count follows the rows";
+    }
+    // Once the database is free, a mark is saved again.
+    OvDbSqliteBase::setWorkerBusyWaitMs(5000);
+    const QList<OvSmsRecord> left = rowsOf(QStringLiteral("+491510077001"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(sms()->readSms(left.first().getID()));
+    EXPECT_TRUE(WaitUntil([] { return rowsOf(QStringLiteral("+491510077001")).first().getExtendBoxType() == SMS_EXTEND_READ; }));
+}
+
 // Regression: quitting while another program held the database waited out the store
 // thread's 5 s for the pass in flight. The quit now ends within a short bound: the
 // pass rolls back whole, and its messages stay on the modem for the next start.
@@ -491,10 +570,14 @@ TEST_F(SmsReceiveTest, ReadingClearsTheNewMessageFlagOnlyWhenNothingUnreadIsLeft
     ASSERT_TRUE(WaitUntil([&] { return rowsOf("+4915112345678").size() == 2; }));
     ASSERT_TRUE(WaitUntil([&] { return bean()->m_NewSmsCount == 2; }));
     const QList<OvSmsRecord> stored = rowsOf("+4915112345678");
+    QSignalSpy counted(bean(), &OvServiceSmsBeanForUiRead::signalSmsUnreadCountChanged);
     EXPECT_TRUE(sms()->readSms(stored[0].getID()));
+    EXPECT_FALSE(sms()->readSms(stored[0].getID())) << "being marked read";
+    ASSERT_TRUE(WaitUntil([&] { return counted.count() == 1; })) << "marked on the store thread";
     EXPECT_TRUE(bean()->m_HasNewSms) << "one message is still unread";
     EXPECT_FALSE(sms()->readSms(stored[0].getID())) << "already read";
     EXPECT_TRUE(sms()->readSms(stored[1].getID()));
+    ASSERT_TRUE(WaitUntil([&] { return counted.count() == 2; }));
     EXPECT_FALSE(bean()->m_HasNewSms);
     // the SIM is told: its message is marked read there too
     ASSERT_TRUE(WaitUntil([&] {

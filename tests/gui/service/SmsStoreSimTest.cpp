@@ -9,12 +9,12 @@
 
 #include "OvStallWatch.h"
 #include "ReadOnlyFolder.h"
+#include "RowCopies.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QThread>
 #include <optional>
 
@@ -404,9 +404,12 @@ TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
     // Regression: the conversations were read again on the GUI thread at the end (0.9 s still).
     EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
     EXPECT_EQ(readMidway, std::optional<bool>(true));
-    std::unique_ptr<OvDbItemBase> marked(store.GetItem(unread.getID()));
-    ASSERT_TRUE(dynamic_cast<OvSmsRecord *>(marked.get()));
-    EXPECT_EQ(static_cast<OvSmsRecord *>(marked.get())->getExtendBoxType(), SMS_EXTEND_READ);
+    const auto kindOfMarked = [&] {
+        std::unique_ptr<OvDbItemBase> marked(store.GetItem(unread.getID()));
+        const auto *row = dynamic_cast<OvSmsRecord *>(marked.get());
+        return row ? int(row->getExtendBoxType()) : -1;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return kindOfMarked() == SMS_EXTEND_READ; }));
     EXPECT_EQ(bean()->m_Restore.taken, 100000);
     EXPECT_EQ(bean()->m_RecordModel.rowCount(), 100001) << "the open box shows the restored drafts";
     EXPECT_TRUE(bean()->m_Restore.problemId.isEmpty());
@@ -449,34 +452,10 @@ TEST_F(SmallSimTest, OpeningABoxOfAHundredThousandMessagesLeavesThePageAnswering
 {
     startSms();
     const int model = draft("model");
-    {
-        // The inbox filled by one statement of another connection: rows as the service writes them.
-        QSqlDatabase filler = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("filler"));
-        filler.setDatabaseName(OvGlobalEnv::DefaultDBPath);
-        ASSERT_TRUE(filler.open());
-        QStringList columns, values;
-        QSqlQuery info(filler);
-        ASSERT_TRUE(info.exec(QStringLiteral("pragma table_info(Sms)")));
-        while (info.next()) {
-            const QString column = info.value(1).toString();
-            columns << column;
-            if (column == QLatin1String("ID"))
-                values << QStringLiteral("(select max(ID) from Sms) + i");
-            else if (column == QLatin1String("Content"))
-                values << QStringLiteral("'inbox ' || i");
-            else if (column == QLatin1String("ExtendBoxType"))
-                values << QString::number(int(SMS_EXTEND_READ));
-            else
-                values << column;
-        }
-        const QString fill = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
-                                            "insert into Sms (%1) select %2 from n, (select * from Sms where ID = %3)")
-                                 .arg(columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')))
-                                 .arg(model);
-        ASSERT_TRUE(QSqlQuery(filler).exec(fill));
-        filler.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("filler"));
+    // The inbox filled by another connection, with rows as the service writes them.
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Sms"), model, 100000,
+                                {{QStringLiteral("Content"), QStringLiteral("'inbox ' || i")},
+                                 {QStringLiteral("ExtendBoxType"), QString::number(int(SMS_EXTEND_READ))}}));
     // The page as it is built: it shows the box the user picked again whenever the
     // service says so.
     SMS_BOX_TYPE shown = SMS_BOX_PC_INBOX;

@@ -73,6 +73,9 @@ bool OvServiceSms::Init()
     // The store thread's accessor finds its table ready: the preparation, which other
     // threads' first statements wait for, never waits on a held file there.
     m_ArrivalDb.CheckTableExist();
+    // The store thread's writes are short and awaited: a long run of batches (a
+    // restore) makes way for them as for the GUI thread's.
+    m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
     // The rows of a SIM seen before are no SIM's now.
     dropSimMirror();
     m_SmsDbAccessor.updateAllSmsFromSendingToSentFailed();

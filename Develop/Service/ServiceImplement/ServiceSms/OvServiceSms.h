@@ -291,6 +291,14 @@ private:
     // One job's result; a SIM copy the PC store could not hold goes into takeBack.
     void recordSimCopyJob(const SimJob &job, SimCopyRun &run, std::vector<SimJob> &takeBack);
     void updateSimSmsReadStatus(const OvSmsEntity &entity);
+    // Runs a change the user made on the store thread, then done on the GUI thread
+    // with whether it was saved; the user is told once when changes cannot be saved.
+    void writeOnStoreThread(std::function<bool(OvSmsDbAccessor &)> write, std::function<void(bool)> done);
+    void noteStoreWrite(bool written);
+    // Marks the unread rows read (on the store thread), then their SIM copies, the
+    // counts and the new-message flag.
+    void markRead(const QList<OvSmsEntity> &rows);
+    void noteMessagesRead();
     int SavePcDraftSms(const QString &number, const QString &text, int groupId);
     void CreateSmsRecord(const QString &number, const QString &text, int parts, OvSmsEntity &entity,
                          LOCATION_TYPE location);
@@ -379,6 +387,10 @@ private:
     bool m_ViewsReloadOwed = false; // skipped for a pass that was waiting
     // New messages are taken after the announcements queued behind this one.
     bool m_ReceivePending = false;
+    // A change not saved was told; one saved re-arms the notice.
+    bool m_StoreWriteTold = false;
+    // Rows being marked read on the store thread.
+    QSet<int> m_MarkingRead;
     // Deinit ran: nothing more is handed to the store thread.
     bool m_Ended = false;
     // A pass is on the store thread; messages were announced meanwhile.

@@ -10,6 +10,7 @@
 #include "Interface/ITeleFunctors.h"
 #include "OvDataTransformTool.h"
 #include "OvConfigValue.h"
+#include "OvSaveFailure.h"
 #include "OvSmsTool.h"
 
 // ---------------------------------------------------------------- rows
@@ -392,16 +393,61 @@ void OvServiceSms::updateSimSmsReadStatus(const OvSmsEntity &entity)
     runSimJobs("SetSms_Read", jobs, [](const SimJobs &) {});
 }
 
-bool OvServiceSms::readSms(int id)
+void OvServiceSms::writeOnStoreThread(std::function<bool(OvSmsDbAccessor &)> write, std::function<void(bool)> done)
 {
-    OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    OvSmsEntity entity;
-    if (!GetSmsEntity(id, entity) || entity.getExtendBoxType() != SMS_EXTEND_UNREAD)
-        return false;
-    const bool changed = Modify_SmsType(id, SMS_EXTEND_READ);
-    if (entity.getLocation() == LOCATION_SIM)
-        updateSimSmsReadStatus(entity);
+    // The GUI thread never waits for the write: a database another program holds keeps
+    // the store thread waiting, behind the new messages handed to it before.
+    auto written = std::make_shared<bool>(false);
+    m_StoreWork.post([this, written, write = std::move(write)] { *written = write(m_ArrivalDb); }, this,
+                     [this, written, done = std::move(done)] {
+                         noteStoreWrite(*written);
+                         done(*written);
+                     });
+}
+
+void OvServiceSms::noteStoreWrite(bool written)
+{
+    if (written) {
+        m_StoreWriteTold = false;
+        return;
+    }
+    // A disk without room is told by the window for every kind of data.
+    if (m_StoreWriteTold || OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data))
+        return;
+    m_StoreWriteTold = true;
+    m_Bean.m_StoreWriteBusy = OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_STORE_WRITE_REFUSED);
+}
+
+void OvServiceSms::markRead(const QList<OvSmsEntity> &rows)
+{
+    QVector<int> ids;
+    for (const OvSmsEntity &row : rows) {
+        ids << row.getID();
+        m_MarkingRead.insert(row.getID());
+    }
+    const OvSmsLoadedRows::Stamp before = m_SmsDbAccessor.changeStamp();
+    writeOnStoreThread([ids](OvSmsDbAccessor &db) { return db.markRead(ids); },
+                       [this, rows, ids, before](bool written) {
+                           QMutexLocker lock(&m_Mutex);
+                           for (int id : ids)
+                               m_MarkingRead.remove(id);
+                           if (!written) {
+                               // The rows stay unread, and so does the page that showed them read.
+                               m_Bean.EmitSignalSMS(SMS_SIGNAL_REFRESH_CURRENT_BOX);
+                               return;
+                           }
+                           // The loaded lists read these rows again, not the whole list.
+                           noteArrivalsWritten(ids, before, true);
+                           for (const OvSmsEntity &row : rows)
+                               if (row.getLocation() == LOCATION_SIM)
+                                   updateSimSmsReadStatus(row);
+                           noteMessagesRead();
+                       });
+}
+
+void OvServiceSms::noteMessagesRead()
+{
     if (m_IsSupportHttpSms)
         m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_STATUS_CHANGED);
     if (m_Bean.m_DisplayMode == 1) {
@@ -416,8 +462,22 @@ bool OvServiceSms::readSms(int id)
         m_Bean.m_HasNewSms = m_SmsDbAccessor.isExistUnreadSms();
         m_Bean.m_NewSmsCount = m_SmsDbAccessor.getUnreadSmsCount();
     }
+    recountUnread();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
-    return changed;
+}
+
+bool OvServiceSms::readSms(int id)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    OvSmsEntity entity;
+    if (m_MarkingRead.contains(id) || !GetSmsEntity(id, entity) || entity.getExtendBoxType() != SMS_EXTEND_UNREAD)
+        return false;
+    // Marked on the store thread; the page shows it read at once (updateModelSmsStatus)
+    // and again unread if the mark could not be saved.
+    markRead({entity});
+    return true;
 }
 
 bool OvServiceSms::updateModelSmsStatus(int id)
@@ -435,15 +495,12 @@ void OvServiceSms::setChatSmsStatusToRead(const QString &number)
     QString key;
     const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
     QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByNumber(key, type);
-    for (const OvSmsEntity &entity : convertRecordListToEntityList(rows)) {
-        if (entity.getExtendBoxType() != SMS_EXTEND_UNREAD)
-            continue;
-        Modify_SmsType(entity.getID(), SMS_EXTEND_READ);
-        if (entity.getLocation() == LOCATION_SIM)
-            updateSimSmsReadStatus(entity);
-    }
-    noteNewSmsState(true);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
+    QList<OvSmsEntity> unread;
+    for (const OvSmsEntity &entity : convertRecordListToEntityList(rows))
+        if (entity.getExtendBoxType() == SMS_EXTEND_UNREAD && !m_MarkingRead.contains(entity.getID()))
+            unread << entity;
+    if (!unread.isEmpty())
+        markRead(unread);
 }
 
 bool OvServiceSms::sendUnreadSmsStateNotificationToModem(int state)
