@@ -228,6 +228,11 @@ bool OvSmsDbAccessor::markRead(const QVector<int> &ids)
     return commitOrRollback();
 }
 
+bool OvSmsDbAccessor::setExtendType(int id, SMS_EXTEND_TYPE kind)
+{
+    return ExecuteDML(QStringLiteral("update Sms set ExtendBoxType=? where ID=?"), {QString::number(int(kind)), id});
+}
+
 QMap<QString, QString> OvSmsDbAccessor::getLastSmsInfoByNumber(const QString &number)
 {
     QMap<QString, QString> latest;

@@ -2,6 +2,7 @@
 // and long messages, flash messages, broadcasts, status reports and the SIM's
 // messages read at start.
 #include "Core/AdapterTiming.h"
+#include "HeldDatabase.h"
 #include "OvStallWatch.h"
 #include "SmsServiceSimFixture.h"
 
@@ -316,12 +317,9 @@ TEST_F(SmsReceiveTest, MarkingReadWhileAnotherProgramHoldsTheDatabaseNeitherHold
         ASSERT_EQ(unread(), 3);
         OvDbSqliteBase::setWorkerBusyWaitMs(c.storeWaitMs);
         QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused);
-        const QString other = QStringLiteral("another-program");
         {
-            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
-            holder.setDatabaseName(OvGlobalEnv::DefaultDBPath);
-            ASSERT_TRUE(holder.open());
-            ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
             const qint64 stall = ovtest::LongestStallOf(
                 [&] {
                     // As the box page and the conversation page do.
@@ -334,10 +332,8 @@ TEST_F(SmsReceiveTest, MarkingReadWhileAnotherProgramHoldsTheDatabaseNeitherHold
             RecordProperty(c.marked ? "longest_gui_block_ms" : "longest_gui_block_ms_refused", int(stall));
             EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
             EXPECT_EQ(unread(), 3) << "nothing written while the database is held";
-            ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
-            holder.close();
+            ASSERT_TRUE(holder.release());
         }
-        QSqlDatabase::removeDatabase(other);
         if (c.marked) {
             EXPECT_TRUE(WaitUntil([&] { return unread() == 0; })) << "the marks land once the database is free";
         } else {
@@ -366,12 +362,9 @@ TEST_F(SmsReceiveTest, AQuitWhileAnotherProgramHoldsTheDatabaseEndsSoonAndLeaves
     QStringList pdus;
     for (int i = 0; i < 3; ++i)
         pdus << deliverPdus(QStringLiteral("+491510077%1").arg(i), "at quit").first();
-    const QString other = QStringLiteral("another-program");
     {
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
-        holder.setDatabaseName(OvGlobalEnv::DefaultDBPath);
-        ASSERT_TRUE(holder.open());
-        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
         for (const QString &pdu : pdus)
             arrive(pdu);
         const auto handedOver = [this] {
@@ -388,10 +381,8 @@ TEST_F(SmsReceiveTest, AQuitWhileAnotherProgramHoldsTheDatabaseEndsSoonAndLeaves
         mainService()->processDoQuitProcess();
         RecordProperty("quit_ms", int(quit.elapsed()));
         EXPECT_LT(quit.elapsed(), 2000) << "not the store thread's 5 s";
-        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
-        holder.close();
+        ASSERT_TRUE(holder.release());
     }
-    QSqlDatabase::removeDatabase(other);
     EXPECT_EQ(storeSize("ME"), 3u) << "the messages stay on the modem";
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(rowsOf(QStringLiteral("+491510077%1").arg(i)).isEmpty()) << "nothing half-written";
@@ -703,23 +694,18 @@ TEST_F(SimFilledTest, TheSimsRowsWaitForADatabaseAnotherProgramHoldsWithoutHoldi
     const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
     QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored);
     QSignalSpy counted(bean(), &OvServiceSmsBeanForUiRead::signalSmsCountChanged);
-    const QString other = QStringLiteral("another-program");
     {
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
-        holder.setDatabaseName(OvGlobalEnv::DefaultDBPath);
-        ASSERT_TRUE(holder.open());
-        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
         // The other program empties the SIM's rows; the read's rows are to come back.
-        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("delete from Sms where Location='0'")));
+        ASSERT_TRUE(holder.exec(QStringLiteral("delete from Sms where Location='0'")));
         const qint64 stall = ovtest::LongestStallOf(
             [] { sms()->DoCallback(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED, std::wstring()); }, 1000);
         RecordProperty("longest_gui_block_ms", int(stall));
         EXPECT_LE(stall, ovtest::StallBoundMs(100)) << "the GUI thread waited on the database";
         EXPECT_EQ(counted.count(), 0) << "nothing written while the database is held";
-        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("commit")));
-        holder.close();
+        ASSERT_TRUE(holder.release());
     }
-    QSqlDatabase::removeDatabase(other);
     EXPECT_TRUE(WaitUntil([] { return rowsOf("+4915112345678").size() == 3; })) << "the mirror is written once free";
     QTest::qWait(200);
     EXPECT_EQ(rowsOf("+4915112345678").size(), 3) << "once";

@@ -6,13 +6,16 @@
 #include "OvSmsTemplateDbAccessor.h"
 #include "OvBackupRestoreTool.h"
 #include "OvSmsTemplateRecord.h"
+#include "OvSmsTool.h"
 
+#include "HeldDatabase.h"
 #include "OvStallWatch.h"
 #include "ReadOnlyFolder.h"
 #include "RowCopies.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QThread>
@@ -160,6 +163,68 @@ TEST_F(SmallSimTest, APcMessageGoesToTheDustbinFirstThenForGood)
     EXPECT_TRUE(untilFinished([&] { return sms()->deleteSms({pcId}, false); }));
     EXPECT_TRUE(rowsIn(LOCATION_PC).isEmpty());
     EXPECT_EQ(storeSize("SM"), 2u) << "the SIM keeps its own";
+}
+
+// Regression: deleting and moving PC messages wrote on the GUI thread, which waited
+// for a database another program held and then dropped the change. They are written
+// on the store thread: held shorter than its wait, they land once the database is
+// free; held longer, they are refused, the user is told once and the rows stay.
+TEST_F(SmallSimTest, DeletesAndMovesWhileAnotherProgramHoldsTheDatabaseNeitherHoldTheWindowNorGetLost)
+{
+    startSms();
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    const auto kindOf = [](int id) {
+        for (const OvSmsRecord &row : rows())
+            if (row.getID() == id)
+                return int(row.getExtendBoxType());
+        return -1; // gone
+    };
+    const struct {
+        const char *what;
+        int storeWaitMs; // how long the store thread waits for the lock
+        bool written;
+        int told;        // notices that a change could not be saved
+    } cases[] = {
+        {"held shorter than the store thread waits", 5000, true, 0},
+        {"held longer: the changes are refused", 200, false, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int binned = draft(QStringLiteral("to the dustbin ") + c.what);
+        const int gone = draft(QStringLiteral("for good ") + c.what);
+        const int important = draft(QStringLiteral("important ") + c.what);
+        OvDbSqliteBase::setWorkerBusyWaitMs(c.storeWaitMs);
+        QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused);
+        QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsProgressFinished);
+        {
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
+            const qint64 stall = ovtest::LongestStallOf(
+                [&] {
+                    EXPECT_TRUE(sms()->deleteSms({binned}, false));
+                    EXPECT_TRUE(sms()->deleteSms({gone}, true));
+                    EXPECT_TRUE(sms()->moveSmsToMydoc({important}));
+                },
+                1000); // longer than the three refusals one after the other
+            RecordProperty(c.written ? "longest_gui_block_ms" : "longest_gui_block_ms_refused", int(stall));
+            EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+            EXPECT_EQ(kindOf(gone), int(SMS_EXTEND_UNSENT)) << "nothing written while the database is held";
+            ASSERT_TRUE(holder.release());
+        }
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 3; })) << "each change is told finished";
+        if (c.written) {
+            EXPECT_EQ(kindOf(binned), SMS_EXTEND_UNSENT + SMS_EXTEND_FLAG_DUSTBIN);
+            EXPECT_EQ(kindOf(gone), -1);
+            EXPECT_EQ(kindOf(important), int(OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(SMS_EXTEND_UNSENT, MOVE_INTO_IMPORTANT)));
+            EXPECT_EQ(bean()->m_ImportantMovedCount, 1);
+        } else {
+            for (int id : {binned, gone, important})
+                EXPECT_EQ(kindOf(id), int(SMS_EXTEND_UNSENT)) << "refused changes leave the rows as they were";
+            EXPECT_EQ(bean()->m_ImportantMovedCount, 0);
+            EXPECT_EQ(bean()->m_DeleteFailedCount, 1);
+        }
+        EXPECT_EQ(told.count(), c.told);
+    }
 }
 
 TEST_F(SmallSimTest, ASimReadThatDoesNotStartIsNoted)

@@ -270,9 +270,21 @@ private:
     // ---- the store (OvServiceSmsStore.cpp)
     bool GetSmsEntity(int id, OvSmsEntity &entity);
     int DoSaveDbSms(OvSmsEntity &entity);
-    bool Modify_SmsType(int id, SMS_EXTEND_TYPE kind);
-    bool DeletePcSms(const OvSmsEntity &entity, bool force);
-    int moveSmsBetweenBox(const QVector<int> &ids, MoveModeBetweenBox mode);
+    // Changes of PC rows the user asked for, written on the store thread in one
+    // transaction; `done` on the GUI thread once they are written (or refused).
+    struct PcRowChange {
+        int id = -1;
+        int parts = 1;
+        bool remove = false;                    // deleted, or moved to `kind`
+        SMS_EXTEND_TYPE kind = SMS_EXTEND_READ;
+        bool done = false;                      // by the store thread
+    };
+    using PcRowChanges = std::shared_ptr<std::vector<PcRowChange>>;
+    void changePcRows(const PcRowChanges &changes, std::function<void()> done);
+    // Moves the PC rows of `ids` to the kind kindAfter gives for theirs; counted gets the
+    // parts moved and not moved, then the counts and the box are shown again.
+    void moveSmsBetweenBox(const QVector<int> &ids, const std::function<SMS_EXTEND_TYPE(SMS_EXTEND_TYPE)> &kindAfter,
+                           std::function<void(int, int)> counted);
     bool isNeedWarningSimFull(int queuedParts);
     // A copy or move between the SIM and the PC under way: what it counted so far (in
     // parts) and the SIM copies of PC rows waiting for their index. Shared by its

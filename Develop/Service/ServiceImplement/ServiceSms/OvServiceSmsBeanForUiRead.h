@@ -173,7 +173,7 @@ signals:
     // New messages could not be stored (told once until a pass stores them all); they
     // stay on the modem and are tried again.
     void signalSmsNewSmsNotStored();
-    // A change the user made (a message marked read) could not be saved; told once
+    // A change the user made (messages marked read, moved or deleted) could not be saved; told once
     // until a change is saved again.
     void signalSmsStoreWriteRefused();
     // The modem answered a settings change: taken, or refused (the old value stays);

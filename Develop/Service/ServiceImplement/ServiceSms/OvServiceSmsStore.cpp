@@ -13,6 +13,8 @@
 #include "OvSaveFailure.h"
 #include "OvSmsTool.h"
 
+#include <algorithm>
+
 // ---------------------------------------------------------------- rows
 
 bool OvServiceSms::GetSmsEntity(int id, OvSmsEntity &entity)
@@ -30,15 +32,6 @@ int OvServiceSms::DoSaveDbSms(OvSmsEntity &entity)
     return m_SmsDbAccessor.InsertItem(entity) ? entity.getID() : -1;
 }
 
-bool OvServiceSms::Modify_SmsType(int id, SMS_EXTEND_TYPE kind)
-{
-    OvSmsEntity entity;
-    if (!GetSmsEntity(id, entity) || (entity.getLocation() != LOCATION_PC && kind > 16))
-        return false;
-    entity.setExtendBoxType(kind);
-    return m_SmsDbAccessor.UpdateItem(id, entity);
-}
-
 void OvServiceSms::setProgress(int position, int total)
 {
     m_Bean.m_SmsProgressValue = total > 0 ? position * 100 / total : 100;
@@ -54,18 +47,39 @@ void OvServiceSms::noteNewSmsState(bool)
 
 // ---------------------------------------------------------------- delete
 
-bool OvServiceSms::DeletePcSms(const OvSmsEntity &entity, bool force)
+void OvServiceSms::changePcRows(const PcRowChanges &changes, std::function<void()> done)
 {
-    if ((entity.getExtendBoxType() & SMS_EXTEND_FLAG_DUSTBIN) || force) {
-        if (!m_SmsDbAccessor.DeleteItem(entity.getID())) {
-            WriteLog(QStringLiteral("OvServiceSms::DeletePcSms the database kept message %1").arg(entity.getID()),
-                     Ov_LOG_ERROR);
-            return false;
-        }
-        m_Bean.m_ChatSessionModel.clearSmsCheckStateBySmsID(entity.getID());
-        return true;
+    if (changes->empty()) {
+        done();
+        return;
     }
-    return Modify_SmsType(entity.getID(), SMS_EXTEND_TYPE(entity.getExtendBoxType() + SMS_EXTEND_FLAG_DUSTBIN));
+    writeOnStoreThread(
+        [changes](OvSmsDbAccessor &db) {
+            // One transaction: a database another program holds fails it whole, after one wait.
+            if (!db.writeTransaction())
+                return false;
+            for (PcRowChange &change : *changes)
+                change.done = change.remove ? db.DeleteItem(change.id) : db.setExtendType(change.id, change.kind);
+            if (!db.commitOrRollback()) {
+                for (PcRowChange &change : *changes)
+                    change.done = false;
+                return false;
+            }
+            return std::all_of(changes->cbegin(), changes->cend(), [](const PcRowChange &c) { return c.done; });
+        },
+        [this, changes, done = std::move(done)](bool) {
+            QMutexLocker lock(&m_Mutex);
+            for (const PcRowChange &change : *changes)
+                if (!change.done)
+                    WriteLog(QStringLiteral("OvServiceSms::changePcRows the database kept message %1").arg(change.id),
+                             Ov_LOG_ERROR);
+            done();
+            // A conversation shown while its rows changed shows them as they are now.
+            if (m_Bean.m_DisplayMode == 1) {
+                loadAllChatSms(SmsInfo_Time, true);
+                reloadShownConversation();
+            }
+        });
 }
 
 bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
@@ -76,6 +90,7 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
     auto success = std::make_shared<int>(0), failed = std::make_shared<int>(0);
     auto lastBox = std::make_shared<SMS_BOX_TYPE>(SMS_BOX_PC_INBOX);
     auto jobs = std::make_shared<std::vector<SimJob>>();
+    auto changes = std::make_shared<std::vector<PcRowChange>>();
     const int total = int(ids.size());
     for (int i = 0; i < total; ++i) {
         OvSmsEntity entity;
@@ -85,9 +100,11 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
                 jobs->push_back({SimAction::Delete, entity.toKivSmsInfo(), 0, -1, ids[i], -1, i + 1});
                 continue; // its progress follows the modem's answer
             }
-            (DeletePcSms(entity, force) ? *success : *failed) += entity.getRealSmsCount();
+            // Into the dustbin first, from there for good.
+            const bool remove = (entity.getExtendBoxType() & SMS_EXTEND_FLAG_DUSTBIN) || force;
+            changes->push_back({ids[i], entity.getRealSmsCount(), remove,
+                                SMS_EXTEND_TYPE(entity.getExtendBoxType() + SMS_EXTEND_FLAG_DUSTBIN)});
         }
-        setProgress(i + 1, total);
     }
     auto finish = [this, success, failed, lastBox] {
         loadSmsForOneBox(*lastBox);
@@ -115,12 +132,22 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
         }
         finish();
     };
-    if (jobs->empty() || !runSimJobs("DeleteSmsMessage", jobs, done)) {
-        // Without a device the SIM's messages stay, in the store too.
-        for (SimJob &job : *jobs)
-            job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
-        done(jobs);
-    }
+    // The PC rows on the store thread, then the SIM's on the worker.
+    changePcRows(changes, [this, changes, jobs, done, success, failed, total] {
+        for (const PcRowChange &change : *changes) {
+            (change.done ? *success : *failed) += change.parts;
+            if (change.done && change.remove)
+                m_Bean.m_ChatSessionModel.clearSmsCheckStateBySmsID(change.id);
+        }
+        if (!changes->empty())
+            setProgress(total - int(jobs->size()), total);
+        if (jobs->empty() || !runSimJobs("DeleteSmsMessage", jobs, done)) {
+            // Without a device the SIM's messages stay, in the store too.
+            for (SimJob &job : *jobs)
+                job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+            done(jobs);
+        }
+    });
     return true;
 }
 
@@ -131,54 +158,46 @@ bool OvServiceSms::moveSmsToDraft(const QVector<int> &ids)
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     m_Bean.m_SmsProgressValue = 0;
-    SMS_BOX_TYPE lastBox = SMS_BOX_PC_INBOX;
-    int moved = 0, failed = 0;
-    for (int i = 0; i < ids.size(); ++i) {
-        OvSmsEntity entity;
-        if (!GetSmsEntity(ids[i], entity))
-            continue;
-        lastBox = entity.getBoxType();
-        if (Modify_SmsType(ids[i], SMS_EXTEND_UNSENT)) {
-            moved += entity.getRealSmsCount();
-            setProgress(i + 1, int(ids.size()));
-        } else {
-            failed += entity.getRealSmsCount();
-        }
-    }
-    m_Bean.m_CopySuccessCount = moved;
-    m_Bean.m_CopyFailedCount = failed;
-    reloadSmsCount();
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
-    loadSmsForOneBox(lastBox);
-    return moved > 0;
+    moveSmsBetweenBox(ids, [](SMS_EXTEND_TYPE) { return SMS_EXTEND_UNSENT; }, [this](int moved, int failed) {
+        m_Bean.m_CopySuccessCount = moved;
+        m_Bean.m_CopyFailedCount = failed;
+    });
+    return !ids.isEmpty();
 }
 
-int OvServiceSms::moveSmsBetweenBox(const QVector<int> &ids, MoveModeBetweenBox mode)
+void OvServiceSms::moveSmsBetweenBox(const QVector<int> &ids, const std::function<SMS_EXTEND_TYPE(SMS_EXTEND_TYPE)> &kindAfter,
+                                     std::function<void(int, int)> counted)
 {
-    SMS_BOX_TYPE lastBox = SMS_BOX_PC_INBOX;
-    int moved = 0;
+    auto lastBox = std::make_shared<SMS_BOX_TYPE>(SMS_BOX_PC_INBOX);
+    auto changes = std::make_shared<std::vector<PcRowChange>>();
     for (int id : ids) {
         OvSmsEntity entity;
-        if (!GetSmsEntity(id, entity))
+        if (!GetSmsEntity(id, entity) || entity.getLocation() != LOCATION_PC)
             continue;
-        const SMS_EXTEND_TYPE kind = OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(entity.getExtendBoxType(), mode);
-        if (Modify_SmsType(id, kind)) {
-            moved += entity.getRealSmsCount();
-            lastBox = entity.getBoxType();
-        }
+        *lastBox = entity.getBoxType();
+        changes->push_back({id, entity.getRealSmsCount(), false, kindAfter(entity.getExtendBoxType())});
     }
-    reloadSmsCount();
-    loadSmsForOneBox(lastBox);
-    return moved;
+    // Told by the "finished" signal once the store thread has moved them.
+    changePcRows(changes, [this, changes, lastBox, counted = std::move(counted)] {
+        int moved = 0, failed = 0;
+        for (const PcRowChange &change : *changes)
+            (change.done ? moved : failed) += change.parts;
+        counted(moved, failed);
+        setProgress(1, 1);
+        reloadSmsCount();
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+        loadSmsForOneBox(*lastBox);
+    });
 }
 
 bool OvServiceSms::revertSmsFromDustbin(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    m_Bean.m_DustbinRevertedCount = moveSmsBetweenBox(ids, MOVE_OUT_OF_DUSTBIN);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    moveSmsBetweenBox(
+        ids, [](SMS_EXTEND_TYPE kind) { return OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(kind, MOVE_OUT_OF_DUSTBIN); },
+        [this](int moved, int) { m_Bean.m_DustbinRevertedCount = moved; });
     return true;
 }
 
@@ -186,8 +205,9 @@ bool OvServiceSms::moveSmsToMydoc(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    m_Bean.m_ImportantMovedCount = moveSmsBetweenBox(ids, MOVE_INTO_IMPORTANT);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    moveSmsBetweenBox(
+        ids, [](SMS_EXTEND_TYPE kind) { return OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(kind, MOVE_INTO_IMPORTANT); },
+        [this](int moved, int) { m_Bean.m_ImportantMovedCount = moved; });
     return true;
 }
 
@@ -195,8 +215,9 @@ bool OvServiceSms::revertSmsFromMydoc(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    m_Bean.m_ImportantMovedCount = moveSmsBetweenBox(ids, MOVE_OUT_OF_IMPORTANT);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    moveSmsBetweenBox(
+        ids, [](SMS_EXTEND_TYPE kind) { return OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(kind, MOVE_OUT_OF_IMPORTANT); },
+        [this](int moved, int) { m_Bean.m_ImportantMovedCount = moved; });
     return true;
 }
 
