@@ -68,6 +68,7 @@ protected:
     int draft(const QString &text)
     {
         EXPECT_TRUE(sms()->saveSms(text, {"+4915155555555"}, 0));
+        untilStored();
         for (const OvSmsRecord &row : rows())
             if (row.getContent() == text)
                 return row.getID();
@@ -165,10 +166,11 @@ TEST_F(SmallSimTest, APcMessageGoesToTheDustbinFirstThenForGood)
     EXPECT_EQ(storeSize("SM"), 2u) << "the SIM keeps its own";
 }
 
-// Regression: deleting and moving PC messages wrote on the GUI thread, which waited
-// for a database another program held and then dropped the change. They are written
-// on the store thread: held shorter than its wait, they land once the database is
-// free; held longer, they are refused, the user is told once and the rows stay.
+// Regression: deleting and moving PC messages and replacing a conversation's draft
+// wrote on the GUI thread, which waited for a database another program held and then
+// dropped the change. They are written on the store thread, in the order asked: held
+// shorter than its wait, they land once the database is free; held longer, they are
+// refused, the user is told once and the rows stay.
 TEST_F(SmallSimTest, DeletesAndMovesWhileAnotherProgramHoldsTheDatabaseNeitherHoldTheWindowNorGetLost)
 {
     startSms();
@@ -188,8 +190,20 @@ TEST_F(SmallSimTest, DeletesAndMovesWhileAnotherProgramHoldsTheDatabaseNeitherHo
         {"held shorter than the store thread waits", 5000, true, 0},
         {"held longer: the changes are refused", 200, false, 1},
     };
+    const auto draftsTo = [](const QString &number) {
+        QStringList texts;
+        for (const OvSmsRecord &row : rows())
+            if (row.getSmsNumber() == number && row.getExtendBoxType() == SMS_EXTEND_UNSENT)
+                texts << row.getContent();
+        return texts;
+    };
+    int round = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        // A conversation's draft, replaced as its page does: the old one dropped, the new saved.
+        const QString talk = QStringLiteral("+49170990%1").arg(round++);
+        ASSERT_TRUE(sms()->saveSms(QStringLiteral("old draft"), {talk}, 0));
+        untilStored();
         const int binned = draft(QStringLiteral("to the dustbin ") + c.what);
         const int gone = draft(QStringLiteral("for good ") + c.what);
         const int important = draft(QStringLiteral("important ") + c.what);
@@ -204,8 +218,10 @@ TEST_F(SmallSimTest, DeletesAndMovesWhileAnotherProgramHoldsTheDatabaseNeitherHo
                     EXPECT_TRUE(sms()->deleteSms({binned}, false));
                     EXPECT_TRUE(sms()->deleteSms({gone}, true));
                     EXPECT_TRUE(sms()->moveSmsToMydoc({important}));
+                    EXPECT_TRUE(sms()->deleteChatSessionDraft(talk));
+                    EXPECT_TRUE(sms()->saveSms(QStringLiteral("new draft"), {talk}, 0));
                 },
-                1000); // longer than the three refusals one after the other
+                1500); // longer than the refusals one after the other
             RecordProperty(c.written ? "longest_gui_block_ms" : "longest_gui_block_ms_refused", int(stall));
             EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
             EXPECT_EQ(kindOf(gone), int(SMS_EXTEND_UNSENT)) << "nothing written while the database is held";
@@ -217,11 +233,14 @@ TEST_F(SmallSimTest, DeletesAndMovesWhileAnotherProgramHoldsTheDatabaseNeitherHo
             EXPECT_EQ(kindOf(gone), -1);
             EXPECT_EQ(kindOf(important), int(OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(SMS_EXTEND_UNSENT, MOVE_INTO_IMPORTANT)));
             EXPECT_EQ(bean()->m_ImportantMovedCount, 1);
+            EXPECT_TRUE(WaitUntil([&] { return draftsTo(talk) == QStringList{"new draft"}; })) << draftsTo(talk).join(QLatin1Char('|')).toStdString();
         } else {
             for (int id : {binned, gone, important})
                 EXPECT_EQ(kindOf(id), int(SMS_EXTEND_UNSENT)) << "refused changes leave the rows as they were";
             EXPECT_EQ(bean()->m_ImportantMovedCount, 0);
             EXPECT_EQ(bean()->m_DeleteFailedCount, 1);
+            QTest::qWait(300);
+            EXPECT_EQ(draftsTo(talk), QStringList{"old draft"}) << "the draft as it was";
         }
         EXPECT_EQ(told.count(), c.told);
     }

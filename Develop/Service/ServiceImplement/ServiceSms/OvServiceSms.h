@@ -45,6 +45,8 @@ public:
     // The side thread that makes new messages durable; tests hold it to look between a
     // commit and its sync.
     OvSideWork &sideWork() { return m_SideWork; }
+    // The thread that writes the store; tests wait for it.
+    OvSideWork &storeWork() { return m_StoreWork; }
 
     // ---- loading
     bool loadChatSessionData(const QString &number, bool clearChecks) override;
@@ -311,7 +313,11 @@ private:
     // counts and the new-message flag.
     void markRead(const QList<OvSmsEntity> &rows);
     void noteMessagesRead();
-    int SavePcDraftSms(const QString &number, const QString &text, int groupId);
+    // A PC draft of the text to the number, not stored yet.
+    OvSmsEntity pcDraft(const QString &number, const QString &text, int groupId);
+    // Deletes conversations or their drafts on the store thread, then shows the counts
+    // and the conversations again.
+    void changeConversations(std::function<bool(OvSmsDbAccessor &)> write);
     void CreateSmsRecord(const QString &number, const QString &text, int parts, OvSmsEntity &entity,
                          LOCATION_TYPE location);
     void noteNewSmsState(bool pcOnly);

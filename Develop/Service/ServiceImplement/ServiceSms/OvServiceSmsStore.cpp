@@ -370,38 +370,49 @@ void OvServiceSms::CreateSmsRecord(const QString &number, const QString &text, i
         entity.setName(name);
 }
 
-int OvServiceSms::SavePcDraftSms(const QString &number, const QString &text, int groupId)
+OvSmsEntity OvServiceSms::pcDraft(const QString &number, const QString &text, int groupId)
 {
-    if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
     OvSmsEntity entity;
     CreateSmsRecord(number, text, TestSmsConcatCount(text.toStdWString()), entity, LOCATION_PC);
     entity.setExtendBoxType(SMS_EXTEND_UNSENT);
     entity.setSmsGroupSmsIdentification(unsigned(groupId));
-    return DoSaveDbSms(entity);
+    return entity;
 }
 
 bool OvServiceSms::saveSms(const QString &text, const QStringList &numbers, int groupId)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    int saved = 0;
+    auto drafts = std::make_shared<QList<OvSmsEntity>>();
     if (numbers.isEmpty()) {
-        if (!text.isEmpty() && SavePcDraftSms(QString(), text, 1) >= 0)
-            ++saved;
+        if (!text.isEmpty())
+            *drafts << pcDraft(QString(), text, 1);
     } else {
         if (numbers.size() >= 2 && groupId == 0)
             groupId = m_SmsDbAccessor.getUniqueSmsGroupID();
         for (const QString &number : numbers)
-            if (SavePcDraftSms(number, text, groupId) >= 0)
-                ++saved;
+            *drafts << pcDraft(number, text, groupId);
     }
-    reloadSmsCount();
-    loadSmsForOneBox(SMS_BOX_PC_DRAFT);
-    m_Bean.m_SavedDraftCount = saved;
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    if (saved > 0)
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_SAVE_SUCCESS);
+    if (!drafts->isEmpty() && getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
+    // Written on the store thread after the changes asked before it (a conversation's
+    // old draft dropped first); told by the count and "saved" signals.
+    auto saved = std::make_shared<int>(0);
+    writeOnStoreThread(
+        [drafts, saved](OvSmsDbAccessor &db) {
+            for (OvSmsEntity &draft : *drafts)
+                *saved += db.InsertItem(draft) ? 1 : 0;
+            return *saved == drafts->size();
+        },
+        [this, saved](bool) {
+            QMutexLocker lock(&m_Mutex);
+            reloadSmsCount();
+            loadSmsForOneBox(SMS_BOX_PC_DRAFT);
+            m_Bean.m_SavedDraftCount = *saved;
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+            if (*saved > 0)
+                m_Bean.EmitSignalSMS(SMS_SIGNAL_SAVE_SUCCESS);
+        });
     return true;
 }
 
@@ -538,30 +549,35 @@ bool OvServiceSms::sendUnreadSmsStateNotificationToModem(int state)
 
 // ---------------------------------------------------------------- conversations
 
+void OvServiceSms::changeConversations(std::function<bool(OvSmsDbAccessor &)> write)
+{
+    writeOnStoreThread(std::move(write), [this](bool written) {
+        QMutexLocker lock(&m_Mutex);
+        if (!written)
+            WriteLog(QStringLiteral("OvServiceSms::changeConversations the database kept a conversation"), Ov_LOG_ERROR);
+        reloadSmsCount();
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        if (m_Bean.m_DisplayMode == 1)
+            loadAllChatSms(SmsInfo_Time, true);
+    });
+}
+
 bool OvServiceSms::deleteChatSession(const QString &number)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     QString key;
-    const bool deleted = m_SmsDbAccessor.deleteChatSessionByNumber(
-        key, OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit));
-    if (!deleted)
-        WriteLog(QStringLiteral("OvServiceSms::deleteChatSession the database kept a conversation"), Ov_LOG_ERROR);
-    reloadSmsCount();
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    return deleted;
+    const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
+    changeConversations([key, type](OvSmsDbAccessor &db) { return db.deleteChatSessionByNumber(key, type); });
+    return true;
 }
 
 bool OvServiceSms::deleteChatSession(int groupId)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    const bool deleted = m_SmsDbAccessor.deleteChatSessionByGroupId(groupId);
-    if (!deleted)
-        WriteLog(QStringLiteral("OvServiceSms::deleteChatSession the database kept group %1").arg(groupId), Ov_LOG_ERROR);
-    reloadSmsCount();
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    return deleted;
+    changeConversations([groupId](OvSmsDbAccessor &db) { return db.deleteChatSessionByGroupId(groupId); });
+    return true;
 }
 
 bool OvServiceSms::deleteChatSessionDraft(const QString &number)
@@ -570,18 +586,16 @@ bool OvServiceSms::deleteChatSessionDraft(const QString &number)
     QMutexLocker lock(&m_Mutex);
     QString key;
     const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
-    const bool deleted = m_SmsDbAccessor.deleteChatSessionDraftByNumber(key, type);
-    m_Bean.m_PcDraftCount = m_SmsDbAccessor.getPcDraftSmsCount();
-    return deleted;
+    changeConversations([key, type](OvSmsDbAccessor &db) { return db.deleteChatSessionDraftByNumber(key, type); });
+    return true;
 }
 
 bool OvServiceSms::deleteChatSessionDraft(int groupId)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    const bool deleted = m_SmsDbAccessor.deleteChatSessionDraftByGroupId(groupId);
-    m_Bean.m_PcDraftCount = m_SmsDbAccessor.getPcDraftSmsCount();
-    return deleted;
+    changeConversations([groupId](OvSmsDbAccessor &db) { return db.deleteChatSessionDraftByGroupId(groupId); });
+    return true;
 }
 
 bool OvServiceSms::getDraftForChatSession(const QString &number, OvSmsEntity &draft)
