@@ -86,3 +86,6 @@ private:
     int m_PictureID = 0;
     int m_Location = -1;
 };
+// Only implicitly shared members: lists of records move their rows as memory, so a row
+// put into or taken out of a list of 100,000 costs no per-row moves.
+Q_DECLARE_TYPEINFO(OvContactRecord, Q_RELOCATABLE_TYPE);

@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
@@ -448,7 +446,8 @@ bool SocketClient::start(u16 port, OnPacket onPacket, OnClosed onClosed)
     onClosed_ = std::move(onClosed);
     stream_ = PacketStream{};
     wake_.drain();
-    callerWake_.drain();
+    handed_ = 0;
+    receiveTimeoutMs_ = 0;
     {
         std::lock_guard l(turnLock_);
         stopping_ = false;
@@ -472,6 +471,12 @@ void SocketClient::stop()
         turnFree_.notify_all();
     }
     wake_.wake();
+    // A caller waiting in a read ends it; the descriptor stays until the
+    // caller has let go.
+    {
+        std::lock_guard l(sendLock_);
+        if (fd_.valid()) ::shutdown(fd_.get(), SHUT_RDWR);
+    }
     if (thread_.joinable()) {
         if (thread_.get_id() == std::this_thread::get_id())
             thread_.detach();
@@ -518,21 +523,43 @@ SocketClient::Events SocketClient::wait(int ms)
     return got;
 }
 
+bool SocketClient::handOn(const u8* bytes, std::size_t length)
+{
+    return stream_.feed(bytes, length, [&](const u8* p, std::size_t len) {
+        handed_.fetch_add(1);
+        if (onPacket_) onPacket_(p, len);
+    });
+}
+
 bool SocketClient::drainSocket()
 {
     u8 buffer[kPacketSize];
     for (;;) {
         const ssize_t n = readSome(fd_.get(), buffer, sizeof buffer);
         if (n < 0) return true; // all read
-        if (n == 0) return false;
-        const bool ok = stream_.feed(buffer, static_cast<std::size_t>(n), [&](const u8* p, std::size_t len) {
-            if (onPacket_) onPacket_(p, len);
-        });
-        if (!ok) return false;
+        if (n == 0 || !handOn(buffer, static_cast<std::size_t>(n))) return false;
         // A short read emptied the socket: bytes that come later raise a new
         // event, so no read is needed to see it empty.
         if (static_cast<std::size_t>(n) < sizeof buffer) return true;
     }
+}
+
+bool SocketClient::receive(long long ms)
+{
+    // The socket's receive time-out is set only when it changes: calls of
+    // one kind wait as long as each other, so nearly every read sets none.
+    if (ms != receiveTimeoutMs_) {
+        const timeval t{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>(ms % 1000 * 1000)};
+        if (::setsockopt(fd_.get(), SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t) != 0) return false;
+        receiveTimeoutMs_ = ms;
+    }
+    u8 buffer[kPacketSize];
+    const ssize_t n = ::recv(fd_.get(), buffer, sizeof buffer, 0);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; // the caller looks again
+    if (n == 0 || !handOn(buffer, static_cast<std::size_t>(n))) return false;
+    // A full read may have left more behind: it is read now, as the reader
+    // thread would, rather than after the turn.
+    return static_cast<std::size_t>(n) < sizeof buffer || drainSocket();
 }
 
 void SocketClient::ended()
@@ -543,7 +570,6 @@ void SocketClient::ended()
         over_ = true;
         turnFree_.notify_all();
     }
-    callerWake_.wake();
     if (!stopping_ && onClosed_) onClosed_();
 }
 
@@ -578,23 +604,20 @@ SocketClient::Read SocketClient::readAsCaller(const std::function<bool()>& done,
 {
     using namespace std::chrono;
     for (;;) {
+        const unsigned long long seen = handed_.load();
         if (done()) return Read::Done;
         if (endedOrStopping()) return Read::Ended;
         const long long left = ceil<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0) return Read::TimedOut;
-        pollfd fds[3] = {{fd_.get(), POLLIN | POLLRDHUP, 0}, {callerWake_.fd(), POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
-        const int n = ::poll(fds, 3, static_cast<int>(std::min<long long>(left, INT_MAX)));
-        if (n < 0 && errno != EINTR) {
-            ended();
-            return Read::Ended;
-        }
-        if (n <= 0) continue;
-        if (fds[1].revents != 0) callerWake_.drain();
-        if (fds[0].revents == 0) continue;
-        bool ok;
+        bool ok = true;
         {
+            // The caller waits in the read itself: its answer wakes it with
+            // the bytes, one system call. The reader thread, should it be
+            // reading as the turn began, is waited for; when it handed on
+            // a packet meanwhile (it may be the answer), the caller looks
+            // first. stop() ends the read by shutting the socket down.
             std::lock_guard s(streamLock_);
-            ok = drainSocket();
+            if (handed_.load() == seen) ok = receive(left);
         }
         if (!ok) {
             ended();
@@ -629,17 +652,8 @@ void SocketClient::reader()
             if (!park()) break;
             continue;
         }
-        {
-            std::lock_guard s(streamLock_);
-            if (!drainSocket()) break;
-        }
-        std::lock_guard l(turnLock_);
-        // A turn began while this thread was reading: what it read may be
-        // the caller's answer, so the caller looks again.
-        if (callerReading_)
-            callerWake_.wake();
-        else
-            callerWake_.drain(); // left from a caller gone
+        std::lock_guard s(streamLock_);
+        if (!drainSocket()) break;
     }
     ended();
 }

@@ -13,9 +13,10 @@
 // connection or a short, growing wait resumes it) rather than being retried
 // at once. So a flood of silent or slow connections never locks a working
 // client out; the client keeps one connection and a reader thread, beside
-// which a caller waits for its own answer. Every wait is an epoll wait on the
-// sockets and a wake-up descriptor (never select: descriptors of any number
-// work), so stopping ends it at once.
+// which a caller waits for its own answer. Every wait of a thread is an epoll
+// wait on the sockets and a wake-up descriptor (never select: descriptors of
+// any number work), and a caller's wait is a read of its socket that
+// stopping shuts down, so stopping ends each at once.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -180,17 +181,18 @@ public:
     // Reads the socket on the calling thread, handing every packet to
     // OnPacket as the reader thread does, until done() holds, the deadline
     // passes, the connection ends (OnClosed is called) or stop() is called.
-    // For its turn the caller waits on the socket itself (poll), so its
-    // answer needs no thread between it and the caller. The reader thread
+    // For its turn the caller waits in a read of the socket itself, so its
+    // answer needs no thread between it and the caller, and wakes it with
+    // its bytes (one system call). The reader thread
     // leaves the socket to a turn: woken by a caller's answer, it stops
     // watching the socket for a park (kParkAfterTurn), so the turns of a
     // run of requests wake it once a park and cost no system call to hand
     // the socket over; packets that come between turns during a park are
     // read at its end. When the reader thread was reading already as the
-    // turn began and takes bytes meanwhile, it hands them on and tells the
-    // caller to look. One caller
-    // reads at a time (others wait their turn until their deadline); done()
-    // and the callbacks are called with none of this object's locks held.
+    // turn began, the caller waits for it and looks at what it handed on
+    // before it reads. One caller reads at a time (others wait their turn
+    // until their deadline); done() is called with none of this object's
+    // locks held, OnPacket with the stream's.
     // begin (when given) runs once the turn is the caller's, before the
     // first look: the request is sent there, so that its answer finds the
     // caller waiting; when it returns false the read ends at once (TimedOut
@@ -214,9 +216,16 @@ private:
     // false when the epoll set fails.
     bool park();
     void reader();
+    // Feeds bytes read to the stream, handing on whole packets; false when
+    // the stream broke. Called with streamLock_ held, as are the two below.
+    bool handOn(const u8* bytes, std::size_t length);
     // Reads until the socket is empty and hands on whole packets; false
-    // when the connection is over. Called with streamLock_ held.
+    // when the connection is over.
     bool drainSocket();
+    // Waits in one read of the socket for at most ms milliseconds and hands
+    // on what came; false when the connection is over. A wait that ends
+    // without bytes (time-out, signal) is true: the caller looks again.
+    bool receive(long long ms);
     // Marks the connection over, tells a reading caller and OnClosed, once.
     void ended();
     bool endedOrStopping();
@@ -225,12 +234,13 @@ private:
     UniqueFd fd_;
     UniqueFd epoll_;    // the reader thread's: the socket (edge-triggered) and the stop wake-up
     WakeFd wake_;       // stop: left set, so every waiter sees it
-    WakeFd callerWake_; // a reading caller looks again
     std::atomic<bool> stopping_{false};
     std::thread thread_;
     std::mutex sendLock_;
     std::mutex streamLock_; // the socket's reads and the stream: one reader at a time
     PacketStream stream_;
+    std::atomic<unsigned long long> handed_{0}; // packets handed on so far
+    long long receiveTimeoutMs_ = 0;            // the socket's receive time-out as last set (under streamLock_)
     OnPacket onPacket_;
     OnClosed onClosed_;
     std::mutex turnLock_;

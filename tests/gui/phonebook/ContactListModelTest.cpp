@@ -174,6 +174,50 @@ TEST_F(ContactListTest, SharedRowsFollowTheOtherListAndKeepTheirOwnMarks)
     }
 }
 
+// A save, add or delete merged into the last fill must show exactly what a new fill
+// of the changed contacts shows, in both orders (equal keys by ID) and both modes.
+TEST_F(ContactListTest, MergedRowsAreTheRowsOfANewFill)
+{
+    const auto start = Contacts({{1, "amy"}, {2, "Bob"}, {3, "bob"}, {4, "1abc"}, {6, "Dee"}, {9, "zed"}});
+    struct Case {
+        const char *what;
+        QSet<int> dropped;
+        QMap<int, OvContactRecord> written;
+    };
+    const Case cases[] = {
+        {"a rename moves the row to the end", {}, Contacts({{1, "zz"}})},
+        {"an add before every row", {}, Contacts({{5, "Aaron"}})},
+        {"an add after every row", {}, Contacts({{10, "zzz"}})},
+        {"adds among equal keys", {}, Contacts({{7, "BOB"}, {8, "bob"}})},
+        {"the first, a middle and the last row deleted", {1, 3, 9}, {}},
+        {"a row moved to a new ID", {6}, Contacts({{11, "Abe"}})},
+        {"every row renamed", {}, Contacts({{1, "f"}, {2, "e"}, {3, "d"}, {4, "c"}, {6, "b"}, {9, "a"}})},
+    };
+    OvSmsDbAccessor sms(db());
+    const auto stock = OvContactPortrait::StockPictures::current();
+    for (bool firstLetter : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (firstLetter ? ", first letters" : ""));
+            QMap<int, OvContactRecord> changed = start;
+            for (int id : c.dropped)
+                changed.remove(id);
+            for (auto it = c.written.cbegin(); it != c.written.cend(); ++it)
+                changed.insert(it.key(), it.value());
+            const auto fill = [&](const QMap<int, OvContactRecord> &contacts) {
+                if (firstLetter)
+                    model->SetRecordListDataWithFirstLetter(contacts);
+                else
+                    model->SetFilledRecordListData(OvContactRecordListModel::FilledOf(contacts, sms, stock));
+            };
+            fill(changed);
+            const QStringList expected = rows();
+            fill(start);
+            ASSERT_TRUE(model->MergeFilledRows(c.dropped, c.written));
+            EXPECT_EQ(rows(), expected);
+        }
+    }
+}
+
 TEST_F(ContactListTest, SortKeys)
 {
     const struct {

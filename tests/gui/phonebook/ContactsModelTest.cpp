@@ -218,3 +218,55 @@ TEST_F(ContactsModelTest, OperatorEditSwitch)
 }
 
 } // namespace
+
+// A save, add or delete merged into the rows a fill gave must leave exactly the rows a
+// new fill of the changed contacts gives: the same order by key and by name (equal
+// names by ID), the same rows, the same "reordered" flag.
+TEST(ContactsModelMerge, MergedRowsAreTheRowsOfANewFill)
+{
+    const QMap<int, OvContactRecord> start =
+        Contacts({{1, "Ann"}, {2, "Bob"}, {3, "Bob"}, {4, "Cid"}, {6, "Dee"}, {9, "Eve"}});
+    struct Case {
+        const char *what;
+        QSet<int> dropped;
+        QMap<int, OvContactRecord> written;
+    };
+    const Case cases[] = {
+        {"a rename moves the row to the end", {}, Contacts({{1, "Zed"}})},
+        {"a rename keeps the place among equal names", {}, Contacts({{3, "Bob"}})},
+        {"an add at the front by name and in the middle by key", {}, Contacts({{5, "Aaron"}})},
+        {"an add after every row", {}, Contacts({{10, "Zoe"}})},
+        {"an add between equal names", {}, Contacts({{2, "Bob"}, {7, "Bob"}})},
+        {"the first, a middle and the last row deleted", {1, 4, 9}, {}},
+        {"a row moved to a new ID", {6}, Contacts({{11, "Abe"}})},
+        {"every row renamed", {}, Contacts({{1, "F"}, {2, "E"}, {3, "D"}, {4, "C"}, {6, "B"}, {9, "A"}})},
+        {"an unknown ID dropped", {42}, {}},
+    };
+    const auto ids = [](const QVector<OvContactRecord> &rows) {
+        QList<int> list;
+        for (const OvContactRecord &record : rows)
+            list << record.getID();
+        return list;
+    };
+    const auto names = [](const QVector<OvContactRecord> &rows) {
+        QStringList list;
+        for (const OvContactRecord &record : rows)
+            list << record.getContactName();
+        return list;
+    };
+    for (const Case &c : cases) {
+        QMap<int, OvContactRecord> changed = start;
+        for (int id : c.dropped)
+            changed.remove(id);
+        for (auto it = c.written.cbegin(); it != c.written.cend(); ++it)
+            changed.insert(it.key(), it.value());
+        const OvContactsModel::Rows fill = OvContactsModel::RowsOf(changed);
+        OvContactsModel::Rows merged = OvContactsModel::RowsOf(start);
+        OvContactsModel::MergeInto(merged, c.dropped, c.written);
+        EXPECT_EQ(ids(merged.all), ids(fill.all)) << c.what;
+        EXPECT_EQ(ids(merged.byName), ids(fill.byName)) << c.what;
+        EXPECT_EQ(names(merged.byName), names(fill.byName)) << c.what;
+        EXPECT_EQ(merged.source.keys(), changed.keys()) << c.what;
+        EXPECT_EQ(merged.reordered, fill.reordered) << c.what;
+    }
+}

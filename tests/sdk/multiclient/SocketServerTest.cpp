@@ -1,7 +1,8 @@
 // The server's socket table against the process's descriptor limit, in
 // this process over loopback: the cap under what the limit leaves, the
 // longest idle closed for a newcomer at the cap, and accepting paused (not
-// spinning) while no descriptor is left.
+// spinning) while no descriptor is left; and the client's caller reading its
+// own answer in its turn.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -11,9 +12,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -221,6 +224,112 @@ TEST_F(SocketServerTest, AcceptingPausesWhileNoDescriptorIsLeftAndResumesWhenOne
 
     for (int fd : filler) ::close(fd);
     EXPECT_TRUE(servedWithin(1, 1s));
+}
+
+// A server that answers only when told, and a client of it in this process.
+class SocketClientTurnTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        port = pemtest::mc::freePort();
+        ASSERT_TRUE(server.open(
+            static_cast<u16>(port),
+            [&](u32 conn, const u8* p, std::size_t length) {
+                std::lock_guard l(lock);
+                requests.emplace_back(conn, std::vector<u8>(p, p + length));
+            },
+            {}, ServerLimits{}));
+        watcher = std::thread([&] {
+            while (!stopping) server.watch();
+        });
+        ASSERT_TRUE(client.start(
+            static_cast<u16>(port),
+            [&](const u8* p, std::size_t) {
+                std::lock_guard l(lock);
+                handed.push_back(TaskPack_GetTaskHead(p).id);
+            },
+            [] {}));
+    }
+    void TearDown() override
+    {
+        client.stop();
+        stopping = true;
+        server.interrupt();
+        watcher.join();
+        server.close();
+    }
+    // The request the server got, within a bound; its connection, 0 none.
+    u32 requestWithin(std::chrono::milliseconds bound)
+    {
+        const auto end = Clock::now() + bound;
+        for (;; std::this_thread::sleep_for(1ms)) {
+            std::lock_guard l(lock);
+            if (!requests.empty()) return requests.back().first;
+            if (Clock::now() >= end) return 0;
+        }
+    }
+    std::vector<u16> handedOn()
+    {
+        std::lock_guard l(lock);
+        return handed;
+    }
+    // One turn: sends a request, then reads until a packet of `id` came or
+    // the deadline.
+    SocketClient::Read turn(u16 id, std::chrono::milliseconds deadline)
+    {
+        const std::vector<u8> request = packet(0x17);
+        return client.readUntil(
+            [&] {
+                const auto h = handedOn();
+                return std::find(h.begin(), h.end(), id) != h.end();
+            },
+            Clock::now() + deadline, [&] { return client.send(request.data(), request.size()); });
+    }
+
+    int port = 0;
+    SocketServer server;
+    SocketClient client;
+    std::mutex lock;
+    std::vector<std::pair<u32, std::vector<u8>>> requests;
+    std::vector<u16> handed;
+    std::atomic<bool> stopping{false};
+    std::thread watcher;
+};
+
+TEST_F(SocketClientTurnTest, AnUnansweredTurnEndsAtItsDeadlineAndTheNextTakesItsAnswer)
+{
+    const auto begun = Clock::now();
+    EXPECT_EQ(turn(0x21, 150ms), SocketClient::Read::TimedOut);
+    const auto waited = Clock::now() - begun;
+    EXPECT_GE(waited, 150ms);
+    EXPECT_LT(waited, 2s);
+    const u32 conn = requestWithin(1s);
+    ASSERT_NE(conn, 0u);
+
+    // The answer comes with an event behind it, in one write: both are
+    // handed on, whatever the deadline of the turn.
+    std::vector<u8> both = packet(0x21);
+    const std::vector<u8> event = packet(0x22);
+    both.insert(both.end(), event.begin(), event.end());
+    std::thread answer([&] {
+        std::this_thread::sleep_for(50ms);
+        server.send(conn, both.data(), both.size());
+    });
+    EXPECT_EQ(turn(0x21, 10s), SocketClient::Read::Done);
+    answer.join();
+    const auto end = Clock::now() + 2s;
+    while (handedOn().size() < 2 && Clock::now() < end) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(handedOn(), (std::vector<u16>{0x21, 0x22}));
+}
+
+TEST_F(SocketClientTurnTest, StoppingEndsATurnWaitingForItsAnswerAtOnce)
+{
+    auto waiting = std::async(std::launch::async, [&] { return turn(0x21, 20s); });
+    ASSERT_NE(requestWithin(2s), 0u);
+    const auto stopped = Clock::now();
+    client.stop(); // returns once the caller has let go of the socket
+    EXPECT_EQ(waiting.get(), SocketClient::Read::Ended);
+    EXPECT_LT(Clock::now() - stopped, 5s) << "the turn waited on after stop()";
 }
 
 } // namespace

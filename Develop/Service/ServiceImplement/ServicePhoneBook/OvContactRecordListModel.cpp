@@ -3,6 +3,7 @@
 #include "OvContactPortrait.h"
 #include "OvInfoMapText.h"
 #include "OvGb2312Encoder.h"
+#include "OvSortedRows.h"
 #include "OvSpellTool.h"
 
 #include <algorithm>
@@ -174,40 +175,64 @@ bool OvContactRecordListModel::MergeFilledRows(const QSet<int> &dropped, const Q
     }
     std::sort(fresh.begin(), fresh.end(), before);
 
-    QList<OvContactListItem> items;
-    QVector<QString> keys;
-    items.reserve(m_FilledItems.size() + fresh.size());
-    keys.reserve(m_FilledItems.size() + fresh.size());
-    qsizetype next = 0;
+    // The fill changes in place: the shown rows let go of their share of it first, rows
+    // move as memory, and a kept row is never copied (100,000 copies took 60 ms).
+    beginResetModel();
+    m_ItemList = {};
+    m_RowKeys.clear();
+    OvContactListItem *items = m_FilledItems.data();
+    QString *keys = m_FilledKeys.data();
+    qsizetype kept = 0;
     for (qsizetype i = 0; i < m_FilledItems.size(); ++i) {
-        const int id = m_FilledItems.at(i).m_Id;
+        const int id = items[i].m_Id;
         if (dropped.contains(id) || added.contains(id))
             continue;
-        const Row kept{m_FilledItems.at(i), m_FilledKeys.at(i), id};
-        for (; next < fresh.size() && before(fresh.at(next), kept); ++next) {
-            items.append(fresh.at(next).item);
-            keys.append(fresh.at(next).key);
+        if (kept != i) {
+            items[kept] = std::move(items[i]);
+            keys[kept] = std::move(keys[i]);
         }
-        items.append(kept.item);
-        keys.append(kept.key);
+        ++kept;
     }
-    for (; next < fresh.size(); ++next) {
-        items.append(fresh.at(next).item);
-        keys.append(fresh.at(next).key);
+    m_FilledItems.resize(kept);
+    m_FilledKeys.resize(kept);
+    // Each new row goes before the first kept row it sorts before.
+    QList<qsizetype> places(fresh.size());
+    QList<OvContactListItem> freshItems;
+    QList<QString> freshKeys;
+    freshItems.reserve(fresh.size());
+    freshKeys.reserve(fresh.size());
+    for (qsizetype j = 0; j < fresh.size(); ++j) {
+        qsizetype low = 0, high = kept;
+        while (low < high) {
+            const qsizetype mid = low + (high - low) / 2;
+            if (before(Row{{}, keys[mid], items[mid].m_Id}, fresh.at(j)))
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        places[j] = low;
+        freshItems.append(std::move(fresh[j].item));
+        freshKeys.append(std::move(fresh[j].key));
     }
-    m_FilledItems = items;
-    m_FilledKeys = keys;
-    ShowFilledRows(nullptr);
+    OvSortedRows::Insert(m_FilledItems, places, std::move(freshItems));
+    OvSortedRows::Insert(m_FilledKeys, places, std::move(freshKeys));
+    showFilled(nullptr);
+    endResetModel();
     return true;
 }
 
 void OvContactRecordListModel::ShowFilledRows(const QSet<int> *ids)
 {
     beginResetModel();
+    showFilled(ids);
+    endResetModel();
+}
+
+void OvContactRecordListModel::showFilled(const QSet<int> *ids)
+{
     m_RowKeys.clear();
     if (!ids && !m_FilledWithFirstLetter) {
         m_ItemList = m_FilledItems; // every row as filled: shared, not copied
-        endResetModel();
         return;
     }
     m_ItemList.clear();
@@ -224,7 +249,6 @@ void OvContactRecordListModel::ShowFilledRows(const QSet<int> *ids)
     // headers and running numbers are made again.
     if (m_FilledWithFirstLetter)
         sortRecordByNameFirstLetter();
-    endResetModel();
 }
 
 void OvContactRecordListModel::ShareRowsOf(const OvContactRecordListModel &other)

@@ -25,6 +25,7 @@ struct OvContactListItem {
     // First-letter mode: the letter of a header row, the running number of a contact.
     QString m_IndexText;
 };
+Q_DECLARE_TYPEINFO(OvContactListItem, Q_RELOCATABLE_TYPE);
 
 class OvContactRecordListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -106,6 +107,8 @@ private:
     // Rows in key order; the keys are kept beside the rows (m_RowKeys).
     void sortByKey(const QVector<QString> &keys);
     const OvContactListItem *itemAt(const QModelIndex &index) const;
+    // ShowFilledRows inside a reset the caller began.
+    void showFilled(const QSet<int> *ids);
 
     QVector<OvContactInfo> m_InfoVector;
     QList<OvContactListItem> m_ItemList;

@@ -3,6 +3,7 @@
 #include "OvConfigValue.h"
 #include "OvContactGroupModel.h"
 #include "OvLanguageTool.h"
+#include "OvSortedRows.h"
 
 #include <algorithm>
 #include <numeric>
@@ -195,27 +196,46 @@ OvContactsModel::Rows OvContactsModel::RowsOf(const QMap<int, OvContactRecord> &
 
 void OvContactsModel::MergeInto(Rows &rows, const QSet<int> &dropped, const QMap<int, OvContactRecord> &written)
 {
-    const auto leaves = [&](const OvContactRecord &record) {
-        return dropped.contains(record.getID()) || written.contains(record.getID());
+    // `all` in key order; RowsOf's stable sort by name keeps equal names in key order.
+    using Before = bool (*)(const OvContactRecord &, const OvContactRecord &);
+    const Before byKey = [](const OvContactRecord &a, const OvContactRecord &b) { return a.getID() < b.getID(); };
+    const Before byName = [](const OvContactRecord &a, const OvContactRecord &b) {
+        const int c = QString::compare(a.getContactName(), b.getContactName(), Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a.getID() < b.getID();
     };
+    // The rows leaving are found where their old values sort (a list of 100,000 is
+    // not walked for a single save); one not found there is looked for in the whole list.
+    QSet<int> leaving = dropped;
+    for (auto it = written.keyBegin(); it != written.keyEnd(); ++it)
+        leaving.insert(*it);
+    for (int id : std::as_const(leaving)) {
+        const auto old = rows.source.constFind(id);
+        if (old == rows.source.cend())
+            continue;
+        for (const auto &[list, before] : {std::pair{&rows.all, byKey}, std::pair{&rows.byName, byName}}) {
+            auto at = std::lower_bound(list->begin(), list->end(), *old, before);
+            if (at == list->end() || at->getID() != id)
+                at = std::find_if(list->begin(), list->end(), [id](const OvContactRecord &r) { return r.getID() == id; });
+            if (at != list->end())
+                list->erase(at);
+        }
+    }
     for (int id : dropped)
         rows.source.remove(id);
     for (auto it = written.cbegin(); it != written.cend(); ++it)
         rows.source.insert(it.key(), it.value());
-    rows.all.removeIf(leaves);
-    rows.byName.removeIf(leaves);
-    // `all` in key order; RowsOf's stable sort by name keeps equal names in key order.
-    const auto byKey = [](const OvContactRecord &a, const OvContactRecord &b) { return a.getID() < b.getID(); };
-    const auto byName = [](const OvContactRecord &a, const OvContactRecord &b) {
-        const int c = QString::compare(a.getContactName(), b.getContactName(), Qt::CaseSensitive);
-        return c != 0 ? c < 0 : a.getID() < b.getID();
-    };
-    for (QVector<OvContactRecord> *list : {&rows.all, &rows.byName})
+    for (QVector<OvContactRecord> *list : {&rows.all, &rows.byName}) {
         if (list->capacity() < list->size() + written.size())
             list->reserve(list->size() + written.size() + kMergeRoom);
-    for (const OvContactRecord &record : written) {
-        rows.all.insert(std::upper_bound(rows.all.begin(), rows.all.end(), record, byKey), record);
-        rows.byName.insert(std::upper_bound(rows.byName.begin(), rows.byName.end(), record, byName), record);
+    }
+    QList<OvContactRecord> fresh(written.cbegin(), written.cend());
+    for (const auto &[list, before] : {std::pair{&rows.all, byKey}, std::pair{&rows.byName, byName}}) {
+        std::sort(fresh.begin(), fresh.end(), before);
+        QList<qsizetype> places;
+        places.reserve(fresh.size());
+        for (const OvContactRecord &record : std::as_const(fresh))
+            places.append(std::upper_bound(list->cbegin(), list->cend(), record, before) - list->cbegin());
+        OvSortedRows::Insert(*list, places, QList<OvContactRecord>(fresh));
     }
     rows.reordered = false;
     for (qsizetype i = 0; i < rows.all.size() && !rows.reordered; ++i)
