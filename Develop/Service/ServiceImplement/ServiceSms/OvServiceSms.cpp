@@ -97,6 +97,11 @@ bool OvServiceSms::Deinit()
     // database another program holds only briefly, then rolls back: its messages
     // stay on the modem.
     m_StoreWork.waitForDone();
+    // So do the reads of large boxes and a restore (which stops after its batch).
+    if (m_RestoreCancel)
+        m_RestoreCancel->store(true);
+    m_ReadWork.waitForDone();
+    m_SideWork.waitForDone();
     onDeviceRemoved();
     return true;
 }
