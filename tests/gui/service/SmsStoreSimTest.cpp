@@ -13,6 +13,7 @@
 #include "ReadOnlyFolder.h"
 #include "RowCopies.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -575,6 +576,35 @@ TEST_F(SmallSimTest, OpeningABoxOfAHundredThousandMessagesLeavesThePageAnswering
     // A search in the box filters the rows read.
     ASSERT_TRUE(sms()->filtrateSms(QStringLiteral("inbox 99999"), SMS_BOX_PC_INBOX));
     EXPECT_EQ(page.rowCount(), 1);
+}
+
+// A quit during a large restore stops it after its batch instead of waiting for the
+// rest of the file: the batches committed stay, nothing half of one.
+TEST_F(SmallSimTest, AQuitDuringALargeRestoreEndsSoonAndKeepsWholeBatches)
+{
+    startSms();
+    draft("template");
+    OvSmsRecord model = rowsIn(LOCATION_PC).first();
+    QList<QStringList> records{OvSmsRecord::getColumnNameList()};
+    for (int i = 0; i < 100000; ++i) {
+        model.setContent(QStringLiteral("quit ") + QString::number(i));
+        model.setSmsTime(model.getSmsTime().addSecs(-1));
+        records << model.toStringList();
+    }
+    ASSERT_TRUE(OvBackupRestoreTool(path("quit.txt")).ExportRecordToFile(records));
+    ASSERT_TRUE(sms()->importSmsFromTxtFile(path("quit.txt")));
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsProgressDone >= 1000; }, 60000));
+    QElapsedTimer quit;
+    quit.start();
+    mainService()->processDoQuitProcess();
+    RecordProperty("quit_ms", int(quit.elapsed()));
+    EXPECT_LT(quit.elapsed(), 2000) << "not the rest of the restore";
+    int kept = 0;
+    for (const OvSmsRecord &row : rows())
+        kept += row.getContent().startsWith(QLatin1String("quit "));
+    EXPECT_GE(kept, 1000);
+    EXPECT_LT(kept, 100000);
+    EXPECT_EQ(kept % 500, 0) << "whole batches only";
 }
 
 } // namespace
