@@ -796,7 +796,7 @@ TEST_F(PhonebookPcTest, OpeningAGroupOfAHundredThousandContactsLeavesThePageAnsw
     ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("PhoneBook"), lastPcId(), 99999,
                                 {{QStringLiteral("Name"), QStringLiteral("'Member ' || i")}}));
     const auto &table = bean()->m_ContactsModel;
-    ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC)); // counts the store (the first read of it)
+    ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC)); // the PC store first: its count tells its size
     ASSERT_TRUE(WaitUntil([&] { return table.rowCount() == 100001; }, 60000));
     ASSERT_EQ(bean()->m_PcContactsCount, 100001);
 
