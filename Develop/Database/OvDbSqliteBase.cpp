@@ -59,6 +59,8 @@ public:
 // SQLite's busy handler for every connection of the program: waits in growing steps
 // until the connection's limit has passed since the first try, and lets the statement
 // lock go while it sleeps. `limitMs` points to the limit (a std::atomic<int>).
+std::atomic<bool> g_Quitting{false};
+
 int WaitWhileBusy(void *limitMs, int tries)
 {
     using Clock = std::chrono::steady_clock;
@@ -67,7 +69,10 @@ int WaitWhileBusy(void *limitMs, int tries)
     const Clock::time_point now = Clock::now();
     if (tries == 0)
         t_FirstTry = now;
-    const auto limit = std::chrono::milliseconds(static_cast<const std::atomic<int> *>(limitMs)->load());
+    int limitNow = static_cast<const std::atomic<int> *>(limitMs)->load();
+    if (g_Quitting.load())
+        limitNow = std::min(limitNow, OvDbSqliteBase::kQuitBusyWaitMs);
+    const auto limit = std::chrono::milliseconds(limitNow);
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - t_FirstTry);
     if (waited >= limit)
         return 0;
@@ -272,10 +277,19 @@ constexpr auto kGuiTurnPatience = std::chrono::milliseconds(100);
 // waits on SQLite's busy handler like any other writer.
 constexpr auto kBatchPatience = std::chrono::seconds(2);
 
+// Threads whose writes are short and must not wait out a run of batches (the SMS
+// store thread) take turns as the GUI thread does.
+thread_local bool t_TakesTurns = false;
+
+bool TakesTurns()
+{
+    return t_TakesTurns || OnGuiThread();
+}
+
 // On the GUI thread: announces a write and waits until no batch holds the lock.
 void TakeGuiTurn()
 {
-    if (!OnGuiThread())
+    if (!TakesTurns())
         return;
     WriteTurns &turns = Turns();
     std::unique_lock<std::mutex> lock(turns.mutex);
@@ -286,7 +300,7 @@ void TakeGuiTurn()
 
 void GiveGuiTurn()
 {
-    if (!OnGuiThread())
+    if (!TakesTurns())
         return;
     WriteTurns &turns = Turns();
     std::lock_guard<std::mutex> lock(turns.mutex);
@@ -336,6 +350,16 @@ void OvDbAccessBase::WriteLog(const QString &text) const
 void OvDbSqliteBase::setWorkerBusyWaitMs(int ms)
 {
     g_WorkerBusyWaitMs = ms;
+}
+
+void OvDbSqliteBase::takeTurnsOnThisThread()
+{
+    t_TakesTurns = true;
+}
+
+void OvDbSqliteBase::setQuitting(bool quitting)
+{
+    g_Quitting = quitting;
 }
 
 OvDbSqliteBase::OvDbSqliteBase(const QString &tableName, const QString &databaseName)

@@ -32,6 +32,11 @@ public:
     // How long a statement off the GUI thread waits for another connection's write lock
     // (5 s; the GUI thread's wait is 100 ms). Tests make it short.
     static void setWorkerBusyWaitMs(int ms);
+    // While the program quits, no statement waits longer than kQuitBusyWaitMs for a
+    // lock another program holds: a write not made by then fails, and its transaction
+    // is rolled back whole. A new start ends it.
+    static constexpr int kQuitBusyWaitMs = 250;
+    static void setQuitting(bool quitting);
 
     // "Tag", the database name and the calling thread: each thread has its own
     // connection, shared by every accessor of that database on the thread.
@@ -84,6 +89,9 @@ public:
         // The batch committed or rolled back.
         static void batchClosed();
     };
+    // The calling thread's writes take turns with the batches as the GUI thread's do:
+    // for a thread of short writes someone waits for (the SMS store thread).
+    static void takeTurnsOnThisThread();
 
     // Changes whenever a row of the database file may have changed: rows this
     // thread's connection wrote, its rollbacks, and commits of any other connection.

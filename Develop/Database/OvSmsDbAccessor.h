@@ -92,6 +92,11 @@ public:
     QMap<int, OvDbItemBase *> loadSmsItemFromBox(const QVector<SMS_EXTEND_TYPE> &types);
     bool deleteSmsItemFromBox(SMS_EXTEND_TYPE type);
     bool deleteAllItemInLocation(LOCATION_TYPE location);
+    // Marks the rows read that are still unread (others are left as they are), in one
+    // transaction; false when it could not be written.
+    bool markRead(const QVector<int> &ids);
+    // Moves the row to another kind (box); false when it could not be written.
+    bool setExtendType(int id, SMS_EXTEND_TYPE kind);
     // The parts stored per store and kind, counted by the database in one pass: a
     // message counts 1, a long message its received parts. Key: (Location, ExtendBoxType).
     QHash<QPair<int, int>, int> countPartsByLocationAndKind();

@@ -211,6 +211,28 @@ bool OvSmsDbAccessor::deleteAllItemInLocation(LOCATION_TYPE location)
     return ExecuteDML(QStringLiteral("delete from Sms where Location=?"), {QString::number(int(location))});
 }
 
+bool OvSmsDbAccessor::markRead(const QVector<int> &ids)
+{
+    if (ids.isEmpty())
+        return true;
+    if (!writeTransaction())
+        return false;
+    bool written = true;
+    for (int id : ids)
+        written = written && ExecuteDML(QStringLiteral("update Sms set ExtendBoxType=? where ID=? and ExtendBoxType=?"),
+                                        {QString::number(int(SMS_EXTEND_READ)), id, QString::number(int(SMS_EXTEND_UNREAD))});
+    if (!written) {
+        rollback();
+        return false;
+    }
+    return commitOrRollback();
+}
+
+bool OvSmsDbAccessor::setExtendType(int id, SMS_EXTEND_TYPE kind)
+{
+    return ExecuteDML(QStringLiteral("update Sms set ExtendBoxType=? where ID=?"), {QString::number(int(kind)), id});
+}
+
 QMap<QString, QString> OvSmsDbAccessor::getLastSmsInfoByNumber(const QString &number)
 {
     QMap<QString, QString> latest;

@@ -210,3 +210,69 @@ TEST(ContactGroupsE2E, AGroupMessageIsAddressedToTheGroupsMembers)
     EXPECT_FALSE(s.Screenshot("group-sent").empty());
     EXPECT_EQ(s.Quit(), 0);
 }
+
+// Regression: opening a group of 100,000 contacts read them on the GUI thread, and the
+// window stood still for about a second. With a store that large the group is read on
+// the side work: the window answers meanwhile, then shows every member.
+TEST(ContactGroupsE2E, AGroupOfAHundredThousandContactsOpensWithTheWindowAnswering)
+{
+    pemtest::PemdashSession s(shipped());
+    ASSERT_TRUE(s.Start()) << s.Error();
+    GroupsView view(s);
+    ASSERT_NO_FATAL_FAILURE(view.open());
+    const std::string family = view.group("Family");
+    const std::string friends = view.group("Friends");
+    ASSERT_FALSE(family.empty());
+    ASSERT_FALSE(friends.empty());
+
+    // Another program writes 100,000 contacts into "Family" (group 1).
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((s.ProgramDir() + "/OvDb").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "insert into PhoneBook (ID, Name, PhoneNumber, GroupId, Location) values ((select "
+                           "coalesce(max(ID), 0) + 1 from PhoneBook), 'Member', '+4917000000', '1', '1')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    std::string columns, values;
+    sqlite3_stmt *info = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "pragma table_info(PhoneBook)", -1, &info, nullptr), SQLITE_OK);
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        const std::string column = reinterpret_cast<const char *>(sqlite3_column_text(info, 1));
+        columns += (columns.empty() ? "" : ",") + column;
+        values += (values.empty() ? "" : ",") +
+                  (column == "ID"        ? std::string("(select max(ID) from PhoneBook) + i")
+                   : column == "Name"    ? std::string("'Member ' || i")
+                   : column == "GroupId" ? std::string("'1'")
+                                         : column);
+    }
+    sqlite3_finalize(info);
+    const std::string fill = "with recursive n(i) as (select 1 union all select i + 1 from n where i < 99999) "
+                             "insert into PhoneBook (" + columns + ") select " + values +
+                             " from n, (select * from PhoneBook where Name = 'Member')";
+    ASSERT_EQ(sqlite3_exec(other, fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+
+    // The PC store, read whole once (its count says how large it is), then a small group.
+    ASSERT_TRUE(s.ClickItem(kTree, "0"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Rows(kTable) >= 100000; }, 60s)) << s.Rows(kTable);
+    ASSERT_TRUE(s.ClickItem(kTree, friends));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Rows(kTable) == 0; }, 30s)) << s.Rows(kTable);
+
+    // The large group: the hook is answered while its members are read.
+    std::chrono::milliseconds slowest{0};
+    int rows = 0;
+    ASSERT_TRUE(s.ClickItem(kTree, family));
+    const bool shown = s.WaitFor([&] {
+        const auto asked = std::chrono::steady_clock::now();
+        rows = s.Rows(kTable);
+        slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - asked));
+        return rows == 100000;
+    }, 60s);
+    EXPECT_TRUE(shown) << rows;
+    RecordProperty("slowest_hook_answer_ms", int(slowest.count()));
+    EXPECT_LT(slowest, 1000ms) << "the window stood still while the group was read";
+    EXPECT_FALSE(s.Screenshot("family-100k").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}

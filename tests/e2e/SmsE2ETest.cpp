@@ -313,3 +313,72 @@ TEST(SmsE2E, ADatabaseHeldByAnotherProgramLeavesTheWindowAnsweringAndTheMessageC
     EXPECT_FALSE(session.Screenshot("database-free").empty());
     EXPECT_EQ(session.Quit(), 0);
 }
+
+// Regression: opening a box of 100,000 messages read it on the GUI thread, and the
+// window stood still for about a second. The box is read on a thread of the service:
+// the window answers meanwhile, then shows every row.
+TEST(SmsE2E, ABoxOfAHundredThousandMessagesOpensWithTheWindowAnswering)
+{
+    const std::string first = pemtest::smsDeliverPdu("+4915112345678", "The model");
+    const std::string second = pemtest::smsDeliverPdu("+4915187654321", "The count");
+    if (first.empty() || second.empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+    pemtest::SessionOptions options;
+    options.program = "pemdash-base";
+    options.configItems = {{"PublicConfig", "StoragePosForNewSms", "1"}};
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(session.WaitFor(
+        [&] { return logsContain(session.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED"); }, 60s));
+    EXPECT_EQ(session.Sim("sms " + first), "ok");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Text("pushButtonUnreadSmsCount") == "1"; }, 30s));
+
+    // Another program copies the message 99,999 times into the PC inbox, read; the next
+    // message has the counts taken again.
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((session.ProgramDir() + "/OvDb").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    std::string columns, values;
+    sqlite3_stmt *info = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "pragma table_info(Sms)", -1, &info, nullptr), SQLITE_OK);
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        const std::string column = reinterpret_cast<const char *>(sqlite3_column_text(info, 1));
+        columns += (columns.empty() ? "" : ",") + column;
+        values += (values.empty() ? "" : ",") +
+                  (column == "ID"              ? std::string("(select max(ID) from Sms) + i")
+                   : column == "Content"       ? std::string("'copy ' || i")
+                   : column == "ExtendBoxType" ? std::string("'1'")
+                                               : column);
+    }
+    sqlite3_finalize(info);
+    const std::string fill = "with recursive n(i) as (select 1 union all select i + 1 from n where i < 99999) insert into Sms (" +
+                             columns + ") select " + values + " from n, (select * from Sms where Content = 'The model')";
+    ASSERT_EQ(sqlite3_exec(other, fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    EXPECT_EQ(session.Sim("sms " + second), "ok");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Text("pushButtonUnreadSmsCount") == "2"; }, 30s));
+    // The new-message notes, closed as the user would.
+    for (int notes = 0; notes < 3 && session.CloseNote(notes == 0 ? 10s : 3s);)
+        ++notes;
+
+    ASSERT_TRUE(session.Click("pushButtonShortMessage"));
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("treeViewSmsBox"); }, 10s));
+    ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/1")); // the outbox: a few rows
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("tableViewSms"); }, 10s));
+    // The inbox: the hook is answered while its rows are read.
+    std::chrono::milliseconds slowest{0};
+    int rows = 0;
+    ASSERT_TRUE(session.ClickItem("treeViewSmsBox", "0/0"));
+    const bool shown = session.WaitFor([&] {
+        const auto asked = std::chrono::steady_clock::now();
+        rows = session.Rows("tableViewSms");
+        slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - asked));
+        return rows == 100001;
+    }, 60s);
+    EXPECT_TRUE(shown) << rows;
+    RecordProperty("slowest_hook_answer_ms", int(slowest.count()));
+    EXPECT_LT(slowest, 1000ms) << "the window stood still while the box was read";
+    EXPECT_FALSE(session.Screenshot("inbox-100k").empty());
+    EXPECT_EQ(session.Quit(), 0);
+}

@@ -196,6 +196,14 @@ void OvFormMain::bindServiceSignal()
                                       OvMsgBoxOk);
         },
         Qt::QueuedConnection);
+    connect(
+        getSmsReadBean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused, this,
+        [this] {
+            OvFormMessageBox::Warning(GetWording(getSmsReadBean()->m_StoreWriteBusy ? QStringLiteral("Warning_SmsChangeBusy_str")
+                                                                                    : QStringLiteral("Warning_SmsChangeNotSaved_str")),
+                                      OvMsgBoxOk);
+        },
+        Qt::QueuedConnection);
     OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
     connect(update, &OvServiceUpdateBeanForUiRead::signalCheckResultChanged, this, &OvFormMain::slotUpdateCheckResult);

@@ -618,15 +618,12 @@ void OvFormSmsBox::DoDeleteOrMoveSms(const QString &confirmId, const QString &re
         return;
     m_Pending = {true, resultId, m_SelectedParts, before, box};
     bool ok = false;
-    bool answeredLater = false;
     switch (op) {
     case SMS_MOVE:
         ok = sms->copySmsBetweenPcSim(m_SelectedIds, true);
-        answeredLater = true;
         break;
     case SMS_DELETE:
         ok = sms->deleteSms(m_SelectedIds, !bean->m_SupportExtendBox);
-        answeredLater = true;
         break;
     case SMS_REVERT_DUSTBIN:
         ok = sms->revertSmsFromDustbin(m_SelectedIds);
@@ -640,14 +637,10 @@ void OvFormSmsBox::DoDeleteOrMoveSms(const QString &confirmId, const QString &re
     default:
         break;
     }
-    if (!ok) {
+    // Every operation ends with the service's "finished" signal: once the store has
+    // written the PC rows, after the modem's answers for SIM rows.
+    if (!ok)
         m_Pending.active = false;
-        return;
-    }
-    // Moves and deletes end with the service's "finished" signal, at once for PC rows
-    // and after the modem's answers for SIM rows; the other operations end here.
-    if (!answeredLater)
-        slotStoreOperationFinished();
 }
 
 void OvFormSmsBox::slotStoreOperationFinished()

@@ -108,7 +108,9 @@ TEST_F(EditionSmsTest, HoverToolbarSitsAtTheRowEndAndGreysGroupConversations)
 {
     startWithPages();
     ASSERT_TRUE(sms()->saveSms(QStringLiteral("to one"), {QStringLiteral("+4915111")}, 0));
+    untilStored();
     ASSERT_TRUE(sms()->saveSms(QStringLiteral("to two"), {QStringLiteral("+4915122"), QStringLiteral("+4915133")}, 0));
+    untilStored();
     ASSERT_TRUE(sms()->loadAllChatSms(3, true));
     OvFormSmsChat_R19K *chat = chatList();
     // The page lives in the main window's stack: shown or not, the toolbar's own
@@ -229,6 +231,7 @@ TEST_F(EditionSmsTest, AnOpenedDraftWithoutNumberIsReplacedOnlyWhenChanged)
 {
     startWithPages();
     ASSERT_TRUE(sms()->saveSms(QStringLiteral("loose draft"), {}, 0));
+    untilStored();
     QTest::qWait(20);
     OvFormMessageBox::EndModel(); // the notice of that save
     int id = -1;

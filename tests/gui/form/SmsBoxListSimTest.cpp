@@ -106,7 +106,9 @@ protected:
         ASSERT_TRUE(sms()->moveSmsToMydoc({pc[0], pc[1]}));
         untilFinished([&] { sms()->deleteSms({pc[2], pc[3]}, false); });
         ASSERT_TRUE(sms()->saveSms(QStringLiteral("draft one"), {QStringLiteral("+4915111")}, 0));
+        untilStored();
         ASSERT_TRUE(sms()->saveSms(QStringLiteral("draft two"), {QStringLiteral("+4915122")}, 0));
+        untilStored();
     }
     static QString result(const char *id, int done, int notDone)
     {

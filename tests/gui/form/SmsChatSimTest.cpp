@@ -44,7 +44,9 @@ protected:
         sms()->copySmsBetweenPcSim(sim, false);
         ASSERT_TRUE(WaitUntil([&] { return finished.count() >= 1; }));
         ASSERT_TRUE(sms()->saveSms(QStringLiteral("later"), {QStringLiteral("+4915122")}, 0));
+        untilStored();
         ASSERT_TRUE(sms()->saveSms(QStringLiteral("soon"), {QStringLiteral("+4915133")}, 0));
+        untilStored();
         mainWindow()->resize(1000, 700);
         mainWindow()->show();
         mainWindow()->slotSmsButtonClicked();
@@ -160,6 +162,7 @@ TEST_F(SmsChatTest, AGroupConversationIsTitledWithEveryMember)
 {
     startWithConversations();
     ASSERT_TRUE(sms()->saveSms(QStringLiteral("party"), {QStringLiteral("+4915144"), QStringLiteral("+4915155")}, 9));
+    untilStored();
     sms()->loadAllChatSms(3, true);
     ASSERT_TRUE(WaitUntil([] { return chatTable()->model()->rowCount() == 4; }));
     chat()->slotViemSmsChat(chat()->getModelIndexByNumber(QString(), 9));

@@ -359,6 +359,7 @@ TEST_F(SmsFormsTest, CountsAndCapacityFollowTheStores)
         SCOPED_TRACE(c.what);
         for (; stored < c.pcMessages; ++stored)
             ASSERT_TRUE(sms()->saveSms(QStringLiteral("draft %1").arg(stored), {QStringLiteral("+4915111")}, 0));
+            untilStored();
         bean()->m_PcSmsCapacity = c.capacity;
         if (!c.simReady) {
             sim->unplug();
@@ -541,6 +542,7 @@ TEST_F(SmsFormsTest, PicturesOfTheForms)
         EXPECT_TRUE(widget->grab().save(file)) << file.toStdString();
     };
     sms()->saveSms(QStringLiteral("draft"), {QStringLiteral("+4915111")}, 0);
+    untilStored();
     mainWindow()->slotSmsButtonClicked();
     keep(page(), QStringLiteral("SmsForm-counts"));
     page()->ShowSmsBox(OvForms::NewSmsBox);

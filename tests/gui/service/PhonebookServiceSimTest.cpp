@@ -7,6 +7,7 @@
 #include "OvSmsDbAccessor.h"
 #include "OvSmsRecord.h"
 #include "OvStallWatch.h"
+#include "RowCopies.h"
 #include "ServiceSimFixture.h"
 
 #include <sys/stat.h>
@@ -779,6 +780,49 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
 // Regression: 100,000 contacts were parsed and stored on the GUI thread (10.8 s still,
 // 640 MB more memory). They go in on the side work, committed in batches, with the
 // progress counting lines; a cancel keeps the batches committed before it.
+// Regression: opening a group of 100,000 contacts read them on the GUI thread (about a
+// second). With a large store a view not read since its last change is read on the
+// side work and shown when it is there; meanwhile the table shows no rows of the view
+// left, and a read of a view the user has left again is dropped.
+TEST_F(PhonebookPcTest, OpeningAGroupOfAHundredThousandContactsLeavesThePageAnswering)
+{
+    startMirrored();
+    OvContactRecord lone = contact("Lone", "+4915100111");
+    lone.setGroupId(2);
+    ASSERT_TRUE(book()->addPbRecord(lone));
+    OvContactRecord member = contact("Member 0", "+4917000000");
+    member.setGroupId(1);
+    ASSERT_TRUE(book()->addPbRecord(member));
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("PhoneBook"), lastPcId(), 99999,
+                                {{QStringLiteral("Name"), QStringLiteral("'Member ' || i")}}));
+    const auto &table = bean()->m_ContactsModel;
+    ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC)); // the PC store first: its count tells its size
+    ASSERT_TRUE(WaitUntil([&] { return table.rowCount() == 100001; }, 60000));
+    ASSERT_EQ(bean()->m_PcContactsCount, 100001);
+
+    // Group 1, then group 2 before its rows are there: group 2 stays.
+    ASSERT_TRUE(book()->loadGroupRecords(1));
+    EXPECT_EQ(table.rowCount(), 0) << "no rows of the view left";
+    ASSERT_TRUE(book()->loadGroupRecords(2));
+    ASSERT_TRUE(WaitUntil([&] { return table.rowCount() == 1; }));
+    QTest::qWait(1000);
+    EXPECT_EQ(table.rowCount(), 1) << "group 1's late rows are dropped";
+    EXPECT_EQ(bean()->m_GroupContactsCount, 1);
+
+    ovtest::StallWatch watch;
+    ASSERT_TRUE(book()->loadGroupRecords(1));
+    EXPECT_TRUE(WaitUntil([&] { return table.rowCount() == 100000; }, 60000));
+    QTest::qWait(50);
+    watch.stop();
+    RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
+    EXPECT_EQ(bean()->m_GroupContactsCount, 100000);
+    EXPECT_EQ(bean()->m_PcContactsCount, 100001);
+    // Opened again with nothing changed: shown at once from the rows read.
+    ASSERT_TRUE(book()->loadGroupRecords(1));
+    EXPECT_EQ(table.rowCount(), 100000);
+}
+
 TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCancelled)
 {
     startMirrored();

@@ -2,9 +2,11 @@
 // and long messages, flash messages, broadcasts, status reports and the SIM's
 // messages read at start.
 #include "Core/AdapterTiming.h"
+#include "HeldDatabase.h"
 #include "OvStallWatch.h"
 #include "SmsServiceSimFixture.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -275,6 +277,117 @@ TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLose
     }
 }
 
+// Regression: marking a message read wrote on the GUI thread, which waited for a
+// database another program held and then lost the mark. The mark is written on the
+// store thread: held shorter than its wait, the marks land once the database is free;
+// held longer, they are refused, the user is told once and the rows stay unread.
+TEST_F(SmsReceiveTest, MarkingReadWhileAnotherProgramHoldsTheDatabaseNeitherHoldsTheWindowNorLosesTheMark)
+{
+    setConfig("PublicConfig", "StoragePosForNewSms", "1");
+    startSms();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    struct Case {
+        const char *what;
+        int storeWaitMs; // how long the store thread waits for the lock
+        bool marked;     // the marks are saved
+        int told;        // notices that a change could not be saved
+    };
+    const Case cases[] = {
+        {"held shorter than the store thread waits", 5000, true, 0},
+        {"held longer: the marks are refused", 200, false, 1},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // One message of a single sender, read in the box; two of another, read by
+        // opening their conversation.
+        const QString single = QStringLiteral("+49151007700%1").arg(round);
+        const QString chat = QStringLiteral("+49151007710%1").arg(round++);
+        for (const QString &number : {single, chat, chat})
+            arrive(deliverPdus(number, "to read").first());
+        ASSERT_TRUE(WaitUntil([&] { return rowsOf(single).size() == 1 && rowsOf(chat).size() == 2; }));
+        const auto unread = [&] {
+            int n = 0;
+            for (const QString &number : {single, chat})
+                for (const OvSmsRecord &row : rowsOf(number))
+                    n += row.getExtendBoxType() == SMS_EXTEND_UNREAD;
+            return n;
+        };
+        ASSERT_EQ(unread(), 3);
+        OvDbSqliteBase::setWorkerBusyWaitMs(c.storeWaitMs);
+        QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused);
+        {
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
+            const qint64 stall = ovtest::LongestStallOf(
+                [&] {
+                    // As the box page and the conversation page do.
+                    const int id = rowsOf(single).first().getID();
+                    if (sms()->readSms(id))
+                        sms()->updateModelSmsStatus(id);
+                    sms()->setChatSmsStatusToRead(chat);
+                },
+                600);
+            RecordProperty(c.marked ? "longest_gui_block_ms" : "longest_gui_block_ms_refused", int(stall));
+            EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+            EXPECT_EQ(unread(), 3) << "nothing written while the database is held";
+            ASSERT_TRUE(holder.release());
+        }
+        if (c.marked) {
+            EXPECT_TRUE(WaitUntil([&] { return unread() == 0; })) << "the marks land once the database is free";
+        } else {
+            QTest::qWait(300);
+            EXPECT_EQ(unread(), 3) << "refused marks leave the rows unread";
+        }
+        EXPECT_EQ(told.count(), c.told);
+        EXPECT_TRUE(WaitUntil([&] { return bean()->m_PcUnreadCount == unread(); })) << "the count follows the rows";
+    }
+    // Once the database is free, a mark is saved again.
+    OvDbSqliteBase::setWorkerBusyWaitMs(5000);
+    const QList<OvSmsRecord> left = rowsOf(QStringLiteral("+491510077001"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(sms()->readSms(left.first().getID()));
+    EXPECT_TRUE(WaitUntil([] { return rowsOf(QStringLiteral("+491510077001")).first().getExtendBoxType() == SMS_EXTEND_READ; }));
+}
+
+// Regression: quitting while another program held the database waited out the store
+// thread's 5 s for the pass in flight. The quit now ends within a short bound: the
+// pass rolls back whole, and its messages stay on the modem for the next start.
+TEST_F(SmsReceiveTest, AQuitWhileAnotherProgramHoldsTheDatabaseEndsSoonAndLeavesTheMessagesOnTheModem)
+{
+    setConfig("PublicConfig", "StoragePosForNewSms", "1");
+    startSms();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
+    QStringList pdus;
+    for (int i = 0; i < 3; ++i)
+        pdus << deliverPdus(QStringLiteral("+491510077%1").arg(i), "at quit").first();
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        for (const QString &pdu : pdus)
+            arrive(pdu);
+        const auto handedOver = [this] {
+            int reads = 0;
+            for (const std::string &line : sim->commands())
+                reads += line.rfind("AT+CMGR=", 0) == 0;
+            return reads >= 3;
+        };
+        ASSERT_TRUE(WaitUntil(handedOver)) << "the messages were handed over";
+        QTest::qWait(300); // the pass waits on the store thread for the lock
+
+        QElapsedTimer quit;
+        quit.start();
+        mainService()->processDoQuitProcess();
+        RecordProperty("quit_ms", int(quit.elapsed()));
+        EXPECT_LT(quit.elapsed(), 2000) << "not the store thread's 5 s";
+        ASSERT_TRUE(holder.release());
+    }
+    EXPECT_EQ(storeSize("ME"), 3u) << "the messages stay on the modem";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(rowsOf(QStringLiteral("+491510077%1").arg(i)).isEmpty()) << "nothing half-written";
+}
+
 // The conversation list as shown: each row's fields, its message IDs and its unread mark.
 QStringList conversationRows()
 {
@@ -448,10 +561,14 @@ TEST_F(SmsReceiveTest, ReadingClearsTheNewMessageFlagOnlyWhenNothingUnreadIsLeft
     ASSERT_TRUE(WaitUntil([&] { return rowsOf("+4915112345678").size() == 2; }));
     ASSERT_TRUE(WaitUntil([&] { return bean()->m_NewSmsCount == 2; }));
     const QList<OvSmsRecord> stored = rowsOf("+4915112345678");
+    QSignalSpy counted(bean(), &OvServiceSmsBeanForUiRead::signalSmsUnreadCountChanged);
     EXPECT_TRUE(sms()->readSms(stored[0].getID()));
+    EXPECT_FALSE(sms()->readSms(stored[0].getID())) << "being marked read";
+    ASSERT_TRUE(WaitUntil([&] { return counted.count() == 1; })) << "marked on the store thread";
     EXPECT_TRUE(bean()->m_HasNewSms) << "one message is still unread";
     EXPECT_FALSE(sms()->readSms(stored[0].getID())) << "already read";
     EXPECT_TRUE(sms()->readSms(stored[1].getID()));
+    ASSERT_TRUE(WaitUntil([&] { return counted.count() == 2; }));
     EXPECT_FALSE(bean()->m_HasNewSms);
     // the SIM is told: its message is marked read there too
     ASSERT_TRUE(WaitUntil([&] {
@@ -547,7 +664,9 @@ TEST_F(SimFilledTest, SimMessagesAreReadAtStartAndASecondReadReplacesThem)
     EXPECT_GT(bean()->m_SmsConfig.m_SimCapacity, 0);
 
     // the adapter reports its collection once more
+    QSignalSpy reread(bean(), &OvServiceSmsBeanForUiRead::signalSmsAllReaded);
     sms()->DoCallback(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED, std::wstring());
+    ASSERT_TRUE(WaitUntil([&] { return reread.count() == 1; }));
     EXPECT_EQ(rowsOf("+4915112345678").size(), 3) << "replaced, not added";
     EXPECT_EQ(bean()->m_SimInboxCount, 3);
     EXPECT_EQ(bean()->m_BoxModel.rowCount(), 2) << "the SIM branch once";
@@ -556,10 +675,42 @@ TEST_F(SimFilledTest, SimMessagesAreReadAtStartAndASecondReadReplacesThem)
     QSignalSpy removed(bean(), &OvServiceSmsBeanForUiRead::signalSIMRemoved);
     sim->unplug();
     ASSERT_TRUE(WaitUntil([&] { return removed.count() > 0; }));
-    EXPECT_TRUE(rowsOf("+4915112345678").isEmpty());
+    EXPECT_TRUE(WaitUntil([] { return rowsOf("+4915112345678").isEmpty(); }));
     EXPECT_EQ(bean()->m_BoxModel.rowCount(), 1);
     EXPECT_FALSE(bean()->m_SmsReady);
     EXPECT_EQ(bean()->m_SmsConfig.m_SimCapacity, 0);
+}
+
+// Regression: the rows of the SIM's messages were written on the GUI thread, which
+// waited for a database another program held, and a mirror it could not write was
+// lost until the next start. The store thread writes it, tries again while the
+// database is held (the user told once), and the rows come once it is free.
+TEST_F(SimFilledTest, TheSimsRowsWaitForADatabaseAnotherProgramHoldsWithoutHoldingTheWindow)
+{
+    startSms();
+    ASSERT_EQ(rowsOf("+4915112345678").size(), 3);
+    sms()->setStoreRetryMs(50);
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored);
+    QSignalSpy counted(bean(), &OvServiceSmsBeanForUiRead::signalSmsCountChanged);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        // The other program empties the SIM's rows; the read's rows are to come back.
+        ASSERT_TRUE(holder.exec(QStringLiteral("delete from Sms where Location='0'")));
+        const qint64 stall = ovtest::LongestStallOf(
+            [] { sms()->DoCallback(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED, std::wstring()); }, 1000);
+        RecordProperty("longest_gui_block_ms", int(stall));
+        EXPECT_LE(stall, ovtest::StallBoundMs(100)) << "the GUI thread waited on the database";
+        EXPECT_EQ(counted.count(), 0) << "nothing written while the database is held";
+        ASSERT_TRUE(holder.release());
+    }
+    EXPECT_TRUE(WaitUntil([] { return rowsOf("+4915112345678").size() == 3; })) << "the mirror is written once free";
+    QTest::qWait(200);
+    EXPECT_EQ(rowsOf("+4915112345678").size(), 3) << "once";
+    EXPECT_EQ(bean()->m_SimInboxCount, 3);
+    EXPECT_EQ(told.count(), 1) << "the user is told once";
 }
 
 // A message the start's read stored and the modem announces again (as happens when

@@ -37,6 +37,7 @@ TEST_F(SmsSendTest, ALongTextToThreeNumbersIsOneGroupSendWithARowForEach)
     startSms();
     // a group draft already holds group id 1: the send takes the next one
     ASSERT_TRUE(sms()->saveSms("draft", {"+491", "+492"}, 0));
+    untilStored();
     const QString text = QString(400, QLatin1Char('y'));
     QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
     QSignalSpy recipient(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendingNumber);

@@ -37,6 +37,16 @@ protected:
     {
         return static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms));
     }
+    // Returns once the store thread has written what it was handed (drafts saved,
+    // rows deleted or moved) and the service has shown the outcome.
+    static void untilStored()
+    {
+        for (int round = 0; round < 3; ++round) { // an outcome may hand it more
+            sms()->storeWork().waitForDone();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
     // Starts the program and waits until the SIM's messages are in the store.
     void startSms()
     {

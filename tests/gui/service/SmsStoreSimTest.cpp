@@ -6,12 +6,17 @@
 #include "OvSmsTemplateDbAccessor.h"
 #include "OvBackupRestoreTool.h"
 #include "OvSmsTemplateRecord.h"
+#include "OvSmsTool.h"
 
+#include "HeldDatabase.h"
 #include "OvStallWatch.h"
 #include "ReadOnlyFolder.h"
+#include "RowCopies.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QThread>
@@ -64,6 +69,7 @@ protected:
     int draft(const QString &text)
     {
         EXPECT_TRUE(sms()->saveSms(text, {"+4915155555555"}, 0));
+        untilStored();
         for (const OvSmsRecord &row : rows())
             if (row.getContent() == text)
                 return row.getID();
@@ -159,6 +165,86 @@ TEST_F(SmallSimTest, APcMessageGoesToTheDustbinFirstThenForGood)
     EXPECT_TRUE(untilFinished([&] { return sms()->deleteSms({pcId}, false); }));
     EXPECT_TRUE(rowsIn(LOCATION_PC).isEmpty());
     EXPECT_EQ(storeSize("SM"), 2u) << "the SIM keeps its own";
+}
+
+// Regression: deleting and moving PC messages and replacing a conversation's draft
+// wrote on the GUI thread, which waited for a database another program held and then
+// dropped the change. They are written on the store thread, in the order asked: held
+// shorter than its wait, they land once the database is free; held longer, they are
+// refused, the user is told once and the rows stay.
+TEST_F(SmallSimTest, DeletesAndMovesWhileAnotherProgramHoldsTheDatabaseNeitherHoldTheWindowNorGetLost)
+{
+    startSms();
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    const auto kindOf = [](int id) {
+        for (const OvSmsRecord &row : rows())
+            if (row.getID() == id)
+                return int(row.getExtendBoxType());
+        return -1; // gone
+    };
+    const struct {
+        const char *what;
+        int storeWaitMs; // how long the store thread waits for the lock
+        bool written;
+        int told;        // notices that a change could not be saved
+    } cases[] = {
+        {"held shorter than the store thread waits", 5000, true, 0},
+        {"held longer: the changes are refused", 200, false, 1},
+    };
+    const auto draftsTo = [](const QString &number) {
+        QStringList texts;
+        for (const OvSmsRecord &row : rows())
+            if (row.getSmsNumber() == number && row.getExtendBoxType() == SMS_EXTEND_UNSENT)
+                texts << row.getContent();
+        return texts;
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A conversation's draft, replaced as its page does: the old one dropped, the new saved.
+        const QString talk = QStringLiteral("+49170990%1").arg(round++);
+        ASSERT_TRUE(sms()->saveSms(QStringLiteral("old draft"), {talk}, 0));
+        untilStored();
+        const int binned = draft(QStringLiteral("to the dustbin ") + c.what);
+        const int gone = draft(QStringLiteral("for good ") + c.what);
+        const int important = draft(QStringLiteral("important ") + c.what);
+        OvDbSqliteBase::setWorkerBusyWaitMs(c.storeWaitMs);
+        QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused);
+        QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsProgressFinished);
+        {
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
+            const qint64 stall = ovtest::LongestStallOf(
+                [&] {
+                    EXPECT_TRUE(sms()->deleteSms({binned}, false));
+                    EXPECT_TRUE(sms()->deleteSms({gone}, true));
+                    EXPECT_TRUE(sms()->moveSmsToMydoc({important}));
+                    EXPECT_TRUE(sms()->deleteChatSessionDraft(talk));
+                    EXPECT_TRUE(sms()->saveSms(QStringLiteral("new draft"), {talk}, 0));
+                },
+                1500); // longer than the refusals one after the other
+            RecordProperty(c.written ? "longest_gui_block_ms" : "longest_gui_block_ms_refused", int(stall));
+            EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+            EXPECT_EQ(kindOf(gone), int(SMS_EXTEND_UNSENT)) << "nothing written while the database is held";
+            ASSERT_TRUE(holder.release());
+        }
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 3; })) << "each change is told finished";
+        if (c.written) {
+            EXPECT_EQ(kindOf(binned), SMS_EXTEND_UNSENT + SMS_EXTEND_FLAG_DUSTBIN);
+            EXPECT_EQ(kindOf(gone), -1);
+            EXPECT_EQ(kindOf(important), int(OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(SMS_EXTEND_UNSENT, MOVE_INTO_IMPORTANT)));
+            EXPECT_EQ(bean()->m_ImportantMovedCount, 1);
+            EXPECT_TRUE(WaitUntil([&] { return draftsTo(talk) == QStringList{"new draft"}; })) << draftsTo(talk).join(QLatin1Char('|')).toStdString();
+        } else {
+            for (int id : {binned, gone, important})
+                EXPECT_EQ(kindOf(id), int(SMS_EXTEND_UNSENT)) << "refused changes leave the rows as they were";
+            EXPECT_EQ(bean()->m_ImportantMovedCount, 0);
+            EXPECT_EQ(bean()->m_DeleteFailedCount, 1);
+            QTest::qWait(300);
+            EXPECT_EQ(draftsTo(talk), QStringList{"old draft"}) << "the draft as it was";
+        }
+        EXPECT_EQ(told.count(), c.told);
+    }
 }
 
 TEST_F(SmallSimTest, ASimReadThatDoesNotStartIsNoted)
@@ -403,9 +489,12 @@ TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
     // Regression: the conversations were read again on the GUI thread at the end (0.9 s still).
     EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
     EXPECT_EQ(readMidway, std::optional<bool>(true));
-    std::unique_ptr<OvDbItemBase> marked(store.GetItem(unread.getID()));
-    ASSERT_TRUE(dynamic_cast<OvSmsRecord *>(marked.get()));
-    EXPECT_EQ(static_cast<OvSmsRecord *>(marked.get())->getExtendBoxType(), SMS_EXTEND_READ);
+    const auto kindOfMarked = [&] {
+        std::unique_ptr<OvDbItemBase> marked(store.GetItem(unread.getID()));
+        const auto *row = dynamic_cast<OvSmsRecord *>(marked.get());
+        return row ? int(row->getExtendBoxType()) : -1;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return kindOfMarked() == SMS_EXTEND_READ; }));
     EXPECT_EQ(bean()->m_Restore.taken, 100000);
     EXPECT_EQ(bean()->m_RecordModel.rowCount(), 100001) << "the open box shows the restored drafts";
     EXPECT_TRUE(bean()->m_Restore.problemId.isEmpty());
@@ -438,6 +527,84 @@ TEST_F(SmallSimTest, AHundredThousandLineRestoreCountsItsRowsAndCanBeCancelled)
     for (const OvSmsRecord &row : rows())
         kept += row.getContent().startsWith(QLatin1String("cut "));
     EXPECT_EQ(kept, outcome.taken) << "the batches committed before the cancel stay, and are counted";
+}
+
+// Regression: opening a box of 100,000 messages read them on the GUI thread (about a
+// second). A large box is read on a thread of the service and shown when it is there;
+// meanwhile the page answers and shows no rows of the box it left, and a read of a box
+// the user has left again is dropped.
+TEST_F(SmallSimTest, OpeningABoxOfAHundredThousandMessagesLeavesThePageAnswering)
+{
+    startSms();
+    const int model = draft("model");
+    // The inbox filled by another connection, with rows as the service writes them.
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Sms"), model, 100000,
+                                {{QStringLiteral("Content"), QStringLiteral("'inbox ' || i")},
+                                 {QStringLiteral("ExtendBoxType"), QString::number(int(SMS_EXTEND_READ))}}));
+    // The page as it is built: it shows the box the user picked again whenever the
+    // service says so.
+    SMS_BOX_TYPE shown = SMS_BOX_PC_INBOX;
+    QObject::connect(bean(), &OvServiceSmsBeanForUiRead::signalSmsRefreshCurrentBox, bean(),
+                     [&shown] { sms()->loadSmsForOneBox(shown); });
+    const auto open = [&shown](SMS_BOX_TYPE box) {
+        shown = box;
+        ASSERT_TRUE(sms()->loadSmsForOneBox(box));
+    };
+    const OvSmsRecordModel &page = bean()->m_RecordModel;
+    open(SMS_BOX_PC_INBOX); // a first look counts the box (its count comes with its first read)
+    ASSERT_EQ(page.rowCount(), 100000);
+    open(SMS_BOX_PC_DRAFT);
+    ASSERT_EQ(page.rowCount(), 1);
+
+    // The inbox, then the drafts again before its rows are there: the drafts stay.
+    open(SMS_BOX_PC_INBOX);
+    EXPECT_EQ(page.rowCount(), 0) << "no rows of the box left";
+    open(SMS_BOX_PC_DRAFT);
+    QTest::qWait(2000);
+    EXPECT_EQ(page.box(), SMS_BOX_PC_DRAFT);
+    EXPECT_EQ(page.rowCount(), 1) << "the inbox's late rows are dropped";
+
+    ovtest::StallWatch watch;
+    open(SMS_BOX_PC_INBOX);
+    EXPECT_TRUE(WaitUntil([&] { return page.rowCount() == 100000; }, 60000));
+    QTest::qWait(50);
+    watch.stop();
+    RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
+    EXPECT_EQ(page.box(), SMS_BOX_PC_INBOX);
+    EXPECT_EQ(bean()->m_PcInboxCount, 100000);
+    // A search in the box filters the rows read.
+    ASSERT_TRUE(sms()->filtrateSms(QStringLiteral("inbox 99999"), SMS_BOX_PC_INBOX));
+    EXPECT_EQ(page.rowCount(), 1);
+}
+
+// A quit during a large restore stops it after its batch instead of waiting for the
+// rest of the file: the batches committed stay, nothing half of one.
+TEST_F(SmallSimTest, AQuitDuringALargeRestoreEndsSoonAndKeepsWholeBatches)
+{
+    startSms();
+    draft("template");
+    OvSmsRecord model = rowsIn(LOCATION_PC).first();
+    QList<QStringList> records{OvSmsRecord::getColumnNameList()};
+    for (int i = 0; i < 100000; ++i) {
+        model.setContent(QStringLiteral("quit ") + QString::number(i));
+        model.setSmsTime(model.getSmsTime().addSecs(-1));
+        records << model.toStringList();
+    }
+    ASSERT_TRUE(OvBackupRestoreTool(path("quit.txt")).ExportRecordToFile(records));
+    ASSERT_TRUE(sms()->importSmsFromTxtFile(path("quit.txt")));
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsProgressDone >= 1000; }, 60000));
+    QElapsedTimer quit;
+    quit.start();
+    mainService()->processDoQuitProcess();
+    RecordProperty("quit_ms", int(quit.elapsed()));
+    EXPECT_LT(quit.elapsed(), 2000) << "not the rest of the restore";
+    int kept = 0;
+    for (const OvSmsRecord &row : rows())
+        kept += row.getContent().startsWith(QLatin1String("quit "));
+    EXPECT_GE(kept, 1000);
+    EXPECT_LT(kept, 100000);
+    EXPECT_EQ(kept % 500, 0) << "whole batches only";
 }
 
 } // namespace

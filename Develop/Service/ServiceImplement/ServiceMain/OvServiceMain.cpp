@@ -9,6 +9,7 @@
 #include "OvBuiltInRows.h"
 #include "OvCallbackEvent.h"
 #include "OvConfigRecovery.h"
+#include "OvDbSqliteBase.h"
 #include "OvDbRecovery.h"
 #include "OvConfigKeys.h"
 #include "OvFunctionConfig.h"
@@ -134,6 +135,7 @@ void OvServiceMain::OpenSdkLibrariesAhead()
 bool OvServiceMain::Init()
 {
     OV_SERVICE_TRACE;
+    OvDbSqliteBase::setQuitting(false);
     // Another instance is asked about before anything is written or started, so a
     // second start leaves the running program's updater record and companions alone.
     if (Controller()->IsAlreadyRun()) {
@@ -753,6 +755,10 @@ bool OvServiceMain::processDoQuitProcess()
     QMutexLocker lock(&m_Mutex);
     m_Quitting = true;
     m_ModemWatch->stop();
+    // A database another program holds keeps no thread waiting past a short bound: the
+    // writes still waiting fail and roll back whole (new messages stay on the modem,
+    // which keeps its copy until a row is stored, and are read at the next start).
+    OvDbSqliteBase::setQuitting(true);
     // The flag's write to disk (synced before the rename) runs beside the shutdown
     // instead of after it; it is joined before the quit returns.
     std::thread flagWriter;

@@ -78,6 +78,12 @@ bool OvServicePhoneBook::Deinit()
     OV_SERVICE_TRACE;
     removePhonebookCallBack();
     doDeviceRemoved();
+    // The side work ends before the program does: its reads and imports use database
+    // connections, which go at the program's end. A running import stops after its
+    // batch (the batches committed stay).
+    if (m_ImportCancel)
+        m_ImportCancel->store(true);
+    m_SideWork.waitForDone();
     return true;
 }
 

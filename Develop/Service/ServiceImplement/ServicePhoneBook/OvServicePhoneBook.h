@@ -153,6 +153,10 @@ private:
     // same on the side work for a large one (its rows are shown a moment later).
     void reloadPcTargetAfterChange(int group);
     bool pcStoreIsLarge() const;
+    // The user opens the PC store (group -1) or a group: with a large store and rows
+    // changed since they were read, the view is read on the side work and shown when
+    // there (the table empty meanwhile unless it shows that view). False: read it here.
+    bool readPageAside(int group);
     // After PC contacts were written on this connection since `before`: the contacts
     // table and the list take out the rows of `dropped` and put in `written` (rows the
     // table's store or group no longer holds leave it), with the counts, instead of
@@ -249,6 +253,10 @@ private:
     Snapshot m_ListSnapshot; // the list model (fillListModel)
     int m_ListReads = 0;
     Snapshot m_PageSnapshot; // the contacts table (readPCOrSIMRecord, readGroupRecord)
+    // Each view the user opens has its round: a read on the side work for an older one
+    // is dropped. The view read aside now, if any (-2 none).
+    unsigned m_PageRound = 0;
+    int m_PageReadAside = -2;
     bool m_ListReadSinceInit = false; // showInContactsTable was called since Init
     Snapshot m_SelectSnapshot; // the pickers' two lists (loadSelectContactsListModel)
 };

@@ -45,7 +45,30 @@ bool OvServicePhoneBook::loadPbRecordModel(int store)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
+    if (store == LOCATION_PC && readPageAside(-1))
+        return true;
+    ++m_PageRound;
+    m_PageReadAside = -2;
     return readPCOrSIMRecord(store);
+}
+
+bool OvServicePhoneBook::readPageAside(int group)
+{
+    const Snapshot &page = m_PageSnapshot;
+    const bool shown = group == -1 ? page.group == -1 && page.store == LOCATION_PC : page.group == group;
+    if ((shown && isCurrent(page)) || !pcStoreIsLarge())
+        return false;
+    if (m_PageReadAside == group)
+        return true; // the read under way serves
+    m_PageReadAside = group;
+    ++m_PageRound;
+    if (!shown) {
+        // No rows of the view left: nothing takes the table for that view meanwhile.
+        m_PageSnapshot = Snapshot();
+        m_Bean.m_ContactsModel.SetContactRecordData(QMap<int, OvContactRecord>());
+    }
+    reloadPcTargetOffThread(group, [] {});
+    return true;
 }
 
 bool OvServicePhoneBook::getPbRecordItem(int id)
@@ -117,6 +140,7 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
     auto read = std::make_shared<Read>();
     read->withList = m_ListSnapshot.store == 3 && !m_ListSnapshot.firstLetter;
     const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
+    const unsigned round = m_PageRound;
     m_SideWork.post(
         [read, group, database = m_ContactsAccessor->GetDatabaseName(),
          smsDatabase = m_Bean.m_ListContactsModel.smsDatabase(), stock = OvContactPortrait::StockPictures::current()] {
@@ -130,8 +154,13 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
                 read->list = OvContactRecordListModel::FilledOf(read->all, sms, stock);
             }
         },
-        this, [this, read, group, stamp, then = std::move(then)] {
+        this, [this, read, group, stamp, round, then = std::move(then)] {
             QMutexLocker lock(&m_Mutex);
+            if (round != m_PageRound) {
+                then(); // the user opened another view meanwhile: these rows are not shown
+                return;
+            }
+            m_PageReadAside = -2;
             if (read->withList) {
                 ++m_ListReads;
                 m_Bean.m_AllContactsMap = read->all;

@@ -41,6 +41,10 @@ bool OvServicePhoneBook::loadGroupRecords(int id)
     if (id == -1)
         return false;
     QMutexLocker hold(&m_Mutex);
+    if (readPageAside(id))
+        return true;
+    ++m_PageRound;
+    m_PageReadAside = -2;
     return readGroupRecord(id);
 }
 

@@ -68,11 +68,16 @@ OvServiceBeanBase *OvServiceSms::GetBeanForUiRead() const
 bool OvServiceSms::Init()
 {
     OV_SERVICE_TRACE;
+    m_Ended = false;
     AddCallBacks(kSmsEvents);
-    m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
     // The store thread's accessor finds its table ready: the preparation, which other
     // threads' first statements wait for, never waits on a held file there.
     m_ArrivalDb.CheckTableExist();
+    // The store thread's writes are short and awaited: a long run of batches (a
+    // restore) makes way for them as for the GUI thread's.
+    m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
+    // The rows of a SIM seen before are no SIM's now.
+    dropSimMirror();
     m_SmsDbAccessor.updateAllSmsFromSendingToSentFailed();
     refreshDisplayMode();
     loadSmsRecordInPc();
@@ -86,9 +91,17 @@ bool OvServiceSms::Deinit()
 {
     OV_SERVICE_TRACE;
     RemoveCallBacks(kSmsEvents);
+    m_Ended = true;
     // The pass being stored ends before the program does: the store thread uses the
-    // database connections, which go at the program's end.
+    // database connections, which go at the program's end. At a quit it waits for a
+    // database another program holds only briefly, then rolls back: its messages
+    // stay on the modem.
     m_StoreWork.waitForDone();
+    // So do the reads of large boxes and a restore (which stops after its batch).
+    if (m_RestoreCancel)
+        m_RestoreCancel->store(true);
+    m_ReadWork.waitForDone();
+    m_SideWork.waitForDone();
     onDeviceRemoved();
     return true;
 }
@@ -161,13 +174,21 @@ void OvServiceSms::onDeviceRemoved()
     m_DeletedMark[0] = m_DeletedMark[1] = 0;
     // A send running at the removal will never end: its rows fail and the service is free.
     failRunningSend();
-    m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
+    if (!m_Ended)
+        dropSimMirror(); // else the next start drops it
     m_Bean.m_BoxModel.RemoveSimBoxFromTree();
     m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_REMOVED);
     loadSmsRecordInPc();
     m_Bean.EmitSignalSMS(SMS_SIGNAL_REFRESH_CURRENT_BOX);
     m_IsBusy = false;
     m_SendSetBusy = false;
+}
+
+void OvServiceSms::dropSimMirror()
+{
+    auto mirror = std::make_shared<SimMirror>();
+    mirror->round = m_DeviceRound;
+    writeSimMirror(mirror);
 }
 
 void OvServiceSms::onStartupSmsReady()

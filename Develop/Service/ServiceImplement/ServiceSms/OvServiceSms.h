@@ -45,6 +45,8 @@ public:
     // The side thread that makes new messages durable; tests hold it to look between a
     // commit and its sync.
     OvSideWork &sideWork() { return m_SideWork; }
+    // The thread that writes the store; tests wait for it.
+    OvSideWork &storeWork() { return m_StoreWork; }
 
     // ---- loading
     bool loadChatSessionData(const QString &number, bool clearChecks) override;
@@ -203,6 +205,21 @@ private:
     // Reloads the counts and the views shown once no pass of arrivals waits.
     void queueViewsReload();
     void OnDeviceCallback_ReadSmsFinished();
+    // The rows of the SIM's messages (the mirror): all of them replaced by those of a
+    // read, or, without a read, dropped (at start and at the modem's removal). Written
+    // on the store thread; the GUI thread never waits for it.
+    struct SimMirror {
+        bool read = false;
+        std::vector<KIV_RAX_SMS_INFO> messages;
+        unsigned long mark = 0; // the adapter's hand-over mark of the read
+        unsigned round = 0;     // the device round it belongs to
+        bool written = false;   // by the store thread
+        bool busy = false;      // the database was held by another program
+    };
+    void writeSimMirror(const std::shared_ptr<SimMirror> &mirror);
+    void storeSimMirror(SimMirror &mirror);
+    void finishSimMirror(const std::shared_ptr<SimMirror> &mirror);
+    void dropSimMirror();
     void doProcessNewSmsCallback();
     // Takes the status reports handed over and has the store thread write them; they
     // are told once their rows are written.
@@ -255,9 +272,21 @@ private:
     // ---- the store (OvServiceSmsStore.cpp)
     bool GetSmsEntity(int id, OvSmsEntity &entity);
     int DoSaveDbSms(OvSmsEntity &entity);
-    bool Modify_SmsType(int id, SMS_EXTEND_TYPE kind);
-    bool DeletePcSms(const OvSmsEntity &entity, bool force);
-    int moveSmsBetweenBox(const QVector<int> &ids, MoveModeBetweenBox mode);
+    // Changes of PC rows the user asked for, written on the store thread in one
+    // transaction; `done` on the GUI thread once they are written (or refused).
+    struct PcRowChange {
+        int id = -1;
+        int parts = 1;
+        bool remove = false;                    // deleted, or moved to `kind`
+        SMS_EXTEND_TYPE kind = SMS_EXTEND_READ;
+        bool done = false;                      // by the store thread
+    };
+    using PcRowChanges = std::shared_ptr<std::vector<PcRowChange>>;
+    void changePcRows(const PcRowChanges &changes, std::function<void()> done);
+    // Moves the PC rows of `ids` to the kind kindAfter gives for theirs; counted gets the
+    // parts moved and not moved, then the counts and the box are shown again.
+    void moveSmsBetweenBox(const QVector<int> &ids, const std::function<SMS_EXTEND_TYPE(SMS_EXTEND_TYPE)> &kindAfter,
+                           std::function<void(int, int)> counted);
     bool isNeedWarningSimFull(int queuedParts);
     // A copy or move between the SIM and the PC under way: what it counted so far (in
     // parts) and the SIM copies of PC rows waiting for their index. Shared by its
@@ -276,7 +305,19 @@ private:
     // One job's result; a SIM copy the PC store could not hold goes into takeBack.
     void recordSimCopyJob(const SimJob &job, SimCopyRun &run, std::vector<SimJob> &takeBack);
     void updateSimSmsReadStatus(const OvSmsEntity &entity);
-    int SavePcDraftSms(const QString &number, const QString &text, int groupId);
+    // Runs a change the user made on the store thread, then done on the GUI thread
+    // with whether it was saved; the user is told once when changes cannot be saved.
+    void writeOnStoreThread(std::function<bool(OvSmsDbAccessor &)> write, std::function<void(bool)> done);
+    void noteStoreWrite(bool written);
+    // Marks the unread rows read (on the store thread), then their SIM copies, the
+    // counts and the new-message flag.
+    void markRead(const QList<OvSmsEntity> &rows);
+    void noteMessagesRead();
+    // A PC draft of the text to the number, not stored yet.
+    OvSmsEntity pcDraft(const QString &number, const QString &text, int groupId);
+    // Deletes conversations or their drafts on the store thread, then shows the counts
+    // and the conversations again.
+    void changeConversations(std::function<bool(OvSmsDbAccessor &)> write);
     void CreateSmsRecord(const QString &number, const QString &text, int parts, OvSmsEntity &entity,
                          LOCATION_TYPE location);
     void noteNewSmsState(bool pcOnly);
@@ -313,6 +354,13 @@ private:
                                           const std::function<bool(const OvSmsEntity &)> &belongs);
     // The box's rows through m_BoxRows.
     const QList<OvSmsEntity> &currentBoxRows(SMS_BOX_TYPE box);
+    // Whether currentBoxRows(box) needs no long read; when it does, the box is read on
+    // m_ReadWork and the shown box refreshed once it is there: false meanwhile.
+    bool boxRowsAtHand(SMS_BOX_TYPE box);
+    void showBoxWhileRead(SMS_BOX_TYPE box);
+    // The parts the counts give for the box (0 when it has none of its own).
+    int knownPartsOf(SMS_BOX_TYPE box) const;
+    static constexpr int kBoxReadAside = 2000;
     // The loaded lists learn which rows a pass of new messages wrote; `known` is false
     // when the pass also changed rows it cannot name.
     void noteArrivalsWritten(const QVector<int> &ids, const OvSmsLoadedRows::Stamp &before, bool known);
@@ -329,6 +377,12 @@ private:
     OvSmsLoadedRows m_ChatRows{OvSmsLoadedRows::Order::NewestFirst};
     OvSmsLoadedRows m_BoxRows{OvSmsLoadedRows::Order::ById};
     SMS_BOX_TYPE m_BoxRowsBox = SMS_BOX_VALID_COUNT;
+    // The read of a large box under way on m_ReadWork; each new one has its round.
+    struct BoxRead {
+        SMS_BOX_TYPE box = SMS_BOX_VALID_COUNT;
+        unsigned round = 0;
+        bool running = false;
+    } m_BoxRead;
     // The conversation list's model: the stamp and order it was built with, and whether
     // that was in the current pass of the event loop.
     OvSmsLoadedRows::Stamp m_ChatModelStamp;
@@ -351,6 +405,12 @@ private:
     bool m_ViewsReloadOwed = false; // skipped for a pass that was waiting
     // New messages are taken after the announcements queued behind this one.
     bool m_ReceivePending = false;
+    // A change not saved was told; one saved re-arms the notice.
+    bool m_StoreWriteTold = false;
+    // Rows being marked read on the store thread.
+    QSet<int> m_MarkingRead;
+    // Deinit ran: nothing more is handed to the store thread.
+    bool m_Ended = false;
     // A pass is on the store thread; messages were announced meanwhile.
     bool m_PassRunning = false;
     bool m_ReceiveOwed = false;
@@ -381,6 +441,9 @@ private:
     // destructor waits for the pass still stored, which uses the accessor.
     OvSmsDbAccessor m_ArrivalDb;
     OvSideWork m_StoreWork;
+    // The reads of large boxes the user opens: apart from the side work, where a long
+    // restore would hold them up.
+    OvSideWork m_ReadWork;
     // Last: its destructor waits for the syncs still queued, which use the members above.
     OvSideWork m_SideWork;
 };

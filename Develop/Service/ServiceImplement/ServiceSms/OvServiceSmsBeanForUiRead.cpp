@@ -61,6 +61,7 @@ void OvServiceSmsBeanForUiRead::EmitSignalSMS(int type)
         &OvServiceSmsBeanForUiRead::signalSmsRestoreFinished,
         &OvServiceSmsBeanForUiRead::signalSimSmsReadFailed,
         &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored,
+        &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused,
     };
     if (type < 0 || type >= int(std::size(signalsByType)))
         return;

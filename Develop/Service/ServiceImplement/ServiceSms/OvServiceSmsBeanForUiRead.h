@@ -51,6 +51,7 @@ enum SMS_SIGNAL_TYPE : int {
     SMS_SIGNAL_RESTORE_FINISHED = 21,
     SMS_SIGNAL_SIM_READ_FAILED = 22,
     SMS_SIGNAL_NEW_SMS_NOT_STORED = 23,
+    SMS_SIGNAL_STORE_WRITE_REFUSED = 24,
 };
 
 // What the last restore from a backup file did.
@@ -133,6 +134,7 @@ public:
     QString m_CellBroadcastNumber;
     bool m_SimSmsLoaded = false;
     bool m_SimSmsReadFailed = false; // the read of the SIM's messages did not start
+    bool m_StoreWriteBusy = false;   // the last change not saved met a database another program held
     bool m_NewSmsStoreBusy = false;  // the last new messages not stored met a database another program held
     bool m_SupportExtendBox = false;
     QList<OvSmsEntity> m_UnreadSmsList;
@@ -171,6 +173,9 @@ signals:
     // New messages could not be stored (told once until a pass stores them all); they
     // stay on the modem and are tried again.
     void signalSmsNewSmsNotStored();
+    // A change the user made (messages marked read, moved or deleted) could not be saved; told once
+    // until a change is saved again.
+    void signalSmsStoreWriteRefused();
     // The modem answered a settings change: taken, or refused (the old value stays);
     // stillPending is m_SmsSettingsPending once this answer is counted, so a receiver
     // the signal reaches queued knows which answer was the last.

@@ -193,12 +193,85 @@ const QList<OvSmsEntity> &OvServiceSms::currentBoxRows(SMS_BOX_TYPE box)
         });
 }
 
+int OvServiceSms::knownPartsOf(SMS_BOX_TYPE box) const
+{
+    const OvServiceSmsBeanForUiRead &b = m_Bean;
+    switch (box) {
+    case SMS_BOX_SIM: return b.m_SimInboxCount + b.m_SimOutboxCount + b.m_SimDraftCount;
+    case SMS_BOX_PC:
+        return b.m_PcInboxCount + b.m_PcOutboxCount + b.m_PcDraftCount + b.m_PcImportantCount + b.m_PcDustbinCount +
+               b.m_PcReportCount;
+    case SMS_BOX_SIM_INBOX: return b.m_SimInboxCount;
+    case SMS_BOX_SIM_OUTBOX: return b.m_SimOutboxCount;
+    case SMS_BOX_SIM_DRAFT: return b.m_SimDraftCount;
+    case SMS_BOX_PC_INBOX: return b.m_PcInboxCount;
+    case SMS_BOX_PC_OUTBOX: return b.m_PcOutboxCount;
+    case SMS_BOX_PC_DRAFT: return b.m_PcDraftCount;
+    case SMS_BOX_IMPORTANT: return b.m_PcImportantCount;
+    case SMS_BOX_DUSTBIN: return b.m_PcDustbinCount;
+    case SMS_BOX_REPORT: return b.m_PcReportCount;
+    default: return 0;
+    }
+}
+
+bool OvServiceSms::boxRowsAtHand(SMS_BOX_TYPE box)
+{
+    // Rows kept for the box that a merge brings up to date, or a box small enough to
+    // be read at once (about 10 ms per 1,000 rows with their names).
+    if ((m_BoxRowsBox == box && m_BoxRows.canMerge(m_SmsDbAccessor.changeStamp())) || knownPartsOf(box) < kBoxReadAside) {
+        if (m_BoxRead.running && m_BoxRead.box != box) {
+            ++m_BoxRead.round; // the box being read was left: its rows are dropped
+            m_BoxRead.running = false;
+        }
+        return true;
+    }
+    if (m_BoxRead.box == box && m_BoxRead.running)
+        return false; // the read under way serves
+    // A large box is read by the reading thread; the page asks again once it is there.
+    // A read of a box the user has left since is dropped.
+    const unsigned round = ++m_BoxRead.round;
+    m_BoxRead.box = box;
+    m_BoxRead.running = true;
+    const OvSmsLoadedRows::Stamp stamp = m_SmsDbAccessor.changeStamp();
+    auto rows = std::make_shared<QList<OvSmsEntity>>();
+    m_ReadWork.post(
+        [rows, box, database = m_SmsDbAccessor.GetDatabaseName()] {
+            OvSmsDbAccessor db(database);
+            *rows = readBoxEntities(db, box).values();
+        },
+        this, [this, rows, box, stamp, round] {
+            QMutexLocker lock(&m_Mutex);
+            if (round != m_BoxRead.round)
+                return; // another box was asked for meanwhile: its read follows
+            m_BoxRead.running = false;
+            matchNameAndPortrait(*rows);
+            m_BoxRowsBox = box;
+            m_BoxRows.fill(std::move(*rows), stamp);
+            // The page shows the box it asks for (a search in it filters these rows) in
+            // a turn of its own: input and paints waiting meanwhile come first.
+            QTimer::singleShot(1, this, [this] { m_Bean.EmitSignalSMS(SMS_SIGNAL_REFRESH_CURRENT_BOX); });
+        });
+    return false;
+}
+
+void OvServiceSms::showBoxWhileRead(SMS_BOX_TYPE box)
+{
+    // The page keeps what it shows of that box until the read is there; another box's
+    // rows go at once.
+    if (m_Bean.m_RecordModel.box() != box)
+        m_Bean.m_RecordModel.SetSmsEntityRows({}, box);
+}
+
 bool OvServiceSms::loadSmsForOneBox(SMS_BOX_TYPE box)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     if (box < 0 || box >= SMS_BOX_VALID_COUNT)
         return false;
+    if (!boxRowsAtHand(box)) {
+        showBoxWhileRead(box);
+        return true;
+    }
     const QList<OvSmsEntity> &rows = currentBoxRows(box);
     int parts = 0;
     for (const OvSmsEntity &entity : rows)
@@ -285,6 +358,10 @@ bool OvServiceSms::filtrateSms(const QString &key, SMS_BOX_TYPE box)
         return loadSmsForOneBox(box);
     if (box < 0 || box >= SMS_BOX_VALID_COUNT)
         return false;
+    if (!boxRowsAtHand(box)) {
+        showBoxWhileRead(box);
+        return true;
+    }
     // Each keystroke filters the rows read last while nothing else was written.
     currentBoxRows(box);
     m_Bean.m_RecordModel.SetSmsEntityRows(smsInIdOrder(m_BoxRows.matching(key)), box);

@@ -248,6 +248,8 @@ void OvServiceSms::scheduleReceive()
 void OvServiceSms::DoReceiveSms()
 {
     // One pass at a time: the messages handed over meanwhile are taken after it.
+    if (m_Ended)
+        return; // those not stored stay on the modem for the next start
     if (m_PassRunning) {
         m_ReceiveOwed = true;
         return;
@@ -376,27 +378,73 @@ void OvServiceSms::OnDeviceCallback_ReadSmsFinished()
 {
     const DevicePtr device = GetPreferedDevice();
     ISmsFunctor *sms = smsFunctor(device);
-    const std::map<unsigned long, KIV_RAX_SMS_INFO> stored = sms ? sms->GetSmsCollect() : std::map<unsigned long, KIV_RAX_SMS_INFO>();
-    const unsigned long mark = sms ? sms->HandedOverSmsMark(true) : 0;
-    const bool opened = m_SmsDbAccessor.transaction();
+    auto mirror = std::make_shared<SimMirror>();
+    mirror->read = true;
+    mirror->round = m_DeviceRound;
+    if (sms) {
+        for (const auto &[key, info] : sms->GetSmsCollect())
+            mirror->messages.push_back(info);
+        mirror->mark = sms->HandedOverSmsMark(true);
+    }
+    writeSimMirror(mirror);
+}
+
+void OvServiceSms::writeSimMirror(const std::shared_ptr<SimMirror> &mirror)
+{
+    // On the store thread, behind the passes of new messages handed to it before and
+    // ahead of those after: a pass finds the rows of the SIM's messages the read wrote.
+    m_StoreWork.post([this, mirror] { storeSimMirror(*mirror); }, this, [this, mirror] { finishSimMirror(mirror); });
+}
+
+void OvServiceSms::storeSimMirror(SimMirror &mirror)
+{
+    OvSmsDbAccessor &db = m_ArrivalDb;
+    mirror.busy = !db.writeTransaction();
+    if (mirror.busy)
+        return;
     // A second read replaces the mirror instead of adding to it.
-    m_SmsDbAccessor.deleteAllItemInLocation(LOCATION_SIM);
-    bool allWritten = true;
-    for (const auto &[key, info] : stored) {
+    bool written = db.deleteAllItemInLocation(LOCATION_SIM);
+    for (const KIV_RAX_SMS_INFO &info : mirror.messages) {
         OvSmsEntity entity;
         entity.fromKivSmsInfo(info);
-        allWritten = DoSaveDbSms(entity) >= 0 && allWritten;
+        written = written && db.InsertItem(entity);
     }
     // The commit waits for the disk: the modem's copies of messages now kept on the PC
-    // can go (those of messages not written stay, and are read again at the next start).
-    if (opened ? m_SmsDbAccessor.commitOrRollback() && allWritten : allWritten)
-        deleteHandedOverCopies(true, mark);
+    // can go. A mirror not written whole is not written at all.
+    mirror.written = written ? db.commitOrRollback() : (db.rollback(), false);
+}
+
+void OvServiceSms::finishSimMirror(const std::shared_ptr<SimMirror> &mirror)
+{
+    if (mirror->round != m_DeviceRound)
+        return; // the modem went meanwhile: its removal drops the mirror
+    if (!mirror->written) {
+        // Nothing of it was written: the modem keeps its copies, the boxes stay as they
+        // were, and the mirror is written again shortly (the user told of a read's).
+        if (mirror->read)
+            noteArrivalsStored(mirror->busy, true);
+        if (m_Ended)
+            return;
+        QTimer::singleShot(m_StoreRetryMs, this, [this, mirror] {
+            if (mirror->round == m_DeviceRound && !m_Ended)
+                writeSimMirror(mirror);
+        });
+        return;
+    }
+    if (mirror->read) {
+        noteArrivalsStored(false, false);
+        deleteHandedOverCopies(true, mirror->mark);
+    }
     reloadSmsCount();
-    if (!m_Bean.m_SimSmsLoaded)
-        m_Bean.m_BoxModel.AddSimBoxToTree();
-    m_Bean.m_SimSmsLoaded = true;
-    m_Bean.m_SimSmsReadFailed = false;
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_ALL_READED);
+    if (mirror->read) {
+        if (!m_Bean.m_SimSmsLoaded)
+            m_Bean.m_BoxModel.AddSimBoxToTree();
+        m_Bean.m_SimSmsLoaded = true;
+        m_Bean.m_SimSmsReadFailed = false;
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_ALL_READED);
+    } else {
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_REFRESH_CURRENT_BOX);
+    }
     m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
 }
 
@@ -425,7 +473,7 @@ void OvServiceSms::DoReceiveSendReport()
         }
     }
     // One batch at a time on the store thread, after the messages handed to it before.
-    if (m_ReportsRunning || m_Reports.empty())
+    if (m_Ended || m_ReportsRunning || m_Reports.empty())
         return;
     m_ReportsRunning = true;
     auto batch = std::make_shared<ReportBatch>();

@@ -10,7 +10,10 @@
 #include "Interface/ITeleFunctors.h"
 #include "OvDataTransformTool.h"
 #include "OvConfigValue.h"
+#include "OvSaveFailure.h"
 #include "OvSmsTool.h"
+
+#include <algorithm>
 
 // ---------------------------------------------------------------- rows
 
@@ -29,15 +32,6 @@ int OvServiceSms::DoSaveDbSms(OvSmsEntity &entity)
     return m_SmsDbAccessor.InsertItem(entity) ? entity.getID() : -1;
 }
 
-bool OvServiceSms::Modify_SmsType(int id, SMS_EXTEND_TYPE kind)
-{
-    OvSmsEntity entity;
-    if (!GetSmsEntity(id, entity) || (entity.getLocation() != LOCATION_PC && kind > 16))
-        return false;
-    entity.setExtendBoxType(kind);
-    return m_SmsDbAccessor.UpdateItem(id, entity);
-}
-
 void OvServiceSms::setProgress(int position, int total)
 {
     m_Bean.m_SmsProgressValue = total > 0 ? position * 100 / total : 100;
@@ -53,18 +47,39 @@ void OvServiceSms::noteNewSmsState(bool)
 
 // ---------------------------------------------------------------- delete
 
-bool OvServiceSms::DeletePcSms(const OvSmsEntity &entity, bool force)
+void OvServiceSms::changePcRows(const PcRowChanges &changes, std::function<void()> done)
 {
-    if ((entity.getExtendBoxType() & SMS_EXTEND_FLAG_DUSTBIN) || force) {
-        if (!m_SmsDbAccessor.DeleteItem(entity.getID())) {
-            WriteLog(QStringLiteral("OvServiceSms::DeletePcSms the database kept message %1").arg(entity.getID()),
-                     Ov_LOG_ERROR);
-            return false;
-        }
-        m_Bean.m_ChatSessionModel.clearSmsCheckStateBySmsID(entity.getID());
-        return true;
+    if (changes->empty()) {
+        done();
+        return;
     }
-    return Modify_SmsType(entity.getID(), SMS_EXTEND_TYPE(entity.getExtendBoxType() + SMS_EXTEND_FLAG_DUSTBIN));
+    writeOnStoreThread(
+        [changes](OvSmsDbAccessor &db) {
+            // One transaction: a database another program holds fails it whole, after one wait.
+            if (!db.writeTransaction())
+                return false;
+            for (PcRowChange &change : *changes)
+                change.done = change.remove ? db.DeleteItem(change.id) : db.setExtendType(change.id, change.kind);
+            if (!db.commitOrRollback()) {
+                for (PcRowChange &change : *changes)
+                    change.done = false;
+                return false;
+            }
+            return std::all_of(changes->cbegin(), changes->cend(), [](const PcRowChange &c) { return c.done; });
+        },
+        [this, changes, done = std::move(done)](bool) {
+            QMutexLocker lock(&m_Mutex);
+            for (const PcRowChange &change : *changes)
+                if (!change.done)
+                    WriteLog(QStringLiteral("OvServiceSms::changePcRows the database kept message %1").arg(change.id),
+                             Ov_LOG_ERROR);
+            done();
+            // A conversation shown while its rows changed shows them as they are now.
+            if (m_Bean.m_DisplayMode == 1) {
+                loadAllChatSms(SmsInfo_Time, true);
+                reloadShownConversation();
+            }
+        });
 }
 
 bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
@@ -75,6 +90,7 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
     auto success = std::make_shared<int>(0), failed = std::make_shared<int>(0);
     auto lastBox = std::make_shared<SMS_BOX_TYPE>(SMS_BOX_PC_INBOX);
     auto jobs = std::make_shared<std::vector<SimJob>>();
+    auto changes = std::make_shared<std::vector<PcRowChange>>();
     const int total = int(ids.size());
     for (int i = 0; i < total; ++i) {
         OvSmsEntity entity;
@@ -84,9 +100,11 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
                 jobs->push_back({SimAction::Delete, entity.toKivSmsInfo(), 0, -1, ids[i], -1, i + 1});
                 continue; // its progress follows the modem's answer
             }
-            (DeletePcSms(entity, force) ? *success : *failed) += entity.getRealSmsCount();
+            // Into the dustbin first, from there for good.
+            const bool remove = (entity.getExtendBoxType() & SMS_EXTEND_FLAG_DUSTBIN) || force;
+            changes->push_back({ids[i], entity.getRealSmsCount(), remove,
+                                SMS_EXTEND_TYPE(entity.getExtendBoxType() + SMS_EXTEND_FLAG_DUSTBIN)});
         }
-        setProgress(i + 1, total);
     }
     auto finish = [this, success, failed, lastBox] {
         loadSmsForOneBox(*lastBox);
@@ -114,12 +132,22 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
         }
         finish();
     };
-    if (jobs->empty() || !runSimJobs("DeleteSmsMessage", jobs, done)) {
-        // Without a device the SIM's messages stay, in the store too.
-        for (SimJob &job : *jobs)
-            job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
-        done(jobs);
-    }
+    // The PC rows on the store thread, then the SIM's on the worker.
+    changePcRows(changes, [this, changes, jobs, done, success, failed, total] {
+        for (const PcRowChange &change : *changes) {
+            (change.done ? *success : *failed) += change.parts;
+            if (change.done && change.remove)
+                m_Bean.m_ChatSessionModel.clearSmsCheckStateBySmsID(change.id);
+        }
+        if (!changes->empty())
+            setProgress(total - int(jobs->size()), total);
+        if (jobs->empty() || !runSimJobs("DeleteSmsMessage", jobs, done)) {
+            // Without a device the SIM's messages stay, in the store too.
+            for (SimJob &job : *jobs)
+                job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+            done(jobs);
+        }
+    });
     return true;
 }
 
@@ -130,54 +158,46 @@ bool OvServiceSms::moveSmsToDraft(const QVector<int> &ids)
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     m_Bean.m_SmsProgressValue = 0;
-    SMS_BOX_TYPE lastBox = SMS_BOX_PC_INBOX;
-    int moved = 0, failed = 0;
-    for (int i = 0; i < ids.size(); ++i) {
-        OvSmsEntity entity;
-        if (!GetSmsEntity(ids[i], entity))
-            continue;
-        lastBox = entity.getBoxType();
-        if (Modify_SmsType(ids[i], SMS_EXTEND_UNSENT)) {
-            moved += entity.getRealSmsCount();
-            setProgress(i + 1, int(ids.size()));
-        } else {
-            failed += entity.getRealSmsCount();
-        }
-    }
-    m_Bean.m_CopySuccessCount = moved;
-    m_Bean.m_CopyFailedCount = failed;
-    reloadSmsCount();
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
-    loadSmsForOneBox(lastBox);
-    return moved > 0;
+    moveSmsBetweenBox(ids, [](SMS_EXTEND_TYPE) { return SMS_EXTEND_UNSENT; }, [this](int moved, int failed) {
+        m_Bean.m_CopySuccessCount = moved;
+        m_Bean.m_CopyFailedCount = failed;
+    });
+    return !ids.isEmpty();
 }
 
-int OvServiceSms::moveSmsBetweenBox(const QVector<int> &ids, MoveModeBetweenBox mode)
+void OvServiceSms::moveSmsBetweenBox(const QVector<int> &ids, const std::function<SMS_EXTEND_TYPE(SMS_EXTEND_TYPE)> &kindAfter,
+                                     std::function<void(int, int)> counted)
 {
-    SMS_BOX_TYPE lastBox = SMS_BOX_PC_INBOX;
-    int moved = 0;
+    auto lastBox = std::make_shared<SMS_BOX_TYPE>(SMS_BOX_PC_INBOX);
+    auto changes = std::make_shared<std::vector<PcRowChange>>();
     for (int id : ids) {
         OvSmsEntity entity;
-        if (!GetSmsEntity(id, entity))
+        if (!GetSmsEntity(id, entity) || entity.getLocation() != LOCATION_PC)
             continue;
-        const SMS_EXTEND_TYPE kind = OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(entity.getExtendBoxType(), mode);
-        if (Modify_SmsType(id, kind)) {
-            moved += entity.getRealSmsCount();
-            lastBox = entity.getBoxType();
-        }
+        *lastBox = entity.getBoxType();
+        changes->push_back({id, entity.getRealSmsCount(), false, kindAfter(entity.getExtendBoxType())});
     }
-    reloadSmsCount();
-    loadSmsForOneBox(lastBox);
-    return moved;
+    // Told by the "finished" signal once the store thread has moved them.
+    changePcRows(changes, [this, changes, lastBox, counted = std::move(counted)] {
+        int moved = 0, failed = 0;
+        for (const PcRowChange &change : *changes)
+            (change.done ? moved : failed) += change.parts;
+        counted(moved, failed);
+        setProgress(1, 1);
+        reloadSmsCount();
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+        loadSmsForOneBox(*lastBox);
+    });
 }
 
 bool OvServiceSms::revertSmsFromDustbin(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    m_Bean.m_DustbinRevertedCount = moveSmsBetweenBox(ids, MOVE_OUT_OF_DUSTBIN);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    moveSmsBetweenBox(
+        ids, [](SMS_EXTEND_TYPE kind) { return OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(kind, MOVE_OUT_OF_DUSTBIN); },
+        [this](int moved, int) { m_Bean.m_DustbinRevertedCount = moved; });
     return true;
 }
 
@@ -185,8 +205,9 @@ bool OvServiceSms::moveSmsToMydoc(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    m_Bean.m_ImportantMovedCount = moveSmsBetweenBox(ids, MOVE_INTO_IMPORTANT);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    moveSmsBetweenBox(
+        ids, [](SMS_EXTEND_TYPE kind) { return OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(kind, MOVE_INTO_IMPORTANT); },
+        [this](int moved, int) { m_Bean.m_ImportantMovedCount = moved; });
     return true;
 }
 
@@ -194,8 +215,9 @@ bool OvServiceSms::revertSmsFromMydoc(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    m_Bean.m_ImportantMovedCount = moveSmsBetweenBox(ids, MOVE_OUT_OF_IMPORTANT);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    moveSmsBetweenBox(
+        ids, [](SMS_EXTEND_TYPE kind) { return OvSmsTool::getDestExtendTypeForMoveSmsBetweenBox(kind, MOVE_OUT_OF_IMPORTANT); },
+        [this](int moved, int) { m_Bean.m_ImportantMovedCount = moved; });
     return true;
 }
 
@@ -348,38 +370,49 @@ void OvServiceSms::CreateSmsRecord(const QString &number, const QString &text, i
         entity.setName(name);
 }
 
-int OvServiceSms::SavePcDraftSms(const QString &number, const QString &text, int groupId)
+OvSmsEntity OvServiceSms::pcDraft(const QString &number, const QString &text, int groupId)
 {
-    if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
     OvSmsEntity entity;
     CreateSmsRecord(number, text, TestSmsConcatCount(text.toStdWString()), entity, LOCATION_PC);
     entity.setExtendBoxType(SMS_EXTEND_UNSENT);
     entity.setSmsGroupSmsIdentification(unsigned(groupId));
-    return DoSaveDbSms(entity);
+    return entity;
 }
 
 bool OvServiceSms::saveSms(const QString &text, const QStringList &numbers, int groupId)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    int saved = 0;
+    auto drafts = std::make_shared<QList<OvSmsEntity>>();
     if (numbers.isEmpty()) {
-        if (!text.isEmpty() && SavePcDraftSms(QString(), text, 1) >= 0)
-            ++saved;
+        if (!text.isEmpty())
+            *drafts << pcDraft(QString(), text, 1);
     } else {
         if (numbers.size() >= 2 && groupId == 0)
             groupId = m_SmsDbAccessor.getUniqueSmsGroupID();
         for (const QString &number : numbers)
-            if (SavePcDraftSms(number, text, groupId) >= 0)
-                ++saved;
+            *drafts << pcDraft(number, text, groupId);
     }
-    reloadSmsCount();
-    loadSmsForOneBox(SMS_BOX_PC_DRAFT);
-    m_Bean.m_SavedDraftCount = saved;
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    if (saved > 0)
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_SAVE_SUCCESS);
+    if (!drafts->isEmpty() && getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
+    // Written on the store thread after the changes asked before it (a conversation's
+    // old draft dropped first); told by the count and "saved" signals.
+    auto saved = std::make_shared<int>(0);
+    writeOnStoreThread(
+        [drafts, saved](OvSmsDbAccessor &db) {
+            for (OvSmsEntity &draft : *drafts)
+                *saved += db.InsertItem(draft) ? 1 : 0;
+            return *saved == drafts->size();
+        },
+        [this, saved](bool) {
+            QMutexLocker lock(&m_Mutex);
+            reloadSmsCount();
+            loadSmsForOneBox(SMS_BOX_PC_DRAFT);
+            m_Bean.m_SavedDraftCount = *saved;
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+            if (*saved > 0)
+                m_Bean.EmitSignalSMS(SMS_SIGNAL_SAVE_SUCCESS);
+        });
     return true;
 }
 
@@ -392,16 +425,61 @@ void OvServiceSms::updateSimSmsReadStatus(const OvSmsEntity &entity)
     runSimJobs("SetSms_Read", jobs, [](const SimJobs &) {});
 }
 
-bool OvServiceSms::readSms(int id)
+void OvServiceSms::writeOnStoreThread(std::function<bool(OvSmsDbAccessor &)> write, std::function<void(bool)> done)
 {
-    OV_SERVICE_TRACE;
-    QMutexLocker lock(&m_Mutex);
-    OvSmsEntity entity;
-    if (!GetSmsEntity(id, entity) || entity.getExtendBoxType() != SMS_EXTEND_UNREAD)
-        return false;
-    const bool changed = Modify_SmsType(id, SMS_EXTEND_READ);
-    if (entity.getLocation() == LOCATION_SIM)
-        updateSimSmsReadStatus(entity);
+    // The GUI thread never waits for the write: a database another program holds keeps
+    // the store thread waiting, behind the new messages handed to it before.
+    auto written = std::make_shared<bool>(false);
+    m_StoreWork.post([this, written, write = std::move(write)] { *written = write(m_ArrivalDb); }, this,
+                     [this, written, done = std::move(done)] {
+                         noteStoreWrite(*written);
+                         done(*written);
+                     });
+}
+
+void OvServiceSms::noteStoreWrite(bool written)
+{
+    if (written) {
+        m_StoreWriteTold = false;
+        return;
+    }
+    // A disk without room is told by the window for every kind of data.
+    if (m_StoreWriteTold || OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data))
+        return;
+    m_StoreWriteTold = true;
+    m_Bean.m_StoreWriteBusy = OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_STORE_WRITE_REFUSED);
+}
+
+void OvServiceSms::markRead(const QList<OvSmsEntity> &rows)
+{
+    QVector<int> ids;
+    for (const OvSmsEntity &row : rows) {
+        ids << row.getID();
+        m_MarkingRead.insert(row.getID());
+    }
+    const OvSmsLoadedRows::Stamp before = m_SmsDbAccessor.changeStamp();
+    writeOnStoreThread([ids](OvSmsDbAccessor &db) { return db.markRead(ids); },
+                       [this, rows, ids, before](bool written) {
+                           QMutexLocker lock(&m_Mutex);
+                           for (int id : ids)
+                               m_MarkingRead.remove(id);
+                           if (!written) {
+                               // The rows stay unread, and so does the page that showed them read.
+                               m_Bean.EmitSignalSMS(SMS_SIGNAL_REFRESH_CURRENT_BOX);
+                               return;
+                           }
+                           // The loaded lists read these rows again, not the whole list.
+                           noteArrivalsWritten(ids, before, true);
+                           for (const OvSmsEntity &row : rows)
+                               if (row.getLocation() == LOCATION_SIM)
+                                   updateSimSmsReadStatus(row);
+                           noteMessagesRead();
+                       });
+}
+
+void OvServiceSms::noteMessagesRead()
+{
     if (m_IsSupportHttpSms)
         m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_STATUS_CHANGED);
     if (m_Bean.m_DisplayMode == 1) {
@@ -416,8 +494,22 @@ bool OvServiceSms::readSms(int id)
         m_Bean.m_HasNewSms = m_SmsDbAccessor.isExistUnreadSms();
         m_Bean.m_NewSmsCount = m_SmsDbAccessor.getUnreadSmsCount();
     }
+    recountUnread();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_UNREAD_COUNT_CHANGED);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
-    return changed;
+}
+
+bool OvServiceSms::readSms(int id)
+{
+    OV_SERVICE_TRACE;
+    QMutexLocker lock(&m_Mutex);
+    OvSmsEntity entity;
+    if (m_MarkingRead.contains(id) || !GetSmsEntity(id, entity) || entity.getExtendBoxType() != SMS_EXTEND_UNREAD)
+        return false;
+    // Marked on the store thread; the page shows it read at once (updateModelSmsStatus)
+    // and again unread if the mark could not be saved.
+    markRead({entity});
+    return true;
 }
 
 bool OvServiceSms::updateModelSmsStatus(int id)
@@ -435,15 +527,12 @@ void OvServiceSms::setChatSmsStatusToRead(const QString &number)
     QString key;
     const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
     QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByNumber(key, type);
-    for (const OvSmsEntity &entity : convertRecordListToEntityList(rows)) {
-        if (entity.getExtendBoxType() != SMS_EXTEND_UNREAD)
-            continue;
-        Modify_SmsType(entity.getID(), SMS_EXTEND_READ);
-        if (entity.getLocation() == LOCATION_SIM)
-            updateSimSmsReadStatus(entity);
-    }
-    noteNewSmsState(true);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
+    QList<OvSmsEntity> unread;
+    for (const OvSmsEntity &entity : convertRecordListToEntityList(rows))
+        if (entity.getExtendBoxType() == SMS_EXTEND_UNREAD && !m_MarkingRead.contains(entity.getID()))
+            unread << entity;
+    if (!unread.isEmpty())
+        markRead(unread);
 }
 
 bool OvServiceSms::sendUnreadSmsStateNotificationToModem(int state)
@@ -460,30 +549,35 @@ bool OvServiceSms::sendUnreadSmsStateNotificationToModem(int state)
 
 // ---------------------------------------------------------------- conversations
 
+void OvServiceSms::changeConversations(std::function<bool(OvSmsDbAccessor &)> write)
+{
+    writeOnStoreThread(std::move(write), [this](bool written) {
+        QMutexLocker lock(&m_Mutex);
+        if (!written)
+            WriteLog(QStringLiteral("OvServiceSms::changeConversations the database kept a conversation"), Ov_LOG_ERROR);
+        reloadSmsCount();
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        if (m_Bean.m_DisplayMode == 1)
+            loadAllChatSms(SmsInfo_Time, true);
+    });
+}
+
 bool OvServiceSms::deleteChatSession(const QString &number)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     QString key;
-    const bool deleted = m_SmsDbAccessor.deleteChatSessionByNumber(
-        key, OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit));
-    if (!deleted)
-        WriteLog(QStringLiteral("OvServiceSms::deleteChatSession the database kept a conversation"), Ov_LOG_ERROR);
-    reloadSmsCount();
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    return deleted;
+    const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
+    changeConversations([key, type](OvSmsDbAccessor &db) { return db.deleteChatSessionByNumber(key, type); });
+    return true;
 }
 
 bool OvServiceSms::deleteChatSession(int groupId)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    const bool deleted = m_SmsDbAccessor.deleteChatSessionByGroupId(groupId);
-    if (!deleted)
-        WriteLog(QStringLiteral("OvServiceSms::deleteChatSession the database kept group %1").arg(groupId), Ov_LOG_ERROR);
-    reloadSmsCount();
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    return deleted;
+    changeConversations([groupId](OvSmsDbAccessor &db) { return db.deleteChatSessionByGroupId(groupId); });
+    return true;
 }
 
 bool OvServiceSms::deleteChatSessionDraft(const QString &number)
@@ -492,18 +586,16 @@ bool OvServiceSms::deleteChatSessionDraft(const QString &number)
     QMutexLocker lock(&m_Mutex);
     QString key;
     const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
-    const bool deleted = m_SmsDbAccessor.deleteChatSessionDraftByNumber(key, type);
-    m_Bean.m_PcDraftCount = m_SmsDbAccessor.getPcDraftSmsCount();
-    return deleted;
+    changeConversations([key, type](OvSmsDbAccessor &db) { return db.deleteChatSessionDraftByNumber(key, type); });
+    return true;
 }
 
 bool OvServiceSms::deleteChatSessionDraft(int groupId)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    const bool deleted = m_SmsDbAccessor.deleteChatSessionDraftByGroupId(groupId);
-    m_Bean.m_PcDraftCount = m_SmsDbAccessor.getPcDraftSmsCount();
-    return deleted;
+    changeConversations([groupId](OvSmsDbAccessor &db) { return db.deleteChatSessionDraftByGroupId(groupId); });
+    return true;
 }
 
 bool OvServiceSms::getDraftForChatSession(const QString &number, OvSmsEntity &draft)

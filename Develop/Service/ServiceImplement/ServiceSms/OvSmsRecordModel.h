@@ -31,6 +31,7 @@ public:
     void SetSmsEntityData(const QMap<int, OvSmsEntity> &rows, SMS_BOX_TYPE box);
     // The same for rows already in ID order: a list shared with the caller is taken
     // without building a map of it.
+    SMS_BOX_TYPE box() const { return m_Box; }
     void SetSmsEntityRows(QVector<OvSmsEntity> rows, SMS_BOX_TYPE box);
 
     // A stable sort by the column's sort text; columns without one keep the order.
