@@ -212,8 +212,9 @@ TEST(ContactGroupsE2E, AGroupMessageIsAddressedToTheGroupsMembers)
 }
 
 // Regression: opening a group of 100,000 contacts read them on the GUI thread, and the
-// window stood still for about a second. With a store that large the group is read on
-// the side work: the window answers meanwhile, then shows every member.
+// window stood still for about a second; then the rows of the view left, and of a read
+// dropped, were freed on it (0.4 s). With a store that large the group is read, and the
+// rows let go of, on the side work: the window answers meanwhile, then shows every member.
 TEST(ContactGroupsE2E, AGroupOfAHundredThousandContactsOpensWithTheWindowAnswering)
 {
     pemtest::PemdashSession s(shipped());
@@ -272,7 +273,7 @@ TEST(ContactGroupsE2E, AGroupOfAHundredThousandContactsOpensWithTheWindowAnsweri
     }, 60s);
     EXPECT_TRUE(shown) << rows;
     RecordProperty("slowest_hook_answer_ms", int(slowest.count()));
-    EXPECT_LT(slowest, 1000ms) << "the window stood still while the group was read";
+    EXPECT_LT(slowest, 250ms) << "the window stood still while the group was read";
     EXPECT_FALSE(s.Screenshot("family-100k").empty());
     EXPECT_EQ(s.Quit(), 0);
 }

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -25,6 +26,14 @@ public:
     // Runs job on the side thread after the jobs posted before it; then, when given,
     // done runs on context's thread. context outlives this object (its owner).
     void post(std::function<void()> job, QObject *context = nullptr, std::function<void()> done = {});
+    // Lets `what` go on the side thread, after the jobs posted before: the rows of a
+    // large read are freed there instead of holding the GUI thread (100,000 contacts
+    // take 0.1-0.2 s to free).
+    template <typename T>
+    void release(T &&what)
+    {
+        post([held = std::make_shared<std::decay_t<T>>(std::forward<T>(what))] {});
+    }
     // Jobs posted and not finished yet.
     bool pending() const;
     // Returns once every job posted before the call has finished.

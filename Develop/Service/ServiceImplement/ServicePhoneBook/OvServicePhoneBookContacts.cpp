@@ -9,6 +9,7 @@
 #include "OvGlobalEnv.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -156,12 +157,21 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
         },
         this, [this, read, group, stamp, round, then = std::move(then)] {
             QMutexLocker lock(&m_Mutex);
+            // What the read leaves is freed on the side work.
+            const auto release = qScopeGuard([&] { m_SideWork.release(std::move(*read)); });
             if (round != m_PageRound) {
                 then(); // the user opened another view meanwhile: these rows are not shown
                 return;
             }
             m_PageReadAside = -2;
+            // The rows replaced here are let go of on the side work, once nothing here holds them.
+            struct Replaced {
+                OvContactsModel::Rows shown;
+                QMap<int, OvContactRecord> page, all, list;
+            } replaced{m_Bean.m_ContactsModel.shownRows(), m_PageSnapshot.records, {}, {}};
             if (read->withList) {
+                replaced.all = m_Bean.m_AllContactsMap;
+                replaced.list = m_ListSnapshot.records;
                 ++m_ListReads;
                 m_Bean.m_AllContactsMap = read->all;
                 m_Bean.m_ListContactsModel.SetFilledRecordListData(read->list);
@@ -173,6 +183,7 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
             if (group != -1)
                 m_Bean.m_GroupContactsCount = int(read->rows.source.size());
             read->rows = {}; // the rows shown are then held only by the page: a save changes them in place
+            m_SideWork.release(std::move(replaced));
             m_Bean.m_PcContactsCount = read->pcCount;
             m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
             m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
