@@ -1,11 +1,14 @@
 // Feeds arbitrary bytes to the GUI kit's text parsers: the message link encoder, the
-// language file reader, the ini line rules and the download file name.
+// language file reader and its compact store, the ini line rules, the download file
+// name and the log's masking of secrets (against the expressions it replaced).
 #include "OvDownloadFileName.h"
 #include "OvFunctionIni.h"
+#include "OvLogRedact.h"
 #include "OvRegExpTools.h"
 #include "OvWordingParser.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -25,7 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                             != html.count(QLatin1Char('<')))
         __builtin_trap();
 
-    (void)parseWordingFile(bytes);
+    const OvWordingTable table = parseWordingFile(bytes);
+    const OvWordingStore store(table.wordings);
+    for (auto it = table.wordings.cbegin(); it != table.wordings.cend(); ++it)
+        if (store.text(it.key()) != it.value())
+            __builtin_trap();
+
+    static const QRegularExpression atCodes(QStringLiteral(R"((AT\s*\+\s*(?:CPIN2?|CLCK|CPWD)\s*=)[^\r\n]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keyed(
+        QStringLiteral(R"(\b((?:pin2?|puk2?|password|passwd|pwd|passcode|lockcode|unlockcode|secret|userpass)\s*[=:]\s*)(\"[^\"]*\"|\S+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString masked = text;
+    masked.replace(atCodes, QStringLiteral("\\1***"));
+    masked.replace(keyed, QStringLiteral("\\1***"));
+    if (OvLogRedact::Mask(text) != masked)
+        __builtin_trap();
 
     const QStringList lines = text.split(QLatin1Char('\n'));
     const int pos = OvFunctionIni::findKeyLine(lines, QStringLiteral("FEATURE"), QStringLiteral("IsLteModem"));
