@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the GUI kit's text parsers: the message link encoder, the
 // language file reader and its compact store, the ini line rules, the download file
 // name and the log's masking of secrets (against the expressions it replaced).
+#include "LogRedactByExpressions.h"
 #include "OvDownloadFileName.h"
 #include "OvFunctionIni.h"
 #include "OvLogRedact.h"
@@ -8,7 +9,6 @@
 #include "OvWordingParser.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -34,14 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (store.text(it.key()) != it.value())
             __builtin_trap();
 
-    static const QRegularExpression atCodes(QStringLiteral(R"((AT\s*\+\s*(?:CPIN2?|CLCK|CPWD)\s*=)[^\r\n]*)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression keyed(
-        QStringLiteral(R"(\b((?:pin2?|puk2?|password|passwd|pwd|passcode|lockcode|unlockcode|secret|userpass)\s*[=:]\s*)(\"[^\"]*\"|\S+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString masked = text;
-    masked.replace(atCodes, QStringLiteral("\\1***"));
-    masked.replace(keyed, QStringLiteral("\\1***"));
+    const QString masked = LogMaskByExpressions(text);
     if (OvLogRedact::Mask(text) != masked)
         __builtin_trap();
 

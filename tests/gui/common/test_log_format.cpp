@@ -1,4 +1,5 @@
 // Pure parts of the log and the browser launcher: names, lines, frames, masking, URLs.
+#include "LogRedactByExpressions.h"
 #include "OvLogFormat.h"
 #include "OvLogRedact.h"
 #include "OvUrlPolicy.h"
@@ -6,7 +7,6 @@
 
 #include <QDataStream>
 #include <QDir>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,21 +115,6 @@ TEST(OvLogRedact, SecretsAreMasked)
         EXPECT_EQ(OvLogRedact::Mask(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
 
-// The masking as two regular expressions, as it was first written: the scan must mask
-// exactly what they masked.
-QString MaskByExpressions(const QString &message)
-{
-    static const QRegularExpression atCodes(QStringLiteral(R"((AT\s*\+\s*(?:CPIN2?|CLCK|CPWD)\s*=)[^\r\n]*)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression keyed(
-        QStringLiteral(R"(\b((?:pin2?|puk2?|password|passwd|pwd|passcode|lockcode|unlockcode|secret|userpass)\s*[=:]\s*)(\"[^\"]*\"|\S+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = message;
-    out.replace(atCodes, QStringLiteral("\\1***"));
-    out.replace(keyed, QStringLiteral("\\1***"));
-    return out;
-}
-
 TEST(OvLogRedact, MasksWhatTheExpressionsMasked)
 {
     // Lines made of the pieces the expressions turn on, in every order: keys of any
@@ -150,17 +135,17 @@ TEST(OvLogRedact, MasksWhatTheExpressionsMasked)
         QString text;
         for (int n = int(next() % 12); n >= 0; --n)
             text += pieces.at(int(next() % pieces.size()));
-        const QString expected = MaskByExpressions(text);
+        const QString expected = LogMaskByExpressions(text);
         ASSERT_EQ(OvLogRedact::Mask(text), expected) << text.toStdString();
         masked += expected != text;
     }
     EXPECT_GT(masked, 5000) << "the lines seldom hold a secret to mask";
     for (const char *text : {"AT+CLCK=\"SC\"", "AT + cpin2 = 1\nrest", "pin2:x", "pin2x=1", "unlockcode=\"a b\" c",
                              "pwd=\"open", "secret:\"\"", "xsecret=1", "_pin=1", "1pin=2", "pin= ", "pin=\t\n"})
-        EXPECT_EQ(OvLogRedact::Mask(QString::fromUtf8(text)), MaskByExpressions(QString::fromUtf8(text))) << text;
+        EXPECT_EQ(OvLogRedact::Mask(QString::fromUtf8(text)), LogMaskByExpressions(QString::fromUtf8(text))) << text;
     const QString kelvin = QStringLiteral("AT+CLC") + QChar(0x212A) + QStringLiteral("=1 and ") + QChar(0x017F) +
                            QStringLiteral("ecret=2");
-    EXPECT_EQ(OvLogRedact::Mask(kelvin), MaskByExpressions(kelvin));
+    EXPECT_EQ(OvLogRedact::Mask(kelvin), LogMaskByExpressions(kelvin));
     EXPECT_EQ(OvLogRedact::Mask(kelvin), QStringLiteral("AT+CLC") + QChar(0x212A) + QStringLiteral("=***"));
 }
 
