@@ -91,14 +91,15 @@ TEST(PbBuffer, AResetClearsTheRecordsInUseAndWritesNoOtherRecord)
     const AT_PB_ITEM_T seven = record(7, "Seven");
     PBB_WritePB(&seven);
     // In a child the buffer's pages are its parent's until written: what the reset
-    // writes shows as the child's own pages. Clearing all 1,024 records wrote 700 KB.
+    // writes shows as the child's own pages (a sanitizer's shadow too: hence the margin).
+    // Clearing all 1,024 records wrote 700 KB.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         const long before = privateDirtyKb();
         PBB_InitPbBuffer(1, 250, 250);
         const long after = privateDirtyKb();
-        _exit(before >= 0 && after - before < 128 ? 0 : 1);
+        _exit(before >= 0 && after - before < 256 ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
