@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the GUI kit's text parsers: the message link encoder, the
-// language file reader, the ini line rules and the download file name.
+// language file reader and its compact store, the ini line rules, the download file
+// name and the log's masking of secrets (against the expressions it replaced).
+#include "LogRedactByExpressions.h"
 #include "OvDownloadFileName.h"
 #include "OvFunctionIni.h"
+#include "OvLogRedact.h"
 #include "OvRegExpTools.h"
 #include "OvWordingParser.h"
 
@@ -25,7 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                             != html.count(QLatin1Char('<')))
         __builtin_trap();
 
-    (void)parseWordingFile(bytes);
+    const OvWordingTable table = parseWordingFile(bytes);
+    const OvWordingStore store(table.wordings);
+    for (auto it = table.wordings.cbegin(); it != table.wordings.cend(); ++it)
+        if (store.text(it.key()) != it.value())
+            __builtin_trap();
+
+    const QString masked = LogMaskByExpressions(text);
+    if (OvLogRedact::Mask(text) != masked)
+        __builtin_trap();
 
     const QStringList lines = text.split(QLatin1Char('\n'));
     const int pos = OvFunctionIni::findKeyLine(lines, QStringLiteral("FEATURE"), QStringLiteral("IsLteModem"));

@@ -1,6 +1,8 @@
 // Phonebook occupancy buffer. Locations outside 0-1023 are ignored (a
 // location read from the modem could be anything), so no call writes or
-// reads outside the arrays.
+// reads outside the arrays. A location that is not in use always holds a
+// cleared record, so a reset clears only the records in use: the 700 KB of
+// records stay untouched, and out of memory, where the book holds nothing.
 #include "services/PbBuffer.h"
 
 #include <cstring>
@@ -31,8 +33,10 @@ void PBB_InitPbBuffer(s32 first, s32 last, s32 total)
     gMinIndex = first;
     gMaxIndex = last;
     gMaxEntries = total;
+    for (s32 i = 0; i < PBB_LOCATIONS; ++i) {
+        if (gEmptyIndexArray[i] == kUsed) std::memset(&g_pBufferPbItems[i], 0, sizeof g_pBufferPbItems[i]);
+    }
     std::memset(gEmptyIndexArray, 0, sizeof gEmptyIndexArray);
-    std::memset(g_pBufferPbItems, 0, sizeof g_pBufferPbItems);
 }
 
 s32 PBB_GetFirstEmptyIndex(void)

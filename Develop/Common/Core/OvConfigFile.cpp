@@ -402,8 +402,14 @@ QString OvConfigFile::WriteConfigFile()
 {
     QByteArray bytes;
     {
+        // UTF-8, and a file that has an XML declaration gets it as UTF-8's. Told to keep
+        // the document's own declaration, Qt read its encoding with a regular expression
+        // compiled at every save (its library's code stayed in memory for good).
+        const QDomNode first = m_Document.firstChild();
+        const bool declared = first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml");
         QTextStream stream(&bytes, QIODevice::WriteOnly);
-        m_Document.save(stream, 0, QDomNode::EncodingFromDocument);
+        stream.setEncoding(QStringConverter::Utf8);
+        m_Document.save(stream, 0, declared ? QDomNode::EncodingFromTextStream : QDomNode::EncodingFromDocument);
     }
     // Written whole or not at all: a full disk or a read-only folder keeps the old
     // content, and the user is told once that settings cannot be saved.

@@ -2,6 +2,8 @@
 
 #include "OvGlobalEnv.h"
 
+#include <QFileInfo>
+
 OvPictureTool *OvPictureTool::m_Instance = nullptr;
 
 OvPictureTool::OvPictureTool() : m_SkinDir(OvGlobalEnv::GetSkinAbsolutePath()) {}
@@ -15,7 +17,13 @@ OvPictureTool *OvPictureTool::GetInstance()
 
 QPixmap OvPictureTool::GetFilePixmap(const QString &name)
 {
-    return QPixmap(QDir::toNativeSeparators(OvGlobalEnv::GetSkinAbsolutePath() + QDir::separator() + name));
+    // A picture that is not there (or no name, a state without a picture) is no
+    // picture. Asked for it, Qt's image reader tries the name with the suffix of every
+    // image format it knows, and so loads the plugin of every format for good.
+    const QString path = QDir::toNativeSeparators(OvGlobalEnv::GetSkinAbsolutePath() + QDir::separator() + name);
+    if (name.isEmpty() || !QFileInfo(path).isFile())
+        return QPixmap();
+    return QPixmap(path);
 }
 
 QString OvPictureTool::AbsolutePicFilePath(const QString &dir, const QString &file) const

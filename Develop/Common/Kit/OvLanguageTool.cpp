@@ -21,6 +21,7 @@
 struct OvWordingRead {
     std::thread thread;
     OvWordingTable table;
+    OvWordingStore store; // the table's wordings, kept compact (the table's own are let go)
     QString openError; // set when the file could not be opened
     ~OvWordingRead()
     {
@@ -30,9 +31,11 @@ struct OvWordingRead {
     void read(const QString &path)
     {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             table = parseWordingFile(file.readAll());
-        else
+            store = OvWordingStore(table.wordings);
+            table.wordings = {};
+        } else
             openError = file.errorString().isEmpty() ? QStringLiteral("unknown error") : file.errorString();
     }
 };
@@ -103,31 +106,25 @@ void OvLanguageTool::ReleaseInstance()
 
 QString OvLanguageTool::GetWording(const QString &id) const
 {
-    return m_Wordings.value(id);
+    return m_Wordings.text(id);
 }
 
 QString OvLanguageTool::GetCountWording(const QString &id, qlonglong count) const
 {
-    QString text = count == 1 ? m_Wordings.value(id + QStringLiteral("_One")) : QString();
+    QString text = count == 1 ? m_Wordings.text(QString(id + QStringLiteral("_One"))) : QString();
     if (text.isEmpty())
-        text = m_Wordings.value(id);
+        text = m_Wordings.text(id);
     return text.replace(QStringLiteral("%1"), QString::number(count));
 }
 
 QStringList OvLanguageTool::GetAllWordingID() const
 {
-    return m_SortedIds;
+    return m_Wordings.ids();
 }
 
 QStringList OvLanguageTool::GetWordingIdsStartingWith(const QString &prefix) const
 {
-    // The ids with the prefix stand together in sorted order, from the first one not
-    // less than the prefix.
-    const auto first = std::lower_bound(m_SortedIds.cbegin(), m_SortedIds.cend(), prefix);
-    auto last = first;
-    while (last != m_SortedIds.cend() && last->startsWith(prefix))
-        ++last;
-    return QStringList(first, last);
+    return m_Wordings.idsStartingWith(prefix);
 }
 
 QString OvLanguageTool::GetCurrentLanguageFile() const
@@ -182,9 +179,7 @@ bool OvLanguageTool::takeRead(OvWordingRead &read)
     case OvWordingTable::Status::Ok:
         break;
     }
-    m_Wordings = std::move(table.wordings);
-    m_SortedIds = m_Wordings.keys();
-    m_SortedIds.sort();
+    m_Wordings = std::move(read.store);
     return true;
 }
 

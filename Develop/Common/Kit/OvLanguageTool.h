@@ -2,6 +2,8 @@
 // The wording of the current language by wording id, the Qt translation of that
 // language and its style sheet. Replaced whenever the configured language changes, so
 // callers look it up with GetInstance() at every use and keep no pointer to it.
+#include "OvWordingParser.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -67,8 +69,7 @@ private:
 
     QString m_LanguageFile;
     QString m_LanguageName;
-    QHash<QString, QString> m_Wordings;
-    QStringList m_SortedIds; // the keys of m_Wordings
+    OvWordingStore m_Wordings;
     // The wordings being read on a side thread (InitLanguageAhead), until the first
     // GetInstance() takes them; like the tool itself, used on the GUI thread.
     std::unique_ptr<OvWordingRead> m_Pending;

@@ -33,9 +33,12 @@ void loadImagePlugins(const QByteArrayList &formats)
 {
     for (const QByteArray &format : formats) {
         // An empty device: asking whether it can be read loads the format's plugin.
+        // Only that one: left to detect the format, the reader would try the empty
+        // device on the plugin of every other format, loading each for good.
         QBuffer empty;
         empty.open(QIODevice::ReadOnly);
         QImageReader reader(&empty, format);
+        reader.setAutoDetectImageFormat(false);
         reader.canRead();
     }
 }

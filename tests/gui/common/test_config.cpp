@@ -60,6 +60,21 @@ TEST_F(OvConfigTest, CreatedWhenMissingAndFirstWriteAddsSectionAndItem)
     EXPECT_EQ(readAfterRestart("LogConfig", "DefaultLogLevel"), "2");
 }
 
+// A file with an XML declaration keeps one, as UTF-8's, and its text reads back the same.
+TEST_F(OvConfigTest, AWriteKeepsOneUtf8DeclarationAndTheText)
+{
+    root.write("Config/OvConfig.xml", "<?xml version='1.0' encoding='UTF-8'?>\n<OvConfiguration><PublicConfig>"
+                                      "<config id=\"SoftwareName\" value=\"Dr\xC3\xA4velo \xE6\xA6\x82\"/>"
+                                      "</PublicConfig></OvConfiguration>");
+    OvFunctionConfig config(kOvConfigFileName);
+    EXPECT_TRUE(config.WriteConfigItem("LogConfig", "DefaultLogLevel", QString::fromUtf8("\xC3\xB6")));
+    const QString text = readFile("Config/OvConfig.xml");
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OvConfiguration>")) << text.toStdString();
+    EXPECT_EQ(text.count("<?xml"), 1) << text.toStdString();
+    EXPECT_EQ(readAfterRestart("PublicConfig", "SoftwareName"), QString::fromUtf8("Dr\xC3\xA4velo \xE6\xA6\x82"));
+    EXPECT_EQ(readAfterRestart("LogConfig", "DefaultLogLevel"), QString::fromUtf8("\xC3\xB6"));
+}
+
 TEST_F(OvConfigTest, FileInProgramFolderIsPreferred)
 {
     root.write("OvConfig.xml",

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QThread>
 
@@ -74,11 +75,23 @@ TEST_F(OvEnvTest, StyleSheetsAccumulate)
 TEST_F(OvEnvTest, SkinPictures)
 {
     QDir().mkpath(path("Skin/icons"));
+    // A missing picture or none named (a folder): no picture, and no image format's
+    // plugin loaded to look for it under other suffixes (the reader tried every one).
+    const auto formatPluginsLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("plugins/imageformats/");
+    };
+    const bool loadedBefore = formatPluginsLoaded();
+    for (const char *name : {"icons/none.png", "none", "", "icons"}) {
+        EXPECT_TRUE(OvPictureTool::GetFilePixmap(QString::fromLatin1(name)).isNull()) << name;
+        if (!loadedBefore)
+            EXPECT_FALSE(formatPluginsLoaded()) << name;
+    }
+
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::green);
     ASSERT_TRUE(image.save(path("Skin/icons/a.png")));
     EXPECT_EQ(OvPictureTool::GetFilePixmap("icons/a.png").size(), QSize(4, 3));
-    EXPECT_TRUE(OvPictureTool::GetFilePixmap("icons/none.png").isNull());
 }
 
 TEST_F(OvEnvTest, DateTimeStyle)

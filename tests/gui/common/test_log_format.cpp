@@ -1,4 +1,5 @@
 // Pure parts of the log and the browser launcher: names, lines, frames, masking, URLs.
+#include "LogRedactByExpressions.h"
 #include "OvLogFormat.h"
 #include "OvLogRedact.h"
 #include "OvUrlPolicy.h"
@@ -112,6 +113,40 @@ TEST(OvLogRedact, SecretsAreMasked)
     };
     for (const auto &c : cases)
         EXPECT_EQ(OvLogRedact::Mask(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+}
+
+TEST(OvLogRedact, MasksWhatTheExpressionsMasked)
+{
+    // Lines made of the pieces the expressions turn on, in every order: keys of any
+    // case (and the Kelvin sign and long s that match k and s), separators, quotes,
+    // white space of each kind, line ends, word characters around keys, other scripts.
+    const QStringList pieces = {"AT", "at", "+", "CPIN", "cpin", "2", "CLCK", "CPW", "D", "=", ":", "\"", " ", "\t",
+                                "\v", "\r", "\n", "pin", "PUK", "Pass", "word", "wd", "pwd", "code", "lock", "un",
+                                "secret", "user", "x", "_", "9", "-", ",", QString(QChar(0x212A)), QString(QChar(0x017F)),
+                                QString::fromUtf8("é"), QString::fromUtf8("😀"), QString(QChar(0xA0)),
+                                // and whole keys and commands, so that many lines hold one
+                                "AT+", "at + ", "AT+CPIN", "CPWD=", "pin=", "PIN2 : ", "puk2=", "password=",
+                                "passwd:", "userpass = ", "lockcode=", "unlockcode:", "passcode=", "secret: ",
+                                "pwd=\"", "1234", "\"12 34\""};
+    quint32 state = 12345;
+    const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+    int masked = 0;
+    for (int line = 0; line < 20000; ++line) {
+        QString text;
+        for (int n = int(next() % 12); n >= 0; --n)
+            text += pieces.at(int(next() % pieces.size()));
+        const QString expected = LogMaskByExpressions(text);
+        ASSERT_EQ(OvLogRedact::Mask(text), expected) << text.toStdString();
+        masked += expected != text;
+    }
+    EXPECT_GT(masked, 5000) << "the lines seldom hold a secret to mask";
+    for (const char *text : {"AT+CLCK=\"SC\"", "AT + cpin2 = 1\nrest", "pin2:x", "pin2x=1", "unlockcode=\"a b\" c",
+                             "pwd=\"open", "secret:\"\"", "xsecret=1", "_pin=1", "1pin=2", "pin= ", "pin=\t\n"})
+        EXPECT_EQ(OvLogRedact::Mask(QString::fromUtf8(text)), LogMaskByExpressions(QString::fromUtf8(text))) << text;
+    const QString kelvin = QStringLiteral("AT+CLC") + QChar(0x212A) + QStringLiteral("=1 and ") + QChar(0x017F) +
+                           QStringLiteral("ecret=2");
+    EXPECT_EQ(OvLogRedact::Mask(kelvin), LogMaskByExpressions(kelvin));
+    EXPECT_EQ(OvLogRedact::Mask(kelvin), QStringLiteral("AT+CLC") + QChar(0x212A) + QStringLiteral("=***"));
 }
 
 class OvUrlPolicyTest : public pemtest::TempRootTest {};

@@ -39,6 +39,38 @@ TEST(WordingParserTest, ReadsTheTableOfTheFirstWordingsElement)
               QStringList({"y"}));
 }
 
+// The compact store answers as the table it was made from: texts of every script,
+// empty texts, ids that are prefixes of others, unknown ids.
+TEST(WordingStoreTest, AnswersAsTheTableItWasMadeFrom)
+{
+    const QHash<QString, QString> table = {{"Main_Str", "Main"},
+                                           {"Main_Title", QString::fromUtf8("Übersicht – 概要 😀")},
+                                           {"Main", "bare"},
+                                           {"Mains_Str", "other"},
+                                           {"Empty_Str", ""},
+                                           {"Zeta", "last"}};
+    const OvWordingStore store(table);
+    EXPECT_EQ(store.size(), table.size());
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        EXPECT_TRUE(store.contains(it.key())) << it.key().toStdString();
+        EXPECT_EQ(store.text(it.key()), it.value()) << it.key().toStdString();
+    }
+    for (const char *unknown : {"", "Ma", "Main_", "Main_Str2", "Zz", "A"}) {
+        EXPECT_FALSE(store.contains(QString::fromLatin1(unknown))) << unknown;
+        EXPECT_EQ(store.text(QString::fromLatin1(unknown)), QString()) << unknown;
+    }
+    QStringList sorted = table.keys();
+    sorted.sort();
+    EXPECT_EQ(store.ids(), sorted);
+    EXPECT_EQ(store.idsStartingWith(u"Main"), QStringList({"Main", "Main_Str", "Main_Title", "Mains_Str"}));
+    EXPECT_EQ(store.idsStartingWith(u"Main_"), QStringList({"Main_Str", "Main_Title"}));
+    EXPECT_EQ(store.idsStartingWith(u"Zeta"), QStringList({"Zeta"}));
+    EXPECT_TRUE(store.idsStartingWith(u"Zz").isEmpty());
+    EXPECT_EQ(store.idsStartingWith(u""), sorted);
+    EXPECT_EQ(OvWordingStore().text(u"Main"), QString());
+    EXPECT_TRUE(OvWordingStore().ids().isEmpty());
+}
+
 class LanguageToolTest : public KitTest {};
 
 TEST_F(LanguageToolTest, DefaultLanguageComesFromTheLanguageFolder)
