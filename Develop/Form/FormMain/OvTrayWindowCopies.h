@@ -1,13 +1,12 @@
 #pragma once
 // The tray icon's blink drawn from copies kept on the X server. Qt repaints the tray's
-// window for every picture it is given: on a tray without an alpha visual it clears the
-// window to the panel's background, reads that back, paints the picture over it and
-// puts the result, which costs a round trip and most of a blink tick's CPU. Here, once
-// Qt has painted a picture, the window's content is copied into a pixmap on the server;
-// the ticks after that copy the pixmap back into the window, one request with no answer
-// and no event. Every few seconds a picture goes through Qt again, so a background, a
-// size or a window that changed is taken over. Off the X11 platform, or with no tray
-// window, every picture goes through Qt.
+// window for every picture it is given and puts the result to the server, most of a
+// blink tick's CPU. Here, once Qt has painted a picture (over the panel's background
+// where the tray has no alpha visual), the window's content is copied into a pixmap on
+// the server; the ticks after that copy the pixmap back into the window, one request
+// with no answer and no event. Every few seconds a picture goes through Qt again, so a
+// background, a size or a window that changed is taken over. Off the X11 platform, or
+// with no tray window, every picture goes through Qt.
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
