@@ -99,7 +99,8 @@ void OvTrayWindowCopies::reset()
 
 void OvTrayWindowCopies::release()
 {
-    if (m_X && m_Window) {
+    // The connection is Qt's: it is gone with the application.
+    if (m_X && m_Window && qGuiApp) {
         for (std::uint32_t &pixmap : m_Pixmaps)
             if (pixmap)
                 xcb_free_pixmap(m_X, pixmap);
