@@ -1,12 +1,17 @@
 // The tray icon of the real program under a tray host (trayer) on Xvfb: it docks with
 // a size of its own, its context menu opens on a real right-click at the icon's place
 // (xdotool), and its Exit entry, chosen with the keyboard and confirmed, ends the program with exit
-// code 0.
+// code 0. While a new message waits it blinks its two pictures, each as the tray shows
+// it when painted anew.
 #include "PemdashSession.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -65,5 +70,68 @@ TEST(TrayE2E, TrayIconDocksAndItsExitEntryEndsTheProgramWithZero)
     EXPECT_EQ(session.Text("MessageboxForm>labelMessage"), "Do you want to close pemdash?");
     ASSERT_TRUE(session.Click("MessageboxForm>pushButtonOK"));
     ASSERT_TRUE(session.WaitFor([&] { return !session.ProgramRunning(); }, 20s)) << "the program did not end";
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// The screen's pixels of the tray icon, as the hook's screenshot has them.
+QImage trayPixels(pemtest::PemdashSession &session, const std::vector<int> &tray, const std::string &name)
+{
+    const std::string path = session.Screenshot(name);
+    QImage screen(QString::fromStdString(path));
+    return screen.isNull() ? QImage() : screen.copy(tray[2], tray[3], tray[4], tray[5]).convertToFormat(QImage::Format_RGB32);
+}
+
+// The blink draws each picture many times over, most of them from a copy it keeps of
+// Qt's own painting: over 25 s (50 ticks, so past the point where each picture is
+// painted anew) the icon shows exactly two pictures, one of them pixel for pixel the
+// ready picture Qt painted before the message came.
+TEST(TrayE2E, TheNewMessageBlinkShowsExactlyItsTwoPaintedPictures)
+{
+    pemtest::SessionOptions options;
+    options.trayHost = true;
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    std::vector<int> tray;
+    ASSERT_TRUE(session.WaitFor(
+        [&] {
+            tray = trayNumbers(session.Command("tray"));
+            return !tray.empty() && tray[1] == 1 && tray[4] > 0 && tray[5] > 0;
+        },
+        30s))
+        << "tray: " << session.Command("tray");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Get("systemTrayIcon", "toolTip") == "Ready to connect"; }, 30s))
+        << session.Get("systemTrayIcon", "toolTip");
+    // The icon's place once the tray host has laid it out.
+    std::this_thread::sleep_for(1s);
+    tray = trayNumbers(session.Command("tray"));
+    ASSERT_FALSE(tray.empty());
+    const QImage ready = trayPixels(session, tray, "tray-ready");
+    ASSERT_FALSE(ready.isNull());
+
+    // "Hi" from +4915112345678, stored and announced by the modem.
+    ASSERT_EQ(session.Sim("sms 00040D91945111325476F800006221310100000002C834"), "ok");
+    ASSERT_TRUE(session.WaitFor([&] { return session.Get("systemTrayIcon", "toolTip") == "New message"; }, 30s))
+        << session.Get("systemTrayIcon", "toolTip");
+    std::vector<QImage> seen;
+    std::vector<int> counts;
+    const auto start = std::chrono::steady_clock::now();
+    for (int n = 0; std::chrono::steady_clock::now() - start < 25s; ++n) {
+        const QImage shown = trayPixels(session, tray, "tray-blink");
+        ASSERT_FALSE(shown.isNull());
+        std::size_t i = 0;
+        while (i < seen.size() && seen[i] != shown)
+            ++i;
+        if (i == seen.size()) {
+            seen.push_back(shown);
+            counts.push_back(0);
+            shown.save(QString::fromStdString(session.Screenshot("tray-blink-" + std::to_string(i))));
+        }
+        ++counts[i];
+        std::this_thread::sleep_for(170ms);
+    }
+    ASSERT_EQ(seen.size(), 2u) << "not the blink's two pictures; tray: " << session.Command("tray");
+    EXPECT_TRUE(seen[0] == ready || seen[1] == ready) << "the ready picture differs from Qt's painting of it";
+    EXPECT_GE(counts[0], 5);
+    EXPECT_GE(counts[1], 5);
     EXPECT_EQ(session.Quit(), 0);
 }

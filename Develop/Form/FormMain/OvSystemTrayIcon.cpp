@@ -424,6 +424,7 @@ void OvSystemTrayIcon::stopBlinkTimer()
     if (m_BlinkTimerId != 0)
         killTimer(m_BlinkTimerId);
     m_BlinkTimerId = 0;
+    m_BlinkCopies.reset();
 }
 
 void OvSystemTrayIcon::slotNewSms()
@@ -462,13 +463,17 @@ void OvSystemTrayIcon::timerEvent(QTimerEvent *event)
     // The status once, not every tick: a tick only swaps the picture.
     if (m_Status != TrayIconStatus_NewSms)
         setSystemTrayIconStatus(TrayIconStatus_NewSms);
-    if (m_BlinkShowsNewSms) {
-        showPicture(TrayIconStatus_NewSms);
-        m_BlinkShowsNewSms = false;
-    } else {
-        showPicture(TrayIconStatus_DeviceReady);
-        m_BlinkShowsNewSms = true;
+    showBlinkPicture(m_BlinkShowsNewSms ? TrayIconStatus_NewSms : TrayIconStatus_DeviceReady);
+    m_BlinkShowsNewSms = !m_BlinkShowsNewSms;
+}
+
+void OvSystemTrayIcon::showBlinkPicture(int status)
+{
+    if (m_BlinkCopies.show(status == TrayIconStatus_NewSms ? 0 : 1)) {
+        m_PictureName = pictureName(status);
+        return;
     }
+    showPicture(status);
 }
 
 void OvSystemTrayIcon::setTrayIconDeviceReady()

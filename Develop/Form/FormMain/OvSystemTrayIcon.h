@@ -4,6 +4,7 @@
 // configured), a blink while a new message waits, the main window restored on a
 // double-click, and a small menu whose commands the main window carries out.
 #include "OvConnectionTypes.h"
+#include "OvTrayWindowCopies.h"
 
 #include <QIcon>
 #include <QSystemTrayIcon>
@@ -99,6 +100,8 @@ private:
     void bindServiceSignal();
     QString connectedTooltip();
     void showPicture(int status);
+    // A blink tick's picture: from its copy on the X server once Qt has painted it.
+    void showBlinkPicture(int status);
     void stopBlinkTimer();
     void restoreMainWindow(OvFormMain *main);
     // Calls the main window's slot of that name, when the window and the slot exist.
@@ -126,4 +129,5 @@ private:
     TrayIconStatus m_Status = TrayIconStatus_Undefined;
     QString m_PictureName;
     std::array<QIcon, TrayIconStatus_NewSms + 1> m_Pictures;  // by status, read on first use
+    OvTrayWindowCopies m_BlinkCopies;
 };

@@ -257,9 +257,10 @@ bool CSdkController::PollPorts()
 
 // A poll, then a pause. Once a poll finds what the last one found, the thread
 // sleeps until the device folder changes (a port that comes or goes is still
-// seen at once) or a minute has passed; after a change it polls every second
-// until the list settles, since a modem's ports appear one after another.
-// A folder the kernel cannot watch is polled every second.
+// seen at once; the kernel tells every name created, deleted, moved or changed
+// in it) or, in case a notice was missed, ten minutes have passed; after a change
+// it polls every second until the list settles, since a modem's ports appear one
+// after another. A folder the kernel cannot watch is polled every second.
 void CSdkController::MonitorThread()
 {
     std::shared_ptr<pem::FolderWatch> watch;
@@ -273,7 +274,7 @@ void CSdkController::MonitorThread()
         const bool changed = PollPorts();
         m_PollCount.fetch_add(1);
         const bool quiet = !changed && watch->watching();
-        watch->wait(adapter_timing::Wait(quiet ? 60000 : 1000));
+        watch->wait(adapter_timing::Wait(quiet ? 600000 : 1000));
         hold.lock();
     }
 }

@@ -766,7 +766,8 @@ void CSmsFunctor::finishReadAll(ReadAllRun& run)
     // A notice lost with nothing after it (every notice of a burst cut by answers)
     // would leave its message unseen until the next start: the stores are listed
     // at a slow interval while the device runs.
-    if (IRaxDevice* device = GetDeviceContainer()) postPeriodicRescan(*device, generation);
+    if (IRaxDevice* device = GetDeviceContainer())
+        postPeriodicRescan(*device, generation, adapter_timing::SmsRescanIntervalMs().load());
 }
 
 int CSmsFunctor::LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,
@@ -921,10 +922,11 @@ int CSmsFunctor::RescanStores()
 {
     {
         std::lock_guard<std::mutex> hold(g_QueueLock);
-        if (!m_ArrivalsOn) return 0; // the read of every store is still to come
+        if (!m_ArrivalsOn) return KIV_RAX_ERROR_BUSY; // the read of every store is still to come
     }
     std::vector<uint32_t> lists[2]; // SIM, the modem's memory
     const bool listed[2] = {readIndexList(3, lists[0]), readIndexList(1, lists[1])};
+    if (!listed[0] && !listed[1]) return KIV_RAX_ERROR_READ_FAILED;
     std::size_t queued = 0;
     {
         std::lock_guard<std::mutex> hold(g_QueueLock);
@@ -945,16 +947,32 @@ int CSmsFunctor::RescanStores()
         KVCFG_WriteLog(("CSmsFunctor::RescanStores  " + std::to_string(queued) + " messages without a notice").c_str());
         PostQueuedArrivals();
     }
-    return static_cast<int>(queued);
+    return KIV_RAX_ERROR_SUCCESS;
 }
 
-void CSmsFunctor::postPeriodicRescan(IRaxDevice& device, unsigned generation)
+void CSmsFunctor::SetStoresListedElsewhere(bool elsewhere)
+{
+    IRaxDevice* device = GetDeviceContainer();
+    unsigned generation = 0;
+    {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        m_ListedElsewhere = elsewhere;
+        if (elsewhere || !m_ArrivalsOn || m_RescanRoundOn || device == nullptr) return;
+        generation = m_ArrivalRun;
+    }
+    // The round ended while left to the other caller: it starts again, its first list
+    // an interval from now (the other caller has just listed, or lists at once).
+    postPeriodicRescan(*device, generation, adapter_timing::SmsRescanIntervalMs().load());
+}
+
+void CSmsFunctor::postPeriodicRescan(IRaxDevice& device, unsigned generation, int delayMs)
 {
     const int interval = adapter_timing::SmsRescanIntervalMs().load();
     {
-        // One round a run: a second read of every store keeps the one running.
+        // One round a run: a second read of every store keeps the one running. None
+        // while another caller lists at its own pace.
         std::lock_guard<std::mutex> hold(g_QueueLock);
-        if (interval <= 0 || m_RescanRoundOn || m_ArrivalRun != generation) return;
+        if (interval <= 0 || m_RescanRoundOn || m_ListedElsewhere || m_ArrivalRun != generation) return;
         m_RescanRoundOn = true;
     }
     auto chain = std::make_shared<WorkerChain>();
@@ -964,13 +982,20 @@ void CSmsFunctor::postPeriodicRescan(IRaxDevice& device, unsigned generation)
         {
             std::lock_guard<std::mutex> hold(g_QueueLock);
             if (m_ArrivalRun != generation || !m_ArrivalsOn) return ChainStep::Stop;
+            if (m_ListedElsewhere) {
+                m_RescanRoundOn = false;
+                return ChainStep::Stop;
+            }
         }
         // Another long operation holds the modem: the next round lists the stores.
         if (!deviceBusy()) RescanStores();
         return ChainStep::Later;
     };
     chain->ended = [](bool) {};
-    PostWorkerChain(device, chain, static_cast<int>(adapter_timing::Wait(interval).count()));
+    if (!PostWorkerChain(device, chain, static_cast<int>(adapter_timing::Wait(delayMs).count()))) {
+        std::lock_guard<std::mutex> hold(g_QueueLock);
+        if (m_ArrivalRun == generation) m_RescanRoundOn = false;
+    }
 }
 
 std::map<unsigned long, KIV_RAX_SMS_INFO> CSmsFunctor::GetNewSmsMesaage()

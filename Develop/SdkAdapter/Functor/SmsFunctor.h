@@ -70,8 +70,9 @@ public:
     unsigned long HandedOverSmsMark(bool simRead) override;
     int DeleteHandedOverSms(bool simRead, unsigned long mark) override;
     // Lists the SIM and the modem's memory (on the worker) and queues a notice for
-    // every message not read yet; the count queued.
+    // every message not read yet.
     int RescanStores() override;
+    void SetStoresListedElsewhere(bool elsewhere) override;
 
     // PDUs of one message (at most 23 parts); 0 or 104.
     int EncodeSmsPdu(const std::wstring& number, const std::wstring& text, SmsNationalLanguage language,
@@ -137,7 +138,7 @@ private:
     void sendPart(SendRun& run);
     void finishSend(SendRun& run);
     // Lists the stores at the slow interval until the arrivals' run ends.
-    void postPeriodicRescan(IRaxDevice& device, unsigned generation);
+    void postPeriodicRescan(IRaxDevice& device, unsigned generation, int delayMs);
     // One step of the new messages' handling.
     ChainStep arrivalStep(unsigned generation);
     void arrivalsEnded(unsigned generation);
@@ -215,6 +216,7 @@ private:
     unsigned m_ArrivalRun = 0;
     bool m_RescanOwed = false; // a notice was handled since the stores were last listed
     bool m_RescanRoundOn = false; // the slow round of lists is posted for this run
+    bool m_ListedElsewhere = false; // the round is left to another caller's pace
     std::atomic<bool> m_Cancel{false};
     std::atomic<bool> m_Stop{false};
     bool m_NoticeRead = false; // set by NotifyNewSms when it read a notice (on the worker)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Interface/IRaxComponent.h"
+#include "RaxEventCodes.h"
 #include "RaxTeleTypes.h"
 
 class ICodecFunctor : public IAbstractTeleFunctor {
@@ -54,8 +55,14 @@ public:
     virtual unsigned long HandedOverSmsMark(bool simRead) { return 0; }
     virtual int DeleteHandedOverSms(bool simRead, unsigned long mark) { return 0; }
     // Lists the stores and reads the messages not seen yet, whose notices were lost
-    // (talks to the modem: the device's worker); the count found.
-    virtual int RescanStores() { return 0; }
+    // (talks to the modem: the device's worker). 0 when a store was listed;
+    // KIV_RAX_ERROR_BUSY before the start's read of every store ended (nothing asked),
+    // KIV_RAX_ERROR_READ_FAILED when no list came back.
+    virtual int RescanStores() { return KIV_RAX_ERROR_BUSY; }
+    // While on, the stores' slow round of lists is left to whoever calls RescanStores
+    // at a pace of its own (the modem's probe while every window is hidden); off again,
+    // the round resumes. Any thread.
+    virtual void SetStoresListedElsewhere(bool elsewhere) {}
     // True from a send's start until just before its end is announced (event 2044),
     // so an end that arrives while this device still sends is not this send's.
     virtual bool IsSendingSms() const { return false; }

@@ -4,7 +4,9 @@
 #include "OvApnDbAccessor.h"
 #include "OvApnRecord.h"
 #include "OvEvent.h"
+#include "Core/AdapterTiming.h"
 #include "OvMainStatusText.h"
+#include "OvModemWatch.h"
 #include "OvMainUi.h"
 #include "OvServiceNetcardInterface.h"
 #include "OvServiceSmsBeanForUiRead.h"
@@ -17,7 +19,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTest>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
@@ -275,6 +279,66 @@ TEST_F(MainServiceTest, AModemThatStopsAnsweringIsToldAndRecovers)
             EXPECT_TRUE(WaitUntil([&] { return sms->m_SimInboxCount == inbox + 1; }, 20000)) << sms->m_SimInboxCount;
         }
     }
+}
+
+// Hidden in the tray the program wakes the modem seldom: the watch's slow looks are
+// the message stores' listing, and the stores' own round pauses meanwhile. A message
+// whose notice was lost is still taken by the next look (or at once when a window
+// shows), and a modem that stops answering is still told soon after a look.
+TEST_F(MainServiceTest, AtRestTheWatchsLooksListTheStoresAndStillTellASilentModem)
+{
+    std::atomic<int> &round = adapter_timing::SmsRescanIntervalMs();
+    const int specified = round.load();
+    round = 300;
+    const auto restore = qScopeGuard([&] { round = specified; });
+    OvModemWatch::Timing timing;
+    timing.probeMs = 200;
+    timing.hiddenProbeMs = 60000;
+    timing.unansweredMs = 1000;
+    mainService()->modemWatch().setTiming(timing);
+    start();
+    ASSERT_TRUE(WaitUntil(started)) << mainBean()->m_DeviceStatus;
+    const auto *sms = static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms));
+    ASSERT_TRUE(WaitUntil([&] { return sms->m_SimSmsLoaded; }));
+    QWidgetList shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown << w;
+    for (QWidget *w : shown)
+        w->hide();
+    ASSERT_TRUE(WaitUntil([&] { return mainService()->modemWatch().atRest(); }, 3000));
+    const int inbox = sms->m_SimInboxCount;
+    const auto lose = [&](const char *text) {
+        sim->withState([&](modemsim::ModemState &s) { s.sms.receive(modemsim::pdu::deliver("+4915199999999", text)); });
+    };
+
+    lose("while hidden");
+    QTest::qWait(1500);
+    EXPECT_EQ(sms->m_SimInboxCount, inbox) << "the stores' quick round ran although the watch's looks list them";
+    QWidget window(nullptr, Qt::Window);
+    ovtest::ShowPainted(window);
+    EXPECT_TRUE(WaitUntil([&] { return !mainService()->modemWatch().atRest(); }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return sms->m_SimInboxCount == inbox + 1; }, 3000)) << "the look as the window shows";
+
+    // Hidden again, at a slow pace the test can wait for: each look lists.
+    timing.hiddenProbeMs = 1000;
+    mainService()->modemWatch().setTiming(timing);
+    window.hide();
+    ASSERT_TRUE(WaitUntil([&] { return mainService()->modemWatch().atRest(); }, 3000));
+    lose("found by a look");
+    EXPECT_TRUE(WaitUntil([&] { return sms->m_SimInboxCount == inbox + 2; }, 5000)) << sms->m_SimInboxCount;
+
+    sim->setSilent();
+    QElapsedTimer silence;
+    silence.start();
+    ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceNotAnswering); }, 30000))
+        << mainBean()->m_DeviceStatus;
+    // One slow interval, then the unanswered look followed up at the quick pace.
+    EXPECT_LE(silence.elapsed(), ovtest::StallBoundMs(4000));
+    lose("while silent");
+    sim->setSilent(false);
+    ASSERT_TRUE(WaitUntil(started, 30000)) << mainBean()->m_DeviceStatus;
+    EXPECT_TRUE(WaitUntil([&] { return sms->m_SimInboxCount == inbox + 3; }, 10000)) << sms->m_SimInboxCount;
 }
 
 TEST_F(MainServiceTest, UnplugEndsTheProgramWhenConfigured)

@@ -1,7 +1,9 @@
 // The watch of the modem's answers with a probe of the test's own: when it tells
-// silence, when it does not, and its pace with and without a window shown.
+// silence, when it does not, its pace with and without a window shown, and which
+// probes list the message stores.
 #include "OvModemWatch.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -11,7 +13,16 @@ namespace {
 
 struct Probe {
     int sent = 0;
+    int listings = 0;
     bool busy = false;
+    bool lastListed = false;
+    bool send(bool listStores)
+    {
+        ++sent;
+        listings += listStores;
+        lastListed = listStores;
+        return true;
+    }
 };
 
 OvModemWatch::Timing quick()
@@ -28,7 +39,7 @@ TEST(ModemWatchTest, SilenceIsToldByFailedOrUnansweredProbesAndEndsWithTheNextAn
     QWidget window(nullptr, Qt::Window);
     window.show();
     Probe probe;
-    OvModemWatch watch([&] { return ++probe.sent, true; }, [&] { return probe.busy; });
+    OvModemWatch watch([&](bool list) { return probe.send(list); }, [&] { return probe.busy; });
     watch.setTiming(quick());
     QSignalSpy told(&watch, &OvModemWatch::silenceChanged);
     watch.start();
@@ -60,12 +71,13 @@ TEST(ModemWatchTest, SilenceIsToldByFailedOrUnansweredProbesAndEndsWithTheNextAn
     watch.stop();
     watch.answered(true); // the answer of a modem gone tells nothing
     EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(probe.listings, 0) << "while a window shows, the stores keep their own round";
 }
 
 TEST(ModemWatchTest, AHiddenProgramLooksSeldomAndAWindowShownLooksAtOnce)
 {
     Probe probe;
-    OvModemWatch watch([&] { return ++probe.sent, true; }, [&] { return false; });
+    OvModemWatch watch([&](bool list) { return probe.send(list); }, [&] { return false; });
     watch.setTiming(quick());
     watch.start();
     QTest::qWait(300);
@@ -74,8 +86,78 @@ TEST(ModemWatchTest, AHiddenProgramLooksSeldomAndAWindowShownLooksAtOnce)
     QWidget window(nullptr, Qt::Window);
     window.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return probe.sent == 1; }, 2000)) << "a look as the window shows";
+    EXPECT_TRUE(probe.lastListed) << "the look as the window shows lists the stores";
     watch.answered(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return probe.sent == 2; }, 2000)) << "then the quick pace";
+    EXPECT_FALSE(probe.lastListed);
+}
+
+// Hidden, each look is a listing of the stores at the slow pace, and the stores' own
+// round is told to pause; a look that fails or goes unanswered is followed up at the
+// quick pace, so silence is told within a slow interval and a few quick ones.
+TEST(ModemWatchTest, AtRestEveryLookListsTheStoresAndAFailedOneIsFollowedUpQuickly)
+{
+    Probe probe;
+    OvModemWatch watch([&](bool list) { return probe.send(list); }, [&] { return probe.busy; });
+    OvModemWatch::Timing timing = quick();
+    timing.hiddenProbeMs = 400;
+    watch.setTiming(timing);
+    QSignalSpy rest(&watch, &OvModemWatch::atRestChanged);
+    QSignalSpy told(&watch, &OvModemWatch::silenceChanged);
+    watch.start();
+    ASSERT_EQ(rest.count(), 1);
+    EXPECT_TRUE(rest.takeFirst().at(0).toBool());
+    EXPECT_TRUE(watch.atRest());
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 1; }, 3000));
+    EXPECT_GE(clock.elapsed(), 350) << "the slow pace";
+    EXPECT_TRUE(probe.lastListed);
+    clock.restart();
+    watch.answered(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 2; }, 3000));
+    EXPECT_GE(clock.elapsed(), 350) << "an answered look leaves the slow pace";
+    EXPECT_TRUE(probe.lastListed);
+
+    // A failed look: the next comes at the quick pace, and silence with it.
+    clock.restart();
+    watch.answered(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 3; }, 3000));
+    EXPECT_LT(clock.elapsed(), 300);
+    watch.answered(false);
+    EXPECT_TRUE(watch.silent());
+    ASSERT_EQ(told.count(), 1);
+    // Told: back to the slow pace, and the first answer ends the silence.
+    clock.restart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 4; }, 3000));
+    EXPECT_GE(clock.elapsed(), 350) << "a silent modem is not asked at the quick pace while hidden";
+    watch.answered(true);
+    EXPECT_FALSE(watch.silent());
+
+    // A look left unanswered: looked at again at the quick pace, silence told once
+    // the wait is long enough.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 5; }, 3000));
+    clock.restart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.silent(); }, 3000));
+    EXPECT_LT(clock.elapsed(), 350) << "told before the next slow look";
+    EXPECT_EQ(probe.sent, 5);
+    watch.answered(true);
+
+    // A long operation holds the modem: the look asks the short command only.
+    probe.busy = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 6; }, 3000));
+    EXPECT_FALSE(probe.lastListed);
+    probe.busy = false;
+    watch.answered(true);
+
+    // A window shown: no longer at rest, and its look lists the stores at once.
+    QWidget window(nullptr, Qt::Window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rest.count() == 1; }, 2000));
+    EXPECT_FALSE(rest.takeFirst().at(0).toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.sent == 7; }, 2000));
+    EXPECT_TRUE(probe.lastListed);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -101,13 +102,16 @@ TEST_F(SmsReceiveTest, AHundredMessagesAnnouncedAtOnceAreAllStoredAndCounted)
 // Regression: with the modem's answers written a byte at a time, or noise in the
 // stream, notices that came during an answer were lost and their messages stayed on
 // the modem until the next start, even after another message arrived. A burst's
-// handling and a slow round list the stores; nothing is stored twice.
+// handling and a slow round list the stores; nothing is stored twice. (The round runs
+// while a window shows; hidden, the modem watch's looks list the stores instead.)
 TEST_F(SmsReceiveTest, MessagesWhoseNoticesWereLostAreStillStoredOnce)
 {
     std::atomic<int> &interval = adapter_timing::SmsRescanIntervalMs();
     const int specified = interval.load();
     interval = 700;
     const auto restore = qScopeGuard([&] { interval = specified; });
+    QWidget window(nullptr, Qt::Window);
+    ovtest::ShowPainted(window);
     startSms();
     struct Case {
         const char *what;

@@ -5,6 +5,7 @@
 OvModemWatch::OvModemWatch(SendProbe send, Busy busy, QObject *parent)
     : QObject(parent), m_Send(std::move(send)), m_Busy(std::move(busy))
 {
+    m_Timer.setSingleShot(true);
     connect(&m_Timer, &QTimer::timeout, this, &OvModemWatch::tick);
     new OvWindowAudience([this](bool shown) { followAudience(shown); }, this);
 }
@@ -15,16 +16,29 @@ int OvModemWatch::pace() const
     return m_Shown ? m_Timing.probeMs : m_Timing.hiddenProbeMs;
 }
 
+int OvModemWatch::nextWait() const
+{
+    // A probe out or one failed: looked at again soon, until silence is told.
+    if (!m_Silent && (m_ProbeSent.isValid() || m_Failures > 0))
+        return std::min(m_Timing.probeMs, pace());
+    return pace();
+}
+
 void OvModemWatch::followAudience(bool shown)
 {
     if (m_Shown == shown)
         return;
     m_Shown = shown;
-    if (!m_Timer.isActive())
+    if (!m_Watching)
         return;
-    m_Timer.start(pace());
-    if (shown)
+    emit atRestChanged(!shown);
+    if (shown) {
+        // The stores' round resumes an interval from now: this look lists them.
+        m_ListNext = true;
         tick();
+        return;
+    }
+    m_Timer.start(nextWait());
 }
 
 void OvModemWatch::start()
@@ -32,12 +46,16 @@ void OvModemWatch::start()
     m_Failures = 0;
     m_ProbeSent.invalidate();
     m_Silent = false;
+    m_ListNext = false;
+    m_Watching = true;
     m_Shown = OvWindowAudience::anyWindowShown();
+    emit atRestChanged(!m_Shown);
     m_Timer.start(pace());
 }
 
 void OvModemWatch::stop()
 {
+    m_Watching = false;
     m_Timer.stop();
     m_ProbeSent.invalidate();
     m_Failures = 0;
@@ -51,24 +69,28 @@ void OvModemWatch::tick()
         // unless a long operation of its own keeps it.
         if (m_ProbeSent.elapsed() >= m_Timing.unansweredMs && !m_Busy())
             setSilent(true);
-        return;
+    } else {
+        // A listing waits while a long operation holds the modem's stores or lines.
+        const bool list = (!m_Shown || m_ListNext) && !m_Busy();
+        m_ListNext = false;
+        if (m_Send(list))
+            m_ProbeSent.start();
     }
-    if (m_Send())
-        m_ProbeSent.start();
+    m_Timer.start(nextWait());
 }
 
 void OvModemWatch::answered(bool ok)
 {
-    if (!m_Timer.isActive())
+    if (!m_Watching)
         return; // the modem went meanwhile
     m_ProbeSent.invalidate();
     if (ok) {
         m_Failures = 0;
         setSilent(false);
-        return;
-    }
-    if (++m_Failures >= m_Timing.failures)
+    } else if (++m_Failures >= m_Timing.failures) {
         setSilent(true);
+    }
+    m_Timer.start(nextWait());
 }
 
 void OvModemWatch::setSilent(bool silent)

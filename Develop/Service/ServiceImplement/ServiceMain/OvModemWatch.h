@@ -1,11 +1,17 @@
 #pragma once
 // Whether the running modem still answers. A short command goes to the device's
-// worker at a steady pace (slower while every window is hidden, so a program at rest
-// wakes the modem no more than it must); two that come back without an answer, or one left
+// worker at a steady pace; two that come back without an answer, or one left
 // unanswered for long while no long operation holds the modem (a network search, a
 // send, a call), make the modem "not answering"; the first answer after that makes
 // it ready again. The watch only tells: the main service shows it, and a replug
 // starts the modem afresh.
+//
+// While every window is hidden the program wakes the modem as seldom as it may: a
+// look comes every few minutes and, in the same job, lists the message stores for
+// messages whose notice was lost, so the stores' own slow round of lists pauses
+// meanwhile (atRestChanged). A look that fails or stays unanswered is followed up at
+// the quick pace until silence is told; a window shown brings a look with a listing
+// at once.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -16,14 +22,15 @@ class OvModemWatch : public QObject {
     Q_OBJECT
 public:
     struct Timing {
-        int probeMs = 5000;        // between two looks while a window shows
-        int hiddenProbeMs = 60000; // between two looks while every window is hidden
+        int probeMs = 5000;         // between two looks while a window shows
+        int hiddenProbeMs = 300000; // between two looks while every window is hidden
         int unansweredMs = 10000; // a probe left unanswered this long counts as silence
         int failures = 2;         // failed probes in a row that count as silence
     };
-    // Posts one probe to the device's worker; its outcome comes back through
-    // answered(). False when it could not be posted.
-    using SendProbe = std::function<bool()>;
+    // Posts one probe to the device's worker, with a listing of the message stores
+    // when listStores; its outcome comes back through answered(). False when it
+    // could not be posted.
+    using SendProbe = std::function<bool(bool listStores)>;
     // Whether a long operation holds the modem (its commands may keep a probe waiting).
     using Busy = std::function<bool()>;
 
@@ -37,9 +44,13 @@ public:
     // A probe's outcome, on the GUI thread.
     void answered(bool ok);
     bool silent() const { return m_Silent; }
+    // Every window hidden while the modem is watched: the probes list the stores.
+    bool atRest() const { return m_Watching && !m_Shown; }
 
 signals:
     void silenceChanged(bool silent);
+    // At start and as the windows show or all hide.
+    void atRestChanged(bool atRest);
 
 private:
     void tick();
@@ -47,10 +58,14 @@ private:
     // A window was shown or every window hidden: the pace follows, a look at once.
     void followAudience(bool shown);
     int pace() const;
+    // The wait before the next tick, from what is out and what failed.
+    int nextWait() const;
 
     SendProbe m_Send;
     Busy m_Busy;
     bool m_Shown = true;
+    bool m_Watching = false;
+    bool m_ListNext = false; // the next probe lists the stores although a window shows
     Timing m_Timing;
     QTimer m_Timer;
     QElapsedTimer m_ProbeSent; // valid while a probe is out

@@ -82,18 +82,30 @@ void OnQuitSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_SignalPipe[1], &byte, 1);
 }
 
+// Lists the message stores for messages whose notice was lost (on the device's worker).
+int RescanSmsStores(IAbstractDevice &device)
+{
+    return WithFunctor(device, &IFunctorManager::GetSmsFunctor, [](ISmsFunctor &sms) { return sms.RescanStores(); });
+}
+
 } // namespace
 
 OvServiceMain::OvServiceMain()
 {
-    // The probe asks the radio's state (AT+CFUN?), which a modem answers in any state.
+    // The probe asks the radio's state (AT+CFUN?), which a modem answers in any state,
+    // and when the watch asks for it lists the message stores in the same job. Only a
+    // modem that answered is asked for its lists: a silent one would hold the worker
+    // for each list's long wait.
     m_ModemWatch = new OvModemWatch(
-        [this] {
+        [this](bool listStores) {
             return SendRequest(
                 "ModemProbe",
-                [](IAbstractDevice &device) {
+                [listStores](IAbstractDevice &device) {
                     int functionality = 0;
-                    return device.GetFunctionality(functionality);
+                    const int answer = device.GetFunctionality(functionality);
+                    if (answer == KIV_RAX_ERROR_SUCCESS && listStores)
+                        RescanSmsStores(device);
+                    return answer;
                 },
                 [this](int result) { m_ModemWatch->answered(result == KIV_RAX_ERROR_SUCCESS); });
         },
@@ -116,6 +128,11 @@ OvServiceMain::OvServiceMain()
         },
         this);
     connect(m_ModemWatch, &OvModemWatch::silenceChanged, this, &OvServiceMain::onModemSilenceChanged);
+    // At rest the watch's probes list the stores: their own slow round pauses.
+    connect(m_ModemWatch, &OvModemWatch::atRestChanged, this, [this](bool atRest) {
+        if (const auto sms = HoldFunctor(GetPreferedDevice(), &IFunctorManager::GetSmsFunctor))
+            sms->SetStoresListedElsewhere(atRest);
+    });
 }
 
 OvServiceMain::~OvServiceMain() = default;
@@ -699,12 +716,7 @@ void OvServiceMain::onModemSilenceChanged(bool silent)
     if (silent)
         return;
     // The notices of messages that came meanwhile are lost: the stores are listed now.
-    SendRequest(
-        "RescanSmsStores",
-        [](IAbstractDevice &device) {
-            return WithFunctor(device, &IFunctorManager::GetSmsFunctor, [](ISmsFunctor &sms) { return sms.RescanStores(); });
-        },
-        [](int) {});
+    SendRequest("RescanSmsStores", RescanSmsStores, [](int) {});
 }
 
 void OvServiceMain::onControllerCallback_DeviceRemoved()
