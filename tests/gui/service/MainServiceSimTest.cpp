@@ -261,9 +261,13 @@ TEST_F(MainServiceTest, AModemThatStopsAnsweringIsToldAndRecovers)
         sim->withState([&](modemsim::ModemState &s) { s.sms.receive(modemsim::pdu::deliver("+4915199999999", "unseen")); });
         ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceNotAnswering); }, 60000))
             << mainBean()->m_DeviceStatus;
-        // Under the thread sanitizer the probes and the device's worker run several
-        // times slower; the wait above still ends the case at 60 s.
-        EXPECT_LE(silence.elapsed(), ovtest::StallBoundMs(30000));
+        // Told after a look's pace and its unanswered wait: 15-20 s here. On a loaded
+        // machine it once took 34.6 s, a look behind commands the silent modem left
+        // unanswered, so the bound leaves room for one more round of the watch. Under
+        // the thread sanitizer the probes and the device's worker run several times
+        // slower; the wait above still ends the case at 60 s.
+        RecordProperty(replug ? "told_after_ms_replugged" : "told_after_ms", int(silence.elapsed()));
+        EXPECT_LE(silence.elapsed(), ovtest::StallBoundMs(45000));
         EXPECT_GE(changes.count(), 1);
         EXPECT_EQ(OvMainStatusText::Device(mainBean()->m_DeviceStatus), QStringLiteral("Modem not answering"));
         if (replug) {
