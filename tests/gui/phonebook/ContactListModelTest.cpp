@@ -179,12 +179,7 @@ TEST_F(ContactListTest, SharedRowsFollowTheOtherListAndKeepTheirOwnMarks)
 TEST_F(ContactListTest, MergedRowsAreTheRowsOfANewFill)
 {
     const auto start = Contacts({{1, "amy"}, {2, "Bob"}, {3, "bob"}, {4, "1abc"}, {6, "Dee"}, {9, "zed"}});
-    struct Case {
-        const char *what;
-        QSet<int> dropped;
-        QMap<int, OvContactRecord> written;
-    };
-    const Case cases[] = {
+    const ContactChange cases[] = {
         {"a rename moves the row to the end", {}, Contacts({{1, "zz"}})},
         {"an add before every row", {}, Contacts({{5, "Aaron"}})},
         {"an add after every row", {}, Contacts({{10, "zzz"}})},
@@ -196,13 +191,9 @@ TEST_F(ContactListTest, MergedRowsAreTheRowsOfANewFill)
     OvSmsDbAccessor sms(db());
     const auto stock = OvContactPortrait::StockPictures::current();
     for (bool firstLetter : {false, true}) {
-        for (const Case &c : cases) {
+        for (const ContactChange &c : cases) {
             SCOPED_TRACE(std::string(c.what) + (firstLetter ? ", first letters" : ""));
-            QMap<int, OvContactRecord> changed = start;
-            for (int id : c.dropped)
-                changed.remove(id);
-            for (auto it = c.written.cbegin(); it != c.written.cend(); ++it)
-                changed.insert(it.key(), it.value());
+            const QMap<int, OvContactRecord> changed = c.appliedTo(start);
             const auto fill = [&](const QMap<int, OvContactRecord> &contacts) {
                 if (firstLetter)
                     model->SetRecordListDataWithFirstLetter(contacts);

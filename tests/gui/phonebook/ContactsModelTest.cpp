@@ -226,12 +226,7 @@ TEST(ContactsModelMerge, MergedRowsAreTheRowsOfANewFill)
 {
     const QMap<int, OvContactRecord> start =
         Contacts({{1, "Ann"}, {2, "Bob"}, {3, "Bob"}, {4, "Cid"}, {6, "Dee"}, {9, "Eve"}});
-    struct Case {
-        const char *what;
-        QSet<int> dropped;
-        QMap<int, OvContactRecord> written;
-    };
-    const Case cases[] = {
+    const ContactChange cases[] = {
         {"a rename moves the row to the end", {}, Contacts({{1, "Zed"}})},
         {"a rename keeps the place among equal names", {}, Contacts({{3, "Bob"}})},
         {"an add at the front by name and in the middle by key", {}, Contacts({{5, "Aaron"}})},
@@ -254,12 +249,8 @@ TEST(ContactsModelMerge, MergedRowsAreTheRowsOfANewFill)
             list << record.getContactName();
         return list;
     };
-    for (const Case &c : cases) {
-        QMap<int, OvContactRecord> changed = start;
-        for (int id : c.dropped)
-            changed.remove(id);
-        for (auto it = c.written.cbegin(); it != c.written.cend(); ++it)
-            changed.insert(it.key(), it.value());
+    for (const ContactChange &c : cases) {
+        const QMap<int, OvContactRecord> changed = c.appliedTo(start);
         const OvContactsModel::Rows fill = OvContactsModel::RowsOf(changed);
         OvContactsModel::Rows merged = OvContactsModel::RowsOf(start);
         OvContactsModel::MergeInto(merged, c.dropped, c.written);

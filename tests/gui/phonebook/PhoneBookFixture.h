@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QMap>
+#include <QSet>
 #include <QVector>
 
 namespace ovtest {
@@ -45,6 +46,23 @@ inline QMap<int, OvContactRecord> Contacts(const QList<ContactSpec> &specs)
         map.insert(spec.id, Contact(spec));
     return map;
 }
+
+// A change to merge into rows filled with some contacts: the IDs dropped and the
+// contacts written (a written ID replaces its contact).
+struct ContactChange {
+    const char *what;
+    QSet<int> dropped;
+    QMap<int, OvContactRecord> written;
+    // The contacts after the change: what a new fill shows.
+    QMap<int, OvContactRecord> appliedTo(QMap<int, OvContactRecord> contacts) const
+    {
+        for (int id : dropped)
+            contacts.remove(id);
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            contacts.insert(it.key(), it.value());
+        return contacts;
+    }
+};
 
 // The four default groups (names are wording ids) and the user's groups.
 inline QVector<OvGroupRecord> Groups(const QList<QPair<int, QString>> &user = {})
