@@ -186,24 +186,24 @@ void OvFormMain::bindServiceSignal()
     connect(getNetCardReadBean(), &OvServiceNetCardBeanForUiRead::signalAirplaneModeSwitched, this,
             &OvFormMain::slotAirplaneModeSwitched);
     connect(getSmsReadBean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS, this, &OvFormMain::slotHasNewMessage);
-    // New messages that could not be stored (they stay on the modem), told once; queued,
-    // so the service's pass has ended before the box waits for its answer.
-    connect(
-        getSmsReadBean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored, this,
-        [this] {
-            OvFormMessageBox::Warning(GetWording(getSmsReadBean()->m_NewSmsStoreBusy ? QStringLiteral("Warning_NewSmsBusy_str")
-                                                                                     : QStringLiteral("Warning_NewSmsNotSaved_str")),
-                                      OvMsgBoxOk);
-        },
-        Qt::QueuedConnection);
-    connect(
-        getSmsReadBean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused, this,
-        [this] {
-            OvFormMessageBox::Warning(GetWording(getSmsReadBean()->m_StoreWriteBusy ? QStringLiteral("Warning_SmsChangeBusy_str")
-                                                                                    : QStringLiteral("Warning_SmsChangeNotSaved_str")),
-                                      OvMsgBoxOk);
-        },
-        Qt::QueuedConnection);
+    // What the SMS service could not store, told once: new messages (they stay on the
+    // modem) and a change the user made. Queued, so the service's pass has ended before
+    // the box waits for its answer.
+    const auto tellNotStored = [this](void (OvServiceSmsBeanForUiRead::*signal)(),
+                                      bool OvServiceSmsBeanForUiRead::*busy, const char *busyText,
+                                      const char *otherText) {
+        connect(
+            getSmsReadBean(), signal, this,
+            [this, busy, busyText, otherText] {
+                const char *text = getSmsReadBean()->*busy ? busyText : otherText;
+                OvFormMessageBox::Warning(GetWording(QString::fromLatin1(text)), OvMsgBoxOk);
+            },
+            Qt::QueuedConnection);
+    };
+    tellNotStored(&OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored, &OvServiceSmsBeanForUiRead::m_NewSmsStoreBusy,
+                  "Warning_NewSmsBusy_str", "Warning_NewSmsNotSaved_str");
+    tellNotStored(&OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused, &OvServiceSmsBeanForUiRead::m_StoreWriteBusy,
+                  "Warning_SmsChangeBusy_str", "Warning_SmsChangeNotSaved_str");
     OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
     connect(update, &OvServiceUpdateBeanForUiRead::signalCheckResultChanged, this, &OvFormMain::slotUpdateCheckResult);

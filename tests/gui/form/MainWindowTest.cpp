@@ -8,6 +8,7 @@
 #include "OvConfigKeys.h"
 #include "OvEvent.h"
 #include "OvFunctionConfig.h"
+#include "OvLanguageTool.h"
 #include "OvLog.h"
 #include "OvPictureTool.h"
 #include "OvServiceConnectBeanForUiRead.h"
@@ -242,6 +243,53 @@ TEST_F(MainWindowTest, UpdateResultIsToldOnceAtSimReady)
     box->hide();
     sim->EmitSignalStatusChanged();
     EXPECT_FALSE(box->isVisible());
+}
+
+// What the SMS service could not store is told once, by its cause: a database another
+// program holds, or any other refusal; for new messages and for the user's changes.
+TEST_F(MainWindowTest, WhatCouldNotBeStoredIsToldByItsCause)
+{
+    ASSERT_NE(built<OvFormMain>(OvForms::Main), nullptr);
+    OvServiceSmsBeanForUiRead *sms = OvFormBase::getSmsReadBean();
+    QStringList told;
+    struct Answer : QObject {
+        QStringList *told;
+        explicit Answer(QStringList *t) : told(t) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *box = qobject_cast<OvFormMessageBox *>(watched);
+            if (box && event->type() == QEvent::Show) {
+                *told << box->messageText();
+                QTimer::singleShot(0, box, &OvFormMessageBox::slotAccept);
+            }
+            return false;
+        }
+    } answer(&told);
+    qApp->installEventFilter(&answer);
+    using Bean = OvServiceSmsBeanForUiRead;
+    const struct {
+        void (Bean::*signal)();
+        bool Bean::*busy;
+        bool held;
+        const char *text;
+    } cases[] = {
+        {&Bean::signalSmsNewSmsNotStored, &Bean::m_NewSmsStoreBusy, true, "Warning_NewSmsBusy_str"},
+        {&Bean::signalSmsNewSmsNotStored, &Bean::m_NewSmsStoreBusy, false, "Warning_NewSmsNotSaved_str"},
+        {&Bean::signalSmsStoreWriteRefused, &Bean::m_StoreWriteBusy, true, "Warning_SmsChangeBusy_str"},
+        {&Bean::signalSmsStoreWriteRefused, &Bean::m_StoreWriteBusy, false, "Warning_SmsChangeNotSaved_str"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        told.clear();
+        sms->*c.busy = c.held;
+        (sms->*c.signal)();
+        EXPECT_TRUE(waitUntil([&] { return !told.isEmpty(); }));
+        QTest::qWait(20);
+        const QString text = OvLanguageTool::GetInstance()->GetWording(QLatin1String(c.text));
+        EXPECT_NE(text, QLatin1String(c.text)) << "a wording of its own";
+        EXPECT_EQ(told, QStringList{text});
+    }
+    qApp->removeEventFilter(&answer);
 }
 
 TEST_F(MainWindowTest, FunctionButtonsSwitchPagesAndBackReturns)
