@@ -9,10 +9,10 @@
 #include "OvGlobalEnv.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QScopeGuard>
 
 void OvServicePhoneBook::showInContactsTable(const QMap<int, OvContactRecord> &records)
 {
@@ -64,9 +64,12 @@ bool OvServicePhoneBook::readPageAside(int group)
     m_PageReadAside = group;
     ++m_PageRound;
     if (!shown) {
-        // No rows of the view left: nothing takes the table for that view meanwhile.
+        // No rows of the view left: nothing takes the table for that view meanwhile. Its
+        // rows are freed on the side work, as a read's are.
+        std::pair left{m_Bean.m_ContactsModel.shownRows(), std::move(m_PageSnapshot.records)};
         m_PageSnapshot = Snapshot();
         m_Bean.m_ContactsModel.SetContactRecordData(QMap<int, OvContactRecord>());
+        m_SideWork.release(std::move(left));
     }
     reloadPcTargetOffThread(group, [] {});
     return true;
