@@ -147,6 +147,12 @@ bool OvSmsDbAccessor::updateAllSmsFromSendingToSentFailed()
                       {QString::number(SMS_SEND_FAILED), QString::number(SMS_SEND_SENDING)});
 }
 
+QList<OvDbItemBase *> OvSmsDbAccessor::loadUnfinishedSends()
+{
+    return RunDqlForList(QStringLiteral("select * from Sms where SentStatus=? order by ID"),
+                         {QString::number(SMS_SEND_SENDING)});
+}
+
 QMap<int, OvDbItemBase *> OvSmsDbAccessor::searchSmsInDb(const QString &complexIndex)
 {
     if (complexIndex.isEmpty())

@@ -44,6 +44,8 @@ public:
     void disposeConcatSms(OvDbItemBase &item);
     // Messages whose sending the last run cut off are marked failed.
     bool updateAllSmsFromSendingToSentFailed();
+    // The rows of messages still marked as being sent (by a run that was cut off).
+    QList<OvDbItemBase *> loadUnfinishedSends();
     // Rows whose complex index matches (ASCII case ignored); empty text finds nothing.
     QMap<int, OvDbItemBase *> searchSmsInDb(const QString &complexIndex);
     // The rows whose complex index is exactly this one, found through the index

@@ -45,6 +45,7 @@ TEST_F(SmsSendTest, ALongTextToThreeNumbersIsOneGroupSendWithARowForEach)
     ASSERT_TRUE(sms()->sendSms(text, kNumbers, 0));
     EXPECT_TRUE(sms()->isBusy()) << "the network polling pauses";
     EXPECT_EQ(bean()->m_SendTotalCount, 9);
+    untilStored();
     QList<OvSmsRecord> sending = rowsWithText(text);
     ASSERT_EQ(sending.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -56,6 +57,7 @@ TEST_F(SmsSendTest, ALongTextToThreeNumbersIsOneGroupSendWithARowForEach)
     EXPECT_TRUE(rowsWithText("second").isEmpty());
 
     ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
+    untilStored();
     EXPECT_FALSE(sms()->isBusy());
     EXPECT_TRUE(bean()->m_SendingIds.isEmpty());
     EXPECT_EQ(bean()->m_SendSuccessCount, 9);
@@ -103,6 +105,7 @@ TEST_F(RefusingNetworkTest, ARefusedRecipientFailsAloneAndCanBeSentAgain)
     QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
     ASSERT_TRUE(sms()->sendSms("Meeting at ten", kNumbers, 0));
     ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
+    untilStored();
     const QList<OvSmsRecord> sent = rowsWithText("Meeting at ten");
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent[0].getSmsSendStatus(), SMS_SEND_SENT);
@@ -125,8 +128,10 @@ TEST_F(RefusingNetworkTest, ARefusedRecipientFailsAloneAndCanBeSentAgain)
     sim->withState([](modemsim::ModemState &s) { s.sms.refuseTo.clear(); });
     bean()->m_SendFailedList.removeLast();
     ASSERT_TRUE(sms()->resendSms());
+    untilStored();
     EXPECT_EQ(rowsWithText("Meeting at ten")[1].getSmsSendStatus(), SMS_SEND_SENDING);
     ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }, 60000));
+    untilStored();
     EXPECT_EQ(rowsWithText("Meeting at ten")[1].getSmsSendStatus(), SMS_SEND_SENT);
 }
 
@@ -150,6 +155,7 @@ TEST_F(SmsSendTest, ASendTheAdapterDoesNotStartLeavesNothingBehind)
     sim->clearFaults();
     ASSERT_TRUE(sms()->sendSms("not started", {kNumbers[0]}, 0));
     ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }, 30000));
+    untilStored();
     EXPECT_EQ(rowsWithText("not started").value(0).getSmsSendStatus(), SMS_SEND_SENT);
 }
 
@@ -167,6 +173,7 @@ TEST_F(SmsSendTest, ARemovalInTheMiddleFailsTheSendAndAReplugSendsAgain)
     QSignalSpy removed(bean(), &OvServiceSmsBeanForUiRead::signalSIMRemoved);
     sim->unplug();
     ASSERT_TRUE(WaitUntil([&] { return removed.count() > 0; }));
+    untilStored();
     EXPECT_TRUE(bean()->m_SendingIds.isEmpty());
     EXPECT_FALSE(sms()->isBusy());
     EXPECT_EQ(rowsWithText("cut short").value(0).getSmsSendStatus(), SMS_SEND_FAILED);
@@ -179,6 +186,7 @@ TEST_F(SmsSendTest, ARemovalInTheMiddleFailsTheSendAndAReplugSendsAgain)
     QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
     ASSERT_TRUE(sms()->sendSms("after replug", {kNumbers[0]}, 0));
     ASSERT_TRUE(WaitUntil([&] { return finished.count() >= 1 && bean()->m_SendingIds.isEmpty(); }, 60000));
+    untilStored();
     EXPECT_EQ(rowsWithText("after replug").value(0).getSmsSendStatus(), SMS_SEND_SENT);
 }
 
@@ -194,7 +202,6 @@ TEST_F(SmsSendTest, AnUnplugAfterTheFirstOfFourPartsShowsTheMessageNotSentAndTel
     const QString text = QString(600, QLatin1Char('z'));
     ASSERT_TRUE(sms()->sendSms(text, {kNumbers[0]}, 0));
     ASSERT_EQ(bean()->m_SendTotalCount, 4);
-    const int id = rowsWithText(text).value(0).getID();
     // part 1 is out (its report waits in the modem's report store); part 2 waits for
     // its prompt
     const auto sentParts = [&] {
@@ -206,17 +213,23 @@ TEST_F(SmsSendTest, AnUnplugAfterTheFirstOfFourPartsShowsTheMessageNotSentAndTel
     EXPECT_EQ(storeSize("SR"), 1u);
     sim->unplug();
     ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }));
-    const auto shownStatus = [&] {
+    // The open conversation's row of the message: its status and its ID.
+    const auto shown = [&] {
         const OvSmsChatSessionModel &chat = bean()->m_ChatSessionModel;
         for (int row = 0; row < chat.rowCount(); ++row) {
             const QModelIndex at = chat.index(row, 0);
-            if (chat.data(at, OvSmsChatSessionModel::SmsIdRole).toInt() == id)
-                return chat.data(at).toMap().value(smsInfoKey(SmsInfo_SendStatus)).toInt();
+            const QVariantMap info = chat.data(at).toMap();
+            if (info.value(smsInfoKey(SmsInfo_Content)).toString() == text)
+                return std::pair(info.value(smsInfoKey(SmsInfo_SendStatus)).toInt(),
+                                 chat.data(at, OvSmsChatSessionModel::SmsIdRole).toInt());
         }
-        return -1;
+        return std::pair(-1, -1);
     };
-    EXPECT_EQ(shownStatus(), int(SMS_SEND_FAILED)) << "the open conversation shows it not sent";
+    EXPECT_EQ(shown().first, int(SMS_SEND_FAILED)) << "the open conversation shows it not sent";
+    untilStored();
+    const int id = rowsWithText(text).value(0).getID();
     EXPECT_EQ(rowsWithText(text).value(0).getSmsSendStatus(), SMS_SEND_FAILED);
+    EXPECT_EQ(shown(), std::pair(int(SMS_SEND_FAILED), id)) << "the conversation names the stored row";
     ASSERT_EQ(bean()->m_SendFailedList.size(), 1) << "ready to be sent again";
     EXPECT_EQ(bean()->m_SendFailedList[0].getID(), id);
     EXPECT_LT(bean()->m_SendSuccessCount, bean()->m_SendTotalCount);
@@ -257,10 +270,12 @@ TEST_F(SmsSendTest, ALateEndOfAnEarlierSendLeavesTheRunningSendAlone)
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(bean()->m_SendingIds.size(), 1);
     EXPECT_TRUE(sms()->isBusy());
+    untilStored();
     EXPECT_EQ(rowsWithText("still going").value(0).getSmsSendStatus(), SMS_SEND_SENDING);
     EXPECT_FALSE(sms()->sendSms("refused meanwhile", {kNumbers[1]}, 0));
 
     ASSERT_TRUE(WaitUntil([&] { return finished.count() >= 1; }, 60000));
+    untilStored();
     EXPECT_TRUE(bean()->m_SendingIds.isEmpty());
     EXPECT_EQ(rowsWithText("still going").value(0).getSmsSendStatus(), SMS_SEND_SENT);
 }

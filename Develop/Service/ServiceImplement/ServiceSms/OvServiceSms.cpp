@@ -10,6 +10,8 @@
 #include "OvTraceHere.h"
 #include "OvConfigKeys.h"
 
+#include <utility>
+
 namespace {
 
 const std::initializer_list<KIV_RAX_CALLBACK> kSmsEvents = {
@@ -78,7 +80,13 @@ bool OvServiceSms::Init()
     m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
     // The rows of a SIM seen before are no SIM's now.
     dropSimMirror();
-    m_SmsDbAccessor.updateAllSmsFromSendingToSentFailed();
+    // Sends the last run cut off are shown failed at once and marked so on the store thread.
+    QList<OvDbItemBase *> cutOff = m_SmsDbAccessor.loadUnfinishedSends();
+    for (OvSmsEntity row : convertRecordListToEntityList(cutOff)) {
+        row.setSmsSendStatus(SMS_SEND_FAILED);
+        holdOutgoing(row);
+    }
+    writeOutgoing();
     refreshDisplayMode();
     loadSmsRecordInPc();
     readSignContent();
@@ -92,6 +100,9 @@ bool OvServiceSms::Deinit()
     OV_SERVICE_TRACE;
     RemoveCallBacks(kSmsEvents);
     m_Ended = true;
+    // Rows the database refused so far get one more try, which waits briefly at a quit.
+    for (OwedWrite &owed : std::exchange(m_OwedWrites, {}))
+        m_StoreWork.post([this, write = std::move(owed.write)] { write(m_ArrivalDb); });
     // The pass being stored ends before the program does: the store thread uses the
     // database connections, which go at the program's end. At a quit it waits for a
     // database another program holds only briefly, then rolls back: its messages

@@ -240,16 +240,16 @@ private:
     void doProcessCellBroadcastCallback();
     void doReceiveSmsCellBroadcast();
     void reloadShownConversation();
+    // Deletes rows nobody waits for on the store thread (a status report told and not
+    // kept, the rows of a SIM gone).
+    void dropRows(const QVector<int> &ids);
 
     // ---- sending (OvServiceSmsSend.cpp)
     bool canSendSms();
-    bool saveSmsRecordBeforeSending(const QString &text, const QStringList &numbers, int groupId,
-                                    std::vector<std::wstring> &recipients);
-    int CreateSendRecordBeforeSending(const QString &number, const QString &text, int parts, LOCATION_TYPE location,
-                                      int groupId);
+    // The row of a send to the number, as it is shown while the modem sends it.
+    OvSmsEntity sendingRow(const QString &number, const QString &text, int parts, int groupId);
     int TestSmsConcatCount(const std::wstring &text) const;
     int startSending(const std::vector<std::wstring> &recipients, const QString &text);
-    void abandonUnstartedSend(bool deleteRows);
     void OnDeviceCallback_SmsSendingCount();
     void OnDeviceCallback_SmsSendingNumber();
     void OnDeviceCallback_SendSmsFinished();
@@ -259,6 +259,30 @@ private:
     bool loadUpdateSmsToChatSession(OvSmsEntity &entity);
     bool loadChatSessionDataByChatType(int groupId, const QString &number);
     void failRunningSend();
+    // The rows of sends as the user sees them, until the store thread has written them:
+    // the new rows of a send (keyed below -1 until their insert gives them an ID), their
+    // status as parts go or fail, a resend, and the sends the last run cut off. The
+    // modem does not wait for them; the conversation shows them at once. They are
+    // written one batch at a time and tried again while the database refuses them: the
+    // modem has sent the message already.
+    struct OutgoingRow {
+        OvSmsEntity entity;   // its ID is the key
+        bool removed = false; // deleted by the user meanwhile
+        unsigned version = 0; // changes made since it was first held
+    };
+    QMap<int, OutgoingRow> m_Outgoing;
+    int m_NextOutgoingKey = -2;
+    bool m_OutgoingWriting = false; // a batch is written or waits to be tried again
+    // Shows the row as it is now; writeOutgoing has the rows held written.
+    void holdOutgoing(const OvSmsEntity &entity);
+    void writeOutgoing();
+    // The row as the user sees it: held, or else stored; false when neither (or deleted).
+    bool outgoingRow(int id, OvSmsEntity &entity);
+    // A list of stored rows with the held rows of that list in place: changed, dropped
+    // when deleted, added (oldest first) when not stored yet.
+    void showOutgoing(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs) const;
+    // A group-send id no stored or held row has.
+    int newGroupId();
     // The parts whose reports are awaited for each number sent to (the number's last
     // digits), and whether that send failed.
     struct AwaitedReports {
@@ -298,17 +322,40 @@ private:
         int failed = 0;
         QHash<int, OvSmsEntity> copies; // PC row -> its SIM copy
     };
-    // The SIM jobs of the copy; a SIM row copied (not moved) to the PC is done here.
-    SimJobs planSimCopy(const QList<OvSmsEntity> &rows, SimCopyRun &run);
-    // Reads the SIM jobs' results back, then announces the counts and the end.
+    // The SIM jobs of the copy, given the PC copies of SIM rows the store thread wrote
+    // (row -> its copy's ID; a SIM row copied, not moved, is done then).
+    SimJobs planSimCopy(const QList<OvSmsEntity> &rows, const QHash<int, int> &pcCopies, SimCopyRun &run);
+    // Counts the SIM jobs' results, has the rows follow them on the store thread, then
+    // announces the counts and the end.
     void finishSimCopy(const SimJobs &ran, SimCopyRun &run);
-    // One job's result; a SIM copy the PC store could not hold goes into takeBack.
-    void recordSimCopyJob(const SimJob &job, SimCopyRun &run, std::vector<SimJob> &takeBack);
     void updateSimSmsReadStatus(const OvSmsEntity &entity);
     // Runs a change the user made on the store thread, then done on the GUI thread
     // with whether it was saved; the user is told once when changes cannot be saved.
     void writeOnStoreThread(std::function<bool(OvSmsDbAccessor &)> write, std::function<void(bool)> done);
     void noteStoreWrite(bool written);
+    // The same for rows that follow what the modem did (a message sent, a SIM message
+    // written or deleted): a refused write is tried again every m_StoreRetryMs until it
+    // is written (the user told once); done on the GUI thread after each try.
+    // `round` names the modem whose SIM the rows mirror (0: any); the tries stop when
+    // that modem goes, whose mirror goes with it.
+    void writeUntilStored(std::function<bool(OvSmsDbAccessor &)> write, std::function<void(bool)> done,
+                          unsigned round = 0);
+    struct OwedWrite {
+        std::function<bool(OvSmsDbAccessor &)> write;
+        std::function<void(bool)> done;
+        unsigned round = 0;
+    };
+    std::vector<OwedWrite> m_OwedWrites; // refused, to be tried again
+    bool m_OwedRetryPending = false;
+    void retryOwedWrites();
+    // Runs the statements in one transaction that takes the write lock at once: all
+    // of them are written, or none.
+    static bool writeWhole(OvSmsDbAccessor &db, const std::function<bool()> &statements);
+    // The counts, the box and the conversations shown again after rows changed.
+    void showStoreChanged();
+    // The `done` of writeUntilStored for an operation the user waits on: `end` after the
+    // first try, written or refused; a later try that writes shows the store again.
+    std::function<void(bool)> endAfterFirstTry(std::function<void()> end);
     // Marks the unread rows read (on the store thread), then their SIM copies, the
     // counts and the new-message flag.
     void markRead(const QList<OvSmsEntity> &rows);

@@ -5,6 +5,7 @@
 
 #include "OvDataTransformTool.h"
 #include "OvGlobalEnv.h"
+#include "OvPhoneNumberMatch.h"
 #include "OvServiceManager.h"
 #include "OvServicePhonebookInterface.h"
 #include "OvSmsBoxKinds.h"
@@ -15,6 +16,19 @@
 #include <QTimer>
 
 #include <algorithm>
+
+namespace {
+
+// Whether a row belongs to a conversation (group 0: one number's) as the store's
+// queries take them: neither on the SIM nor a draft nor a status report.
+bool inChatSession(const OvSmsEntity &row, int groupId)
+{
+    const int kind = int(row.getExtendBoxType());
+    return int(row.getSmsGroupSmsIdentification()) == groupId && row.getLocation() != LOCATION_SIM &&
+           kind % SMS_EXTEND_FLAG_IMPORTANT != SMS_EXTEND_UNSENT && kind != SMS_EXTEND_STATUS_REPORT;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- conversions
 
@@ -429,6 +443,10 @@ bool OvServiceSms::loadChatSessionData(const QString &number, bool clearChecks)
     const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
     QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByNumber(key, type);
     QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
+    showOutgoing(entities, [&](const OvSmsEntity &row) {
+        return inChatSession(row, 0) && (type == NUMBER_MATCH_WHOLE ? row.getSmsNumber() == key
+                                                                     : OvPhoneNumberMatch::sameSubscriber(row.getSmsNumber(), key));
+    });
     matchNameAndPortrait(entities);
     m_Bean.m_ChatSessionModel.setSmsEntityData(entities, clearChecks);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_CHAT_LIST_NAME_LIST_CHANGED);
@@ -445,6 +463,7 @@ bool OvServiceSms::loadChatSessionData(const int &groupId, bool clearChecks)
     QMutexLocker lock(&m_Mutex);
     QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByGroupId(groupId);
     QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
+    showOutgoing(entities, [groupId](const OvSmsEntity &row) { return inChatSession(row, groupId); });
     matchNameAndPortrait(entities);
     m_Bean.m_ChatSessionModel.setSmsEntityData(entities, clearChecks);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_CHAT_LIST_NAME_LIST_CHANGED);

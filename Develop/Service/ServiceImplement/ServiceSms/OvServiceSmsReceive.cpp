@@ -73,8 +73,7 @@ void OvServiceSms::finishArrivalPass(ArrivalPass &pass)
     if (pass.round != m_DeviceRound) {
         // The modem went while the pass was stored: the rows of its SIM's messages go
         // with the rest of that SIM's, and its copies count no more.
-        for (int id : std::as_const(pass.simRows))
-            m_SmsDbAccessor.DeleteItem(id);
+        dropRows(pass.simRows);
         pass.unstored.clear();
     }
     noteArrivalsWritten(pass.ids, pass.before, pass.rowsKnown);
@@ -365,6 +364,14 @@ void OvServiceSms::queueViewsReload()
     });
 }
 
+void OvServiceSms::dropRows(const QVector<int> &ids)
+{
+    if (!ids.isEmpty())
+        m_StoreWork.post([this, ids] { writeWhole(m_ArrivalDb, [&] {
+            return std::all_of(ids.cbegin(), ids.cend(), [&](int id) { return m_ArrivalDb.DeleteItem(id); });
+        }); });
+}
+
 void OvServiceSms::reloadShownConversation()
 {
     const QString number = m_Bean.m_ChatSessionModel.data(QModelIndex(), Qt::UserRole + 10).toString();
@@ -526,12 +533,12 @@ void OvServiceSms::finishSendReports(ReportBatch &batch)
             if (reportIsTold(m_Bean.m_StatusReport))
                 m_Bean.EmitSignalSMS(SMS_SIGNAL_SEND_STATUS_REPORT);
             m_Bean.m_StatusReport.Clear();
-            if (!m_Bean.m_SupportExtendBox)
-                m_SmsDbAccessor.DeleteItem(id);
         }
         if (m_Bean.m_SupportExtendBox) {
             reloadSmsCount();
             m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        } else {
+            dropRows(ids); // told, not kept
         }
     }
     noteArrivalsStored(batch.busy, !unstored.empty());

@@ -8,7 +8,10 @@
 #include "Interface/ITeleFunctors.h"
 #include "OvConfigValue.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -41,38 +44,14 @@ bool OvServiceSms::canSendSms()
     return m_Bean.m_SmsReady && m_Bean.m_SendingIds.isEmpty();
 }
 
-int OvServiceSms::CreateSendRecordBeforeSending(const QString &number, const QString &text, int parts,
-                                                LOCATION_TYPE location, int groupId)
+OvSmsEntity OvServiceSms::sendingRow(const QString &number, const QString &text, int parts, int groupId)
 {
-    m_SimFullWarned = false;
     OvSmsEntity entity;
-    CreateSmsRecord(number, text, parts, entity, location);
+    CreateSmsRecord(number, text, parts, entity, LOCATION_PC); // sending keeps its rows on the PC
     entity.setExtendBoxType(SMS_EXTEND_SENT);
     entity.setSmsSendStatus(SMS_SEND_SENDING);
     entity.setSmsGroupSmsIdentification(unsigned(groupId));
-    if (location != LOCATION_PC)
-        return -1; // sending keeps its rows on the PC; a SIM write would wait on the modem
-    if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
-        m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
-    return DoSaveDbSms(entity);
-}
-
-bool OvServiceSms::saveSmsRecordBeforeSending(const QString &text, const QStringList &numbers, int groupId,
-                                              std::vector<std::wstring> &recipients)
-{
-    if (numbers.isEmpty())
-        return false;
-    const int parts = TestSmsConcatCount(text.toStdWString());
-    for (const QString &number : numbers) {
-        const int id = CreateSendRecordBeforeSending(number, text, parts, LOCATION_PC, groupId);
-        if (id < 0) {
-            abandonUnstartedSend(true);
-            return false;
-        }
-        recipients.push_back(number.toStdWString());
-        m_Bean.m_SendingIds << id;
-    }
-    return true;
+    return entity;
 }
 
 int OvServiceSms::startSending(const std::vector<std::wstring> &recipients, const QString &text)
@@ -85,46 +64,41 @@ int OvServiceSms::startSending(const std::vector<std::wstring> &recipients, cons
     return sms->SendSmsMesaage(recipients, text.toStdWString(), 0);
 }
 
-void OvServiceSms::abandonUnstartedSend(bool deleteRows)
-{
-    for (int id : std::as_const(m_Bean.m_SendingIds)) {
-        if (deleteRows) {
-            m_SmsDbAccessor.DeleteItem(id);
-            m_Bean.m_ChatSessionModel.clearSmsCheckStateBySmsID(id);
-        }
-    }
-    m_Bean.m_SendingIds.clear();
-    m_Bean.m_SendTotalCount = m_Bean.m_SendSuccessCount = 0;
-    if (m_SendSetBusy)
-        m_IsBusy = false;
-    m_SendSetBusy = false;
-}
-
 bool OvServiceSms::sendSms(const QString &text, const QStringList &numbers, int groupId)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    if (!canSendSms())
+    if (!canSendSms() || numbers.isEmpty())
         return false;
+    m_SimFullWarned = false;
     if (numbers.size() > 1 && groupId == 0)
-        groupId = m_SmsDbAccessor.getUniqueSmsGroupID();
+        groupId = newGroupId();
+    const int parts = TestSmsConcatCount(text.toStdWString());
     std::vector<std::wstring> recipients;
-    if (!saveSmsRecordBeforeSending(text, numbers, groupId, recipients)) {
-        m_Bean.m_SendTotalCount = m_Bean.m_SendSuccessCount = 0;
-        m_Bean.m_SendingIds.clear();
+    QList<OvSmsEntity> sending;
+    for (const QString &number : numbers) {
+        recipients.push_back(number.toStdWString());
+        sending << sendingRow(number, text, parts, groupId);
+    }
+    if (getPcSmsCount() >= m_Bean.m_PcSmsCapacity)
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PC_MEMORY_FULL);
+    // Nothing is stored before the adapter starts: a send it refuses leaves no row.
+    const int result = startSending(recipients, text);
+    if (!started(result)) {
+        WriteLog(QStringLiteral("OvServiceSms::sendSms  not started: %1").arg(result), Ov_LOG_WARNING);
         return false;
     }
     m_IsBusy = true;
     m_SendSetBusy = true;
-    const int result = startSending(recipients, text);
-    if (!started(result)) {
-        WriteLog(QStringLiteral("OvServiceSms::sendSms  not started: %1").arg(result), Ov_LOG_WARNING);
-        abandonUnstartedSend(true);
-        loadChatSessionDataByChatType(groupId, numbers.first());
-        return false;
+    // The rows are shown at once and written on the store thread; the adapter's events
+    // find them by their place in the send.
+    for (OvSmsEntity &row : sending) {
+        row.setID(m_NextOutgoingKey--);
+        holdOutgoing(row);
+        m_Bean.m_SendingIds << row.getID();
     }
+    writeOutgoing();
     loadChatSessionDataByChatType(groupId, numbers.first());
-    const int parts = TestSmsConcatCount(text.toStdWString());
     for (const QString &number : numbers)
         awaitReports(number, parts);
     if (m_IsSupportHttpSms)
@@ -140,7 +114,8 @@ bool OvServiceSms::loadUpdateSmsToChatSession(OvSmsEntity &entity)
 {
     entity.setSmsTime(QDateTime::currentDateTime());
     entity.setSmsSendStatus(SMS_SEND_SENDING);
-    m_SmsDbAccessor.UpdateItem(entity.getID(), entity);
+    holdOutgoing(entity);
+    writeOutgoing();
     const int groupId = int(entity.getSmsGroupSmsIdentification());
     if (groupId > 0)
         return loadChatSessionData(groupId, true);
@@ -152,7 +127,7 @@ bool OvServiceSms::resendSms(int id)
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     OvSmsEntity entity;
-    if (!canSendSms() || !GetSmsEntity(id, entity))
+    if (!canSendSms() || !outgoingRow(id, entity))
         return false;
     // The row stays failed unless the adapter really starts.
     if (!started(startSending({entity.getSmsNumber().toStdWString()}, entity.getContent())))
@@ -256,12 +231,13 @@ bool OvServiceSms::ProcessSendSuccessfullySms(const QList<int> &ids)
         return false;
     for (int id : ids) {
         OvSmsEntity entity;
-        if (!GetSmsEntity(id, entity))
+        if (!outgoingRow(id, entity))
             continue;
         entity.setExtendBoxType(SMS_EXTEND_SENT);
         entity.setSmsSendStatus(SMS_SEND_SENT);
-        m_SmsDbAccessor.UpdateItem(id, entity);
+        holdOutgoing(entity);
     }
+    writeOutgoing();
     reloadShownConversation();
     return true;
 }
@@ -272,7 +248,7 @@ bool OvServiceSms::ProcessSendFailedSms(const QList<int> &ids)
         return false;
     for (int id : ids) {
         OvSmsEntity entity;
-        if (!GetSmsEntity(id, entity))
+        if (!outgoingRow(id, entity))
             continue;
         if (auto awaited = m_AwaitedReports.find(reportKey(entity.getSmsNumber())); awaited != m_AwaitedReports.end())
             awaited->failed = true;
@@ -284,7 +260,7 @@ bool OvServiceSms::ProcessSendFailedSms(const QList<int> &ids)
         QString text;
         for (int id : ids) {
             OvSmsEntity entity;
-            if (GetSmsEntity(id, entity)) {
+            if (outgoingRow(id, entity)) {
                 numbers << entity.getSmsNumber();
                 text = entity.getContent();
             }
@@ -294,6 +270,7 @@ bool OvServiceSms::ProcessSendFailedSms(const QList<int> &ids)
     }
     for (int id : ids)
         DoProcessSendFailedSms(id);
+    writeOutgoing();
     reloadShownConversation();
     return true;
 }
@@ -301,7 +278,7 @@ bool OvServiceSms::ProcessSendFailedSms(const QList<int> &ids)
 void OvServiceSms::DoProcessSendFailedSms(int id)
 {
     OvSmsEntity entity;
-    if (!GetSmsEntity(id, entity))
+    if (!outgoingRow(id, entity))
         return; // deleted into a draft: nothing to send again
     const bool asDraft = OvConfig::text({OvConfigSection::FeatureSwitch, QStringLiteral("Feature_SmsSendFailStoreLocation")}) == QLatin1String("1");
     entity.setExtendBoxType(asDraft ? SMS_EXTEND_UNSENT : SMS_EXTEND_SENT);
@@ -310,7 +287,7 @@ void OvServiceSms::DoProcessSendFailedSms(int id)
     if (name != entity.getSmsNumber())
         entity.setName(name);
     m_Bean.m_SendFailedList << entity;
-    m_SmsDbAccessor.UpdateItem(id, entity);
+    holdOutgoing(entity);
 }
 
 void OvServiceSms::failRunningSend()
@@ -328,6 +305,138 @@ void OvServiceSms::failRunningSend()
     m_IsBusy = false;
     m_SendSetBusy = false;
     m_Bean.EmitSignalSMS(SMS_SIGNAL_SEND_FINISHED);
+}
+
+// ---------------------------------------------------------------- rows not stored yet
+
+void OvServiceSms::holdOutgoing(const OvSmsEntity &entity)
+{
+    OutgoingRow &row = m_Outgoing[entity.getID()];
+    row.entity = entity;
+    row.removed = false;
+    ++row.version;
+}
+
+bool OvServiceSms::outgoingRow(int id, OvSmsEntity &entity)
+{
+    const auto held = m_Outgoing.constFind(id);
+    if (held == m_Outgoing.cend())
+        return GetSmsEntity(id, entity);
+    if (held->removed)
+        return false;
+    entity = held->entity;
+    return true;
+}
+
+void OvServiceSms::showOutgoing(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs) const
+{
+    if (m_Outgoing.isEmpty())
+        return;
+    QSet<int> listed;
+    for (qsizetype i = 0; i < rows.size();) {
+        const auto held = m_Outgoing.constFind(rows[i].getID());
+        if (held == m_Outgoing.cend()) {
+            ++i;
+            continue;
+        }
+        listed.insert(held.key());
+        if (held->removed || !belongs(held->entity)) {
+            rows.removeAt(i);
+            continue;
+        }
+        rows[i++] = held->entity;
+    }
+    // Not stored yet: after the stored rows, in the order they were made (the keys
+    // of new rows count down).
+    QList<OvSmsEntity> added;
+    for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held)
+        if (!listed.contains(held.key()) && !held->removed && belongs(held->entity))
+            added << held->entity;
+    std::stable_sort(added.begin(), added.end(), [](const OvSmsEntity &a, const OvSmsEntity &b) {
+        return (a.getID() < 0) == (b.getID() < 0) ? std::abs(a.getID()) < std::abs(b.getID()) : a.getID() > 0;
+    });
+    rows << added;
+    // A resend is newer than the rows after it.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const OvSmsEntity &a, const OvSmsEntity &b) { return a.getSmsTime() < b.getSmsTime(); });
+}
+
+int OvServiceSms::newGroupId()
+{
+    int id = m_SmsDbAccessor.getUniqueSmsGroupID();
+    for (const OutgoingRow &row : std::as_const(m_Outgoing))
+        id = std::max(id, int(row.entity.getSmsGroupSmsIdentification()) + 1);
+    return id;
+}
+
+void OvServiceSms::writeOutgoing()
+{
+    // One batch at a time: an insert must give its row an ID before the row's next
+    // change can be written.
+    if (m_OutgoingWriting || m_Outgoing.isEmpty())
+        return;
+    m_OutgoingWriting = true;
+    struct Write {
+        int key;
+        OvSmsEntity entity;
+        bool removed;
+        unsigned version;
+    };
+    // Stored rows first, then the new ones in the order they were made (their keys
+    // count down), so their IDs follow that order.
+    auto batch = std::make_shared<std::vector<Write>>();
+    for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held)
+        if (held.key() > 0)
+            batch->push_back({held.key(), held->entity, held->removed, held->version});
+    for (auto held = m_Outgoing.cend(); held != m_Outgoing.cbegin();) {
+        --held;
+        if (held.key() < 0)
+            batch->push_back({held.key(), held->entity, held->removed, held->version});
+    }
+    writeUntilStored(
+        [batch](OvSmsDbAccessor &db) {
+            return writeWhole(db, [&] {
+                for (Write &row : *batch) {
+                    const bool written = row.removed    ? row.key < 0 || db.DeleteItem(row.key)
+                                         : row.key < 0 ? db.InsertItem(row.entity)
+                                                       : db.UpdateItem(row.key, row.entity);
+                    if (!written)
+                        return false;
+                }
+                return true;
+            });
+        },
+        [this, batch](bool written) {
+            if (!written)
+                return; // tried again
+            QMutexLocker lock(&m_Mutex);
+            m_OutgoingWriting = false;
+            bool renamed = false;
+            for (const Write &row : *batch) {
+                auto held = m_Outgoing.find(row.key);
+                if (held == m_Outgoing.end())
+                    continue;
+                if (row.key < 0 && !row.removed) {
+                    // Stored: the row goes by its ID from now on, everywhere it is named.
+                    const int id = row.entity.getID();
+                    OutgoingRow moved = *held;
+                    m_Outgoing.erase(held);
+                    moved.entity.setID(id);
+                    held = m_Outgoing.insert(id, moved);
+                    std::replace(m_Bean.m_SendingIds.begin(), m_Bean.m_SendingIds.end(), row.key, id);
+                    for (OvSmsEntity &failed : m_Bean.m_SendFailedList)
+                        if (failed.getID() == row.key)
+                            failed.setID(id);
+                    renamed = true;
+                }
+                if (held->version == row.version)
+                    m_Outgoing.erase(held); // the database holds what is shown
+            }
+            if (renamed)
+                reloadShownConversation();
+            showStoreChanged();
+            writeOutgoing(); // the changes made meanwhile
+        });
 }
 
 // ---------------------------------------------------------------- delivery

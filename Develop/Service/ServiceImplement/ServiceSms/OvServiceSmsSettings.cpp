@@ -413,6 +413,7 @@ void OvServiceSms::restoreSimLines(const QList<OvSmsEntity> &simRows, int total)
         jobs->push_back({SimAction::Save, simRows[k].toKivSmsInfo(), 0, -1, -1, -1, int(k) + 1});
     auto done = [this, simRows, total](const SimJobs &ran) {
         OvSmsRestoreOutcome &outcome = m_Bean.m_Restore;
+        auto accepted = std::make_shared<std::vector<OvSmsEntity>>();
         for (std::size_t k = 0; k < ran->size(); ++k) {
             const SimJob &job = (*ran)[k];
             if (job.result != KIV_RAX_ERROR_SUCCESS) {
@@ -427,14 +428,23 @@ void OvServiceSms::restoreSimLines(const QList<OvSmsEntity> &simRows, int total)
             entity.setID(-1);
             entity.setComplexIndex(QString::number(job.index));
             entity.setReservedDataForSdk(QString::fromStdWString(job.info.m_ReservedData));
-            // On the SIM now: a mirror row the database refuses comes back with the next SIM read.
-            if (DoSaveDbSms(entity) < 0)
-                WriteLog(QStringLiteral("OvServiceSms::restore the database refused the mirror row of SIM place %1")
-                             .arg(job.index),
-                         Ov_LOG_ERROR);
+            accepted->push_back(entity);
             setProgress(++outcome.taken, total);
         }
-        finishRestore();
+        if (accepted->empty()) {
+            finishRestore();
+            return;
+        }
+        // On the SIM now: their rows are written on the store thread (tried again while
+        // the database refuses them); the restore ends once they are written or refused.
+        writeUntilStored(
+            [accepted](OvSmsDbAccessor &db) {
+                return writeWhole(db, [&] {
+                    return std::all_of(accepted->begin(), accepted->end(), [&](OvSmsEntity &row) { return db.InsertItem(row); });
+                });
+            },
+            endAfterFirstTry([this] { finishRestore(); }),
+            m_DeviceRound);
     };
     if (!runSimJobs("ImportSms", jobs, done, true)) {
         (*jobs)[0].result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;

@@ -13,7 +13,10 @@
 #include "OvSaveFailure.h"
 #include "OvSmsTool.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <utility>
 
 // ---------------------------------------------------------------- rows
 
@@ -53,13 +56,23 @@ void OvServiceSms::changePcRows(const PcRowChanges &changes, std::function<void(
         done();
         return;
     }
+    // Rows of a send not stored yet change where they are held, and are written with them.
+    for (const PcRowChange &change : *changes) {
+        const auto held = m_Outgoing.find(change.id);
+        if (held == m_Outgoing.end())
+            continue;
+        held->removed = held->removed || change.remove;
+        held->entity.setExtendBoxType(change.kind);
+        ++held->version;
+    }
+    writeOutgoing();
     writeOnStoreThread(
         [changes](OvSmsDbAccessor &db) {
             // One transaction: a database another program holds fails it whole, after one wait.
             if (!db.writeTransaction())
                 return false;
             for (PcRowChange &change : *changes)
-                change.done = change.remove ? db.DeleteItem(change.id) : db.setExtendType(change.id, change.kind);
+                change.done = change.id < 0 || (change.remove ? db.DeleteItem(change.id) : db.setExtendType(change.id, change.kind));
             if (!db.commitOrRollback()) {
                 for (PcRowChange &change : *changes)
                     change.done = false;
@@ -94,7 +107,7 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
     const int total = int(ids.size());
     for (int i = 0; i < total; ++i) {
         OvSmsEntity entity;
-        if (GetSmsEntity(ids[i], entity)) {
+        if (outgoingRow(ids[i], entity)) {
             *lastBox = entity.getBoxType();
             if (entity.getLocation() == LOCATION_SIM) {
                 jobs->push_back({SimAction::Delete, entity.toKivSmsInfo(), 0, -1, ids[i], -1, i + 1});
@@ -115,14 +128,12 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
         m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
     };
     auto done = [this, success, failed, total, finish](const SimJobs &ran) {
+        QVector<int> gone;
         for (const SimJob &job : *ran) {
             OvSmsEntity entity;
             const int parts = GetSmsEntity(job.rowId, entity) ? entity.getRealSmsCount() : 1;
             if (job.result == KIV_RAX_ERROR_SUCCESS) {
-                // Gone from the SIM: a mirror row the database keeps is dropped at the next SIM read.
-                if (!m_SmsDbAccessor.DeleteItem(job.rowId))
-                    WriteLog(QStringLiteral("OvServiceSms::deleteSms the database kept the mirror row %1").arg(job.rowId),
-                             Ov_LOG_ERROR);
+                gone << job.rowId;
                 m_Bean.m_ChatSessionModel.clearSmsCheckStateBySmsID(job.rowId);
                 *success += parts;
             } else {
@@ -130,7 +141,20 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
             }
             setProgress(job.position, total);
         }
-        finish();
+        if (gone.isEmpty()) {
+            finish();
+            return;
+        }
+        // Gone from the SIM: their rows follow on the store thread; the end is told
+        // once they are written, or once the database refused them (then tried again).
+        writeUntilStored(
+            [gone](OvSmsDbAccessor &db) {
+                return writeWhole(db, [&] {
+                    return std::all_of(gone.cbegin(), gone.cend(), [&](int id) { return db.DeleteItem(id); });
+                });
+            },
+            endAfterFirstTry(finish),
+            m_DeviceRound);
     };
     // The PC rows on the store thread, then the SIM's on the worker.
     changePcRows(changes, [this, changes, jobs, done, success, failed, total] {
@@ -172,7 +196,7 @@ void OvServiceSms::moveSmsBetweenBox(const QVector<int> &ids, const std::functio
     auto changes = std::make_shared<std::vector<PcRowChange>>();
     for (int id : ids) {
         OvSmsEntity entity;
-        if (!GetSmsEntity(id, entity) || entity.getLocation() != LOCATION_PC)
+        if (!outgoingRow(id, entity) || entity.getLocation() != LOCATION_PC)
             continue;
         *lastBox = entity.getBoxType();
         changes->push_back({id, entity.getRealSmsCount(), false, kindAfter(entity.getExtendBoxType())});
@@ -246,38 +270,66 @@ bool OvServiceSms::copySmsBetweenPcSim(const QVector<int> &ids, bool move)
     m_SimFullWarned = false;
     m_Bean.m_SmsProgressValue = 0;
     QList<OvSmsEntity> rows;
+    auto pcCopies = std::make_shared<std::vector<OvSmsEntity>>(); // of the SIM rows, in order
     for (int id : ids) {
         OvSmsEntity entity;
         if (!GetSmsEntity(id, entity))
             return false; // nothing done, nothing announced
         rows << entity;
+        if (entity.getLocation() == LOCATION_SIM) {
+            OvSmsEntity copy = entity;
+            copy.setID(-1);
+            copy.setLocation(LOCATION_PC);
+            if (copy.getBoxType() == SMS_BOX_PC_OUTBOX)
+                copy.setSmsSendStatus(SMS_SEND_SENT);
+            pcCopies->push_back(copy);
+        }
     }
     auto run = std::make_shared<SimCopyRun>();
     run->move = move;
     run->total = int(rows.size());
-    const SimJobs jobs = planSimCopy(rows, *run);
-    auto done = [this, run](const SimJobs &ran) { finishSimCopy(ran, *run); };
-    if (jobs->empty() || !runSimJobs("CopySms", jobs, done)) {
-        for (SimJob &job : *jobs)
-            job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
-        done(jobs);
+    // The SIM's messages get their PC rows first (on the store thread): a move takes
+    // one off the SIM only once the PC holds it.
+    auto copyIds = std::make_shared<QHash<int, int>>();
+    auto copied = [this, rows, run, copyIds] {
+        QMutexLocker lock(&m_Mutex);
+        const SimJobs jobs = planSimCopy(rows, *copyIds, *run);
+        auto done = [this, run](const SimJobs &ran) { finishSimCopy(ran, *run); };
+        if (jobs->empty() || !runSimJobs("CopySms", jobs, done)) {
+            for (SimJob &job : *jobs)
+                job.result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;
+            done(jobs);
+        }
+    };
+    if (pcCopies->empty()) {
+        copied();
+        return true;
     }
+    writeOnStoreThread(
+        [pcCopies](OvSmsDbAccessor &db) {
+            return writeWhole(db, [&] {
+                return std::all_of(pcCopies->begin(), pcCopies->end(), [&](OvSmsEntity &copy) { return db.InsertItem(copy); });
+            });
+        },
+        [rows, pcCopies, copyIds, copied](bool written) {
+            // Refused: the SIM keeps those messages, counted as not copied.
+            for (qsizetype i = 0, k = 0; written && i < rows.size(); ++i)
+                if (rows[i].getLocation() == LOCATION_SIM)
+                    copyIds->insert(rows[i].getID(), (*pcCopies)[std::size_t(k++)].getID());
+            copied();
+        });
     return true;
 }
 
-OvServiceSms::SimJobs OvServiceSms::planSimCopy(const QList<OvSmsEntity> &rows, SimCopyRun &run)
+OvServiceSms::SimJobs OvServiceSms::planSimCopy(const QList<OvSmsEntity> &rows, const QHash<int, int> &pcCopies,
+                                               SimCopyRun &run)
 {
     auto jobs = std::make_shared<std::vector<SimJob>>();
     int queuedParts = 0;
     for (int i = 0; i < run.total; ++i) {
         const OvSmsEntity &entity = rows[i];
-        OvSmsEntity copy = entity;
-        copy.setID(-1);
         if (entity.getLocation() == LOCATION_SIM) {
-            copy.setLocation(LOCATION_PC);
-            if (copy.getBoxType() == SMS_BOX_PC_OUTBOX)
-                copy.setSmsSendStatus(SMS_SEND_SENT);
-            const int copyId = DoSaveDbSms(copy);
+            const int copyId = pcCopies.value(entity.getID(), -1);
             if (copyId < 0) {
                 run.failed += entity.getRealSmsCount(); // the SIM keeps its message
             } else if (run.move) {
@@ -287,6 +339,8 @@ OvServiceSms::SimJobs OvServiceSms::planSimCopy(const QList<OvSmsEntity> &rows, 
                 run.success += entity.getRealSmsCount();
             }
         } else {
+            OvSmsEntity copy = entity;
+            copy.setID(-1);
             copy.setLocation(LOCATION_SIM);
             if (copy.getBoxType() == SMS_BOX_SIM_OUTBOX)
                 copy.setSmsTime(QDateTime());
@@ -306,52 +360,55 @@ OvServiceSms::SimJobs OvServiceSms::planSimCopy(const QList<OvSmsEntity> &rows, 
 
 void OvServiceSms::finishSimCopy(const SimJobs &ran, SimCopyRun &run)
 {
-    auto takeBack = std::make_shared<std::vector<SimJob>>();
+    // What the modem did decides the counts; the rows follow it on the store thread:
+    // a message moved off the SIM loses its SIM row (a move the SIM refused, its PC
+    // copy), one written to the SIM gets its SIM row (a move, without its PC row).
+    QVector<int> drop;
+    auto simRows = std::make_shared<std::vector<OvSmsEntity>>();
     for (const SimJob &job : *ran) {
-        recordSimCopyJob(job, run, *takeBack);
-        setProgress(job.position, run.total);
-    }
-    if (!takeBack->empty())
-        runSimJobs("DeleteSmsMessage", takeBack, [](const SimJobs &) {});
-    reloadSmsCount();
-    m_Bean.m_CopySuccessCount = run.success;
-    m_Bean.m_CopyFailedCount = run.failed;
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
-    m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
-}
-
-void OvServiceSms::recordSimCopyJob(const SimJob &job, SimCopyRun &run, std::vector<SimJob> &takeBack)
-{
-    OvSmsEntity source;
-    const int parts = GetSmsEntity(job.rowId, source) ? source.getRealSmsCount() : 1;
-    const bool ok = job.result == KIV_RAX_ERROR_SUCCESS;
-    if (job.action == SimAction::Delete) { // a move from the SIM
-        m_SmsDbAccessor.DeleteItem(ok ? job.rowId : job.copyId);
-        (ok ? run.success : run.failed) += parts;
-        return;
-    }
-    if (!ok) {
-        if (job.result == KIV_RAX_ERROR_NO_ROOM && !m_SimFullWarned) {
+        OvSmsEntity source;
+        const int parts = GetSmsEntity(job.rowId, source) ? source.getRealSmsCount() : 1;
+        const bool ok = job.result == KIV_RAX_ERROR_SUCCESS;
+        if (job.action == SimAction::Delete) { // a move from the SIM
+            drop << (ok ? job.rowId : job.copyId);
+        } else if (ok) {
+            OvSmsEntity copy = run.copies.value(job.rowId);
+            copy.setComplexIndex(QString::number(job.index));
+            copy.setReservedDataForSdk(QString::fromStdWString(job.info.m_ReservedData));
+            simRows->push_back(copy);
+            if (run.move)
+                drop << job.rowId;
+        } else if (job.result == KIV_RAX_ERROR_NO_ROOM && !m_SimFullWarned) {
             m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_MEMORY_FULL);
             m_SimFullWarned = true;
         }
-        run.failed += parts;
+        (ok ? run.success : run.failed) += parts;
+        setProgress(job.position, run.total);
+    }
+    const auto tell = [this, success = run.success, failed = run.failed] {
+        reloadSmsCount();
+        m_Bean.m_CopySuccessCount = success;
+        m_Bean.m_CopyFailedCount = failed;
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        m_Bean.EmitSignalSMS(SMS_SIGNAL_PROGRESS_FINISHED);
+    };
+    if (drop.isEmpty() && simRows->empty()) {
+        tell();
         return;
     }
-    OvSmsEntity copy = run.copies.value(job.rowId);
-    copy.setComplexIndex(QString::number(job.index));
-    copy.setReservedDataForSdk(QString::fromStdWString(job.info.m_ReservedData));
-    if (DoSaveDbSms(copy) < 0) {
-        // The store could not hold the copy: the SIM gives it back, the PC keeps its row.
-        KIV_RAX_SMS_INFO written = job.info;
-        written.m_ComplexIndex = uint32_t(job.index);
-        takeBack.push_back({SimAction::Delete, written, 0, -1, job.rowId, -1, job.position});
-        run.failed += parts;
-        return;
-    }
-    if (run.move)
-        m_SmsDbAccessor.DeleteItem(job.rowId);
-    run.success += parts;
+    // The end is told once the rows are written, or once the database refused them
+    // (then tried again until written).
+    writeUntilStored(
+        [drop, simRows](OvSmsDbAccessor &db) {
+            return writeWhole(db, [&] {
+                for (int id : drop)
+                    if (!db.DeleteItem(id))
+                        return false;
+                return std::all_of(simRows->begin(), simRows->end(), [&](OvSmsEntity &row) { return db.InsertItem(row); });
+            });
+        },
+        endAfterFirstTry(tell),
+        m_DeviceRound);
 }
 
 // ---------------------------------------------------------------- drafts
@@ -389,7 +446,7 @@ bool OvServiceSms::saveSms(const QString &text, const QStringList &numbers, int 
             *drafts << pcDraft(QString(), text, 1);
     } else {
         if (numbers.size() >= 2 && groupId == 0)
-            groupId = m_SmsDbAccessor.getUniqueSmsGroupID();
+            groupId = newGroupId();
         for (const QString &number : numbers)
             *drafts << pcDraft(number, text, groupId);
     }
@@ -449,6 +506,67 @@ void OvServiceSms::noteStoreWrite(bool written)
     m_StoreWriteTold = true;
     m_Bean.m_StoreWriteBusy = OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_STORE_WRITE_REFUSED);
+}
+
+void OvServiceSms::writeUntilStored(std::function<bool(OvSmsDbAccessor &)> write, std::function<void(bool)> done,
+                                    unsigned round)
+{
+    writeOnStoreThread(write, [this, write, done, round](bool written) {
+        if (!written && !m_Ended) {
+            m_OwedWrites.push_back({write, done, round});
+            if (!m_OwedRetryPending) {
+                m_OwedRetryPending = true;
+                QTimer::singleShot(m_StoreRetryMs, this, [this] { retryOwedWrites(); });
+            }
+        }
+        if (done)
+            done(written);
+    });
+}
+
+void OvServiceSms::retryOwedWrites()
+{
+    m_OwedRetryPending = false;
+    if (m_Ended)
+        return;
+    // In the order they were refused; those of a modem gone are dropped with its mirror.
+    std::vector<OwedWrite> owed;
+    owed.swap(m_OwedWrites);
+    for (OwedWrite &write : owed)
+        if (write.round == 0 || write.round == m_DeviceRound)
+            writeUntilStored(std::move(write.write), std::move(write.done), write.round);
+}
+
+bool OvServiceSms::writeWhole(OvSmsDbAccessor &db, const std::function<bool()> &statements)
+{
+    if (!db.writeTransaction())
+        return false;
+    if (!statements()) {
+        db.rollback();
+        return false;
+    }
+    return db.commitOrRollback();
+}
+
+std::function<void(bool)> OvServiceSms::endAfterFirstTry(std::function<void()> end)
+{
+    auto ended = std::make_shared<bool>(false);
+    return [this, ended, end = std::move(end)](bool written) {
+        QMutexLocker lock(&m_Mutex);
+        if (!std::exchange(*ended, true))
+            end();
+        else if (written)
+            showStoreChanged();
+    };
+}
+
+void OvServiceSms::showStoreChanged()
+{
+    reloadSmsCount();
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+    m_Bean.EmitSignalSMS(SMS_SIGNAL_REFRESH_CURRENT_BOX);
+    if (m_Bean.m_DisplayMode == 1)
+        loadAllChatSms(SmsInfo_Time, true);
 }
 
 void OvServiceSms::markRead(const QList<OvSmsEntity> &rows)
