@@ -3,16 +3,20 @@
 // busy adapter, and a modem removed in the middle of a send.
 #include "SmsServiceSimFixture.h"
 
+#include "HeldDatabase.h"
 #include "OvCallbackEvent.h"
 #include "OvEvent.h"
+#include "OvStallWatch.h"
 
 #include "Interface/IAbstractDevice.h"
 #include "Interface/IFunctorManager.h"
 #include "Interface/ITeleFunctors.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -28,6 +32,34 @@ protected:
         for (const OvSmsRecord &row : rows())
             if (row.getContent() == text)
                 out << row;
+        return out;
+    }
+    static QList<int> statusesOf(const QList<OvSmsRecord> &rows)
+    {
+        QList<int> out;
+        for (const OvSmsRecord &row : rows)
+            out << int(row.getSmsSendStatus());
+        return out;
+    }
+    // The open conversation's rows with this text, oldest first: (send status, ID).
+    static QList<std::pair<int, int>> shownRows(const QString &text)
+    {
+        const OvSmsChatSessionModel &chat = bean()->m_ChatSessionModel;
+        QList<std::pair<int, int>> out;
+        for (int row = 0; row < chat.rowCount(); ++row) {
+            const QModelIndex at = chat.index(row, 0);
+            const QVariantMap info = chat.data(at).toMap();
+            if (info.value(smsInfoKey(SmsInfo_Content)).toString() == text)
+                out.append({info.value(smsInfoKey(SmsInfo_SendStatus)).toInt(),
+                            chat.data(at, OvSmsChatSessionModel::SmsIdRole).toInt()});
+        }
+        return out;
+    }
+    static QList<int> shownStatuses(const QString &text)
+    {
+        QList<int> out;
+        for (const auto &[status, id] : shownRows(text))
+            out << status;
         return out;
     }
 };
@@ -128,11 +160,101 @@ TEST_F(RefusingNetworkTest, ARefusedRecipientFailsAloneAndCanBeSentAgain)
     sim->withState([](modemsim::ModemState &s) { s.sms.refuseTo.clear(); });
     bean()->m_SendFailedList.removeLast();
     ASSERT_TRUE(sms()->resendSms());
-    untilStored();
-    EXPECT_EQ(rowsWithText("Meeting at ten")[1].getSmsSendStatus(), SMS_SEND_SENDING);
+    EXPECT_EQ(shownStatuses("Meeting at ten"), (QList<int>{SMS_SEND_SENT, SMS_SEND_SENT, SMS_SEND_SENDING}))
+        << "sending again, as the newest";
     ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }, 60000));
     untilStored();
     EXPECT_EQ(rowsWithText("Meeting at ten")[1].getSmsSendStatus(), SMS_SEND_SENT);
+}
+
+// Regression: the rows of a send were written on the GUI thread, which waited for a
+// database another program held, and then refused the send. The modem sends at once
+// and the open conversation shows the rows at once, sending, then sent or not sent
+// (with its resend); the store thread writes them: held shorter than its wait, they
+// land once the database is free; held longer, they are tried again until written and
+// the user is told once. Each row is stored once, with how its send went.
+TEST_F(RefusingNetworkTest, SendingWhileAnotherProgramHoldsTheDatabaseNeitherHoldsTheWindowNorLosesARow)
+{
+    startSms();
+    sms()->setStoreRetryMs(50);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    const struct {
+        const char *what;
+        QString text;
+        QStringList numbers;
+        QList<int> statuses; // per number, as it went
+        int storeWaitMs;     // how long the store thread waits for the lock
+        int told;            // notices that a change could not be saved
+    } cases[] = {
+        {"one part, held shorter than the store thread waits", "held", {kNumbers[0]}, {SMS_SEND_SENT}, 5000, 0},
+        {"four parts to two numbers, one refused, held longer: tried again", QString(600, QLatin1Char('w')),
+         {kNumbers[0], kNumbers[1]}, {SMS_SEND_SENT, SMS_SEND_FAILED}, 200, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OvDbSqliteBase::setWorkerBusyWaitMs(c.storeWaitMs);
+        QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused);
+        QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+        {
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
+            ovtest::StallWatch watch;
+            ASSERT_TRUE(sms()->sendSms(c.text, c.numbers, 0));
+            EXPECT_EQ(shownStatuses(c.text), QList<int>(c.numbers.size(), SMS_SEND_SENDING)) << "shown at once";
+            ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
+            EXPECT_EQ(shownStatuses(c.text), c.statuses) << "how it went, at once";
+            EXPECT_EQ(bean()->m_SendFailedList.size(), c.statuses.count(SMS_SEND_FAILED)) << "ready to be sent again";
+            QTest::qWait(600); // the refused batch is tried again meanwhile
+            watch.stop();
+            RecordProperty(c.storeWaitMs == 5000 ? "longest_gui_block_ms" : "longest_gui_block_ms_retried",
+                           int(watch.longestMs()));
+            EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+            EXPECT_TRUE(rowsWithText(c.text).isEmpty()) << "nothing written while the database is held";
+            ASSERT_TRUE(holder.release());
+        }
+        EXPECT_TRUE(WaitUntil([&] { return statusesOf(rowsWithText(c.text)) == c.statuses; }))
+            << "stored once each, as it went";
+        untilStored();
+        QTest::qWait(200);
+        const QList<OvSmsRecord> stored = rowsWithText(c.text);
+        EXPECT_EQ(statusesOf(stored), c.statuses) << "and no more";
+        QList<std::pair<int, int>> named;
+        for (const OvSmsRecord &row : stored)
+            named.append({row.getSmsSendStatus(), row.getID()});
+        EXPECT_EQ(shownRows(c.text), named) << "the conversation names the stored rows";
+        EXPECT_EQ(told.count(), c.told);
+    }
+}
+
+// Regression: the SMS service's start marked the sends a run cut off as failed on the
+// GUI thread, which waited for a database another program held, and then left them
+// "sending" for good. They are shown failed at once and marked so once the database
+// is free. (The service starts again in the running program: the whole program's
+// first start also makes its tables.)
+TEST_F(SmsSendTest, SendsTheLastRunCutOffAreShownFailedAtOnceAndStoredSoOnceTheDatabaseIsFree)
+{
+    startSms();
+    ASSERT_TRUE(sms()->Deinit());
+    OvSmsRecord cut;
+    cut.setSmsNumber(kNumbers[0]);
+    cut.setContent(QStringLiteral("cut off"));
+    cut.setSmsTime(QDateTime::currentDateTime());
+    cut.setLocation(LOCATION_PC);
+    cut.setExtendBoxType(SMS_EXTEND_SENT);
+    cut.setSmsSendStatus(SMS_SEND_SENDING);
+    ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(cut));
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        const qint64 stall = ovtest::LongestStallOf([&] { EXPECT_TRUE(sms()->Init()); }, 300);
+        RecordProperty("longest_gui_block_ms", int(stall));
+        EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+        ASSERT_TRUE(sms()->loadChatSessionData(kNumbers[0], true));
+        EXPECT_EQ(shownStatuses("cut off"), QList<int>{SMS_SEND_FAILED}) << "shown failed at once";
+        EXPECT_EQ(statusesOf(rowsWithText("cut off")), QList<int>{SMS_SEND_SENDING}) << "nothing written while held";
+        ASSERT_TRUE(holder.release());
+    }
+    EXPECT_TRUE(WaitUntil([] { return statusesOf(rowsWithText("cut off")) == QList<int>{SMS_SEND_FAILED}; }));
 }
 
 TEST_F(SmsSendTest, ASendTheAdapterDoesNotStartLeavesNothingBehind)
@@ -213,23 +335,11 @@ TEST_F(SmsSendTest, AnUnplugAfterTheFirstOfFourPartsShowsTheMessageNotSentAndTel
     EXPECT_EQ(storeSize("SR"), 1u);
     sim->unplug();
     ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }));
-    // The open conversation's row of the message: its status and its ID.
-    const auto shown = [&] {
-        const OvSmsChatSessionModel &chat = bean()->m_ChatSessionModel;
-        for (int row = 0; row < chat.rowCount(); ++row) {
-            const QModelIndex at = chat.index(row, 0);
-            const QVariantMap info = chat.data(at).toMap();
-            if (info.value(smsInfoKey(SmsInfo_Content)).toString() == text)
-                return std::pair(info.value(smsInfoKey(SmsInfo_SendStatus)).toInt(),
-                                 chat.data(at, OvSmsChatSessionModel::SmsIdRole).toInt());
-        }
-        return std::pair(-1, -1);
-    };
-    EXPECT_EQ(shown().first, int(SMS_SEND_FAILED)) << "the open conversation shows it not sent";
+    EXPECT_EQ(shownStatuses(text), QList<int>{SMS_SEND_FAILED}) << "the open conversation shows it not sent";
     untilStored();
     const int id = rowsWithText(text).value(0).getID();
     EXPECT_EQ(rowsWithText(text).value(0).getSmsSendStatus(), SMS_SEND_FAILED);
-    EXPECT_EQ(shown(), std::pair(int(SMS_SEND_FAILED), id)) << "the conversation names the stored row";
+    EXPECT_EQ(shownRows(text), (QList<std::pair<int, int>>{{SMS_SEND_FAILED, id}})) << "the conversation names the stored row";
     ASSERT_EQ(bean()->m_SendFailedList.size(), 1) << "ready to be sent again";
     EXPECT_EQ(bean()->m_SendFailedList[0].getID(), id);
     EXPECT_LT(bean()->m_SendSuccessCount, bean()->m_SendTotalCount);

@@ -247,6 +247,61 @@ TEST_F(SmallSimTest, DeletesAndMovesWhileAnotherProgramHoldsTheDatabaseNeitherHo
     }
 }
 
+// Regression: once the modem had deleted or written a SIM message, its rows followed
+// on the GUI thread, which waited for a database another program held and then lost
+// them: a deleted message kept its row until the next SIM read, a message moved to
+// the SIM was taken off it again. The rows follow on the store thread, tried again
+// until the database is free (the user told once), and each operation is told ended.
+TEST_F(SmallSimTest, SimJobsEndingWhileAnotherProgramHoldsTheDatabaseNeitherHoldTheWindowNorLoseTheirRows)
+{
+    startSms();
+    sms()->setStoreRetryMs(50);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    const QList<OvSmsRecord> onSim = rowsIn(LOCATION_SIM);
+    ASSERT_EQ(onSim.size(), 2);
+    const int toSim = draft(QStringLiteral("to the SIM"));
+    // The modem takes its time, so the database is held before it answers.
+    for (const char *command : {"+CMGD", "+CMGW"})
+        sim->setDelay(command, std::chrono::milliseconds(300));
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsProgressFinished);
+    QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused);
+    // Moved off the SIM: its PC row is written before the modem deletes it.
+    ASSERT_TRUE(sms()->copySmsBetweenPcSim({onSim[1].getID()}, true));
+    untilStored();
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ovtest::StallWatch watch;
+        ASSERT_TRUE(sms()->deleteSms({onSim[0].getID()}, false));
+        ASSERT_TRUE(sms()->copySmsBetweenPcSim({toSim}, true));
+        EXPECT_TRUE(WaitUntil([&] { return finished.count() == 3; })) << "each operation is told ended";
+        QTest::qWait(300); // the refused rows are tried again meanwhile
+        watch.stop();
+        RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+        EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+        EXPECT_EQ(storeSize("SM"), 1u) << "the modem did its part";
+        EXPECT_EQ(rowsIn(LOCATION_SIM).size(), 2) << "nothing written while the database is held";
+        EXPECT_EQ(told.count(), 1);
+        ASSERT_TRUE(holder.release());
+    }
+    const auto contents = [](LOCATION_TYPE location) {
+        QStringList out;
+        for (const OvSmsRecord &row : rowsIn(location))
+            out << row.getContent();
+        return out;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return contents(LOCATION_SIM) == QStringList{"to the SIM"}; }))
+        << contents(LOCATION_SIM).join(QLatin1Char('|')).toStdString();
+    untilStored();
+    QTest::qWait(200);
+    EXPECT_EQ(contents(LOCATION_SIM), QStringList{"to the SIM"}) << "the SIM's rows as the SIM holds them";
+    EXPECT_FALSE(rowsIn(LOCATION_SIM).value(0).getComplexIndex().isEmpty());
+    EXPECT_EQ(contents(LOCATION_PC), QStringList{onSim[1].getContent()}) << "the PC's: the message moved off the SIM";
+    EXPECT_EQ(storeSize("SM"), 1u) << "nothing taken back";
+    EXPECT_EQ(told.count(), 1);
+}
+
 TEST_F(SmallSimTest, ASimReadThatDoesNotStartIsNoted)
 {
     sim->failNext("+CMGD=?", 20);

@@ -91,7 +91,7 @@ bool OvServiceSms::Init()
     loadSmsRecordInPc();
     readSignContent();
     if (!m_Bean.m_SupportExtendBox)
-        m_SmsDbAccessor.deleteSmsItemFromBox(SMS_EXTEND_STATUS_REPORT);
+        m_StoreWork.post([this] { m_ArrivalDb.deleteSmsItemFromBox(SMS_EXTEND_STATUS_REPORT); });
     return true;
 }
 
