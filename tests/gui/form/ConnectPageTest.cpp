@@ -4,6 +4,8 @@
 #include "FormTestFixture.h"
 
 #include "FormConnect/OvFormConnect.h"
+#include "OvConfigKeys.h"
+#include "OvConfigValue.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceMainBeanForUiRead.h"
 #include "OvServiceManager.h"
@@ -85,6 +87,23 @@ TEST_F(ConnectPageTest, ProfileListShowsThePlaceholderUntilADefaultExists)
     EXPECT_EQ(combo->currentText(), QStringLiteral("Work"));
     EXPECT_EQ(combo->itemData(combo->currentIndex()).toInt(), second);
     EXPECT_EQ(page->defaultApnName(), QStringLiteral("Work"));
+}
+
+TEST_F(ConnectPageTest, ADefaultForgottenByTheConfigurationBringsThePlaceholderBack)
+{
+    const int id = addProfile(QStringLiteral("Home"));
+    ras()->processSetDefaultApn(id);
+    auto *page = built<OvFormConnect>(OvForms::Connect);
+    ASSERT_NE(page, nullptr);
+    auto *combo = page->child<QComboBox>("comboBoxAPN");
+    ASSERT_EQ(combo->currentText(), QStringLiteral("Home"));
+
+    // A factory reset's configuration names no default: the old one's name goes too.
+    OvConfig::writeNumber(OvConfigKey::DefaultApnId, -1);
+    page->slotRefreshDefaultApn();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("NULL"));
+    EXPECT_EQ(page->defaultApnName(), QStringLiteral("NULL"));
+    EXPECT_TRUE(OvFormBase::getConnectReadBean()->m_CurrentApn.getConfigName().isEmpty());
 }
 
 TEST_F(ConnectPageTest, ButtonAndStatusFollowTheConnectionState)

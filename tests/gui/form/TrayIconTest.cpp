@@ -10,6 +10,7 @@
 #include "OvServiceManager.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServiceSms.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceVoiceBeanForUiRead.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <memory>
@@ -213,6 +215,14 @@ TEST_F(TrayIconTest, NewMessageBlinksAndOnlyTheTooltipFollowsTheConnectionMeanwh
 TEST_F(TrayIconTest, UnreadInTrayStopsWhenNoUnreadSimMessageIsLeft)
 {
     setConfig(QStringLiteral("PublicConfig"), QStringLiteral("isSomeSmsUnreadInTray"), QStringLiteral("1"));
+    // An SMS service of this test's folder: one made by an earlier test reads the
+    // store of that test's folder.
+    OvServiceSms sms;
+    OvServiceBase *previous = OvServiceManager::GetInstance()->replaceServiceForTests(ServiceSms, &sms);
+    const auto restore = qScopeGuard([&] {
+        tray.reset();
+        OvServiceManager::GetInstance()->replaceServiceForTests(ServiceSms, previous);
+    });
     OvSystemTrayIcon &icon = makeTray();
     connectState(CONNECT_STATE_CONNECTED);
     // The SMS service lists the unread SIM messages from the store at every tick.

@@ -259,7 +259,8 @@ bool OvServiceConnect::processGetDefaultApn()
     QMutexLocker lock(&m_Mutex);
     const int id = int(OvConfig::number(OvConfigKey::DefaultApnId, -1));
     if (id == -1) {
-        m_Bean.m_CurrentApn.setID(-1);
+        // No default (a fresh or reset configuration): no profile's name stays behind.
+        m_Bean.m_CurrentApn = OvApnRecord();
         return true;
     }
     std::unique_ptr<OvDbItemBase> row(m_ApnDbAccessor.GetItem(id));
