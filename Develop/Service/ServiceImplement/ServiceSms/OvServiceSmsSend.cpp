@@ -393,6 +393,7 @@ void OvServiceSms::writeOutgoing()
         if (held.key() < 0)
             batch->push_back({held.key(), held->entity, held->removed, held->version});
     }
+    const OvSmsLoadedRows::Stamp before = m_SmsDbAccessor.changeStamp();
     writeUntilStored(
         [batch](OvSmsDbAccessor &db) {
             return writeWhole(db, [&] {
@@ -406,13 +407,16 @@ void OvServiceSms::writeOutgoing()
                 return true;
             });
         },
-        [this, batch](bool written) {
+        [this, batch, before](bool written) {
             if (!written)
                 return; // tried again
             QMutexLocker lock(&m_Mutex);
             m_OutgoingWriting = false;
             bool renamed = false;
+            QVector<int> ids; // the rows written, for the loaded lists
             for (const Write &row : *batch) {
+                if (row.key > 0 || !row.removed)
+                    ids << (row.key > 0 ? row.key : row.entity.getID());
                 auto held = m_Outgoing.find(row.key);
                 if (held == m_Outgoing.end())
                     continue;
@@ -432,6 +436,7 @@ void OvServiceSms::writeOutgoing()
                 if (held->version == row.version)
                     m_Outgoing.erase(held); // the database holds what is shown
             }
+            noteArrivalsWritten(ids, before, true);
             if (renamed)
                 reloadShownConversation();
             showStoreChanged();
