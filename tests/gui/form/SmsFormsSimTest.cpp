@@ -246,6 +246,7 @@ TEST_F(SmsFormsTest, SaveKeepsADraftAndCancelReturnsToThePageItCameFrom)
     EXPECT_FALSE(composeButton("pushButtonNewSend")->isEnabled()) << "no number: the text alone does not enable Send";
     numberEdit()->setText(QStringLiteral("+4915111;+4915122;"));
     composeButton("pushButtonNewSave")->click();
+    untilStored();
     bool drafted = false;
     for (const OvSmsRecord &row : rows())
         drafted |= row.getContent() == QStringLiteral("only a text");

@@ -2,8 +2,8 @@
 // The SMS service (service module 5): keeps the local message store (table Sms of
 // "OvDb") in step with the modem, turns the adapter's SMS events into store changes and
 // read-bean signals, sends, and offers the forms their operations. Runs on the GUI
-// thread; new messages are stored by a thread of their own (the GUI thread never
-// waits on a database another program holds), and whatever waits on the modem (reading the SIM, writing or deleting SIM
+// thread; the store is written by a thread of its own (the GUI thread never waits on
+// a database another program holds), and whatever waits on the modem (reading the SIM, writing or deleting SIM
 // messages, changing the modem's settings) goes to the device's command worker and
 // comes back as a result, so the GUI thread never waits. Texts are logged by length.
 #include "OvServiceSmsBeanForUiRead.h"
@@ -295,7 +295,6 @@ private:
 
     // ---- the store (OvServiceSmsStore.cpp)
     bool GetSmsEntity(int id, OvSmsEntity &entity);
-    int DoSaveDbSms(OvSmsEntity &entity);
     // Changes of PC rows the user asked for, written on the store thread in one
     // transaction; `done` on the GUI thread once they are written (or refused).
     struct PcRowChange {

@@ -1,7 +1,9 @@
 // Sending: one row per recipient while the adapter sends on its own thread, its
-// progress events, the end of the send, and sending failed messages again. A send
-// that the adapter did not start leaves nothing behind: its rows go, the service is
-// free again and the caller learns false.
+// progress events, the end of the send, and sending failed messages again. The rows
+// are shown at once and written by the store thread, tried again while the database
+// is held (the modem has sent them): the GUI thread never waits for them. A send
+// that the adapter did not start leaves nothing behind: no row is written, the
+// service is free again and the caller learns false.
 #include "OvServiceSms.h"
 
 #include "Interface/ISdkController.h"

@@ -1,7 +1,8 @@
 // The store operations the forms ask for: delete, move between boxes, copy and move
-// between the SIM and the PC, drafts, marking read, conversations. PC rows change at
-// once; SIM messages are written and deleted by the device's worker and the rows
-// follow its answers, so a copy counts as done only when both sides hold it.
+// between the SIM and the PC, drafts, marking read, conversations. Rows are written
+// by the store thread; SIM messages are written and deleted by the device's worker
+// and the rows follow its answers (tried again until the database takes them), so a
+// copy counts as done only when both sides hold it.
 #include "OvServiceSms.h"
 
 #include "Interface/FunctorOf.h"
@@ -28,11 +29,6 @@ bool OvServiceSms::GetSmsEntity(int id, OvSmsEntity &entity)
         return false;
     entity = OvSmsEntity(*row);
     return true;
-}
-
-int OvServiceSms::DoSaveDbSms(OvSmsEntity &entity)
-{
-    return m_SmsDbAccessor.InsertItem(entity) ? entity.getID() : -1;
 }
 
 void OvServiceSms::setProgress(int position, int total)
