@@ -350,6 +350,9 @@ private:
     // Runs the statements in one transaction that takes the write lock at once: all
     // of them are written, or none.
     static bool writeWhole(OvSmsDbAccessor &db, const std::function<bool()> &statements);
+    // Statements for writeWhole: the rows inserted (their IDs filled in), or deleted.
+    static bool insertAll(OvSmsDbAccessor &db, std::vector<OvSmsEntity> &rows);
+    static bool deleteAll(OvSmsDbAccessor &db, const QVector<int> &ids);
     // The counts, the box and the conversations shown again after rows changed.
     void showStoreChanged();
     // The `done` of writeUntilStored for an operation the user waits on: `end` after the

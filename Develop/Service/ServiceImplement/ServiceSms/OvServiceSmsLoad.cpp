@@ -444,8 +444,9 @@ bool OvServiceSms::loadChatSessionData(const QString &number, bool clearChecks)
     QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByNumber(key, type);
     QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
     showOutgoing(entities, [&](const OvSmsEntity &row) {
-        return inChatSession(row, 0) && (type == NUMBER_MATCH_WHOLE ? row.getSmsNumber() == key
-                                                                     : OvPhoneNumberMatch::sameSubscriber(row.getSmsNumber(), key));
+        const QString other = row.getSmsNumber();
+        return inChatSession(row, 0) &&
+               (type == NUMBER_MATCH_WHOLE ? other == key : OvPhoneNumberMatch::sameSubscriber(other, key));
     });
     matchNameAndPortrait(entities);
     m_Bean.m_ChatSessionModel.setSmsEntityData(entities, clearChecks);

@@ -367,9 +367,7 @@ void OvServiceSms::queueViewsReload()
 void OvServiceSms::dropRows(const QVector<int> &ids)
 {
     if (!ids.isEmpty())
-        m_StoreWork.post([this, ids] { writeWhole(m_ArrivalDb, [&] {
-            return std::all_of(ids.cbegin(), ids.cend(), [&](int id) { return m_ArrivalDb.DeleteItem(id); });
-        }); });
+        m_StoreWork.post([this, ids] { writeWhole(m_ArrivalDb, [&] { return deleteAll(m_ArrivalDb, ids); }); });
 }
 
 void OvServiceSms::reloadShownConversation()

@@ -438,11 +438,7 @@ void OvServiceSms::restoreSimLines(const QList<OvSmsEntity> &simRows, int total)
         // On the SIM now: their rows are written on the store thread (tried again while
         // the database refuses them); the restore ends once they are written or refused.
         writeUntilStored(
-            [accepted](OvSmsDbAccessor &db) {
-                return writeWhole(db, [&] {
-                    return std::all_of(accepted->begin(), accepted->end(), [&](OvSmsEntity &row) { return db.InsertItem(row); });
-                });
-            },
+            [accepted](OvSmsDbAccessor &db) { return writeWhole(db, [&] { return insertAll(db, *accepted); }); },
             endAfterFirstTry([this] { finishRestore(); }),
             m_DeviceRound);
     };

@@ -68,7 +68,8 @@ void OvServiceSms::changePcRows(const PcRowChanges &changes, std::function<void(
             if (!db.writeTransaction())
                 return false;
             for (PcRowChange &change : *changes)
-                change.done = change.id < 0 || (change.remove ? db.DeleteItem(change.id) : db.setExtendType(change.id, change.kind));
+                change.done = change.id < 0 || // held, written with its send's rows
+                              (change.remove ? db.DeleteItem(change.id) : db.setExtendType(change.id, change.kind));
             if (!db.commitOrRollback()) {
                 for (PcRowChange &change : *changes)
                     change.done = false;
@@ -144,11 +145,7 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
         // Gone from the SIM: their rows follow on the store thread; the end is told
         // once they are written, or once the database refused them (then tried again).
         writeUntilStored(
-            [gone](OvSmsDbAccessor &db) {
-                return writeWhole(db, [&] {
-                    return std::all_of(gone.cbegin(), gone.cend(), [&](int id) { return db.DeleteItem(id); });
-                });
-            },
+            [gone](OvSmsDbAccessor &db) { return writeWhole(db, [&] { return deleteAll(db, gone); }); },
             endAfterFirstTry(finish),
             m_DeviceRound);
     };
@@ -302,11 +299,7 @@ bool OvServiceSms::copySmsBetweenPcSim(const QVector<int> &ids, bool move)
         return true;
     }
     writeOnStoreThread(
-        [pcCopies](OvSmsDbAccessor &db) {
-            return writeWhole(db, [&] {
-                return std::all_of(pcCopies->begin(), pcCopies->end(), [&](OvSmsEntity &copy) { return db.InsertItem(copy); });
-            });
-        },
+        [pcCopies](OvSmsDbAccessor &db) { return writeWhole(db, [&] { return insertAll(db, *pcCopies); }); },
         [rows, pcCopies, copyIds, copied](bool written) {
             // Refused: the SIM keeps those messages, counted as not copied.
             for (qsizetype i = 0, k = 0; written && i < rows.size(); ++i)
@@ -396,12 +389,7 @@ void OvServiceSms::finishSimCopy(const SimJobs &ran, SimCopyRun &run)
     // (then tried again until written).
     writeUntilStored(
         [drop, simRows](OvSmsDbAccessor &db) {
-            return writeWhole(db, [&] {
-                for (int id : drop)
-                    if (!db.DeleteItem(id))
-                        return false;
-                return std::all_of(simRows->begin(), simRows->end(), [&](OvSmsEntity &row) { return db.InsertItem(row); });
-            });
+            return writeWhole(db, [&] { return deleteAll(db, drop) && insertAll(db, *simRows); });
         },
         endAfterFirstTry(tell),
         m_DeviceRound);
@@ -554,6 +542,16 @@ std::function<void(bool)> OvServiceSms::endAfterFirstTry(std::function<void()> e
         else if (written)
             showStoreChanged();
     };
+}
+
+bool OvServiceSms::insertAll(OvSmsDbAccessor &db, std::vector<OvSmsEntity> &rows)
+{
+    return std::all_of(rows.begin(), rows.end(), [&](OvSmsEntity &row) { return db.InsertItem(row); });
+}
+
+bool OvServiceSms::deleteAll(OvSmsDbAccessor &db, const QVector<int> &ids)
+{
+    return std::all_of(ids.cbegin(), ids.cend(), [&](int id) { return db.DeleteItem(id); });
 }
 
 void OvServiceSms::showStoreChanged()
