@@ -314,6 +314,68 @@ TEST(SmsE2E, ADatabaseHeldByAnotherProgramLeavesTheWindowAnsweringAndTheMessageC
     EXPECT_EQ(session.Quit(), 0);
 }
 
+// Regression: a message sent while another program held the database was refused, as
+// its row could not be written. The shipped program's "Ask by SMS" sends at once, the
+// conversation it opens shows the message sent, the window answers throughout, and
+// the message's row is stored once the other program lets go.
+TEST(SmsE2E, AMessageSentWhileAnotherProgramHoldsTheDatabaseShowsAtOnceAndIsStoredAfter)
+{
+    if (pemtest::smsDeliverPdu("121", "probe").empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(session.WaitFor([&] { return pemtest::enabled(session, "pushButtonQuentaUssd"); }, 60s));
+    ASSERT_TRUE(session.Click("pushButtonQuentaUssd"));
+    ASSERT_TRUE(session.WaitFor([&] { return pemtest::enabled(session, "pushButtonCheckUsageSend"); }, 60s));
+    const std::string database = session.ProgramDir() + "/OvDb";
+    const auto storedSends = [&] {
+        sqlite3 *reader = nullptr;
+        int count = -1;
+        if (sqlite3_open_v2(database.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            sqlite3_exec(
+                reader, "select count(*) from Sms where Content='3GUSE' and SentStatus='1'",
+                [](void *to, int, char **values, char **) {
+                    *static_cast<int *>(to) = std::stoi(values[0]);
+                    return 0;
+                },
+                &count, nullptr);
+        sqlite3_close(reader);
+        return count;
+    };
+
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(session.Click("pushButtonCheckUsageSend"));
+    const std::string chat = "tableViewChatSession";
+    std::chrono::milliseconds slowest{0};
+    const bool shown = session.WaitFor([&] {
+        const auto asked = std::chrono::steady_clock::now();
+        const bool sentShown = session.Visible(chat) && session.Rows(chat) == 1 && session.Key(chat, 0, "5") == "3GUSE" &&
+                               session.Key(chat, 0, "10") == "1";
+        slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - asked));
+        return sentShown;
+    }, 60s);
+    EXPECT_TRUE(shown) << "the open conversation shows the message sent";
+    EXPECT_EQ(pemtest::sentSmsTexts(session.Sim("sent")).size(), 1u) << "the modem sent it";
+    RecordProperty("slowest_hook_answer_ms", int(slowest.count()));
+    EXPECT_LT(slowest, 1000ms) << "the window waited on the database";
+    EXPECT_FALSE(session.Screenshot("sent-while-held").empty());
+    EXPECT_EQ(storedSends(), 0) << "nothing written while the database is held";
+
+    EXPECT_EQ(sqlite3_exec(holder, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    EXPECT_TRUE(session.WaitFor([&] { return storedSends() == 1; }, 30s)) << "stored once the database is free";
+    session.CloseNote(20s); // the delivery report's, unless its own timer closed it
+    EXPECT_EQ(storedSends(), 1) << "once";
+    EXPECT_FALSE(session.Screenshot("sent-stored").empty());
+    EXPECT_EQ(session.Quit(), 0);
+}
+
 // Regression: opening a box of 100,000 messages read it on the GUI thread, and the
 // window stood still for about a second. The box is read on a thread of the service:
 // the window answers meanwhile, then shows every row.
