@@ -12,6 +12,7 @@
 #include "Interface/IFunctorManager.h"
 #include "Interface/ITeleFunctors.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -255,6 +256,32 @@ TEST_F(SmsSendTest, SendsTheLastRunCutOffAreShownFailedAtOnceAndStoredSoOnceTheD
         ASSERT_TRUE(holder.release());
     }
     EXPECT_TRUE(WaitUntil([] { return statusesOf(rowsWithText("cut off")) == QList<int>{SMS_SEND_FAILED}; }));
+}
+
+// The rows of a send the database refused get one more try as the program quits: the
+// database free by then, the message is stored, as sent, by the quit.
+TEST_F(SmsSendTest, AQuitGivesTheRefusedRowsOfASendOneMoreTry)
+{
+    startSms();
+    sms()->setStoreRetryMs(60000); // no try of the service's own before the quit
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ASSERT_TRUE(sms()->sendSms("sent before the quit", {kNumbers[0]}, 0));
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1 && told.count() == 1; }, 60000));
+        untilStored();
+        EXPECT_TRUE(rowsWithText("sent before the quit").isEmpty());
+        ASSERT_TRUE(holder.release());
+    }
+    QElapsedTimer quit;
+    quit.start();
+    mainService()->processDoQuitProcess();
+    EXPECT_LT(quit.elapsed(), 2000);
+    EXPECT_EQ(statusesOf(rowsWithText("sent before the quit")), QList<int>{SMS_SEND_SENT});
 }
 
 TEST_F(SmsSendTest, ASendTheAdapterDoesNotStartLeavesNothingBehind)

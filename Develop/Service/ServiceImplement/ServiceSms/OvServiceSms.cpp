@@ -100,9 +100,14 @@ bool OvServiceSms::Deinit()
     OV_SERVICE_TRACE;
     RemoveCallBacks(kSmsEvents);
     m_Ended = true;
-    // Rows the database refused so far get one more try, which waits briefly at a quit.
-    for (OwedWrite &owed : std::exchange(m_OwedWrites, {}))
-        m_StoreWork.post([this, write = std::move(owed.write)] { write(m_ArrivalDb); });
+    // Rows the database refused so far get one more try, which waits briefly at a quit
+    // (once: a database still held refuses the rest too).
+    if (!m_OwedWrites.empty())
+        m_StoreWork.post([this, owed = std::exchange(m_OwedWrites, {})] {
+            for (const OwedWrite &write : owed)
+                if (!write.write(m_ArrivalDb))
+                    return;
+        });
     // The pass being stored ends before the program does: the store thread uses the
     // database connections, which go at the program's end. At a quit it waits for a
     // database another program holds only briefly, then rolls back: its messages
@@ -113,7 +118,8 @@ bool OvServiceSms::Deinit()
         m_RestoreCancel->store(true);
     m_ReadWork.waitForDone();
     m_SideWork.waitForDone();
-    onDeviceRemoved();
+    onDeviceRemoved(); // a send still running fails here
+    writeOutgoingAtEnd();
     return true;
 }
 

@@ -272,10 +272,30 @@ private:
     };
     QMap<int, OutgoingRow> m_Outgoing;
     int m_NextOutgoingKey = -2;
-    bool m_OutgoingWriting = false; // a batch is written or waits to be tried again
+    // The rows held as a batch took them, written by the store thread in one transaction.
+    struct OutgoingWrite {
+        int key;
+        OvSmsEntity entity; // an insert fills in its ID
+        bool removed;
+        unsigned version;
+    };
+    struct OutgoingBatch {
+        std::vector<OutgoingWrite> rows;
+        OvSmsLoadedRows::Stamp before;
+        bool written = false; // by the store thread
+        bool taken = false;   // finishOutgoing ran
+    };
+    std::shared_ptr<OutgoingBatch> m_OutgoingBatch; // the batch being written
     // Shows the row as it is now; writeOutgoing has the rows held written.
     void holdOutgoing(const OvSmsEntity &entity);
     void writeOutgoing();
+    // The batch's outcome: the rows written go by their IDs and are no longer held
+    // unless changed since; a refused batch is made again from the rows held after
+    // m_StoreRetryMs. By value: the batch may be m_OutgoingBatch, which it resets.
+    void finishOutgoing(std::shared_ptr<OutgoingBatch> batch);
+    // At the end: the batch just written is taken, and the rows still held get one
+    // more try (which waits briefly at a quit).
+    void writeOutgoingAtEnd();
     // The row as the user sees it: held, or else stored; false when neither (or deleted).
     bool outgoingRow(int id, OvSmsEntity &entity);
     // A list of stored rows with the held rows of that list in place: changed, dropped

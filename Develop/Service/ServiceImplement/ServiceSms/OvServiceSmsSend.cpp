@@ -11,9 +11,11 @@
 #include "OvConfigValue.h"
 
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -375,31 +377,24 @@ void OvServiceSms::writeOutgoing()
 {
     // One batch at a time: an insert must give its row an ID before the row's next
     // change can be written.
-    if (m_OutgoingWriting || m_Outgoing.isEmpty())
+    if (m_OutgoingBatch || m_Outgoing.isEmpty())
         return;
-    m_OutgoingWriting = true;
-    struct Write {
-        int key;
-        OvSmsEntity entity;
-        bool removed;
-        unsigned version;
-    };
+    auto batch = m_OutgoingBatch = std::make_shared<OutgoingBatch>();
     // Stored rows first, then the new ones in the order they were made (their keys
     // count down), so their IDs follow that order.
-    auto batch = std::make_shared<std::vector<Write>>();
     for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held)
         if (held.key() > 0)
-            batch->push_back({held.key(), held->entity, held->removed, held->version});
+            batch->rows.push_back({held.key(), held->entity, held->removed, held->version});
     for (auto held = m_Outgoing.cend(); held != m_Outgoing.cbegin();) {
         --held;
         if (held.key() < 0)
-            batch->push_back({held.key(), held->entity, held->removed, held->version});
+            batch->rows.push_back({held.key(), held->entity, held->removed, held->version});
     }
-    const OvSmsLoadedRows::Stamp before = m_SmsDbAccessor.changeStamp();
-    writeUntilStored(
+    batch->before = m_SmsDbAccessor.changeStamp();
+    writeOnStoreThread(
         [batch](OvSmsDbAccessor &db) {
-            return writeWhole(db, [&] {
-                for (Write &row : *batch) {
+            batch->written = writeWhole(db, [&] {
+                for (OutgoingWrite &row : batch->rows) {
                     const bool written = row.removed    ? row.key < 0 || db.DeleteItem(row.key)
                                          : row.key < 0 ? db.InsertItem(row.entity)
                                                        : db.UpdateItem(row.key, row.entity);
@@ -408,42 +403,68 @@ void OvServiceSms::writeOutgoing()
                 }
                 return true;
             });
+            return batch->written;
         },
-        [this, batch, before](bool written) {
-            if (!written)
-                return; // tried again
+        [this, batch](bool) {
             QMutexLocker lock(&m_Mutex);
-            m_OutgoingWriting = false;
-            bool renamed = false;
-            QVector<int> ids; // the rows written, for the loaded lists
-            for (const Write &row : *batch) {
-                if (row.key > 0 || !row.removed)
-                    ids << (row.key > 0 ? row.key : row.entity.getID());
-                auto held = m_Outgoing.find(row.key);
-                if (held == m_Outgoing.end())
-                    continue;
-                if (row.key < 0 && !row.removed) {
-                    // Stored: the row goes by its ID from now on, everywhere it is named.
-                    const int id = row.entity.getID();
-                    OutgoingRow moved = *held;
-                    m_Outgoing.erase(held);
-                    moved.entity.setID(id);
-                    held = m_Outgoing.insert(id, moved);
-                    std::replace(m_Bean.m_SendingIds.begin(), m_Bean.m_SendingIds.end(), row.key, id);
-                    for (OvSmsEntity &failed : m_Bean.m_SendFailedList)
-                        if (failed.getID() == row.key)
-                            failed.setID(id);
-                    renamed = true;
-                }
-                if (held->version == row.version)
-                    m_Outgoing.erase(held); // the database holds what is shown
-            }
-            noteArrivalsWritten(ids, before, true);
-            if (renamed)
-                reloadShownConversation();
-            showStoreChanged();
-            writeOutgoing(); // the changes made meanwhile
+            finishOutgoing(batch);
         });
+}
+
+void OvServiceSms::finishOutgoing(std::shared_ptr<OutgoingBatch> batch)
+{
+    if (std::exchange(batch->taken, true))
+        return;
+    if (m_OutgoingBatch == batch)
+        m_OutgoingBatch.reset();
+    if (!batch->written) {
+        // Tried again with the rows as they are then; the user was told once.
+        if (!m_Ended)
+            QTimer::singleShot(m_StoreRetryMs, this, [this] { writeOutgoing(); });
+        return;
+    }
+    bool renamed = false;
+    QVector<int> ids; // the rows written, for the loaded lists
+    for (const OutgoingWrite &row : batch->rows) {
+        if (row.key > 0 || !row.removed)
+            ids << (row.key > 0 ? row.key : row.entity.getID());
+        auto held = m_Outgoing.find(row.key);
+        if (held == m_Outgoing.end())
+            continue;
+        if (row.key < 0 && !row.removed) {
+            // Stored: the row goes by its ID from now on, everywhere it is named.
+            const int id = row.entity.getID();
+            OutgoingRow moved = *held;
+            m_Outgoing.erase(held);
+            moved.entity.setID(id);
+            held = m_Outgoing.insert(id, moved);
+            std::replace(m_Bean.m_SendingIds.begin(), m_Bean.m_SendingIds.end(), row.key, id);
+            for (OvSmsEntity &failed : m_Bean.m_SendFailedList)
+                if (failed.getID() == row.key)
+                    failed.setID(id);
+            renamed = true;
+        }
+        if (held->version == row.version)
+            m_Outgoing.erase(held); // the database holds what is shown
+    }
+    if (m_Ended)
+        return;
+    noteArrivalsWritten(ids, batch->before, true);
+    if (renamed)
+        reloadShownConversation();
+    showStoreChanged();
+    writeOutgoing(); // the changes made meanwhile
+}
+
+void OvServiceSms::writeOutgoingAtEnd()
+{
+    m_StoreWork.waitForDone();
+    if (m_OutgoingBatch)
+        finishOutgoing(m_OutgoingBatch);
+    if (m_Outgoing.isEmpty())
+        return;
+    writeOutgoing();
+    m_StoreWork.waitForDone();
 }
 
 // ---------------------------------------------------------------- delivery
