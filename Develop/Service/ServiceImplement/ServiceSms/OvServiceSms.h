@@ -352,11 +352,11 @@ private:
     // with whether it was saved; the user is told once when changes cannot be saved.
     void writeOnStoreThread(std::function<bool(OvSmsDbAccessor &)> write, std::function<void(bool)> done);
     void noteStoreWrite(bool written);
-    // The same for rows that follow what the modem did (a message sent, a SIM message
-    // written or deleted): a refused write is tried again every m_StoreRetryMs until it
-    // is written (the user told once); done on the GUI thread after each try.
-    // `round` names the modem whose SIM the rows mirror (0: any); the tries stop when
-    // that modem goes, whose mirror goes with it.
+    // The same for rows that follow what the modem did to the SIM (a message written or
+    // deleted there): a refused write is tried again every m_StoreRetryMs until it is
+    // written (the user told once), and once more when the service ends; done on the
+    // GUI thread after each try. `round` names the modem whose SIM the rows mirror (0:
+    // any); the tries stop when that modem goes, whose mirror goes with it.
     void writeUntilStored(std::function<bool(OvSmsDbAccessor &)> write, std::function<void(bool)> done,
                           unsigned round = 0);
     struct OwedWrite {
