@@ -51,6 +51,7 @@ protected:
         textEdit()->setPlainText(text);
         Answer reply(answer);
         composeButton("pushButtonNewCancel")->click();
+        untilStored(); // the draft saved, and its notice shown
         QTest::qWait(20);
         return reply.text;
     }
