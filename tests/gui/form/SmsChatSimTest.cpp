@@ -201,6 +201,7 @@ TEST_F(SmsChatTest, DraftsAreKeptPerConversationOnBack)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        untilStored(); // drafts are written on the store thread
         EXPECT_EQ(draftOf(kPeer), c.stored.isEmpty() && QString(c.what).startsWith("no") ? "<none>" : c.stored);
         openConversation(kPeer);
         EXPECT_EQ(writeBox()->toPlainText(), c.stored);
@@ -209,6 +210,7 @@ TEST_F(SmsChatTest, DraftsAreKeptPerConversationOnBack)
         Answer answer(c.answer);
         find<QPushButton>(session(), "pushButtonBack")->click();
         EXPECT_EQ(page()->getFrontFormId(), OvForms::SmsChat);
+        untilStored();
         EXPECT_EQ(draftOf(kPeer), c.after);
     }
 }
