@@ -79,8 +79,17 @@ bool OvServicePhoneBook::Init()
                 readPCOrSIMRecord(LOCATION_PC);
             return;
         }
-        setPcCount(m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC), m_ContactsAccessor->changeStamp());
-        m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+        // Counted on the side work: the database may be held by another program.
+        auto rows = std::make_shared<int>(0);
+        m_SideWork.post(
+            [rows, database = m_ContactsAccessor->GetDatabaseName()] {
+                *rows = OvContactsDbAccessor(database).GetRecordCountByColumn(LOCATION_PC);
+            },
+            this, [this, rows, before = m_ContactsAccessor->changeStamp()] {
+                QMutexLocker lock(&m_Mutex);
+                setPcCount(*rows, before);
+                m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+            });
     });
     return true;
 }
