@@ -194,7 +194,9 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
         OvContactRecordListModel::Filled list;
     };
     auto read = std::make_shared<Read>();
-    read->withList = m_ListSnapshot.store == 3 && !m_ListSnapshot.firstLetter;
+    // A list read since the last change is not read again: filling the list model anew
+    // with a large store holds this thread (0.3 s for 100,000 contacts).
+    read->withList = m_ListSnapshot.store == 3 && !m_ListSnapshot.firstLetter && !isCurrent(m_ListSnapshot);
     const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
     const unsigned round = m_PageRound;
     m_SideWork.post(
@@ -216,9 +218,12 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
             const auto release = qScopeGuard([&] { m_SideWork.release(std::move(*read)); });
             if (round != m_PageRound) {
                 // The user opened another view meanwhile: these rows are not shown, the
-                // count read with them is told all the same.
+                // count read with them is kept, and told when it changed (a told count
+                // has the list page read every contact again).
+                const bool changed = read->pcCount != m_Bean.m_PcContactsCount;
                 setPcCount(read->pcCount, stamp);
-                m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+                if (changed)
+                    m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
                 then();
                 return;
             }
