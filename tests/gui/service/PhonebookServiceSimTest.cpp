@@ -271,6 +271,7 @@ TEST_P(PhonebookServiceTest, TheSimBookIsMirroredOncePerPlaceWithTheSimLimits)
 
     sim->unplug();
     ASSERT_TRUE(WaitUntil([] { return !bean()->m_SimReady; }));
+    ASSERT_TRUE(simRowsStored());
     EXPECT_TRUE(rows(0).isEmpty());
     EXPECT_EQ(bean()->m_SimCapacity, 0);
     sim->replug();
@@ -1166,6 +1167,7 @@ TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
         c.between();
         if (c.removed) {
             WaitUntil([] { return false; }, 300); // the slices that were queued
+            ASSERT_TRUE(simRowsStored());
             EXPECT_TRUE(rows(0).isEmpty());
             EXPECT_FALSE(bean()->m_SimReady);
             EXPECT_EQ(ready.count(), 0);
