@@ -11,6 +11,7 @@
 #include "OvServiceManager.h"
 #include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceNetworkBeanForUiRead.h"
+#include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvFormSlotByName.h"
 #include "OvServiceSmsBeanForUiRead.h"
@@ -204,6 +205,17 @@ void OvFormMain::bindServiceSignal()
                   "Warning_NewSmsBusy_str", "Warning_NewSmsNotSaved_str");
     tellNotStored(&OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused, &OvServiceSmsBeanForUiRead::m_StoreWriteBusy,
                   "Warning_SmsChangeBusy_str", "Warning_SmsChangeNotSaved_str");
+    // The SIM's contacts the phonebook could not store yet (they stay on the SIM).
+    if (OvServicePhoneBookBeanForUiRead *book = getPhoneBookReadBean())
+        connect(
+            book, &OvServicePhoneBookBeanForUiRead::signalSimRowsNotStored, this,
+            [this, book] {
+                OvFormMessageBox::Warning(GetWording(book->m_SimRowsStoreBusy
+                                                         ? QStringLiteral("Warning_PhonebookSimBusy_str")
+                                                         : QStringLiteral("Warning_PhonebookSimNotSaved_str")),
+                                          OvMsgBoxOk);
+            },
+            Qt::QueuedConnection);
     OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
     connect(update, &OvServiceUpdateBeanForUiRead::signalCheckResultChanged, this, &OvFormMain::slotUpdateCheckResult);

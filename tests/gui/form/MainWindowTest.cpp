@@ -14,6 +14,7 @@
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceSimCardBeanForUiRead.h"
+#include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServiceSmsBeanForUiRead.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceVoiceBeanForUiRead.h"
@@ -247,6 +248,7 @@ TEST_F(MainWindowTest, UpdateResultIsToldOnceAtSimReady)
 
 // What the SMS service could not store is told once, by its cause: a database another
 // program holds, or any other refusal; for new messages and for the user's changes.
+// The same for the SIM's contacts the phonebook could not store yet.
 TEST_F(MainWindowTest, WhatCouldNotBeStoredIsToldByItsCause)
 {
     ASSERT_NE(built<OvFormMain>(OvForms::Main), nullptr);
@@ -278,17 +280,33 @@ TEST_F(MainWindowTest, WhatCouldNotBeStoredIsToldByItsCause)
         {&Bean::signalSmsStoreWriteRefused, &Bean::m_StoreWriteBusy, true, "Warning_SmsChangeBusy_str"},
         {&Bean::signalSmsStoreWriteRefused, &Bean::m_StoreWriteBusy, false, "Warning_SmsChangeNotSaved_str"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.text);
+    const auto toldOnce = [&](const std::function<void()> &emitIt, const char *id) {
+        SCOPED_TRACE(id);
         told.clear();
-        sms->*c.busy = c.held;
-        (sms->*c.signal)();
+        emitIt();
         EXPECT_TRUE(waitUntil([&] { return !told.isEmpty(); }));
         QTest::qWait(20);
-        const QString text = OvLanguageTool::GetInstance()->GetWording(QLatin1String(c.text));
-        EXPECT_NE(text, QLatin1String(c.text)) << "a wording of its own";
+        const QString text = OvLanguageTool::GetInstance()->GetWording(QLatin1String(id));
+        EXPECT_NE(text, QLatin1String(id)) << "a wording of its own";
         EXPECT_EQ(told, QStringList{text});
-    }
+    };
+    for (const auto &c : cases)
+        toldOnce(
+            [&] {
+                sms->*c.busy = c.held;
+                (sms->*c.signal)();
+            },
+            c.text);
+    // The SIM's contacts the phonebook could not store yet, by the same causes.
+    OvServicePhoneBookBeanForUiRead *book = OvFormBase::getPhoneBookReadBean();
+    for (const auto &[held, id] : {std::pair{true, "Warning_PhonebookSimBusy_str"},
+                                   std::pair{false, "Warning_PhonebookSimNotSaved_str"}})
+        toldOnce(
+            [&] {
+                book->m_SimRowsStoreBusy = held;
+                book->EmitSignalPB(PB_SIM_ROWS_NOT_STORED);
+            },
+            id);
     qApp->removeEventFilter(&answer);
 }
 

@@ -6,6 +6,7 @@
 #include "OvContactsDbAccessor.h"
 #include "OvSmsDbAccessor.h"
 #include "OvSmsRecord.h"
+#include "HeldDatabase.h"
 #include "OvStallWatch.h"
 #include "RowCopies.h"
 #include "ServiceSimFixture.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include "OvGlobalEnv.h"
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <algorithm>
@@ -93,6 +95,9 @@ protected:
     {
         return static_cast<OvServicePhoneBookBeanForUiRead *>(OvServiceManager::GetReadBean(ServicePhoneBook));
     }
+    // The SIM rows are written on the service's store thread: waits until it wrote all
+    // it was given.
+    static bool simRowsStored() { return WaitUntil([] { return !book()->simRowWritesPending(); }); }
     void startMirrored()
     {
         start();
@@ -266,6 +271,7 @@ TEST_P(PhonebookServiceTest, TheSimBookIsMirroredOncePerPlaceWithTheSimLimits)
 
     sim->unplug();
     ASSERT_TRUE(WaitUntil([] { return !bean()->m_SimReady; }));
+    ASSERT_TRUE(simRowsStored());
     EXPECT_TRUE(rows(0).isEmpty());
     EXPECT_EQ(bean()->m_SimCapacity, 0);
     sim->replug();
@@ -1049,6 +1055,7 @@ TEST_F(PhonebookPcTest, ASimReadMergesItsRowsIntoTheListAsAFullReadWould)
         if (c.replug) {
             sim->unplug();
             ASSERT_TRUE(WaitUntil([] { return !bean()->m_SimReady; }));
+            ASSERT_TRUE(simRowsStored());
         }
         ASSERT_TRUE(book()->searchListModeContacts(3, QString(), c.firstLetter));
         const int reads = book()->listReads();
@@ -1140,6 +1147,7 @@ TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
             }
         } else {
             book()->doDeviceRemoved(); // every SIM row of the next read is new
+            ASSERT_TRUE(simRowsStored());
         }
         ASSERT_TRUE(reloadAsThePageDoes());
         QSignalSpy ready(bean(), &OvServicePhoneBookBeanForUiRead::signalSimStatusReady);
@@ -1159,6 +1167,7 @@ TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
         c.between();
         if (c.removed) {
             WaitUntil([] { return false; }, 300); // the slices that were queued
+            ASSERT_TRUE(simRowsStored());
             EXPECT_TRUE(rows(0).isEmpty());
             EXPECT_FALSE(bean()->m_SimReady);
             EXPECT_EQ(ready.count(), 0);
@@ -1178,6 +1187,151 @@ TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
 // The message and call pickers list every contact alike; a search filters the rows they
 // were filled with, and emptying it shows them all again, read anew only when the store
 // changed.
+// Another program holds the database while the SIM book is read: the rows wait on the
+// service's store thread, not on the window, and are stored once each when it lets go.
+TEST_F(PhonebookPcTest, TheSimBooksRowsWaitForADatabaseAnotherProgramHoldsWithoutHoldingTheWindow)
+{
+    startMirrored();
+    book()->setStoreRetryMs(50);
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    QSignalSpy told(bean(), &OvServicePhoneBookBeanForUiRead::signalSimRowsNotStored);
+    QSignalSpy ready(bean(), &OvServicePhoneBookBeanForUiRead::signalSimStatusReady);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        // The other program empties the SIM's rows; the read's rows are to come back.
+        ASSERT_TRUE(holder.exec(QStringLiteral("delete from PhoneBook where Location='0'")));
+        ovtest::StallWatch watch;
+        book()->DoCallback(KIV_RAX_CALLBACK_DEVICE_STARTUP_PB_READY, L"");
+        ASSERT_TRUE(WaitUntil([&] { return told.count() > 0; }, 30000)) << "the user is told the rows wait";
+        QTest::qWait(500); // tried again meanwhile
+        watch.stop();
+        RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+        EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+        EXPECT_EQ(ready.count(), 0) << "the SIM book is ready once its rows are stored";
+        EXPECT_TRUE(bean()->m_SimRowsStoreBusy);
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return ready.count() == 1; }, 30000));
+    QSet<unsigned> places;
+    for (const OvContactRecord &row : rows(0))
+        places.insert(row.getPhysicalIndex());
+    EXPECT_EQ(rows(0).size(), kUsed);
+    EXPECT_EQ(places.size(), kUsed) << "each place once";
+    EXPECT_EQ(rowOfPlace(249).getContactName(), storedNameOfPlace(249));
+    EXPECT_EQ(bean()->m_SimContactsCount, kUsed);
+    EXPECT_EQ(told.count(), 1) << "the user is told once";
+}
+
+// A SIM job whose modem part is done while another program holds the database: its
+// rows wait on the store thread, the job ends once they are stored, and the window
+// keeps answering. Each case is told once.
+TEST_F(PhonebookPcTest, SimJobsFinishWhileAnotherProgramHoldsTheDatabaseWithoutHoldingTheWindow)
+{
+    startMirrored();
+    book()->setStoreRetryMs(50);
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    ASSERT_TRUE(book()->addPbRecord(contact("Copied", "+4930700001")));
+    const int copied = lastPcId();
+    ASSERT_TRUE(book()->addPbRecord(contact("Moved", "+4930700002")));
+    const int moved = lastPcId();
+    const int edited = rowOfPlace(1).getID();
+    const int deleted[] = {rowOfPlace(2).getID(), rowOfPlace(3).getID()};
+    struct Case {
+        const char *what;
+        std::function<bool()> start;
+        std::function<bool()> modemDone;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"an edit", [&] {
+             OvContactRecord row = rowOfPlace(1);
+             row.setContactName(QStringLiteral("Edited"));
+             row.setPhoneNumber(QStringLiteral("+4930999111"));
+             return book()->updatePbRecord(row);
+         }, [&] { return simNumbers()[1] == "+4930999111"; },
+         [&] {
+             EXPECT_EQ(rowOfPlace(1).getID(), edited);
+             EXPECT_EQ(rowOfPlace(1).getContactName(), QStringLiteral("Edited"));
+             EXPECT_EQ(rowOfPlace(1).getPhoneNumber(), QStringLiteral("+4930999111"));
+             EXPECT_EQ(rows(0).size(), kUsed);
+         }},
+        {"a delete", [&] { return book()->deletePbRecord({deleted[0], deleted[1]}); },
+         // The next entry goes once the first one's row is gone.
+         [&] { return !simNumbers().count(2); },
+         [&] {
+             EXPECT_EQ(rowOfPlace(2).getID(), -1);
+             EXPECT_EQ(rowOfPlace(3).getID(), -1);
+             EXPECT_EQ(rows(0).size(), kUsed - 2);
+         }},
+        {"a copy to the SIM", [&] { return book()->copyPbRecords({copied}) && book()->pastePbRecords(0, -1, QString()); },
+         [&] { return simNumbers().count(2) > 0; },
+         [&] {
+             EXPECT_EQ(rowOfPlace(2).getContactName(), QStringLiteral("Copied"));
+             EXPECT_EQ(rows(0).size(), kUsed - 1);
+             EXPECT_TRUE(rows(1).contains(copied)) << "copied, not moved";
+         }},
+        {"a move to the SIM", [&] { return book()->cutPbRecords({moved}) && book()->pastePbRecords(0, -1, QString()); },
+         [&] { return simNumbers().count(3) > 0; },
+         [&] {
+             EXPECT_EQ(rowOfPlace(3).getContactName(), QStringLiteral("Moved"));
+             EXPECT_EQ(rows(0).size(), kUsed);
+             EXPECT_FALSE(rows(1).contains(moved)) << "moved, not copied";
+             EXPECT_EQ(book()->cutRecordCount(), 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy told(bean(), &OvServicePhoneBookBeanForUiRead::signalSimRowsNotStored);
+        QSignalSpy handled(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult);
+        {
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
+            ovtest::StallWatch watch;
+            ASSERT_TRUE(c.start());
+            ASSERT_TRUE(WaitUntil(c.modemDone, 30000)) << "the modem does its part";
+            QTest::qWait(500); // the rows refused and tried again meanwhile
+            watch.stop();
+            RecordProperty(std::string("longest_gui_block_ms_") + c.what, int(watch.longestMs()));
+            EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+            EXPECT_EQ(handled.count(), 0) << "the job ends once its rows are stored";
+            EXPECT_EQ(told.count(), 1);
+            ASSERT_TRUE(holder.release());
+        }
+        ASSERT_TRUE(WaitUntil([&] { return handled.count() == 1; }, 30000));
+        EXPECT_TRUE(bean()->m_HandlingSucceeded);
+        ASSERT_TRUE(simRowsStored());
+        c.check();
+        EXPECT_EQ(told.count(), 1) << "told once";
+    }
+}
+
+// Another program adds a hundred thousand contacts while the user looks at the SIM:
+// the count the service knew is stale, so the first open of the PC store reads it on
+// the side work instead of taking it for the small store it was.
+TEST_F(PhonebookPcTest, TheFirstOpenAfterAnotherProgramAddedAHundredThousandContactsLeavesThePageAnswering)
+{
+    startMirrored();
+    ASSERT_TRUE(book()->addPbRecord(contact("Member 0", "+4917000000")));
+    const auto &table = bean()->m_ContactsModel;
+    ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC));
+    ASSERT_EQ(table.rowCount(), 1) << "a small store is read at once";
+    ASSERT_EQ(bean()->m_PcContactsCount, 1);
+    ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_SIM));
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("PhoneBook"), lastPcId(), 99999,
+                                {{QStringLiteral("Name"), QStringLiteral("'Member ' || i")}}));
+    ovtest::StallWatch watch;
+    ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC));
+    EXPECT_TRUE(WaitUntil([&] { return table.rowCount() == 100000; }, 60000));
+    QTest::qWait(50);
+    watch.stop();
+    RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
+    EXPECT_EQ(bean()->m_PcContactsCount, 100000);
+}
+
 TEST_F(PhonebookPcTest, BothPickersShowTheSameRowsThroughSearchesAndChanges)
 {
     startMirrored();

@@ -32,7 +32,8 @@ OvServicePhoneBook::OvServicePhoneBook()
     : m_ContactsAccessor(std::make_unique<OvContactsDbAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
       m_GroupAccessor(std::make_unique<OvGroupDbAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
       m_PortraitAccessor(std::make_unique<OvDefaultHeadPortraitAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
-      m_PhoneNumMatchBit(int(OvConfig::number(OvConfigKey::PhoneNumMatchBit, 8)))
+      m_PhoneNumMatchBit(int(OvConfig::number(OvConfigKey::PhoneNumMatchBit, 8))),
+      m_StoreDb(std::make_unique<OvContactsDbAccessor>(OvGlobalEnv::GetDBAbsolutePath()))
 {
 }
 
@@ -43,6 +44,7 @@ OvServicePhoneBook::~OvServicePhoneBook()
     if (m_ImportCancel)
         m_ImportCancel->store(true);
     m_SideWork.waitForDone();
+    m_StoreWork.waitForDone();
 }
 
 OvServiceBeanBase *OvServicePhoneBook::GetBeanForUiRead() const
@@ -53,22 +55,41 @@ OvServiceBeanBase *OvServicePhoneBook::GetBeanForUiRead() const
 bool OvServicePhoneBook::Init()
 {
     OV_SERVICE_TRACE;
+    m_Ended = false;
     addPhonebookCallBack();
     initPbDefaultGroups();
     readGroupItem();
-    m_ContactsAccessor->DeleteAllItem(LOCATION_SIM);
+    // The store thread's accessor finds its table ready, and its writes take turns with
+    // a long import's batches as the GUI thread's do.
+    m_StoreDb->CheckTableExist();
+    m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
+    // The rows of a SIM seen before are no SIM's now.
+    dropSimRowWrites();
     // The PC contacts fill the contacts page's list, which no window shows before the
     // first paint: a large book (25 ms for 2,000 contacts) is read just after it. A list
     // read meanwhile stays; the PC count is told all the same.
     m_ListReadSinceInit = false;
+    ++m_PageRound; // a read of the last start's view is not shown
+    m_PageReadAside = -2;
     OvMainUi::RunAfterFirstPaintOrNow(this, [this] {
         QMutexLocker hold(&m_Mutex);
         if (!m_ListReadSinceInit) {
-            readPCOrSIMRecord(LOCATION_PC);
+            // Its size is not known yet: a large book is read on the side work.
+            if (!readPageAside(-1))
+                readPCOrSIMRecord(LOCATION_PC);
             return;
         }
-        m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);
-        m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+        // Counted on the side work: the database may be held by another program.
+        auto rows = std::make_shared<int>(0);
+        m_SideWork.post(
+            [rows, database = m_ContactsAccessor->GetDatabaseName()] {
+                *rows = OvContactsDbAccessor(database).GetRecordCountByColumn(LOCATION_PC);
+            },
+            this, [this, rows, before = m_ContactsAccessor->changeStamp()] {
+                QMutexLocker lock(&m_Mutex);
+                setPcCount(*rows, before);
+                m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+            });
     });
     return true;
 }
@@ -78,6 +99,9 @@ bool OvServicePhoneBook::Deinit()
     OV_SERVICE_TRACE;
     removePhonebookCallBack();
     doDeviceRemoved();
+    // SIM rows not stored by now are not tried again: the next start drops them anyway.
+    m_Ended = true;
+    m_StoreWork.waitForDone();
     // The side work ends before the program does: its reads and imports use database
     // connections, which go at the program's end. A running import stops after its
     // batch (the batches committed stay).
@@ -153,7 +177,7 @@ void OvServicePhoneBook::doDeviceRemoved()
     OV_SERVICE_TRACE;
     m_Bean.ClearStatus();
     m_MirrorRun.reset(); // the rest of a read being mirrored is dropped
-    m_ContactsAccessor->DeleteAllItem(LOCATION_SIM);
+    dropSimRowWrites();
     m_Bean.m_GroupModel.DeleteSimGroupToTree();
     m_Bean.m_SimReady = false;
     m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);

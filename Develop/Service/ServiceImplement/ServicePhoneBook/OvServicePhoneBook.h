@@ -2,7 +2,9 @@
 // The phonebook service: the PC's own contacts and groups in the local database and
 // a mirror of the SIM phonebook, keyed by SIM place, while a modem is present. SIM
 // writes and deletes run on the device's command worker one after another; the GUI
-// thread never waits on the modem. Bulk changes of the local store run in one
+// thread never waits on the modem. The SIM's rows in the database are written on a
+// store thread of the service, so the GUI thread never waits on a database another
+// program holds for them either. Bulk changes of the local store run in one
 // transaction and reload the views once.
 #include "OvContactsDbAccessor.h"
 #include "OvDefaultHeadPortraitAccessor.h"
@@ -14,6 +16,7 @@
 
 #include <QVector>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <QSet>
 #include <memory>
@@ -94,6 +97,11 @@ public:
 
     // The clipboard of cut contacts still waiting to be moved.
     int cutRecordCount() const { return m_CutRecords.size(); }
+    // How long a write of SIM rows the database refused waits before it is tried again
+    // (tests make it short).
+    void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
+    // Writes of SIM rows queued or running on the store thread.
+    bool simRowWritesPending() const { return !m_MirrorJobs.empty(); }
 
 private:
     // ---- SIM book (OvServicePhoneBook.cpp)
@@ -101,12 +109,24 @@ private:
     void OnDeviceCallback_RecordReadFinished();
     OvContactRecord setupRecordForDb(const KIV_RAX_CONTACT_ITEM &item) const;
 
-    // ---- SIM mirror, written in slices (OvServicePhoneBookMirror.cpp)
+    // ---- SIM mirror rows, written on the store thread (OvServicePhoneBookMirror.cpp)
+    // Every write of SIM rows (a read's rows, the rows a SIM write or delete leaves, the
+    // rows dropped with the device) runs on m_StoreWork, one at a time in the order
+    // asked, each in one transaction, so the GUI thread never waits on the database. A
+    // write the database refused at its lock or commit (another program holds it, no
+    // room) is tried again after m_StoreRetryMs, those after it waiting, and the user is
+    // told once; the SIM keeps its entries meanwhile. `done` runs on the GUI thread: true
+    // once stored, false when a statement failed or the write was dropped.
+    using MirrorWrite = std::function<bool(OvContactsDbAccessor &db)>;
+    void storeSimRows(MirrorWrite write, std::function<void(bool stored)> done, bool ofRead = false);
+    void runSimRowWrite();
+    void simRowWriteDone(int outcome, unsigned round);
+    // Queued writes are dropped (their done told false) and the SIM rows go.
+    void dropSimRowWrites();
+    void tellSimRowsNotStored(bool busy);
     struct MirrorRun;
-    // Writes the next rows of the run and queues the rest for a later turn of the
-    // event loop; the turn after the last slice ends the run.
+    // Queues the next slice of the run's rows; after the last one the run ends.
     void queueMirrorSlice(const std::shared_ptr<MirrorRun> &run);
-    void writeMirrorSlice(const std::shared_ptr<MirrorRun> &run);
     void finishMirrorRun(const std::shared_ptr<MirrorRun> &run);
     // A SIM write or delete changed the place: a read being mirrored leaves it alone.
     void simPlaceChanged(unsigned int place);
@@ -153,6 +173,10 @@ private:
     // same on the side work for a large one (its rows are shown a moment later).
     void reloadPcTargetAfterChange(int group);
     bool pcStoreIsLarge() const;
+    // The PC store's contacts counted on the side work; -1 when the count is not there
+    // within kPcCountWaitMs.
+    static constexpr int kPcCountWaitMs = 50;
+    int countPcAside();
     // The user opens the PC store (group -1) or a group: with a large store and rows
     // changed since they were read, the view is read on the side work and shown when
     // there (the table empty meanwhile unless it shows that view). False: read it here.
@@ -217,8 +241,11 @@ private:
     // list held every contact as of `before` and nothing else changed since, the
     // rows of `dropped` leave the list and `written` come in, without reading every
     // contact again. Otherwise the list is left to its next reload.
+    // With `othersAreOurs` the commits of other connections in between are the
+    // caller's own (the store thread's, which it vouches for): this connection must
+    // not have written.
     void mergeRowsIntoList(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
-                           const QMap<int, OvContactRecord> &written);
+                           const QMap<int, OvContactRecord> &written, bool othersAreOurs = false);
     // True when between the two stamps only this connection wrote (no commit of another
     // connection, no rollback).
     static bool onlyOwnWrites(const OvDbSqliteBase::ChangeStamp &before, const OvDbSqliteBase::ChangeStamp &after);
@@ -250,6 +277,22 @@ private:
     };
     bool isCurrent(const Snapshot &snapshot) const { return snapshot.stamp == m_ContactsAccessor->changeStamp(); }
     std::shared_ptr<MirrorRun> m_MirrorRun; // the SIM read being written, if any
+    struct MirrorJob {
+        MirrorWrite write;
+        std::function<void(bool)> done;
+    };
+    std::deque<MirrorJob> m_MirrorJobs; // the first one runs, or waits to be tried again
+    bool m_MirrorJobRunning = false;
+    bool m_MirrorRetryPending = false;
+    unsigned m_MirrorRound = 0; // a drop starts a new round: results of an older one are not taken
+    bool m_SimRowsTold = false; // the user was told the SIM rows wait; a stored write re-arms it
+    int m_StoreRetryMs = 1000;
+    bool m_Ended = false; // Deinit ran: refused writes are not tried again
+    // The PC count is known fresh while no other connection committed since it was
+    // taken (another program may have added contacts behind the program's back).
+    qint64 m_PcCountOthers = -1;
+    void setPcCount(int count, const OvDbSqliteBase::ChangeStamp &asOf);
+    bool pcCountFresh();
     Snapshot m_ListSnapshot; // the list model (fillListModel)
     int m_ListReads = 0;
     Snapshot m_PageSnapshot; // the contacts table (readPCOrSIMRecord, readGroupRecord)
@@ -259,4 +302,8 @@ private:
     int m_PageReadAside = -2;
     bool m_ListReadSinceInit = false; // showInContactsTable was called since Init
     Snapshot m_SelectSnapshot; // the pickers' two lists (loadSelectContactsListModel)
+    // The store thread's own connection to the contacts table, and the thread: declared
+    // last, the thread goes first, before anything its writes report to.
+    std::unique_ptr<OvContactsDbAccessor> m_StoreDb;
+    OvSideWork m_StoreWork;
 };

@@ -23,6 +23,7 @@ void OvServicePhoneBookBeanForUiRead::EmitSignalPB(int type)
     case PB_PROGRESS_START: emit signalProgressStart(); break;
     case PB_PROGRESS_VALUE_CHANGED: emit signalProgressValuedChanged(); break;
     case PB_PASTE_FINISHED: emit signalPasteFinished(); break;
+    case PB_SIM_ROWS_NOT_STORED: emit signalSimRowsNotStored(); break;
     default: OvWriteNotImplementLog(QStringLiteral(__FILE__), __LINE__, QString::number(type)); break;
     }
 }

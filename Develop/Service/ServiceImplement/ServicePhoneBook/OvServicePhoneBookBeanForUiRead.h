@@ -28,6 +28,7 @@ enum PHONEBOOK_SIGNAL_TYPE {
     PB_PROGRESS_START = 8,
     PB_PROGRESS_VALUE_CHANGED = 9,
     PB_PASTE_FINISHED = 10,
+    PB_SIM_ROWS_NOT_STORED = 11,
 };
 
 // The SIM operations whose outcome signalRecordHandlingResult announces: a SIM write
@@ -67,6 +68,10 @@ public:
     int m_ImportedCount = 0;
     bool m_ImportCancelled = false;
     bool m_SimReady = false;
+    // The SIM's contacts could not be stored on the computer (told once; they stay on the
+    // SIM and are stored as soon as the database takes them): another program held the
+    // database (true), or it refused them otherwise.
+    bool m_SimRowsStoreBusy = false;
     int m_SimNameMaxLength = 0;
     int m_SimNumberMaxLength = 0;
     int m_SimOfficeNumberMaxLength = 0;
@@ -116,6 +121,7 @@ signals:
     void signalProgressStart();
     void signalProgressValuedChanged();
     void signalPasteFinished();
+    void signalSimRowsNotStored();
     // An export's file was written whole (true) or not (false): no file of that name left.
     void signalExportFinished(bool written);
 };

@@ -14,6 +14,10 @@
 #include <QMutexLocker>
 #include <QScopeGuard>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 void OvServicePhoneBook::showInContactsTable(const QMap<int, OvContactRecord> &records)
 {
     m_Bean.m_ContactsModel.SetContactRecordData(records);
@@ -29,12 +33,12 @@ bool OvServicePhoneBook::readPCOrSIMRecord(int store)
     const QMap<int, OvContactRecord> records = m_PageSnapshot.records; // shared, not copied
     showInContactsTable(records);
     if (store == LOCATION_PC) {
-        m_Bean.m_PcContactsCount = records.size();
+        setPcCount(records.size(), m_PageSnapshot.stamp);
     } else if (store == LOCATION_SIM) {
         m_Bean.m_SimContactsCount = records.size();
     } else if (store == 3) {
         // Both stores shown: each count stays the count of its own store.
-        m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);
+        setPcCount(m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC), m_ContactsAccessor->changeStamp());
         m_Bean.m_SimContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_SIM);
     }
     m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
@@ -57,8 +61,22 @@ bool OvServicePhoneBook::readPageAside(int group)
 {
     const Snapshot &page = m_PageSnapshot;
     const bool shown = group == -1 ? page.group == -1 && page.store == LOCATION_PC : page.group == group;
-    if ((shown && isCurrent(page)) || !pcStoreIsLarge())
+    if (shown && isCurrent(page))
         return false;
+    if (!pcStoreIsLarge()) {
+        // A count taken before another connection wrote tells nothing: another program
+        // may have added any number of contacts behind the program's back. The store is
+        // counted anew off this thread, and read aside when that count is large or late.
+        if (pcCountFresh())
+            return false;
+        const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
+        const int rows = countPcAside();
+        if (rows >= 0) {
+            setPcCount(rows, before);
+            if (!pcStoreIsLarge())
+                return false;
+        }
+    }
     if (m_PageReadAside == group)
         return true; // the read under way serves
     m_PageReadAside = group;
@@ -114,10 +132,44 @@ void OvServicePhoneBook::reloadPcTarget(int group)
         readGroupRecord(group);
 }
 
+void OvServicePhoneBook::setPcCount(int count, const OvDbSqliteBase::ChangeStamp &asOf)
+{
+    m_Bean.m_PcContactsCount = count;
+    m_PcCountOthers = asOf.others;
+}
+
+bool OvServicePhoneBook::pcCountFresh()
+{
+    return m_PcCountOthers >= 0 && m_ContactsAccessor->changeStamp().others == m_PcCountOthers;
+}
+
 bool OvServicePhoneBook::pcStoreIsLarge() const
 {
     // About 12 ms of reading per 1,000 contacts.
     return m_Bean.m_PcContactsCount >= 5000;
+}
+
+// The GUI thread waits for the count only briefly: the side work may be busy with an
+// import or a large read, and the database held by another program.
+int OvServicePhoneBook::countPcAside()
+{
+    struct Count {
+        std::mutex lock;
+        std::condition_variable done;
+        int rows = -1;
+        bool ready = false;
+    };
+    auto count = std::make_shared<Count>();
+    m_SideWork.post([count, database = m_ContactsAccessor->GetDatabaseName()] {
+        const int rows = OvContactsDbAccessor(database).GetRecordCountByColumn(LOCATION_PC);
+        const std::lock_guard<std::mutex> hold(count->lock);
+        count->rows = rows;
+        count->ready = true;
+        count->done.notify_all();
+    });
+    std::unique_lock<std::mutex> hold(count->lock);
+    count->done.wait_for(hold, std::chrono::milliseconds(kPcCountWaitMs), [&] { return count->ready; });
+    return count->ready ? count->rows : -1;
 }
 
 void OvServicePhoneBook::reloadPcTargetAfterChange(int group)
@@ -142,7 +194,9 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
         OvContactRecordListModel::Filled list;
     };
     auto read = std::make_shared<Read>();
-    read->withList = m_ListSnapshot.store == 3 && !m_ListSnapshot.firstLetter;
+    // A list read since the last change is not read again: filling the list model anew
+    // with a large store holds this thread (0.3 s for 100,000 contacts).
+    read->withList = m_ListSnapshot.store == 3 && !m_ListSnapshot.firstLetter && !isCurrent(m_ListSnapshot);
     const OvDbSqliteBase::ChangeStamp stamp = m_ContactsAccessor->changeStamp();
     const unsigned round = m_PageRound;
     m_SideWork.post(
@@ -163,7 +217,14 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
             // What the read leaves is freed on the side work.
             const auto release = qScopeGuard([&] { m_SideWork.release(std::move(*read)); });
             if (round != m_PageRound) {
-                then(); // the user opened another view meanwhile: these rows are not shown
+                // The user opened another view meanwhile: these rows are not shown, the
+                // count read with them is kept, and told when it changed (a told count
+                // has the list page read every contact again).
+                const bool changed = read->pcCount != m_Bean.m_PcContactsCount;
+                setPcCount(read->pcCount, stamp);
+                if (changed)
+                    m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+                then();
                 return;
             }
             m_PageReadAside = -2;
@@ -187,7 +248,7 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
                 m_Bean.m_GroupContactsCount = int(read->rows.source.size());
             read->rows = {}; // the rows shown are then held only by the page: a save changes them in place
             m_SideWork.release(std::move(replaced));
-            m_Bean.m_PcContactsCount = read->pcCount;
+            setPcCount(read->pcCount, stamp);
             m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
             m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
             then();
@@ -223,11 +284,11 @@ bool OvServicePhoneBook::mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &b
     page.stamp = after;
     m_ListReadSinceInit = true;
     if (page.group == -1 && page.store == LOCATION_PC) {
-        m_Bean.m_PcContactsCount = int(page.records.size());
+        setPcCount(int(page.records.size()), after);
     } else {
         if (page.group != -1)
             m_Bean.m_GroupContactsCount = int(page.records.size());
-        m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);
+        setPcCount(m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC), after);
     }
     m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
     m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
@@ -356,12 +417,21 @@ bool OvServicePhoneBook::updateSimRecord(const OvContactRecord &record)
     if (!beginSimRun(PB_HANDLING_UPDATE))
         return false;
     const bool sent = sendSimSave(record, [this, record](int result, unsigned int) {
-        OvContactRecord copy = record;
-        if (result == 0) {
-            m_ContactsAccessor->UpdateItem(record.getID(), copy);
-            readPCOrSIMRecord(LOCATION_SIM);
+        if (result != 0) {
+            endSimRun(false);
+            return;
         }
-        endSimRun(result == 0);
+        // The SIM holds the change: the run ends once its mirror row follows (a row the
+        // database refused is written by the next SIM read).
+        storeSimRows(
+            [record](OvContactsDbAccessor &db) {
+                OvContactRecord copy = record;
+                return db.UpdateItem(record.getID(), copy);
+            },
+            [this](bool) {
+                readPCOrSIMRecord(LOCATION_SIM);
+                endSimRun(true);
+            });
     });
     if (!sent)
         m_Bean.m_SimBusy = false;
@@ -423,7 +493,7 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
     } else {
         WriteLog(QStringLiteral("OvServicePhoneBook: the database kept %1 PC contacts it was to delete").arg(pcCount),
                  Ov_LOG_ERROR);
-        m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);
+        setPcCount(m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC), m_ContactsAccessor->changeStamp());
     }
     if (sim->isEmpty()) {
         m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
@@ -453,14 +523,8 @@ void OvServicePhoneBook::deleteNextSimRecord(std::shared_ptr<QVector<std::pair<i
                                                                                                          unsigned) {
         const bool deleted = result == 0;
         const int before = m_Bean.m_SimContactsCount;
-        if (deleted) {
-            // Gone from the SIM: a mirror row the database keeps is dropped at the next SIM read.
-            if (!m_ContactsAccessor->DeleteItem(record.getID()))
-                WriteLog(QStringLiteral("OvServicePhoneBook: the database kept the mirror row of SIM place %1")
-                             .arg(record.getPhysicalIndex()),
-                         Ov_LOG_ERROR);
+        if (deleted)
             --m_Bean.m_SimContactsCount;
-        }
         const QString how = deleted ? QStringLiteral("when delete successfully.") : QStringLiteral("when delete Failed");
         const Ov_LOG_LEVEL level = deleted ? Ov_LOG_DEBUG : Ov_LOG_ERROR;
         WriteLog(QStringLiteral("OvServicePhoneBook::m_SimContactsCount is %1 before -- %2").arg(before).arg(how), level);
@@ -470,9 +534,21 @@ void OvServicePhoneBook::deleteNextSimRecord(std::shared_ptr<QVector<std::pair<i
                  level);
         m_Bean.m_ProgressValue = position * 100 / total;
         m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
-        if (!deleted)
+        if (!deleted) {
             m_Bean.m_HandlingSucceeded = false;
-        deleteNextSimRecord(rows, index + 1, total);
+            deleteNextSimRecord(rows, index + 1, total);
+            return;
+        }
+        // Gone from the SIM: the next delete follows its mirror row's (a row the
+        // database keeps is dropped at the next SIM read).
+        storeSimRows([id = record.getID()](OvContactsDbAccessor &db) { return db.DeleteItem(id); },
+                     [this, rows, index, total, place = record.getPhysicalIndex()](bool stored) {
+                         if (!stored)
+                             WriteLog(QStringLiteral("OvServicePhoneBook: the database kept the mirror row of SIM place %1")
+                                          .arg(place),
+                                      Ov_LOG_ERROR);
+                         deleteNextSimRecord(rows, index + 1, total);
+                     });
     });
     if (!sent) {
         m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);

@@ -29,7 +29,7 @@ bool OvServicePhoneBook::readGroupRecord(int id)
     const QMap<int, OvContactRecord> records = m_PageSnapshot.records; // shared, not copied
     showInContactsTable(records);
     m_Bean.m_GroupContactsCount = records.size();
-    m_Bean.m_PcContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC);
+    setPcCount(m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC), stamp);
     m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
     m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
     return true;

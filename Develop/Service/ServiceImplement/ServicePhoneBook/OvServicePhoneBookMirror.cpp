@@ -1,22 +1,29 @@
 // The SIM mirror: the entries of a finished read of the SIM book become rows keyed by
-// SIM place, written a slice at a time on the GUI thread's event loop so no single
-// turn holds the thread for the whole book. The lists see the rows once, at the end;
-// whatever else happens between slices is seen by the next read of the stores.
+// SIM place. Every write of SIM rows runs on the service's store thread, one after
+// another in the order asked; a read's rows go a slice per write, so the writes of a
+// SIM job the user starts meanwhile come between two slices instead of after the whole
+// book. The lists see the read's rows once, at the end; whatever else happens between
+// slices is seen by the next read of the stores.
 #include "OvServicePhoneBook.h"
 
 #include "Interface/IAbstractDevice.h"
 #include "Interface/IFunctorManager.h"
 #include "Interface/ITeleFunctors.h"
+#include "OvSaveFailure.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
 
 namespace {
 
-// Rows written per turn of the event loop: a few milliseconds of the GUI thread.
+// Rows written per transaction of a read's mirror: a write the user asks for meanwhile
+// waits for one slice at most.
 constexpr qsizetype kMirrorSliceRows = 40;
+
+enum SimRowOutcome { Stored, Refused, Failed };
 
 } // namespace
 
@@ -25,14 +32,119 @@ struct OvServicePhoneBook::MirrorRun {
     QMap<unsigned int, int> rowOfPlace; // mirror rows that were there when the run began
     QSet<unsigned int> changedPlaces; // written or deleted on the SIM since: left alone
     qsizetype next = 0;
-    OvDbSqliteBase::ChangeStamp before; // when the run began
-    OvDbSqliteBase::ChangeStamp afterSlice; // after its last slice
-    // Nothing but the run's own slices wrote since it began: the list may take its rows
-    // by merging them in (the same connection counts every writer's changes).
+    OvDbSqliteBase::ChangeStamp before; // this connection's, once the rows were read
+    // The store thread's view of other connections' commits after the run's last write:
+    // one found changed at the next write means someone else wrote in between.
+    qint64 othersSeen = -1;
+    bool othersWrote = false; // found so (store thread)
+    // Nothing but the run's own writes changed the database since it began: the list may
+    // take its rows by merging them in.
     bool undisturbed = true;
     bool allWritten = true;
     QMap<int, OvContactRecord> written;
+    QMap<int, OvContactRecord> slice; // what the slice being written wrote (store thread)
+    int simRows = -1;                 // the SIM rows stored at the end (store thread)
 };
+
+// ---------------------------------------------------------------- the store thread's queue
+
+void OvServicePhoneBook::storeSimRows(MirrorWrite write, std::function<void(bool)> done, bool ofRead)
+{
+    // A SIM job's rows written between two slices of a read: the list cannot take the
+    // read's rows alone.
+    if (!ofRead && m_MirrorRun)
+        m_MirrorRun->undisturbed = false;
+    m_MirrorJobs.push_back({std::move(write), std::move(done)});
+    runSimRowWrite();
+}
+
+void OvServicePhoneBook::runSimRowWrite()
+{
+    if (m_MirrorJobRunning || m_MirrorRetryPending || m_MirrorJobs.empty())
+        return;
+    m_MirrorJobRunning = true;
+    auto outcome = std::make_shared<int>(Failed);
+    auto busy = std::make_shared<bool>(false);
+    m_StoreWork.post(
+        [db = m_StoreDb.get(), write = m_MirrorJobs.front().write, outcome, busy] {
+            // The mirror is a copy the modem keeps: its commits need not wait for the disk.
+            OvDbSqliteBase::UnsyncedCommits unsynced(*db);
+            if (!db->writeTransaction()) {
+                *busy = true; // the lock is what a write waits for first
+                *outcome = Refused;
+                return;
+            }
+            if (!write(*db)) {
+                db->rollback();
+                *outcome = Failed;
+                return;
+            }
+            *outcome = db->commitOrRollback() ? Stored : Refused;
+            *busy = *outcome == Refused && OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data,
+                                                                   OvSaveFailure::Reason::Busy);
+        },
+        this, [this, outcome, busy, round = m_MirrorRound] {
+            if (*outcome == Refused && round == m_MirrorRound)
+                tellSimRowsNotStored(*busy);
+            simRowWriteDone(*outcome, round);
+        });
+}
+
+void OvServicePhoneBook::simRowWriteDone(int outcome, unsigned round)
+{
+    if (round != m_MirrorRound)
+        return; // dropped meanwhile: its done was told then
+    m_MirrorJobRunning = false;
+    if (outcome == Refused && !m_Ended) {
+        // Tried again, and those after it wait: the order of the writes is kept.
+        m_MirrorRetryPending = true;
+        QTimer::singleShot(m_StoreRetryMs, this, [this, round] {
+            if (round != m_MirrorRound)
+                return;
+            m_MirrorRetryPending = false;
+            runSimRowWrite();
+        });
+        return;
+    }
+    const std::function<void(bool)> done = std::move(m_MirrorJobs.front().done);
+    m_MirrorJobs.pop_front();
+    if (outcome == Stored)
+        m_SimRowsTold = false;
+    else
+        WriteLog(QStringLiteral("OvServicePhoneBook: the database refused SIM rows; the next SIM read writes them"),
+                 Ov_LOG_ERROR);
+    if (done)
+        done(outcome == Stored);
+    runSimRowWrite();
+}
+
+void OvServicePhoneBook::dropSimRowWrites()
+{
+    // A write still running is not waited for: the store thread runs the next one after it.
+    ++m_MirrorRound;
+    m_MirrorJobRunning = false;
+    m_MirrorRetryPending = false;
+    std::deque<MirrorJob> dropped;
+    dropped.swap(m_MirrorJobs);
+    // Told on a later turn: a done may start the next step of a SIM job, which finds
+    // no device now and ends it.
+    for (MirrorJob &job : dropped)
+        if (job.done)
+            QMetaObject::invokeMethod(this, [done = std::move(job.done)] { done(false); }, Qt::QueuedConnection);
+    storeSimRows([](OvContactsDbAccessor &db) { return db.DeleteAllItem(LOCATION_SIM); }, {}, true);
+}
+
+void OvServicePhoneBook::tellSimRowsNotStored(bool busy)
+{
+    // A disk without room is told by the window for every kind of data.
+    if (m_SimRowsTold || m_Ended || OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data))
+        return;
+    m_SimRowsTold = true;
+    m_Bean.m_SimRowsStoreBusy = busy;
+    m_Bean.EmitSignalPB(PB_SIM_ROWS_NOT_STORED);
+}
+
+// ---------------------------------------------------------------- a read's rows
 
 // A read that failed keeps the mirror as it was. Each entry replaces the row of its
 // place or becomes a new row; a newer read or the device's removal drops the rest
@@ -51,63 +163,80 @@ void OvServicePhoneBook::OnDeviceCallback_RecordReadFinished()
         return;
     }
     auto run = std::make_shared<MirrorRun>();
-    const QMap<int, OvContactRecord> mirrored = readContactEntitysFromDb(LOCATION_SIM, false);
-    for (auto it = mirrored.cbegin(); it != mirrored.cend(); ++it)
-        run->rowOfPlace.insert(it->getPhysicalIndex(), it.key());
     run->records.reserve(qsizetype(entries.size()));
     for (const auto &[place, item] : entries)
         run->records.append(setupRecordForDb(item));
-    run->before = run->afterSlice = m_ContactsAccessor->changeStamp();
     m_MirrorRun = run;
-    queueMirrorSlice(run);
+    // The rows there are read behind the writes queued before, which may change them.
+    storeSimRows(
+        [run](OvContactsDbAccessor &db) {
+            for (const OvContactRecord &row : readContactEntitysFromDb(db, LOCATION_SIM, false))
+                run->rowOfPlace.insert(row.getPhysicalIndex(), row.getID());
+            run->othersSeen = db.changeStamp().others;
+            return true;
+        },
+        [this, run](bool read) {
+            if (run != m_MirrorRun)
+                return;
+            if (!read) {
+                m_MirrorRun.reset();
+                return;
+            }
+            run->before = m_ContactsAccessor->changeStamp();
+            queueMirrorSlice(run);
+        },
+        true);
 }
 
 void OvServicePhoneBook::queueMirrorSlice(const std::shared_ptr<MirrorRun> &run)
 {
-    QMetaObject::invokeMethod(this, [this, run] { writeMirrorSlice(run); }, Qt::QueuedConnection);
-}
-
-void OvServicePhoneBook::writeMirrorSlice(const std::shared_ptr<MirrorRun> &run)
-{
     if (run != m_MirrorRun)
         return;
-    if (m_ContactsAccessor->changeStamp() != run->afterSlice)
-        run->undisturbed = false;
     if (run->next >= run->records.size()) {
         finishMirrorRun(run);
         return;
     }
+    // The rows of the slice as they are now: a place the user changed on the SIM since
+    // the read is left to that change's own write, queued before or after this one.
+    QVector<OvContactRecord> rows;
     const qsizetype end = std::min(run->next + kMirrorSliceRows, run->records.size());
-    {
-        // The mirror is a copy the modem keeps: its commits need not wait for the disk.
-        OvDbSqliteBase::UnsyncedCommits unsynced(*m_ContactsAccessor);
-        const bool inTransaction = m_ContactsAccessor->transaction();
-        for (; run->next < end; ++run->next) {
-            OvContactRecord record = run->records.at(run->next);
-            const unsigned int place = record.getPhysicalIndex();
-            if (run->changedPlaces.contains(place))
-                continue;
-            bool stored = false;
-            if (run->rowOfPlace.contains(place)) {
-                record.setID(run->rowOfPlace.value(place));
-                stored = m_ContactsAccessor->UpdateItem(record.getID(), record);
-            } else {
-                stored = m_ContactsAccessor->InsertItem(record);
+    for (; run->next < end; ++run->next) {
+        OvContactRecord record = run->records.at(run->next);
+        const unsigned int place = record.getPhysicalIndex();
+        if (run->changedPlaces.contains(place))
+            continue;
+        record.setID(run->rowOfPlace.value(place, -1));
+        rows.append(record);
+    }
+    storeSimRows(
+        [run, rows](OvContactsDbAccessor &db) {
+            const qint64 others = db.changeStamp().others;
+            run->othersWrote = run->othersWrote || others != run->othersSeen;
+            run->othersSeen = others;
+            run->slice.clear();
+            bool stored = true;
+            for (OvContactRecord record : rows) {
+                const bool written = record.getID() != -1 ? db.UpdateItem(record.getID(), record) : db.InsertItem(record);
+                stored = stored && written;
+                if (written)
+                    run->slice.insert(record.getID(), record);
             }
+            return stored;
+        },
+        [this, run](bool stored) {
+            if (run != m_MirrorRun)
+                return;
             run->allWritten = run->allWritten && stored;
             if (stored)
-                run->written.insert(record.getID(), record);
-        }
-        if (inTransaction)
-            run->allWritten = m_ContactsAccessor->commitOrRollback() && run->allWritten;
-    }
-    run->afterSlice = m_ContactsAccessor->changeStamp();
-    queueMirrorSlice(run); // the rest, and then the lists
+                run->written.insert(run->slice);
+            run->slice.clear();
+            queueMirrorSlice(run); // the rest, and then the lists
+        },
+        true);
 }
 
 void OvServicePhoneBook::finishMirrorRun(const std::shared_ptr<MirrorRun> &run)
 {
-    m_MirrorRun.reset();
     // Mirror rows of places the read found empty go (a place written or emptied since
     // the read began is left to what did that).
     QSet<unsigned int> readPlaces;
@@ -117,28 +246,37 @@ void OvServicePhoneBook::finishMirrorRun(const std::shared_ptr<MirrorRun> &run)
     for (auto it = run->rowOfPlace.cbegin(); it != run->rowOfPlace.cend(); ++it)
         if (!readPlaces.contains(it.key()) && !run->changedPlaces.contains(it.key()))
             dropped.insert(it.value());
-    if (!dropped.isEmpty()) {
-        OvDbSqliteBase::UnsyncedCommits unsynced(*m_ContactsAccessor);
-        bool removed = m_ContactsAccessor->transaction();
-        for (int id : std::as_const(dropped))
-            removed = removed && m_ContactsAccessor->DeleteItem(id);
-        if (removed)
-            removed = m_ContactsAccessor->commitOrRollback();
-        else
-            m_ContactsAccessor->rollback();
-        if (!removed)
-            WriteLog(QStringLiteral("OvServicePhoneBook: the database kept %1 rows of emptied SIM places").arg(dropped.size()),
-                     Ov_LOG_ERROR);
-        run->allWritten = run->allWritten && removed;
-    }
-    // Rows of the written IDs are replaced, those of emptied places dropped.
-    if (run->allWritten && run->undisturbed)
-        mergeRowsIntoList(run->before, dropped, run->written);
-    m_Bean.m_SimContactsCount = m_ContactsAccessor->GetRecordCountByColumn(LOCATION_SIM);
-    m_Bean.m_GroupModel.AddSimGroupToTree();
-    m_Bean.m_SimReady = true;
-    m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
-    m_Bean.EmitSignalPB(PB_SIM_STATUS_READY);
+    storeSimRows(
+        [run, dropped](OvContactsDbAccessor &db) {
+            const qint64 others = db.changeStamp().others;
+            run->othersWrote = run->othersWrote || others != run->othersSeen;
+            bool removed = true;
+            for (int id : dropped)
+                removed = removed && db.DeleteItem(id);
+            run->simRows = db.GetRecordCountByColumn(LOCATION_SIM);
+            return removed;
+        },
+        [this, run, dropped](bool removed) {
+            if (run != m_MirrorRun)
+                return;
+            m_MirrorRun.reset();
+            if (!removed)
+                WriteLog(QStringLiteral("OvServicePhoneBook: the database kept %1 rows of emptied SIM places")
+                             .arg(dropped.size()),
+                         Ov_LOG_ERROR);
+            // Rows of the written IDs are replaced, those of emptied places dropped. The
+            // run's writes were made on the store thread's connection: this one must not
+            // have written meanwhile.
+            if (removed && run->allWritten && run->undisturbed && !run->othersWrote)
+                mergeRowsIntoList(run->before, dropped, run->written, true);
+            m_Bean.m_SimContactsCount =
+                removed ? run->simRows : m_ContactsAccessor->GetRecordCountByColumn(LOCATION_SIM);
+            m_Bean.m_GroupModel.AddSimGroupToTree();
+            m_Bean.m_SimReady = true;
+            m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+            m_Bean.EmitSignalPB(PB_SIM_STATUS_READY);
+        },
+        true);
 }
 
 void OvServicePhoneBook::simPlaceChanged(unsigned int place)

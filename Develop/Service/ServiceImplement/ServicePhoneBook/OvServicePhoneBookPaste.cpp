@@ -211,6 +211,27 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
             m_CutRecords.removeAt(i);
             break;
         }
+    if (source.getLocation() == LOCATION_PC && run->store == LOCATION_SIM && !run->inTransaction) {
+        // Moved onto the SIM: the source row goes on the store thread like the SIM's own
+        // rows, after the copy's row, and the paste goes on once it is gone.
+        storeSimRows([id = source.getID()](OvContactsDbAccessor &db) { return db.DeleteItem(id); },
+                     [this, run, source, advance](bool deleted) {
+                         if (!deleted) {
+                             WriteLog(QStringLiteral("OvServicePhoneBook: the database kept the cut contact %1")
+                                          .arg(source.getID()),
+                                      Ov_LOG_ERROR);
+                             dealWithPasteFinish(run, false);
+                             return;
+                         }
+                         removeUserDataFiles(source, {});
+                         if (source.getGroupId() != -1)
+                             --m_Bean.m_GroupContactsCount;
+                         --m_Bean.m_PcContactsCount;
+                         advance();
+                         pasteNext(run);
+                     });
+        return false;
+    }
     if (source.getLocation() == LOCATION_PC) {
         if (!m_ContactsAccessor->DeleteItem(source.getID())) {
             // The copy and its source would both stay: nothing of the open transaction is kept.
@@ -248,14 +269,18 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
             keptOnSim();
             return;
         }
-        if (!m_ContactsAccessor->DeleteItem(source.getID()))
-            WriteLog(QStringLiteral("OvServicePhoneBook: the database kept the mirror row of SIM place %1")
-                         .arg(source.getPhysicalIndex()),
-                     Ov_LOG_ERROR); // the next SIM read drops it
         --m_Bean.m_SimContactsCount;
         m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
-        advance();
-        pasteNext(run);
+        // The paste goes on once the mirror row is gone too.
+        storeSimRows([id = source.getID()](OvContactsDbAccessor &db) { return db.DeleteItem(id); },
+                     [this, run, source, advance](bool stored) {
+                         if (!stored)
+                             WriteLog(QStringLiteral("OvServicePhoneBook: the database kept the mirror row of SIM place %1")
+                                          .arg(source.getPhysicalIndex()),
+                                      Ov_LOG_ERROR); // the next SIM read drops it
+                         advance();
+                         pasteNext(run);
+                     });
     });
     if (!sent)
         keptOnSim();

@@ -136,7 +136,7 @@ bool OvServicePhoneBook::onlyOwnWrites(const OvDbSqliteBase::ChangeStamp &before
 }
 
 void OvServicePhoneBook::mergeRowsIntoList(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
-                                               const QMap<int, OvContactRecord> &written)
+                                               const QMap<int, OvContactRecord> &written, bool othersAreOurs)
 {
     QMutexLocker hold(&m_Mutex);
     if (m_ListSnapshot.store != 3 || m_ListSnapshot.stamp != before)
@@ -144,7 +144,10 @@ void OvServicePhoneBook::mergeRowsIntoList(const OvDbSqliteBase::ChangeStamp &be
     // Only this connection's own writes in between: any other change (a commit of
     // another connection, a rollback) leaves the list to a full read.
     const OvDbSqliteBase::ChangeStamp after = m_ContactsAccessor->changeStamp();
-    if (!onlyOwnWrites(before, after))
+    const bool untouched = othersAreOurs
+                               ? after.own >= 0 && after.own == before.own && after.rollbacks == before.rollbacks
+                               : onlyOwnWrites(before, after);
+    if (!untouched)
         return;
     if (!m_Bean.m_ListContactsModel.MergeFilledRows(dropped, written))
         return;

@@ -1,6 +1,7 @@
 // SIM writes of the phonebook service. Each write or delete is one request to the
-// device's command worker; its result is taken on the GUI thread, where the mirror
-// row follows and the next write of a run is sent. One SIM run at a time.
+// device's command worker; its result is taken on the GUI thread, the mirror row
+// follows on the store thread, and once it is stored the next write of a run is sent.
+// One SIM run at a time.
 #include "OvServicePhoneBook.h"
 
 #include "Interface/IAbstractDevice.h"
@@ -74,9 +75,10 @@ bool OvServicePhoneBook::simIsFull()
     return true;
 }
 
-// Writes the contact into the lowest free place; once the SIM took it, its mirror
-// row is stored (without second name, second e-mail and files) and counted. false
-// when the SIM is full or the write could not be sent; done is then never called.
+// Writes the contact into the lowest free place; once the SIM took it, it is counted
+// and its mirror row is stored (without second name, second e-mail and files); done
+// follows the row. false when the SIM is full or the write could not be sent; done is
+// then never called.
 bool OvServicePhoneBook::addSimRecord(const OvContactRecord &record, std::function<void(bool added)> done)
 {
     m_LastAddedId = 0;
@@ -85,29 +87,35 @@ bool OvServicePhoneBook::addSimRecord(const OvContactRecord &record, std::functi
     OvContactRecord copy = record;
     copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
     copy.setPhysicalIndex(static_cast<unsigned int>(-1));
-    return sendSimSave(copy, [this, copy, done](int result, unsigned int place) mutable {
-        bool stored = false;
-        if (result == 0) {
-            copy.setPhysicalIndex(place);
-            copy.setLocation(LOCATION_SIM);
-            copy.setGroupId(-1);
-            copy.setSecondName(QString());
-            copy.setEmail2(QString());
-            copy.setHeadPortraitPath(QString());
-            copy.setSoundFilePath(QString());
-            // On the SIM now; without its mirror row the list would not show it, so the
-            // run that added it stops as failed (the next SIM read brings the row).
-            stored = m_ContactsAccessor->InsertItem(copy);
-            if (stored)
-                m_LastAddedId = copy.getID();
-            else
-                WriteLog(QStringLiteral("OvServicePhoneBook: the database refused the mirror row of SIM place %1").arg(place),
-                         Ov_LOG_ERROR);
-            ++m_Bean.m_SimContactsCount;
-        } else if (result == KIV_RAX_ERROR_NO_ROOM && !m_SimFullSignalled) {
-            m_SimFullSignalled = true; // the SIM has no free place left
-            m_Bean.EmitSignalPB(PB_SIM_MEMORY_FULL);
+    return sendSimSave(copy, [this, copy, done](int result, unsigned int place) {
+        if (result != 0) {
+            if (result == KIV_RAX_ERROR_NO_ROOM && !m_SimFullSignalled) {
+                m_SimFullSignalled = true; // the SIM has no free place left
+                m_Bean.EmitSignalPB(PB_SIM_MEMORY_FULL);
+            }
+            done(false);
+            return;
         }
-        done(stored);
+        auto row = std::make_shared<OvContactRecord>(copy);
+        row->setPhysicalIndex(place);
+        row->setLocation(LOCATION_SIM);
+        row->setGroupId(-1);
+        row->setSecondName(QString());
+        row->setEmail2(QString());
+        row->setHeadPortraitPath(QString());
+        row->setSoundFilePath(QString());
+        ++m_Bean.m_SimContactsCount;
+        // On the SIM now; without its mirror row the list would not show it, so the
+        // run that added it stops as failed (the next SIM read brings the row).
+        storeSimRows([row](OvContactsDbAccessor &db) { return db.InsertItem(*row); },
+                     [this, row, place, done](bool stored) {
+                         if (stored)
+                             m_LastAddedId = row->getID();
+                         else
+                             WriteLog(QStringLiteral("OvServicePhoneBook: the database refused the mirror row of SIM place %1")
+                                          .arg(place),
+                                      Ov_LOG_ERROR);
+                         done(stored);
+                     });
     });
 }
