@@ -359,7 +359,16 @@ TEST_F(SmsSendTest, AnUnplugAfterTheFirstOfFourPartsShowsTheMessageNotSentAndTel
         return sent;
     };
     ASSERT_TRUE(WaitUntil([&] { return sentParts() == 1; }));
-    EXPECT_EQ(storeSize("SR"), 1u);
+    // part 1's report is filed: still in the store, or already being read by the program
+    const auto reportFiled = [&] {
+        if (storeSize("SR") == 1u)
+            return true;
+        for (const std::string &line : sim->commands())
+            if (line.rfind("AT+CMGR=", 0) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(reportFiled));
     sim->unplug();
     ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }));
     EXPECT_EQ(shownStatuses(text), QList<int>{SMS_SEND_FAILED}) << "the open conversation shows it not sent";

@@ -123,6 +123,8 @@ private:
     void simRowWriteDone(int outcome, unsigned round);
     // Queued writes are dropped (their done told false) and the SIM rows go.
     void dropSimRowWrites();
+    // The queued writes are dropped, their done told false on a later turn.
+    void failQueuedSimRowWrites();
     void tellSimRowsNotStored(bool busy);
     struct MirrorRun;
     // Queues the next slice of the run's rows; after the last one the run ends.

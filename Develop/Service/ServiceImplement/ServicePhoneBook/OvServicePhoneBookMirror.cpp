@@ -62,6 +62,13 @@ void OvServicePhoneBook::runSimRowWrite()
 {
     if (m_MirrorJobRunning || m_MirrorRetryPending || m_MirrorJobs.empty())
         return;
+    if (m_Ended) {
+        // Deinit has waited for the store thread: nothing more starts there (a device
+        // removal told late, or a job's next step), so no write outlives the service's
+        // database connections at the program's end. The next start drops the SIM rows.
+        failQueuedSimRowWrites();
+        return;
+    }
     m_MirrorJobRunning = true;
     auto outcome = std::make_shared<int>(Failed);
     auto busy = std::make_shared<bool>(false);
@@ -124,6 +131,12 @@ void OvServicePhoneBook::dropSimRowWrites()
     ++m_MirrorRound;
     m_MirrorJobRunning = false;
     m_MirrorRetryPending = false;
+    failQueuedSimRowWrites();
+    storeSimRows([](OvContactsDbAccessor &db) { return db.DeleteAllItem(LOCATION_SIM); }, {}, true);
+}
+
+void OvServicePhoneBook::failQueuedSimRowWrites()
+{
     std::deque<MirrorJob> dropped;
     dropped.swap(m_MirrorJobs);
     // Told on a later turn: a done may start the next step of a SIM job, which finds
@@ -131,7 +144,6 @@ void OvServicePhoneBook::dropSimRowWrites()
     for (MirrorJob &job : dropped)
         if (job.done)
             QMetaObject::invokeMethod(this, [done = std::move(job.done)] { done(false); }, Qt::QueuedConnection);
-    storeSimRows([](OvContactsDbAccessor &db) { return db.DeleteAllItem(LOCATION_SIM); }, {}, true);
 }
 
 void OvServicePhoneBook::tellSimRowsNotStored(bool busy)
