@@ -672,14 +672,22 @@ TEST_F(MainWindowTest, CreditsOpenOnCtrlAltShiftP)
     for (const auto &[modifiers, opens] :
          std::vector<std::pair<Qt::KeyboardModifiers, bool>>{{Qt::ControlModifier | Qt::AltModifier, false}, {all, true}}) {
         bool shown = false;
-        QTimer::singleShot(50, [&] {
+        // Looked for until it shows (the credits may run their own event loop).
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
             OvFormBase *credits = registry().GetCachedForm(OvForms::EasterEgg);
-            shown = credits && credits->isVisible();
-            if (shown)
-                credits->reject();
+            if (shown || !credits || !credits->isVisible())
+                return;
+            shown = true;
+            credits->reject();
         });
+        look.start(10);
         QTest::keyClick(main, Qt::Key_P, modifiers);
-        QTest::qWait(100);
+        if (opens)
+            waitUntil([&] { return shown; }, 5000);
+        else
+            QTest::qWait(100);
+        look.stop();
         EXPECT_EQ(shown, opens) << int(modifiers);
     }
 }
