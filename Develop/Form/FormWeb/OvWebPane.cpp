@@ -55,7 +55,7 @@ QWidget *OvWebPane::widget() const
     return m_View ? m_View->widget() : nullptr;
 }
 
-bool OvWebPane::build(QWidget *host, const QRect &geometry)
+bool OvWebPane::build(QWidget *host, const QRect &geometry, bool shown)
 {
     if (m_View)
         return true;
@@ -73,9 +73,16 @@ bool OvWebPane::build(QWidget *host, const QRect &geometry)
     QWidget *view = m_View->widget();
     view->setObjectName(QStringLiteral("webView_") + m_Name);
     view->setGeometry(geometry);
-    view->show();
+    if (shown)
+        view->show();
     reload();
     return true;
+}
+
+void OvWebPane::show()
+{
+    if (QWidget *view = widget())
+        view->show();
 }
 
 void OvWebPane::reload()

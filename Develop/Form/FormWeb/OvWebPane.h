@@ -26,8 +26,11 @@ public:
     OvWebPane &operator=(const OvWebPane &) = delete;
 
     // Makes the view in host at geometry (once) and loads the page. False when the
-    // engine cannot be loaded (logged once per try).
-    bool build(QWidget *host, const QRect &geometry);
+    // engine cannot be loaded (logged once per try). Made hidden, the view is shown by
+    // show(): its host window turns to GL composition at the making, the view's own
+    // drawing starts at the showing, each in a turn of its own.
+    bool build(QWidget *host, const QRect &geometry, bool shown = true);
+    void show();
     // Makes object reachable as name by the pane's own pages (before the view is built).
     void publish(const QString &name, QObject *object) { m_Published.append({name, object}); }
     // Loads the page again (new content installed); nothing before the view is built.

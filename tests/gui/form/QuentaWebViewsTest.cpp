@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 
 using namespace ovtest;
 
@@ -23,9 +25,15 @@ namespace {
 
 constexpr int kEngineMs = 60000;
 
-// The engine's renderer processes: the engine's processes forked by another of its
-// processes (a zygote; renderers keep the zygote's command line).
-int rendererProcesses()
+// The engine's processes started by this one, and of them the renderers: the engine's
+// processes forked by another of its processes (a zygote; renderers keep the zygote's
+// command line).
+struct EngineProcesses {
+    int all = 0;
+    int renderers = 0;
+};
+
+EngineProcesses engineProcesses()
 {
     QMap<qint64, qint64> parentOf;
     QMap<qint64, QByteArray> nameOf;
@@ -44,17 +52,25 @@ int rendererProcesses()
         }
     }
     const QByteArray engine("QtWebEngineProc");
-    int renderers = 0;
+    EngineProcesses found;
     for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
-        if (nameOf.value(it.key()) != engine || nameOf.value(it.value()) != engine)
+        if (nameOf.value(it.key()) != engine)
             continue;
         qint64 ancestor = it.value();
         while (ancestor > 1 && ancestor != QCoreApplication::applicationPid())
             ancestor = parentOf.value(ancestor, 0);
-        if (ancestor > 1)
-            ++renderers;
+        if (ancestor <= 1)
+            continue;
+        ++found.all;
+        if (nameOf.value(it.value()) == engine)
+            ++found.renderers;
     }
-    return renderers;
+    return found;
+}
+
+int rendererProcesses()
+{
+    return engineProcesses().renderers;
 }
 
 class QuentaWebViewsTest : public FormTest {
@@ -215,6 +231,41 @@ TEST_F(QuentaWebViewsTest, PagesOfTheHiddenWindowRestUntilItShows)
         ASSERT_EQ(seen.size(), 2);
         EXPECT_EQ(seen[0], seen[1]) << pane->name().toStdString() << ": resumed as often as frozen";
     }
+}
+
+// From the show on, when the engine's first process and the first view came.
+class QuentaEngineStartTest : public QuentaWebViewsTest {
+protected:
+    void beforeEngine() override
+    {
+        shown.start();
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            if (engineAtMs < 0 && engineProcesses().all > 0)
+                engineAtMs = shown.elapsed();
+            if (viewAtMs < 0 && (main->sidePane() || main->toolbarPane()))
+                viewAtMs = shown.elapsed();
+        });
+        watch.start();
+    }
+
+    QElapsedTimer shown;
+    QTimer watch;
+    qint64 engineAtMs = -1;
+    qint64 viewAtMs = -1;
+};
+
+// The engine starts while the window waits for the modem (here: none, so the window
+// counts as usable 3 s after its first paint), with no view yet; the views come after,
+// filled with their pages.
+TEST_F(QuentaEngineStartTest, EngineStartsBeforeTheWindowIsUsableAndTheViewsAfterIt)
+{
+    ASSERT_TRUE(waitForPage(main->toolbarPane(), QStringLiteral("Toolbar")));
+    ASSERT_TRUE(waitForPage(main->sidePane(), QStringLiteral("Offers")));
+    EXPECT_TRUE(main->sidePane()->widget()->isVisible());
+    ASSERT_GE(engineAtMs, 0);
+    EXPECT_LT(engineAtMs, OvFormMain_Quenta::kWebViewsWithoutModemMs);
+    EXPECT_GE(viewAtMs, OvFormMain_Quenta::kWebViewsWithoutModemMs);
 }
 
 TEST_F(QuentaWebViewsTest, ToolbarScriptsReachTheWindowByExactLinkNames)
