@@ -233,7 +233,8 @@ TEST_F(QuentaWebViewsTest, PagesOfTheHiddenWindowRestUntilItShows)
     }
 }
 
-// From the show on, when the engine's first process and the first view came.
+// From the show on, when the engine's first process came and when the first view was
+// placed in the window.
 class QuentaEngineStartTest : public QuentaWebViewsTest {
 protected:
     void beforeEngine() override
@@ -243,8 +244,9 @@ protected:
         QObject::connect(&watch, &QTimer::timeout, [this] {
             if (engineAtMs < 0 && engineProcesses().all > 0)
                 engineAtMs = shown.elapsed();
-            if (viewAtMs < 0 && (main->sidePane() || main->toolbarPane()))
-                viewAtMs = shown.elapsed();
+            for (OvWebPane *pane : {main->sidePane(), main->toolbarPane()})
+                if (viewAtMs < 0 && pane && pane->widget() && pane->widget()->parentWidget())
+                    viewAtMs = shown.elapsed();
         });
         watch.start();
     }
@@ -256,8 +258,8 @@ protected:
 };
 
 // The engine starts while the window waits for the modem (here: none, so the window
-// counts as usable 3 s after its first paint), with no view yet; the views come after,
-// filled with their pages.
+// counts as usable 3 s after its first paint), with no view in the window yet; the
+// views are placed after, filled with their pages.
 TEST_F(QuentaEngineStartTest, EngineStartsBeforeTheWindowIsUsableAndTheViewsAfterIt)
 {
     ASSERT_TRUE(waitForPage(main->toolbarPane(), QStringLiteral("Toolbar")));

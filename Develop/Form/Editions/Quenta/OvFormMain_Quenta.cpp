@@ -413,6 +413,18 @@ void OvFormMain_Quenta::startEngineBeforeUsable()
         return;
     }
     WriteLog(QStringLiteral("OvFormMain_Quenta::startEngineBeforeUsable in %1 ms").arg(took.elapsed()));
+    // The views' pages are made and loaded without a place, each in a turn of its own:
+    // the renderer prepares them while the window waits for the modem.
+    QTimer::singleShot(kWebViewStepGapMs, this, [this] {
+        if (m_WebViewsShown)
+            return;
+        makeWebPanes();
+        m_pSidePane->prepare();
+        QTimer::singleShot(kWebViewStepGapMs, this, [this] {
+            if (!m_WebViewsShown)
+                m_pToolbarPane->prepare();
+        });
+    });
 }
 
 // The mini window, each page of the SMS page's stack, the SMS page, then each view:
@@ -473,12 +485,10 @@ void OvFormMain_Quenta::buildSmsPage()
 // Side view: links open in the desktop's browser. Toolbar view: links are dropped;
 // the page acts through the bridge, which only its own page reaches.
 
-void OvFormMain_Quenta::buildWebViews()
+void OvFormMain_Quenta::makeWebPanes()
 {
     if (m_pSidePane)
         return;
-    QElapsedTimer took;
-    took.start();
     m_pSidePane = OvQuentaOfflinePage::makePane(QStringLiteral("side"), "SideAdOfflineHtml", false);
 
     OvWebViewOptions toolbar;
@@ -496,7 +506,14 @@ void OvFormMain_Quenta::buildWebViews()
 
     // The views and their pages go before the engine shuts down.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &OvFormMain_Quenta::releaseWebViews, Qt::UniqueConnection);
-    // Made hidden: the window turns to GL composition in this step, the view starts
+}
+
+void OvFormMain_Quenta::buildWebViews()
+{
+    QElapsedTimer took;
+    took.start();
+    makeWebPanes();
+    // Placed hidden: the window turns to GL composition in this step, the view starts
     // drawing in the next.
     if (m_pSideArea)
         m_pSidePane->build(m_pSideArea, QRect(QPoint(0, 0), m_pSideArea->size()), false);

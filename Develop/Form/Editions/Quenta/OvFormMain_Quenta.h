@@ -105,6 +105,8 @@ private:
     void openConfiguredUrl(const QString &key);
     void stopOwnNumberQuery();
     void showSimNumber();
+    // The side and toolbar panes (no view yet) and the toolbar's bridge.
+    void makeWebPanes();
     void buildWebViews();
     void buildToolbarView();
     void loadWebViewsSoon();
