@@ -39,11 +39,15 @@ void shareOneRenderer()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
-// The engine draws through Qt Quick on OpenGL (the program made the context it
-// shares before it loaded this module).
+// The views draw through Qt Quick's software renderer and the engine composes its
+// pages without GL. On OpenGL a view's Quick widget turns its whole window to GL
+// composition when it enters it: the window's native surface made again with two GL
+// contexts and its first GL frame (shaders compiled by a software driver) held the
+// GUI thread 50 to 100 ms. The pages are small and still: drawn in software they look
+// the same.
 void prepareGraphics()
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 // What the engine reads once, when it starts.
@@ -188,8 +192,8 @@ pemdashCreateWebView(const OvWebViewOptions &options, QWidget *parent, const OvW
     return new WebEngineView(options, parent, log);
 }
 
-// The engine starts with the first profile: its own threads, the helper processes and
-// its GL context. The profile made here is kept until the application quits (or the
+// The engine starts with the first profile: its own threads and the helper processes.
+// The profile made here is kept until the application quits (or the
 // views take it over), so the first view finds the engine running.
 extern "C" __attribute__((visibility("default"))) void pemdashStartWebEngine()
 {

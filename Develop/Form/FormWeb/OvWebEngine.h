@@ -74,7 +74,7 @@ std::unique_ptr<OvWebEngineView> OvCreateWebEngineView(const OvWebViewOptions &o
 bool OvWarmUpWebEngine(QObject *context, std::function<void()> done);
 
 // Starts the browser engine without making a view (loading the module first when
-// OvWarmUpWebEngine has not): its profile, helper processes and GL context. It holds
+// OvWarmUpWebEngine has not): its profile and helper processes. It holds
 // the GUI thread about 100 ms and changes no pixels; the first view then costs only its
 // own making. Call it at a moment the window is still and no answer waits on the GUI
 // thread. False with the reason in error when the module cannot be loaded.

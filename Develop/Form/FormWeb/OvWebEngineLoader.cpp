@@ -48,9 +48,9 @@ QStringList moduleFiles()
     return files;
 }
 
-// The browser engine shares its textures with the program through the global share
-// context, which it expects to exist when it loads. The program does not make it at
-// its start (GL brings the driver and its compiler, a good share of the start-up
+// The browser engine expects the global share context to exist when it loads, even
+// when it draws without GL as here (it crashes without one). The program does not make
+// it at its start (GL brings the driver and its compiler, a good share of the start-up
 // time), so it is made here, before the engine's module is loaded and before any
 // other GL context or Quick window exists. The engine still warns once that it was
 // loaded after the application object; the warning is harmless.

@@ -80,7 +80,7 @@ bool OvWebPane::prepare()
     return true;
 }
 
-bool OvWebPane::build(QWidget *host, const QRect &geometry, bool shown)
+bool OvWebPane::build(QWidget *host, const QRect &geometry)
 {
     if (!host)
         return false;
@@ -96,17 +96,10 @@ bool OvWebPane::build(QWidget *host, const QRect &geometry, bool shown)
         view->setParent(host);
     }
     view->setGeometry(geometry);
-    if (shown)
-        view->show();
+    view->show();
     if (!prepared)
         reload();
     return true;
-}
-
-void OvWebPane::show()
-{
-    if (QWidget *view = widget())
-        view->show();
 }
 
 void OvWebPane::reload()

@@ -27,11 +27,7 @@ public:
 
     // Places the view in host at geometry (once), made there and its page loaded unless
     // prepare() did so. False when the engine cannot be loaded (logged once per try).
-    // Placed hidden, the view is shown by
-    // show(): its host window turns to GL composition at the making, the view's own
-    // drawing starts at the showing, each in a turn of its own.
-    bool build(QWidget *host, const QRect &geometry, bool shown = true);
-    void show();
+    bool build(QWidget *host, const QRect &geometry);
     // Makes the view without a place (never shown) and loads the page, which the
     // engine's renderer then prepares while no window shows it; build() places it.
     bool prepare();

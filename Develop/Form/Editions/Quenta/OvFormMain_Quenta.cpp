@@ -374,8 +374,8 @@ void OvFormMain_Quenta::slotDealAllDownloadFolderFinished()
 
 // The browser engine's libraries load on a side thread from the window's first paint,
 // while the modem starts. Once they are loaded, and while the window is not yet usable,
-// the engine itself starts (its profile, helper processes and GL context): it holds the
-// GUI thread about 100 ms but changes no pixels, and the modem's start-up is then in its
+// the engine itself starts (its profile and helper processes): it holds the GUI thread
+// about 100 ms but changes no pixels, and the modem's start-up is then in its
 // pauses, with no answer waiting on the GUI thread. The views are made once the window
 // is usable (the modem started, or a while without one), each piece in a turn of its
 // own: made earlier they would change the window's picture under the user before it.
@@ -449,10 +449,6 @@ void OvFormMain_Quenta::loadWebViewsSoon()
             });
     m_WebViewSteps.push_back([this] { buildSmsPage(); });
     m_WebViewSteps.push_back([this] { buildWebViews(); });
-    m_WebViewSteps.push_back([this] {
-        if (m_pSidePane)
-            m_pSidePane->show();
-    });
     m_WebViewSteps.push_back([this] { buildToolbarView(); });
     QTimer::singleShot(m_WebViewsDelayMs, this, [this] { runNextWebViewStep(); });
 }
@@ -513,10 +509,8 @@ void OvFormMain_Quenta::buildWebViews()
     QElapsedTimer took;
     took.start();
     makeWebPanes();
-    // Placed hidden: the window turns to GL composition in this step, the view starts
-    // drawing in the next.
     if (m_pSideArea)
-        m_pSidePane->build(m_pSideArea, QRect(QPoint(0, 0), m_pSideArea->size()), false);
+        m_pSidePane->build(m_pSideArea, QRect(QPoint(0, 0), m_pSideArea->size()));
     WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews side view in %1 ms").arg(took.elapsed()));
 }
 
