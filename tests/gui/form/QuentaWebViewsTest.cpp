@@ -5,6 +5,7 @@
 // pictures are kept in PEM_ARTIFACT_DIR.
 #include "FormTestFixture.h"
 
+#include "FormSms/OvFormSms.h"
 #include "FormWeb/OvWebPane.h"
 #include "OvConfigFile.h"
 #include "OvFormHome_Quenta.h"
@@ -17,6 +18,7 @@
 #include <QMap>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStackedWidget>
 #include <QTimer>
 
 using namespace ovtest;
@@ -268,6 +270,23 @@ TEST_F(QuentaEngineStartTest, EngineStartsBeforeTheWindowIsUsableAndTheViewsAfte
     ASSERT_GE(engineAtMs, 0);
     EXPECT_LT(engineAtMs, OvFormMain_Quenta::kWebViewsWithoutModemMs);
     EXPECT_GE(viewAtMs, OvFormMain_Quenta::kWebViewsWithoutModemMs);
+
+    // The SMS page, built in the steps before the views from its own pages first, holds
+    // every one of them in its stack, none left a window of its own.
+    auto *sms = qobject_cast<OvFormSms *>(registry().GetCachedForm(OvForms::Sms));
+    ASSERT_NE(sms, nullptr);
+    EXPECT_TRUE(sms->isBuilt());
+    auto *stack = sms->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetSms"));
+    ASSERT_NE(stack, nullptr);
+    const QList<int> ids = sms->stackedPageIds();
+    EXPECT_EQ(stack->count(), ids.size());
+    for (int id : ids) {
+        OvFormBase *page = registry().GetCachedForm(id);
+        ASSERT_NE(page, nullptr) << id;
+        EXPECT_TRUE(page->isBuilt()) << id;
+        EXPECT_FALSE(page->isWindow()) << id;
+        EXPECT_GE(stack->indexOf(page), 0) << id;
+    }
 }
 
 TEST_F(QuentaWebViewsTest, ToolbarScriptsReachTheWindowByExactLinkNames)
