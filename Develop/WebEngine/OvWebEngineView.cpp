@@ -4,6 +4,7 @@
 #include "OvWebEngine.h"
 #include "OvWebPage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 #include <QQuickWindow>
@@ -38,15 +39,28 @@ void shareOneRenderer()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
-// The engine draws through Qt Quick on OpenGL (the program made the context it
-// shares before it loaded this module).
+// The views draw through Qt Quick's software renderer and the engine composes its
+// pages without GL. On OpenGL a view's Quick widget turns its whole window to GL
+// composition when it enters it: the window's native surface made again with two GL
+// contexts and its first GL frame (shaders compiled by a software driver) held the
+// GUI thread 50 to 100 ms. The pages are small and still: drawn in software they look
+// the same.
 void prepareGraphics()
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+// What the engine reads once, when it starts.
+void prepareEngine()
+{
+    prepareEngineForUser();
+    shareOneRenderer();
+    prepareGraphics();
 }
 
 // The profile every view uses: no name, so nothing of it reaches the disk. It lives
-// while a view does; the views' pages go before it.
+// while a view does (or the engine was started without one, until the application
+// quits); the views' pages go before it.
 std::shared_ptr<QWebEngineProfile> sharedProfile()
 {
     static std::weak_ptr<QWebEngineProfile> current;
@@ -174,11 +188,23 @@ private:
 extern "C" __attribute__((visibility("default"))) OvWebEngineView *
 pemdashCreateWebView(const OvWebViewOptions &options, QWidget *parent, const OvWebEngineView::Log &log)
 {
-    prepareEngineForUser();
-    shareOneRenderer();
-    prepareGraphics();
+    prepareEngine();
     return new WebEngineView(options, parent, log);
 }
 
-// The factory has the type the program expects.
+// The engine starts with the first profile: its own threads and the helper processes.
+// The profile made here is kept until the application quits (or the
+// views take it over), so the first view finds the engine running.
+extern "C" __attribute__((visibility("default"))) void pemdashStartWebEngine()
+{
+    static std::shared_ptr<QWebEngineProfile> kept;
+    if (kept || !qApp)
+        return;
+    prepareEngine();
+    kept = sharedProfile();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { kept.reset(); });
+}
+
+// The entries have the types the program expects.
 static_assert(std::is_same_v<decltype(&pemdashCreateWebView), OvWebEngineFactory>);
+static_assert(std::is_same_v<decltype(&pemdashStartWebEngine), OvWebEngineStarter>);

@@ -182,9 +182,12 @@ TEST(EditionE2E, QuentaWebViewsThePageBridgeTheSearchAndTheMiniWindow)
     std::filesystem::permissions(s.ProgramDir() + "/Data/launchFirefox.sh", std::filesystem::perms::owner_all);
     ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
 
+    // The page loaded and its view shown in the window (the pages may load before the
+    // views are placed).
     const auto pageShown = [&](const std::string &view, const std::string &title) {
-        return s.WaitFor([&] { return s.WebRun(view, "document.readyState + ' ' + document.title", 2s) ==
-                                      "\"complete " + title + "\""; },
+        return s.WaitFor([&] { return s.Visible("webView_" + view) &&
+                                      s.WebRun(view, "document.readyState + ' ' + document.title", 2s) ==
+                                          "\"complete " + title + "\""; },
                          60s);
     };
     ASSERT_TRUE(pageShown("toolbar", "Toolbar")) << s.WebUrl("toolbar");

@@ -148,10 +148,15 @@ void OvFormSms::addWidgetToSmsStackedWidget(int formId)
     OvSettingsStack::addPage(m_pStackedSms, formId);
 }
 
+QList<int> OvFormSms::stackedPageIds() const
+{
+    return {OvForms::SmsCount,       OvForms::SmsBox,     OvForms::NewSmsBox, OvForms::SmsChat,
+            OvForms::SmsChatSession, OvForms::SmsSimList, OvForms::SmsRead,   OvForms::SmsCapacity};
+}
+
 void OvFormSms::addSmsStackedWidget()
 {
-    for (int id : {OvForms::SmsCount, OvForms::SmsBox, OvForms::NewSmsBox, OvForms::SmsChat, OvForms::SmsChatSession,
-                   OvForms::SmsSimList, OvForms::SmsRead, OvForms::SmsCapacity})
+    for (int id : stackedPageIds())
         addWidgetToSmsStackedWidget(id);
 }
 

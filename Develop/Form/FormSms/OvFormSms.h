@@ -64,6 +64,8 @@ public slots:
     void tellSimReadFailed();
     virtual void setFrontWidget(int formId);
     virtual void addSmsStackedWidget();
+    // The forms the page's stack holds, in their order.
+    virtual QList<int> stackedPageIds() const;
     virtual void readContentInfoClass0OrCellBroadcast(bool flag, const QString &wordingId, const QString &number,
                                                       const QString &time, const QString &text);
 

@@ -56,6 +56,9 @@ public:
 using OvWebEngineFactory = OvWebEngineView *(*)(const OvWebViewOptions &options, QWidget *parent,
                                                 const OvWebEngineView::Log &log);
 inline constexpr char kOvWebEngineFactory[] = "pemdashCreateWebView";
+// What the module exports under kOvWebEngineStarter: starts the engine without a view.
+using OvWebEngineStarter = void (*)();
+inline constexpr char kOvWebEngineStarter[] = "pemdashStartWebEngine";
 inline constexpr char kOvWebEngineModule[] = "pemdash-web.so";
 
 // Loads the module (from the program folder, else the executable's folder) on the
@@ -69,6 +72,13 @@ std::unique_ptr<OvWebEngineView> OvCreateWebEngineView(const OvWebViewOptions &o
 // False, and done never runs, when it cannot start (loaded already, no thread).
 // Call it when the views are certain to come; the application's end waits for it.
 bool OvWarmUpWebEngine(QObject *context, std::function<void()> done);
+
+// Starts the browser engine without making a view (loading the module first when
+// OvWarmUpWebEngine has not): its profile and helper processes. It holds
+// the GUI thread about 100 ms and changes no pixels; the first view then costs only its
+// own making. Call it at a moment the window is still and no answer waits on the GUI
+// thread. False with the reason in error when the module cannot be loaded.
+bool OvStartWebEngine(QString *error);
 
 // The program's log file for web views ("Form.log").
 OvWebEngineView::Log OvWebViewFormLog();

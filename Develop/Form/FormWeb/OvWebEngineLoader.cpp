@@ -48,9 +48,9 @@ QStringList moduleFiles()
     return files;
 }
 
-// The browser engine shares its textures with the program through the global share
-// context, which it expects to exist when it loads. The program does not make it at
-// its start (GL brings the driver and its compiler, a good share of the start-up
+// The browser engine expects the global share context to exist when it loads, even
+// when it draws without GL as here (it crashes without one). The program does not make
+// it at its start (GL brings the driver and its compiler, a good share of the start-up
 // time), so it is made here, before the engine's module is loaded and before any
 // other GL context or Quick window exists. The engine still warns once that it was
 // loaded after the application object; the warning is harmless.
@@ -64,21 +64,28 @@ void makeSharedGlContext()
     qt_gl_set_global_share_context(shared);
 }
 
-// Once loaded, the module stays for the rest of the process: the engine cannot be
-// shut down and started again. A failure is tried again on the next view.
-OvWebEngineFactory loadFactory(QString *error)
+// The module's entries. Once loaded, the module stays for the rest of the process:
+// the engine cannot be shut down and started again. A failure is tried again on the
+// next call.
+struct ModuleEntries {
+    OvWebEngineFactory factory = nullptr;
+    OvWebEngineStarter starter = nullptr;
+};
+
+const ModuleEntries *loadModule(QString *error)
 {
-    static OvWebEngineFactory factory = nullptr;
-    if (factory)
-        return factory;
+    static ModuleEntries entries;
+    if (entries.factory)
+        return &entries;
     QString failure = QStringLiteral("%1 not found in the program folder").arg(QLatin1String(kOvWebEngineModule));
     for (const QString &file : moduleFiles()) {
         makeSharedGlContext();
         QLibrary module(file);
         module.setLoadHints(QLibrary::PreventUnloadHint);
         if (auto found = reinterpret_cast<OvWebEngineFactory>(module.resolve(kOvWebEngineFactory))) {
-            factory = found;
-            return factory;
+            entries.starter = reinterpret_cast<OvWebEngineStarter>(module.resolve(kOvWebEngineStarter));
+            entries.factory = found;
+            return &entries;
         }
         failure = module.errorString();
     }
@@ -124,13 +131,27 @@ bool OvWarmUpWebEngine(QObject *context, std::function<void()> done)
 std::unique_ptr<OvWebEngineView> OvCreateWebEngineView(const OvWebViewOptions &options, QWidget *parent,
                                                        const OvWebEngineView::Log &log, QString *error)
 {
-    const OvWebEngineFactory factory = loadFactory(error);
-    if (!factory)
+    const ModuleEntries *module = loadModule(error);
+    if (!module)
         return nullptr;
-    std::unique_ptr<OvWebEngineView> view(factory(options, parent, log));
+    std::unique_ptr<OvWebEngineView> view(module->factory(options, parent, log));
     if (!view && error)
         *error = QStringLiteral("the web view could not be made");
     return view;
+}
+
+bool OvStartWebEngine(QString *error)
+{
+    const ModuleEntries *module = loadModule(error);
+    if (!module)
+        return false;
+    if (!module->starter) {
+        if (error)
+            *error = QStringLiteral("%1 cannot start the engine alone").arg(QLatin1String(kOvWebEngineModule));
+        return false;
+    }
+    module->starter();
+    return true;
 }
 
 OvWebEngineView::Log OvWebViewFormLog()

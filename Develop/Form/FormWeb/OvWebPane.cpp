@@ -55,14 +55,10 @@ QWidget *OvWebPane::widget() const
     return m_View ? m_View->widget() : nullptr;
 }
 
-bool OvWebPane::build(QWidget *host, const QRect &geometry)
+bool OvWebPane::make(QWidget *parent)
 {
-    if (m_View)
-        return true;
-    if (!host)
-        return false;
     QString error;
-    m_View = OvCreateWebEngineView(m_Options, host, OvWebViewFormLog(), &error);
+    m_View = OvCreateWebEngineView(m_Options, parent, OvWebViewFormLog(), &error);
     if (!m_View) {
         OvWriteLog(Ov_LOG_ERROR, QStringLiteral("OvWebPane %1: no web view: %2").arg(m_Name, error),
                    QStringLiteral("Form.log"));
@@ -70,11 +66,39 @@ bool OvWebPane::build(QWidget *host, const QRect &geometry)
     }
     for (const auto &[name, object] : m_Published)
         m_View->publish(name, object);
-    QWidget *view = m_View->widget();
-    view->setObjectName(QStringLiteral("webView_") + m_Name);
+    m_View->widget()->setObjectName(QStringLiteral("webView_") + m_Name);
+    return true;
+}
+
+bool OvWebPane::prepare()
+{
+    if (m_View)
+        return true;
+    if (!make(nullptr))
+        return false;
+    reload();
+    return true;
+}
+
+bool OvWebPane::build(QWidget *host, const QRect &geometry)
+{
+    if (!host)
+        return false;
+    QWidget *view = widget();
+    if (view && view->parentWidget())
+        return true;
+    const bool prepared = view != nullptr;
+    if (!prepared) {
+        if (!make(host))
+            return false;
+        view = widget();
+    } else {
+        view->setParent(host);
+    }
     view->setGeometry(geometry);
     view->show();
-    reload();
+    if (!prepared)
+        reload();
     return true;
 }
 

@@ -25,9 +25,12 @@ public:
     OvWebPane(const OvWebPane &) = delete;
     OvWebPane &operator=(const OvWebPane &) = delete;
 
-    // Makes the view in host at geometry (once) and loads the page. False when the
-    // engine cannot be loaded (logged once per try).
+    // Places the view in host at geometry (once), made there and its page loaded unless
+    // prepare() did so. False when the engine cannot be loaded (logged once per try).
     bool build(QWidget *host, const QRect &geometry);
+    // Makes the view without a place (never shown) and loads the page, which the
+    // engine's renderer then prepares while no window shows it; build() places it.
+    bool prepare();
     // Makes object reachable as name by the pane's own pages (before the view is built).
     void publish(const QString &name, QObject *object) { m_Published.append({name, object}); }
     // Loads the page again (new content installed); nothing before the view is built.
@@ -48,6 +51,10 @@ public:
     static OvWebPane *find(const QString &name);
 
 private:
+    // The view, a child of parent (none: a window never shown), with the published
+    // objects; no page loaded yet.
+    bool make(QWidget *parent);
+
     const QString m_Name;
     const QString m_Page;
     OvWebViewOptions m_Options;

@@ -5,6 +5,7 @@
 // pictures are kept in PEM_ARTIFACT_DIR.
 #include "FormTestFixture.h"
 
+#include "FormSms/OvFormSms.h"
 #include "FormWeb/OvWebPane.h"
 #include "OvConfigFile.h"
 #include "OvFormHome_Quenta.h"
@@ -15,7 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QStackedWidget>
+#include <QTimer>
 
 using namespace ovtest;
 
@@ -23,9 +27,15 @@ namespace {
 
 constexpr int kEngineMs = 60000;
 
-// The engine's renderer processes: the engine's processes forked by another of its
-// processes (a zygote; renderers keep the zygote's command line).
-int rendererProcesses()
+// The engine's processes started by this one, and of them the renderers: the engine's
+// processes forked by another of its processes (a zygote; renderers keep the zygote's
+// command line).
+struct EngineProcesses {
+    int all = 0;
+    int renderers = 0;
+};
+
+EngineProcesses engineProcesses()
 {
     QMap<qint64, qint64> parentOf;
     QMap<qint64, QByteArray> nameOf;
@@ -44,17 +54,25 @@ int rendererProcesses()
         }
     }
     const QByteArray engine("QtWebEngineProc");
-    int renderers = 0;
+    EngineProcesses found;
     for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
-        if (nameOf.value(it.key()) != engine || nameOf.value(it.value()) != engine)
+        if (nameOf.value(it.key()) != engine)
             continue;
         qint64 ancestor = it.value();
         while (ancestor > 1 && ancestor != QCoreApplication::applicationPid())
             ancestor = parentOf.value(ancestor, 0);
-        if (ancestor > 1)
-            ++renderers;
+        if (ancestor <= 1)
+            continue;
+        ++found.all;
+        if (nameOf.value(it.value()) == engine)
+            ++found.renderers;
     }
-    return renderers;
+    return found;
+}
+
+int rendererProcesses()
+{
+    return engineProcesses().renderers;
 }
 
 class QuentaWebViewsTest : public FormTest {
@@ -214,6 +232,60 @@ TEST_F(QuentaWebViewsTest, PagesOfTheHiddenWindowRestUntilItShows)
         const QStringList seen = evaluate(pane, counts).toString().split(QLatin1Char(','));
         ASSERT_EQ(seen.size(), 2);
         EXPECT_EQ(seen[0], seen[1]) << pane->name().toStdString() << ": resumed as often as frozen";
+    }
+}
+
+// From the show on, when the engine's first process came and when the first view was
+// placed in the window.
+class QuentaEngineStartTest : public QuentaWebViewsTest {
+protected:
+    void beforeEngine() override
+    {
+        shown.start();
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            if (engineAtMs < 0 && engineProcesses().all > 0)
+                engineAtMs = shown.elapsed();
+            for (OvWebPane *pane : {main->sidePane(), main->toolbarPane()})
+                if (viewAtMs < 0 && pane && pane->widget() && pane->widget()->parentWidget())
+                    viewAtMs = shown.elapsed();
+        });
+        watch.start();
+    }
+
+    QElapsedTimer shown;
+    QTimer watch;
+    qint64 engineAtMs = -1;
+    qint64 viewAtMs = -1;
+};
+
+// The engine starts while the window waits for the modem (here: none, so the window
+// counts as usable 3 s after its first paint), with no view in the window yet; the
+// views are placed after, filled with their pages.
+TEST_F(QuentaEngineStartTest, EngineStartsBeforeTheWindowIsUsableAndTheViewsAfterIt)
+{
+    ASSERT_TRUE(waitForPage(main->toolbarPane(), QStringLiteral("Toolbar")));
+    ASSERT_TRUE(waitForPage(main->sidePane(), QStringLiteral("Offers")));
+    EXPECT_TRUE(main->sidePane()->widget()->isVisible());
+    ASSERT_GE(engineAtMs, 0);
+    EXPECT_LT(engineAtMs, OvFormMain_Quenta::kWebViewsWithoutModemMs);
+    EXPECT_GE(viewAtMs, OvFormMain_Quenta::kWebViewsWithoutModemMs);
+
+    // The SMS page, built in the steps before the views from its own pages first, holds
+    // every one of them in its stack, none left a window of its own.
+    auto *sms = qobject_cast<OvFormSms *>(registry().GetCachedForm(OvForms::Sms));
+    ASSERT_NE(sms, nullptr);
+    EXPECT_TRUE(sms->isBuilt());
+    auto *stack = sms->findChild<QStackedWidget *>(QStringLiteral("stackedWidgetSms"));
+    ASSERT_NE(stack, nullptr);
+    const QList<int> ids = sms->stackedPageIds();
+    EXPECT_EQ(stack->count(), ids.size());
+    for (int id : ids) {
+        OvFormBase *page = registry().GetCachedForm(id);
+        ASSERT_NE(page, nullptr) << id;
+        EXPECT_TRUE(page->isBuilt()) << id;
+        EXPECT_FALSE(page->isWindow()) << id;
+        EXPECT_GE(stack->indexOf(page), 0) << id;
     }
 }
 

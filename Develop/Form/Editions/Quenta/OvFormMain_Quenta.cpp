@@ -3,6 +3,7 @@
 #include "OvFormMain_Quenta.h"
 
 #include "FormCall/OvFormUssdModule.h"
+#include "FormSms/OvFormSms.h"
 #include "FormWeb/OvWebEngine.h"
 #include "OvConfigKeys.h"
 #include "OvConfigValue.h"
@@ -371,11 +372,13 @@ void OvFormMain_Quenta::slotDealAllDownloadFolderFinished()
 
 // ---------------------------------------------------------------- web views
 
-// The browser engine's libraries load on a side thread from the window's first paint
-// on, while the modem starts. The views are made once they are loaded and the window
-// is usable (the modem started, or a while without one): the engine's own start still
-// holds the GUI thread, and made earlier it would delay the modem's state on the
-// screen and change the window's picture under the user before it.
+// The browser engine's libraries load on a side thread from the window's first paint,
+// while the modem starts. Once they are loaded, and while the window is not yet usable,
+// the engine itself starts (its profile and helper processes): it holds the GUI thread
+// about 100 ms but changes no pixels, and the modem's start-up is then in its
+// pauses, with no answer waiting on the GUI thread. The views are made once the window
+// is usable (the modem started, or a while without one), each piece in a turn of its
+// own: made earlier they would change the window's picture under the user before it.
 void OvFormMain_Quenta::paintEvent(QPaintEvent *event)
 {
     OvFormMain_R19K::paintEvent(event);
@@ -384,6 +387,7 @@ void OvFormMain_Quenta::paintEvent(QPaintEvent *event)
     m_WebViewsAsked = true;
     if (!OvWarmUpWebEngine(this, [this] {
             m_EngineLoaded = true;
+            startEngineBeforeUsable();
             loadWebViewsSoon();
         }))
         m_EngineLoaded = true;
@@ -397,21 +401,66 @@ void OvFormMain_Quenta::paintEvent(QPaintEvent *event)
     QTimer::singleShot(kWebViewsWithoutModemMs, this, [this] { onWindowUsable(); });
 }
 
-// The mini window, the SMS page, then each view, in turns of their own: the GUI thread
-// answers between them.
+void OvFormMain_Quenta::startEngineBeforeUsable()
+{
+    if (m_WebViewsShown)
+        return;
+    QElapsedTimer took;
+    took.start();
+    QString error;
+    if (!OvStartWebEngine(&error)) {
+        WriteLog(QStringLiteral("OvFormMain_Quenta::startEngineBeforeUsable ") + error);
+        return;
+    }
+    WriteLog(QStringLiteral("OvFormMain_Quenta::startEngineBeforeUsable in %1 ms").arg(took.elapsed()));
+    // The views' pages are made and loaded without a place, each in a turn of its own:
+    // the renderer prepares them while the window waits for the modem.
+    QTimer::singleShot(kWebViewStepGapMs, this, [this] {
+        if (m_WebViewsShown)
+            return;
+        makeWebPanes();
+        m_pSidePane->prepare();
+        QTimer::singleShot(kWebViewStepGapMs, this, [this] {
+            if (!m_WebViewsShown)
+                m_pToolbarPane->prepare();
+        });
+    });
+}
+
+// The mini window, each page of the SMS page's stack, the SMS page, then each view:
+// every step a turn of its own, a pause between them in which the GUI thread answers.
 void OvFormMain_Quenta::loadWebViewsSoon()
 {
     if (m_WebViewsDue || !m_EngineLoaded || !m_WebViewsShown)
         return;
     m_WebViewsDue = true;
-    QTimer::singleShot(m_WebViewsDelayMs, this, [this] {
+    m_WebViewSteps.clear();
+    m_WebViewSteps.push_back([this] {
         if (OvFormBase *mini = GetFormManager()->GetOvForm(OvForms::MiniMain))
             mini->initFormUi();
-        QTimer::singleShot(0, this, [this] {
-            buildSmsPage();
-            QTimer::singleShot(0, this, [this] { buildWebViews(); });
-        });
     });
+    // The SMS page's own pages are built first, one a step: the page then only
+    // stacks them.
+    if (auto *sms = qobject_cast<OvFormSms *>(GetFormManager()->GetOvForm(OvForms::Sms)))
+        for (int id : sms->stackedPageIds())
+            m_WebViewSteps.push_back([this, id] {
+                if (OvFormBase *page = GetFormManager()->GetOvForm(id))
+                    page->initFormUi();
+            });
+    m_WebViewSteps.push_back([this] { buildSmsPage(); });
+    m_WebViewSteps.push_back([this] { buildWebViews(); });
+    m_WebViewSteps.push_back([this] { buildToolbarView(); });
+    QTimer::singleShot(m_WebViewsDelayMs, this, [this] { runNextWebViewStep(); });
+}
+
+void OvFormMain_Quenta::runNextWebViewStep()
+{
+    if (m_WebViewSteps.empty())
+        return;
+    const std::function<void()> step = std::move(m_WebViewSteps.front());
+    m_WebViewSteps.pop_front();
+    step();
+    QTimer::singleShot(kWebViewStepGapMs, this, [this] { runNextWebViewStep(); });
 }
 
 void OvFormMain_Quenta::onWindowUsable()
@@ -432,12 +481,10 @@ void OvFormMain_Quenta::buildSmsPage()
 // Side view: links open in the desktop's browser. Toolbar view: links are dropped;
 // the page acts through the bridge, which only its own page reaches.
 
-void OvFormMain_Quenta::buildWebViews()
+void OvFormMain_Quenta::makeWebPanes()
 {
     if (m_pSidePane)
         return;
-    QElapsedTimer took;
-    took.start();
     m_pSidePane = OvQuentaOfflinePage::makePane(QStringLiteral("side"), "SideAdOfflineHtml", false);
 
     OvWebViewOptions toolbar;
@@ -455,18 +502,26 @@ void OvFormMain_Quenta::buildWebViews()
 
     // The views and their pages go before the engine shuts down.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &OvFormMain_Quenta::releaseWebViews, Qt::UniqueConnection);
-    // The side view (with the engine's start), then the toolbar's in a turn of its own.
+}
+
+void OvFormMain_Quenta::buildWebViews()
+{
+    QElapsedTimer took;
+    took.start();
+    makeWebPanes();
     if (m_pSideArea)
         m_pSidePane->build(m_pSideArea, QRect(QPoint(0, 0), m_pSideArea->size()));
     WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews side view in %1 ms").arg(took.elapsed()));
-    QTimer::singleShot(0, this, [this] {
-        if (!m_pToolbarPane || !m_pToolbarArea)
-            return;
-        QElapsedTimer toolbarTook;
-        toolbarTook.start();
-        m_pToolbarPane->build(m_pToolbarArea, QRect(QPoint(0, 0), m_pToolbarArea->size()));
-        WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews toolbar view in %1 ms").arg(toolbarTook.elapsed()));
-    });
+}
+
+void OvFormMain_Quenta::buildToolbarView()
+{
+    if (!m_pToolbarPane || !m_pToolbarArea)
+        return;
+    QElapsedTimer took;
+    took.start();
+    m_pToolbarPane->build(m_pToolbarArea, QRect(QPoint(0, 0), m_pToolbarArea->size()));
+    WriteLog(QStringLiteral("OvFormMain_Quenta::buildWebViews toolbar view in %1 ms").arg(took.elapsed()));
 }
 
 void OvFormMain_Quenta::releaseWebViews()

@@ -9,6 +9,8 @@
 
 #include <QBasicTimer>
 
+#include <deque>
+#include <functional>
 #include <memory>
 
 class OvQuentaToolbarBridge;
@@ -47,6 +49,9 @@ public:
     // them without a modem that started.
     static constexpr int kWebViewsDelayMs = 300;
     static constexpr int kWebViewsWithoutModemMs = 3000;
+    // The pause between two steps of that building (ms): the GUI thread answers the
+    // user (and the modem) between them.
+    static constexpr int kWebViewStepGapMs = 25;
     void setWebViewsDelay(int ms) { m_WebViewsDelayMs = ms; }
     // Tests shorten the answer timer.
     void setOwnNumberAnswerInterval(int ms) { m_OwnNumberAnswerMs = ms; }
@@ -100,8 +105,14 @@ private:
     void openConfiguredUrl(const QString &key);
     void stopOwnNumberQuery();
     void showSimNumber();
+    // The side and toolbar panes (no view yet) and the toolbar's bridge.
+    void makeWebPanes();
     void buildWebViews();
+    void buildToolbarView();
     void loadWebViewsSoon();
+    void runNextWebViewStep();
+    // The engine's start while the window is not yet usable (see paintEvent).
+    void startEngineBeforeUsable();
     // The window is usable: the views are made once the engine is loaded.
     void onWindowUsable();
     void buildSmsPage();
@@ -139,6 +150,8 @@ private:
     bool m_WebViewsShown = false;  // the window is usable
     bool m_EngineLoaded = false;   // the engine's libraries are loaded (or not to be)
     int m_WebViewsDelayMs = kWebViewsDelayMs;
+    // What is left to build after the window is usable, one step a turn.
+    std::deque<std::function<void()>> m_WebViewSteps;
     QString m_MyPhoneNumber;
     int m_OwnNumberQuery = QueryNotAsked;
     QBasicTimer m_OwnNumberTimer;

@@ -29,11 +29,10 @@ void OvFormSms_R19K::initFormCtrl()
     setFrontWidget(OvForms::SmsChat);
 }
 
-void OvFormSms_R19K::addSmsStackedWidget()
+QList<int> OvFormSms_R19K::stackedPageIds() const
 {
-    for (int id : {OvForms::NewSmsBox, OvForms::SmsChat, OvForms::SmsChatSession, OvForms::SmsSimList, OvForms::SmsRead,
-                   OvForms::SelectContact, OvForms::SmsSetting, OvForms::SmsCapacity})
-        addWidgetToSmsStackedWidget(id);
+    return {OvForms::NewSmsBox, OvForms::SmsChat,       OvForms::SmsChatSession, OvForms::SmsSimList,
+            OvForms::SmsRead,   OvForms::SelectContact, OvForms::SmsSetting,     OvForms::SmsCapacity};
 }
 
 void OvFormSms_R19K::toSelectContactForm()

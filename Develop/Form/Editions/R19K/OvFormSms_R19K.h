@@ -11,7 +11,7 @@ public:
     explicit OvFormSms_R19K(OvFormBase *parent = nullptr);
 
     void translateFormCtrl() override;
-    void addSmsStackedWidget() override;
+    QList<int> stackedPageIds() const override;
     // The contact picker in front, filled with every contact.
     void toSelectContactForm();
 
