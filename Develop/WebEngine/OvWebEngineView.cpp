@@ -38,6 +38,25 @@ void shareOneRenderer()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+// The engine's idle pool threads, in each of its processes, wake every 30 s to see
+// whether they may end, also while every page rests frozen: with the engine's own
+// five-minute setting a program hidden to the tray wakes for them a tenth as often.
+// A feature list given by the user keeps its features and takes this one.
+void slowIdleThreadReclaim()
+{
+    static const QByteArray feature("UseFiveMinutesThreadReclaimTime");
+    static const QByteArray features("--enable-features=");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains(feature))
+        return;
+    const qsizetype at = flags.indexOf(features);
+    if (at >= 0)
+        flags.insert(at + features.size(), feature + ',');
+    else
+        flags += (flags.isEmpty() ? QByteArray() : QByteArray(" ")) + features + feature;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
 // The engine draws through Qt Quick on OpenGL (the program made the context it
 // shares before it loaded this module).
 void prepareGraphics()
@@ -176,6 +195,7 @@ pemdashCreateWebView(const OvWebViewOptions &options, QWidget *parent, const OvW
 {
     prepareEngineForUser();
     shareOneRenderer();
+    slowIdleThreadReclaim();
     prepareGraphics();
     return new WebEngineView(options, parent, log);
 }
