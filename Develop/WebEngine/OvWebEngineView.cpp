@@ -39,6 +39,25 @@ void shareOneRenderer()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+// The engine's idle pool threads, in each of its processes, wake every 30 s to see
+// whether they may end, also while every page rests frozen: with the engine's own
+// five-minute setting a program hidden to the tray wakes for them a tenth as often.
+// A feature list given by the user keeps its features and takes this one.
+void slowIdleThreadReclaim()
+{
+    static const QByteArray feature("UseFiveMinutesThreadReclaimTime");
+    static const QByteArray features("--enable-features=");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains(feature))
+        return;
+    const qsizetype at = flags.indexOf(features);
+    if (at >= 0)
+        flags.insert(at + features.size(), feature + ',');
+    else
+        flags += (flags.isEmpty() ? QByteArray() : QByteArray(" ")) + features + feature;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
 // The views draw through Qt Quick's software renderer and the engine composes its
 // pages without GL. On OpenGL a view's Quick widget turns its whole window to GL
 // composition when it enters it: the window's native surface made again with two GL
@@ -55,6 +74,7 @@ void prepareEngine()
 {
     prepareEngineForUser();
     shareOneRenderer();
+    slowIdleThreadReclaim();
     prepareGraphics();
 }
 

@@ -3,8 +3,11 @@
 #include "OvLogFormat.h"
 #include "OvLogRedact.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <pthread.h>
 #include <utility>
 
@@ -22,7 +25,28 @@ struct LogWriterChunk {
 // would: a flood of lines cannot take all memory.
 constexpr qsizetype kLogWriterMaxQueued = 100000;
 
+// A line posted this long after the one before comes alone: its caller may write it.
+// Lines closer together (a burst) go to the writer, which writes them a batch at a time.
+std::atomic<int> g_LogWriterQuietMs{1000};
+
+bool OnGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
 } // namespace
+
+void OvLogWriter::setQuietMs(int ms)
+{
+    g_LogWriterQuietMs.store(ms);
+}
+
+bool OvLogWriter::writesItself(std::chrono::steady_clock::time_point now) const
+{
+    return m_Queue.isEmpty() && !m_Writing && now - m_LastPost >= std::chrono::milliseconds(g_LogWriterQuietMs.load()) &&
+           !OnGuiThread();
+}
 
 OvLogWriter::OvLogWriter(ServerSink sink)
     : m_Sink(std::move(sink)), m_Thread([this] { run(); })
@@ -43,9 +67,26 @@ void OvLogWriter::post(OvLogEntry entry)
         write({std::move(entry)});
         return;
     }
-    m_Queue.append(std::move(entry));
+    const auto now = std::chrono::steady_clock::now();
+    const bool itself = writesItself(now);
+    m_LastPost = now;
     ++m_Posted;
-    m_Wake.notify_one();
+    if (!itself) {
+        m_Queue.append(std::move(entry));
+        m_Wake.notify_one();
+        return;
+    }
+    // Every line posted before is written; lines posted meanwhile queue behind this one.
+    const quint64 mine = m_Posted;
+    m_Writing = true;
+    lock.unlock();
+    write({std::move(entry)});
+    lock.lock();
+    m_Writing = false;
+    m_Done = mine;
+    if (!m_Queue.isEmpty() || m_Stopping)
+        m_Wake.notify_one();
+    m_Written.notify_all();
 }
 
 void OvLogWriter::flush()
@@ -76,7 +117,7 @@ void OvLogWriter::run()
     ::pthread_setname_np(::pthread_self(), "pem-log");
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;) {
-        m_Wake.wait(lock, [this] { return !m_Queue.isEmpty() || m_Stopping; });
+        m_Wake.wait(lock, [this] { return !m_Writing && (!m_Queue.isEmpty() || m_Stopping); });
         if (m_Queue.isEmpty()) {
             // Under the same lock as post(): nothing queued after this is left behind.
             m_Stopped = true;
@@ -85,10 +126,12 @@ void OvLogWriter::run()
         }
         const QList<OvLogEntry> batch = std::exchange(m_Queue, {});
         const quint64 target = m_Posted;
+        m_Writing = true;
         m_Written.notify_all();  // callers waiting for room
         lock.unlock();
         write(batch);
         lock.lock();
+        m_Writing = false;
         m_Done = target;
         m_Written.notify_all();
     }

@@ -1,12 +1,17 @@
 #pragma once
-// The log's single writer thread. A calling thread only queues what it logged; the
-// writer masks secrets, formats, copies each line to the log server and appends it
-// to its dated file, in the order the lines were queued. Once stopped (at quit) the
-// lines are written on the calling thread.
+// The log's writer thread. A calling thread queues what it logged; the writer masks
+// secrets, formats, copies each line to the log server and appends it to its dated
+// file, in the order the lines were queued. A line that comes alone (nothing queued or
+// being written, none posted for a second) from another thread than the GUI thread is
+// written by its caller in the same way and order: a program at rest logging now and
+// then wakes no other thread for it, and the line is in its file when the call
+// returns. The GUI thread never writes itself. Once stopped (at quit) the lines are
+// written on the calling thread.
 #include "OvLogFiles.h"
 
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -36,10 +41,14 @@ public:
     void flush();
     // Writes what is queued and ends the thread; later entries are written at once.
     void stop();
+    // How long no line was posted before a line counts as alone (tests; 1 s).
+    static void setQuietMs(int ms);
 
 private:
     void run();
     void write(const QList<OvLogEntry> &entries);
+    // Under m_Mutex: whether the calling thread writes this line itself.
+    bool writesItself(std::chrono::steady_clock::time_point now) const;
 
     ServerSink m_Sink;
     OvLogFiles m_Files;
@@ -50,6 +59,8 @@ private:
     QList<OvLogEntry> m_Queue;
     quint64 m_Posted = 0;
     quint64 m_Done = 0;
+    bool m_Writing = false;  // the writer or a caller is writing: the next waits its turn
+    std::chrono::steady_clock::time_point m_LastPost;
     bool m_Stopping = false;
     bool m_Stopped = false;
     std::thread m_Thread;

@@ -1,15 +1,19 @@
 // The log's writer thread: lines keep their order across threads, move to a new
-// file on a new day or folder, and reach their file promptly and at every quit.
+// file on a new day or folder, and reach their file promptly and at every quit. A line
+// that comes alone from another thread than the GUI thread is written by its caller.
 #include "OvCoreTestSupport.h"
 #include "OvFunctionConfig.h"
+#include "OvLogWriter.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -43,6 +47,22 @@ void ExpectEveryThreadInOrder(const QStringList &lines, int threads, int perThre
         EXPECT_EQ(next[t], perThread) << "thread " << t;
 }
 
+// The voluntary context switches of the log's writer thread so far: each is a wake-up.
+long WriterWakeUps()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "pem-log")
+            continue;
+        std::ifstream status(tasks.filePath(task + QStringLiteral("/status")).toStdString());
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                return std::stol(line.substr(line.find(':') + 1));
+    }
+    return -1;
+}
+
 class OvLogWriterTest : public ProgramFolderTest {
 protected:
     void SetUp() override
@@ -53,6 +73,7 @@ protected:
     }
     void TearDown() override
     {
+        OvLogWriter::setQuietMs(1000);
         OvLog::SetClock(nullptr);
         ProgramFolderTest::TearDown();
     }
@@ -87,6 +108,67 @@ TEST_F(OvLogWriterTest, LinesKeepTheirOrderWithinAndAcrossThreads)
     EXPECT_TRUE(lines.first().endsWith("NOTICE: first"));
     EXPECT_TRUE(lines.last().endsWith("NOTICE: last"));
     ExpectEveryThreadInOrder(lines.mid(1, 800), 4, 200);
+}
+
+// Every line counts as alone: the threads write their own lines whenever nothing is
+// queued or being written, the writer takes the rest, and the order holds.
+TEST_F(OvLogWriterTest, LinesWrittenByTheirCallersAndByTheWriterKeepTheirOrder)
+{
+    OvLogWriter::setQuietMs(0);
+    std::vector<std::unique_ptr<QThread>> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back(QThread::create([t] {
+            for (int i = 0; i < 300; ++i) {
+                log(QStringLiteral("t%1 n%2").arg(t).arg(i));
+                if (i % 7 == t)
+                    std::this_thread::yield();
+            }
+        }));
+        workers.back()->start();
+    }
+    for (auto &worker : workers)
+        worker->wait();
+    ExpectEveryThreadInOrder(logLines("Service.log"), 4, 300);
+}
+
+// At rest a line logged now and then from a side thread is in its file when the call
+// returns, and the writer thread does not wake for it. The GUI thread's line still
+// goes to the writer.
+TEST_F(OvLogWriterTest, ALineAloneFromASideThreadIsWrittenByItsCallerWithoutWakingTheWriter)
+{
+    log("gui");
+    flushLog();
+    const QString file = path("Log/" + OvLog::GetLogFileName("Service.log"));
+    const auto fileText = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    ASSERT_TRUE(fileText().contains("NOTICE: gui"));
+    QThread::msleep(1100); // the writer asleep again, the log quiet
+    const long wakeUps = WriterWakeUps();
+    ASSERT_GE(wakeUps, 0) << "no writer thread";
+    for (int n = 0; n < 3; ++n) {
+        if (n > 0)
+            QThread::msleep(1100);
+        bool written = false;
+        std::thread side([&] {
+            log(QStringLiteral("alone %1").arg(n));
+            written = fileText().contains(QStringLiteral("NOTICE: alone %1").arg(n));
+        });
+        side.join();
+        EXPECT_TRUE(written) << "line " << n << " was not in its file when the call returned";
+    }
+    EXPECT_EQ(WriterWakeUps(), wakeUps) << "the writer woke for lines that came alone";
+    // The GUI thread never writes itself: its line wakes the writer.
+    QThread::msleep(1100);
+    log("gui again");
+    flushLog();
+    // Counted when the writer sleeps again, just after the line is written.
+    QDeadlineTimer deadline(5000);
+    while (WriterWakeUps() == wakeUps && !deadline.hasExpired())
+        QThread::msleep(5);
+    EXPECT_GT(WriterWakeUps(), wakeUps);
+    EXPECT_TRUE(fileText().endsWith("NOTICE: gui again\n"));
 }
 
 TEST_F(OvLogWriterTest, NewDayAndNewFolderStartNewPrivateFiles)

@@ -289,6 +289,27 @@ TEST_F(QuentaEngineStartTest, EngineStartsBeforeTheWindowIsUsableAndTheViewsAfte
     }
 }
 
+// The engine starts with its idle pool threads looking every five minutes whether they
+// may end (not every 30 s, a wake-up of each engine process at rest); engine features
+// the user gives are kept beside it, in the one feature list the engine reads.
+class QuentaWebViewsUserFlagsTest : public QuentaWebViewsTest {
+protected:
+    void beforeEngine() override
+    {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--enable-features=UserFeatureOne --lang=en");
+    }
+};
+
+TEST_F(QuentaWebViewsUserFlagsTest, TheEngineTakesTheSlowThreadReclaimBesideTheUsersFeatures)
+{
+    ASSERT_TRUE(waitForPage(main->toolbarPane(), QStringLiteral("Toolbar")));
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    EXPECT_EQ(flags.count("--enable-features="), 1) << flags.constData();
+    EXPECT_TRUE(flags.contains("--enable-features=UseFiveMinutesThreadReclaimTime,UserFeatureOne ")) << flags.constData();
+    EXPECT_TRUE(flags.contains("--lang=en")) << flags.constData();
+    EXPECT_TRUE(flags.contains("--renderer-process-limit=1")) << flags.constData();
+}
+
 TEST_F(QuentaWebViewsTest, ToolbarScriptsReachTheWindowByExactLinkNames)
 {
     OvWebPane *toolbar = main->toolbarPane();

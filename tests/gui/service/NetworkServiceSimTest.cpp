@@ -241,18 +241,23 @@ TEST_F(NetworkServiceTest, HiddenInServiceThePassesRestOnTheModemsRegistrationNo
     EXPECT_TRUE(WaitUntil([] { return bean()->m_CsqValue == 12; }));
 }
 
-// Hidden and resting on the notices, a notice that repeats the registration, and whose
-// pass finds only the signal moved, leaves the GUI thread alone: nobody sees the figures
-// then. The notice's trace line is still written. A window shown gets the figures.
-TEST_F(NetworkServiceTest, HiddenASignalOnlyChangeWakesNobodyUntilAWindowShows)
+// Hidden and resting on the notices, a notice that repeats the rest's last one asks the
+// modem nothing and leaves the GUI thread alone: the signal's figures go unseen then.
+// Its trace line is still written. A notice that changes the registration has its
+// pass, also one that returns to a registration seen earlier in the rest (roaming,
+// then home again). A window shown gets the figures of then.
+TEST_F(NetworkServiceTest, HiddenARepeatedNoticeAsksNothingUntilAWindowShows)
 {
     network()->setRestOnNotices(true);
     QWidget window; // the program's window, hidden to the tray
     startAndWaitForInfo();
     ASSERT_TRUE(WaitUntil([this] { return sent("AT+CREG=1") == 1; })) << commandLines();
     QTest::qWait(5 * kPollMs); // the pass after the notices went on
-    // The first notice brings the registration's cell and area to the bean.
+    // The first notice of the rest brings the registration's cell and area to the bean
+    // and has its pass.
+    sim->clearTranscript();
     ASSERT_TRUE(modemsim::changeRegistration(*sim, {1, "", ""})) << "the modem's notices are off";
+    ASSERT_TRUE(WaitUntil([this] { return networkLines().size() >= 1; })) << "the first notice had no pass";
     QTest::qWait(5 * kPollMs);
     QSignalSpy polled(bean(), &OvServiceNetworkBeanForUiRead::signalNetworkPolled);
     struct Callbacks : QObject {
@@ -271,16 +276,29 @@ TEST_F(NetworkServiceTest, HiddenASignalOnlyChangeWakesNobodyUntilAWindowShows)
     const int before = bean()->m_CsqValue;
     sim->clearTranscript();
     sim->withState([](modemsim::ModemState &state) { state.network.rssi = 9; });
-    ASSERT_TRUE(modemsim::changeRegistration(*sim, {1, "", ""})) << "the modem's notices are off";
-    ASSERT_TRUE(WaitUntil([this] { return networkLines().size() >= 1; })) << "the notice's pass did not ask";
+    for (int n = 0; n < 3; ++n)
+        ASSERT_TRUE(modemsim::changeRegistration(*sim, {1, "", ""})) << "the modem's notices are off";
+    ASSERT_TRUE(WaitUntil([&] { return traced() == tracedBefore + 3; })) << "each notice's trace line";
     QTest::qWait(10 * kPollMs);
-    EXPECT_EQ(polled.size(), 0) << "a signal-only change reached the GUI thread of a hidden program";
-    EXPECT_EQ(callbacks.count, 0) << "the repeated notice woke the GUI thread";
-    EXPECT_EQ(traced(), tracedBefore + 1) << "the notice's trace line";
+    EXPECT_EQ(networkLines(), std::vector<std::string>{}) << "a repeated notice asked the modem";
+    EXPECT_EQ(polled.size(), 0) << "a repeated notice reached the GUI thread of a hidden program";
+    EXPECT_EQ(callbacks.count, 0) << "a repeated notice woke the GUI thread";
     EXPECT_EQ(bean()->m_CsqValue, before);
 
+    // Roaming, then home again: each notice changes the registration and has its pass.
+    sim->withState([](modemsim::ModemState &state) { state.vendor.network.roaming = true; });
+    ASSERT_TRUE(modemsim::changeRegistration(*sim, {5, "", ""}));
+    ASSERT_TRUE(WaitUntil([] { return bean()->isRoamOn(); })) << commandLines();
+    sim->withState([](modemsim::ModemState &state) { state.vendor.network.roaming = false; });
+    ASSERT_TRUE(modemsim::changeRegistration(*sim, {1, "", ""}));
+    EXPECT_TRUE(WaitUntil([] { return !bean()->isRoamOn(); })) << "the return home had no pass: " << commandLines();
+
+    sim->withState([](modemsim::ModemState &state) { state.network.rssi = 11; });
+    ASSERT_TRUE(modemsim::changeRegistration(*sim, {1, "", ""}));
+    QTest::qWait(10 * kPollMs);
+    EXPECT_NE(bean()->m_CsqValue, 11) << "the repeated notice asked the modem";
     window.show();
-    EXPECT_TRUE(WaitUntil([] { return bean()->m_CsqValue == 9; })) << "the window shown did not get the figure";
+    EXPECT_TRUE(WaitUntil([] { return bean()->m_CsqValue == 11; }, 1500)) << "the window shown did not get the figure";
     EXPECT_GE(polled.size(), 1);
 }
 

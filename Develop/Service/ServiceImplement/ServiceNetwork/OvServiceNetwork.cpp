@@ -29,9 +29,11 @@
 //
 // At rest (every window hidden, service found) the tray can only show a loss of
 // service, which the modem tells by its registration notice: the SDK's periodic
-// passes stop, the notices go on, and the chain rests after its pass. A notice, or a
-// window shown, starts a chain whose pass asks the modem. A modem that refuses the
-// notices is looked at at the slow pace instead.
+// passes stop, the notices go on, and the chain rests after its pass. A notice that
+// brings a registration other than the last one of this rest, or a window shown,
+// starts a chain whose pass asks the modem; a notice that repeats it has nothing new
+// for the tray, and the figures it would read go unseen until a window shows. A modem
+// that refuses the notices is looked at at the slow pace instead.
 struct OvNetworkPoll {
     std::mutex lock;  // held through a pass and while the service is cleared
     OvServiceNetwork *service = nullptr;
@@ -46,6 +48,8 @@ struct OvNetworkPoll {
     std::atomic<bool> restOnNotices{true};
     std::atomic<bool> noticesOn{false};       // resting on the modem's notices (this session)
     std::atomic<bool> noticesRefused{false};  // the modem refused them this session
+    std::mutex noticeLock;                    // guards lastNotice only
+    std::optional<CiLacInfo> lastNotice;      // the last notice since the notices went on
 
     bool hiddenInService() const { return !windowShown.load() && inService.load(); }
     bool resting() const { return hiddenInService() && restOnNotices.load() && !noticesRefused.load(); }
@@ -91,6 +95,22 @@ auto fieldsBesideSignal(const NetworkInfo_General &i)
 auto fieldsOf(const NetworkInfo_General &i)
 {
     return std::tuple_cat(signalFieldsOf(i), fieldsBesideSignal(i));
+}
+
+bool sameNotice(const CiLacInfo &a, const CiLacInfo &b)
+{
+    return a.m_Status == b.m_Status && std::strncmp(a.m_Lac, b.m_Lac, sizeof a.m_Lac) == 0 &&
+           std::strncmp(a.m_CellId, b.m_CellId, sizeof a.m_CellId) == 0;
+}
+
+// Keeps the notice as the last one of the rest; true when it differs from the one
+// kept before (or is the first).
+bool keepNotice(OvNetworkPoll &poll, const CiLacInfo &notice)
+{
+    std::lock_guard<std::mutex> hold(poll.noticeLock);
+    const bool repeated = poll.lastNotice && sameNotice(*poll.lastNotice, notice);
+    poll.lastNotice = notice;
+    return !repeated;
 }
 
 bool sameNetworkInfo(const NetworkInfo_General &a, const NetworkInfo_General &b)
@@ -216,8 +236,11 @@ void OvServiceNetwork::DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName)
         OV_TRACE_HERE(QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION"));
         getCellIdAndLacForTsp();
         // The registration changed while the passes rest on the notices: one pass.
-        if (m_Poll->noticesOn.load() && m_Poll->polling.load())
+        if (m_Poll->noticesOn.load() && m_Poll->polling.load()) {
+            if (const auto network = networkFunctor())
+                keepNotice(*m_Poll, network->GetCiLacInfo());
             startChain(0);
+        }
         break;
     default:
         OV_WRITE_NOT_IMPLEMENT(QString::number(int(id)));
@@ -233,10 +256,12 @@ void OvServiceNetwork::OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring device
     OvServiceNetworkInterface::OnCallBackRaised(id, std::move(deviceName));
 }
 
-// At rest the modem repeats its registration notice (and a signal change comes only
-// with the notice's pass): a notice that leaves the cell and area as the bean holds
-// them needs nothing of the GUI thread. Its trace line and its pass are made here,
-// as DoCallback makes them.
+// At rest a notice that leaves the cell and area as the bean holds them needs nothing
+// of the GUI thread: its trace line is written here, as DoCallback writes it. Its pass
+// is made here too, unless the notice repeats the last one of the rest: the modem
+// tells every change of its registration by a notice, so a repeated one brings
+// nothing the tray shows, and the signal's figures a pass would read go unseen while
+// every window is hidden (a window shown makes a pass at once).
 bool OvServiceNetwork::passForRestingNotice()
 {
     if (!m_Poll->noticesOn.load() || !m_Poll->polling.load() || !m_Poll->resting())
@@ -255,7 +280,7 @@ bool OvServiceNetwork::passForRestingNotice()
     OvCallingRecorder::WriteAccessLog(QStringLiteral("OvServiceNetwork::DoCallback") +
                                           QStringLiteral(" KIV_RAX_CALLBACK_DEVICE_REFLSH_NETWORK_CELLID_LAC_INFORMATION"),
                                       false);
-    return startChain(0);
+    return !keepNotice(*m_Poll, now) || startChain(0);
 }
 
 void OvServiceNetwork::customEvent(QEvent *event)
@@ -357,6 +382,11 @@ bool OvServiceNetwork::followRest(OvNetworkPoll &poll, INetworkSetting &network)
         // registration as of then: a change before them is not lost.
         network.SetModemRefreshIntervalMs(INetworkSetting::kNoModemRefresh);
         poll.modemMs.store(INetworkSetting::kNoModemRefresh);
+        {
+            // This pass reads the registration: the rest's notices are compared from here.
+            std::lock_guard<std::mutex> hold(poll.noticeLock);
+            poll.lastNotice.reset();
+        }
         const bool on = network.SetRegistrationNotices(true) == KIV_RAX_ERROR_SUCCESS;
         poll.noticesOn.store(on);
         poll.noticesRefused.store(!on);

@@ -4,9 +4,10 @@
 // or there is no service) and maps a changed one into the read-bean on the GUI thread
 // (signal bars, names to show, service type, detailed signal, cell). With every window
 // hidden and service found, the passes and the SDK's own rest on the modem's
-// registration notices: one pass, asking the modem, on a notice and when a window
-// shows (a modem without notices: a pass every 30 s, the SDK's every 30 s instead of
-// 10 s). Carries the user's search, selection, mode and band requests.
+// registration notices: one pass, asking the modem, on a notice that changes the
+// registration and when a window shows (a modem without notices: a pass every 30 s,
+// the SDK's every 30 s instead of 10 s). Carries the user's search, selection, mode
+// and band requests.
 #include "OvServiceNetworkBeanForUiRead.h"
 #include "OvServiceNetworkInterface.h"
 
@@ -44,8 +45,9 @@ public:
     bool Deinit() override;
     void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
     // On the thread that raises the callback: a registration notice while resting that
-    // brings the cell and area the bean already holds starts its pass from there, and
-    // the GUI thread is not woken; every other callback goes to DoCallback.
+    // brings the cell and area the bean already holds is traced there and starts its
+    // pass from there unless it repeats the rest's last notice; the GUI thread is not
+    // woken. Every other callback goes to DoCallback.
     void OnCallBackRaised(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
 
     bool processSetNetwork(OperatorInfo op) override;
