@@ -744,7 +744,11 @@ bool PemdashSession::OpenFromToolbar(const std::string &link, const std::functio
                                      std::chrono::milliseconds timeout)
 {
     const std::string press = "document.querySelector('button[data-link=" + link + "]').click(); 1";
-    return WaitFor([&] { return WebRun("toolbar", press, 2s) == "1" && WaitFor(arrived, 5s); }, timeout);
+    // Pressed as a user can: once the toolbar's view shows in the window (its page is
+    // loaded before the view is placed).
+    return WaitFor(
+        [&] { return Visible("webView_toolbar") && WebRun("toolbar", press, 2s) == "1" && WaitFor(arrived, 5s); },
+        timeout);
 }
 
 bool PemdashSession::WaitForText(const std::string &object, const std::string &part, std::chrono::milliseconds timeout)
