@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include "OvGlobalEnv.h"
+#include "OvSaveFailure.h"
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -455,6 +456,54 @@ TEST_F(PhonebookPcTest, AFailedGroupMoveKeepsTheContactWhereItWas)
     EXPECT_TRUE(rows(1).contains(newRow.getID()));
     EXPECT_EQ(rows(1).size(), pcRows);
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 2);
+}
+
+// Regression: a PC contact's save waited for another program's lock on the GUI thread,
+// then failed. It waits on the store thread while the window answers; refused, it is not
+// tried again behind the user's back and names the busy database; saved again once the
+// other program lets go, it is stored once.
+TEST_F(PhonebookPcTest, APcSaveWhileAnotherProgramHoldsTheDatabaseNeitherHoldsTheWindowNorIsRetried)
+{
+    startMirrored();
+    OvDbSqliteBase::setWorkerBusyWaitMs(300);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    ASSERT_TRUE(addedContact(contact("Mover", "+4930800001")));
+    OvContactRecord moved = rows(1).last();
+    ASSERT_EQ(moved.getContactName(), QStringLiteral("Mover"));
+    moved.setGroupId(2);
+    const struct {
+        const char *what;
+        std::function<bool()> save;
+    } cases[] = {
+        {"add", [] { return addedContact(contact("Held", "+4930800002")); }},
+        {"group move", [&] { return updatedContact(moved); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<int> ids = rows(1).keys();
+        {
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
+            ovtest::StallWatch watch;
+            EXPECT_FALSE(c.save());
+            watch.stop();
+            RecordProperty(std::string("longest_gui_block_ms_") + c.what, int(watch.longestMs()));
+            EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+            EXPECT_TRUE(OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy));
+            QTest::qWait(400);
+            EXPECT_FALSE(book()->pcSavesPending() || book()->simRowWritesPending()) << "not tried again";
+        }
+        EXPECT_EQ(rows(1).keys(), ids) << "nothing stored";
+        EXPECT_TRUE(c.save()) << "saved once the other program let go";
+    }
+    QStringList names;
+    for (const OvContactRecord &row : rows(1)) {
+        names << row.getContactName();
+        if (row.getContactName() == QStringLiteral("Mover"))
+            EXPECT_EQ(row.getGroupId(), 2);
+    }
+    EXPECT_EQ(names.count(QStringLiteral("Held")), 1);
+    EXPECT_EQ(names.count(QStringLiteral("Mover")), 1);
 }
 
 TEST_F(PhonebookPcTest, OnlyExistingPcContactsGoIntoAnExistingGroup)
