@@ -624,16 +624,14 @@ bool OvFormCreateContact::saveByStatus()
         viewRecord();
         return true;
     }
-    const bool toSim = getRadioButtonCheckedState(m_pRadioSim);
     m_StoreFullSignalled = false;
     const bool taken = m_ContactStatus == StatusCreate ? creatRecord() : editRecord();
     if (!taken) {
         showSaveFailed();
         return false;
     }
-    if (!toSim)
-        return true;
-    // The SIM write went to the modem: the page waits for its answer.
+    // The save went to the modem or to the services' store thread: the page waits for
+    // its end.
     setSavingState(true);
     return false;
 }

@@ -356,11 +356,14 @@ void OvFormPhoneBookListMode::slotImportFromFileClicked()
         return;
     }
     // The file is read and stored after the call; the outcome is told when the import ends.
-    const auto told = connect(
+    // Told once the import run ended (the end of a contact's save meanwhile is not it).
+    auto told = std::make_shared<QMetaObject::Connection>();
+    *told = connect(
         bean, &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult, this,
-        [this, bean] {
-            if (bean->m_HandlingOperation != PB_HANDLING_IMPORT)
+        [this, bean, told] {
+            if (bean->m_HandlingOperation != PB_HANDLING_IMPORT || bean->m_SimBusy)
                 return;
+            disconnect(*told);
             QString id = QStringLiteral("Warning_PhonebookFailed_str");
             if (bean->m_HandlingSucceeded)
                 id = QStringLiteral("Warning_PhonebookSuccess_str");
@@ -368,9 +371,9 @@ void OvFormPhoneBookListMode::slotImportFromFileClicked()
                 id = bean->m_HandlingProblemId;
             notifyUser(GetWording(id));
         },
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        Qt::QueuedConnection);
     if (!service->importPbRecordsFromFile(m_ImportLocation, getDefaultGroupId(), path)) {
-        disconnect(told);
+        disconnect(*told);
         notifyUser(GetWording(QStringLiteral("Warning_PhonebookFailed_str")));
     }
 }

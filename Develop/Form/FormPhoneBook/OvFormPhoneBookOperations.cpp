@@ -431,6 +431,9 @@ void OvFormPhoneBook::slotDeleteGroupAction()
 
 void OvFormPhoneBook::slotRecordHandlingResult()
 {
+    // A PC contact's save ended: its rows were merged into what is shown.
+    if (const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean(); bean && bean->m_HandlingPc)
+        return;
     // A SIM run ended: show what the stores hold now.
     m_BulkRunning = false;
     reloadCurrentView();

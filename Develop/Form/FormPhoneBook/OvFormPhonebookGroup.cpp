@@ -523,6 +523,19 @@ void OvFormPhonebookGroup::slotDropItemFinished(const IDVector &ids, const QMode
     const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();
     if (!service || !bean)
         return;
+    // Each move is stored on the services' store thread: the groups' counts follow the end
+    // of every one.
+    auto remaining = std::make_shared<int>(0);
+    auto told = std::make_shared<QMetaObject::Connection>();
+    *told = connect(bean, &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult, this,
+                    [this, bean, remaining, told] {
+                        if (!bean->m_HandlingPc || bean->m_HandlingOperation != PB_HANDLING_UPDATE)
+                            return;
+                        if (--*remaining <= 0)
+                            disconnect(*told);
+                        if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
+                            service->loadGroupListModel();
+                    });
     for (int id : ids) {
         // The ids come from a drag payload any program can offer: only PC contacts
         // this service knows are moved.
@@ -532,8 +545,11 @@ void OvFormPhonebookGroup::slotDropItemFinished(const IDVector &ids, const QMode
         if (record.getID() != id || record.getLocation() != LOCATION_PC || record.getGroupId() == group)
             continue;
         record.setGroupId(group);
-        service->updatePbRecord(record);
+        if (service->updatePbRecord(record))
+            ++*remaining;
     }
+    if (*remaining == 0)
+        disconnect(*told);
     service->loadGroupListModel();
 }
 

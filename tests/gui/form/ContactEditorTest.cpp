@@ -9,6 +9,7 @@
 #include "FormSms/OvFormSms.h"
 #include "ContactEditorFixture.h"
 #include "OvGlobalEnv.h"
+#include "OvStallWatch.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -130,6 +131,7 @@ TEST_F(ContactEditorTest, OkStoresANewPcContactWithTheDefaultPortraitAndGoesBack
     edit("lineEditName")->setText("Dora");
     edit("lineEditMobilePhone")->setText("+4917100004");
     field<QPushButton>("pushButtonOK")->click();
+    ASSERT_TRUE(savesEnded());
 
     const auto stored = pcContacts();
     ASSERT_EQ(stored.size(), 1);
@@ -147,6 +149,7 @@ TEST_F(ContactEditorTest, OkStoresANewPcContactWithTheDefaultPortraitAndGoesBack
     field<QComboBox>("comboBoxGrouops")->setCurrentIndex(3);
     const int newGroup = field<QComboBox>("comboBoxGrouops")->itemData(3).toInt();
     field<QPushButton>("pushButtonOK")->click();
+    ASSERT_TRUE(savesEnded());
     const auto after = pcContacts();
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after.first().getGroupId(), newGroup);
@@ -175,6 +178,7 @@ TEST_F(ContactEditorTest, AnyAnswerToAWarningStoresNothing)
         edit("lineEditEmail")->setText(QLatin1String(c.email));
         answerNextBox(c.answer);
         field<QPushButton>("pushButtonOK")->click();
+        ASSERT_TRUE(savesEnded());
         EXPECT_EQ(m_BoxTexts, QStringList{word(c.warning)});
         EXPECT_TRUE(pcNames().isEmpty());
         EXPECT_EQ(module->currentFormId(), OvForms::CreateContact) << "the page stays with the input";
@@ -193,6 +197,7 @@ TEST_F(ContactEditorTest, ARefusedSaveKeepsThePageAndSaysSo)
     edit("lineEditName")->setText("Finn Two");
     answerNextBox(1);
     field<QPushButton>("pushButtonOK")->click();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(m_BoxTexts, QStringList{word("Warning_PhonebookFailed_str")});
     EXPECT_EQ(module->currentFormId(), OvForms::CreateContact);
     EXPECT_EQ(edit("lineEditName")->text(), "Finn Two");
@@ -214,11 +219,21 @@ TEST_F(ContactEditorTest, ASaveRefusedForAHeldDatabaseSaysWhy)
         openNewPcContact();
         edit("lineEditName")->setText("Hal");
         edit("lineEditMobilePhone")->setText("+4917100008");
-        answerNextBox(1);
+        // The store thread waits for the lock longer than the box poller lasts.
+        answerEveryBoxWithOk();
         QElapsedTimer clock;
         clock.start();
+        ovtest::StallWatch watch;
         field<QPushButton>("pushButtonOK")->click();
         EXPECT_LE(clock.elapsed(), 1000);
+        // Regression: the save waited for the lock on the GUI thread. The page waits in
+        // its saving state while the window goes on answering.
+        EXPECT_FALSE(field<QPushButton>("pushButtonOK")->isEnabled());
+        EXPECT_EQ(editor->cursor().shape(), Qt::BusyCursor);
+        ASSERT_TRUE(savesEnded());
+        watch.stop();
+        EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
+        EXPECT_TRUE(field<QPushButton>("pushButtonOK")->isEnabled());
         EXPECT_EQ(m_BoxTexts, QStringList{word("Warning_PhonebookBusy_str")});
         EXPECT_EQ(module->currentFormId(), OvForms::CreateContact);
         EXPECT_EQ(edit("lineEditName")->text(), "Hal");
@@ -255,6 +270,7 @@ TEST_F(ContactEditorTest, ReturnsByItsModeOrToTheSmsBox)
         openOnModule([this] { editor->initFormForCreatPcContact(-1, QStringLiteral("+4917100007")); });
         edit("lineEditName")->setText("Gus");
         field<QPushButton>(c.ok ? "pushButtonOK" : "pushButtonCancel")->click();
+        ASSERT_TRUE(savesEnded());
         EXPECT_EQ(module->currentFormId(), c.modulePage);
         EXPECT_EQ(main->getCurFormId(), c.smsPage ? OvForms::Sms : OvForms::PhonebookModule);
         EXPECT_EQ(editor->previousSmsBox(), c.ok ? SMS_BOX_TYPE(c.smsBox) : SMS_BOX_TYPE(24))
@@ -273,6 +289,7 @@ TEST_F(ContactEditorTest, ViewShowsWithoutStoring)
     EXPECT_TRUE(field<QLabel>("labelNameStar")->isHidden());
     EXPECT_FALSE(field<QPushButton>("pushButtonSoundScan")->isEnabled());
     field<QPushButton>("pushButtonOK")->click();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(pcNames(), QStringList{"Hanna"});
     EXPECT_EQ(module->currentFormId(), OvForms::PhoneBook);
 }

@@ -231,6 +231,7 @@ TEST_F(GroupPageTest, DeletingAGroupMovesItsContactsToOthers)
 {
     const int custom = newGroup();
     page->slotDropItemFinished({pcIdOf("Anna")}, group(custom));
+    ASSERT_TRUE(savesEnded());
     ASSERT_EQ(groupOf("Anna"), custom);
     for (int answer : {2, 1}) {
         answerNextBox(answer);
@@ -248,6 +249,7 @@ TEST_F(GroupPageTest, DropsMoveOnlyKnownPcContacts)
     const int custom = newGroup();
     // Onto a contact row: into that contact's group; unknown ids are passed over.
     page->slotDropItemFinished({pcIdOf("Anna"), 987654, pcIdOf("Bert")}, contact("Carl").parent());
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(groupOf("Anna"), 2);
     EXPECT_EQ(groupOf("Bert"), 2);
     EXPECT_EQ(groupOf("Carl"), 2);
@@ -258,6 +260,7 @@ TEST_F(GroupPageTest, DropsMoveOnlyKnownPcContacts)
     out << pcIdOf("Carl") << 424242;
     data->setData(Model::MimeType, bytes);
     EXPECT_TRUE(model()->dropMimeData(data, Qt::MoveAction, -1, 0, group(custom)));
+    ASSERT_TRUE(savesEnded());
     delete data;
     EXPECT_EQ(groupOf("Carl"), custom);
     EXPECT_EQ(groupOf("Anna"), 2) << "the last current record is not moved for the unknown id";

@@ -178,7 +178,7 @@ TEST_F(ListModePageTest, SearchMatchesEveryFieldAndSeesLaterChanges)
     dora.setNotes("50% off_site");
     dora.setLocation(1);
     dora.setGroupId(1);
-    ASSERT_TRUE(book()->addPbRecord(dora));
+    ASSERT_TRUE(addedContact(dora));
     auto *search = page->findChild<QLineEdit *>("lineEditSearchListMode");
     const struct {
         const char *text;
@@ -265,8 +265,8 @@ TEST_F(ListModePageTest, AHundredThousandContactImportLeavesThePageAnswering)
     const int reads = book()->listReads();
     // Each change, the first and last rows shown after it, and the count.
     const std::tuple<const char *, std::function<bool()>, QStringList, int> steps[] = {
-        {"save", [&] { return book()->updatePbRecord(anna); }, {"Bert", "Zed"}, 100003},
-        {"add", [&] { return book()->addPbRecord(aaron); }, {"Aaron", "Zed"}, 100004},
+        {"save", [&] { return updatedContact(anna); }, {"Bert", "Zed"}, 100003},
+        {"add", [&] { return addedContact(aaron); }, {"Aaron", "Zed"}, 100004},
         {"delete", [&] { return book()->deletePbRecord({anna.getID()}); }, {"Aaron", "Carl"}, 100003},
     };
     for (const auto &[what, act, ends, count] : steps) {

@@ -2,6 +2,7 @@
 // The phonebook's pages against a phonebook service of their own in the test's
 // program folder (the PC store; no modem), with helpers to fill the store and to
 // answer the message boxes the pages ask.
+#include "ContactSaves.h"
 #include "FormTestFixture.h"
 
 #include "OvFormMessageBox.h"
@@ -67,9 +68,17 @@ protected:
             c.setPhoneNumber(mobile);
             c.setLocation(1);
             c.setGroupId(group);
-            ASSERT_TRUE(book()->addPbRecord(c));
+            ASSERT_TRUE(addedContact(c));
         }
     }
+    // A save through the service; a PC contact's waits for its end on the store thread.
+    static bool addedContact(const OvContactRecord &record) { return ovtest::AddedContact(book(), pbBean(), record); }
+    static bool updatedContact(const OvContactRecord &record)
+    {
+        return ovtest::UpdatedContact(book(), pbBean(), record);
+    }
+    // The saves the pages started (OK in the editor, a drop on a group) have ended.
+    static bool savesEnded() { return ovtest::StoreWritesDone(book()); }
 
     // Selects these rows of the table as a user's clicks would (the selection model).
     static void selectRows(QTableView *table, const QList<int> &rows)

@@ -35,7 +35,7 @@ protected:
         eve.setEmail(QStringLiteral("eve@example.org"));
         eve.setLocation(1);
         eve.setGroupId(1);
-        ASSERT_TRUE(book()->addPbRecord(eve));
+        ASSERT_TRUE(addedContact(eve));
         addSimContact(QStringLiteral("Sam"), QStringLiteral("777"));
     }
     // The SIM book of these field lengths, ready.
@@ -170,6 +170,7 @@ TEST_F(R19KContactEditorTest, RowsAreAddedInMenuOrderAndADeletedRowIsClearedAndN
     at<QPushButton>("pushButtonDelNote")->click();
     EXPECT_TRUE(at<QTextEdit>("textEditNotes")->toPlainText().isEmpty());
     at<QPushButton>("pushButtonOK")->click();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(module->currentFormId(), OvForms::PhoneBookListMode);
     const OvContactRecord eve = stored(QStringLiteral("Eve"));
     EXPECT_EQ(eve.getHomeNumber(), QStringLiteral("0301234"));
@@ -215,6 +216,7 @@ TEST_F(R19KContactEditorTest, OkWhileViewingSwitchesToEditingAndTheSecondPressSa
     EXPECT_EQ(shownRows(), (QStringList{"email"}));
     at<QLineEdit>("lineEditName")->setText(QStringLiteral("Eva"));
     at<QPushButton>("pushButtonOK")->click();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(module->currentFormId(), OvForms::PhoneBookListMode);
     EXPECT_EQ(stored(QStringLiteral("Eva")).getEmail(), QStringLiteral("eve@example.org"));
 }

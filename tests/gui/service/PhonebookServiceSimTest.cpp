@@ -6,6 +6,7 @@
 #include "OvContactsDbAccessor.h"
 #include "OvSmsDbAccessor.h"
 #include "OvSmsRecord.h"
+#include "ContactSaves.h"
 #include "HeldDatabase.h"
 #include "OvStallWatch.h"
 #include "RowCopies.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include "OvGlobalEnv.h"
+#include "OvSaveFailure.h"
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -98,22 +100,32 @@ protected:
     // The SIM rows are written on the service's store thread: waits until it wrote all
     // it was given.
     static bool simRowsStored() { return WaitUntil([] { return !book()->simRowWritesPending(); }); }
+    // A save through the service; a PC contact's waits for its end on the store thread.
+    static bool addedContact(const OvContactRecord &record) { return ovtest::AddedContact(book(), bean(), record); }
+    static bool updatedContact(const OvContactRecord &record) { return ovtest::UpdatedContact(book(), bean(), record); }
     void startMirrored()
     {
         start();
         ASSERT_TRUE(WaitUntil([] { return bean()->m_SimReady; }));
     }
-    // Starts a SIM operation and runs the event loop until its outcome.
+    // Starts a SIM operation and runs the event loop until its outcome (the end of a PC
+    // contact's save meanwhile is not it).
     static std::optional<bool> outcomeOf(const std::function<bool()> &send, int timeoutMs = 30000)
     {
-        QSignalSpy spy(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult);
+        std::optional<bool> outcome;
+        const auto told = QObject::connect(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordHandlingResult,
+                                           bean(), [&] {
+                                               if (!bean()->m_HandlingPc && !outcome)
+                                                   outcome = bean()->m_HandlingSucceeded;
+                                           });
+        const auto disconnect = qScopeGuard([&] { QObject::disconnect(told); });
         if (!send())
             return std::nullopt;
         EXPECT_TRUE(bean()->m_SimBusy);
-        if (!WaitUntil([&] { return spy.count() > 0; }, timeoutMs))
+        if (!WaitUntil([&] { return outcome.has_value(); }, timeoutMs))
             return std::nullopt;
         EXPECT_FALSE(bean()->m_SimBusy);
-        return bean()->m_HandlingSucceeded;
+        return outcome;
     }
     // What an export's file came to (written or not), told after the call; nullopt when
     // the export did not start or was never told.
@@ -209,7 +221,7 @@ protected:
         OvContactRecord added = contact("Ann<home>;x", "+4917000001");
         added.setHeadPortraitPath(makeFile(path(QString("pics/") + file), QByteArray("picture ") + file));
         added.setSoundFilePath(makeFile(path("sounds/ring.wav"), "ring"));
-        if (!book()->addPbRecord(added)) {
+        if (!addedContact(added)) {
             ADD_FAILURE() << "not added: " << file;
             return OvContactRecord();
         }
@@ -224,7 +236,7 @@ protected:
         *oldId = moved.getID();
         moved.setNotes("kept");
         moved.setGroupId(2);
-        ASSERT_TRUE(book()->updatePbRecord(moved));
+        ASSERT_TRUE(updatedContact(moved));
         *newRow = rows(1).last();
     }
 };
@@ -284,7 +296,7 @@ TEST_P(PhonebookServiceTest, SimContactsAreWrittenFirstAndRefusalsChangeNothing)
     startMirrored();
     OvContactRecord added = contact("Neu;Kontakt", "+4930123456", 0);
     added.setSecondName("Second");
-    EXPECT_EQ(outcomeOf([&] { return book()->addPbRecord(added); }), std::optional<bool>(true));
+    EXPECT_EQ(outcomeOf([&] { return addedContact(added); }), std::optional<bool>(true));
     EXPECT_TRUE(wroteSim());
     EXPECT_EQ(simNumbers()[25], "+4930123456") << "the lowest free place";
     OvContactRecord row = rowOfPlace(25);
@@ -293,7 +305,7 @@ TEST_P(PhonebookServiceTest, SimContactsAreWrittenFirstAndRefusalsChangeNothing)
     EXPECT_EQ(bean()->m_SimContactsCount, kUsed + 1);
 
     row.setPhoneNumber("+4930999");
-    EXPECT_EQ(outcomeOf([&] { return book()->updatePbRecord(row); }), std::optional<bool>(true));
+    EXPECT_EQ(outcomeOf([&] { return updatedContact(row); }), std::optional<bool>(true));
     EXPECT_EQ(simNumbers()[25], "+4930999");
     EXPECT_EQ(rowOfPlace(25).getPhoneNumber(), "+4930999");
 
@@ -304,8 +316,8 @@ TEST_P(PhonebookServiceTest, SimContactsAreWrittenFirstAndRefusalsChangeNothing)
         std::function<bool()> send;
     };
     const std::vector<Refusal> refusals = {
-        {"add", [] { return book()->addPbRecord(contact("Refused", "+4930555", 0)); }},
-        {"update", [&] { OvContactRecord r = rowOfPlace(25); r.setContactName("X"); return book()->updatePbRecord(r); }},
+        {"add", [] { return addedContact(contact("Refused", "+4930555", 0)); }},
+        {"update", [&] { OvContactRecord r = rowOfPlace(25); r.setContactName("X"); return updatedContact(r); }},
         {"delete", [] { return book()->deletePbRecord({rowOfPlace(25).getID()}); }},
     };
     for (const Refusal &refusal : refusals) {
@@ -333,7 +345,7 @@ TEST_P(PhonebookServiceTest, AFullSimSignalsOncePerRun)
     QSignalSpy full(bean(), &OvServicePhoneBookBeanForUiRead::signalSimMemoryFull);
     QVector<int> ids;
     for (int i = 0; i < 12; ++i) {
-        ASSERT_TRUE(book()->addPbRecord(contact(QString("P%1").arg(i), QString("+4940%1").arg(i))));
+        ASSERT_TRUE(addedContact(contact(QString("P%1").arg(i), QString("+4940%1").arg(i))));
         ids << rows(1).lastKey();
     }
     ASSERT_TRUE(book()->copyPbRecords(ids));
@@ -346,7 +358,7 @@ TEST_P(PhonebookServiceTest, AFullSimSignalsOncePerRun)
     EXPECT_EQ(rows(0).size(), kBookSize);
     EXPECT_EQ(simNumbers().size(), std::size_t(kBookSize));
 
-    EXPECT_FALSE(book()->addPbRecord(contact("One more", "+4941", 0)));
+    EXPECT_FALSE(addedContact(contact("One more", "+4941", 0)));
     EXPECT_EQ(full.count(), 2) << "every single add is a run of its own";
 }
 
@@ -405,7 +417,7 @@ TEST_F(PhonebookPcTest, AContactEditedInItsGroupKeepsItsRow)
     ASSERT_NE(edited.getID(), -1);
     const int oldId = edited.getID();
     edited.setNotes("kept");
-    ASSERT_TRUE(book()->updatePbRecord(edited));
+    ASSERT_TRUE(updatedContact(edited));
     EXPECT_EQ(rows(1).first().getID(), oldId);
 }
 
@@ -440,10 +452,58 @@ TEST_F(PhonebookPcTest, AFailedGroupMoveKeepsTheContactWhereItWas)
     OvContactRecord broken = newRow;
     broken.setGroupId(3);
     broken.setHeadPortraitPath(path("pics/missing.png"));
-    EXPECT_FALSE(book()->updatePbRecord(broken));
+    EXPECT_FALSE(updatedContact(broken));
     EXPECT_TRUE(rows(1).contains(newRow.getID()));
     EXPECT_EQ(rows(1).size(), pcRows);
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 2);
+}
+
+// Regression: a PC contact's save waited for another program's lock on the GUI thread,
+// then failed. It waits on the store thread while the window answers; refused, it is not
+// tried again behind the user's back and names the busy database; saved again once the
+// other program lets go, it is stored once.
+TEST_F(PhonebookPcTest, APcSaveWhileAnotherProgramHoldsTheDatabaseNeitherHoldsTheWindowNorIsRetried)
+{
+    startMirrored();
+    OvDbSqliteBase::setWorkerBusyWaitMs(300);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    ASSERT_TRUE(addedContact(contact("Mover", "+4930800001")));
+    OvContactRecord moved = rows(1).last();
+    ASSERT_EQ(moved.getContactName(), QStringLiteral("Mover"));
+    moved.setGroupId(2);
+    const struct {
+        const char *what;
+        std::function<bool()> save;
+    } cases[] = {
+        {"add", [] { return addedContact(contact("Held", "+4930800002")); }},
+        {"group move", [&] { return updatedContact(moved); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<int> ids = rows(1).keys();
+        {
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
+            ovtest::StallWatch watch;
+            EXPECT_FALSE(c.save());
+            watch.stop();
+            RecordProperty(std::string("longest_gui_block_ms_") + c.what, int(watch.longestMs()));
+            EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+            EXPECT_TRUE(OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy));
+            QTest::qWait(400);
+            EXPECT_FALSE(book()->pcSavesPending() || book()->simRowWritesPending()) << "not tried again";
+        }
+        EXPECT_EQ(rows(1).keys(), ids) << "nothing stored";
+        EXPECT_TRUE(c.save()) << "saved once the other program let go";
+    }
+    QStringList names;
+    for (const OvContactRecord &row : rows(1)) {
+        names << row.getContactName();
+        if (row.getContactName() == QStringLiteral("Mover"))
+            EXPECT_EQ(row.getGroupId(), 2);
+    }
+    EXPECT_EQ(names.count(QStringLiteral("Held")), 1);
+    EXPECT_EQ(names.count(QStringLiteral("Mover")), 1);
 }
 
 TEST_F(PhonebookPcTest, OnlyExistingPcContactsGoIntoAnExistingGroup)
@@ -468,7 +528,7 @@ TEST_F(PhonebookPcTest, FilesWithoutSuffixGetCopiesOfTheirOwnThatGoWithTheContac
     OvContactRecord bare = contact("Bare", "+4917000009");
     bare.setHeadPortraitPath(makeFile(path("pics/bare"), "bare portrait"));
     bare.setSoundFilePath(makeFile(path("sounds/bare"), "bare sound"));
-    ASSERT_TRUE(book()->addPbRecord(bare));
+    ASSERT_TRUE(addedContact(bare));
     const OvContactRecord bareRow = rows(1).last();
     EXPECT_EQ(contentOf(bareRow.getHeadPortraitPath()), "bare portrait");
     EXPECT_EQ(contentOf(bareRow.getSoundFilePath()), "bare sound");
@@ -486,7 +546,7 @@ TEST_F(PhonebookPcTest, CopiedPcContactsPastedIntoAGroupGoThereOnce)
 {
     startMirrored();
     QSignalSpy finished(bean(), &OvServicePhoneBookBeanForUiRead::signalPasteFinished);
-    ASSERT_TRUE(book()->addPbRecord(contact("Anna", "+4917000011")));
+    ASSERT_TRUE(addedContact(contact("Anna", "+4917000011")));
     const int anna = lastPcId();
     const int simId = rowOfPlace(1).getID();
     const int pcRows = int(rows(1).size());
@@ -518,7 +578,7 @@ TEST_F(PhonebookPcTest, ACutContactTakesItsFileCopiesAlong)
         OvContactRecord added = contact("Moving", "+4917000077");
         added.setHeadPortraitPath(makeFile(path("pics/moving.png"), "moving portrait"));
         added.setSoundFilePath(makeFile(path("sounds/moving.wav"), "moving ring"));
-        ASSERT_TRUE(book()->addPbRecord(added));
+        ASSERT_TRUE(addedContact(added));
         const OvContactRecord source = rows(1).value(lastPcId());
         ASSERT_TRUE(QFile::exists(source.getHeadPortraitPath()));
         ASSERT_TRUE(QFile::exists(source.getSoundFilePath()));
@@ -550,7 +610,7 @@ TEST_F(PhonebookPcTest, PasteSplitsForTheSimAndARetriedCutMovesNobodyTwice)
     three.setOfficeNumber("+4930222");
     three.setHomeNumber("+4940333");
     three.setEmail("three@example.org");
-    ASSERT_TRUE(book()->addPbRecord(three));
+    ASSERT_TRUE(addedContact(three));
     ASSERT_TRUE(book()->copyPbRecords({lastPcId()}));
     QSignalSpy finished(bean(), &OvServicePhoneBookBeanForUiRead::signalPasteFinished);
     ASSERT_TRUE(book()->pastePbRecords(0, -1, QString()));
@@ -628,10 +688,10 @@ TEST_F(PhonebookPcTest, NumbersAreMatchedOnTheirTailPcBeforeSim)
     fillSim({25});
     sim->withState([](modemsim::ModemState &s) { s.phonebook.sim.entries[25].number = "+4917612345678"; });
     startMirrored();
-    ASSERT_TRUE(book()->addPbRecord(contact("PcName", "+4917612345678")));
+    ASSERT_TRUE(addedContact(contact("PcName", "+4917612345678")));
     OvContactRecord service = contact("Service", "11833");
     service.setSoundFilePath(makeFile(path("ring"), "r"));
-    ASSERT_TRUE(book()->addPbRecord(service));
+    ASSERT_TRUE(addedContact(service));
     struct Case {
         std::string number;
         QString name;
@@ -657,7 +717,7 @@ TEST_F(PhonebookPcTest, NumbersAreMatchedOnTheirTailPcBeforeSim)
 
     // Many numbers at once (one read of the contacts) answer as each look-up does,
     // the lowest ID first among contacts sharing a tail.
-    ASSERT_TRUE(book()->addPbRecord(contact("Later", "0017612345678")));
+    ASSERT_TRUE(addedContact(contact("Later", "0017612345678")));
     QStringList numbers;
     for (const Case &c : cases)
         numbers << QString::fromStdString(c.number);
@@ -732,7 +792,7 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     OvContactRecord noted = pc.first();
     noted.setNotes(notes);
     noted.setWorkAddress(QStringLiteral("a\tb"));
-    ASSERT_TRUE(book()->updatePbRecord(noted));
+    ASSERT_TRUE(updatedContact(noted));
     QVector<int> ids = pc.keys().toVector();
     ids.insert(5, 999999); // gone since it was chosen: no line
     const QString file = path("export.txt");
@@ -795,10 +855,10 @@ TEST_F(PhonebookPcTest, OpeningAGroupOfAHundredThousandContactsLeavesThePageAnsw
     startMirrored();
     OvContactRecord lone = contact("Lone", "+4915100111");
     lone.setGroupId(2);
-    ASSERT_TRUE(book()->addPbRecord(lone));
+    ASSERT_TRUE(addedContact(lone));
     OvContactRecord member = contact("Member 0", "+4917000000");
     member.setGroupId(1);
-    ASSERT_TRUE(book()->addPbRecord(member));
+    ASSERT_TRUE(addedContact(member));
     ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("PhoneBook"), lastPcId(), 99999,
                                 {{QStringLiteral("Name"), QStringLiteral("'Member ' || i")}}));
     const auto &table = bean()->m_ContactsModel;
@@ -845,7 +905,7 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     const QString cut = contacts("cut.txt", "Cut ");
     // Regression: a contact saved while a batch of the import held the write lock was
     // refused after the GUI thread's short wait. The batch makes way for it.
-    ASSERT_TRUE(book()->addPbRecord(contact("Saved Midway", "+4915100777")));
+    ASSERT_TRUE(addedContact(contact("Saved Midway", "+4915100777")));
     OvContactRecord saved = rows(1).last();
     saved.setNotes(QStringLiteral("saved while importing"));
     std::optional<bool> savedMidway;
@@ -887,10 +947,10 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
         const char *first, *last;
         int rows;
     } steps[] = {
-        {"save", [&] { return book()->updatePbRecord(renamed); }, "Aaron Saved", "Whole 99999", 100001},
+        {"save", [&] { return updatedContact(renamed); }, "Aaron Saved", "Whole 99999", 100001},
         {"add",
          [&] {
-             const bool done = book()->addPbRecord(contact("Aardvark", "+4915100888"));
+             const bool done = addedContact(contact("Aardvark", "+4915100888"));
              added = bean()->m_ContactsModel.getContactRecordData().first().getID();
              return done;
          },
@@ -964,7 +1024,7 @@ TEST_F(PhonebookPcTest, DefaultGroupsAndGroupChanges)
     for (int group : {1, 1, 2}) {
         OvContactRecord c = contact(QString("G%1").arg(lastPcId() + 1), "+4915100");
         c.setGroupId(group);
-        ASSERT_TRUE(book()->addPbRecord(c));
+        ASSERT_TRUE(addedContact(c));
     }
     QSignalSpy counts(bean(), &OvServicePhoneBookBeanForUiRead::signalRecordCountChanged);
     EXPECT_FALSE(book()->loadGroupRecords(-1));
@@ -1028,8 +1088,8 @@ TEST_F(PhonebookPcTest, ASimReadMergesItsRowsIntoTheListAsAFullReadWould)
 {
     startMirrored();
     const int simRows = int(rows(0).size());
-    ASSERT_TRUE(book()->addPbRecord(contact("Zora", "+4940001")));
-    ASSERT_TRUE(book()->addPbRecord(contact("ann 2", "+4940002")));
+    ASSERT_TRUE(addedContact(contact("Zora", "+4940001")));
+    ASSERT_TRUE(addedContact(contact("ann 2", "+4940002")));
     const OvContactRecord someSimRow = rows(0).first();
     OvSmsDbAccessor messages(QStringLiteral("OvDb"));
     OvSmsRecord message;
@@ -1095,7 +1155,7 @@ TEST_F(PhonebookPcTest, ASimReadMergesItsRowsIntoTheListAsAFullReadWould)
 TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
 {
     startMirrored();
-    ASSERT_TRUE(book()->addPbRecord(contact("Zora", "+4940001")));
+    ASSERT_TRUE(addedContact(contact("Zora", "+4940001")));
     const auto listMatchesTheStore = [] {
         QMap<int, OvContactRecord> all = rows(0);
         all.insert(rows(1));
@@ -1115,7 +1175,7 @@ TEST_F(PhonebookPcTest, WhatComesBetweenTheSlicesOfASimReadIsKept)
              OvContactRecord last = rowOfPlace(249);
              ASSERT_EQ(last.getContactName(), storedNameOfPlace(249)) << "not reached by the read yet";
              last.setContactName(QStringLiteral("Edited"));
-             ASSERT_TRUE(book()->updatePbRecord(last));
+             ASSERT_TRUE(updatedContact(last));
              // Its answer is queued before the slices that follow the next one.
              ASSERT_TRUE(sim->waitForReceived(sim->primaryPort(), "AT+CPBW=249,"));
              QThread::msleep(200);
@@ -1233,9 +1293,9 @@ TEST_F(PhonebookPcTest, SimJobsFinishWhileAnotherProgramHoldsTheDatabaseWithoutH
     book()->setStoreRetryMs(50);
     OvDbSqliteBase::setWorkerBusyWaitMs(200);
     const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
-    ASSERT_TRUE(book()->addPbRecord(contact("Copied", "+4930700001")));
+    ASSERT_TRUE(addedContact(contact("Copied", "+4930700001")));
     const int copied = lastPcId();
-    ASSERT_TRUE(book()->addPbRecord(contact("Moved", "+4930700002")));
+    ASSERT_TRUE(addedContact(contact("Moved", "+4930700002")));
     const int moved = lastPcId();
     const int edited = rowOfPlace(1).getID();
     const int deleted[] = {rowOfPlace(2).getID(), rowOfPlace(3).getID()};
@@ -1250,7 +1310,7 @@ TEST_F(PhonebookPcTest, SimJobsFinishWhileAnotherProgramHoldsTheDatabaseWithoutH
              OvContactRecord row = rowOfPlace(1);
              row.setContactName(QStringLiteral("Edited"));
              row.setPhoneNumber(QStringLiteral("+4930999111"));
-             return book()->updatePbRecord(row);
+             return updatedContact(row);
          }, [&] { return simNumbers()[1] == "+4930999111"; },
          [&] {
              EXPECT_EQ(rowOfPlace(1).getID(), edited);
@@ -1314,7 +1374,7 @@ TEST_F(PhonebookPcTest, SimJobsFinishWhileAnotherProgramHoldsTheDatabaseWithoutH
 TEST_F(PhonebookPcTest, TheFirstOpenAfterAnotherProgramAddedAHundredThousandContactsLeavesThePageAnswering)
 {
     startMirrored();
-    ASSERT_TRUE(book()->addPbRecord(contact("Member 0", "+4917000000")));
+    ASSERT_TRUE(addedContact(contact("Member 0", "+4917000000")));
     const auto &table = bean()->m_ContactsModel;
     ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC));
     ASSERT_EQ(table.rowCount(), 1) << "a small store is read at once";
@@ -1335,7 +1395,7 @@ TEST_F(PhonebookPcTest, TheFirstOpenAfterAnotherProgramAddedAHundredThousandCont
 TEST_F(PhonebookPcTest, BothPickersShowTheSameRowsThroughSearchesAndChanges)
 {
     startMirrored();
-    ASSERT_TRUE(book()->addPbRecord(contact("Zora", "+4940001")));
+    ASSERT_TRUE(addedContact(contact("Zora", "+4940001")));
     const int zora = lastPcId();
     const auto fullRead = [] {
         QMap<int, OvContactRecord> all = rows(0);

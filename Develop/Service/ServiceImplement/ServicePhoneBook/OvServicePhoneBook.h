@@ -100,8 +100,10 @@ public:
     // How long a write of SIM rows the database refused waits before it is tried again
     // (tests make it short).
     void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
-    // Writes of SIM rows queued or running on the store thread.
+    // Writes queued or running on the store thread (SIM rows and contacts the editor saves).
     bool simRowWritesPending() const { return !m_MirrorJobs.empty(); }
+    // The editor's saves of PC contacts not yet told.
+    bool pcSavesPending() const { return m_PcSavesPending > 0; }
 
 private:
     // ---- SIM book (OvServicePhoneBook.cpp)
@@ -119,12 +121,18 @@ private:
     // once stored, false when a statement failed or the write was dropped.
     using MirrorWrite = std::function<bool(OvContactsDbAccessor &db)>;
     void storeSimRows(MirrorWrite write, std::function<void(bool stored)> done, bool ofRead = false);
+    // A contact the user saves, in the same queue: committed in full (not left unsynced),
+    // and a refusal is not tried again: done(false) at once, the editor tells why while
+    // the user still has the data. Its done is told even when the queue is dropped.
+    void storeUserSave(MirrorWrite write, std::function<void(bool stored)> done);
     void runSimRowWrite();
     void simRowWriteDone(int outcome, unsigned round);
     // Queued writes are dropped (their done told false) and the SIM rows go.
     void dropSimRowWrites();
-    // The queued writes are dropped, their done told false on a later turn.
-    void failQueuedSimRowWrites();
+    // The queued writes are dropped, their done told false on a later turn; with
+    // keepUserSaves the user's contact saves stay queued (the first, when it runs,
+    // tells its own end).
+    void failQueuedSimRowWrites(bool keepUserSaves, bool firstRuns);
     void tellSimRowsNotStored(bool busy);
     struct MirrorRun;
     // Queues the next slice of the run's rows; after the last one the run ends.
@@ -150,10 +158,14 @@ private:
     // The records into the contacts table (the contacts page's list).
     void showInContactsTable(const QMap<int, OvContactRecord> &records);
     bool addPcRecord(const OvContactRecord &record, bool reload = true);
-    bool updatePcRecord(const OvContactRecord &record);
+    // The editor's add or update of a PC contact, on the store thread; the end is told by
+    // RecordHandlingResult with the operation, as a SIM save's.
+    bool savePcRecord(const OvContactRecord &record, int operation);
+    // Tells the end of a save outside a SIM run, leaving a running run's operation as it was.
+    void tellPcSaveHandled(int operation, bool succeeded);
     bool updateSimRecord(const OvContactRecord &record);
     bool isRecordInfoTooLong(const OvContactRecord &record);
-    bool copyRecordFileToUserdata(const OvContactRecord &stored, const OvContactRecord &source);
+    static bool copyRecordFileToUserdata(const OvContactRecord &stored, const OvContactRecord &source);
     static bool migrateFile(const QString &from, const QString &to);
     static bool checkUserDataFileExists(const QString &folder);
     int codedLength(const QString &text) const;
@@ -189,10 +201,12 @@ private:
     // reading every contact again. The table follows when it shows `target` (the PC
     // store for -1, else that group; kShownView: whatever it shows). False when it
     // showed something else or another change came in between: the table is then left
-    // to a reload.
+    // to a reload. othersAreOurs: the rows were written by the store thread, found
+    // alone there; this connection must have written nothing since `before`.
     static constexpr int kShownView = -2;
     bool mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
-                            const QMap<int, OvContactRecord> &written, int target = kShownView);
+                            const QMap<int, OvContactRecord> &written, int target = kShownView,
+                            bool othersAreOurs = false);
     // The same for one saved row, read back as stored, in place of the row `dropped`
     // (the same ID for a save in place).
     bool mergeSavedRow(const OvDbSqliteBase::ChangeStamp &before, int dropped, int saved, int target);
@@ -282,6 +296,7 @@ private:
     struct MirrorJob {
         MirrorWrite write;
         std::function<void(bool)> done;
+        bool userSave = false;
     };
     std::deque<MirrorJob> m_MirrorJobs; // the first one runs, or waits to be tried again
     bool m_MirrorJobRunning = false;
@@ -289,6 +304,7 @@ private:
     unsigned m_MirrorRound = 0; // a drop starts a new round: results of an older one are not taken
     bool m_SimRowsTold = false; // the user was told the SIM rows wait; a stored write re-arms it
     int m_StoreRetryMs = 1000;
+    int m_PcSavesPending = 0;
     bool m_Ended = false; // Deinit ran: refused writes are not tried again
     // The PC count is known fresh while no other connection committed since it was
     // taken (another program may have added contacts behind the program's back).

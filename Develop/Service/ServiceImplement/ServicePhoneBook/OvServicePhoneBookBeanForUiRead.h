@@ -89,6 +89,8 @@ public:
     bool m_SimBusy = false;
     int m_HandlingOperation = PB_HANDLING_NONE;
     bool m_HandlingSucceeded = false;
+    // The result told is a PC contact's save (no SIM run ended; the rows shown are merged).
+    bool m_HandlingPc = false;
     // Why the last import read nothing (a wording id: the file unreadable, not a regular
     // file, too large); empty when its file was read.
     QString m_HandlingProblemId;

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 void OvServicePhoneBook::showInContactsTable(const QMap<int, OvContactRecord> &records)
 {
@@ -109,7 +110,7 @@ bool OvServicePhoneBook::addPbRecord(const OvContactRecord &record)
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
     if (record.getLocation() == LOCATION_PC)
-        return addPcRecord(record);
+        return savePcRecord(record, PB_HANDLING_ADD);
     if (record.getLocation() != LOCATION_SIM)
         return false;
     m_SimFullSignalled = false;
@@ -256,15 +257,18 @@ void OvServicePhoneBook::reloadPcTargetOffThread(int group, std::function<void()
 }
 
 bool OvServicePhoneBook::mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
-                                            const QMap<int, OvContactRecord> &written, int target)
+                                            const QMap<int, OvContactRecord> &written, int target,
+                                            bool othersAreOurs)
 {
-    mergeRowsIntoList(before, dropped, written);
+    mergeRowsIntoList(before, dropped, written, othersAreOurs);
     Snapshot &page = m_PageSnapshot;
     const bool showsTarget = target == kShownView ||
                              (target == -1 ? page.group == -1 && page.store == LOCATION_PC : page.group == target);
     const OvContactsModel::Rows &shown = m_Bean.m_ContactsModel.shownRows();
     const OvDbSqliteBase::ChangeStamp after = m_ContactsAccessor->changeStamp();
-    if (!showsTarget || page.stamp != before || !onlyOwnWrites(before, after) ||
+    const bool untouched = othersAreOurs ? after.own >= 0 && after.own == before.own && after.rollbacks == before.rollbacks
+                                         : onlyOwnWrites(before, after);
+    if (!showsTarget || page.stamp != before || !untouched ||
         !page.records.isSharedWith(shown.source))
         return false;
     QSet<int> gone = dropped;
@@ -370,46 +374,110 @@ bool OvServicePhoneBook::updatePbRecord(const OvContactRecord &record)
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
     if (record.getLocation() == LOCATION_PC)
-        return updatePcRecord(record);
+        return savePcRecord(record, PB_HANDLING_UPDATE);
     if (record.getLocation() == LOCATION_SIM)
         return updateSimRecord(record);
     return false;
 }
 
-// In its group the contact keeps its ID. Moved to another group it gets a new row:
-// the new row and its files first, then the old row goes, in one transaction, so a
-// failure leaves the contact where it was.
-bool OvServicePhoneBook::updatePcRecord(const OvContactRecord &record)
+// A PC contact the editor saves is written on the store thread, behind the writes
+// queued before it, in one transaction with its files: a new contact's row first (its
+// ID names the files), then the files. Updated in its group the contact keeps its ID;
+// moved to another group it gets a new row and the old one goes, so a failure leaves
+// the contact where it was. The row is read back there, and the rows shown take it in
+// place once it is stored, unless anything else changed the database meanwhile.
+bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operation)
 {
-    const auto stored = storedRecord(record.getID());
-    if (!stored)
-        return false;
-    OvContactRecord copy = record;
-    const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
-    if (stored->getGroupId() == record.getGroupId()) {
-        if (!m_ContactsAccessor->UpdateItem(record.getID(), copy) || !copyRecordFileToUserdata(copy, record))
+    m_LastAddedId = 0;
+    const bool add = operation == PB_HANDLING_ADD;
+    if (add && m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount >= m_Bean.m_PcCapacity)
+        m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
+    struct Save {
+        OvContactRecord saved;  // as read back
+        int dropped = -1;       // the row a move replaced
+        OvContactRecord oldRow; // that row, whose copies go once it is gone
+        qint64 seen = -1;       // the store thread's view of the others' commits, looked at first
+        bool alone = false;     // nobody else wrote between that look and the write
+    };
+    auto save = std::make_shared<Save>();
+    ++m_PcSavesPending;
+    const MirrorWrite write = [save, record, add, this](OvContactsDbAccessor &db) {
+        save->alone = save->seen >= 0 && db.changeStamp().others == save->seen;
+        OvContactRecord copy = record;
+        std::optional<OvContactRecord> old;
+        if (!add) {
+            const std::unique_ptr<OvDbItemBase> row(db.GetItem(record.getID()));
+            const auto *stored = dynamic_cast<OvContactRecord *>(row.get());
+            if (!stored)
+                return false;
+            old = *stored;
+        }
+        const bool moved = old && old->getGroupId() != record.getGroupId();
+        if (!old || moved)
+            copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
+        const bool written = add     ? db.InsertItem(copy)
+                             : moved ? db.ReplaceItem(record.getID(), copy)
+                                     : db.UpdateItem(record.getID(), copy);
+        if (!written)
             return false;
-        if (!mergeSavedRow(before, record.getID(), record.getID(), kShownView))
-            reloadPcTargetAfterChange(-1);
+        if (!copyRecordFileToUserdata(copy, record)) {
+            if (add || moved)
+                removeUserDataFiles(copy, old.value_or(OvContactRecord())); // the new row's copies
+            return false;
+        }
+        const std::unique_ptr<OvDbItemBase> row(db.GetItem(copy.getID()));
+        const auto *stored = dynamic_cast<OvContactRecord *>(row.get());
+        if (!stored)
+            return false;
+        save->saved = *stored;
+        if (moved) {
+            save->dropped = record.getID();
+            save->oldRow = *old;
+        }
         return true;
-    }
-    copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
-    const bool inTransaction = m_ContactsAccessor->transaction();
-    const bool replaced = m_ContactsAccessor->ReplaceItem(record.getID(), copy);
-    if (!replaced || !copyRecordFileToUserdata(copy, record) ||
-        (inTransaction && !m_ContactsAccessor->commitOrRollback())) {
-        if (inTransaction)
-            m_ContactsAccessor->rollback();
-        if (replaced)
-            removeUserDataFiles(copy, *stored); // the new row's copies; the old row keeps its own
-        return false;
-    }
-    removeUserDataFiles(*stored, copy); // the old row is gone: its copies go too
-    m_LastAddedId = copy.getID();
-    // Moved, the contact is shown in its new group.
-    if (!mergeSavedRow(before, record.getID(), copy.getID(), copy.getGroupId()))
-        reloadPcTargetAfterChange(copy.getGroupId());
+    };
+    // The store thread looks at the others' commits first, then this thread takes its
+    // stamp: a commit between the two is in the stamp, one after the look is seen by
+    // the write. With nothing queued between, the rows shown take the saved row in
+    // place when neither saw a change.
+    const auto queue = [this, save, write, operation] {
+        QMutexLocker hold(&m_Mutex);
+        const bool first = m_MirrorJobs.empty();
+        const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
+        storeUserSave(write, [this, save, before, first, operation](bool stored) {
+            QMutexLocker hold(&m_Mutex);
+            if (stored) {
+                const OvContactRecord &saved = save->saved;
+                const bool moved = save->dropped != -1;
+                if (moved)
+                    removeUserDataFiles(save->oldRow, saved); // the old row is gone: its copies go too
+                m_LastAddedId = operation == PB_HANDLING_ADD || moved ? saved.getID() : 0;
+                // Moved, the contact is shown in its new group.
+                const bool merged = first && save->alone &&
+                                    mergeRowsIntoViews(before, moved ? QSet<int>{save->dropped} : QSet<int>(),
+                                                       {{saved.getID(), saved}},
+                                                       moved ? saved.getGroupId() : kShownView, true);
+                if (!merged)
+                    reloadPcTargetAfterChange(moved ? saved.getGroupId() : -1);
+            }
+            --m_PcSavesPending;
+            tellPcSaveHandled(operation, stored);
+        });
+    };
+    m_StoreWork.post([db = m_StoreDb.get(), save] { save->seen = db->changeStamp().others; }, this, queue);
     return true;
+}
+
+void OvServicePhoneBook::tellPcSaveHandled(int operation, bool succeeded)
+{
+    // Read by the receivers at once; a SIM run's end, told or still to come, keeps its own.
+    const int running = std::exchange(m_Bean.m_HandlingOperation, operation);
+    const bool ran = std::exchange(m_Bean.m_HandlingSucceeded, succeeded);
+    m_Bean.m_HandlingPc = true;
+    m_Bean.EmitSignalPB(PB_RECORD_HANDLING_RESULT);
+    m_Bean.m_HandlingPc = false;
+    m_Bean.m_HandlingOperation = running;
+    m_Bean.m_HandlingSucceeded = ran;
 }
 
 bool OvServicePhoneBook::updateSimRecord(const OvContactRecord &record)

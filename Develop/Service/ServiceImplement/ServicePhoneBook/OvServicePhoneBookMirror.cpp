@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -58,6 +59,14 @@ void OvServicePhoneBook::storeSimRows(MirrorWrite write, std::function<void(bool
     runSimRowWrite();
 }
 
+void OvServicePhoneBook::storeUserSave(MirrorWrite write, std::function<void(bool)> done)
+{
+    if (m_MirrorRun)
+        m_MirrorRun->undisturbed = false;
+    m_MirrorJobs.push_back({std::move(write), std::move(done), true});
+    runSimRowWrite();
+}
+
 void OvServicePhoneBook::runSimRowWrite()
 {
     if (m_MirrorJobRunning || m_MirrorRetryPending || m_MirrorJobs.empty())
@@ -66,19 +75,26 @@ void OvServicePhoneBook::runSimRowWrite()
         // Deinit has waited for the store thread: nothing more starts there (a device
         // removal told late, or a job's next step), so no write outlives the service's
         // database connections at the program's end. The next start drops the SIM rows.
-        failQueuedSimRowWrites();
+        failQueuedSimRowWrites(false, false);
         return;
     }
     m_MirrorJobRunning = true;
     auto outcome = std::make_shared<int>(Failed);
     auto busy = std::make_shared<bool>(false);
+    const MirrorJob &job = m_MirrorJobs.front();
+    // A user's save is told its own end, even when the queue is dropped meanwhile.
+    std::function<void(bool)> userDone = job.userSave ? job.done : nullptr;
     m_StoreWork.post(
-        [db = m_StoreDb.get(), write = m_MirrorJobs.front().write, outcome, busy] {
+        [db = m_StoreDb.get(), write = job.write, userSave = job.userSave, outcome, busy] {
             // The mirror is a copy the modem keeps: its commits need not wait for the disk.
-            OvDbSqliteBase::UnsyncedCommits unsynced(*db);
+            std::optional<OvDbSqliteBase::UnsyncedCommits> unsynced;
+            if (!userSave)
+                unsynced.emplace(*db);
             if (!db->writeTransaction()) {
                 *busy = true; // the lock is what a write waits for first
                 *outcome = Refused;
+                if (userSave)
+                    OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy);
                 return;
             }
             if (!write(*db)) {
@@ -90,7 +106,18 @@ void OvServicePhoneBook::runSimRowWrite()
             *busy = *outcome == Refused && OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data,
                                                                    OvSaveFailure::Reason::Busy);
         },
-        this, [this, outcome, busy, round = m_MirrorRound] {
+        this, [this, outcome, busy, round = m_MirrorRound, userDone] {
+            if (userDone) {
+                const bool current = round == m_MirrorRound;
+                if (current) {
+                    m_MirrorJobRunning = false;
+                    m_MirrorJobs.pop_front();
+                }
+                userDone(*outcome == Stored);
+                if (current)
+                    runSimRowWrite();
+                return;
+            }
             if (*outcome == Refused && round == m_MirrorRound)
                 tellSimRowsNotStored(*busy);
             simRowWriteDone(*outcome, round);
@@ -129,21 +156,31 @@ void OvServicePhoneBook::dropSimRowWrites()
 {
     // A write still running is not waited for: the store thread runs the next one after it.
     ++m_MirrorRound;
+    const bool running = m_MirrorJobRunning;
     m_MirrorJobRunning = false;
     m_MirrorRetryPending = false;
-    failQueuedSimRowWrites();
+    failQueuedSimRowWrites(true, running);
     storeSimRows([](OvContactsDbAccessor &db) { return db.DeleteAllItem(LOCATION_SIM); }, {}, true);
 }
 
-void OvServicePhoneBook::failQueuedSimRowWrites()
+void OvServicePhoneBook::failQueuedSimRowWrites(bool keepUserSaves, bool firstRuns)
 {
     std::deque<MirrorJob> dropped;
     dropped.swap(m_MirrorJobs);
-    // Told on a later turn: a done may start the next step of a SIM job, which finds
-    // no device now and ends it.
-    for (MirrorJob &job : dropped)
+    for (qsizetype i = 0; i < qsizetype(dropped.size()); ++i) {
+        MirrorJob &job = dropped[size_t(i)];
+        // The user's saves of contacts are no SIM rows: they stay queued, and the one
+        // running tells its own end.
+        if (keepUserSaves && job.userSave) {
+            if (!(firstRuns && i == 0))
+                m_MirrorJobs.push_back(std::move(job));
+            continue;
+        }
+        // Told on a later turn: a done may start the next step of a SIM job, which finds
+        // no device now and ends it.
         if (job.done)
             QMetaObject::invokeMethod(this, [done = std::move(job.done)] { done(false); }, Qt::QueuedConnection);
+    }
 }
 
 void OvServicePhoneBook::tellSimRowsNotStored(bool busy)

@@ -61,6 +61,7 @@ void OvServicePhoneBook::endSimRun(bool succeeded)
 {
     m_Bean.m_SimBusy = false;
     m_Bean.m_HandlingSucceeded = succeeded;
+    m_Bean.m_HandlingPc = false;
     m_Bean.EmitSignalPB(PB_RECORD_HANDLING_RESULT);
 }
 
