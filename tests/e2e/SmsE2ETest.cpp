@@ -291,10 +291,17 @@ TEST(SmsE2E, ADatabaseHeldByAnotherProgramLeavesTheWindowAnsweringAndTheMessageC
     std::string notices;
     const bool told = session.WaitFor([&] {
         const auto asked = std::chrono::steady_clock::now();
-        notices += session.Command("texts labelMessage") + "\n";
+        const std::string shown = session.Command("texts labelMessage");
+        notices += shown + "\n";
         slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - asked));
-        return contains(notices, "another program is using the message database");
+        if (contains(shown, "another program is using the message database"))
+            return true;
+        // The same hold may keep the SIM card's contacts from being stored too: that
+        // note is closed as a user would, and the messages' own comes after it.
+        if (contains(shown, "contacts cannot be stored"))
+            session.CloseNote();
+        return false;
     }, 20s);
     EXPECT_TRUE(told) << notices;
     RecordProperty("slowest_hook_answer_ms", int(slowest.count()));

@@ -2,6 +2,7 @@
 // of this build and the simulated modem with a voice port: a typed number is dialled,
 // connects, counts, sends key tones and hangs up; a ring from a saved contact shows
 // the contact and is answered with the call button.
+#include "ContactSaves.h"
 #include "FormCall/OvFormCall.h"
 #include "FormLookups.h"
 #include "OvContactRecord.h"
@@ -123,7 +124,10 @@ TEST_F(CallFormsSimTest, ARingFromASavedContactShowsTheContactAndTheCallButtonAn
     contact.setHeadPortraitPath(appDir() + QStringLiteral("/Skin/hero.png"));
     auto *phonebook = qobject_cast<OvServicePhonebookInterface *>(
         OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook));
-    ASSERT_TRUE(phonebook->addPbRecord(contact));
+    // Stored on the phonebook's store thread: the ring comes once it is there.
+    ASSERT_TRUE(ovtest::SavedContact(
+        static_cast<OvServicePhoneBookBeanForUiRead *>(OvServiceManager::GetReadBean(ServicePhoneBook)), contact,
+        [&] { return phonebook->addPbRecord(contact); }));
 
     modemsim::calls::incoming(*sim, "+4917012345");
     ASSERT_TRUE(shows("CallForm_Coming_str"));

@@ -44,7 +44,7 @@ protected:
         c.setHomeNumber(home);
         c.setLocation(1);
         c.setGroupId(1);
-        ASSERT_TRUE(book()->addPbRecord(c));
+        ASSERT_TRUE(addedContact(c));
     }
 
     // The SMS picker as the compose form opens it: in front of the SMS page's stack.
