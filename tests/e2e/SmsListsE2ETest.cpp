@@ -327,3 +327,50 @@ TEST(SmsListsE2E, AMessageFromAnnIsReadAnsweredExportedAndImportedAgain)
     EXPECT_FALSE(session.Screenshot("moved-to-pc").empty());
     EXPECT_EQ(session.Quit(), 0);
 }
+
+// The conversation list opened while the modem's messages are still being read (the
+// window's Messages button is on from the start): a message that comes once they are
+// read shows in it, as it does in a list opened later.
+TEST(SmsListsE2E, AMessageShowsInTheConversationListOpenedBeforeTheModemsMessagesWereRead)
+{
+    const std::string pdu = pemtest::smsDeliverPdu(kAnn, "Opened early");
+    if (pdu.empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+    const auto readFinished = [](pemtest::PemdashSession &s) {
+        return pemtest::programLogsContain(s.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED");
+    };
+    for (const std::string program : {"pemdash-base", "pemdash-r19k"}) {
+        SCOPED_TRACE(program);
+        const bool r19k = program == "pemdash-r19k";
+        pemtest::SessionOptions options;
+        options.program = program;
+        options.configItems = {{"PublicConfig", "SmsChatSupport", "1"}};
+        // The modem's messages are read late: the list is opened before.
+        options.simBeforeProgram = {"delay +CMGL 15000"};
+        pemtest::PemdashSession s(options);
+        ASSERT_TRUE(s.Start()) << s.Error();
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+        if (r19k) {
+            // the small window grows to the full one with the function bar
+            ASSERT_TRUE(s.Click("pushButtonExpand"));
+            ASSERT_TRUE(s.WaitFor([&] { return s.Get("MainForm", "height") == "653"; }, 10s));
+        }
+        ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonShortMessage", "enabled") == "true"; }, 30s));
+        ASSERT_TRUE(s.Click("pushButtonShortMessage"));
+        if (!r19k) {
+            ASSERT_TRUE(s.WaitFor([&] { return s.Visible("pushButtonSmsMode"); }, 10s));
+            ASSERT_TRUE(s.Click("pushButtonSmsMode"));
+        }
+        ASSERT_TRUE(s.WaitFor([&] { return s.Visible("tableViewChatList"); }, 10s));
+        ASSERT_FALSE(readFinished(s)) << "the list was to be open before the modem's messages were read";
+        EXPECT_FALSE(s.Screenshot("opened-early-" + program).empty());
+        ASSERT_TRUE(s.WaitFor([&] { return readFinished(s); }, 60s));
+
+        EXPECT_EQ(s.Sim("sms " + pdu), "ok");
+        EXPECT_TRUE(s.WaitFor([&] { return s.Rows("tableViewChatList") == 1; }, 30s))
+            << s.Rows("tableViewChatList") << " " << s.Screenshot("arrived-" + program);
+        EXPECT_EQ(s.Key("tableViewChatList", 0, "1"), kAnn);
+        EXPECT_FALSE(s.Screenshot("arrived-" + program).empty());
+        EXPECT_EQ(s.Quit(), 0);
+    }
+}
