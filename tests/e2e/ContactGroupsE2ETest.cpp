@@ -78,7 +78,10 @@ public:
     // A PC contact made from the group's menu (it joins that group).
     void newContact(const std::string &groupName, const std::string &name, const std::string &number)
     {
-        ASSERT_TRUE(s.ClickItem(kTree, group(groupName)));
+        // The tree's groups come once the store is read, which may be after it shows.
+        std::string path;
+        ASSERT_TRUE(s.WaitFor([&] { return !(path = group(groupName)).empty(); }, 10s)) << groupName;
+        ASSERT_TRUE(s.ClickItem(kTree, path));
         ASSERT_TRUE(menu(groupName, "actionTreeNewContact"));
         ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditName"); }, 10s));
         EXPECT_EQ(s.Get("comboBoxGrouops", "currentText"), groupName);
