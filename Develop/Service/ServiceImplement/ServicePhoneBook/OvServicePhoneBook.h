@@ -157,7 +157,7 @@ private:
     bool readPCOrSIMRecord(int store);
     // The records into the contacts table (the contacts page's list).
     void showInContactsTable(const QMap<int, OvContactRecord> &records);
-    bool addPcRecord(const OvContactRecord &record, bool reload = true);
+    bool addPcRecord(const OvContactRecord &record);
     // The editor's add or update of a PC contact, on the store thread; the end is told by
     // RecordHandlingResult with the operation, as a SIM save's.
     bool savePcRecord(const OvContactRecord &record, int operation);
@@ -207,9 +207,6 @@ private:
     bool mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
                             const QMap<int, OvContactRecord> &written, int target = kShownView,
                             bool othersAreOurs = false);
-    // The same for one saved row, read back as stored, in place of the row `dropped`
-    // (the same ID for a save in place).
-    bool mergeSavedRow(const OvDbSqliteBase::ChangeStamp &before, int dropped, int saved, int target);
 
     // ---- searches (OvServicePhoneBookSearch.cpp)
     // The stored contact of that ID; nothing when there is none.

@@ -299,20 +299,12 @@ bool OvServicePhoneBook::mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &b
     return true;
 }
 
-bool OvServicePhoneBook::mergeSavedRow(const OvDbSqliteBase::ChangeStamp &before, int dropped, int saved, int target)
-{
-    const auto stored = storedRecord(saved);
-    return stored && mergeRowsIntoViews(before, dropped == saved ? QSet<int>() : QSet<int>{dropped},
-                                        {{saved, *stored}}, target);
-}
-
-// Adds a PC contact: the row first (its ID names the files), then the files; a
-// failed copy takes the row away again. Without reload the caller reloads once
-// after a bulk add, and the count follows the adds.
-bool OvServicePhoneBook::addPcRecord(const OvContactRecord &record, bool reload)
+// Adds a PC contact of a bulk add: the row first (its ID names the files), then the
+// files; a failed copy takes the row away again. The caller reloads once after the
+// bulk add, and the count follows the adds.
+bool OvServicePhoneBook::addPcRecord(const OvContactRecord &record)
 {
     m_LastAddedId = 0;
-    const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
     if (m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount >= m_Bean.m_PcCapacity)
         m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
     OvContactRecord copy = record;
@@ -324,10 +316,7 @@ bool OvServicePhoneBook::addPcRecord(const OvContactRecord &record, bool reload)
         return false;
     }
     m_LastAddedId = copy.getID();
-    if (reload && !mergeSavedRow(before, copy.getID(), copy.getID(), kShownView))
-        reloadPcTargetAfterChange(copy.getGroupId());
-    else if (!reload)
-        ++m_Bean.m_PcContactsCount;
+    ++m_Bean.m_PcContactsCount;
     return true;
 }
 

@@ -262,7 +262,7 @@ bool OvServicePhoneBook::addRecordToProcess(int store, int group, const QList<QS
             m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
             continue;
         }
-        if (!addPcRecord(contact, false)) {
+        if (!addPcRecord(contact)) {
             added = false;
             break;
         }

@@ -130,7 +130,7 @@ bool OvServicePhoneBook::pasteNext(std::shared_ptr<PasteRun> run)
             }
             if (target.getHeadPortraitPath().isEmpty())
                 target.setHeadPortraitPath(run->portrait);
-            if (!addPcRecord(target, false)) {
+            if (!addPcRecord(target)) {
                 dealWithPasteFinish(run, false);
                 return false;
             }
