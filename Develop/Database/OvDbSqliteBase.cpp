@@ -61,8 +61,15 @@ public:
 // lock go while it sleeps. `limitMs` points to the limit (a std::atomic<int>).
 std::atomic<bool> g_Quitting{false};
 
+// Set while the GUI thread makes a table: it gives up at once on a file another
+// connection holds, and the table is made later (by the service's side thread, or by
+// a later statement).
+thread_local bool t_NoBusyWait = false;
+
 int WaitWhileBusy(void *limitMs, int tries)
 {
+    if (t_NoBusyWait)
+        return 0;
     using Clock = std::chrono::steady_clock;
     static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     thread_local Clock::time_point t_FirstTry;
@@ -523,28 +530,38 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
                       }));
 }
 
-void OvDbSqliteBase::ensureTable()
+bool OvDbSqliteBase::ensureTable()
 {
     if (m_TableReady.load(std::memory_order_acquire))
-        return;
-    std::lock_guard<std::recursive_mutex> preparing(m_PrepareMutex);
+        return true;
+    // The GUI thread waits neither behind another thread's preparation (which may wait
+    // seconds for a file another program holds) nor for the file itself.
+    const bool gui = OnGuiThread();
+    std::unique_lock<std::recursive_mutex> preparing(m_PrepareMutex, std::defer_lock);
+    if (!gui)
+        preparing.lock();
+    else if (!preparing.try_lock())
+        return tableExists();
     // Ready meanwhile (another thread prepared it), or a statement of this thread's
     // PrepareTable itself.
     if (m_TableReady.load(std::memory_order_relaxed) || m_Preparing)
-        return;
+        return true;
     // A table made inside the caller's transaction is gone again after a rollback: the
     // object prepares again at each statement until one runs outside a transaction. A
     // table that was there before the transaction stays.
     const bool inTransaction = InsideTransaction(GetConnectionName());
     const bool thereBefore = inTransaction && !m_MadeInTransaction && tableExists();
     m_Preparing = true;
+    const bool waited = std::exchange(t_NoBusyWait, t_NoBusyWait || gui);
     const bool ready = PrepareTable();
+    t_NoBusyWait = waited;
     m_Preparing = false;
     if (!ready)
-        return;
+        return !gui || tableExists();
     m_MadeInTransaction = inTransaction && !thereBefore;
     if (!m_MadeInTransaction)
         m_TableReady.store(true, std::memory_order_release);
+    return true;
 }
 
 bool OvDbSqliteBase::BatchTurns::guiWaiting()
@@ -575,7 +592,8 @@ void OvDbSqliteBase::BatchTurns::batchClosed()
 
 bool OvDbSqliteBase::ExecuteDML(const QString &sql, const QVariantList &values)
 {
-    ensureTable();
+    if (!ensureTable())
+        return false;
     const GuiTurn turn;
     const StatementLock lock;
     return execLocked("ExecuteDML", sql, values, nullptr);
@@ -583,7 +601,8 @@ bool OvDbSqliteBase::ExecuteDML(const QString &sql, const QVariantList &values)
 
 bool OvDbSqliteBase::ExecuteDQL(const QString &sql, QVector<QSqlRecord> &rows, const QVariantList &values)
 {
-    ensureTable();
+    if (!ensureTable())
+        return false;
     const StatementLock lock;
     return execLocked("ExecuteDQL", sql, values, &rows) && !rows.isEmpty();
 }
@@ -617,7 +636,8 @@ int OvDbSqliteBase::uniqueIDLocked()
 
 int OvDbSqliteBase::GetUniqueID()
 {
-    ensureTable();
+    if (!ensureTable())
+        return 1;
     const StatementLock lock;
     return uniqueIDLocked();
 }
@@ -630,7 +650,8 @@ bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql, cons
 bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql,
                                      const std::function<QVariantList(int)> &valuesFor)
 {
-    ensureTable();
+    if (!ensureTable())
+        return false;
     const GuiTurn turn;
     const StatementLock lock;
     // The insert may have waited for another connection's write lock, the statement
@@ -831,7 +852,8 @@ void keepParsedRow(QMap<int, OvDbItemBase *> &rows, OvDbItemBase *item)
 QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const QVariantList &values)
 {
     QMap<int, OvDbItemBase *> result;
-    ensureTable();
+    if (!ensureTable())
+        return result;
     const StatementLock lock;
     execLocked("ExecuteDQL", sql, values,
                [&](QSqlRecord &record) { keepParsedRow(result, ParseQuerySqlRecord(record)); });
@@ -841,7 +863,8 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const
 QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QVariantList &values)
 {
     QList<OvDbItemBase *> result;
-    ensureTable();
+    if (!ensureTable())
+        return result;
     const StatementLock lock;
     execLocked("ExecuteDQL", sql, values, [&](QSqlRecord &record) {
         if (OvDbItemBase *item = ParseQuerySqlRecord(record))
@@ -854,7 +877,8 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const
                                                        const StatementRowParser &parse)
 {
     QMap<int, OvDbItemBase *> result;
-    ensureTable();
+    if (!ensureTable())
+        return result;
     const StatementLock lock;
     stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) { keepParsedRow(result, parse(row)); });
     return result;
@@ -864,7 +888,8 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
                                                     const StatementRowParser &parse)
 {
     QList<OvDbItemBase *> result;
-    ensureTable();
+    if (!ensureTable())
+        return result;
     const StatementLock lock;
     stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) {
         if (OvDbItemBase *item = parse(row))
@@ -875,7 +900,8 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
 
 bool OvDbSqliteBase::ReadRows(const QString &sql, const StatementVisitor &eachRow, const QVariantList &values)
 {
-    ensureTable();
+    if (!ensureTable())
+        return false;
     const StatementLock lock;
     return stepLocked("ExecuteDQL", sql, values, eachRow);
 }

@@ -5,47 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <string>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// Time a thread has spent waiting for a processor (its run-queue wait), from its
-// schedstat file; 0 when the kernel does not say.
-std::chrono::nanoseconds runQueueWait(const std::string &schedstat)
-{
-    std::ifstream file(schedstat);
-    unsigned long long running = 0, waiting = 0;
-    if (!(file >> running >> waiting))
-        return std::chrono::nanoseconds{0};
-    return std::chrono::nanoseconds{static_cast<long long>(waiting)};
-}
-
-// The longest time the hook (answered on the GUI thread) took over `span`, less the
-// time the program's GUI thread or this thread only waited for a processor: what the
-// program itself held the answer up, which a machine loaded by other work does not
-// change.
-std::chrono::milliseconds slowestAnswer(pemtest::PemdashSession &session, std::chrono::milliseconds span)
-{
-    const std::string gui = "/proc/" + std::to_string(session.ProgramPid()) + "/task/" +
-                            std::to_string(session.ProgramPid()) + "/schedstat";
-    const std::string self = "/proc/thread-self/schedstat";
-    std::chrono::nanoseconds worst{0};
-    const auto until = Clock::now() + span;
-    while (Clock::now() < until) {
-        const auto guiWaited = runQueueWait(gui), selfWaited = runQueueWait(self);
-        const auto asked = Clock::now();
-        EXPECT_FALSE(session.Get("MainForm", "visible").empty());
-        const auto took = Clock::now() - asked;
-        const auto queued = std::max(runQueueWait(gui) - guiWaited, runQueueWait(self) - selfWaited);
-        worst = std::max(worst, std::chrono::duration_cast<std::chrono::nanoseconds>(took) - queued);
-    }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(worst);
-}
 
 // Exit through the window's own quit; the time until the process has ended.
 std::chrono::milliseconds timeToQuit(pemtest::PemdashSession &session)
@@ -70,7 +35,7 @@ TEST(ResponsivenessE2E, SilentModemAtStartUpLeavesTheWindowLiveAndExitEndsAtOnce
     pemtest::PemdashSession session(options);
     ASSERT_TRUE(session.Start()) << session.Error();
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
-    EXPECT_LT(slowestAnswer(session, 3s), kLongestAnswer);
+    EXPECT_LT(session.SlowestAnswer(3s), kLongestAnswer);
     session.Screenshot("silent-modem");
     EXPECT_LT(timeToQuit(session), kLongestQuit);
 }
@@ -89,7 +54,7 @@ TEST(ResponsivenessE2E, ExitDuringALongNetworkSearchEndsAtOnce)
     ASSERT_TRUE(session.Click("radioButtonManual"));
     ASSERT_TRUE(session.Click("pushButtonApply"));
     ASSERT_TRUE(session.WaitFor([&] { return session.Visible("SearchNetwork"); }, 5s));
-    EXPECT_LT(slowestAnswer(session, 2s), kLongestAnswer);
+    EXPECT_LT(session.SlowestAnswer(2s), kLongestAnswer);
     session.Screenshot("searching");
     EXPECT_LT(timeToQuit(session), kLongestQuit);
 }
@@ -109,7 +74,7 @@ TEST(ResponsivenessE2E, AirplaneModeAnsweredLateLeavesTheWindowLive)
 
     const auto asked = Clock::now();
     ASSERT_TRUE(session.Click("MainMenu_AirplaneMode_Str"));
-    EXPECT_LT(slowestAnswer(session, 3s), kLongestAnswer);
+    EXPECT_LT(session.SlowestAnswer(3s), kLongestAnswer);
     EXPECT_EQ(session.Get("MainMenu_AirplaneMode_Str", "enabled"), "false") << "waits for the modem";
     ASSERT_TRUE(session.WaitFor([&] { return session.Get("MainMenu_AirplaneMode_Str", "enabled") == "true"; }, 20s));
     EXPECT_GE(Clock::now() - asked, 3900ms) << "switched with the modem's answer";
@@ -117,3 +82,4 @@ TEST(ResponsivenessE2E, AirplaneModeAnsweredLateLeavesTheWindowLive)
     session.Screenshot("airplane-switched");
     EXPECT_LT(timeToQuit(session), kLongestQuit);
 }
+

@@ -101,6 +101,12 @@ void OvFormSmsSetting::bindServiceSignal()
         connect(sms, &OvServiceSmsBeanForUiRead::signalSmsSettingAnswered, this,
                 [this](bool accepted, int stillPending) { slotSmsSettingAnswered(accepted, stillPending); },
                 Qt::QueuedConnection);
+        // A signature refused (the database held) leaves the text differing from the
+        // stored one: Apply comes on again.
+        connect(sms, &OvServiceSmsBeanForUiRead::signalSmsSignSaved, this, [this] {
+            if (!m_ApplyWaiting)
+                setApplyBtnStatus();
+        });
     }
     if (auto *main = getMainReadBean())
         connect(main, &OvServiceBeanBase::signalStatusChanged, this, [this] { slotSetSimCardStatus(); });
@@ -280,14 +286,9 @@ bool OvFormSmsSetting::SetStatusReportEnable()
 
 void OvFormSmsSetting::slotSetSmsSettingApply()
 {
+    // Saved on the service's store thread: the page keeps what the user typed, and a
+    // signature that could not be saved leaves Apply on for another try.
     saveSmsSignContent();
-    OvServiceSmsInterface *service = getServiceSms();
-    if (service)
-        service->readSignContent();
-    if (const OvServiceSmsBeanForUiRead *bean = getSmsReadBean()) {
-        setTextEditText(m_pTextEditSign, bean->m_SignContent);
-        setCheckBoxState(m_pCheckBoxSignEnable, bean->m_SignEnable == QStringLiteral("1"));
-    }
     // In this order, stopping at the first change that could not be sent. What was sent
     // is told when the modem has answered all of it: until then the page waits, its
     // controls off, and then shows what the modem holds.

@@ -135,21 +135,40 @@ void OvFormSmsMasterplate::slotCancelButtonClicked()
 
 void OvFormSmsMasterplate::slotAddButtonClicked()
 {
+    // Saved on the service's store thread: the list shows the template once it is
+    // written, and the line is cleared then.
     if (OvServiceSmsInterface *sms = OvSmsForms::smsService()) {
-        sms->addSmsTemplate(getLineEditText(m_pLineEditTemplate));
-        sms->loadAllSmsTemplate();
+        m_PendingText = getLineEditText(m_pLineEditTemplate);
+        m_Pending = Pending::Add;
+        sms->addSmsTemplate(m_PendingText);
     }
-    if (m_pTableTemplates)
-        m_pTableTemplates->reset();
-    clearLineEdit(m_pLineEditTemplate);
 }
 
 void OvFormSmsMasterplate::slotDeleteButtonClicked()
 {
-    if (OvServiceSmsInterface *sms = OvSmsForms::smsService()) {
+    if (OvServiceSmsInterface *sms = OvSmsForms::smsService())
         sms->deleteSmsTemplate(GetSelectedContactsIdList());
-        sms->loadAllSmsTemplate();
+}
+
+void OvFormSmsMasterplate::slotTemplatesSaved(bool written)
+{
+    const Pending pending = std::exchange(m_Pending, Pending::None);
+    if (pending == Pending::Add) {
+        if (written && getLineEditText(m_pLineEditTemplate) == m_PendingText)
+            clearLineEdit(m_pLineEditTemplate);
+        else if (!written && getLineEditText(m_pLineEditTemplate).isEmpty())
+            setLineEditText(m_pLineEditTemplate, m_PendingText);
+    } else if (pending == Pending::Edit && !written) {
+        setLineEditText(m_pLineEditPage2, m_PendingText);
+        showPage(EditPage);
     }
+}
+
+void OvFormSmsMasterplate::bindServiceSignal()
+{
+    if (OvServiceSmsBeanForUiRead *bean = getSmsReadBean())
+        connect(bean, &OvServiceSmsBeanForUiRead::signalSmsTemplatesSaved, this,
+                &OvFormSmsMasterplate::slotTemplatesSaved, Qt::UniqueConnection);
 }
 
 void OvFormSmsMasterplate::slotEditButtonClicked()
@@ -169,8 +188,9 @@ void OvFormSmsMasterplate::slotOK2ButtonClicked()
     const QVector<int> ids = GetSelectedContactsIdList();
     if (!ids.isEmpty()) {
         if (OvServiceSmsInterface *sms = OvSmsForms::smsService()) {
-            sms->editSmsTemplate(ids.first(), getLineEditText(m_pLineEditPage2));
-            sms->loadAllSmsTemplate();
+            m_PendingText = getLineEditText(m_pLineEditPage2);
+            m_Pending = Pending::Edit;
+            sms->editSmsTemplate(ids.first(), m_PendingText);
         }
         showPage(ListPage);
     }

@@ -29,12 +29,15 @@ public slots:
     void slotAddButtonClicked();
     void slotDeleteButtonClicked();
     void slotSelectSmsTemplate();
+    // The service saved the last change (the list shows it) or not: what the user
+    // typed for a refused one comes back to where it was typed.
+    void slotTemplatesSaved(bool written);
 
 protected:
     void generateFormByUiFile() override;
     void bindFormCtrlToWidget() override;
     void bindCtrlSlot() override;
-    void bindServiceSignal() override {}
+    void bindServiceSignal() override;
     void initFormCtrl() override;
     void setTemplateTableViewModel();
     void UpdateWordingTableHeader();
@@ -51,4 +54,8 @@ protected:
     QLineEdit *m_pLineEditPage2 = nullptr;
     QTableView *m_pTableTemplates = nullptr;
     QStackedWidget *m_pStackedTemplate = nullptr;
+    // The add or edit sent last and not saved yet.
+    enum class Pending { None, Add, Edit };
+    Pending m_Pending = Pending::None;
+    QString m_PendingText;
 };

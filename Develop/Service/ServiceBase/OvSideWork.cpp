@@ -3,6 +3,8 @@
 
 #include "OvHandOver.h"
 
+#include <QTimer>
+
 #include <pthread.h>
 
 #include <utility>
@@ -32,6 +34,23 @@ void OvSideWork::post(std::function<void()> job, QObject *context, std::function
             m_Thread = std::thread(&OvSideWork::run, this);
     }
     m_Posted.notify_one();
+}
+
+void OvSideWork::postUntilDone(std::function<bool()> job, QObject *context, int retryMs, std::function<bool()> wanted,
+                               std::function<void()> done)
+{
+    auto finished = std::make_shared<bool>(false);
+    post([job, finished] { *finished = job(); }, context, [this, job, finished, context, retryMs, wanted, done] {
+        if (*finished) {
+            if (done)
+                done();
+            return;
+        }
+        QTimer::singleShot(retryMs, context, [this, job, context, retryMs, wanted, done] {
+            if (wanted())
+                postUntilDone(job, context, retryMs, wanted, done);
+        });
+    });
 }
 
 bool OvSideWork::pending() const

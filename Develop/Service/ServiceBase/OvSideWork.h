@@ -26,6 +26,13 @@ public:
     // Runs job on the side thread after the jobs posted before it; then, when given,
     // done runs on context's thread. context outlives this object (its owner).
     void post(std::function<void()> job, QObject *context = nullptr, std::function<void()> done = {});
+    // Runs job on the side thread as post does; while it returns false (a database
+    // another program holds refused it), it is posted again every retryMs from context's
+    // thread, as long as wanted() says so there, until it returns true: then done runs
+    // there. The tries end with context too. For what a service must write before its
+    // first use (its tables, its stock rows).
+    void postUntilDone(std::function<bool()> job, QObject *context, int retryMs, std::function<bool()> wanted,
+                       std::function<void()> done = {});
     // Lets `what` go on the side thread, after the jobs posted before: the rows of a
     // large read are freed there instead of holding the GUI thread (100,000 contacts
     // take 0.1-0.2 s to free).

@@ -491,6 +491,8 @@ bool PemdashSession::stageProgram()
     }
     if (options_.databaseBytes)
         std::ofstream(fs::path(programDir_) / "OvDb", std::ios::trunc | std::ios::binary) << *options_.databaseBytes;
+    if (options_.beforeProgram)
+        options_.beforeProgram(programDir_);
     // The program and its web view and phone-number modules, hard-linked where they can
     // be (the program's folder is where it is started from).
     for (const std::string &name : {options_.program, std::string("pemdash-web.so"), std::string("pemdash-phone.so")}) {
@@ -884,6 +886,40 @@ bool ProgramLogsContain(const std::string &programDir, const std::string &text)
         if (ReadTextFile(entry.path()).find(text) != std::string::npos)
             return true;
     return false;
+}
+
+namespace {
+
+// Time a thread has spent waiting for a processor (its run-queue wait), from its
+// schedstat file; 0 when the kernel does not say.
+std::chrono::nanoseconds runQueueWait(const std::string &schedstat)
+{
+    std::ifstream file(schedstat);
+    unsigned long long running = 0, waiting = 0;
+    if (!(file >> running >> waiting))
+        return std::chrono::nanoseconds{0};
+    return std::chrono::nanoseconds{static_cast<long long>(waiting)};
+}
+
+} // namespace
+
+std::chrono::milliseconds PemdashSession::SlowestAnswer(std::chrono::milliseconds span)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string gui = "/proc/" + std::to_string(ProgramPid()) + "/task/" + std::to_string(ProgramPid()) +
+                            "/schedstat";
+    const std::string self = "/proc/thread-self/schedstat";
+    std::chrono::nanoseconds worst{0};
+    const auto until = Clock::now() + span;
+    while (Clock::now() < until) {
+        const auto guiWaited = runQueueWait(gui), selfWaited = runQueueWait(self);
+        const auto asked = Clock::now();
+        EXPECT_FALSE(Get("MainForm", "visible").empty());
+        const auto took = Clock::now() - asked;
+        const auto queued = std::max(runQueueWait(gui) - guiWaited, runQueueWait(self) - selfWaited);
+        worst = std::max(worst, std::chrono::duration_cast<std::chrono::nanoseconds>(took) - queued);
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(worst);
 }
 
 } // namespace pemtest

@@ -46,6 +46,9 @@ struct SessionOptions {
     std::vector<std::tuple<std::string, std::string, std::string>> configItems;
     // When set, the program folder's database "OvDb" holds these bytes at start.
     std::optional<std::string> databaseBytes;
+    // Run with the program folder staged, right before the program starts (another
+    // program taking hold of a file there, say).
+    std::function<void(const std::string &programDir)> beforeProgram;
     // More environment for the program ("NAME=value"), e.g. its private runtime folder.
     std::vector<std::string> programEnv;
     // When not 0, the program folder is a file system of its own (a memory one, seen
@@ -188,6 +191,11 @@ public:
     // worker (on the GUI thread or another); the session's end fails the test
     // on each.
     std::vector<std::string> WorkerRuleBreaks() const;
+    // The longest time the hook (answered on the GUI thread) took over `span`, less the
+    // time the program's GUI thread or the calling thread only waited for a processor:
+    // what the program itself held the answer up, which a machine loaded by other work
+    // does not change.
+    std::chrono::milliseconds SlowestAnswer(std::chrono::milliseconds span);
     // The program's process id (its GUI thread has the same id); -1 before Start.
     pid_t ProgramPid() const { return program_.pid(); }
 

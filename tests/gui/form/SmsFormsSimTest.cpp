@@ -118,6 +118,7 @@ TEST_F(SmsFormsTest, SignatureOnlyInRepliesAndForwardsFromTheInboxes)
 {
     startWithPages();
     ASSERT_TRUE(sms()->saveSignContent(QStringLiteral("-- Ann"), true));
+    untilStored();
     ASSERT_TRUE(sms()->readSignContent());
     struct Case {
         SMS_BOX_TYPE box;
@@ -132,6 +133,7 @@ TEST_F(SmsFormsTest, SignatureOnlyInRepliesAndForwardsFromTheInboxes)
         EXPECT_EQ(textEdit()->toPlainText(), c.signed_ ? QStringLiteral("hello\n\n\n-- Ann") : QStringLiteral("hello"));
     }
     ASSERT_TRUE(sms()->saveSignContent(QStringLiteral("-- Ann"), false));
+    untilStored();
     ASSERT_TRUE(sms()->readSignContent());
     sms()->loadSmsForOneBox(SMS_BOX_PC_INBOX);
     compose()->initFormReply(QStringLiteral("+4915111"));
@@ -308,8 +310,10 @@ TEST_F(SmsFormsTest, TemplatesAreAddedEditedDeletedAndInsertedAtTheCursor)
     const QStringList before = texts();
     field->setText(QStringLiteral("On my way"));
     click("pushButtonAdd");
-    field->setText(QString());
+    untilStored();
+    EXPECT_TRUE(field->text().isEmpty()) << "cleared once the template is stored";
     click("pushButtonAdd");
+    untilStored();
     EXPECT_EQ(texts(), before + QStringList({"On my way", ""})) << "an empty field adds an empty template";
     EXPECT_TRUE(field->text().isEmpty());
 
@@ -325,6 +329,7 @@ TEST_F(SmsFormsTest, TemplatesAreAddedEditedDeletedAndInsertedAtTheCursor)
     EXPECT_EQ(find<QLineEdit>(picker, "lineEditPage2")->text(), QStringLiteral("On my way"));
     find<QLineEdit>(picker, "lineEditPage2")->setText(QStringLiteral("Home <soon>"));
     click("pushButtonOKPage2");
+    untilStored();
     EXPECT_EQ(find<QStackedWidget>(picker, "stackedWidgetTemplate")->currentIndex(), 0);
     EXPECT_TRUE(find<QLineEdit>(picker, "lineEditPage2")->text().isEmpty());
     EXPECT_EQ(texts().value(before.size()), QStringLiteral("Home <soon>"));
@@ -337,6 +342,7 @@ TEST_F(SmsFormsTest, TemplatesAreAddedEditedDeletedAndInsertedAtTheCursor)
 
     table->selectRow(before.size() + 1);
     click("pushButtonDelete");
+    untilStored();
     EXPECT_EQ(texts(), before + QStringList({"Home <soon>"}));
 }
 
@@ -561,7 +567,7 @@ TEST_F(SmsFormsTest, PicturesOfTheForms)
     auto *picker = form<OvFormSmsMasterplate>(OvForms::SmsMasterplate);
     sms()->addSmsTemplate(QStringLiteral("On my way"));
     sms()->addSmsTemplate(QStringLiteral("Call me back, please."));
-    sms()->loadAllSmsTemplate();
+    untilStored(); // the model shows them once written
     keep(picker, QStringLiteral("SmsMasterplateForm"));
     qApp->setStyleSheet(QString());
 }

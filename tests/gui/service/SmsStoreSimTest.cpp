@@ -326,16 +326,19 @@ TEST_F(SmallSimTest, SettingsTemplatesAndSignature)
     EXPECT_EQ(config("PublicConfig", "SmsChatMode"), "1");
     ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
 
-    // templates
+    // templates (written on the store thread)
     EXPECT_TRUE(sms()->addSmsTemplate("On my way"));
     EXPECT_TRUE(sms()->addSmsTemplate("Call me"));
+    untilStored();
     EXPECT_TRUE(sms()->loadAllSmsTemplate());
     EXPECT_EQ(bean()->m_TemplateModel.rowCount(), 2);
     EXPECT_TRUE(sms()->editSmsTemplate(1, "Call me later"));
+    untilStored();
     EXPECT_TRUE(sms()->readSmsTemplate(1));
     EXPECT_EQ(bean()->m_TemplateContent, "Call me later");
     EXPECT_FALSE(sms()->readSmsTemplate(42));
     EXPECT_TRUE(sms()->deleteSmsTemplate({1, 42}));
+    untilStored();
     EXPECT_TRUE(sms()->loadAllSmsTemplate());
     EXPECT_EQ(bean()->m_TemplateModel.rowCount(), 1);
 
@@ -343,10 +346,101 @@ TEST_F(SmallSimTest, SettingsTemplatesAndSignature)
     EXPECT_FALSE(sms()->readSignContent());
     EXPECT_TRUE(bean()->m_SignContent.isEmpty());
     EXPECT_TRUE(sms()->saveSignContent("Regards", true));
+    untilStored();
+    EXPECT_EQ(bean()->m_SignContent, "Regards") << "shown once written";
     bean()->m_SignContent.clear();
     EXPECT_TRUE(sms()->readSignContent());
     EXPECT_EQ(bean()->m_SignContent, "Regards");
     EXPECT_EQ(bean()->m_SignEnable, "1");
+}
+
+// Regression: templates and the signature were written on the GUI thread, which waited
+// for a database another program held. They are written on the store thread: the
+// window answers throughout; a hold shorter than the store thread's wait has each
+// change stored once and shown after it; a longer one leaves the tables as they were,
+// the change told once as not saved.
+TEST_F(SmallSimTest, TemplatesAndTheSignatureWhileAnotherProgramHoldsTheDatabase)
+{
+    startSms();
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    ASSERT_TRUE(sms()->addSmsTemplate(QStringLiteral("kept")));
+    ASSERT_TRUE(sms()->addSmsTemplate(QStringLiteral("to go")));
+    untilStored();
+    ASSERT_TRUE(sms()->loadAllSmsTemplate());
+    ASSERT_EQ(bean()->m_TemplateModel.rowCount(), 2);
+    const auto templates = [] {
+        QStringList out;
+        OvSmsTemplateDbAccessor db(OvGlobalEnv::DefaultDBPath);
+        QMap<int, OvDbItemBase *> rows = db.LoadAllItem();
+        for (OvDbItemBase *row : std::as_const(rows))
+            out << QString::number(row->getID()) + QLatin1Char('=') + static_cast<OvSmsTemplateRecord *>(row)->getContent();
+        qDeleteAll(rows);
+        return out.join(QLatin1Char(' '));
+    };
+    const auto shown = [] {
+        QStringList out;
+        for (int row = 0; row < bean()->m_TemplateModel.rowCount(); ++row)
+            out << bean()->m_TemplateModel.index(row, 1).data().toString();
+        return out.join(QLatin1Char(' '));
+    };
+    const struct {
+        const char *what;
+        int storeWaitMs;
+        bool written;
+    } cases[] = {
+        {"held shorter than the store thread waits", 5000, true},
+        {"held longer: the changes are refused", 200, false},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = templates();
+        const QString sign = QStringLiteral("-- Ann %1").arg(++round);
+        OvDbSqliteBase::setWorkerBusyWaitMs(c.storeWaitMs);
+        QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused);
+        QSignalSpy templatesSaved(bean(), &OvServiceSmsBeanForUiRead::signalSmsTemplatesSaved);
+        QSignalSpy signSaved(bean(), &OvServiceSmsBeanForUiRead::signalSmsSignSaved);
+        {
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
+            const qint64 stall = ovtest::LongestStallOf(
+                [&] {
+                    EXPECT_TRUE(sms()->addSmsTemplate(QStringLiteral("new ") + c.what));
+                    EXPECT_TRUE(sms()->editSmsTemplate(1, QStringLiteral("kept, edited ") + c.what));
+                    EXPECT_TRUE(sms()->deleteSmsTemplate({2}));
+                    EXPECT_TRUE(sms()->saveSignContent(sign, true));
+                },
+                c.written ? 300 : 1200); // longer than the refusals one after the other
+            RecordProperty(c.written ? "longest_gui_block_ms" : "longest_gui_block_ms_refused", int(stall));
+            EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+            EXPECT_EQ(templates(), before) << "nothing written while the database is held";
+            EXPECT_NE(bean()->m_SignContent, sign) << "not shown before it is stored";
+            ASSERT_TRUE(holder.release());
+        }
+        ASSERT_TRUE(WaitUntil([&] { return templatesSaved.count() == 3 && signSaved.count() == 1; }));
+        for (const auto &saved : {templatesSaved.first(), templatesSaved.last(), signSaved.first()})
+            EXPECT_EQ(saved.first().toBool(), c.written);
+        EXPECT_EQ(told.count(), c.written ? 0 : 1) << "told once";
+        if (c.written) {
+            EXPECT_EQ(templates(), QStringLiteral("1=kept, edited %1 3=new %1").arg(QLatin1String(c.what)));
+            EXPECT_EQ(shown(), QStringLiteral("kept, edited %1 new %1").arg(QLatin1String(c.what))) << "shown once written";
+            EXPECT_EQ(bean()->m_SignContent, sign);
+            bean()->m_SignContent.clear();
+            EXPECT_TRUE(sms()->readSignContent());
+            EXPECT_EQ(bean()->m_SignContent, sign) << "stored";
+            EXPECT_EQ(bean()->m_SignEnable, "1");
+            // The next case starts from two templates again.
+            ASSERT_TRUE(sms()->addSmsTemplate(QStringLiteral("to go")));
+            untilStored();
+            EXPECT_EQ(templates(), QStringLiteral("1=kept, edited %1 3=new %1 4=to go").arg(QLatin1String(c.what)));
+        } else {
+            QTest::qWait(300);
+            EXPECT_EQ(templates(), before) << "refused changes leave the templates as they were";
+            EXPECT_NE(bean()->m_SignContent, sign);
+            ASSERT_TRUE(sms()->readSignContent());
+            EXPECT_NE(bean()->m_SignContent, sign) << "the signature as it was";
+        }
+    }
 }
 
 TEST_F(SmallSimTest, ExportAndImportAndAnImportStoppedByAFullSim)

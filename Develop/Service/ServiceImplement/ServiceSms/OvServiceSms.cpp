@@ -72,12 +72,13 @@ bool OvServiceSms::Init()
     OV_SERVICE_TRACE;
     m_Ended = false;
     AddCallBacks(kSmsEvents);
-    // The store thread's accessor finds its table ready: the preparation, which other
-    // threads' first statements wait for, never waits on a held file there.
-    m_ArrivalDb.CheckTableExist();
     // The store thread's writes are short and awaited: a long run of batches (a
     // restore) makes way for them as for the GUI thread's.
     m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
+    // The tables are made there before their first use, tried again while another
+    // program holds the file; the GUI thread reads them as empty until then.
+    m_StoreWork.postUntilDone([this] { return prepareTables(m_ArrivalDb); }, this, m_StoreRetryMs,
+                              [this] { return !m_Ended; });
     // The rows of a SIM seen before are no SIM's now.
     dropSimMirror();
     // Sends the last run cut off are shown failed at once and marked so on the store thread.

@@ -351,6 +351,11 @@ private:
     // Runs a change the user made on the store thread, then done on the GUI thread
     // with whether it was saved; the user is told once when changes cannot be saved.
     void writeOnStoreThread(std::function<bool(OvSmsDbAccessor &)> write, std::function<void(bool)> done);
+    // The service's tables made on the store thread's connection; true when all are there.
+    static bool prepareTables(OvSmsDbAccessor &db);
+    // A change to the templates on the store thread, in one transaction; the model is
+    // read again once it is written.
+    void changeTemplates(std::function<bool(OvSmsTemplateDbAccessor &)> write);
     void noteStoreWrite(bool written);
     // The same for rows that follow what the modem did to the SIM (a message written or
     // deleted there): a refused write is tried again every m_StoreRetryMs until it is

@@ -176,6 +176,11 @@ signals:
     // A change the user made (messages marked read, moved or deleted) could not be saved; told once
     // until a change is saved again.
     void signalSmsStoreWriteRefused();
+    // A change to the templates (written: the template model shows it) or to the
+    // signature (written: m_SignContent and m_SignEnable hold it) was saved or not; a
+    // refusal is also told as a change not saved.
+    void signalSmsTemplatesSaved(bool written);
+    void signalSmsSignSaved(bool written);
     // The modem answered a settings change: taken, or refused (the old value stays);
     // stillPending is m_SmsSettingsPending once this answer is counted, so a receiver
     // the signal reaches queued knows which answer was the last.

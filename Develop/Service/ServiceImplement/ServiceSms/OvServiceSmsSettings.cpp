@@ -137,31 +137,63 @@ bool OvServiceSms::sortSmsByConlumn(int column, Qt::SortOrder order)
 
 // ---------------------------------------------------------------- templates and signature
 
+// Templates and the signature are written on the store thread, never waited for here:
+// a database another program holds keeps the store thread waiting (5 s), and a change
+// still refused then is told once and not kept (the forms keep what the user typed).
+bool OvServiceSms::prepareTables(OvSmsDbAccessor &db)
+{
+    const QString database = db.GetDatabaseName();
+    return db.CheckTableExist() && OvSmsSignDbAccessor(database).CheckTableExist() &&
+           OvSmsTemplateDbAccessor(database).CheckTableExist();
+}
+
+void OvServiceSms::changeTemplates(std::function<bool(OvSmsTemplateDbAccessor &)> write)
+{
+    writeOnStoreThread(
+        [write = std::move(write)](OvSmsDbAccessor &db) {
+            OvSmsTemplateDbAccessor templates(db.GetDatabaseName());
+            return writeWhole(db, [&] { return write(templates); });
+        },
+        [this](bool written) {
+            if (written)
+                loadAllSmsTemplate();
+            emit m_Bean.signalSmsTemplatesSaved(written);
+        });
+}
+
 bool OvServiceSms::addSmsTemplate(const QString &text)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    OvSmsTemplateRecord row;
-    row.setContent(text);
-    return m_TemplateDbAccessor.InsertItem(row);
+    changeTemplates([text](OvSmsTemplateDbAccessor &db) {
+        OvSmsTemplateRecord row;
+        row.setContent(text);
+        return db.InsertItem(row);
+    });
+    return true;
 }
 
 bool OvServiceSms::editSmsTemplate(int id, const QString &text)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    OvSmsTemplateRecord row;
-    row.setID(id);
-    row.setContent(text);
-    return m_TemplateDbAccessor.UpdateItem(id, row);
+    changeTemplates([id, text](OvSmsTemplateDbAccessor &db) {
+        OvSmsTemplateRecord row;
+        row.setID(id);
+        row.setContent(text);
+        return db.UpdateItem(id, row);
+    });
+    return true;
 }
 
 bool OvServiceSms::deleteSmsTemplate(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    for (int id : ids)
-        m_TemplateDbAccessor.DeleteItem(id);
+    // A template gone already is no failure.
+    changeTemplates([ids](OvSmsTemplateDbAccessor &db) {
+        return std::all_of(ids.cbegin(), ids.cend(), [&](int id) { return db.DeleteItem(id); });
+    });
     return true;
 }
 
@@ -190,19 +222,39 @@ bool OvServiceSms::saveSignContent(const QString &content, bool enabled)
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     m_SignId = 1;
-    std::unique_ptr<OvDbItemBase> item(m_SignDbAccessor.GetItem(m_SignId));
-    OvSmsSignRecord row;
-    if (const auto *stored = dynamic_cast<const OvSmsSignRecord *>(item.get())) {
-        row = *stored;
-    } else {
-        row.setContent(QString());
-        row.setSmsSignEnable(QStringLiteral("0"));
-        if (m_SignDbAccessor.InsertItem(row))
-            m_SignId = row.getID();
-    }
-    row.setContent(content);
-    row.setSmsSignEnable(enabled ? QStringLiteral("1") : QStringLiteral("0"));
-    return m_SignDbAccessor.UpdateItem(m_SignId, row);
+    const QString enable = enabled ? QStringLiteral("1") : QStringLiteral("0");
+    auto id = std::make_shared<int>(m_SignId);
+    // Row 1, made first when missing, in the same transaction: never a half-saved signature.
+    writeOnStoreThread(
+        [content, enable, id](OvSmsDbAccessor &db) {
+            OvSmsSignDbAccessor sign(db.GetDatabaseName());
+            return writeWhole(db, [&] {
+                std::unique_ptr<OvDbItemBase> item(sign.GetItem(*id));
+                OvSmsSignRecord row;
+                if (const auto *stored = dynamic_cast<const OvSmsSignRecord *>(item.get())) {
+                    row = *stored;
+                } else {
+                    row.setContent(QString());
+                    row.setSmsSignEnable(QStringLiteral("0"));
+                    if (!sign.InsertItem(row))
+                        return false;
+                    *id = row.getID();
+                }
+                row.setContent(content);
+                row.setSmsSignEnable(enable);
+                return sign.UpdateItem(*id, row);
+            });
+        },
+        [this, content, enable, id](bool written) {
+            QMutexLocker lock(&m_Mutex);
+            if (written) {
+                m_SignId = *id;
+                m_Bean.m_SignContent = content;
+                m_Bean.m_SignEnable = enable;
+            }
+            emit m_Bean.signalSmsSignSaved(written);
+        });
+    return true;
 }
 
 bool OvServiceSms::readSignContent()
