@@ -730,6 +730,17 @@ bool OvDbSqliteBase::rollback()
     return done;
 }
 
+bool OvDbSqliteBase::writeWhole(const std::function<bool()> &statements)
+{
+    if (!writeTransaction())
+        return false;
+    if (!statements()) {
+        rollback();
+        return false;
+    }
+    return commitOrRollback();
+}
+
 bool OvDbSqliteBase::commitOrRollback()
 {
     if (commit())

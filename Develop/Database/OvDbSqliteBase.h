@@ -73,6 +73,9 @@ public:
     // Ends the transaction: committed, or rolled back (and logged) when the commit
     // failed. False then: nothing of the transaction is stored.
     bool commitOrRollback();
+    // Runs the statements in one transaction that takes the write lock at once: all of
+    // them are stored, or none (false).
+    bool writeWhole(const std::function<bool()> &statements);
 
     // Turns at the write lock between the GUI thread and long runs of batches on side
     // threads (OvDbBatchWriter). A write or transaction of the GUI thread announces

@@ -1,9 +1,15 @@
-// The real program against a misbehaving simulated modem: while the modem stays
-// silent at start-up, or takes long over a network search, the window keeps
-// answering its test hook, and Exit ends the process at once.
+// The real program against a misbehaving simulated modem or a database another program
+// holds: while the modem stays silent at start-up, or takes long over a network
+// search, or the database cannot be written, the window keeps answering its test hook,
+// and Exit ends the process at once.
 #include "PemdashSession.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
 
 #include <string>
 
@@ -83,3 +89,71 @@ TEST(ResponsivenessE2E, AirplaneModeAnsweredLateLeavesTheWindowLive)
     EXPECT_LT(timeToQuit(session), kLongestQuit);
 }
 
+// Regression: started while another program (a shell's "begin exclusive", a backup
+// tool) held its database, the shipped program stood still for about a second after
+// its window showed: the services made their missing tables, and wrote their first
+// rows, on the GUI thread, each waiting for the file. The window answers at once, and
+// the tables and the preset profiles are there once the other program lets go.
+TEST(ResponsivenessE2E, AStartWithTheDatabaseHeldByAnotherProgramLeavesTheWindowAnswering)
+{
+    struct Closer {
+        void operator()(sqlite3 *db) const { sqlite3_close(db); }
+    };
+    std::unique_ptr<sqlite3, Closer> holder;
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    // A database of an earlier version of the program: none of today's tables yet.
+    options.beforeProgram = [&](const std::string &programDir) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open((programDir + "/OvDb").c_str(), &db), SQLITE_OK);
+        holder.reset(db);
+        ASSERT_EQ(sqlite3_exec(db, "pragma journal_mode=wal; create table Elsewhere (ID integer primary key)", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    const auto slowest = session.SlowestAnswer(8s);
+    RecordProperty("longest_gui_block_ms", int(slowest.count()));
+    EXPECT_LT(slowest, 200ms) << "the window waited on the database";
+    EXPECT_FALSE(session.Screenshot("started-while-held").empty());
+
+    ASSERT_EQ(sqlite3_exec(holder.get(), "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto tables = [&] {
+        std::set<std::string> names;
+        sqlite3_exec(
+            holder.get(), "select name from sqlite_master where type='table'",
+            [](void *to, int, char **values, char **) {
+                static_cast<std::set<std::string> *>(to)->insert(values[0]);
+                return 0;
+            },
+            &names, nullptr);
+        return names;
+    };
+    const auto presets = [&] {
+        int count = -1;
+        sqlite3_exec(
+            holder.get(), "select count(*) from Apn",
+            [](void *to, int, char **values, char **) {
+                *static_cast<int *>(to) = std::stoi(values[0]);
+                return 0;
+            },
+            &count, nullptr);
+        return count;
+    };
+    const std::set<std::string> wanted = {"Sms", "SmsSign", "SmsTemplate", "Apn", "ConnectLog", "PhoneBook",
+                                          "PhoneBook_Group"};
+    EXPECT_TRUE(session.WaitFor(
+        [&] {
+            const std::set<std::string> made = tables();
+            return std::includes(made.begin(), made.end(), wanted.begin(), wanted.end());
+        },
+        30s))
+        << "tables made after the hold";
+    EXPECT_TRUE(session.WaitFor([&] { return presets() > 0; }, 30s)) << "the preset profiles are stored";
+    EXPECT_FALSE(session.Screenshot("started-after-hold").empty());
+    EXPECT_LT(timeToQuit(session), kLongestQuit);
+}

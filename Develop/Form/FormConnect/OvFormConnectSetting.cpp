@@ -13,6 +13,7 @@
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvTopFormManager.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -110,6 +111,9 @@ void OvFormConnectSetting::bindServiceSignal()
                 &OvFormConnectSetting::slotConnectFailed);
         connect(bean, &OvServiceConnectBeanForUiRead::signalDefaultApnSet, this,
                 &OvFormConnectSetting::slotDefaultApnSet);
+        // Queued: a refusal's note and the editor opened again wait for the service's turn to end.
+        connect(bean, &OvServiceConnectBeanForUiRead::signalApnWritten, this, &OvFormConnectSetting::slotApnWritten,
+                Qt::QueuedConnection);
     }
     if (OvServiceSimCardBeanForUiRead *sim = getSimCardReadBean())
         connect(sim, &OvServiceSimCardBeanForUiRead::signalApnAutoMatched, this,
@@ -247,14 +251,8 @@ void OvFormConnectSetting::slotToAddApnForm()
     editor->SetEditApnState(true);
     editor->translateFormCtrl();
     movePopUpToMainCenter(*editor);
-    if (runEditor(*editor) != QDialog::Accepted)
-        return;
-    OvApnRecord record = editor->GetApn();
-    OvServiceRasInterface *ras = getServiceConnect();
-    if (ras && ras->processAddApn(record))
-        BindApnList();
-    else if (ras)
-        tellNotSaved();
+    if (runEditor(*editor) == QDialog::Accepted)
+        submitNewApn(*editor);
     DisplayDefaultApn();
 }
 
@@ -271,14 +269,66 @@ void OvFormConnectSetting::slotToEditApnForm()
     movePopUpToMainCenter(*editor);
     editor->InitPageForEditApn(&profile);
     editor->SetEditApnState(m_EditWordingId != kViewWording);
-    if (runEditor(*editor) == QDialog::Accepted) {
-        OvServiceRasInterface *ras = getServiceConnect();
-        if (ras && ras->processEditApn(profile.getID(), editor->GetApn()))
-            BindApnList();
-        else if (ras)
-            tellNotSaved();
-    }
+    if (runEditor(*editor) == QDialog::Accepted)
+        submitApnEdit(*editor, profile.getID());
     DisplayDefaultApn();
+}
+
+void OvFormConnectSetting::submitNewApn(OvFormApnSetting &editor)
+{
+    OvServiceRasInterface *ras = getServiceConnect();
+    OvApnRecord record = editor.GetApn();
+    if (!ras)
+        return;
+    if (!ras->processAddApn(record)) {
+        tellNotSaved();
+        return;
+    }
+    // The editor keeps what the user typed until it is opened anew.
+    followApnWrite(&OvFormConnectSetting::tellNotSaved, [this, editor = QPointer<OvFormApnSetting>(&editor)] {
+        if (editor && runEditor(*editor) == QDialog::Accepted)
+            submitNewApn(*editor);
+    });
+}
+
+void OvFormConnectSetting::submitApnEdit(OvFormApnSetting &editor, int id)
+{
+    OvServiceRasInterface *ras = getServiceConnect();
+    if (!ras)
+        return;
+    if (!ras->processEditApn(id, editor.GetApn())) {
+        tellNotSaved();
+        return;
+    }
+    followApnWrite(&OvFormConnectSetting::tellNotSaved, [this, id, editor = QPointer<OvFormApnSetting>(&editor)] {
+        if (editor && runEditor(*editor) == QDialog::Accepted)
+            submitApnEdit(*editor, id);
+    });
+}
+
+void OvFormConnectSetting::followApnWrite(void (OvFormConnectSetting::*tell)(), std::function<void()> again)
+{
+    const OvServiceConnectBeanForUiRead *bean = getConnectReadBean();
+    m_ApnWriteTicket = bean ? bean->m_ApnWriteTicket : 0;
+    m_TellRefused = tell;
+    m_AgainAfterRefusal = std::move(again);
+}
+
+void OvFormConnectSetting::slotApnWritten(int ticket, bool written)
+{
+    BindApnList();
+    DisplayDefaultApn();
+    if (ticket != m_ApnWriteTicket || ticket == 0)
+        return;
+    m_ApnWriteTicket = 0;
+    const auto tell = std::exchange(m_TellRefused, nullptr);
+    const std::function<void()> again = std::exchange(m_AgainAfterRefusal, {});
+    if (written)
+        return;
+    if (tell)
+        (this->*tell)();
+    if (again)
+        again();
 }
 
 void OvFormConnectSetting::slotDelApn()
@@ -292,7 +342,7 @@ void OvFormConnectSetting::slotDelApn()
         && askUser(QStringLiteral("Warning_DeleteAPN_str")) == OvFormMessageBox::ResultAccepted) {
         OvServiceRasInterface *ras = getServiceConnect();
         if (ras && ras->processDelApn(id))
-            BindApnList();
+            followApnWrite(&OvFormConnectSetting::tellNotDeleted, {});
         else if (ras)
             tellNotDeleted();
     }

@@ -7,6 +7,8 @@
 #include "OvConnectionTypes.h"
 #include "OvFormBase.h"
 
+#include <functional>
+
 class OvFormApnSetting;
 class OvServiceRasInterface;
 class QCheckBox;
@@ -72,6 +74,14 @@ protected:
     virtual void tellNotSaved();
     virtual void tellNotDeleted();
 
+    // The editor's profile (accepted) is added, or written over profile `id`, off the
+    // GUI thread. A change the database refuses is told, and the editor opens again
+    // with what the user typed.
+    void submitNewApn(OvFormApnSetting &editor);
+    void submitApnEdit(OvFormApnSetting &editor, int id);
+    // A profile change written: the list shows it; refused: told, then `again` runs.
+    void slotApnWritten(int ticket, bool written);
+
     void showEditWording(const QString &wordingId);
     DATA_CONNECT_STATE connectState() const;
     bool isDefault(const OvApnRecord &record) const;
@@ -88,4 +98,11 @@ protected:
     QRadioButton *m_pRadioNdis = nullptr;
     QLabel *m_pLabelConnectionType = nullptr;
     QWidget *m_pWidgetConnectionType = nullptr;
+
+private:
+    // The change this page asked for last and waits for.
+    void followApnWrite(void (OvFormConnectSetting::*tell)(), std::function<void()> again);
+    int m_ApnWriteTicket = 0;
+    void (OvFormConnectSetting::*m_TellRefused)() = nullptr;
+    std::function<void()> m_AgainAfterRefusal;
 };

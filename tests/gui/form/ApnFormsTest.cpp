@@ -2,14 +2,17 @@
 // the defaults of a new profile, the name checks, read-only viewing; the list's
 // default marking, set default, delete, and add and edit through the editor.
 #include "ConnectAreaFixture.h"
+#include "ApnWrites.h"
 
 #include "FormConnect/OvApnInputRules.h"
 #include "FormConnect/OvFormApnSetting.h"
 #include "FormConnect/OvFormConnectSetting.h"
-#include "ReadOnlyFolder.h"
+#include "HeldDatabase.h"
+#include "OvStallWatch.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -381,6 +384,7 @@ TEST_F(ApnFormsTest, DeleteAsksAndOnlyTakesDeletableProfilesThatAreNotTheDefault
     listBox->setCurrentItem(row(list, QStringLiteral("Work")));
     list->answer = 1;
     list->slotDelApn();
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
     EXPECT_EQ(profileNamed(QStringLiteral("Work")), nullptr);
     EXPECT_EQ(row(list, QStringLiteral("Work")), nullptr);
     EXPECT_EQ(listBox->currentItem(), row(list, QStringLiteral("Home")));
@@ -412,6 +416,7 @@ TEST_F(ApnFormsTest, AddAndEditGoThroughTheEditorToTheService)
         widget<QPushButton>(&editor, "pushButtonOk")->click();
     };
     widget<QPushButton>(list, "pushButtonAdd")->click();
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras())); // written off the GUI thread
     const OvApnRecord *work = profileNamed(QStringLiteral("Work"));
     ASSERT_NE(work, nullptr);
     EXPECT_EQ(work->getApnAddress(), QStringLiteral("work.example"));
@@ -434,6 +439,7 @@ TEST_F(ApnFormsTest, AddAndEditGoThroughTheEditorToTheService)
         widget<QPushButton>(&editor, "pushButtonOk")->click();
     };
     widget<QPushButton>(list, "pushButtonEdit")->click();
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
     EXPECT_TRUE(list->editorWasEditable);
     EXPECT_EQ(profileNamed(QStringLiteral("Work"))->getApnAddress(), QStringLiteral("work2.example"));
     EXPECT_EQ(listBox->currentItem(), row(list, QStringLiteral("Home")));
@@ -464,34 +470,55 @@ TEST_F(ApnFormsTest, OnlyANameInTheListBecomesTheDefault)
     EXPECT_TRUE(row(list, QStringLiteral("Work"))->font().bold());
 }
 
-// Regression: with the program's folder read-only a new or edited profile was dropped
-// without a word. The user is told, and the list shows what the database holds.
+// Regression: a new or edited profile the database refused was dropped without a word,
+// and the window waited on a database another program held. Profiles are written off
+// the GUI thread: the window answers, the user is told, the editor opens again with
+// what was typed, and the list shows what the database holds.
 TEST_F(ApnFormsTest, AProfileTheDatabaseRefusesIsToldNotDropped)
 {
     const int home = addProfile(QStringLiteral("Home"));
     const int spare = addProfile(QStringLiteral("Spare"));
     RecordingList *list = newList();
-    pemtest::ReadOnlyFolder readOnly(QFileInfo(QStringLiteral("OvDb")).absolutePath().toStdString());
-    if (!readOnly.ok())
-        GTEST_SKIP() << readOnly.error();
-    reopenConnectDatabase();
+    // Another program holds the database longer than the profile writes wait.
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    ovtest::HeldDatabase holder(QStringLiteral("OvDb"));
+    ASSERT_TRUE(holder.held());
+    ovtest::StallWatch watch;
 
-    list->script = [](OvFormApnSetting &editor) {
+    // Typed and refused; the editor comes back with it, and the user cancels then.
+    QStringList reopenedWith;
+    list->script = [&reopenedWith](OvFormApnSetting &editor) {
+        if (!reopenedWith.isEmpty() || edit(&editor, "lineEditConfigName")->text() == QStringLiteral("Work")) {
+            reopenedWith << edit(&editor, "lineEditConfigName")->text();
+            widget<QPushButton>(&editor, "pushButtonCancel")->click();
+            return;
+        }
         edit(&editor, "lineEditConfigName")->setText(QStringLiteral("Work"));
         widget<QPushButton>(&editor, "pushButtonOk")->click();
     };
     widget<QPushButton>(list, "pushButtonAdd")->click();
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
     EXPECT_EQ(list->toldNotSaved, 1);
+    EXPECT_EQ(reopenedWith, QStringList{QStringLiteral("Work")}) << "what the user typed is kept";
     EXPECT_EQ(profileNamed(QStringLiteral("Work")), nullptr);
     EXPECT_EQ(row(list, QStringLiteral("Work")), nullptr);
 
     widget<QListWidget>(list, "ApnListBox")->setCurrentItem(row(list, QStringLiteral("Home")));
-    list->script = [](OvFormApnSetting &editor) {
+    reopenedWith.clear();
+    list->script = [&reopenedWith](OvFormApnSetting &editor) {
+        if (edit(&editor, "lineEditApnAddress")->text() == QStringLiteral("elsewhere.example")) {
+            reopenedWith << edit(&editor, "lineEditApnAddress")->text();
+            widget<QPushButton>(&editor, "pushButtonCancel")->click();
+            return;
+        }
         edit(&editor, "lineEditApnAddress")->setText(QStringLiteral("elsewhere.example"));
         widget<QPushButton>(&editor, "pushButtonOk")->click();
     };
     widget<QPushButton>(list, "pushButtonEdit")->click();
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
     EXPECT_EQ(list->toldNotSaved, 2);
+    EXPECT_EQ(reopenedWith, QStringList{QStringLiteral("elsewhere.example")});
     ASSERT_NE(profileNamed(QStringLiteral("Home")), nullptr);
     EXPECT_EQ(profileNamed(QStringLiteral("Home"))->getID(), home);
     EXPECT_EQ(profileNamed(QStringLiteral("Home"))->getApnAddress(), QStringLiteral("home"));
@@ -500,11 +527,28 @@ TEST_F(ApnFormsTest, AProfileTheDatabaseRefusesIsToldNotDropped)
     widget<QListWidget>(list, "ApnListBox")->setCurrentItem(row(list, QStringLiteral("Spare")));
     list->answer = 1;
     list->slotDelApn();
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
     EXPECT_EQ(list->toldNotDeleted, 1);
     EXPECT_NE(profileNamed(QStringLiteral("Spare")), nullptr);
     EXPECT_NE(row(list, QStringLiteral("Spare")), nullptr);
-    EXPECT_FALSE(ras()->processDelMoreApn({home, spare}));
-    EXPECT_NE(profileNamed(QStringLiteral("Home")), nullptr);
+    ASSERT_TRUE(ras()->processDelMoreApn({home, spare}));
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
+    EXPECT_NE(profileNamed(QStringLiteral("Home")), nullptr) << "all or none";
+    watch.stop();
+    RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+
+    // Once the other program lets go, the editor's next OK stores the profile, once.
+    ASSERT_TRUE(holder.release());
+    list->script = [](OvFormApnSetting &editor) {
+        edit(&editor, "lineEditConfigName")->setText(QStringLiteral("Work"));
+        widget<QPushButton>(&editor, "pushButtonOk")->click();
+    };
+    widget<QPushButton>(list, "pushButtonAdd")->click();
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
+    EXPECT_NE(profileNamed(QStringLiteral("Work")), nullptr);
+    EXPECT_EQ(bean()->m_ApnMap.size(), 3);
+    EXPECT_EQ(list->toldNotSaved, 2) << "nothing more told";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // own database and no modem: the service's read-bean is brought back in line with the
 // fresh database before every test.
 #include "FormTestFixture.h"
+#include "ApnWrites.h"
 
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceManager.h"
@@ -46,6 +47,7 @@ protected:
         record.setAbleEditFlag(ableEdit);
         record.setAbleDeleteFlag(ableDelete);
         EXPECT_TRUE(ras()->processAddApn(record));
+        EXPECT_TRUE(ovtest::UntilApnsWritten(ras()));
         return bean()->m_LastAddedApnId;
     }
     static const OvApnRecord *profileNamed(const QString &name)

@@ -2,6 +2,7 @@
 // the profile choice with its placeholder, the look of each connection state, and the
 // checks that keep a connect from starting.
 #include "FormTestFixture.h"
+#include "ApnWrites.h"
 
 #include "FormConnect/OvFormConnect.h"
 #include "OvConfigKeys.h"
@@ -47,6 +48,7 @@ protected:
         record.setConfigName(name);
         record.setApnAddress(name.toLower());
         ras()->processAddApn(record);
+        ovtest::UntilApnsWritten(ras());
         return OvFormBase::getConnectReadBean()->m_LastAddedApnId;
     }
     static QStringList items(QComboBox *combo)

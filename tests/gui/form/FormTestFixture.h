@@ -7,6 +7,7 @@
 #include "OvApnDbAccessor.h"
 #include "OvConnectRecordDbAccessor.h"
 #include "OvFormMessageBox.h"
+#include "OvServiceConnect.h"
 #include "OvServiceManager.h"
 #include "OvServiceVoice.h"
 #include "OvTopFormManager.h"
@@ -71,8 +72,16 @@ protected:
     // give the database there its APN and connection-log tables.
     static void reopenConnectDatabase()
     {
-        QSqlDatabase::removeDatabase(QStringLiteral("TagOvDb#") +
-                                     QString::number(quintptr(QThread::currentThreadId()), 16));
+        const auto reopen = [] {
+            QSqlDatabase::removeDatabase(QStringLiteral("TagOvDb#") +
+                                         QString::number(quintptr(QThread::currentThreadId()), 16));
+        };
+        reopen();
+        // The connection service writes the profiles on a thread of its own.
+        if (auto *connect = dynamic_cast<OvServiceConnect *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect))) {
+            connect->storeWork().post(reopen);
+            connect->storeWork().waitForDone();
+        }
         OvApnDbAccessor(QStringLiteral("OvDb")).CheckTableExist();
         OvConnectRecordDbAccessor(QStringLiteral("OvDb")).CheckTableExist();
     }

@@ -4,6 +4,7 @@
 // through the interface, the connection log, dual stack, auto-connect, reconnect,
 // removal while connected, data-limit shares, and APN profiles written to the modem.
 #include "EcmLink.h"
+#include "ApnWrites.h"
 #include "Interface/IConnectors.h"
 #include "Interface/ISdkController.h"
 #include "OvConnectLogModel.h"
@@ -296,6 +297,7 @@ TEST_F(ConnectServiceTest, DualStackWithIpv6RefusedComesUpOnIpv4Only)
     OvApnRecord profile = bean()->m_CurrentApn;
     profile.setPdpType(PDP_Type_IPV4V6);
     ASSERT_TRUE(service()->processEditApn(profile.getID(), profile));
+    ASSERT_TRUE(ovtest::UntilApnsWritten(service()));
     ASSERT_TRUE(service()->processGetDefaultApn());
     ASSERT_EQ(bean()->m_CurrentApn.getPdpType(), PDP_Type_IPV4V6);
     QSignalSpy outcomes(bean(), &OvServiceConnectBeanForUiRead::signalConnectedSuccessWhenV4orV6Failed);
@@ -461,7 +463,10 @@ TEST_F(ConnectServiceTest, ApnProfilesEditedAndWrittenToTheModemWithTheirAuthent
     mine.setPassword("s3cret");
     mine.setAuthenticationMode(AuthType_PAP);
     ASSERT_TRUE(service()->processAddApn(mine));
-    EXPECT_EQ(bean()->m_LastAddedApnId, mine.getID());
+    ASSERT_TRUE(ovtest::UntilApnsWritten(service()));
+    // Written on the store thread: the new ID comes with the bean.
+    mine.setID(bean()->m_LastAddedApnId);
+    EXPECT_NE(mine.getID(), -1);
     EXPECT_EQ(bean()->m_ApnMap.size(), 2);
     EXPECT_TRUE(service()->processSearchApnRecord("myconfig"));
     // The long-lived read-bean holds no password; the editor reads it when it opens.
@@ -488,6 +493,7 @@ TEST_F(ConnectServiceTest, ApnProfilesEditedAndWrittenToTheModemWithTheirAuthent
     for (const auto &c : cases) {
         mine.setAuthenticationMode(c.type);
         ASSERT_TRUE(service()->processEditApn(mine.getID(), mine));
+        ASSERT_TRUE(ovtest::UntilApnsWritten(service()));
         QSignalSpy written(bean(), &OvServiceConnectBeanForUiRead::signalApnWrittenToModem);
         ASSERT_TRUE(service()->processSetApnToFirmware(mine.getID()));
         ASSERT_TRUE(WaitUntil([&] { return written.count() == 1; }));
@@ -501,9 +507,11 @@ TEST_F(ConnectServiceTest, ApnProfilesEditedAndWrittenToTheModemWithTheirAuthent
     EXPECT_EQ(bean()->m_NewApnName, "myconfig1");
     EXPECT_FALSE(service()->processDelMoreApn({}));
     ASSERT_TRUE(service()->processDelMoreApn({mine.getID(), 999}));
+    ASSERT_TRUE(ovtest::UntilApnsWritten(service()));
     EXPECT_EQ(bean()->m_ApnMap.size(), 1);
     EXPECT_FALSE(service()->processSearchApnRecord("myconfig"));
     ASSERT_TRUE(service()->processDelPreSimApnMatchedInfo());  // the preset is neither editable nor deletable
+    ASSERT_TRUE(ovtest::UntilApnsWritten(service()));
     EXPECT_TRUE(bean()->m_ApnMap.isEmpty());
     EXPECT_GE(listChanged.count(), 6);
 }
@@ -733,6 +741,7 @@ TEST_F(ConnectPresetsTest, PresetsSeededEachFromTheDefaultsAndTheOperatorMatch)
                              {"Operator", "op", "pw", "CHAP", "op.apn", "*99#", "IP"},
                              {"First", "", "", "", "first.apn", "*99#", "IP"}};
     sim->EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
+    ASSERT_TRUE(ovtest::UntilApnsWritten(service()));
     ASSERT_EQ(bean()->m_ApnMap.size(), 3);
     const OvApnRecord *matched = bean()->m_ApnMap.last();
     EXPECT_EQ(matched->getConfigName(), "Operator");
@@ -745,6 +754,7 @@ TEST_F(ConnectPresetsTest, PresetsSeededEachFromTheDefaultsAndTheOperatorMatch)
 
     // Profiles from the match (and presets marked the same way) go; the others stay.
     ASSERT_TRUE(service()->processDelPreSimApnMatchedInfo());
+    ASSERT_TRUE(ovtest::UntilApnsWritten(service()));
     EXPECT_EQ(bean()->m_ApnMap.size(), 1);
     EXPECT_EQ(bean()->m_ApnMap.first()->getConfigName(), "First");
 }

@@ -7,6 +7,7 @@
 // with the session) hold. The diagnostics tables fill from the modem and follow its
 // registration.
 #include "OvApnRecord.h"
+#include "ApnWrites.h"
 #include "OvAutostartEntry.h"
 #include "OvGlobalEnv.h"
 #include "OvServiceConnectBeanForUiRead.h"
@@ -80,6 +81,7 @@ protected:
         apn.setApnAddress(name + QStringLiteral(".example"));
         apn.setAbleDeleteFlag(true);
         EXPECT_TRUE(connect()->processAddApn(apn));
+        EXPECT_TRUE(ovtest::UntilApnsWritten(connect()));
         return connectBean()->m_LastAddedApnId;
     }
     QStringList apnNames()
@@ -145,7 +147,8 @@ TEST_F(FactoryResetTest, FactoryValuesComeBackAndTheModemTakesProfile1)
 
     // Profiles and shortcuts the user made are gone; the preset is profile 1 and the
     // default again (the preset, marked default in the configuration, is sent as it
-    // comes back, and profile 1 once more).
+    // comes back, and profile 1 once more). The profiles are written off the GUI thread.
+    ASSERT_TRUE(ovtest::UntilApnsWritten(connect()));
     EXPECT_EQ(apnNames(), QStringList{QStringLiteral("Internet")});
     EXPECT_EQ(connectBean()->m_ApnMap.firstKey(), 1);
     ASSERT_TRUE(WaitUntil([&] { return defaultSet.count() >= 1 && !connect()->hasPendingRequests(); }));
@@ -203,6 +206,7 @@ TEST_F(FactoryResetTest, ConfiguredExceptionsHold)
         if (c.startWithOs)
             setConfig(section, QStringLiteral("DeafultValuOfStartWithOsWhenRestoreFactory"), QLatin1String(c.startWithOs));
         ASSERT_TRUE(settings()->resetFactoryDefaultSettings());
+        ASSERT_TRUE(ovtest::UntilApnsWritten(connect()));
         EXPECT_EQ(apnNames(), c.profiles);
         EXPECT_EQ(stored("BasicConfig", "isStartWithOs"), c.storedStart);
         EXPECT_EQ(settingsBean->m_IsStartWithOs, c.startOn);

@@ -282,12 +282,8 @@ void OvFormConnectSetting_R19K::slotToAddApnForm()
     editor->setCurrentTitle(QStringLiteral("APNSettings_labelNewConfig_Str"));
     editor->translateFormCtrl();
     selectSettingModulePage(OvForms::ApnSetting);
-    if (runEditor(*editor) == QDialog::Accepted) {
-        OvApnRecord record = editor->GetApn();
-        OvServiceRasInterface *ras = getServiceConnect();
-        if (ras && ras->processAddApn(record))
-            BindApnList();
-    }
+    if (runEditor(*editor) == QDialog::Accepted)
+        submitNewApn(*editor);
     DisplayDefaultApn();
 }
 
@@ -306,11 +302,8 @@ void OvFormConnectSetting_R19K::runEditorOn(bool editable, const QString &titleI
     selectSettingModulePage(OvForms::ApnSetting);
     if (editable)
         editor->SetUsrPwdState(true);
-    if (runEditor(*editor) == QDialog::Accepted) {
-        OvServiceRasInterface *ras = getServiceConnect();
-        if (ras && ras->processEditApn(profile.getID(), editor->GetApn()))
-            BindApnList();
-    }
+    if (runEditor(*editor) == QDialog::Accepted)
+        submitApnEdit(*editor, profile.getID());
     DisplayDefaultApn();
 }
 

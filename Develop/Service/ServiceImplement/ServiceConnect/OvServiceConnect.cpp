@@ -73,6 +73,8 @@ bool OvServiceConnect::Init()
 {
     OV_SERVICE_TRACE;
     AddCallBacks(kConnectEvents);
+    m_Ended = false;
+    prepareTables();
     readApnFromConfigFile();
     processReadRecordFromDateToDate(m_RecordStartTime, m_RecordEndTime);
     m_Bean.m_AutoConnectTimes =
@@ -90,6 +92,7 @@ bool OvServiceConnect::Deinit()
 {
     OV_SERVICE_TRACE;
     RemoveCallBacks(kConnectEvents);
+    m_Ended = true;
     // The program is ending: the polling thread must not outlive the objects it calls.
     m_ConnectThread->stopAndJoin();
     // Quit (and SIGTERM) end pppd with the device: the session is logged as a
@@ -98,6 +101,9 @@ bool OvServiceConnect::Deinit()
     killTimerId(m_AutoConnectTimerId);
     killTimerId(m_ReconnectTimerId);
     killTimerId(m_ConnectTimeTimerId);
+    // The profile writes asked for end before the database connections do (at a quit
+    // a database another program holds is waited for only briefly).
+    m_StoreWork.waitForDone();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "OvLinkFinalCounters.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceRasInterface.h"
+#include "OvSideWork.h"
 #include "RaxConnectTypes.h"
 
 #include <QElapsedTimer>
@@ -81,6 +82,11 @@ public:
     bool getCurrentPortState() override;
     bool getTotalDataFromDate(QDate date) override;
     bool readDefaultApn() override;
+    void afterApnWrites(std::function<void()> then) override;
+    // The side thread of the profile writes (tests wait for it).
+    OvSideWork &storeWork() { return m_StoreWork; }
+    // How long a write refused at start waits before it is tried again.
+    void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
     OvDbItemBase *processGetConnectLog(int id) override;
     virtual bool processSetApn2ToFirmware(int id);
     virtual void readApnFromConfigFile();
@@ -192,18 +198,29 @@ private:
     void clearApnMap();
     bool readAllApn();
     QString getNewApnName();
-    void addDefaultApnToDb(const QVector<QStringList> &rows);
+    // A preset's fields from its row of the configuration.
     void formApnRecord(OvApnRecord &record, const QStringList &row);
     // Sends the profile to the modem's default (second: its second) profile on the
     // device's worker; onAnswer runs here with the modem's answer. false when no
     // request could be sent. A dial waits until every such write is answered.
     bool sendApnToModem(const char *name, int id, bool second, std::function<void(bool succeeded, int result)> onAnswer);
     bool writeApnToFirmware(int id, bool second);
+    // A profile change on the store thread in one transaction (all or none); the list is
+    // read again once it is written, then signalApnWritten tells how it went (`done`,
+    // when given, runs first with whether it was written). Returns the change's ticket.
+    int writeApns(std::function<bool(OvApnDbAccessor &)> write, std::function<void(bool)> done = {});
+    // The tables made on the store thread, then the presets seeded when asked for.
+    void prepareTables();
     ConnectSetParameter apnParameter(int id, bool second);
 
     mutable OvServiceConnectBeanForUiRead m_Bean;
     OvApnDbAccessor m_ApnDbAccessor;
     OvConnectRecordDbAccessor m_ConnectLogDbAccessor;
+    // Profile writes and the start's table making, one at a time in the order asked:
+    // the GUI thread never waits on the database for them.
+    OvSideWork m_StoreWork;
+    int m_StoreRetryMs = 1000;
+    bool m_Ended = false;
     bool m_IsDataServiceInited = false;
     bool m_IsUserCancelConnecting = false;
     bool m_IsConnectLogSaved = false;

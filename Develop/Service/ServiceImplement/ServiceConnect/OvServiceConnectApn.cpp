@@ -67,33 +67,83 @@ bool OvServiceConnect::processResetDefaultApnSettings()
     return readAllApn();
 }
 
+// Start-up: the presets are seeded on the store thread once its tables are made
+// (prepareTables); the list shows what the table holds meanwhile.
 void OvServiceConnect::readApnFromConfigFile()
 {
     OV_SERVICE_TRACE;
-    if (OvConfig::isOn(OvConfigKey::NeedReadDefaultApn)) {
-        readDefaultApn();
-        OvConfig::writeSwitch(OvConfigKey::NeedReadDefaultApn, false);
-    }
     readAllApn();
 }
 
+void OvServiceConnect::prepareTables()
+{
+    // Tried again while another program holds the database; the GUI thread reads the
+    // tables as empty until they are made.
+    m_StoreWork.postUntilDone(
+        [database = m_ApnDbAccessor.GetDatabaseName()] {
+            return OvApnDbAccessor(database).CheckTableExist() &&
+                   OvConnectRecordDbAccessor(database).CheckTableExist();
+        },
+        this, m_StoreRetryMs, [this] { return !m_Ended; },
+        [this] {
+            if (OvConfig::isOn(OvConfigKey::NeedReadDefaultApn))
+                readDefaultApn();
+            else
+                readAllApn();
+            m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+        });
+}
+
+// The presets of the configuration, stored together on the store thread (tried again
+// while the database is held, so none is lost or stored twice); the last one marked
+// default then becomes the default. NeedReadDefaultApn is cleared once they are stored.
 bool OvServiceConnect::readDefaultApn()
 {
     OV_SERVICE_TRACE;
-    clearApnMap();
-    addDefaultApnToDb(OvFunctionConfig(kOvConfigFileName).readDefaultApn());
-    return true;
-}
-
-void OvServiceConnect::addDefaultApnToDb(const QVector<QStringList> &rows)
-{
-    for (const QStringList &row : rows) {
+    auto presets = std::make_shared<std::vector<OvApnRecord>>();
+    auto isDefault = std::make_shared<std::vector<bool>>();
+    for (const QStringList &row : OvFunctionConfig(kOvConfigFileName).readDefaultApn()) {
         // Each preset starts from the defaults, so an empty switch in one row never
         // inherits the value of the row before it.
         OvApnRecord record;
         record.Clear();
         formApnRecord(record, row);
+        presets->push_back(record);
+        isDefault->push_back(row.value(Preset_IsDfault) == QLatin1String("1"));
     }
+    m_StoreWork.postUntilDone(
+        [presets, database = m_ApnDbAccessor.GetDatabaseName()] {
+            OvApnDbAccessor db(database);
+            return db.writeWhole([&] {
+                return std::all_of(presets->begin(), presets->end(), [&](OvApnRecord &row) { return db.InsertItem(row); });
+            });
+        },
+        this, m_StoreRetryMs, [this] { return !m_Ended; },
+        [this, presets, isDefault] {
+            QMutexLocker lock(&m_Mutex);
+            OvConfig::writeSwitch(OvConfigKey::NeedReadDefaultApn, false);
+            int defaultId = -1;
+            for (std::size_t k = 0; k < presets->size(); ++k) {
+                m_Bean.m_LastAddedApnId = (*presets)[k].getID();
+                if ((*isDefault)[k])
+                    defaultId = (*presets)[k].getID();
+            }
+            readAllApn();
+            m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+            if (defaultId == -1)
+                return;
+            // The configuration's default is kept at once, as it was before a modem came;
+            // a modem there already gets it now, one coming later when it is ready.
+            commitDefaultApn(defaultId);
+            if (GetPreferedDevice())
+                processSetApnToFirmware(defaultId);
+        });
+    return true;
+}
+
+void OvServiceConnect::afterApnWrites(std::function<void()> then)
+{
+    m_StoreWork.post([] {}, this, std::move(then));
 }
 
 void OvServiceConnect::formApnRecord(OvApnRecord &record, const QStringList &given)
@@ -125,29 +175,48 @@ void OvServiceConnect::formApnRecord(OvApnRecord &record, const QStringList &giv
     record.setAskUsrNameAndPwd(OvConfig::switchFromText(row.at(Preset_AskUsrNameAndPwd)));
     const QString type = row.at(Preset_ConnectType);
     record.setConnectType(type.isEmpty() ? getConnectType() : int(type.trimmed().toUInt()));
-    if (processAddApn(record) && row.at(Preset_IsDfault) == QLatin1String("1"))
-        processSetDefaultApn(record.getID());
+}
+
+int OvServiceConnect::writeApns(std::function<bool(OvApnDbAccessor &)> write, std::function<void(bool)> done)
+{
+    const int ticket = ++m_Bean.m_ApnWriteTicket;
+    auto written = std::make_shared<bool>(false);
+    m_StoreWork.post(
+        [written, write = std::move(write), database = m_ApnDbAccessor.GetDatabaseName()] {
+            OvApnDbAccessor db(database);
+            *written = db.writeWhole([&] { return write(db); });
+        },
+        this, [this, written, ticket, done = std::move(done)] {
+            QMutexLocker lock(&m_Mutex);
+            if (!*written)
+                WriteLog(QStringLiteral("OvServiceConnect: the database refused a profile change"), Ov_LOG_ERROR);
+            if (done)
+                done(*written);
+            readAllApn();
+            m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+            emit m_Bean.signalApnWritten(ticket, *written);
+        });
+    return ticket;
 }
 
 bool OvServiceConnect::processAddApn(OvApnRecord &record)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    const bool inserted = m_ApnDbAccessor.InsertItem(record);
-    m_Bean.m_LastAddedApnId = record.getID();
-    readAllApn();
-    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
-    return inserted;
+    auto row = std::make_shared<OvApnRecord>(record);
+    writeApns([row](OvApnDbAccessor &db) { return db.InsertItem(*row); },
+              [this, row](bool written) {
+                  if (written)
+                      m_Bean.m_LastAddedApnId = row->getID();
+              });
+    return true;
 }
 
 bool OvServiceConnect::processEditApn(int id, OvApnRecord record)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    if (!m_ApnDbAccessor.UpdateItem(id, record))
-        return false;
-    readAllApn();
-    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+    writeApns([id, record](OvApnDbAccessor &db) mutable { return db.UpdateItem(id, record); });
     return true;
 }
 
@@ -155,12 +224,8 @@ bool OvServiceConnect::processDelApn(int id)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    const bool deleted = m_ApnDbAccessor.DeleteItem(id);
-    if (!deleted)
-        WriteLog(QStringLiteral("OvServiceConnect::processDelApn the database kept profile %1").arg(id), Ov_LOG_ERROR);
-    readAllApn();
-    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
-    return deleted;
+    writeApns([id](OvApnDbAccessor &db) { return db.DeleteItem(id); });
+    return true;
 }
 
 bool OvServiceConnect::processDelMoreApn(const QVector<int> &ids)
@@ -169,34 +234,24 @@ bool OvServiceConnect::processDelMoreApn(const QVector<int> &ids)
     QMutexLocker lock(&m_Mutex);
     if (ids.isEmpty())
         return false;
-    // All or none.
-    bool deleted = m_ApnDbAccessor.transaction();
-    for (int id : ids) {
-        std::unique_ptr<OvDbItemBase> row(m_ApnDbAccessor.GetItem(id));
-        if (deleted && row && !m_ApnDbAccessor.DeleteItem(row->getID())) {
-            WriteLog(QStringLiteral("OvServiceConnect::processDelMoreApn the database kept profile %1").arg(id),
-                     Ov_LOG_ERROR);
-            deleted = false;
-        }
-    }
-    if (deleted)
-        deleted = m_ApnDbAccessor.commitOrRollback();
-    else
-        m_ApnDbAccessor.rollback();
-    readAllApn();
-    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
-    return deleted;
+    // All or none; a profile gone already is no failure.
+    writeApns([ids](OvApnDbAccessor &db) {
+        return std::all_of(ids.cbegin(), ids.cend(), [&](int id) { return db.DeleteItem(id); });
+    });
+    return true;
 }
 
 bool OvServiceConnect::processDelPreSimApnMatchedInfo()
 {
     OV_SERVICE_TRACE;
+    QVector<int> ids;
     for (const OvApnRecord *apn : std::as_const(m_Bean.m_ApnMap)) {
         if (!apn->getAbleDeleteFlag() && !apn->getAbleEditFlag())
-            m_ApnDbAccessor.DeleteItem(apn->getID());
+            ids << apn->getID();
     }
-    readAllApn();
-    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+    writeApns([ids](OvApnDbAccessor &db) {
+        return std::all_of(ids.cbegin(), ids.cend(), [&](int id) { return db.DeleteItem(id); });
+    });
     return true;
 }
 
@@ -360,16 +415,19 @@ void OvServiceConnect::slotOnApnAutoMatched()
     const auto *sim = static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
     if (!sim || sim->m_MatchedApnList.isEmpty())
         return;
-    const QVector<QStringList> rows = sim->m_MatchedApnList;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        QStringList row = rows.at(i);
+    // A row whose name a profile has already makes that profile the default; another
+    // becomes a profile, the default when it is the first row. Looked up and stored on
+    // the store thread in one go, after the changes asked for before: a match told
+    // twice adds its profiles once.
+    struct Match {
+        OvApnRecord record;
+        int id = -1;
+        bool existed = false;
+    };
+    auto matches = std::make_shared<std::vector<Match>>();
+    for (QStringList row : sim->m_MatchedApnList) {
         while (row.size() <= Matched_PDPType)
             row.append(QString());
-        std::unique_ptr<OvDbItemBase> existing(m_ApnDbAccessor.SearchApnByName(row.at(Matched_Name)));
-        if (existing) {
-            processSetDefaultApn(existing->getID());
-            continue;
-        }
         OvApnRecord record;
         record.Clear();
         record.setConfigName(row.at(Matched_Name));
@@ -383,8 +441,32 @@ void OvServiceConnect::slotOnApnAutoMatched()
         record.setDnsMode(true);
         record.setAbleEditFlag(false);
         record.setAbleDeleteFlag(false);
-        if (processAddApn(record) && i == 0)
-            processSetDefaultApn(m_Bean.m_LastAddedApnId);
+        matches->push_back({record});
     }
-    readAllApn();
+    writeApns(
+        [matches](OvApnDbAccessor &db) {
+            for (Match &match : *matches) {
+                std::unique_ptr<OvDbItemBase> existing(db.SearchApnByName(match.record.getConfigName()));
+                if (existing) {
+                    match.id = existing->getID();
+                    match.existed = true;
+                } else if (db.InsertItem(match.record)) {
+                    match.id = match.record.getID();
+                } else {
+                    return false;
+                }
+            }
+            return true;
+        },
+        [this, matches](bool written) {
+            if (!written)
+                return;
+            for (std::size_t i = 0; i < matches->size(); ++i) {
+                const Match &match = (*matches)[i];
+                if (!match.existed)
+                    m_Bean.m_LastAddedApnId = match.id;
+                if (match.existed || i == 0)
+                    processSetDefaultApn(match.id);
+            }
+        });
 }

@@ -70,6 +70,9 @@ public:
     quint64 m_SessionAmount = 0;
     int m_ConnectErrorCode = 0;
     int m_LastAddedApnId = -1;
+    // The last profile change asked for (add, edit, delete): its number, which
+    // signalApnWritten names when the change is written or refused.
+    int m_ApnWriteTicket = 0;
     int m_AutoConnectTimes = 5;
     bool m_IsUserManualDisconnect = false;
     int m_DataConnectType = 1;
@@ -96,4 +99,7 @@ signals:
     void signalDefaultApnSet(bool succeeded);
     // The modem's answer to a profile written into it (processSetApnToFirmware).
     void signalApnWrittenToModem(bool succeeded);
+    // A profile change (m_ApnWriteTicket when it was asked for) was written to the
+    // database (m_ApnMap shows it) or refused (nothing of it was written).
+    void signalApnWritten(int ticket, bool written);
 };

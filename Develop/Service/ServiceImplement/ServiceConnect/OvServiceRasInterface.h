@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class OvServiceRasInterface : public OvServiceBase {
     Q_OBJECT
 public:
@@ -21,6 +23,9 @@ public:
     virtual bool processDeleteAllRecord() = 0;
     virtual bool processGetRecordsTotalData() = 0;
     virtual bool processGetRecordsTotalTime() = 0;
+    // Profile changes are written off the GUI thread: true when asked for (the bean's
+    // m_ApnWriteTicket names it); signalApnWritten tells when it was written, with the
+    // list read again (an added profile's ID in m_LastAddedApnId), or refused.
     virtual bool processAddApn(OvApnRecord &record) = 0;
     virtual bool processEditApn(int id, OvApnRecord record) = 0;
     virtual bool processDelApn(int id) = 0;
@@ -65,8 +70,12 @@ public:
     virtual bool setShowingConnectedDisplay(const bool &show) = 0;
     virtual bool getCurrentPortState() = 0;
     virtual bool getTotalDataFromDate(QDate date) = 0;
-    // Adds the preset APN profiles of "OvConfig.xml" to the local APN table.
+    // Adds the preset APN profiles of "OvConfig.xml" to the local APN table (off the
+    // GUI thread, tried again while another program holds the database).
     virtual bool readDefaultApn() = 0;
+    // Runs `then` on the GUI thread once the profile changes asked for so far are
+    // written or refused.
+    virtual void afterApnWrites(std::function<void()> then) = 0;
     // One connection-log row by ID, or null; the caller deletes it.
     virtual OvDbItemBase *processGetConnectLog(int id) = 0;
 };

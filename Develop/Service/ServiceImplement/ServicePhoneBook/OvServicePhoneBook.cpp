@@ -59,10 +59,13 @@ bool OvServicePhoneBook::Init()
     addPhonebookCallBack();
     initPbDefaultGroups();
     readGroupItem();
-    // The store thread's accessor finds its table ready, and its writes take turns with
-    // a long import's batches as the GUI thread's do.
-    m_StoreDb->CheckTableExist();
+    // The store thread's writes take turns with a long import's batches as the GUI
+    // thread's do. Its accessor makes the tables there (tried again while another
+    // program holds the file); the GUI thread reads them as empty until then.
     m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
+    m_StoreWork.postUntilDone(
+        [db = m_StoreDb.get()] { return db->CheckTableExist() && OvGroupDbAccessor(db->GetDatabaseName()).CheckTableExist(); },
+        this, 1000, [this] { return !m_Ended; });
     // The rows of a SIM seen before are no SIM's now.
     dropSimRowWrites();
     // The PC contacts fill the contacts page's list, which no window shows before the

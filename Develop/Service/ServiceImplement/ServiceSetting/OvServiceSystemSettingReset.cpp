@@ -79,17 +79,20 @@ void OvServiceSystemSetting::resetApnSettings()
     qDeleteAll(left);
     if (empty)
         connect->readDefaultApn();
-    connect->processResetDefaultApnSettings();
-    // A table without profile 1 (no presets configured) has nothing to make the
-    // default: sending it would hand the modem an empty access point name.
-    std::unique_ptr<OvDbItemBase> factory(apns.GetItem(kFactoryApnId));
-    if (!factory) {
-        WriteLog(QStringLiteral("OvServiceSystemSetting::resetApnSettings   no profile %1, default kept")
-                     .arg(kFactoryApnId),
-                 Ov_LOG_WARNING);
-        return;
-    }
-    connect->processSetDefaultApn(kFactoryApnId);
+    // The presets are stored off the GUI thread: the default follows once they are.
+    connect->afterApnWrites([this, connect, database] {
+        connect->processResetDefaultApnSettings();
+        // A table without profile 1 (no presets configured) has nothing to make the
+        // default: sending it would hand the modem an empty access point name.
+        std::unique_ptr<OvDbItemBase> factory(OvApnDbAccessor(database).GetItem(kFactoryApnId));
+        if (!factory) {
+            WriteLog(QStringLiteral("OvServiceSystemSetting::resetApnSettings   no profile %1, default kept")
+                         .arg(kFactoryApnId),
+                     Ov_LOG_WARNING);
+            return;
+        }
+        connect->processSetDefaultApn(kFactoryApnId);
+    });
 }
 
 void OvServiceSystemSetting::resetUssdSettings()

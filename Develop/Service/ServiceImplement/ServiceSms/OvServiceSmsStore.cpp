@@ -523,13 +523,7 @@ void OvServiceSms::retryOwedWrites()
 
 bool OvServiceSms::writeWhole(OvSmsDbAccessor &db, const std::function<bool()> &statements)
 {
-    if (!db.writeTransaction())
-        return false;
-    if (!statements()) {
-        db.rollback();
-        return false;
-    }
-    return db.commitOrRollback();
+    return db.writeWhole(statements);
 }
 
 std::function<void(bool)> OvServiceSms::endAfterFirstTry(std::function<void()> end)
