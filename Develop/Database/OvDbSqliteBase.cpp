@@ -29,7 +29,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-std::recursive_mutex OvDbSqliteBase::m_PrepareMutex;
+std::recursive_timed_mutex OvDbSqliteBase::m_PrepareMutex;
 
 namespace {
 
@@ -61,15 +61,24 @@ public:
 // lock go while it sleeps. `limitMs` points to the limit (a std::atomic<int>).
 std::atomic<bool> g_Quitting{false};
 
-// Set while the GUI thread makes a table: it gives up at once on a file another
-// connection holds, and the table is made later (by the service's side thread, or by
-// a later statement).
-thread_local bool t_NoBusyWait = false;
+// While the GUI thread makes a table it waits at most this long for the file: long
+// enough for the program's own short writes, short enough for the window; a file
+// another program holds leaves the table to the service's side thread or a later
+// statement. -1: the connection's own limit.
+thread_local int t_BusyCapMs = -1;
+constexpr int kGuiPrepareWaitMs = 20;
+// After the GUI thread waited in vain to make an object's table it reads it as missing
+// for this long without trying again, so a burst of statements waits once.
+constexpr qint64 kGuiPrepareRetryMs = 1000;
+
+qint64 SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int WaitWhileBusy(void *limitMs, int tries)
 {
-    if (t_NoBusyWait)
-        return 0;
     using Clock = std::chrono::steady_clock;
     static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     thread_local Clock::time_point t_FirstTry;
@@ -77,6 +86,8 @@ int WaitWhileBusy(void *limitMs, int tries)
     if (tries == 0)
         t_FirstTry = now;
     int limitNow = static_cast<const std::atomic<int> *>(limitMs)->load();
+    if (t_BusyCapMs >= 0)
+        limitNow = std::min(limitNow, t_BusyCapMs);
     if (g_Quitting.load())
         limitNow = std::min(limitNow, OvDbSqliteBase::kQuitBusyWaitMs);
     const auto limit = std::chrono::milliseconds(limitNow);
@@ -534,14 +545,19 @@ bool OvDbSqliteBase::ensureTable()
 {
     if (m_TableReady.load(std::memory_order_acquire))
         return true;
-    // The GUI thread waits neither behind another thread's preparation (which may wait
-    // seconds for a file another program holds) nor for the file itself.
+    // The GUI thread waits only briefly, behind another thread's preparation (which may
+    // wait seconds for a file another program holds) or for the file itself.
     const bool gui = OnGuiThread();
-    std::unique_lock<std::recursive_mutex> preparing(m_PrepareMutex, std::defer_lock);
-    if (!gui)
-        preparing.lock();
-    else if (!preparing.try_lock())
+    const qint64 now = SteadyMs();
+    if (gui && now - m_GuiGaveUpAt.load() < kGuiPrepareRetryMs)
         return tableExists();
+    std::unique_lock<std::recursive_timed_mutex> preparing(m_PrepareMutex, std::defer_lock);
+    if (!gui) {
+        preparing.lock();
+    } else if (!preparing.try_lock_for(std::chrono::milliseconds(kGuiPrepareWaitMs))) {
+        m_GuiGaveUpAt = now;
+        return tableExists();
+    }
     // Ready meanwhile (another thread prepared it), or a statement of this thread's
     // PrepareTable itself.
     if (m_TableReady.load(std::memory_order_relaxed) || m_Preparing)
@@ -552,12 +568,16 @@ bool OvDbSqliteBase::ensureTable()
     const bool inTransaction = InsideTransaction(GetConnectionName());
     const bool thereBefore = inTransaction && !m_MadeInTransaction && tableExists();
     m_Preparing = true;
-    const bool waited = std::exchange(t_NoBusyWait, t_NoBusyWait || gui);
+    const int cap = std::exchange(t_BusyCapMs, gui ? kGuiPrepareWaitMs : t_BusyCapMs);
     const bool ready = PrepareTable();
-    t_NoBusyWait = waited;
+    t_BusyCapMs = cap;
     m_Preparing = false;
-    if (!ready)
+    if (!ready) {
+        // Waited for the file in vain (not a failure at once, which the next try may mend).
+        if (gui && SteadyMs() - now >= kGuiPrepareWaitMs)
+            m_GuiGaveUpAt = now;
         return !gui || tableExists();
+    }
     m_MadeInTransaction = inTransaction && !thereBefore;
     if (!m_MadeInTransaction)
         m_TableReady.store(true, std::memory_order_release);

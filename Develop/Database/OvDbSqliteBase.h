@@ -183,9 +183,9 @@ protected:
     // indexes, its stock rows) when it is missing. The base runs it once per object,
     // before the object's first statement, on the thread of that statement; the
     // statements it runs itself pass straight through, the other threads using the
-    // object wait for it (the GUI thread does not: it goes on without the table, and
-    // makes it only when the file is free at once, so the services make their tables
-    // on their side threads at start). True when the table is there: on false the first statement
+    // object wait for it (the GUI thread only briefly: it goes on without the table,
+    // and makes it only when the file is free, so the services make their tables on
+    // their side threads at start). True when the table is there: on false the first statement
     // runs (and fails, logged) all the same, and the next one prepares again.
     virtual bool PrepareTable() { return true; }
 
@@ -221,9 +221,10 @@ private:
     // Runs PrepareTable unless this object did so already. Never called under
     // the statement lock: PrepareTable takes it. An object stays unprepared when the
     // table could not be made, or was made inside an open transaction (a rollback would
-    // undo it). On the GUI thread it never waits (for another thread's preparation, for
-    // the file): false there when the table is not there, and the object's statement is
-    // not run (reads find nothing, writes fail) until the table exists. True elsewhere.
+    // undo it). On the GUI thread it waits only briefly (for another thread's
+    // preparation, for the file), once a second at most: false there when the table is
+    // not there, and the object's statement is not run (reads find nothing, writes
+    // fail) until the table exists. True elsewhere.
     bool ensureTable();
     bool tableExists();
     std::atomic<bool> m_TableReady{false};
@@ -233,5 +234,7 @@ private:
     bool m_MadeInTransaction = false;
     // One preparation at a time in the process: two objects of one table never both
     // find it missing, and a second thread waits for the table it needs.
-    static std::recursive_mutex m_PrepareMutex;
+    static std::recursive_timed_mutex m_PrepareMutex;
+    // When the GUI thread last could not make the table (steady clock, ms).
+    std::atomic<qint64> m_GuiGaveUpAt{0};
 };
