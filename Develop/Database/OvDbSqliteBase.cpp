@@ -29,7 +29,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-std::recursive_timed_mutex OvDbSqliteBase::m_PrepareMutex;
+std::recursive_mutex OvDbSqliteBase::m_PrepareMutex;
 
 namespace {
 
@@ -551,12 +551,18 @@ bool OvDbSqliteBase::ensureTable()
     const qint64 now = SteadyMs();
     if (gui && now - m_GuiGaveUpAt.load() < kGuiPrepareRetryMs)
         return tableExists();
-    std::unique_lock<std::recursive_timed_mutex> preparing(m_PrepareMutex, std::defer_lock);
+    std::unique_lock<std::recursive_mutex> preparing(m_PrepareMutex, std::defer_lock);
     if (!gui) {
         preparing.lock();
-    } else if (!preparing.try_lock_for(std::chrono::milliseconds(kGuiPrepareWaitMs))) {
-        m_GuiGaveUpAt = now;
-        return tableExists();
+    } else {
+        // Polled, not a timed lock: the thread sanitizer does not follow timed locks.
+        while (!preparing.try_lock()) {
+            if (SteadyMs() - now >= kGuiPrepareWaitMs) {
+                m_GuiGaveUpAt = now;
+                return tableExists();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     // Ready meanwhile (another thread prepared it), or a statement of this thread's
     // PrepareTable itself.

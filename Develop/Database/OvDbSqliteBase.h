@@ -234,7 +234,7 @@ private:
     bool m_MadeInTransaction = false;
     // One preparation at a time in the process: two objects of one table never both
     // find it missing, and a second thread waits for the table it needs.
-    static std::recursive_timed_mutex m_PrepareMutex;
+    static std::recursive_mutex m_PrepareMutex;
     // When the GUI thread last could not make the table (steady clock, ms).
     std::atomic<qint64> m_GuiGaveUpAt{0};
 };
