@@ -1,10 +1,13 @@
 // A profile added and then edited through the APN forms of the real program, made
 // the default, reaches the dial-up files the SDK writes for the modem: the chat script
 // sets the edited APN. Quotes typed into a field never get in, and the password shows
-// up in no log.
+// up in no log. A profile saved while another program holds the database is kept.
 #include "PemdashSession.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -115,5 +118,77 @@ TEST(ApnProfileE2E, AProfileAddedAndEditedInTheFormsIsWrittenForTheModem)
         EXPECT_EQ(info.st_mode & 077, 0u) << file;
     }
     EXPECT_TRUE(filesHolding(s.ArtifactDir(), "Pw-e2e-4711").empty());
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// Regression: a profile saved while another program held the database (a shell's
+// "begin exclusive") was written on the GUI thread, which waited on the file, and what
+// the user had typed was gone after the refusal. The window answers throughout, the
+// refusal is told, the editor opens again with what was typed, and its next OK after
+// the other program let go stores the profile once.
+TEST(ApnProfileE2E, AProfileSavedWhileAnotherProgramHoldsTheDatabaseIsToldAndKept)
+{
+    pemtest::SessionOptions options;
+    pemtest::PemdashSession s(options);
+    ASSERT_TRUE(s.Start()) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(s.Click("pushButtonSettings"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("pushButtonConnectionSettings"); }, 10s));
+    ASSERT_TRUE(s.Click("pushButtonConnectionSettings"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("ApnListBox") && s.Rows("ApnListBox") > 0; }, 30s));
+    const int rowsBefore = s.Rows("ApnListBox");
+    const std::string database = s.ProgramDir() + "/OvDb";
+    const auto stored = [&] {
+        sqlite3 *reader = nullptr;
+        int count = -1;
+        if (sqlite3_open_v2(database.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            sqlite3_exec(
+                reader, "select count(*) from Apn where ProfileName='Held profile'",
+                [](void *to, int, char **values, char **) {
+                    *static_cast<int *>(to) = std::stoi(values[0]);
+                    return 0;
+                },
+                &count, nullptr);
+        sqlite3_close(reader);
+        return count;
+    };
+
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(s.Click("pushButtonAdd"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditConfigName"); }, 10s));
+    ASSERT_TRUE(s.Type("lineEditConfigName", "Held profile"));
+    ASSERT_TRUE(s.Click("pushButtonOk"));
+    // The store thread waits 5 s for the file, then the refusal is told.
+    std::chrono::milliseconds slowest{0};
+    std::string notices;
+    const bool told = s.WaitFor(
+        [&] {
+            const auto asked = std::chrono::steady_clock::now();
+            const std::string shown = s.Command("texts labelMessage");
+            slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - asked));
+            notices += shown + "\n";
+            return shown.find("The profile could not be saved") != std::string::npos;
+        },
+        20s);
+    EXPECT_TRUE(told) << notices;
+    RecordProperty("slowest_hook_answer_ms", int(slowest.count()));
+    EXPECT_LT(slowest, 1000ms) << "the window waited on the database";
+    EXPECT_FALSE(s.Screenshot("profile-refused").empty());
+    EXPECT_TRUE(s.CloseNote());
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("lineEditConfigName"); }, 10s)) << "the editor opens again";
+    EXPECT_EQ(s.Text("lineEditConfigName"), "Held profile") << "with what the user typed";
+    EXPECT_FALSE(s.Screenshot("editor-again").empty());
+    EXPECT_EQ(stored(), 0) << "nothing written while the database is held";
+
+    EXPECT_EQ(sqlite3_exec(holder, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    ASSERT_TRUE(s.Click("pushButtonOk"));
+    EXPECT_TRUE(s.WaitFor([&] { return s.Rows("ApnListBox") == rowsBefore + 1; }, 20s)) << "shown once stored";
+    EXPECT_GE(rowOf(s, "Held profile"), 0);
+    EXPECT_EQ(stored(), 1) << "stored once";
+    EXPECT_FALSE(s.Screenshot("profile-stored").empty());
     EXPECT_EQ(s.Quit(), 0);
 }
