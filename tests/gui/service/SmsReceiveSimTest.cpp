@@ -749,12 +749,13 @@ TEST_F(SimFilledTest, AMessageAnnouncedAgainKeepsItsOneRow)
     EXPECT_EQ(bean()->m_SimInboxCount, 4);
 }
 
-// Messages that come while the program starts: delivered just after the modem is told
-// to announce messages, or between the choice of a store and its list by the start's
-// read of the stores, or already on the SIM unread with their notice unheard.
+// Messages that come while the program reads the stores: delivered just after the modem
+// is told to announce messages, or between the choice of a store and its list by the
+// start's read of the stores, or already on the SIM unread with their notice unheard
+// (before the start, when the modem is plugged in again, or after the start without one).
 struct StartupArrival {
     const char *what;
-    enum Hook { BeforeStart, AfterIndications, StoreChosen } hook;
+    enum Hook { BeforeStart, AfterIndications, StoreChosen, Replugged, WithoutNoticeAfterStart } hook;
     bool keptOnPc;  // the user keeps new messages on the PC
     bool isNew;     // handed over as a new message (announced, unread)
 };
@@ -815,6 +816,23 @@ TEST_P(StartupArrivalTest, IsHandedOverAsNewOnceAndStaysUnread)
         break;
     }
     startSms();
+    const auto putOnSim = [this] {
+        sim->withState([&](modemsim::ModemState &s) {
+            modemsim::SmsStore &sm = *s.sms.store("SM");
+            sm.messages[*sm.freeIndex()] = {0, pdu_};
+        });
+    };
+    if (c.hook == StartupArrival::Replugged) {
+        QSignalSpy removed(bean(), &OvServiceSmsBeanForUiRead::signalSIMRemoved);
+        sim->unplug();
+        ASSERT_TRUE(WaitUntil([&] { return removed.count() > 0; }));
+        sim->replug(); // a fresh modem: it comes with the message, long before the program reads it
+        putOnSim();
+        ASSERT_TRUE(WaitUntil(
+            [] { return bean()->m_SimSmsLoaded && bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }, 60000));
+    } else if (c.hook == StartupArrival::WithoutNoticeAfterStart) {
+        putOnSim(); // found by the stores' slow list
+    }
     if (c.isNew)
         EXPECT_TRUE(WaitUntil([] { return bean()->m_NewSmsCount > 0; }, 20000)) << "never announced";
     QTest::qWait(600); // list passes, and an announcement twice would come by now
@@ -846,6 +864,9 @@ INSTANTIATE_TEST_SUITE_P(
         StartupArrival{"delivered just after the indications are set", StartupArrival::AfterIndications, true, true},
         StartupArrival{"delivered between the store's choice and its list", StartupArrival::StoreChosen, true, true},
         StartupArrival{"on the SIM unread before the start", StartupArrival::BeforeStart, true, true},
+        StartupArrival{"on the SIM unread when the modem is plugged in again", StartupArrival::Replugged, true, true},
+        StartupArrival{"put on the SIM without a notice after the start", StartupArrival::WithoutNoticeAfterStart, true,
+                       true},
         StartupArrival{"delivered just after the indications are set, kept on the SIM",
                        StartupArrival::AfterIndications, false, true},
         StartupArrival{"on the SIM unread before the start, kept on the SIM", StartupArrival::BeforeStart, false,
