@@ -552,7 +552,20 @@ int CSmsFunctor::DoReadTelecommSms(const SMS_NOTIFICATION& notification, DECODED
     if (length == 0 && status == 0) return KIV_RAX_ERROR_EMPTY_INPUT;
     if (!decodePdu(pdu, content)) return KIV_RAX_ERROR_SDK_FAILURE;
     content.m_Status = status;
+    if (notification.m_Storage == 0 && status == 0 && !content.m_StatusReport) keepUnreadOnSim(notification.m_Index);
     return KIV_RAX_ERROR_SUCCESS;
+}
+
+void CSmsFunctor::keepUnreadOnSim(uint32_t index)
+{
+    // The read marked it read on the modem, and the next read of the SIM (the next start,
+    // a replug) would find it so. A message that stays on the SIM is marked read when the
+    // user reads it; one going to the PC leaves the SIM anyway.
+    if (KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_COMM_DEVICE_TYPE", 0, kSdkConfig) != 0 ||
+        qSdkApi.KV_SetSimSmsState == nullptr || newMessagesGoToPc())
+        return;
+    if (qSdkApi.KV_SetSimSmsState(static_cast<s32>(index), 0) != PEM_ERROR_SUCCESS)
+        KVCFG_WriteLog("CSmsFunctor::DoReadTelecommSms  a message read unread stays marked read on the SIM");
 }
 
 bool CSmsFunctor::IsNotSaveNewMessage(KIV_RAX_SMS_INFO& info) const

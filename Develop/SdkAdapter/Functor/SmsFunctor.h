@@ -160,6 +160,8 @@ private:
     bool takeNewFromRead(ReadAllRun& run);
     bool readIndexList(int code, std::vector<uint32_t>& list);
     int DoReadTelecommSms(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content);
+    // Marks a SIM message unread again after a read of it that found it unread.
+    void keepUnreadOnSim(uint32_t index);
     int LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,
                         std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& deviceMap);
     int ProcessNewMessage(const SMS_NOTIFICATION& notification);

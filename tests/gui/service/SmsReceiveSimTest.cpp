@@ -854,8 +854,19 @@ TEST_P(StartupArrivalTest, IsHandedOverAsNewOnceAndStaysUnread)
     });
     qDeleteAll(chats);
     EXPECT_EQ(listed, c.keptOnPc) << "in the conversation list";
-    if (c.keptOnPc)
+    if (c.keptOnPc) {
         EXPECT_TRUE(WaitUntil([&] { return storeSize("SM") + storeSize("ME") == 0; })) << "taken off the modem";
+        return;
+    }
+    // Kept on the SIM, it is unread there too until the user reads it: the next start
+    // reads it again.
+    int status = -1;
+    sim->withState([&](modemsim::ModemState &s) {
+        for (const auto &[index, message] : s.sms.store("SM")->messages)
+            if (message.pdu == pdu_)
+                status = message.stat;
+    });
+    EXPECT_EQ(status, 0) << "the SIM's copy is marked read";
 }
 
 INSTANTIATE_TEST_SUITE_P(
