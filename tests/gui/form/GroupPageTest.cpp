@@ -87,6 +87,7 @@ protected:
     int newGroup()
     {
         page->slotNewGroup();
+        EXPECT_TRUE(savesEnded());
         QApplication::processEvents();
         return model()->index(model()->rowCount() - 2, 0).data(Model::IdRole).toInt();
     }
@@ -110,10 +111,12 @@ TEST_F(GroupPageTest, NewGroupsTakeTheFirstFreeNumberBeforeOthers)
 {
     const QString prefix = word("PbGroup_NewGroupItem_Str");
     page->slotNewGroup();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(groupNames().value(groupNames().size() - 2), prefix + "1");
     EXPECT_EQ(model()->index(model()->rowCount() - 1, 0).data(Model::IdRole).toInt(), 4) << "Others stays last";
     EXPECT_TRUE(tree()->findChild<QLineEdit *>()) << "its name is open for typing";
     page->slotNewGroup();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(groupNames().value(groupNames().size() - 2), prefix + "2");
 }
 
@@ -140,6 +143,7 @@ TEST_F(GroupPageTest, RenameRulesWithTheirNotices)
     }
     rename(group(id), "Club");
     EXPECT_EQ(group(id).data().toMap().value("1").toString(), "Club");
+    ASSERT_TRUE(savesEnded());
     book()->loadGroupListModel();
     EXPECT_TRUE(groupNames().contains("Club")) << "stored by the service";
     const int second = newGroup();
@@ -236,6 +240,7 @@ TEST_F(GroupPageTest, DeletingAGroupMovesItsContactsToOthers)
     for (int answer : {2, 1}) {
         answerNextBox(answer);
         page->slotDriftGroupDelete(group(custom));
+        ASSERT_TRUE(savesEnded());
         EXPECT_EQ(group(custom).isValid(), answer == 2);
     }
     EXPECT_EQ(groupOf("Anna"), 4);
