@@ -3,7 +3,10 @@
 // states they drive, the hover toolbar, deleting to Others and drops.
 #include "FormPhoneBook/OvFormPhonebookGroup.h"
 #include "FormPhoneBook/OvGroupListDelegate.h"
+#include "HeldDatabase.h"
+#include "OvGlobalEnv.h"
 #include "OvGroupRecord.h"
+#include "OvStallWatch.h"
 #include "PhonebookFormsFixture.h"
 
 #include <QAction>
@@ -11,6 +14,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTreeView>
 
 namespace {
@@ -229,6 +234,50 @@ TEST_F(GroupPageTest, HoverToolbarOnlyOverAnUntickedTreeAndItsGroups)
     model()->setData(contact("Anna"), true, Model::TickRole);
     page->slotTreeViewMouseEnterd(group(1));
     EXPECT_FALSE(bar->isVisible()) << "never while anything is ticked";
+}
+
+// A rename the database refuses (another program holds it past the store thread's wait)
+// leaves the window answering, is told once, shows the stored name again and opens the
+// name editor again with what the user typed.
+TEST_F(GroupPageTest, ARefusedRenameIsToldOnceAndOffersTheTypedNameAgain)
+{
+    answerEveryBoxWithOk();
+    const int id = newGroup();
+    const QString before = group(id).data().toMap().value("1").toString();
+    ASSERT_TRUE(waitUntil(noBoxShown));
+    // The new group's name editor is left as the user would, by Escape.
+    if (QLineEdit *open = tree()->viewport()->findChild<QLineEdit *>())
+        QTest::keyClick(open, Qt::Key_Escape);
+    QTest::qWait(20);
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    QSignalSpy told(pbBean(), &OvServicePhoneBookBeanForUiRead::signalPcChangeNotStored);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ovtest::StallWatch watch;
+        rename(group(id), "Club");
+        ASSERT_TRUE(waitUntil([&] { return told.count() > 0; }));
+        QTest::qWait(300);
+        watch.stop();
+        RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+        EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+    }
+    EXPECT_EQ(told.count(), 1) << "told once";
+    EXPECT_TRUE(pbBean()->m_PcChangeStoreBusy);
+    EXPECT_EQ(group(id).data().toMap().value("1").toString(), before) << "the stored name is shown";
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *edit : tree()->viewport()->findChildren<QLineEdit *>())
+        if (!edit->isHidden())
+            editor = edit;
+    ASSERT_NE(editor, nullptr) << "the name editor is open again";
+    EXPECT_EQ(editor->text(), "Club") << "with what the user typed";
+    // Confirmed once the other program let go, the name is stored.
+    rename(group(id), editor->text());
+    ASSERT_TRUE(savesEnded());
+    book()->loadGroupListModel();
+    EXPECT_EQ(group(id).data().toMap().value("1").toString(), "Club");
+    EXPECT_EQ(told.count(), 1);
 }
 
 TEST_F(GroupPageTest, DeletingAGroupMovesItsContactsToOthers)
