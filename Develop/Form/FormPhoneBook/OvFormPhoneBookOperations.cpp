@@ -394,6 +394,9 @@ QString OvFormPhoneBook::getNewGroupName()
 
 void OvFormPhoneBook::slotNewGroup()
 {
+    // One new group at a time: the next takes its number once this one is stored.
+    if (m_GroupAddPending)
+        return;
     OvGroupRecord group;
     group.setGroupName(getNewGroupName());
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();

@@ -431,7 +431,8 @@ void OvFormPhonebookGroup::switchNewSmsForm(const QList<QVariant> &numbers)
 void OvFormPhonebookGroup::slotNewGroup()
 {
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
-    if (!service || !m_pTree || !m_pTree->model())
+    // One new group at a time: the next takes its number once this one is stored.
+    if (!service || !m_pTree || !m_pTree->model() || m_GroupAddPending)
         return;
     OvGroupRecord group;
     group.setGroupName(m_pTree->model()->index(0, 0).data(Model::NewGroupNameRole).toString());

@@ -2,10 +2,11 @@
 // The phonebook service: the PC's own contacts and groups in the local database and
 // a mirror of the SIM phonebook, keyed by SIM place, while a modem is present. SIM
 // writes and deletes run on the device's command worker one after another; the GUI
-// thread never waits on the modem. The SIM's rows in the database are written on a
-// store thread of the service, so the GUI thread never waits on a database another
-// program holds for them either. Bulk changes of the local store run in one
-// transaction and reload the views once.
+// thread never waits on the modem. The SIM's rows in the database, and the user's
+// saves, deletes, pastes and group changes of the PC side, are written on a store
+// thread of the service, so the GUI thread never waits on a database another program
+// holds either. Bulk changes of the local store run in one transaction and reload the
+// views once.
 #include "OvContactsDbAccessor.h"
 #include "OvDefaultHeadPortraitAccessor.h"
 #include "OvGroupDbAccessor.h"

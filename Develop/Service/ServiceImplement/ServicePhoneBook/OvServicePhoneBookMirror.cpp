@@ -77,6 +77,13 @@ void OvServicePhoneBook::storePcChange(MirrorWrite write, PcChangeDone done)
         qint64 seen = -1;
         bool alone = false;
     };
+    if (m_Ended) {
+        // Nothing starts on the store thread once the service has ended.
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { done(false, OvDbSqliteBase::ChangeStamp(), false); },
+            Qt::QueuedConnection);
+        return;
+    }
     auto look = std::make_shared<Look>();
     ++m_PcSavesPending;
     MirrorWrite looked = [look, write = std::move(write)](OvContactsDbAccessor &db) {
