@@ -425,15 +425,19 @@ void OvFormPhoneBook::slotPcChangeNotStored()
     if (!bean || bean->m_RefusedGroupId == -1 || !m_pTree || !isVisible())
         return;
     // A rename the database refused: its editor opens again with what the user typed.
-    const QAbstractItemModel *model = m_pTree->model();
-    for (int row = 0; model && row < model->rowCount(); ++row) {
-        const QModelIndex top = model->index(row, 0);
-        for (int child = 0; child < model->rowCount(top); ++child)
-            if (nodeId(model->index(child, 0, top)) == bean->m_RefusedGroupId) {
-                OvReopenNameEditor(m_pTree, model->index(child, 0, top), bean->m_RefusedGroupName);
-                return;
+    OvOfferNameAgain(
+        m_pTree,
+        [tree = m_pTree, id = bean->m_RefusedGroupId] {
+            const QAbstractItemModel *model = tree->model();
+            for (int row = 0; model && row < model->rowCount(); ++row) {
+                const QModelIndex top = model->index(row, 0);
+                for (int child = 0; child < model->rowCount(top); ++child)
+                    if (nodeId(model->index(child, 0, top)) == id)
+                        return model->index(child, 0, top);
             }
-    }
+            return QModelIndex();
+        },
+        bean->m_RefusedGroupName);
 }
 
 void OvFormPhoneBook::slotEditGroupAction()

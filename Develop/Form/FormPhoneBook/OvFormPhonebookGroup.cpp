@@ -468,11 +468,15 @@ void OvFormPhonebookGroup::slotPcChangeNotStored()
     service->loadGroupListModel();
     if (bean->m_RefusedGroupId == -1 || !isVisible())
         return;
-    for (const QModelIndex &row : groupRows())
-        if (row.data(Model::IdRole).toInt() == bean->m_RefusedGroupId) {
-            OvReopenNameEditor(m_pTree, row, bean->m_RefusedGroupName);
-            return;
-        }
+    OvOfferNameAgain(
+        m_pTree,
+        [this, id = bean->m_RefusedGroupId] {
+            for (const QModelIndex &row : groupRows())
+                if (row.data(Model::IdRole).toInt() == id)
+                    return row;
+            return QModelIndex();
+        },
+        bean->m_RefusedGroupName);
 }
 
 void OvFormPhonebookGroup::slotDriftGroupEdit(QModelIndex index)
