@@ -79,6 +79,15 @@ public:
     {
         return s.WaitFor([&] { return s.Command("enter " + kTree + " " + text) == "ok"; }, 5s);
     }
+    // A group made from the page's New button, named in place as it is made.
+    void newGroup(const std::string &name)
+    {
+        ASSERT_TRUE(s.ClickItem(kTree, group("Friends")));
+        ASSERT_TRUE(s.Click("PhonebookForm>pushButtonNew"));
+        ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionNewMenuGroup"); }, 5s)) << s.Command("windows");
+        ASSERT_TRUE(this->name(name));
+        ASSERT_TRUE(s.WaitFor([&] { return !group(name).empty(); }, 10s)) << "the new group, named as it is made";
+    }
     // A PC contact made from the group's menu (it joins that group).
     void newContact(const std::string &groupName, const std::string &name, const std::string &number)
     {
@@ -132,11 +141,7 @@ TEST(ContactGroupsE2E, TheGroupsViewMakesRenamesAndDeletesGroupsAndFollowsDelete
     ASSERT_NO_FATAL_FAILURE(view.open());
 
     // Made from the page's New button (the tree's menu offers it too), named in place.
-    ASSERT_TRUE(s.ClickItem(kTree, view.group("Friends")));
-    ASSERT_TRUE(s.Click("PhonebookForm>pushButtonNew"));
-    ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionNewMenuGroup"); }, 5s)) << s.Command("windows");
-    ASSERT_TRUE(view.name("Club"));
-    ASSERT_TRUE(s.WaitFor([&] { return !view.group("Club").empty(); }, 10s)) << "the new group, named as it is made";
+    ASSERT_NO_FATAL_FAILURE(view.newGroup("Club"));
     EXPECT_FALSE(s.Screenshot("group-made").empty());
 
     ASSERT_TRUE(view.menu("Club", "actionTreeEditGroup"));
@@ -190,11 +195,7 @@ TEST(ContactGroupsE2E, ARenameRefusedForAHeldDatabaseIsToldOnceAndTheTypedNameOf
     ASSERT_TRUE(s.Start()) << s.Error();
     GroupsView view(s);
     ASSERT_NO_FATAL_FAILURE(view.open());
-    ASSERT_TRUE(s.ClickItem(kTree, view.group("Friends")));
-    ASSERT_TRUE(s.Click("PhonebookForm>pushButtonNew"));
-    ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionNewMenuGroup"); }, 5s)) << s.Command("windows");
-    ASSERT_TRUE(view.name("Club"));
-    ASSERT_TRUE(s.WaitFor([&] { return !view.group("Club").empty(); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(view.newGroup("Club"));
 
     sqlite3 *holder = nullptr;
     ASSERT_EQ(sqlite3_open_v2((s.ProgramDir() + "/OvDb").c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
