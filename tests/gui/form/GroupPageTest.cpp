@@ -324,6 +324,7 @@ TEST_F(GroupPageTest, MoveActionSendsTickedContactsToOthers)
 {
     model()->setData(contact("Anna"), true, Model::TickRole);
     page->slotMoveSelected2OtherGroup();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(groupOf("Anna"), 4);
     EXPECT_EQ(groupOf("Bert"), 1);
 }

@@ -515,6 +515,7 @@ TEST_F(PhonebookPcTest, OnlyExistingPcContactsGoIntoAnExistingGroup)
     ASSERT_NO_FATAL_FAILURE(addAndMoveToGroup2(&oldId, &newRow));
     const int simId = rowOfPlace(1).getID();
     EXPECT_TRUE(book()->moveSelectedItemsToGroup({simId, oldId + 1000, newRow.getID()}, 3));
+    ASSERT_TRUE(ovtest::StoreWritesDone(book()));
     EXPECT_EQ(rowOfPlace(1).getGroupId(), -1);
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 3);
     EXPECT_FALSE(book()->moveSelectedItemsToGroup({newRow.getID()}, 999));
@@ -1498,6 +1499,16 @@ TEST_F(PhonebookPcTest, ChangesWhileAnotherProgramHoldsTheDatabaseNeitherHoldThe
              EXPECT_FALSE(groupShown(groupName));
              EXPECT_EQ(rows(1).value(member).getGroupId(), 4);
          }},
+        {"contact moved to Others",
+         [&](int round) {
+             OvContactRecord c = contact(QString("Mover %1").arg(round), "+4930600010");
+             c.setGroupId(2);
+             ASSERT_TRUE(addedContact(c));
+             member = lastPcId();
+         },
+         [&] { return book()->moveSelectedItemsToGroup({member}, 4); },
+         [&] { EXPECT_EQ(rows(1).value(member).getGroupId(), 2); },
+         [&] { EXPECT_EQ(rows(1).value(member).getGroupId(), 4); }},
         {"contact moved from the SIM",
          [&](int round) {
              place = round == 0 ? 4 : 5;

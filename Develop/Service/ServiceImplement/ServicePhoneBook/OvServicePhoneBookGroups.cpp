@@ -137,7 +137,8 @@ bool OvServicePhoneBook::deleteGroupWithMembers(int id, std::optional<int> membe
 }
 
 // Only PC contacts that exist go, and only into a group that exists: SIM contacts
-// never belong to a group.
+// never belong to a group. The move is made on the store thread, all or none: a
+// contact the database refuses leaves every one in its group, and the user is told.
 bool OvServicePhoneBook::moveSelectedItemsToGroup(const QVector<int> &ids, int group)
 {
     OV_SERVICE_TRACE;
@@ -147,19 +148,27 @@ bool OvServicePhoneBook::moveSelectedItemsToGroup(const QVector<int> &ids, int g
     std::unique_ptr<OvDbItemBase> target(m_GroupAccessor->GetItem(group));
     if (target == nullptr)
         return false;
-    // All or none: a contact the database refuses leaves every one in its group.
-    bool moved = m_ContactsAccessor->transaction();
+    QVector<int> moved;
     for (const OvContactRecord &record : storedRecords(ids))
-        if (moved && record.getLocation() == LOCATION_PC)
-            moved = m_ContactsAccessor->modifyItemGroupById(record.getID(), group);
-    if (moved)
-        moved = m_ContactsAccessor->commitOrRollback();
-    else
-        m_ContactsAccessor->rollback();
-    if (!moved)
-        WriteLog(QStringLiteral("OvServicePhoneBook: the database refused the move to group %1").arg(group), Ov_LOG_ERROR);
-    readGroupItem();
-    return loadGroupListModel() && moved;
+        if (record.getLocation() == LOCATION_PC)
+            moved.append(record.getID());
+    storePcChange(
+        [moved, group](OvContactsDbAccessor &db) {
+            for (int id : moved)
+                if (!db.modifyItemGroupById(id, group))
+                    return false;
+            return true;
+        },
+        [this, group](bool stored, const OvDbSqliteBase::ChangeStamp &, bool) {
+            if (!stored) {
+                WriteLog(QStringLiteral("OvServicePhoneBook: the database refused the move to group %1").arg(group),
+                         Ov_LOG_ERROR);
+                tellPcChangeNotStored();
+            }
+            readGroupItem();
+            loadGroupListModel();
+        });
+    return true;
 }
 
 bool OvServicePhoneBook::loadGroupListModel()
