@@ -101,7 +101,7 @@ public:
     // How long a write of SIM rows the database refused waits before it is tried again
     // (tests make it short).
     void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
-    // Writes queued or running on the store thread (SIM rows and contacts the editor saves).
+    // Writes queued or running on the store thread (SIM rows and the user's changes of the PC side).
     bool simRowWritesPending() const { return !m_MirrorJobs.empty(); }
     // The user's changes of PC contacts and groups not yet told.
     bool pcSavesPending() const { return m_PcSavesPending > 0; }
