@@ -2,6 +2,7 @@
 // runs the event loop.
 #include "OvConfigFile.h"
 #include "OvDbRecovery.h"
+#include "OvDbSqliteBase.h"
 #include "OvEvent.h"
 #include "FormMain/OvFormMainUi.h"
 #include "OvFunctionConfig.h"
@@ -43,6 +44,8 @@ void OvAppPostInit()
 int main(int argc, char **argv)
 {
     OvGlobalEnv::pinLocalTimeZone();
+    // Before any thread opens a database.
+    OvDbSqliteBase::TakeCachePagesAsNeeded();
     // Relative paths name the program's folder from here on.
     QDir::setCurrent(OvGlobalEnv::GetAppWorkingPath());
     // The modem libraries open while the application connects to the display; the
