@@ -21,6 +21,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 namespace {
 const QString kMainLog = QStringLiteral("main.log");
 }
@@ -43,6 +45,13 @@ void OvAppPostInit()
 
 int main(int argc, char **argv)
 {
+    // Every thread allocates from the one heap: the allocator otherwise gives each of
+    // the program's and the SDK's threads an arena of its own on its first allocation,
+    // and each arena keeps its own free pages (0.3 to 0.5 MiB in all at rest). The
+    // threads allocate little and seldom, so they hardly ever wait for each other. A
+    // user's MALLOC_ARENA_MAX holds.
+    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, 1);
     OvGlobalEnv::pinLocalTimeZone();
     // Before any thread opens a database.
     OvDbSqliteBase::TakeCachePagesAsNeeded();
