@@ -50,22 +50,34 @@ QStringList moduleFiles()
 // crashes when there is none, although it draws without GL here: the views take Qt
 // Quick's software renderer, which leaves the engine's GL off. So the context is there
 // but never created, and no graphics driver is loaded for it: on a machine without a
-// graphics card the driver (a software one with its compiler) held 45 to 55 MiB.
+// graphics card the driver (a software one with its compiler) held about 58 MiB.
 // The engine also asks whether GL may run on its threads, which on X the platform
 // answers by making a context of its own once, loading that driver all the same; the
 // answer does not matter to an engine without GL, so the platform is told to skip
-// that check, unless the user set it himself. Both are done before the engine's
-// module is loaded and before any other GL context or Quick window exists. The engine
-// still warns once that it was loaded after the application object; the warning is
-// harmless.
+// that check, unless the user set it himself, for the engine's start only: programs
+// started later (the engine's helpers, the user's browser) do not inherit it. Both are
+// done before the engine's module is loaded and before any other GL context or Quick
+// window exists. The engine still warns once that it was loaded after the application
+// object; the warning is harmless.
+const char kSkipGlCheck[] = "QT_OPENGL_NO_SANITY_CHECK";
+bool g_GlCheckSkipSetHere = false;
+
 void prepareSharedGlContext()
 {
     if (QOpenGLContext::globalShareContext())
         return;
     waitForWarmUp();
-    if (!qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"))
-        qputenv("QT_OPENGL_NO_SANITY_CHECK", "1");
+    if (!qEnvironmentVariableIsSet(kSkipGlCheck))
+        g_GlCheckSkipSetHere = qputenv(kSkipGlCheck, "1");
     qt_gl_set_global_share_context(new QOpenGLContext);
+}
+
+// The engine has started (its check is made once): the skip set for it goes.
+void endGlCheckSkip()
+{
+    if (g_GlCheckSkipSetHere)
+        qunsetenv(kSkipGlCheck);
+    g_GlCheckSkipSetHere = false;
 }
 
 // The module's entries. Once loaded, the module stays for the rest of the process:
@@ -135,6 +147,7 @@ std::unique_ptr<OvWebEngineView> OvCreateWebEngineView(const OvWebViewOptions &o
     if (!module)
         return nullptr;
     std::unique_ptr<OvWebEngineView> view(module->factory(options, parent, log));
+    endGlCheckSkip();
     if (!view && error)
         *error = QStringLiteral("the web view could not be made");
     return view;
@@ -151,6 +164,7 @@ bool OvStartWebEngine(QString *error)
         return false;
     }
     module->starter();
+    endGlCheckSkip();
     return true;
 }
 
