@@ -131,6 +131,7 @@ bool SocketServer::open(u16 port, OnPacket onPacket, OnClosed onClosed, ServerLi
     if (listener_.valid()) return true;
     limits_ = limits;
     nextSweepMs_ = 0;
+    interrupted_ = false;
     {
         std::lock_guard l(pauseLock_);
         pausedUntilMs_ = 0;
@@ -174,6 +175,7 @@ void SocketServer::close()
     listener_.reset();
     epoll_.reset();
     wake_.drain();
+    interrupted_ = false;
 }
 
 bool SocketServer::arm(int fd, uint64_t tag, bool added)
@@ -356,7 +358,7 @@ void SocketServer::sweep()
     }
 }
 
-SocketServer::Served SocketServer::serve(Connection& c)
+SocketServer::Served SocketServer::serve(Connection& c, std::size_t* packets)
 {
     u8 buffer[kPacketSize];
     for (int reads = 0; reads < kReadsPerEvent; ++reads) {
@@ -368,6 +370,7 @@ SocketServer::Served SocketServer::serve(Connection& c)
         if (c.stream.pending() == 0) c.packetBegunMs = now;
         const bool ok = c.stream.feed(buffer, static_cast<std::size_t>(n), [&](const u8* packet, std::size_t length) {
             c.lastPacketMs = now;
+            if (packets != nullptr) ++*packets;
             if (onPacket_) onPacket_(id, packet, length);
         });
         // A packet left unfinished began with this read when none was
@@ -381,6 +384,45 @@ SocketServer::Served SocketServer::serve(Connection& c)
         if (static_cast<std::size_t>(n) < sizeof buffer) return Served::Empty;
     }
     return Served::More;
+}
+
+void SocketServer::hold(u32 conn)
+{
+    const auto c = find(conn);
+    if (!c || c->held.exchange(true)) return;
+    epoll_event off{}; // no events: its bytes wake nobody
+    off.data.u64 = kFirstConnection + conn;
+    if (::epoll_ctl(epoll_.get(), EPOLL_CTL_MOD, c->fd.get(), &off) != 0) c->held = false;
+}
+
+void SocketServer::release(u32 conn)
+{
+    const auto c = find(conn);
+    if (c && c->held.exchange(false) && !arm(c->fd.get(), kFirstConnection + conn, true)) drop(conn);
+}
+
+bool SocketServer::linger(u32 conn, std::chrono::microseconds budget)
+{
+    const auto c = find(conn);
+    if (!c) return false;
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    std::size_t packets = 0;
+    Served served = Served::Empty;
+    while (c->held && !interrupted_) {
+        {
+            std::lock_guard r(c->readLock);
+            served = serve(*c, &packets);
+        }
+        if (packets > 0 || served != Served::Empty || std::chrono::steady_clock::now() >= deadline) break;
+        Socket_SpinPause();
+    }
+    if (served == Served::Over) {
+        drop(conn);
+        return false;
+    }
+    if (packets > 0) return true;
+    release(conn);
+    return false;
 }
 
 void SocketServer::watch()
@@ -562,6 +604,23 @@ bool SocketClient::receive(long long ms)
     return static_cast<std::size_t>(n) < sizeof buffer || drainSocket();
 }
 
+bool SocketClient::receiveSoon(std::chrono::microseconds budget, bool& got)
+{
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    u8 buffer[kPacketSize];
+    for (got = false;;) {
+        const ssize_t n = readSome(fd_.get(), buffer, sizeof buffer);
+        if (n == 0) return false;
+        if (n > 0) {
+            got = true;
+            if (!handOn(buffer, static_cast<std::size_t>(n))) return false;
+            return static_cast<std::size_t>(n) < sizeof buffer || drainSocket();
+        }
+        if (stopping_ || std::chrono::steady_clock::now() >= deadline) return true;
+        Socket_SpinPause();
+    }
+}
+
 void SocketClient::ended()
 {
     {
@@ -603,6 +662,9 @@ SocketClient::Read SocketClient::readAsCaller(const std::function<bool()>& done,
                                               std::chrono::steady_clock::time_point deadline)
 {
     using namespace std::chrono;
+    // The request has just gone: its answer is looked for without sleeping
+    // first, once a turn.
+    bool soon = true;
     for (;;) {
         const unsigned long long seen = handed_.load();
         if (done()) return Read::Done;
@@ -617,7 +679,11 @@ SocketClient::Read SocketClient::readAsCaller(const std::function<bool()>& done,
             // a packet meanwhile (it may be the answer), the caller looks
             // first. stop() ends the read by shutting the socket down.
             std::lock_guard s(streamLock_);
-            if (handed_.load() == seen) ok = receive(left);
+            bool got = false;
+            if (soon && handed_.load() == seen)
+                ok = receiveSoon(std::min(kAnswerSpin, duration_cast<microseconds>(deadline - steady_clock::now())), got);
+            soon = false;
+            if (ok && !got && handed_.load() == seen) ok = receive(left);
         }
         if (!ok) {
             ended();

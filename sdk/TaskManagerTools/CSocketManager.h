@@ -16,7 +16,11 @@
 // which a caller waits for its own answer. Every wait of a thread is an epoll
 // wait on the sockets and a wake-up descriptor (never select: descriptors of
 // any number work), and a caller's wait is a read of its socket that
-// stopping shuts down, so stopping ends each at once.
+// stopping shuts down, so stopping ends each at once. Only while requests
+// flow does a thread look without sleeping, each time for a bounded
+// fraction of a millisecond: a caller for its answer, a server thread that
+// has just answered for the next request on that connection; at rest every
+// thread sleeps.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -90,8 +94,25 @@ public:
     // once: each event goes to one of them (the one that waited last), and
     // a connection is read by one thread at a time.
     void watch();
+    // A connection whose request is being served can be held out of the
+    // watch, so that its next request wakes no thread, and read by the
+    // thread that answered it (linger) once the answer is out: its owner's
+    // next request is usually on its way. One thread holds a connection at a
+    // time and releases it; a held connection that holds bytes raises its
+    // event as it is released.
+    void hold(u32 conn);
+    void release(u32 conn);
+    // Reads the held connection conn without sleeping, for up to budget or
+    // until interrupted, as a round of watching would read it. True when a
+    // whole packet came (handed to OnPacket): the connection stays held;
+    // else it is released.
+    bool linger(u32 conn, std::chrono::microseconds budget);
     // Ends every round in progress, and every later one, at once.
-    void interrupt() { wake_.wake(); }
+    void interrupt()
+    {
+        interrupted_ = true;
+        wake_.wake();
+    }
     // Ends one round in progress (or the next one).
     void wakeOne() { work_.wake(); }
     // Closes every connection and the listener; no round may be in progress.
@@ -119,6 +140,7 @@ private:
         long long openedMs = 0;
         std::atomic<long long> lastPacketMs{0};
         std::atomic<long long> packetBegunMs{0};
+        std::atomic<bool> held{false}; // out of the watch (hold)
     };
     // Accepts what waits; false when accepting is to pause (no descriptor).
     bool accept();
@@ -135,7 +157,8 @@ private:
     void sweep();
     // Reads until the socket is empty, for a limited number of reads.
     enum class Served { Empty, More, Over };
-    Served serve(Connection& c);
+    // packets (when given) counts the packets handed on.
+    Served serve(Connection& c, std::size_t* packets = nullptr);
     void drop(u32 id);
     // Watches fd (again) for one event, tagged.
     bool arm(int fd, uint64_t tag, bool added);
@@ -145,6 +168,7 @@ private:
     UniqueFd epoll_;
     WakeFd wake_; // stop: left set, so every watcher sees it
     WakeFd work_; // one watcher
+    std::atomic<bool> interrupted_{false}; // as wake_, for a thread that lingers
     OnPacket onPacket_;
     OnClosed onClosed_;
     mutable std::mutex lock_; // the table
@@ -226,6 +250,16 @@ private:
     // on what came; false when the connection is over. A wait that ends
     // without bytes (time-out, signal) is true: the caller looks again.
     bool receive(long long ms);
+    // Looks at the socket without sleeping until bytes come or the time is
+    // up (kAnswerSpin), and hands on what came; false when the connection is
+    // over. got tells whether bytes came.
+    bool receiveSoon(std::chrono::microseconds budget, bool& got);
+    // How long a caller that has just sent its request looks for the answer
+    // before it sleeps in its read: an answer that comes within it (a cached
+    // value, one short AT command) wakes no sleeping thread, which costs 5 to
+    // 15 us where idle cores halt; a longer request spends at most this much
+    // more CPU time.
+    static constexpr std::chrono::microseconds kAnswerSpin{200};
     // Marks the connection over, tells a reading caller and OnClosed, once.
     void ended();
     bool endedOrStopping();

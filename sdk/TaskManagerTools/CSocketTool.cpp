@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 
 namespace pem::mc {
@@ -73,6 +74,8 @@ void Socket_NoDelay(int fd)
     const int on = 1;
     (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
+
+void Socket_SpinPause() { (void)::sched_yield(); }
 
 int Socket_Poll(int fd, short events, int ms)
 {

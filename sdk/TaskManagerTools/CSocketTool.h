@@ -20,6 +20,13 @@ UniqueFd Socket_Connect(u16 port);
 // Sends every packet at once (TCP_NODELAY).
 void Socket_NoDelay(int fd);
 
+// One pause of a thread that looks at a socket again and again without
+// sleeping: it lets another thread ready on this core run first. A thread
+// woken by this one's send is often placed on this core, as the kernel
+// expects the sender to sleep next; a look that did not give way would hold
+// it off for the whole spin.
+void Socket_SpinPause();
+
 // Waits up to ms (negative: without limit) for the events; the revents, 0 on
 // time-out, -1 on error.
 int Socket_Poll(int fd, short events, int ms);

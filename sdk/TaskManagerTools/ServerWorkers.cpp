@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace pem::mc {
 namespace {
@@ -85,13 +86,19 @@ void ServerWorkers::removeIf(const std::function<bool(const Packet&)>& pred)
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(), pred), queue_.end());
 }
 
-void ServerWorkers::serveQueued(std::unique_lock<std::mutex>& l)
+void ServerWorkers::serveQueued(std::unique_lock<std::mutex>& l, u32& lingerOn)
 {
     serving_ = true;
     while (!queue_.empty() && !stopping_) {
         Packet request = std::move(queue_.front());
         queue_.pop_front();
         l.unlock();
+        // The connection is held from its request to the end of the
+        // linger that follows its answer (or to the next connection's turn).
+        const u32 conn = request.size() >= kHeadSize ? TaskPack_GetTaskHead(request.data()).sock : 0;
+        if (lingerOn != 0 && lingerOn != conn) sockets_->release(lingerOn);
+        if (conn != 0) sockets_->hold(conn);
+        lingerOn = conn;
         serve_(request);
         l.lock();
     }
@@ -103,14 +110,17 @@ void ServerWorkers::run()
 {
     tlsWorkers = this;
     std::unique_lock l(lock_);
+    u32 lingerOn = 0; // the connection just answered, while the queue is empty
     while (!stopping_) {
         if (!serving_ && !queue_.empty()) {
-            serveQueued(l);
+            serveQueued(l, lingerOn);
             continue;
         }
+        const u32 conn = std::exchange(lingerOn, 0);
         ++watchers_;
         l.unlock();
-        sockets_->watch();
+        // A request read while lingering is served next, by this thread.
+        if (conn == 0 || !sockets_->linger(conn, kNextRequestSpin)) sockets_->watch();
         l.lock();
         if (--watchers_ == 0 && stopping_) watchersGone_.notify_all();
     }

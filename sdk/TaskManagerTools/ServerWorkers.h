@@ -5,7 +5,12 @@
 // when nobody is serving, while the other goes on watching: a request is
 // served by the thread that read it, with no hand-over on its way, and a
 // long request (an SMS send) never stops the server reading its connections.
-// Requests are served one at a time, in queue order.
+// Requests are served one at a time, in queue order. Once the queue is
+// empty, the thread that answered a connection's request reads that
+// connection for a short while without sleeping (kNextRequestSpin), as its
+// next request usually follows at once: it then finds the thread awake, and
+// a run of requests wakes no sleeping thread. At rest nothing spins.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -47,8 +52,13 @@ public:
 
 private:
     void run();
-    // Serves queued requests until none is left; called and returns with l held.
-    void serveQueued(std::unique_lock<std::mutex>& l);
+    // Serves queued requests until none is left; called and returns with l
+    // held. The connection of the last one served goes to lingerOn.
+    void serveQueued(std::unique_lock<std::mutex>& l, u32& lingerOn);
+
+    // How long a thread that has answered looks for the next request on the
+    // same connection before it goes back to the watch.
+    static constexpr std::chrono::microseconds kNextRequestSpin{50};
 
     SocketServer* sockets_ = nullptr;
     Serve serve_;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <future>
 #include <memory>
@@ -25,6 +26,7 @@
 
 #include "FreePort.h"
 #include "TaskManagerTools/CSocketManager.h"
+#include "TaskManagerTools/ServerWorkers.h"
 #include "TaskManagerTools/TaskPackage.h"
 
 namespace {
@@ -41,6 +43,13 @@ std::vector<u8> packet(u16 id)
     return p;
 }
 
+double threadCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 // A client socket; made first, connected when asked.
 struct Peer {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -54,6 +63,22 @@ struct Peer {
         return ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     }
     void send(const std::vector<u8>& bytes) const { (void)!::write(fd, bytes.data(), bytes.size()); }
+    // Sends the packet and reads back as many bytes within the bound.
+    bool roundTrip(const std::vector<u8>& bytes, std::chrono::milliseconds bound) const
+    {
+        send(bytes);
+        const auto end = Clock::now() + bound;
+        std::vector<u8> back(bytes.size());
+        for (std::size_t got = 0; got < back.size();) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            pollfd p{fd, POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) != 1) return false;
+            const ssize_t n = ::read(fd, back.data() + got, back.size() - got);
+            if (n <= 0) return false;
+            got += static_cast<std::size_t>(n);
+        }
+        return back == bytes;
+    }
     // The server closed this connection within the bound.
     bool closedWithin(std::chrono::milliseconds bound) const
     {
@@ -226,6 +251,80 @@ TEST_F(SocketServerTest, AcceptingPausesWhileNoDescriptorIsLeftAndResumesWhenOne
     EXPECT_TRUE(servedWithin(1, 1s));
 }
 
+// The server's workers answering each request on its own connection, as
+// the server does: the thread that answers reads that connection on for a
+// moment, holding it out of the watch.
+class ServerWorkersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        port = pemtest::mc::freePort();
+        ASSERT_TRUE(sockets.open(
+            static_cast<u16>(port),
+            [&](u32 conn, const u8* p, std::size_t length) {
+                Packet request(p, p + length);
+                std::memcpy(request.data(), &conn, sizeof conn);
+                workers.push(std::move(request), false);
+            },
+            {}, ServerLimits{}));
+        ASSERT_TRUE(workers.start(sockets, [&](const Packet& request) {
+            Packet answer = request;
+            std::memset(answer.data(), 0, sizeof(u32));
+            sockets.send(TaskPack_GetTaskHead(request.data()).sock, answer.data(), answer.size());
+        }));
+    }
+    void TearDown() override { workers.stop(); }
+
+    int port = 0;
+    SocketServer sockets;
+    ServerWorkers workers;
+};
+
+// Regression guard for the held connection: a run of requests, a second
+// connection between two of them, and a request after a rest are all
+// answered (a connection left out of the watch would never be read again),
+// and at rest no thread looks on without sleeping.
+TEST_F(ServerWorkersTest, RequestsInRunsAcrossConnectionsAndAfterARestAreAnsweredAndTheRestCostsNoCpu)
+{
+    Peer first, second;
+    ASSERT_TRUE(first.connect(port));
+    ASSERT_TRUE(second.connect(port));
+    const std::vector<u8> request = packet(0x17);
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(first.roundTrip(request, 2s)) << "request " << i;
+    ASSERT_TRUE(second.roundTrip(request, 2s));
+    ASSERT_TRUE(first.roundTrip(request, 2s));
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(first.roundTrip(request, 2s));
+        ASSERT_TRUE(second.roundTrip(request, 2s));
+    }
+
+    const double cpu0 = cpuSeconds();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LT(cpuSeconds() - cpu0, 0.03) << "a thread spun at rest";
+
+    // Each after the rest; the second while the first connection's answer
+    // thread may still hold it.
+    EXPECT_TRUE(second.roundTrip(request, 2s));
+    EXPECT_TRUE(first.roundTrip(request, 2s));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(first.roundTrip(request, 2s));
+}
+
+// Stopping finds the answering thread still reading its connection on.
+TEST_F(ServerWorkersTest, StoppingRightAfterAnAnswerEndsAtOnce)
+{
+    for (int round = 0; round < 5; ++round) {
+        if (round > 0) SetUp(); // a fresh server on a port of its own
+        Peer peer;
+        ASSERT_TRUE(peer.connect(port));
+        ASSERT_TRUE(peer.roundTrip(packet(0x17), 2s));
+        const auto begun = Clock::now();
+        workers.stop();
+        EXPECT_LT(Clock::now() - begun, 500ms);
+        EXPECT_TRUE(peer.closedWithin(1s));
+    }
+}
+
 // A server that answers only when told, and a client of it in this process.
 class SocketClientTurnTest : public ::testing::Test {
 protected:
@@ -299,10 +398,13 @@ protected:
 TEST_F(SocketClientTurnTest, AnUnansweredTurnEndsAtItsDeadlineAndTheNextTakesItsAnswer)
 {
     const auto begun = Clock::now();
+    const double cpu0 = threadCpuSeconds();
     EXPECT_EQ(turn(0x21, 150ms), SocketClient::Read::TimedOut);
     const auto waited = Clock::now() - begun;
     EXPECT_GE(waited, 150ms);
     EXPECT_LT(waited, 2s);
+    // It looks for its answer without sleeping only for a moment.
+    EXPECT_LT(threadCpuSeconds() - cpu0, 0.03) << "the caller spun while its answer was late";
     const u32 conn = requestWithin(1s);
     ASSERT_NE(conn, 0u);
 

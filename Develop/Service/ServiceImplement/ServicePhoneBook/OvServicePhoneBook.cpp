@@ -33,7 +33,8 @@ OvServicePhoneBook::OvServicePhoneBook()
       m_GroupAccessor(std::make_unique<OvGroupDbAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
       m_PortraitAccessor(std::make_unique<OvDefaultHeadPortraitAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
       m_PhoneNumMatchBit(int(OvConfig::number(OvConfigKey::PhoneNumMatchBit, 8))),
-      m_StoreDb(std::make_unique<OvContactsDbAccessor>(OvGlobalEnv::GetDBAbsolutePath()))
+      m_StoreDb(std::make_unique<OvContactsDbAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
+      m_StoreGroupDb(std::make_unique<OvGroupDbAccessor>(OvGlobalEnv::GetDBAbsolutePath()))
 {
 }
 
@@ -60,11 +61,11 @@ bool OvServicePhoneBook::Init()
     initPbDefaultGroups();
     readGroupItem();
     // The store thread's writes take turns with a long import's batches as the GUI
-    // thread's do. Its accessor makes the tables there (tried again while another
+    // thread's do. Its accessors make the tables there (tried again while another
     // program holds the file); the GUI thread reads them as empty until then.
     m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
     m_StoreWork.postUntilDone(
-        [db = m_StoreDb.get()] { return db->CheckTableExist() && OvGroupDbAccessor(db->GetDatabaseName()).CheckTableExist(); },
+        [db = m_StoreDb.get(), groups = m_StoreGroupDb.get()] { return db->CheckTableExist() && groups->CheckTableExist(); },
         this, 1000, [this] { return !m_Ended; });
     // The rows of a SIM seen before are no SIM's now.
     dropSimRowWrites();
