@@ -204,6 +204,7 @@ TEST_F(R19KApnTest, AddingRunsTheEditorAsAPageAndStoresTheProfile)
     Script user({typeName(QStringLiteral("Office")), press("pushButtonOk")});
     list->findChild<QPushButton *>(QStringLiteral("pushButtonAdd"))->click();
     EXPECT_TRUE(user.done());
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras())); // stored off the GUI thread
     EXPECT_EQ(editor->currentTitle(), QStringLiteral("APNSettings_labelNewConfig_Str"));
     ASSERT_NE(profileNamed(QStringLiteral("Office")), nullptr);
     EXPECT_GE(rowOf(QStringLiteral("Office")), 0);
@@ -213,6 +214,7 @@ TEST_F(R19KApnTest, AddingRunsTheEditorAsAPageAndStoresTheProfile)
     Script cancel({typeName(QStringLiteral("Dropped")), press("pushButtonCancel")});
     list->findChild<QPushButton *>(QStringLiteral("pushButtonAdd"))->click();
     EXPECT_TRUE(cancel.done());
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
     EXPECT_EQ(profileNamed(QStringLiteral("Dropped")), nullptr);
     EXPECT_EQ(module->currentFormId(), int(OvForms::Setting));
 }
@@ -234,6 +236,7 @@ TEST_F(R19KApnTest, EveryAnswerToAWarningKeepsTheEditorOpen)
         const int before = bean()->m_ApnMap.size();
         list->slotToAddApnForm();
         EXPECT_TRUE(user.done()) << how;
+        ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
         EXPECT_EQ(seen.size(), 2) << how;
         EXPECT_EQ(bean()->m_ApnMap.size(), before + 1) << how;
         EXPECT_NE(profileNamed(name), nullptr) << how;
@@ -253,6 +256,7 @@ TEST_F(R19KApnTest, EditingKeepsItsOwnNameAndViewingStoresNothing)
     hover(QStringLiteral("Work"));
     list->toolbar()->GetItemButton(OvFormConnectSetting_R19K::ToolEdit)->click();
     EXPECT_TRUE(user.done());
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
     EXPECT_EQ(seen.size(), 1);
     EXPECT_EQ(editor->currentTitle(), QStringLiteral("APNSettings_labelEditConfig_Str"));
     ASSERT_TRUE(bean()->m_ApnMap.contains(work));
@@ -265,6 +269,7 @@ TEST_F(R19KApnTest, EditingKeepsItsOwnNameAndViewingStoresNothing)
     hover(QStringLiteral("Work"));
     list->toolbar()->GetItemButton(OvFormConnectSetting_R19K::ToolEdit)->click();
     EXPECT_TRUE(rename.done());
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
     EXPECT_EQ(bean()->m_ApnMap.value(work)->getConfigName(), QStringLiteral("Work 2"));
 
     // Viewing: read-only with OK disabled; a double click opens it too.

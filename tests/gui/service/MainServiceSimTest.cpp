@@ -1,6 +1,7 @@
 // The main and data-card services in this process with the real SDK libraries and
 // the simulated modem: start-up, the modem's arrival and removal, failed opens,
 // suspend and resume, and the quit.
+#include "ApnWrites.h"
 #include "OvApnDbAccessor.h"
 #include "OvApnRecord.h"
 #include "OvEvent.h"
@@ -32,6 +33,11 @@
 #include <filesystem>
 
 namespace {
+
+OvServiceRasInterface *connectService()
+{
+    return dynamic_cast<OvServiceRasInterface *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceConnect));
+}
 
 using ovtest::WaitUntil;
 
@@ -158,6 +164,8 @@ TEST_F(MainServiceTest, RestoredItemsAndCompanionProgramsBeforeTheServicesStart)
     setConfig("Postlaunch", "PostlaunchItem0_Name", "Kovilso");
 
     start();
+    // The presets are stored off the GUI thread.
+    ASSERT_TRUE(ovtest::UntilApnsWritten(connectService()));
     EXPECT_EQ(config("LanguageConfig", "DefaultLanguage"), "English.xml");
     EXPECT_EQ(config("PublicConfig", "SoftwareName"), "pemdash");  // an empty value is not copied
     // Set by the restore and consumed at once by the connection and USSD services, which
@@ -381,6 +389,7 @@ TEST_F(MainServiceTest, ARestoreReplacesTheBuiltInRowsAndKeepsTheUsersOwn)
     root.write("Config/OvConfigRestoreList.ini", "SoftwareName@PublicConfig\n");
 
     start();
+    ASSERT_TRUE(ovtest::UntilApnsWritten(connectService())); // the presets are stored off the GUI thread
     const auto names = [](auto &&accessor, auto name) {
         QStringList out;
         const auto rows = accessor.LoadAllItem();

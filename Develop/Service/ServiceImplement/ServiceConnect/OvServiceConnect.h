@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class IRasConnector;
 class OvServiceConnectThread;
@@ -209,8 +210,18 @@ private:
     // read again once it is written, then signalApnWritten tells how it went (`done`,
     // when given, runs first with whether it was written). Returns the change's ticket.
     int writeApns(std::function<bool(OvApnDbAccessor &)> write, std::function<void(bool)> done = {});
-    // The tables made on the store thread, then the presets seeded when asked for.
+    // The tables made on the store thread, and the presets seeded when asked for.
     void prepareTables();
+    // The presets of the configuration as profiles, and which are marked default.
+    struct Presets {
+        std::vector<OvApnRecord> rows;
+        std::vector<bool> isDefault;
+    };
+    std::shared_ptr<Presets> readPresets();
+    // Stores them all or none (on the store thread); their IDs are set.
+    static bool storePresets(OvApnDbAccessor &db, Presets &presets);
+    // Once stored: NeedReadDefaultApn cleared, the list read, the marked one the default.
+    void presetsStored(const Presets &presets);
     ConnectSetParameter apnParameter(int id, bool second);
 
     mutable OvServiceConnectBeanForUiRead m_Bean;

@@ -78,20 +78,69 @@ void OvServiceConnect::readApnFromConfigFile()
 void OvServiceConnect::prepareTables()
 {
     // Tried again while another program holds the database; the GUI thread reads the
-    // tables as empty until they are made.
+    // tables as empty until they are made. The presets asked for are stored in the same
+    // job, so a change asked for after the start lands after them.
+    std::shared_ptr<Presets> presets;
+    if (OvConfig::isOn(OvConfigKey::NeedReadDefaultApn))
+        presets = readPresets();
     m_StoreWork.postUntilDone(
-        [database = m_ApnDbAccessor.GetDatabaseName()] {
-            return OvApnDbAccessor(database).CheckTableExist() &&
-                   OvConnectRecordDbAccessor(database).CheckTableExist();
+        [presets, database = m_ApnDbAccessor.GetDatabaseName()] {
+            OvApnDbAccessor apn(database);
+            return apn.CheckTableExist() && OvConnectRecordDbAccessor(database).CheckTableExist() &&
+                   (!presets || storePresets(apn, *presets));
         },
         this, m_StoreRetryMs, [this] { return !m_Ended; },
-        [this] {
-            if (OvConfig::isOn(OvConfigKey::NeedReadDefaultApn))
-                readDefaultApn();
-            else
-                readAllApn();
+        [this, presets] {
+            if (presets) {
+                presetsStored(*presets);
+                return;
+            }
+            readAllApn();
             m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
         });
+}
+
+std::shared_ptr<OvServiceConnect::Presets> OvServiceConnect::readPresets()
+{
+    auto presets = std::make_shared<Presets>();
+    for (const QStringList &row : OvFunctionConfig(kOvConfigFileName).readDefaultApn()) {
+        // Each preset starts from the defaults, so an empty switch in one row never
+        // inherits the value of the row before it.
+        OvApnRecord record;
+        record.Clear();
+        formApnRecord(record, row);
+        presets->rows.push_back(record);
+        presets->isDefault.push_back(row.value(Preset_IsDfault) == QLatin1String("1"));
+    }
+    return presets;
+}
+
+bool OvServiceConnect::storePresets(OvApnDbAccessor &db, Presets &presets)
+{
+    return db.writeWhole([&] {
+        return std::all_of(presets.rows.begin(), presets.rows.end(), [&](OvApnRecord &row) { return db.InsertItem(row); });
+    });
+}
+
+void OvServiceConnect::presetsStored(const Presets &presets)
+{
+    QMutexLocker lock(&m_Mutex);
+    OvConfig::writeSwitch(OvConfigKey::NeedReadDefaultApn, false);
+    int defaultId = -1;
+    for (std::size_t k = 0; k < presets.rows.size(); ++k) {
+        m_Bean.m_LastAddedApnId = presets.rows[k].getID();
+        if (presets.isDefault[k])
+            defaultId = presets.rows[k].getID();
+    }
+    readAllApn();
+    m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
+    if (defaultId == -1)
+        return;
+    // The configuration's default is kept at once, as it was before a modem came; a
+    // modem there already gets it now, one coming later when it is ready.
+    commitDefaultApn(defaultId);
+    if (GetPreferedDevice())
+        processSetApnToFirmware(defaultId);
 }
 
 // The presets of the configuration, stored together on the store thread (tried again
@@ -100,44 +149,13 @@ void OvServiceConnect::prepareTables()
 bool OvServiceConnect::readDefaultApn()
 {
     OV_SERVICE_TRACE;
-    auto presets = std::make_shared<std::vector<OvApnRecord>>();
-    auto isDefault = std::make_shared<std::vector<bool>>();
-    for (const QStringList &row : OvFunctionConfig(kOvConfigFileName).readDefaultApn()) {
-        // Each preset starts from the defaults, so an empty switch in one row never
-        // inherits the value of the row before it.
-        OvApnRecord record;
-        record.Clear();
-        formApnRecord(record, row);
-        presets->push_back(record);
-        isDefault->push_back(row.value(Preset_IsDfault) == QLatin1String("1"));
-    }
+    const std::shared_ptr<Presets> presets = readPresets();
     m_StoreWork.postUntilDone(
         [presets, database = m_ApnDbAccessor.GetDatabaseName()] {
             OvApnDbAccessor db(database);
-            return db.writeWhole([&] {
-                return std::all_of(presets->begin(), presets->end(), [&](OvApnRecord &row) { return db.InsertItem(row); });
-            });
+            return storePresets(db, *presets);
         },
-        this, m_StoreRetryMs, [this] { return !m_Ended; },
-        [this, presets, isDefault] {
-            QMutexLocker lock(&m_Mutex);
-            OvConfig::writeSwitch(OvConfigKey::NeedReadDefaultApn, false);
-            int defaultId = -1;
-            for (std::size_t k = 0; k < presets->size(); ++k) {
-                m_Bean.m_LastAddedApnId = (*presets)[k].getID();
-                if ((*isDefault)[k])
-                    defaultId = (*presets)[k].getID();
-            }
-            readAllApn();
-            m_Bean.EmitConnectSignal(CONNECT_SIGNAL_APN_LIST_CHANGED);
-            if (defaultId == -1)
-                return;
-            // The configuration's default is kept at once, as it was before a modem came;
-            // a modem there already gets it now, one coming later when it is ready.
-            commitDefaultApn(defaultId);
-            if (GetPreferedDevice())
-                processSetApnToFirmware(defaultId);
-        });
+        this, m_StoreRetryMs, [this] { return !m_Ended; }, [this, presets] { presetsStored(*presets); });
     return true;
 }
 
