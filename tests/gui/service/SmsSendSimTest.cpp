@@ -63,6 +63,27 @@ protected:
             out << status;
         return out;
     }
+    // The conversation list's rows whose newest message has this text: their message IDs.
+    static QList<QVariantList> conversationsWith(const QString &text)
+    {
+        const OvSmsChatModel &list = bean()->m_ChatModel;
+        QList<QVariantList> out;
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const QModelIndex at = list.index(row, 0);
+            if (at.data().toMap().value(smsInfoKey(SmsInfo_Content)).toString() == text)
+                out << at.data(OvSmsChatModel::IdListRole).toList();
+        }
+        return out;
+    }
+    // The IDs of the shown box's rows with this text.
+    static QList<int> boxRowsWith(const QString &text)
+    {
+        QList<int> out;
+        for (const OvSmsEntity &row : bean()->m_RecordModel.entities())
+            if (row.getContent() == text)
+                out << row.getID();
+        return out;
+    }
 };
 
 TEST_F(SmsSendTest, ALongTextToThreeNumbersIsOneGroupSendWithARowForEach)
@@ -282,6 +303,52 @@ TEST_F(SmsSendTest, AQuitGivesTheRefusedRowsOfASendOneMoreTry)
     mainService()->processDoQuitProcess();
     EXPECT_LT(quit.elapsed(), 2000);
     EXPECT_EQ(statusesOf(rowsWithText("sent before the quit")), QList<int>{SMS_SEND_SENT});
+}
+
+// Regression: while another program held the database past the store thread's wait,
+// only the open conversation showed a message just sent; the conversation list and
+// the Sent box showed the rows stored before it until the write landed. They show it
+// at once, once, and once again (by its stored ID) after the write.
+TEST_F(SmsSendTest, TheListsShowASendTheDatabaseRefusedOnceDuringTheHoldAndOnceAfter)
+{
+    startSms();
+    sms()->setStoreRetryMs(50);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    const QString text = QStringLiteral("listed while held");
+    const QString number = QStringLiteral("+4915144444444");
+    const auto showLists = [] {
+        ASSERT_TRUE(sms()->loadAllChatSms(SmsInfo_Time, true));
+        ASSERT_TRUE(sms()->loadSmsForOneBox(SMS_BOX_PC_OUTBOX));
+    };
+    // Read once before, so the lists later are brought up to date, not read afresh.
+    showLists();
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ASSERT_TRUE(sms()->sendSms(text, {number}, 0));
+        showLists();
+        EXPECT_EQ(conversationsWith(text).size(), 1) << "listed as it is sent";
+        EXPECT_EQ(boxRowsWith(text).size(), 1);
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1 && told.count() == 1; }, 60000));
+        QTest::qWait(300); // tried again and refused again meanwhile
+        showLists();
+        const QList<QVariantList> during = conversationsWith(text);
+        ASSERT_EQ(during.size(), 1) << "still listed, once, after the write was refused";
+        EXPECT_EQ(during.first().size(), 1);
+        ASSERT_EQ(boxRowsWith(text).size(), 1);
+        EXPECT_LT(boxRowsWith(text).first(), 0) << "not stored yet";
+        EXPECT_TRUE(rowsWithText(text).isEmpty());
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return rowsWithText(text).size() == 1; }));
+    untilStored();
+    showLists();
+    const int id = rowsWithText(text).first().getID();
+    EXPECT_EQ(conversationsWith(text), QList<QVariantList>{QVariantList{id}}) << "once, by its stored ID";
+    EXPECT_EQ(boxRowsWith(text), QList<int>{id});
 }
 
 TEST_F(SmsSendTest, ASendTheAdapterDoesNotStartLeavesNothingBehind)

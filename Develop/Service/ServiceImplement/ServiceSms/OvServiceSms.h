@@ -272,6 +272,7 @@ private:
     };
     QMap<int, OutgoingRow> m_Outgoing;
     int m_NextOutgoingKey = -2;
+    unsigned m_OutgoingChanges = 0; // counts every change of m_Outgoing, for the lists
     // The rows held as a batch took them, written by the store thread in one transaction.
     struct OutgoingWrite {
         int key;
@@ -298,9 +299,12 @@ private:
     void writeOutgoingAtEnd();
     // The row as the user sees it: held, or else stored; false when neither (or deleted).
     bool outgoingRow(int id, OvSmsEntity &entity);
-    // A list of stored rows with the held rows of that list in place: changed, dropped
-    // when deleted, added (oldest first) when not stored yet.
-    void showOutgoing(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs) const;
+    // A list of stored rows with the held rows of that list in place (named as stored
+    // rows are): changed, dropped when deleted or moved out of the list, added (oldest
+    // first, after the stored rows) when not stored yet; `order`, when given, sorts the
+    // list again.
+    void showOutgoing(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs,
+                      const std::function<bool(const OvSmsEntity &, const OvSmsEntity &)> &order = {});
     // A group-send id no stored or held row has.
     int newGroupId();
     // The parts whose reports are awaited for each number sent to (the number's last
@@ -423,6 +427,8 @@ private:
                                           const std::function<bool(const OvSmsEntity &)> &belongs);
     // The box's rows through m_BoxRows.
     const QList<OvSmsEntity> &currentBoxRows(SMS_BOX_TYPE box);
+    // Whether a row is one of the box's.
+    static std::function<bool(const OvSmsEntity &)> inBox(SMS_BOX_TYPE box);
     // Whether currentBoxRows(box) needs no long read; when it does, the box is read on
     // m_ReadWork and the shown box refreshed once it is there: false meanwhile.
     bool boxRowsAtHand(SMS_BOX_TYPE box);
@@ -456,6 +462,7 @@ private:
     // that was in the current pass of the event loop.
     OvSmsLoadedRows::Stamp m_ChatModelStamp;
     QPair<int, bool> m_ChatModelOrder{-1, false};
+    unsigned m_ChatModelHeld = 0; // m_OutgoingChanges then
     bool m_ChatModelShownThisPass = false;
     OvSmsSignDbAccessor m_SignDbAccessor;
     OvSmsTemplateDbAccessor m_TemplateDbAccessor;

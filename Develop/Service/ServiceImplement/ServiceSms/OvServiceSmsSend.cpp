@@ -319,6 +319,7 @@ void OvServiceSms::holdOutgoing(const OvSmsEntity &entity)
     row.entity = entity;
     row.removed = false;
     ++row.version;
+    ++m_OutgoingChanges;
 }
 
 bool OvServiceSms::outgoingRow(int id, OvSmsEntity &entity)
@@ -330,39 +331,6 @@ bool OvServiceSms::outgoingRow(int id, OvSmsEntity &entity)
         return false;
     entity = held->entity;
     return true;
-}
-
-void OvServiceSms::showOutgoing(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs) const
-{
-    if (m_Outgoing.isEmpty())
-        return;
-    QSet<int> listed;
-    for (qsizetype i = 0; i < rows.size();) {
-        const auto held = m_Outgoing.constFind(rows[i].getID());
-        if (held == m_Outgoing.cend()) {
-            ++i;
-            continue;
-        }
-        listed.insert(held.key());
-        if (held->removed || !belongs(held->entity)) {
-            rows.removeAt(i);
-            continue;
-        }
-        rows[i++] = held->entity;
-    }
-    // Not stored yet: after the stored rows, in the order they were made (the keys
-    // of new rows count down).
-    QList<OvSmsEntity> added;
-    for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held)
-        if (!listed.contains(held.key()) && !held->removed && belongs(held->entity))
-            added << held->entity;
-    std::stable_sort(added.begin(), added.end(), [](const OvSmsEntity &a, const OvSmsEntity &b) {
-        return (a.getID() < 0) == (b.getID() < 0) ? std::abs(a.getID()) < std::abs(b.getID()) : a.getID() > 0;
-    });
-    rows << added;
-    // A resend is newer than the rows after it.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const OvSmsEntity &a, const OvSmsEntity &b) { return a.getSmsTime() < b.getSmsTime(); });
 }
 
 int OvServiceSms::newGroupId()
@@ -424,6 +392,7 @@ void OvServiceSms::finishOutgoing(std::shared_ptr<OutgoingBatch> batch)
         return;
     }
     bool renamed = false;
+    ++m_OutgoingChanges;
     QVector<int> ids; // the rows written, for the loaded lists
     for (const OutgoingWrite &row : batch->rows) {
         if (row.key > 0 || !row.removed)

@@ -60,6 +60,7 @@ void OvServiceSms::changePcRows(const PcRowChanges &changes, std::function<void(
         held->removed = held->removed || change.remove;
         held->entity.setExtendBoxType(change.kind);
         ++held->version;
+        ++m_OutgoingChanges;
     }
     writeOutgoing();
     writeOnStoreThread(
