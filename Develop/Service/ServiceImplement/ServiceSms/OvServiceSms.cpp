@@ -86,6 +86,8 @@ bool OvServiceSms::Init()
         row.setSmsSendStatus(SMS_SEND_FAILED);
         holdOutgoing(row);
     }
+    // Rows the last run could not store, kept in their file: held and written as these are.
+    takeUnstoredRows();
     writeOutgoing();
     refreshDisplayMode();
     loadSmsRecordInPc();
@@ -120,6 +122,8 @@ bool OvServiceSms::Deinit()
     m_SideWork.waitForDone();
     onDeviceRemoved(); // a send still running fails here
     writeOutgoingAtEnd();
+    // What the database still refused is kept for the next start.
+    keepUnstoredRows();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "OvServiceSmsInterface.h"
 #include "OvSmsDbAccessor.h"
 #include "OvSmsLoadedRows.h"
+#include "OvSmsUnstoredRows.h"
 #include "OvPickedFile.h"
 #include "OvSideWork.h"
 #include "OvSmsTemplateDbAccessor.h"
@@ -228,10 +229,13 @@ private:
         std::vector<OvSmsEntity> reports;
         std::vector<bool> stored; // by the store thread, one per report
         bool busy = false;        // the database was held by another program
+        bool taken = false;       // finishSendReports ran
     };
+    std::shared_ptr<ReportBatch> m_ReportBatch; // the batch being written
     // On the store thread: writes the batch in one transaction; the IDs of its rows.
     QVector<int> Receive_SendReport(ReportBatch &batch);
-    void finishSendReports(ReportBatch &batch);
+    // By value: the batch may be m_ReportBatch, which it resets.
+    void finishSendReports(std::shared_ptr<ReportBatch> batch);
     // Whether a status report is told: a long message is delivered once every part
     // is, and one whose send failed was told as failed already.
     bool reportIsTold(const OvSmsEntity &report);
@@ -269,6 +273,7 @@ private:
         OvSmsEntity entity;   // its ID is the key
         bool removed = false; // deleted by the user meanwhile
         unsigned version = 0; // changes made since it was first held
+        bool lastRun = false; // owed since the last run: written where the store still matches it
     };
     QMap<int, OutgoingRow> m_Outgoing;
     int m_NextOutgoingKey = -2;
@@ -279,6 +284,8 @@ private:
         OvSmsEntity entity; // an insert fills in its ID
         bool removed;
         unsigned version;
+        bool lastRun;
+        bool alreadyThere = false; // a row of the last run the store holds as it is
     };
     struct OutgoingBatch {
         std::vector<OutgoingWrite> rows;
@@ -289,6 +296,8 @@ private:
     std::shared_ptr<OutgoingBatch> m_OutgoingBatch; // the batch being written
     // Shows the row as it is now; writeOutgoing has the rows held written.
     void holdOutgoing(const OvSmsEntity &entity);
+    // A stored PC row whose delete is owed: hidden at once, deleted with the held rows.
+    void holdRemoval(const OvSmsEntity &entity);
     void writeOutgoing();
     // The batch's outcome: the rows written go by their IDs and are no longer held
     // unless changed since; a refused batch is made again from the rows held after
@@ -297,6 +306,16 @@ private:
     // At the end: the batch just written is taken, and the rows still held get one
     // more try (which waits briefly at a quit).
     void writeOutgoingAtEnd();
+    // At the end, the rows still owed (held rows, status reports) are kept in the
+    // file of unstored rows, or the file goes when none are; at the start the rows of
+    // that file are held again and written as the others are, and the file goes once
+    // they are all stored. The file is read and written by the store thread.
+    void keepUnstoredRows();
+    void takeUnstoredRows();
+    void holdLastRunRows(const QList<OvSmsUnstoredRows::Row> &rows);
+    void forgetLastRunFileOnceStored();
+    bool m_LastRunFile = false; // rows of the file are held
+    std::shared_ptr<QList<OvSmsUnstoredRows::Row>> m_LastRunRead; // read, not held yet
     // The row as the user sees it: held, or else stored; false when neither (or deleted).
     bool outgoingRow(int id, OvSmsEntity &entity);
     // A list of stored rows with the held rows of that list in place (named as stored
@@ -492,9 +511,8 @@ private:
     bool m_ReceiveOwed = false;
     // New messages not stored were told to the user; a pass that stores all re-arms it.
     bool m_UnstoredTold = false;
-    // Status reports not stored yet, oldest first, and whether a batch is being stored.
+    // Status reports not stored yet, oldest first (the batch being stored: m_ReportBatch).
     std::deque<OvSmsEntity> m_Reports;
-    bool m_ReportsRunning = false;
     // Messages the adapter handed over and not yet stored, oldest first.
     std::deque<KIV_RAX_SMS_INFO> m_Arrived;
     static constexpr std::size_t kArrivalsPerPass = 20;

@@ -360,14 +360,17 @@ void OvServiceSms::finishSimCopy(const SimJobs &ran, SimCopyRun &run)
         const int parts = GetSmsEntity(job.rowId, source) ? source.getRealSmsCount() : 1;
         const bool ok = job.result == KIV_RAX_ERROR_SUCCESS;
         if (job.action == SimAction::Delete) { // a move from the SIM
-            drop << (ok ? job.rowId : job.copyId);
+            if (ok)
+                drop << job.rowId;
+            else if (OvSmsEntity copy; GetSmsEntity(job.copyId, copy))
+                holdRemoval(copy);
         } else if (ok) {
             OvSmsEntity copy = run.copies.value(job.rowId);
             copy.setComplexIndex(QString::number(job.index));
             copy.setReservedDataForSdk(QString::fromStdWString(job.info.m_ReservedData));
             simRows->push_back(copy);
-            if (run.move)
-                drop << job.rowId;
+            if (run.move && source.getLocation() == LOCATION_PC)
+                holdRemoval(source);
         } else if (job.result == KIV_RAX_ERROR_NO_ROOM && !m_SimFullWarned) {
             m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_MEMORY_FULL);
             m_SimFullWarned = true;
@@ -375,6 +378,9 @@ void OvServiceSms::finishSimCopy(const SimJobs &ran, SimCopyRun &run)
         (ok ? run.success : run.failed) += parts;
         setProgress(job.position, run.total);
     }
+    // The PC rows dropped go with the held rows of sends (kept for the next start if
+    // the database refuses them to the end); the SIM's rows follow the SIM until it goes.
+    writeOutgoing();
     const auto tell = [this, success = run.success, failed = run.failed] {
         reloadSmsCount();
         m_Bean.m_CopySuccessCount = success;
