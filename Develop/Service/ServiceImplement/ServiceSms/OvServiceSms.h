@@ -318,11 +318,11 @@ private:
     std::shared_ptr<QList<OvSmsUnstoredRows::Row>> m_LastRunRead; // read, not held yet
     // The row as the user sees it: held, or else stored; false when neither (or deleted).
     bool outgoingRow(int id, OvSmsEntity &entity);
-    // A list of stored rows with the held rows of that list in place (named as stored
-    // rows are): changed, dropped when deleted or moved out of the list, added (oldest
-    // first, after the stored rows) when not stored yet; `order`, when given, sorts the
-    // list again.
-    void showOutgoing(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs,
+    // A list of stored rows with the rows not written yet (held rows of sends, the
+    // SIM's rows following the modem) in place, named as stored rows are: changed,
+    // dropped when deleted or moved out of the list, added (oldest first, after the
+    // stored rows) when not stored yet; `order`, when given, sorts the list again.
+    void showHeldRows(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs,
                       const std::function<bool(const OvSmsEntity &, const OvSmsEntity &)> &order = {});
     // A group-send id no stored or held row has.
     int newGroupId();
@@ -388,6 +388,16 @@ private:
         unsigned round = 0;
     };
     std::vector<OwedWrite> m_OwedWrites; // refused, to be tried again
+    // The SIM's rows following what the modem did (rows dropped, rows added): written
+    // through writeUntilStored, shown in the lists until written, forgotten with the
+    // modem whose SIM they mirror.
+    void followSim(QVector<int> dropped, std::vector<OvSmsEntity> added, std::function<void(bool)> done);
+    struct SimRowsOwed {
+        QSet<int> dropped;
+        QList<OvSmsEntity> added; // under keys below -1, as shown
+        unsigned round = 0;
+    };
+    QList<std::shared_ptr<SimRowsOwed>> m_SimRowsOwed;
     bool m_OwedRetryPending = false;
     void retryOwedWrites();
     // Runs the statements in one transaction that takes the write lock at once: all

@@ -297,7 +297,7 @@ bool OvServiceSms::loadSmsForOneBox(SMS_BOX_TYPE box)
         return true;
     }
     QList<OvSmsEntity> rows = smsInIdOrder(currentBoxRows(box));
-    showOutgoing(rows, inBox(box));
+    showHeldRows(rows, inBox(box));
     int parts = 0;
     for (const OvSmsEntity &entity : std::as_const(rows))
         parts += entity.getRealSmsCount();
@@ -390,7 +390,7 @@ bool OvServiceSms::filtrateSms(const QString &key, SMS_BOX_TYPE box)
     // Each keystroke filters the rows read last while nothing else was written.
     currentBoxRows(box);
     QList<OvSmsEntity> rows = smsInIdOrder(m_BoxRows.matching(key));
-    showOutgoing(rows, [belongs = inBox(box), &key](const OvSmsEntity &row) { return belongs(row) && row.like(key); });
+    showHeldRows(rows, [belongs = inBox(box), &key](const OvSmsEntity &row) { return belongs(row) && row.like(key); });
     m_Bean.m_RecordModel.SetSmsEntityRows(std::move(rows), box);
     return true;
 }
@@ -403,7 +403,7 @@ bool OvServiceSms::filtrateSmsPCOrSim(const QString &key, SMS_BOX_TYPE box)
         return false;
     currentBoxRows(box);
     QList<OvSmsEntity> rows = m_BoxRows.matching(key);
-    showOutgoing(rows, [belongs = inBox(box), &key](const OvSmsEntity &row) { return belongs(row) && row.like(key); });
+    showHeldRows(rows, [belongs = inBox(box), &key](const OvSmsEntity &row) { return belongs(row) && row.like(key); });
     m_Bean.m_SearchListModel.setSmsEntityData(smsLoadById(rows));
     return true;
 }
@@ -433,7 +433,7 @@ bool OvServiceSms::loadAllChatSms(int sortField, bool descending)
         QList<OvSmsEntity> withHeld;
         if (!m_Outgoing.isEmpty()) {
             withHeld = stored;
-            showOutgoing(withHeld, inChatList, OvSmsLoadedRows::newerFirst);
+            showHeldRows(withHeld, inChatList, OvSmsLoadedRows::newerFirst);
         }
         const QList<OvSmsEntity> &entities = m_Outgoing.isEmpty() ? stored : withHeld;
         // The unread messages of the conversations are among their rows: no query of their own.
@@ -465,7 +465,7 @@ bool OvServiceSms::loadChatSessionData(const QString &number, bool clearChecks)
     const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
     QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByNumber(key, type);
     QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
-    showOutgoing(
+    showHeldRows(
         entities,
         [&](const OvSmsEntity &row) {
             const QString other = row.getSmsNumber();
@@ -489,7 +489,7 @@ bool OvServiceSms::loadChatSessionData(const int &groupId, bool clearChecks)
     QMutexLocker lock(&m_Mutex);
     QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByGroupId(groupId);
     QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
-    showOutgoing(
+    showHeldRows(
         entities, [groupId](const OvSmsEntity &row) { return inChatSession(row, groupId); }, OvSmsEntity::LessThan);
     matchNameAndPortrait(entities);
     m_Bean.m_ChatSessionModel.setSmsEntityData(entities, clearChecks);
@@ -508,11 +508,16 @@ bool OvServiceSms::loadChatSessionDataByChatType(int groupId, const QString &num
 
 // ---------------------------------------------------------------- rows of sends not stored yet
 
-void OvServiceSms::showOutgoing(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs,
+void OvServiceSms::showHeldRows(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs,
                                 const std::function<bool(const OvSmsEntity &, const OvSmsEntity &)> &order)
 {
-    if (m_Outgoing.isEmpty())
+    // The SIM's rows of a modem gone are gone with it.
+    m_SimRowsOwed.removeIf([this](const auto &owed) { return owed->round != m_DeviceRound; });
+    if (m_Outgoing.isEmpty() && m_SimRowsOwed.isEmpty())
         return;
+    for (const auto &owed : std::as_const(m_SimRowsOwed))
+        if (!owed->dropped.isEmpty())
+            rows.removeIf([&](const OvSmsEntity &row) { return owed->dropped.contains(row.getID()); });
     QSet<int> listed;
     QList<OvSmsEntity> shown; // the held rows this list shows, named below
     QList<qsizetype> places;
@@ -537,6 +542,10 @@ void OvServiceSms::showOutgoing(QList<OvSmsEntity> &rows, const std::function<bo
     for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held)
         if (!listed.contains(held.key()) && !held->removed && belongs(held->entity))
             added << held->entity;
+    for (const auto &owed : std::as_const(m_SimRowsOwed))
+        for (const OvSmsEntity &row : owed->added)
+            if (belongs(row))
+                added << row;
     std::stable_sort(added.begin(), added.end(), [](const OvSmsEntity &a, const OvSmsEntity &b) {
         return (a.getID() < 0) == (b.getID() < 0) ? std::abs(a.getID()) < std::abs(b.getID()) : a.getID() > 0;
     });
@@ -557,6 +566,7 @@ bool OvServiceSms::loadAllSmsSimList()
     QMutexLocker lock(&m_Mutex);
     QList<OvDbItemBase *> rows = m_SmsDbAccessor.loadAllSmsSimList();
     QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
+    showHeldRows(entities, [](const OvSmsEntity &row) { return row.getLocation() == LOCATION_SIM; });
     matchNameAndPortrait(entities);
     m_Bean.m_SimListModel.setSmsEntityData(entities);
     return true;

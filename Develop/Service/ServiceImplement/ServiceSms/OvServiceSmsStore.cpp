@@ -145,10 +145,7 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
         }
         // Gone from the SIM: their rows follow on the store thread; the end is told
         // once they are written, or once the database refused them (then tried again).
-        writeUntilStored(
-            [gone](OvSmsDbAccessor &db) { return writeWhole(db, [&] { return deleteAll(db, gone); }); },
-            endAfterFirstTry(finish),
-            m_DeviceRound);
+        followSim(gone, {}, endAfterFirstTry(finish));
     };
     // The PC rows on the store thread, then the SIM's on the worker.
     changePcRows(changes, [this, changes, jobs, done, success, failed, total] {
@@ -394,12 +391,7 @@ void OvServiceSms::finishSimCopy(const SimJobs &ran, SimCopyRun &run)
     }
     // The end is told once the rows are written, or once the database refused them
     // (then tried again until written).
-    writeUntilStored(
-        [drop, simRows](OvSmsDbAccessor &db) {
-            return writeWhole(db, [&] { return deleteAll(db, drop) && insertAll(db, *simRows); });
-        },
-        endAfterFirstTry(tell),
-        m_DeviceRound);
+    followSim(drop, std::move(*simRows), endAfterFirstTry(tell));
 }
 
 // ---------------------------------------------------------------- drafts
@@ -513,6 +505,30 @@ void OvServiceSms::writeUntilStored(std::function<bool(OvSmsDbAccessor &)> write
         if (done)
             done(written);
     });
+}
+
+void OvServiceSms::followSim(QVector<int> dropped, std::vector<OvSmsEntity> added, std::function<void(bool)> done)
+{
+    auto shown = std::make_shared<SimRowsOwed>();
+    shown->dropped = QSet<int>(dropped.cbegin(), dropped.cend());
+    for (OvSmsEntity row : added) {
+        row.setID(m_NextOutgoingKey--);
+        shown->added << row;
+    }
+    shown->round = m_DeviceRound;
+    m_SimRowsOwed << shown;
+    auto rows = std::make_shared<std::vector<OvSmsEntity>>(std::move(added));
+    writeUntilStored(
+        [dropped, rows](OvSmsDbAccessor &db) {
+            return writeWhole(db, [&] { return deleteAll(db, dropped) && insertAll(db, *rows); });
+        },
+        [this, shown, done = std::move(done)](bool written) {
+            if (written)
+                m_SimRowsOwed.removeOne(shown);
+            if (done)
+                done(written);
+        },
+        m_DeviceRound);
 }
 
 void OvServiceSms::retryOwedWrites()
