@@ -338,7 +338,7 @@ TEST_F(SmsSendTest, ASendTheDatabaseRefusedUntilTheQuitIsStoredOnceByTheNextStar
         ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
         QElapsedTimer quit;
         quit.start();
-        mainService()->processDoQuitProcess();
+        quitAndDropTheService();
         EXPECT_LT(quit.elapsed(), 2000) << "the quit keeps its bound";
         EXPECT_TRUE(rowsWithText(text).isEmpty()) << "held to the end";
         ASSERT_TRUE(holder.release());
@@ -360,7 +360,7 @@ TEST_F(SmsSendTest, ASendTheDatabaseRefusedUntilTheQuitIsStoredOnceByTheNextStar
             << "shown once, by its stored ID";
         ASSERT_TRUE(sms()->loadAllChatSms(SmsInfo_Time, true));
         EXPECT_EQ(conversationsWith(text), QList<QVariantList>{QVariantList{stored.first().getID()}});
-        mainService()->processDoQuitProcess();
+        quitAndDropTheService();
     };
     restartAndCheck("the next start");
     EXPECT_FALSE(QFile::exists(kept)) << "a quit with nothing owed leaves no file";
