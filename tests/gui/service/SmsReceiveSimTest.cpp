@@ -22,7 +22,23 @@ namespace {
 
 using ovtest::WaitUntil;
 
-class SmsReceiveTest : public ovtest::SmsServiceTest {};
+QString statusReport(const char *status);
+
+class SmsReceiveTest : public ovtest::SmsServiceTest {
+protected:
+    // A status report with that status octet lands in the modem's report store, and
+    // the modem announces it.
+    void reportArrives(const char *status)
+    {
+        int index = 0;
+        sim->withState([&](modemsim::ModemState &s) {
+            modemsim::SmsStore *sr = s.sms.store("SR");
+            index = *sr->freeIndex();
+            sr->messages[index] = {0, statusReport(status).toStdString()};
+        });
+        sim->injectUnsolicited("+CDSI: \"SR\"," + std::to_string(index));
+    }
+};
 
 TEST_F(SmsReceiveTest, MessagesAreStoredOnceUnreadAndAnnouncedOnce)
 {
@@ -247,13 +263,7 @@ TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLose
                 arrive(pdu);
                 QTest::qWait(20);
             }
-            int index = 0;
-            sim->withState([&](modemsim::ModemState &s) {
-                modemsim::SmsStore *sr = s.sms.store("SR");
-                index = *sr->freeIndex();
-                sr->messages[index] = {0, statusReport("00").toStdString()};
-            });
-            sim->injectUnsolicited("+CDSI: \"SR\"," + std::to_string(index));
+            reportArrives("00");
             QTest::qWait(1500);
             watch.stop();
             RecordProperty(c.storeWaitMs == 5000 ? "longest_gui_block_ms" : "longest_gui_block_ms_retried",
@@ -629,13 +639,7 @@ TEST_F(SmsReceiveTest, ReportsAreKeptExceptWhileTheCentreIsStillTrying)
     int expected = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status);
-        int index = 0;
-        sim->withState([&](modemsim::ModemState &s) {
-            modemsim::SmsStore *sr = s.sms.store("SR");
-            index = *sr->freeIndex();
-            sr->messages[index] = {0, statusReport(c.status).toStdString()};
-        });
-        sim->injectUnsolicited("+CDSI: \"SR\"," + std::to_string(index));
+        reportArrives(c.status);
         // the report store is emptied as each report is read
         ASSERT_TRUE(WaitUntil([&] { return storeSize("SR") == 0; }));
         if (c.announced) {
@@ -673,13 +677,7 @@ TEST_F(SmsReceiveTest, AReportTheDatabaseRefusedUntilTheQuitIsStoredOnceByTheNex
     {
         ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
         ASSERT_TRUE(holder.held());
-        int index = 0;
-        sim->withState([&](modemsim::ModemState &s) {
-            modemsim::SmsStore *sr = s.sms.store("SR");
-            index = *sr->freeIndex();
-            sr->messages[index] = {0, statusReport("00").toStdString()};
-        });
-        sim->injectUnsolicited("+CDSI: \"SR\"," + std::to_string(index));
+        reportArrives("00");
         ASSERT_TRUE(WaitUntil([&] { return storeSize("SR") == 0 && notStored.count() == 1; }))
             << "read off the modem, refused by the database";
         quitAndDropTheService();
