@@ -361,11 +361,11 @@ void OvServiceSms::writeOutgoing()
     // count down), so their IDs follow that order.
     for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held)
         if (held.key() > 0)
-            batch->rows.push_back({held.key(), held->entity, held->removed, held->version, held->lastRun});
+            batch->rows.push_back({held.key(), held->entity.unshared(), held->removed, held->version, held->lastRun});
     for (auto held = m_Outgoing.cend(); held != m_Outgoing.cbegin();) {
         --held;
         if (held.key() < 0)
-            batch->rows.push_back({held.key(), held->entity, held->removed, held->version, held->lastRun});
+            batch->rows.push_back({held.key(), held->entity.unshared(), held->removed, held->version, held->lastRun});
     }
     batch->before = m_SmsDbAccessor.changeStamp();
     writeOnStoreThread(
@@ -479,7 +479,7 @@ void OvServiceSms::keepUnstoredRows()
         row.op = held->removed ? OvSmsUnstoredRows::Op::Delete
                  : held.key() < 0 ? OvSmsUnstoredRows::Op::Insert
                                   : OvSmsUnstoredRows::Op::Update;
-        row.row = held->entity;
+        row.row = held->entity.unshared();
         row.row.setID(held.key());
         owed << row;
     }
@@ -488,7 +488,7 @@ void OvServiceSms::keepUnstoredRows()
     if (m_ReportBatch) // ended with the store thread: its outcome is in
         finishSendReports(m_ReportBatch);
     for (const OvSmsEntity &report : m_Reports)
-        owed << OvSmsUnstoredRows::Row{OvSmsUnstoredRows::Op::Insert, report};
+        owed << OvSmsUnstoredRows::Row{OvSmsUnstoredRows::Op::Insert, report.unshared()};
     m_Outgoing.clear();
     ++m_OutgoingChanges;
     m_Reports.clear();

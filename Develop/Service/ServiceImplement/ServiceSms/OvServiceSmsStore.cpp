@@ -517,7 +517,9 @@ void OvServiceSms::followSim(QVector<int> dropped, std::vector<OvSmsEntity> adde
     }
     shown->round = m_DeviceRound;
     m_SimRowsOwed << shown;
-    auto rows = std::make_shared<std::vector<OvSmsEntity>>(std::move(added));
+    auto rows = std::make_shared<std::vector<OvSmsEntity>>();
+    for (const OvSmsEntity &row : added)
+        rows->push_back(row.unshared());
     writeUntilStored(
         [dropped, rows](OvSmsDbAccessor &db) {
             return writeWhole(db, [&] { return deleteAll(db, dropped) && insertAll(db, *rows); });
