@@ -2,6 +2,7 @@
 // runs the event loop.
 #include "OvConfigFile.h"
 #include "OvDbRecovery.h"
+#include "OvDbSqliteBase.h"
 #include "OvEvent.h"
 #include "FormMain/OvFormMainUi.h"
 #include "OvFunctionConfig.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 
 #include <cstdio>
+
+#include <malloc.h>
 
 namespace {
 const QString kMainLog = QStringLiteral("main.log");
@@ -42,7 +45,16 @@ void OvAppPostInit()
 
 int main(int argc, char **argv)
 {
+    // Every thread allocates from the one heap: the allocator otherwise gives each of
+    // the program's and the SDK's threads an arena of its own on its first allocation,
+    // and each arena keeps its own free pages (0.3 to 0.5 MiB in all at rest). The
+    // threads allocate little and seldom, so they hardly ever wait for each other. A
+    // user's MALLOC_ARENA_MAX holds.
+    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, 1);
     OvGlobalEnv::pinLocalTimeZone();
+    // Before any thread opens a database.
+    OvDbSqliteBase::TakeCachePagesAsNeeded();
     // Relative paths name the program's folder from here on.
     QDir::setCurrent(OvGlobalEnv::GetAppWorkingPath());
     // The modem libraries open while the application connects to the display; the

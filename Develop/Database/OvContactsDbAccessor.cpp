@@ -148,22 +148,20 @@ OvDbItemBase *OvContactsDbAccessor::ParseQuerySqlRecord(QSqlRecord &row)
     return c;
 }
 
-void OvContactsDbAccessor::DeleteGroupItem(int groupId)
+bool OvContactsDbAccessor::DeleteGroupItem(int groupId)
 {
-    ExecuteDML(QStringLiteral("delete from PhoneBook where GroupId=?"), {QString::number(groupId)});
+    return ExecuteDML(QStringLiteral("delete from PhoneBook where GroupId=?"), {QString::number(groupId)});
 }
 
 bool OvContactsDbAccessor::updateGroupID(int oldGroupId, int newGroupId)
 {
-    ExecuteDML(QStringLiteral("update PhoneBook set GroupId=? where GroupId=?"),
-               {QString::number(newGroupId), QString::number(oldGroupId)});
-    return true;
+    return ExecuteDML(QStringLiteral("update PhoneBook set GroupId=? where GroupId=?"),
+                      {QString::number(newGroupId), QString::number(oldGroupId)});
 }
 
 bool OvContactsDbAccessor::modifyItemGroupById(int id, int groupId)
 {
-    ExecuteDML(QStringLiteral("update PhoneBook set GroupId=? where ID=?"), {QString::number(groupId), id});
-    return true;
+    return ExecuteDML(QStringLiteral("update PhoneBook set GroupId=? where ID=?"), {QString::number(groupId), id});
 }
 
 bool OvContactsDbAccessor::DeleteAllItem(LOCATION_TYPE location)

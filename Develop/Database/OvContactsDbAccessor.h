@@ -66,7 +66,7 @@ public:
     // a portrait and a sound never share a name.
     static QString getUserDataFilePath(const QString &path, int id, const QString &tag = QString());
 
-    void DeleteGroupItem(int groupId);
+    bool DeleteGroupItem(int groupId);
     bool updateGroupID(int oldGroupId, int newGroupId);
     bool modifyItemGroupById(int id, int groupId);
     bool DeleteAllItem(LOCATION_TYPE location);

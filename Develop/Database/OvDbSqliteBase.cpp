@@ -795,6 +795,13 @@ long long OvDbSqliteBase::ReleaseCachedPages()
     return released;
 }
 
+bool OvDbSqliteBase::TakeCachePagesAsNeeded()
+{
+    // No buffer of SQLite's own and no pages taken ahead: each page comes from the heap
+    // when it is read, and goes back when the cache lets it go.
+    return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+}
+
 QString OvDbSqliteBase::CreateStatement(const QString &table, const QStringList &columns)
 {
     QStringList parts;

@@ -138,6 +138,11 @@ public:
     // Lets the calling thread's connections drop the pages they keep cached (SQLite
     // reads them again when next needed): for a program come to rest. Bytes given back.
     static long long ReleaseCachedPages();
+    // Called before the process's first connection: each connection's page cache then
+    // takes its pages one at a time as it needs them, not twenty at its open (87 KiB a
+    // connection, kept for as long as it is open, on every thread that has one). False
+    // when SQLite had already started (the caches then stay as they are).
+    static bool TakeCachePagesAsNeeded();
 
     // Statement shapes shared by the tables: every column but the integer key ID is
     // text; inserts and updates bind one value per column.

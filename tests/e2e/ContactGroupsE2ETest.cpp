@@ -2,14 +2,18 @@
 // "Groups view" (the store and group tree beside the contact table): groups made,
 // renamed and deleted from the tree's menu, a contact deleted in the list view gone from
 // the group view, and "Send SMS to group" addressed to exactly the group's members, the
-// messages reaching the simulated modem.
+// messages reaching the simulated modem; a rename another program's hold on the
+// database refuses, told once with the typed name offered again.
 #include "E2EText.h"
 #include "PemdashSession.h"
 #include "SmsE2ESupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +79,15 @@ public:
     {
         return s.WaitFor([&] { return s.Command("enter " + kTree + " " + text) == "ok"; }, 5s);
     }
+    // A group made from the page's New button, named in place as it is made.
+    void newGroup(const std::string &name)
+    {
+        ASSERT_TRUE(s.ClickItem(kTree, group("Friends")));
+        ASSERT_TRUE(s.Click("PhonebookForm>pushButtonNew"));
+        ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionNewMenuGroup"); }, 5s)) << s.Command("windows");
+        ASSERT_TRUE(this->name(name));
+        ASSERT_TRUE(s.WaitFor([&] { return !group(name).empty(); }, 10s)) << "the new group, named as it is made";
+    }
     // A PC contact made from the group's menu (it joins that group).
     void newContact(const std::string &groupName, const std::string &name, const std::string &number)
     {
@@ -128,11 +141,7 @@ TEST(ContactGroupsE2E, TheGroupsViewMakesRenamesAndDeletesGroupsAndFollowsDelete
     ASSERT_NO_FATAL_FAILURE(view.open());
 
     // Made from the page's New button (the tree's menu offers it too), named in place.
-    ASSERT_TRUE(s.ClickItem(kTree, view.group("Friends")));
-    ASSERT_TRUE(s.Click("PhonebookForm>pushButtonNew"));
-    ASSERT_TRUE(s.WaitFor([&] { return s.Click("actionNewMenuGroup"); }, 5s)) << s.Command("windows");
-    ASSERT_TRUE(view.name("Club"));
-    ASSERT_TRUE(s.WaitFor([&] { return !view.group("Club").empty(); }, 10s)) << "the new group, named as it is made";
+    ASSERT_NO_FATAL_FAILURE(view.newGroup("Club"));
     EXPECT_FALSE(s.Screenshot("group-made").empty());
 
     ASSERT_TRUE(view.menu("Club", "actionTreeEditGroup"));
@@ -172,6 +181,53 @@ TEST(ContactGroupsE2E, TheGroupsViewMakesRenamesAndDeletesGroupsAndFollowsDelete
     ASSERT_TRUE(view.menu("Team", "actionTreeDeleteGroup"));
     EXPECT_TRUE(view.answer("Delete this group"));
     EXPECT_TRUE(s.WaitFor([&] { return view.group("Team").empty(); }, 10s));
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// Regression: a group rename waited on the GUI thread for a database another program
+// held (a shell's "begin exclusive"), then failed without a word. It waits on the
+// phonebook's store thread while the window answers; refused, the user is told once,
+// the tree keeps the stored name and the name editor opens again with what was typed,
+// to be confirmed once the other program let go.
+TEST(ContactGroupsE2E, ARenameRefusedForAHeldDatabaseIsToldOnceAndTheTypedNameOfferedAgain)
+{
+    pemtest::PemdashSession s(shipped());
+    ASSERT_TRUE(s.Start()) << s.Error();
+    GroupsView view(s);
+    ASSERT_NO_FATAL_FAILURE(view.open());
+    ASSERT_NO_FATAL_FAILURE(view.newGroup("Club"));
+
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((s.ProgramDir() + "/OvDb").c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(view.menu("Club", "actionTreeEditGroup"));
+    ASSERT_TRUE(view.name("Team"));
+    const std::string refused = "Your change to the contacts was not saved";
+    std::chrono::milliseconds slowest{0};
+    const bool told = s.WaitFor([&] {
+        const auto asked = std::chrono::steady_clock::now();
+        const bool shown = contains(s.Command("texts labelMessage"), refused);
+        slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - asked));
+        return shown;
+    }, 30s);
+    ASSERT_TRUE(told) << "the refused rename is told";
+    RecordProperty("slowest_hook_answer_ms", int(slowest.count()));
+    EXPECT_LT(slowest, 1000ms) << "the window waited on the database";
+    EXPECT_FALSE(s.Screenshot("rename-refused").empty());
+    ASSERT_TRUE(s.Click("MessageboxForm>pushButtonOK"));
+    EXPECT_FALSE(view.group("Club").empty()) << "the stored name stays";
+    EXPECT_TRUE(view.group("Team").empty());
+    // The name editor, a line edit of no name of its own, open again with "Team".
+    EXPECT_TRUE(s.WaitFor([&] { return contains(s.Command("texts "), "Team"); }, 5s)) << "the typed name offered again";
+    EXPECT_FALSE(s.Screenshot("typed-name-offered-again").empty());
+
+    EXPECT_EQ(sqlite3_exec(holder, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    ASSERT_TRUE(view.name("Team")) << "the editor is open";
+    EXPECT_TRUE(s.WaitFor([&] { return !view.group("Team").empty() && view.group("Club").empty(); }, 10s))
+        << "stored once the database is free";
+    EXPECT_FALSE(contains(s.Command("texts labelMessage"), refused)) << "told once";
     EXPECT_EQ(s.Quit(), 0);
 }
 

@@ -195,6 +195,15 @@ TEST(EditionE2E, QuentaWebViewsThePageBridgeTheSearchAndTheMiniWindow)
     EXPECT_NE(s.WebUrl("toolbar").find("/Data/Toolbar/toolbar.html"), std::string::npos) << s.WebUrl("toolbar");
     EXPECT_NE(s.WebUrl("side").find("/Data/Offline/side.html"), std::string::npos) << s.WebUrl("side");
     EXPECT_FALSE(s.Screenshot("quenta-views").empty());
+    // The views draw in software: no graphics driver came into the program with them
+    // (on X without a graphics card, the software one and its compiler held 45 to 55 MiB).
+    {
+        std::ifstream in("/proc/" + std::to_string(s.ProgramPid()) + "/maps");
+        const std::string maps((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(maps.empty());
+        EXPECT_EQ(maps.find("/dri/"), std::string::npos);
+        EXPECT_EQ(maps.find("libLLVM"), std::string::npos);
+    }
 
     ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonQuentaHome", "enabled") == "true"; }, 30s));
     ASSERT_TRUE(s.Click("pushButtonQuentaHome"));

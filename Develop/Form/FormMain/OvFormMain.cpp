@@ -205,17 +205,25 @@ void OvFormMain::bindServiceSignal()
                   "Warning_NewSmsBusy_str", "Warning_NewSmsNotSaved_str");
     tellNotStored(&OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused, &OvServiceSmsBeanForUiRead::m_StoreWriteBusy,
                   "Warning_SmsChangeBusy_str", "Warning_SmsChangeNotSaved_str");
-    // The SIM's contacts the phonebook could not store yet (they stay on the SIM).
-    if (OvServicePhoneBookBeanForUiRead *book = getPhoneBookReadBean())
-        connect(
-            book, &OvServicePhoneBookBeanForUiRead::signalSimRowsNotStored, this,
-            [this, book] {
-                OvFormMessageBox::Warning(GetWording(book->m_SimRowsStoreBusy
-                                                         ? QStringLiteral("Warning_PhonebookSimBusy_str")
-                                                         : QStringLiteral("Warning_PhonebookSimNotSaved_str")),
-                                          OvMsgBoxOk);
-            },
-            Qt::QueuedConnection);
+    // The SIM's contacts the phonebook could not store yet (they stay on the SIM), and a
+    // change of contacts or groups it could not store (nothing of it was kept).
+    if (OvServicePhoneBookBeanForUiRead *book = getPhoneBookReadBean()) {
+        using Book = OvServicePhoneBookBeanForUiRead;
+        const auto tellBookNotStored = [this, book](void (Book::*signal)(), bool Book::*busy, const char *busyText,
+                                                    const char *otherText) {
+            connect(
+                book, signal, this,
+                [this, book, busy, busyText, otherText] {
+                    OvFormMessageBox::Warning(GetWording(QString::fromLatin1(book->*busy ? busyText : otherText)),
+                                              OvMsgBoxOk);
+                },
+                Qt::QueuedConnection);
+        };
+        tellBookNotStored(&Book::signalSimRowsNotStored, &Book::m_SimRowsStoreBusy, "Warning_PhonebookSimBusy_str",
+                          "Warning_PhonebookSimNotSaved_str");
+        tellBookNotStored(&Book::signalPcChangeNotStored, &Book::m_PcChangeStoreBusy, "Warning_PhonebookChangeBusy_str",
+                          "Warning_PhonebookFailed_str");
+    }
     OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
     connect(update, &OvServiceUpdateBeanForUiRead::signalCheckResultChanged, this, &OvFormMain::slotUpdateCheckResult);

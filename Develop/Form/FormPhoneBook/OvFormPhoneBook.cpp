@@ -204,6 +204,8 @@ void OvFormPhoneBook::bindServiceSignal()
     connect(bean, &Bean::signalSimStatusReady, this, &OvFormPhoneBook::slotPhonebookReady);
     connect(bean, &Bean::signalProgressStart, this, &OvFormPhoneBook::slotStartProgress);
     connect(bean, &Bean::signalPasteFinished, this, &OvFormPhoneBook::slotPasteFinished);
+    connect(bean, &Bean::signalGroupAdded, this, &OvFormPhoneBook::slotGroupAdded);
+    connect(bean, &Bean::signalPcChangeNotStored, this, &OvFormPhoneBook::slotPcChangeNotStored);
 }
 
 void OvFormPhoneBook::initFormCtrl()

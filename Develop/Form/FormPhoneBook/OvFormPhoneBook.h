@@ -60,6 +60,10 @@ public slots:
     virtual void slotEditButtonClicked();
     virtual void slotSearchButtonClicked();
     virtual void slotNewGroup();
+    // The group asked for by slotNewGroup is stored: its name is typed.
+    void slotGroupAdded();
+    // A change the database refused: a refused rename's editor opens again.
+    void slotPcChangeNotStored();
     virtual void slotCutContactRecord();
     virtual void slotCopyContactRecord();
     virtual void slotSelectAllContactRecord();
@@ -202,6 +206,7 @@ protected:
     bool m_SimImportPending = false;
     // A bulk operation runs (from its progress start); its store-full warning was shown.
     bool m_BulkRunning = false;
+    bool m_GroupAddPending = false; // slotNewGroup asked for a group not stored yet
     bool m_StoreFullWarned = false;
     void warnStoreFullOnce(const QString &wordingId);
 };

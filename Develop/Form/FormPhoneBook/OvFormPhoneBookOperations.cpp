@@ -10,6 +10,7 @@
 #include "OvFormProgress.h"
 #include "OvFormSlotByName.h"
 #include "OvPbFileDialog.h"
+#include "OvPbNameEditor.h"
 #include "OvGroupRecord.h"
 #include "OvPbColumns.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
@@ -25,6 +26,8 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTreeView>
+
+#include <utility>
 
 namespace {
 
@@ -391,19 +394,50 @@ QString OvFormPhoneBook::getNewGroupName()
 
 void OvFormPhoneBook::slotNewGroup()
 {
+    // One new group at a time: the next takes its number once this one is stored.
+    if (m_GroupAddPending)
+        return;
     OvGroupRecord group;
     group.setGroupName(getNewGroupName());
-    if (OvServicePhonebookInterface *service = getServicePhoneBookInterface())
-        service->addNewGroup(group);
-    if (!m_pTree)
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    // The group is stored after the call: its name is typed once it is there.
+    m_GroupAddPending = service && service->addNewGroup(group);
+}
+
+void OvFormPhoneBook::slotGroupAdded()
+{
+    const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();
+    if (!std::exchange(m_GroupAddPending, false) || !bean || !m_pTree)
         return;
     m_pTree->expandAll();
     // As on the group page, the new group's name is typed at once.
-    const QModelIndex created = groupNodeNamed(group.getGroupName());
+    const QModelIndex created = groupNodeNamed(bean->m_AddedGroup.getGroupName());
     if (created.isValid()) {
         m_pTree->scrollTo(created);
         m_pTree->edit(created);
     }
+}
+
+void OvFormPhoneBook::slotPcChangeNotStored()
+{
+    const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();
+    m_GroupAddPending = false;
+    if (!bean || bean->m_RefusedGroupId == -1 || !m_pTree || !isVisible())
+        return;
+    // A rename the database refused: its editor opens again with what the user typed.
+    OvOfferNameAgain(
+        m_pTree,
+        [tree = m_pTree, id = bean->m_RefusedGroupId] {
+            const QAbstractItemModel *model = tree->model();
+            for (int row = 0; model && row < model->rowCount(); ++row) {
+                const QModelIndex top = model->index(row, 0);
+                for (int child = 0; child < model->rowCount(top); ++child)
+                    if (nodeId(model->index(child, 0, top)) == id)
+                        return model->index(child, 0, top);
+            }
+            return QModelIndex();
+        },
+        bean->m_RefusedGroupName);
 }
 
 void OvFormPhoneBook::slotEditGroupAction()
@@ -432,9 +466,10 @@ void OvFormPhoneBook::slotDeleteGroupAction()
 void OvFormPhoneBook::slotRecordHandlingResult()
 {
     // A PC contact's save ended: its rows were merged into what is shown.
-    if (const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean(); bean && bean->m_HandlingPc)
+    if (const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();
+        bean && bean->m_HandlingPc && bean->m_HandlingOperation != PB_HANDLING_DELETE)
         return;
-    // A SIM run ended: show what the stores hold now.
+    // A SIM run or a delete of PC contacts ended: show what the stores hold now.
     m_BulkRunning = false;
     reloadCurrentView();
     const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();

@@ -8,6 +8,7 @@
 #include "OvGroupListDelegate.h"
 #include "OvGroupRecord.h"
 #include "OvLanguageTool.h"
+#include "OvPbNameEditor.h"
 #include "OvServiceManager.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
+
+#include <utility>
 
 namespace {
 
@@ -175,6 +178,9 @@ void OvFormPhonebookGroup::initTreeViewAttr()
     connect(model, &Model::dataChanged, this, &OvFormPhonebookGroup::slotTreeViewDataChanged);
     connect(model, &Model::modelReset, this, &OvFormPhonebookGroup::slotTreeViewModelReset);
     connect(model, &Model::dropItemFinished, this, &OvFormPhonebookGroup::slotDropItemFinished);
+    connect(bean, &OvServicePhoneBookBeanForUiRead::signalGroupAdded, this, &OvFormPhonebookGroup::slotGroupAdded);
+    connect(bean, &OvServicePhoneBookBeanForUiRead::signalPcChangeNotStored, this,
+            &OvFormPhonebookGroup::slotPcChangeNotStored);
 }
 
 void OvFormPhonebookGroup::assembleCommonToolMenu()
@@ -425,12 +431,21 @@ void OvFormPhonebookGroup::switchNewSmsForm(const QList<QVariant> &numbers)
 void OvFormPhonebookGroup::slotNewGroup()
 {
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
-    if (!service || !m_pTree || !m_pTree->model())
+    // One new group at a time: the next takes its number once this one is stored.
+    if (!service || !m_pTree || !m_pTree->model() || m_GroupAddPending)
         return;
     OvGroupRecord group;
     group.setGroupName(m_pTree->model()->index(0, 0).data(Model::NewGroupNameRole).toString());
     group.setGroupMemo(QString());
-    service->addNewGroup(group);
+    // The group is stored after the call: its name is typed once it is there.
+    m_GroupAddPending = service->addNewGroup(group);
+}
+
+void OvFormPhonebookGroup::slotGroupAdded()
+{
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    if (!std::exchange(m_GroupAddPending, false) || !service || !m_pTree || !m_pTree->model())
+        return;
     service->loadGroupListModel();
     const int rows = m_pTree->model()->rowCount();
     if (rows < 2)
@@ -439,6 +454,29 @@ void OvFormPhonebookGroup::slotNewGroup()
     const QModelIndex created = m_pTree->model()->index(rows - 2, 0);
     m_pTree->edit(created);
     m_pTree->scrollTo(created);
+}
+
+void OvFormPhonebookGroup::slotPcChangeNotStored()
+{
+    m_GroupAddPending = false;
+    const OvServicePhoneBookBeanForUiRead *bean = getPhoneBookReadBean();
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    if (!bean || !service || !m_pTree || !m_pTree->model())
+        return;
+    // The list shows what is stored again; a refused rename's editor opens again with
+    // what the user typed.
+    service->loadGroupListModel();
+    if (bean->m_RefusedGroupId == -1 || !isVisible())
+        return;
+    OvOfferNameAgain(
+        m_pTree,
+        [this, id = bean->m_RefusedGroupId] {
+            for (const QModelIndex &row : groupRows())
+                if (row.data(Model::IdRole).toInt() == id)
+                    return row;
+            return QModelIndex();
+        },
+        bean->m_RefusedGroupName);
 }
 
 void OvFormPhonebookGroup::slotDriftGroupEdit(QModelIndex index)

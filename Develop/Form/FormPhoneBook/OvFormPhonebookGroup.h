@@ -32,6 +32,11 @@ protected:
 public slots:
     virtual void slotToPhonebookList();
     virtual void slotNewGroup();
+    // The group asked for by slotNewGroup is stored: its name is typed.
+    void slotGroupAdded();
+    // A change the database refused: the list shows what is stored, a refused rename's
+    // editor opens again.
+    void slotPcChangeNotStored();
     virtual void slotGroupSms();
     virtual void slotDeleteGroup();
     virtual void slotEditGroup();
@@ -104,4 +109,5 @@ protected:
     OvFormToolbar *m_pToolbar = nullptr;
     QStringList m_ToolbarTips;
     OvGroupListDelegate *m_pDelegate = nullptr;
+    bool m_GroupAddPending = false; // slotNewGroup asked for a group not stored yet
 };

@@ -66,8 +66,7 @@ inline constexpr char kOvWebEngineModule[] = "pemdash-web.so";
 std::unique_ptr<OvWebEngineView> OvCreateWebEngineView(const OvWebViewOptions &options, QWidget *parent,
                                                        const OvWebEngineView::Log &log, QString *error);
 
-// Loads the engine's libraries (its module and the graphics driver its shared context
-// needs) on a side thread, so the first view's start holds the GUI thread only for
+// Loads the engine's libraries (its module) on a side thread, so the first view's start holds the GUI thread only for
 // the engine's own start; then runs done on the GUI thread (unless context is gone).
 // False, and done never runs, when it cannot start (loaded already, no thread).
 // Call it when the views are certain to come; the application's end waits for it.

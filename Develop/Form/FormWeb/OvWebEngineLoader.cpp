@@ -17,10 +17,8 @@ void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 
-// The engine's libraries loaded on a side thread: a GL context made and dropped there
-// loads the graphics driver for the display's connection (the shared context then
-// finds it loaded), and the module's load brings the engine's libraries, which the
-// GUI thread's load then finds in the process.
+// The engine's libraries loaded on a side thread: the module's load brings them, and
+// the GUI thread's load then finds them in the process.
 struct WarmUp {
     std::thread thread;
     ~WarmUp() { wait(); }
@@ -48,20 +46,38 @@ QStringList moduleFiles()
     return files;
 }
 
-// The browser engine expects the global share context to exist when it loads, even
-// when it draws without GL as here (it crashes without one). The program does not make
-// it at its start (GL brings the driver and its compiler, a good share of the start-up
-// time), so it is made here, before the engine's module is loaded and before any
-// other GL context or Quick window exists. The engine still warns once that it was
-// loaded after the application object; the warning is harmless.
-void makeSharedGlContext()
+// The browser engine reads the global share context's format when it starts, and
+// crashes when there is none, although it draws without GL here: the views take Qt
+// Quick's software renderer, which leaves the engine's GL off. So the context is there
+// but never created, and no graphics driver is loaded for it: on a machine without a
+// graphics card the driver (a software one with its compiler) held about 58 MiB.
+// The engine also asks whether GL may run on its threads, which on X the platform
+// answers by making a context of its own once, loading that driver all the same; the
+// answer does not matter to an engine without GL, so the platform is told to skip
+// that check, unless the user set it himself, for the engine's start only: programs
+// started later (the engine's helpers, the user's browser) do not inherit it. Both are
+// done before the engine's module is loaded and before any other GL context or Quick
+// window exists. The engine still warns once that it was loaded after the application
+// object; the warning is harmless.
+const char kSkipGlCheck[] = "QT_OPENGL_NO_SANITY_CHECK";
+bool g_GlCheckSkipSetHere = false;
+
+void prepareSharedGlContext()
 {
     if (QOpenGLContext::globalShareContext())
         return;
     waitForWarmUp();
-    auto *shared = new QOpenGLContext;
-    shared->create();
-    qt_gl_set_global_share_context(shared);
+    if (!qEnvironmentVariableIsSet(kSkipGlCheck))
+        g_GlCheckSkipSetHere = qputenv(kSkipGlCheck, "1");
+    qt_gl_set_global_share_context(new QOpenGLContext);
+}
+
+// The engine has started (its check is made once): the skip set for it goes.
+void endGlCheckSkip()
+{
+    if (g_GlCheckSkipSetHere)
+        qunsetenv(kSkipGlCheck);
+    g_GlCheckSkipSetHere = false;
 }
 
 // The module's entries. Once loaded, the module stays for the rest of the process:
@@ -79,7 +95,7 @@ const ModuleEntries *loadModule(QString *error)
         return &entries;
     QString failure = QStringLiteral("%1 not found in the program folder").arg(QLatin1String(kOvWebEngineModule));
     for (const QString &file : moduleFiles()) {
-        makeSharedGlContext();
+        prepareSharedGlContext();
         QLibrary module(file);
         module.setLoadHints(QLibrary::PreventUnloadHint);
         if (auto found = reinterpret_cast<OvWebEngineFactory>(module.resolve(kOvWebEngineFactory))) {
@@ -102,10 +118,6 @@ bool OvWarmUpWebEngine(QObject *context, std::function<void()> done)
         return false;
     const QStringList files = moduleFiles();
     g_WarmUp.thread = OvSideThread::Start([files, context = QPointer<QObject>(context), done = std::move(done)] {
-        {
-            QOpenGLContext probe;
-            probe.create();
-        }
         for (const QString &file : files) {
             QLibrary module(file);
             module.setLoadHints(QLibrary::PreventUnloadHint);
@@ -135,6 +147,7 @@ std::unique_ptr<OvWebEngineView> OvCreateWebEngineView(const OvWebViewOptions &o
     if (!module)
         return nullptr;
     std::unique_ptr<OvWebEngineView> view(module->factory(options, parent, log));
+    endGlCheckSkip();
     if (!view && error)
         *error = QStringLiteral("the web view could not be made");
     return view;
@@ -151,6 +164,7 @@ bool OvStartWebEngine(QString *error)
         return false;
     }
     module->starter();
+    endGlCheckSkip();
     return true;
 }
 

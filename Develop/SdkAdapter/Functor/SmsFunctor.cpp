@@ -47,6 +47,16 @@ void noteSeen(uint32_t storage, uint32_t index)
     std::lock_guard<std::mutex> hold(g_QueueLock);
     g_Seen.insert({storage, index});
 }
+
+// The stored messages (store 0 SIM, 1 the modem's memory; index) whose notice waits.
+std::set<std::pair<uint32_t, uint32_t>> queuedNotices()
+{
+    std::set<std::pair<uint32_t, uint32_t>> queued;
+    std::lock_guard<std::mutex> hold(g_QueueLock);
+    for (const QueuedNotice& q : m_SmsNotiList)
+        if (q.notification.m_Storage < 2) queued.insert({q.notification.m_Storage, q.notification.m_Index});
+    return queued;
+}
 struct QueuedPdu {
     s32 length = 0;
     std::string pdu;
@@ -183,6 +193,12 @@ int CSmsFunctor::Close()
         m_HeldCopies.clear();
     }
     return 0;
+}
+
+bool CSmsFunctor::newMessagesGoToPc()
+{
+    CFunctorManager* functors = FunctorManagerOf(GetDeviceContainer());
+    return functors != nullptr && functors->SmsSetting().GetSmsConfig().m_NewSmsStore == LOCATION_PC;
 }
 
 void CSmsFunctor::raise(KIV_RAX_CALLBACK code)
@@ -536,7 +552,20 @@ int CSmsFunctor::DoReadTelecommSms(const SMS_NOTIFICATION& notification, DECODED
     if (length == 0 && status == 0) return KIV_RAX_ERROR_EMPTY_INPUT;
     if (!decodePdu(pdu, content)) return KIV_RAX_ERROR_SDK_FAILURE;
     content.m_Status = status;
+    if (notification.m_Storage == 0 && status == 0 && !content.m_StatusReport) keepUnreadOnSim(notification.m_Index);
     return KIV_RAX_ERROR_SUCCESS;
+}
+
+void CSmsFunctor::keepUnreadOnSim(uint32_t index)
+{
+    // The read marked it read on the modem, and the next read of the SIM (the next start,
+    // a replug) would find it so. A message that stays on the SIM is marked read when the
+    // user reads it; one going to the PC leaves the SIM anyway.
+    if (KVCFG_ReadInt("FEATURE_SWITCH", "FEATURE_COMM_DEVICE_TYPE", 0, kSdkConfig) != 0 ||
+        qSdkApi.KV_SetSimSmsState == nullptr || newMessagesGoToPc())
+        return;
+    if (qSdkApi.KV_SetSimSmsState(static_cast<s32>(index), 0) != PEM_ERROR_SUCCESS)
+        KVCFG_WriteLog("CSmsFunctor::DoReadTelecommSms  a message read unread stays marked read on the SIM");
 }
 
 bool CSmsFunctor::IsNotSaveNewMessage(KIV_RAX_SMS_INFO& info) const
@@ -553,7 +582,7 @@ bool CSmsFunctor::IsNotSaveNewMessage(KIV_RAX_SMS_INFO& info) const
 }
 
 KIV_RAX_SMS_INFO CSmsFunctor::BuildSmsInfo(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content,
-                                           std::vector<HeldCopy>& held)
+                                           bool announced, std::vector<HeldCopy>& held)
 {
     KIV_RAX_SMS_INFO info;
     info.m_Location = notification.m_Storage != 0 ? LOCATION_PC : LOCATION_SIM;
@@ -599,6 +628,11 @@ KIV_RAX_SMS_INFO CSmsFunctor::BuildSmsInfo(const SMS_NOTIFICATION& notification,
             }
         } else if (notSave && info.m_Status == 0 && IsNotSaveNewMessage(info)) {
             deleteSms(0, static_cast<s32>(notification.m_Index));
+        } else if (announced && info.m_Status == 0 && newMessagesGoToPc()) {
+            // The modem put it on the SIM while new messages are to go to the PC (it came
+            // before the modem was told where they go): it goes to the PC as they do.
+            held.push_back({0, static_cast<s32>(notification.m_Index)});
+            info.m_Location = LOCATION_PC;
         }
     } else {
         // A message not to be saved goes at once; the others once the listener has them.
@@ -637,7 +671,7 @@ void CSmsFunctor::FillInSmsMap(DECODED_SMS_CONTENT& content, const SMS_NOTIFICAT
     }
     // Built outside any lock: it may talk to the modem.
     std::vector<HeldCopy> held;
-    const KIV_RAX_SMS_INFO info = BuildSmsInfo(notification, content, held);
+    const KIV_RAX_SMS_INFO info = BuildSmsInfo(notification, content, mapLock != nullptr, held);
     // The held copies join their list together with their message (a shared map is
     // guarded by m_MapLock too), so a hand-over never marks a copy whose message it
     // did not give out. The read of every stored message fills a map of its own.
@@ -742,6 +776,7 @@ bool CSmsFunctor::readAllStep(ReadAllRun& run)
 
 void CSmsFunctor::finishReadAll(ReadAllRun& run)
 {
+    const bool arrived = takeNewFromRead(run);
     bool reports;
     {
         // Keys are complex indexes: a SIM message never meets a device message.
@@ -753,6 +788,8 @@ void CSmsFunctor::finishReadAll(ReadAllRun& run)
     }
     m_ReadingAll.store(false);
     raise(KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED);
+    // After the read's own: the SIM's messages are written first, the new ones among them.
+    if (arrived) raise(KIV_RAX_CALLBACK_DEVICE_SMS_NEW_SMS);
     if (reports) raise(KIV_RAX_CALLBACK_DEVICE_SMS_SEND_REPORT);
     // From now on new messages are handled as they come, queued ones first.
     if (m_ReadRun.load() != run.generation || m_Stop.load()) return;
@@ -768,6 +805,53 @@ void CSmsFunctor::finishReadAll(ReadAllRun& run)
     // at a slow interval while the device runs.
     if (IRaxDevice* device = GetDeviceContainer())
         postPeriodicRescan(*device, generation, adapter_timing::SmsRescanIntervalMs().load());
+}
+
+bool CSmsFunctor::takeNewFromRead(ReadAllRun& run)
+{
+    const std::set<std::pair<uint32_t, uint32_t>> queued = queuedNotices();
+    const bool toPc = newMessagesGoToPc();
+    bool taken = false;
+    const auto take = [&](std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& map, uint32_t storage) {
+        for (auto it = map.begin(); it != map.end();) {
+            KIV_RAX_SMS_INFO& info = it->second;
+            const std::vector<uint32_t> indexes = storedIndexes(info);
+            // New to the user: every part's notice waits (it came before or during the read),
+            // or it is unread while new messages go to the PC, which leaves no message it took
+            // on the modem (it came before its notice could be heard). Unread is the status
+            // the read found, before that read marked it read on the modem.
+            const bool announced =
+                !indexes.empty() && std::all_of(indexes.begin(), indexes.end(), [&](uint32_t index) {
+                    return queued.count({storage, index}) != 0;
+                });
+            const bool unreadForPc = info.m_Status == 0 && toPc;
+            if (info.m_ShouldSave == 0 || !(announced || unreadForPc)) {
+                ++it;
+                continue;
+            }
+            std::lock_guard<std::mutex> hold(m_MapLock);
+            const auto isPart = [&](const HeldCopy& copy) {
+                return static_cast<uint32_t>(copy.storage) == storage &&
+                       std::find(indexes.begin(), indexes.end(), static_cast<uint32_t>(copy.index)) != indexes.end();
+            };
+            // Its copies on the modem go once it is stored as a new message, not with the mirror.
+            for (HeldCopy& copy : m_HeldCopies)
+                if (copy.simRead && copy.handedIn == 0 && isPart(copy)) copy.simRead = false;
+            if (storage == 0 && toPc) {
+                for (uint32_t index : indexes) m_HeldCopies.push_back({0, static_cast<s32>(index), false, 0});
+                info.m_Location = LOCATION_PC;
+            }
+            info.m_Status = 0; // a message handed over as new is unread for the user
+            m_NewMessages[it->first] = info;
+            if (info.m_PartsReceived == info.m_TotalParts) m_AllReceived = true;
+            taken = true;
+            it = map.erase(it);
+        }
+    };
+    take(run.simMap, 0);
+    take(run.deviceMap, 1);
+    if (taken) KVCFG_WriteLog("CSmsFunctor::finishReadAll  messages new to the user are handed over as new");
+    return taken;
 }
 
 int CSmsFunctor::LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,

@@ -155,8 +155,13 @@ private:
     // One step of the read; false once the read is done.
     bool readAllStep(ReadAllRun& run);
     void finishReadAll(ReadAllRun& run);
+    // Moves the messages of the read that are new to the user into the new-message
+    // map; true when it moved any.
+    bool takeNewFromRead(ReadAllRun& run);
     bool readIndexList(int code, std::vector<uint32_t>& list);
     int DoReadTelecommSms(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content);
+    // Marks a SIM message unread again after a read of it that found it unread.
+    void keepUnreadOnSim(uint32_t index);
     int LoadSmsOneByOne(const SMS_NOTIFICATION& notification, std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& simMap,
                         std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& deviceMap);
     int ProcessNewMessage(const SMS_NOTIFICATION& notification);
@@ -165,8 +170,9 @@ private:
     // mapLock guards the map when it is shared (the new-message map).
     void FillInSmsMap(DECODED_SMS_CONTENT& content, const SMS_NOTIFICATION& notification,
                       std::map<SmsStoreKey, KIV_RAX_SMS_INFO>& map, std::mutex* mapLock);
-    // The copies to delete once the message is stored go to `held`.
-    KIV_RAX_SMS_INFO BuildSmsInfo(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content,
+    // The copies to delete once the message is stored go to `held`; announced: handed
+    // over as a new message (not read with every stored message).
+    KIV_RAX_SMS_INFO BuildSmsInfo(const SMS_NOTIFICATION& notification, DECODED_SMS_CONTENT& content, bool announced,
                                   std::vector<HeldCopy>& held);
     // Marks the held copies of one kind as handed over; m_MapLock held.
     void handOverHeldCopies(bool simRead);
@@ -175,6 +181,8 @@ private:
     bool IsNotSaveNewMessage(KIV_RAX_SMS_INFO& info) const;
     // Another functor's long operation holds the modem.
     bool deviceBusy();
+    // The user has new messages kept on the PC.
+    bool newMessagesGoToPc();
     void raise(KIV_RAX_CALLBACK code);
     void updateStorebility(LOCATION_TYPE location);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -198,6 +199,14 @@ int ChildProcess::wait(std::chrono::milliseconds timeout)
     if (status_ < 0)
         return -1;
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+}
+
+std::string ChildProcess::endDescription() const
+{
+    if (pid_ > 0 || status_ < 0)
+        return {};
+    return WIFEXITED(status_) ? "exit code " + std::to_string(WEXITSTATUS(status_))
+                              : "signal " + std::to_string(WTERMSIG(status_));
 }
 
 void ChildProcess::terminate(std::chrono::milliseconds grace)
@@ -527,6 +536,24 @@ bool PemdashSession::startProgram()
     return program_.spawn({programDir_ + "/" + options_.program}, env, -1, log, &error_);
 }
 
+// A retried test makes its artifacts again: the failure itself carries how the
+// program ended and the end of what it wrote.
+std::string PemdashSession::endedAtStartUp()
+{
+    std::string why = "pemdash ended at start-up (" + program_.endDescription() + "; see " + artifactDir_ +
+                      "/pemdash.out)";
+    std::ifstream out(artifactDir_ + "/pemdash.out");
+    std::deque<std::string> tail;
+    for (std::string line; std::getline(out, line);) {
+        tail.push_back(line);
+        if (tail.size() > 20)
+            tail.pop_front();
+    }
+    for (const std::string &line : tail)
+        why += "\n  " + line;
+    return why;
+}
+
 bool PemdashSession::connectHook(std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
@@ -537,7 +564,7 @@ bool PemdashSession::connectHook(std::chrono::milliseconds timeout)
     std::strcpy(address.sun_path, hookPath_.c_str());
     while (Clock::now() < deadline) {
         if (!program_.running())
-            return fail("pemdash ended at start-up (see " + artifactDir_ + "/pemdash.out)");
+            return fail(endedAtStartUp());
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
             hook_ = fd;

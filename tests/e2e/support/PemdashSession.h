@@ -71,6 +71,8 @@ public:
     int wait(std::chrono::milliseconds timeout);
     void terminate(std::chrono::milliseconds grace = std::chrono::seconds(5));
     pid_t pid() const { return pid_; }
+    // How an ended child ended: "exit code N", "signal N", or "" while it runs.
+    std::string endDescription() const;
 
 private:
     pid_t pid_ = -1;
@@ -209,6 +211,7 @@ private:
     bool stageProgram();
     bool startProgram();
     bool connectHook(std::chrono::milliseconds timeout);
+    std::string endedAtStartUp();
     bool fail(const std::string &why);
     // A simulated modem: its process and its control pipes.
     struct SimulatedModem {

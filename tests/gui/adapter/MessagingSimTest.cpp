@@ -120,7 +120,10 @@ TEST_F(AdapterMessagingTest, DeletesAndMarksUnderLoadHitTheirOwnStore)
             EXPECT_EQ(journal[k - 1].rfind(index % 2 == 1 ? "AT+CPMS=\"SM\"" : "AT+CPMS=\"ME\"", 0), 0u)
                 << journal[k] << " after " << journal[k - 1];
         }
-        if (std::sscanf(journal[k].c_str(), "AT+ZTAG=%d", &index) == 1) {
+        // A mark read (the mark unread after reading a message that was unread goes to
+        // the SIM's own messages, new ones among them).
+        int state = 0;
+        if (std::sscanf(journal[k].c_str(), "AT+ZTAG=%d,%d", &index, &state) == 2 && state == 1) {
             EXPECT_EQ(index % 2, 0) << journal[k];
         }
     }

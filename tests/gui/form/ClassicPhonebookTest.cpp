@@ -81,6 +81,13 @@ protected:
         QLineEdit editor;
         editor.setText(text);
         tree->itemDelegate()->setModelData(&editor, tree->model(), group);
+        EXPECT_TRUE(savesEnded());
+    }
+    // A new group through the page, stored.
+    void newGroup()
+    {
+        page->slotNewGroup();
+        EXPECT_TRUE(savesEnded());
     }
     QStringList groupNames() const { return page->getExitGroupRecords().values(); }
 
@@ -123,7 +130,7 @@ TEST_F(ClassicPhonebookTest, PhonebookButtonShowsTheModulePage)
 
 TEST_F(ClassicPhonebookTest, TreeMenuOffersWhatTheNodeAllows)
 {
-    page->slotNewGroup();
+    newGroup();
     const QString newGroup = word("FormPhonebook_DefaultNewGroupName_Str") + "1";
     ASSERT_TRUE(groupNode(newGroup).isValid());
     // The new group's name editor is open at once; closed as Return closes it, the name
@@ -158,7 +165,7 @@ TEST_F(ClassicPhonebookTest, TreeMenuOffersWhatTheNodeAllows)
 // as they were: "Send SMS to group" went to the people of the group shown before.
 TEST_F(ClassicPhonebookTest, TheTreeMenuActsOnTheGroupRightClicked)
 {
-    page->slotNewGroup();
+    newGroup();
     const QModelIndex empty = groupNode(word("FormPhonebook_DefaultNewGroupName_Str") + "1");
     ASSERT_TRUE(empty.isValid());
     clickNode(pcNode());
@@ -247,21 +254,22 @@ TEST_F(ClassicPhonebookTest, ButtonsFollowTheSelection)
 TEST_F(ClassicPhonebookTest, NewGroupTakesTheSmallestFreeNumber)
 {
     const QString base = word("FormPhonebook_DefaultNewGroupName_Str");
-    page->slotNewGroup();
-    page->slotNewGroup();
+    newGroup();
+    newGroup();
     EXPECT_TRUE(groupNames().contains(base + "1") && groupNames().contains(base + "2"));
     EXPECT_EQ(page->getNewGroupName(), base + "3");
     clickNode(groupNode(base + "1"));
     answerNextBox(1);
     page->slotDeleteGroupAction();
+    ASSERT_TRUE(savesEnded());
     EXPECT_FALSE(groupNames().contains(base + "1"));
     EXPECT_EQ(page->getNewGroupName(), base + "1");
 }
 
 TEST_F(ClassicPhonebookTest, RenameRulesWithTheirWarnings)
 {
-    page->slotNewGroup();
-    page->slotNewGroup();
+    newGroup();
+    newGroup();
     const QString base = word("FormPhonebook_DefaultNewGroupName_Str");
     const QString longName = QString(40, QLatin1Char('x'));
     const struct {
@@ -296,8 +304,8 @@ TEST_F(ClassicPhonebookTest, RenameRulesWithTheirWarnings)
 
 TEST_F(ClassicPhonebookTest, ADismissedWarningStoresNoTakenName)
 {
-    page->slotNewGroup();
-    page->slotNewGroup();
+    newGroup();
+    newGroup();
     const QString base = word("FormPhonebook_DefaultNewGroupName_Str");
     answerNextBox(2);
     rename(groupNode(base + "1"), base + "2");
@@ -309,10 +317,12 @@ TEST_F(ClassicPhonebookTest, DeleteAsksFirst)
     selectRows(table, {0, 1});
     answerNextBox(2);
     page->slotDeleteClicked();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(table->model()->rowCount(), 3);
     selectRows(table, {0, 1});
     answerNextBox(1);
     page->slotDeleteClicked();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(column(table->model(), 2), QStringList{"Carl"});
     EXPECT_EQ(m_BoxTexts, QStringList(2, word("Warning_PhonebookCheckDeleteContacts_str")));
     EXPECT_EQ(pbBean()->m_PcContactsCount, 1);
@@ -332,6 +342,7 @@ TEST_F(ClassicPhonebookTest, SearchNarrowsAsTheUserTypes)
     selectRows(table, {0});
     answerNextBox(1);
     page->slotDeleteClicked();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(column(table->model(), 2), QStringList{"Carl"});
 }
 
@@ -378,7 +389,7 @@ TEST_F(ClassicPhonebookTest, ImportFromFileAddsTheContactsAndTellsTheOutcome)
 
 TEST_F(ClassicPhonebookTest, Screenshot)
 {
-    page->slotNewGroup();
+    newGroup();
     clickNode(pcNode());
     selectRows(table, {1});
     page->slotSelectRows();

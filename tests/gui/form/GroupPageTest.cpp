@@ -3,7 +3,10 @@
 // states they drive, the hover toolbar, deleting to Others and drops.
 #include "FormPhoneBook/OvFormPhonebookGroup.h"
 #include "FormPhoneBook/OvGroupListDelegate.h"
+#include "HeldDatabase.h"
+#include "OvGlobalEnv.h"
 #include "OvGroupRecord.h"
+#include "OvStallWatch.h"
 #include "PhonebookFormsFixture.h"
 
 #include <QAction>
@@ -11,6 +14,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTreeView>
 
 namespace {
@@ -87,6 +92,7 @@ protected:
     int newGroup()
     {
         page->slotNewGroup();
+        EXPECT_TRUE(savesEnded());
         QApplication::processEvents();
         return model()->index(model()->rowCount() - 2, 0).data(Model::IdRole).toInt();
     }
@@ -110,10 +116,12 @@ TEST_F(GroupPageTest, NewGroupsTakeTheFirstFreeNumberBeforeOthers)
 {
     const QString prefix = word("PbGroup_NewGroupItem_Str");
     page->slotNewGroup();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(groupNames().value(groupNames().size() - 2), prefix + "1");
     EXPECT_EQ(model()->index(model()->rowCount() - 1, 0).data(Model::IdRole).toInt(), 4) << "Others stays last";
     EXPECT_TRUE(tree()->findChild<QLineEdit *>()) << "its name is open for typing";
     page->slotNewGroup();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(groupNames().value(groupNames().size() - 2), prefix + "2");
 }
 
@@ -140,6 +148,7 @@ TEST_F(GroupPageTest, RenameRulesWithTheirNotices)
     }
     rename(group(id), "Club");
     EXPECT_EQ(group(id).data().toMap().value("1").toString(), "Club");
+    ASSERT_TRUE(savesEnded());
     book()->loadGroupListModel();
     EXPECT_TRUE(groupNames().contains("Club")) << "stored by the service";
     const int second = newGroup();
@@ -227,6 +236,50 @@ TEST_F(GroupPageTest, HoverToolbarOnlyOverAnUntickedTreeAndItsGroups)
     EXPECT_FALSE(bar->isVisible()) << "never while anything is ticked";
 }
 
+// A rename the database refuses (another program holds it past the store thread's wait)
+// leaves the window answering, is told once, shows the stored name again and opens the
+// name editor again with what the user typed.
+TEST_F(GroupPageTest, ARefusedRenameIsToldOnceAndOffersTheTypedNameAgain)
+{
+    answerEveryBoxWithOk();
+    const int id = newGroup();
+    const QString before = group(id).data().toMap().value("1").toString();
+    ASSERT_TRUE(waitUntil(noBoxShown));
+    // The new group's name editor is left as the user would, by Escape.
+    if (QLineEdit *open = tree()->viewport()->findChild<QLineEdit *>())
+        QTest::keyClick(open, Qt::Key_Escape);
+    QTest::qWait(20);
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    QSignalSpy told(pbBean(), &OvServicePhoneBookBeanForUiRead::signalPcChangeNotStored);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ovtest::StallWatch watch;
+        rename(group(id), "Club");
+        ASSERT_TRUE(waitUntil([&] { return told.count() > 0; }));
+        QTest::qWait(300);
+        watch.stop();
+        RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+        EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+    }
+    EXPECT_EQ(told.count(), 1) << "told once";
+    EXPECT_TRUE(pbBean()->m_PcChangeStoreBusy);
+    EXPECT_EQ(group(id).data().toMap().value("1").toString(), before) << "the stored name is shown";
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *edit : tree()->viewport()->findChildren<QLineEdit *>())
+        if (!edit->isHidden())
+            editor = edit;
+    ASSERT_NE(editor, nullptr) << "the name editor is open again";
+    EXPECT_EQ(editor->text(), "Club") << "with what the user typed";
+    // Confirmed once the other program let go, the name is stored.
+    rename(group(id), editor->text());
+    ASSERT_TRUE(savesEnded());
+    book()->loadGroupListModel();
+    EXPECT_EQ(group(id).data().toMap().value("1").toString(), "Club");
+    EXPECT_EQ(told.count(), 1);
+}
+
 TEST_F(GroupPageTest, DeletingAGroupMovesItsContactsToOthers)
 {
     const int custom = newGroup();
@@ -236,6 +289,7 @@ TEST_F(GroupPageTest, DeletingAGroupMovesItsContactsToOthers)
     for (int answer : {2, 1}) {
         answerNextBox(answer);
         page->slotDriftGroupDelete(group(custom));
+        ASSERT_TRUE(savesEnded());
         EXPECT_EQ(group(custom).isValid(), answer == 2);
     }
     EXPECT_EQ(groupOf("Anna"), 4);
@@ -270,6 +324,7 @@ TEST_F(GroupPageTest, MoveActionSendsTickedContactsToOthers)
 {
     model()->setData(contact("Anna"), true, Model::TickRole);
     page->slotMoveSelected2OtherGroup();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(groupOf("Anna"), 4);
     EXPECT_EQ(groupOf("Bert"), 1);
 }

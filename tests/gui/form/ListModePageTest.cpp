@@ -151,6 +151,7 @@ TEST_F(ListModePageTest, HoverToolbarEditsViewsAndDeletesTheRow)
         page->slotRecordListTableViewEntered(row(rowOf("Anna")));
         answerNextBox(answer);
         bar->GetItemButton(0)->click();
+        ASSERT_TRUE(savesEnded());
         EXPECT_EQ(names().contains("Anna"), answer == 2);
     }
     EXPECT_EQ(m_BoxTexts.value(0), word("Warning_PhonebookCheckDeleteContacts_str"));

@@ -248,7 +248,8 @@ TEST_F(MainWindowTest, UpdateResultIsToldOnceAtSimReady)
 
 // What the SMS service could not store is told once, by its cause: a database another
 // program holds, or any other refusal; for new messages and for the user's changes.
-// The same for the SIM's contacts the phonebook could not store yet.
+// The same for the SIM's contacts the phonebook could not store yet and for the user's
+// changes of contacts and groups.
 TEST_F(MainWindowTest, WhatCouldNotBeStoredIsToldByItsCause)
 {
     ASSERT_NE(built<OvFormMain>(OvForms::Main), nullptr);
@@ -297,16 +298,28 @@ TEST_F(MainWindowTest, WhatCouldNotBeStoredIsToldByItsCause)
                 (sms->*c.signal)();
             },
             c.text);
-    // The SIM's contacts the phonebook could not store yet, by the same causes.
+    // The SIM's contacts the phonebook could not store yet, and a change of contacts or
+    // groups it could not store, by the same causes.
     OvServicePhoneBookBeanForUiRead *book = OvFormBase::getPhoneBookReadBean();
-    for (const auto &[held, id] : {std::pair{true, "Warning_PhonebookSimBusy_str"},
-                                   std::pair{false, "Warning_PhonebookSimNotSaved_str"}})
+    using Book = OvServicePhoneBookBeanForUiRead;
+    const struct {
+        int signal;
+        bool Book::*busy;
+        bool held;
+        const char *text;
+    } bookCases[] = {
+        {PB_SIM_ROWS_NOT_STORED, &Book::m_SimRowsStoreBusy, true, "Warning_PhonebookSimBusy_str"},
+        {PB_SIM_ROWS_NOT_STORED, &Book::m_SimRowsStoreBusy, false, "Warning_PhonebookSimNotSaved_str"},
+        {PB_PC_CHANGE_NOT_STORED, &Book::m_PcChangeStoreBusy, true, "Warning_PhonebookChangeBusy_str"},
+        {PB_PC_CHANGE_NOT_STORED, &Book::m_PcChangeStoreBusy, false, "Warning_PhonebookFailed_str"},
+    };
+    for (const auto &c : bookCases)
         toldOnce(
             [&] {
-                book->m_SimRowsStoreBusy = held;
-                book->EmitSignalPB(PB_SIM_ROWS_NOT_STORED);
+                book->*c.busy = c.held;
+                book->EmitSignalPB(c.signal);
             },
-            id);
+            c.text);
     qApp->removeEventFilter(&answer);
 }
 

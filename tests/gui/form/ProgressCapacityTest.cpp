@@ -61,6 +61,7 @@ TEST_F(ProgressCapacityTest, ThreeContactPasteStepsTheBarAndHidesAtTheEnd)
     book()->loadPbRecordModel(1);
     ASSERT_TRUE(book()->copyPbRecords(pcIds()));
     book()->pastePbRecords(1, 2, QString()); // into the Colleagues group
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(steps, (QList<QPair<int, bool>>{{33, true}, {66, true}, {0, false}}));
     EXPECT_FALSE(progress->isVisible()) << "the paste-finished signal leaves it hidden";
 
@@ -123,8 +124,9 @@ TEST_F(ProgressCapacityTest, CapacityPageShowsTextsAndBars)
     EXPECT_EQ(bar.pixelColor(150, 7).rgb(), accent.rgb()) << "the tail";
     EXPECT_NE(bar.pixelColor(160, 7).rgb(), accent.rgb()) << "the free part";
 
-    // A deleted contact redraws the bar at once.
+    // A deleted contact redraws the bar once it is gone.
     book()->deletePbRecord({pcIds().value(0)});
+    ASSERT_TRUE(savesEnded());
     const QImage less = capacity->findChild<QLabel *>("labelPCCapacityGraph")->pixmap().toImage();
     EXPECT_NE(less.pixelColor(130, 7).rgb(), accent.rgb());
     QDir().mkpath(QStringLiteral(PEM_ARTIFACT_DIR));

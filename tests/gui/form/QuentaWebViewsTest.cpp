@@ -154,6 +154,9 @@ TEST_F(QuentaWebViewsTest, EveryViewShowsItsOwnPageAtItsPlace)
 {
     ASSERT_TRUE(waitForPage(main->toolbarPane(), QStringLiteral("Toolbar")));
     ASSERT_TRUE(waitForPage(main->sidePane(), QStringLiteral("Offers")));
+    // The platform's GL check was skipped for the engine's start only: programs started
+    // from here on (the user's browser) make it as usual.
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"));
     EXPECT_EQ(main->toolbarPane()->widget()->geometry(), QRect(0, 0, 774, 90));
     // The side view runs down to the toolbar, which sits below the connect strip and the
     // pages.

@@ -234,6 +234,7 @@ TEST_F(R19KContactsTest, ToolMenuHoldsThePageCommandsWithoutOutlookAndEnablesByM
     // Delete asks, then removes the marked contact.
     answerNextBox(1);
     list->toolAction(Tool::ToolDelete)->trigger();
+    ASSERT_TRUE(savesEnded());
     EXPECT_EQ(names(), (QStringList{"Bob", "Cid", "Sam", "Sue"}));
 }
 

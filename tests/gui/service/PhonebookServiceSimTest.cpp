@@ -4,6 +4,7 @@
 // stores, look-ups by number, and contact files read back by Python's csv module.
 #include "OvServicePhoneBook.h"
 #include "OvContactsDbAccessor.h"
+#include "OvGroupDbAccessor.h"
 #include "OvSmsDbAccessor.h"
 #include "OvSmsRecord.h"
 #include "ContactSaves.h"
@@ -514,6 +515,7 @@ TEST_F(PhonebookPcTest, OnlyExistingPcContactsGoIntoAnExistingGroup)
     ASSERT_NO_FATAL_FAILURE(addAndMoveToGroup2(&oldId, &newRow));
     const int simId = rowOfPlace(1).getID();
     EXPECT_TRUE(book()->moveSelectedItemsToGroup({simId, oldId + 1000, newRow.getID()}, 3));
+    ASSERT_TRUE(ovtest::StoreWritesDone(book()));
     EXPECT_EQ(rowOfPlace(1).getGroupId(), -1);
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 3);
     EXPECT_FALSE(book()->moveSelectedItemsToGroup({newRow.getID()}, 999));
@@ -533,6 +535,7 @@ TEST_F(PhonebookPcTest, FilesWithoutSuffixGetCopiesOfTheirOwnThatGoWithTheContac
     EXPECT_EQ(contentOf(bareRow.getHeadPortraitPath()), "bare portrait");
     EXPECT_EQ(contentOf(bareRow.getSoundFilePath()), "bare sound");
     ASSERT_TRUE(book()->deletePbRecord({bareRow.getID()}));
+    ASSERT_TRUE(ovtest::StoreWritesDone(book()));
     EXPECT_FALSE(QFile::exists(bareRow.getHeadPortraitPath()));
     EXPECT_FALSE(QFile::exists(bareRow.getSoundFilePath()));
 }
@@ -800,6 +803,7 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     EXPECT_EQ(runPython({"-c", kCsvScript, "read", file}), QString::fromUtf8("2000 19 19 Zo\xc3\xab \xe6\x9d\x8e" "7"));
 
     ASSERT_TRUE(book()->deletePbRecord(ids));
+    ASSERT_TRUE(ovtest::StoreWritesDone(book()));
     ASSERT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, 3, file); }), true);
     pc = rows(1);
     ASSERT_EQ(pc.size(), 2000);
@@ -1033,9 +1037,11 @@ TEST_F(PhonebookPcTest, DefaultGroupsAndGroupChanges)
     EXPECT_EQ(bean()->m_GroupContactsCount, 2);
     EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 2);
     ASSERT_TRUE(book()->deleteAndModifyGroup(1, -1));
+    ASSERT_TRUE(ovtest::StoreWritesDone(book()));
     EXPECT_EQ(rows(1).size(), 3) << "the contacts stay, without a group";
     EXPECT_EQ(rows(1).first().getGroupId(), -1);
     ASSERT_TRUE(book()->deleteGroup(2));
+    ASSERT_TRUE(ovtest::StoreWritesDone(book()));
     EXPECT_EQ(rows(1).size(), 2);
     EXPECT_EQ(bean()->m_GroupContactsCount, 0);
     EXPECT_EQ(bean()->m_ContactsModel.rowCount(), 0);
@@ -1365,6 +1371,222 @@ TEST_F(PhonebookPcTest, SimJobsFinishWhileAnotherProgramHoldsTheDatabaseWithoutH
         ASSERT_TRUE(simRowsStored());
         c.check();
         EXPECT_EQ(told.count(), 1) << "told once";
+    }
+}
+
+// The user's changes of the PC side while another program holds the database: contacts
+// deleted, groups added, renamed and deleted (its members moved), a contact moved from
+// the SIM. They wait on the store thread, not on the window. Held a moment, each is
+// stored once when the other program lets go and the views show it; held past the
+// store thread's wait, each is refused whole (the rows shown stay, the SIM keeps its
+// entry) and told once.
+TEST_F(PhonebookPcTest, ChangesWhileAnotherProgramHoldsTheDatabaseNeitherHoldTheWindowNorLandHalfDone)
+{
+    startMirrored();
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    const auto shownIds = [] {
+        QSet<int> ids;
+        for (const OvContactRecord &row : bean()->m_ContactsModel.getContactRecordData())
+            ids.insert(row.getID());
+        return ids;
+    };
+    const auto storedGroup = [](int id) {
+        std::unique_ptr<OvDbItemBase> row(OvGroupDbAccessor(QStringLiteral("OvDb")).GetItem(id));
+        const auto *group = dynamic_cast<OvGroupRecord *>(row.get());
+        return group ? group->getGroupName() : QString();
+    };
+    const auto groupShown = [](const QString &name) {
+        const auto &model = bean()->m_GroupModel;
+        return !model.match(model.index(0, 0), Qt::DisplayRole, name, -1, Qt::MatchRecursive | Qt::MatchExactly)
+                    .isEmpty();
+    };
+    const auto addGroup = [&](const QString &name) {
+        QSignalSpy added(bean(), &OvServicePhoneBookBeanForUiRead::signalGroupAdded);
+        OvGroupRecord group;
+        group.setGroupName(name);
+        EXPECT_TRUE(book()->addNewGroup(group) && WaitUntil([&] { return added.count() == 1; }));
+        return bean()->m_AddedGroup.getID();
+    };
+    const auto pcNamed = [](const QString &name) {
+        int n = 0;
+        for (const OvContactRecord &row : rows(1))
+            n += row.getContactName() == name;
+        return n;
+    };
+    int first = -1, second = -1, kept = -1, group = -1, member = -1, place = 3;
+    QString groupName;
+    struct Case {
+        const char *what;
+        std::function<void(int round)> prepare;
+        std::function<bool()> act;
+        std::function<void()> unchanged; // while held, and after a refusal
+        std::function<void()> stored;    // once the other program let go
+    };
+    const Case cases[] = {
+        {"contacts deleted",
+         [&](int round) {
+             ASSERT_TRUE(addedContact(contact(QString("Gone %1a").arg(round), "+4930600001")));
+             first = lastPcId();
+             ASSERT_TRUE(addedContact(contact(QString("Gone %1b").arg(round), "+4930600002")));
+             second = lastPcId();
+             ASSERT_TRUE(addedContact(contact(QString("Kept %1").arg(round), "+4930600003")));
+             kept = lastPcId();
+             ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC));
+         },
+         [&] { return book()->deletePbRecord({first, second}); },
+         [&] {
+             EXPECT_TRUE(rows(1).contains(first) && rows(1).contains(second));
+             EXPECT_TRUE(shownIds().contains(first) && shownIds().contains(second)) << "the rows stay shown";
+         },
+         [&] {
+             EXPECT_FALSE(rows(1).contains(first) || rows(1).contains(second));
+             EXPECT_TRUE(rows(1).contains(kept));
+             EXPECT_FALSE(shownIds().contains(first) || shownIds().contains(second)) << "the rows leave the view";
+             EXPECT_TRUE(shownIds().contains(kept));
+             EXPECT_EQ(bean()->m_PcContactsCount, rows(1).size());
+         }},
+        {"group added", [&](int round) { groupName = QString("Added %1").arg(round); },
+         [&] {
+             OvGroupRecord added;
+             added.setGroupName(groupName);
+             return book()->addNewGroup(added);
+         },
+         [&] { EXPECT_FALSE(groupShown(groupName)); },
+         [&] {
+             EXPECT_EQ(storedGroup(bean()->m_AddedGroup.getID()), groupName);
+             int named = 0;
+             for (const OvGroupRecord &g : OvGroupDbAccessor(QStringLiteral("OvDb")).LoadAllGroupItem())
+                 named += g.getGroupName() == groupName;
+             EXPECT_EQ(named, 1) << "stored once";
+             EXPECT_TRUE(groupShown(groupName));
+         }},
+        {"group renamed",
+         [&](int round) {
+             groupName = QString("Renamed %1").arg(round);
+             group = addGroup(QString("Before %1").arg(round));
+         },
+         [&] {
+             OvGroupRecord renamed;
+             renamed.setID(group);
+             renamed.setGroupName(groupName);
+             return book()->updateGroup(group, renamed);
+         },
+         [&] {
+             EXPECT_NE(storedGroup(group), groupName);
+             EXPECT_FALSE(groupShown(groupName));
+         },
+         [&] {
+             EXPECT_EQ(storedGroup(group), groupName);
+             EXPECT_TRUE(groupShown(groupName));
+         }},
+        {"group deleted, its member moved",
+         [&](int round) {
+             groupName = QString("Doomed %1").arg(round);
+             group = addGroup(groupName);
+             OvContactRecord c = contact(QString("Member %1").arg(round), "+4930600009");
+             c.setGroupId(group);
+             ASSERT_TRUE(addedContact(c));
+             member = lastPcId();
+         },
+         [&] { return book()->deleteAndModifyGroup(group, 4); },
+         [&] {
+             EXPECT_EQ(storedGroup(group), groupName);
+             EXPECT_TRUE(groupShown(groupName));
+             EXPECT_EQ(rows(1).value(member).getGroupId(), group);
+         },
+         [&] {
+             EXPECT_TRUE(storedGroup(group).isEmpty());
+             EXPECT_FALSE(groupShown(groupName));
+             EXPECT_EQ(rows(1).value(member).getGroupId(), 4);
+         }},
+        {"contact moved to Others",
+         [&](int round) {
+             OvContactRecord c = contact(QString("Mover %1").arg(round), "+4930600010");
+             c.setGroupId(2);
+             ASSERT_TRUE(addedContact(c));
+             member = lastPcId();
+         },
+         [&] { return book()->moveSelectedItemsToGroup({member}, 4); },
+         [&] { EXPECT_EQ(rows(1).value(member).getGroupId(), 2); },
+         [&] { EXPECT_EQ(rows(1).value(member).getGroupId(), 4); }},
+        {"contact moved from the SIM",
+         [&](int round) {
+             place = round == 0 ? 4 : 5;
+             ASSERT_TRUE(book()->cutPbRecords({rowOfPlace(place).getID()}));
+         },
+         [&] { return book()->pastePbRecords(LOCATION_PC, -1, QString()); },
+         [&] {
+             EXPECT_EQ(simNumbers().count(place), 1u) << "the SIM keeps its entry";
+             EXPECT_NE(rowOfPlace(place).getID(), -1);
+             EXPECT_EQ(pcNamed(storedNameOfPlace(place)), 0);
+         },
+         [&] {
+             EXPECT_EQ(simNumbers().count(place), 0u);
+             EXPECT_EQ(rowOfPlace(place).getID(), -1);
+             EXPECT_EQ(pcNamed(storedNameOfPlace(place)), 1) << "stored once";
+             EXPECT_EQ(book()->cutRecordCount(), 0);
+         }},
+    };
+    const auto settled = [] {
+        return ovtest::StoreWritesDone(book()) && WaitUntil([] { return !bean()->m_SimBusy; }) &&
+               ovtest::StoreWritesDone(book());
+    };
+    for (const bool refused : {false, true}) {
+        // Held a moment, or past the store thread's wait.
+        OvDbSqliteBase::setWorkerBusyWaitMs(refused ? 200 : 5000);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (refused ? ", refused" : ", held a moment"));
+            ASSERT_NO_FATAL_FAILURE(c.prepare(refused));
+            ASSERT_TRUE(settled());
+            QSignalSpy told(bean(), &OvServicePhoneBookBeanForUiRead::signalPcChangeNotStored);
+            QSignalSpy pasted(bean(), &OvServicePhoneBookBeanForUiRead::signalPasteFinished);
+            int refusedGroup = -1;
+            QString refusedName;
+            const auto taken = QObject::connect(bean(), &OvServicePhoneBookBeanForUiRead::signalPcChangeNotStored,
+                                                [&] {
+                                                    refusedGroup = bean()->m_RefusedGroupId;
+                                                    refusedName = bean()->m_RefusedGroupName;
+                                                });
+            const auto untake = qScopeGuard([&] { QObject::disconnect(taken); });
+            const int commands = int(sim->commands().size());
+            {
+                ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+                ASSERT_TRUE(holder.held());
+                ovtest::StallWatch watch;
+                EXPECT_TRUE(c.act());
+                if (refused)
+                    ASSERT_TRUE(WaitUntil([&] { return told.count() + pasted.count() > 0; }, 30000));
+                QTest::qWait(400);
+                watch.stop();
+                std::string property = std::string("longest_gui_block_ms_") + c.what + (refused ? "_refused" : "");
+                std::replace_if(property.begin(), property.end(), [](char ch) { return ch == ' ' || ch == ','; }, '_');
+                RecordProperty(property, int(watch.longestMs()));
+                EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+                c.unchanged();
+                for (std::size_t i = std::size_t(commands); i < sim->commands().size(); ++i)
+                    EXPECT_EQ(sim->commands()[i].rfind("AT+CPBW=", 0), std::string::npos)
+                        << "the SIM is not written before the PC row is stored";
+                ASSERT_TRUE(holder.release());
+            }
+            ASSERT_TRUE(settled());
+            QTest::qWait(100);
+            if (refused) {
+                c.unchanged(); // not tried again behind the user's back
+                const bool paste = pasted.count() > 0;
+                EXPECT_EQ(told.count(), paste ? 0 : 1) << "told once (a paste by its own end)";
+                if (paste)
+                    EXPECT_FALSE(bean()->m_PasteSucceeded);
+                else
+                    EXPECT_TRUE(bean()->m_PcChangeStoreBusy);
+                if (std::string(c.what) == "group renamed") {
+                    EXPECT_EQ(refusedGroup, group);
+                    EXPECT_EQ(refusedName, groupName) << "what the user typed is offered again";
+                }
+            } else {
+                c.stored();
+                EXPECT_EQ(told.count(), 0);
+            }
+        }
     }
 }
 

@@ -18,6 +18,11 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <memory>
+
 namespace {
 
 using ovtest::WaitUntil;
@@ -781,6 +786,147 @@ TEST_F(SimFilledTest, AMessageAnnouncedAgainKeepsItsOneRow)
     EXPECT_EQ(idsOf(QStringLiteral("+4915112345678")), read) << "replaced in place, not added";
     EXPECT_EQ(bean()->m_SimInboxCount, 4);
 }
+
+// Messages that come while the program reads the stores: delivered just after the modem
+// is told to announce messages, or between the choice of a store and its list by the
+// start's read of the stores, or already on the SIM unread with their notice unheard
+// (before the start, when the modem is plugged in again, or after the start without one).
+struct StartupArrival {
+    const char *what;
+    enum Hook { BeforeStart, AfterIndications, StoreChosen, Replugged, WithoutNoticeAfterStart } hook;
+    bool keptOnPc;  // the user keeps new messages on the PC
+    bool isNew;     // handed over as a new message (announced, unread)
+};
+
+void PrintTo(const StartupArrival &c, std::ostream *out) { *out << c.what; }
+
+class StartupArrivalTest : public ovtest::SmsServiceTest, public testing::WithParamInterface<StartupArrival> {
+protected:
+    static constexpr const char *kNumber = "+4917712345678";
+
+    // The standard answer to the command, with the message delivered once on the way.
+    void deliverWithin(const std::string &command, modemsim::Form form, std::function<bool(modemsim::ModemState &)> when)
+    {
+        modemsim::Registry standard;
+        modemsim::registerFamily(standard, "standard");
+        const modemsim::Handler answer = *standard.find(command, form);
+        auto delivered = std::make_shared<bool>(false);
+        sim->setHandler(command, form, [=, pdu = pdu_](modemsim::ModemState &state, const modemsim::Request &req) {
+            modemsim::Reply reply = answer(state, req);
+            if (!*delivered && when(state)) {
+                *delivered = true;
+                reply.after = state.sms.receive(pdu);
+            }
+            return reply;
+        });
+    }
+    std::string pdu_;
+};
+
+// Regression: a message delivered while the program read the stores at its start was
+// read by that read, marked read on the modem, filed with the SIM's old messages, and
+// its notice then skipped as a message already handed over: no new-message signal,
+// and, kept in the SIM box, never in the conversation list. A message on the SIM
+// unread at the start while new messages go to the PC stayed there likewise.
+TEST_P(StartupArrivalTest, IsHandedOverAsNewOnceAndStaysUnread)
+{
+    const StartupArrival &c = GetParam();
+    const QStringList pdus = deliverPdus(QString::fromLatin1(kNumber), QStringLiteral("While you started"));
+    ASSERT_EQ(pdus.size(), 1);
+    pdu_ = pdus.first().toStdString();
+    setConfig("PublicConfig", "StoragePosForNewSms", c.keptOnPc ? "1" : "0");
+    std::atomic<int> &interval = adapter_timing::SmsRescanIntervalMs();
+    const int specified = interval.load();
+    interval = 150; // list passes run while the test waits: none may take it again
+    const auto restore = qScopeGuard([&] { interval = specified; });
+    QWidget window(nullptr, Qt::Window);
+    ovtest::ShowPainted(window);
+    switch (c.hook) {
+    case StartupArrival::BeforeStart:
+        sim->withState([&](modemsim::ModemState &s) { s.sms.store("SM")->messages[1] = {0, pdu_}; });
+        break;
+    case StartupArrival::AfterIndications:
+        deliverWithin("+CNMI", modemsim::Form::Set, [](modemsim::ModemState &) { return true; });
+        break;
+    case StartupArrival::StoreChosen:
+        deliverWithin("+CPMS", modemsim::Form::Set,
+                      [](modemsim::ModemState &s) { return s.sms.mem1 == "ME" && s.sms.mem3 == "ME"; });
+        break;
+    }
+    startSms();
+    const auto putOnSim = [this] {
+        sim->withState([&](modemsim::ModemState &s) {
+            modemsim::SmsStore &sm = *s.sms.store("SM");
+            sm.messages[*sm.freeIndex()] = {0, pdu_};
+        });
+    };
+    if (c.hook == StartupArrival::Replugged) {
+        QSignalSpy removed(bean(), &OvServiceSmsBeanForUiRead::signalSIMRemoved);
+        sim->unplug();
+        ASSERT_TRUE(WaitUntil([&] { return removed.count() > 0; }));
+        sim->replug(); // a fresh modem: it comes with the message, long before the program reads it
+        putOnSim();
+        ASSERT_TRUE(WaitUntil(
+            [] { return bean()->m_SimSmsLoaded && bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }, 60000));
+    } else if (c.hook == StartupArrival::WithoutNoticeAfterStart) {
+        putOnSim(); // found by the stores' slow list
+    }
+    if (c.isNew)
+        EXPECT_TRUE(WaitUntil([] { return bean()->m_NewSmsCount > 0; }, 20000)) << "never announced";
+    QTest::qWait(600); // list passes, and an announcement twice would come by now
+    untilStored();
+
+    const QList<OvSmsRecord> stored = rowsOf(QString::fromLatin1(kNumber));
+    ASSERT_EQ(stored.size(), 1) << "stored once";
+    EXPECT_EQ(stored[0].getExtendBoxType(), SMS_EXTEND_UNREAD);
+    EXPECT_EQ(stored[0].getContent(), QStringLiteral("While you started"));
+    EXPECT_EQ(bean()->m_NewSmsCount, c.isNew ? 1 : 0) << "announced once";
+    if (c.isNew)
+        EXPECT_EQ(bean()->m_NewSmsId, stored[0].getID());
+    EXPECT_EQ(stored[0].getLocation(), c.keptOnPc ? LOCATION_PC : LOCATION_SIM);
+    OvSmsDbAccessor db(OvGlobalEnv::DefaultDBPath);
+    QList<OvDbItemBase *> chats = db.loadAllChatSms();
+    const bool listed = std::any_of(chats.cbegin(), chats.cend(), [](OvDbItemBase *item) {
+        const auto *row = dynamic_cast<OvSmsRecord *>(item);
+        return row && row->getSmsNumber() == QLatin1String(kNumber);
+    });
+    qDeleteAll(chats);
+    EXPECT_EQ(listed, c.keptOnPc) << "in the conversation list";
+    if (c.keptOnPc) {
+        EXPECT_TRUE(WaitUntil([&] { return storeSize("SM") + storeSize("ME") == 0; })) << "taken off the modem";
+        return;
+    }
+    // Kept on the SIM, it is unread there too until the user reads it: the next start
+    // reads it again.
+    int status = -1;
+    sim->withState([&](modemsim::ModemState &s) {
+        for (const auto &[index, message] : s.sms.store("SM")->messages)
+            if (message.pdu == pdu_)
+                status = message.stat;
+    });
+    EXPECT_EQ(status, 0) << "the SIM's copy is marked read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileTheProgramStarts, StartupArrivalTest,
+    testing::Values(
+        StartupArrival{"delivered just after the indications are set", StartupArrival::AfterIndications, true, true},
+        StartupArrival{"delivered between the store's choice and its list", StartupArrival::StoreChosen, true, true},
+        StartupArrival{"on the SIM unread before the start", StartupArrival::BeforeStart, true, true},
+        StartupArrival{"on the SIM unread when the modem is plugged in again", StartupArrival::Replugged, true, true},
+        StartupArrival{"put on the SIM without a notice after the start", StartupArrival::WithoutNoticeAfterStart, true,
+                       true},
+        StartupArrival{"delivered just after the indications are set, kept on the SIM",
+                       StartupArrival::AfterIndications, false, true},
+        StartupArrival{"on the SIM unread before the start, kept on the SIM", StartupArrival::BeforeStart, false,
+                       false}),
+    [](const testing::TestParamInfo<StartupArrival> &info) {
+        std::string name;
+        for (const char *p = info.param.what; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p)))
+                name += *p;
+        return name;
+    });
 
 class FullSimTest : public ovtest::SmsServiceTest {
 protected:

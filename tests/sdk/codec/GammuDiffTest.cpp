@@ -56,7 +56,7 @@ const std::map<std::string, std::string> kExplained = {
     {"escape pairs",
      "the reference decoder's text is longer than the message by one character for every escape pair (it "
      "takes the septet count for the character count and fills the rest with U+0000 or stale memory, with its "
-     "own PDUs too); that many characters are cut from the end of each part it decodes"},
+     "own PDUs too); each part it decodes is cut to the part's own character count"},
 };
 
 std::string utf8(const std::wstring& text) { return CODE_WideToUtf8(text); }
@@ -191,8 +191,11 @@ TEST_F(GammuDiffTest, ReferenceDecodesWhatWeEncode) {
             const auto [begin, end] = s.split.parts[p];
             const size_t escapes =
                 s.split.gsm7 ? std::count(s.split.codes.begin() + begin, s.split.codes.begin() + end, 0x1B) : 0;
-            if (escapes > 0 && text.size() >= escapes) {
-                text.resize(text.size() - escapes);
+            // The part's characters: its septets less one per escape pair. What the
+            // reference adds beyond them may end early at a U+0000 of its own.
+            const size_t characters = (end - begin) - escapes;
+            if (escapes > 0 && text.size() > characters) {
+                text.resize(characters);
                 ++explained["escape pairs"];
             }
             joined += text;

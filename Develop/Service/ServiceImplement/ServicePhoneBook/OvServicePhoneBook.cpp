@@ -33,7 +33,8 @@ OvServicePhoneBook::OvServicePhoneBook()
       m_GroupAccessor(std::make_unique<OvGroupDbAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
       m_PortraitAccessor(std::make_unique<OvDefaultHeadPortraitAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
       m_PhoneNumMatchBit(int(OvConfig::number(OvConfigKey::PhoneNumMatchBit, 8))),
-      m_StoreDb(std::make_unique<OvContactsDbAccessor>(OvGlobalEnv::GetDBAbsolutePath()))
+      m_StoreDb(std::make_unique<OvContactsDbAccessor>(OvGlobalEnv::GetDBAbsolutePath())),
+      m_StoreGroupDb(std::make_unique<OvGroupDbAccessor>(OvGlobalEnv::GetDBAbsolutePath()))
 {
 }
 
@@ -62,6 +63,7 @@ bool OvServicePhoneBook::Init()
     // The store thread's accessor finds its table ready, and its writes take turns with
     // a long import's batches as the GUI thread's do.
     m_StoreDb->CheckTableExist();
+    m_StoreGroupDb->CheckTableExist();
     m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
     // The rows of a SIM seen before are no SIM's now.
     dropSimRowWrites();

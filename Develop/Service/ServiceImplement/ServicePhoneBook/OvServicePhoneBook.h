@@ -2,10 +2,11 @@
 // The phonebook service: the PC's own contacts and groups in the local database and
 // a mirror of the SIM phonebook, keyed by SIM place, while a modem is present. SIM
 // writes and deletes run on the device's command worker one after another; the GUI
-// thread never waits on the modem. The SIM's rows in the database are written on a
-// store thread of the service, so the GUI thread never waits on a database another
-// program holds for them either. Bulk changes of the local store run in one
-// transaction and reload the views once.
+// thread never waits on the modem. The SIM's rows in the database, and the user's
+// saves, deletes, pastes and group changes of the PC side, are written on a store
+// thread of the service, so the GUI thread never waits on a database another program
+// holds either. Bulk changes of the local store run in one transaction and reload the
+// views once.
 #include "OvContactsDbAccessor.h"
 #include "OvDefaultHeadPortraitAccessor.h"
 #include "OvGroupDbAccessor.h"
@@ -100,9 +101,9 @@ public:
     // How long a write of SIM rows the database refused waits before it is tried again
     // (tests make it short).
     void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
-    // Writes queued or running on the store thread (SIM rows and contacts the editor saves).
+    // Writes queued or running on the store thread (SIM rows and the user's changes of the PC side).
     bool simRowWritesPending() const { return !m_MirrorJobs.empty(); }
-    // The editor's saves of PC contacts not yet told.
+    // The user's changes of PC contacts and groups not yet told.
     bool pcSavesPending() const { return m_PcSavesPending > 0; }
 
 private:
@@ -125,6 +126,16 @@ private:
     // and a refusal is not tried again: done(false) at once, the editor tells why while
     // the user still has the data. Its done is told even when the queue is dropped.
     void storeUserSave(MirrorWrite write, std::function<void(bool stored)> done);
+    // A change of PC contacts or groups the user makes (a contact saved, contacts deleted
+    // or pasted, a group added, renamed or deleted): a user's save, counted in
+    // pcSavesPending until `done` has run. `done` gets the stamp this connection had
+    // when the write was queued, and `alone`: nothing but this write changed the
+    // database in between (the rows shown may then take its rows in place).
+    using PcChangeDone = std::function<void(bool stored, const OvDbSqliteBase::ChangeStamp &before, bool alone)>;
+    void storePcChange(MirrorWrite write, PcChangeDone done);
+    // A change the database refused: the user is told once (a disk without room is told
+    // by the window for every kind of data).
+    void tellPcChangeNotStored();
     void runSimRowWrite();
     void simRowWriteDone(int outcome, unsigned round);
     // Queued writes are dropped (their done told false) and the SIM rows go.
@@ -174,6 +185,8 @@ private:
 
     // ---- groups (OvServicePhoneBookGroups.cpp)
     bool readGroupItem();
+    // Deletes the group; its members go to group membersTo, or are deleted without one.
+    bool deleteGroupWithMembers(int id, std::optional<int> membersTo);
     bool readGroupRecord(int id);
     QStringList getDefaultGroupList() const;
     void initPbDefaultGroups();
@@ -237,13 +250,9 @@ private:
     // ---- paste (OvServicePhoneBookPaste.cpp)
     struct PasteRun;
     bool pasteNext(std::shared_ptr<PasteRun> run);
+    void pasteIntoPc(const std::shared_ptr<PasteRun> &run);
     bool pasteContactStored(const std::shared_ptr<PasteRun> &run, const OvContactRecord &source);
-    // Commits the paste's open transaction; false (rolled back, its counts undone) when
-    // the database did not take it.
-    bool closePasteTransaction(const std::shared_ptr<PasteRun> &run);
     void removeUserDataFiles(const OvContactRecord &row, const OvContactRecord &keep);
-    void abandonPasteTransaction(const std::shared_ptr<PasteRun> &run);
-    void undoUncommittedPaste(const std::shared_ptr<PasteRun> &run);
     void dealWithPasteFinish(const std::shared_ptr<PasteRun> &run, bool succeeded);
 
     // ---- picker (OvServicePhoneBookPicker.cpp)
@@ -316,9 +325,11 @@ private:
     unsigned m_PageRound = 0;
     int m_PageReadAside = -2;
     bool m_ListReadSinceInit = false; // showInContactsTable was called since Init
+    bool m_GroupListLoaded = false;   // the group page's list was filled: changes refill it
     Snapshot m_SelectSnapshot; // the pickers' two lists (loadSelectContactsListModel)
     // The store thread's own connection to the contacts table, and the thread: declared
     // last, the thread goes first, before anything its writes report to.
     std::unique_ptr<OvContactsDbAccessor> m_StoreDb;
+    std::unique_ptr<OvGroupDbAccessor> m_StoreGroupDb;
     OvSideWork m_StoreWork;
 };

@@ -24,6 +24,8 @@ void OvServicePhoneBookBeanForUiRead::EmitSignalPB(int type)
     case PB_PROGRESS_VALUE_CHANGED: emit signalProgressValuedChanged(); break;
     case PB_PASTE_FINISHED: emit signalPasteFinished(); break;
     case PB_SIM_ROWS_NOT_STORED: emit signalSimRowsNotStored(); break;
+    case PB_PC_CHANGE_NOT_STORED: emit signalPcChangeNotStored(); break;
+    case PB_GROUP_ADDED: emit signalGroupAdded(); break;
     default: OvWriteNotImplementLog(QStringLiteral(__FILE__), __LINE__, QString::number(type)); break;
     }
 }

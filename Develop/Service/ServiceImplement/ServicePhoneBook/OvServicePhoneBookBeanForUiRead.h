@@ -29,6 +29,8 @@ enum PHONEBOOK_SIGNAL_TYPE {
     PB_PROGRESS_VALUE_CHANGED = 9,
     PB_PASTE_FINISHED = 10,
     PB_SIM_ROWS_NOT_STORED = 11,
+    PB_PC_CHANGE_NOT_STORED = 12,
+    PB_GROUP_ADDED = 13,
 };
 
 // The SIM operations whose outcome signalRecordHandlingResult announces: a SIM write
@@ -72,6 +74,16 @@ public:
     // SIM and are stored as soon as the database takes them): another program held the
     // database (true), or it refused them otherwise.
     bool m_SimRowsStoreBusy = false;
+    // A change of PC contacts or groups the user made was not stored (told once per
+    // change; nothing of it was kept): another program held the database (true), or the
+    // database refused it otherwise.
+    bool m_PcChangeStoreBusy = false;
+    // A group rename the database refused: the group and the name the user typed, which
+    // the pages offer again.
+    int m_RefusedGroupId = -1;
+    QString m_RefusedGroupName;
+    // The group the last add stored (announced by signalGroupAdded).
+    OvGroupRecord m_AddedGroup;
     int m_SimNameMaxLength = 0;
     int m_SimNumberMaxLength = 0;
     int m_SimOfficeNumberMaxLength = 0;
@@ -124,6 +136,8 @@ signals:
     void signalProgressValuedChanged();
     void signalPasteFinished();
     void signalSimRowsNotStored();
+    void signalPcChangeNotStored();
+    void signalGroupAdded();
     // An export's file was written whole (true) or not (false): no file of that name left.
     void signalExportFinished(bool written);
 };

@@ -385,13 +385,9 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
         OvContactRecord saved;  // as read back
         int dropped = -1;       // the row a move replaced
         OvContactRecord oldRow; // that row, whose copies go once it is gone
-        qint64 seen = -1;       // the store thread's view of the others' commits, looked at first
-        bool alone = false;     // nobody else wrote between that look and the write
     };
     auto save = std::make_shared<Save>();
-    ++m_PcSavesPending;
     const MirrorWrite write = [save, record, add, this](OvContactsDbAccessor &db) {
-        save->alone = save->seen >= 0 && db.changeStamp().others == save->seen;
         OvContactRecord copy = record;
         std::optional<OvContactRecord> old;
         if (!add) {
@@ -425,35 +421,22 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
         }
         return true;
     };
-    // The store thread looks at the others' commits first, then this thread takes its
-    // stamp: a commit between the two is in the stamp, one after the look is seen by
-    // the write. With nothing queued between, the rows shown take the saved row in
-    // place when neither saw a change.
-    const auto queue = [this, save, write, operation] {
-        QMutexLocker hold(&m_Mutex);
-        const bool first = m_MirrorJobs.empty();
-        const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
-        storeUserSave(write, [this, save, before, first, operation](bool stored) {
-            QMutexLocker hold(&m_Mutex);
-            if (stored) {
-                const OvContactRecord &saved = save->saved;
-                const bool moved = save->dropped != -1;
-                if (moved)
-                    removeUserDataFiles(save->oldRow, saved); // the old row is gone: its copies go too
-                m_LastAddedId = operation == PB_HANDLING_ADD || moved ? saved.getID() : 0;
-                // Moved, the contact is shown in its new group.
-                const bool merged = first && save->alone &&
-                                    mergeRowsIntoViews(before, moved ? QSet<int>{save->dropped} : QSet<int>(),
-                                                       {{saved.getID(), saved}},
-                                                       moved ? saved.getGroupId() : kShownView, true);
-                if (!merged)
-                    reloadPcTargetAfterChange(moved ? saved.getGroupId() : -1);
-            }
-            --m_PcSavesPending;
-            tellPcSaveHandled(operation, stored);
-        });
-    };
-    m_StoreWork.post([db = m_StoreDb.get(), save] { save->seen = db->changeStamp().others; }, this, queue);
+    storePcChange(write, [this, save, operation](bool stored, const OvDbSqliteBase::ChangeStamp &before, bool alone) {
+        if (stored) {
+            const OvContactRecord &saved = save->saved;
+            const bool moved = save->dropped != -1;
+            if (moved)
+                removeUserDataFiles(save->oldRow, saved); // the old row is gone: its copies go too
+            m_LastAddedId = operation == PB_HANDLING_ADD || moved ? saved.getID() : 0;
+            // Moved, the contact is shown in its new group.
+            const bool merged = alone && mergeRowsIntoViews(before, moved ? QSet<int>{save->dropped} : QSet<int>(),
+                                                            {{saved.getID(), saved}},
+                                                            moved ? saved.getGroupId() : kShownView, true);
+            if (!merged)
+                reloadPcTargetAfterChange(moved ? saved.getGroupId() : -1);
+        }
+        tellPcSaveHandled(operation, stored);
+    });
     return true;
 }
 
@@ -495,8 +478,10 @@ bool OvServicePhoneBook::updateSimRecord(const OvContactRecord &record)
     return sent;
 }
 
-// PC rows go at once (in one transaction); SIM entries one by one on the worker, a
-// row leaving the mirror and the count only when the SIM deleted its entry.
+// The PC rows go first, together or not at all, on the store thread behind the writes
+// queued before; the SIM entries then one by one on the worker, a row leaving the
+// mirror and the count only when the SIM deleted its entry. PC rows the database
+// refuses stay shown, nothing is taken from the SIM either, and the user is told once.
 bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
@@ -504,65 +489,77 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
     if (ids.isEmpty())
         return false;
     auto sim = std::make_shared<QVector<std::pair<int, OvContactRecord>>>();
-    QVector<std::pair<int, OvContactRecord>> rows;
-    for (int i = 0; i < ids.size(); ++i)
-        if (const auto record = storedRecord(ids[i]))
-            rows.append({i + 1, *record});
-    const bool hasSim = std::any_of(rows.cbegin(), rows.cend(),
-                                    [](const auto &r) { return r.second.getLocation() != LOCATION_PC; });
-    if (hasSim && !beginSimRun(PB_HANDLING_DELETE))
+    QVector<OvContactRecord> pc;
+    int lastPcPosition = 0;
+    for (int i = 0; i < ids.size(); ++i) {
+        const auto record = storedRecord(ids[i]);
+        if (!record)
+            continue;
+        if (record->getLocation() != LOCATION_PC) {
+            sim->append({i + 1, *record});
+        } else {
+            pc.append(*record);
+            lastPcPosition = i + 1;
+        }
+    }
+    if (!sim->isEmpty() && !beginSimRun(PB_HANDLING_DELETE))
         return false;
     m_Bean.m_ProgressValue = 0;
     m_Bean.EmitSignalPB(PB_PROGRESS_START);
-    const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
-    // The PC contacts go together or not at all.
-    bool pcDeleted = m_ContactsAccessor->transaction();
-    int pcCount = 0;
-    for (const auto &[position, record] : rows) {
-        if (record.getLocation() != LOCATION_PC) {
-            sim->append({position, record});
-            continue;
+    const auto pcDone = [this, sim, total = int(ids.size())](bool deleted) {
+        if (sim->isEmpty()) {
+            // The pages show what the stores hold now (a search typed stays applied).
+            m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+            tellPcSaveHandled(PB_HANDLING_DELETE, deleted);
+            return;
         }
-        if (pcDeleted)
-            pcDeleted = m_ContactsAccessor->DeleteItem(record.getID());
-        ++pcCount;
-        m_Bean.m_ProgressValue = position * 100 / ids.size();
-        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+        if (!deleted) {
+            m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
+            endSimRun(false); // nothing is taken from the SIM either
+            return;
+        }
+        m_Bean.m_HandlingSucceeded = true; // until a SIM delete fails
+        deleteNextSimRecord(sim, 0, total);
+    };
+    if (pc.isEmpty()) {
+        if (!sim->isEmpty())
+            pcDone(true);
+        return true;
     }
-    if (pcDeleted)
-        pcDeleted = m_ContactsAccessor->commitOrRollback();
-    else
-        m_ContactsAccessor->rollback();
-    if (pcDeleted) {
-        m_Bean.m_PcContactsCount -= pcCount;
-        QSet<int> gone;
-        for (const auto &[position, record] : rows) {
-            if (record.getLocation() == LOCATION_PC) {
-                removeUserDataFiles(record, {});
-                gone.insert(record.getID());
+    QSet<int> gone;
+    for (const OvContactRecord &record : std::as_const(pc))
+        gone.insert(record.getID());
+    storePcChange(
+        [gone](OvContactsDbAccessor &db) {
+            for (int id : gone)
+                if (!db.DeleteItem(id))
+                    return false;
+            return true;
+        },
+        [this, pc, gone, pcDone, progress = lastPcPosition * 100 / int(ids.size())](
+            bool deleted, const OvDbSqliteBase::ChangeStamp &before, bool alone) {
+            m_Bean.m_ProgressValue = deleted ? progress : 100;
+            m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+            if (deleted) {
+                m_Bean.m_PcContactsCount -= int(pc.size());
+                for (const OvContactRecord &record : pc)
+                    removeUserDataFiles(record, {});
+                // The views follow; when they cannot, what the page shows is read again
+                // (a large store on the side work).
+                if (!(alone && mergeRowsIntoViews(before, gone, {}, kShownView, true))) {
+                    if (m_PageSnapshot.group != -1 || m_PageSnapshot.store == LOCATION_PC)
+                        reloadPcTargetAfterChange(m_PageSnapshot.group);
+                    else if (m_PageSnapshot.store == 3)
+                        readPCOrSIMRecord(3);
+                }
+            } else {
+                WriteLog(QStringLiteral("OvServicePhoneBook: the database kept %1 PC contacts it was to delete")
+                             .arg(pc.size()),
+                         Ov_LOG_ERROR);
+                tellPcChangeNotStored();
             }
-        }
-        // The views follow; when they cannot, a large store is read again on the side
-        // work, a small one at the page's next reload.
-        const bool pcShown = m_PageSnapshot.group != -1 || m_PageSnapshot.store == LOCATION_PC;
-        if (!gone.isEmpty() && !mergeRowsIntoViews(before, gone, {}) && pcShown && pcStoreIsLarge())
-            reloadPcTargetOffThread(m_PageSnapshot.group, [] {});
-    } else {
-        WriteLog(QStringLiteral("OvServicePhoneBook: the database kept %1 PC contacts it was to delete").arg(pcCount),
-                 Ov_LOG_ERROR);
-        setPcCount(m_ContactsAccessor->GetRecordCountByColumn(LOCATION_PC), m_ContactsAccessor->changeStamp());
-    }
-    if (sim->isEmpty()) {
-        m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
-        return pcDeleted;
-    }
-    if (!pcDeleted) {
-        m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
-        endSimRun(false); // nothing is taken from the SIM either
-        return false;
-    }
-    m_Bean.m_HandlingSucceeded = true; // until a SIM delete fails
-    deleteNextSimRecord(sim, 0, ids.size());
+            pcDone(deleted);
+        });
     return true;
 }
 

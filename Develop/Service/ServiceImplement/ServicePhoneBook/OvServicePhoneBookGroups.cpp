@@ -55,48 +55,90 @@ bool OvServicePhoneBook::loadGroupModel()
     return readGroupItem();
 }
 
+// Groups are added, renamed and deleted on the store thread like the contacts, behind
+// the writes queued before; the group views follow once the change is stored. A change
+// the database refuses is told once and leaves the groups as they were.
 bool OvServicePhoneBook::addNewGroup(OvGroupRecord &group)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    if (!m_GroupAccessor->InsertItem(group))
-        return false;
-    return readGroupItem();
+    auto added = std::make_shared<OvGroupRecord>(group);
+    storePcChange([added, groups = m_StoreGroupDb.get()](OvContactsDbAccessor &) { return groups->InsertItem(*added); },
+                  [this, added](bool stored, const OvDbSqliteBase::ChangeStamp &, bool) {
+                      if (!stored) {
+                          tellPcChangeNotStored();
+                          return;
+                      }
+                      readGroupItem();
+                      m_Bean.m_AddedGroup = *added;
+                      m_Bean.EmitSignalPB(PB_GROUP_ITEM_CHANGED);
+                      m_Bean.EmitSignalPB(PB_GROUP_ADDED);
+                  });
+    return true;
 }
 
 bool OvServicePhoneBook::updateGroup(int id, OvGroupRecord &group)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    if (!m_GroupAccessor->UpdateItem(id, group))
-        return false;
-    readGroupItem();
-    m_Bean.EmitSignalPB(PB_GROUP_ITEM_CHANGED);
-    return readGroupRecord(id);
+    auto renamed = std::make_shared<OvGroupRecord>(group);
+    storePcChange(
+        [id, renamed, groups = m_StoreGroupDb.get()](OvContactsDbAccessor &) { return groups->UpdateItem(id, *renamed); },
+        [this, id, renamed](bool stored, const OvDbSqliteBase::ChangeStamp &, bool) {
+            readGroupItem();
+            m_Bean.EmitSignalPB(PB_GROUP_ITEM_CHANGED);
+            if (!stored) {
+                // The name the user typed is offered again.
+                m_Bean.m_RefusedGroupId = id;
+                m_Bean.m_RefusedGroupName = renamed->getGroupName();
+                tellPcChangeNotStored();
+                m_Bean.m_RefusedGroupId = -1;
+                m_Bean.m_RefusedGroupName.clear();
+                return;
+            }
+            readGroupRecord(id);
+        });
+    return true;
 }
 
 bool OvServicePhoneBook::deleteGroup(int id)
 {
     OV_SERVICE_TRACE;
-    QMutexLocker hold(&m_Mutex);
-    m_GroupAccessor->DeleteItem(id);
-    m_ContactsAccessor->DeleteGroupItem(id);
-    readGroupItem();
-    return readGroupRecord(id);
+    return deleteGroupWithMembers(id, std::nullopt);
 }
 
 bool OvServicePhoneBook::deleteAndModifyGroup(int id, int newId)
 {
     OV_SERVICE_TRACE;
+    return deleteGroupWithMembers(id, newId);
+}
+
+// The group and its members' change go together or not at all.
+bool OvServicePhoneBook::deleteGroupWithMembers(int id, std::optional<int> membersTo)
+{
     QMutexLocker hold(&m_Mutex);
-    m_GroupAccessor->DeleteItem(id);
-    m_ContactsAccessor->updateGroupID(id, newId);
-    readGroupItem();
-    return readGroupRecord(id);
+    storePcChange(
+        [id, membersTo, groups = m_StoreGroupDb.get()](OvContactsDbAccessor &db) {
+            return groups->DeleteItem(id) && (membersTo ? db.updateGroupID(id, *membersTo) : db.DeleteGroupItem(id));
+        },
+        [this, id](bool stored, const OvDbSqliteBase::ChangeStamp &, bool) {
+            if (!stored) {
+                tellPcChangeNotStored();
+                return;
+            }
+            readGroupItem();
+            m_Bean.EmitSignalPB(PB_GROUP_ITEM_CHANGED);
+            // What the page shows of the contacts is read again (a large store on the side work).
+            reloadPcTargetAfterChange(m_PageSnapshot.group != -1 ? m_PageSnapshot.group : id);
+            if (m_GroupListLoaded)
+                loadGroupListModel();
+        });
+    return true;
 }
 
 // Only PC contacts that exist go, and only into a group that exists: SIM contacts
-// never belong to a group.
+// never belong to a group. The move is made on the store thread, all or none: a
+// contact the database refuses leaves every one in its group, and the user is told.
 bool OvServicePhoneBook::moveSelectedItemsToGroup(const QVector<int> &ids, int group)
 {
     OV_SERVICE_TRACE;
@@ -106,23 +148,32 @@ bool OvServicePhoneBook::moveSelectedItemsToGroup(const QVector<int> &ids, int g
     std::unique_ptr<OvDbItemBase> target(m_GroupAccessor->GetItem(group));
     if (target == nullptr)
         return false;
-    // All or none: a contact the database refuses leaves every one in its group.
-    bool moved = m_ContactsAccessor->transaction();
+    QVector<int> moved;
     for (const OvContactRecord &record : storedRecords(ids))
-        if (moved && record.getLocation() == LOCATION_PC)
-            moved = m_ContactsAccessor->modifyItemGroupById(record.getID(), group);
-    if (moved)
-        moved = m_ContactsAccessor->commitOrRollback();
-    else
-        m_ContactsAccessor->rollback();
-    if (!moved)
-        WriteLog(QStringLiteral("OvServicePhoneBook: the database refused the move to group %1").arg(group), Ov_LOG_ERROR);
-    readGroupItem();
-    return loadGroupListModel() && moved;
+        if (record.getLocation() == LOCATION_PC)
+            moved.append(record.getID());
+    storePcChange(
+        [moved, group](OvContactsDbAccessor &db) {
+            for (int id : moved)
+                if (!db.modifyItemGroupById(id, group))
+                    return false;
+            return true;
+        },
+        [this, group](bool stored, const OvDbSqliteBase::ChangeStamp &, bool) {
+            if (!stored) {
+                WriteLog(QStringLiteral("OvServicePhoneBook: the database refused the move to group %1").arg(group),
+                         Ov_LOG_ERROR);
+                tellPcChangeNotStored();
+            }
+            readGroupItem();
+            loadGroupListModel();
+        });
+    return true;
 }
 
 bool OvServicePhoneBook::loadGroupListModel()
 {
+    m_GroupListLoaded = true;
     QMap<int, OvGroupRecord> groups;
     QMap<int, OvDbItemBase *> rows = m_GroupAccessor->LoadAllItem();
     for (auto it = rows.begin(); it != rows.end(); ++it) {

@@ -12,6 +12,7 @@
 #include "OvSaveFailure.h"
 
 #include <QMetaObject>
+#include <QMutexLocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -65,6 +66,48 @@ void OvServicePhoneBook::storeUserSave(MirrorWrite write, std::function<void(boo
         m_MirrorRun->undisturbed = false;
     m_MirrorJobs.push_back({std::move(write), std::move(done), true});
     runSimRowWrite();
+}
+
+// The store thread looks at the others' commits first, then this thread takes its
+// stamp: a commit between the two is in the stamp, one after the look is seen by the
+// write. With nothing queued between, the write is alone when neither saw a change.
+void OvServicePhoneBook::storePcChange(MirrorWrite write, PcChangeDone done)
+{
+    struct Look {
+        qint64 seen = -1;
+        bool alone = false;
+    };
+    if (m_Ended) {
+        // Nothing starts on the store thread once the service has ended.
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { done(false, OvDbSqliteBase::ChangeStamp(), false); },
+            Qt::QueuedConnection);
+        return;
+    }
+    auto look = std::make_shared<Look>();
+    ++m_PcSavesPending;
+    MirrorWrite looked = [look, write = std::move(write)](OvContactsDbAccessor &db) {
+        look->alone = look->seen >= 0 && db.changeStamp().others == look->seen;
+        return write(db);
+    };
+    const auto queue = [this, look, looked = std::move(looked), done = std::move(done)] {
+        QMutexLocker hold(&m_Mutex);
+        const bool first = m_MirrorJobs.empty();
+        storeUserSave(looked, [this, look, first, done, before = m_ContactsAccessor->changeStamp()](bool stored) {
+            QMutexLocker hold(&m_Mutex);
+            --m_PcSavesPending;
+            done(stored, before, first && look->alone);
+        });
+    };
+    m_StoreWork.post([db = m_StoreDb.get(), look] { look->seen = db->changeStamp().others; }, this, queue);
+}
+
+void OvServicePhoneBook::tellPcChangeNotStored()
+{
+    if (m_Ended || OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data))
+        return;
+    m_Bean.m_PcChangeStoreBusy = OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy);
+    m_Bean.EmitSignalPB(PB_PC_CHANGE_NOT_STORED);
 }
 
 void OvServicePhoneBook::runSimRowWrite()

@@ -1,8 +1,9 @@
 // Copy, cut and paste between the SIM and the PC. A paste walks the clipboard in
-// order: PC adds run at once inside one transaction, SIM writes and deletes one by
-// one on the worker. A cut contact leaves the clipboard as soon as its copy is
-// stored, so a paste stopped part-way and pasted again moves nobody twice. The
-// target is reloaded once, at the end.
+// order: the PC's rows are written on the store thread, SIM writes and deletes one by
+// one on the worker. A cut contact leaves the clipboard as soon as its copy is stored,
+// so a paste stopped part-way and pasted again moves nobody twice; a contact cut from
+// the SIM leaves it only once its PC row is stored. The target is reloaded once, at
+// the end.
 #include "OvServicePhoneBook.h"
 
 #include <QMutexLocker>
@@ -13,13 +14,6 @@ struct OvServicePhoneBook::PasteRun {
     QString portrait;
     bool cut = false;
     bool usesSim = false;
-    bool inTransaction = false;
-    // Counted inside the open transaction, and undone with it when it does not commit:
-    // contacts counted as pasted, and the cut ones that left the clipboard.
-    int uncommitted = 0;
-    QVector<OvContactRecord> uncommittedCuts;
-    // PC sources deleted inside the open transaction: their file copies go when it commits.
-    QVector<OvContactRecord> uncommittedDeletes;
     QVector<OvContactRecord> entries; // the clipboard at the start
     int next = 0;                     // the contact being pasted
     QVector<OvContactRecord> simEntries;
@@ -92,7 +86,7 @@ bool OvServicePhoneBook::pastePbRecords(int store, int group, const QString &def
         for (OvContactRecord &entry : m_CopiedRecords)
             updateRecordLocation(entry, store, group); // the clipboard keeps the target
     const bool finished = pasteNext(run);
-    if (!run->usesSim)
+    if (!run->usesSim && store != LOCATION_PC)
         return finished && m_Bean.m_PasteDone == m_Bean.m_PasteTotal;
     return true;
 }
@@ -101,44 +95,14 @@ bool OvServicePhoneBook::pastePbRecords(int store, int group, const QString &def
 // (synchronously); false when it goes on after a SIM result, or stopped.
 bool OvServicePhoneBook::pasteNext(std::shared_ptr<PasteRun> run)
 {
+    if (run->store == LOCATION_PC) {
+        pasteIntoPc(run);
+        return false;
+    }
     while (run->next < run->entries.size()) {
         const OvContactRecord source = run->entries.at(run->next);
         OvContactRecord target = source;
         updateRecordLocation(target, run->store, run->group);
-        if (run->store == LOCATION_PC) {
-            if (!run->inTransaction)
-                run->inTransaction = m_ContactsAccessor->transaction();
-            // A contact belongs to one group: a copied PC contact pasted into the PC goes
-            // into the target group itself rather than being stored twice, and one there
-            // already stays as it is.
-            const QVector<OvContactRecord> stored = run->cut ? QVector<OvContactRecord>() : storedRecords({source.getID()});
-            if (stored.size() == 1 && stored.first().getLocation() == LOCATION_PC) {
-                const int from = stored.first().getGroupId();
-                if (run->group != -1 && from != run->group) {
-                    if (!m_ContactsAccessor->modifyItemGroupById(source.getID(), run->group)) {
-                        dealWithPasteFinish(run, false);
-                        return false;
-                    }
-                    if (from == -1)
-                        ++m_Bean.m_GroupContactsCount;
-                    ++m_PasteCount;
-                }
-                m_LastAddedId = source.getID();
-                if (!pasteContactStored(run, source))
-                    return false;
-                continue;
-            }
-            if (target.getHeadPortraitPath().isEmpty())
-                target.setHeadPortraitPath(run->portrait);
-            if (!addPcRecord(target)) {
-                dealWithPasteFinish(run, false);
-                return false;
-            }
-            ++m_PasteCount;
-            if (!pasteContactStored(run, source))
-                return false;
-            continue;
-        }
         if (run->store != LOCATION_SIM) {
             pasteContactStored(run, source);
             continue;
@@ -157,10 +121,6 @@ bool OvServicePhoneBook::pasteNext(std::shared_ptr<PasteRun> run)
                 dealWithPasteFinish(run, false);
                 return false;
             }
-        }
-        if (!closePasteTransaction(run)) {
-            dealWithPasteFinish(run, false);
-            return false;
         }
         const bool sent = addSimRecord(run->simEntries.at(run->simNext), [this, run, source](bool added) {
             if (!added) {
@@ -184,6 +144,98 @@ bool OvServicePhoneBook::pasteNext(std::shared_ptr<PasteRun> run)
     return true;
 }
 
+// The PC's rows of a paste are written on the store thread: the contacts up to the
+// next one cut from the SIM in one write, all or none, that one last, so its SIM entry
+// is deleted only once its PC row is stored. A copied PC contact pasted into the PC
+// goes into the target group itself rather than being stored twice (one there already
+// stays as it is); a cut PC contact's row goes in the same write as its copy's.
+void OvServicePhoneBook::pasteIntoPc(const std::shared_ptr<PasteRun> &run)
+{
+    if (run->next >= run->entries.size()) {
+        dealWithPasteFinish(run, true);
+        return;
+    }
+    struct Piece {
+        OvContactRecord source;
+        OvContactRecord row; // the new row, when one was written
+        bool written = false;
+        int pastedId = 0;
+        bool counted = false; // stored anew or moved into the group
+        bool joined = false;  // moved into the group from none
+    };
+    auto pieces = std::make_shared<QVector<Piece>>();
+    for (qsizetype i = run->next; i < run->entries.size(); ++i) {
+        pieces->append({run->entries.at(i)});
+        if (run->cut && run->entries.at(i).getLocation() != LOCATION_PC)
+            break;
+    }
+    if (m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount >= m_Bean.m_PcCapacity)
+        m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
+    const MirrorWrite write = [pieces, cut = run->cut, group = run->group,
+                               portrait = run->portrait](OvContactsDbAccessor &db) {
+        for (Piece &piece : *pieces) {
+            const OvContactRecord &source = piece.source;
+            if (!cut) {
+                const std::unique_ptr<OvDbItemBase> row(db.GetItem(source.getID()));
+                const auto *stored = dynamic_cast<OvContactRecord *>(row.get());
+                if (stored && stored->getLocation() == LOCATION_PC) {
+                    const int from = stored->getGroupId();
+                    if (group != -1 && from != group) {
+                        if (!db.modifyItemGroupById(source.getID(), group))
+                            return false;
+                        piece.counted = true;
+                        piece.joined = from == -1;
+                    }
+                    piece.pastedId = source.getID();
+                    continue;
+                }
+            }
+            OvContactRecord target = source;
+            updateRecordLocation(target, LOCATION_PC, group);
+            if (target.getHeadPortraitPath().isEmpty())
+                target.setHeadPortraitPath(portrait);
+            OvContactRecord copy = target;
+            copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
+            if (!db.InsertItem(copy))
+                return false;
+            piece.row = copy;
+            piece.written = true;
+            if (!copyRecordFileToUserdata(copy, target))
+                return false;
+            piece.counted = true;
+            piece.pastedId = copy.getID();
+            if (cut && source.getLocation() == LOCATION_PC && !db.DeleteItem(source.getID()))
+                return false;
+        }
+        return true;
+    };
+    storePcChange(write, [this, run, pieces](bool stored, const OvDbSqliteBase::ChangeStamp &, bool) {
+        if (!stored) {
+            // Nothing of the write is kept: neither the new rows' file copies, nor a SIM
+            // entry's removal.
+            for (const Piece &piece : std::as_const(*pieces))
+                if (piece.written)
+                    removeUserDataFiles(piece.row, piece.source);
+            WriteLog(QStringLiteral("OvServicePhoneBook: the database refused %1 pasted contacts").arg(pieces->size()),
+                     Ov_LOG_ERROR);
+            dealWithPasteFinish(run, false);
+            return;
+        }
+        for (const Piece &piece : std::as_const(*pieces)) {
+            m_LastAddedId = piece.pastedId;
+            if (piece.counted)
+                ++m_PasteCount;
+            if (piece.written)
+                ++m_Bean.m_PcContactsCount;
+            if (piece.joined)
+                ++m_Bean.m_GroupContactsCount;
+            if (!pasteContactStored(run, piece.source))
+                return; // goes on once the SIM deleted the source
+        }
+        pasteIntoPc(run);
+    });
+}
+
 // The contact's copy is stored: it is counted and leaves the cut clipboard, then
 // its source goes. True when the paste goes on at once; false when it goes on after
 // the SIM deleted the source.
@@ -197,8 +249,6 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
     if (run->store == LOCATION_PC || run->store == LOCATION_SIM) {
         ++m_Bean.m_PasteDone;
         m_Bean.m_PastedRecordIds.append(m_LastAddedId);
-        if (run->inTransaction)
-            ++run->uncommitted;
     }
     if (!run->cut || (run->store != LOCATION_PC && run->store != LOCATION_SIM)) {
         advance();
@@ -206,12 +256,10 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
     }
     for (int i = 0; i < m_CutRecords.size(); ++i)
         if (m_CutRecords[i].getID() == source.getID()) {
-            if (run->inTransaction)
-                run->uncommittedCuts.append(m_CutRecords[i]);
             m_CutRecords.removeAt(i);
             break;
         }
-    if (source.getLocation() == LOCATION_PC && run->store == LOCATION_SIM && !run->inTransaction) {
+    if (source.getLocation() == LOCATION_PC && run->store == LOCATION_SIM) {
         // Moved onto the SIM: the source row goes on the store thread like the SIM's own
         // rows, after the copy's row, and the paste goes on once it is gone.
         storeSimRows([id = source.getID()](OvContactsDbAccessor &db) { return db.DeleteItem(id); },
@@ -233,28 +281,14 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
         return false;
     }
     if (source.getLocation() == LOCATION_PC) {
-        if (!m_ContactsAccessor->DeleteItem(source.getID())) {
-            // The copy and its source would both stay: nothing of the open transaction is kept.
-            WriteLog(QStringLiteral("OvServicePhoneBook: the database kept the cut contact %1").arg(source.getID()),
-                     Ov_LOG_ERROR);
-            abandonPasteTransaction(run);
-            dealWithPasteFinish(run, false);
-            return false;
-        }
-        // The portrait and ring-tone copies follow the row: the pasted row has its own.
-        if (run->inTransaction)
-            run->uncommittedDeletes.append(source);
-        else
-            removeUserDataFiles(source, {});
+        // Its row went with the paste's write; the portrait and ring-tone copies follow
+        // it (the pasted row has its own).
+        removeUserDataFiles(source, {});
         if (source.getGroupId() != -1)
             --m_Bean.m_GroupContactsCount;
         --m_Bean.m_PcContactsCount;
         advance();
         return true;
-    }
-    if (!closePasteTransaction(run)) {
-        dealWithPasteFinish(run, false);
-        return false;
     }
     // A source the SIM keeps was copied, not moved: it is not counted as moved and the
     // paste ends there as failed.
@@ -287,52 +321,12 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
     return false;
 }
 
-bool OvServicePhoneBook::closePasteTransaction(const std::shared_ptr<PasteRun> &run)
-{
-    if (!run->inTransaction)
-        return true;
-    run->inTransaction = false;
-    if (m_ContactsAccessor->commitOrRollback()) {
-        for (const OvContactRecord &source : std::as_const(run->uncommittedDeletes))
-            removeUserDataFiles(source, {});
-        run->uncommitted = 0;
-        run->uncommittedCuts.clear();
-        run->uncommittedDeletes.clear();
-        return true;
-    }
-    undoUncommittedPaste(run);
-    return false;
-}
-
-void OvServicePhoneBook::abandonPasteTransaction(const std::shared_ptr<PasteRun> &run)
-{
-    if (!run->inTransaction)
-        return;
-    run->inTransaction = false;
-    m_ContactsAccessor->rollback();
-    undoUncommittedPaste(run);
-}
-
-// The open transaction is gone: what it counted is not pasted, and its cut contacts
-// are on the clipboard again (their sources are still stored).
-void OvServicePhoneBook::undoUncommittedPaste(const std::shared_ptr<PasteRun> &run)
-{
-    m_PasteCount -= run->uncommitted;
-    m_Bean.m_PasteDone -= run->uncommitted;
-    m_Bean.m_PastedRecordIds.resize(std::max<qsizetype>(0, m_Bean.m_PastedRecordIds.size() - run->uncommitted));
-    m_CutRecords = run->uncommittedCuts + m_CutRecords;
-    run->uncommitted = 0;
-    run->uncommittedCuts.clear();
-    run->uncommittedDeletes.clear();
-}
-
 // Ends every paste, stopped or whole: what was stored stays, the target is loaded
 // once, PasteFinished follows.
 void OvServicePhoneBook::dealWithPasteFinish(const std::shared_ptr<PasteRun> &run, bool succeeded)
 {
-    succeeded = closePasteTransaction(run) && succeeded;
     if (run->store == LOCATION_PC)
-        reloadPcTarget(run->group);
+        reloadPcTargetAfterChange(run->group);
     else if (run->store == LOCATION_SIM)
         readPCOrSIMRecord(LOCATION_SIM);
     if (!succeeded) {

@@ -2,7 +2,10 @@
 // What forms and other services may ask of the phonebook service. Everything runs on
 // the GUI thread. Operations that write the SIM return once the write is sent to the
 // device's worker; their outcome comes with signalRecordHandlingResult (or, for a
-// paste, signalPasteFinished) of the read-bean.
+// paste, signalPasteFinished) of the read-bean. Writes of the PC side (contacts saved
+// or deleted, pastes, groups added, renamed or deleted) return once queued on the
+// service's store thread; the views follow once they are stored, and one the database
+// refuses is told by signalPcChangeNotStored (a paste's by its end).
 #include "OvContactRecord.h"
 #include "OvGroupRecord.h"
 #include "OvServiceBase.h"
