@@ -32,6 +32,25 @@ bool addContact(const std::string &dir, const std::string &name, const std::stri
 }
 bool logsContain(const std::string &dir, const std::string &text) { return pemtest::programLogsContain(dir, text); }
 
+pemtest::SessionOptions shippedProgram()
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    return options;
+}
+
+// Another program's connection holding the program's database in an open "begin
+// exclusive"; nullptr when it could not.
+sqlite3 *holdTheDatabase(const pemtest::PemdashSession &session)
+{
+    sqlite3 *holder = nullptr;
+    if (sqlite3_open_v2((session.ProgramDir() + "/OvDb").c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return holder;
+    sqlite3_close(holder);
+    return nullptr;
+}
+
 // The shipped program started, its "Ask by SMS" page open and ready to send.
 void openAskBySms(pemtest::PemdashSession &session)
 {
@@ -357,15 +376,12 @@ TEST(SmsE2E, AMessageSentWhileAnotherProgramHoldsTheDatabaseShowsAtOnceAndIsStor
 {
     if (pemtest::smsDeliverPdu("121", "probe").empty())
         GTEST_SKIP() << "python3-gammu is not installed";
-    pemtest::SessionOptions options;
-    options.program = "pemdash";
-    pemtest::PemdashSession session(options);
+    pemtest::PemdashSession session(shippedProgram());
     ASSERT_NO_FATAL_FAILURE(openAskBySms(session));
     const auto storedSends = [&] { return storedAskBySms(session); };
 
-    sqlite3 *holder = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((session.ProgramDir() + "/OvDb").c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3 *holder = holdTheDatabase(session);
+    ASSERT_NE(holder, nullptr);
     ASSERT_TRUE(session.Click("pushButtonCheckUsageSend"));
     const std::string chat = "tableViewChatSession";
     std::chrono::milliseconds slowest{0};
@@ -401,13 +417,10 @@ TEST(SmsE2E, AMessageSentWhileAnotherProgramHoldsTheDatabaseToTheQuitIsStoredOnc
 {
     if (pemtest::smsDeliverPdu("121", "probe").empty())
         GTEST_SKIP() << "python3-gammu is not installed";
-    pemtest::SessionOptions options;
-    options.program = "pemdash";
-    pemtest::PemdashSession session(options);
+    pemtest::PemdashSession session(shippedProgram());
     ASSERT_NO_FATAL_FAILURE(openAskBySms(session));
-    sqlite3 *holder = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((session.ProgramDir() + "/OvDb").c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3 *holder = holdTheDatabase(session);
+    ASSERT_NE(holder, nullptr);
     ASSERT_TRUE(session.Click("pushButtonCheckUsageSend"));
     const std::string chat = "tableViewChatSession";
     EXPECT_TRUE(session.WaitFor([&] { return session.Rows(chat) == 1 && session.Key(chat, 0, "10") == "1"; }, 60s))
