@@ -265,10 +265,11 @@ private:
     void failRunningSend();
     // The rows of sends as the user sees them, until the store thread has written them:
     // the new rows of a send (keyed below -1 until their insert gives them an ID), their
-    // status as parts go or fail, a resend, and the sends the last run cut off. The
-    // modem does not wait for them; the conversation shows them at once. They are
-    // written one batch at a time and tried again while the database refuses them: the
-    // modem has sent the message already.
+    // status as parts go or fail, a resend, and the sends the last run cut off; also
+    // the PC rows a move to or from the SIM drops, and the rows the last run could not
+    // store. The modem does not wait for them; the lists show them at once. They are
+    // written one batch at a time and tried again while the database refuses them (the
+    // modem has sent the message already), and kept for the next start at the end.
     struct OutgoingRow {
         OvSmsEntity entity;   // its ID is the key
         bool removed = false; // deleted by the user meanwhile

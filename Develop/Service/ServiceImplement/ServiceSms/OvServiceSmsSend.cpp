@@ -487,8 +487,10 @@ void OvServiceSms::keepUnstoredRows()
         owed = *std::exchange(m_LastRunRead, {}) + owed;
     if (m_ReportBatch) // ended with the store thread: its outcome is in
         finishSendReports(m_ReportBatch);
-    for (const OvSmsEntity &report : m_Reports)
-        owed << OvSmsUnstoredRows::Row{OvSmsUnstoredRows::Op::Insert, report.unshared()};
+    // Reports are kept in their box; without it they are only told, which is this run's.
+    if (m_Bean.m_SupportExtendBox)
+        for (const OvSmsEntity &report : m_Reports)
+            owed << OvSmsUnstoredRows::Row{OvSmsUnstoredRows::Op::Insert, report.unshared()};
     m_Outgoing.clear();
     ++m_OutgoingChanges;
     m_Reports.clear();
