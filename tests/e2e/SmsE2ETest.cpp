@@ -61,14 +61,14 @@ void openAskBySms(pemtest::PemdashSession &session)
     ASSERT_TRUE(session.WaitFor([&] { return pemtest::enabled(session, "pushButtonCheckUsageSend"); }, 60s));
 }
 
-// The stored rows of the page's message sent ("3GUSE"); -1 when the store cannot be read.
-int storedAskBySms(const pemtest::PemdashSession &session)
+// The stored message rows that match the condition; -1 when the store cannot be read.
+int storedRows(const pemtest::PemdashSession &session, const std::string &where)
 {
     sqlite3 *reader = nullptr;
     int count = -1;
     if (sqlite3_open_v2((session.ProgramDir() + "/OvDb").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
         sqlite3_exec(
-            reader, "select count(*) from Sms where Content='3GUSE' and SentStatus='1'",
+            reader, ("select count(*) from Sms where " + where).c_str(),
             [](void *to, int, char **values, char **) {
                 *static_cast<int *>(to) = std::stoi(values[0]);
                 return 0;
@@ -76,6 +76,12 @@ int storedAskBySms(const pemtest::PemdashSession &session)
             &count, nullptr);
     sqlite3_close(reader);
     return count;
+}
+
+// The stored rows of the "Ask by SMS" page's message sent ("3GUSE").
+int storedAskBySms(const pemtest::PemdashSession &session)
+{
+    return storedRows(session, "Content='3GUSE' and SentStatus='1'");
 }
 
 } // namespace
@@ -439,6 +445,44 @@ TEST(SmsE2E, AMessageSentWhileAnotherProgramHoldsTheDatabaseToTheQuitIsStoredOnc
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(storedAskBySms(session), 1) << "once";
     EXPECT_EQ(pemtest::sentSmsTexts(session.Sim("sent")).size(), 1u) << "sent once";
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// The rows a run kept for the next start (its file beside the database): the next
+// start of the program stores them once and its Sent box shows the message once, also
+// after another start.
+TEST(SmsE2E, AMessageKeptByTheLastRunIsInTheSentBoxOnce)
+{
+    const std::string text = "kept from the last run";
+    pemtest::SessionOptions options;
+    options.programFiles = {{"SmsUnstored.json",
+                             R"({"format": "pemdash-sms-unstored", "version": 1, "rows": [{"op": "insert", "fields": )"
+                             R"(["", "+4915112345678", "", ")" + text + R"(", "3", "1", "0", "1", "1", "1", "", "0", "0", "0", "0"], )"
+                             R"("time": "2026-12-18T01:00:00.250"}]})"}};
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    const auto stored = [&] { return storedRows(session, "Content='" + text + "' and Location='1'"); };
+    EXPECT_TRUE(session.WaitFor([&] { return stored() == 1; }, 30s)) << "stored by the start";
+    EXPECT_TRUE(session.WaitFor([&] { return !std::filesystem::exists(session.ProgramDir() + "/SmsUnstored.json"); }, 10s));
+    const auto sentBoxShowsItOnce = [&] {
+        if (!session.Click("pushButtonShortMessage") || !session.WaitFor([&] { return session.Visible("treeViewSmsBox"); }, 10s) ||
+            !session.ClickItem("treeViewSmsBox", "0/1"))
+            return false;
+        return session.WaitFor([&] {
+            int shown = 0;
+            for (int row = 0; row < session.Rows("tableViewSms"); ++row)
+                for (int column = 0; column < 6; ++column)
+                    shown += session.Cell("tableViewSms", row, column) == text;
+            return shown == 1;
+        }, 10s);
+    };
+    EXPECT_TRUE(sentBoxShowsItOnce());
+    EXPECT_FALSE(session.Screenshot("sent-box").empty());
+    ASSERT_TRUE(session.Restart()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    EXPECT_TRUE(sentBoxShowsItOnce()) << "after another start";
+    EXPECT_EQ(stored(), 1);
     EXPECT_EQ(session.Quit(), 0);
 }
 
