@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -30,6 +31,58 @@ bool addContact(const std::string &dir, const std::string &name, const std::stri
     return pemtest::addPcContact(dir, name, number);
 }
 bool logsContain(const std::string &dir, const std::string &text) { return pemtest::programLogsContain(dir, text); }
+
+pemtest::SessionOptions shippedProgram()
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    return options;
+}
+
+// Another program's connection holding the program's database in an open "begin
+// exclusive"; nullptr when it could not.
+sqlite3 *holdTheDatabase(const pemtest::PemdashSession &session)
+{
+    sqlite3 *holder = nullptr;
+    if (sqlite3_open_v2((session.ProgramDir() + "/OvDb").c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return holder;
+    sqlite3_close(holder);
+    return nullptr;
+}
+
+// The shipped program started, its "Ask by SMS" page open and ready to send.
+void openAskBySms(pemtest::PemdashSession &session)
+{
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    ASSERT_TRUE(session.WaitFor([&] { return pemtest::enabled(session, "pushButtonQuentaUssd"); }, 60s));
+    ASSERT_TRUE(session.Click("pushButtonQuentaUssd"));
+    ASSERT_TRUE(session.WaitFor([&] { return pemtest::enabled(session, "pushButtonCheckUsageSend"); }, 60s));
+}
+
+// The stored message rows that match the condition; -1 when the store cannot be read.
+int storedRows(const pemtest::PemdashSession &session, const std::string &where)
+{
+    sqlite3 *reader = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2((session.ProgramDir() + "/OvDb").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sqlite3_exec(
+            reader, ("select count(*) from Sms where " + where).c_str(),
+            [](void *to, int, char **values, char **) {
+                *static_cast<int *>(to) = std::stoi(values[0]);
+                return 0;
+            },
+            &count, nullptr);
+    sqlite3_close(reader);
+    return count;
+}
+
+// The stored rows of the "Ask by SMS" page's message sent ("3GUSE").
+int storedAskBySms(const pemtest::PemdashSession &session)
+{
+    return storedRows(session, "Content='3GUSE' and SentStatus='1'");
+}
 
 } // namespace
 
@@ -329,33 +382,12 @@ TEST(SmsE2E, AMessageSentWhileAnotherProgramHoldsTheDatabaseShowsAtOnceAndIsStor
 {
     if (pemtest::smsDeliverPdu("121", "probe").empty())
         GTEST_SKIP() << "python3-gammu is not installed";
-    pemtest::SessionOptions options;
-    options.program = "pemdash";
-    pemtest::PemdashSession session(options);
-    ASSERT_TRUE(session.Start()) << session.Error();
-    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
-    ASSERT_TRUE(session.WaitFor([&] { return pemtest::enabled(session, "pushButtonQuentaUssd"); }, 60s));
-    ASSERT_TRUE(session.Click("pushButtonQuentaUssd"));
-    ASSERT_TRUE(session.WaitFor([&] { return pemtest::enabled(session, "pushButtonCheckUsageSend"); }, 60s));
-    const std::string database = session.ProgramDir() + "/OvDb";
-    const auto storedSends = [&] {
-        sqlite3 *reader = nullptr;
-        int count = -1;
-        if (sqlite3_open_v2(database.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-            sqlite3_exec(
-                reader, "select count(*) from Sms where Content='3GUSE' and SentStatus='1'",
-                [](void *to, int, char **values, char **) {
-                    *static_cast<int *>(to) = std::stoi(values[0]);
-                    return 0;
-                },
-                &count, nullptr);
-        sqlite3_close(reader);
-        return count;
-    };
+    pemtest::PemdashSession session(shippedProgram());
+    ASSERT_NO_FATAL_FAILURE(openAskBySms(session));
+    const auto storedSends = [&] { return storedAskBySms(session); };
 
-    sqlite3 *holder = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3 *holder = holdTheDatabase(session);
+    ASSERT_NE(holder, nullptr);
     ASSERT_TRUE(session.Click("pushButtonCheckUsageSend"));
     const std::string chat = "tableViewChatSession";
     std::chrono::milliseconds slowest{0};
@@ -380,6 +412,77 @@ TEST(SmsE2E, AMessageSentWhileAnotherProgramHoldsTheDatabaseShowsAtOnceAndIsStor
     session.CloseNote(20s); // the delivery report's, unless its own timer closed it
     EXPECT_EQ(storedSends(), 1) << "once";
     EXPECT_FALSE(session.Screenshot("sent-stored").empty());
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// Regression: a message sent while another program held the database until after the
+// quit was sent by the modem, and its row was lost. The shipped program keeps it for
+// the next start, which shows it and stores it, once, when the other program lets go;
+// a start after that stores nothing again.
+TEST(SmsE2E, AMessageSentWhileAnotherProgramHoldsTheDatabaseToTheQuitIsStoredOnceByTheNextStart)
+{
+    if (pemtest::smsDeliverPdu("121", "probe").empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+    pemtest::PemdashSession session(shippedProgram());
+    ASSERT_NO_FATAL_FAILURE(openAskBySms(session));
+    sqlite3 *holder = holdTheDatabase(session);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(session.Click("pushButtonCheckUsageSend"));
+    const std::string chat = "tableViewChatSession";
+    EXPECT_TRUE(session.WaitFor([&] { return session.Rows(chat) == 1 && session.Key(chat, 0, "10") == "1"; }, 60s))
+        << "shown sent";
+    // Quit while the database is still held, and start again before it is free.
+    ASSERT_TRUE(session.Restart()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    EXPECT_EQ(storedAskBySms(session), 0) << "held to the quit";
+    EXPECT_EQ(sqlite3_exec(holder, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    EXPECT_TRUE(session.WaitFor([&] { return storedAskBySms(session) == 1; }, 30s)) << "stored by the next start";
+    EXPECT_TRUE(session.WaitFor([&] { return !std::filesystem::exists(session.ProgramDir() + "/SmsUnstored.json"); }, 10s));
+    EXPECT_FALSE(session.Screenshot("stored-by-the-next-start").empty());
+    ASSERT_TRUE(session.Restart()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(storedAskBySms(session), 1) << "once";
+    EXPECT_EQ(pemtest::sentSmsTexts(session.Sim("sent")).size(), 1u) << "sent once";
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// The rows a run kept for the next start (its file beside the database): the next
+// start of the program stores them once and its Sent box shows the message once, also
+// after another start.
+TEST(SmsE2E, AMessageKeptByTheLastRunIsInTheSentBoxOnce)
+{
+    const std::string text = "kept from the last run";
+    pemtest::SessionOptions options;
+    options.programFiles = {{"SmsUnstored.json",
+                             R"({"format": "pemdash-sms-unstored", "version": 1, "rows": [{"op": "insert", "fields": )"
+                             R"(["", "+4915112345678", "", ")" + text + R"(", "3", "1", "0", "1", "1", "1", "", "0", "0", "0", "0"], )"
+                             R"("time": "2026-12-18T01:00:00.250"}]})"}};
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    const auto stored = [&] { return storedRows(session, "Content='" + text + "' and Location='1'"); };
+    EXPECT_TRUE(session.WaitFor([&] { return stored() == 1; }, 30s)) << "stored by the start";
+    EXPECT_TRUE(session.WaitFor([&] { return !std::filesystem::exists(session.ProgramDir() + "/SmsUnstored.json"); }, 10s));
+    const auto sentBoxShowsItOnce = [&] {
+        if (!session.Click("pushButtonShortMessage") || !session.WaitFor([&] { return session.Visible("treeViewSmsBox"); }, 10s) ||
+            !session.ClickItem("treeViewSmsBox", "0/1"))
+            return false;
+        return session.WaitFor([&] {
+            int shown = 0;
+            for (int row = 0; row < session.Rows("tableViewSms"); ++row)
+                for (int column = 0; column < 6; ++column)
+                    shown += session.Cell("tableViewSms", row, column) == text;
+            return shown == 1;
+        }, 10s);
+    };
+    EXPECT_TRUE(sentBoxShowsItOnce());
+    EXPECT_FALSE(session.Screenshot("sent-box").empty());
+    ASSERT_TRUE(session.Restart()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    EXPECT_TRUE(sentBoxShowsItOnce()) << "after another start";
+    EXPECT_EQ(stored(), 1);
     EXPECT_EQ(session.Quit(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "SmsServiceSimFixture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -26,7 +27,23 @@ namespace {
 
 using ovtest::WaitUntil;
 
-class SmsReceiveTest : public ovtest::SmsServiceTest {};
+QString statusReport(const char *status);
+
+class SmsReceiveTest : public ovtest::SmsServiceTest {
+protected:
+    // A status report with that status octet lands in the modem's report store, and
+    // the modem announces it.
+    void reportArrives(const char *status)
+    {
+        int index = 0;
+        sim->withState([&](modemsim::ModemState &s) {
+            modemsim::SmsStore *sr = s.sms.store("SR");
+            index = *sr->freeIndex();
+            sr->messages[index] = {0, statusReport(status).toStdString()};
+        });
+        sim->injectUnsolicited("+CDSI: \"SR\"," + std::to_string(index));
+    }
+};
 
 TEST_F(SmsReceiveTest, MessagesAreStoredOnceUnreadAndAnnouncedOnce)
 {
@@ -251,13 +268,7 @@ TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLose
                 arrive(pdu);
                 QTest::qWait(20);
             }
-            int index = 0;
-            sim->withState([&](modemsim::ModemState &s) {
-                modemsim::SmsStore *sr = s.sms.store("SR");
-                index = *sr->freeIndex();
-                sr->messages[index] = {0, statusReport("00").toStdString()};
-            });
-            sim->injectUnsolicited("+CDSI: \"SR\"," + std::to_string(index));
+            reportArrives("00");
             QTest::qWait(1500);
             watch.stop();
             RecordProperty(c.storeWaitMs == 5000 ? "longest_gui_block_ms" : "longest_gui_block_ms_retried",
@@ -633,13 +644,7 @@ TEST_F(SmsReceiveTest, ReportsAreKeptExceptWhileTheCentreIsStillTrying)
     int expected = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status);
-        int index = 0;
-        sim->withState([&](modemsim::ModemState &s) {
-            modemsim::SmsStore *sr = s.sms.store("SR");
-            index = *sr->freeIndex();
-            sr->messages[index] = {0, statusReport(c.status).toStdString()};
-        });
-        sim->injectUnsolicited("+CDSI: \"SR\"," + std::to_string(index));
+        reportArrives(c.status);
         // the report store is emptied as each report is read
         ASSERT_TRUE(WaitUntil([&] { return storeSize("SR") == 0; }));
         if (c.announced) {
@@ -656,6 +661,39 @@ TEST_F(SmsReceiveTest, ReportsAreKeptExceptWhileTheCentreIsStillTrying)
         kept += row.getExtendBoxType() == SMS_EXTEND_STATUS_REPORT;
     EXPECT_EQ(kept, 2);
     EXPECT_EQ(bean()->m_PcReportCount, 2);
+}
+
+// Regression: a status report is deleted from the modem as it is read; taken while
+// another program held the database until after the quit, it was lost. It is kept in
+// the file of rows not stored and stored, once, by the next start.
+TEST_F(SmsReceiveTest, AReportTheDatabaseRefusedUntilTheQuitIsStoredOnceByTheNextStart)
+{
+    startSms();
+    sms()->setStoreRetryMs(50);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    const auto reportRows = [] {
+        int kept = 0;
+        for (const OvSmsRecord &row : rows())
+            kept += row.getExtendBoxType() == SMS_EXTEND_STATUS_REPORT;
+        return kept;
+    };
+    QSignalSpy notStored(bean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        reportArrives("00");
+        ASSERT_TRUE(WaitUntil([&] { return storeSize("SR") == 0 && notStored.count() == 1; }))
+            << "read off the modem, refused by the database";
+        quitAndDropTheService();
+        EXPECT_EQ(reportRows(), 0);
+        ASSERT_TRUE(holder.release());
+    }
+    start();
+    EXPECT_TRUE(WaitUntil([&] { return reportRows() == 1; })) << "stored by the next start";
+    EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(path("SmsUnstored.json")); }));
+    untilStored();
+    EXPECT_EQ(reportRows(), 1) << "once";
 }
 
 class SimFilledTest : public ovtest::SmsServiceTest {

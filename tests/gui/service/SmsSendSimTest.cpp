@@ -13,6 +13,7 @@
 #include "Interface/ITeleFunctors.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +28,19 @@ const QStringList kNumbers = {"+4915111111111", "+4915122222222", "+491513333333
 
 class SmsSendTest : public ovtest::SmsServiceTest {
 protected:
+    void TearDown() override
+    {
+        OvDbSqliteBase::setWorkerBusyWaitMs(5000);
+        ovtest::SmsServiceTest::TearDown();
+    }
+    // The service started, its store thread waiting 200 ms for the lock (shorter than
+    // the holds of the tests) and trying again every 50 ms.
+    void startWithAShortStoreWait()
+    {
+        startSms();
+        sms()->setStoreRetryMs(50);
+        OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    }
     static QList<OvSmsRecord> rowsWithText(const QString &text)
     {
         QList<OvSmsRecord> out;
@@ -61,6 +75,27 @@ protected:
         QList<int> out;
         for (const auto &[status, id] : shownRows(text))
             out << status;
+        return out;
+    }
+    // The conversation list's rows whose newest message has this text: their message IDs.
+    static QList<QVariantList> conversationsWith(const QString &text)
+    {
+        const OvSmsChatModel &list = bean()->m_ChatModel;
+        QList<QVariantList> out;
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const QModelIndex at = list.index(row, 0);
+            if (at.data().toMap().value(smsInfoKey(SmsInfo_Content)).toString() == text)
+                out << at.data(OvSmsChatModel::IdListRole).toList();
+        }
+        return out;
+    }
+    // The IDs of the shown box's rows with this text.
+    static QList<int> boxRowsWith(const QString &text)
+    {
+        QList<int> out;
+        for (const OvSmsEntity &row : bean()->m_RecordModel.entities())
+            if (row.getContent() == text)
+                out << row.getID();
         return out;
     }
 };
@@ -282,6 +317,98 @@ TEST_F(SmsSendTest, AQuitGivesTheRefusedRowsOfASendOneMoreTry)
     mainService()->processDoQuitProcess();
     EXPECT_LT(quit.elapsed(), 2000);
     EXPECT_EQ(statusesOf(rowsWithText("sent before the quit")), QList<int>{SMS_SEND_SENT});
+}
+
+// Regression: a message sent while another program held the database until after the
+// quit was sent by the modem, but its row was lost (the quit's bound won). The rows
+// still refused at the quit are kept in a file beside the database and stored by the
+// next start, once: a start that finds the file again (the program ended between
+// storing them and removing it) stores nothing twice.
+TEST_F(SmsSendTest, ASendTheDatabaseRefusedUntilTheQuitIsStoredOnceByTheNextStart)
+{
+    startWithAShortStoreWait();
+    const QString text = QStringLiteral("sent while held to the quit");
+    const QString number = QStringLiteral("+4915155555555");
+    const QString kept = path("SmsUnstored.json");
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ASSERT_TRUE(sms()->sendSms(text, {number}, 0));
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
+        QElapsedTimer quit;
+        quit.start();
+        quitAndDropTheService();
+        EXPECT_LT(quit.elapsed(), 2000) << "the quit keeps its bound";
+        EXPECT_TRUE(rowsWithText(text).isEmpty()) << "held to the end";
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(QFile::exists(kept)) << "kept for the next start";
+    EXPECT_EQ(QFile(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions())
+        << "messages are the user's alone";
+    ASSERT_TRUE(QFile::copy(kept, path("again.json")));
+
+    const auto restartAndCheck = [&](const char *what) {
+        SCOPED_TRACE(what);
+        start();
+        ASSERT_TRUE(WaitUntil([&] { return !QFile::exists(kept); })) << "gone once stored";
+        untilStored();
+        const QList<OvSmsRecord> stored = rowsWithText(text);
+        ASSERT_EQ(statusesOf(stored), QList<int>{SMS_SEND_SENT}) << "stored once, as sent";
+        ASSERT_TRUE(sms()->loadChatSessionData(number, true));
+        EXPECT_EQ(shownRows(text), (QList<std::pair<int, int>>{{SMS_SEND_SENT, stored.first().getID()}}))
+            << "shown once, by its stored ID";
+        ASSERT_TRUE(sms()->loadAllChatSms(SmsInfo_Time, true));
+        EXPECT_EQ(conversationsWith(text), QList<QVariantList>{QVariantList{stored.first().getID()}});
+        quitAndDropTheService();
+    };
+    restartAndCheck("the next start");
+    EXPECT_FALSE(QFile::exists(kept)) << "a quit with nothing owed leaves no file";
+    ASSERT_TRUE(QFile::copy(path("again.json"), kept));
+    restartAndCheck("a start that finds the file of rows stored already");
+}
+
+// Regression: while another program held the database past the store thread's wait,
+// only the open conversation showed a message just sent; the conversation list and
+// the Sent box showed the rows stored before it until the write landed. They show it
+// at once, once, and once again (by its stored ID) after the write.
+TEST_F(SmsSendTest, TheListsShowASendTheDatabaseRefusedOnceDuringTheHoldAndOnceAfter)
+{
+    startWithAShortStoreWait();
+    const QString text = QStringLiteral("listed while held");
+    const QString number = QStringLiteral("+4915144444444");
+    const auto showLists = [] {
+        ASSERT_TRUE(sms()->loadAllChatSms(SmsInfo_Time, true));
+        ASSERT_TRUE(sms()->loadSmsForOneBox(SMS_BOX_PC_OUTBOX));
+    };
+    // Read once before, so the lists later are brought up to date, not read afresh.
+    showLists();
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsStoreWriteRefused);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ASSERT_TRUE(sms()->sendSms(text, {number}, 0));
+        showLists();
+        EXPECT_EQ(conversationsWith(text).size(), 1) << "listed as it is sent";
+        EXPECT_EQ(boxRowsWith(text).size(), 1);
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1 && told.count() == 1; }, 60000));
+        QTest::qWait(300); // tried again and refused again meanwhile
+        showLists();
+        const QList<QVariantList> during = conversationsWith(text);
+        ASSERT_EQ(during.size(), 1) << "still listed, once, after the write was refused";
+        EXPECT_EQ(during.first().size(), 1);
+        ASSERT_EQ(boxRowsWith(text).size(), 1);
+        EXPECT_LT(boxRowsWith(text).first(), 0) << "not stored yet";
+        EXPECT_TRUE(rowsWithText(text).isEmpty());
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return rowsWithText(text).size() == 1; }));
+    untilStored();
+    showLists();
+    const int id = rowsWithText(text).first().getID();
+    EXPECT_EQ(conversationsWith(text), QList<QVariantList>{QVariantList{id}}) << "once, by its stored ID";
+    EXPECT_EQ(boxRowsWith(text), QList<int>{id});
 }
 
 TEST_F(SmsSendTest, ASendTheAdapterDoesNotStartLeavesNothingBehind)

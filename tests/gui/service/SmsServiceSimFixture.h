@@ -47,6 +47,13 @@ protected:
             QCoreApplication::processEvents();
         }
     }
+    // Quits the program and drops the SMS service, so that the next start() makes it
+    // anew as a new process would: nothing the last one held in memory is left.
+    void quitAndDropTheService()
+    {
+        mainService()->processDoQuitProcess();
+        delete OvServiceManager::GetInstance()->replaceServiceForTests(ServiceSms, nullptr);
+    }
     // Starts the program and waits until the SIM's messages are in the store.
     void startSms()
     {

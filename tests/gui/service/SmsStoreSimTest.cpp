@@ -58,6 +58,22 @@ protected:
             return std::nullopt;
         return told.first().first().toBool();
     }
+    // The texts the SIM list and the shown box show, in their order.
+    static QStringList simListContents()
+    {
+        const OvSmsRecordListModel &list = bean()->m_SimListModel;
+        QStringList out;
+        for (int row = 0; row < list.rowCount(); ++row)
+            out << list.index(row, 0).data().toMap().value(smsInfoKey(SmsInfo_Content)).toString();
+        return out;
+    }
+    static QStringList shownBoxContents()
+    {
+        QStringList out;
+        for (const OvSmsEntity &row : bean()->m_RecordModel.entities())
+            out << row.getContent();
+        return out;
+    }
     static QList<OvSmsRecord> rowsIn(LOCATION_TYPE location)
     {
         QList<OvSmsRecord> out;
@@ -283,6 +299,11 @@ TEST_F(SmallSimTest, SimJobsEndingWhileAnotherProgramHoldsTheDatabaseNeitherHold
         EXPECT_EQ(storeSize("SM"), 1u) << "the modem did its part";
         EXPECT_EQ(rowsIn(LOCATION_SIM).size(), 2) << "nothing written while the database is held";
         EXPECT_EQ(told.count(), 1);
+        // The lists show the rows as the modem left them, not the rows stored before.
+        ASSERT_TRUE(sms()->loadAllSmsSimList());
+        EXPECT_EQ(simListContents(), QStringList{"to the SIM"});
+        ASSERT_TRUE(sms()->loadSmsForOneBox(SMS_BOX_PC_DRAFT));
+        EXPECT_EQ(shownBoxContents(), QStringList()) << "the draft moved to the SIM is no PC draft";
         ASSERT_TRUE(holder.release());
     }
     const auto contents = [](LOCATION_TYPE location) {
@@ -300,6 +321,11 @@ TEST_F(SmallSimTest, SimJobsEndingWhileAnotherProgramHoldsTheDatabaseNeitherHold
     EXPECT_EQ(contents(LOCATION_PC), QStringList{onSim[1].getContent()}) << "the PC's: the message moved off the SIM";
     EXPECT_EQ(storeSize("SM"), 1u) << "nothing taken back";
     EXPECT_EQ(told.count(), 1);
+    ASSERT_TRUE(sms()->loadAllSmsSimList());
+    EXPECT_EQ(simListContents(), QStringList{"to the SIM"}) << "once, when stored";
+    EXPECT_GT(bean()->m_SimListModel.index(0, 0).data().toMap().value(smsInfoKey(SmsInfo_ID)).toInt(), 0);
+    ASSERT_TRUE(sms()->loadSmsForOneBox(SMS_BOX_PC_DRAFT));
+    EXPECT_EQ(shownBoxContents(), QStringList());
 }
 
 TEST_F(SmallSimTest, ASimReadThatDoesNotStartIsNoted)

@@ -87,6 +87,8 @@ bool OvServiceSms::Init()
         row.setSmsSendStatus(SMS_SEND_FAILED);
         holdOutgoing(row);
     }
+    // Rows the last run could not store, kept in their file: held and written as these are.
+    takeUnstoredRows();
     writeOutgoing();
     refreshDisplayMode();
     loadSmsRecordInPc();
@@ -121,6 +123,8 @@ bool OvServiceSms::Deinit()
     m_SideWork.waitForDone();
     onDeviceRemoved(); // a send still running fails here
     writeOutgoingAtEnd();
+    // What the database still refused is kept for the next start.
+    keepUnstoredRows();
     return true;
 }
 

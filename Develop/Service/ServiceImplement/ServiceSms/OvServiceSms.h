@@ -10,6 +10,7 @@
 #include "OvServiceSmsInterface.h"
 #include "OvSmsDbAccessor.h"
 #include "OvSmsLoadedRows.h"
+#include "OvSmsUnstoredRows.h"
 #include "OvPickedFile.h"
 #include "OvSideWork.h"
 #include "OvSmsTemplateDbAccessor.h"
@@ -228,10 +229,13 @@ private:
         std::vector<OvSmsEntity> reports;
         std::vector<bool> stored; // by the store thread, one per report
         bool busy = false;        // the database was held by another program
+        bool taken = false;       // finishSendReports ran
     };
+    std::shared_ptr<ReportBatch> m_ReportBatch; // the batch being written
     // On the store thread: writes the batch in one transaction; the IDs of its rows.
     QVector<int> Receive_SendReport(ReportBatch &batch);
-    void finishSendReports(ReportBatch &batch);
+    // By value: the batch may be m_ReportBatch, which it resets.
+    void finishSendReports(std::shared_ptr<ReportBatch> batch);
     // Whether a status report is told: a long message is delivered once every part
     // is, and one whose send failed was told as failed already.
     bool reportIsTold(const OvSmsEntity &report);
@@ -261,23 +265,28 @@ private:
     void failRunningSend();
     // The rows of sends as the user sees them, until the store thread has written them:
     // the new rows of a send (keyed below -1 until their insert gives them an ID), their
-    // status as parts go or fail, a resend, and the sends the last run cut off. The
-    // modem does not wait for them; the conversation shows them at once. They are
-    // written one batch at a time and tried again while the database refuses them: the
-    // modem has sent the message already.
+    // status as parts go or fail, a resend, and the sends the last run cut off; also
+    // the PC rows a move to or from the SIM drops, and the rows the last run could not
+    // store. The modem does not wait for them; the lists show them at once. They are
+    // written one batch at a time and tried again while the database refuses them (the
+    // modem has sent the message already), and kept for the next start at the end.
     struct OutgoingRow {
         OvSmsEntity entity;   // its ID is the key
         bool removed = false; // deleted by the user meanwhile
         unsigned version = 0; // changes made since it was first held
+        bool lastRun = false; // owed since the last run: written where the store still matches it
     };
     QMap<int, OutgoingRow> m_Outgoing;
     int m_NextOutgoingKey = -2;
+    unsigned m_OutgoingChanges = 0; // counts every change of m_Outgoing, for the lists
     // The rows held as a batch took them, written by the store thread in one transaction.
     struct OutgoingWrite {
         int key;
         OvSmsEntity entity; // an insert fills in its ID
         bool removed;
         unsigned version;
+        bool lastRun;
+        bool alreadyThere = false; // a row of the last run the store holds as it is
     };
     struct OutgoingBatch {
         std::vector<OutgoingWrite> rows;
@@ -288,6 +297,8 @@ private:
     std::shared_ptr<OutgoingBatch> m_OutgoingBatch; // the batch being written
     // Shows the row as it is now; writeOutgoing has the rows held written.
     void holdOutgoing(const OvSmsEntity &entity);
+    // A stored PC row whose delete is owed: hidden at once, deleted with the held rows.
+    void holdRemoval(const OvSmsEntity &entity);
     void writeOutgoing();
     // The batch's outcome: the rows written go by their IDs and are no longer held
     // unless changed since; a refused batch is made again from the rows held after
@@ -296,11 +307,24 @@ private:
     // At the end: the batch just written is taken, and the rows still held get one
     // more try (which waits briefly at a quit).
     void writeOutgoingAtEnd();
+    // At the end, the rows still owed (held rows, status reports) are kept in the
+    // file of unstored rows, or the file goes when none are; at the start the rows of
+    // that file are held again and written as the others are, and the file goes once
+    // they are all stored. The file is read and written by the store thread.
+    void keepUnstoredRows();
+    void takeUnstoredRows();
+    void holdLastRunRows(const QList<OvSmsUnstoredRows::Row> &rows);
+    void forgetLastRunFileOnceStored();
+    bool m_LastRunFile = false; // rows of the file are held
+    std::shared_ptr<QList<OvSmsUnstoredRows::Row>> m_LastRunRead; // read, not held yet
     // The row as the user sees it: held, or else stored; false when neither (or deleted).
     bool outgoingRow(int id, OvSmsEntity &entity);
-    // A list of stored rows with the held rows of that list in place: changed, dropped
-    // when deleted, added (oldest first) when not stored yet.
-    void showOutgoing(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs) const;
+    // A list of stored rows with the rows not written yet (held rows of sends, the
+    // SIM's rows following the modem) in place, named as stored rows are: changed,
+    // dropped when deleted or moved out of the list, added (oldest first, after the
+    // stored rows) when not stored yet; `order`, when given, sorts the list again.
+    void showHeldRows(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs,
+                      const std::function<bool(const OvSmsEntity &, const OvSmsEntity &)> &order = {});
     // A group-send id no stored or held row has.
     int newGroupId();
     // The parts whose reports are awaited for each number sent to (the number's last
@@ -370,6 +394,16 @@ private:
         unsigned round = 0;
     };
     std::vector<OwedWrite> m_OwedWrites; // refused, to be tried again
+    // The SIM's rows following what the modem did (rows dropped, rows added): written
+    // through writeUntilStored, shown in the lists until written, forgotten with the
+    // modem whose SIM they mirror.
+    void followSim(QVector<int> dropped, std::vector<OvSmsEntity> added, std::function<void(bool)> done);
+    struct SimRowsOwed {
+        QSet<int> dropped;
+        QList<OvSmsEntity> added; // under keys below -1, as shown
+        unsigned round = 0;
+    };
+    QList<std::shared_ptr<SimRowsOwed>> m_SimRowsOwed;
     bool m_OwedRetryPending = false;
     void retryOwedWrites();
     // Runs the statements in one transaction that takes the write lock at once: all
@@ -428,6 +462,8 @@ private:
                                           const std::function<bool(const OvSmsEntity &)> &belongs);
     // The box's rows through m_BoxRows.
     const QList<OvSmsEntity> &currentBoxRows(SMS_BOX_TYPE box);
+    // Whether a row is one of the box's.
+    static std::function<bool(const OvSmsEntity &)> inBox(SMS_BOX_TYPE box);
     // Whether currentBoxRows(box) needs no long read; when it does, the box is read on
     // m_ReadWork and the shown box refreshed once it is there: false meanwhile.
     bool boxRowsAtHand(SMS_BOX_TYPE box);
@@ -461,6 +497,7 @@ private:
     // that was in the current pass of the event loop.
     OvSmsLoadedRows::Stamp m_ChatModelStamp;
     QPair<int, bool> m_ChatModelOrder{-1, false};
+    unsigned m_ChatModelHeld = 0; // m_OutgoingChanges then
     bool m_ChatModelShownThisPass = false;
     OvSmsSignDbAccessor m_SignDbAccessor;
     OvSmsTemplateDbAccessor m_TemplateDbAccessor;
@@ -490,9 +527,8 @@ private:
     bool m_ReceiveOwed = false;
     // New messages not stored were told to the user; a pass that stores all re-arms it.
     bool m_UnstoredTold = false;
-    // Status reports not stored yet, oldest first, and whether a batch is being stored.
+    // Status reports not stored yet, oldest first (the batch being stored: m_ReportBatch).
     std::deque<OvSmsEntity> m_Reports;
-    bool m_ReportsRunning = false;
     // Messages the adapter handed over and not yet stored, oldest first.
     std::deque<KIV_RAX_SMS_INFO> m_Arrived;
     static constexpr std::size_t kArrivalsPerPass = 20;

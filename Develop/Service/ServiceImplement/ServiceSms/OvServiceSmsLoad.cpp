@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -26,6 +27,12 @@ bool inChatSession(const OvSmsEntity &row, int groupId)
     const int kind = int(row.getExtendBoxType());
     return int(row.getSmsGroupSmsIdentification()) == groupId && row.getLocation() != LOCATION_SIM &&
            kind % SMS_EXTEND_FLAG_IMPORTANT != SMS_EXTEND_UNSENT && kind != SMS_EXTEND_STATUS_REPORT;
+}
+
+// Whether a row is among those the conversation list is built from.
+bool inChatList(const OvSmsEntity &row)
+{
+    return row.getLocation() != LOCATION_SIM && row.getExtendBoxType() != SMS_EXTEND_STATUS_REPORT;
 }
 
 } // namespace
@@ -198,13 +205,16 @@ const QList<OvSmsEntity> &OvServiceSms::currentBoxRows(SMS_BOX_TYPE box)
         m_BoxRows.clear();
         m_BoxRowsBox = box;
     }
+    return currentRows(m_BoxRows, [&] { return readBoxEntities(box).values(); }, inBox(box));
+}
+
+std::function<bool(const OvSmsEntity &)> OvServiceSms::inBox(SMS_BOX_TYPE box)
+{
     const int location = OvSmsTool::getLocationOfBoxType(box);
     const QVector<SMS_EXTEND_TYPE> kinds = OvSmsTool::getExtendTypeVecFromBoxType(box);
-    return currentRows(
-        m_BoxRows, [&] { return readBoxEntities(box).values(); },
-        [&](const OvSmsEntity &row) {
-            return int(row.getLocation()) == location && kinds.contains(row.getExtendBoxType());
-        });
+    return [location, kinds](const OvSmsEntity &row) {
+        return int(row.getLocation()) == location && kinds.contains(row.getExtendBoxType());
+    };
 }
 
 int OvServiceSms::knownPartsOf(SMS_BOX_TYPE box) const
@@ -286,11 +296,12 @@ bool OvServiceSms::loadSmsForOneBox(SMS_BOX_TYPE box)
         showBoxWhileRead(box);
         return true;
     }
-    const QList<OvSmsEntity> &rows = currentBoxRows(box);
+    QList<OvSmsEntity> rows = smsInIdOrder(currentBoxRows(box));
+    showHeldRows(rows, inBox(box));
     int parts = 0;
-    for (const OvSmsEntity &entity : rows)
+    for (const OvSmsEntity &entity : std::as_const(rows))
         parts += entity.getRealSmsCount();
-    m_Bean.m_RecordModel.SetSmsEntityRows(smsInIdOrder(rows), box);
+    m_Bean.m_RecordModel.SetSmsEntityRows(std::move(rows), box);
     loadSmsCount(box, parts);
     return true;
 }
@@ -378,7 +389,9 @@ bool OvServiceSms::filtrateSms(const QString &key, SMS_BOX_TYPE box)
     }
     // Each keystroke filters the rows read last while nothing else was written.
     currentBoxRows(box);
-    m_Bean.m_RecordModel.SetSmsEntityRows(smsInIdOrder(m_BoxRows.matching(key)), box);
+    QList<OvSmsEntity> rows = smsInIdOrder(m_BoxRows.matching(key));
+    showHeldRows(rows, [belongs = inBox(box), &key](const OvSmsEntity &row) { return belongs(row) && row.like(key); });
+    m_Bean.m_RecordModel.SetSmsEntityRows(std::move(rows), box);
     return true;
 }
 
@@ -389,7 +402,9 @@ bool OvServiceSms::filtrateSmsPCOrSim(const QString &key, SMS_BOX_TYPE box)
     if (key.isEmpty() || box < 0 || box >= SMS_BOX_VALID_COUNT)
         return false;
     currentBoxRows(box);
-    m_Bean.m_SearchListModel.setSmsEntityData(smsLoadById(m_BoxRows.matching(key)));
+    QList<OvSmsEntity> rows = m_BoxRows.matching(key);
+    showHeldRows(rows, [belongs = inBox(box), &key](const OvSmsEntity &row) { return belongs(row) && row.like(key); });
+    m_Bean.m_SearchListModel.setSmsEntityData(smsLoadById(rows));
     return true;
 }
 
@@ -403,18 +418,24 @@ bool OvServiceSms::loadAllChatSms(int sortField, bool descending)
     // A second load in the same pass of the event loop with nothing written since (the
     // service's reload after arrivals, then the list's on the count change) would
     // build the same rows again.
-    const bool shown = m_ChatModelShownThisPass && m_ChatModelStamp == now && m_ChatModelOrder == qMakePair(sortField, descending);
+    const bool shown = m_ChatModelShownThisPass && m_ChatModelStamp == now &&
+                       m_ChatModelOrder == qMakePair(sortField, descending) && m_ChatModelHeld == m_OutgoingChanges;
     if (!shown) {
         // After new messages only they are read; the rest is kept from the last load.
-        const QList<OvSmsEntity> &entities = currentRows(
+        const QList<OvSmsEntity> &stored = currentRows(
             m_ChatRows,
             [this] {
                 QList<OvDbItemBase *> all = m_SmsDbAccessor.loadAllChatSms();
                 return convertRecordListToEntityList(all);
             },
-            [](const OvSmsEntity &row) {
-                return row.getLocation() != LOCATION_SIM && row.getExtendBoxType() != SMS_EXTEND_STATUS_REPORT;
-            });
+            inChatList);
+        // The rows of sends not stored yet are shown too (a copy only while there are any).
+        QList<OvSmsEntity> withHeld;
+        if (!m_Outgoing.isEmpty()) {
+            withHeld = stored;
+            showHeldRows(withHeld, inChatList, OvSmsLoadedRows::newerFirst);
+        }
+        const QList<OvSmsEntity> &entities = m_Outgoing.isEmpty() ? stored : withHeld;
         // The unread messages of the conversations are among their rows: no query of their own.
         QList<OvSmsEntity> unread;
         for (const OvSmsEntity &row : entities)
@@ -424,6 +445,7 @@ bool OvServiceSms::loadAllChatSms(int sortField, bool descending)
         m_Bean.m_ChatModel.setSmsEntityData(entities, SmsInfo(sortField), descending);
         m_ChatModelStamp = now;
         m_ChatModelOrder = qMakePair(sortField, descending);
+        m_ChatModelHeld = m_OutgoingChanges;
         if (!m_ChatModelShownThisPass) {
             m_ChatModelShownThisPass = true;
             QTimer::singleShot(0, this, [this] { m_ChatModelShownThisPass = false; });
@@ -443,11 +465,14 @@ bool OvServiceSms::loadChatSessionData(const QString &number, bool clearChecks)
     const NumberMatchType type = OvDataTransformTool::getNumberMatchType(number, key, m_PhoneNumMatchBit);
     QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByNumber(key, type);
     QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
-    showOutgoing(entities, [&](const OvSmsEntity &row) {
-        const QString other = row.getSmsNumber();
-        return inChatSession(row, 0) &&
-               (type == NUMBER_MATCH_WHOLE ? other == key : OvPhoneNumberMatch::sameSubscriber(other, key));
-    });
+    showHeldRows(
+        entities,
+        [&](const OvSmsEntity &row) {
+            const QString other = row.getSmsNumber();
+            return inChatSession(row, 0) &&
+                   (type == NUMBER_MATCH_WHOLE ? other == key : OvPhoneNumberMatch::sameSubscriber(other, key));
+        },
+        OvSmsEntity::LessThan);
     matchNameAndPortrait(entities);
     m_Bean.m_ChatSessionModel.setSmsEntityData(entities, clearChecks);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_CHAT_LIST_NAME_LIST_CHANGED);
@@ -464,7 +489,8 @@ bool OvServiceSms::loadChatSessionData(const int &groupId, bool clearChecks)
     QMutexLocker lock(&m_Mutex);
     QList<OvDbItemBase *> rows = m_SmsDbAccessor.LoadChatSessionByGroupId(groupId);
     QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
-    showOutgoing(entities, [groupId](const OvSmsEntity &row) { return inChatSession(row, groupId); });
+    showHeldRows(
+        entities, [groupId](const OvSmsEntity &row) { return inChatSession(row, groupId); }, OvSmsEntity::LessThan);
     matchNameAndPortrait(entities);
     m_Bean.m_ChatSessionModel.setSmsEntityData(entities, clearChecks);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_CHAT_LIST_NAME_LIST_CHANGED);
@@ -480,6 +506,58 @@ bool OvServiceSms::loadChatSessionDataByChatType(int groupId, const QString &num
     return groupId <= 0 ? loadChatSessionData(number, true) : loadChatSessionData(groupId, true);
 }
 
+// ---------------------------------------------------------------- rows of sends not stored yet
+
+void OvServiceSms::showHeldRows(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs,
+                                const std::function<bool(const OvSmsEntity &, const OvSmsEntity &)> &order)
+{
+    // The SIM's rows of a modem gone are gone with it.
+    m_SimRowsOwed.removeIf([this](const auto &owed) { return owed->round != m_DeviceRound; });
+    if (m_Outgoing.isEmpty() && m_SimRowsOwed.isEmpty())
+        return;
+    for (const auto &owed : std::as_const(m_SimRowsOwed))
+        if (!owed->dropped.isEmpty())
+            rows.removeIf([&](const OvSmsEntity &row) { return owed->dropped.contains(row.getID()); });
+    QSet<int> listed;
+    QList<OvSmsEntity> shown; // the held rows this list shows, named below
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < rows.size();) {
+        const auto held = m_Outgoing.constFind(rows[i].getID());
+        if (held == m_Outgoing.cend()) {
+            ++i;
+            continue;
+        }
+        listed.insert(held.key());
+        if (held->removed || !belongs(held->entity)) {
+            rows.removeAt(i);
+            continue;
+        }
+        places << i;
+        shown << held->entity;
+        ++i;
+    }
+    // Not stored yet: after the stored rows, in the order they were made (the keys
+    // of new rows count down).
+    QList<OvSmsEntity> added;
+    for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held)
+        if (!listed.contains(held.key()) && !held->removed && belongs(held->entity))
+            added << held->entity;
+    for (const auto &owed : std::as_const(m_SimRowsOwed))
+        for (const OvSmsEntity &row : owed->added)
+            if (belongs(row))
+                added << row;
+    std::stable_sort(added.begin(), added.end(), [](const OvSmsEntity &a, const OvSmsEntity &b) {
+        return (a.getID() < 0) == (b.getID() < 0) ? std::abs(a.getID()) < std::abs(b.getID()) : a.getID() > 0;
+    });
+    shown << added;
+    matchNameAndPortrait(shown);
+    for (qsizetype k = 0; k < places.size(); ++k)
+        rows[places[k]] = shown[k];
+    rows << shown.mid(places.size());
+    if (order)
+        std::stable_sort(rows.begin(), rows.end(), order);
+}
+
 // ---------------------------------------------------------------- lists
 
 bool OvServiceSms::loadAllSmsSimList()
@@ -488,6 +566,7 @@ bool OvServiceSms::loadAllSmsSimList()
     QMutexLocker lock(&m_Mutex);
     QList<OvDbItemBase *> rows = m_SmsDbAccessor.loadAllSmsSimList();
     QList<OvSmsEntity> entities = convertRecordListToEntityList(rows);
+    showHeldRows(entities, [](const OvSmsEntity &row) { return row.getLocation() == LOCATION_SIM; });
     matchNameAndPortrait(entities);
     m_Bean.m_SimListModel.setSmsEntityData(entities);
     return true;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 // ---------------------------------------------------------------- new messages
 
@@ -478,13 +479,12 @@ void OvServiceSms::DoReceiveSendReport()
         }
     }
     // One batch at a time on the store thread, after the messages handed to it before.
-    if (m_Ended || m_ReportsRunning || m_Reports.empty())
+    if (m_Ended || m_ReportBatch || m_Reports.empty())
         return;
-    m_ReportsRunning = true;
-    auto batch = std::make_shared<ReportBatch>();
+    auto batch = m_ReportBatch = std::make_shared<ReportBatch>();
     batch->reports.assign(m_Reports.begin(), m_Reports.end());
     m_Reports.clear();
-    m_StoreWork.post([this, batch] { Receive_SendReport(*batch); }, this, [this, batch] { finishSendReports(*batch); });
+    m_StoreWork.post([this, batch] { Receive_SendReport(*batch); }, this, [this, batch] { finishSendReports(batch); });
 }
 
 QVector<int> OvServiceSms::Receive_SendReport(ReportBatch &batch)
@@ -507,9 +507,13 @@ QVector<int> OvServiceSms::Receive_SendReport(ReportBatch &batch)
     return ids;
 }
 
-void OvServiceSms::finishSendReports(ReportBatch &batch)
+void OvServiceSms::finishSendReports(std::shared_ptr<ReportBatch> taken)
 {
-    m_ReportsRunning = false;
+    if (std::exchange(taken->taken, true))
+        return;
+    if (m_ReportBatch == taken)
+        m_ReportBatch.reset();
+    ReportBatch &batch = *taken;
     QVector<int> ids;
     std::deque<OvSmsEntity> unstored;
     for (std::size_t i = 0; i < batch.reports.size(); ++i) {
@@ -520,6 +524,8 @@ void OvServiceSms::finishSendReports(ReportBatch &batch)
     }
     // Kept ahead of later reports and tried again shortly, as new messages are.
     m_Reports.insert(m_Reports.begin(), unstored.begin(), unstored.end());
+    if (m_Ended)
+        return; // those not stored are kept for the next start
     if (!unstored.empty())
         QTimer::singleShot(m_StoreRetryMs, this, [this] { DoReceiveSendReport(); });
     else if (!m_Reports.empty())

@@ -9,7 +9,10 @@
 #include "Interface/ISdkController.h"
 #include "Interface/ITeleFunctors.h"
 #include "OvConfigValue.h"
+#include "OvGlobalEnv.h"
+#include "OvWholeFile.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTimer>
 
@@ -319,6 +322,13 @@ void OvServiceSms::holdOutgoing(const OvSmsEntity &entity)
     row.entity = entity;
     row.removed = false;
     ++row.version;
+    ++m_OutgoingChanges;
+}
+
+void OvServiceSms::holdRemoval(const OvSmsEntity &entity)
+{
+    holdOutgoing(entity);
+    m_Outgoing[entity.getID()].removed = true;
 }
 
 bool OvServiceSms::outgoingRow(int id, OvSmsEntity &entity)
@@ -330,39 +340,6 @@ bool OvServiceSms::outgoingRow(int id, OvSmsEntity &entity)
         return false;
     entity = held->entity;
     return true;
-}
-
-void OvServiceSms::showOutgoing(QList<OvSmsEntity> &rows, const std::function<bool(const OvSmsEntity &)> &belongs) const
-{
-    if (m_Outgoing.isEmpty())
-        return;
-    QSet<int> listed;
-    for (qsizetype i = 0; i < rows.size();) {
-        const auto held = m_Outgoing.constFind(rows[i].getID());
-        if (held == m_Outgoing.cend()) {
-            ++i;
-            continue;
-        }
-        listed.insert(held.key());
-        if (held->removed || !belongs(held->entity)) {
-            rows.removeAt(i);
-            continue;
-        }
-        rows[i++] = held->entity;
-    }
-    // Not stored yet: after the stored rows, in the order they were made (the keys
-    // of new rows count down).
-    QList<OvSmsEntity> added;
-    for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held)
-        if (!listed.contains(held.key()) && !held->removed && belongs(held->entity))
-            added << held->entity;
-    std::stable_sort(added.begin(), added.end(), [](const OvSmsEntity &a, const OvSmsEntity &b) {
-        return (a.getID() < 0) == (b.getID() < 0) ? std::abs(a.getID()) < std::abs(b.getID()) : a.getID() > 0;
-    });
-    rows << added;
-    // A resend is newer than the rows after it.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const OvSmsEntity &a, const OvSmsEntity &b) { return a.getSmsTime() < b.getSmsTime(); });
 }
 
 int OvServiceSms::newGroupId()
@@ -384,18 +361,30 @@ void OvServiceSms::writeOutgoing()
     // count down), so their IDs follow that order.
     for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held)
         if (held.key() > 0)
-            batch->rows.push_back({held.key(), held->entity, held->removed, held->version});
+            batch->rows.push_back({held.key(), held->entity.unshared(), held->removed, held->version, held->lastRun});
     for (auto held = m_Outgoing.cend(); held != m_Outgoing.cbegin();) {
         --held;
         if (held.key() < 0)
-            batch->rows.push_back({held.key(), held->entity, held->removed, held->version});
+            batch->rows.push_back({held.key(), held->entity.unshared(), held->removed, held->version, held->lastRun});
     }
     batch->before = m_SmsDbAccessor.changeStamp();
     writeOnStoreThread(
         [batch](OvSmsDbAccessor &db) {
             batch->written = writeWhole(db, [&] {
                 for (OutgoingWrite &row : batch->rows) {
-                    const bool written = row.removed    ? row.key < 0 || db.DeleteItem(row.key)
+                    if (row.removed && row.key < 0)
+                        continue; // never stored
+                    if (row.lastRun) {
+                        using OvSmsUnstoredRows::Applied;
+                        using OvSmsUnstoredRows::Op;
+                        const Applied applied = OvSmsUnstoredRows::Apply(
+                            db, row.removed ? Op::Delete : row.key < 0 ? Op::Insert : Op::Update, row.entity);
+                        if (applied == Applied::Failed)
+                            return false;
+                        row.alreadyThere = applied == Applied::AlreadyThere;
+                        continue;
+                    }
+                    const bool written = row.removed    ? db.DeleteItem(row.key)
                                          : row.key < 0 ? db.InsertItem(row.entity)
                                                        : db.UpdateItem(row.key, row.entity);
                     if (!written)
@@ -424,11 +413,19 @@ void OvServiceSms::finishOutgoing(std::shared_ptr<OutgoingBatch> batch)
         return;
     }
     bool renamed = false;
+    ++m_OutgoingChanges;
     QVector<int> ids; // the rows written, for the loaded lists
     for (const OutgoingWrite &row : batch->rows) {
+        auto held = m_Outgoing.find(row.key);
+        if (row.alreadyThere) {
+            // Stored by the last run after all (or gone since): nothing of it to show
+            // from here, and the lists, read afresh at the start, have it as it is.
+            if (held != m_Outgoing.end() && held->version == row.version)
+                m_Outgoing.erase(held);
+            continue;
+        }
         if (row.key > 0 || !row.removed)
             ids << (row.key > 0 ? row.key : row.entity.getID());
-        auto held = m_Outgoing.find(row.key);
         if (held == m_Outgoing.end())
             continue;
         if (row.key < 0 && !row.removed) {
@@ -437,6 +434,7 @@ void OvServiceSms::finishOutgoing(std::shared_ptr<OutgoingBatch> batch)
             OutgoingRow moved = *held;
             m_Outgoing.erase(held);
             moved.entity.setID(id);
+            moved.lastRun = false; // the row stored is this run's
             held = m_Outgoing.insert(id, moved);
             std::replace(m_Bean.m_SendingIds.begin(), m_Bean.m_SendingIds.end(), row.key, id);
             for (OvSmsEntity &failed : m_Bean.m_SendFailedList)
@@ -447,6 +445,7 @@ void OvServiceSms::finishOutgoing(std::shared_ptr<OutgoingBatch> batch)
         if (held->version == row.version)
             m_Outgoing.erase(held); // the database holds what is shown
     }
+    forgetLastRunFileOnceStored();
     if (m_Ended)
         return;
     noteArrivalsWritten(ids, batch->before, true);
@@ -465,6 +464,115 @@ void OvServiceSms::writeOutgoingAtEnd()
         return;
     writeOutgoing();
     m_StoreWork.waitForDone();
+}
+
+// ---------------------------------------------------------------- rows owed from one run to the next
+
+void OvServiceSms::keepUnstoredRows()
+{
+    // After the last tries: what is still held is written down for the next start.
+    QList<OvSmsUnstoredRows::Row> owed;
+    for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held) {
+        if (held->removed && held.key() < 0)
+            continue;
+        OvSmsUnstoredRows::Row row;
+        row.op = held->removed ? OvSmsUnstoredRows::Op::Delete
+                 : held.key() < 0 ? OvSmsUnstoredRows::Op::Insert
+                                  : OvSmsUnstoredRows::Op::Update;
+        row.row = held->entity.unshared();
+        row.row.setID(held.key());
+        owed << row;
+    }
+    if (m_LastRunRead) // read at the start, not held yet
+        owed = *std::exchange(m_LastRunRead, {}) + owed;
+    if (m_ReportBatch) // ended with the store thread: its outcome is in
+        finishSendReports(m_ReportBatch);
+    // Reports are kept in their box; without it they are only told, which is this run's.
+    if (m_Bean.m_SupportExtendBox)
+        for (const OvSmsEntity &report : m_Reports)
+            owed << OvSmsUnstoredRows::Row{OvSmsUnstoredRows::Op::Insert, report.unshared()};
+    m_Outgoing.clear();
+    ++m_OutgoingChanges;
+    m_Reports.clear();
+    m_LastRunFile = false;
+    const QString path = OvSmsUnstoredRows::PathFor(m_SmsDbAccessor.GetDatabaseName());
+    m_StoreWork.post([this, owed, path] {
+        if (owed.isEmpty()) {
+            if (QFile::exists(path) && !QFile::remove(path))
+                WriteLog(QStringLiteral("OvServiceSms: the file of unstored messages stays: %1").arg(path), Ov_LOG_ERROR);
+            return;
+        }
+        QString why;
+        if (OvWholeFile::Write(path, OvSmsUnstoredRows::Format(owed), OvWholeFile::OwnerOnly, &why))
+            WriteLog(QStringLiteral("OvServiceSms: %1 message rows not stored are kept for the next start").arg(owed.size()),
+                     Ov_LOG_WARNING);
+        else
+            WriteLog(QStringLiteral("OvServiceSms: %1 message rows not stored could not be kept: %2").arg(owed.size()).arg(why),
+                     Ov_LOG_ERROR);
+    });
+    m_StoreWork.waitForDone();
+}
+
+void OvServiceSms::takeUnstoredRows()
+{
+    auto rows = std::make_shared<QList<OvSmsUnstoredRows::Row>>();
+    const QString path = OvSmsUnstoredRows::PathFor(m_SmsDbAccessor.GetDatabaseName());
+    m_LastRunRead = rows;
+    m_StoreWork.post(
+        [this, rows, path] {
+            QFile file(path);
+            if (!file.exists() || !file.open(QIODevice::ReadOnly))
+                return;
+            if (!OvSmsUnstoredRows::Parse(file.readAll(), *rows)) {
+                // Not ours to read: kept aside, never stored half.
+                file.close();
+                const QString aside = path + QStringLiteral(".unreadable");
+                QFile::remove(aside);
+                QFile::rename(path, aside);
+                WriteLog(QStringLiteral("OvServiceSms: the file of unstored messages could not be read, kept as %1").arg(aside),
+                         Ov_LOG_ERROR);
+                return;
+            }
+            if (rows->isEmpty())
+                QFile::remove(path);
+        },
+        this,
+        [this, rows] {
+            QMutexLocker lock(&m_Mutex);
+            if (m_LastRunRead != rows || m_Ended)
+                return; // the end took them back into the file
+            m_LastRunRead.reset();
+            if (!rows->isEmpty())
+                holdLastRunRows(*rows);
+        });
+}
+
+void OvServiceSms::holdLastRunRows(const QList<OvSmsUnstoredRows::Row> &rows)
+{
+    WriteLog(QStringLiteral("OvServiceSms: %1 message rows the last run could not store are stored now").arg(rows.size()),
+             Ov_LOG_NOTICE);
+    for (const OvSmsUnstoredRows::Row &owed : rows) {
+        OvSmsEntity entity(owed.row);
+        const int key = owed.op == OvSmsUnstoredRows::Op::Insert ? m_NextOutgoingKey-- : owed.row.getID();
+        entity.setID(key);
+        holdOutgoing(entity);
+        OutgoingRow &held = m_Outgoing[key];
+        held.removed = owed.op == OvSmsUnstoredRows::Op::Delete;
+        held.lastRun = true;
+    }
+    m_LastRunFile = true;
+    writeOutgoing();
+    showStoreChanged();
+}
+
+void OvServiceSms::forgetLastRunFileOnceStored()
+{
+    if (!m_LastRunFile || m_Ended)
+        return; // at the end, the quit writes the file again with what is left
+    if (std::any_of(m_Outgoing.cbegin(), m_Outgoing.cend(), [](const OutgoingRow &row) { return row.lastRun; }))
+        return;
+    m_LastRunFile = false;
+    m_StoreWork.post([path = OvSmsUnstoredRows::PathFor(m_SmsDbAccessor.GetDatabaseName())] { QFile::remove(path); });
 }
 
 // ---------------------------------------------------------------- delivery

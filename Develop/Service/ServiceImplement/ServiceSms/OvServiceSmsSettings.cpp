@@ -489,10 +489,7 @@ void OvServiceSms::restoreSimLines(const QList<OvSmsEntity> &simRows, int total)
         }
         // On the SIM now: their rows are written on the store thread (tried again while
         // the database refuses them); the restore ends once they are written or refused.
-        writeUntilStored(
-            [accepted](OvSmsDbAccessor &db) { return writeWhole(db, [&] { return insertAll(db, *accepted); }); },
-            endAfterFirstTry([this] { finishRestore(); }),
-            m_DeviceRound);
+        followSim({}, std::move(*accepted), endAfterFirstTry([this] { finishRestore(); }));
     };
     if (!runSimJobs("ImportSms", jobs, done, true)) {
         (*jobs)[0].result = KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE;

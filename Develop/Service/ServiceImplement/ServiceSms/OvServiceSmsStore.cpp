@@ -60,6 +60,7 @@ void OvServiceSms::changePcRows(const PcRowChanges &changes, std::function<void(
         held->removed = held->removed || change.remove;
         held->entity.setExtendBoxType(change.kind);
         ++held->version;
+        ++m_OutgoingChanges;
     }
     writeOutgoing();
     writeOnStoreThread(
@@ -144,10 +145,7 @@ bool OvServiceSms::deleteSms(const QVector<int> &ids, bool force)
         }
         // Gone from the SIM: their rows follow on the store thread; the end is told
         // once they are written, or once the database refused them (then tried again).
-        writeUntilStored(
-            [gone](OvSmsDbAccessor &db) { return writeWhole(db, [&] { return deleteAll(db, gone); }); },
-            endAfterFirstTry(finish),
-            m_DeviceRound);
+        followSim(gone, {}, endAfterFirstTry(finish));
     };
     // The PC rows on the store thread, then the SIM's on the worker.
     changePcRows(changes, [this, changes, jobs, done, success, failed, total] {
@@ -359,14 +357,17 @@ void OvServiceSms::finishSimCopy(const SimJobs &ran, SimCopyRun &run)
         const int parts = GetSmsEntity(job.rowId, source) ? source.getRealSmsCount() : 1;
         const bool ok = job.result == KIV_RAX_ERROR_SUCCESS;
         if (job.action == SimAction::Delete) { // a move from the SIM
-            drop << (ok ? job.rowId : job.copyId);
+            if (ok)
+                drop << job.rowId;
+            else if (OvSmsEntity copy; GetSmsEntity(job.copyId, copy))
+                holdRemoval(copy);
         } else if (ok) {
             OvSmsEntity copy = run.copies.value(job.rowId);
             copy.setComplexIndex(QString::number(job.index));
             copy.setReservedDataForSdk(QString::fromStdWString(job.info.m_ReservedData));
             simRows->push_back(copy);
-            if (run.move)
-                drop << job.rowId;
+            if (run.move && source.getLocation() == LOCATION_PC)
+                holdRemoval(source);
         } else if (job.result == KIV_RAX_ERROR_NO_ROOM && !m_SimFullWarned) {
             m_Bean.EmitSignalSMS(SMS_SIGNAL_SIM_MEMORY_FULL);
             m_SimFullWarned = true;
@@ -374,6 +375,9 @@ void OvServiceSms::finishSimCopy(const SimJobs &ran, SimCopyRun &run)
         (ok ? run.success : run.failed) += parts;
         setProgress(job.position, run.total);
     }
+    // The PC rows dropped go with the held rows of sends (kept for the next start if
+    // the database refuses them to the end); the SIM's rows follow the SIM until it goes.
+    writeOutgoing();
     const auto tell = [this, success = run.success, failed = run.failed] {
         reloadSmsCount();
         m_Bean.m_CopySuccessCount = success;
@@ -387,12 +391,7 @@ void OvServiceSms::finishSimCopy(const SimJobs &ran, SimCopyRun &run)
     }
     // The end is told once the rows are written, or once the database refused them
     // (then tried again until written).
-    writeUntilStored(
-        [drop, simRows](OvSmsDbAccessor &db) {
-            return writeWhole(db, [&] { return deleteAll(db, drop) && insertAll(db, *simRows); });
-        },
-        endAfterFirstTry(tell),
-        m_DeviceRound);
+    followSim(drop, std::move(*simRows), endAfterFirstTry(tell));
 }
 
 // ---------------------------------------------------------------- drafts
@@ -506,6 +505,32 @@ void OvServiceSms::writeUntilStored(std::function<bool(OvSmsDbAccessor &)> write
         if (done)
             done(written);
     });
+}
+
+void OvServiceSms::followSim(QVector<int> dropped, std::vector<OvSmsEntity> added, std::function<void(bool)> done)
+{
+    auto shown = std::make_shared<SimRowsOwed>();
+    shown->dropped = QSet<int>(dropped.cbegin(), dropped.cend());
+    for (OvSmsEntity row : added) {
+        row.setID(m_NextOutgoingKey--);
+        shown->added << row;
+    }
+    shown->round = m_DeviceRound;
+    m_SimRowsOwed << shown;
+    auto rows = std::make_shared<std::vector<OvSmsEntity>>();
+    for (const OvSmsEntity &row : added)
+        rows->push_back(row.unshared());
+    writeUntilStored(
+        [dropped, rows](OvSmsDbAccessor &db) {
+            return writeWhole(db, [&] { return deleteAll(db, dropped) && insertAll(db, *rows); });
+        },
+        [this, shown, done = std::move(done)](bool written) {
+            if (written)
+                m_SimRowsOwed.removeOne(shown);
+            if (done)
+                done(written);
+        },
+        m_DeviceRound);
 }
 
 void OvServiceSms::retryOwedWrites()

@@ -147,3 +147,24 @@ QMap<QString, QVariant> OvSmsEntity::toSmsInfoMapForRecordList() const
 {
     return infoMap(m_Name);
 }
+
+namespace {
+
+QString ownText(const QString &text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
+} // namespace
+
+OvSmsEntity OvSmsEntity::unshared() const
+{
+    OvSmsEntity copy = *this;
+    copy.setComplexIndex(ownText(getComplexIndex()));
+    copy.setSmsNumber(ownText(getSmsNumber()));
+    copy.setContent(ownText(getContent()));
+    copy.setReservedDataForSdk(ownText(getReservedDataForSdk()));
+    copy.m_Name = ownText(m_Name);
+    copy.m_PortraitPath = ownText(m_PortraitPath);
+    return copy;
+}

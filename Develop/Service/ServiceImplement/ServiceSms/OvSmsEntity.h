@@ -62,6 +62,11 @@ public:
     // The text in the stored name, else the number, else the content, ignoring case.
     bool like(const QString &text) const;
 
+    // A copy that shares no text with this one, for another thread: Qt counts the
+    // users of shared text inside its own library, where the thread sanitizer cannot
+    // see that the last one frees it only after every other has let go.
+    OvSmsEntity unshared() const;
+
     KIV_RAX_SMS_INFO toKivSmsInfo() const;
     void fromKivSmsInfo(const KIV_RAX_SMS_INFO &info);
     void fromKivSentReportInfo(const SMS_SEND_REPORT_INFO &report);
