@@ -15,11 +15,19 @@ namespace {
 std::mutex g_RecoveredMutex;
 QStringList g_Recovered;
 
-bool DefaultsReadable(const QString &defaults)
+// Parses the defaults of the file into the document: the copy beside it, else the
+// built-in one; the path read from, empty when neither is readable. Each candidate is
+// parsed once, whether the caller wants its path or its sections.
+QString ParseDefaults(const QString &path, QDomDocument &defaults)
 {
-    QFile source(defaults);
-    QDomDocument check;
-    return source.open(QIODevice::ReadOnly) && check.setContent(&source);
+    const QFileInfo file(path);
+    for (const QString &from : {file.absolutePath() + QStringLiteral("/Defaults/") + file.fileName(),
+                                QStringLiteral(":/pemdash-defaults/") + file.fileName()}) {
+        QFile source(from);
+        if (source.open(QIODevice::ReadOnly) && defaults.setContent(&source, true))
+            return from;
+    }
+    return QString();
 }
 
 // Written whole: a copy cut short by a full disk never takes the file's place.
@@ -33,9 +41,7 @@ bool CopyDefaults(const QString &defaults, const QString &path)
 
 bool ReadDefaults(const QString &path, QDomDocument &defaults)
 {
-    const QString from = OvConfigRecovery::DefaultsPathFor(path);
-    QFile source(from);
-    return !from.isEmpty() && source.open(QIODevice::ReadOnly) && defaults.setContent(&source, true);
+    return !ParseDefaults(path, defaults).isEmpty();
 }
 
 } // namespace
@@ -44,12 +50,8 @@ namespace OvConfigRecovery {
 
 QString DefaultsPathFor(const QString &path)
 {
-    const QFileInfo file(path);
-    const QString beside = file.absolutePath() + QStringLiteral("/Defaults/") + file.fileName();
-    if (DefaultsReadable(beside))
-        return beside;
-    const QString builtIn = QStringLiteral(":/pemdash-defaults/") + file.fileName();
-    return DefaultsReadable(builtIn) ? builtIn : QString();
+    QDomDocument defaults;
+    return ParseDefaults(path, defaults);
 }
 
 bool KeepAside(const QString &path, QString &keptAs)
