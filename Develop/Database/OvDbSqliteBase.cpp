@@ -643,7 +643,13 @@ bool OvDbSqliteBase::tableExists()
 {
     if (!OpenDatabase())
         return false;
-    return QSqlDatabase::database(GetConnectionName(), false).tables().contains(m_TableName, Qt::CaseSensitive);
+    // One bound look-up of this table, rather than the names of every table listed.
+    QSqlQuery query(QSqlDatabase::database(GetConnectionName(), false));
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?")))
+        return false;
+    query.addBindValue(m_TableName);
+    return query.exec() && query.next();
 }
 
 QString OvDbSqliteBase::ReplaceSpecialChar(QString value)

@@ -6,6 +6,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <mutex>
 #include <unistd.h>
 #include <utility>
@@ -15,11 +16,61 @@ namespace {
 std::mutex g_RecoveredMutex;
 QStringList g_Recovered;
 
-bool DefaultsReadable(const QString &defaults)
+// Where the defaults of the file may be, in the order they are tried: the copy beside
+// it, then the built-in one.
+QStringList DefaultsCandidates(const QString &path)
 {
-    QFile source(defaults);
-    QDomDocument check;
-    return source.open(QIODevice::ReadOnly) && check.setContent(&source);
+    const QFileInfo file(path);
+    return {file.absolutePath() + QStringLiteral("/Defaults/") + file.fileName(),
+            QStringLiteral(":/pemdash-defaults/") + file.fileName()};
+}
+
+// Parses the defaults of the file into the document; the path read from, empty when
+// neither copy is readable. Each candidate is parsed once, whether the caller wants its
+// path or its sections.
+QString ParseDefaults(const QString &path, QDomDocument &defaults)
+{
+    for (const QString &from : DefaultsCandidates(path)) {
+        QFile source(from);
+        if (source.open(QIODevice::ReadOnly) && defaults.setContent(&source, true))
+            return from;
+    }
+    return QString();
+}
+
+// The root's name and the names of its sections, in order and each once, of the first
+// readable copy of the defaults; false when neither is readable. Read as a stream: no
+// document is built to learn which sections there are.
+bool ReadDefaultSections(const QString &path, QString &rootName, QStringList &sections)
+{
+    for (const QString &from : DefaultsCandidates(path)) {
+        QFile source(from);
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(&source);
+        QString root;
+        QStringList names;
+        int depth = 0;
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                const QString name = xml.qualifiedName().toString();
+                if (depth == 0)
+                    root = name;
+                else if (depth == 1 && !names.contains(name))
+                    names.append(name);
+                ++depth;
+            } else if (token == QXmlStreamReader::EndElement) {
+                --depth;
+            }
+        }
+        if (xml.hasError() || root.isEmpty())
+            continue;
+        rootName = root;
+        sections = names;
+        return true;
+    }
+    return false;
 }
 
 // Written whole: a copy cut short by a full disk never takes the file's place.
@@ -33,9 +84,7 @@ bool CopyDefaults(const QString &defaults, const QString &path)
 
 bool ReadDefaults(const QString &path, QDomDocument &defaults)
 {
-    const QString from = OvConfigRecovery::DefaultsPathFor(path);
-    QFile source(from);
-    return !from.isEmpty() && source.open(QIODevice::ReadOnly) && defaults.setContent(&source, true);
+    return !ParseDefaults(path, defaults).isEmpty();
 }
 
 } // namespace
@@ -44,12 +93,8 @@ namespace OvConfigRecovery {
 
 QString DefaultsPathFor(const QString &path)
 {
-    const QFileInfo file(path);
-    const QString beside = file.absolutePath() + QStringLiteral("/Defaults/") + file.fileName();
-    if (DefaultsReadable(beside))
-        return beside;
-    const QString builtIn = QStringLiteral(":/pemdash-defaults/") + file.fileName();
-    return DefaultsReadable(builtIn) ? builtIn : QString();
+    QDomDocument defaults;
+    return ParseDefaults(path, defaults);
 }
 
 bool KeepAside(const QString &path, QString &keptAs)
@@ -96,17 +141,17 @@ QStringList TakeRecoveredFiles()
 
 QStringList MissingSections(const QString &path, const QDomDocument &document)
 {
-    QDomDocument defaults;
-    if (!ReadDefaults(path, defaults))
+    QString wantedRoot;
+    QStringList sections;
+    if (!ReadDefaultSections(path, wantedRoot, sections))
         return {};
-    QStringList missing;
     const QDomElement root = document.documentElement();
-    const QDomElement wanted = defaults.documentElement();
-    if (root.tagName() != wanted.tagName())
-        return {wanted.tagName()};
-    for (QDomElement section = wanted.firstChildElement(); !section.isNull(); section = section.nextSiblingElement()) {
-        if (root.firstChildElement(section.tagName()).isNull() && !missing.contains(section.tagName()))
-            missing.append(section.tagName());
+    if (root.tagName() != wantedRoot)
+        return {wantedRoot};
+    QStringList missing;
+    for (const QString &section : sections) {
+        if (root.firstChildElement(section).isNull())
+            missing.append(section);
     }
     return missing;
 }

@@ -252,6 +252,21 @@ TEST_F(OvConfigTest, FileLackingTheDefaultsSectionsIsMendedFromThem)
     }
 }
 
+// Defaults cut short after their sections are no defaults: their sections are not
+// taken, and a file lacking them is left as it is.
+TEST_F(OvConfigTest, DefaultsCutShortMendNothing)
+{
+    root.write("Config/Defaults/OvConfig.xml",
+               "<OvConfiguration><PublicConfig><config id=\"A\" value=\"shipped\"/></PublicConfig>"
+               "<UiFileConfig><config id=\"U\" value=\"page\"/></UiFileConfig><Tail><config id=");
+    const char file[] = "<OvConfiguration><PublicConfig><config id=\"A\" value=\"mine\"/></PublicConfig></OvConfiguration>";
+    writeConfig(QString::fromUtf8(file));
+    EXPECT_EQ(read("PublicConfig", "A"), "mine");
+    EXPECT_EQ(read("UiFileConfig", "U", "none"), "none");
+    EXPECT_TRUE(OvConfigRecovery::TakeRecoveredFiles().isEmpty());
+    EXPECT_EQ(readFile("Config/OvConfig.xml"), file);
+}
+
 // The start reads the store on a side thread before the log is set up: its values are
 // the shared store's, and what was wrong with the file still reaches the log.
 TEST_F(OvConfigTest, StoreReadAheadIsSharedAndTellsWhatWasWrong)
