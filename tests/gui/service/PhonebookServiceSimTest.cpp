@@ -525,21 +525,35 @@ TEST_F(PhonebookPcTest, OnlyExistingPcContactsGoIntoAnExistingGroup)
 }
 
 // Regression: a portrait and a ring sound without suffix were copied to one file, and a
-// deleted contact left its copies on disk.
+// deleted contact left its copies on disk, as did the members of a group deleted with
+// them.
 TEST_F(PhonebookPcTest, FilesWithoutSuffixGetCopiesOfTheirOwnThatGoWithTheContact)
 {
     startMirrored();
-    OvContactRecord bare = contact("Bare", "+4917000009");
-    bare.setHeadPortraitPath(makeFile(path("pics/bare"), "bare portrait"));
-    bare.setSoundFilePath(makeFile(path("sounds/bare"), "bare sound"));
-    ASSERT_TRUE(addedContact(bare));
-    const OvContactRecord bareRow = rows(1).last();
-    EXPECT_EQ(contentOf(bareRow.getHeadPortraitPath()), "bare portrait");
-    EXPECT_EQ(contentOf(bareRow.getSoundFilePath()), "bare sound");
-    ASSERT_TRUE(book()->deletePbRecord({bareRow.getID()}));
-    ASSERT_TRUE(ovtest::StoreWritesDone(book()));
-    EXPECT_FALSE(QFile::exists(bareRow.getHeadPortraitPath()));
-    EXPECT_FALSE(QFile::exists(bareRow.getSoundFilePath()));
+    const struct {
+        const char *what;
+        int group;
+        std::function<bool(const OvContactRecord &)> remove;
+    } cases[] = {
+        {"contact deleted", 1, [](const OvContactRecord &row) { return book()->deletePbRecord({row.getID()}); }},
+        {"its group deleted with it", 2, [](const OvContactRecord &row) { return book()->deleteGroup(row.getGroupId()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OvContactRecord bare = contact("Bare", "+4917000009");
+        bare.setGroupId(c.group);
+        bare.setHeadPortraitPath(makeFile(path("pics/bare"), "bare portrait"));
+        bare.setSoundFilePath(makeFile(path("sounds/bare"), "bare sound"));
+        ASSERT_TRUE(addedContact(bare));
+        const OvContactRecord bareRow = rows(1).last();
+        EXPECT_EQ(contentOf(bareRow.getHeadPortraitPath()), "bare portrait");
+        EXPECT_EQ(contentOf(bareRow.getSoundFilePath()), "bare sound");
+        ASSERT_TRUE(c.remove(bareRow));
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+        EXPECT_FALSE(rows(1).contains(bareRow.getID()));
+        EXPECT_FALSE(QFile::exists(bareRow.getHeadPortraitPath()));
+        EXPECT_FALSE(QFile::exists(bareRow.getSoundFilePath()));
+    }
 }
 
 // Regression: a cut PC contact left its portrait and ring-tone copies on disk; they

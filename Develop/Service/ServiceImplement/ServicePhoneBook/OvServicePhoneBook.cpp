@@ -39,7 +39,7 @@ OvServicePhoneBook::OvServicePhoneBook()
 }
 
 // An import still running stops at its next line (its committed batches stay), so the
-// store thread ends before the members it reports to go.
+// side work ends before the members it reports to go.
 OvServicePhoneBook::~OvServicePhoneBook()
 {
     if (m_ImportCancel)
