@@ -83,12 +83,17 @@ set(PEM_TSAN_QT_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt.supp)
 # (Qt Gui's image pool, Qt's network thread; a form grabbed or a picture scaled in
 # any form program), and the main service's and the whole program's, where a
 # string the worker or the log writer hands to the GUI thread through Qt's queue
-# is copied inside Qt Core (reported in one run of ten): their tests also leave Qt's and
-# glib's own allocator and memory calls unchecked (tests/support/tsan-qt-threads.supp,
-# joined to the file above), which the other programs keep checked.
+# is copied inside Qt Core (reported in one run of ten), and the phonebook service's,
+# where a contact read back on the store thread shares its texts with Qt's query
+# objects, which let go of them inside Qt Core after the shown rows were freed on the
+# side work (one run in three of the delete-then-import case):
+# their tests also leave Qt's and glib's own allocator and memory calls unchecked
+# (tests/support/tsan-qt-threads.supp, joined to the file above), which the other
+# programs keep checked.
 set(PEM_GUI_SAN_QT_THREAD_TESTS
   ov_sms_models_test ov_phonebook_models_test ov_form_framework_test ov_r19k_contacts_test
-  gui_kit_test ov_web_content_test ov_program_test ov_main_service_test ${PEM_GUI_SAN_FORM_TESTS})
+  gui_kit_test ov_web_content_test ov_program_test ov_main_service_test ov_phonebook_service_test
+  ${PEM_GUI_SAN_FORM_TESTS})
 set(PEM_TSAN_QT_THREAD_SUPPRESSIONS ${PROJECT_BINARY_DIR}/tsan-qt-threads.supp)
 file(READ ${PEM_TSAN_QT_SUPPRESSIONS} _pem_supp_base)
 file(READ ${PROJECT_SOURCE_DIR}/tests/support/tsan-qt-threads.supp _pem_supp_threads)

@@ -446,14 +446,26 @@ void OvFormPhonebookGroup::slotGroupAdded()
     OvServicePhonebookInterface *service = getServicePhoneBookInterface();
     if (!std::exchange(m_GroupAddPending, false) || !service || !m_pTree || !m_pTree->model())
         return;
-    service->loadGroupListModel();
-    const int rows = m_pTree->model()->rowCount();
-    if (rows < 2)
+    refillGroupListThen([this] {
+        const int rows = m_pTree->model()->rowCount();
+        if (rows < 2)
+            return;
+        // The new group sorts just before Others: its name is typed at once.
+        const QModelIndex created = m_pTree->model()->index(rows - 2, 0);
+        m_pTree->edit(created);
+        m_pTree->scrollTo(created);
+    });
+}
+
+// A large book's list is refilled on the services' side work and shown a moment later:
+// what needs the refilled rows (an editor, which a refill would close) waits for it.
+void OvFormPhonebookGroup::refillGroupListThen(std::function<void()> then)
+{
+    OvServicePhonebookInterface *service = getServicePhoneBookInterface();
+    if (!service || !m_pTree || !m_pTree->model())
         return;
-    // The new group sorts just before Others: its name is typed at once.
-    const QModelIndex created = m_pTree->model()->index(rows - 2, 0);
-    m_pTree->edit(created);
-    m_pTree->scrollTo(created);
+    connect(m_pTree->model(), &QAbstractItemModel::modelReset, this, std::move(then), Qt::SingleShotConnection);
+    service->loadGroupListModel();
 }
 
 void OvFormPhonebookGroup::slotPcChangeNotStored()
@@ -465,18 +477,21 @@ void OvFormPhonebookGroup::slotPcChangeNotStored()
         return;
     // The list shows what is stored again; a refused rename's editor opens again with
     // what the user typed.
-    service->loadGroupListModel();
-    if (bean->m_RefusedGroupId == -1 || !isVisible())
+    if (bean->m_RefusedGroupId == -1 || !isVisible()) {
+        service->loadGroupListModel();
         return;
-    OvOfferNameAgain(
-        m_pTree,
-        [this, id = bean->m_RefusedGroupId] {
-            for (const QModelIndex &row : groupRows())
-                if (row.data(Model::IdRole).toInt() == id)
-                    return row;
-            return QModelIndex();
-        },
-        bean->m_RefusedGroupName);
+    }
+    refillGroupListThen([this, id = bean->m_RefusedGroupId, name = bean->m_RefusedGroupName] {
+        OvOfferNameAgain(
+            m_pTree,
+            [this, id] {
+                for (const QModelIndex &row : groupRows())
+                    if (row.data(Model::IdRole).toInt() == id)
+                        return row;
+                return QModelIndex();
+            },
+            name);
+    });
 }
 
 void OvFormPhonebookGroup::slotDriftGroupEdit(QModelIndex index)

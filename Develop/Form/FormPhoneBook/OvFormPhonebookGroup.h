@@ -10,6 +10,8 @@
 
 #include <QModelIndex>
 
+#include <functional>
+
 class OvGroupListDelegate;
 class OvServicePhonebookInterface;
 class QTreeView;
@@ -37,6 +39,8 @@ public slots:
     // A change the database refused: the list shows what is stored, a refused rename's
     // editor opens again.
     void slotPcChangeNotStored();
+    // Has the service refill the list; then runs once the refilled list is shown.
+    void refillGroupListThen(std::function<void()> then);
     virtual void slotGroupSms();
     virtual void slotDeleteGroup();
     virtual void slotEditGroup();

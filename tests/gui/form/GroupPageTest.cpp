@@ -8,6 +8,7 @@
 #include "OvGroupRecord.h"
 #include "OvStallWatch.h"
 #include "PhonebookFormsFixture.h"
+#include "RowCopies.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTreeView>
+
+#include <optional>
 
 namespace {
 
@@ -278,6 +281,38 @@ TEST_F(GroupPageTest, ARefusedRenameIsToldOnceAndOffersTheTypedNameAgain)
     book()->loadGroupListModel();
     EXPECT_EQ(group(id).data().toMap().value("1").toString(), "Club");
     EXPECT_EQ(told.count(), 1);
+}
+
+// Regression: refilling the list read every PC contact and built the tree on the GUI
+// thread (over a second with 100,000, another program having added them). A large store,
+// or one whose count another program's write made stale, is read and built on the side
+// work, and shown once there; a database another program holds meanwhile does not hold
+// the window either.
+TEST_F(GroupPageTest, ARefillWithAHundredThousandContactsLeavesThePageAnswering)
+{
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("PhoneBook"), pcIdOf("Anna"), 100000,
+                                {{QStringLiteral("Name"), QStringLiteral("'Copy ' || i")}}));
+    const auto members = [&](int id) { return group(id).isValid() ? model()->rowCount(group(id)) : -1; };
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "database held" : "database free");
+        std::optional<ovtest::HeldDatabase> holder;
+        if (held) {
+            holder.emplace(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder->held());
+        }
+        QSignalSpy reset(model(), &QAbstractItemModel::modelReset);
+        ovtest::StallWatch watch;
+        book()->loadGroupListModel();
+        EXPECT_TRUE(waitUntil([&] { return reset.count() > 0; }, 60000));
+        QTest::qWait(50);
+        watch.stop();
+        RecordProperty(held ? "longest_gui_block_ms_held" : "longest_gui_block_ms", int(watch.longestMs()));
+        EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200)) << "the GUI thread read the store";
+        EXPECT_EQ(members(1), 100002);
+        EXPECT_EQ(members(2), 1);
+        EXPECT_TRUE(contact("Carl").isValid());
+        EXPECT_EQ(groupOf("Bert"), 1);
+    }
 }
 
 TEST_F(GroupPageTest, DeletingAGroupMovesItsContactsToOthers)

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include "OvGlobalEnv.h"
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <algorithm>
+#include <optional>
 #include <QWidget>
 
 namespace {
@@ -523,21 +525,35 @@ TEST_F(PhonebookPcTest, OnlyExistingPcContactsGoIntoAnExistingGroup)
 }
 
 // Regression: a portrait and a ring sound without suffix were copied to one file, and a
-// deleted contact left its copies on disk.
+// deleted contact left its copies on disk, as did the members of a group deleted with
+// them.
 TEST_F(PhonebookPcTest, FilesWithoutSuffixGetCopiesOfTheirOwnThatGoWithTheContact)
 {
     startMirrored();
-    OvContactRecord bare = contact("Bare", "+4917000009");
-    bare.setHeadPortraitPath(makeFile(path("pics/bare"), "bare portrait"));
-    bare.setSoundFilePath(makeFile(path("sounds/bare"), "bare sound"));
-    ASSERT_TRUE(addedContact(bare));
-    const OvContactRecord bareRow = rows(1).last();
-    EXPECT_EQ(contentOf(bareRow.getHeadPortraitPath()), "bare portrait");
-    EXPECT_EQ(contentOf(bareRow.getSoundFilePath()), "bare sound");
-    ASSERT_TRUE(book()->deletePbRecord({bareRow.getID()}));
-    ASSERT_TRUE(ovtest::StoreWritesDone(book()));
-    EXPECT_FALSE(QFile::exists(bareRow.getHeadPortraitPath()));
-    EXPECT_FALSE(QFile::exists(bareRow.getSoundFilePath()));
+    const struct {
+        const char *what;
+        int group;
+        std::function<bool(const OvContactRecord &)> remove;
+    } cases[] = {
+        {"contact deleted", 1, [](const OvContactRecord &row) { return book()->deletePbRecord({row.getID()}); }},
+        {"its group deleted with it", 2, [](const OvContactRecord &row) { return book()->deleteGroup(row.getGroupId()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OvContactRecord bare = contact("Bare", "+4917000009");
+        bare.setGroupId(c.group);
+        bare.setHeadPortraitPath(makeFile(path("pics/bare"), "bare portrait"));
+        bare.setSoundFilePath(makeFile(path("sounds/bare"), "bare sound"));
+        ASSERT_TRUE(addedContact(bare));
+        const OvContactRecord bareRow = rows(1).last();
+        EXPECT_EQ(contentOf(bareRow.getHeadPortraitPath()), "bare portrait");
+        EXPECT_EQ(contentOf(bareRow.getSoundFilePath()), "bare sound");
+        ASSERT_TRUE(c.remove(bareRow));
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+        EXPECT_FALSE(rows(1).contains(bareRow.getID()));
+        EXPECT_FALSE(QFile::exists(bareRow.getHeadPortraitPath()));
+        EXPECT_FALSE(QFile::exists(bareRow.getSoundFilePath()));
+    }
 }
 
 // Regression: a cut PC contact left its portrait and ring-tone copies on disk; they
@@ -1013,6 +1029,55 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     for (const OvContactRecord &contact : rows(1))
         kept += contact.getContactName().startsWith(QLatin1String("Cut "));
     EXPECT_EQ(kept, taken) << "the batches committed before the cancel stay, and are counted";
+}
+
+// Regression: an import read the contacts the store held before a delete asked for just
+// before it was stored, so a deleted contact the file holds was left out as present and
+// then deleted; behind a database another program held a moment, the import's first
+// batch was refused at once. The import now starts once the changes asked for before
+// it are stored: the result is that of the delete, then the import.
+TEST_F(PhonebookPcTest, ADeleteThenAnImportAtOnceEndAsDoneInThatOrder)
+{
+    startMirrored();
+    const auto line = [](const QString &name, const char *number) {
+        return name.toUtf8() + '\t' + number + QByteArray(17, '\t') + '\n';
+    };
+    const auto named = [](const QString &name) {
+        QVector<int> ids;
+        for (const OvContactRecord &row : rows(1))
+            if (row.getContactName() == name)
+                ids << row.getID();
+        return ids;
+    };
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "the database held a moment" : "the database free");
+        const QString gone = held ? "Gone held" : "Gone", kept = held ? "Kept held" : "Kept",
+                      fresh = held ? "New held" : "New";
+        ASSERT_TRUE(addedContact(contact(gone, "+4930700001")));
+        const int goneId = lastPcId();
+        ASSERT_TRUE(addedContact(contact(kept, "+4930700002")));
+        const int keptId = lastPcId();
+        const QString file = makeFile(path(held ? "held.txt" : "free.txt"),
+                                      line(gone, "+4930700001") + line(kept, "+4930700002") + line(fresh, "+4930700003"));
+        std::optional<ovtest::HeldDatabase> holder;
+        if (held) {
+            holder.emplace(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder->held());
+            QTimer::singleShot(300, [&] { holder->release(); });
+        }
+        ovtest::StallWatch watch;
+        ASSERT_TRUE(book()->deletePbRecord({goneId}));
+        EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(1, -1, file); }), true);
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+        watch.stop();
+        EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
+        const QVector<int> again = named(gone);
+        ASSERT_EQ(again.size(), 1) << "deleted, then imported again";
+        EXPECT_NE(again.first(), goneId);
+        EXPECT_EQ(named(kept), QVector<int>{keptId}) << "present already: left out";
+        EXPECT_EQ(named(fresh).size(), 1);
+        EXPECT_EQ(bean()->m_ImportedCount, 2);
+    }
 }
 
 TEST_F(PhonebookPcTest, DefaultGroupsAndGroupChanges)

@@ -8,6 +8,8 @@
 #include <QIODevice>
 #include <QMimeData>
 
+#include <utility>
+
 const QString OvContactGroupListModel::MimeType = QStringLiteral("application/vnd.text.list");
 
 namespace {
@@ -206,30 +208,39 @@ bool OvContactGroupListModel::removeRows(int, int, const QModelIndex &)
 void OvContactGroupListModel::setupModelData(const QMap<int, OvGroupRecord> &groups,
                                              const QMap<int, OvContactRecord> &contacts)
 {
-    beginResetModel();
-    delete m_RootItem;
-    m_RootItem = new OvContactGroupListItem;
+    setTree(treeOf(groups, contacts, OvContactPortrait::StockPictures::current()));
+}
+
+OvContactGroupListModel::Tree OvContactGroupListModel::treeOf(const QMap<int, OvGroupRecord> &groups,
+                                                              const QMap<int, OvContactRecord> &contacts,
+                                                              const OvContactPortrait::StockPictures &stock)
+{
+    Tree root = std::make_unique<OvContactGroupListItem>();
     // Contacts by group in key order: one pass, not one per group.
     QMap<int, QList<const OvContactRecord *>> byGroup;
     for (const OvContactRecord &contact : contacts)
         byGroup[contact.getGroupId()].append(&contact);
     for (const OvGroupRecord &group : groups) {
-        auto *node = new OvContactGroupListItem(getGroupMapInfo(group), m_RootItem);
+        auto *node = new OvContactGroupListItem(getGroupMapInfo(group), root.get());
         for (const OvContactRecord *contact : byGroup.value(group.getID()))
-            node->appendChild(new OvContactGroupListItem(getContactpMapInfo(*contact), node));
-        m_RootItem->appendChild(node);
+            node->appendChild(new OvContactGroupListItem(getContactpMapInfo(*contact, stock), node));
+        root->appendChild(node);
     }
-    sortGroupList();
-    endResetModel();
+    // The fourth group moves to the end (nothing with fewer than four).
+    if (root->childCount() > kMovedGroupRow) {
+        OvContactGroupListItem *moved = root->child(kMovedGroupRow);
+        root->removeChild(kMovedGroupRow);
+        root->appendChild(moved);
+    }
+    return root;
 }
 
-void OvContactGroupListModel::sortGroupList()
+OvContactGroupListModel::Tree OvContactGroupListModel::setTree(Tree tree)
 {
-    if (m_RootItem->childCount() <= kMovedGroupRow)
-        return;
-    OvContactGroupListItem *moved = m_RootItem->child(kMovedGroupRow);
-    m_RootItem->removeChild(kMovedGroupRow);
-    m_RootItem->appendChild(moved);
+    beginResetModel();
+    Tree replaced(std::exchange(m_RootItem, tree.release()));
+    endResetModel();
+    return replaced;
 }
 
 bool OvContactGroupListModel::isExistGroupName(const QString &name) const
@@ -258,9 +269,15 @@ QMap<QString, QVariant> OvContactGroupListModel::getGroupMapInfo(const OvGroupRe
 
 QMap<QString, QVariant> OvContactGroupListModel::getContactpMapInfo(const OvContactRecord &contact)
 {
+    return getContactpMapInfo(contact, OvContactPortrait::StockPictures::current());
+}
+
+QMap<QString, QVariant> OvContactGroupListModel::getContactpMapInfo(const OvContactRecord &contact,
+                                                                    const OvContactPortrait::StockPictures &stock)
+{
     return {{QStringLiteral("0"), contact.getID()},
             {QStringLiteral("1"), contact.getContactName()},
-            {QStringLiteral("2"), getPortrait(contact)},
+            {QStringLiteral("2"), OvContactPortrait::pathOf(contact, stock)},
             {QStringLiteral("3"), contact.getPhoneNumber()},
             {QStringLiteral("4"), contact.getHomeNumber()},
             {QStringLiteral("5"), contact.getOfficeNumber()},

@@ -4,12 +4,15 @@
 // and contacts dragged onto another group. The model stores nothing itself: a typed
 // name and a drop are reported by signals and the service refills the tree.
 #include "OvContactGroupListItem.h"
+#include "OvContactPortrait.h"
 #include "OvContactRecord.h"
 #include "OvGroupRecord.h"
 
 #include <QAbstractItemModel>
 #include <QMap>
 #include <QVector>
+
+#include <memory>
 
 using IDVector = QVector<int>;
 
@@ -49,12 +52,19 @@ public:
 
     // Rebuilds the tree: groups in key order, each with its contacts in key order.
     void setupModelData(const QMap<int, OvGroupRecord> &groups, const QMap<int, OvContactRecord> &contacts);
-    // The fourth group moves to the end (nothing with fewer than four).
-    void sortGroupList();
+    // The same tree built apart, on any thread (it reads no configuration: the stock
+    // pictures are given), and shown by setTree on the model's thread, which returns the
+    // tree it replaced, for the caller to free where it likes.
+    using Tree = std::unique_ptr<OvContactGroupListItem>;
+    static Tree treeOf(const QMap<int, OvGroupRecord> &groups, const QMap<int, OvContactRecord> &contacts,
+                       const OvContactPortrait::StockPictures &stock);
+    Tree setTree(Tree tree);
     bool isExistGroupName(const QString &name) const;
     QString getNewGroupName() const;
     static QMap<QString, QVariant> getGroupMapInfo(const OvGroupRecord &group);
     static QMap<QString, QVariant> getContactpMapInfo(const OvContactRecord &contact);
+    static QMap<QString, QVariant> getContactpMapInfo(const OvContactRecord &contact,
+                                                      const OvContactPortrait::StockPictures &stock);
     static QString getPortrait(const OvContactRecord &contact);
     QString getWording(const QString &id) const;
 

@@ -105,12 +105,12 @@ bool OvServicePhoneBook::Deinit()
     doDeviceRemoved();
     // SIM rows not stored by now are not tried again: the next start drops them anyway.
     m_Ended = true;
-    m_StoreWork.waitForDone();
-    // The side work ends before the program does: its reads and imports use database
-    // connections, which go at the program's end. A running import stops after its
-    // batch (the batches committed stay).
+    // A running import stops after its batch (the batches committed stay). The store
+    // thread and the side work end before the program does: their writes and reads use
+    // database connections, which go at the program's end.
     if (m_ImportCancel)
         m_ImportCancel->store(true);
+    m_StoreWork.waitForDone();
     m_SideWork.waitForDone();
     return true;
 }

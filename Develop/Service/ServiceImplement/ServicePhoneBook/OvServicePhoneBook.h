@@ -125,14 +125,21 @@ private:
     // A contact the user saves, in the same queue: committed in full (not left unsynced),
     // and a refusal is not tried again: done(false) at once, the editor tells why while
     // the user still has the data. Its done is told even when the queue is dropped.
-    void storeUserSave(MirrorWrite write, std::function<void(bool stored)> done);
+    void storeUserSave(MirrorWrite write, std::function<void(bool stored)> done, std::function<void()> afterStored = {});
     // A change of PC contacts or groups the user makes (a contact saved, contacts deleted
     // or pasted, a group added, renamed or deleted): a user's save, counted in
     // pcSavesPending until `done` has run. `done` gets the stamp this connection had
     // when the write was queued, and `alone`: nothing but this write changed the
     // database in between (the rows shown may then take its rows in place).
+    // `afterStored` runs on the store thread once the change is committed, before
+    // anything queued after it: the file copies of rows it removed go there.
     using PcChangeDone = std::function<void(bool stored, const OvDbSqliteBase::ChangeStamp &before, bool alone)>;
-    void storePcChange(MirrorWrite write, PcChangeDone done);
+    void storePcChange(MirrorWrite write, PcChangeDone done, std::function<void()> afterStored = {});
+    // A place in the same queue: `then` runs on the GUI thread once every write asked
+    // for before it (user changes included, whose place is taken after their look) is
+    // stored or refused; false when the service has ended. An import starts there, so
+    // it reads and writes the stores as the changes asked for before it left them.
+    void afterQueuedWrites(std::function<void(bool reached)> then);
     // A change the database refused: the user is told once (a disk without room is told
     // by the window for every kind of data).
     void tellPcChangeNotStored();
@@ -189,6 +196,8 @@ private:
     bool deleteGroupWithMembers(int id, std::optional<int> membersTo);
     bool readGroupRecord(int id);
     QStringList getDefaultGroupList() const;
+    // Every group of the table, by ID (on any thread's connection).
+    static QMap<int, OvGroupRecord> groupsOf(OvGroupDbAccessor &db);
     void initPbDefaultGroups();
     int getDefaultGroupId();
     // Reloads what a PC contact of that group is shown in.
@@ -200,6 +209,9 @@ private:
     // same on the side work for a large one (its rows are shown a moment later).
     void reloadPcTargetAfterChange(int group);
     bool pcStoreIsLarge() const;
+    // A read of every PC contact should go to the side work: the store is large, or its
+    // count is stale and, counted anew there, large or late.
+    bool pcReadGoesAside();
     // The PC store's contacts counted on the side work; -1 when the count is not there
     // within kPcCountWaitMs.
     static constexpr int kPcCountWaitMs = 50;
@@ -303,6 +315,8 @@ private:
         MirrorWrite write;
         std::function<void(bool)> done;
         bool userSave = false;
+        std::function<void()> afterStored; // on the store thread, once committed
+        bool mark = false;                 // writes nothing (afterQueuedWrites)
     };
     std::deque<MirrorJob> m_MirrorJobs; // the first one runs, or waits to be tried again
     bool m_MirrorJobRunning = false;
@@ -326,6 +340,7 @@ private:
     int m_PageReadAside = -2;
     bool m_ListReadSinceInit = false; // showInContactsTable was called since Init
     bool m_GroupListLoaded = false;   // the group page's list was filled: changes refill it
+    unsigned m_GroupListRound = 0;    // a refill built on the side work for an older one is dropped
     Snapshot m_SelectSnapshot; // the pickers' two lists (loadSelectContactsListModel)
     // The store thread's own connection to the contacts table, and the thread: declared
     // last, the thread goes first, before anything its writes report to.

@@ -62,22 +62,8 @@ bool OvServicePhoneBook::readPageAside(int group)
 {
     const Snapshot &page = m_PageSnapshot;
     const bool shown = group == -1 ? page.group == -1 && page.store == LOCATION_PC : page.group == group;
-    if (shown && isCurrent(page))
+    if ((shown && isCurrent(page)) || !pcReadGoesAside())
         return false;
-    if (!pcStoreIsLarge()) {
-        // A count taken before another connection wrote tells nothing: another program
-        // may have added any number of contacts behind the program's back. The store is
-        // counted anew off this thread, and read aside when that count is large or late.
-        if (pcCountFresh())
-            return false;
-        const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
-        const int rows = countPcAside();
-        if (rows >= 0) {
-            setPcCount(rows, before);
-            if (!pcStoreIsLarge())
-                return false;
-        }
-    }
     if (m_PageReadAside == group)
         return true; // the read under way serves
     m_PageReadAside = group;
@@ -92,6 +78,23 @@ bool OvServicePhoneBook::readPageAside(int group)
     }
     reloadPcTargetOffThread(group, [] {});
     return true;
+}
+
+bool OvServicePhoneBook::pcReadGoesAside()
+{
+    if (pcStoreIsLarge())
+        return true;
+    // A count taken before another connection wrote tells nothing: another program may
+    // have added any number of contacts behind the program's back. The store is counted
+    // anew off this thread, and read aside when that count is large or late.
+    if (pcCountFresh())
+        return false;
+    const OvDbSqliteBase::ChangeStamp before = m_ContactsAccessor->changeStamp();
+    const int rows = countPcAside();
+    if (rows < 0)
+        return true;
+    setPcCount(rows, before);
+    return pcStoreIsLarge();
 }
 
 bool OvServicePhoneBook::getPbRecordItem(int id)
@@ -425,8 +428,6 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
         if (stored) {
             const OvContactRecord &saved = save->saved;
             const bool moved = save->dropped != -1;
-            if (moved)
-                removeUserDataFiles(save->oldRow, saved); // the old row is gone: its copies go too
             m_LastAddedId = operation == PB_HANDLING_ADD || moved ? saved.getID() : 0;
             // Moved, the contact is shown in its new group.
             const bool merged = alone && mergeRowsIntoViews(before, moved ? QSet<int>{save->dropped} : QSet<int>(),
@@ -436,6 +437,11 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
                 reloadPcTargetAfterChange(moved ? saved.getGroupId() : -1);
         }
         tellPcSaveHandled(operation, stored);
+    },
+    [this, save] {
+        // Moved, the old row is gone: its copies go too.
+        if (save->dropped != -1)
+            removeUserDataFiles(save->oldRow, save->saved);
     });
     return true;
 }
@@ -542,8 +548,6 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
             m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
             if (deleted) {
                 m_Bean.m_PcContactsCount -= int(pc.size());
-                for (const OvContactRecord &record : pc)
-                    removeUserDataFiles(record, {});
                 // The views follow; when they cannot, what the page shows is read again
                 // (a large store on the side work).
                 if (!(alone && mergeRowsIntoViews(before, gone, {}, kShownView, true))) {
@@ -559,6 +563,11 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
                 tellPcChangeNotStored();
             }
             pcDone(deleted);
+        },
+        // Their portrait and ring-tone copies go with them.
+        [this, pc] {
+            for (const OvContactRecord &record : pc)
+                removeUserDataFiles(record, {});
         });
     return true;
 }

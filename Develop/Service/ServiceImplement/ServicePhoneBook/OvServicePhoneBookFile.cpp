@@ -1,9 +1,9 @@
 // Export and import of contact files: one contact per line, 19 TAB-separated fields,
-// no header. An import into the PC runs on the side work, a line at a time, committed
-// in batches, with the progress counting lines and a cancel; it reloads once at its
-// end, off the GUI thread as well. An import into the SIM writes the contacts one by one on the worker. A bad line
-// (a wrong field count, bytes that are not text) stops the import there; the lines
-// before it stay.
+// no header. An import into the PC runs on the side work after the changes asked for
+// before it, a line at a time, committed in batches, with the progress counting lines
+// and a cancel; it reloads once at its end, off the GUI thread as well. An import into the
+// SIM writes the contacts one by one on the worker. A bad line (a wrong field count,
+// bytes that are not text) stops the import there; the lines before it stay.
 #include "OvServicePhoneBook.h"
 
 #include "OvBackupRestoreTool.h"
@@ -165,9 +165,11 @@ bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QSt
     return true;
 }
 
-// Inside an import run (beginSimRun done): the contacts go in on the side work, the
-// GUI thread follows the progress; at the end the contacts table is read again on the
-// side work too, and the run ends once it shows them.
+// Inside an import run (beginSimRun done): the contacts go in on the side work once
+// the changes asked for before the import are stored (a delete just before it is made
+// first), the GUI thread following the progress; changes asked for meanwhile take turns
+// with its batches. At the end the contacts table is read again on the side work too,
+// and the run ends once it shows them.
 bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
 {
     m_SimFullSignalled = false;
@@ -188,39 +190,48 @@ bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
                 m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
             });
     };
-    m_SideWork.post(
-        [scan, path, cancel, progress, group, batch = std::max(1, m_ImportBatch),
-         database = m_ContactsAccessor->GetDatabaseName()] {
-            ScanContacts(*scan, path, database, group, batch, *cancel, progress);
-        },
-        this, [this, scan, group] {
-            QMutexLocker lock(&m_Mutex);
-            m_ImportCancel.reset();
-            m_Bean.m_ImportedCount = scan->taken;
-            m_Bean.m_ImportCancelled = scan->cancelled;
-            if (!scan->problemId.isEmpty()) {
-                m_Bean.m_HandlingProblemId = scan->problemId;
-                WriteLog(QStringLiteral("OvServicePhoneBook: the import file was not read (%1)").arg(scan->problemId),
-                         Ov_LOG_ERROR);
-            }
-            const bool added =
-                scan->problemId.isEmpty() && scan->complete && !scan->refused && !scan->cancelled && scan->total > 0;
-            // The table is read again for what it shows when that is the PC store or a
-            // group of it (the page reloads its own view next, which then finds the rows
-            // read); otherwise for the import's group.
-            const int shown = m_PageSnapshot.group != -1 ? m_PageSnapshot.group
-                              : m_PageSnapshot.store == LOCATION_PC ? -1
-                                                                    : group;
-            reloadPcTargetOffThread(shown, [this, added, taken = scan->taken] {
-                m_Bean.m_ProgressTotal = 0;
-                // Contacts added past the store's capacity: told once for the import.
-                if (taken > 0 && m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount > m_Bean.m_PcCapacity)
-                    m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
-                m_Bean.m_ProgressValue = 100;
-                m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
-                endSimRun(added);
-            });
+    const auto scanned = [this, scan, group] {
+        QMutexLocker lock(&m_Mutex);
+        m_ImportCancel.reset();
+        m_Bean.m_ImportedCount = scan->taken;
+        m_Bean.m_ImportCancelled = scan->cancelled;
+        if (!scan->problemId.isEmpty()) {
+            m_Bean.m_HandlingProblemId = scan->problemId;
+            WriteLog(QStringLiteral("OvServicePhoneBook: the import file was not read (%1)").arg(scan->problemId),
+                     Ov_LOG_ERROR);
+        }
+        const bool added =
+            scan->problemId.isEmpty() && scan->complete && !scan->refused && !scan->cancelled && scan->total > 0;
+        // The table is read again for what it shows when that is the PC store or a
+        // group of it (the page reloads its own view next, which then finds the rows
+        // read); otherwise for the import's group.
+        const int shown = m_PageSnapshot.group != -1 ? m_PageSnapshot.group
+                          : m_PageSnapshot.store == LOCATION_PC ? -1
+                                                                : group;
+        reloadPcTargetOffThread(shown, [this, added, taken = scan->taken] {
+            m_Bean.m_ProgressTotal = 0;
+            // Contacts added past the store's capacity: told once for the import.
+            if (taken > 0 && m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount > m_Bean.m_PcCapacity)
+                m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
+            m_Bean.m_ProgressValue = 100;
+            m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
+            endSimRun(added);
         });
+    };
+    afterQueuedWrites([this, scan, path, cancel, progress, group, scanned](bool reached) {
+        if (!reached || m_Ended) {
+            // The service has ended: nothing is imported.
+            scan->cancelled = true;
+            scanned();
+            return;
+        }
+        m_SideWork.post(
+            [scan, path, cancel, progress, group, batch = std::max(1, m_ImportBatch),
+             database = m_ContactsAccessor->GetDatabaseName()] {
+                ScanContacts(*scan, path, database, group, batch, *cancel, progress);
+            },
+            this, scanned);
+    });
     return true;
 }
 

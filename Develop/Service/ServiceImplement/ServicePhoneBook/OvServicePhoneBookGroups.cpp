@@ -3,6 +3,7 @@
 #include "OvServicePhoneBook.h"
 
 #include "OvConfigValue.h"
+#include "OvContactPortrait.h"
 
 #include <QMutexLocker>
 
@@ -113,12 +114,16 @@ bool OvServicePhoneBook::deleteAndModifyGroup(int id, int newId)
     return deleteGroupWithMembers(id, newId);
 }
 
-// The group and its members' change go together or not at all.
+// The group and its members' change go together or not at all; members deleted take
+// their file copies along.
 bool OvServicePhoneBook::deleteGroupWithMembers(int id, std::optional<int> membersTo)
 {
     QMutexLocker hold(&m_Mutex);
+    auto deleted = std::make_shared<QMap<int, OvContactRecord>>();
     storePcChange(
-        [id, membersTo, groups = m_StoreGroupDb.get()](OvContactsDbAccessor &db) {
+        [id, membersTo, deleted, groups = m_StoreGroupDb.get()](OvContactsDbAccessor &db) {
+            if (!membersTo)
+                *deleted = readContactEntitysFromDb(db, id, true);
             return groups->DeleteItem(id) && (membersTo ? db.updateGroupID(id, *membersTo) : db.DeleteGroupItem(id));
         },
         [this, id](bool stored, const OvDbSqliteBase::ChangeStamp &, bool) {
@@ -132,6 +137,10 @@ bool OvServicePhoneBook::deleteGroupWithMembers(int id, std::optional<int> membe
             reloadPcTargetAfterChange(m_PageSnapshot.group != -1 ? m_PageSnapshot.group : id);
             if (m_GroupListLoaded)
                 loadGroupListModel();
+        },
+        [this, deleted] {
+            for (const OvContactRecord &member : std::as_const(*deleted))
+                removeUserDataFiles(member, {});
         });
     return true;
 }
@@ -171,18 +180,51 @@ bool OvServicePhoneBook::moveSelectedItemsToGroup(const QVector<int> &ids, int g
     return true;
 }
 
+// A small store whose count is fresh is read here; otherwise the groups and every PC
+// contact are read and the tree built on the side work, and shown once there: the
+// window neither reads 100,000 contacts nor waits on a database another program holds.
+// A refill asked for meanwhile wins over one still under way.
 bool OvServicePhoneBook::loadGroupListModel()
 {
+    OV_SERVICE_TRACE;
+    QMutexLocker hold(&m_Mutex);
     m_GroupListLoaded = true;
+    const unsigned round = ++m_GroupListRound;
+    if (!pcReadGoesAside()) {
+        m_SideWork.release(m_Bean.m_GroupListModel.setTree(OvContactGroupListModel::treeOf(
+            groupsOf(*m_GroupAccessor), readContactEntitysFromDb(LOCATION_PC, false),
+            OvContactPortrait::StockPictures::current())));
+        return true;
+    }
+    auto tree = std::make_shared<OvContactGroupListModel::Tree>();
+    m_SideWork.post(
+        [tree, database = m_ContactsAccessor->GetDatabaseName(), stock = OvContactPortrait::StockPictures::current()] {
+            OvContactsDbAccessor contacts(database);
+            OvGroupDbAccessor groups(database);
+            *tree = OvContactGroupListModel::treeOf(groupsOf(groups),
+                                                    readContactEntitysFromDb(contacts, LOCATION_PC, false), stock);
+        },
+        this, [this, tree, round] {
+            QMutexLocker lock(&m_Mutex);
+            // The tree let go of is freed on the side work.
+            if (round == m_GroupListRound)
+                m_SideWork.release(m_Bean.m_GroupListModel.setTree(std::move(*tree)));
+            else
+                m_SideWork.release(std::move(*tree));
+        });
+    return true;
+}
+
+QMap<int, OvGroupRecord> OvServicePhoneBook::groupsOf(OvGroupDbAccessor &db)
+{
     QMap<int, OvGroupRecord> groups;
-    QMap<int, OvDbItemBase *> rows = m_GroupAccessor->LoadAllItem();
+    QMap<int, OvDbItemBase *> rows = db.LoadAllItem();
     for (auto it = rows.begin(); it != rows.end(); ++it) {
         if (const auto *group = dynamic_cast<OvGroupRecord *>(it.value()))
             groups.insert(it.key(), *group);
         delete it.value();
     }
-    m_Bean.m_GroupListModel.setupModelData(groups, readContactEntitysFromDb(LOCATION_PC, false));
-    return true;
+    return groups;
 }
 
 QStringList OvServicePhoneBook::getDefaultGroupList() const

@@ -60,18 +60,36 @@ void OvServicePhoneBook::storeSimRows(MirrorWrite write, std::function<void(bool
     runSimRowWrite();
 }
 
-void OvServicePhoneBook::storeUserSave(MirrorWrite write, std::function<void(bool)> done)
+void OvServicePhoneBook::storeUserSave(MirrorWrite write, std::function<void(bool)> done,
+                                       std::function<void()> afterStored)
 {
     if (m_MirrorRun)
         m_MirrorRun->undisturbed = false;
-    m_MirrorJobs.push_back({std::move(write), std::move(done), true});
+    m_MirrorJobs.push_back({std::move(write), std::move(done), true, std::move(afterStored)});
     runSimRowWrite();
+}
+
+// The mark takes its place the way a user's change does, after a turn of the store
+// thread, so it comes behind the changes asked for before it.
+void OvServicePhoneBook::afterQueuedWrites(std::function<void(bool)> then)
+{
+    if (m_Ended) {
+        QMetaObject::invokeMethod(this, [then = std::move(then)] { then(false); }, Qt::QueuedConnection);
+        return;
+    }
+    m_StoreWork.post([] {}, this, [this, then = std::move(then)] {
+        QMutexLocker hold(&m_Mutex);
+        MirrorJob job{{}, then, true};
+        job.mark = true;
+        m_MirrorJobs.push_back(std::move(job));
+        runSimRowWrite();
+    });
 }
 
 // The store thread looks at the others' commits first, then this thread takes its
 // stamp: a commit between the two is in the stamp, one after the look is seen by the
 // write. With nothing queued between, the write is alone when neither saw a change.
-void OvServicePhoneBook::storePcChange(MirrorWrite write, PcChangeDone done)
+void OvServicePhoneBook::storePcChange(MirrorWrite write, PcChangeDone done, std::function<void()> afterStored)
 {
     struct Look {
         qint64 seen = -1;
@@ -90,14 +108,18 @@ void OvServicePhoneBook::storePcChange(MirrorWrite write, PcChangeDone done)
         look->alone = look->seen >= 0 && db.changeStamp().others == look->seen;
         return write(db);
     };
-    const auto queue = [this, look, looked = std::move(looked), done = std::move(done)] {
+    const auto queue = [this, look, looked = std::move(looked), done = std::move(done),
+                        afterStored = std::move(afterStored)] {
         QMutexLocker hold(&m_Mutex);
         const bool first = m_MirrorJobs.empty();
-        storeUserSave(looked, [this, look, first, done, before = m_ContactsAccessor->changeStamp()](bool stored) {
-            QMutexLocker hold(&m_Mutex);
-            --m_PcSavesPending;
-            done(stored, before, first && look->alone);
-        });
+        storeUserSave(
+            looked,
+            [this, look, first, done, before = m_ContactsAccessor->changeStamp()](bool stored) {
+                QMutexLocker hold(&m_Mutex);
+                --m_PcSavesPending;
+                done(stored, before, first && look->alone);
+            },
+            afterStored);
     };
     m_StoreWork.post([db = m_StoreDb.get(), look] { look->seen = db->changeStamp().others; }, this, queue);
 }
@@ -128,7 +150,12 @@ void OvServicePhoneBook::runSimRowWrite()
     // A user's save is told its own end, even when the queue is dropped meanwhile.
     std::function<void(bool)> userDone = job.userSave ? job.done : nullptr;
     m_StoreWork.post(
-        [db = m_StoreDb.get(), write = job.write, userSave = job.userSave, outcome, busy] {
+        [db = m_StoreDb.get(), write = job.write, userSave = job.userSave, afterStored = job.afterStored,
+         mark = job.mark, outcome, busy] {
+            if (mark) {
+                *outcome = Stored;
+                return;
+            }
             // The mirror is a copy the modem keeps: its commits need not wait for the disk.
             std::optional<OvDbSqliteBase::UnsyncedCommits> unsynced;
             if (!userSave)
@@ -148,6 +175,8 @@ void OvServicePhoneBook::runSimRowWrite()
             *outcome = db->commitOrRollback() ? Stored : Refused;
             *busy = *outcome == Refused && OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data,
                                                                    OvSaveFailure::Reason::Busy);
+            if (*outcome == Stored && afterStored)
+                afterStored();
         },
         this, [this, outcome, busy, round = m_MirrorRound, userDone] {
             if (userDone) {

@@ -233,6 +233,13 @@ void OvServicePhoneBook::pasteIntoPc(const std::shared_ptr<PasteRun> &run)
                 return; // goes on once the SIM deleted the source
         }
         pasteIntoPc(run);
+    },
+    // A cut PC contact's row went with the write: its portrait and ring-tone copies
+    // follow it (the pasted row has its own).
+    [this, pieces, cut = run->cut] {
+        for (const Piece &piece : std::as_const(*pieces))
+            if (cut && piece.source.getLocation() == LOCATION_PC)
+                removeUserDataFiles(piece.source, {});
     });
 }
 
@@ -281,9 +288,7 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
         return false;
     }
     if (source.getLocation() == LOCATION_PC) {
-        // Its row went with the paste's write; the portrait and ring-tone copies follow
-        // it (the pasted row has its own).
-        removeUserDataFiles(source, {});
+        // Its row and its file copies went with the paste's write.
         if (source.getGroupId() != -1)
             --m_Bean.m_GroupContactsCount;
         --m_Bean.m_PcContactsCount;
