@@ -32,7 +32,7 @@ bool addContact(const std::string &dir, const std::string &name, const std::stri
 }
 bool logsContain(const std::string &dir, const std::string &text) { return pemtest::programLogsContain(dir, text); }
 
-pemtest::SessionOptions shippedProgram()
+pemtest::SessionOptions shippedQuenta()
 {
     pemtest::SessionOptions options;
     options.program = "pemdash";
@@ -382,7 +382,7 @@ TEST(SmsE2E, AMessageSentWhileAnotherProgramHoldsTheDatabaseShowsAtOnceAndIsStor
 {
     if (pemtest::smsDeliverPdu("121", "probe").empty())
         GTEST_SKIP() << "python3-gammu is not installed";
-    pemtest::PemdashSession session(shippedProgram());
+    pemtest::PemdashSession session(shippedQuenta());
     ASSERT_NO_FATAL_FAILURE(openAskBySms(session));
     const auto storedSends = [&] { return storedAskBySms(session); };
 
@@ -423,7 +423,7 @@ TEST(SmsE2E, AMessageSentWhileAnotherProgramHoldsTheDatabaseToTheQuitIsStoredOnc
 {
     if (pemtest::smsDeliverPdu("121", "probe").empty())
         GTEST_SKIP() << "python3-gammu is not installed";
-    pemtest::PemdashSession session(shippedProgram());
+    pemtest::PemdashSession session(shippedQuenta());
     ASSERT_NO_FATAL_FAILURE(openAskBySms(session));
     sqlite3 *holder = holdTheDatabase(session);
     ASSERT_NE(holder, nullptr);
