@@ -74,10 +74,14 @@ public:
     {
         return m_Setting.SetStorageForNewSms(store) == KIV_RAX_ERROR_SUCCESS;
     }
-    // The signature is a row of the local database, not a modem setting.
+    // The signature is a row of the local database, not a modem setting: the real
+    // service shows it in its bean once stored, as this one does at once.
     bool saveSignContent(const QString &content, bool enabled) override
     {
         m_SignRow = {content, enabled ? QStringLiteral("1") : QStringLiteral("0")};
+        m_Bean.m_SignContent = m_SignRow.first;
+        m_Bean.m_SignEnable = m_SignRow.second;
+        emit m_Bean.signalSmsSignSaved(true);
         return true;
     }
     bool readSignContent() override
