@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -374,8 +375,13 @@ TEST_F(FormTest, ModemSettingsPagesReportFailureWhileTheServicesAreNotAvailable)
     RecordingSmsPage sms;
     sms.initFormUi();
     find<QLineEdit>(&sms, "lineEditMessageCenter")->setText(QStringLiteral("+447700900123"));
+    // The signature is the local database's, saved without a modem on the service's
+    // store thread: the test ends once it is, not with the write under way.
+    auto *smsBean = static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms));
+    QSignalSpy signatureSaved(smsBean, &OvServiceSmsBeanForUiRead::signalSmsSignSaved);
     QMetaObject::invokeMethod(&sms, "slotSetSmsSettingApply");
     EXPECT_EQ(sms.notices, QStringList{sms.GetWording(QStringLiteral("Warning_Settings_Failed_Str"))});
+    EXPECT_TRUE(!signatureSaved.isEmpty() || signatureSaved.wait(5000));
 
     RecordingCallPage call;
     call.initFormUi();
