@@ -1015,6 +1015,49 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
     EXPECT_EQ(kept, taken) << "the batches committed before the cancel stay, and are counted";
 }
 
+// Regression: the stock groups were inserted on the GUI thread at start, which waited on
+// a database another program held and then went without them for the whole run.
+TEST_F(PhonebookPcTest, StockGroupsComeOnceAfterAStartWithTheDatabaseHeld)
+{
+    startMirrored();
+    ASSERT_TRUE(book()->Deinit());
+    const auto groupNames = [] {
+        QStringList names;
+        for (const OvGroupRecord &group : OvGroupDbAccessor(QStringLiteral("OvDb")).LoadAllGroupItem())
+            names << group.getGroupName();
+        return names;
+    };
+    const QStringList stock{"GroupName_Family", "GroupName_Colleague", "GroupName_Friend", "GroupName_Others"};
+    ASSERT_EQ(groupNames(), stock);
+    QSignalSpy groupsChanged(bean(), &OvServicePhoneBookBeanForUiRead::signalGroupItemChanged);
+    // The groups the tree lists under the PC's node.
+    const auto listed = [] { return bean()->m_GroupModel.rowCount(bean()->m_GroupModel.index(0, 0)); };
+    {
+        // As at a first start, the groups are not there yet.
+        ovtest::HeldDatabase emptied(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(emptied.exec(QStringLiteral("delete from PhoneBook_Group")));
+        ASSERT_TRUE(emptied.release());
+    }
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        const qint64 stall = ovtest::LongestStallOf([&] { ASSERT_TRUE(book()->Init()); }, 300);
+        RecordProperty("longest_gui_block_ms", int(stall));
+        EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+        EXPECT_EQ(listed(), 0);
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return groupNames() == stock; })) << groupNames().join('|').toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return groupsChanged.count() > 0; }));
+    EXPECT_EQ(listed(), 4) << "the group list shows them";
+    EXPECT_EQ(bean()->m_DefaultGroupId, 4);
+    // Another start finds them and adds none.
+    ASSERT_TRUE(book()->Deinit());
+    ASSERT_TRUE(book()->Init());
+    QTest::qWait(300);
+    EXPECT_EQ(groupNames(), stock);
+}
+
 TEST_F(PhonebookPcTest, DefaultGroupsAndGroupChanges)
 {
     startMirrored();

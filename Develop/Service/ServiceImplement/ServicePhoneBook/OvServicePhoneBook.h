@@ -189,7 +189,8 @@ private:
     bool deleteGroupWithMembers(int id, std::optional<int> membersTo);
     bool readGroupRecord(int id);
     QStringList getDefaultGroupList() const;
-    void initPbDefaultGroups();
+    static bool storeStockGroups(OvGroupDbAccessor &groups, const QStringList &names);
+    void stockGroupsStored();
     int getDefaultGroupId();
     // Reloads what a PC contact of that group is shown in.
     void reloadPcTarget(int group);
