@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include "OvGlobalEnv.h"
+#include "OvServiceManager.h"
 #include "OvSaveFailure.h"
 #include <QProcess>
 #include <QScopeGuard>
@@ -1056,6 +1057,51 @@ TEST_F(PhonebookPcTest, StockGroupsComeOnceAfterAStartWithTheDatabaseHeld)
     ASSERT_TRUE(book()->Init());
     QTest::qWait(300);
     EXPECT_EQ(groupNames(), stock);
+}
+
+// Regression: the call log's and the default portraits' tables were made on the GUI
+// thread at their first use, which failed while another program held the database.
+TEST_F(PhonebookPcTest, TablesAreMadeAtStartOnceTheHoldEnds)
+{
+    startMirrored();
+    const struct {
+        ServiceModuleId service;
+        const char *table;
+    } cases[] = {{ServicePhoneBook, "PhoneBook_DefaultHeadPortrait"}, {ServiceVoice, "Voice"}};
+    const auto exists = [](const char *table) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("looking"));
+        db.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+        bool found = false;
+        if (db.open()) {
+            QSqlQuery query(db);
+            found = query.exec(QStringLiteral("select 1 from sqlite_master where type='table' and name='%1'")
+                                   .arg(QLatin1String(table))) &&
+                    query.next();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("looking"));
+        return found;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        OvServiceBase *service = OvServiceManager::GetInstance()->GetServiceModule(c.service);
+        ASSERT_NE(service, nullptr);
+        ASSERT_TRUE(service->Deinit());
+        {
+            ovtest::HeldDatabase dropped(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(dropped.exec(QStringLiteral("drop table if exists ") + QLatin1String(c.table)));
+            ASSERT_TRUE(dropped.release());
+        }
+        ASSERT_FALSE(exists(c.table));
+        {
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
+            const qint64 stall = ovtest::LongestStallOf([&] { ASSERT_TRUE(service->Init()); }, 300);
+            EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+            ASSERT_TRUE(holder.release());
+        }
+        EXPECT_TRUE(WaitUntil([&] { return exists(c.table); })) << "made once the hold ended";
+    }
 }
 
 TEST_F(PhonebookPcTest, DefaultGroupsAndGroupChanges)

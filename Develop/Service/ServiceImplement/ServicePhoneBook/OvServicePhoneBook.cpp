@@ -63,14 +63,16 @@ bool OvServicePhoneBook::Init()
     // The store thread's writes take turns with a long import's batches as the GUI
     // thread's do. Its accessors make the tables there (tried again while another
     // program holds the file); the GUI thread reads them as empty until then. The stock
-    // groups go in with them.
+    // groups go in with them, and the default portraits' table is made there too.
     QStringList stockGroups;
     for (const QString &name : getDefaultGroupList())
         stockGroups << QString(name.constData(), name.size()); // the store thread's own text
     m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
     m_StoreWork.postUntilDone(
         [db = m_StoreDb.get(), groups = m_StoreGroupDb.get(), names = stockGroups] {
-            return db->CheckTableExist() && groups->CheckTableExist() && storeStockGroups(*groups, names);
+            return db->CheckTableExist() && groups->CheckTableExist() &&
+                   OvDefaultHeadPortraitAccessor(db->GetDatabaseName()).CheckTableExist() &&
+                   storeStockGroups(*groups, names);
         },
         this, 1000, [this] { return !m_Ended; }, [this] { stockGroupsStored(); });
     // The rows of a SIM seen before are no SIM's now.
