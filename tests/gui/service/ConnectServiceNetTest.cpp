@@ -4,6 +4,8 @@
 // through the interface, the connection log, dual stack, auto-connect, reconnect,
 // removal while connected, data-limit shares, and APN profiles written to the modem.
 #include "EcmLink.h"
+#include "HeldDatabase.h"
+#include "OvGlobalEnv.h"
 #include "ApnWrites.h"
 #include "Interface/IConnectors.h"
 #include "Interface/ISdkController.h"
@@ -213,6 +215,39 @@ TEST_F(ConnectServiceTest, ConnectCountsTrafficThenDisconnectWritesOneLogRow)
     EXPECT_EQ(logRows(), 0);
 }
 
+// Regression: the row of a connection that ended while another program held the
+// database was written on the GUI thread, which waited, and was lost when refused.
+TEST_F(ConnectServiceTest, ConnectionEndedWhileTheDatabaseIsHeldIsLoggedOnceAfterTheHold)
+{
+    start();
+    service()->setStoreRetryMs(50);
+    connectByButton();
+    pushTraffic(50000);
+    QSignalSpy saved(bean(), &OvServiceConnectBeanForUiRead::signalSavedConnectLogSuccess);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        const qint64 stall = ovtest::LongestStallOf(
+            [] {
+                ASSERT_TRUE(service()->processRasAction());
+                ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }));
+            },
+            500); // several refused tries
+        RecordProperty("longest_gui_block_ms", int(stall));
+        EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+        EXPECT_EQ(logRows(), 0);
+        EXPECT_EQ(saved.count(), 0);
+        EXPECT_EQ(bean()->m_ConnectionInfo.m_RxTotalBytes, 0u) << "the running item is cleared at once";
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([this] { return logRows() == 1; }));
+    EXPECT_GE(bean()->m_ConnectLogModel->record(0)->getRxInByte(), 50000u);
+    EXPECT_EQ(bean()->m_TodayRxBytes, bean()->m_ConnectLogModel->record(0)->getRxInByte());
+    QTest::qWait(300);
+    EXPECT_EQ(logRows(), 1) << "stored once";
+    EXPECT_EQ(saved.count(), 1);
+}
+
 // Regression: a cancel while connecting was reported as a failure and redialled.
 // Connected, the statistics are read at the rate a user can see them: slowly while
 // every window is hidden (the data limit's pace), once an interval while one shows,
@@ -343,7 +378,8 @@ TEST_F(ConnectServiceTest, ReconnectAfterADroppedLink)
     sim->withState([](modemsim::ModemState &s) { s.network.ipv4.status = 0; });
     sim->injectUnsolicited("+CON_STATUS: 0,\"IPv4\"");
     ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }));
-    EXPECT_EQ(logRows(), 1) << "the dropped connection is logged";
+    WaitUntil([this] { return logRows() == 1; }); // written on the store thread
+    ASSERT_EQ(logRows(), 1) << "the dropped connection is logged";
     EXPECT_GE(bean()->m_ConnectLogModel->record(0)->getRxInByte(), 50000u);
     ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_CONNECTED); }));
     EXPECT_EQ(autoConnect.count(), 1);
@@ -391,6 +427,7 @@ TEST_F(ConnectServiceTest, SuspendWhileConnectedLogsAndHangsUp)
     QSignalSpy gateway(bean(), &OvServiceConnectBeanForUiRead::signalGatewayConflict);
     OvEvent suspend(QEvent::Type(OvEventType::SystemSuspend));
     QCoreApplication::sendEvent(service(), &suspend);
+    WaitUntil([this] { return logRows() == 1; }); // written on the store thread
     EXPECT_EQ(logRows(), 1);
     ASSERT_GE(states.count(), 2);
     EXPECT_EQ(states.at(0).at(0).toInt(), CONNECT_STATE_DISCONNECTING);

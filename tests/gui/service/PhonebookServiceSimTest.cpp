@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include "OvGlobalEnv.h"
+#include "OvServiceManager.h"
 #include "OvSaveFailure.h"
 #include <QProcess>
 #include <QScopeGuard>
@@ -1077,6 +1078,94 @@ TEST_F(PhonebookPcTest, ADeleteThenAnImportAtOnceEndAsDoneInThatOrder)
         EXPECT_EQ(named(kept), QVector<int>{keptId}) << "present already: left out";
         EXPECT_EQ(named(fresh).size(), 1);
         EXPECT_EQ(bean()->m_ImportedCount, 2);
+    }
+}
+
+// Regression: the stock groups were inserted on the GUI thread at start, which waited on
+// a database another program held and then went without them for the whole run.
+TEST_F(PhonebookPcTest, StockGroupsComeOnceAfterAStartWithTheDatabaseHeld)
+{
+    startMirrored();
+    ASSERT_TRUE(book()->Deinit());
+    const auto groupNames = [] {
+        QStringList names;
+        for (const OvGroupRecord &group : OvGroupDbAccessor(QStringLiteral("OvDb")).LoadAllGroupItem())
+            names << group.getGroupName();
+        return names;
+    };
+    const QStringList stock{"GroupName_Family", "GroupName_Colleague", "GroupName_Friend", "GroupName_Others"};
+    ASSERT_EQ(groupNames(), stock);
+    QSignalSpy groupsChanged(bean(), &OvServicePhoneBookBeanForUiRead::signalGroupItemChanged);
+    // The groups the tree lists under the PC's node.
+    const auto listed = [] { return bean()->m_GroupModel.rowCount(bean()->m_GroupModel.index(0, 0)); };
+    {
+        // As at a first start, the groups are not there yet.
+        ovtest::HeldDatabase emptied(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(emptied.exec(QStringLiteral("delete from PhoneBook_Group")));
+        ASSERT_TRUE(emptied.release());
+    }
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        const qint64 stall = ovtest::LongestStallOf([&] { ASSERT_TRUE(book()->Init()); }, 300);
+        RecordProperty("longest_gui_block_ms", int(stall));
+        EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+        EXPECT_EQ(listed(), 0);
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return groupNames() == stock; })) << groupNames().join('|').toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return groupsChanged.count() > 0; }));
+    EXPECT_EQ(listed(), 4) << "the group list shows them";
+    EXPECT_EQ(bean()->m_DefaultGroupId, 4);
+    // Another start finds them and adds none.
+    ASSERT_TRUE(book()->Deinit());
+    ASSERT_TRUE(book()->Init());
+    QTest::qWait(300);
+    EXPECT_EQ(groupNames(), stock);
+}
+
+// Regression: the call log's and the default portraits' tables were made on the GUI
+// thread at their first use, which failed while another program held the database.
+TEST_F(PhonebookPcTest, TablesAreMadeAtStartOnceTheHoldEnds)
+{
+    startMirrored();
+    const struct {
+        ServiceModuleId service;
+        const char *table;
+    } cases[] = {{ServicePhoneBook, "PhoneBook_DefaultHeadPortrait"}, {ServiceVoice, "Voice"}};
+    const auto exists = [](const char *table) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("looking"));
+        db.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+        bool found = false;
+        if (db.open()) {
+            QSqlQuery query(db);
+            found = query.exec(QStringLiteral("select 1 from sqlite_master where type='table' and name='%1'")
+                                   .arg(QLatin1String(table))) &&
+                    query.next();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("looking"));
+        return found;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        OvServiceBase *service = OvServiceManager::GetInstance()->GetServiceModule(c.service);
+        ASSERT_NE(service, nullptr);
+        ASSERT_TRUE(service->Deinit());
+        {
+            ovtest::HeldDatabase dropped(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(dropped.exec(QStringLiteral("drop table if exists ") + QLatin1String(c.table)));
+            ASSERT_TRUE(dropped.release());
+        }
+        ASSERT_FALSE(exists(c.table));
+        {
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
+            const qint64 stall = ovtest::LongestStallOf([&] { ASSERT_TRUE(service->Init()); }, 300);
+            EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+            ASSERT_TRUE(holder.release());
+        }
+        EXPECT_TRUE(WaitUntil([&] { return exists(c.table); })) << "made once the hold ended";
     }
 }
 

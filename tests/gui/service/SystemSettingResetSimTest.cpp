@@ -8,6 +8,8 @@
 // registration.
 #include "OvApnRecord.h"
 #include "ApnWrites.h"
+#include "HeldDatabase.h"
+#include "OvStallWatch.h"
 #include "OvAutostartEntry.h"
 #include "OvGlobalEnv.h"
 #include "OvServiceConnectBeanForUiRead.h"
@@ -178,6 +180,34 @@ TEST_F(FactoryResetTest, FactoryValuesComeBackAndTheModemTakesProfile1)
               OvGlobalEnv::GetSoundAbsolutePath() + QStringLiteral("/online.wav"));
     EXPECT_EQ(stored("AlertConfig", "isConnectMute"), QStringLiteral("0"));
     EXPECT_EQ(stored("AlertConfig", "isPersonalSmsAlert"), QStringLiteral("0"));
+}
+
+// Regression: with the database held by another program the reset waited on it on the
+// GUI thread and left the user's profiles and shortcuts in place for good.
+TEST_F(FactoryResetTest, ResetWhileTheDatabaseIsHeldLandsAfterTheHold)
+{
+    startModem();
+    addUserApn(QStringLiteral("mine"));
+    OvUssdRecord shortcut;
+    shortcut.setCodeName(QStringLiteral("Balance"));
+    shortcut.setCodeHead(QStringLiteral("*100#"));
+    ASSERT_TRUE(service<OvServiceUssdInterface>(ServiceUssd)->processAddUssdRecord(shortcut));
+    OvUssdDbAccessor shortcuts(OvGlobalEnv::GetDBAbsolutePath());
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::GetDBAbsolutePath());
+        ASSERT_TRUE(holder.held());
+        const qint64 stall = ovtest::LongestStallOf([] { ASSERT_TRUE(settings()->resetFactoryDefaultSettings()); }, 300);
+        RecordProperty("longest_gui_block_ms", int(stall));
+        EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+        EXPECT_EQ(apnNames(), (QStringList{QStringLiteral("Internet"), QStringLiteral("mine")}));
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return apnNames() == QStringList{QStringLiteral("Internet")}; })) << apnNames().join(',').toStdString();
+    EXPECT_EQ(connectBean()->m_ApnMap.firstKey(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return stored("PublicConfig", "DefaultApnId") == QStringLiteral("1"); }));
+    ASSERT_TRUE(WaitUntil([&] { return bean<OvServiceUssdBeanForUiRead>(ServiceUssd)->m_UssdListModel->rowCount() == 0; }));
+    EXPECT_TRUE(shortcuts.LoadAllItem().isEmpty());
+    ASSERT_TRUE(WaitUntil([] { return !connect()->hasPendingRequests(); }));
 }
 
 // The configured exceptions: user profiles kept on request; start with the session as

@@ -104,6 +104,9 @@ bool OvServiceConnect::Deinit()
     // The profile writes asked for end before the database connections do (at a quit
     // a database another program holds is waited for only briefly).
     m_StoreWork.waitForDone();
+    // What they tell when done (the connection log read again) is told now, while the
+    // service still runs.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     return true;
 }
 

@@ -84,6 +84,7 @@ public:
     bool getTotalDataFromDate(QDate date) override;
     bool readDefaultApn() override;
     void afterApnWrites(std::function<void()> then) override;
+    void resetApns(bool dropUserApns, std::function<void()> then) override;
     // The side thread of the profile writes (tests wait for it).
     OvSideWork &storeWork() { return m_StoreWork; }
     // How long a write refused at start waits before it is tried again.
@@ -181,6 +182,7 @@ private:
     // Logs a session that ends without a disconnect (removal, quit) from the last snapshot.
     void logSessionCutShort();
     void writeConnectLog(const DataServiceInfo &info);
+    void connectLogStored();
     bool getLastResetRecordTime();
     void setDisconnectTime();
     void setInitDisconnectTimeAsConnectTime();
@@ -220,6 +222,8 @@ private:
     std::shared_ptr<Presets> readPresets();
     // Stores them all or none (on the store thread); their IDs are set.
     static bool storePresets(OvApnDbAccessor &db, Presets &presets);
+    // The same inside a transaction the caller holds.
+    static bool insertPresets(OvApnDbAccessor &db, Presets &presets);
     // Once stored: NeedReadDefaultApn cleared, the list read, the marked one the default.
     void presetsStored(const Presets &presets);
     ConnectSetParameter apnParameter(int id, bool second);

@@ -117,9 +117,12 @@ std::shared_ptr<OvServiceConnect::Presets> OvServiceConnect::readPresets()
 
 bool OvServiceConnect::storePresets(OvApnDbAccessor &db, Presets &presets)
 {
-    return db.writeWhole([&] {
-        return std::all_of(presets.rows.begin(), presets.rows.end(), [&](OvApnRecord &row) { return db.InsertItem(row); });
-    });
+    return db.writeWhole([&] { return insertPresets(db, presets); });
+}
+
+bool OvServiceConnect::insertPresets(OvApnDbAccessor &db, Presets &presets)
+{
+    return std::all_of(presets.rows.begin(), presets.rows.end(), [&](OvApnRecord &row) { return db.InsertItem(row); });
 }
 
 void OvServiceConnect::presetsStored(const Presets &presets)
@@ -157,6 +160,37 @@ bool OvServiceConnect::readDefaultApn()
         },
         this, m_StoreRetryMs, [this] { return !m_Ended; }, [this, presets] { presetsStored(*presets); });
     return true;
+}
+
+// The factory reset's profiles, in one store-thread job behind the changes asked for
+// before: the user's profiles dropped when asked, and a table left empty seeded with
+// the presets again. Tried again while the database is held; `then` follows the job.
+void OvServiceConnect::resetApns(bool dropUserApns, std::function<void()> then)
+{
+    OV_SERVICE_TRACE;
+    const std::shared_ptr<Presets> presets = readPresets();
+    auto seeded = std::make_shared<bool>(false);
+    m_StoreWork.postUntilDone(
+        [presets, seeded, dropUserApns, database = m_ApnDbAccessor.GetDatabaseName()] {
+            OvApnDbAccessor db(database);
+            *seeded = false;
+            return db.writeWhole([&] {
+                if (dropUserApns && !db.DeleteUndefaultApn())
+                    return false;
+                const QMap<int, OvDbItemBase *> left = db.LoadAllItem();
+                const bool empty = left.isEmpty();
+                qDeleteAll(left);
+                *seeded = empty;
+                return !empty || insertPresets(db, *presets);
+            });
+        },
+        this, m_StoreRetryMs, [this] { return !m_Ended; },
+        [this, presets, seeded, then = std::move(then)] {
+            if (*seeded)
+                presetsStored(*presets);
+            if (then)
+                then();
+        });
 }
 
 void OvServiceConnect::afterApnWrites(std::function<void()> then)

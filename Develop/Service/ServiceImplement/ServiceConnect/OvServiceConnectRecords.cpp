@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <memory>
 
 namespace {
 // What both the running and the last connection's items take from a snapshot:
@@ -156,26 +157,50 @@ void OvServiceConnect::takeLinkCounters(DataServiceInfo &info)
     }
 }
 
+namespace {
+
+// Text of its own, so the row the store thread writes shares nothing with the window's.
+QString ownText(const QString &text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
+} // namespace
+
+// The row is written on the store thread, tried again while another program holds the
+// database; the totals and the log page are read again once it is stored.
 void OvServiceConnect::writeConnectLog(const DataServiceInfo &info)
 {
     OV_SERVICE_TRACE;
     // A link read after it went down reports no address (or "0.0.0.0"): the row keeps
     // the one the session had.
-    OvConnectRecord row(0, m_Bean.m_CurrentApn.getConfigName(), QString::fromStdWString(info.strApn), QString::fromStdWString(info.strDialNumber),
-                        QString::fromStdWString(info.strUserName), info.ullRxTotalBytes, info.ullTxTotalBytes, m_Bean.m_ConnectStartTime,
-                        OvConnectRules::SessionAddress(QString::fromStdWString(info.strIpv4Address), m_Bean.m_ConnectionInfo.m_Ipv4Address),
-                        m_Bean.m_ConnectionInfo.m_DurationInMS);
-    const bool inserted = m_ConnectLogDbAccessor.InsertItem(row);
-    m_Bean.m_LatestRecordId = m_ConnectLogDbAccessor.getLatestRecord();
+    auto row = std::make_shared<OvConnectRecord>(
+        0, ownText(m_Bean.m_CurrentApn.getConfigName()), QString::fromStdWString(info.strApn),
+        QString::fromStdWString(info.strDialNumber), QString::fromStdWString(info.strUserName), info.ullRxTotalBytes,
+        info.ullTxTotalBytes, m_Bean.m_ConnectStartTime,
+        ownText(OvConnectRules::SessionAddress(QString::fromStdWString(info.strIpv4Address),
+                                               m_Bean.m_ConnectionInfo.m_Ipv4Address)),
+        m_Bean.m_ConnectionInfo.m_DurationInMS);
     getBackupConnectionInfo(info);
-    processGetCurCycTotalDataAndTime();
-    processGetTotalDataByLimitInfo();
     m_Bean.m_ConnectionInfo = ConnectionDataItem();
     m_Bean.m_SessionAmount = 0;
     m_IsConnectLogSaved = true;
+    // At a quit the row is tried once more after the others asked for (Deinit waits for
+    // the store thread), not again later.
+    m_StoreWork.postUntilDone(
+        [row, database = m_ConnectLogDbAccessor.GetDatabaseName()] {
+            return OvConnectRecordDbAccessor(database).InsertItem(*row);
+        },
+        this, m_StoreRetryMs, [this] { return !m_Ended; }, [this] { connectLogStored(); });
+}
+
+void OvServiceConnect::connectLogStored()
+{
+    m_Bean.m_LatestRecordId = m_ConnectLogDbAccessor.getLatestRecord();
+    processGetCurCycTotalDataAndTime();
+    processGetTotalDataByLimitInfo();
     processReadRecordFromDateToDate(m_RecordStartTime, m_RecordEndTime);
-    if (inserted)
-        m_Bean.emitSavedConnectLogSuccessSignal();
+    m_Bean.emitSavedConnectLogSuccessSignal();
 }
 
 bool OvServiceConnect::processReadAllRecord()

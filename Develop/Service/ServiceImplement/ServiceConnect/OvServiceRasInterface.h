@@ -76,6 +76,11 @@ public:
     // Runs `then` on the GUI thread once the profile changes asked for so far are
     // written or refused.
     virtual void afterApnWrites(std::function<void()> then) = 0;
+    // The factory reset's profiles: the user's dropped when asked, an empty table given
+    // the presets again; off the GUI thread after the changes asked for before, tried
+    // again while another program holds the database. `then` runs on the GUI thread
+    // once they are written.
+    virtual void resetApns(bool dropUserApns, std::function<void()> then) = 0;
     // One connection-log row by ID, or null; the caller deletes it.
     virtual OvDbItemBase *processGetConnectLog(int id) = 0;
 };

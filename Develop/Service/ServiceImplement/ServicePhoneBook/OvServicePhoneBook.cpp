@@ -58,15 +58,23 @@ bool OvServicePhoneBook::Init()
     OV_SERVICE_TRACE;
     m_Ended = false;
     addPhonebookCallBack();
-    initPbDefaultGroups();
+    m_Bean.m_DefaultGroupId = getDefaultGroupId();
     readGroupItem();
     // The store thread's writes take turns with a long import's batches as the GUI
     // thread's do. Its accessors make the tables there (tried again while another
-    // program holds the file); the GUI thread reads them as empty until then.
+    // program holds the file); the GUI thread reads them as empty until then. The stock
+    // groups go in with them, and the default portraits' table is made there too.
+    QStringList stockGroups;
+    for (const QString &name : getDefaultGroupList())
+        stockGroups << QString(name.constData(), name.size()); // the store thread's own text
     m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
     m_StoreWork.postUntilDone(
-        [db = m_StoreDb.get(), groups = m_StoreGroupDb.get()] { return db->CheckTableExist() && groups->CheckTableExist(); },
-        this, 1000, [this] { return !m_Ended; });
+        [db = m_StoreDb.get(), groups = m_StoreGroupDb.get(), names = stockGroups] {
+            return db->CheckTableExist() && groups->CheckTableExist() &&
+                   OvDefaultHeadPortraitAccessor(db->GetDatabaseName()).CheckTableExist() &&
+                   storeStockGroups(*groups, names);
+        },
+        this, 1000, [this] { return !m_Ended; }, [this] { stockGroupsStored(); });
     // The rows of a SIM seen before are no SIM's now.
     dropSimRowWrites();
     // The PC contacts fill the contacts page's list, which no window shows before the

@@ -198,7 +198,8 @@ private:
     QStringList getDefaultGroupList() const;
     // Every group of the table, by ID (on any thread's connection).
     static QMap<int, OvGroupRecord> groupsOf(OvGroupDbAccessor &db);
-    void initPbDefaultGroups();
+    static bool storeStockGroups(OvGroupDbAccessor &groups, const QStringList &names);
+    void stockGroupsStored();
     int getDefaultGroupId();
     // Reloads what a PC contact of that group is shown in.
     void reloadPcTarget(int group);

@@ -6,6 +6,9 @@
 #include "OvContactPortrait.h"
 
 #include <QMutexLocker>
+#include <QSqlRecord>
+
+#include <algorithm>
 
 namespace {
 
@@ -238,20 +241,40 @@ QStringList OvServicePhoneBook::getDefaultGroupList() const
     return names;
 }
 
-void OvServicePhoneBook::initPbDefaultGroups()
+// On the store thread: the stock groups of the configuration go into a group table
+// still empty, all together; a table with groups is left as it is, without a write.
+// False while another program holds the database.
+bool OvServicePhoneBook::storeStockGroups(OvGroupDbAccessor &groups, const QStringList &names)
 {
-    if (m_GroupAccessor->LoadAllGroupItem().isEmpty()) {
-        const bool inTransaction = m_GroupAccessor->transaction();
-        for (const QString &name : getDefaultGroupList()) {
+    const auto count = [&groups]() -> int {
+        QVector<QSqlRecord> rows;
+        if (!groups.ExecuteDQL(QStringLiteral("select count(*) from PhoneBook_Group"), rows) || rows.isEmpty())
+            return -1;
+        return rows.first().value(0).toInt();
+    };
+    if (const int before = count(); before != 0)
+        return before > 0;
+    return groups.writeWhole([&] {
+        const int now = count();
+        if (now != 0)
+            return now > 0;
+        return std::all_of(names.cbegin(), names.cend(), [&](const QString &name) {
             OvGroupRecord group;
-            group.setGroupName(name);
+            group.setGroupName(QString(name.constData(), name.size())); // shares no text with the GUI thread
             group.setGroupMemo(QStringLiteral("1"));
-            m_GroupAccessor->InsertItem(group);
-        }
-        if (inTransaction)
-            m_GroupAccessor->commit();
-    }
+            return groups.InsertItem(group);
+        });
+    });
+}
+
+// Once the stock groups are there (at once on a start that had them already): the
+// configured default group and the lists follow.
+void OvServicePhoneBook::stockGroupsStored()
+{
+    QMutexLocker hold(&m_Mutex);
     m_Bean.m_DefaultGroupId = getDefaultGroupId();
+    readGroupItem();
+    m_Bean.EmitSignalPB(PB_GROUP_ITEM_CHANGED);
 }
 
 int OvServicePhoneBook::getDefaultGroupId()

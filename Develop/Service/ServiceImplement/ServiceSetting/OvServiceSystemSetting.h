@@ -7,6 +7,7 @@
 #include "OvConnectionTypes.h"
 #include "OvServiceSystemSettingBeanForUiRead.h"
 #include "OvServiceSystemSettingInterface.h"
+#include "OvSideWork.h"
 
 class OvServiceSystemSetting : public OvServiceSystemSettingInterface {
     Q_OBJECT
@@ -14,7 +15,9 @@ public:
     OvServiceBeanBase *GetBeanForUiRead() const override { return &m_Bean; }
     // Alerts, basic switches, the diagnostics tables and their triggers, the languages.
     bool Init() override;
-    bool Deinit() override { return true; }
+    bool Deinit() override;
+    // Lets a test try the reset's held writes again sooner.
+    void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
 
     bool setHasTriedAutoConnect(bool tried) override;
     bool setDefaultLanguage(const QString &name) override;
@@ -89,4 +92,9 @@ private:
     bool playEventSound(int sound);
 
     mutable OvServiceSystemSettingBeanForUiRead m_Bean;
+    // The reset's own database writes, off the GUI thread. Declared last, so it ends
+    // (its queued jobs done) before the rest of the service.
+    OvSideWork m_StoreWork;
+    int m_StoreRetryMs = 1000;
+    bool m_Ended = false;
 };

@@ -65,22 +65,14 @@ void OvServiceSystemSetting::resetSmsSettings()
 void OvServiceSystemSetting::resetApnSettings()
 {
     OV_SERVICE_TRACE;
-    const QString database = OvGlobalEnv::GetDBAbsolutePath();
-    OvApnDbAccessor apns(database);
-    if (OvConfig::amount(trayEntry("NoDeleteUserCreatedApnsWhenRetoreFactory")) == 0)
-        apns.DeleteUndefaultApn();
     auto *connect = serviceOf<OvServiceRasInterface>(ServiceConnect);
     if (!connect)
         return;
     // Presets the configuration marks deletable go with the user's profiles; a table
-    // left empty gets the configured presets back, numbered from 1 again.
-    const QMap<int, OvDbItemBase *> left = apns.LoadAllItem();
-    const bool empty = left.isEmpty();
-    qDeleteAll(left);
-    if (empty)
-        connect->readDefaultApn();
-    // The presets are stored off the GUI thread: the default follows once they are.
-    connect->afterApnWrites([this, connect, database] {
+    // left empty gets the configured presets back, numbered from 1 again. The default
+    // follows once they are written.
+    const bool dropUserApns = OvConfig::amount(trayEntry("NoDeleteUserCreatedApnsWhenRetoreFactory")) == 0;
+    connect->resetApns(dropUserApns, [this, connect, database = OvGlobalEnv::GetDBAbsolutePath()] {
         connect->processResetDefaultApnSettings();
         // A table without profile 1 (no presets configured) has nothing to make the
         // default: sending it would hand the modem an empty access point name.
@@ -95,11 +87,24 @@ void OvServiceSystemSetting::resetApnSettings()
     });
 }
 
+// Off the GUI thread, tried again while another program holds the database; the list
+// is read again once the shortcuts are gone.
 void OvServiceSystemSetting::resetUssdSettings()
 {
-    OvUssdDbAccessor(OvGlobalEnv::GetDBAbsolutePath()).DeleteUndefaultUSSD();
-    if (auto *ussd = serviceOf<OvServiceUssdInterface>(ServiceUssd))
-        ussd->processLoadRecordsByGroupId(0);
+    m_StoreWork.postUntilDone(
+        [database = OvGlobalEnv::GetDBAbsolutePath()] { return OvUssdDbAccessor(database).DeleteUndefaultUSSD(); }, this,
+        m_StoreRetryMs, [this] { return !m_Ended; },
+        [] {
+            if (auto *ussd = serviceOf<OvServiceUssdInterface>(ServiceUssd))
+                ussd->processLoadRecordsByGroupId(0);
+        });
+}
+
+bool OvServiceSystemSetting::Deinit()
+{
+    m_Ended = true;
+    m_StoreWork.waitForDone();
+    return true;
 }
 
 void OvServiceSystemSetting::resetAutoConnect()

@@ -69,6 +69,11 @@ bool OvServiceVoice::Init()
 {
     OV_SERVICE_TRACE;
     AddCallBacks(kVoiceEvents);
+    m_Ended = false;
+    // The call log's table is made on the side thread, tried again while another
+    // program holds the database, not on the GUI thread at the first call.
+    m_SideWork.postUntilDone([database = m_Db.GetDatabaseName()] { return OvVoiceDbAccessor(database).CheckTableExist(); },
+                             this, 1000, [this] { return !m_Ended; });
     // A call that rings while the SIM's contacts are still being read is named once
     // they are in.
     if (OvServiceBase *phonebook = OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook))
@@ -96,6 +101,7 @@ bool OvServiceVoice::Deinit()
 {
     OV_SERVICE_TRACE;
     RemoveCallBacks(kVoiceEvents);
+    m_Ended = true;
     // The last call's row and count are on disk before the program goes.
     m_SideWork.waitForDone();
     return true;

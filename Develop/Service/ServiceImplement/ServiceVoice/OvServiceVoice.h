@@ -108,4 +108,5 @@ private:
     int m_QueuedUnreadCount = -1;
     // Last member: destroyed first, so its jobs finish while the service still stands.
     OvSideWork m_SideWork;
+    bool m_Ended = false;
 };
