@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <memory>
@@ -26,7 +27,7 @@ protected:
         FormTest::SetUp();
         auto *service = new OvServicePhoneBook;
         m_Previous = OvServiceManager::GetInstance()->replaceServiceForTests(ServicePhoneBook, service);
-        service->Init();
+        startWithItsGroups(service);
     }
     // A new service on the same folder (it reads its settings when made); forms go too.
     void restartService()
@@ -37,7 +38,17 @@ protected:
         OvServiceBase *old = OvServiceManager::GetInstance()->replaceServiceForTests(ServicePhoneBook, service);
         old->Deinit();
         delete old;
+        startWithItsGroups(service);
+    }
+    // The stock groups of a new folder are stored by the service's store thread after
+    // its start, and the lists read them then: the pages are opened after that, as a
+    // user opens them.
+    static void startWithItsGroups(OvServicePhoneBook *service)
+    {
+        auto *bean = qobject_cast<OvServicePhoneBookBeanForUiRead *>(service->GetBeanForUiRead());
+        QSignalSpy groupsRead(bean, &OvServicePhoneBookBeanForUiRead::signalGroupItemChanged);
         service->Init();
+        EXPECT_TRUE(!groupsRead.isEmpty() || groupsRead.wait(5000)) << "the stock groups were not read";
     }
     void TearDown() override
     {
