@@ -6,6 +6,7 @@
 #include "services/Gps_Service.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "Public/KVS_State.h"
@@ -21,7 +22,9 @@ constexpr std::size_t kServerTextSize = 252;
 std::atomic<bool> g_busy{false};              // a session runs
 std::atomic<s32> g_trackingStatus{0};         // its location mode
 std::atomic<bool> g_xtraInit{false};
-std::atomic<u16> g_gpsWeek{0}, g_gpsWeekOffset{0}, g_duration{0};
+// The last validity notice's week, offset and duration, kept as one value so a reader
+// never sees one notice's week beside another's offset.
+std::atomic<std::uint64_t> g_validity{0};
 std::atomic<KV_GpsDataChangeCallback> g_dataChange{nullptr};
 std::atomic<KV_GpsErrorCallback> g_error{nullptr};
 std::atomic<KV_GpsEventCallback> g_event{nullptr};
@@ -71,9 +74,8 @@ void forwardTimeInject() { pem::log::Trace trace("TimeInjectEvent"); }
 
 void storeValidity(s32 week, s32 offset, s32 duration)
 {
-    g_gpsWeek = static_cast<u16>(week);
-    g_gpsWeekOffset = static_cast<u16>(offset);
-    g_duration = static_cast<u16>(duration);
+    g_validity = std::uint64_t{static_cast<u16>(week)} << 32 | std::uint64_t{static_cast<u16>(offset)} << 16 |
+                 std::uint64_t{static_cast<u16>(duration)};
 }
 
 // The common shape of a setting change: guard, no session, one command.
@@ -299,9 +301,10 @@ int KVS_GetXTRAValidity(u16* pGPSWeek, u16* pGPSWeekOffset, u16* pDuration)
     if (pGPSWeek == nullptr || pGPSWeekOffset == nullptr || pDuration == nullptr)
         return trace.result(PEM_ERROR_INVALID_PARAMETER);
     if (!g_xtraInit) return trace.result(PEM_ERROR_XTRA_NOT_INITIALIZED);
-    *pGPSWeek = g_gpsWeek;
-    *pGPSWeekOffset = g_gpsWeekOffset;
-    *pDuration = g_duration;
+    const std::uint64_t validity = g_validity;
+    *pGPSWeek = static_cast<u16>(validity >> 32);
+    *pGPSWeekOffset = static_cast<u16>(validity >> 16);
+    *pDuration = static_cast<u16>(validity);
     trace.out("pGPSWeek", *pGPSWeek);
     trace.out("pGPSWeekOffset", *pGPSWeekOffset);
     trace.out("pDuration", *pDuration);
