@@ -92,10 +92,12 @@ TEST(ApnProfileE2E, AProfileAddedAndEditedInTheFormsIsWrittenForTheModem)
     ASSERT_TRUE(s.WaitFor([&] { return !s.Visible("lineEditConfigName"); }, 10s));
 
     // Set default: the SDK writes the profile into the modem's dial-up files.
-    row = rowOf(s, "E2E profile");
-    ASSERT_GE(row, 0);
-    ASSERT_TRUE(s.Select("ApnListBox", row));
-    ASSERT_TRUE(s.WaitFor([&] { return s.Get("pushButtonSetdefault", "enabled") == "true"; }, 5s));
+    // The edit is stored on the connection service's store thread, and the list is
+    // filled again once it lands, which may take a selection made just before it.
+    ASSERT_TRUE(s.WaitFor([&] {
+        row = rowOf(s, "E2E profile");
+        return row >= 0 && s.Select("ApnListBox", row) && s.Get("pushButtonSetdefault", "enabled") == "true";
+    }, 10s));
     ASSERT_TRUE(s.Click("pushButtonSetdefault"));
     const std::string chat = s.SysRoot() + "/etc/ppp/chat-kvisp";
     EXPECT_TRUE(s.WaitFor([&] { return pemtest::ReadTextFile(chat).find("AT+CGDCONT=1,\"IP\",\"edited.e2e.example\"") !=

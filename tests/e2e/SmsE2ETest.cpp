@@ -44,7 +44,9 @@ pemtest::SessionOptions shippedQuenta()
 sqlite3 *holdTheDatabase(const pemtest::PemdashSession &session)
 {
     sqlite3 *holder = nullptr;
+    // The program may be writing at that moment: the hold waits for it, as a shell's would.
     if (sqlite3_open_v2((session.ProgramDir() + "/OvDb").c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_busy_timeout(holder, 5000) == SQLITE_OK &&
         sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK)
         return holder;
     sqlite3_close(holder);
@@ -334,10 +336,8 @@ TEST(SmsE2E, ADatabaseHeldByAnotherProgramLeavesTheWindowAnsweringAndTheMessageC
     ASSERT_TRUE(session.WaitFor(
         [&] { return logsContain(session.ProgramDir(), "DoCallback  KIV_RAX_CALLBACK_DEVICE_SMS_ALL_READ_FINISHED"); }, 60s));
 
-    sqlite3 *holder = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((session.ProgramDir() + "/OvDb").c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3 *holder = holdTheDatabase(session);
+    ASSERT_TRUE(holder);
     EXPECT_EQ(session.Sim("sms " + first), "ok");
     // The store gives up after its wait (5 s) and tells; the hook is answered meanwhile.
     std::chrono::milliseconds slowest{0};

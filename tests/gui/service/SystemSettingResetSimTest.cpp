@@ -205,8 +205,9 @@ TEST_F(FactoryResetTest, ResetWhileTheDatabaseIsHeldLandsAfterTheHold)
     ASSERT_TRUE(WaitUntil([&] { return apnNames() == QStringList{QStringLiteral("Internet")}; })) << apnNames().join(',').toStdString();
     EXPECT_EQ(connectBean()->m_ApnMap.firstKey(), 1);
     ASSERT_TRUE(WaitUntil([&] { return stored("PublicConfig", "DefaultApnId") == QStringLiteral("1"); }));
+    // The shortcuts' delete is retried once a second until the hold has ended.
+    ASSERT_TRUE(WaitUntil([&] { return shortcuts.LoadAllItem().isEmpty(); }));
     ASSERT_TRUE(WaitUntil([&] { return bean<OvServiceUssdBeanForUiRead>(ServiceUssd)->m_UssdListModel->rowCount() == 0; }));
-    EXPECT_TRUE(shortcuts.LoadAllItem().isEmpty());
     ASSERT_TRUE(WaitUntil([] { return !connect()->hasPendingRequests(); }));
 }
 
