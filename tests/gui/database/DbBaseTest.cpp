@@ -12,6 +12,7 @@
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -327,12 +328,15 @@ TEST_F(DbTest, TheGuiThreadsStatementsDoNotWaitForALongReadOnAnotherThread)
          [&] { return apn.ExecuteDML("update Apn set ProfileName=? where ID=?", {"renamed", first.getID()}); }},
         {"read after the write", [&] { return idsOf(apn.LoadAllItem()).size() == 2; }},
     };
+    qint64 longest = 0;
     for (const Case &c : cases) {
         QElapsedTimer clock;
         clock.start();
         EXPECT_TRUE(c.statement()) << c.what;
         EXPECT_LE(clock.elapsed(), 200) << "the " << c.what << " waited for the side thread's read";
+        longest = std::max(longest, clock.elapsed());
     }
+    RecordProperty("longest_gui_statement_ms", int(longest));
     guiDone.release();
     reader.join();
     EXPECT_FALSE(paused) << "the reader's pause ran out: the window's statements waited for it";
