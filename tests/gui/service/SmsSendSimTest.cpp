@@ -368,6 +368,49 @@ TEST_F(SmsSendTest, ASendTheDatabaseRefusedUntilTheQuitIsStoredOnceByTheNextStar
     restartAndCheck("a start that finds the file of rows stored already");
 }
 
+// Regression: the rows a held database refused were written to their file only at the
+// quit, so a crash during the hold (a kill, a power loss) lost the message the modem
+// had sent. The file holds them, as they are shown, while they are owed, and goes once
+// they are stored; a send the database takes at once leaves no file.
+TEST_F(SmsSendTest, ASendTheDatabaseRefusesIsKeptInItsFileWhileOwedNotOnlyAtTheQuit)
+{
+    startWithAShortStoreWait();
+    const QString kept = path("SmsUnstored.json");
+    // The send statuses of the kept rows with this text (its status report is kept too).
+    const auto keptStatuses = [&](const QString &text) {
+        QFile file(kept);
+        QList<OvSmsUnstoredRows::Row> rows;
+        if (file.open(QIODevice::ReadOnly))
+            OvSmsUnstoredRows::Parse(file.readAll(), rows);
+        QList<int> out;
+        for (const OvSmsUnstoredRows::Row &row : rows)
+            if (row.row.getContent() == text)
+                out << int(row.row.getSmsSendStatus());
+        return out;
+    };
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    ASSERT_TRUE(sms()->sendSms("stored at once", {kNumbers[0]}, 0));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
+    untilStored();
+    QTest::qWait(400); // past the file's grace
+    EXPECT_FALSE(QFile::exists(kept)) << "nothing owed, nothing written";
+
+    const QString text = QStringLiteral("owed during the hold");
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ASSERT_TRUE(sms()->sendSms(text, {kNumbers[1]}, 0));
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }, 60000));
+        EXPECT_TRUE(WaitUntil([&] { return keptStatuses(text) == QList<int>{SMS_SEND_SENT}; }))
+            << "kept as sent, with no quit";
+        EXPECT_EQ(QFile(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        EXPECT_TRUE(rowsWithText(text).isEmpty());
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return rowsWithText(text).size() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(kept); })) << "gone once stored";
+}
+
 // Regression: while another program held the database past the store thread's wait,
 // only the open conversation showed a message just sent; the conversation list and
 // the Sent box showed the rows stored before it until the write landed. They show it

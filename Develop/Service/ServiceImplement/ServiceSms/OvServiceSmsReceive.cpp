@@ -482,8 +482,10 @@ void OvServiceSms::DoReceiveSendReport()
     if (m_Ended || m_ReportBatch || m_Reports.empty())
         return;
     auto batch = m_ReportBatch = std::make_shared<ReportBatch>();
-    batch->reports.assign(m_Reports.begin(), m_Reports.end());
-    m_Reports.clear();
+    for (const OvSmsEntity &report : m_Reports)
+        batch->reports.push_back(report.unshared());
+    m_ReportsWriting = std::exchange(m_Reports, {});
+    m_OwedFile.changed();
     m_StoreWork.post([this, batch] { Receive_SendReport(*batch); }, this, [this, batch] { finishSendReports(batch); });
 }
 
@@ -495,7 +497,7 @@ QVector<int> OvServiceSms::Receive_SendReport(ReportBatch &batch)
         return {};
     QVector<int> ids;
     for (OvSmsEntity &report : batch.reports) {
-        batch.stored.push_back(db.InsertItem(report));
+        batch.stored.push_back(report.writeOwnCopy([&](OvSmsEntity &own) { return db.InsertItem(own); }));
         if (batch.stored.back())
             ids << report.getID();
     }
@@ -514,6 +516,8 @@ void OvServiceSms::finishSendReports(std::shared_ptr<ReportBatch> taken)
     if (m_ReportBatch == taken)
         m_ReportBatch.reset();
     ReportBatch &batch = *taken;
+    m_ReportsWriting.clear();
+    m_OwedFile.changed();
     QVector<int> ids;
     std::deque<OvSmsEntity> unstored;
     for (std::size_t i = 0; i < batch.reports.size(); ++i) {
