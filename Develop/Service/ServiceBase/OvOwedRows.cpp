@@ -66,7 +66,7 @@ bool OvOwedRows::parse(const QByteArray &text, QJsonArray &rows) const
 }
 
 void OvOwedRows::start(const QString &database, QObject *context, std::function<QJsonArray()> owed,
-                       std::function<void(const QJsonArray &)> taken)
+                       std::function<bool(const QJsonArray &)> taken)
 {
     m_Path = QFileInfo(database).absoluteDir().filePath(m_FileName);
     m_Owed = std::move(owed);
@@ -89,12 +89,8 @@ void OvOwedRows::start(const QString &database, QObject *context, std::function<
                 return;
             QJsonArray rows;
             if (!parse(file.readAll(), rows)) {
-                // Not ours to read: kept aside, never stored half.
                 file.close();
-                const QString aside = path + QStringLiteral(".unreadable");
-                QFile::remove(aside);
-                QFile::rename(path, aside);
-                log(Ov_LOG_ERROR, QStringLiteral("OvOwedRows: %1 could not be read, kept as %2").arg(path, aside));
+                setAside();
                 return;
             }
             if (rows.isEmpty()) {
@@ -116,9 +112,12 @@ void OvOwedRows::start(const QString &database, QObject *context, std::function<
                 const std::lock_guard<std::mutex> hold(m_Lock);
                 rows = std::exchange(m_Read, {});
             }
-            taken(rows);
+            if (!taken(rows))
+                m_Work.post([this] { setAside(); }); // before any write: none was asked for while read
             // What the file holds now: the rows taken, owed again by the service.
-            if (!rows.isEmpty() || m_ChangedWhileRead)
+            else if (!rows.isEmpty())
+                m_EmptyKept = false;
+            if (!m_EmptyKept || m_ChangedWhileRead)
                 keep(m_Owed());
         });
 }
@@ -171,6 +170,17 @@ void OvOwedRows::keep(const QJsonArray &rows)
     }
     if (post)
         m_Work.post([this] { writeLatest(); });
+}
+
+void OvOwedRows::setAside()
+{
+    // Not ours to read: kept aside, never stored half.
+    const QString aside = m_Path + QStringLiteral(".unreadable");
+    QFile::remove(aside);
+    QFile::rename(m_Path, aside);
+    m_OnDisk = false;
+    m_Written.clear();
+    log(Ov_LOG_ERROR, QStringLiteral("OvOwedRows: %1 could not be read, kept as %2").arg(m_Path, aside));
 }
 
 void OvOwedRows::writeLatest()

@@ -30,11 +30,12 @@ public:
 
     // On the GUI thread, once per run: the file beside that database is read on the
     // file's thread, then `taken` runs on context's thread with its rows (none when
-    // there is no file). A file that is not such is set aside as "<file>.unreadable"
-    // and logged, never half read. `owed` gives the rows owed at any moment (on
-    // context's thread); changes noted before `taken` ran are written after it.
+    // there is no file). A file that is not such, or whose rows `taken` refuses (it
+    // returns false, having taken none), is set aside as "<file>.unreadable" and
+    // logged, never half read. `owed` gives the rows owed at any moment (on context's
+    // thread); changes noted before `taken` ran are written after it.
     void start(const QString &database, QObject *context, std::function<QJsonArray()> owed,
-               std::function<void(const QJsonArray &)> taken);
+               std::function<bool(const QJsonArray &)> taken);
     // The rows owed may have changed: they are written after the grace.
     void changed();
     // At the end: the rows owed now (with those read and not taken yet) written at
@@ -53,6 +54,7 @@ public:
 private:
     void keep(const QJsonArray &rows);
     void writeLatest(); // on the file's thread
+    void setAside();    // on the file's thread
 
     const QString m_FileName;
     const QString m_Format;

@@ -88,12 +88,11 @@ bool OvServiceSms::Init()
         [this](const QJsonArray &entries) {
             QMutexLocker lock(&m_Mutex);
             QList<OvSmsUnstoredRows::Row> rows;
-            if (!OvSmsUnstoredRows::FromJson(entries, rows)) {
-                WriteLog(QStringLiteral("OvServiceSms: the rows of %1 could not be read").arg(m_OwedFile.path()), Ov_LOG_ERROR);
-                return;
-            }
+            if (!OvSmsUnstoredRows::FromJson(entries, rows))
+                return false;
             if (!rows.isEmpty())
                 holdLastRunRows(rows);
+            return true;
         });
     // Sends the last run cut off are shown failed at once and marked so on the store thread.
     QList<OvDbItemBase *> cutOff = m_SmsDbAccessor.loadUnfinishedSends();
