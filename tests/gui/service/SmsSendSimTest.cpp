@@ -454,6 +454,53 @@ TEST_F(SmsSendTest, TheListsShowASendTheDatabaseRefusedOnceDuringTheHoldAndOnceA
     EXPECT_EQ(boxRowsWith(text), QList<int>{id});
 }
 
+// Regression: while another program held the database, the box counts of the tree
+// ("Sent (n)") came from the database alone and missed the sends the lists showed.
+// They count the rows not written yet where the lists show them: a new row once, a
+// stored row changed in its place once (not once stored and once held), and once
+// again after the write.
+TEST_F(SmsSendTest, TheBoxCountsShowTheRowsTheDatabaseRefusesOnceDuringTheHoldAndOnceAfter)
+{
+    startWithAShortStoreWait();
+    const QString text = QStringLiteral("counted while held");
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ASSERT_TRUE(sms()->sendSms(text, {kNumbers[1]}, 0));
+        EXPECT_EQ(bean()->m_PcOutboxCount, 1) << "counted as it is sent";
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
+        QTest::qWait(300); // refused again meanwhile
+        EXPECT_EQ(bean()->m_PcOutboxCount, 1) << "still counted, once, after the write was refused";
+        EXPECT_TRUE(rowsWithText(text).isEmpty());
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return rowsWithText(text).size() == 1; }));
+    untilStored();
+    EXPECT_EQ(bean()->m_PcOutboxCount, 1) << "once after the write";
+
+    // A send the last run cut off: stored, and shown failed in the same box until written.
+    ASSERT_TRUE(sms()->Deinit());
+    OvSmsRecord cut;
+    cut.setSmsNumber(kNumbers[0]);
+    cut.setContent(QStringLiteral("cut off"));
+    cut.setSmsTime(QDateTime::currentDateTime());
+    cut.setLocation(LOCATION_PC);
+    cut.setExtendBoxType(SMS_EXTEND_SENT);
+    cut.setSmsSendStatus(SMS_SEND_SENDING);
+    ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(cut));
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ASSERT_TRUE(sms()->Init());
+        EXPECT_EQ(bean()->m_PcOutboxCount, 2) << "a stored row held changed counts once";
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([] { return statusesOf(rowsWithText("cut off")) == QList<int>{SMS_SEND_FAILED}; }));
+    untilStored();
+    EXPECT_EQ(bean()->m_PcOutboxCount, 2);
+}
+
 TEST_F(SmsSendTest, ASendTheAdapterDoesNotStartLeavesNothingBehind)
 {
     startSms();

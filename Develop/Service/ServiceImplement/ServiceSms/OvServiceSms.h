@@ -449,6 +449,9 @@ private:
     };
     static StoreCounts readStoreCounts(OvSmsDbAccessor &db);
     void showStoreCounts(const StoreCounts &counts);
+    // The stored parts by location and kind brought to what the lists show: the rows
+    // held (not written yet) in their place, the stored rows they replace or drop out.
+    void countHeldRows(QHash<QPair<int, int>, int> &parts);
     void recountUnread();
     OvServicePhonebookInterface *phonebook() const;
     QString getNameByPhoneNum(const QString &number) const;
