@@ -44,6 +44,9 @@ public:
     void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
     // The pause before new messages that could not be stored are tried again (1 s).
     void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
+    // How long a pass of new messages may wait for the store before the user is told
+    // they wait on the modem (the store thread's wait for the lock, 5 s, and 1 s more).
+    void setArrivalTellMs(int ms) { m_ArrivalTellMs = ms; }
     // The file of rows owed to a held database (tests shorten its grace).
     OvOwedRows &owedFile() { return m_OwedFile; }
     // The side thread that makes new messages durable; tests hold it to look between a
@@ -541,6 +544,7 @@ private:
     int m_StoreFailures = 0;
     bool m_StoreRetryPending = false;
     int m_StoreRetryMs = 1000;
+    int m_ArrivalTellMs = 6000;
     // A sync of the new messages' commits is posted and has not started yet.
     std::atomic<bool> m_DurableSyncQueued{false};
     // The adapter's hand-over marks: of the last new messages taken, of those all

@@ -274,6 +274,14 @@ void OvServiceSms::DoReceiveSms()
     pass->round = m_DeviceRound;
     m_PassRunning = true;
     m_StoreWork.post([this, pass] { Receive_NewMessage(*pass); }, this, [this, pass] { finishArrivalPass(*pass); });
+    // The pass waits behind the store thread's other writes, each of which waits out
+    // a database another program holds: the user learns that the messages wait on the
+    // modem once the pass's own wait is over, not after every write ahead of it.
+    QTimer::singleShot(m_ArrivalTellMs, this, [this, weak = std::weak_ptr<ArrivalPass>(pass)] {
+        const auto running = weak.lock();
+        if (running && m_PassRunning && !m_Ended)
+            noteArrivalsStored(true, true);
+    });
 }
 
 void OvServiceSms::noteArrivalsStored(bool busy, bool someUnstored)
