@@ -1081,6 +1081,101 @@ TEST_F(PhonebookPcTest, ADeleteThenAnImportAtOnceEndAsDoneInThatOrder)
     }
 }
 
+// Regression: a group deleted while contacts were imported into it left the contacts of
+// the import's later batches pointing at the deleted group, in no group's list. They now
+// go where the delete sent the members; with the members deleted, the import stops.
+TEST_F(PhonebookPcTest, AGroupDeletedDuringAnImportIntoItLeavesNoContactInAMissingGroup)
+{
+    startMirrored();
+    const auto fileOf = [&](const QByteArray &name, int count) {
+        QByteArray lines;
+        for (int i = 0; i < count; ++i)
+            lines += name + ' ' + QByteArray::number(i) + "\t+49160" + QByteArray::number(1000000 + i) +
+                     QByteArray(17, '\t') + "\n";
+        return makeFile(path(name + ".txt"), lines);
+    };
+    const auto importedIn = [](const char *name, int group) {
+        int n = 0;
+        for (const OvContactRecord &row : rows(1))
+            n += row.getContactName().startsWith(QLatin1String(name)) && row.getGroupId() == group;
+        return n;
+    };
+    const auto inMissingGroups = [] {
+        QSet<int> groups{-1};
+        for (const OvGroupRecord &group : OvGroupDbAccessor(QStringLiteral("OvDb")).LoadAllGroupItem())
+            groups << group.getID();
+        int n = 0;
+        for (const OvContactRecord &row : rows(1))
+            n += !groups.contains(row.getGroupId());
+        return n;
+    };
+    constexpr int kOthers = 4;
+    // A batch of one row ends at once, as any batch does when a write of the GUI thread
+    // waits: its row is checked after its commit.
+    const struct {
+        const char *name;
+        std::optional<int> membersTo;
+        int batch, lines;
+    } cases[] = {{"Moved", kOthers, 100, 5000}, {"Dropped", std::nullopt, 100, 5000}, {"Alone", kOthers, 1, 300}};
+    int inOthers = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = fileOf(c.name, c.lines);
+        book()->setImportBatch(c.batch);
+        const int before = int(rows(1).size());
+        QSignalSpy added(bean(), &OvServicePhoneBookBeanForUiRead::signalGroupAdded);
+        OvGroupRecord group;
+        group.setGroupName(QStringLiteral("Imports"));
+        ASSERT_TRUE(book()->addNewGroup(group));
+        ASSERT_TRUE(WaitUntil([&] { return added.count() > 0; }));
+        const int target = bean()->m_AddedGroup.getID();
+        ASSERT_GT(target, kOthers);
+
+        // The delete is asked once the first batch is in; it must land while batches remain.
+        bool asked = false;
+        std::optional<bool> landedMidway;
+        const auto deleteMidway =
+            QObject::connect(bean(), &OvServicePhoneBookBeanForUiRead::signalProgressValuedChanged, bean(), [&] {
+                if (asked || bean()->m_ProgressDone < c.batch)
+                    return;
+                asked = true;
+                EXPECT_TRUE(c.membersTo ? book()->deleteAndModifyGroup(target, *c.membersTo) : book()->deleteGroup(target));
+            });
+        const auto landed = QObject::connect(bean(), &OvServicePhoneBookBeanForUiRead::signalGroupItemChanged, bean(),
+                                             [&] {
+                                                 if (asked && !landedMidway)
+                                                     landedMidway = bean()->m_SimBusy && bean()->m_ProgressDone < c.lines;
+                                             });
+        const std::optional<bool> outcome = outcomeOf([&] { return book()->importPbRecordsFromFile(1, target, file); }, 120000);
+        QObject::disconnect(deleteMidway);
+        QObject::disconnect(landed);
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+        ASSERT_TRUE(asked);
+        ASSERT_EQ(landedMidway, std::optional<bool>(true)) << "the delete landed after the import";
+
+        EXPECT_EQ(inMissingGroups(), 0);
+        EXPECT_EQ(importedIn(c.name, target), 0);
+        if (c.membersTo) {
+            EXPECT_EQ(outcome, std::optional<bool>(true));
+            EXPECT_EQ(bean()->m_ImportedCount, c.lines);
+            EXPECT_EQ(importedIn(c.name, kOthers), c.lines) << "the members and the later contacts alike";
+            inOthers += c.lines;
+        } else {
+            EXPECT_EQ(outcome, std::optional<bool>(false));
+            EXPECT_TRUE(bean()->m_ImportCancelled);
+            EXPECT_LT(bean()->m_ImportedCount, c.lines);
+            EXPECT_EQ(importedIn(c.name, kOthers), 0);
+        }
+        // The counts shown are the stored ones.
+        ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC));
+        ASSERT_TRUE(WaitUntil([&] { return bean()->m_ContactsModel.rowCount() == int(rows(1).size()); }));
+        EXPECT_EQ(bean()->m_PcContactsCount, int(rows(1).size()));
+        EXPECT_EQ(int(rows(1).size()) - before, c.membersTo ? c.lines : 0);
+        ASSERT_TRUE(book()->loadGroupRecords(kOthers));
+        EXPECT_TRUE(WaitUntil([&] { return bean()->m_GroupContactsCount == inOthers; }, 5000));
+    }
+}
+
 // Regression: the stock groups were inserted on the GUI thread at start, which waited on
 // a database another program held and then went without them for the whole run.
 TEST_F(PhonebookPcTest, StockGroupsComeOnceAfterAStartWithTheDatabaseHeld)

@@ -10,6 +10,7 @@
 #include "OvContactsDbAccessor.h"
 #include "OvDefaultHeadPortraitAccessor.h"
 #include "OvGroupDbAccessor.h"
+#include "OvGroupFates.h"
 #include "OvPbContactRules.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
@@ -299,6 +300,8 @@ private:
     // Reads the files of imports off the GUI thread.
     int m_ImportBatch = 500;
     std::shared_ptr<std::atomic<bool>> m_ImportCancel; // the running PC import's stop
+    // Where the members of the groups deleted went, for an import into one of them.
+    std::shared_ptr<OvGroupFates> m_GroupFates = std::make_shared<OvGroupFates>();
     OvSideWork m_SideWork;
     int m_LastAddedId = 0;
     // What a model was last filled with from the database, and the database's stamp

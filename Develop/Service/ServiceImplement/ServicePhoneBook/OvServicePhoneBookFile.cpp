@@ -10,10 +10,12 @@
 #include "OvConfigValue.h"
 #include "OvHandOver.h"
 #include "OvDbBatchWriter.h"
+#include "OvGroupFates.h"
 #include "OvPhoneNumberMatch.h"
 #include "OvPickedFile.h"
 
 #include <QMutexLocker>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <atomic>
@@ -52,11 +54,38 @@ struct ImportScan {
     int total = 0;     // lines of the file
     bool complete = true;
     bool refused = false;
-    bool cancelled = false;
+    bool cancelled = false; // by the user, or by the delete of the group with its members
 };
 
-void ScanContacts(ImportScan &scan, const QString &path, const QString &database, int group, int batch,
-                  const std::atomic<bool> &cancel, const std::function<void(int, int)> &progress)
+// Where an import's rows go now, on its connection: the group while it is there; once
+// this program deleted it, where the delete sent its members (nothing: they were deleted
+// with it, and so is the rest of the import); gone otherwise (another program), the
+// fallback group. A failed look keeps the group.
+std::optional<int> ImportTarget(OvDbSqliteBase &db, int group, const OvGroupFates &fates, int fallback)
+{
+    const auto present = [&db](int id) {
+        QVector<QSqlRecord> rows;
+        if (!db.ExecuteDQL(QStringLiteral("select count(*) from PhoneBook_Group where ID=?"), rows, {id}))
+            return true;
+        return rows.first().value(0).toInt() > 0;
+    };
+    // A group the members went to may have been deleted in turn.
+    for (int hops = 0; hops < 64; ++hops) {
+        if (group == -1 || present(group))
+            return group;
+        std::optional<int> membersTo;
+        if (!fates.find(group, membersTo))
+            return fallback != group && (fallback == -1 || present(fallback)) ? fallback : -1;
+        if (!membersTo)
+            return std::nullopt;
+        group = *membersTo;
+    }
+    return -1;
+}
+
+void ScanContacts(ImportScan &scan, const QString &path, const QString &database, int group, int fallback,
+                  const OvGroupFates &fates, int batch, const std::atomic<bool> &cancel,
+                  const std::function<void(int, int)> &progress)
 {
     const OvPickedFileContent file = OvReadPickedFile(path);
     if (!file.ok()) {
@@ -66,7 +95,17 @@ void ScanContacts(ImportScan &scan, const QString &path, const QString &database
     scan.total = OvBackupRestoreTool::countRecords(file.bytes);
     OvContactsDbAccessor db(database);
     PcContactsPresent present(db);
-    OvDbBatchWriter writer(db, batch, [&](int committed) { progress(committed, scan.total); });
+    // The group is looked at once per batch, inside it: the batch holds the write lock,
+    // so a group delete commits wholly before the batch (its rows then go where the
+    // delete sent the members) or after it (it takes them along as members).
+    bool checked = false;
+    int commits = 0;
+    OvDbBatchWriter writer(db, batch, [&](int committed) {
+        ++commits;
+        checked = false;
+        progress(committed, scan.total);
+    });
+    int target = group;
     OvBackupRestoreTool::forEachRecord(file.bytes, [&](int, const QStringList &fields) {
         if (cancel.load()) {
             scan.cancelled = true;
@@ -79,13 +118,55 @@ void ScanContacts(ImportScan &scan, const QString &path, const QString &database
         OvContactRecord contact = OvPbContactRules::contactOfLine(fields);
         contact.setContactName(OvPbContactRules::filterName(contact.getContactName()));
         contact.setLocation(LOCATION_PC);
-        contact.setGroupId(group);
+        contact.setGroupId(target);
         if (present.seen(contact))
             return true;
-        return writer.add(contact);
+        for (;;) {
+            const int commitsBefore = commits;
+            const bool inCheckedBatch = checked;
+            if (!writer.add(contact))
+                return false;
+            if (inCheckedBatch)
+                return true;
+            const bool closed = commits != commitsBefore;
+            const std::optional<int> now = ImportTarget(db, target, fates, fallback);
+            if (!closed) {
+                // This row opened the batch, which is still open.
+                if (now == target) {
+                    checked = true;
+                    return true;
+                }
+                writer.finish(false); // the row goes back out, alone in its batch
+            } else if (now == target) {
+                return true;
+            } else {
+                // The batch ended with its only row (a write of the GUI thread waits for
+                // the lock): the row follows the group's members on its own, unless the
+                // group is still there by then, or the delete came after and took it along.
+                const bool followed =
+                    now ? db.ExecuteDML(QStringLiteral("update PhoneBook set GroupId=? where ID=? and GroupId=? and not "
+                                                       "exists (select 1 from PhoneBook_Group where ID=?)"),
+                                        {QString::number(*now), contact.getID(), QString::number(target), target})
+                        : db.ExecuteDML(QStringLiteral("delete from PhoneBook where ID=? and GroupId=? and not exists "
+                                                       "(select 1 from PhoneBook_Group where ID=?)"),
+                                        {contact.getID(), QString::number(target), target});
+                if (!followed) {
+                    scan.refused = true;
+                    return false;
+                }
+            }
+            if (!now) {
+                scan.cancelled = true;
+                return false;
+            }
+            target = *now;
+            contact.setGroupId(target);
+            if (closed)
+                return true;
+        }
     });
     writer.finish(!scan.cancelled);
-    scan.refused = writer.refused();
+    scan.refused = scan.refused || writer.refused();
     scan.taken = writer.committed();
 }
 
@@ -168,7 +249,8 @@ bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QSt
 // Inside an import run (beginSimRun done): the contacts go in on the side work once
 // the changes asked for before the import are stored (a delete just before it is made
 // first), the GUI thread following the progress; changes asked for meanwhile take turns
-// with its batches. At the end the contacts table is read again on the side work too,
+// with its batches, and a delete of its group meanwhile is followed by the batches after
+// it. At the end the contacts table is read again on the side work too,
 // and the run ends once it shows them.
 bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
 {
@@ -226,9 +308,9 @@ bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
             return;
         }
         m_SideWork.post(
-            [scan, path, cancel, progress, group, batch = std::max(1, m_ImportBatch),
-             database = m_ContactsAccessor->GetDatabaseName()] {
-                ScanContacts(*scan, path, database, group, batch, *cancel, progress);
+            [scan, path, cancel, progress, group, fallback = m_Bean.m_DefaultGroupId, fates = m_GroupFates,
+             batch = std::max(1, m_ImportBatch), database = m_ContactsAccessor->GetDatabaseName()] {
+                ScanContacts(*scan, path, database, group, fallback, *fates, batch, *cancel, progress);
             },
             this, scanned);
     });

@@ -118,13 +118,15 @@ bool OvServicePhoneBook::deleteAndModifyGroup(int id, int newId)
 }
 
 // The group and its members' change go together or not at all; members deleted take
-// their file copies along.
+// their file copies along. An import into the group that is still under way sends its
+// later contacts where the members went, or stops when they were deleted.
 bool OvServicePhoneBook::deleteGroupWithMembers(int id, std::optional<int> membersTo)
 {
     QMutexLocker hold(&m_Mutex);
     auto deleted = std::make_shared<QMap<int, OvContactRecord>>();
     storePcChange(
-        [id, membersTo, deleted, groups = m_StoreGroupDb.get()](OvContactsDbAccessor &db) {
+        [id, membersTo, deleted, fates = m_GroupFates, groups = m_StoreGroupDb.get()](OvContactsDbAccessor &db) {
+            fates->note(id, membersTo);
             if (!membersTo)
                 *deleted = readContactEntitysFromDb(db, id, true);
             return groups->DeleteItem(id) && (membersTo ? db.updateGroupID(id, *membersTo) : db.DeleteGroupItem(id));
