@@ -14,6 +14,7 @@
 #include "ServiceSimFixture.h"
 
 #include <sys/stat.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
@@ -620,6 +621,115 @@ TEST_F(PhonebookPcTest, ACutContactTakesItsFileCopiesAlong)
             EXPECT_EQ(std::count_if(book0.begin(), book0.end(), [](const auto &e) { return e.second == "+4917000077"; }),
                       1);
         }
+    }
+}
+
+namespace {
+
+// Runs `check` once, before the first event the GUI thread handles after `ready` holds:
+// it sees what the store thread does alone, before the GUI thread takes the result.
+class BeforeNextEvent : public QObject {
+public:
+    BeforeNextEvent(std::function<bool()> ready, std::function<void()> check)
+        : m_Ready(std::move(ready)), m_Check(std::move(check))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BeforeNextEvent() override { qApp->removeEventFilter(this); }
+    bool ran() const { return m_Ran; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        if (!m_Ran && m_Ready()) {
+            m_Ran = true;
+            m_Check();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> m_Ready;
+    std::function<void()> m_Check;
+    bool m_Ran = false;
+};
+
+} // namespace
+
+// Regression: the portrait and ring-tone copies of a PC contact cut onto the SIM, and
+// those a refused paste had made, were removed on the GUI thread after the store
+// thread's write. The store thread removes them itself once its write has ended, and
+// none while the database refuses it.
+TEST_F(PhonebookPcTest, FileCopiesGoWithTheStoreThreadsWriteAndStayWhileItIsRefused)
+{
+    startMirrored();
+    book()->setStoreRetryMs(50);
+    QSignalSpy finished(bean(), &OvServicePhoneBookBeanForUiRead::signalPasteFinished);
+    const auto withFiles = [&](const QString &name, const char *number) {
+        OvContactRecord added = contact(name, number);
+        added.setHeadPortraitPath(makeFile(path("pics/" + name + ".png"), name.toUtf8() + " portrait"));
+        added.setSoundFilePath(makeFile(path("sounds/" + name + ".wav"), name.toUtf8() + " ring"));
+        EXPECT_TRUE(addedContact(added)) << name.toStdString();
+        return rows(1).value(lastPcId());
+    };
+    const auto userData = [] {
+        return QDir(OvGlobalEnv::GetUserDataAbsolutePath()).entryList(QDir::Files).join(' ').toStdString();
+    };
+    {
+        SCOPED_TRACE("cut onto the SIM while another program holds the database");
+        const OvContactRecord source = withFiles("Leaving", "+4917000088");
+        const QString portrait = source.getHeadPortraitPath(), ring = source.getSoundFilePath();
+        ASSERT_EQ(contentOf(portrait), "Leaving portrait");
+        OvDbSqliteBase::setWorkerBusyWaitMs(100);
+        const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+        std::optional<ovtest::HeldDatabase> holder(std::in_place, OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder->held());
+        ASSERT_TRUE(book()->cutPbRecords({source.getID()}));
+        book()->pastePbRecords(0, -1, QString());
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto numbers = simNumbers();
+            return std::any_of(numbers.begin(), numbers.end(), [](const auto &e) { return e.second == "+4917000088"; });
+        }));
+        QTest::qWait(500); // the rows' writes refused and tried again meanwhile
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_EQ(contentOf(portrait), "Leaving portrait");
+        EXPECT_EQ(contentOf(ring), "Leaving ring");
+        std::optional<bool> goneAtStoreEnd;
+        BeforeNextEvent check([] { return book()->cutRecordCount() == 0; }, [&] {
+            book()->waitForStoreThread();
+            goneAtStoreEnd = !QFile::exists(portrait) && !QFile::exists(ring);
+        });
+        ASSERT_TRUE(holder->release());
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
+        EXPECT_TRUE(bean()->m_PasteSucceeded);
+        EXPECT_FALSE(rows(1).contains(source.getID()));
+        EXPECT_EQ(goneAtStoreEnd, std::optional<bool>(true));
+        EXPECT_FALSE(QFile::exists(portrait));
+    }
+    {
+        SCOPED_TRACE("a cut into a group whose write failed");
+        const OvContactRecord kept = withFiles("Kept", "+4917000089");
+        const OvContactRecord broken = withFiles("Broken", "+4917000090");
+        // The second contact's portrait copy is gone: its copy fails, and the write with it.
+        ASSERT_TRUE(QFile::remove(broken.getHeadPortraitPath()));
+        const std::string before = userData();
+        ASSERT_TRUE(book()->cutPbRecords({kept.getID(), broken.getID()}));
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+        std::string atStoreEnd = "(not looked at)";
+        BeforeNextEvent check([] { return book()->simRowWritesPending(); }, [&] {
+            book()->waitForStoreThread();
+            atStoreEnd = userData();
+        });
+        book()->pastePbRecords(1, 2, QString());
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }));
+        EXPECT_FALSE(bean()->m_PasteSucceeded);
+        EXPECT_EQ(atStoreEnd, before) << "the write's own copies left with it";
+        EXPECT_EQ(userData(), before);
+        EXPECT_TRUE(rows(1).contains(kept.getID()));
+        EXPECT_TRUE(rows(1).contains(broken.getID()));
+        EXPECT_EQ(contentOf(kept.getHeadPortraitPath()), "Kept portrait");
+        EXPECT_EQ(contentOf(kept.getSoundFilePath()), "Kept ring");
+        EXPECT_EQ(book()->cutRecordCount(), 2);
     }
 }
 

@@ -106,6 +106,9 @@ public:
     bool simRowWritesPending() const { return !m_MirrorJobs.empty(); }
     // The user's changes of PC contacts and groups not yet told.
     bool pcSavesPending() const { return m_PcSavesPending > 0; }
+    // Returns once the store thread has run what was posted to it (what it does alone,
+    // before the GUI thread takes its results).
+    void waitForStoreThread() { m_StoreWork.waitForDone(); }
 
 private:
     // ---- SIM book (OvServicePhoneBook.cpp)
@@ -121,21 +124,29 @@ private:
     // room) is tried again after m_StoreRetryMs, those after it waiting, and the user is
     // told once; the SIM keeps its entries meanwhile. `done` runs on the GUI thread: true
     // once stored, false when a statement failed or the write was dropped.
+    // `afterStored` runs on the store thread once the write is committed (then not left
+    // unsynced), before anything queued after it.
     using MirrorWrite = std::function<bool(OvContactsDbAccessor &db)>;
-    void storeSimRows(MirrorWrite write, std::function<void(bool stored)> done, bool ofRead = false);
+    void storeSimRows(MirrorWrite write, std::function<void(bool stored)> done, bool ofRead = false,
+                      std::function<void()> afterStored = {});
     // A contact the user saves, in the same queue: committed in full (not left unsynced),
     // and a refusal is not tried again: done(false) at once, the editor tells why while
     // the user still has the data. Its done is told even when the queue is dropped.
-    void storeUserSave(MirrorWrite write, std::function<void(bool stored)> done, std::function<void()> afterStored = {});
+    // `afterRefused` runs on the store thread when the write failed or its commit was
+    // refused, before anything queued after it.
+    void storeUserSave(MirrorWrite write, std::function<void(bool stored)> done, std::function<void()> afterStored = {},
+                       std::function<void()> afterRefused = {});
     // A change of PC contacts or groups the user makes (a contact saved, contacts deleted
     // or pasted, a group added, renamed or deleted): a user's save, counted in
     // pcSavesPending until `done` has run. `done` gets the stamp this connection had
     // when the write was queued, and `alone`: nothing but this write changed the
     // database in between (the rows shown may then take its rows in place).
     // `afterStored` runs on the store thread once the change is committed, before
-    // anything queued after it: the file copies of rows it removed go there.
+    // anything queued after it: the file copies of rows it removed go there; those the
+    // write made go in `afterRefused` when it is not committed.
     using PcChangeDone = std::function<void(bool stored, const OvDbSqliteBase::ChangeStamp &before, bool alone)>;
-    void storePcChange(MirrorWrite write, PcChangeDone done, std::function<void()> afterStored = {});
+    void storePcChange(MirrorWrite write, PcChangeDone done, std::function<void()> afterStored = {},
+                       std::function<void()> afterRefused = {});
     // A place in the same queue: `then` runs on the GUI thread once every write asked
     // for before it (user changes included, whose place is taken after their look) is
     // stored or refused; false when the service has ended. An import starts there, so
@@ -319,8 +330,9 @@ private:
         MirrorWrite write;
         std::function<void(bool)> done;
         bool userSave = false;
-        std::function<void()> afterStored; // on the store thread, once committed
-        bool mark = false;                 // writes nothing (afterQueuedWrites)
+        std::function<void()> afterStored;  // on the store thread, once committed
+        std::function<void()> afterRefused; // on the store thread, a user's save not committed
+        bool mark = false;                  // writes nothing (afterQueuedWrites)
     };
     std::deque<MirrorJob> m_MirrorJobs; // the first one runs, or waits to be tried again
     bool m_MirrorJobRunning = false;
