@@ -974,6 +974,77 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     EXPECT_EQ(rows(1).size(), 2001);
 }
 
+// A SIM import writes the file's contacts one by one through the modem, up to a bad
+// line or a full SIM; any store but the SIM imports into the PC. Regression: the file's
+// lines were taken apart on the GUI thread (a large file held it the whole time).
+TEST_F(PhonebookPcTest, ImportsIntoTheSimGoOntoItOneByOneAndOtherStoresIntoThePc)
+{
+    startMirrored();
+    const QByteArray tabs(17, '\t');
+    const auto line = [&](const char *name, const char *number) { return QByteArray(name) + '\t' + number + tabs + '\n'; };
+    const auto onSim = [&](const std::string &number) {
+        const auto numbers = simNumbers();
+        return std::count_if(numbers.begin(), numbers.end(), [&](const auto &e) { return e.second == number; });
+    };
+    const struct {
+        const char *what;
+        int store;
+        QByteArray file;
+        bool succeeds;
+        std::vector<std::string> onSim, notOnSim;
+        const char *onPc;
+    } cases[] = {
+        {"two into the SIM", 0, line("Sim One", "+4930100001") + line("Sim Two", "+4930100002"), true,
+         {"+4930100001", "+4930100002"}, {}, nullptr},
+        {"a bad line stops it", 0, line("Sim Three", "+4930100003") + "bad\n" + line("Sim Four", "+4930100004"), false,
+         {"+4930100003"}, {"+4930100004"}, nullptr},
+        {"the whole book means the PC", 3, line("Pc Five", "+4930100005"), true, {}, {"+4930100005"}, "Pc Five"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = makeFile(path("sim.txt"), c.file);
+        EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(c.store, -1, file); }), c.succeeds);
+        ASSERT_TRUE(simRowsStored());
+        for (const std::string &number : c.onSim) {
+            EXPECT_EQ(onSim(number), 1) << number;
+            const QMap<int, OvContactRecord> mirror = rows(0);
+            EXPECT_EQ(std::count_if(mirror.begin(), mirror.end(),
+                                    [&](const OvContactRecord &r) { return r.getPhoneNumber().toStdString() == number; }),
+                      1)
+                << number;
+        }
+        for (const std::string &number : c.notOnSim)
+            EXPECT_EQ(onSim(number), 0) << number;
+        if (c.onPc) {
+            const QMap<int, OvContactRecord> pc = rows(1);
+            ASSERT_EQ(pc.size(), 1);
+            EXPECT_EQ(pc.first().getContactName(), c.onPc);
+            EXPECT_EQ(pc.first().getGroupId(), bean()->m_DefaultGroupId);
+        }
+    }
+    EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(0, -1, path("nothing-here.txt")); }), false);
+    EXPECT_EQ(bean()->m_HandlingProblemId, QStringLiteral("Warning_File_Unreadable_Str"));
+
+    // 100,000 lines for the few free places: the SIM fills, told once.
+    QByteArray large;
+    large.reserve(100000 * 48);
+    for (int i = 0; i < 100000; ++i)
+        large += "Many " + QByteArray::number(i) + "\t+49171" + QByteArray::number(2000000 + i) + tabs + "\n";
+    const QString many = makeFile(path("many.txt"), large);
+    large.clear();
+    const int free = bean()->m_SimCapacity - bean()->m_SimContactsCount;
+    ASSERT_GT(free, 0);
+    QSignalSpy full(bean(), &OvServicePhoneBookBeanForUiRead::signalSimMemoryFull);
+    ovtest::StallWatch watch;
+    EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(0, -1, many); }, 120000), false);
+    watch.stop();
+    RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
+    EXPECT_EQ(full.count(), 1);
+    EXPECT_EQ(onSim("+491712000000"), 1);
+    EXPECT_EQ(bean()->m_SimContactsCount, bean()->m_SimCapacity);
+}
+
 // Regression: 100,000 contacts were parsed and stored on the GUI thread (10.8 s still,
 // 640 MB more memory). They go in on the side work, committed in batches, with the
 // progress counting lines; a cancel keeps the batches committed before it.

@@ -187,7 +187,6 @@ private:
     bool readPCOrSIMRecord(int store);
     // The records into the contacts table (the contacts page's list).
     void showInContactsTable(const QMap<int, OvContactRecord> &records);
-    bool addPcRecord(const OvContactRecord &record);
     // The editor's add or update of a PC contact, on the store thread; the end is told by
     // RecordHandlingResult with the operation, as a SIM save's.
     bool savePcRecord(const OvContactRecord &record, int operation);
@@ -268,7 +267,7 @@ private:
     static QMap<int, OvContactRecord> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> rows);
 
     // ---- files (OvServicePhoneBookFile.cpp)
-    bool addRecordToProcess(int store, int group, const QList<QStringList> &lines);
+    bool addRecordToProcess(const QVector<OvContactRecord> &contacts, int lines);
     bool importIntoPc(int group, const QString &path);
     void importNextIntoSim(std::shared_ptr<QVector<OvContactRecord>> contacts, int index, int total, bool complete);
 

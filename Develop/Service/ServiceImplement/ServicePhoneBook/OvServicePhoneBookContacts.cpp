@@ -302,27 +302,6 @@ bool OvServicePhoneBook::mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &b
     return true;
 }
 
-// Adds a PC contact of a bulk add: the row first (its ID names the files), then the
-// files; a failed copy takes the row away again. The caller reloads once after the
-// bulk add, and the count follows the adds.
-bool OvServicePhoneBook::addPcRecord(const OvContactRecord &record)
-{
-    m_LastAddedId = 0;
-    if (m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount >= m_Bean.m_PcCapacity)
-        m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
-    OvContactRecord copy = record;
-    copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
-    if (!m_ContactsAccessor->InsertItem(copy))
-        return false;
-    if (!copyRecordFileToUserdata(copy, record)) {
-        m_ContactsAccessor->DeleteItem(copy.getID());
-        return false;
-    }
-    m_LastAddedId = copy.getID();
-    ++m_Bean.m_PcContactsCount;
-    return true;
-}
-
 bool OvServicePhoneBook::copyRecordFileToUserdata(const OvContactRecord &stored, const OvContactRecord &source)
 {
     if (source.getHeadPortraitPath().isEmpty() && source.getSoundFilePath().isEmpty())

@@ -213,8 +213,9 @@ bool OvServicePhoneBook::exportPbRecordsToFile(const QVector<int> &ids, const QS
     return true;
 }
 
-// The file is read on the side thread (a pipe or a device is refused there at once, a
-// file over the limit too); the contacts go into the store on the GUI thread. The
+// The file is read and its lines taken on the side work (a pipe or a device is refused
+// there at once, a file over the limit too). Into the SIM the contacts then go one by one
+// through the worker; into any other store they go into the PC (importIntoPc). The
 // import is a run of its own: it ends with PB_RECORD_HANDLING_RESULT (operation
 // PB_HANDLING_IMPORT), whose m_HandlingProblemId names a file that was not read.
 bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QString &path)
@@ -226,23 +227,42 @@ bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QSt
     m_Bean.m_HandlingProblemId.clear();
     if (group == -1)
         group = m_Bean.m_DefaultGroupId;
-    if (store == LOCATION_PC)
+    if (store != LOCATION_SIM)
         return importIntoPc(group, path);
-    auto content = std::make_shared<OvPickedFileContent>();
-    m_SideWork.post([path, content] { *content = OvReadPickedFile(path); }, this, [this, store, group, content] {
-        QMutexLocker lock(&m_Mutex);
-        if (!content->ok()) {
-            m_Bean.m_HandlingProblemId = OvPickedFileWordingId(content->error);
-            WriteLog(QStringLiteral("OvServicePhoneBook: the import file was not read (%1)").arg(m_Bean.m_HandlingProblemId),
-                     Ov_LOG_ERROR);
-            endSimRun(false);
-            return;
-        }
-        // A SIM import ends its run itself, after the modem's last answer.
-        const bool added = addRecordToProcess(store, group, OvBackupRestoreTool::parseRecords(content->bytes));
-        if (store != LOCATION_SIM || !added)
-            endSimRun(added);
-    });
+    struct Read {
+        QString problemId;
+        QVector<OvContactRecord> contacts;
+        int lines = 0;
+    };
+    auto read = std::make_shared<Read>();
+    m_SideWork.post(
+        [path, read] {
+            const OvPickedFileContent content = OvReadPickedFile(path);
+            if (!content.ok()) {
+                read->problemId = OvPickedFileWordingId(content.error);
+                return;
+            }
+            const QList<QStringList> lines = OvBackupRestoreTool::parseRecords(content.bytes);
+            read->lines = int(lines.size());
+            for (const QStringList &line : lines) {
+                if (line.size() != OvPbContactRules::kLineFieldCount)
+                    break;
+                read->contacts << OvPbContactRules::contactOfLine(line);
+            }
+        },
+        this, [this, read] {
+            QMutexLocker lock(&m_Mutex);
+            if (!read->problemId.isEmpty()) {
+                m_Bean.m_HandlingProblemId = read->problemId;
+                WriteLog(QStringLiteral("OvServicePhoneBook: the import file was not read (%1)").arg(read->problemId),
+                         Ov_LOG_ERROR);
+                endSimRun(false);
+                return;
+            }
+            // The run ends after the modem's last answer.
+            if (!addRecordToProcess(read->contacts, read->lines))
+                endSimRun(false);
+        });
     return true;
 }
 
@@ -324,52 +344,17 @@ void OvServicePhoneBook::cancelImport()
         m_ImportCancel->store(true);
 }
 
-// Inside an import run (beginSimRun done by the caller).
-bool OvServicePhoneBook::addRecordToProcess(int store, int group, const QList<QStringList> &lines)
+// Inside a SIM import run (beginSimRun done by the caller): the contacts of the file's
+// first `lines` lines, up to a bad one, go onto the SIM one by one.
+bool OvServicePhoneBook::addRecordToProcess(const QVector<OvContactRecord> &contacts, int lines)
 {
-    if (lines.isEmpty())
+    if (lines == 0)
         return false;
-    QVector<OvContactRecord> contacts;
-    for (const QStringList &line : lines) {
-        if (line.size() != OvPbContactRules::kLineFieldCount)
-            break;
-        contacts << OvPbContactRules::contactOfLine(line);
-    }
-    const bool complete = contacts.size() == lines.size();
     m_SimFullSignalled = false;
     m_Bean.m_ProgressValue = 0;
     m_Bean.EmitSignalPB(PB_PROGRESS_START);
-    if (store == LOCATION_SIM) {
-        importNextIntoSim(std::make_shared<QVector<OvContactRecord>>(contacts), 0, lines.size(), complete);
-        return true;
-    }
-    bool added = complete;
-    PcContactsPresent present(*m_ContactsAccessor);
-    const bool inTransaction = m_ContactsAccessor->transaction();
-    for (int i = 0; i < contacts.size(); ++i) {
-        OvContactRecord contact = contacts[i];
-        contact.setLocation(LOCATION_PC);
-        contact.setGroupId(group);
-        if (present.seen(contact)) {
-            m_Bean.m_ProgressValue = (i + 1) * 100 / lines.size();
-            m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
-            continue;
-        }
-        if (!addPcRecord(contact)) {
-            added = false;
-            break;
-        }
-        m_Bean.m_ProgressValue = (i + 1) * 100 / lines.size();
-        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
-    }
-    if (inTransaction && !m_ContactsAccessor->commitOrRollback())
-        added = false; // nothing of this import is stored
-    reloadPcTarget(group);
-    if (!added) {
-        m_Bean.m_ProgressValue = 100;
-        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
-    }
-    return added;
+    importNextIntoSim(std::make_shared<QVector<OvContactRecord>>(contacts), 0, lines, contacts.size() == lines);
+    return true;
 }
 
 void OvServicePhoneBook::importNextIntoSim(std::shared_ptr<QVector<OvContactRecord>> contacts, int index, int total,
