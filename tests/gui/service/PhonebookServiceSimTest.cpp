@@ -2044,6 +2044,61 @@ TEST_F(PhonebookPcTest, TheFirstOpenAfterAnotherProgramAddedAHundredThousandCont
     EXPECT_EQ(bean()->m_PcContactsCount, 100000);
 }
 
+// Regression: copying, cutting or deleting the contacts picked in the table read each
+// of them again on the GUI thread, one row at a time: seconds for 100,000. The rows the
+// table was filled with are taken while nothing changed since.
+TEST_F(PhonebookPcTest, PickingAHundredThousandContactsForACopyOrADeleteLeavesThePageAnswering)
+{
+    startMirrored();
+    ASSERT_TRUE(addedContact(contact("Member 0", "+4917000000")));
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("PhoneBook"), lastPcId(), 99999,
+                                {{QStringLiteral("Name"), QStringLiteral("'Member ' || i")}}));
+    const auto &table = bean()->m_ContactsModel;
+    ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC));
+    ASSERT_TRUE(WaitUntil([&] { return table.rowCount() == 100000; }, 60000));
+    QVector<int> everyone;
+    for (const OvContactRecord &row : table.getContactRecordData())
+        everyone << row.getID();
+    // Another program gave one of them a name too long for the SIM after the table was
+    // read: the rows read before are not taken for it.
+    const int renamed = everyone.at(7);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
+        other.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(other.open());
+        EXPECT_TRUE(QSqlQuery(other).exec(
+            QStringLiteral("update PhoneBook set Name='%1' where ID=%2").arg(QString(200, 'x')).arg(renamed)));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+    EXPECT_TRUE(book()->checkRecordInfoTooLong({renamed}));
+    ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC));
+    ASSERT_TRUE(WaitUntil([&] { return table.getContactRecordData().constLast().getContactName() == QString(200, 'x'); },
+                          60000));
+
+    QVector<int> fitting = everyone;
+    fitting.removeOne(renamed);
+    const struct {
+        const char *what;
+        std::function<void()> act;
+    } steps[] = {
+        {"copy", [&] { EXPECT_TRUE(book()->copyPbRecords(everyone)); }},
+        {"check", [&] { EXPECT_FALSE(book()->checkRecordInfoTooLong(fitting)); }},
+        {"delete",
+         [&] {
+             EXPECT_TRUE(book()->deletePbRecord(everyone));
+             EXPECT_TRUE(ovtest::StoreWritesDone(book(), 60000));
+         }},
+    };
+    for (const auto &step : steps) {
+        const qint64 longest = ovtest::LongestStallOf(step.act);
+        RecordProperty(std::string("longest_gui_block_ms_") + step.what, int(longest));
+        EXPECT_LE(longest, ovtest::StallBoundMs(200)) << step.what;
+    }
+    EXPECT_TRUE(rows(1).isEmpty());
+    EXPECT_EQ(bean()->m_PcContactsCount, 0);
+}
+
 TEST_F(PhonebookPcTest, BothPickersShowTheSameRowsThroughSearchesAndChanges)
 {
     startMirrored();

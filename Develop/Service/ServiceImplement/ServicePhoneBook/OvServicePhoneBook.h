@@ -218,7 +218,8 @@ private:
     // store that may be large (after an import); `then` runs once the rows are shown.
     void reloadPcTargetOffThread(int group, std::function<void()> then);
     // After a change the views could not follow: reloadPcTarget for a small store, the
-    // same on the side work for a large one (its rows are shown a moment later).
+    // same on the side work for a large one or many rows shown (its rows are shown a
+    // moment later).
     void reloadPcTargetAfterChange(int group);
     bool pcStoreIsLarge() const;
     // A read of every PC contact should go to the side work: the store is large, or its
@@ -241,6 +242,7 @@ private:
     // to a reload. othersAreOurs: the rows were written by the store thread, found
     // alone there; this connection must have written nothing since `before`.
     static constexpr int kShownView = -2;
+    static constexpr qsizetype kMergedAtMost = 1000;
     bool mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
                             const QMap<int, OvContactRecord> &written, int target = kShownView,
                             bool othersAreOurs = false);
@@ -248,6 +250,12 @@ private:
     // ---- searches (OvServicePhoneBookSearch.cpp)
     // The stored contact of that ID; nothing when there is none.
     std::optional<OvContactRecord> storedRecord(int id);
+    // Calls `take` with the stored contact of each ID, in their order, until it returns
+    // false; IDs without a row are left out. What the user picked in a view is taken
+    // from the rows the views read last while nothing changed the database since (the
+    // contacts table, the list, the pickers), not read again a row at a time (seconds
+    // for 100,000 contacts), nor copied.
+    void forEachStored(const QVector<int> &ids, const std::function<bool(int index, const OvContactRecord &record)> &take);
     // The stored contacts of the IDs, in their order; IDs without a row are left out.
     QVector<OvContactRecord> storedRecords(const QVector<int> &ids);
     QMap<int, OvContactRecord> searchContactEntitysByNumber(const QString &number, int store);

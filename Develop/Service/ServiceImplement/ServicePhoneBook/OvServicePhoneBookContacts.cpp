@@ -178,7 +178,8 @@ int OvServicePhoneBook::countPcAside()
 
 void OvServicePhoneBook::reloadPcTargetAfterChange(int group)
 {
-    if (pcStoreIsLarge())
+    // Many rows shown before a large delete are let go of there too.
+    if (pcStoreIsLarge() || m_PageSnapshot.records.size() > kMergedAtMost)
         reloadPcTargetOffThread(group, [] {});
     else
         reloadPcTarget(group);
@@ -263,6 +264,10 @@ bool OvServicePhoneBook::mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &b
                                             const QMap<int, OvContactRecord> &written, int target,
                                             bool othersAreOurs)
 {
+    // Thousands of rows changed are read again instead (a large store on the side work):
+    // merging them, and freeing the rows let go of, would hold this thread.
+    if (dropped.size() + written.size() > kMergedAtMost)
+        return false;
     mergeRowsIntoList(before, dropped, written, othersAreOurs);
     Snapshot &page = m_PageSnapshot;
     const bool showsTarget = target == kShownView ||
@@ -474,19 +479,26 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
     if (ids.isEmpty())
         return false;
     auto sim = std::make_shared<QVector<std::pair<int, OvContactRecord>>>();
-    QVector<OvContactRecord> pc;
+    // Of the PC contacts only what the delete needs is kept (a copy of 100,000 whole
+    // rows held this thread): their IDs, and the file copies that go with them.
+    QSet<int> gone;
+    auto files = std::make_shared<QVector<OvContactRecord>>();
     int lastPcPosition = 0;
-    for (int i = 0; i < ids.size(); ++i) {
-        const auto record = storedRecord(ids[i]);
-        if (!record)
-            continue;
-        if (record->getLocation() != LOCATION_PC) {
-            sim->append({i + 1, *record});
-        } else {
-            pc.append(*record);
-            lastPcPosition = i + 1;
+    forEachStored(ids, [&](int i, const OvContactRecord &record) {
+        if (record.getLocation() != LOCATION_PC) {
+            sim->append({i + 1, record});
+            return true;
         }
-    }
+        gone.insert(record.getID());
+        lastPcPosition = i + 1;
+        if (!record.getHeadPortraitPath().isEmpty() || !record.getSoundFilePath().isEmpty()) {
+            OvContactRecord copies;
+            copies.setHeadPortraitPath(record.getHeadPortraitPath());
+            copies.setSoundFilePath(record.getSoundFilePath());
+            files->append(copies);
+        }
+        return true;
+    });
     if (!sim->isEmpty() && !beginSimRun(PB_HANDLING_DELETE))
         return false;
     m_Bean.m_ProgressValue = 0;
@@ -506,14 +518,11 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
         m_Bean.m_HandlingSucceeded = true; // until a SIM delete fails
         deleteNextSimRecord(sim, 0, total);
     };
-    if (pc.isEmpty()) {
+    if (gone.isEmpty()) {
         if (!sim->isEmpty())
             pcDone(true);
         return true;
     }
-    QSet<int> gone;
-    for (const OvContactRecord &record : std::as_const(pc))
-        gone.insert(record.getID());
     storePcChange(
         [gone](OvContactsDbAccessor &db) {
             for (int id : gone)
@@ -521,12 +530,12 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
                     return false;
             return true;
         },
-        [this, pc, gone, pcDone, progress = lastPcPosition * 100 / int(ids.size())](
+        [this, gone, pcDone, progress = lastPcPosition * 100 / int(ids.size())](
             bool deleted, const OvDbSqliteBase::ChangeStamp &before, bool alone) {
             m_Bean.m_ProgressValue = deleted ? progress : 100;
             m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
             if (deleted) {
-                m_Bean.m_PcContactsCount -= int(pc.size());
+                m_Bean.m_PcContactsCount -= int(gone.size());
                 // The views follow; when they cannot, what the page shows is read again
                 // (a large store on the side work).
                 if (!(alone && mergeRowsIntoViews(before, gone, {}, kShownView, true))) {
@@ -537,15 +546,15 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
                 }
             } else {
                 WriteLog(QStringLiteral("OvServicePhoneBook: the database kept %1 PC contacts it was to delete")
-                             .arg(pc.size()),
+                             .arg(gone.size()),
                          Ov_LOG_ERROR);
                 tellPcChangeNotStored();
             }
             pcDone(deleted);
         },
         // Their portrait and ring-tone copies go with them.
-        [this, pc] {
-            for (const OvContactRecord &record : pc)
+        [this, files] {
+            for (const OvContactRecord &record : std::as_const(*files))
                 removeUserDataFiles(record, {});
         });
     return true;
@@ -675,9 +684,9 @@ bool OvServicePhoneBook::checkRecordInfoTooLong(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    const QVector<OvContactRecord> records = storedRecords(ids);
-    return std::any_of(records.cbegin(), records.cend(),
-                       [this](const OvContactRecord &record) { return isRecordInfoTooLong(record); });
+    bool tooLong = false;
+    forEachStored(ids, [&](int, const OvContactRecord &record) { return !(tooLong = isRecordInfoTooLong(record)); });
+    return tooLong;
 }
 
 bool OvServicePhoneBook::isRecordInfoTooLong(const OvContactRecord &record)
