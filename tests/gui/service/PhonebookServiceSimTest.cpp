@@ -526,6 +526,33 @@ TEST_F(PhonebookPcTest, OnlyExistingPcContactsGoIntoAnExistingGroup)
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 3);
 }
 
+// Regression: contacts moved into a group whose delete was asked for just before were
+// stored in the deleted group, in no group's list. They go where its members went, or
+// stay where they were when the members were deleted with it.
+TEST_F(PhonebookPcTest, AMoveIntoAGroupDeletedJustBeforeFollowsItsMembers)
+{
+    startMirrored();
+    constexpr int kOthers = 4;
+    for (const std::optional<int> membersTo : {std::optional<int>(kOthers), std::optional<int>()}) {
+        SCOPED_TRACE(membersTo ? "members moved to Others" : "members deleted with it");
+        QSignalSpy added(bean(), &OvServicePhoneBookBeanForUiRead::signalGroupAdded);
+        OvGroupRecord group;
+        group.setGroupName(QStringLiteral("Short-lived"));
+        ASSERT_TRUE(book()->addNewGroup(group));
+        ASSERT_TRUE(WaitUntil([&] { return added.count() > 0; }));
+        const int doomed = bean()->m_AddedGroup.getID();
+        OvContactRecord moving = contact(membersTo ? "Moving on" : "Staying", "+4917000123");
+        moving.setGroupId(1);
+        ASSERT_TRUE(addedContact(moving));
+        const int id = lastPcId();
+        ASSERT_TRUE(membersTo ? book()->deleteAndModifyGroup(doomed, *membersTo) : book()->deleteGroup(doomed));
+        ASSERT_TRUE(book()->moveSelectedItemsToGroup({id}, doomed));
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+        ASSERT_TRUE(rows(1).contains(id));
+        EXPECT_EQ(rows(1).value(id).getGroupId(), membersTo.value_or(1));
+    }
+}
+
 // Regression: a portrait and a ring sound without suffix were copied to one file, and a
 // deleted contact left its copies on disk, as did the members of a group deleted with
 // them.

@@ -15,7 +15,6 @@
 #include "OvPickedFile.h"
 
 #include <QMutexLocker>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <atomic>
@@ -56,32 +55,6 @@ struct ImportScan {
     bool refused = false;
     bool cancelled = false; // by the user, or by the delete of the group with its members
 };
-
-// Where an import's rows go now, on its connection: the group while it is there; once
-// this program deleted it, where the delete sent its members (nothing: they were deleted
-// with it, and so is the rest of the import); gone otherwise (another program), the
-// fallback group. A failed look keeps the group.
-std::optional<int> ImportTarget(OvDbSqliteBase &db, int group, const OvGroupFates &fates, int fallback)
-{
-    const auto present = [&db](int id) {
-        QVector<QSqlRecord> rows;
-        if (!db.ExecuteDQL(QStringLiteral("select count(*) from PhoneBook_Group where ID=?"), rows, {id}))
-            return true;
-        return rows.first().value(0).toInt() > 0;
-    };
-    // A group the members went to may have been deleted in turn.
-    for (int hops = 0; hops < 64; ++hops) {
-        if (group == -1 || present(group))
-            return group;
-        std::optional<int> membersTo;
-        if (!fates.find(group, membersTo))
-            return fallback != group && (fallback == -1 || present(fallback)) ? fallback : -1;
-        if (!membersTo)
-            return std::nullopt;
-        group = *membersTo;
-    }
-    return -1;
-}
 
 void ScanContacts(ImportScan &scan, const QString &path, const QString &database, int group, int fallback,
                   const OvGroupFates &fates, int batch, const std::atomic<bool> &cancel,
@@ -129,7 +102,7 @@ void ScanContacts(ImportScan &scan, const QString &path, const QString &database
             if (inCheckedBatch)
                 return true;
             const bool closed = commits != commitsBefore;
-            const std::optional<int> now = ImportTarget(db, target, fates, fallback);
+            const std::optional<int> now = fates.groupNow(db, target, fallback);
             if (!closed) {
                 // This row opened the batch, which is still open.
                 if (now == target) {

@@ -166,10 +166,15 @@ bool OvServicePhoneBook::moveSelectedItemsToGroup(const QVector<int> &ids, int g
     for (const OvContactRecord &record : storedRecords(ids))
         if (record.getLocation() == LOCATION_PC)
             moved.append(record.getID());
+    // A delete of the group asked for before the move lands first: the contacts then go
+    // where its members went, or stay where they are (a move deletes nobody).
     storePcChange(
-        [moved, group](OvContactsDbAccessor &db) {
+        [moved, group, fates = m_GroupFates](OvContactsDbAccessor &db) {
+            const std::optional<int> to = fates->groupNow(db, group, std::nullopt);
+            if (!to)
+                return true;
             for (int id : moved)
-                if (!db.modifyItemGroupById(id, group))
+                if (!db.modifyItemGroupById(id, *to))
                     return false;
             return true;
         },
