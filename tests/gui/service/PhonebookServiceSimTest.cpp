@@ -188,6 +188,16 @@ protected:
     static void addBeforeStart(OvContactRecord row) { ASSERT_TRUE(OvContactsDbAccessor(QStringLiteral("OvDb")).InsertItem(row)); }
     // The ID of the PC contact last added.
     static int lastPcId() { return rows(1).isEmpty() ? -1 : rows(1).lastKey(); }
+    // Adds a group through the service; its ID once stored (-1 when it was not).
+    static int addedGroup(const QString &name)
+    {
+        QSignalSpy added(bean(), &OvServicePhoneBookBeanForUiRead::signalGroupAdded);
+        OvGroupRecord group;
+        group.setGroupName(name);
+        if (!book()->addNewGroup(group) || !WaitUntil([&] { return added.count() > 0; }))
+            return -1;
+        return bean()->m_AddedGroup.getID();
+    }
 
     std::string m_Extended;
 };
@@ -535,12 +545,8 @@ TEST_F(PhonebookPcTest, AMoveIntoAGroupDeletedJustBeforeFollowsItsMembers)
     constexpr int kOthers = 4;
     for (const std::optional<int> membersTo : {std::optional<int>(kOthers), std::optional<int>()}) {
         SCOPED_TRACE(membersTo ? "members moved to Others" : "members deleted with it");
-        QSignalSpy added(bean(), &OvServicePhoneBookBeanForUiRead::signalGroupAdded);
-        OvGroupRecord group;
-        group.setGroupName(QStringLiteral("Short-lived"));
-        ASSERT_TRUE(book()->addNewGroup(group));
-        ASSERT_TRUE(WaitUntil([&] { return added.count() > 0; }));
-        const int doomed = bean()->m_AddedGroup.getID();
+        const int doomed = addedGroup(QStringLiteral("Short-lived"));
+        ASSERT_NE(doomed, -1);
         OvContactRecord moving = contact(membersTo ? "Moving on" : "Staying", "+4917000123");
         moving.setGroupId(1);
         ASSERT_TRUE(addedContact(moving));
@@ -1331,12 +1337,7 @@ TEST_F(PhonebookPcTest, AGroupDeletedDuringAnImportIntoItLeavesNoContactInAMissi
         const QString file = fileOf(c.name, c.lines);
         book()->setImportBatch(c.batch);
         const int before = int(rows(1).size());
-        QSignalSpy added(bean(), &OvServicePhoneBookBeanForUiRead::signalGroupAdded);
-        OvGroupRecord group;
-        group.setGroupName(QStringLiteral("Imports"));
-        ASSERT_TRUE(book()->addNewGroup(group));
-        ASSERT_TRUE(WaitUntil([&] { return added.count() > 0; }));
-        const int target = bean()->m_AddedGroup.getID();
+        const int target = addedGroup(QStringLiteral("Imports"));
         ASSERT_GT(target, kOthers);
 
         // The delete is asked once the first batch is in; it must land while batches remain.
