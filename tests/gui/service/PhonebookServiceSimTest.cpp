@@ -559,6 +559,50 @@ TEST_F(PhonebookPcTest, AMoveIntoAGroupDeletedJustBeforeFollowsItsMembers)
     }
 }
 
+// Regression: a contact the editor saved into a group, or a SIM contact pasted into it,
+// while the group's delete was on its way, was stored in the deleted group. It goes
+// where the members went; with the members deleted, an edited contact keeps its group
+// and a new row goes into none.
+TEST_F(PhonebookPcTest, ASaveOrPasteIntoAGroupDeletedJustBeforeFollowsItsMembers)
+{
+    startMirrored();
+    constexpr int kOthers = 4;
+    QSignalSpy finished(bean(), &OvServicePhoneBookBeanForUiRead::signalPasteFinished);
+    const OvContactRecord onSim = rowOfPlace(3);
+    const auto named = [](const QString &name) {
+        for (const OvContactRecord &row : rows(1))
+            if (row.getContactName() == name)
+                return row;
+        return OvContactRecord();
+    };
+    for (const std::optional<int> membersTo : {std::optional<int>(kOthers), std::optional<int>()}) {
+        SCOPED_TRACE(membersTo ? "members moved to Others" : "members deleted with it");
+        const int doomed = addedGroup(QStringLiteral("Short-lived"));
+        ASSERT_NE(doomed, -1);
+        const QString name = membersTo ? "Edited on" : "Edited still";
+        OvContactRecord edited = contact(name, "+4917000124");
+        edited.setGroupId(1);
+        ASSERT_TRUE(addedContact(edited));
+        edited = named(name);
+        edited.setGroupId(doomed);
+        ASSERT_TRUE(membersTo ? book()->deleteAndModifyGroup(doomed, *membersTo) : book()->deleteGroup(doomed));
+        EXPECT_TRUE(updatedContact(edited));
+        EXPECT_EQ(named(name).getGroupId(), membersTo.value_or(1)) << "the edited contact";
+
+        const int again = addedGroup(QStringLiteral("Short-lived too"));
+        ASSERT_NE(again, -1);
+        ASSERT_TRUE(book()->copyPbRecords({onSim.getID()}));
+        const int pasted = finished.count();
+        ASSERT_TRUE(membersTo ? book()->deleteAndModifyGroup(again, *membersTo) : book()->deleteGroup(again));
+        book()->pastePbRecords(LOCATION_PC, again, QString());
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == pasted + 1; }));
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+        EXPECT_EQ(named(onSim.getContactName()).getGroupId(), membersTo.value_or(-1)) << "the pasted copy";
+        ASSERT_TRUE(book()->deletePbRecord({named(onSim.getContactName()).getID()}));
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+    }
+}
+
 // Regression: a portrait and a ring sound without suffix were copied to one file, and a
 // deleted contact left its copies on disk, as did the members of a group deleted with
 // them.

@@ -374,7 +374,7 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
         OvContactRecord oldRow; // that row, whose copies go once it is gone
     };
     auto save = std::make_shared<Save>();
-    const MirrorWrite write = [save, record, add, this](OvContactsDbAccessor &db) {
+    const MirrorWrite write = [save, record, add, fates = m_GroupFates, this](OvContactsDbAccessor &db) {
         OvContactRecord copy = record;
         std::optional<OvContactRecord> old;
         if (!add) {
@@ -384,7 +384,11 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
                 return false;
             old = *stored;
         }
-        const bool moved = old && old->getGroupId() != record.getGroupId();
+        // A group deleted since the editor offered it: the contact goes where its members
+        // went, else it stays in its group (a new one goes into none).
+        if (record.getGroupId() != -1 && (!old || old->getGroupId() != record.getGroupId()))
+            copy.setGroupId(fates->groupNow(db, record.getGroupId(), std::nullopt).value_or(old ? old->getGroupId() : -1));
+        const bool moved = old && old->getGroupId() != copy.getGroupId();
         if (!old || moved)
             copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
         const bool written = add     ? db.InsertItem(copy)

@@ -58,7 +58,11 @@ void OvServicePhoneBook::storeSimRows(MirrorWrite write, std::function<void(bool
     // read's rows alone.
     if (!ofRead && m_MirrorRun)
         m_MirrorRun->undisturbed = false;
-    m_MirrorJobs.push_back({std::move(write), std::move(done), false, std::move(afterStored)});
+    MirrorJob job;
+    job.write = std::move(write);
+    job.done = std::move(done);
+    job.afterStored = std::move(afterStored);
+    m_MirrorJobs.push_back(std::move(job));
     runSimRowWrite();
 }
 
@@ -67,7 +71,11 @@ void OvServicePhoneBook::storeUserSave(MirrorWrite write, std::function<void(boo
 {
     if (m_MirrorRun)
         m_MirrorRun->undisturbed = false;
-    MirrorJob job{std::move(write), std::move(done), true, std::move(afterStored)};
+    MirrorJob job;
+    job.write = std::move(write);
+    job.done = std::move(done);
+    job.userSave = true;
+    job.afterStored = std::move(afterStored);
     job.afterRefused = std::move(afterRefused);
     m_MirrorJobs.push_back(std::move(job));
     runSimRowWrite();
@@ -83,7 +91,9 @@ void OvServicePhoneBook::afterQueuedWrites(std::function<void(bool)> then)
     }
     m_StoreWork.post([] {}, this, [this, then = std::move(then)] {
         QMutexLocker hold(&m_Mutex);
-        MirrorJob job{{}, then, true};
+        MirrorJob job;
+        job.done = then;
+        job.userSave = true;
         job.mark = true;
         m_MirrorJobs.push_back(std::move(job));
         runSimRowWrite();

@@ -171,8 +171,11 @@ void OvServicePhoneBook::pasteIntoPc(const std::shared_ptr<PasteRun> &run)
     }
     if (m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount >= m_Bean.m_PcCapacity)
         m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
-    const MirrorWrite write = [pieces, cut = run->cut, group = run->group,
+    const MirrorWrite write = [pieces, cut = run->cut, asked = run->group, fates = m_GroupFates,
                                portrait = run->portrait](OvContactsDbAccessor &db) {
+        // A group deleted since the paste was asked for: the contacts go where its members
+        // went, else into none (a copied PC contact then stays where it is).
+        const int group = asked == -1 ? -1 : fates->groupNow(db, asked, std::nullopt).value_or(-1);
         for (Piece &piece : *pieces) {
             const OvContactRecord &source = piece.source;
             if (!cut) {
