@@ -218,8 +218,7 @@ private:
     // store that may be large (after an import); `then` runs once the rows are shown.
     void reloadPcTargetOffThread(int group, std::function<void()> then);
     // After a change the views could not follow: reloadPcTarget for a small store, the
-    // same on the side work for a large one or many rows shown (its rows are shown a
-    // moment later).
+    // same on the side work for a large one (its rows are shown a moment later).
     void reloadPcTargetAfterChange(int group);
     bool pcStoreIsLarge() const;
     // A read of every PC contact should go to the side work: the store is large, or its

@@ -178,11 +178,17 @@ int OvServicePhoneBook::countPcAside()
 
 void OvServicePhoneBook::reloadPcTargetAfterChange(int group)
 {
-    // Many rows shown before a large delete are let go of there too.
-    if (pcStoreIsLarge() || m_PageSnapshot.records.size() > kMergedAtMost)
+    if (pcStoreIsLarge()) {
         reloadPcTargetOffThread(group, [] {});
-    else
-        reloadPcTarget(group);
+        return;
+    }
+    // The rows shown before (100,000 before a large delete) are let go of on the side work.
+    struct Replaced {
+        OvContactsModel::Rows shown;
+        QMap<int, OvContactRecord> page;
+    } replaced{m_Bean.m_ContactsModel.shownRows(), m_PageSnapshot.records};
+    reloadPcTarget(group);
+    m_SideWork.release(std::move(replaced));
 }
 
 // The stamp is taken before the read: a change made after it has the rows read again
