@@ -14,6 +14,7 @@
 #include "ServiceSimFixture.h"
 
 #include <sys/stat.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
@@ -187,6 +188,16 @@ protected:
     static void addBeforeStart(OvContactRecord row) { ASSERT_TRUE(OvContactsDbAccessor(QStringLiteral("OvDb")).InsertItem(row)); }
     // The ID of the PC contact last added.
     static int lastPcId() { return rows(1).isEmpty() ? -1 : rows(1).lastKey(); }
+    // Adds a group through the service; its ID once stored (-1 when it was not).
+    static int addedGroup(const QString &name)
+    {
+        QSignalSpy added(bean(), &OvServicePhoneBookBeanForUiRead::signalGroupAdded);
+        OvGroupRecord group;
+        group.setGroupName(name);
+        if (!book()->addNewGroup(group) || !WaitUntil([&] { return added.count() > 0; }))
+            return -1;
+        return bean()->m_AddedGroup.getID();
+    }
 
     std::string m_Extended;
 };
@@ -525,6 +536,73 @@ TEST_F(PhonebookPcTest, OnlyExistingPcContactsGoIntoAnExistingGroup)
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 3);
 }
 
+// Regression: contacts moved into a group whose delete was asked for just before were
+// stored in the deleted group, in no group's list. They go where its members went, or
+// stay where they were when the members were deleted with it.
+TEST_F(PhonebookPcTest, AMoveIntoAGroupDeletedJustBeforeFollowsItsMembers)
+{
+    startMirrored();
+    constexpr int kOthers = 4;
+    for (const std::optional<int> membersTo : {std::optional<int>(kOthers), std::optional<int>()}) {
+        SCOPED_TRACE(membersTo ? "members moved to Others" : "members deleted with it");
+        const int doomed = addedGroup(QStringLiteral("Short-lived"));
+        ASSERT_NE(doomed, -1);
+        OvContactRecord moving = contact(membersTo ? "Moving on" : "Staying", "+4917000123");
+        moving.setGroupId(1);
+        ASSERT_TRUE(addedContact(moving));
+        const int id = lastPcId();
+        ASSERT_TRUE(membersTo ? book()->deleteAndModifyGroup(doomed, *membersTo) : book()->deleteGroup(doomed));
+        ASSERT_TRUE(book()->moveSelectedItemsToGroup({id}, doomed));
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+        ASSERT_TRUE(rows(1).contains(id));
+        EXPECT_EQ(rows(1).value(id).getGroupId(), membersTo.value_or(1));
+    }
+}
+
+// Regression: a contact the editor saved into a group, or a SIM contact pasted into it,
+// while the group's delete was on its way, was stored in the deleted group. It goes
+// where the members went; with the members deleted, an edited contact keeps its group
+// and a new row goes into none.
+TEST_F(PhonebookPcTest, ASaveOrPasteIntoAGroupDeletedJustBeforeFollowsItsMembers)
+{
+    startMirrored();
+    constexpr int kOthers = 4;
+    QSignalSpy finished(bean(), &OvServicePhoneBookBeanForUiRead::signalPasteFinished);
+    const OvContactRecord onSim = rowOfPlace(3);
+    const auto named = [](const QString &name) {
+        for (const OvContactRecord &row : rows(1))
+            if (row.getContactName() == name)
+                return row;
+        return OvContactRecord();
+    };
+    for (const std::optional<int> membersTo : {std::optional<int>(kOthers), std::optional<int>()}) {
+        SCOPED_TRACE(membersTo ? "members moved to Others" : "members deleted with it");
+        const int doomed = addedGroup(QStringLiteral("Short-lived"));
+        ASSERT_NE(doomed, -1);
+        const QString name = membersTo ? "Edited on" : "Edited still";
+        OvContactRecord edited = contact(name, "+4917000124");
+        edited.setGroupId(1);
+        ASSERT_TRUE(addedContact(edited));
+        edited = named(name);
+        edited.setGroupId(doomed);
+        ASSERT_TRUE(membersTo ? book()->deleteAndModifyGroup(doomed, *membersTo) : book()->deleteGroup(doomed));
+        EXPECT_TRUE(updatedContact(edited));
+        EXPECT_EQ(named(name).getGroupId(), membersTo.value_or(1)) << "the edited contact";
+
+        const int again = addedGroup(QStringLiteral("Short-lived too"));
+        ASSERT_NE(again, -1);
+        ASSERT_TRUE(book()->copyPbRecords({onSim.getID()}));
+        const int pasted = finished.count();
+        ASSERT_TRUE(membersTo ? book()->deleteAndModifyGroup(again, *membersTo) : book()->deleteGroup(again));
+        book()->pastePbRecords(LOCATION_PC, again, QString());
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == pasted + 1; }));
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+        EXPECT_EQ(named(onSim.getContactName()).getGroupId(), membersTo.value_or(-1)) << "the pasted copy";
+        ASSERT_TRUE(book()->deletePbRecord({named(onSim.getContactName()).getID()}));
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+    }
+}
+
 // Regression: a portrait and a ring sound without suffix were copied to one file, and a
 // deleted contact left its copies on disk, as did the members of a group deleted with
 // them.
@@ -620,6 +698,115 @@ TEST_F(PhonebookPcTest, ACutContactTakesItsFileCopiesAlong)
             EXPECT_EQ(std::count_if(book0.begin(), book0.end(), [](const auto &e) { return e.second == "+4917000077"; }),
                       1);
         }
+    }
+}
+
+namespace {
+
+// Runs `check` once, before the first event the GUI thread handles after `ready` holds:
+// it sees what the store thread does alone, before the GUI thread takes the result.
+class BeforeNextEvent : public QObject {
+public:
+    BeforeNextEvent(std::function<bool()> ready, std::function<void()> check)
+        : m_Ready(std::move(ready)), m_Check(std::move(check))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BeforeNextEvent() override { qApp->removeEventFilter(this); }
+    bool ran() const { return m_Ran; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        if (!m_Ran && m_Ready()) {
+            m_Ran = true;
+            m_Check();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> m_Ready;
+    std::function<void()> m_Check;
+    bool m_Ran = false;
+};
+
+} // namespace
+
+// Regression: the portrait and ring-tone copies of a PC contact cut onto the SIM, and
+// those a refused paste had made, were removed on the GUI thread after the store
+// thread's write. The store thread removes them itself once its write has ended, and
+// none while the database refuses it.
+TEST_F(PhonebookPcTest, FileCopiesGoWithTheStoreThreadsWriteAndStayWhileItIsRefused)
+{
+    startMirrored();
+    book()->setStoreRetryMs(50);
+    QSignalSpy finished(bean(), &OvServicePhoneBookBeanForUiRead::signalPasteFinished);
+    const auto withFiles = [&](const QString &name, const char *number) {
+        OvContactRecord added = contact(name, number);
+        added.setHeadPortraitPath(makeFile(path("pics/" + name + ".png"), name.toUtf8() + " portrait"));
+        added.setSoundFilePath(makeFile(path("sounds/" + name + ".wav"), name.toUtf8() + " ring"));
+        EXPECT_TRUE(addedContact(added)) << name.toStdString();
+        return rows(1).value(lastPcId());
+    };
+    const auto userData = [] {
+        return QDir(OvGlobalEnv::GetUserDataAbsolutePath()).entryList(QDir::Files).join(' ').toStdString();
+    };
+    {
+        SCOPED_TRACE("cut onto the SIM while another program holds the database");
+        const OvContactRecord source = withFiles("Leaving", "+4917000088");
+        const QString portrait = source.getHeadPortraitPath(), ring = source.getSoundFilePath();
+        ASSERT_EQ(contentOf(portrait), "Leaving portrait");
+        OvDbSqliteBase::setWorkerBusyWaitMs(100);
+        const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+        std::optional<ovtest::HeldDatabase> holder(std::in_place, OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder->held());
+        ASSERT_TRUE(book()->cutPbRecords({source.getID()}));
+        book()->pastePbRecords(0, -1, QString());
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto numbers = simNumbers();
+            return std::any_of(numbers.begin(), numbers.end(), [](const auto &e) { return e.second == "+4917000088"; });
+        }));
+        QTest::qWait(500); // the rows' writes refused and tried again meanwhile
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_EQ(contentOf(portrait), "Leaving portrait");
+        EXPECT_EQ(contentOf(ring), "Leaving ring");
+        std::optional<bool> goneAtStoreEnd;
+        BeforeNextEvent check([] { return book()->cutRecordCount() == 0; }, [&] {
+            book()->waitForStoreThread();
+            goneAtStoreEnd = !QFile::exists(portrait) && !QFile::exists(ring);
+        });
+        ASSERT_TRUE(holder->release());
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
+        EXPECT_TRUE(bean()->m_PasteSucceeded);
+        EXPECT_FALSE(rows(1).contains(source.getID()));
+        EXPECT_EQ(goneAtStoreEnd, std::optional<bool>(true));
+        EXPECT_FALSE(QFile::exists(portrait));
+    }
+    {
+        SCOPED_TRACE("a cut into a group whose write failed");
+        const OvContactRecord kept = withFiles("Kept", "+4917000089");
+        const OvContactRecord broken = withFiles("Broken", "+4917000090");
+        // The second contact's portrait copy is gone: its copy fails, and the write with it.
+        ASSERT_TRUE(QFile::remove(broken.getHeadPortraitPath()));
+        const std::string before = userData();
+        ASSERT_TRUE(book()->cutPbRecords({kept.getID(), broken.getID()}));
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+        std::string atStoreEnd = "(not looked at)";
+        BeforeNextEvent check([] { return book()->simRowWritesPending(); }, [&] {
+            book()->waitForStoreThread();
+            atStoreEnd = userData();
+        });
+        book()->pastePbRecords(1, 2, QString());
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }));
+        EXPECT_FALSE(bean()->m_PasteSucceeded);
+        EXPECT_EQ(atStoreEnd, before) << "the write's own copies left with it";
+        EXPECT_EQ(userData(), before);
+        EXPECT_TRUE(rows(1).contains(kept.getID()));
+        EXPECT_TRUE(rows(1).contains(broken.getID()));
+        EXPECT_EQ(contentOf(kept.getHeadPortraitPath()), "Kept portrait");
+        EXPECT_EQ(contentOf(kept.getSoundFilePath()), "Kept ring");
+        EXPECT_EQ(book()->cutRecordCount(), 2);
     }
 }
 
@@ -864,6 +1051,77 @@ TEST_F(PhonebookPcTest, ContactFilesRoundTripThroughPythonsCsvModule)
     EXPECT_EQ(rows(1).size(), 2001);
 }
 
+// A SIM import writes the file's contacts one by one through the modem, up to a bad
+// line or a full SIM; any store but the SIM imports into the PC. Regression: the file's
+// lines were taken apart on the GUI thread (a large file held it the whole time).
+TEST_F(PhonebookPcTest, ImportsIntoTheSimGoOntoItOneByOneAndOtherStoresIntoThePc)
+{
+    startMirrored();
+    const QByteArray tabs(17, '\t');
+    const auto line = [&](const char *name, const char *number) { return QByteArray(name) + '\t' + number + tabs + '\n'; };
+    const auto onSim = [&](const std::string &number) {
+        const auto numbers = simNumbers();
+        return std::count_if(numbers.begin(), numbers.end(), [&](const auto &e) { return e.second == number; });
+    };
+    const struct {
+        const char *what;
+        int store;
+        QByteArray file;
+        bool succeeds;
+        std::vector<std::string> onSim, notOnSim;
+        const char *onPc;
+    } cases[] = {
+        {"two into the SIM", 0, line("Sim One", "+4930100001") + line("Sim Two", "+4930100002"), true,
+         {"+4930100001", "+4930100002"}, {}, nullptr},
+        {"a bad line stops it", 0, line("Sim Three", "+4930100003") + "bad\n" + line("Sim Four", "+4930100004"), false,
+         {"+4930100003"}, {"+4930100004"}, nullptr},
+        {"the whole book means the PC", 3, line("Pc Five", "+4930100005"), true, {}, {"+4930100005"}, "Pc Five"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = makeFile(path("sim.txt"), c.file);
+        EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(c.store, -1, file); }), c.succeeds);
+        ASSERT_TRUE(simRowsStored());
+        for (const std::string &number : c.onSim) {
+            EXPECT_EQ(onSim(number), 1) << number;
+            const QMap<int, OvContactRecord> mirror = rows(0);
+            EXPECT_EQ(std::count_if(mirror.begin(), mirror.end(),
+                                    [&](const OvContactRecord &r) { return r.getPhoneNumber().toStdString() == number; }),
+                      1)
+                << number;
+        }
+        for (const std::string &number : c.notOnSim)
+            EXPECT_EQ(onSim(number), 0) << number;
+        if (c.onPc) {
+            const QMap<int, OvContactRecord> pc = rows(1);
+            ASSERT_EQ(pc.size(), 1);
+            EXPECT_EQ(pc.first().getContactName(), c.onPc);
+            EXPECT_EQ(pc.first().getGroupId(), bean()->m_DefaultGroupId);
+        }
+    }
+    EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(0, -1, path("nothing-here.txt")); }), false);
+    EXPECT_EQ(bean()->m_HandlingProblemId, QStringLiteral("Warning_File_Unreadable_Str"));
+
+    // 100,000 lines for the few free places: the SIM fills, told once.
+    QByteArray large;
+    large.reserve(100000 * 48);
+    for (int i = 0; i < 100000; ++i)
+        large += "Many " + QByteArray::number(i) + "\t+49171" + QByteArray::number(2000000 + i) + tabs + "\n";
+    const QString many = makeFile(path("many.txt"), large);
+    large.clear();
+    const int free = bean()->m_SimCapacity - bean()->m_SimContactsCount;
+    ASSERT_GT(free, 0);
+    QSignalSpy full(bean(), &OvServicePhoneBookBeanForUiRead::signalSimMemoryFull);
+    ovtest::StallWatch watch;
+    EXPECT_EQ(outcomeOf([&] { return book()->importPbRecordsFromFile(0, -1, many); }, 120000), false);
+    watch.stop();
+    RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
+    EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
+    EXPECT_EQ(full.count(), 1);
+    EXPECT_EQ(onSim("+491712000000"), 1);
+    EXPECT_EQ(bean()->m_SimContactsCount, bean()->m_SimCapacity);
+}
+
 // Regression: 100,000 contacts were parsed and stored on the GUI thread (10.8 s still,
 // 640 MB more memory). They go in on the side work, committed in batches, with the
 // progress counting lines; a cancel keeps the batches committed before it.
@@ -1078,6 +1336,96 @@ TEST_F(PhonebookPcTest, ADeleteThenAnImportAtOnceEndAsDoneInThatOrder)
         EXPECT_EQ(named(kept), QVector<int>{keptId}) << "present already: left out";
         EXPECT_EQ(named(fresh).size(), 1);
         EXPECT_EQ(bean()->m_ImportedCount, 2);
+    }
+}
+
+// Regression: a group deleted while contacts were imported into it left the contacts of
+// the import's later batches pointing at the deleted group, in no group's list. They now
+// go where the delete sent the members; with the members deleted, the import stops.
+TEST_F(PhonebookPcTest, AGroupDeletedDuringAnImportIntoItLeavesNoContactInAMissingGroup)
+{
+    startMirrored();
+    const auto fileOf = [&](const QByteArray &name, int count) {
+        QByteArray lines;
+        for (int i = 0; i < count; ++i)
+            lines += name + ' ' + QByteArray::number(i) + "\t+49160" + QByteArray::number(1000000 + i) +
+                     QByteArray(17, '\t') + "\n";
+        return makeFile(path(name + ".txt"), lines);
+    };
+    const auto importedIn = [](const char *name, int group) {
+        int n = 0;
+        for (const OvContactRecord &row : rows(1))
+            n += row.getContactName().startsWith(QLatin1String(name)) && row.getGroupId() == group;
+        return n;
+    };
+    const auto inMissingGroups = [] {
+        QSet<int> groups{-1};
+        for (const OvGroupRecord &group : OvGroupDbAccessor(QStringLiteral("OvDb")).LoadAllGroupItem())
+            groups << group.getID();
+        int n = 0;
+        for (const OvContactRecord &row : rows(1))
+            n += !groups.contains(row.getGroupId());
+        return n;
+    };
+    constexpr int kOthers = 4;
+    // A batch of one row ends at once, as any batch does when a write of the GUI thread
+    // waits: its row is checked after its commit.
+    const struct {
+        const char *name;
+        std::optional<int> membersTo;
+        int batch, lines;
+    } cases[] = {{"Moved", kOthers, 100, 5000}, {"Dropped", std::nullopt, 100, 5000}, {"Alone", kOthers, 1, 300}};
+    int inOthers = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = fileOf(c.name, c.lines);
+        book()->setImportBatch(c.batch);
+        const int before = int(rows(1).size());
+        const int target = addedGroup(QStringLiteral("Imports"));
+        ASSERT_GT(target, kOthers);
+
+        // The delete is asked once the first batch is in; it must land while batches remain.
+        bool asked = false;
+        std::optional<bool> landedMidway;
+        const auto deleteMidway =
+            QObject::connect(bean(), &OvServicePhoneBookBeanForUiRead::signalProgressValuedChanged, bean(), [&] {
+                if (asked || bean()->m_ProgressDone < c.batch)
+                    return;
+                asked = true;
+                EXPECT_TRUE(c.membersTo ? book()->deleteAndModifyGroup(target, *c.membersTo) : book()->deleteGroup(target));
+            });
+        const auto landed = QObject::connect(bean(), &OvServicePhoneBookBeanForUiRead::signalGroupItemChanged, bean(),
+                                             [&] {
+                                                 if (asked && !landedMidway)
+                                                     landedMidway = bean()->m_SimBusy && bean()->m_ProgressDone < c.lines;
+                                             });
+        const std::optional<bool> outcome = outcomeOf([&] { return book()->importPbRecordsFromFile(1, target, file); }, 120000);
+        QObject::disconnect(deleteMidway);
+        QObject::disconnect(landed);
+        ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+        ASSERT_TRUE(asked);
+        ASSERT_EQ(landedMidway, std::optional<bool>(true)) << "the delete landed after the import";
+
+        EXPECT_EQ(inMissingGroups(), 0);
+        EXPECT_EQ(importedIn(c.name, target), 0);
+        if (c.membersTo) {
+            EXPECT_EQ(outcome, std::optional<bool>(true));
+            EXPECT_EQ(bean()->m_ImportedCount, c.lines);
+            EXPECT_EQ(importedIn(c.name, kOthers), c.lines) << "the members and the later contacts alike";
+            inOthers += c.lines;
+        } else {
+            EXPECT_EQ(outcome, std::optional<bool>(false));
+            EXPECT_TRUE(bean()->m_ImportCancelled);
+            EXPECT_LT(bean()->m_ImportedCount, c.lines);
+            EXPECT_EQ(importedIn(c.name, kOthers), 0);
+        }
+        // The counts shown are the stored ones.
+        ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC));
+        ASSERT_TRUE(WaitUntil([&] { return bean()->m_ContactsModel.rowCount() == int(rows(1).size()); }));
+        EXPECT_EQ(bean()->m_PcContactsCount, int(rows(1).size()));
+        EXPECT_EQ(int(rows(1).size()) - before, c.membersTo ? c.lines : 0);
+        ASSERT_TRUE(book()->loadGroupRecords(kOthers));
+        EXPECT_TRUE(WaitUntil([&] { return bean()->m_GroupContactsCount == inOthers; }, 5000));
     }
 }
 
@@ -1766,6 +2114,61 @@ TEST_F(PhonebookPcTest, TheFirstOpenAfterAnotherProgramAddedAHundredThousandCont
     RecordProperty("longest_gui_block_ms", int(watch.longestMs()));
     EXPECT_LE(watch.longestMs(), ovtest::StallBoundMs(200));
     EXPECT_EQ(bean()->m_PcContactsCount, 100000);
+}
+
+// Regression: copying, cutting or deleting the contacts picked in the table read each
+// of them again on the GUI thread, one row at a time: seconds for 100,000. The rows the
+// table was filled with are taken while nothing changed since.
+TEST_F(PhonebookPcTest, PickingAHundredThousandContactsForACopyOrADeleteLeavesThePageAnswering)
+{
+    startMirrored();
+    ASSERT_TRUE(addedContact(contact("Member 0", "+4917000000")));
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("PhoneBook"), lastPcId(), 99999,
+                                {{QStringLiteral("Name"), QStringLiteral("'Member ' || i")}}));
+    const auto &table = bean()->m_ContactsModel;
+    ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC));
+    ASSERT_TRUE(WaitUntil([&] { return table.rowCount() == 100000; }, 60000));
+    QVector<int> everyone;
+    for (const OvContactRecord &row : table.getContactRecordData())
+        everyone << row.getID();
+    // Another program gave one of them a name too long for the SIM after the table was
+    // read: the rows read before are not taken for it.
+    const int renamed = everyone.at(7);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
+        other.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(other.open());
+        EXPECT_TRUE(QSqlQuery(other).exec(
+            QStringLiteral("update PhoneBook set Name='%1' where ID=%2").arg(QString(200, 'x')).arg(renamed)));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+    EXPECT_TRUE(book()->checkRecordInfoTooLong({renamed}));
+    ASSERT_TRUE(book()->loadPbRecordModel(LOCATION_PC));
+    ASSERT_TRUE(WaitUntil([&] { return table.getContactRecordData().constLast().getContactName() == QString(200, 'x'); },
+                          60000));
+
+    QVector<int> fitting = everyone;
+    fitting.removeOne(renamed);
+    const struct {
+        const char *what;
+        std::function<void()> act;
+    } steps[] = {
+        {"copy", [&] { EXPECT_TRUE(book()->copyPbRecords(everyone)); }},
+        {"check", [&] { EXPECT_FALSE(book()->checkRecordInfoTooLong(fitting)); }},
+        {"delete",
+         [&] {
+             EXPECT_TRUE(book()->deletePbRecord(everyone));
+             EXPECT_TRUE(ovtest::StoreWritesDone(book(), 60000));
+         }},
+    };
+    for (const auto &step : steps) {
+        const qint64 longest = ovtest::LongestStallOf(step.act);
+        RecordProperty(std::string("longest_gui_block_ms_") + step.what, int(longest));
+        EXPECT_LE(longest, ovtest::StallBoundMs(200)) << step.what;
+    }
+    EXPECT_TRUE(rows(1).isEmpty());
+    EXPECT_EQ(bean()->m_PcContactsCount, 0);
 }
 
 TEST_F(PhonebookPcTest, BothPickersShowTheSameRowsThroughSearchesAndChanges)

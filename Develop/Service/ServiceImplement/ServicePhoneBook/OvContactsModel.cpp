@@ -173,6 +173,8 @@ namespace {
 // list without it is moved whole to a larger block at the first of them (about 0.1 s
 // with 100,000 contacts).
 constexpr qsizetype kMergeRoom = 256;
+// Rows leaving a merge that are erased one by one; more go in one walk of the list.
+constexpr qsizetype kErasedOneByOne = 4;
 } // namespace
 
 OvContactsModel::Rows OvContactsModel::RowsOf(const QMap<int, OvContactRecord> &records)
@@ -203,11 +205,17 @@ void OvContactsModel::MergeInto(Rows &rows, const QSet<int> &dropped, const QMap
         const int c = QString::compare(a.getContactName(), b.getContactName(), Qt::CaseSensitive);
         return c != 0 ? c < 0 : a.getID() < b.getID();
     };
-    // The rows leaving are found where their old values sort (a list of 100,000 is
+    // A few rows leaving are found where their old values sort (a list of 100,000 is
     // not walked for a single save); one not found there is looked for in the whole list.
+    // More leave in one walk of each list: each erase moves the rows behind it.
     QSet<int> leaving = dropped;
     for (auto it = written.keyBegin(); it != written.keyEnd(); ++it)
         leaving.insert(*it);
+    if (leaving.size() > kErasedOneByOne) {
+        for (QVector<OvContactRecord> *list : {&rows.all, &rows.byName})
+            list->removeIf([&leaving](const OvContactRecord &r) { return leaving.contains(r.getID()); });
+        leaving.clear();
+    }
     for (int id : std::as_const(leaving)) {
         const auto old = rows.source.constFind(id);
         if (old == rows.source.cend())

@@ -10,6 +10,7 @@
 #include "OvContactsDbAccessor.h"
 #include "OvDefaultHeadPortraitAccessor.h"
 #include "OvGroupDbAccessor.h"
+#include "OvGroupFates.h"
 #include "OvPbContactRules.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServicePhonebookInterface.h"
@@ -105,6 +106,9 @@ public:
     bool simRowWritesPending() const { return !m_MirrorJobs.empty(); }
     // The user's changes of PC contacts and groups not yet told.
     bool pcSavesPending() const { return m_PcSavesPending > 0; }
+    // Returns once the store thread has run what was posted to it (what it does alone,
+    // before the GUI thread takes its results).
+    void waitForStoreThread() { m_StoreWork.waitForDone(); }
 
 private:
     // ---- SIM book (OvServicePhoneBook.cpp)
@@ -120,21 +124,29 @@ private:
     // room) is tried again after m_StoreRetryMs, those after it waiting, and the user is
     // told once; the SIM keeps its entries meanwhile. `done` runs on the GUI thread: true
     // once stored, false when a statement failed or the write was dropped.
+    // `afterStored` runs on the store thread once the write is committed (then not left
+    // unsynced), before anything queued after it.
     using MirrorWrite = std::function<bool(OvContactsDbAccessor &db)>;
-    void storeSimRows(MirrorWrite write, std::function<void(bool stored)> done, bool ofRead = false);
+    void storeSimRows(MirrorWrite write, std::function<void(bool stored)> done, bool ofRead = false,
+                      std::function<void()> afterStored = {});
     // A contact the user saves, in the same queue: committed in full (not left unsynced),
     // and a refusal is not tried again: done(false) at once, the editor tells why while
     // the user still has the data. Its done is told even when the queue is dropped.
-    void storeUserSave(MirrorWrite write, std::function<void(bool stored)> done, std::function<void()> afterStored = {});
+    // `afterRefused` runs on the store thread when the write failed or its commit was
+    // refused, before anything queued after it.
+    void storeUserSave(MirrorWrite write, std::function<void(bool stored)> done, std::function<void()> afterStored = {},
+                       std::function<void()> afterRefused = {});
     // A change of PC contacts or groups the user makes (a contact saved, contacts deleted
     // or pasted, a group added, renamed or deleted): a user's save, counted in
     // pcSavesPending until `done` has run. `done` gets the stamp this connection had
     // when the write was queued, and `alone`: nothing but this write changed the
     // database in between (the rows shown may then take its rows in place).
     // `afterStored` runs on the store thread once the change is committed, before
-    // anything queued after it: the file copies of rows it removed go there.
+    // anything queued after it: the file copies of rows it removed go there; those the
+    // write made go in `afterRefused` when it is not committed.
     using PcChangeDone = std::function<void(bool stored, const OvDbSqliteBase::ChangeStamp &before, bool alone)>;
-    void storePcChange(MirrorWrite write, PcChangeDone done, std::function<void()> afterStored = {});
+    void storePcChange(MirrorWrite write, PcChangeDone done, std::function<void()> afterStored = {},
+                       std::function<void()> afterRefused = {});
     // A place in the same queue: `then` runs on the GUI thread once every write asked
     // for before it (user changes included, whose place is taken after their look) is
     // stored or refused; false when the service has ended. An import starts there, so
@@ -175,7 +187,6 @@ private:
     bool readPCOrSIMRecord(int store);
     // The records into the contacts table (the contacts page's list).
     void showInContactsTable(const QMap<int, OvContactRecord> &records);
-    bool addPcRecord(const OvContactRecord &record);
     // The editor's add or update of a PC contact, on the store thread; the end is told by
     // RecordHandlingResult with the operation, as a SIM save's.
     bool savePcRecord(const OvContactRecord &record, int operation);
@@ -230,6 +241,7 @@ private:
     // to a reload. othersAreOurs: the rows were written by the store thread, found
     // alone there; this connection must have written nothing since `before`.
     static constexpr int kShownView = -2;
+    static constexpr qsizetype kMergedAtMost = 1000;
     bool mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &before, const QSet<int> &dropped,
                             const QMap<int, OvContactRecord> &written, int target = kShownView,
                             bool othersAreOurs = false);
@@ -237,6 +249,12 @@ private:
     // ---- searches (OvServicePhoneBookSearch.cpp)
     // The stored contact of that ID; nothing when there is none.
     std::optional<OvContactRecord> storedRecord(int id);
+    // Calls `take` with the stored contact of each ID, in their order, until it returns
+    // false; IDs without a row are left out. What the user picked in a view is taken
+    // from the rows the views read last while nothing changed the database since (the
+    // contacts table, the list, the pickers), not read again a row at a time (seconds
+    // for 100,000 contacts), nor copied.
+    void forEachStored(const QVector<int> &ids, const std::function<bool(int index, const OvContactRecord &record)> &take);
     // The stored contacts of the IDs, in their order; IDs without a row are left out.
     QVector<OvContactRecord> storedRecords(const QVector<int> &ids);
     QMap<int, OvContactRecord> searchContactEntitysByNumber(const QString &number, int store);
@@ -256,7 +274,7 @@ private:
     static QMap<int, OvContactRecord> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> rows);
 
     // ---- files (OvServicePhoneBookFile.cpp)
-    bool addRecordToProcess(int store, int group, const QList<QStringList> &lines);
+    bool addRecordToProcess(const QVector<OvContactRecord> &contacts, int lines);
     bool importIntoPc(int group, const QString &path);
     void importNextIntoSim(std::shared_ptr<QVector<OvContactRecord>> contacts, int index, int total, bool complete);
 
@@ -299,6 +317,8 @@ private:
     // Reads the files of imports off the GUI thread.
     int m_ImportBatch = 500;
     std::shared_ptr<std::atomic<bool>> m_ImportCancel; // the running PC import's stop
+    // Where the members of the groups deleted went, for an import into one of them.
+    std::shared_ptr<OvGroupFates> m_GroupFates = std::make_shared<OvGroupFates>();
     OvSideWork m_SideWork;
     int m_LastAddedId = 0;
     // What a model was last filled with from the database, and the database's stamp
@@ -316,8 +336,9 @@ private:
         MirrorWrite write;
         std::function<void(bool)> done;
         bool userSave = false;
-        std::function<void()> afterStored; // on the store thread, once committed
-        bool mark = false;                 // writes nothing (afterQueuedWrites)
+        std::function<void()> afterStored;  // on the store thread, once committed
+        std::function<void()> afterRefused; // on the store thread, a user's save not committed
+        bool mark = false;                  // writes nothing (afterQueuedWrites)
     };
     std::deque<MirrorJob> m_MirrorJobs; // the first one runs, or waits to be tried again
     bool m_MirrorJobRunning = false;

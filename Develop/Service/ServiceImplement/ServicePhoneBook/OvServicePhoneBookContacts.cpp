@@ -178,10 +178,17 @@ int OvServicePhoneBook::countPcAside()
 
 void OvServicePhoneBook::reloadPcTargetAfterChange(int group)
 {
-    if (pcStoreIsLarge())
+    if (pcStoreIsLarge()) {
         reloadPcTargetOffThread(group, [] {});
-    else
-        reloadPcTarget(group);
+        return;
+    }
+    // The rows shown before (100,000 before a large delete) are let go of on the side work.
+    struct Replaced {
+        OvContactsModel::Rows shown;
+        QMap<int, OvContactRecord> page;
+    } replaced{m_Bean.m_ContactsModel.shownRows(), m_PageSnapshot.records};
+    reloadPcTarget(group);
+    m_SideWork.release(std::move(replaced));
 }
 
 // The stamp is taken before the read: a change made after it has the rows read again
@@ -263,6 +270,10 @@ bool OvServicePhoneBook::mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &b
                                             const QMap<int, OvContactRecord> &written, int target,
                                             bool othersAreOurs)
 {
+    // Thousands of rows changed are read again instead (a large store on the side work):
+    // merging them, and freeing the rows let go of, would hold this thread.
+    if (dropped.size() + written.size() > kMergedAtMost)
+        return false;
     mergeRowsIntoList(before, dropped, written, othersAreOurs);
     Snapshot &page = m_PageSnapshot;
     const bool showsTarget = target == kShownView ||
@@ -299,27 +310,6 @@ bool OvServicePhoneBook::mergeRowsIntoViews(const OvDbSqliteBase::ChangeStamp &b
     }
     m_Bean.EmitSignalPB(PB_RECORD_COUNT_CHANGED);
     m_Bean.EmitSignalPB(PB_RECORD_CHANGED);
-    return true;
-}
-
-// Adds a PC contact of a bulk add: the row first (its ID names the files), then the
-// files; a failed copy takes the row away again. The caller reloads once after the
-// bulk add, and the count follows the adds.
-bool OvServicePhoneBook::addPcRecord(const OvContactRecord &record)
-{
-    m_LastAddedId = 0;
-    if (m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount >= m_Bean.m_PcCapacity)
-        m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
-    OvContactRecord copy = record;
-    copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
-    if (!m_ContactsAccessor->InsertItem(copy))
-        return false;
-    if (!copyRecordFileToUserdata(copy, record)) {
-        m_ContactsAccessor->DeleteItem(copy.getID());
-        return false;
-    }
-    m_LastAddedId = copy.getID();
-    ++m_Bean.m_PcContactsCount;
     return true;
 }
 
@@ -390,7 +380,7 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
         OvContactRecord oldRow; // that row, whose copies go once it is gone
     };
     auto save = std::make_shared<Save>();
-    const MirrorWrite write = [save, record, add, this](OvContactsDbAccessor &db) {
+    const MirrorWrite write = [save, record, add, fates = m_GroupFates, this](OvContactsDbAccessor &db) {
         OvContactRecord copy = record;
         std::optional<OvContactRecord> old;
         if (!add) {
@@ -400,7 +390,11 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
                 return false;
             old = *stored;
         }
-        const bool moved = old && old->getGroupId() != record.getGroupId();
+        // A group deleted since the editor offered it: the contact goes where its members
+        // went, else it stays in its group (a new one goes into none).
+        if (record.getGroupId() != -1 && (!old || old->getGroupId() != record.getGroupId()))
+            copy.setGroupId(fates->groupNow(db, record.getGroupId(), std::nullopt).value_or(old ? old->getGroupId() : -1));
+        const bool moved = old && old->getGroupId() != copy.getGroupId();
         if (!old || moved)
             copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
         const bool written = add     ? db.InsertItem(copy)
@@ -495,19 +489,26 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
     if (ids.isEmpty())
         return false;
     auto sim = std::make_shared<QVector<std::pair<int, OvContactRecord>>>();
-    QVector<OvContactRecord> pc;
+    // Of the PC contacts only what the delete needs is kept (a copy of 100,000 whole
+    // rows held this thread): their IDs, and the file copies that go with them.
+    QSet<int> gone;
+    auto files = std::make_shared<QVector<OvContactRecord>>();
     int lastPcPosition = 0;
-    for (int i = 0; i < ids.size(); ++i) {
-        const auto record = storedRecord(ids[i]);
-        if (!record)
-            continue;
-        if (record->getLocation() != LOCATION_PC) {
-            sim->append({i + 1, *record});
-        } else {
-            pc.append(*record);
-            lastPcPosition = i + 1;
+    forEachStored(ids, [&](int i, const OvContactRecord &record) {
+        if (record.getLocation() != LOCATION_PC) {
+            sim->append({i + 1, record});
+            return true;
         }
-    }
+        gone.insert(record.getID());
+        lastPcPosition = i + 1;
+        if (!record.getHeadPortraitPath().isEmpty() || !record.getSoundFilePath().isEmpty()) {
+            OvContactRecord copies;
+            copies.setHeadPortraitPath(record.getHeadPortraitPath());
+            copies.setSoundFilePath(record.getSoundFilePath());
+            files->append(copies);
+        }
+        return true;
+    });
     if (!sim->isEmpty() && !beginSimRun(PB_HANDLING_DELETE))
         return false;
     m_Bean.m_ProgressValue = 0;
@@ -527,14 +528,11 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
         m_Bean.m_HandlingSucceeded = true; // until a SIM delete fails
         deleteNextSimRecord(sim, 0, total);
     };
-    if (pc.isEmpty()) {
+    if (gone.isEmpty()) {
         if (!sim->isEmpty())
             pcDone(true);
         return true;
     }
-    QSet<int> gone;
-    for (const OvContactRecord &record : std::as_const(pc))
-        gone.insert(record.getID());
     storePcChange(
         [gone](OvContactsDbAccessor &db) {
             for (int id : gone)
@@ -542,12 +540,12 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
                     return false;
             return true;
         },
-        [this, pc, gone, pcDone, progress = lastPcPosition * 100 / int(ids.size())](
+        [this, gone, pcDone, progress = lastPcPosition * 100 / int(ids.size())](
             bool deleted, const OvDbSqliteBase::ChangeStamp &before, bool alone) {
             m_Bean.m_ProgressValue = deleted ? progress : 100;
             m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
             if (deleted) {
-                m_Bean.m_PcContactsCount -= int(pc.size());
+                m_Bean.m_PcContactsCount -= int(gone.size());
                 // The views follow; when they cannot, what the page shows is read again
                 // (a large store on the side work).
                 if (!(alone && mergeRowsIntoViews(before, gone, {}, kShownView, true))) {
@@ -558,15 +556,15 @@ bool OvServicePhoneBook::deletePbRecord(const QVector<int> &ids)
                 }
             } else {
                 WriteLog(QStringLiteral("OvServicePhoneBook: the database kept %1 PC contacts it was to delete")
-                             .arg(pc.size()),
+                             .arg(gone.size()),
                          Ov_LOG_ERROR);
                 tellPcChangeNotStored();
             }
             pcDone(deleted);
         },
         // Their portrait and ring-tone copies go with them.
-        [this, pc] {
-            for (const OvContactRecord &record : pc)
+        [this, files] {
+            for (const OvContactRecord &record : std::as_const(*files))
                 removeUserDataFiles(record, {});
         });
     return true;
@@ -696,9 +694,9 @@ bool OvServicePhoneBook::checkRecordInfoTooLong(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    const QVector<OvContactRecord> records = storedRecords(ids);
-    return std::any_of(records.cbegin(), records.cend(),
-                       [this](const OvContactRecord &record) { return isRecordInfoTooLong(record); });
+    bool tooLong = false;
+    forEachStored(ids, [&](int, const OvContactRecord &record) { return !(tooLong = isRecordInfoTooLong(record)); });
+    return tooLong;
 }
 
 bool OvServicePhoneBook::isRecordInfoTooLong(const OvContactRecord &record)

@@ -10,6 +10,7 @@
 #include "OvConfigValue.h"
 #include "OvHandOver.h"
 #include "OvDbBatchWriter.h"
+#include "OvGroupFates.h"
 #include "OvPhoneNumberMatch.h"
 #include "OvPickedFile.h"
 
@@ -52,11 +53,12 @@ struct ImportScan {
     int total = 0;     // lines of the file
     bool complete = true;
     bool refused = false;
-    bool cancelled = false;
+    bool cancelled = false; // by the user, or by the delete of the group with its members
 };
 
-void ScanContacts(ImportScan &scan, const QString &path, const QString &database, int group, int batch,
-                  const std::atomic<bool> &cancel, const std::function<void(int, int)> &progress)
+void ScanContacts(ImportScan &scan, const QString &path, const QString &database, int group, int fallback,
+                  const OvGroupFates &fates, int batch, const std::atomic<bool> &cancel,
+                  const std::function<void(int, int)> &progress)
 {
     const OvPickedFileContent file = OvReadPickedFile(path);
     if (!file.ok()) {
@@ -66,7 +68,17 @@ void ScanContacts(ImportScan &scan, const QString &path, const QString &database
     scan.total = OvBackupRestoreTool::countRecords(file.bytes);
     OvContactsDbAccessor db(database);
     PcContactsPresent present(db);
-    OvDbBatchWriter writer(db, batch, [&](int committed) { progress(committed, scan.total); });
+    // The group is looked at once per batch, inside it: the batch holds the write lock,
+    // so a group delete commits wholly before the batch (its rows then go where the
+    // delete sent the members) or after it (it takes them along as members).
+    bool checked = false;
+    int commits = 0;
+    OvDbBatchWriter writer(db, batch, [&](int committed) {
+        ++commits;
+        checked = false;
+        progress(committed, scan.total);
+    });
+    int target = group;
     OvBackupRestoreTool::forEachRecord(file.bytes, [&](int, const QStringList &fields) {
         if (cancel.load()) {
             scan.cancelled = true;
@@ -79,13 +91,55 @@ void ScanContacts(ImportScan &scan, const QString &path, const QString &database
         OvContactRecord contact = OvPbContactRules::contactOfLine(fields);
         contact.setContactName(OvPbContactRules::filterName(contact.getContactName()));
         contact.setLocation(LOCATION_PC);
-        contact.setGroupId(group);
+        contact.setGroupId(target);
         if (present.seen(contact))
             return true;
-        return writer.add(contact);
+        for (;;) {
+            const int commitsBefore = commits;
+            const bool inCheckedBatch = checked;
+            if (!writer.add(contact))
+                return false;
+            if (inCheckedBatch)
+                return true;
+            const bool closed = commits != commitsBefore;
+            const std::optional<int> now = fates.groupNow(db, target, fallback);
+            if (!closed) {
+                // This row opened the batch, which is still open.
+                if (now == target) {
+                    checked = true;
+                    return true;
+                }
+                writer.finish(false); // the row goes back out, alone in its batch
+            } else if (now == target) {
+                return true;
+            } else {
+                // The batch ended with its only row (a write of the GUI thread waits for
+                // the lock): the row follows the group's members on its own, unless the
+                // group is still there by then, or the delete came after and took it along.
+                const bool followed =
+                    now ? db.ExecuteDML(QStringLiteral("update PhoneBook set GroupId=? where ID=? and GroupId=? and not "
+                                                       "exists (select 1 from PhoneBook_Group where ID=?)"),
+                                        {QString::number(*now), contact.getID(), QString::number(target), target})
+                        : db.ExecuteDML(QStringLiteral("delete from PhoneBook where ID=? and GroupId=? and not exists "
+                                                       "(select 1 from PhoneBook_Group where ID=?)"),
+                                        {contact.getID(), QString::number(target), target});
+                if (!followed) {
+                    scan.refused = true;
+                    return false;
+                }
+            }
+            if (!now) {
+                scan.cancelled = true;
+                return false;
+            }
+            target = *now;
+            contact.setGroupId(target);
+            if (closed)
+                return true;
+        }
     });
     writer.finish(!scan.cancelled);
-    scan.refused = writer.refused();
+    scan.refused = scan.refused || writer.refused();
     scan.taken = writer.committed();
 }
 
@@ -132,8 +186,9 @@ bool OvServicePhoneBook::exportPbRecordsToFile(const QVector<int> &ids, const QS
     return true;
 }
 
-// The file is read on the side thread (a pipe or a device is refused there at once, a
-// file over the limit too); the contacts go into the store on the GUI thread. The
+// The file is read and its lines taken on the side work (a pipe or a device is refused
+// there at once, a file over the limit too). Into the SIM the contacts then go one by one
+// through the worker; into any other store they go into the PC (importIntoPc). The
 // import is a run of its own: it ends with PB_RECORD_HANDLING_RESULT (operation
 // PB_HANDLING_IMPORT), whose m_HandlingProblemId names a file that was not read.
 bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QString &path)
@@ -145,30 +200,50 @@ bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QSt
     m_Bean.m_HandlingProblemId.clear();
     if (group == -1)
         group = m_Bean.m_DefaultGroupId;
-    if (store == LOCATION_PC)
+    if (store != LOCATION_SIM)
         return importIntoPc(group, path);
-    auto content = std::make_shared<OvPickedFileContent>();
-    m_SideWork.post([path, content] { *content = OvReadPickedFile(path); }, this, [this, store, group, content] {
-        QMutexLocker lock(&m_Mutex);
-        if (!content->ok()) {
-            m_Bean.m_HandlingProblemId = OvPickedFileWordingId(content->error);
-            WriteLog(QStringLiteral("OvServicePhoneBook: the import file was not read (%1)").arg(m_Bean.m_HandlingProblemId),
-                     Ov_LOG_ERROR);
-            endSimRun(false);
-            return;
-        }
-        // A SIM import ends its run itself, after the modem's last answer.
-        const bool added = addRecordToProcess(store, group, OvBackupRestoreTool::parseRecords(content->bytes));
-        if (store != LOCATION_SIM || !added)
-            endSimRun(added);
-    });
+    struct Read {
+        QString problemId;
+        QVector<OvContactRecord> contacts;
+        int lines = 0;
+    };
+    auto read = std::make_shared<Read>();
+    m_SideWork.post(
+        [path, read] {
+            const OvPickedFileContent content = OvReadPickedFile(path);
+            if (!content.ok()) {
+                read->problemId = OvPickedFileWordingId(content.error);
+                return;
+            }
+            const QList<QStringList> lines = OvBackupRestoreTool::parseRecords(content.bytes);
+            read->lines = int(lines.size());
+            for (const QStringList &line : lines) {
+                if (line.size() != OvPbContactRules::kLineFieldCount)
+                    break;
+                read->contacts << OvPbContactRules::contactOfLine(line);
+            }
+        },
+        this, [this, read] {
+            QMutexLocker lock(&m_Mutex);
+            if (!read->problemId.isEmpty()) {
+                m_Bean.m_HandlingProblemId = read->problemId;
+                WriteLog(QStringLiteral("OvServicePhoneBook: the import file was not read (%1)").arg(read->problemId),
+                         Ov_LOG_ERROR);
+                endSimRun(false);
+                return;
+            }
+            // The run ends after the modem's last answer.
+            if (!addRecordToProcess(read->contacts, read->lines))
+                endSimRun(false);
+        });
     return true;
 }
 
 // Inside an import run (beginSimRun done): the contacts go in on the side work once
 // the changes asked for before the import are stored (a delete just before it is made
 // first), the GUI thread following the progress; changes asked for meanwhile take turns
-// with its batches. At the end the contacts table is read again on the side work too,
+// with its batches, and a delete of its group meanwhile is followed by the batches after
+// it. At the end the contacts table is read again on the side work too,
 // and the run ends once it shows them.
 bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
 {
@@ -226,9 +301,9 @@ bool OvServicePhoneBook::importIntoPc(int group, const QString &path)
             return;
         }
         m_SideWork.post(
-            [scan, path, cancel, progress, group, batch = std::max(1, m_ImportBatch),
-             database = m_ContactsAccessor->GetDatabaseName()] {
-                ScanContacts(*scan, path, database, group, batch, *cancel, progress);
+            [scan, path, cancel, progress, group, fallback = m_Bean.m_DefaultGroupId, fates = m_GroupFates,
+             batch = std::max(1, m_ImportBatch), database = m_ContactsAccessor->GetDatabaseName()] {
+                ScanContacts(*scan, path, database, group, fallback, *fates, batch, *cancel, progress);
             },
             this, scanned);
     });
@@ -242,52 +317,17 @@ void OvServicePhoneBook::cancelImport()
         m_ImportCancel->store(true);
 }
 
-// Inside an import run (beginSimRun done by the caller).
-bool OvServicePhoneBook::addRecordToProcess(int store, int group, const QList<QStringList> &lines)
+// Inside a SIM import run (beginSimRun done by the caller): the contacts of the file's
+// first `lines` lines, up to a bad one, go onto the SIM one by one.
+bool OvServicePhoneBook::addRecordToProcess(const QVector<OvContactRecord> &contacts, int lines)
 {
-    if (lines.isEmpty())
+    if (lines == 0)
         return false;
-    QVector<OvContactRecord> contacts;
-    for (const QStringList &line : lines) {
-        if (line.size() != OvPbContactRules::kLineFieldCount)
-            break;
-        contacts << OvPbContactRules::contactOfLine(line);
-    }
-    const bool complete = contacts.size() == lines.size();
     m_SimFullSignalled = false;
     m_Bean.m_ProgressValue = 0;
     m_Bean.EmitSignalPB(PB_PROGRESS_START);
-    if (store == LOCATION_SIM) {
-        importNextIntoSim(std::make_shared<QVector<OvContactRecord>>(contacts), 0, lines.size(), complete);
-        return true;
-    }
-    bool added = complete;
-    PcContactsPresent present(*m_ContactsAccessor);
-    const bool inTransaction = m_ContactsAccessor->transaction();
-    for (int i = 0; i < contacts.size(); ++i) {
-        OvContactRecord contact = contacts[i];
-        contact.setLocation(LOCATION_PC);
-        contact.setGroupId(group);
-        if (present.seen(contact)) {
-            m_Bean.m_ProgressValue = (i + 1) * 100 / lines.size();
-            m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
-            continue;
-        }
-        if (!addPcRecord(contact)) {
-            added = false;
-            break;
-        }
-        m_Bean.m_ProgressValue = (i + 1) * 100 / lines.size();
-        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
-    }
-    if (inTransaction && !m_ContactsAccessor->commitOrRollback())
-        added = false; // nothing of this import is stored
-    reloadPcTarget(group);
-    if (!added) {
-        m_Bean.m_ProgressValue = 100;
-        m_Bean.EmitSignalPB(PB_PROGRESS_VALUE_CHANGED);
-    }
-    return added;
+    importNextIntoSim(std::make_shared<QVector<OvContactRecord>>(contacts), 0, lines, contacts.size() == lines);
+    return true;
 }
 
 void OvServicePhoneBook::importNextIntoSim(std::shared_ptr<QVector<OvContactRecord>> contacts, int index, int total,

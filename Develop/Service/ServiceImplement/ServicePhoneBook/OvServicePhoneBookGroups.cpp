@@ -118,13 +118,15 @@ bool OvServicePhoneBook::deleteAndModifyGroup(int id, int newId)
 }
 
 // The group and its members' change go together or not at all; members deleted take
-// their file copies along.
+// their file copies along. An import into the group that is still under way sends its
+// later contacts where the members went, or stops when they were deleted.
 bool OvServicePhoneBook::deleteGroupWithMembers(int id, std::optional<int> membersTo)
 {
     QMutexLocker hold(&m_Mutex);
     auto deleted = std::make_shared<QMap<int, OvContactRecord>>();
     storePcChange(
-        [id, membersTo, deleted, groups = m_StoreGroupDb.get()](OvContactsDbAccessor &db) {
+        [id, membersTo, deleted, fates = m_GroupFates, groups = m_StoreGroupDb.get()](OvContactsDbAccessor &db) {
+            fates->note(id, membersTo);
             if (!membersTo)
                 *deleted = readContactEntitysFromDb(db, id, true);
             return groups->DeleteItem(id) && (membersTo ? db.updateGroupID(id, *membersTo) : db.DeleteGroupItem(id));
@@ -164,10 +166,15 @@ bool OvServicePhoneBook::moveSelectedItemsToGroup(const QVector<int> &ids, int g
     for (const OvContactRecord &record : storedRecords(ids))
         if (record.getLocation() == LOCATION_PC)
             moved.append(record.getID());
+    // A delete of the group asked for before the move lands first: the contacts then go
+    // where its members went, or stay where they are (a move deletes nobody).
     storePcChange(
-        [moved, group](OvContactsDbAccessor &db) {
+        [moved, group, fates = m_GroupFates](OvContactsDbAccessor &db) {
+            const std::optional<int> to = fates->groupNow(db, group, std::nullopt);
+            if (!to)
+                return true;
             for (int id : moved)
-                if (!db.modifyItemGroupById(id, group))
+                if (!db.modifyItemGroupById(id, *to))
                     return false;
             return true;
         },

@@ -13,6 +13,7 @@
 
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -50,22 +51,33 @@ struct OvServicePhoneBook::MirrorRun {
 
 // ---------------------------------------------------------------- the store thread's queue
 
-void OvServicePhoneBook::storeSimRows(MirrorWrite write, std::function<void(bool)> done, bool ofRead)
+void OvServicePhoneBook::storeSimRows(MirrorWrite write, std::function<void(bool)> done, bool ofRead,
+                                      std::function<void()> afterStored)
 {
     // A SIM job's rows written between two slices of a read: the list cannot take the
     // read's rows alone.
     if (!ofRead && m_MirrorRun)
         m_MirrorRun->undisturbed = false;
-    m_MirrorJobs.push_back({std::move(write), std::move(done)});
+    MirrorJob job;
+    job.write = std::move(write);
+    job.done = std::move(done);
+    job.afterStored = std::move(afterStored);
+    m_MirrorJobs.push_back(std::move(job));
     runSimRowWrite();
 }
 
 void OvServicePhoneBook::storeUserSave(MirrorWrite write, std::function<void(bool)> done,
-                                       std::function<void()> afterStored)
+                                       std::function<void()> afterStored, std::function<void()> afterRefused)
 {
     if (m_MirrorRun)
         m_MirrorRun->undisturbed = false;
-    m_MirrorJobs.push_back({std::move(write), std::move(done), true, std::move(afterStored)});
+    MirrorJob job;
+    job.write = std::move(write);
+    job.done = std::move(done);
+    job.userSave = true;
+    job.afterStored = std::move(afterStored);
+    job.afterRefused = std::move(afterRefused);
+    m_MirrorJobs.push_back(std::move(job));
     runSimRowWrite();
 }
 
@@ -79,7 +91,9 @@ void OvServicePhoneBook::afterQueuedWrites(std::function<void(bool)> then)
     }
     m_StoreWork.post([] {}, this, [this, then = std::move(then)] {
         QMutexLocker hold(&m_Mutex);
-        MirrorJob job{{}, then, true};
+        MirrorJob job;
+        job.done = then;
+        job.userSave = true;
         job.mark = true;
         m_MirrorJobs.push_back(std::move(job));
         runSimRowWrite();
@@ -89,7 +103,8 @@ void OvServicePhoneBook::afterQueuedWrites(std::function<void(bool)> then)
 // The store thread looks at the others' commits first, then this thread takes its
 // stamp: a commit between the two is in the stamp, one after the look is seen by the
 // write. With nothing queued between, the write is alone when neither saw a change.
-void OvServicePhoneBook::storePcChange(MirrorWrite write, PcChangeDone done, std::function<void()> afterStored)
+void OvServicePhoneBook::storePcChange(MirrorWrite write, PcChangeDone done, std::function<void()> afterStored,
+                                       std::function<void()> afterRefused)
 {
     struct Look {
         qint64 seen = -1;
@@ -109,7 +124,7 @@ void OvServicePhoneBook::storePcChange(MirrorWrite write, PcChangeDone done, std
         return write(db);
     };
     const auto queue = [this, look, looked = std::move(looked), done = std::move(done),
-                        afterStored = std::move(afterStored)] {
+                        afterStored = std::move(afterStored), afterRefused = std::move(afterRefused)] {
         QMutexLocker hold(&m_Mutex);
         const bool first = m_MirrorJobs.empty();
         storeUserSave(
@@ -119,7 +134,7 @@ void OvServicePhoneBook::storePcChange(MirrorWrite write, PcChangeDone done, std
                 --m_PcSavesPending;
                 done(stored, before, first && look->alone);
             },
-            afterStored);
+            afterStored, afterRefused);
     };
     m_StoreWork.post([db = m_StoreDb.get(), look] { look->seen = db->changeStamp().others; }, this, queue);
 }
@@ -151,14 +166,21 @@ void OvServicePhoneBook::runSimRowWrite()
     std::function<void(bool)> userDone = job.userSave ? job.done : nullptr;
     m_StoreWork.post(
         [db = m_StoreDb.get(), write = job.write, userSave = job.userSave, afterStored = job.afterStored,
-         mark = job.mark, outcome, busy] {
+         afterRefused = job.afterRefused, mark = job.mark, outcome, busy] {
             if (mark) {
                 *outcome = Stored;
                 return;
             }
-            // The mirror is a copy the modem keeps: its commits need not wait for the disk.
+            // A user's change is not tried again: what its write left outside the
+            // database (file copies) goes here, before anything queued after it.
+            const auto givenUp = qScopeGuard([&] {
+                if (userSave && *outcome != Stored && afterRefused)
+                    afterRefused();
+            });
+            // The mirror is a copy the modem keeps: its commits need not wait for the
+            // disk, unless files are removed once the commit is made.
             std::optional<OvDbSqliteBase::UnsyncedCommits> unsynced;
-            if (!userSave)
+            if (!userSave && !afterStored)
                 unsynced.emplace(*db);
             if (!db->writeTransaction()) {
                 *busy = true; // the lock is what a write waits for first

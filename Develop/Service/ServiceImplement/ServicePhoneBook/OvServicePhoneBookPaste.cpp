@@ -171,8 +171,11 @@ void OvServicePhoneBook::pasteIntoPc(const std::shared_ptr<PasteRun> &run)
     }
     if (m_Bean.m_PcCapacity > 0 && m_Bean.m_PcContactsCount >= m_Bean.m_PcCapacity)
         m_Bean.EmitSignalPB(PB_PC_MEMORY_FULL);
-    const MirrorWrite write = [pieces, cut = run->cut, group = run->group,
+    const MirrorWrite write = [pieces, cut = run->cut, asked = run->group, fates = m_GroupFates,
                                portrait = run->portrait](OvContactsDbAccessor &db) {
+        // A group deleted since the paste was asked for: the contacts go where its members
+        // went, else into none (a copied PC contact then stays where it is).
+        const int group = asked == -1 ? -1 : fates->groupNow(db, asked, std::nullopt).value_or(-1);
         for (Piece &piece : *pieces) {
             const OvContactRecord &source = piece.source;
             if (!cut) {
@@ -211,11 +214,8 @@ void OvServicePhoneBook::pasteIntoPc(const std::shared_ptr<PasteRun> &run)
     };
     storePcChange(write, [this, run, pieces](bool stored, const OvDbSqliteBase::ChangeStamp &, bool) {
         if (!stored) {
-            // Nothing of the write is kept: neither the new rows' file copies, nor a SIM
-            // entry's removal.
-            for (const Piece &piece : std::as_const(*pieces))
-                if (piece.written)
-                    removeUserDataFiles(piece.row, piece.source);
+            // Nothing of the write is kept (its file copies went on the store thread),
+            // nor is a SIM entry removed.
             WriteLog(QStringLiteral("OvServicePhoneBook: the database refused %1 pasted contacts").arg(pieces->size()),
                      Ov_LOG_ERROR);
             dealWithPasteFinish(run, false);
@@ -240,6 +240,12 @@ void OvServicePhoneBook::pasteIntoPc(const std::shared_ptr<PasteRun> &run)
         for (const Piece &piece : std::as_const(*pieces))
             if (cut && piece.source.getLocation() == LOCATION_PC)
                 removeUserDataFiles(piece.source, {});
+    },
+    // Refused, the new rows' copies go; the contacts pasted keep theirs.
+    [this, pieces] {
+        for (const Piece &piece : std::as_const(*pieces))
+            if (piece.written)
+                removeUserDataFiles(piece.row, piece.source);
     });
 }
 
@@ -268,7 +274,8 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
         }
     if (source.getLocation() == LOCATION_PC && run->store == LOCATION_SIM) {
         // Moved onto the SIM: the source row goes on the store thread like the SIM's own
-        // rows, after the copy's row, and the paste goes on once it is gone.
+        // rows, after the copy's row, its file copies once it is gone, and the paste goes
+        // on then.
         storeSimRows([id = source.getID()](OvContactsDbAccessor &db) { return db.DeleteItem(id); },
                      [this, run, source, advance](bool deleted) {
                          if (!deleted) {
@@ -278,13 +285,13 @@ bool OvServicePhoneBook::pasteContactStored(const std::shared_ptr<PasteRun> &run
                              dealWithPasteFinish(run, false);
                              return;
                          }
-                         removeUserDataFiles(source, {});
                          if (source.getGroupId() != -1)
                              --m_Bean.m_GroupContactsCount;
                          --m_Bean.m_PcContactsCount;
                          advance();
                          pasteNext(run);
-                     });
+                     },
+                     false, [this, source] { removeUserDataFiles(source, {}); });
         return false;
     }
     if (source.getLocation() == LOCATION_PC) {

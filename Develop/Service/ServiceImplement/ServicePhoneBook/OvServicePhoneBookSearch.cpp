@@ -32,12 +32,39 @@ std::optional<OvContactRecord> OvServicePhoneBook::storedRecord(int id)
     return std::nullopt;
 }
 
+void OvServicePhoneBook::forEachStored(const QVector<int> &ids,
+                                       const std::function<bool(int index, const OvContactRecord &record)> &take)
+{
+    QVector<const QMap<int, OvContactRecord> *> fresh;
+    if (const OvDbSqliteBase::ChangeStamp now = m_ContactsAccessor->changeStamp(); now != OvDbSqliteBase::ChangeStamp())
+        for (const Snapshot *snapshot : {&m_PageSnapshot, &m_ListSnapshot, &m_SelectSnapshot})
+            if (snapshot->stamp == now)
+                fresh.append(&snapshot->records);
+    for (int i = 0; i < ids.size(); ++i) {
+        const OvContactRecord *found = nullptr;
+        for (const QMap<int, OvContactRecord> *rows : std::as_const(fresh))
+            if (const auto at = rows->constFind(ids[i]); at != rows->cend()) {
+                found = &*at;
+                break;
+            }
+        if (found) {
+            if (!take(i, *found))
+                return;
+        } else if (const std::optional<OvContactRecord> read = storedRecord(ids[i])) {
+            if (!take(i, *read))
+                return;
+        }
+    }
+}
+
 QVector<OvContactRecord> OvServicePhoneBook::storedRecords(const QVector<int> &ids)
 {
     QVector<OvContactRecord> records;
-    for (int id : ids)
-        if (const auto record = storedRecord(id))
-            records.append(*record);
+    records.reserve(ids.size());
+    forEachStored(ids, [&records](int, const OvContactRecord &record) {
+        records.append(record);
+        return true;
+    });
     return records;
 }
 
