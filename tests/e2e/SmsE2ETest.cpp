@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -445,6 +446,48 @@ TEST(SmsE2E, AMessageSentWhileAnotherProgramHoldsTheDatabaseToTheQuitIsStoredOnc
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(storedAskBySms(session), 1) << "once";
     EXPECT_EQ(pemtest::sentSmsTexts(session.Sim("sent")).size(), 1u) << "sent once";
+    EXPECT_EQ(session.Quit(), 0);
+}
+
+// Regression: the rows a held database refused went to their file only at the quit: a
+// program killed during the hold (a crash, a power loss) lost the message the modem
+// had sent. Killed with SIGKILL while the hold lasts, then started after it, the
+// shipped program stores the message once, as sent.
+TEST(SmsE2E, AMessageSentWhileAnotherProgramHoldsTheDatabaseSurvivesAKillDuringTheHold)
+{
+    if (pemtest::smsDeliverPdu("121", "probe").empty())
+        GTEST_SKIP() << "python3-gammu is not installed";
+    pemtest::PemdashSession session(shippedQuenta());
+    ASSERT_NO_FATAL_FAILURE(openAskBySms(session));
+    sqlite3 *holder = holdTheDatabase(session);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(session.Click("pushButtonCheckUsageSend"));
+    const std::string chat = "tableViewChatSession";
+    ASSERT_TRUE(session.WaitFor([&] { return session.Rows(chat) == 1 && session.Key(chat, 0, "10") == "1"; }, 60s))
+        << "shown sent";
+    const std::string kept = session.ProgramDir() + "/SmsUnstored.json";
+    const auto keptText = [&] {
+        std::ifstream in(kept);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_TRUE(session.WaitFor([&] { return contains(keptText(), "3GUSE"); }, 10s)) << "kept while the hold lasts";
+    std::this_thread::sleep_for(1s); // the file follows the row's last change (sent) within its grace
+    const pid_t program = session.ProgramPid();
+    ASSERT_GT(program, 0);
+    ASSERT_EQ(::kill(program, SIGKILL), 0);
+    EXPECT_NE(session.WaitForExit(10s), 0) << "killed, not quit";
+    EXPECT_EQ(storedRows(session, "Content='3GUSE'"), 0) << "held to the kill";
+    EXPECT_EQ(sqlite3_exec(holder, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+
+    ASSERT_TRUE(session.Restart()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    EXPECT_TRUE(session.WaitFor([&] { return storedAskBySms(session) == 1; }, 30s)) << "stored by the next start, as sent";
+    EXPECT_TRUE(session.WaitFor([&] { return !std::filesystem::exists(kept); }, 10s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(storedRows(session, "Content='3GUSE'"), 1) << "once";
+    EXPECT_EQ(pemtest::sentSmsTexts(session.Sim("sent")).size(), 1u) << "sent once";
+    EXPECT_FALSE(session.Screenshot("stored-after-the-kill").empty());
     EXPECT_EQ(session.Quit(), 0);
 }
 

@@ -10,6 +10,8 @@
 #include "Interface/IConnectors.h"
 #include "Interface/ISdkController.h"
 #include "OvConnectLogModel.h"
+#include "OvConnectRecord.h"
+#include "OvConnectRecordDbAccessor.h"
 #include "OvConnectTiming.h"
 #include "OvEvent.h"
 #include "OvServiceConnect.h"
@@ -25,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -246,6 +249,66 @@ TEST_F(ConnectServiceTest, ConnectionEndedWhileTheDatabaseIsHeldIsLoggedOnceAfte
     QTest::qWait(300);
     EXPECT_EQ(logRows(), 1) << "stored once";
     EXPECT_EQ(saved.count(), 1);
+}
+
+// Regression: the log row of a connection that ended while another program held the
+// database to the quit got one try at the quit and was lost. It is kept in a file
+// beside the database and stored by the next start, once: a start that finds the
+// file again (the program ended between storing the row and removing the file) adds
+// no second row.
+TEST_F(ConnectServiceTest, ALogRowTheDatabaseRefusedUntilTheQuitIsStoredOnceByTheNextStart)
+{
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    start();
+    service()->setStoreRetryMs(50);
+    connectByButton();
+    pushTraffic(50000);
+    const QString kept = path("ConnectLogUnstored.json");
+    quint64 received = 0;
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ASSERT_TRUE(service()->processRasAction());
+        ASSERT_TRUE(WaitUntil([] { return stateIs(CONNECT_STATE_DISCONNECTED); }));
+        received = bean()->m_BackupConnectionInfo.m_RxTotalBytes;
+        EXPECT_TRUE(WaitUntil([&] { return QFile::exists(kept); })) << "kept while owed, before any quit";
+        QElapsedTimer quit;
+        quit.start();
+        mainService()->processDoQuitProcess();
+        EXPECT_LT(quit.elapsed(), 2000) << "the quit keeps its bound";
+        delete OvServiceManager::GetInstance()->replaceServiceForTests(ServiceConnect, nullptr);
+        ASSERT_TRUE(holder.release());
+    }
+    EXPECT_EQ(QFile(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    ASSERT_TRUE(QFile::copy(kept, path("again.json")));
+    OvConnectRecordDbAccessor log(OvGlobalEnv::DefaultDBPath);
+    const auto storedRows = [&] {
+        QList<quint64> out;
+        const QMap<int, OvDbItemBase *> rows = log.LoadAllItem();
+        for (OvDbItemBase *row : rows)
+            out << static_cast<OvConnectRecord *>(row)->getRxInByte();
+        qDeleteAll(rows);
+        return out;
+    };
+    EXPECT_TRUE(storedRows().isEmpty()) << "held to the end";
+
+    for (const char *what : {"the next start", "a start that finds the file of a row stored already"}) {
+        SCOPED_TRACE(what);
+        // The services only: the modem's second start is no part of this.
+        ASSERT_TRUE(mainService()->Init());
+        ASSERT_TRUE(WaitUntil([] {
+            return static_cast<OvServiceMainBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceMain))->m_ServicesStarted;
+        }));
+        service()->setStoreRetryMs(50);
+        EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(kept); })) << "gone once stored";
+        EXPECT_TRUE(WaitUntil([&] { return logRows() == 1; })) << "the log page shows it";
+        EXPECT_EQ(storedRows(), QList<quint64>{received}) << "stored once";
+        mainService()->processDoQuitProcess();
+        delete OvServiceManager::GetInstance()->replaceServiceForTests(ServiceConnect, nullptr);
+        EXPECT_FALSE(QFile::exists(kept)) << "a quit with nothing owed leaves no file";
+        ASSERT_TRUE(QFile::copy(path("again.json"), kept));
+    }
 }
 
 // Regression: a cancel while connecting was reported as a failure and redialled.

@@ -297,6 +297,51 @@ TEST_F(SmsReceiveTest, ADatabaseHeldByAnotherProgramNeitherHoldsTheWindowNorLose
     }
 }
 
+// Regression: a pass of new messages waits on the store thread behind the writes asked
+// before it, and with another program holding the database each of those waits out
+// the lock first: the user learned that the message waits on the modem only after all
+// of them (20 s and more behind a few retried writes). The notice comes once the
+// pass's own wait is over; the message is stored once after the hold.
+TEST_F(SmsReceiveTest, AMessageBehindOtherWritesOfAHeldDatabaseIsToldAfterItsOwnWait)
+{
+    setConfig("PublicConfig", "StoragePosForNewSms", "1");
+    startSms();
+    ASSERT_TRUE(WaitUntil([] { return bean()->m_SmsConfig.m_NewSmsStore == LOCATION_PC; }));
+    sms()->setStoreRetryMs(50);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    constexpr int kStoreWaitMs = 400;
+    OvDbSqliteBase::setWorkerBusyWaitMs(kStoreWaitMs);
+    sms()->setArrivalTellMs(kStoreWaitMs + 200);
+    const QString pdu = deliverPdus("+4915112345678", "behind the drafts").first();
+    const auto stored = [] {
+        int n = 0;
+        for (const OvSmsRecord &row : rows())
+            n += row.getContent() == "behind the drafts";
+        return n;
+    };
+    QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsNewSmsNotStored);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        for (int i = 0; i < 12; ++i) // 12 waits of the store thread ahead of the message
+            ASSERT_TRUE(sms()->saveSms(QStringLiteral("draft %1").arg(i), {QStringLiteral("+4915199999999")}, 0));
+        QElapsedTimer since;
+        since.start();
+        arrive(pdu);
+        ASSERT_TRUE(WaitUntil([&] { return told.count() == 1; }, 15000));
+        RecordProperty("told_after_ms", int(since.elapsed()));
+        EXPECT_LT(since.elapsed(), 12 * kStoreWaitMs) << "told only after the writes ahead of it";
+        EXPECT_TRUE(bean()->m_NewSmsStoreBusy) << "told as held by another program";
+        EXPECT_EQ(stored(), 0);
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return stored() == 1; }, 15000));
+    EXPECT_TRUE(WaitUntil([&] { return storeSize("ME") == 0; }));
+    QTest::qWait(300);
+    EXPECT_EQ(stored(), 1) << "once";
+    EXPECT_EQ(told.count(), 1) << "told once";
+}
+
 // Regression: marking a message read wrote on the GUI thread, which waited for a
 // database another program held and then lost the mark. The mark is written on the
 // store thread: held shorter than its wait, the marks land once the database is free;

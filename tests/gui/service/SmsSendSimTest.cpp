@@ -368,6 +368,49 @@ TEST_F(SmsSendTest, ASendTheDatabaseRefusedUntilTheQuitIsStoredOnceByTheNextStar
     restartAndCheck("a start that finds the file of rows stored already");
 }
 
+// Regression: the rows a held database refused were written to their file only at the
+// quit, so a crash during the hold (a kill, a power loss) lost the message the modem
+// had sent. The file holds them, as they are shown, while they are owed, and goes once
+// they are stored; a send the database takes at once leaves no file.
+TEST_F(SmsSendTest, ASendTheDatabaseRefusesIsKeptInItsFileWhileOwedNotOnlyAtTheQuit)
+{
+    startWithAShortStoreWait();
+    const QString kept = path("SmsUnstored.json");
+    // The send statuses of the kept rows with this text (its status report is kept too).
+    const auto keptStatuses = [&](const QString &text) {
+        QFile file(kept);
+        QList<OvSmsUnstoredRows::Row> rows;
+        if (file.open(QIODevice::ReadOnly))
+            OvSmsUnstoredRows::Parse(file.readAll(), rows);
+        QList<int> out;
+        for (const OvSmsUnstoredRows::Row &row : rows)
+            if (row.row.getContent() == text)
+                out << int(row.row.getSmsSendStatus());
+        return out;
+    };
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    ASSERT_TRUE(sms()->sendSms("stored at once", {kNumbers[0]}, 0));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
+    untilStored();
+    QTest::qWait(400); // past the file's grace
+    EXPECT_FALSE(QFile::exists(kept)) << "nothing owed, nothing written";
+
+    const QString text = QStringLiteral("owed during the hold");
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ASSERT_TRUE(sms()->sendSms(text, {kNumbers[1]}, 0));
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }, 60000));
+        EXPECT_TRUE(WaitUntil([&] { return keptStatuses(text) == QList<int>{SMS_SEND_SENT}; }))
+            << "kept as sent, with no quit";
+        EXPECT_EQ(QFile(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        EXPECT_TRUE(rowsWithText(text).isEmpty());
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return rowsWithText(text).size() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(kept); })) << "gone once stored";
+}
+
 // Regression: while another program held the database past the store thread's wait,
 // only the open conversation showed a message just sent; the conversation list and
 // the Sent box showed the rows stored before it until the write landed. They show it
@@ -409,6 +452,53 @@ TEST_F(SmsSendTest, TheListsShowASendTheDatabaseRefusedOnceDuringTheHoldAndOnceA
     const int id = rowsWithText(text).first().getID();
     EXPECT_EQ(conversationsWith(text), QList<QVariantList>{QVariantList{id}}) << "once, by its stored ID";
     EXPECT_EQ(boxRowsWith(text), QList<int>{id});
+}
+
+// Regression: while another program held the database, the box counts of the tree
+// ("Sent (n)") came from the database alone and missed the sends the lists showed.
+// They count the rows not written yet where the lists show them: a new row once, a
+// stored row changed in its place once (not once stored and once held), and once
+// again after the write.
+TEST_F(SmsSendTest, TheBoxCountsShowTheRowsTheDatabaseRefusesOnceDuringTheHoldAndOnceAfter)
+{
+    startWithAShortStoreWait();
+    const QString text = QStringLiteral("counted while held");
+    QSignalSpy finished(bean(), &OvServiceSmsBeanForUiRead::signalSmsSendFinished);
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ASSERT_TRUE(sms()->sendSms(text, {kNumbers[1]}, 0));
+        EXPECT_EQ(bean()->m_PcOutboxCount, 1) << "counted as it is sent";
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 60000));
+        QTest::qWait(300); // refused again meanwhile
+        EXPECT_EQ(bean()->m_PcOutboxCount, 1) << "still counted, once, after the write was refused";
+        EXPECT_TRUE(rowsWithText(text).isEmpty());
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return rowsWithText(text).size() == 1; }));
+    untilStored();
+    EXPECT_EQ(bean()->m_PcOutboxCount, 1) << "once after the write";
+
+    // A send the last run cut off: stored, and shown failed in the same box until written.
+    ASSERT_TRUE(sms()->Deinit());
+    OvSmsRecord cut;
+    cut.setSmsNumber(kNumbers[0]);
+    cut.setContent(QStringLiteral("cut off"));
+    cut.setSmsTime(QDateTime::currentDateTime());
+    cut.setLocation(LOCATION_PC);
+    cut.setExtendBoxType(SMS_EXTEND_SENT);
+    cut.setSmsSendStatus(SMS_SEND_SENDING);
+    ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(cut));
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        ASSERT_TRUE(sms()->Init());
+        EXPECT_EQ(bean()->m_PcOutboxCount, 2) << "a stored row held changed counts once";
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([] { return statusesOf(rowsWithText("cut off")) == QList<int>{SMS_SEND_FAILED}; }));
+    untilStored();
+    EXPECT_EQ(bean()->m_PcOutboxCount, 2);
 }
 
 TEST_F(SmsSendTest, ASendTheAdapterDoesNotStartLeavesNothingBehind)

@@ -75,6 +75,15 @@ bool OvServiceConnect::Init()
     AddCallBacks(kConnectEvents);
     m_Ended = false;
     prepareTables();
+    // Rows the last run could not store, kept in their file: stored once the tables are.
+    m_OwedLogFile.start(m_ConnectLogDbAccessor.GetDatabaseName(), this,
+                        [this] {
+                            QJsonArray rows;
+                            for (const QJsonObject &row : std::as_const(m_LogRowsOwed))
+                                rows.append(row);
+                            return rows;
+                        },
+                        [this](const QJsonArray &rows) { return takeLastRunLogRows(rows); });
     readApnFromConfigFile();
     processReadRecordFromDateToDate(m_RecordStartTime, m_RecordEndTime);
     m_Bean.m_AutoConnectTimes =
@@ -107,6 +116,9 @@ bool OvServiceConnect::Deinit()
     // What they tell when done (the connection log read again) is told now, while the
     // service still runs.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // A log row the database still refused is kept for the next start.
+    m_OwedLogFile.keepNow();
+    m_LogRowsOwed.clear();
     return true;
 }
 

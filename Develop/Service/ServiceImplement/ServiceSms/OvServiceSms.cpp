@@ -81,14 +81,25 @@ bool OvServiceSms::Init()
                               [this] { return !m_Ended; });
     // The rows of a SIM seen before are no SIM's now.
     dropSimMirror();
+    // Rows the last run could not store, kept in their file: held and written as the
+    // others are, and kept there again while they are owed.
+    m_OwedFile.start(
+        m_SmsDbAccessor.GetDatabaseName(), this, [this] { return OvSmsUnstoredRows::ToJson(owedRows()); },
+        [this](const QJsonArray &entries) {
+            QMutexLocker lock(&m_Mutex);
+            QList<OvSmsUnstoredRows::Row> rows;
+            if (!OvSmsUnstoredRows::FromJson(entries, rows))
+                return false;
+            if (!rows.isEmpty())
+                holdLastRunRows(rows);
+            return true;
+        });
     // Sends the last run cut off are shown failed at once and marked so on the store thread.
     QList<OvDbItemBase *> cutOff = m_SmsDbAccessor.loadUnfinishedSends();
     for (OvSmsEntity row : convertRecordListToEntityList(cutOff)) {
         row.setSmsSendStatus(SMS_SEND_FAILED);
         holdOutgoing(row);
     }
-    // Rows the last run could not store, kept in their file: held and written as these are.
-    takeUnstoredRows();
     writeOutgoing();
     refreshDisplayMode();
     loadSmsRecordInPc();

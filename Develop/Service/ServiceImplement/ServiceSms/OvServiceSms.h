@@ -11,6 +11,7 @@
 #include "OvSmsDbAccessor.h"
 #include "OvSmsLoadedRows.h"
 #include "OvSmsUnstoredRows.h"
+#include "OvOwedRows.h"
 #include "OvPickedFile.h"
 #include "OvSideWork.h"
 #include "OvSmsTemplateDbAccessor.h"
@@ -43,6 +44,11 @@ public:
     void DoCallback(KIV_RAX_CALLBACK id, std::wstring deviceName) override;
     // The pause before new messages that could not be stored are tried again (1 s).
     void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
+    // How long a pass of new messages may wait for the store before the user is told
+    // they wait on the modem (the store thread's wait for the lock, 5 s, and 1 s more).
+    void setArrivalTellMs(int ms) { m_ArrivalTellMs = ms; }
+    // The file of rows owed to a held database (tests shorten its grace).
+    OvOwedRows &owedFile() { return m_OwedFile; }
     // The side thread that makes new messages durable; tests hold it to look between a
     // commit and its sync.
     OvSideWork &sideWork() { return m_SideWork; }
@@ -232,6 +238,7 @@ private:
         bool taken = false;       // finishSendReports ran
     };
     std::shared_ptr<ReportBatch> m_ReportBatch; // the batch being written
+    std::deque<OvSmsEntity> m_ReportsWriting;   // its reports, as this thread keeps them
     // On the store thread: writes the batch in one transaction; the IDs of its rows.
     QVector<int> Receive_SendReport(ReportBatch &batch);
     // By value: the batch may be m_ReportBatch, which it resets.
@@ -307,16 +314,14 @@ private:
     // At the end: the batch just written is taken, and the rows still held get one
     // more try (which waits briefly at a quit).
     void writeOutgoingAtEnd();
-    // At the end, the rows still owed (held rows, status reports) are kept in the
-    // file of unstored rows, or the file goes when none are; at the start the rows of
-    // that file are held again and written as the others are, and the file goes once
-    // they are all stored. The file is read and written by the store thread.
+    // The rows owed (held rows, status reports not stored) are kept in the file of
+    // unstored rows shortly after they change while any are owed, and at the end; the
+    // file goes once none are. At the start the rows of that file are held again and
+    // written as the others are (a send the last run left unfinished as failed).
+    QList<OvSmsUnstoredRows::Row> owedRows() const;
     void keepUnstoredRows();
-    void takeUnstoredRows();
     void holdLastRunRows(const QList<OvSmsUnstoredRows::Row> &rows);
-    void forgetLastRunFileOnceStored();
-    bool m_LastRunFile = false; // rows of the file are held
-    std::shared_ptr<QList<OvSmsUnstoredRows::Row>> m_LastRunRead; // read, not held yet
+    OvOwedRows m_OwedFile{OvSmsUnstoredRows::kFileName, OvSmsUnstoredRows::kFormat, OvSmsUnstoredRows::kVersion};
     // The row as the user sees it: held, or else stored; false when neither (or deleted).
     bool outgoingRow(int id, OvSmsEntity &entity);
     // A list of stored rows with the rows not written yet (held rows of sends, the
@@ -447,6 +452,9 @@ private:
     };
     static StoreCounts readStoreCounts(OvSmsDbAccessor &db);
     void showStoreCounts(const StoreCounts &counts);
+    // The stored parts by location and kind brought to what the lists show: the rows
+    // held (not written yet) in their place, the stored rows they replace or drop out.
+    void countHeldRows(QHash<QPair<int, int>, int> &parts);
     void recountUnread();
     OvServicePhonebookInterface *phonebook() const;
     QString getNameByPhoneNum(const QString &number) const;
@@ -536,6 +544,7 @@ private:
     int m_StoreFailures = 0;
     bool m_StoreRetryPending = false;
     int m_StoreRetryMs = 1000;
+    int m_ArrivalTellMs = 6000;
     // A sync of the new messages' commits is posted and has not started yet.
     std::atomic<bool> m_DurableSyncQueued{false};
     // The adapter's hand-over marks: of the last new messages taken, of those all

@@ -332,11 +332,43 @@ OvServiceSms::StoreCounts OvServiceSms::readStoreCounts(OvSmsDbAccessor &db)
     return {db.countPartsByLocationAndKind(), db.getUnreadSmsCountByLocation(LOCATION_PC)};
 }
 
+void OvServiceSms::countHeldRows(QHash<QPair<int, int>, int> &parts)
+{
+    // The SIM's rows of a modem gone are gone with it.
+    m_SimRowsOwed.removeIf([this](const auto &owed) { return owed->round != m_DeviceRound; });
+    if (m_Outgoing.isEmpty() && m_SimRowsOwed.isEmpty())
+        return;
+    const auto count = [&](const OvSmsEntity &row, int sign) {
+        parts[{int(row.getLocation()), int(row.getExtendBoxType())}] += sign * row.getRealSmsCount();
+    };
+    // Stored rows shown changed, moved or gone: counted where the lists show them, not
+    // where the database holds them (each once, however many changes wait for it).
+    QSet<int> replaced;
+    for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held) {
+        if (held.key() > 0)
+            replaced.insert(held.key());
+        if (!held->removed)
+            count(held->entity, 1);
+    }
+    for (const auto &owed : std::as_const(m_SimRowsOwed)) {
+        replaced.unite(owed->dropped);
+        for (const OvSmsEntity &row : owed->added)
+            count(row, 1);
+    }
+    for (int id : std::as_const(replaced)) {
+        OvSmsEntity stored;
+        if (GetSmsEntity(id, stored))
+            count(stored, -1);
+    }
+}
+
 void OvServiceSms::showStoreCounts(const StoreCounts &counts)
 {
-    // Every count from one query. The box table keeps the box it shows: its form
-    // reloads it on the count and refresh signals, only while it is on screen.
-    const QHash<QPair<int, int>, int> &parts = counts.parts;
+    // Every count from one query, with the rows not written yet as the lists show
+    // them. The box table keeps the box it shows: its form reloads it on the count and
+    // refresh signals, only while it is on screen.
+    QHash<QPair<int, int>, int> parts = counts.parts;
+    countHeldRows(parts);
     for (SMS_BOX_TYPE box : {SMS_BOX_PC_INBOX, SMS_BOX_PC_OUTBOX, SMS_BOX_PC_DRAFT, SMS_BOX_REPORT, SMS_BOX_DUSTBIN,
                              SMS_BOX_IMPORTANT, SMS_BOX_SIM_INBOX, SMS_BOX_SIM_OUTBOX, SMS_BOX_SIM_DRAFT}) {
         const int location = OvSmsTool::getLocationOfBoxType(box);

@@ -274,6 +274,14 @@ void OvServiceSms::DoReceiveSms()
     pass->round = m_DeviceRound;
     m_PassRunning = true;
     m_StoreWork.post([this, pass] { Receive_NewMessage(*pass); }, this, [this, pass] { finishArrivalPass(*pass); });
+    // The pass waits behind the store thread's other writes, each of which waits out
+    // a database another program holds: the user learns that the messages wait on the
+    // modem once the pass's own wait is over, not after every write ahead of it.
+    QTimer::singleShot(m_ArrivalTellMs, this, [this, weak = std::weak_ptr<ArrivalPass>(pass)] {
+        const auto running = weak.lock();
+        if (running && m_PassRunning && !m_Ended)
+            noteArrivalsStored(true, true);
+    });
 }
 
 void OvServiceSms::noteArrivalsStored(bool busy, bool someUnstored)
@@ -482,8 +490,10 @@ void OvServiceSms::DoReceiveSendReport()
     if (m_Ended || m_ReportBatch || m_Reports.empty())
         return;
     auto batch = m_ReportBatch = std::make_shared<ReportBatch>();
-    batch->reports.assign(m_Reports.begin(), m_Reports.end());
-    m_Reports.clear();
+    for (const OvSmsEntity &report : m_Reports)
+        batch->reports.push_back(report.unshared());
+    m_ReportsWriting = std::exchange(m_Reports, {});
+    m_OwedFile.changed();
     m_StoreWork.post([this, batch] { Receive_SendReport(*batch); }, this, [this, batch] { finishSendReports(batch); });
 }
 
@@ -495,7 +505,7 @@ QVector<int> OvServiceSms::Receive_SendReport(ReportBatch &batch)
         return {};
     QVector<int> ids;
     for (OvSmsEntity &report : batch.reports) {
-        batch.stored.push_back(db.InsertItem(report));
+        batch.stored.push_back(report.writeOwnCopy([&](OvSmsEntity &own) { return db.InsertItem(own); }));
         if (batch.stored.back())
             ids << report.getID();
     }
@@ -514,6 +524,8 @@ void OvServiceSms::finishSendReports(std::shared_ptr<ReportBatch> taken)
     if (m_ReportBatch == taken)
         m_ReportBatch.reset();
     ReportBatch &batch = *taken;
+    m_ReportsWriting.clear();
+    m_OwedFile.changed();
     QVector<int> ids;
     std::deque<OvSmsEntity> unstored;
     for (std::size_t i = 0; i < batch.reports.size(); ++i) {

@@ -10,9 +10,7 @@
 #include "Interface/ITeleFunctors.h"
 #include "OvConfigValue.h"
 #include "OvGlobalEnv.h"
-#include "OvWholeFile.h"
 
-#include <QFile>
 #include <QSet>
 #include <QTimer>
 
@@ -323,6 +321,7 @@ void OvServiceSms::holdOutgoing(const OvSmsEntity &entity)
     row.removed = false;
     ++row.version;
     ++m_OutgoingChanges;
+    m_OwedFile.changed();
 }
 
 void OvServiceSms::holdRemoval(const OvSmsEntity &entity)
@@ -377,16 +376,20 @@ void OvServiceSms::writeOutgoing()
                     if (row.lastRun) {
                         using OvSmsUnstoredRows::Applied;
                         using OvSmsUnstoredRows::Op;
-                        const Applied applied = OvSmsUnstoredRows::Apply(
-                            db, row.removed ? Op::Delete : row.key < 0 ? Op::Insert : Op::Update, row.entity);
+                        const Op op = row.removed ? Op::Delete : row.key < 0 ? Op::Insert : Op::Update;
+                        Applied applied = Applied::Failed;
+                        row.entity.writeOwnCopy([&](OvSmsEntity &own) {
+                            applied = OvSmsUnstoredRows::Apply(db, op, own);
+                            return applied != Applied::Failed;
+                        });
                         if (applied == Applied::Failed)
                             return false;
                         row.alreadyThere = applied == Applied::AlreadyThere;
                         continue;
                     }
-                    const bool written = row.removed    ? db.DeleteItem(row.key)
-                                         : row.key < 0 ? db.InsertItem(row.entity)
-                                                       : db.UpdateItem(row.key, row.entity);
+                    const bool written = row.removed ? db.DeleteItem(row.key) : row.entity.writeOwnCopy([&](OvSmsEntity &own) {
+                        return row.key < 0 ? db.InsertItem(own) : db.UpdateItem(row.key, own);
+                    });
                     if (!written)
                         return false;
                 }
@@ -445,7 +448,7 @@ void OvServiceSms::finishOutgoing(std::shared_ptr<OutgoingBatch> batch)
         if (held->version == row.version)
             m_Outgoing.erase(held); // the database holds what is shown
     }
-    forgetLastRunFileOnceStored();
+    m_OwedFile.changed();
     if (m_Ended)
         return;
     noteArrivalsWritten(ids, batch->before, true);
@@ -468,9 +471,8 @@ void OvServiceSms::writeOutgoingAtEnd()
 
 // ---------------------------------------------------------------- rows owed from one run to the next
 
-void OvServiceSms::keepUnstoredRows()
+QList<OvSmsUnstoredRows::Row> OvServiceSms::owedRows() const
 {
-    // After the last tries: what is still held is written down for the next start.
     QList<OvSmsUnstoredRows::Row> owed;
     for (auto held = m_Outgoing.cbegin(); held != m_Outgoing.cend(); ++held) {
         if (held->removed && held.key() < 0)
@@ -479,72 +481,27 @@ void OvServiceSms::keepUnstoredRows()
         row.op = held->removed ? OvSmsUnstoredRows::Op::Delete
                  : held.key() < 0 ? OvSmsUnstoredRows::Op::Insert
                                   : OvSmsUnstoredRows::Op::Update;
-        row.row = held->entity.unshared();
+        row.row = held->entity;
         row.row.setID(held.key());
         owed << row;
     }
-    if (m_LastRunRead) // read at the start, not held yet
-        owed = *std::exchange(m_LastRunRead, {}) + owed;
-    if (m_ReportBatch) // ended with the store thread: its outcome is in
-        finishSendReports(m_ReportBatch);
     // Reports are kept in their box; without it they are only told, which is this run's.
     if (m_Bean.m_SupportExtendBox)
-        for (const OvSmsEntity &report : m_Reports)
-            owed << OvSmsUnstoredRows::Row{OvSmsUnstoredRows::Op::Insert, report.unshared()};
+        for (const std::deque<OvSmsEntity> *reports : {&m_ReportsWriting, &m_Reports})
+            for (const OvSmsEntity &report : *reports)
+                owed << OvSmsUnstoredRows::Row{OvSmsUnstoredRows::Op::Insert, report};
+    return owed;
+}
+
+void OvServiceSms::keepUnstoredRows()
+{
+    // After the last tries: what is still owed is written down for the next start.
+    if (m_ReportBatch) // ended with the store thread: its outcome is in
+        finishSendReports(m_ReportBatch);
+    m_OwedFile.keepNow();
     m_Outgoing.clear();
     ++m_OutgoingChanges;
     m_Reports.clear();
-    m_LastRunFile = false;
-    const QString path = OvSmsUnstoredRows::PathFor(m_SmsDbAccessor.GetDatabaseName());
-    m_StoreWork.post([this, owed, path] {
-        if (owed.isEmpty()) {
-            if (QFile::exists(path) && !QFile::remove(path))
-                WriteLog(QStringLiteral("OvServiceSms: the file of unstored messages stays: %1").arg(path), Ov_LOG_ERROR);
-            return;
-        }
-        QString why;
-        if (OvWholeFile::Write(path, OvSmsUnstoredRows::Format(owed), OvWholeFile::OwnerOnly, &why))
-            WriteLog(QStringLiteral("OvServiceSms: %1 message rows not stored are kept for the next start").arg(owed.size()),
-                     Ov_LOG_WARNING);
-        else
-            WriteLog(QStringLiteral("OvServiceSms: %1 message rows not stored could not be kept: %2").arg(owed.size()).arg(why),
-                     Ov_LOG_ERROR);
-    });
-    m_StoreWork.waitForDone();
-}
-
-void OvServiceSms::takeUnstoredRows()
-{
-    auto rows = std::make_shared<QList<OvSmsUnstoredRows::Row>>();
-    const QString path = OvSmsUnstoredRows::PathFor(m_SmsDbAccessor.GetDatabaseName());
-    m_LastRunRead = rows;
-    m_StoreWork.post(
-        [this, rows, path] {
-            QFile file(path);
-            if (!file.exists() || !file.open(QIODevice::ReadOnly))
-                return;
-            if (!OvSmsUnstoredRows::Parse(file.readAll(), *rows)) {
-                // Not ours to read: kept aside, never stored half.
-                file.close();
-                const QString aside = path + QStringLiteral(".unreadable");
-                QFile::remove(aside);
-                QFile::rename(path, aside);
-                WriteLog(QStringLiteral("OvServiceSms: the file of unstored messages could not be read, kept as %1").arg(aside),
-                         Ov_LOG_ERROR);
-                return;
-            }
-            if (rows->isEmpty())
-                QFile::remove(path);
-        },
-        this,
-        [this, rows] {
-            QMutexLocker lock(&m_Mutex);
-            if (m_LastRunRead != rows || m_Ended)
-                return; // the end took them back into the file
-            m_LastRunRead.reset();
-            if (!rows->isEmpty())
-                holdLastRunRows(*rows);
-        });
 }
 
 void OvServiceSms::holdLastRunRows(const QList<OvSmsUnstoredRows::Row> &rows)
@@ -555,24 +512,17 @@ void OvServiceSms::holdLastRunRows(const QList<OvSmsUnstoredRows::Row> &rows)
         OvSmsEntity entity(owed.row);
         const int key = owed.op == OvSmsUnstoredRows::Op::Insert ? m_NextOutgoingKey-- : owed.row.getID();
         entity.setID(key);
+        // A send the last run ended in the middle of (it was killed) is cut off as
+        // those the store holds are.
+        if (entity.getSmsSendStatus() == SMS_SEND_SENDING)
+            entity.setSmsSendStatus(SMS_SEND_FAILED);
         holdOutgoing(entity);
         OutgoingRow &held = m_Outgoing[key];
         held.removed = owed.op == OvSmsUnstoredRows::Op::Delete;
         held.lastRun = true;
     }
-    m_LastRunFile = true;
     writeOutgoing();
     showStoreChanged();
-}
-
-void OvServiceSms::forgetLastRunFileOnceStored()
-{
-    if (!m_LastRunFile || m_Ended)
-        return; // at the end, the quit writes the file again with what is left
-    if (std::any_of(m_Outgoing.cbegin(), m_Outgoing.cend(), [](const OutgoingRow &row) { return row.lastRun; }))
-        return;
-    m_LastRunFile = false;
-    m_StoreWork.post([path = OvSmsUnstoredRows::PathFor(m_SmsDbAccessor.GetDatabaseName())] { QFile::remove(path); });
 }
 
 // ---------------------------------------------------------------- delivery

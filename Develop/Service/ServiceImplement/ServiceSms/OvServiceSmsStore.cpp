@@ -565,7 +565,9 @@ std::function<void(bool)> OvServiceSms::endAfterFirstTry(std::function<void()> e
 
 bool OvServiceSms::insertAll(OvSmsDbAccessor &db, std::vector<OvSmsEntity> &rows)
 {
-    return std::all_of(rows.begin(), rows.end(), [&](OvSmsEntity &row) { return db.InsertItem(row); });
+    return std::all_of(rows.begin(), rows.end(), [&](OvSmsEntity &row) {
+        return row.writeOwnCopy([&](OvSmsEntity &own) { return db.InsertItem(own); });
+    });
 }
 
 bool OvServiceSms::deleteAll(OvSmsDbAccessor &db, const QVector<int> &ids)

@@ -66,6 +66,17 @@ public:
     // users of shared text inside its own library, where the thread sanitizer cannot
     // see that the last one frees it only after every other has let go.
     OvSmsEntity unshared() const;
+    // Runs a store thread's write on such a copy of the row and takes back the ID it
+    // gave: the statement keeps its bound values (the row's text) until its next run, on
+    // that thread, while this row may be let go of on another.
+    template <class Write>
+    bool writeOwnCopy(Write &&write)
+    {
+        OvSmsEntity own = unshared();
+        const bool written = write(own);
+        setID(own.getID());
+        return written;
+    }
 
     KIV_RAX_SMS_INFO toKivSmsInfo() const;
     void fromKivSmsInfo(const KIV_RAX_SMS_INFO &info);

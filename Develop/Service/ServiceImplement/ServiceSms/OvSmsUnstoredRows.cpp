@@ -1,19 +1,13 @@
 #include "OvSmsUnstoredRows.h"
 
+#include "OvOwedRows.h"
 #include "OvSmsDbAccessor.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <memory>
 
 namespace {
-
-const QLatin1String kFormat("pemdash-sms-unstored");
-constexpr int kVersion = 1;
 
 QString opName(OvSmsUnstoredRows::Op op)
 {
@@ -48,12 +42,10 @@ bool sameMessageAt(OvSmsDbAccessor &db, const OvSmsRecord &row)
 
 } // namespace
 
-QString OvSmsUnstoredRows::PathFor(const QString &database)
-{
-    return QFileInfo(database).absoluteDir().filePath(QStringLiteral("SmsUnstored.json"));
-}
+const QString OvSmsUnstoredRows::kFileName = QStringLiteral("SmsUnstored.json");
+const QString OvSmsUnstoredRows::kFormat = QStringLiteral("pemdash-sms-unstored");
 
-QByteArray OvSmsUnstoredRows::Format(const QList<Row> &rows)
+QJsonArray OvSmsUnstoredRows::ToJson(const QList<Row> &rows)
 {
     QJsonArray list;
     for (const Row &row : rows) {
@@ -66,23 +58,13 @@ QByteArray OvSmsUnstoredRows::Format(const QList<Row> &rows)
         entry.insert(QStringLiteral("time"), row.row.getSmsTime().toString(Qt::ISODateWithMs));
         list.append(entry);
     }
-    QJsonObject root;
-    root.insert(QStringLiteral("format"), kFormat);
-    root.insert(QStringLiteral("version"), kVersion);
-    root.insert(QStringLiteral("rows"), list);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return list;
 }
 
-bool OvSmsUnstoredRows::Parse(const QByteArray &text, QList<Row> &rows)
+bool OvSmsUnstoredRows::FromJson(const QJsonArray &entries, QList<Row> &rows)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    const QJsonObject root = document.object();
-    if (error.error != QJsonParseError::NoError || root.value(QStringLiteral("format")).toString() != kFormat ||
-        root.value(QStringLiteral("version")).toInt() != kVersion)
-        return false;
     QList<Row> read;
-    for (const QJsonValue &value : root.value(QStringLiteral("rows")).toArray()) {
+    for (const QJsonValue &value : entries) {
         const QJsonObject entry = value.toObject();
         Row row;
         QStringList fields;
@@ -100,6 +82,17 @@ bool OvSmsUnstoredRows::Parse(const QByteArray &text, QList<Row> &rows)
     }
     rows = read;
     return true;
+}
+
+QByteArray OvSmsUnstoredRows::Format(const QList<Row> &rows)
+{
+    return OvOwedRows::Format(kFormat, kVersion, ToJson(rows));
+}
+
+bool OvSmsUnstoredRows::Parse(const QByteArray &text, QList<Row> &rows)
+{
+    QJsonArray entries;
+    return OvOwedRows::Parse(text, kFormat, kVersion, entries) && FromJson(entries, rows);
 }
 
 OvSmsUnstoredRows::Applied OvSmsUnstoredRows::Apply(OvSmsDbAccessor &db, Op op, OvSmsRecord &row)
