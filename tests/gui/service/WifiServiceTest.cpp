@@ -6,6 +6,7 @@
 #include "Interface/IConnectors.h"
 #include "OvCoreTestSupport.h"
 #include "OvStallWatch.h"
+#include "OvDbSqliteBase.h"
 #include "OvServiceManager.h"
 #include "OvServiceWifiConnect.h"
 #include "OvWifiConnectRecord.h"
@@ -13,6 +14,11 @@
 #include "OvWifiRules.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -177,6 +183,49 @@ TEST_F(WifiServiceTest, AStartAndAConnectionEndedWhileTheDatabaseIsHeldLandOnceA
     QTest::qWait(300);
     EXPECT_EQ(loggedSsids(), QStringList{"cafe"}) << "stored once";
     EXPECT_TRUE(service()->Deinit());
+}
+
+// Regression: a row still refused by a database another program held to the quit got
+// one try at the quit and was lost. It is kept in a file beside the database and
+// stored by the next start, once: a start that finds the file again (the program
+// ended between storing the row and removing the file) adds no second row.
+TEST_F(WifiServiceTest, ALogRowTheDatabaseRefusedUntilTheQuitIsStoredOnceByTheNextStart)
+{
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    service()->setStoreRetryMs(50);
+    ASSERT_TRUE(service()->Init());
+    ASSERT_TRUE(QTest::qWaitFor([] { return tableExists("WifiConnectLog"); }, 10000));
+    const QString kept = QFileInfo(QStringLiteral("OvDb")).absoluteDir().filePath("WifiConnectLogUnstored.json");
+    {
+        ovtest::HeldDatabase holder(QStringLiteral("OvDb"));
+        ASSERT_TRUE(holder.held());
+        service()->processChangeCurAp("cafe");
+        OvServiceWifiConnect::DoWifiCallback(14);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(kept); }, 10000)) << "kept while owed, before any quit";
+        QElapsedTimer quit;
+        quit.start();
+        EXPECT_TRUE(service()->Deinit());
+        EXPECT_LT(quit.elapsed(), 2000) << "the quit keeps its bound";
+        delete OvServiceManager::GetInstance()->replaceServiceForTests(ServiceWifiConnect, nullptr);
+        ASSERT_TRUE(holder.release());
+    }
+    EXPECT_EQ(QFile(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_TRUE(loggedSsids().isEmpty()) << "held to the end";
+    ASSERT_TRUE(QFile::copy(kept, "again.json"));
+
+    for (const char *what : {"the next start", "a start that finds the file of a row stored already"}) {
+        SCOPED_TRACE(what);
+        service()->setStoreRetryMs(50);
+        ASSERT_TRUE(service()->Init());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(kept); }, 10000)) << "gone once stored";
+        service()->storeWork().waitForDone();
+        EXPECT_EQ(loggedSsids(), QStringList{"cafe"}) << "stored once";
+        EXPECT_TRUE(service()->Deinit());
+        delete OvServiceManager::GetInstance()->replaceServiceForTests(ServiceWifiConnect, nullptr);
+        EXPECT_FALSE(QFile::exists(kept)) << "a quit with nothing owed leaves no file";
+        ASSERT_TRUE(QFile::copy("again.json", kept));
+    }
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ bool OvServiceWifiConnect::Init()
                    OvWifiConnectRecordDbAccessor(database).CheckTableExist();
         },
         this, m_StoreRetryMs, [this] { return !m_Ended; });
+    // Rows the last run could not store, kept in their file: stored after the tables.
+    m_OwedLog.start(m_ConnectLogDb.GetDatabaseName(), this, &m_StoreWork, &m_StoreRetryMs,
+                    [this] { return !m_Ended; }, {});
     if (IWifiConnector *wifi = connector()) {
         wifi->RegisterNotifyFunction(&OvServiceWifiConnect::DoWifiCallback);
         wifi->Init();
@@ -85,6 +88,8 @@ bool OvServiceWifiConnect::Deinit()
     // No more tries; a write under way (a log row's) ends first.
     m_Ended = true;
     m_StoreWork.waitForDone();
+    // A log row the database still refused is kept for the next start.
+    m_OwedLog.keepNow();
     return true;
 }
 
@@ -271,8 +276,7 @@ void OvServiceWifiConnect::doWhenDisconnected()
 }
 
 // The row is written on the store thread, tried again while another program holds the
-// database. At a quit it is tried once more after the writes asked before (Deinit waits
-// for the store thread), not again later.
+// database, and kept for the next start when the quit comes first.
 void OvServiceWifiConnect::saveConnectLog()
 {
     // The connector's interface reports no counters on this platform, so the survey
@@ -281,11 +285,7 @@ void OvServiceWifiConnect::saveConnectLog()
     auto row = std::make_shared<OvWifiConnectRecord>(
         0, ssid.isNull() ? QString() : QString(ssid.constData(), ssid.size()), m_Survey.receivedBytes,
         m_Survey.sentBytes, QDateTime::currentDateTime(), QString(), 15);
-    m_StoreWork.postUntilDone(
-        [row, database = m_ConnectLogDb.GetDatabaseName()] {
-            return OvWifiConnectRecordDbAccessor(database).InsertItem(*row);
-        },
-        this, m_StoreRetryMs, [this] { return !m_Ended; });
+    m_OwedLog.store(row);
 }
 
 bool OvServiceWifiConnect::processGetConnectionInfo()

@@ -8,6 +8,7 @@
 // the list stays empty and a connect request goes to connecting and straight back.
 #include "OvServiceWifiConnectBeanForUiRead.h"
 #include "OvServiceWifiInterface.h"
+#include "OvOwedLogRows.h"
 #include "OvSideWork.h"
 #include "OvWifiConnectRecordDbAccessor.h"
 #include "OvWifiDbAccessor.h"
@@ -50,6 +51,7 @@ public:
     // Tests: how often a write the database refused is tried again.
     void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
     OvSideWork &storeWork() { return m_StoreWork; }
+    OvOwedRows &owedLogFile() { return m_OwedLog.file(); }
 
 public slots:
     void slotDoWifiOperation(kiv_NotifyCodeType code);
@@ -78,6 +80,9 @@ private:
     OvWifiConnectRecordDbAccessor m_ConnectLogDb;
     int m_StoreRetryMs = 1000;
     bool m_Ended = false;
+    // The log rows not stored yet, kept across a quit or a crash until the database
+    // takes them.
+    OvOwedLogRows m_OwedLog{OvOwedLogRows::Of::Wifi};
     // Last: it finishes its jobs before the rest goes.
     OvSideWork m_StoreWork;
 };
