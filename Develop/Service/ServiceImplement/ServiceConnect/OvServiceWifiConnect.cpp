@@ -306,36 +306,58 @@ void OvServiceWifiConnect::OnConnectStatisticsChanged()
     m_Bean.emitWifiSignal(WIFI_SIGNAL_STATISTICS_CHANGED);
 }
 
+int OvServiceWifiConnect::writeProfiles(std::function<bool(OvWifiDbAccessor &)> write)
+{
+    const int ticket = ++m_Bean.m_ProfileWriteTicket;
+    auto written = std::make_shared<bool>(false);
+    m_StoreWork.post(
+        [written, write = std::move(write), database = m_WifiDb.GetDatabaseName()] {
+            OvWifiDbAccessor db(database);
+            *written = db.writeWhole([&] { return write(db); });
+        },
+        this, [this, written, ticket] {
+            if (*written)
+                m_Bean.emitsignalProfilesChanged();
+            else
+                WriteLog(QStringLiteral("OvServiceWifiConnect: the database refused a change of saved profiles"),
+                         Ov_LOG_ERROR);
+            m_Bean.m_ProfileWrittenTicket = ticket;
+            emit m_Bean.signalProfilesWritten(ticket, *written);
+        });
+    return ticket;
+}
+
+// The changes are queued, not written yet: true once asked for.
 bool OvServiceWifiConnect::processAddSavedWifi(OvWifiRecord &record)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    const bool ok = m_WifiDb.InsertItem(record);
-    if (ok)
-        m_Bean.emitsignalProfilesChanged();
-    return ok;
+    writeProfiles([row = std::make_shared<OvWifiRecord>(record)](OvWifiDbAccessor &db) { return db.InsertItem(*row); });
+    return true;
 }
 
 bool OvServiceWifiConnect::processEditSavedWifi(int id, OvWifiRecord &record)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    const bool ok = m_WifiDb.UpdateItem(id, record);
-    if (ok)
-        m_Bean.emitsignalProfilesChanged();
-    return ok;
+    writeProfiles([id, row = std::make_shared<OvWifiRecord>(record)](OvWifiDbAccessor &db) {
+        return db.UpdateItem(id, *row);
+    });
+    return true;
 }
 
 bool OvServiceWifiConnect::processDelSavedWifi(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    for (int id : ids) {
-        std::unique_ptr<OvDbItemBase> row(m_WifiDb.GetItem(id));
-        if (row)
-            m_WifiDb.DeleteItem(row->getID());
-    }
-    m_Bean.emitsignalProfilesChanged();
+    writeProfiles([ids](OvWifiDbAccessor &db) {
+        for (int id : ids) {
+            std::unique_ptr<OvDbItemBase> row(db.GetItem(id));
+            if (row && !db.DeleteItem(row->getID()))
+                return false;
+        }
+        return true;
+    });
     return true;
 }
 

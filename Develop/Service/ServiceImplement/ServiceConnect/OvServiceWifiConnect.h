@@ -70,6 +70,11 @@ private:
     void OnConnectStatisticsChanged();
     void setState(DATA_CONNECT_STATE state);
     bool copyRecord(OvDbItemBase *row);
+    // Writes a change of saved profiles on the store thread, in order with what was
+    // queued before, all or nothing; a database another program holds past the store
+    // thread's wait refuses it. signalProfilesChanged follows a written change, and
+    // signalProfilesWritten tells how it went. Returns the change's ticket.
+    int writeProfiles(std::function<bool(OvWifiDbAccessor &)> write);
 
     mutable OvServiceWifiConnectBeanForUiRead m_Bean;
     int m_ScanCircle;
