@@ -73,12 +73,15 @@ protected:
     bool choose(int shortcut) { return session->Set("comboBoxUssd", "currentIndex", std::to_string(shortcut)); }
     void addShortcut(const std::string &name, const std::string &code)
     {
+        const int rows = session->Rows("listViewUssd");
         ASSERT_TRUE(session->Click("pushButtonUssdAdd"));
         ASSERT_TRUE(session->WaitFor([&] { return session->Get("lineEditUssdName", "enabled") == "true"; }, 5s));
         ASSERT_TRUE(session->Type("lineEditUssdName", name));
         ASSERT_TRUE(session->Type("lineEditUssdCode", code));
         ASSERT_TRUE(session->Click("pushButtonUssdApply"));
         ASSERT_TRUE(session->WaitFor([&] { return session->Get("pushButtonUssdApply", "enabled") == "false"; }, 5s));
+        // Written on the store thread: the list shows it once written.
+        ASSERT_TRUE(session->WaitFor([&] { return session->Rows("listViewUssd") == rows + 1; }, 5s));
     }
 
     // Toolkit: picks a row of the menu as a click would and presses Select.

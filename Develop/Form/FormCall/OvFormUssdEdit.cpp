@@ -71,6 +71,37 @@ void OvFormUssdEdit::bindCtrlSlot()
             connect(button, &QPushButton::clicked, this, [this, slot = slot] { (this->*slot)(); });
 }
 
+void OvFormUssdEdit::bindServiceSignal()
+{
+    if (OvServiceUssdBeanForUiRead *bean = getUssdReadBean())
+        connect(bean, &OvServiceUssdBeanForUiRead::signalUssdRecordsWritten, this,
+                &OvFormUssdEdit::slotUssdRecordsWritten, Qt::QueuedConnection);
+}
+
+void OvFormUssdEdit::slotUssdRecordsWritten(int ticket, bool written)
+{
+    if (ticket != m_WriteTicket || ticket == 0)
+        return;
+    m_WriteTicket = 0;
+    if (written)
+        return;
+    const OvServiceUssdBeanForUiRead *bean = getUssdReadBean();
+    if (m_WriteIsDelete) {
+        popupPromptMessage(GetWording(QStringLiteral("Warning_UssdNotDeleted_Str")));
+        return;
+    }
+    // Nothing of it was kept: the fields as typed, to apply again.
+    m_IsAdding = m_WriteWasAdding;
+    setLineEditText(m_pLineEditName, m_TypedName);
+    setLineEditText(m_pLineEditCode, m_TypedCode);
+    if (m_pTextEditInfo)
+        m_pTextEditInfo->setPlainText(m_TypedInfo);
+    setUssdEditEnabled(true);
+    SetCtrlEnabled(m_pButtonApply, true);
+    popupPromptMessage(GetWording(bean && bean->m_IsRecordNameExist ? QStringLiteral("Warning_SameUssdName_str")
+                                                                     : QStringLiteral("Warning_UssdNotSaved_Str")));
+}
+
 void OvFormUssdEdit::initFormCtrl()
 {
     OvServiceUssdBeanForUiRead *bean = getUssdReadBean();
@@ -190,8 +221,14 @@ void OvFormUssdEdit::slotDelelteUssdItem()
                                   OvMsgBoxWordingForm, OvForms::MessageBox) != OvFormMessageBox::ResultAccepted)
         return;
     m_IsAdding = false;
-    if (OvServiceUssdInterface *ussd = getServiceUssdInterface(); ussd && !ussd->processDeleteUssdRecord(row))
-        popupPromptMessage(GetWording(QStringLiteral("Warning_UssdNotDeleted_Str")));
+    if (OvServiceUssdInterface *ussd = getServiceUssdInterface()) {
+        if (ussd->processDeleteUssdRecord(row)) {
+            m_WriteTicket = getUssdReadBean()->m_WriteTicket;
+            m_WriteIsDelete = true;
+        } else {
+            popupPromptMessage(GetWording(QStringLiteral("Warning_UssdNotDeleted_Str")));
+        }
+    }
     reloadLocked();
     // Nothing is picked any more.
     SetCtrlEnabled(m_pButtonEdit, false);
@@ -228,6 +265,12 @@ void OvFormUssdEdit::slotApplyUssdItemEdit()
         popupPromptMessage(GetWording(QStringLiteral("Warning_SameUssdName_str")));
         return;
     }
+    m_WriteTicket = getUssdReadBean()->m_WriteTicket;
+    m_WriteIsDelete = false;
+    m_WriteWasAdding = m_IsAdding;
+    m_TypedName = name;
+    m_TypedCode = code;
+    m_TypedInfo = record.getCodeInfo();
     m_IsAdding = false;
     reloadLocked();
     SetCtrlEnabled(m_pButtonApply, false);

@@ -43,15 +43,18 @@ protected:
     void generateFormByUiFile() override;
     void bindFormCtrlToWidget() override;
     void bindCtrlSlot() override;
-    void bindServiceSignal() override {}
+    void bindServiceSignal() override;
     void initFormCtrl() override;
 
     int currentRow() const;
     // Fills the fields from the record fetched for the row.
     void showRecord(int row);
     void clearFields();
-    // After a change was stored: the list again, empty locked fields.
+    // After a change was asked for: the list again, empty locked fields.
     void reloadLocked();
+    // The service wrote or refused a change: a refusal of the one asked for last is
+    // told, and a refused save gives back the fields as typed.
+    void slotUssdRecordsWritten(int ticket, bool written);
 
     QPushButton *m_pButtonClose = nullptr;
     QListView *m_pListView = nullptr;
@@ -64,4 +67,12 @@ protected:
     QTextEdit *m_pTextEditInfo = nullptr;
     bool m_IsAdding = false;
     int m_GroupId = 0;
+    // The change asked for last and not written yet (0: none), what it was, and for a
+    // save, the fields as typed.
+    int m_WriteTicket = 0;
+    bool m_WriteIsDelete = false;
+    bool m_WriteWasAdding = false;
+    QString m_TypedName;
+    QString m_TypedCode;
+    QString m_TypedInfo;
 };

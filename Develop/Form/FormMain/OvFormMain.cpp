@@ -1,4 +1,5 @@
 #include "OvFormMain.h"
+#include "OvServiceWifiConnectBeanForUiRead.h"
 
 #include "FormCall/OvFormUssdModule.h"
 #include "OvConfigRecovery.h"
@@ -224,6 +225,15 @@ void OvFormMain::bindServiceSignal()
         tellBookNotStored(&Book::signalPcChangeNotStored, &Book::m_PcChangeStoreBusy, "Warning_PhonebookChangeBusy_str",
                           "Warning_PhonebookFailed_str");
     }
+    // A change of the saved Wi-Fi profiles the database refused (nothing of it was kept).
+    if (OvServiceWifiConnectBeanForUiRead *wifi = getWifiReadBean())
+        connect(
+            wifi, &OvServiceWifiConnectBeanForUiRead::signalProfilesWritten, this,
+            [this](int, bool written) {
+                if (!written)
+                    OvFormMessageBox::Warning(GetWording(QStringLiteral("Warning_WifiProfileNotSaved_Str")), OvMsgBoxOk);
+            },
+            Qt::QueuedConnection);
     OvServiceUpdateBeanForUiRead *update = getUpdateReadBean();
     connect(update, &OvServiceUpdateBeanForUiRead::signalRecvMsgFormUpdater, this, &OvFormMain::slotRecvMsgFromUpdater);
     connect(update, &OvServiceUpdateBeanForUiRead::signalCheckResultChanged, this, &OvFormMain::slotUpdateCheckResult);

@@ -6,9 +6,15 @@
 #include "OvFormMain_Quenta.h"
 #include "OvFormUssdEdit_R19K.h"
 #include "OvFormUssdSend_Quenta.h"
+#include "HeldDatabase.h"
+#include "OvDbSqliteBase.h"
+#include "OvFormMessageBox.h"
 #include "OvLanguageTool.h"
 #include "OvServiceSmsBeanForUiRead.h"
+#include "OvServiceUssdBeanForUiRead.h"
 #include "OvServiceUssdInterface.h"
+#include "OvStallWatch.h"
+#include "StoreWrites.h"
 #include "OvTopFormManager.h"
 #include "OvUssdRecord.h"
 #include "RegistryFormsSimFixture.h"
@@ -17,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
 
@@ -54,6 +61,13 @@ protected:
         auto *sms = static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms));
         ASSERT_TRUE(WaitUntil([&] { return sms->m_SmsReady; }, 30000));
         main->slotUssdButtonClicked();
+    }
+    // The shortcut changes asked for so far are written or refused.
+    static bool shortcutsWritten()
+    {
+        return ovtest::UntilWritten(
+            static_cast<OvServiceUssdBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceUssd)),
+            &OvServiceUssdBeanForUiRead::m_WriteTicket, &OvServiceUssdBeanForUiRead::m_WrittenTicket);
     }
     long count(const std::string &line) const
     {
@@ -152,6 +166,7 @@ TEST_F(QuentaUssdSimTest, TheEditorEnablesApplyAtTheUsersFirstChangeOnly)
     own.setDeleteStatus(true);
     for (OvUssdRecord *record : {&preset, &own})
         ASSERT_TRUE(ussd->processAddUssdRecord(*record));
+    ASSERT_TRUE(shortcutsWritten());
     ASSERT_TRUE(ussd->processLoadRecordsByGroupId(0));
 
     auto *edit = form<OvFormUssdEdit_R19K>(OvForms::UssdEdit);
@@ -187,7 +202,66 @@ TEST_F(QuentaUssdSimTest, TheEditorEnablesApplyAtTheUsersFirstChangeOnly)
     EXPECT_TRUE(apply->isEnabled()) << "the first keystroke";
     apply->click();
     EXPECT_FALSE(apply->isEnabled());
+    ASSERT_TRUE(shortcutsWritten());
     EXPECT_GE(rowOf(QStringLiteral("BundlesX")), 0);
+}
+
+// Regression: a shortcut was saved on the GUI thread, which waited for a database
+// another program held. It is saved on the USSD service's store thread: the window
+// answers, a save refused past the store thread's wait is told once and gives back
+// what was typed, and the next Apply once the hold has ended stores it once.
+TEST_F(QuentaUssdSimTest, AShortcutSavedWhileAnotherProgramHoldsTheDatabaseIsToldAndKept)
+{
+    startUssdPage();
+    OvFormMessageBox::SetTimeScale(0.05);
+    const auto restore = qScopeGuard([] {
+        OvDbSqliteBase::setWorkerBusyWaitMs(5000);
+        OvFormMessageBox::SetTimeScale(1);
+    });
+    auto *edit = form<OvFormUssdEdit_R19K>(OvForms::UssdEdit);
+    ASSERT_NE(edit, nullptr);
+    edit->setInitUssdEditState(0);
+    auto *list = quentaUssdChild<QListView>(edit, "listViewUssd");
+    auto *name = quentaUssdChild<QLineEdit>(edit, "lineEditUssdName");
+    auto *code = quentaUssdChild<QLineEdit>(edit, "lineEditUssdCode");
+    auto *apply = quentaUssdChild<QPushButton>(edit, "pushButtonUssdApply");
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            out << list->model()->index(r, 0).data().toString();
+        return out;
+    };
+    const QString refused = edit->GetWording(QStringLiteral("Warning_UssdNotSaved_Str"));
+    ASSERT_FALSE(refused.isEmpty());
+    const auto told = [&] { return OvFormMessageBox::RecentTexts().count(refused); };
+
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    {
+        ovtest::HeldDatabase holder(QStringLiteral("OvDb"));
+        ASSERT_TRUE(holder.held());
+        const qint64 stall = ovtest::LongestStallOf(
+            [&] {
+                quentaUssdChild<QPushButton>(edit, "pushButtonUssdAdd")->click();
+                QTest::keyClicks(name, QStringLiteral("Roaming"));
+                QTest::keyClicks(code, QStringLiteral("*111#"));
+                apply->click();
+            },
+            600); // the store thread's wait, then the refusal told
+        RecordProperty("longest_gui_block_ms", int(stall));
+        EXPECT_LE(stall, ovtest::StallBoundMs(50)) << "the GUI thread waited on the database";
+        ASSERT_TRUE(shortcutsWritten());
+        EXPECT_EQ(told(), 1);
+        EXPECT_EQ(name->text(), QStringLiteral("Roaming")) << "what the user typed is given back";
+        EXPECT_EQ(code->text(), QStringLiteral("*111#"));
+        EXPECT_TRUE(apply->isEnabled());
+        EXPECT_FALSE(shown().contains(QStringLiteral("Roaming")));
+        ASSERT_TRUE(holder.release());
+    }
+    OvDbSqliteBase::setWorkerBusyWaitMs(5000);
+    apply->click();
+    ASSERT_TRUE(shortcutsWritten());
+    EXPECT_EQ(shown().count(QStringLiteral("Roaming")), 1) << "stored once";
+    EXPECT_EQ(told(), 1) << "nothing more told";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "OvServiceSimCardBeanForUiRead.h"
 #include "OvTopFormManager.h"
 #include "RegistryFormsSimFixture.h"
+#include "StoreWrites.h"
 #include "modemsim/State.h"
 
 #include <QComboBox>
@@ -362,6 +363,7 @@ protected:
         QTest::keyClicks(code(), shortcutCode);
         info()->setPlainText("typed by me");
         apply()->click();
+        EXPECT_TRUE(shortcutsWritten());
         const QString notice = shownText();
         if (messageBox())
             messageBox()->hide();
@@ -386,6 +388,13 @@ protected:
     static QTextEdit *info() { return find<QTextEdit>(editPage(), "textEditUssdInfo"); }
     static QPushButton *apply() { return find<QPushButton>(editPage(), "pushButtonUssdApply"); }
     static QListView *list() { return find<QListView>(editPage(), "listViewUssd"); }
+    // The shortcut changes asked for so far are written or refused.
+    static bool shortcutsWritten()
+    {
+        return ovtest::UntilWritten(
+            static_cast<OvServiceUssdBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceUssd)),
+            &OvServiceUssdBeanForUiRead::m_WriteTicket, &OvServiceUssdBeanForUiRead::m_WrittenTicket);
+    }
 };
 
 TEST_F(UssdEditorTest, TheFieldsAreClosedUntilAddOrEditAndTheCodeKeepsOnlyDialableCharacters)
@@ -438,6 +447,7 @@ TEST_F(UssdEditorTest, AnEditToAnotherShortcutsNameIsRefusedAndToItsOwnIsStored)
     name()->setText("Bundles");
     code()->setText("*124#");
     apply()->click();
+    ASSERT_TRUE(shortcutsWritten());
     ASSERT_EQ(list()->model()->rowCount(), 2);
     choose(1);
     EXPECT_EQ(code()->text(), "*124#");
@@ -455,6 +465,7 @@ TEST_P(UssdEditorDeleteTest, ADeleteAsksFirst)
     user.answerQuestion(ok);
     find<QPushButton>(editPage(), "pushButtonUssdDelete")->click();
     EXPECT_EQ(user.questions, QStringList{word("Warning_DeleteUssdShortcut_str")});
+    ASSERT_TRUE(shortcutsWritten());
     EXPECT_EQ(list()->model()->rowCount(), ok ? 1 : 2);
 }
 
@@ -467,6 +478,7 @@ TEST_F(UssdEditorTest, BackOnTheSendPageTheListFollowsTheEditor)
     User user;
     user.answerQuestion(true);
     find<QPushButton>(editPage(), "pushButtonUssdDelete")->click();
+    ASSERT_TRUE(shortcutsWritten());
     ASSERT_EQ(list()->model()->rowCount(), 1);
 
     find<QPushButton>(editPage(), "pushButtonUssdEditClose")->click();

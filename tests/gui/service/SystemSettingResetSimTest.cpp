@@ -10,6 +10,7 @@
 #include "ApnWrites.h"
 #include "HeldDatabase.h"
 #include "OvStallWatch.h"
+#include "StoreWrites.h"
 #include "OvAutostartEntry.h"
 #include "OvGlobalEnv.h"
 #include "OvServiceConnectBeanForUiRead.h"
@@ -122,6 +123,8 @@ TEST_F(FactoryResetTest, FactoryValuesComeBackAndTheModemTakesProfile1)
     shortcut.setCodeName(QStringLiteral("Balance"));
     shortcut.setCodeHead(QStringLiteral("*100#"));
     ASSERT_TRUE(ussd->processAddUssdRecord(shortcut));
+    ASSERT_TRUE(ovtest::UntilWritten(bean<OvServiceUssdBeanForUiRead>(ServiceUssd), &OvServiceUssdBeanForUiRead::m_WriteTicket,
+                                     &OvServiceUssdBeanForUiRead::m_WrittenTicket));
 
     auto *sms = service<OvServiceSmsInterface>(ServiceSms);
     auto *smsBean = bean<OvServiceSmsBeanForUiRead>(ServiceSms);
@@ -192,6 +195,8 @@ TEST_F(FactoryResetTest, ResetWhileTheDatabaseIsHeldLandsAfterTheHold)
     shortcut.setCodeName(QStringLiteral("Balance"));
     shortcut.setCodeHead(QStringLiteral("*100#"));
     ASSERT_TRUE(service<OvServiceUssdInterface>(ServiceUssd)->processAddUssdRecord(shortcut));
+    ASSERT_TRUE(ovtest::UntilWritten(bean<OvServiceUssdBeanForUiRead>(ServiceUssd), &OvServiceUssdBeanForUiRead::m_WriteTicket,
+                                     &OvServiceUssdBeanForUiRead::m_WrittenTicket));
     OvUssdDbAccessor shortcuts(OvGlobalEnv::GetDBAbsolutePath());
     {
         ovtest::HeldDatabase holder(OvGlobalEnv::GetDBAbsolutePath());

@@ -4,11 +4,15 @@
 // the shortcuts with their default commands and duplicate names, a start while another
 // program holds the database.
 #include "OvServiceUssd.h"
+#include "OvUssdDbAccessor.h"
+#include "OvDbSqliteBase.h"
+#include <QScopeGuard>
 #include "OvUssdListModel.h"
 #include "ServiceSimFixture.h"
 
 #include "HeldDatabase.h"
 #include "OvStallWatch.h"
+#include "StoreWrites.h"
 #include "ReadOnlyFolder.h"
 
 #include <QFile>
@@ -31,6 +35,12 @@ protected:
     static OvServiceUssdBeanForUiRead *bean()
     {
         return static_cast<OvServiceUssdBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceUssd));
+    }
+    // The changes of shortcuts asked for so far are written or refused.
+    static bool written()
+    {
+        return ovtest::UntilWritten(bean(), &OvServiceUssdBeanForUiRead::m_WriteTicket,
+                                    &OvServiceUssdBeanForUiRead::m_WrittenTicket);
     }
     void startModem()
     {
@@ -162,6 +172,7 @@ TEST_F(UssdServiceTest, DefaultCommandsAreStoredOnceAndNamesStayUnique)
 
     OvUssdRecord mine(QStringLiteral("Mine"), QString(), QStringLiteral("*100#"), QString(), QString(), true, true, 0);
     ASSERT_TRUE(ussd()->processAddUssdRecord(mine));
+    ASSERT_TRUE(written());
     OvUssdRecord clash(QStringLiteral("Top up"), QString(), QStringLiteral("*1#"), QString(), QString(), true, true, 0);
     EXPECT_FALSE(ussd()->processAddUssdRecord(clash)) << "a name of another group counts too";
     EXPECT_TRUE(bean()->m_IsRecordNameExist);
@@ -170,23 +181,29 @@ TEST_F(UssdServiceTest, DefaultCommandsAreStoredOnceAndNamesStayUnique)
 
     OvUssdRecord renamed = mine;
     EXPECT_TRUE(ussd()->processUpdateUssdRecord(1, renamed)) << "its own name";
+    ASSERT_TRUE(written());
     EXPECT_FALSE(bean()->m_IsRecordNameExist);
     renamed.setCodeName(QStringLiteral("Balance"));
     EXPECT_FALSE(ussd()->processUpdateUssdRecord(1, renamed));
     EXPECT_TRUE(bean()->m_IsRecordNameExist);
     {
-        // Regression: a delete the database refused was reported as done.
-        pemtest::ReadOnlyFolder readOnly(QFileInfo(QStringLiteral("OvDb")).absolutePath().toStdString());
-        if (readOnly.ok()) {
-            QSqlDatabase::removeDatabase(QStringLiteral("TagOvDb#") +
-                                         QString::number(quintptr(QThread::currentThreadId()), 16));
-            EXPECT_FALSE(ussd()->processDeleteUssdRecord(1));
-            ASSERT_TRUE(ussd()->processLoadRecordsByGroupId(0));
-            EXPECT_EQ(names(), (QStringList{"Balance", "Mine"}));
-        }
+        // Regression: a delete the database refused was reported as done. It is told
+        // as refused, and the shortcut stays.
+        const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+        OvDbSqliteBase::setWorkerBusyWaitMs(200);
+        ovtest::HeldDatabase holder(QStringLiteral("OvDb"));
+        ASSERT_TRUE(holder.held());
+        QSignalSpy answered(bean(), &OvServiceUssdBeanForUiRead::signalUssdRecordsWritten);
+        EXPECT_TRUE(ussd()->processDeleteUssdRecord(1)) << "asked for";
+        ASSERT_TRUE(written());
+        ASSERT_EQ(answered.count(), 1);
+        EXPECT_FALSE(answered.first().at(1).toBool());
+        ASSERT_TRUE(holder.release());
+        ASSERT_TRUE(ussd()->processLoadRecordsByGroupId(0));
+        EXPECT_EQ(names(), (QStringList{"Balance", "Mine"}));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("TagOvDb#") + QString::number(quintptr(QThread::currentThreadId()), 16));
     ASSERT_TRUE(ussd()->processDeleteUssdRecord(1));
+    ASSERT_TRUE(written());
     ASSERT_TRUE(ussd()->processLoadRecordsByGroupId(0));
     EXPECT_EQ(names(), QStringList{"Balance"});
 
@@ -201,6 +218,81 @@ TEST_F(UssdServiceTest, DefaultCommandsAreStoredOnceAndNamesStayUnique)
 // Regression: the table and the default commands were written on the GUI thread at
 // start, which waited for a database another program held; the commands were then
 // lost for good, the configuration no longer asking for them.
+// Regression: the user's shortcuts were added, changed and deleted on the GUI thread,
+// which waited up to 100 ms for a database another program held. They are written on
+// the store thread, in order with what was asked before: stored once the hold ends,
+// or, held past the store thread's wait, refused whole and told once each.
+TEST_F(UssdServiceTest, ShortcutsChangedWhileAnotherProgramHoldsTheDatabase)
+{
+    startModem();
+    ussd()->storeWork().waitForDone();
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    const auto stored = [] {
+        QStringList out;
+        OvUssdDbAccessor db(QStringLiteral("OvDb"));
+        const QMap<int, OvDbItemBase *> rows = db.LoadAllItem();
+        for (const OvDbItemBase *row : rows) {
+            const auto *shortcut = static_cast<const OvUssdRecord *>(row);
+            out << shortcut->getCodeName() + QLatin1Char('=') + shortcut->getCodeBody();
+        }
+        qDeleteAll(rows);
+        out.sort();
+        return out.join(QLatin1Char(' '));
+    };
+    for (const auto &c : ovtest::kHeldWriteCases) {
+        SCOPED_TRACE(c.what);
+        for (const char *name : {"Balance", "Minutes"}) {
+            OvUssdRecord row(name, QString(), QStringLiteral("*1#"), QString(), QString(), true, true, 0);
+            ASSERT_TRUE(ussd()->processAddUssdRecord(row));
+        }
+        ASSERT_TRUE(written());
+        ASSERT_TRUE(ussd()->processLoadRecordsByGroupId(0));
+        ASSERT_EQ(names(), (QStringList{"Balance", "Minutes"}));
+        const QString before = stored();
+        OvDbSqliteBase::setWorkerBusyWaitMs(c.storeWaitMs);
+        QSignalSpy answered(bean(), &OvServiceUssdBeanForUiRead::signalUssdRecordsWritten);
+        {
+            ovtest::HeldDatabase holder(QStringLiteral("OvDb"));
+            ASSERT_TRUE(holder.held());
+            const qint64 stall = ovtest::LongestStallOf(
+                [&] {
+                    OvUssdRecord added(QStringLiteral("Data"), QString(), QStringLiteral("*3#"), QString(), QString(),
+                                       true, true, 0);
+                    EXPECT_TRUE(ussd()->processAddUssdRecord(added));
+                    OvUssdRecord edited(QStringLiteral("Balance"), QString(), QStringLiteral("*2#"), QString(),
+                                        QString(), true, true, 0);
+                    EXPECT_TRUE(ussd()->processUpdateUssdRecord(0, edited));
+                    EXPECT_TRUE(ussd()->processDeleteUssdRecord(1));
+                    // Asked after the add, before it is written: the name counts as taken.
+                    EXPECT_TRUE(ussd()->processAddUssdRecord(added));
+                },
+                c.written ? 300 : 1200); // longer than the refusals one after the other
+            RecordProperty(c.written ? "longest_gui_block_ms" : "longest_gui_block_ms_refused", int(stall));
+            EXPECT_LE(stall, ovtest::StallBoundMs(50)) << "the GUI thread waited on the database";
+            EXPECT_EQ(stored(), before) << "nothing written while the database is held";
+            ASSERT_TRUE(holder.release());
+        }
+        ASSERT_TRUE(written());
+        ASSERT_EQ(answered.count(), 4) << "each change answered once";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(answered.at(i).at(1).toBool(), c.written) << i;
+        EXPECT_FALSE(answered.at(3).at(1).toBool()) << "a second shortcut of that name";
+        EXPECT_EQ(bean()->m_IsRecordNameExist, c.written);
+        EXPECT_EQ(stored(), c.written ? "Balance=*2# Data=*3#" : before) << "each change whole or not at all";
+        EXPECT_EQ(names(), c.written ? (QStringList{"Balance", "Data"}) : (QStringList{"Balance", "Minutes"}))
+            << "the list follows what is stored";
+        // The next round starts from no shortcut.
+        OvDbSqliteBase::setWorkerBusyWaitMs(5000);
+        while (!names().isEmpty()) {
+            const int left = names().size();
+            ASSERT_TRUE(ussd()->processDeleteUssdRecord(0));
+            ASSERT_TRUE(written());
+            ASSERT_LT(names().size(), left);
+        }
+        ASSERT_EQ(stored(), "");
+    }
+}
+
 TEST_F(UssdServiceTest, DefaultCommandsOfAStartWithTheDatabaseHeldAreStoredOnceAfterTheHold)
 {
     setConfig("PublicConfig", "NeedReadDefaultUSSD", "1");

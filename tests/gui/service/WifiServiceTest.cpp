@@ -6,6 +6,8 @@
 #include "Interface/IConnectors.h"
 #include "OvCoreTestSupport.h"
 #include "OvStallWatch.h"
+#include "StoreWrites.h"
+#include "OvDbSqliteBase.h"
 #include "OvServiceManager.h"
 #include "OvServiceWifiConnect.h"
 #include "OvWifiConnectRecord.h"
@@ -13,6 +15,11 @@
 #include "OvWifiRules.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -81,6 +88,16 @@ protected:
         qDeleteAll(rows);
         return ssids;
     }
+    static OvServiceWifiConnectBeanForUiRead *bean()
+    {
+        return static_cast<OvServiceWifiConnectBeanForUiRead *>(service()->GetBeanForUiRead());
+    }
+    // The saved profiles' changes asked for so far are written or refused.
+    static bool profilesWritten()
+    {
+        return ovtest::UntilWritten(bean(), &OvServiceWifiConnectBeanForUiRead::m_ProfileWriteTicket,
+                                    &OvServiceWifiConnectBeanForUiRead::m_ProfileWrittenTicket);
+    }
     static bool tableExists(const QString &table)
     {
         const QString name = QStringLiteral("looking");
@@ -137,13 +154,18 @@ TEST_F(WifiServiceTest, WithoutAWlanLibraryConnectGoesBackAndNotificationsAreHan
     QSignalSpy profiles(bean, &OvServiceWifiConnectBeanForUiRead::signalProfilesChanged);
     OvWifiRecord saved(0, "home", 2, "secret");
     ASSERT_TRUE(service->processAddSavedWifi(saved));
+    ASSERT_TRUE(profilesWritten());
+    ASSERT_TRUE(service->processGetWifiRecordFromSsid("home"));
+    saved = bean->m_WifiRecord;
     saved.setNetworkKey("changed");
     ASSERT_TRUE(service->processEditSavedWifi(saved.getID(), saved));
+    ASSERT_TRUE(profilesWritten());
     ASSERT_TRUE(service->processGetWifiRecordFromSsid("home"));
     EXPECT_EQ(bean->m_WifiRecord.getNetworkKey(), "changed");
     EXPECT_FALSE(service->processGetWifiRecord(99));
     EXPECT_TRUE(service->processDelSavedWifi({99}));
     EXPECT_TRUE(service->processDelSavedWifi({saved.getID()}));
+    ASSERT_TRUE(profilesWritten());
     const auto left = service->ProcessGetAllSavedWifi();
     EXPECT_TRUE(left.isEmpty());
     qDeleteAll(left);
@@ -177,6 +199,122 @@ TEST_F(WifiServiceTest, AStartAndAConnectionEndedWhileTheDatabaseIsHeldLandOnceA
     QTest::qWait(300);
     EXPECT_EQ(loggedSsids(), QStringList{"cafe"}) << "stored once";
     EXPECT_TRUE(service()->Deinit());
+}
+
+// Regression: saved profiles were added, changed and deleted on the GUI thread, which
+// waited up to 100 ms for a database another program held. They are written on the
+// store thread: stored once the hold ends, or, held past the store thread's wait,
+// refused whole and told once each.
+TEST_F(WifiServiceTest, SavedProfilesWhileAnotherProgramHoldsTheDatabase)
+{
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    ASSERT_TRUE(service()->Init());
+    const auto saved = [] {
+        QStringList out;
+        const QMap<int, OvDbItemBase *> rows = service()->ProcessGetAllSavedWifi();
+        for (const OvDbItemBase *row : rows) {
+            const auto *wifi = static_cast<const OvWifiRecord *>(row);
+            out << wifi->getSsid() + QLatin1Char('=') + wifi->getNetworkKey();
+        }
+        qDeleteAll(rows);
+        out.sort();
+        return out.join(QLatin1Char(' '));
+    };
+    const auto idOf = [](const QString &ssid) {
+        return service()->processGetWifiRecordFromSsid(ssid) ? bean()->m_WifiRecord.getID() : -1;
+    };
+    for (const auto &c : ovtest::kHeldWriteCases) {
+        SCOPED_TRACE(c.what);
+        for (const char *ssid : {"home", "office", "library"}) {
+            OvWifiRecord row(0, ssid, 2, "key");
+            ASSERT_TRUE(service()->processAddSavedWifi(row));
+        }
+        ASSERT_TRUE(profilesWritten());
+        const QString before = saved();
+        ASSERT_EQ(before, "home=key library=key office=key");
+        const int home = idOf("home");
+        const QVector<int> gone{idOf("office"), idOf("library")};
+        OvDbSqliteBase::setWorkerBusyWaitMs(c.storeWaitMs);
+        QSignalSpy answered(bean(), &OvServiceWifiConnectBeanForUiRead::signalProfilesWritten);
+        QSignalSpy changed(bean(), &OvServiceWifiConnectBeanForUiRead::signalProfilesChanged);
+        {
+            ovtest::HeldDatabase holder(QStringLiteral("OvDb"));
+            ASSERT_TRUE(holder.held());
+            const qint64 stall = ovtest::LongestStallOf(
+                [&] {
+                    OvWifiRecord added(0, "cafe", 4, "new");
+                    EXPECT_TRUE(service()->processAddSavedWifi(added));
+                    OvWifiRecord edited(home, "home", 2, "changed");
+                    EXPECT_TRUE(service()->processEditSavedWifi(home, edited));
+                    EXPECT_TRUE(service()->processDelSavedWifi(gone));
+                },
+                c.written ? 300 : 1000); // longer than the refusals one after the other
+            RecordProperty(c.written ? "longest_gui_block_ms" : "longest_gui_block_ms_refused", int(stall));
+            EXPECT_LE(stall, ovtest::StallBoundMs(50)) << "the GUI thread waited on the database";
+            EXPECT_EQ(saved(), before) << "nothing written while the database is held";
+            ASSERT_TRUE(holder.release());
+        }
+        ASSERT_TRUE(profilesWritten());
+        ASSERT_EQ(answered.count(), 3) << "each change answered once";
+        for (const QList<QVariant> &answer : std::as_const(answered))
+            EXPECT_EQ(answer.at(1).toBool(), c.written);
+        EXPECT_EQ(changed.count(), c.written ? 3 : 0);
+        EXPECT_EQ(saved(), c.written ? "cafe=new home=changed" : before) << "all of each change or none";
+        // The next round starts from an empty list.
+        OvDbSqliteBase::setWorkerBusyWaitMs(5000);
+        const QMap<int, OvDbItemBase *> rows = service()->ProcessGetAllSavedWifi();
+        QVector<int> all;
+        for (const OvDbItemBase *row : rows)
+            all << row->getID();
+        qDeleteAll(rows);
+        ASSERT_TRUE(service()->processDelSavedWifi(all));
+        ASSERT_TRUE(profilesWritten());
+        ASSERT_EQ(saved(), "");
+    }
+    EXPECT_TRUE(service()->Deinit());
+}
+
+// Regression: a row still refused by a database another program held to the quit got
+// one try at the quit and was lost. It is kept in a file beside the database and
+// stored by the next start, once: a start that finds the file again (the program
+// ended between storing the row and removing the file) adds no second row.
+TEST_F(WifiServiceTest, ALogRowTheDatabaseRefusedUntilTheQuitIsStoredOnceByTheNextStart)
+{
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    OvDbSqliteBase::setWorkerBusyWaitMs(200);
+    service()->setStoreRetryMs(50);
+    ASSERT_TRUE(service()->Init());
+    ASSERT_TRUE(QTest::qWaitFor([] { return tableExists("WifiConnectLog"); }, 10000));
+    const QString kept = QFileInfo(QStringLiteral("OvDb")).absoluteDir().filePath("WifiConnectLogUnstored.json");
+    {
+        ovtest::HeldDatabase holder(QStringLiteral("OvDb"));
+        ASSERT_TRUE(holder.held());
+        service()->processChangeCurAp("cafe");
+        OvServiceWifiConnect::DoWifiCallback(14);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(kept); }, 10000)) << "kept while owed, before any quit";
+        QElapsedTimer quit;
+        quit.start();
+        EXPECT_TRUE(service()->Deinit());
+        EXPECT_LT(quit.elapsed(), 2000) << "the quit keeps its bound";
+        delete OvServiceManager::GetInstance()->replaceServiceForTests(ServiceWifiConnect, nullptr);
+        ASSERT_TRUE(holder.release());
+    }
+    EXPECT_EQ(QFile(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_TRUE(loggedSsids().isEmpty()) << "held to the end";
+    ASSERT_TRUE(QFile::copy(kept, "again.json"));
+
+    for (const char *what : {"the next start", "a start that finds the file of a row stored already"}) {
+        SCOPED_TRACE(what);
+        service()->setStoreRetryMs(50);
+        ASSERT_TRUE(service()->Init());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(kept); }, 10000)) << "gone once stored";
+        service()->storeWork().waitForDone();
+        EXPECT_EQ(loggedSsids(), QStringList{"cafe"}) << "stored once";
+        EXPECT_TRUE(service()->Deinit());
+        delete OvServiceManager::GetInstance()->replaceServiceForTests(ServiceWifiConnect, nullptr);
+        EXPECT_FALSE(QFile::exists(kept)) << "a quit with nothing owed leaves no file";
+        ASSERT_TRUE(QFile::copy("again.json", kept));
+    }
 }
 
 }  // namespace

@@ -76,14 +76,8 @@ bool OvServiceConnect::Init()
     m_Ended = false;
     prepareTables();
     // Rows the last run could not store, kept in their file: stored once the tables are.
-    m_OwedLogFile.start(m_ConnectLogDbAccessor.GetDatabaseName(), this,
-                        [this] {
-                            QJsonArray rows;
-                            for (const QJsonObject &row : std::as_const(m_LogRowsOwed))
-                                rows.append(row);
-                            return rows;
-                        },
-                        [this](const QJsonArray &rows) { return takeLastRunLogRows(rows); });
+    m_OwedLog.start(m_ConnectLogDbAccessor.GetDatabaseName(), this, &m_StoreWork, &m_StoreRetryMs,
+                    [this] { return !m_Ended; }, [this] { connectLogStored(); });
     readApnFromConfigFile();
     processReadRecordFromDateToDate(m_RecordStartTime, m_RecordEndTime);
     m_Bean.m_AutoConnectTimes =
@@ -117,8 +111,7 @@ bool OvServiceConnect::Deinit()
     // service still runs.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     // A log row the database still refused is kept for the next start.
-    m_OwedLogFile.keepNow();
-    m_LogRowsOwed.clear();
+    m_OwedLog.keepNow();
     return true;
 }
 

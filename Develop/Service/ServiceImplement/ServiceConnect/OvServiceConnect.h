@@ -10,14 +10,11 @@
 #include "OvLinkFinalCounters.h"
 #include "OvServiceConnectBeanForUiRead.h"
 #include "OvServiceRasInterface.h"
-#include "OvOwedRows.h"
+#include "OvOwedLogRows.h"
 #include "OvSideWork.h"
 #include "RaxConnectTypes.h"
 
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QMap>
 #include <QMutex>
 #include <mutex>
 
@@ -94,7 +91,7 @@ public:
     OvSideWork &storeWork() { return m_StoreWork; }
     // How long a write refused at start waits before it is tried again.
     void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
-    OvOwedRows &owedLogFile() { return m_OwedLogFile; }
+    OvOwedRows &owedLogFile() { return m_OwedLog.file(); }
     OvDbItemBase *processGetConnectLog(int id) override;
     virtual bool processSetApn2ToFirmware(int id);
     virtual void readApnFromConfigFile();
@@ -188,11 +185,6 @@ private:
     // Logs a session that ends without a disconnect (removal, quit) from the last snapshot.
     void logSessionCutShort();
     void writeConnectLog(const DataServiceInfo &info);
-    // Stores the row on the store thread, tried again while another program holds the
-    // database; owed (and kept in the file of owed rows) until stored. A row the last
-    // run kept is stored only when the log does not hold it already.
-    void storeConnectLog(std::shared_ptr<OvConnectRecord> row, bool lastRun);
-    bool takeLastRunLogRows(const QJsonArray &rows);
     void connectLogStored();
     bool getLastResetRecordTime();
     void setDisconnectTime();
@@ -246,11 +238,9 @@ private:
     // the GUI thread never waits on the database for them.
     OvSideWork m_StoreWork;
     int m_StoreRetryMs = 1000;
-    // The log rows not stored yet, as kept in their file, by ticket; the file keeps
-    // them across a quit or a crash until the database takes them.
-    QMap<int, QJsonObject> m_LogRowsOwed;
-    int m_LogRowTicket = 0;
-    OvOwedRows m_OwedLogFile{QStringLiteral("ConnectLogUnstored.json"), QStringLiteral("pemdash-connect-log-unstored"), 1};
+    // The log rows not stored yet, kept across a quit or a crash until the database
+    // takes them.
+    OvOwedLogRows m_OwedLog{OvOwedLogRows::Of::Modem};
     bool m_Ended = false;
     bool m_IsDataServiceInited = false;
     bool m_IsUserCancelConnecting = false;

@@ -167,66 +167,6 @@ QString ownText(const QString &text)
     return text.isNull() ? QString() : QString(text.constData(), text.size());
 }
 
-// A log row as its file of owed rows keeps it (counters as text: JSON numbers are
-// doubles), and back; false for an entry that is not such a row.
-QJsonObject logRowToJson(const OvConnectRecord &row)
-{
-    QJsonObject entry;
-    entry.insert(QStringLiteral("profile"), row.getProfileName());
-    entry.insert(QStringLiteral("apn"), row.getApnAddress());
-    entry.insert(QStringLiteral("dial"), row.getDialNumber());
-    entry.insert(QStringLiteral("user"), row.getUserName());
-    entry.insert(QStringLiteral("rx"), QString::number(row.getRxInByte()));
-    entry.insert(QStringLiteral("tx"), QString::number(row.getTxInByte()));
-    entry.insert(QStringLiteral("start"), row.getConnetTime().toString(Qt::ISODateWithMs));
-    entry.insert(QStringLiteral("address"), row.getLocalAddress());
-    entry.insert(QStringLiteral("duration"), QString::number(row.getDurationTimeInMS()));
-    return entry;
-}
-
-bool logRowFromJson(const QJsonValue &value, OvConnectRecord &row)
-{
-    const QJsonObject entry = value.toObject();
-    const auto text = [&](const char *key, QString &out) {
-        const QJsonValue field = entry.value(QLatin1String(key));
-        out = field.toString();
-        return field.isString();
-    };
-    const auto count = [&](const char *key, quint64 &out) {
-        bool ok = false;
-        out = entry.value(QLatin1String(key)).toString().toULongLong(&ok);
-        return ok;
-    };
-    QString profile, apn, dial, user, start, address;
-    quint64 rx = 0, tx = 0, duration = 0;
-    if (!text("profile", profile) || !text("apn", apn) || !text("dial", dial) || !text("user", user) ||
-        !text("start", start) || !text("address", address) || !count("rx", rx) || !count("tx", tx) ||
-        !count("duration", duration))
-        return false;
-    const QDateTime connected = QDateTime::fromString(start, Qt::ISODateWithMs);
-    if (!connected.isValid())
-        return false;
-    row = OvConnectRecord(0, profile, apn, dial, user, rx, tx, connected, address, duration);
-    return true;
-}
-
-// The log holds that row already: the same start (to the second the table keeps),
-// profile, traffic and length.
-bool logHolds(OvConnectRecordDbAccessor &db, const OvConnectRecord &row)
-{
-    const QDateTime start = row.getConnetTime();
-    QMap<int, OvDbItemBase *> near = db.LoadItemFromDateToDate(start.addSecs(-2), start.addSecs(2));
-    bool held = false;
-    for (OvDbItemBase *item : std::as_const(near)) {
-        const auto *stored = static_cast<const OvConnectRecord *>(item);
-        held = held || (stored->getProfileName() == row.getProfileName() && stored->getRxInByte() == row.getRxInByte() &&
-                        stored->getTxInByte() == row.getTxInByte() &&
-                        stored->getDurationTimeInMS() == row.getDurationTimeInMS() &&
-                        qAbs(stored->getConnetTime().secsTo(start)) <= 1);
-    }
-    qDeleteAll(near);
-    return held;
-}
 
 } // namespace
 
@@ -248,52 +188,7 @@ void OvServiceConnect::writeConnectLog(const DataServiceInfo &info)
     m_Bean.m_ConnectionInfo = ConnectionDataItem();
     m_Bean.m_SessionAmount = 0;
     m_IsConnectLogSaved = true;
-    storeConnectLog(row, false);
-}
-
-void OvServiceConnect::storeConnectLog(std::shared_ptr<OvConnectRecord> row, bool lastRun)
-{
-    const int ticket = ++m_LogRowTicket;
-    m_LogRowsOwed.insert(ticket, logRowToJson(*row));
-    m_OwedLogFile.changed();
-    // At a quit the row is tried once more after the others asked for (Deinit waits for
-    // the store thread), not again later: the file keeps it for the next start.
-    m_StoreWork.postUntilDone(
-        [row, lastRun, database = m_ConnectLogDbAccessor.GetDatabaseName()] {
-            OvConnectRecordDbAccessor db(database);
-            if (!lastRun)
-                return db.InsertItem(*row);
-            // Stored by the last run after all (it ended before its file went): once.
-            if (!db.writeTransaction())
-                return false;
-            const bool stored = logHolds(db, *row) || db.InsertItem(*row);
-            if (stored && db.commit())
-                return true;
-            db.rollback();
-            return false;
-        },
-        this, m_StoreRetryMs, [this] { return !m_Ended; },
-        [this, ticket] {
-            m_LogRowsOwed.remove(ticket);
-            m_OwedLogFile.changed();
-            connectLogStored();
-        });
-}
-
-bool OvServiceConnect::takeLastRunLogRows(const QJsonArray &rows)
-{
-    std::vector<std::shared_ptr<OvConnectRecord>> read;
-    for (const QJsonValue &entry : rows) {
-        read.push_back(std::make_shared<OvConnectRecord>());
-        if (!logRowFromJson(entry, *read.back()))
-            return false;
-    }
-    if (!read.empty())
-        WriteLog(QStringLiteral("OvServiceConnect: %1 log rows the last run could not store are stored now").arg(read.size()),
-                 Ov_LOG_NOTICE);
-    for (const auto &row : read)
-        storeConnectLog(row, true);
-    return true;
+    m_OwedLog.store(row);
 }
 
 void OvServiceConnect::connectLogStored()

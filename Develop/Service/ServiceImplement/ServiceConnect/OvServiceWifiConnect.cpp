@@ -68,6 +68,9 @@ bool OvServiceWifiConnect::Init()
                    OvWifiConnectRecordDbAccessor(database).CheckTableExist();
         },
         this, m_StoreRetryMs, [this] { return !m_Ended; });
+    // Rows the last run could not store, kept in their file: stored after the tables.
+    m_OwedLog.start(m_ConnectLogDb.GetDatabaseName(), this, &m_StoreWork, &m_StoreRetryMs,
+                    [this] { return !m_Ended; }, {});
     if (IWifiConnector *wifi = connector()) {
         wifi->RegisterNotifyFunction(&OvServiceWifiConnect::DoWifiCallback);
         wifi->Init();
@@ -85,6 +88,8 @@ bool OvServiceWifiConnect::Deinit()
     // No more tries; a write under way (a log row's) ends first.
     m_Ended = true;
     m_StoreWork.waitForDone();
+    // A log row the database still refused is kept for the next start.
+    m_OwedLog.keepNow();
     return true;
 }
 
@@ -271,8 +276,7 @@ void OvServiceWifiConnect::doWhenDisconnected()
 }
 
 // The row is written on the store thread, tried again while another program holds the
-// database. At a quit it is tried once more after the writes asked before (Deinit waits
-// for the store thread), not again later.
+// database, and kept for the next start when the quit comes first.
 void OvServiceWifiConnect::saveConnectLog()
 {
     // The connector's interface reports no counters on this platform, so the survey
@@ -281,11 +285,7 @@ void OvServiceWifiConnect::saveConnectLog()
     auto row = std::make_shared<OvWifiConnectRecord>(
         0, ssid.isNull() ? QString() : QString(ssid.constData(), ssid.size()), m_Survey.receivedBytes,
         m_Survey.sentBytes, QDateTime::currentDateTime(), QString(), 15);
-    m_StoreWork.postUntilDone(
-        [row, database = m_ConnectLogDb.GetDatabaseName()] {
-            return OvWifiConnectRecordDbAccessor(database).InsertItem(*row);
-        },
-        this, m_StoreRetryMs, [this] { return !m_Ended; });
+    m_OwedLog.store(row);
 }
 
 bool OvServiceWifiConnect::processGetConnectionInfo()
@@ -306,36 +306,58 @@ void OvServiceWifiConnect::OnConnectStatisticsChanged()
     m_Bean.emitWifiSignal(WIFI_SIGNAL_STATISTICS_CHANGED);
 }
 
+int OvServiceWifiConnect::writeProfiles(std::function<bool(OvWifiDbAccessor &)> write)
+{
+    const int ticket = ++m_Bean.m_ProfileWriteTicket;
+    auto written = std::make_shared<bool>(false);
+    m_StoreWork.post(
+        [written, write = std::move(write), database = m_WifiDb.GetDatabaseName()] {
+            OvWifiDbAccessor db(database);
+            *written = db.writeWhole([&] { return write(db); });
+        },
+        this, [this, written, ticket] {
+            if (*written)
+                m_Bean.emitsignalProfilesChanged();
+            else
+                WriteLog(QStringLiteral("OvServiceWifiConnect: the database refused a change of saved profiles"),
+                         Ov_LOG_ERROR);
+            m_Bean.m_ProfileWrittenTicket = ticket;
+            emit m_Bean.signalProfilesWritten(ticket, *written);
+        });
+    return ticket;
+}
+
+// The changes are queued, not written yet: true once asked for.
 bool OvServiceWifiConnect::processAddSavedWifi(OvWifiRecord &record)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    const bool ok = m_WifiDb.InsertItem(record);
-    if (ok)
-        m_Bean.emitsignalProfilesChanged();
-    return ok;
+    writeProfiles([row = std::make_shared<OvWifiRecord>(record)](OvWifiDbAccessor &db) { return db.InsertItem(*row); });
+    return true;
 }
 
 bool OvServiceWifiConnect::processEditSavedWifi(int id, OvWifiRecord &record)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    const bool ok = m_WifiDb.UpdateItem(id, record);
-    if (ok)
-        m_Bean.emitsignalProfilesChanged();
-    return ok;
+    writeProfiles([id, row = std::make_shared<OvWifiRecord>(record)](OvWifiDbAccessor &db) {
+        return db.UpdateItem(id, *row);
+    });
+    return true;
 }
 
 bool OvServiceWifiConnect::processDelSavedWifi(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
-    for (int id : ids) {
-        std::unique_ptr<OvDbItemBase> row(m_WifiDb.GetItem(id));
-        if (row)
-            m_WifiDb.DeleteItem(row->getID());
-    }
-    m_Bean.emitsignalProfilesChanged();
+    writeProfiles([ids](OvWifiDbAccessor &db) {
+        for (int id : ids) {
+            std::unique_ptr<OvDbItemBase> row(db.GetItem(id));
+            if (row && !db.DeleteItem(row->getID()))
+                return false;
+        }
+        return true;
+    });
     return true;
 }
 

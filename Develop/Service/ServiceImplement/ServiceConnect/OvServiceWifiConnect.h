@@ -8,6 +8,7 @@
 // the list stays empty and a connect request goes to connecting and straight back.
 #include "OvServiceWifiConnectBeanForUiRead.h"
 #include "OvServiceWifiInterface.h"
+#include "OvOwedLogRows.h"
 #include "OvSideWork.h"
 #include "OvWifiConnectRecordDbAccessor.h"
 #include "OvWifiDbAccessor.h"
@@ -50,6 +51,7 @@ public:
     // Tests: how often a write the database refused is tried again.
     void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
     OvSideWork &storeWork() { return m_StoreWork; }
+    OvOwedRows &owedLogFile() { return m_OwedLog.file(); }
 
 public slots:
     void slotDoWifiOperation(kiv_NotifyCodeType code);
@@ -68,6 +70,11 @@ private:
     void OnConnectStatisticsChanged();
     void setState(DATA_CONNECT_STATE state);
     bool copyRecord(OvDbItemBase *row);
+    // Writes a change of saved profiles on the store thread, in order with what was
+    // queued before, all or nothing; a database another program holds past the store
+    // thread's wait refuses it. signalProfilesChanged follows a written change, and
+    // signalProfilesWritten tells how it went. Returns the change's ticket.
+    int writeProfiles(std::function<bool(OvWifiDbAccessor &)> write);
 
     mutable OvServiceWifiConnectBeanForUiRead m_Bean;
     int m_ScanCircle;
@@ -78,6 +85,9 @@ private:
     OvWifiConnectRecordDbAccessor m_ConnectLogDb;
     int m_StoreRetryMs = 1000;
     bool m_Ended = false;
+    // The log rows not stored yet, kept across a quit or a crash until the database
+    // takes them.
+    OvOwedLogRows m_OwedLog{OvOwedLogRows::Of::Wifi};
     // Last: it finishes its jobs before the rest goes.
     OvSideWork m_StoreWork;
 };

@@ -34,10 +34,17 @@ public:
     QString m_CurrentSsid;
     OvWifiRecord m_WifiRecord;
     WifiConnectionDataItem m_DataItem;
+    // The ticket of the last change of saved profiles asked for (signalProfilesWritten
+    // names it when written or refused).
+    int m_ProfileWriteTicket = 0;
+    // The last change answered (written or refused).
+    int m_ProfileWrittenTicket = 0;
 
 signals:
     void signalConnectStatusChanged(DATA_CONNECT_STATE state);
     void signalApScanResultChanged();
     void signalProfilesChanged();
+    // A change of saved profiles written to the database, or refused (nothing of it kept).
+    void signalProfilesWritten(int ticket, bool written);
     void signalStatisticsChanged();
 };

@@ -156,6 +156,49 @@ void OvServiceUssd::takeFunctorStatus()
         m_Bean.m_UssdStatus = ussd->GetUssdStatus();
 }
 
+int OvServiceUssd::writeShortcuts(std::function<bool(OvUssdDbAccessor &, bool &nameTaken)> write)
+{
+    const int ticket = ++m_Bean.m_WriteTicket;
+    struct Outcome {
+        bool written = false;
+        bool nameTaken = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    m_StoreWork.post(
+        [outcome, write = std::move(write), database = m_DbAccessor.GetDatabaseName()] {
+            OvUssdDbAccessor db(database);
+            outcome->written = db.writeWhole([&] { return write(db, outcome->nameTaken); });
+        },
+        this, [this, outcome, ticket] {
+            QMutexLocker hold(&m_Mutex);
+            m_Bean.m_IsRecordNameExist = outcome->nameTaken;
+            if (!outcome->written)
+                WriteLog(QStringLiteral("OvServiceUssd: the database refused a change of shortcuts"), Ov_LOG_ERROR);
+            else if (m_LoadedGroupId >= 0)
+                processLoadRecordsByGroupId(m_LoadedGroupId);
+            m_Bean.m_WrittenTicket = ticket;
+            emit m_Bean.signalUssdRecordsWritten(ticket, outcome->written);
+        });
+    return ticket;
+}
+
+namespace {
+
+// Inside the change's transaction: another shortcut (not `id`) has that name.
+bool nameTakenIn(OvUssdDbAccessor &db, const QString &name, int id)
+{
+    const QMap<int, OvDbItemBase *> all = db.LoadAllItem();
+    bool taken = false;
+    for (const OvDbItemBase *item : all) {
+        const auto *record = static_cast<const OvUssdRecord *>(item);
+        taken = taken || (record->getID() != id && record->getCodeName() == name);
+    }
+    qDeleteAll(all);
+    return taken;
+}
+
+} // namespace
+
 bool OvServiceUssd::processAddUssdRecord(OvUssdRecord &record)
 {
     OV_SERVICE_TRACE;
@@ -165,7 +208,11 @@ bool OvServiceUssd::processAddUssdRecord(OvUssdRecord &record)
         m_Bean.m_IsRecordNameExist = true;
         return false;
     }
-    return m_DbAccessor.InsertItem(record);
+    writeShortcuts([row = std::make_shared<OvUssdRecord>(record)](OvUssdDbAccessor &db, bool &nameTaken) {
+        nameTaken = nameTakenIn(db, row->getCodeName(), -1);
+        return !nameTaken && db.InsertItem(*row);
+    });
+    return true;
 }
 
 bool OvServiceUssd::processUpdateUssdRecord(int row, OvUssdRecord &record)
@@ -178,7 +225,13 @@ bool OvServiceUssd::processUpdateUssdRecord(int row, OvUssdRecord &record)
         m_Bean.m_IsRecordNameExist = true;
         return false;
     }
-    return id >= 0 && m_DbAccessor.UpdateItem(id, record);
+    if (id < 0)
+        return false;
+    writeShortcuts([id, changed = std::make_shared<OvUssdRecord>(record)](OvUssdDbAccessor &db, bool &nameTaken) {
+        nameTaken = nameTakenIn(db, changed->getCodeName(), id);
+        return !nameTaken && db.UpdateItem(id, *changed);
+    });
+    return true;
 }
 
 bool OvServiceUssd::processDeleteUssdRecord(int row)
@@ -188,10 +241,8 @@ bool OvServiceUssd::processDeleteUssdRecord(int row)
     const int id = m_Bean.m_UssdListModel->GetNodeId(row);
     if (id < 0)
         return false;
-    if (m_DbAccessor.DeleteItem(id))
-        return true;
-    WriteLog(QStringLiteral("OvServiceUssd::processDeleteUssdRecord the database kept shortcut %1").arg(id), Ov_LOG_ERROR);
-    return false;
+    writeShortcuts([id](OvUssdDbAccessor &db, bool &) { return db.DeleteItem(id); });
+    return true;
 }
 
 bool OvServiceUssd::processGetUssdRecord(int row)

@@ -10,6 +10,7 @@
 #include "OvUssdDbAccessor.h"
 
 #include <QStringList>
+#include <functional>
 #include <QVector>
 
 template <class Functor>
@@ -48,6 +49,12 @@ public:
     OvSideWork &storeWork() { return m_StoreWork; }
 
 private:
+    // Writes the user's change of shortcuts on the store thread, in order with what was
+    // queued before, all or nothing; a database another program holds past the store
+    // thread's wait refuses it. The loaded group is read again once written, and
+    // signalUssdRecordsWritten tells how it went (m_IsRecordNameExist: the name was
+    // taken meanwhile). Returns the change's ticket.
+    int writeShortcuts(std::function<bool(OvUssdDbAccessor &, bool &nameTaken)> write);
     void DoProcessUssdResponseCallback();
     void DoProcessUssdResponseArrived();
     // The dialogue is gone with its modem: no reply may be composed for it.

@@ -47,6 +47,11 @@ public:
     bool m_IsRecordNameExist = false;
     // The adapter's code of the last refused request (0 when the last one went out).
     int m_LastSendResult = 0;
+    // The ticket of the last change of shortcuts asked for (signalUssdRecordsWritten
+    // names it when written or refused).
+    int m_WriteTicket = 0;
+    // The last change answered (written or refused).
+    int m_WrittenTicket = 0;
 
 signals:
     void signalUssdNotifyInitFinished();
@@ -54,4 +59,6 @@ signals:
     void signalUssdRecordNameExist();
     // A request the modem or the SDK refused: nothing reached the network.
     void signalUssdRequestNotSent();
+    // A change of shortcuts written to the database, or refused (nothing of it kept).
+    void signalUssdRecordsWritten(int ticket, bool written);
 };
