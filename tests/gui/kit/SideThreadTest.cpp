@@ -88,11 +88,12 @@ TEST(SideThreadTest, AJobNotBegunRunsOnItsWaiterWithoutWaitingForTheJobsAhead)
     const std::thread::id waiter = waited.get();
     ASSERT_TRUE(returned);
     ASSERT_EQ(ranWhileHeld, std::vector<int>{2});
-    EXPECT_EQ(journal.threads[0], waiter);
     EXPECT_FALSE(needed.joinable());
 
     behind.join();
     held.join();
+    // Read once the worker has ended: it notes the job behind meanwhile.
+    EXPECT_EQ(journal.threads[0], waiter);
     // The job taken back is not run a second time by the worker.
     EXPECT_EQ(journal.order, (std::vector<int>{2, 1}));
 }
