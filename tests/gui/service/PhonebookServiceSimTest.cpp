@@ -551,6 +551,16 @@ TEST_F(PhonebookPcTest, ANewPortraitOrRingSoundReplacesTheOldCopiesOnlyOnceTheSa
             EXPECT_TRUE(file.startsWith(QString::number(row.getID()))) << file.toStdString();
         row = saved;
     }
+    // A row naming a picture outside the user-data folder (the skin's, a stored row of
+    // old) gets a copy of its own at its next save; the picture it named stays.
+    row.setHeadPortraitPath(makeFile(path("Skin/photo_1.png"), "skin portrait"));
+    ASSERT_TRUE(OvContactsDbAccessor(QStringLiteral("OvDb")).UpdateItemAsNamed(row.getID(), row));
+    row.setNotes("edited");
+    ASSERT_TRUE(updatedContact(row));
+    const OvContactRecord saved = rows(1).value(row.getID());
+    EXPECT_EQ(QFileInfo(saved.getHeadPortraitPath()).path(), OvGlobalEnv::GetUserDataAbsolutePath());
+    EXPECT_EQ(contentOf(saved.getHeadPortraitPath()), "skin portrait");
+    EXPECT_EQ(contentOf(path("Skin/photo_1.png")), "skin portrait");
 }
 
 // Regression: a PC contact's save waited for another program's lock on the GUI thread,

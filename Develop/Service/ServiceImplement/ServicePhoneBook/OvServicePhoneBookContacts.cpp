@@ -338,13 +338,18 @@ bool OvServicePhoneBook::migrateFile(const QString &from, const QString &to)
 // file; nothing outside that folder is touched.
 void OvServicePhoneBook::removeUserDataFiles(const OvContactRecord &row, const OvContactRecord &keep)
 {
-    const QString folder = QDir(OvGlobalEnv::GetUserDataAbsolutePath()).absolutePath() + QLatin1Char('/');
     for (const QString &file : {row.getHeadPortraitPath(), row.getSoundFilePath()}) {
         if (file.isEmpty() || file == keep.getHeadPortraitPath() || file == keep.getSoundFilePath())
             continue;
-        if (QFileInfo(file).absoluteFilePath().startsWith(folder) && QFile::exists(file) && !QFile::remove(file))
+        if (isUserDataFile(file) && QFile::exists(file) && !QFile::remove(file))
             WriteLog(QStringLiteral("OvServicePhoneBook: the copy %1 could not be removed").arg(file), Ov_LOG_ERROR);
     }
+}
+
+bool OvServicePhoneBook::isUserDataFile(const QString &path)
+{
+    const QString folder = QDir(OvGlobalEnv::GetUserDataAbsolutePath()).absolutePath() + QLatin1Char('/');
+    return QFileInfo(path).absoluteFilePath().startsWith(folder);
 }
 
 bool OvServicePhoneBook::checkUserDataFileExists(const QString &folder)
@@ -404,9 +409,10 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
         if (!old || moved)
             copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
         if (old && !moved) {
-            // In place: a file kept keeps its copy, a new one gets a name of its own.
+            // In place: a copy kept stays, a new file (or one the row named outside the
+            // user-data folder) gets a copy under a name of its own.
             const auto named = [&](const QString &source, const QString &current, const QString &tag) {
-                if (source.isEmpty() || source == current)
+                if (source.isEmpty() || (source == current && isUserDataFile(current)))
                     return source;
                 return OvContactsDbAccessor::freshUserDataFilePath(source, record.getID(), tag, current);
             };
