@@ -83,6 +83,15 @@ QString OvContactsDbAccessor::getUserDataFilePath(const QString &path, int id, c
     return suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix;
 }
 
+QString OvContactsDbAccessor::freshUserDataFilePath(const QString &path, int id, const QString &tag,
+                                                   const QString &current)
+{
+    QString name = getUserDataFilePath(path, id, tag);
+    for (int n = 1; !name.isEmpty() && (name == current || QFileInfo::exists(name)); ++n)
+        name = getUserDataFilePath(path, id, tag + QLatin1Char('-') + QString::number(n));
+    return name;
+}
+
 bool OvContactsDbAccessor::InsertItem(OvDbItemBase &item)
 {
     auto &record = static_cast<OvContactRecord &>(item);
@@ -101,6 +110,11 @@ bool OvContactsDbAccessor::UpdateItem(int id, OvDbItemBase &item)
 {
     auto &record = static_cast<OvContactRecord &>(item);
     NameUserDataFiles(record, id);
+    return UpdateItemAsNamed(id, record);
+}
+
+bool OvContactsDbAccessor::UpdateItemAsNamed(int id, OvContactRecord &record)
+{
     QVariantList values = ColumnValues(record);
     values.append(id);
     return ExecuteDML(UpdateStatement(m_TableName, kContactsColumns.mid(Contact_PhysicalIndex, Contact_Location)), values);

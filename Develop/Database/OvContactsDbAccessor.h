@@ -65,6 +65,12 @@ public:
     // path has no suffix; empty for an empty path. Ring sounds take the tag "-ring", so
     // a portrait and a sound never share a name.
     static QString getUserDataFilePath(const QString &path, int id, const QString &tag = QString());
+    // The name of a new copy of `path` for row `id` whose present copy `current` stays
+    // until the change is committed: the usual name, or "<id><tag>-<n>[.<suffix>]" with
+    // the lowest n naming no file when the usual one is `current` or taken.
+    static QString freshUserDataFilePath(const QString &path, int id, const QString &tag, const QString &current);
+    // Stores the record under `id` with the file names it carries (already given).
+    bool UpdateItemAsNamed(int id, OvContactRecord &record);
 
     bool DeleteGroupItem(int groupId);
     bool updateGroupID(int oldGroupId, int newGroupId);

@@ -9,6 +9,8 @@
 #include "OvGroupDbAccessor.h"
 #include "OvPhoneNumberMatch.h"
 
+#include <QDir>
+#include <QFile>
 #include <cstring>
 
 namespace {
@@ -88,6 +90,33 @@ TEST_F(ContactTest, RowRoundTripsAllColumnsAndNamesItsFiles)
     EXPECT_EQ(OvContactsDbAccessor::GetFieldName(19), "HeadProtraitPath");
     EXPECT_EQ(OvContactsDbAccessor::GetFieldName(25), "");
     EXPECT_EQ(OvContactsDbAccessor::GetFieldName(-1), "");
+}
+
+// A new copy for a row whose present copy stays until the change is stored never takes
+// that copy's name nor any file's in the folder; otherwise it takes the usual name.
+TEST_F(ContactTest, ANewCopyIsNamedApartFromTheCopyItReplaces)
+{
+    QDir().mkpath(OvGlobalEnv::GetUserDataAbsolutePath());
+    for (const char *taken : {"4.png", "4-1.png", "4-ring.wav"}) {
+        QFile file(userData(taken));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char *path, *tag, *current, *expected;
+    } cases[] = {
+        {"/pics/face.jpg", "", "4.png", "4.jpg"},
+        {"/pics/face.png", "", "4.png", "4-2.png"},     // 4-1.png is a file
+        {"/pics/face.png", "", "", "4-2.png"},          // the usual name taken by a stray file
+        {"/pics/face", "", "4", "4-1"},                 // without suffix
+        {"/sounds/tone.wav", "-ring", "4-ring.wav", "4-ring-1.wav"},
+        {"/sounds/tone.mp3", "-ring", "4-ring.wav", "4-ring.mp3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " replacing " + c.current);
+        const QString current = *c.current ? userData(c.current) : QString();
+        EXPECT_EQ(OvContactsDbAccessor::freshUserDataFilePath(c.path, 4, c.tag, current), userData(c.expected));
+    }
+    EXPECT_EQ(OvContactsDbAccessor::freshUserDataFilePath(QString(), 4, QString(), userData("4.png")), QString());
 }
 
 TEST_F(ContactTest, RecordDefaultsClearAndExchangeRecord)

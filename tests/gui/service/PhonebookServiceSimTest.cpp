@@ -473,6 +473,96 @@ TEST_F(PhonebookPcTest, AFailedGroupMoveKeepsTheContactWhereItWas)
     EXPECT_EQ(rows(1).value(newRow.getID()).getGroupId(), 2);
 }
 
+// Regression: a save giving a contact a new portrait or ring sound overwrote the copies
+// its row names before the database took the change, so a refused save lost the old
+// picture while the row still named it; a save that landed with another suffix left the
+// old copy behind. Refused, the row, its copies and the contact shown stay as they were
+// and no new copy is left; stored, the row names the new copies and the old ones are gone.
+TEST_F(PhonebookPcTest, ANewPortraitOrRingSoundReplacesTheOldCopiesOnlyOnceTheSaveIsStored)
+{
+    startMirrored();
+    OvDbSqliteBase::setWorkerBusyWaitMs(300);
+    const auto restore = qScopeGuard([] { OvDbSqliteBase::setWorkerBusyWaitMs(5000); });
+    const auto userData = [] {
+        return QDir(OvGlobalEnv::GetUserDataAbsolutePath()).entryList(QDir::Files).join(' ').toStdString();
+    };
+    const auto shownPortrait = [](int id) {
+        for (const OvContactRecord &r : bean()->m_ContactsModel.getContactRecordData())
+            if (r.getID() == id)
+                return r.getHeadPortraitPath();
+        return QString("(not shown)");
+    };
+    OvContactRecord row = addWithFiles("face.png");
+    ASSERT_NE(row.getID(), -1);
+    ASSERT_TRUE(book()->loadPbRecordModel(1));
+    ASSERT_EQ(shownPortrait(row.getID()), row.getHeadPortraitPath());
+    const struct {
+        const char *what;
+        const char *portrait;
+        const char *ring; // null: the ring sound is kept
+    } cases[] = {
+        {"same suffixes", "new.png", "tone.wav"},
+        {"other suffixes", "new.jpg", "tone.mp3"},
+        {"back to the first suffix, ring sound kept", "again.png", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray picture = QByteArray("picture ") + c.portrait;
+        OvContactRecord edited = row;
+        edited.setHeadPortraitPath(makeFile(path(QString("pics/") + c.portrait), picture));
+        if (c.ring)
+            edited.setSoundFilePath(makeFile(path(QString("sounds/") + c.ring), QByteArray("ring ") + c.ring));
+        const std::string before = userData();
+        const QByteArray oldPicture = contentOf(row.getHeadPortraitPath()), oldRing = contentOf(row.getSoundFilePath());
+        ASSERT_FALSE(oldPicture.isEmpty());
+        const auto unchanged = [&] {
+            const OvContactRecord stored = rows(1).value(row.getID());
+            EXPECT_EQ(stored.getHeadPortraitPath(), row.getHeadPortraitPath());
+            EXPECT_EQ(stored.getSoundFilePath(), row.getSoundFilePath());
+            EXPECT_EQ(contentOf(row.getHeadPortraitPath()), oldPicture) << "the old portrait was lost";
+            EXPECT_EQ(contentOf(row.getSoundFilePath()), oldRing) << "the old ring sound was lost";
+            EXPECT_EQ(shownPortrait(row.getID()), row.getHeadPortraitPath());
+            EXPECT_EQ(userData(), before) << "a copy of the refused save was left";
+        };
+        {
+            SCOPED_TRACE("another program holds the database");
+            ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+            ASSERT_TRUE(holder.held());
+            EXPECT_FALSE(updatedContact(edited));
+            ASSERT_TRUE(ovtest::StoreWritesDone(book()));
+            unchanged();
+        }
+        {
+            SCOPED_TRACE("the ring sound cannot be read after the portrait was copied");
+            OvContactRecord broken = edited;
+            broken.setSoundFilePath(path("sounds/missing.wav"));
+            EXPECT_FALSE(updatedContact(broken));
+            unchanged();
+        }
+        ASSERT_TRUE(updatedContact(edited));
+        const OvContactRecord saved = rows(1).value(row.getID());
+        EXPECT_EQ(contentOf(saved.getHeadPortraitPath()), picture);
+        EXPECT_EQ(contentOf(saved.getSoundFilePath()), c.ring ? QByteArray("ring ") + c.ring : oldRing);
+        EXPECT_EQ(shownPortrait(row.getID()), saved.getHeadPortraitPath());
+        QStringList named{QFileInfo(saved.getHeadPortraitPath()).fileName(), QFileInfo(saved.getSoundFilePath()).fileName()};
+        named.sort();
+        EXPECT_EQ(userData(), named.join(' ').toStdString()) << "the old copies stayed";
+        for (const QString &file : named)
+            EXPECT_TRUE(file.startsWith(QString::number(row.getID()))) << file.toStdString();
+        row = saved;
+    }
+    // A row naming a picture outside the user-data folder (the skin's, a stored row of
+    // old) gets a copy of its own at its next save; the picture it named stays.
+    row.setHeadPortraitPath(makeFile(path("Skin/photo_1.png"), "skin portrait"));
+    ASSERT_TRUE(OvContactsDbAccessor(QStringLiteral("OvDb")).UpdateItemAsNamed(row.getID(), row));
+    row.setNotes("edited");
+    ASSERT_TRUE(updatedContact(row));
+    const OvContactRecord saved = rows(1).value(row.getID());
+    EXPECT_EQ(QFileInfo(saved.getHeadPortraitPath()).path(), OvGlobalEnv::GetUserDataAbsolutePath());
+    EXPECT_EQ(contentOf(saved.getHeadPortraitPath()), "skin portrait");
+    EXPECT_EQ(contentOf(path("Skin/photo_1.png")), "skin portrait");
+}
+
 // Regression: a PC contact's save waited for another program's lock on the GUI thread,
 // then failed. It waits on the store thread while the window answers; refused, it is not
 // tried again behind the user's back and names the busy database; saved again once the

@@ -197,6 +197,8 @@ private:
     static bool copyRecordFileToUserdata(const OvContactRecord &stored, const OvContactRecord &source);
     static bool migrateFile(const QString &from, const QString &to);
     static bool checkUserDataFileExists(const QString &folder);
+    // A file in the user-data folder, where the contacts' copies are kept.
+    static bool isUserDataFile(const QString &path);
     int codedLength(const QString &text) const;
     OvPbContactRules::SimLimits simLimits() const;
     void deleteNextSimRecord(std::shared_ptr<QVector<std::pair<int, OvContactRecord>>> rows, int index, int total);

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 void OvServicePhoneBook::showInContactsTable(const QMap<int, OvContactRecord> &records)
@@ -337,13 +338,18 @@ bool OvServicePhoneBook::migrateFile(const QString &from, const QString &to)
 // file; nothing outside that folder is touched.
 void OvServicePhoneBook::removeUserDataFiles(const OvContactRecord &row, const OvContactRecord &keep)
 {
-    const QString folder = QDir(OvGlobalEnv::GetUserDataAbsolutePath()).absolutePath() + QLatin1Char('/');
     for (const QString &file : {row.getHeadPortraitPath(), row.getSoundFilePath()}) {
         if (file.isEmpty() || file == keep.getHeadPortraitPath() || file == keep.getSoundFilePath())
             continue;
-        if (QFileInfo(file).absoluteFilePath().startsWith(folder) && QFile::exists(file) && !QFile::remove(file))
+        if (isUserDataFile(file) && QFile::exists(file) && !QFile::remove(file))
             WriteLog(QStringLiteral("OvServicePhoneBook: the copy %1 could not be removed").arg(file), Ov_LOG_ERROR);
     }
+}
+
+bool OvServicePhoneBook::isUserDataFile(const QString &path)
+{
+    const QString folder = QDir(OvGlobalEnv::GetUserDataAbsolutePath()).absolutePath() + QLatin1Char('/');
+    return QFileInfo(path).absoluteFilePath().startsWith(folder);
 }
 
 bool OvServicePhoneBook::checkUserDataFileExists(const QString &folder)
@@ -366,8 +372,11 @@ bool OvServicePhoneBook::updatePbRecord(const OvContactRecord &record)
 // queued before it, in one transaction with its files: a new contact's row first (its
 // ID names the files), then the files. Updated in its group the contact keeps its ID;
 // moved to another group it gets a new row and the old one goes, so a failure leaves
-// the contact where it was. The row is read back there, and the rows shown take it in
-// place once it is stored, unless anything else changed the database meanwhile.
+// the contact where it was. A changed portrait or ring sound is copied under a name no
+// file has, and the copy it replaces goes only once the change is committed: a refused
+// save leaves the row and the files it names as they were, and takes its new copies
+// along. The row is read back there, and the rows shown take it in place once it is
+// stored, unless anything else changed the database meanwhile.
 bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operation)
 {
     m_LastAddedId = 0;
@@ -377,10 +386,11 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
     struct Save {
         OvContactRecord saved;  // as read back
         int dropped = -1;       // the row a move replaced
-        OvContactRecord oldRow; // that row, whose copies go once it is gone
+        OvContactRecord oldRow; // the row before the save, whose copies it replaced go once it is stored
+        OvContactRecord made;   // the copies the write made, which go when it is not stored
     };
     auto save = std::make_shared<Save>();
-    const MirrorWrite write = [save, record, add, fates = m_GroupFates, this](OvContactsDbAccessor &db) {
+    const MirrorWrite write = [save, record, add, fates = m_GroupFates](OvContactsDbAccessor &db) {
         OvContactRecord copy = record;
         std::optional<OvContactRecord> old;
         if (!add) {
@@ -389,6 +399,7 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
             if (!stored)
                 return false;
             old = *stored;
+            save->oldRow = *stored;
         }
         // A group deleted since the editor offered it: the contact goes where its members
         // went, else it stays in its group (a new one goes into none).
@@ -397,25 +408,36 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
         const bool moved = old && old->getGroupId() != copy.getGroupId();
         if (!old || moved)
             copy.setContactName(OvPbContactRules::filterName(copy.getContactName()));
+        if (old && !moved) {
+            // In place: a copy kept stays, a new file (or one the row named outside the
+            // user-data folder) gets a copy under a name of its own.
+            const auto named = [&](const QString &source, const QString &current, const QString &tag) {
+                if (source.isEmpty() || (source == current && isUserDataFile(current)))
+                    return source;
+                return OvContactsDbAccessor::freshUserDataFilePath(source, record.getID(), tag, current);
+            };
+            copy.setHeadPortraitPath(named(record.getHeadPortraitPath(), old->getHeadPortraitPath(), QString()));
+            copy.setSoundFilePath(named(record.getSoundFilePath(), old->getSoundFilePath(), QStringLiteral("-ring")));
+        }
         const bool written = add     ? db.InsertItem(copy)
                              : moved ? db.ReplaceItem(record.getID(), copy)
-                                     : db.UpdateItem(record.getID(), copy);
+                                     : db.UpdateItemAsNamed(record.getID(), copy);
         if (!written)
             return false;
-        if (!copyRecordFileToUserdata(copy, record)) {
-            if (add || moved)
-                removeUserDataFiles(copy, old.value_or(OvContactRecord())); // the new row's copies
+        for (const auto &[source, target, made] :
+             {std::tuple{record.getHeadPortraitPath(), copy.getHeadPortraitPath(), &OvContactRecord::setHeadPortraitPath},
+              std::tuple{record.getSoundFilePath(), copy.getSoundFilePath(), &OvContactRecord::setSoundFilePath}})
+            if (!source.isEmpty() && source != target)
+                (save->made.*made)(target);
+        if (!copyRecordFileToUserdata(copy, record))
             return false;
-        }
         const std::unique_ptr<OvDbItemBase> row(db.GetItem(copy.getID()));
         const auto *stored = dynamic_cast<OvContactRecord *>(row.get());
         if (!stored)
             return false;
         save->saved = *stored;
-        if (moved) {
+        if (moved)
             save->dropped = record.getID();
-            save->oldRow = *old;
-        }
         return true;
     };
     storePcChange(write, [this, save, operation](bool stored, const OvDbSqliteBase::ChangeStamp &before, bool alone) {
@@ -432,11 +454,10 @@ bool OvServicePhoneBook::savePcRecord(const OvContactRecord &record, int operati
         }
         tellPcSaveHandled(operation, stored);
     },
-    [this, save] {
-        // Moved, the old row is gone: its copies go too.
-        if (save->dropped != -1)
-            removeUserDataFiles(save->oldRow, save->saved);
-    });
+    // Stored: the copies the row no longer names go (all of them when it was moved).
+    [this, save] { removeUserDataFiles(save->oldRow, save->saved); },
+    // Refused: the new copies go; those the row names stay.
+    [this, save] { removeUserDataFiles(save->made, save->oldRow); });
     return true;
 }
 
