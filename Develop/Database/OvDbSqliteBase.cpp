@@ -859,6 +859,17 @@ long long OvDbSqliteBase::ReleaseCachedPages()
     return released;
 }
 
+int OvDbSqliteBase::ForgetKeptStatements()
+{
+    if (t_HoldsStatementLock)
+        return 0;
+    int dropped = 0;
+    for (const auto &kept : std::as_const(t_Connections.statements))
+        dropped += int(kept.size());
+    t_Connections.statements.clear();
+    return dropped;
+}
+
 bool OvDbSqliteBase::TakeCachePagesAsNeeded()
 {
     // No buffer of SQLite's own and no pages taken ahead: each page comes from the heap

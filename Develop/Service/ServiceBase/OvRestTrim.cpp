@@ -18,12 +18,16 @@ void ScheduleAfterStart(std::chrono::milliseconds delay)
 long long TrimNow()
 {
     const long long pages = OvDbSqliteBase::ReleaseCachedPages();
+    const int statements = OvDbSqliteBase::ForgetKeptStatements();
     // The start's transient blocks (the .ui files' parse, the configuration's and the
     // wordings' reads on their side threads) leave free pages inside the heaps that
     // the allocator keeps unless asked.
     malloc_trim(0);
-    OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("At rest: %1 KiB of cached database pages dropped, heaps trimmed")
-                                  .arg(pages / 1024), QStringLiteral("main.log"));
+    OvWriteLog(Ov_LOG_NOTICE,
+               QStringLiteral("At rest: %1 KiB of cached database pages and %2 prepared statements dropped, heaps trimmed")
+                   .arg(pages / 1024)
+                   .arg(statements),
+               QStringLiteral("main.log"));
     return pages;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Memory the start needed and the rest does not, given back once the program has
-// settled: the GUI thread's database connections drop their cached pages, and the
-// allocator hands the free pages of every thread's heap back to the system. Nothing
+// settled: the GUI thread's database connections drop their cached pages and the
+// statements they keep prepared (most ran once, at the start), and the allocator hands the free pages of every thread's heap back to the system. Nothing
 // the user sees changes; what is dropped is read or allocated again when next needed.
 #include <chrono>
 
