@@ -2,6 +2,7 @@
 
 #include "OvDbSqliteBase.h"
 #include "OvLog.h"
+#include "OvSideWork.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -17,6 +18,12 @@ void ScheduleAfterStart(std::chrono::milliseconds delay)
 
 long long TrimNow()
 {
+    // The services' side threads keep connections of their own.
+    OvSideWork::PostToEveryStarted([] {
+        OvDbSqliteBase::ReleaseCachedPages();
+        OvDbSqliteBase::ForgetKeptStatements();
+        malloc_trim(0);
+    });
     const long long pages = OvDbSqliteBase::ReleaseCachedPages();
     const int statements = OvDbSqliteBase::ForgetKeptStatements();
     // The start's transient blocks (the .ui files' parse, the configuration's and the
