@@ -13,9 +13,10 @@
 
 namespace {
 
-// Every side work of the process, for what concerns all their threads.
+// Every side work of the process, for what concerns all their threads. Never freed:
+// a side work may end after the program's static objects.
 std::mutex g_AllLock;
-std::vector<OvSideWork *> g_All;
+std::vector<OvSideWork *> &g_All = *new std::vector<OvSideWork *>;
 
 } // namespace
 
