@@ -57,16 +57,14 @@ int main(int argc, char **argv)
     OvDbSqliteBase::TakeCachePagesAsNeeded();
     // Relative paths name the program's folder from here on.
     QDir::setCurrent(OvGlobalEnv::GetAppWorkingPath());
-    // The modem libraries open while the application connects to the display; the
-    // single-instance check is the first to need them.
-    OvServiceMain::OpenSdkLibrariesAhead();
-    // The local database is checked beside the application's start (acted on only once
-    // this is the one instance).
-    OvDbRecovery::StartCheck(OvGlobalEnv::GetDBAbsolutePath());
-    // The configuration too (the program's name is the first item asked).
+    // What the start reads ahead goes to one worker, in the order it is needed, while
+    // the application connects to the display: the configuration (the program's name
+    // is the first item asked), the modem libraries (the single-instance check is the
+    // first to need them), the local database's check (acted on only once this is the
+    // one instance), then the font library's configuration (the window's first text).
     OvConfigFile::ReadAhead(kOvConfigFileName);
-    // The font library's configuration is read while the application connects to the
-    // display: the window's first text needs it.
+    OvServiceMain::OpenSdkLibrariesAhead();
+    OvDbRecovery::StartCheck(OvGlobalEnv::GetDBAbsolutePath());
     OvStartWarmUp::StartFonts();
     // The window's pictures go to the X server through its socket, not through shared
     // memory: each shared-memory put brings a completion event back, which woke the
@@ -77,11 +75,12 @@ int main(int argc, char **argv)
     auto *app = new QApplication(argc, argv);
     OvFormMainUi::Install();
     OvAppPreInit();
-    // Read beside the program's own start: the plugins of the skins' vector pictures and
-    // the window icon (once the plugin folders are known).
-    OvStartWarmUp::Start({"svg", "ico"});
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program begin"), kMainLog);
+    // The wordings (the test hook and the services ask first) are read ahead before
+    // the plugins of the skins' vector pictures and the window icon (the window's
+    // build), once the plugin folders are known.
     OvAppPostInit();
+    OvStartWarmUp::Start({"svg", "ico"});
     OvTestHook::InstallFromEnvironment();
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("The exe compile time is " __DATE__ __TIME__), kMainLog);
 

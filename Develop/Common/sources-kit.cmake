@@ -15,7 +15,6 @@ list(APPEND OV_COMMON_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/Kit/OvPhoneNumberMatch.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Kit/OvStartWarmUp.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Kit/OvStartWarmUp.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/Kit/OvSideThread.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Kit/OvProcessStatus.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Kit/OvProcessStatus.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Kit/OvLaunchAppTool.cpp

@@ -76,16 +76,16 @@ Finding Look(const QString &path)
     return finding;
 }
 
-// The look started ahead; its thread is waited for before the process ends.
+// The look started ahead; its job is waited for before the process ends.
 struct Ahead {
     QString path;
-    std::thread thread;
+    OvSideThread::Job job;
     Finding finding;
     ~Ahead() { wait(); }
     void wait()
     {
-        if (thread.joinable())
-            thread.join();
+        if (job.joinable())
+            job.join();
     }
 };
 
@@ -121,10 +121,10 @@ void StartCheck(const QString &path)
     Ahead &look = ahead();
     if (!look.path.isEmpty() || path.isEmpty())
         return;
-    look.thread = OvSideThread::Start([&look, path] {
+    look.job = OvSideThread::Queue([&look, path] {
         look.finding = Look(path);
     });
-    if (look.thread.joinable())  // else the check reads the file itself
+    if (look.job.joinable())  // else the check reads the file itself
         look.path = path;
 }
 

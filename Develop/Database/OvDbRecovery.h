@@ -16,7 +16,7 @@ enum class State {
 
 State Check(const QString &path, QString &keptAs);
 
-// Starts reading the file for the check on a thread of its own, so the read runs
+// Starts reading the file for the check on the start's worker, so the read runs
 // while the program starts. Nothing is moved or made there: the next Check of the same
 // path takes what the read found, unless the file changed since, and acts on it.
 void StartCheck(const QString &path);

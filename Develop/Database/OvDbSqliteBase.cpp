@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QStringList>
 #include <QThread>
 
@@ -26,6 +27,7 @@
 #include <thread>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -33,31 +35,44 @@ std::recursive_mutex OvDbSqliteBase::m_PrepareMutex;
 
 namespace {
 
-// One statement at a time in the process, each on its own thread's connection; a new
-// row's ID is taken and used under one hold. A statement that finds the file locked by
-// another connection lets the lock go while it waits (WaitWhileBusy), so a worker that
-// waits out another program's transaction never holds the GUI thread's reads.
-std::mutex g_StatementLock;
-thread_local bool t_HoldsStatementLock = false;
+// Statements that write run one at a time in the process, each on its own thread's
+// connection; a new row's ID is taken and used under one hold. Reads take no lock:
+// each connection reads its own snapshot of the write-ahead log, beside the other
+// connections' reads and beside the one writer, so the window's statements never wait
+// for a long read on a side thread, nor a long read for the window. A write that finds
+// the file locked by another connection lets the lock go while it waits
+// (WaitWhileBusy), so a worker that waits out another program's transaction never
+// holds the other threads' writes.
+std::mutex g_WriteLock;
+thread_local bool t_HoldsWriteLock = false;
 
-class StatementLock {
+// Takes the write lock unless this thread holds it already (an insert holds it from
+// taking its ID to its write).
+class WriteLock {
 public:
-    StatementLock()
+    WriteLock() : m_Taken(!t_HoldsWriteLock)
     {
-        g_StatementLock.lock();
-        t_HoldsStatementLock = true;
+        if (!m_Taken)
+            return;
+        g_WriteLock.lock();
+        t_HoldsWriteLock = true;
     }
-    ~StatementLock()
+    ~WriteLock()
     {
-        t_HoldsStatementLock = false;
-        g_StatementLock.unlock();
+        if (!m_Taken)
+            return;
+        t_HoldsWriteLock = false;
+        g_WriteLock.unlock();
     }
-    StatementLock(const StatementLock &) = delete;
-    StatementLock &operator=(const StatementLock &) = delete;
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+
+private:
+    const bool m_Taken;
 };
 
 // SQLite's busy handler for every connection of the program: waits in growing steps
-// until the connection's limit has passed since the first try, and lets the statement
+// until the connection's limit has passed since the first try, and lets the write
 // lock go while it sleeps. `limitMs` points to the limit (a std::atomic<int>).
 std::atomic<bool> g_Quitting{false};
 
@@ -97,15 +112,15 @@ int WaitWhileBusy(void *limitMs, int tries)
     const auto step = std::min<std::chrono::milliseconds>(
         std::chrono::milliseconds(kSteps[std::min<std::size_t>(std::size_t(tries), std::size(kSteps) - 1)]),
         limit - waited);
-    const bool held = t_HoldsStatementLock;
+    const bool held = t_HoldsWriteLock;
     if (held) {
-        t_HoldsStatementLock = false;
-        g_StatementLock.unlock();
+        t_HoldsWriteLock = false;
+        g_WriteLock.unlock();
     }
     std::this_thread::sleep_for(step);
     if (held) {
-        g_StatementLock.lock();
-        t_HoldsStatementLock = true;
+        g_WriteLock.lock();
+        t_HoldsWriteLock = true;
     }
     return 1;
 }
@@ -134,6 +149,18 @@ struct ThreadConnections {
 };
 
 thread_local ThreadConnections t_Connections;
+
+// How many statements the thread is inside (a row's visitor may run another): the kept
+// statements are not forgotten under a statement that is stepping.
+thread_local int t_StatementDepth = 0;
+
+class InsideStatement {
+public:
+    InsideStatement() { ++t_StatementDepth; }
+    ~InsideStatement() { --t_StatementDepth; }
+    InsideStatement(const InsideStatement &) = delete;
+    InsideStatement &operator=(const InsideStatement &) = delete;
+};
 
 // Enough for every statement the program runs on one connection; past it (lists of
 // placeholders of many lengths) the connection starts its cache over.
@@ -185,7 +212,9 @@ void RestrictFile(const QString &databaseName)
         return;
     QFile file(databaseName);
     if (!file.exists()) {
-        if (file.open(QIODevice::WriteOnly, kOwnerOnly))
+        // Only ever made, never truncated: another thread's connection may have made
+        // and written it since the check.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
             file.close();
         return;
     }
@@ -261,6 +290,17 @@ int BindStatementValue(sqlite3_stmt *statement, int index, const QVariant &value
                                    SQLITE_UTF8);
     }
     }
+}
+
+// Whether a prepared statement may change the file (a statement of another driver
+// counts as one that does).
+bool StatementWrites(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return true;
+    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    return !statement || !sqlite3_stmt_readonly(statement);
 }
 
 // Whether the connection has a transaction open.
@@ -444,20 +484,21 @@ void NoteWriteOutcome(sqlite3 *handle, bool done, bool writes)
 
 } // namespace
 
-bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
-                                QVector<QSqlRecord> *rows)
+bool OvDbSqliteBase::runStatement(const char *caller, const QString &sql, const QVariantList &values,
+                                  QVector<QSqlRecord> *rows)
 {
     if (!rows)
-        return execLocked(caller, sql, values, RowVisitor());
+        return runStatement(caller, sql, values, RowVisitor());
     // The rows kept share the record's values until the next row replaces them.
-    return execLocked(caller, sql, values, [rows](QSqlRecord &record) { rows->append(record); });
+    return runStatement(caller, sql, values, [rows](QSqlRecord &record) { rows->append(record); });
 }
 
-bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
-                                const QueryVisitor &eachRow)
+bool OvDbSqliteBase::runStatement(const char *caller, const QString &sql, const QVariantList &values,
+                                  const QueryVisitor &eachRow)
 {
     if (!OpenDatabase())
         return false;
+    const InsideStatement inside;
     const QString connection = GetConnectionName();
     QString failed;
     QSqlQuery *query = PreparedStatement(connection, sql, failed);
@@ -467,6 +508,9 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
     }
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
+    std::optional<WriteLock> writing;
+    if (StatementWrites(*query))
+        writing.emplace();
     if (!query->exec()) {
         WriteLog(FailureText(caller, sql, query->lastError().text()));
         NoteWriteOutcome(SqliteHandleOf(QSqlDatabase::database(connection, false)), false, true);
@@ -482,11 +526,12 @@ bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QV
     return true;
 }
 
-bool OvDbSqliteBase::stepLocked(const char *caller, const QString &sql, const QVariantList &values,
-                                const StatementVisitor &eachRow)
+bool OvDbSqliteBase::stepStatement(const char *caller, const QString &sql, const QVariantList &values,
+                                   const StatementVisitor &eachRow)
 {
     if (!OpenDatabase())
         return false;
+    const InsideStatement inside;
     sqlite3 *handle = SqliteHandleOf(QSqlDatabase::database(GetConnectionName(), false));
     if (!handle) {
         WriteLog(FailureText(caller, sql, QStringLiteral("no SQLite handle")));
@@ -507,6 +552,9 @@ bool OvDbSqliteBase::stepLocked(const char *caller, const QString &sql, const QV
     for (int i = 0; i < values.size(); ++i)
         if (BindStatementValue(statement.get(), i + 1, values.at(i)) != SQLITE_OK)
             return failed();
+    std::optional<WriteLock> writing;
+    if (!sqlite3_stmt_readonly(statement.get()))
+        writing.emplace();
     const OvDbStatementRow row(statement.get());
     for (;;) {
         const int step = sqlite3_step(statement.get());
@@ -521,16 +569,16 @@ bool OvDbSqliteBase::stepLocked(const char *caller, const QString &sql, const QV
     }
 }
 
-bool OvDbSqliteBase::execLocked(const char *caller, const QString &sql, const QVariantList &values,
-                                const RowVisitor &eachRow)
+bool OvDbSqliteBase::runStatement(const char *caller, const QString &sql, const QVariantList &values,
+                                  const RowVisitor &eachRow)
 {
     if (!eachRow)
-        return execLocked(caller, sql, values, QueryVisitor());
+        return runStatement(caller, sql, values, QueryVisitor());
     // One record whose values are replaced row by row: a new record per row would
     // copy every field's name and type again.
     QSqlRecord record;
     int columns = -1;
-    return execLocked(caller, sql, values, QueryVisitor([&](const QSqlQuery &query) {
+    return runStatement(caller, sql, values, QueryVisitor([&](const QSqlQuery &query) {
                           if (columns < 0) {
                               record = query.record();
                               columns = record.count();
@@ -621,16 +669,14 @@ bool OvDbSqliteBase::ExecuteDML(const QString &sql, const QVariantList &values)
     if (!ensureTable())
         return false;
     const GuiTurn turn;
-    const StatementLock lock;
-    return execLocked("ExecuteDML", sql, values, nullptr);
+    return runStatement("ExecuteDML", sql, values, nullptr);
 }
 
 bool OvDbSqliteBase::ExecuteDQL(const QString &sql, QVector<QSqlRecord> &rows, const QVariantList &values)
 {
     if (!ensureTable())
         return false;
-    const StatementLock lock;
-    return execLocked("ExecuteDQL", sql, values, &rows) && !rows.isEmpty();
+    return runStatement("ExecuteDQL", sql, values, &rows) && !rows.isEmpty();
 }
 
 bool OvDbSqliteBase::CheckTableExist()
@@ -660,7 +706,7 @@ QString OvDbSqliteBase::ReplaceSpecialChar(QString value)
 int OvDbSqliteBase::uniqueIDLocked()
 {
     QVector<QSqlRecord> rows;
-    if (!execLocked("ExecuteDQL", QStringLiteral("select max(ID) as cc from ") + m_TableName, {}, &rows) ||
+    if (!runStatement("ExecuteDQL", QStringLiteral("select max(ID) as cc from ") + m_TableName, {}, &rows) ||
         rows.isEmpty())
         return 1;
     return rows.first().value(0).toInt() + 1;
@@ -670,7 +716,7 @@ int OvDbSqliteBase::GetUniqueID()
 {
     if (!ensureTable())
         return 1;
-    const StatementLock lock;
+    const WriteLock lock;
     return uniqueIDLocked();
 }
 
@@ -685,9 +731,9 @@ bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql,
     if (!ensureTable())
         return false;
     const GuiTurn turn;
-    const StatementLock lock;
-    // The insert may have waited for another connection's write lock, the statement
-    // lock let go: a thread that took the same ID meanwhile and wrote first makes
+    const WriteLock lock;
+    // The insert may have waited for another connection's write lock, the process's
+    // write lock let go: a thread that took the same ID meanwhile and wrote first makes
     // this one take the next.
     constexpr int kTries = 8;
     for (int attempt = 1;; ++attempt) {
@@ -695,7 +741,7 @@ bool OvDbSqliteBase::InsertWithNewID(OvDbItemBase &row, const QString &sql,
         row.setID(id);
         QVariantList bound{id};
         bound.append(valuesFor(id));
-        if (execLocked("ExecuteDML", sql, bound, nullptr))
+        if (runStatement("ExecuteDML", sql, bound, nullptr))
             return true;
         sqlite3 *handle = SqliteHandleOf(QSqlDatabase::database(GetConnectionName(), false));
         if (attempt == kTries || !handle || sqlite3_extended_errcode(handle) != SQLITE_CONSTRAINT_PRIMARYKEY)
@@ -730,7 +776,7 @@ bool OvDbSqliteBase::writeTransaction()
     TakeTransactionTurn();
     QString error;
     {
-        const StatementLock lock;
+        const WriteLock lock;
         QSqlQuery begin(QSqlDatabase::database(GetConnectionName(), false));
         if (begin.exec(QStringLiteral("begin immediate")))
             return true;
@@ -861,7 +907,7 @@ long long OvDbSqliteBase::ReleaseCachedPages()
 
 int OvDbSqliteBase::ForgetKeptStatements()
 {
-    if (t_HoldsStatementLock)
+    if (t_StatementDepth > 0)
         return 0;
     int dropped = 0;
     for (const auto &kept : std::as_const(t_Connections.statements))
@@ -915,9 +961,8 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const
     QMap<int, OvDbItemBase *> result;
     if (!ensureTable())
         return result;
-    const StatementLock lock;
-    execLocked("ExecuteDQL", sql, values,
-               [&](QSqlRecord &record) { keepParsedRow(result, ParseQuerySqlRecord(record)); });
+    runStatement("ExecuteDQL", sql, values,
+                 [&](QSqlRecord &record) { keepParsedRow(result, ParseQuerySqlRecord(record)); });
     return result;
 }
 
@@ -926,8 +971,7 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
     QList<OvDbItemBase *> result;
     if (!ensureTable())
         return result;
-    const StatementLock lock;
-    execLocked("ExecuteDQL", sql, values, [&](QSqlRecord &record) {
+    runStatement("ExecuteDQL", sql, values, [&](QSqlRecord &record) {
         if (OvDbItemBase *item = ParseQuerySqlRecord(record))
             result.append(item);
     });
@@ -940,8 +984,7 @@ QMap<int, OvDbItemBase *> OvDbSqliteBase::RunDqlForMap(const QString &sql, const
     QMap<int, OvDbItemBase *> result;
     if (!ensureTable())
         return result;
-    const StatementLock lock;
-    stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) { keepParsedRow(result, parse(row)); });
+    stepStatement("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) { keepParsedRow(result, parse(row)); });
     return result;
 }
 
@@ -951,8 +994,7 @@ QList<OvDbItemBase *> OvDbSqliteBase::RunDqlForList(const QString &sql, const QV
     QList<OvDbItemBase *> result;
     if (!ensureTable())
         return result;
-    const StatementLock lock;
-    stepLocked("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) {
+    stepStatement("ExecuteDQL", sql, values, [&](const OvDbStatementRow &row) {
         if (OvDbItemBase *item = parse(row))
             result.append(item);
     });
@@ -963,8 +1005,7 @@ bool OvDbSqliteBase::ReadRows(const QString &sql, const StatementVisitor &eachRo
 {
     if (!ensureTable())
         return false;
-    const StatementLock lock;
-    return stepLocked("ExecuteDQL", sql, values, eachRow);
+    return stepStatement("ExecuteDQL", sql, values, eachRow);
 }
 
 QMap<int, OvDbItemBase *> OvDbSqliteBase::LoadAllItem()

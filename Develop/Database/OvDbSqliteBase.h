@@ -1,8 +1,9 @@
 #pragma once
 // The SQLite accessor base: one named connection per database file and thread, the
-// file kept with a write-ahead log, every statement prepared with bound values under
-// one process-wide lock (and kept prepared by its connection for the next use; a
-// statement waiting for another connection's write lock lets it go meanwhile),
+// file kept with a write-ahead log, every statement prepared with bound values (and
+// kept prepared by its connection for the next use), statements that write run one
+// at a time in the process (a write waiting for another connection's write lock lets
+// the process's lock go meanwhile) while reads run beside them and each other,
 // failed statements logged into "Database.log" by their template only (never the
 // values, which may be passwords), row IDs allocated together with the insert that
 // uses them. Constructing an accessor touches no database: its table is prepared
@@ -164,7 +165,7 @@ public:
     QList<OvDbItemBase *> RunDqlForList(const QString &sql, const QVariantList &values = {});
     // The same with the statement stepped through SQLite's own interface on this
     // thread's connection (its transaction included) and each row parsed straight from
-    // the statement by column number (under the lock, reading only the row): long
+    // the statement by column number (reading only the row): long
     // lists skip the driver's cache of every value and the QVariant of each.
     using StatementRowParser = std::function<OvDbItemBase *(const OvDbStatementRow &)>;
     QMap<int, OvDbItemBase *> RunDqlForMap(const QString &sql, const QVariantList &values,
@@ -173,7 +174,7 @@ public:
                                         const StatementRowParser &parse);
 
     // Any query through SQLite's interface: each result row goes to `eachRow` as it is
-    // read, under the lock (it only reads the row). False when the query failed.
+    // read (it only reads the row). False when the query failed.
     using StatementVisitor = std::function<void(const OvDbStatementRow &)>;
     bool ReadRows(const QString &sql, const StatementVisitor &eachRow, const QVariantList &values = {});
 
@@ -181,8 +182,8 @@ public:
     bool DelAllItem() override;
     bool DeleteItem(int id) override;
     OvDbItemBase *GetItem(int id) override;
-    // Runs under the database lock (RunDqlForMap and RunDqlForList parse each row as
-    // it is read): it only reads the record, never the database.
+    // Runs while the statement is being stepped (RunDqlForMap and RunDqlForList parse
+    // each row as it is read): it only reads the record, never the database.
     virtual OvDbItemBase *ParseQuerySqlRecord(QSqlRecord &record) = 0;
 
 protected:
@@ -216,19 +217,21 @@ private:
     using RowVisitor = std::function<void(QSqlRecord &)>;
     using QueryVisitor = std::function<void(const QSqlQuery &)>;
     // Runs the statement and hands the query, positioned on each result row in turn,
-    // to `eachRow` (when set).
-    bool execLocked(const char *caller, const QString &sql, const QVariantList &values, const QueryVisitor &eachRow);
-    bool execLocked(const char *caller, const QString &sql, const QVariantList &values, QVector<QSqlRecord> *rows);
+    // to `eachRow` (when set). A statement that writes holds the process's write lock
+    // while it runs; a read holds nothing.
+    bool runStatement(const char *caller, const QString &sql, const QVariantList &values, const QueryVisitor &eachRow);
+    bool runStatement(const char *caller, const QString &sql, const QVariantList &values, QVector<QSqlRecord> *rows);
     // Runs the statement and hands each result row to `eachRow` (when set) as it is read.
-    bool execLocked(const char *caller, const QString &sql, const QVariantList &values, const RowVisitor &eachRow);
+    bool runStatement(const char *caller, const QString &sql, const QVariantList &values, const RowVisitor &eachRow);
     // Steps the statement through SQLite's interface and hands each result row to
     // `eachRow` as it is read.
-    bool stepLocked(const char *caller, const QString &sql, const QVariantList &values,
-                    const StatementVisitor &eachRow);
+    bool stepStatement(const char *caller, const QString &sql, const QVariantList &values,
+                       const StatementVisitor &eachRow);
+    // Under the write lock.
     int uniqueIDLocked();
 
     // Runs PrepareTable unless this object did so already. Never called under
-    // the statement lock: PrepareTable takes it. An object stays unprepared when the
+    // the write lock: PrepareTable's statements take it. An object stays unprepared when the
     // table could not be made, or was made inside an open transaction (a rollback would
     // undo it). On the GUI thread it waits only briefly (for another thread's
     // preparation, for the file), once a second at most: false there when the table is

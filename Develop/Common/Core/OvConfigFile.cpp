@@ -31,14 +31,14 @@ QMap<QString, OvConfigFile *> g_ConfigMap;  // shared stores by the name callers
 // stores on its own thread: the read runs before the log is set up.
 QString g_AheadProblem;  // under g_MapMutex
 
-// The thread of the read ahead, ended before the stores go (here and at exit).
+// The job of the read ahead, ended before the stores go (here and at exit).
 struct ReadAheadThread {
-    std::thread thread;
+    OvSideThread::Job job;
     ~ReadAheadThread() { join(); }
     void join()
     {
-        if (thread.joinable())
-            thread.join();
+        if (job.joinable())
+            job.join();
     }
 } g_ReadAhead;
 
@@ -210,11 +210,11 @@ OvConfigFile *OvConfigFile::GetConfigFile(const QString &fileName)
 
 void OvConfigFile::ReadAhead(const QString &fileName)
 {
-    if (g_ReadAhead.thread.joinable())
+    if (g_ReadAhead.job.joinable())
         return;
     const QString configDir = OvGlobalEnv::GetCofigAbsolutePath();
     // Without a thread, the first user reads the file.
-    g_ReadAhead.thread = OvSideThread::Start([fileName, configDir] {
+    g_ReadAhead.job = OvSideThread::Queue([fileName, configDir] {
         std::lock_guard<std::mutex> guard(g_MapMutex);
         if (g_ConfigMap.contains(fileName))
             return;

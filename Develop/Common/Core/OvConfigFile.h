@@ -32,8 +32,9 @@ public:
 
     // The shared store of this name (made at the first call, kept for the process).
     static OvConfigFile *GetConfigFile(const QString &fileName);
-    // Reads the shared store of this name on a thread of its own, beside the program's
-    // start; its first user waits for the read. The configuration folder is resolved
+    // Reads the shared store of this name on the start's worker, beside the program's
+    // start; its first user waits for the read (or reads the file itself while the
+    // worker has not begun it). The configuration folder is resolved
     // by the caller, once the current folder is the program's. From the main thread.
     static void ReadAhead(const QString &fileName);
     // Waits until a read ahead has ended.

@@ -19,14 +19,14 @@
 // A language file read and parsed, at once or on a side thread. A side thread alone
 // writes the results, and they are read after it is joined.
 struct OvWordingRead {
-    std::thread thread;
+    OvSideThread::Job job;
     OvWordingTable table;
     OvWordingStore store; // the table's wordings, kept compact (the table's own are let go)
     QString openError; // set when the file could not be opened
     ~OvWordingRead()
     {
-        if (thread.joinable())
-            thread.join();
+        if (job.joinable())
+            job.join();
     }
     void read(const QString &path)
     {
@@ -189,8 +189,8 @@ void OvLanguageTool::finishReading()
     const std::unique_ptr<OvWordingRead> read = std::move(m_Pending);
     if (!read)
         return;
-    if (read->thread.joinable())
-        read->thread.join();
+    if (read->job.joinable())
+        read->job.join();
     takeRead(*read);
 }
 
@@ -220,8 +220,8 @@ void OvLanguageTool::initUiLanguage(bool ahead)
         return;
     }
     auto read = std::make_unique<OvWordingRead>();
-    read->thread = OvSideThread::Start([read = read.get(), path = m_Instance->m_LanguageFile] { read->read(path); });
-    if (!read->thread.joinable()) {
+    read->job = OvSideThread::Queue([read = read.get(), path = m_Instance->m_LanguageFile] { read->read(path); });
+    if (!read->job.joinable()) {
         m_Instance->LoadWordings();
         return;
     }

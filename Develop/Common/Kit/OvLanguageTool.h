@@ -24,7 +24,7 @@ public:
     ~OvLanguageTool() override;
 
     static void InitLanguage();
-    // InitLanguage with the wordings read on a thread of their own: the Qt translation
+    // InitLanguage with the wordings read on the start's worker: the Qt translation
     // and the style sheet are set at once, the wordings are waited for by the first
     // GetInstance(). For the program's start, where other work comes before the first
     // wording is needed.

@@ -13,8 +13,8 @@
 
 namespace {
 
-std::thread g_Fonts;
-std::thread g_Images;
+OvSideThread::Job g_Fonts;
+OvSideThread::Job g_Images;
 
 void readFontConfiguration()
 {
@@ -51,19 +51,19 @@ namespace OvStartWarmUp {
 void StartFonts()
 {
     if (!g_Fonts.joinable())
-        g_Fonts = OvSideThread::Start(readFontConfiguration);
+        g_Fonts = OvSideThread::Queue(readFontConfiguration);
 }
 
 void Start(const QByteArrayList &imageFormats)
 {
     StartFonts();
     if (!g_Images.joinable())
-        g_Images = OvSideThread::Start([imageFormats] { loadImagePlugins(imageFormats); });
+        g_Images = OvSideThread::Queue([imageFormats] { loadImagePlugins(imageFormats); });
 }
 
 void Finish()
 {
-    for (std::thread *reader : {&g_Fonts, &g_Images})
+    for (OvSideThread::Job *reader : {&g_Fonts, &g_Images})
         if (reader->joinable())
             reader->join();
 }

@@ -7,6 +7,7 @@
 #include "Core/GuiThreadCheck.h"
 
 #include "SdkTools/CommonConfig.h"
+#include "OvSideThread.h"
 
 #include <atomic>
 #include <cstdio>
@@ -116,17 +117,17 @@ constexpr const char* kVousbFile = "PemVousb.so";
 // open (what is missing goes to the load report).
 bool fillTables();
 
-// The libraries opened and their tables filled ahead on a thread of its own
+// The libraries opened and their tables filled ahead on the start's worker
 // (StartSdkLibraryPreload). The handles stay in the tables: the libraries stay open
 // until the process ends.
 struct Preload {
     std::mutex lock;
-    std::thread thread;
+    OvSideThread::Job job;
     ~Preload() { wait(); }
     void wait()
     {
         std::lock_guard<std::mutex> hold(lock);
-        if (thread.joinable()) thread.join();
+        if (job.joinable()) job.join();
     }
 };
 
@@ -142,14 +143,11 @@ void StartSdkLibraryPreload()
 {
     Preload& ahead = preload();
     std::lock_guard<std::mutex> hold(ahead.lock);
-    if (ahead.thread.joinable() || g_loaded.load()) return;
-    try {
-        // Its look-ups take the dynamic loader's lock, as the plugins other threads
-        // load while the program starts do: done here, they keep the main thread off it.
-        ahead.thread = std::thread([] { (void)fillTables(); });
-    } catch (const std::system_error&) {
-        // No thread: the libraries are opened when first needed.
-    }
+    if (ahead.job.joinable() || g_loaded.load()) return;
+    // Its look-ups take the dynamic loader's lock, as the plugins other threads load
+    // while the program starts do: done on the start's worker, they keep the main
+    // thread off it. Without a worker the libraries are opened when first needed.
+    ahead.job = OvSideThread::Queue([] { (void)fillTables(); });
 }
 
 std::string SdkLibraryFolder()

@@ -51,8 +51,8 @@ void ResetR19QSdkDllLoaded();
 SdkLoadReport GetSdkLoadReport();
 // The folder the libraries are loaded from.
 std::string SdkLibraryFolder();
-// Opens the four libraries and fills their tables on a thread of its own, so
-// LoadR19QSdkDll (which waits for it) finds them loaded. Called once, as the program
+// Opens the four libraries and fills their tables on the start's worker, so
+// LoadR19QSdkDll (which waits for it, or does it itself if not begun) finds them loaded. Called once, as the program
 // starts, in the program's folder (a missing library is logged there).
 void StartSdkLibraryPreload();
 

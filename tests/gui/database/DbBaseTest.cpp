@@ -12,7 +12,9 @@
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -282,6 +284,66 @@ TEST_F(DbTest, AnInsertThatWaitedForAnotherTransactionTakesTheNextFreeID)
     EXPECT_TRUE(done[1]) << "the waiting insert failed";
     EXPECT_NE(ids[0], ids[1]);
     EXPECT_EQ(raw("select count(*) from Apn").value(0).value(0), "2");
+}
+
+// Regression: one statement ran at a time in the whole program, so the window's read
+// or write made while a side thread read a large table waited for the whole read
+// (0.7 s with 100,000 contacts). The reader here pauses at its first row until the
+// window's statements are done (at most 2 s): they must not wait for it.
+TEST_F(DbTest, TheGuiThreadsStatementsDoNotWaitForALongReadOnAnotherThread)
+{
+    constexpr int kRows = 100000;
+    OvApnDbAccessor apn(dbName());
+    OvApnRecord first;
+    ASSERT_TRUE(apn.InsertItem(first));
+    ASSERT_TRUE(apn.ExecuteDML("create table Filler (Body varchar)"));
+    ASSERT_TRUE(apn.ExecuteDML(QString("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                                       "insert into Filler select printf('row %d', i) from n")
+                                   .arg(kRows)));
+
+    QSemaphore reading, guiDone;
+    std::atomic<int> seen{0};
+    std::atomic<bool> paused{false};
+    std::thread reader([&] {
+        OvApnDbAccessor side(dbName());
+        side.ReadRows("select Body from Filler", [&](const OvDbStatementRow &) {
+            if (seen++ == 0) {
+                reading.release();
+                paused = !guiDone.tryAcquire(1, 2000);
+            }
+        });
+    });
+    ASSERT_TRUE(reading.tryAcquire(1, 5000));
+
+    struct Case {
+        const char *what;
+        std::function<bool()> statement;
+    };
+    OvApnRecord added;
+    added.setConfigName("added during the read");
+    const Case cases[] = {
+        {"read", [&] { return std::unique_ptr<OvDbItemBase>(apn.GetItem(first.getID())) != nullptr; }},
+        {"insert", [&] { return apn.InsertItem(added); }},
+        {"update",
+         [&] { return apn.ExecuteDML("update Apn set ProfileName=? where ID=?", {"renamed", first.getID()}); }},
+        {"read after the write", [&] { return idsOf(apn.LoadAllItem()).size() == 2; }},
+    };
+    qint64 longest = 0;
+    for (const Case &c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(c.statement()) << c.what;
+        EXPECT_LE(clock.elapsed(), 200) << "the " << c.what << " waited for the side thread's read";
+        longest = std::max(longest, clock.elapsed());
+    }
+    RecordProperty("longest_gui_statement_ms", int(longest));
+    guiDone.release();
+    reader.join();
+    EXPECT_FALSE(paused) << "the reader's pause ran out: the window's statements waited for it";
+    EXPECT_EQ(seen.load(), kRows) << "the read sees the table as it was when it began";
+    EXPECT_EQ(raw("select ProfileName from Apn order by ID"),
+              (QList<QStringList>{{"renamed"}, {"added during the read"}}));
+    EXPECT_TRUE(dbLog().isEmpty()) << dbLog().join('\n').toStdString();
 }
 
 TEST_F(DbTest, AccessorsOfOneDatabaseShareTheTransaction)

@@ -1,17 +1,21 @@
 // The USSD service with the real main service, adapter and SDK libraries against the
 // simulated network: dialogues of several steps in GSM and UCS-2, the reply state,
 // cancel, a request the modem refuses (told at once, not after the answer time-out),
-// the shortcuts with their default commands and duplicate names.
+// the shortcuts with their default commands and duplicate names, a start while another
+// program holds the database.
 #include "OvServiceUssd.h"
 #include "OvUssdListModel.h"
 #include "ServiceSimFixture.h"
 
+#include "HeldDatabase.h"
+#include "OvStallWatch.h"
 #include "ReadOnlyFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 
 namespace {
@@ -147,7 +151,8 @@ TEST_F(UssdServiceTest, DefaultCommandsAreStoredOnceAndNamesStayUnique)
     addDefaults({defaultRow("Balance", "*123*", "", "#", 0), defaultRow("Balance", "*124*", "", "#", 0),
                  defaultRow("Top up", "*125*", "", "#", 1)});
     startModem();
-    EXPECT_EQ(config("PublicConfig", "NeedReadDefaultUSSD"), "0");
+    ussd()->storeWork().waitForDone();
+    EXPECT_TRUE(WaitUntil([this] { return config("PublicConfig", "NeedReadDefaultUSSD") == "0"; }));
     ASSERT_TRUE(ussd()->processLoadRecordsByGroupId(0));
     EXPECT_EQ(names(), QStringList{"Balance"});
     ASSERT_TRUE(ussd()->processGetUssdRecord(0));
@@ -188,8 +193,70 @@ TEST_F(UssdServiceTest, DefaultCommandsAreStoredOnceAndNamesStayUnique)
     // A second start stores nothing more.
     ussd()->Deinit();
     ussd()->Init();
+    ussd()->storeWork().waitForDone();
     ASSERT_TRUE(ussd()->processLoadRecordsByGroupId(1));
     EXPECT_EQ(names(), QStringList{"Top up"});
+}
+
+// Regression: the table and the default commands were written on the GUI thread at
+// start, which waited for a database another program held; the commands were then
+// lost for good, the configuration no longer asking for them.
+TEST_F(UssdServiceTest, DefaultCommandsOfAStartWithTheDatabaseHeldAreStoredOnceAfterTheHold)
+{
+    setConfig("PublicConfig", "NeedReadDefaultUSSD", "1");
+    addDefaults({defaultRow("Balance", "*123*", "", "#", 0), defaultRow("Top up", "*125*", "", "#", 0)});
+    startModem();
+    ussd()->setStoreRetryMs(50);
+    ASSERT_TRUE(WaitUntil([this] { return config("PublicConfig", "NeedReadDefaultUSSD") == "0"; }));
+    ASSERT_TRUE(ussd()->Deinit());
+    {
+        // As at a first start: no table, the default commands asked for.
+        ovtest::HeldDatabase dropped(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(dropped.exec(QStringLiteral("drop table Ussd")));
+        ASSERT_TRUE(dropped.release());
+    }
+    setConfig("PublicConfig", "NeedReadDefaultUSSD", "1");
+    // The stored names, read beside the program.
+    const auto stored = [] {
+        QStringList names;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("looking"));
+            db.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+            QSqlQuery query(db);
+            if (db.open() && query.exec(QStringLiteral("select CodeName from Ussd order by ID")))
+                while (query.next())
+                    names << query.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("looking"));
+        return names;
+    };
+    {
+        ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(holder.held());
+        const qint64 stall = ovtest::LongestStallOf(
+            [] {
+                ASSERT_TRUE(ussd()->Init());
+                ASSERT_TRUE(ussd()->processLoadRecordsByGroupId(0)); // the page shows meanwhile
+            },
+            500); // several refused tries
+        RecordProperty("longest_gui_block_ms", int(stall));
+        EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+        EXPECT_TRUE(names().isEmpty());
+        EXPECT_EQ(config("PublicConfig", "NeedReadDefaultUSSD"), "1") << "asked for until stored";
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(WaitUntil([] { return names() == QStringList{"Balance", "Top up"}; }))
+        << "the shown list follows the stored commands: " << names().join('|').toStdString();
+    EXPECT_EQ(config("PublicConfig", "NeedReadDefaultUSSD"), "0");
+    EXPECT_EQ(stored(), (QStringList{"Balance", "Top up"}));
+
+    // The next start finds them and adds none.
+    setConfig("PublicConfig", "NeedReadDefaultUSSD", "1");
+    ASSERT_TRUE(ussd()->Deinit());
+    ASSERT_TRUE(ussd()->Init());
+    ussd()->storeWork().waitForDone();
+    EXPECT_TRUE(WaitUntil([this] { return config("PublicConfig", "NeedReadDefaultUSSD") == "0"; }));
+    EXPECT_EQ(stored(), (QStringList{"Balance", "Top up"}));
 }
 
 } // namespace

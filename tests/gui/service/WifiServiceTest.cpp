@@ -1,8 +1,11 @@
 // The Wi-Fi service through the adapter's Wi-Fi connector as it is on this platform
-// (no WLAN library): what a user sees, the notification path, saved profiles; and
-// its rules by tables.
+// (no WLAN library): what a user sees, the notification path, saved profiles, a start
+// and a logged connection while another program holds the database; and its rules by
+// tables.
+#include "HeldDatabase.h"
 #include "Interface/IConnectors.h"
 #include "OvCoreTestSupport.h"
+#include "OvStallWatch.h"
 #include "OvServiceManager.h"
 #include "OvServiceWifiConnect.h"
 #include "OvWifiConnectRecord.h"
@@ -11,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -58,7 +63,42 @@ TEST(WifiRulesTest, AccessPointsStrongestFirst)
     EXPECT_EQ(aps.at(2).signal, 30);
 }
 
-class WifiServiceTest : public ovtest::ProgramFolderTest {};
+class WifiServiceTest : public ovtest::ProgramFolderTest {
+protected:
+    static OvServiceWifiConnect *service()
+    {
+        return static_cast<OvServiceWifiConnect *>(
+            OvServiceManager::GetInstance()->GetServiceModule(ServiceWifiConnect));
+    }
+    // The SSIDs of the Wi-Fi connection log, read beside the program.
+    static QStringList loggedSsids()
+    {
+        QStringList ssids;
+        OvWifiConnectRecordDbAccessor log(QStringLiteral("OvDb"));
+        const auto rows = log.LoadAllItem();
+        for (const OvDbItemBase *row : rows)
+            ssids << static_cast<const OvWifiConnectRecord *>(row)->getSsid();
+        qDeleteAll(rows);
+        return ssids;
+    }
+    static bool tableExists(const QString &table)
+    {
+        const QString name = QStringLiteral("looking");
+        bool found = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral("OvDb"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0")); // held: not there yet
+            QSqlQuery query(db);
+            found = db.open() &&
+                    query.exec(
+                        QStringLiteral("select 1 from sqlite_master where type='table' and name='%1'").arg(table)) &&
+                    query.next();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return found;
+    }
+};
 
 TEST_F(WifiServiceTest, WithoutAWlanLibraryConnectGoesBackAndNotificationsAreHandled)
 {
@@ -90,11 +130,8 @@ TEST_F(WifiServiceTest, WithoutAWlanLibraryConnectGoesBackAndNotificationsAreHan
     QCoreApplication::processEvents();
     EXPECT_EQ(scans.count(), 1);
     EXPECT_EQ(bean->m_ConnectState, CONNECT_STATE_DISCONNECTED);
-    OvWifiConnectRecordDbAccessor log(QStringLiteral("OvDb"));
-    const auto rows = log.LoadAllItem();
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(static_cast<OvWifiConnectRecord *>(rows.first())->getSsid(), "home");
-    qDeleteAll(rows);
+    service->storeWork().waitForDone();
+    EXPECT_EQ(loggedSsids(), QStringList{"home"});
 
     // Saved profiles.
     QSignalSpy profiles(bean, &OvServiceWifiConnectBeanForUiRead::signalProfilesChanged);
@@ -112,6 +149,34 @@ TEST_F(WifiServiceTest, WithoutAWlanLibraryConnectGoesBackAndNotificationsAreHan
     qDeleteAll(left);
     EXPECT_EQ(profiles.count(), 4);
     EXPECT_TRUE(service->Deinit());
+}
+
+// Regression: the tables were made, and an ended connection's row written, on the GUI
+// thread, which waited for a database another program held, and the row was lost.
+TEST_F(WifiServiceTest, AStartAndAConnectionEndedWhileTheDatabaseIsHeldLandOnceAfterTheHold)
+{
+    service()->setStoreRetryMs(50);
+    {
+        ovtest::HeldDatabase holder(QStringLiteral("OvDb"));
+        ASSERT_TRUE(holder.held());
+        const qint64 stall = ovtest::LongestStallOf(
+            [] {
+                ASSERT_TRUE(service()->Init());
+                service()->processChangeCurAp("cafe");
+                OvServiceWifiConnect::DoWifiCallback(14);
+            },
+            500); // several refused tries
+        RecordProperty("longest_gui_block_ms", int(stall));
+        EXPECT_LE(stall, ovtest::StallBoundMs(200)) << "the GUI thread waited on the database";
+        EXPECT_FALSE(tableExists("WifiConnectLog"));
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return tableExists("Wifi") && tableExists("WifiConnectLog"); }, 10000))
+        << "made once the hold ended";
+    ASSERT_TRUE(QTest::qWaitFor([] { return !loggedSsids().isEmpty(); }, 10000)) << "the row was lost";
+    QTest::qWait(300);
+    EXPECT_EQ(loggedSsids(), QStringList{"cafe"}) << "stored once";
+    EXPECT_TRUE(service()->Deinit());
 }
 
 }  // namespace

@@ -59,6 +59,15 @@ IWifiConnector *OvServiceWifiConnect::connector()
 bool OvServiceWifiConnect::Init()
 {
     OV_SERVICE_TRACE;
+    m_Ended = false;
+    // The tables are made on the store thread, tried again while another program holds
+    // the database, not on the GUI thread at their first use.
+    m_StoreWork.postUntilDone(
+        [database = m_WifiDb.GetDatabaseName()] {
+            return OvWifiDbAccessor(database).CheckTableExist() &&
+                   OvWifiConnectRecordDbAccessor(database).CheckTableExist();
+        },
+        this, m_StoreRetryMs, [this] { return !m_Ended; });
     if (IWifiConnector *wifi = connector()) {
         wifi->RegisterNotifyFunction(&OvServiceWifiConnect::DoWifiCallback);
         wifi->Init();
@@ -73,6 +82,9 @@ bool OvServiceWifiConnect::Deinit()
         wifi->Deinit();
     // The program is ending: the polling thread must not outlive what it calls.
     m_PollThread->stopAndJoin();
+    // No more tries; a write under way (a log row's) ends first.
+    m_Ended = true;
+    m_StoreWork.waitForDone();
     return true;
 }
 
@@ -258,13 +270,22 @@ void OvServiceWifiConnect::doWhenDisconnected()
     m_PollThread->stop();
 }
 
+// The row is written on the store thread, tried again while another program holds the
+// database. At a quit it is tried once more after the writes asked before (Deinit waits
+// for the store thread), not again later.
 void OvServiceWifiConnect::saveConnectLog()
 {
     // The connector's interface reports no counters on this platform, so the survey
-    // stays zero.
-    OvWifiConnectRecord row(0, m_Bean.m_CurrentSsid, m_Survey.receivedBytes, m_Survey.sentBytes,
-                            QDateTime::currentDateTime(), QString(), 15);
-    m_ConnectLogDb.InsertItem(row);
+    // stays zero. The name is a copy of its own: the row shares nothing with the bean.
+    const QString &ssid = m_Bean.m_CurrentSsid;
+    auto row = std::make_shared<OvWifiConnectRecord>(
+        0, ssid.isNull() ? QString() : QString(ssid.constData(), ssid.size()), m_Survey.receivedBytes,
+        m_Survey.sentBytes, QDateTime::currentDateTime(), QString(), 15);
+    m_StoreWork.postUntilDone(
+        [row, database = m_ConnectLogDb.GetDatabaseName()] {
+            return OvWifiConnectRecordDbAccessor(database).InsertItem(*row);
+        },
+        this, m_StoreRetryMs, [this] { return !m_Ended; });
 }
 
 bool OvServiceWifiConnect::processGetConnectionInfo()

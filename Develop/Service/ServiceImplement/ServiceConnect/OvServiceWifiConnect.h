@@ -2,11 +2,13 @@
 // The Wi-Fi connection service (service 12): scans through the adapter's Wi-Fi
 // connector, lists the access points by signal, connects to the chosen one and
 // disconnects, follows the counters while connected, logs each ended connection
-// and keeps the saved profiles. Progress arrives only as connector notifications,
-// handled on the GUI thread. Without a WLAN library the list stays empty and a
-// connect request goes to connecting and straight back.
+// (on its store thread, which also makes the tables at start, tried again while
+// another program holds the database) and keeps the saved profiles. Progress arrives
+// only as connector notifications, handled on the GUI thread. Without a WLAN library
+// the list stays empty and a connect request goes to connecting and straight back.
 #include "OvServiceWifiConnectBeanForUiRead.h"
 #include "OvServiceWifiInterface.h"
+#include "OvSideWork.h"
 #include "OvWifiConnectRecordDbAccessor.h"
 #include "OvWifiDbAccessor.h"
 
@@ -45,6 +47,10 @@ public:
     // The connector's notification function.
     static void DoWifiCallback(kiv_NotifyCodeType code);
 
+    // Tests: how often a write the database refused is tried again.
+    void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
+    OvSideWork &storeWork() { return m_StoreWork; }
+
 public slots:
     void slotDoWifiOperation(kiv_NotifyCodeType code);
 
@@ -70,4 +76,8 @@ private:
     ConnectorSurvey m_Survey;
     OvServiceWifiConnectThread *m_PollThread;
     OvWifiConnectRecordDbAccessor m_ConnectLogDb;
+    int m_StoreRetryMs = 1000;
+    bool m_Ended = false;
+    // Last: it finishes its jobs before the rest goes.
+    OvSideWork m_StoreWork;
 };

@@ -14,6 +14,8 @@
 #include "OvUssdDbAccessor.h"
 #include "OvUssdListModel.h"
 
+#include <QSet>
+
 #include <memory>
 
 namespace {
@@ -25,6 +27,47 @@ OvUssdRecord presetFromRow(const QStringList &row)
 {
     return OvUssdRecord(row.value(Name), row.value(Head), row.value(Body), row.value(Tail), row.value(Info), false,
                         false, row.value(Group).toInt());
+}
+
+// Text of its own, so the rows the store thread reads share nothing with the
+// configuration the GUI thread keeps.
+QVector<QStringList> ownRows(const QVector<QStringList> &rows)
+{
+    QVector<QStringList> own;
+    for (const QStringList &row : rows) {
+        QStringList copy;
+        for (const QString &field : row)
+            copy << (field.isNull() ? QString() : QString(field.constData(), field.size()));
+        own << copy;
+    }
+    return own;
+}
+
+// On the store thread: makes the table and adds the presets whose names are not taken,
+// all in one transaction, so a refused try leaves none and the next adds them all once.
+bool storePresets(const QString &database, const QVector<QStringList> &rows)
+{
+    OvUssdDbAccessor db(database);
+    if (!db.CheckTableExist())
+        return false;
+    if (rows.isEmpty())
+        return true;
+    return db.writeWhole([&] {
+        QSet<QString> taken;
+        const QMap<int, OvDbItemBase *> stored = db.LoadAllItem();
+        for (const OvDbItemBase *item : stored)
+            taken.insert(static_cast<const OvUssdRecord *>(item)->getCodeName());
+        qDeleteAll(stored);
+        for (const QStringList &row : rows) {
+            OvUssdRecord record = presetFromRow(row);
+            if (taken.contains(record.getCodeName()))
+                continue;
+            if (!db.InsertItem(record))
+                return false;
+            taken.insert(record.getCodeName());
+        }
+        return true;
+    });
 }
 
 } // namespace
@@ -43,6 +86,7 @@ bool OvServiceUssd::Init()
     AddCallBacks({KIV_RAX_CALLBACK_CONTROLLER_REMOVED, KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
                   KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED, KIV_RAX_CALLBACK_DEVICE_USSD_REGISTERED,
                   KIV_RAX_CALLBACK_DEVICE_USSD_RESPONSE_ARRIVED, KIV_RAX_CALLBACK_DEVICE_USSD_RESPONSE_CALLBACK});
+    m_Ended = false;
     readDefaultUSSDInfo();
     return true;
 }
@@ -52,6 +96,10 @@ bool OvServiceUssd::Deinit()
     RemoveCallBacks({KIV_RAX_CALLBACK_CONTROLLER_REMOVED, KIV_RAX_CALLBACK_DEVICE_STARTUP_FINISHED_FAILED,
                      KIV_RAX_CALLBACK_DEVICE_DATA_STATE_CHANGED, KIV_RAX_CALLBACK_DEVICE_USSD_REGISTERED,
                      KIV_RAX_CALLBACK_DEVICE_USSD_RESPONSE_ARRIVED, KIV_RAX_CALLBACK_DEVICE_USSD_RESPONSE_CALLBACK});
+    // No more tries; a store under way ends first (the presets not stored are asked
+    // for again at the next start).
+    m_Ended = true;
+    m_StoreWork.waitForDone();
     return true;
 }
 
@@ -164,6 +212,7 @@ bool OvServiceUssd::processLoadRecordsByGroupId(int groupId)
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
     m_Bean.ClearRecords();
+    m_LoadedGroupId = groupId;
     const QMap<int, OvDbItemBase *> items = m_DbAccessor.loadItemsByGroupId(groupId);
     for (auto it = items.begin(); it != items.end(); ++it)
         m_Bean.m_UssdRecordMap.insert(it.key(), static_cast<OvUssdRecord *>(it.value()));
@@ -224,20 +273,21 @@ bool OvServiceUssd::processCancelUssdRequest()
 void OvServiceUssd::readDefaultUSSDInfo()
 {
     m_Bean.ClearRecords();
+    m_LoadedGroupId = -1;
     bool readable = false;
     const uint need = OvConfig::text(OvConfigKey::NeedReadDefaultUssd).trimmed().toUInt(&readable);
-    if (!readable || need == 0)
-        return;
-    addDefaultUSSDInfoToDb(OvFunctionConfig(kOvConfigFileName).readDefaultUSSDRecord());
-    OvConfig::write(OvConfigKey::NeedReadDefaultUssd, QStringLiteral("0"));
-}
-
-void OvServiceUssd::addDefaultUSSDInfoToDb(const QVector<QStringList> &rows)
-{
-    for (const QStringList &row : rows) {
-        OvUssdRecord record = presetFromRow(row);
-        processAddUssdRecord(record);
-    }
+    const bool seed = readable && need != 0;
+    const QVector<QStringList> presets =
+        seed ? ownRows(OvFunctionConfig(kOvConfigFileName).readDefaultUSSDRecord()) : QVector<QStringList>();
+    m_StoreWork.postUntilDone(
+        [database = m_DbAccessor.GetDatabaseName(), presets] { return storePresets(database, presets); }, this,
+        m_StoreRetryMs, [this] { return !m_Ended; },
+        [this, seed] {
+            if (seed)
+                OvConfig::write(OvConfigKey::NeedReadDefaultUssd, QStringLiteral("0"));
+            if (m_LoadedGroupId >= 0)
+                processLoadRecordsByGroupId(m_LoadedGroupId);
+        });
 }
 
 bool OvServiceUssd::checkRecordNameExists(const QString &name) { return checkRecordNameExists(name, -1); }

@@ -1,11 +1,12 @@
 #pragma once
 // The USSD service (service 7): the user's shortcuts in the table "Ussd" (seeded once
-// from the configuration's default commands) and the dialogue with the network. A
-// request goes to the device's worker; the network's answer comes back as the
-// adapter's two-stage notice and ends in signalUssdResponceArrived, a refused request
-// in signalUssdRequestNotSent at once.
+// from the configuration's default commands, on the store thread at start) and the
+// dialogue with the network. A request goes to the device's worker; the network's
+// answer comes back as the adapter's two-stage notice and ends in
+// signalUssdResponceArrived, a refused request in signalUssdRequestNotSent at once.
 #include "OvServiceUssdBeanForUiRead.h"
 #include "OvServiceUssdInterface.h"
+#include "OvSideWork.h"
 #include "OvUssdDbAccessor.h"
 
 #include <QStringList>
@@ -34,10 +35,17 @@ public:
     bool processSendUssdRequest(const QString &command) override;
     bool processCancelUssdRequest() override;
 
+    // Makes the table and stores the configuration's default commands (when it asks
+    // for them) on the store thread, tried again every retry interval while another
+    // program holds the database; the configuration stops asking once they are stored,
+    // and the loaded group is read again.
     void readDefaultUSSDInfo();
-    void addDefaultUSSDInfoToDb(const QVector<QStringList> &rows);
     bool checkRecordNameExists(const QString &name);
     bool checkRecordNameExists(const QString &name, int id);
+
+    // Tests: the retry interval of the start's store job.
+    void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
+    OvSideWork &storeWork() { return m_StoreWork; }
 
 private:
     void DoProcessUssdResponseCallback();
@@ -50,4 +58,10 @@ private:
 
     mutable OvServiceUssdBeanForUiRead m_Bean;
     OvUssdDbAccessor m_DbAccessor;
+    // The group the bean's list holds (-1: none loaded since the start).
+    int m_LoadedGroupId = -1;
+    int m_StoreRetryMs = 1000;
+    bool m_Ended = false;
+    // Last: it finishes its jobs before the rest goes.
+    OvSideWork m_StoreWork;
 };
