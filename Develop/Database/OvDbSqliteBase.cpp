@@ -150,6 +150,18 @@ struct ThreadConnections {
 
 thread_local ThreadConnections t_Connections;
 
+// How many statements the thread is inside (a row's visitor may run another): the kept
+// statements are not forgotten under a statement that is stepping.
+thread_local int t_StatementDepth = 0;
+
+class InsideStatement {
+public:
+    InsideStatement() { ++t_StatementDepth; }
+    ~InsideStatement() { --t_StatementDepth; }
+    InsideStatement(const InsideStatement &) = delete;
+    InsideStatement &operator=(const InsideStatement &) = delete;
+};
+
 // Enough for every statement the program runs on one connection; past it (lists of
 // placeholders of many lengths) the connection starts its cache over.
 constexpr int kStatementsKept = 256;
@@ -486,6 +498,7 @@ bool OvDbSqliteBase::runStatement(const char *caller, const QString &sql, const 
 {
     if (!OpenDatabase())
         return false;
+    const InsideStatement inside;
     const QString connection = GetConnectionName();
     QString failed;
     QSqlQuery *query = PreparedStatement(connection, sql, failed);
@@ -518,6 +531,7 @@ bool OvDbSqliteBase::stepStatement(const char *caller, const QString &sql, const
 {
     if (!OpenDatabase())
         return false;
+    const InsideStatement inside;
     sqlite3 *handle = SqliteHandleOf(QSqlDatabase::database(GetConnectionName(), false));
     if (!handle) {
         WriteLog(FailureText(caller, sql, QStringLiteral("no SQLite handle")));
@@ -889,6 +903,17 @@ long long OvDbSqliteBase::ReleaseCachedPages()
         released += before - after;
     }
     return released;
+}
+
+int OvDbSqliteBase::ForgetKeptStatements()
+{
+    if (t_StatementDepth > 0)
+        return 0;
+    int dropped = 0;
+    for (const auto &kept : std::as_const(t_Connections.statements))
+        dropped += int(kept.size());
+    t_Connections.statements.clear();
+    return dropped;
 }
 
 bool OvDbSqliteBase::TakeCachePagesAsNeeded()

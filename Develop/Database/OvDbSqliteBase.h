@@ -142,6 +142,10 @@ public:
     // Lets the calling thread's connections drop the pages they keep cached (SQLite
     // reads them again when next needed): for a program come to rest. Bytes given back.
     static long long ReleaseCachedPages();
+    // Lets the calling thread's connections drop the statements they keep prepared
+    // (most ran once, at the start): each is prepared again at its next use. Does
+    // nothing while the thread is inside a statement. The number dropped.
+    static int ForgetKeptStatements();
     // Called before the process's first connection: each connection's page cache then
     // takes its pages one at a time as it needs them, not twenty at its open (87 KiB a
     // connection, kept for as long as it is open, on every thread that has one). False

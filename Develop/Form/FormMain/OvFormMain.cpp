@@ -22,6 +22,7 @@
 #include "OvServiceUpdateBeanForUiRead.h"
 #include "OvServiceVoiceBeanForUiRead.h"
 #include "OvServiceVoiceInterface.h"
+#include "OvRestBackBuffer.h"
 #include "OvStackedWidget.h"
 #include "OvTopFormManager.h"
 
@@ -72,6 +73,7 @@ OvFormMain::OvFormMain(OvFormBase *parent)
     m_EnableMenuAnimation = animationSwitch(QStringLiteral("EnableMenuAnimation"));
     m_EnableBtnCenterZoom = animationSwitch(QStringLiteral("EnableBtnCenterZoom"));
     m_ZoomMainFucButton = OvConfig::isOn({QStringLiteral("BasicConfig"), QStringLiteral("isZoomMainFucButton")}, true);
+    OvRestBackBuffer::Watch(this);
 }
 
 // The pages belong to the registry: they leave the page area before the window goes.

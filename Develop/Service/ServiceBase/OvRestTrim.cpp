@@ -2,6 +2,7 @@
 
 #include "OvDbSqliteBase.h"
 #include "OvLog.h"
+#include "OvSideWork.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -17,13 +18,23 @@ void ScheduleAfterStart(std::chrono::milliseconds delay)
 
 long long TrimNow()
 {
+    // The services' side threads keep connections of their own.
+    OvSideWork::PostToEveryStarted([] {
+        OvDbSqliteBase::ReleaseCachedPages();
+        OvDbSqliteBase::ForgetKeptStatements();
+        malloc_trim(0);
+    });
     const long long pages = OvDbSqliteBase::ReleaseCachedPages();
+    const int statements = OvDbSqliteBase::ForgetKeptStatements();
     // The start's transient blocks (the .ui files' parse, the configuration's and the
     // wordings' reads on their side threads) leave free pages inside the heaps that
     // the allocator keeps unless asked.
     malloc_trim(0);
-    OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("At rest: %1 KiB of cached database pages dropped, heaps trimmed")
-                                  .arg(pages / 1024), QStringLiteral("main.log"));
+    OvWriteLog(Ov_LOG_NOTICE,
+               QStringLiteral("At rest: %1 KiB of cached database pages and %2 prepared statements dropped, heaps trimmed")
+                   .arg(pages / 1024)
+                   .arg(statements),
+               QStringLiteral("main.log"));
     return pages;
 }
 

@@ -7,10 +7,31 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// Every side work of the process, for what concerns all their threads. Never freed:
+// a side work may end after the program's static objects.
+std::mutex g_AllLock;
+std::vector<OvSideWork *> &g_All = *new std::vector<OvSideWork *>;
+
+} // namespace
+
+OvSideWork::OvSideWork()
+{
+    const std::lock_guard<std::mutex> hold(g_AllLock);
+    g_All.push_back(this);
+}
 
 OvSideWork::~OvSideWork()
 {
+    {
+        const std::lock_guard<std::mutex> hold(g_AllLock);
+        g_All.erase(std::find(g_All.begin(), g_All.end(), this));
+    }
     {
         const std::lock_guard<std::mutex> hold(m_Lock);
         m_Ending = true;
@@ -51,6 +72,20 @@ void OvSideWork::postUntilDone(std::function<bool()> job, QObject *context, int 
                 postUntilDone(job, context, retryMs, wanted, done);
         });
     });
+}
+
+void OvSideWork::PostToEveryStarted(const std::function<void()> &job)
+{
+    const std::lock_guard<std::mutex> all(g_AllLock);
+    for (OvSideWork *work : g_All) {
+        {
+            const std::lock_guard<std::mutex> hold(work->m_Lock);
+            if (!work->m_Thread.joinable() || work->m_Ending)
+                continue;
+            work->m_Jobs.push_back(job);
+        }
+        work->m_Posted.notify_one();
+    }
 }
 
 bool OvSideWork::pending() const

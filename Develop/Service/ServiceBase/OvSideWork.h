@@ -18,7 +18,7 @@
 
 class OvSideWork {
 public:
-    OvSideWork() = default;
+    OvSideWork();
     ~OvSideWork();
     OvSideWork(const OvSideWork &) = delete;
     OvSideWork &operator=(const OvSideWork &) = delete;
@@ -41,6 +41,9 @@ public:
     {
         post([held = std::make_shared<std::decay_t<T>>(std::forward<T>(what))] {});
     }
+    // Posts job to every side thread of the process that has started, after the jobs
+    // posted to it before (a side thread not started yet has nothing to give back).
+    static void PostToEveryStarted(const std::function<void()> &job);
     // Jobs posted and not finished yet.
     bool pending() const;
     // Returns once every job posted before the call has finished.

@@ -386,4 +386,31 @@ TEST_F(DbTest, ThreadsConnectionsDropTheirCachedPagesOnRequest)
     EXPECT_TRUE(dbLog().isEmpty()) << dbLog().join('\n').toStdString();
 }
 
+// At rest the thread's connections forget the statements they keep prepared (the
+// start's ran once); a statement run after that is prepared again. Regression guard:
+// a statement dropped while its rows were being read would be freed under the reader.
+TEST_F(DbTest, ThreadsConnectionsForgetTheirPreparedStatementsOnRequestButNotInsideOne)
+{
+    OvApnDbAccessor apn(dbName());
+    ASSERT_TRUE(apn.ExecuteDML("create table Filler (Body varchar)"));
+    ASSERT_TRUE(apn.ExecuteDML("insert into Filler values (?)", {QStringLiteral("a")}));
+    QList<QSqlRecord> records;
+    ASSERT_TRUE(apn.ExecuteDQL("select Body from Filler", records));
+
+    int insideRead = -1;
+    ASSERT_TRUE(apn.ReadRows("select Body from Filler", [&](const OvDbStatementRow &) {
+        insideRead = OvDbSqliteBase::ForgetKeptStatements();
+    }));
+    EXPECT_EQ(insideRead, 0) << "nothing is dropped while the thread is inside a statement";
+
+    EXPECT_GE(OvDbSqliteBase::ForgetKeptStatements(), 3) << "the create, the insert and the select";
+    EXPECT_EQ(OvDbSqliteBase::ForgetKeptStatements(), 0) << "nothing left to forget";
+    ASSERT_TRUE(apn.ExecuteDML("insert into Filler values (?)", {QStringLiteral("b")}));
+    records.clear();
+    ASSERT_TRUE(apn.ExecuteDQL("select Body from Filler order by Body", records));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.at(1).value(0).toString(), QStringLiteral("b"));
+    EXPECT_TRUE(dbLog().isEmpty()) << dbLog().join('\n').toStdString();
+}
+
 } // namespace

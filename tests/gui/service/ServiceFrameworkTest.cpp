@@ -15,7 +15,11 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -229,6 +233,44 @@ TEST_F(ServiceFrameworkTest, SideWorkRunsQueuedJobsInOrderAndTheEndWaitsForThem)
     ASSERT_EQ(threads.size(), 5u);
     EXPECT_EQ(std::count(threads.begin(), threads.end(), threads[0]), 5) << "one side thread";
     EXPECT_NE(threads[0], QThread::currentThread());
+}
+
+// A job for every side thread (the trim at rest): each started one runs it after what
+// it has queued, on its own thread; one never started is not started for it, and one
+// that has ended gets nothing.
+TEST_F(ServiceFrameworkTest, AJobForEverySideThreadRunsOnEachStartedOneAfterItsQueue)
+{
+    QSemaphore gate;
+    std::mutex lock;
+    std::map<QThread *, std::vector<std::string>> ranOn;  // each thread's jobs in their order
+    const auto note = [&](const char *name) {
+        const std::lock_guard<std::mutex> hold(lock);
+        ranOn[QThread::currentThread()].push_back(name);
+    };
+    OvSideWork busy, idle, unstarted;
+    {
+        OvSideWork ended;
+        ended.post([] {});
+    }
+    busy.post([&] {
+        gate.acquire();
+        note("queued");
+    });
+    idle.post([] {});
+    idle.waitForDone();
+
+    OvSideWork::PostToEveryStarted([&] { note("every"); });
+    gate.release();
+    busy.waitForDone();
+    idle.waitForDone();
+    using Jobs = std::vector<std::string>;
+    std::multiset<Jobs> seen;
+    for (const auto &[thread, jobs] : ranOn) {
+        EXPECT_NE(thread, QThread::currentThread());
+        seen.insert(jobs);
+    }
+    EXPECT_EQ(seen, (std::multiset<Jobs>{Jobs{"queued", "every"}, Jobs{"every"}}))
+        << "the busy thread's and the idle one's; none on the ended or the unstarted one";
 }
 
 TEST(NetCardTextTest, ModelAndDeviceNameAreTidied)
