@@ -274,6 +274,10 @@ TEST_F(ListModePageTest, AHundredThousandContactImportLeavesThePageAnswering)
         const qint64 longest = ovtest::LongestStallOf([&] { EXPECT_TRUE(act()) << what; });
         RecordProperty(std::string("longest_gui_block_ms_") + what, int(longest));
         EXPECT_LE(longest, ovtest::StallBoundMs(200)) << what;
+        // The change is written on the store thread: on a loaded machine it can land
+        // after the settle above.
+        waitUntil([&] { return page->listView()->model()->rowCount() == count && nameAt(count - 1) == ends.last(); },
+                  10000);
         const int shown = page->listView()->model()->rowCount();
         EXPECT_EQ(shown, count) << what;
         EXPECT_EQ(QStringList({nameAt(0), nameAt(shown - 1)}), ends) << what;
