@@ -8,6 +8,7 @@
 #include "OvGlobalEnv.h"
 #include "OvTopFormManager.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -84,9 +86,28 @@ void OvFormPbPhotoOption::translateFormCtrl()
     SetButtonText(m_pButtonScan, GetWording(QStringLiteral("FormPhonebook_PhotoBrowse_Str")));
 }
 
-QString OvFormPbPhotoOption::GetCutImagePath()
+// A file of its own for each crop: the contact's save copies it later on the store
+// thread, and a second crop meanwhile must not change the picture the first save
+// takes. Crops older than a few minutes have long been copied (or their save refused)
+// and are removed.
+QString OvFormPbPhotoOption::WriteCutImage(const QImage &image)
 {
-    return OvGlobalEnv::GetUserDataAbsolutePath() + QDir::separator() + QStringLiteral("cutImage.png");
+    const QDir folder(OvGlobalEnv::GetUserDataAbsolutePath());
+    if (image.isNull() || !folder.mkpath(QStringLiteral(".")))
+        return {};
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-600);
+    for (const QFileInfo &old : folder.entryInfoList({QStringLiteral("cutImage*.png")}, QDir::Files))
+        if (old.lastModified().toUTC() < stale)
+            QFile::remove(old.absoluteFilePath());
+    QTemporaryFile file(folder.filePath(QStringLiteral("cutImage-XXXXXX.png")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return {};
+    if (!image.save(&file, "PNG") || !file.flush()) {
+        file.remove();
+        return {};
+    }
+    return file.fileName();
 }
 
 void OvFormPbPhotoOption::initDefaultPhoto()
@@ -298,11 +319,9 @@ void OvFormPbPhotoOption::setMouseSizeCursor(QMouseEvent *event)
 void OvFormPbPhotoOption::slotSaveButtonClicked()
 {
     if (!getLineEditText(m_pEditDir).isEmpty()) {
-        const QString path = GetCutImagePath();
-        QDir().mkpath(OvGlobalEnv::GetUserDataAbsolutePath());
         // Only a picture written now becomes the portrait: a stale file from an
         // earlier crop (perhaps another contact's face) is never handed over.
-        if (!m_CutImage.isNull() && m_CutImage.save(path, "PNG")) {
+        if (const QString path = WriteCutImage(m_CutImage); !path.isEmpty()) {
             setLineEditText(m_pEditDir, path);
             if (auto *editor = qobject_cast<OvFormCreateContact *>(
                     OvTopFormManager::GetInstance()->GetOvForm(OvForms::CreateContact))) {

@@ -1,8 +1,8 @@
 #pragma once
 // The picture crop (form 13, a page of the portrait chooser): a picture of the user's
 // own, dimmed in a 288 x 150 area, with a square selection moved and resized by the
-// mouse and a 70 x 70 preview. Save writes the selected part as "cutImage.png" in the
-// user-data folder and hands that file to the contact editor; only a file just
+// mouse and a 70 x 70 preview. Save writes the selected part as a new file
+// "cutImage-XXXXXX.png" (a name of its own) in the user-data folder and hands that file to the contact editor; only a file just
 // written is handed over.
 #include "OvFormBase.h"
 #include "OvReCutImage.h"
@@ -50,7 +50,9 @@ public:
     bool MouseReleaseAction(QMouseEvent *event);
     bool MouseDoubleClickAction(QMouseEvent *event);
     void setMouseSizeCursor(QMouseEvent *event);
-    static QString GetCutImagePath();
+    // Writes the crop to a new file in the user-data folder; its path, empty when it
+    // could not be written.
+    static QString WriteCutImage(const QImage &image);
     bool mouseIsPressed() const { return m_Pressed; }
 
     // State, for tests.

@@ -150,8 +150,8 @@ TEST_F(PortraitPagesTest, SaveHandsOverOnlyAFileJustWritten)
     crop->showChoseFileImage(picture("face.png", {400, 300}, Qt::red));
     const QPoint centre = crop->selection()->GetLeftUp() + QPoint(10, 10);
     QTest::mouseDClick(canvas(), Qt::LeftButton, {}, centre);
-    const QString cut = OvFormPbPhotoOption::GetCutImagePath();
-    EXPECT_EQ(editor->recordPhotoPath(), cut);
+    const QString cut = editor->recordPhotoPath();
+    EXPECT_EQ(QFileInfo(cut).absolutePath(), QDir(OvGlobalEnv::GetUserDataAbsolutePath()).absolutePath());
     EXPECT_EQ(QImage(cut).size(), QSize(70, 70));
     EXPECT_EQ(QImage(cut).pixelColor(35, 35), QColor(Qt::red));
     EXPECT_EQ(module->currentFormId(), OvForms::CreateContact);
@@ -170,6 +170,25 @@ TEST_F(PortraitPagesTest, SaveHandsOverOnlyAFileJustWritten)
     EXPECT_EQ(m_BoxTexts, QStringList{word("Warning_PhonebookFailed_str")});
     EXPECT_EQ(editor->recordPhotoPath(), before) << "the portrait stays as it was";
     EXPECT_EQ(module->currentFormId(), OvForms::CreateContact);
+}
+
+// Regression: every crop was written to the same file, which a contact's save copies
+// later on the store thread: a second crop while the first save was still queued gave
+// the first contact the second picture. Each crop now has a file of its own.
+TEST_F(PortraitPagesTest, ASecondCropLeavesTheFirstCropsFileAlone)
+{
+    QStringList handed;
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        openChooser();
+        chooser->findChild<QRadioButton *>("radioButtonOption")->click();
+        crop->showChoseFileImage(picture("face.png", {400, 300}, colour));
+        crop->findChild<QPushButton *>("pushButtonSave")->click();
+        handed << editor->recordPhotoPath();
+    }
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_NE(handed[0], handed[1]);
+    EXPECT_EQ(QImage(handed[0]).pixelColor(35, 35), QColor(Qt::red)) << "the first save still finds its picture";
+    EXPECT_EQ(QImage(handed[1]).pixelColor(35, 35), QColor(Qt::blue));
 }
 
 TEST_F(PortraitPagesTest, ReopeningShowsTheDefaultsAndThePlaceholderAgain)

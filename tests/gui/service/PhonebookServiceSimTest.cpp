@@ -1320,7 +1320,8 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
         {"add",
          [&] {
              const bool done = addedContact(contact("Aardvark", "+4915100888"));
-             added = bean()->m_ContactsModel.getContactRecordData().first().getID();
+             // constFirst: first() on the shared copy would copy all 100,002 rows here.
+             added = bean()->m_ContactsModel.getContactRecordData().constFirst().getID();
              return done;
          },
          "Aardvark", "Whole 99999", 100002},

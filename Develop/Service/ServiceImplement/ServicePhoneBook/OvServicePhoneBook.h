@@ -20,6 +20,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <future>
 #include <QSet>
 #include <memory>
 #include <optional>
@@ -98,7 +99,11 @@ public:
     void doDeviceRemoved() override;
 
     // The clipboard of cut contacts still waiting to be moved.
-    int cutRecordCount() const { return m_CutRecords.size(); }
+    int cutRecordCount() const
+    {
+        settleClipboard();
+        return m_CutRecords.size();
+    }
     // How long a write of SIM rows the database refused waits before it is tried again
     // (tests make it short).
     void setStoreRetryMs(int ms) { m_StoreRetryMs = ms; }
@@ -308,8 +313,20 @@ private:
                                       const QVector<int> &rows);
 
     mutable OvServicePhoneBookBeanForUiRead m_Bean;
-    QVector<OvContactRecord> m_CopiedRecords;
-    QVector<OvContactRecord> m_CutRecords;
+    // The clipboard. A pick is copied on the side thread from the rows the views read
+    // last (a hundred thousand records take 0.1 s to copy); what needs the stored rows
+    // (paste, the cut count) settles it first.
+    struct ClipboardRows {
+        QVector<OvContactRecord> rows;  // a record with no ID where the views held none
+        QVector<qsizetype> unread;      // those places, to read from the store
+    };
+    void fillClipboard(const QVector<int> &ids, bool cut);
+    void settleClipboard() const;
+    mutable QVector<OvContactRecord> m_CopiedRecords;
+    mutable QVector<OvContactRecord> m_CutRecords;
+    mutable std::future<ClipboardRows> m_ClipboardBuild;
+    mutable QVector<int> m_ClipboardIds;
+    mutable bool m_ClipboardCut = false;
     std::unique_ptr<OvContactsDbAccessor> m_ContactsAccessor;
     std::unique_ptr<OvGroupDbAccessor> m_GroupAccessor;
     std::unique_ptr<OvDefaultHeadPortraitAccessor> m_PortraitAccessor;

@@ -36,8 +36,7 @@ bool OvServicePhoneBook::copyPbRecords(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    m_CutRecords.clear();
-    m_CopiedRecords = storedRecords(ids);
+    fillClipboard(ids, false);
     if (ids.isEmpty())
         return false;
     m_Bean.m_HasCopiedRecords = true;
@@ -48,15 +47,69 @@ bool OvServicePhoneBook::cutPbRecords(const QVector<int> &ids)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
-    m_CopiedRecords.clear();
-    m_CutRecords = storedRecords(ids);
+    fillClipboard(ids, true);
     return !ids.isEmpty();
+}
+
+// Puts the stored contacts of the IDs on the clipboard, in their order. Those the
+// views hold as stored now are copied on the side thread; the rest are read from the
+// store when the clipboard is settled.
+void OvServicePhoneBook::fillClipboard(const QVector<int> &ids, bool cut)
+{
+    settleClipboard();
+    m_SideWork.release(std::exchange(m_CopiedRecords, {}));
+    m_SideWork.release(std::exchange(m_CutRecords, {}));
+    QVector<QMap<int, OvContactRecord>> fresh;
+    if (const OvDbSqliteBase::ChangeStamp now = m_ContactsAccessor->changeStamp(); now != OvDbSqliteBase::ChangeStamp())
+        for (const Snapshot *snapshot : {&m_PageSnapshot, &m_ListSnapshot, &m_SelectSnapshot})
+            if (snapshot->stamp == now)
+                fresh.append(snapshot->records); // shared, not copied
+    auto built = std::make_shared<std::promise<ClipboardRows>>();
+    m_ClipboardBuild = built->get_future();
+    m_ClipboardIds = ids;
+    m_ClipboardCut = cut;
+    m_SideWork.post([built, ids, fresh = std::move(fresh)] {
+        ClipboardRows out;
+        out.rows.resize(ids.size());
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            bool held = false;
+            for (const QMap<int, OvContactRecord> &rows : fresh)
+                if (const auto at = rows.constFind(ids[i]); at != rows.cend()) {
+                    out.rows[i] = *at;
+                    held = true;
+                    break;
+                }
+            if (!held)
+                out.unread.append(i);
+        }
+        built->set_value(std::move(out));
+    });
+}
+
+void OvServicePhoneBook::settleClipboard() const
+{
+    if (!m_ClipboardBuild.valid())
+        return;
+    ClipboardRows built = m_ClipboardBuild.get();
+    auto *self = const_cast<OvServicePhoneBook *>(this);
+    bool gaps = false;
+    for (const qsizetype i : std::as_const(built.unread)) {
+        if (const std::optional<OvContactRecord> read = self->storedRecord(m_ClipboardIds.at(i)))
+            built.rows[i] = *read;
+        else
+            gaps = true; // no such row: left out
+    }
+    if (gaps)
+        built.rows.removeIf([](const OvContactRecord &record) { return record.getID() == -1; });
+    (m_ClipboardCut ? m_CutRecords : m_CopiedRecords) = std::move(built.rows);
+    m_ClipboardIds.clear();
 }
 
 bool OvServicePhoneBook::pastePbRecords(int store, int group, const QString &defaultPortrait)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
+    settleClipboard();
     auto run = std::make_shared<PasteRun>();
     run->store = store;
     run->group = group;
