@@ -19,6 +19,7 @@
 #include "OvUssdRecord.h"
 #include "RegistryFormsSimFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -26,6 +27,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -237,6 +239,17 @@ TEST_F(QuentaUssdSimTest, AShortcutSavedWhileAnotherProgramHoldsTheDatabaseIsTol
 
     OvDbSqliteBase::setWorkerBusyWaitMs(200);
     {
+        // The SMS service tells what it could not store during the hold in a box that
+        // waits for OK (on a slow run its start's messages are still queued): answered
+        // at once, as a user would, so the editor's own notice can show.
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&refused] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<OvFormMessageBox *>(widget);
+                    box && box->isVisible() && box->messageText() != refused)
+                    box->accept();
+        });
+        answerer.start(20);
         ovtest::HeldDatabase holder(QStringLiteral("OvDb"));
         ASSERT_TRUE(holder.held());
         const qint64 stall = ovtest::LongestStallOf(
