@@ -817,9 +817,16 @@ protected:
 
 // Regression: every preset was formed in one record, so a preset whose switch was left
 // empty took the value of the preset before it.
+// The test plays the SIM service's match only once the start-up has told its own, at
+// phonebook ready, which comes after the modem is reported started: a match told again
+// after the delete rightly brings the current SIM's profiles back.
 TEST_F(ConnectPresetsTest, PresetsSeededEachFromTheDefaultsAndTheOperatorMatch)
 {
+    auto *sim = static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
+    QSignalSpy startupMatch(sim, &OvServiceSimCardBeanForUiRead::signalApnAutoMatched);
     start();
+    ASSERT_TRUE(WaitUntil([&] { return startupMatch.count() >= 1; }, 20000)) << "the phonebook ready of the start-up";
+    ASSERT_TRUE(sim->m_MatchedApnList.isEmpty());
     ASSERT_EQ(bean()->m_ApnMap.size(), 2);
     const OvApnRecord *first = bean()->m_ApnMap.first();
     const OvApnRecord *second = bean()->m_ApnMap.last();
@@ -836,7 +843,6 @@ TEST_F(ConnectPresetsTest, PresetsSeededEachFromTheDefaultsAndTheOperatorMatch)
     EXPECT_EQ(bean()->m_CurrentApn.getConfigName(), "Second");
 
     // The SIM's operator matched three rows: two are profiles already, one is new.
-    auto *sim = static_cast<OvServiceSimCardBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSimCard));
     sim->m_MatchedApnList = {{"Second", "", "", "", "second.apn", "*99#", "IP"},
                              {"Operator", "op", "pw", "CHAP", "op.apn", "*99#", "IP"},
                              {"First", "", "", "", "first.apn", "*99#", "IP"}};
