@@ -863,6 +863,14 @@ TEST_F(ConnectPresetsTest, PresetsSeededEachFromTheDefaultsAndTheOperatorMatch)
     ASSERT_TRUE(ovtest::UntilApnsWritten(service()));
     EXPECT_EQ(bean()->m_ApnMap.size(), 1);
     EXPECT_EQ(bean()->m_ApnMap.first()->getConfigName(), "First");
+
+    // Regression: the delete took the profiles of the list shown, so those of a match
+    // told just before it, not yet written, stayed.
+    sim->EmitSimCardSignal(SIM_APN_AUTO_MATCHED);
+    ASSERT_TRUE(service()->processDelPreSimApnMatchedInfo());
+    ASSERT_TRUE(ovtest::UntilApnsWritten(service()));
+    ASSERT_EQ(bean()->m_ApnMap.size(), 1);
+    EXPECT_EQ(bean()->m_ApnMap.first()->getConfigName(), "First");
 }
 
 }  // namespace

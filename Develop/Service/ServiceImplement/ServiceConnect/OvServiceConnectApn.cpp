@@ -5,6 +5,8 @@
 #include "Interface/IAbstractDevice.h"
 #include "Interface/FunctorOf.h"
 #include "OvApnDbAccessor.h"
+#include "OvDbStatementRow.h"
+#include "OvDbText.h"
 #include "OvConnectRules.h"
 #include "OvFunctionConfig.h"
 #include "OvConfigKeys.h"
@@ -293,16 +295,19 @@ bool OvServiceConnect::processDelMoreApn(const QVector<int> &ids)
     return true;
 }
 
+// The profiles are picked inside the write, not from the list shown: a match told just
+// before is still queued on the store thread, and its profiles go too.
 bool OvServiceConnect::processDelPreSimApnMatchedInfo()
 {
     OV_SERVICE_TRACE;
-    QVector<int> ids;
-    for (const OvApnRecord *apn : std::as_const(m_Bean.m_ApnMap)) {
-        if (!apn->getAbleDeleteFlag() && !apn->getAbleEditFlag())
-            ids << apn->getID();
-    }
-    writeApns([ids](OvApnDbAccessor &db) {
-        return std::all_of(ids.cbegin(), ids.cend(), [&](int id) { return db.DeleteItem(id); });
+    writeApns([](OvApnDbAccessor &db) {
+        QVector<int> ids;
+        const bool read = db.ReadRows(QStringLiteral("select ID, AbleEdit, AbleDelete from Apn"),
+                                      [&ids](const OvDbStatementRow &row) {
+                                          if (!OvDbText::Truth(row.text(1)) && !OvDbText::Truth(row.text(2)))
+                                              ids << row.toInt(0);
+                                      });
+        return read && std::all_of(ids.cbegin(), ids.cend(), [&](int id) { return db.DeleteItem(id); });
     });
     return true;
 }
