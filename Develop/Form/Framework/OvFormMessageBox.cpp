@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimerEvent>
 
@@ -100,7 +101,33 @@ OvFormMessageBox *OvFormMessageBox::box(FormId id)
 
 int OvFormMessageBox::runBlocking(OvFormMessageBox &box)
 {
-    return box.exec() == QDialog::Accepted ? ResultAccepted : ResultRejected;
+    QPointer<OvFormMessageBox> alive(&box);
+    box.m_Answering = true;
+    const int result = box.exec() == QDialog::Accepted ? ResultAccepted : ResultRejected;
+    if (!alive)
+        return result;
+    box.m_Answering = false;
+    // The notices that came while the user answered this one, each in turn.
+    while (alive && !alive->m_Kept.isEmpty()) {
+        const KeptNotice next = alive->m_Kept.takeFirst();
+        if (!prepareWarning(next.formId, next.text, next.buttons, next.wordingType, next.title ? &*next.title : nullptr))
+            break;
+        alive->m_Answering = true;
+        alive->exec();
+        if (alive)
+            alive->m_Answering = false;
+    }
+    return result;
+}
+
+bool OvFormMessageBox::keepForLater(FormId formId, const QString &text, int buttons, OvMsgBoxWordingType wordingType,
+                                    const QString *title)
+{
+    OvFormMessageBox *form = box(formId);
+    if (!form || !form->m_Answering || buttons != OvMsgBoxOk)
+        return false;
+    form->m_Kept.append({formId, text, buttons, wordingType, title ? std::optional<QString>(*title) : std::nullopt});
+    return true;
 }
 
 OvFormMessageBox *OvFormMessageBox::prepareWarning(FormId formId, const QString &text, int buttons,
@@ -125,12 +152,16 @@ OvFormMessageBox *OvFormMessageBox::prepareWarning(FormId formId, const QString 
 int OvFormMessageBox::Warning(const QString &text, int buttons, OvMsgBoxWordingType wordingType, FormId formId)
 {
     const QString title = OvLanguageTool::GetInstance()->GetWording(QStringLiteral("Warning_Title_Alert_str"));
+    if (keepForLater(formId, text, buttons, wordingType, &title))
+        return ResultAccepted; // its only button, once the user gets to it
     OvFormMessageBox *form = prepareWarning(formId, text, buttons, wordingType, &title);
     return form ? runBlocking(*form) : ResultRejected;
 }
 
 int OvFormMessageBox::Warning(const QString &text, const QString &title, int buttons, OvMsgBoxWordingType wordingType)
 {
+    if (keepForLater(OvForms::MessageBox, text, buttons, wordingType, &title))
+        return ResultAccepted;
     OvFormMessageBox *form = prepareWarning(OvForms::MessageBox, text, buttons, wordingType, &title);
     return form ? runBlocking(*form) : ResultRejected;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The program's only message dialog: warnings that ask (blocking), notices that close
 // themselves after a display time, and the notices of a new SMS or a status report.
 // Three instances (form ids 56, 57 and 58) share one object name and .ui file, so a
@@ -97,6 +98,10 @@ private:
     // The common steps of the warnings; no title change when title is null.
     static OvFormMessageBox *prepareWarning(FormId formId, const QString &text, int buttons,
                                             OvMsgBoxWordingType wordingType, const QString *title);
+    // A notice with only OK asked while the box waits for the user's answer to another
+    // is kept for after that answer (true), where it rewrote the text shown.
+    static bool keepForLater(FormId formId, const QString &text, int buttons, OvMsgBoxWordingType wordingType,
+                             const QString *title);
 
     QPushButton *m_pButtonOK = nullptr;
     QPushButton *m_pButtonCancel = nullptr;
@@ -109,6 +114,15 @@ private:
     QDeadlineTimer m_SelfCloseAt;
     bool m_IsDisplayAlways = false;
     bool m_ClosingByItself = false; // its time ran out: no click of the user closed it
+    bool m_Answering = false;       // a warning waits for the user's answer
+    struct KeptNotice {
+        FormId formId;
+        QString text;
+        int buttons;
+        OvMsgBoxWordingType wordingType;
+        std::optional<QString> title;
+    };
+    QList<KeptNotice> m_Kept;       // notices that came meanwhile, in their order
 
     static double m_TimeScale;
     static QStringList m_RecentTexts;

@@ -164,3 +164,33 @@ TEST_F(FormTest, ANoticesPictureGoesWithIt)
     EXPECT_TRUE(picture->pixmap().isNull());
     EXPECT_FALSE(picture->isVisible());
 }
+
+// Regression: a second warning asked while the user had not answered the first (two
+// notices of a held database at once) rewrote the box's text, and its own answer came
+// back at once: the notice shown first was lost unseen. The second waits its turn.
+TEST_F(FormTest, AWarningAskedWhileAnotherWaitsForItsAnswerComesAfterIt)
+{
+    QStringList seen;
+    whenShown([&seen](OvFormMessageBox &first) {
+        seen << first.messageText();
+        // The second notice comes while the first waits for OK.
+        EXPECT_EQ(OvFormMessageBox::Warning(QStringLiteral("Second"), OvMsgBoxOk), OvFormMessageBox::ResultAccepted);
+        seen << first.messageText();
+        button(first, "pushButtonOK")->click();
+    });
+    // Answers the box once it shows again, whatever the text.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        OvFormMessageBox *shown = box(OvForms::MessageBox);
+        if (!shown || !shown->isVisible() || seen.size() < 2)
+            return;
+        answer.stop();
+        seen << shown->messageText();
+        button(*shown, "pushButtonOK")->click();
+    });
+    answer.start(5);
+    EXPECT_EQ(OvFormMessageBox::Warning(QStringLiteral("First"), OvMsgBoxOk), OvFormMessageBox::ResultAccepted);
+    EXPECT_EQ(seen, (QStringList{"First", "First", "Second"}));
+    ASSERT_NE(box(OvForms::MessageBox), nullptr);
+    EXPECT_FALSE(box(OvForms::MessageBox)->isVisible());
+}
