@@ -6,6 +6,8 @@
 #include "OvLanguageTool.h"
 #include "OvTopFormManager.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -126,6 +128,10 @@ bool OvFormMessageBox::keepForLater(FormId formId, const QString &text, int butt
     OvFormMessageBox *form = box(formId);
     if (!form || !form->m_Answering || buttons != OvMsgBoxOk)
         return false;
+    // The same notice again while it shows or waits its turn is told once.
+    const auto same = [&](const KeptNotice &kept) { return kept.text == text; };
+    if (form->messageText() == text || std::any_of(form->m_Kept.cbegin(), form->m_Kept.cend(), same))
+        return true;
     form->m_Kept.append({formId, text, buttons, wordingType, title ? std::optional<QString>(*title) : std::nullopt});
     return true;
 }

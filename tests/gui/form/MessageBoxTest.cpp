@@ -175,6 +175,9 @@ TEST_F(FormTest, AWarningAskedWhileAnotherWaitsForItsAnswerComesAfterIt)
         seen << first.messageText();
         // The second notice comes while the first waits for OK.
         EXPECT_EQ(OvFormMessageBox::Warning(QStringLiteral("Second"), OvMsgBoxOk), OvFormMessageBox::ResultAccepted);
+        // The same notice again, shown or waiting, is told once.
+        OvFormMessageBox::Warning(QStringLiteral("First"), OvMsgBoxOk);
+        OvFormMessageBox::Warning(QStringLiteral("Second"), OvMsgBoxOk);
         seen << first.messageText();
         button(first, "pushButtonOK")->click();
     });
