@@ -349,11 +349,12 @@ TEST(SmsE2E, ADatabaseHeldByAnotherProgramLeavesTheWindowAnsweringAndTheMessageC
         notices += shown + "\n";
         slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - asked));
-        if (contains(shown, "another program is using the message database"))
+        if (contains(shown, "New messages cannot be saved now: another program is using the message database"))
             return true;
-        // The same hold may keep the SIM card's contacts from being stored too: that
-        // note is closed as a user would, and the messages' own comes after it.
-        if (contains(shown, "contacts cannot be stored"))
+        // The same hold may keep the SIM card's contacts (or a change of the messages)
+        // from being stored too: such a note is closed as a user would, and the new
+        // messages' own comes after it.
+        if (contains(shown, "contacts cannot be stored") || contains(shown, "Your change to the messages"))
             session.CloseNote();
         return false;
     }, 20s);
@@ -363,9 +364,18 @@ TEST(SmsE2E, ADatabaseHeldByAnotherProgramLeavesTheWindowAnsweringAndTheMessageC
     EXPECT_FALSE(session.Visible("pushButtonUnreadSmsCount"));
     EXPECT_FALSE(session.Screenshot("database-held").empty());
     EXPECT_TRUE(session.CloseNote());
-    // Another message while it is still held: not told again.
+    // Another message while it is still held: not told again. Other notes of the hold
+    // that wait their turn are closed as they come.
     EXPECT_EQ(session.Sim("sms " + second), "ok");
-    EXPECT_FALSE(session.WaitFor([&] { return session.Visible("MessageboxForm"); }, 7s)) << "told once";
+    const bool toldAgain = session.WaitFor([&] {
+        if (!session.Visible("MessageboxForm"))
+            return false;
+        if (contains(session.Command("texts labelMessage"), "New messages cannot be saved now"))
+            return true;
+        session.CloseNote();
+        return false;
+    }, 7s);
+    EXPECT_FALSE(toldAgain) << "told once";
 
     EXPECT_EQ(sqlite3_exec(holder, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(holder);

@@ -6,14 +6,19 @@
 #include "OvLanguageTool.h"
 #include "OvTopFormManager.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTimerEvent>
 
 double OvFormMessageBox::m_TimeScale = 1.0;
 QStringList OvFormMessageBox::m_RecentTexts;
+int OvFormMessageBox::m_ClosedCount = 0;
 
 namespace {
 
@@ -42,6 +47,11 @@ void OvFormMessageBox::SetTimeScale(double scale)
 QStringList OvFormMessageBox::RecentTexts()
 {
     return m_RecentTexts;
+}
+
+int OvFormMessageBox::ClosedCount()
+{
+    return m_ClosedCount;
 }
 
 // ---- build steps
@@ -100,13 +110,56 @@ OvFormMessageBox *OvFormMessageBox::box(FormId id)
 
 int OvFormMessageBox::runBlocking(OvFormMessageBox &box)
 {
-    return box.exec() == QDialog::Accepted ? ResultAccepted : ResultRejected;
+    QPointer<OvFormMessageBox> alive(&box);
+    box.m_Answering = true;
+    const int result = box.exec() == QDialog::Accepted ? ResultAccepted : ResultRejected;
+    if (alive)
+        alive->m_Answering = false;
+    return result;
 }
 
-OvFormMessageBox *OvFormMessageBox::prepareWarning(FormId formId, const QString &text, int buttons,
-                                                   OvMsgBoxWordingType wordingType, const QString *title)
+bool OvFormMessageBox::keepForLater(FormId formId, const KeptNotice &notice)
 {
     OvFormMessageBox *form = box(formId);
+    if (!form || !form->m_Answering)
+        return false;
+    // The box's loop runs already: a question could not be answered, and showing it
+    // would put its buttons on the answer the user owes the box.
+    if (notice.isWarning && notice.buttons != OvMsgBoxOk) {
+        form->WriteLog(QStringLiteral("OvFormMessageBox: a question asked while another waits for its answer is refused: ") +
+                           notice.text,
+                       Ov_LOG_WARNING);
+        return true;
+    }
+    // The same notice again while it shows or waits its turn is told once.
+    const auto same = [&](const KeptNotice &kept) { return kept.text == notice.text; };
+    if (form->messageText() == notice.text || std::any_of(form->m_Kept.cbegin(), form->m_Kept.cend(), same))
+        return true;
+    form->m_Kept.append(notice);
+    return true;
+}
+
+void OvFormMessageBox::showKept()
+{
+    if (m_Answering || isVisible() || m_Kept.isEmpty())
+        return;
+    const KeptNotice next = m_Kept.takeFirst();
+    prepareWarning(this, next.text, next.buttons, next.wordingType, next.title ? &*next.title : nullptr);
+    if (next.isWarning) {
+        runBlocking(*this); // its caller had its answer when it asked
+        return;
+    }
+    if (next.mayStay)
+        setMessageBoxDisplayTime(*this, next.ms);
+    else if (next.ms > 0)
+        setTimeout(static_cast<unsigned>(next.ms));
+    setModal(true);
+    show();
+}
+
+OvFormMessageBox *OvFormMessageBox::prepareWarning(OvFormMessageBox *form, const QString &text, int buttons,
+                                                   OvMsgBoxWordingType wordingType, const QString *title)
+{
     if (!form)
         return nullptr;
     form->killTimerWhenClose();
@@ -125,19 +178,26 @@ OvFormMessageBox *OvFormMessageBox::prepareWarning(FormId formId, const QString 
 int OvFormMessageBox::Warning(const QString &text, int buttons, OvMsgBoxWordingType wordingType, FormId formId)
 {
     const QString title = OvLanguageTool::GetInstance()->GetWording(QStringLiteral("Warning_Title_Alert_str"));
-    OvFormMessageBox *form = prepareWarning(formId, text, buttons, wordingType, &title);
+    if (keepForLater(formId, {text, buttons, wordingType, title}))
+        return buttons == OvMsgBoxOk ? ResultAccepted : ResultRejected; // OK: its only button, once shown
+    OvFormMessageBox *form = prepareWarning(box(formId), text, buttons, wordingType, &title);
     return form ? runBlocking(*form) : ResultRejected;
 }
 
 int OvFormMessageBox::Warning(const QString &text, const QString &title, int buttons, OvMsgBoxWordingType wordingType)
 {
-    OvFormMessageBox *form = prepareWarning(OvForms::MessageBox, text, buttons, wordingType, &title);
+    if (keepForLater(OvForms::MessageBox, {text, buttons, wordingType, title}))
+        return buttons == OvMsgBoxOk ? ResultAccepted : ResultRejected;
+    OvFormMessageBox *form = prepareWarning(box(OvForms::MessageBox), text, buttons, wordingType, &title);
     return form ? runBlocking(*form) : ResultRejected;
 }
 
 int OvFormMessageBox::WarningWithTimeOut(const QString &text, int buttons, OvMsgBoxWordingType wordingType, int ms)
 {
-    OvFormMessageBox *form = prepareWarning(OvForms::MessageBox, text, buttons, wordingType, nullptr);
+    // With a time it is a notice: it waits its turn and accepts itself when shown.
+    if (keepForLater(OvForms::MessageBox, {text, buttons, wordingType, std::nullopt, ms <= 0, ms, false}))
+        return ms > 0 || buttons == OvMsgBoxOk ? ResultAccepted : ResultRejected;
+    OvFormMessageBox *form = prepareWarning(box(OvForms::MessageBox), text, buttons, wordingType, nullptr);
     if (!form)
         return ResultRejected;
     if (ms > 0) {
@@ -149,6 +209,10 @@ int OvFormMessageBox::WarningWithTimeOut(const QString &text, int buttons, OvMsg
 
 void OvFormMessageBox::Information(const QString &text, int buttons, int ms)
 {
+    // Over a warning that waits for its answer, the notice would replace its text and
+    // its timer would answer it: it comes after.
+    if (keepForLater(OvForms::MessageBox, {text, buttons, OvMsgBoxWordingForm, std::nullopt, false, ms, true}))
+        return;
     OvFormMessageBox *form = box(OvForms::MessageBox);
     if (!form)
         return;
@@ -203,7 +267,14 @@ void OvFormMessageBox::informNewSmsWithPic(const QString &text, QPixmap pixmap)
 void OvFormMessageBox::EndModel()
 {
     OvFormMessageBox *form = box(OvForms::MessageBox);
-    if (form && form->isModal()) {
+    if (!form)
+        return;
+    // A notice that only this call ends and that still waits its turn is not shown at
+    // all; a warning waiting for the user's answer is not this call's to close.
+    form->m_Kept.removeIf([](const KeptNotice &kept) { return !kept.isWarning && kept.buttons == OvMsgBoxNone && kept.ms == 0; });
+    if (form->m_Answering)
+        return;
+    if (form->isModal()) {
         form->setModal(false);
         form->hide();
     }
@@ -318,12 +389,17 @@ void OvFormMessageBox::timerEvent(QTimerEvent *event)
 
 void OvFormMessageBox::hideEvent(QHideEvent *event)
 {
-    if (m_ClosingByItself)
+    if (m_ClosingByItself) {
         OvClickGuard::afterClose(frameGeometry());
-    else
+    } else {
         OvClickGuard::afterClickClose(frameGeometry());
+        ++m_ClosedCount;
+    }
     m_ClosingByItself = false;
     OvFormBase::hideEvent(event);
+    // The next notice that waited, once the closing warning's loop has returned.
+    if (!m_Kept.isEmpty())
+        QTimer::singleShot(0, this, &OvFormMessageBox::showKept);
 }
 
 void OvFormMessageBox::slotAccept()

@@ -4,7 +4,14 @@
 // Three instances (form ids 56, 57 and 58) share one object name and .ui file, so a
 // notice never replaces a question on screen. Reached only through the class-level
 // entry points.
+//
+// While a box waits for the user's answer, a warning with only OK or a notice asked of
+// it waits its turn and shows once the box is free, one after another in the order
+// asked; asking again a text that shows or waits is told once. A question (more than
+// OK) asked then cannot be answered and is refused at once, leaving the box as it is.
 #include "OvFormBase.h"
+
+#include <optional>
 
 #include <QDeadlineTimer>
 #include <QPixmap>
@@ -53,6 +60,10 @@ public:
     // The texts the boxes showed last, the oldest first (at most 16): a notice
     // that closed on its own timer can still be told (the test hook reads it).
     static QStringList RecentTexts();
+    // How often a box was closed other than by its own timer (a button, a key, the
+    // program): the test hook reads it to know a click closed the box even when the
+    // next notice takes its place at once.
+    static int ClosedCount();
 
     void translateFormCtrl() override;
     void setButtons(int buttons);
@@ -95,8 +106,25 @@ private:
     static OvFormMessageBox *box(FormId id);
     static int runBlocking(OvFormMessageBox &box);
     // The common steps of the warnings; no title change when title is null.
-    static OvFormMessageBox *prepareWarning(FormId formId, const QString &text, int buttons,
+    static OvFormMessageBox *prepareWarning(OvFormMessageBox *form, const QString &text, int buttons,
                                             OvMsgBoxWordingType wordingType, const QString *title);
+    // What a box shows once it is free: a warning waits for the user's answer; a
+    // notice closes itself after ms (none: a button or EndModel closes it), unless it
+    // may stay and the box is configured to keep notices up.
+    struct KeptNotice {
+        QString text;
+        int buttons = OvMsgBoxOk;
+        OvMsgBoxWordingType wordingType = OvMsgBoxWordingForm;
+        std::optional<QString> title;
+        bool isWarning = true;
+        int ms = 0;
+        bool mayStay = false;
+    };
+    // True when the box waits for an answer: the notice waits its turn (or was already
+    // showing or waiting) and must not touch the box now.
+    static bool keepForLater(FormId formId, const KeptNotice &notice);
+    // Shows the first notice kept, once the box is neither answering nor showing.
+    void showKept();
 
     QPushButton *m_pButtonOK = nullptr;
     QPushButton *m_pButtonCancel = nullptr;
@@ -109,7 +137,10 @@ private:
     QDeadlineTimer m_SelfCloseAt;
     bool m_IsDisplayAlways = false;
     bool m_ClosingByItself = false; // its time ran out: no click of the user closed it
+    bool m_Answering = false;       // a warning waits for the user's answer
+    QList<KeptNotice> m_Kept;       // notices asked meanwhile, in their order
 
     static double m_TimeScale;
     static QStringList m_RecentTexts;
+    static int m_ClosedCount;
 };

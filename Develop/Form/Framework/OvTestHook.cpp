@@ -586,6 +586,13 @@ QString hookNotices(const HookCall &)
     return ok(texts.join(QStringLiteral(" | ")));
 }
 
+// "notesclosed": how often a message box was closed other than by its own timer; a
+// click that closed a box raises it even when the next notice shows in its place.
+QString hookNotesClosed(const HookCall &)
+{
+    return ok(QString::number(OvFormMessageBox::ClosedCount()));
+}
+
 // "noticeleft": the milliseconds until the shown notice closes itself, -1 when none will.
 QString hookNoticeLeft(const HookCall &)
 {
@@ -936,6 +943,7 @@ const HookVerb kHookVerbs[] = {
     {"texts", hookTexts, false, false},
     {"notices", hookNotices, false, false},
     {"noticeleft", hookNoticeLeft, false, false},
+    {"notesclosed", hookNotesClosed, false, false},
     {"shot", hookShot, false, false},
     {"tray", hookTray, false, false},
     {"show", hookShow, false, false},

@@ -653,10 +653,11 @@ bool PemdashSession::CloseNote(std::chrono::milliseconds timeout)
 {
     if (!WaitFor([&] { return Visible("MessageboxForm"); }, timeout))
         return false;
-    // Of two boxes the hook presses the one on top; the shown ones are fewer after.
-    const std::string before = Command("texts MessageboxForm");
+    // Of two boxes the hook presses the one on top. A notice that waited its turn may
+    // show in the same box at once, so the box's closing is counted, not its sight.
+    const std::string before = Command("notesclosed");
     return Click("MessageboxForm>pushButtonOK") &&
-           WaitFor([&] { return Command("texts MessageboxForm") != before; }, std::chrono::seconds(5));
+           WaitFor([&] { return Command("notesclosed") != before; }, std::chrono::seconds(5));
 }
 
 bool PemdashSession::SlideBarTo(const std::string &button)

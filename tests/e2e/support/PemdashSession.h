@@ -108,7 +108,8 @@ public:
     bool Click(const std::string &object);
     bool Visible(const std::string &object);
     // Closes the message box on top with its OK, as a user does, once one shows within
-    // the time; false when none showed or it stayed.
+    // the time; false when none showed or it did not close (a notice that waited may
+    // show in its place at once).
     bool CloseNote(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // The edition window's function bar slides with its arrows, as a user slides it,
     // until the button ("widgetMainFunctionBar>pushButtonSettings") is in sight.

@@ -164,3 +164,70 @@ TEST_F(FormTest, ANoticesPictureGoesWithIt)
     EXPECT_TRUE(picture->pixmap().isNull());
     EXPECT_FALSE(picture->isVisible());
 }
+
+// Regression: a second warning asked while the user had not answered the first (two
+// notices of a held database at once) rewrote the box's text, and its own answer came
+// back at once: the notice shown first was lost unseen. The second waits its turn.
+TEST_F(FormTest, AWarningAskedWhileAnotherWaitsForItsAnswerComesAfterIt)
+{
+    const int closedBefore = OvFormMessageBox::ClosedCount();
+    QStringList seen;
+    int second = 0;
+    whenShown([&](OvFormMessageBox &first) {
+        second = OvFormMessageBox::Warning(QStringLiteral("Second"), OvMsgBoxOk);
+        // The same notice again, shown or waiting, is told once.
+        OvFormMessageBox::Warning(QStringLiteral("First"), OvMsgBoxOk);
+        OvFormMessageBox::Warning(QStringLiteral("Second"), OvMsgBoxOk);
+        seen << first.messageText();
+        button(first, "pushButtonOK")->click();
+    });
+    // The one that waited blocks the loop it shows from: answered from a timer.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        OvFormMessageBox *shown = box(OvForms::MessageBox);
+        if (!shown || !shown->isVisible() || seen.isEmpty())
+            return;
+        seen << shown->messageText();
+        button(*shown, "pushButtonOK")->click();
+    });
+    answer.start(5);
+    EXPECT_EQ(OvFormMessageBox::Warning(QStringLiteral("First"), OvMsgBoxOk), OvFormMessageBox::ResultAccepted);
+    EXPECT_EQ(second, OvFormMessageBox::ResultAccepted);
+    ASSERT_TRUE(waitUntil([&] { return seen.size() >= 2 && !box(OvForms::MessageBox)->isVisible(); }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(seen, (QStringList{"First", "Second"}));
+    EXPECT_EQ(OvFormMessageBox::ClosedCount() - closedBefore, 2) << "each closed by its OK";
+}
+
+// Regression: a self-closing notice asked while a question waited rewrote the question
+// and its timer answered it, unseen, as accepted; a second question took the buttons of
+// the first. The question keeps the box until the user answers it; a notice comes after,
+// a question cannot be asked meanwhile, and a notice that only EndModel ends never shows.
+TEST_F(FormTest, NoticesAndQuestionsAskedWhileAQuestionWaitsLeaveItToTheUser)
+{
+    bool stillAsked = false;
+    int refused = 0;
+    whenShown([&](OvFormMessageBox &question) {
+        OvFormMessageBox::Information(QStringLiteral("Saved meanwhile"), OvMsgBoxOkClose, 3000);
+        OvFormMessageBox::Information(QStringLiteral("Sending meanwhile..."), OvMsgBoxNone, 0);
+        refused = OvFormMessageBox::Warning(QStringLiteral("Delete meanwhile?"), OvMsgBoxAll);
+        OvFormMessageBox::EndModel();
+        QTest::qWait(200); // several times the notice's scaled display time
+        stillAsked = question.isVisible() && question.messageText() == QStringLiteral("Quit?") &&
+                     button(question, "pushButtonCancel")->isVisibleTo(&question);
+        button(question, "pushButtonCancel")->click();
+    });
+    EXPECT_EQ(OvFormMessageBox::Warning(QStringLiteral("Quit?"), OvMsgBoxAll), OvFormMessageBox::ResultRejected)
+        << "the user's own answer";
+    EXPECT_EQ(refused, OvFormMessageBox::ResultRejected);
+    EXPECT_TRUE(stillAsked);
+
+    OvFormMessageBox &notice = *box(OvForms::MessageBox);
+    ASSERT_TRUE(waitUntil([&] { return notice.isVisible(); }, 1000));
+    EXPECT_EQ(notice.messageText(), QStringLiteral("Saved meanwhile"));
+    ASSERT_TRUE(waitUntil([&] { return !notice.isVisible(); }, 1000)) << "closes itself on its time";
+    QTest::qWait(50);
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_FALSE(OvFormMessageBox::RecentTexts().contains(QStringLiteral("Sending meanwhile...")));
+    EXPECT_FALSE(OvFormMessageBox::RecentTexts().contains(QStringLiteral("Delete meanwhile?")));
+}
