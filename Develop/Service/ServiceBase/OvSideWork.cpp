@@ -5,9 +5,11 @@
 
 #include <QTimer>
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,21 @@ namespace {
 // a side work may end after the program's static objects.
 std::mutex g_AllLock;
 std::vector<OvSideWork *> &g_All = *new std::vector<OvSideWork *>;
+
+// Long enough for a burst of work (a start, a run of arrivals) to keep its thread.
+std::atomic<long long> g_IdleEndMs{5000};
+
+// The heap pages a thread that ended for want of work freed last (its database
+// connections go with its thread-local objects, after the thread's function) are
+// handed back to the system; made first on the thread, so it goes last.
+struct GiveBackAtIdleEnd {
+    bool idled = false;
+    ~GiveBackAtIdleEnd()
+    {
+        if (idled)
+            malloc_trim(0);
+    }
+};
 
 } // namespace
 
@@ -51,10 +68,38 @@ void OvSideWork::post(std::function<void()> job, QObject *context, std::function
             if (context && done)
                 OvHandOver::invokeQueued(context, std::move(done));
         });
+        if (m_Idled) {
+            // It has left its loop: only its thread-local objects are still going.
+            m_Thread.join();
+            m_Idled = false;
+        }
         if (!m_Thread.joinable())
             m_Thread = std::thread(&OvSideWork::run, this);
     }
     m_Posted.notify_one();
+}
+
+void OvSideWork::setThreadSetup(std::function<void()> setup)
+{
+    {
+        const std::lock_guard<std::mutex> hold(m_Lock);
+        m_ThreadSetup = setup;
+        // A thread already running takes it after what it has queued.
+        if (!m_Thread.joinable() || m_Idled)
+            return;
+        m_Jobs.push_back(std::move(setup));
+    }
+    m_Posted.notify_one();
+}
+
+std::chrono::milliseconds OvSideWork::IdleEnd()
+{
+    return std::chrono::milliseconds(g_IdleEndMs.load());
+}
+
+void OvSideWork::SetIdleEnd(std::chrono::milliseconds idle)
+{
+    g_IdleEndMs.store(idle.count());
 }
 
 void OvSideWork::postUntilDone(std::function<bool()> job, QObject *context, int retryMs, std::function<bool()> wanted,
@@ -80,7 +125,7 @@ void OvSideWork::PostToEveryStarted(const std::function<void()> &job)
     for (OvSideWork *work : g_All) {
         {
             const std::lock_guard<std::mutex> hold(work->m_Lock);
-            if (!work->m_Thread.joinable() || work->m_Ending)
+            if (!work->m_Thread.joinable() || work->m_Ending || work->m_Idled)
                 continue;
             work->m_Jobs.push_back(job);
         }
@@ -103,9 +148,20 @@ void OvSideWork::waitForDone()
 void OvSideWork::run()
 {
     pthread_setname_np(pthread_self(), "OvSideWork");
+    thread_local GiveBackAtIdleEnd giveBack;
     std::unique_lock<std::mutex> hold(m_Lock);
+    if (m_ThreadSetup) {
+        const std::function<void()> setup = m_ThreadSetup;
+        hold.unlock();
+        setup();
+        hold.lock();
+    }
     for (;;) {
-        m_Posted.wait(hold, [this] { return m_Ending || !m_Jobs.empty(); });
+        if (!m_Posted.wait_for(hold, IdleEnd(), [this] { return m_Ending || !m_Jobs.empty(); })) {
+            m_Idled = true;
+            giveBack.idled = true;
+            return;
+        }
         if (m_Jobs.empty())
             return; // ending, nothing left
         std::function<void()> job = std::move(m_Jobs.front());
