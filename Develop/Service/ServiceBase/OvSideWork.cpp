@@ -23,17 +23,37 @@ std::vector<OvSideWork *> &g_All = *new std::vector<OvSideWork *>;
 // Long enough for a burst of work (a start, a run of arrivals) to keep its thread.
 std::atomic<long long> g_IdleEndMs{5000};
 
-// The heap pages a thread that ended for want of work freed last (its database
-// connections go with its thread-local objects, after the thread's function) are
-// handed back to the system; made first on the thread, so it goes last.
-struct GiveBackAtIdleEnd {
+// Threads that left for want of work and are still letting go of their own objects:
+// a side work's end waits for them, so none outlives what it uses. Never freed, as a
+// thread may leave after the program's static objects.
+struct Leaving {
+    std::mutex lock;
+    std::condition_variable done;
+    int count = 0;
+};
+Leaving &g_Leaving = *new Leaving;
+
+// Made first on a side thread, so it goes last of its thread-local objects: once a
+// thread that left for want of work has closed its database connections, the heap
+// pages they held go back to the system and the thread counts as gone.
+struct LeaveAtIdleEnd {
     bool idled = false;
-    ~GiveBackAtIdleEnd()
+    ~LeaveAtIdleEnd()
     {
-        if (idled)
-            malloc_trim(0);
+        if (!idled)
+            return;
+        malloc_trim(0);
+        const std::lock_guard<std::mutex> hold(g_Leaving.lock);
+        --g_Leaving.count;
+        g_Leaving.done.notify_all();
     }
 };
+
+void waitForLeavingThreads()
+{
+    std::unique_lock<std::mutex> hold(g_Leaving.lock);
+    g_Leaving.done.wait(hold, [] { return g_Leaving.count == 0; });
+}
 
 } // namespace
 
@@ -49,14 +69,17 @@ OvSideWork::~OvSideWork()
         const std::lock_guard<std::mutex> hold(g_AllLock);
         g_All.erase(std::find(g_All.begin(), g_All.end(), this));
     }
+    std::thread thread; // none when it never started or left for want of work
     {
         const std::lock_guard<std::mutex> hold(m_Lock);
         m_Ending = true;
+        thread = std::move(m_Thread);
     }
     m_Posted.notify_all();
     // The thread empties the queue before it ends.
-    if (m_Thread.joinable())
-        m_Thread.join();
+    if (thread.joinable())
+        thread.join();
+    waitForLeavingThreads();
 }
 
 void OvSideWork::post(std::function<void()> job, QObject *context, std::function<void()> done)
@@ -68,11 +91,6 @@ void OvSideWork::post(std::function<void()> job, QObject *context, std::function
             if (context && done)
                 OvHandOver::invokeQueued(context, std::move(done));
         });
-        if (m_Idled) {
-            // It has left its loop: only its thread-local objects are still going.
-            m_Thread.join();
-            m_Idled = false;
-        }
         if (!m_Thread.joinable())
             m_Thread = std::thread(&OvSideWork::run, this);
     }
@@ -85,7 +103,7 @@ void OvSideWork::setThreadSetup(std::function<void()> setup)
         const std::lock_guard<std::mutex> hold(m_Lock);
         m_ThreadSetup = setup;
         // A thread already running takes it after what it has queued.
-        if (!m_Thread.joinable() || m_Idled)
+        if (!m_Thread.joinable())
             return;
         m_Jobs.push_back(std::move(setup));
     }
@@ -125,7 +143,7 @@ void OvSideWork::PostToEveryStarted(const std::function<void()> &job)
     for (OvSideWork *work : g_All) {
         {
             const std::lock_guard<std::mutex> hold(work->m_Lock);
-            if (!work->m_Thread.joinable() || work->m_Ending || work->m_Idled)
+            if (!work->m_Thread.joinable() || work->m_Ending)
                 continue;
             work->m_Jobs.push_back(job);
         }
@@ -148,7 +166,7 @@ void OvSideWork::waitForDone()
 void OvSideWork::run()
 {
     pthread_setname_np(pthread_self(), "OvSideWork");
-    thread_local GiveBackAtIdleEnd giveBack;
+    thread_local LeaveAtIdleEnd leave;
     std::unique_lock<std::mutex> hold(m_Lock);
     if (m_ThreadSetup) {
         const std::function<void()> setup = m_ThreadSetup;
@@ -158,8 +176,14 @@ void OvSideWork::run()
     }
     for (;;) {
         if (!m_Posted.wait_for(hold, IdleEnd(), [this] { return m_Ending || !m_Jobs.empty(); })) {
-            m_Idled = true;
-            giveBack.idled = true;
+            // Left to end on its own, its stack goes back as it ends (a thread
+            // never joined kept it); the next post starts another.
+            m_Thread.detach();
+            {
+                const std::lock_guard<std::mutex> counted(g_Leaving.lock);
+                ++g_Leaving.count;
+            }
+            leave.idled = true;
             return;
         }
         if (m_Jobs.empty())

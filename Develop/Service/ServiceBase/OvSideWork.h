@@ -70,6 +70,5 @@ private:
     std::function<void()> m_ThreadSetup;
     bool m_Running = false;
     bool m_Ending = false;
-    bool m_Idled = false; // the thread left for want of work; joined by the next post
     std::thread m_Thread; // started by the first post, and again after an idle end
 };
