@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -73,6 +74,9 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     auto *app = new QApplication(argc, argv);
+    // Qt scales a large picture (a panel's border image) on the global thread pool,
+    // whose threads would wait 30 s for more work: they end 2 s after their last.
+    QThreadPool::globalInstance()->setExpiryTimeout(2000);
     OvFormMainUi::Install();
     OvAppPreInit();
     OvWriteLog(Ov_LOG_NOTICE, QStringLiteral("Program begin"), kMainLog);

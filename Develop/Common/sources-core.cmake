@@ -15,6 +15,8 @@ list(APPEND OV_COMMON_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvHandOver.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvPictureTool.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvPictureTool.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvStyleSheetText.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvStyleSheetText.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvLogFormat.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvLogFormat.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Core/OvLogRedact.cpp

@@ -1,5 +1,7 @@
 #include "OvGlobalEnv.h"
 
+#include "OvStyleSheetText.h"
+
 #include "OvConfigValue.h"
 #include "OvUrlPolicy.h"
 
@@ -144,7 +146,7 @@ void OvGlobalEnv::setAppStyleSheet(const QString &fileName)
     if (nul >= 0)
         bytes.truncate(nul);
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        app->setStyleSheet(app->styleSheet() + QString::fromUtf8(bytes));
+        app->setStyleSheet(app->styleSheet() + OvStyleSheetText::Compact(QString::fromUtf8(bytes)));
 }
 
 QString OvGlobalEnv::getDateTimeStyleYMD(QDateTime dateTime)

@@ -5,6 +5,7 @@
 #include "OvSideWork.h"
 
 #include <QCoreApplication>
+#include <QPixmapCache>
 #include <QTimer>
 
 #include <malloc.h>
@@ -25,6 +26,10 @@ long long TrimNow()
         malloc_trim(0);
     });
     const long long pages = OvDbSqliteBase::ReleaseCachedPages();
+    // The pictures Qt keeps for their next use (the skin's pictures as read, the
+    // vector icons as drawn): read or drawn again when next painted, the same. An empty
+    // cache also stops its 30 s clock.
+    QPixmapCache::clear();
     const int statements = OvDbSqliteBase::ForgetKeptStatements();
     // The start's transient blocks (the .ui files' parse, the configuration's and the
     // wordings' reads on their side threads) leave free pages inside the heaps that

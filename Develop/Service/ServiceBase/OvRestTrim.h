@@ -2,8 +2,8 @@
 // Memory the start needed and the rest does not, given back once the program has
 // settled: the database connections of the GUI thread and of the services' side
 // threads drop their cached pages and the statements they keep prepared (most ran
-// once, at the start), and the allocator hands the free pages of every thread's heap
-// back to the system. Nothing the user sees changes; what is dropped is read or
+// once, at the start), Qt's picture cache empties, and the allocator hands the free
+// pages of every thread's heap back to the system. Nothing the user sees changes; what is dropped is read or
 // allocated again when next needed.
 #include <chrono>
 
