@@ -241,8 +241,12 @@ int OvServiceSms::knownPartsOf(SMS_BOX_TYPE box) const
 bool OvServiceSms::boxRowsAtHand(SMS_BOX_TYPE box)
 {
     // Rows kept for the box that a merge brings up to date, or a box small enough to
-    // be read at once (about 10 ms per 1,000 rows with their names).
-    if ((m_BoxRowsBox == box && m_BoxRows.canMerge(m_SmsDbAccessor.changeStamp())) || knownPartsOf(box) < kBoxReadAside) {
+    // be read at once (about 10 ms per 1,000 rows with their names) whose numbers are
+    // quickly named (not so against a large book: a box of many numbers is read aside).
+    const int parts = knownPartsOf(box);
+    OvServicePhonebookInterface *book = phonebook();
+    if ((m_BoxRowsBox == box && m_BoxRows.canMerge(m_SmsDbAccessor.changeStamp())) ||
+        (parts < kBoxReadAside && (!book || book->numberLookUpsAreQuick(parts)))) {
         if (m_BoxRead.running && m_BoxRead.box != box) {
             ++m_BoxRead.round; // the box being read was left: its rows are dropped
             m_BoxRead.running = false;
@@ -258,17 +262,18 @@ bool OvServiceSms::boxRowsAtHand(SMS_BOX_TYPE box)
     m_BoxRead.running = true;
     const OvSmsLoadedRows::Stamp stamp = m_SmsDbAccessor.changeStamp();
     auto rows = std::make_shared<QList<OvSmsEntity>>();
+    // The rows are named there too: with a large book that reads every contact.
     m_ReadWork.post(
-        [rows, box, database = m_SmsDbAccessor.GetDatabaseName()] {
+        [this, rows, box, database = m_SmsDbAccessor.GetDatabaseName()] {
             OvSmsDbAccessor db(database);
             *rows = readBoxEntities(db, box).values();
+            matchNameAndPortrait(*rows);
         },
         this, [this, rows, box, stamp, round] {
             QMutexLocker lock(&m_Mutex);
             if (round != m_BoxRead.round)
                 return; // another box was asked for meanwhile: its read follows
             m_BoxRead.running = false;
-            matchNameAndPortrait(*rows);
             m_BoxRowsBox = box;
             m_BoxRows.fill(std::move(*rows), stamp);
             // The page shows the box it asks for (a search in it filters these rows) in
