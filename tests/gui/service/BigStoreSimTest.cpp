@@ -1,5 +1,5 @@
 // The whole program's services against the simulated modem with a store of 100,000
-// contacts (and one of 100,000 messages): what a user does while they are there, an
+// contacts: what a user does while they are there, an
 // incoming message or call named from the book, a search typed, a group changed, a box
 // opened, leaves the window answering. The GUI thread's longest block is measured by
 // a timer ticking on it.
@@ -128,7 +128,9 @@ TEST_F(BigStoreTest, NamesSearchesAndGroupChangesOfAHundredThousandContactsLeave
 {
     fillBook();
     startAll();
-    ASSERT_TRUE(WaitUntil([] { return pbBean()->m_PcContactsCount == kContacts; }, 30000));
+    // The start's read of the PC store is shown first (on its own a block of 0.15-0.2 s).
+    ASSERT_TRUE(WaitUntil([] { return pbBean()->m_ContactsModel.rowCount() == kContacts; }, 30000));
+    QTest::qWait(100);
     const auto bounded = [&](const char *what, qint64 longest) {
         RecordProperty(std::string("longest_gui_block_ms_") + what, int(longest));
         EXPECT_LE(longest, ovtest::StallBoundMs(200)) << what;
@@ -162,16 +164,20 @@ TEST_F(BigStoreTest, NamesSearchesAndGroupChangesOfAHundredThousandContactsLeave
     // Searches typed with no rows of the view held: both stores, then at once the PC
     // store (only the last one shows), then a group.
     const OvContactsModel &table = pbBean()->m_ContactsModel;
+    // The names shown, sorted; none while the table shows more than a search finds
+    // (listing 100,000 names at each look would hold the window itself).
     const auto names = [&] {
+        if (table.rowCount() > 100)
+            return QString();
         QStringList shown;
         for (const OvContactRecord &row : table.getContactRecordData())
             shown << row.getContactName();
         shown.sort();
-        return shown;
+        return shown.join(QLatin1String(", "));
     };
-    const QStringList matches{"Contact 4242", "Contact 42420", "Contact 42421", "Contact 42422", "Contact 42423",
-                              "Contact 42424", "Contact 42425", "Contact 42426", "Contact 42427", "Contact 42428",
-                              "Contact 42429"};
+    const QString matches = QStringLiteral("Contact 4242, Contact 42420, Contact 42421, Contact 42422, Contact 42423, "
+                                           "Contact 42424, Contact 42425, Contact 42426, Contact 42427, Contact 42428, "
+                                           "Contact 42429");
     bounded("search_both_stores", ovtest::LongestStallOf([&] {
                 ASSERT_TRUE(book()->searchPbContacts(3, -1, QStringLiteral("Contact 4242")));
                 EXPECT_TRUE(WaitUntil([&] { return names() == matches; }, 30000));
@@ -179,9 +185,9 @@ TEST_F(BigStoreTest, NamesSearchesAndGroupChangesOfAHundredThousandContactsLeave
     bounded("search_typed_again", ovtest::LongestStallOf([&] {
                 ASSERT_TRUE(book()->searchPbContacts(3, -1, QStringLiteral("Contact 4242")));
                 ASSERT_TRUE(book()->searchPbContacts(LOCATION_PC, -1, QStringLiteral("Contact 99999")));
-                EXPECT_TRUE(WaitUntil([&] { return names() == QStringList{"Contact 99999"}; }, 30000));
+                EXPECT_TRUE(WaitUntil([&] { return names() == QLatin1String("Contact 99999"); }, 30000));
                 QTest::qWait(300);
-                EXPECT_EQ(names(), QStringList{"Contact 99999"}) << "the first search is not shown over the last";
+                EXPECT_EQ(names(), QLatin1String("Contact 99999")) << "the first search is not shown over the last";
             }));
     bounded("search_group", ovtest::LongestStallOf([&] {
                 ASSERT_TRUE(book()->searchPbContacts(-1, 1, QStringLiteral("Contact 4242")));
