@@ -128,7 +128,7 @@ TEST_F(BigStoreTest, NamesSearchesAndGroupChangesOfAHundredThousandContactsLeave
 {
     fillBook();
     startAll();
-    // The start's read of the PC store is shown first (on its own a block of 0.15-0.2 s).
+    // The start's read of the PC store is shown first: the steps below measure themselves.
     ASSERT_TRUE(WaitUntil([] { return pbBean()->m_ContactsModel.rowCount() == kContacts; }, 30000));
     QTest::qWait(100);
     const auto bounded = [&](const char *what, qint64 longest) {
@@ -258,6 +258,38 @@ TEST_F(BigStoreTest, AMessageBoxOfManyNumbersIsNamedAside)
     for (int copy : {1, 1000, 2000}) // copy i is from contact 1 + 37 i
         EXPECT_EQ(named.value(numberOf(1 + 37 * copy)), QStringLiteral("Contact %1").arg(1 + 37 * copy)) << copy;
     EXPECT_EQ(named.value(QStringLiteral("+4930999999")), QStringLiteral("+4930999999")) << "no contact: the number";
+}
+
+// Regression: the conversation list read every message on the GUI thread (0.7 s for
+// 100,000). A large store's conversations are read and named aside, then shown.
+TEST_F(BigStoreTest, TheConversationsOfAHundredThousandMessagesAreReadAside)
+{
+    fillBook();
+    OvSmsRecord model;
+    model.setSmsNumber(numberOf(1));
+    model.setContent(QStringLiteral("model"));
+    model.setLocation(LOCATION_PC);
+    model.setExtendBoxType(SMS_EXTEND_READ);
+    model.setSmsTime(QDateTime::currentDateTime());
+    ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(model));
+    // From 500 contacts, contact 1 + i % 500 for copy i.
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Sms"), maxId(QStringLiteral("Sms")), 100000,
+                                {{QStringLiteral("Content"), QStringLiteral("'inbox ' || i")},
+                                 {QStringLiteral("SmsNumber"), QStringLiteral("'+49176' || (1000001 + i % 500)")}}));
+    startAll();
+    ASSERT_TRUE(WaitUntil([] { return pbBean()->m_PcContactsCount == kContacts; }, 30000));
+    const OvSmsChatModel &list = smsBean()->m_ChatModel;
+    const qint64 longest = ovtest::LongestStallOf([&] {
+        ASSERT_TRUE(sms()->loadAllChatSms(SmsInfo_Time, true));
+        EXPECT_TRUE(WaitUntil([&] { return list.rowCount() == 500; }, 30000));
+    });
+    RecordProperty("longest_gui_block_ms", int(longest));
+    EXPECT_LE(longest, ovtest::StallBoundMs(200));
+    QSet<QString> names;
+    for (int row = 0; row < list.rowCount(); ++row)
+        names.insert(list.data(list.index(row, 0)).toMap().value(QString::number(SmsInfo_Name)).toString());
+    EXPECT_EQ(names.size(), 500);
+    EXPECT_TRUE(names.contains(QStringLiteral("Contact 1")) && names.contains(QStringLiteral("Contact 500")));
 }
 
 } // namespace

@@ -458,6 +458,8 @@ bool OvServiceSms::loadAllChatSms(int sortField, bool descending)
     const bool shown = m_ChatModelShownThisPass && m_ChatModelStamp == now &&
                        m_ChatModelOrder == qMakePair(sortField, descending) && m_ChatModelHeld == m_OutgoingChanges;
     if (!shown) {
+        if (!chatRowsAtHand(sortField, descending))
+            return true; // loaded again once the rows are read
         // After new messages only they are read; the rest is kept from the last load.
         const QList<OvSmsEntity> &stored = currentRows(
             m_ChatRows,
@@ -492,6 +494,37 @@ bool OvServiceSms::loadAllChatSms(int sortField, bool descending)
     noteNewSmsState(true);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
     return true;
+}
+
+bool OvServiceSms::chatRowsAtHand(int sortField, bool descending)
+{
+    m_ChatRead.sortField = sortField;
+    m_ChatRead.descending = descending;
+    // Rows a merge brings up to date, or a store small enough to be read at once.
+    const OvSmsLoadedRows::Stamp stamp = m_SmsDbAccessor.changeStamp();
+    if (m_ChatRows.canMerge(stamp) || knownPartsOf(SMS_BOX_PC) + knownPartsOf(SMS_BOX_SIM) < kBoxReadAside)
+        return true;
+    if (m_ChatRead.running)
+        return false; // the read under way serves
+    m_ChatRead.running = true;
+    const unsigned round = ++m_ChatRead.round;
+    auto rows = std::make_shared<QList<OvSmsEntity>>();
+    m_ReadWork.post(
+        [this, rows, database = m_SmsDbAccessor.GetDatabaseName()] {
+            OvSmsDbAccessor db(database);
+            QList<OvDbItemBase *> all = db.loadAllChatSms();
+            *rows = convertRecordListToEntityList(all);
+            matchNameAndPortrait(*rows);
+        },
+        this, [this, rows, stamp, round] {
+            QMutexLocker lock(&m_Mutex);
+            if (round != m_ChatRead.round)
+                return;
+            m_ChatRead.running = false;
+            m_ChatRows.fill(std::move(*rows), stamp);
+            loadAllChatSms(m_ChatRead.sortField, m_ChatRead.descending);
+        });
+    return false;
 }
 
 bool OvServiceSms::loadChatSessionData(const QString &number, bool clearChecks)
