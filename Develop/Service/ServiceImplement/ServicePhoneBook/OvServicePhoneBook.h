@@ -274,7 +274,7 @@ private:
     static NumberKeyRule numberKeyRule();
     QString numberKey(const QString &number, const NumberKeyRule &rule, NumberMatchType &type) const;
     // What one number shows as, through the tail index of the number columns.
-    OvNumberContact lookUpNumber(const QString &number, const NumberKeyRule &rule);
+    OvNumberContact lookUpNumber(OvContactsDbAccessor &db, const QString &number, const NumberKeyRule &rule);
     // The skin's portrait of a contact without one: of the SIM, or of no contact.
     static QString defaultPortrait(bool onSim);
     QMap<int, OvContactRecord> readContactEntitysFromDb(int code, bool byGroup);

@@ -12,6 +12,9 @@
 
 #include <QDir>
 #include <QMutexLocker>
+#include <QThread>
+
+#include <optional>
 
 QMap<int, OvContactRecord> OvServicePhoneBook::convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> rows)
 {
@@ -204,7 +207,8 @@ bool OvServicePhoneBook::numberLookUpsAreQuick(qsizetype numbers) const
     return (contacts >= 0 && contacts < kSmallBook) || numbers <= kQuickLookUps;
 }
 
-OvNumberContact OvServicePhoneBook::lookUpNumber(const QString &number, const NumberKeyRule &rule)
+OvNumberContact OvServicePhoneBook::lookUpNumber(OvContactsDbAccessor &db, const QString &number,
+                                                 const NumberKeyRule &rule)
 {
     OvNumberContact contact{number, defaultPortrait(false)};
     NumberMatchType type;
@@ -212,11 +216,11 @@ OvNumberContact OvServicePhoneBook::lookUpNumber(const QString &number, const Nu
     if (key.isEmpty())
         return contact;
     const QMap<int, OvContactRecord> pc =
-        convertRecordMapToEntityMap(m_ContactsAccessor->searchNumberMatchItem(key, LOCATION_PC, type));
+        convertRecordMapToEntityMap(db.searchNumberMatchItem(key, LOCATION_PC, type));
     if (!pc.isEmpty())
         return {pc.first().getContactName(), pc.first().getHeadPortraitPath()};
     const QMap<int, OvContactRecord> sim =
-        convertRecordMapToEntityMap(m_ContactsAccessor->searchNumberMatchItem(key, LOCATION_SIM, type));
+        convertRecordMapToEntityMap(db.searchNumberMatchItem(key, LOCATION_SIM, type));
     if (!sim.isEmpty())
         return {sim.first().getContactName(), defaultPortrait(true)};
     return contact;
@@ -228,18 +232,24 @@ QHash<QString, OvNumberContact> OvServicePhoneBook::searchNamesAndPortraitsByNum
     if (numbers.isEmpty())
         return found;
     const NumberKeyRule rule = numberKeyRule();
+    // Asked on another service's thread (a large box or log named aside), the look-up
+    // reads through an accessor of its own.
+    std::optional<OvContactsDbAccessor> own;
+    OvContactsDbAccessor &db = QThread::currentThread() == thread()
+                                   ? *m_ContactsAccessor
+                                   : own.emplace(m_ContactsAccessor->GetDatabaseName());
     // Few numbers against a large book (before the PC count is told, few at all): each
     // through the tail index, not a read of every contact.
     const int contacts = m_PcCountForLookUps.load();
     if (contacts < 0 ? numbers.size() <= kQuickLookUps : numbers.size() * kContactsPerLookUp < contacts) {
         for (const QString &number : numbers)
             if (!found.contains(number))
-                found.insert(number, lookUpNumber(number, rule));
+                found.insert(number, lookUpNumber(db, number, rule));
         return found;
     }
     // One read of the contacts serves every number: the same answers as the look-ups
     // of one number, without a query each.
-    OvContactNumberIndex index(m_ContactsAccessor->loadContactNumbers());
+    OvContactNumberIndex index(db.loadContactNumbers());
     for (const QString &number : numbers) {
         if (found.contains(number))
             continue;
