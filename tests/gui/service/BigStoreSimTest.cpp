@@ -123,7 +123,8 @@ protected:
 // Regression: the call log named its numbers by reading every contact on the GUI
 // thread, and a group renamed read all its contacts there again (0.8 s for 100,000); a
 // search of both stores read them there too. The message and the call are still named
-// at once, the log once its names are read aside, the search shows what it found.
+// at once, a log of many numbers once its names are read aside, and a search shows what
+// it found.
 TEST_F(BigStoreTest, NamesSearchesAndGroupChangesOfAHundredThousandContactsLeaveTheWindowAnswering)
 {
     fillBook();
@@ -160,6 +161,20 @@ TEST_F(BigStoreTest, NamesSearchesAndGroupChangesOfAHundredThousandContactsLeave
                 EXPECT_TRUE(WaitUntil([&] { return logName() == QLatin1String("Contact 55555"); }));
             }));
     EXPECT_EQ(log.rowCount(), 1);
+    // A log of 1,501 numbers: named aside, then shown whole.
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Voice"), maxId(QStringLiteral("Voice")), 1500,
+                                {{QStringLiteral("CallNumber"), QStringLiteral("'+49176' || (1000001 + i * 50)")}}));
+    const auto unnamed = [&] {
+        int rows = 0;
+        for (int row = 0; row < log.rowCount(); ++row)
+            rows += !log.data(log.index(row, 0), OvVoiceRecordModel::NameRole).toString().startsWith(QLatin1String("Contact "));
+        return rows;
+    };
+    bounded("call_log_many", ovtest::LongestStallOf([&] {
+                ASSERT_TRUE(voice()->processLoadCallRecordsAll());
+                EXPECT_TRUE(WaitUntil([&] { return log.rowCount() == 1501; }, 30000));
+            }));
+    EXPECT_EQ(unnamed(), 0);
 
     // Searches typed with no rows of the view held: both stores, then at once the PC
     // store (only the last one shows), then a group.
