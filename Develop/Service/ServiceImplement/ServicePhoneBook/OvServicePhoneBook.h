@@ -73,6 +73,7 @@ public:
     QString searchNameByNumber(const QString &number) override;
     QString searchPortaitPathByNumber(const QString &number) override;
     QHash<QString, OvNumberContact> searchNamesAndPortraitsByNumbers(const QStringList &numbers) override;
+    bool numberLookUpsAreQuick(qsizetype numbers) const override;
     QString searchSoundPathByNumber(const QString &number) override;
     bool searchContactForSelect(int store, const QString &text) override;
     bool getPortraitImageList(const QString &kind) override;
@@ -272,12 +273,19 @@ private:
     };
     static NumberKeyRule numberKeyRule();
     QString numberKey(const QString &number, const NumberKeyRule &rule, NumberMatchType &type) const;
+    // What one number shows as, through the tail index of the number columns.
+    OvNumberContact lookUpNumber(OvContactsDbAccessor &db, const QString &number, const NumberKeyRule &rule);
     // The skin's portrait of a contact without one: of the SIM, or of no contact.
     static QString defaultPortrait(bool onSim);
     QMap<int, OvContactRecord> readContactEntitysFromDb(int code, bool byGroup);
     // The same on any thread's connection.
     static QMap<int, OvContactRecord> readContactEntitysFromDb(OvContactsDbAccessor &db, int code, bool byGroup);
     QMap<int, OvContactRecord> searchContactEntitysFromDb(int kind, const QString &text, int id, bool fuzzy);
+    static QMap<int, OvContactRecord> searchContactEntitysFromDb(OvContactsDbAccessor &db, int kind,
+                                                                 const QString &text, int id, bool fuzzy);
+    // A search of a large store in the database runs on the side work and is shown
+    // when there.
+    void searchPageAside(int kind, const QString &text, int id);
     static QMap<int, OvContactRecord> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> rows);
 
     // ---- files (OvServicePhoneBookFile.cpp)
@@ -370,6 +378,9 @@ private:
     // The PC count is known fresh while no other connection committed since it was
     // taken (another program may have added contacts behind the program's back).
     qint64 m_PcCountOthers = -1;
+    // The PC count as last told, for the look-ups by number other services ask on their
+    // threads (-1 before the first count).
+    std::atomic<int> m_PcCountForLookUps{-1};
     void setPcCount(int count, const OvDbSqliteBase::ChangeStamp &asOf);
     bool pcCountFresh();
     Snapshot m_ListSnapshot; // the list model (fillListModel)
@@ -378,6 +389,11 @@ private:
     // Each view the user opens has its round: a read on the side work for an older one
     // is dropped. The view read aside now, if any (-2 none).
     unsigned m_PageRound = 0;
+    // Each search typed has its round; the last one asked for is read by the side work
+    // to skip older ones. nextSearchRound starts a new one.
+    unsigned m_SearchRound = 0;
+    std::atomic<unsigned> m_SearchRoundAsked{0};
+    unsigned nextSearchRound();
     int m_PageReadAside = -2;
     bool m_ListReadSinceInit = false; // showInContactsTable was called since Init
     bool m_GroupListLoaded = false;   // the group page's list was filled: changes refill it

@@ -22,7 +22,11 @@
 
 void OvServicePhoneBook::showInContactsTable(const QMap<int, OvContactRecord> &records)
 {
+    // The rows shown before (100,000 when a search replaces a large view) are let go of
+    // on the side work.
+    OvContactsModel::Rows before = m_Bean.m_ContactsModel.shownRows();
     m_Bean.m_ContactsModel.SetContactRecordData(records);
+    m_SideWork.release(std::move(before));
     m_ListReadSinceInit = true;
 }
 
@@ -141,6 +145,7 @@ void OvServicePhoneBook::setPcCount(int count, const OvDbSqliteBase::ChangeStamp
 {
     m_Bean.m_PcContactsCount = count;
     m_PcCountOthers = asOf.others;
+    m_PcCountForLookUps.store(count);
 }
 
 bool OvServicePhoneBook::pcCountFresh()

@@ -100,7 +100,9 @@ bool OvServicePhoneBook::updateGroup(int id, OvGroupRecord &group)
                 m_Bean.m_RefusedGroupName.clear();
                 return;
             }
-            readGroupRecord(id);
+            // The renamed group's contacts are shown: read on the side work from a
+            // large store (a second and more for 100,000 in one group).
+            reloadPcTargetAfterChange(id);
         });
     return true;
 }

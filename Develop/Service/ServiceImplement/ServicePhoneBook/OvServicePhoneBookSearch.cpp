@@ -12,6 +12,9 @@
 
 #include <QDir>
 #include <QMutexLocker>
+#include <QThread>
+
+#include <optional>
 
 QMap<int, OvContactRecord> OvServicePhoneBook::convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> rows)
 {
@@ -88,12 +91,44 @@ QMap<int, OvContactRecord> OvServicePhoneBook::readContactEntitysFromDb(OvContac
 QMap<int, OvContactRecord> OvServicePhoneBook::searchContactEntitysFromDb(int kind, const QString &text, int id,
                                                                          bool fuzzy)
 {
+    return searchContactEntitysFromDb(*m_ContactsAccessor, kind, text, id, fuzzy);
+}
+
+QMap<int, OvContactRecord> OvServicePhoneBook::searchContactEntitysFromDb(OvContactsDbAccessor &db, int kind,
+                                                                         const QString &text, int id, bool fuzzy)
+{
     switch (kind) {
-    case 0: return convertRecordMapToEntityMap(m_ContactsAccessor->SearchAllItem(text, fuzzy));
-    case 1: return convertRecordMapToEntityMap(m_ContactsAccessor->SearchPCOrSIMItem(text, id, fuzzy));
-    case 2: return convertRecordMapToEntityMap(m_ContactsAccessor->SearchGroupItem(text, id, fuzzy));
+    case 0: return convertRecordMapToEntityMap(db.SearchAllItem(text, fuzzy));
+    case 1: return convertRecordMapToEntityMap(db.SearchPCOrSIMItem(text, id, fuzzy));
+    case 2: return convertRecordMapToEntityMap(db.SearchGroupItem(text, id, fuzzy));
     default: OvWriteNotImplementLog(QStringLiteral(__FILE__), __LINE__, QString::number(kind)); return {};
     }
+}
+
+void OvServicePhoneBook::searchPageAside(int kind, const QString &text, int id)
+{
+    // Shown unless the user typed again or opened a view meanwhile.
+    const unsigned round = nextSearchRound(), page = m_PageRound;
+    auto matches = std::make_shared<QMap<int, OvContactRecord>>();
+    m_SideWork.post(
+        [this, matches, kind, text, id, round, database = m_ContactsAccessor->GetDatabaseName()] {
+            if (round != m_SearchRoundAsked.load())
+                return; // typed again: only the last search is made
+            OvContactsDbAccessor db(database);
+            *matches = searchContactEntitysFromDb(db, kind, text, id, true);
+        },
+        this, [this, matches, round, page] {
+            QMutexLocker lock(&m_Mutex);
+            if (round == m_SearchRound && page == m_PageRound)
+                showInContactsTable(*matches);
+            m_SideWork.release(std::move(*matches));
+        });
+}
+
+unsigned OvServicePhoneBook::nextSearchRound()
+{
+    m_SearchRoundAsked.store(++m_SearchRound);
+    return m_SearchRound;
 }
 
 OvServicePhoneBook::NumberKeyRule OvServicePhoneBook::numberKeyRule()
@@ -153,15 +188,68 @@ QString OvServicePhoneBook::searchPortaitPathByNumber(const QString &number)
     return defaultPortrait(!searchContactEntitysByNumber(number, LOCATION_SIM).isEmpty());
 }
 
+namespace {
+
+// One number looked up through the tail index (0.04-0.08 ms) costs about as much as
+// putting this many contacts into the table of every number (a read of 100,000 takes
+// 0.12-0.17 s): fewer numbers than the book's contacts over this are looked up one by one.
+constexpr qsizetype kContactsPerLookUp = 40;
+// A book this small is read whole in a few milliseconds.
+constexpr int kSmallBook = 5000;
+// This many numbers looked up one by one take some 40-80 ms of a large book.
+constexpr qsizetype kQuickLookUps = 1000;
+
+} // namespace
+
+bool OvServicePhoneBook::numberLookUpsAreQuick(qsizetype numbers) const
+{
+    const int contacts = m_PcCountForLookUps.load();
+    return (contacts >= 0 && contacts < kSmallBook) || numbers <= kQuickLookUps;
+}
+
+OvNumberContact OvServicePhoneBook::lookUpNumber(OvContactsDbAccessor &db, const QString &number,
+                                                 const NumberKeyRule &rule)
+{
+    OvNumberContact contact{number, defaultPortrait(false)};
+    NumberMatchType type;
+    const QString key = numberKey(number, rule, type);
+    if (key.isEmpty())
+        return contact;
+    const QMap<int, OvContactRecord> pc =
+        convertRecordMapToEntityMap(db.searchNumberMatchItem(key, LOCATION_PC, type));
+    if (!pc.isEmpty())
+        return {pc.first().getContactName(), pc.first().getHeadPortraitPath()};
+    const QMap<int, OvContactRecord> sim =
+        convertRecordMapToEntityMap(db.searchNumberMatchItem(key, LOCATION_SIM, type));
+    if (!sim.isEmpty())
+        return {sim.first().getContactName(), defaultPortrait(true)};
+    return contact;
+}
+
 QHash<QString, OvNumberContact> OvServicePhoneBook::searchNamesAndPortraitsByNumbers(const QStringList &numbers)
 {
     QHash<QString, OvNumberContact> found;
     if (numbers.isEmpty())
         return found;
+    const NumberKeyRule rule = numberKeyRule();
+    // Asked on another service's thread (a large box or log named aside), the look-up
+    // reads through an accessor of its own.
+    std::optional<OvContactsDbAccessor> own;
+    OvContactsDbAccessor &db = QThread::currentThread() == thread()
+                                   ? *m_ContactsAccessor
+                                   : own.emplace(m_ContactsAccessor->GetDatabaseName());
+    // Few numbers against a large book (before the PC count is told, few at all): each
+    // through the tail index, not a read of every contact.
+    const int contacts = m_PcCountForLookUps.load();
+    if (contacts < 0 ? numbers.size() <= kQuickLookUps : numbers.size() * kContactsPerLookUp < contacts) {
+        for (const QString &number : numbers)
+            if (!found.contains(number))
+                found.insert(number, lookUpNumber(db, number, rule));
+        return found;
+    }
     // One read of the contacts serves every number: the same answers as the look-ups
     // of one number, without a query each.
-    OvContactNumberIndex index(m_ContactsAccessor->loadContactNumbers());
-    const NumberKeyRule rule = numberKeyRule();
+    OvContactNumberIndex index(db.loadContactNumbers());
     for (const QString &number : numbers) {
         if (found.contains(number))
             continue;
@@ -206,21 +294,24 @@ bool OvServicePhoneBook::searchPbContacts(int store, int group, const QString &t
     QMutexLocker hold(&m_Mutex);
     using OvContactTextSearch::Fields;
     const Snapshot &shown = m_PageSnapshot;
-    QMap<int, OvContactRecord> matches;
-    if (group != -1) {
-        matches = shown.group == group && isCurrent(shown)
-                      ? OvContactTextSearch::matching(shown.records, text, Fields::Group)
-                      : searchContactEntitysFromDb(2, text, group, true);
-    } else if (store != -1) {
-        if (shown.group == -1 && shown.store == store && isCurrent(shown))
-            matches = OvContactTextSearch::matching(shown.records, text, Fields::Store);
-        else
-            matches = store == 3 ? searchContactEntitysFromDb(0, text, store, true)
-                                 : searchContactEntitysFromDb(1, text, store, true);
-    } else {
+    if (group == -1 && store == -1)
         return false;
+    // The rows the page holds, or else a search in the database: of a large store on the side work.
+    const bool held = group != -1 ? shown.group == group && isCurrent(shown)
+                                  : shown.group == -1 && shown.store == store && isCurrent(shown);
+    if (held) {
+        nextSearchRound(); // a search aside under way is not shown over these
+        showInContactsTable(OvContactTextSearch::matching(shown.records, text, group != -1 ? Fields::Group : Fields::Store));
+        return true;
     }
-    showInContactsTable(matches);
+    const int kind = group != -1 ? 2 : store == 3 ? 0 : 1;
+    const int id = group != -1 ? group : store;
+    if (pcStoreIsLarge()) {
+        searchPageAside(kind, text, id);
+        return true;
+    }
+    nextSearchRound();
+    showInContactsTable(searchContactEntitysFromDb(kind, text, id, true));
     return true;
 }
 

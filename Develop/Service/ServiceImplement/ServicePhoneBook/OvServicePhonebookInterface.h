@@ -103,4 +103,8 @@ public:
     // ---- look-ups of many numbers at once (no lock): for each distinct number, what
     // searchNameByNumber and searchPortaitPathByNumber give, from one read of the contacts.
     virtual QHash<QString, OvNumberContact> searchNamesAndPortraitsByNumbers(const QStringList &numbers) = 0;
+    // Whether searchNamesAndPortraitsByNumbers of that many distinct numbers is quick
+    // enough for the GUI thread (a small book, or few numbers against a large one); when
+    // it is not, the caller asks it on a thread of its own.
+    virtual bool numberLookUpsAreQuick(qsizetype numbers) const = 0;
 };

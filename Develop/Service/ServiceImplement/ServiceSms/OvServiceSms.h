@@ -476,6 +476,10 @@ private:
     // m_ReadWork and the shown box refreshed once it is there: false meanwhile.
     bool boxRowsAtHand(SMS_BOX_TYPE box);
     void showBoxWhileRead(SMS_BOX_TYPE box);
+    // The same for the conversation list: a large store's rows are read and named on
+    // m_ReadWork, then the list is loaded again with the order last asked for. False
+    // meanwhile (the list keeps what it shows).
+    bool chatRowsAtHand(int sortField, bool descending);
     // The parts the counts give for the box (0 when it has none of its own).
     int knownPartsOf(SMS_BOX_TYPE box) const;
     static constexpr int kBoxReadAside = 2000;
@@ -501,6 +505,13 @@ private:
         unsigned round = 0;
         bool running = false;
     } m_BoxRead;
+    // The read of the conversation list's rows under way on m_ReadWork.
+    struct ChatRead {
+        unsigned round = 0;
+        bool running = false;
+        int sortField = 0;
+        bool descending = true;
+    } m_ChatRead;
     // The conversation list's model: the stamp and order it was built with, and whether
     // that was in the current pass of the event loop.
     OvSmsLoadedRows::Stamp m_ChatModelStamp;

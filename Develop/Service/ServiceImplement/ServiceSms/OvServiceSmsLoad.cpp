@@ -241,8 +241,12 @@ int OvServiceSms::knownPartsOf(SMS_BOX_TYPE box) const
 bool OvServiceSms::boxRowsAtHand(SMS_BOX_TYPE box)
 {
     // Rows kept for the box that a merge brings up to date, or a box small enough to
-    // be read at once (about 10 ms per 1,000 rows with their names).
-    if ((m_BoxRowsBox == box && m_BoxRows.canMerge(m_SmsDbAccessor.changeStamp())) || knownPartsOf(box) < kBoxReadAside) {
+    // be read at once (about 10 ms per 1,000 rows with their names) whose numbers are
+    // quickly named (not so against a large book: a box of many numbers is read aside).
+    const int parts = knownPartsOf(box);
+    OvServicePhonebookInterface *book = phonebook();
+    if ((m_BoxRowsBox == box && m_BoxRows.canMerge(m_SmsDbAccessor.changeStamp())) ||
+        (parts < kBoxReadAside && (!book || book->numberLookUpsAreQuick(parts)))) {
         if (m_BoxRead.running && m_BoxRead.box != box) {
             ++m_BoxRead.round; // the box being read was left: its rows are dropped
             m_BoxRead.running = false;
@@ -258,17 +262,18 @@ bool OvServiceSms::boxRowsAtHand(SMS_BOX_TYPE box)
     m_BoxRead.running = true;
     const OvSmsLoadedRows::Stamp stamp = m_SmsDbAccessor.changeStamp();
     auto rows = std::make_shared<QList<OvSmsEntity>>();
+    // The rows are named there too: with a large book that reads every contact.
     m_ReadWork.post(
-        [rows, box, database = m_SmsDbAccessor.GetDatabaseName()] {
+        [this, rows, box, database = m_SmsDbAccessor.GetDatabaseName()] {
             OvSmsDbAccessor db(database);
             *rows = readBoxEntities(db, box).values();
+            matchNameAndPortrait(*rows);
         },
         this, [this, rows, box, stamp, round] {
             QMutexLocker lock(&m_Mutex);
             if (round != m_BoxRead.round)
                 return; // another box was asked for meanwhile: its read follows
             m_BoxRead.running = false;
-            matchNameAndPortrait(*rows);
             m_BoxRowsBox = box;
             m_BoxRows.fill(std::move(*rows), stamp);
             // The page shows the box it asks for (a search in it filters these rows) in
@@ -453,6 +458,8 @@ bool OvServiceSms::loadAllChatSms(int sortField, bool descending)
     const bool shown = m_ChatModelShownThisPass && m_ChatModelStamp == now &&
                        m_ChatModelOrder == qMakePair(sortField, descending) && m_ChatModelHeld == m_OutgoingChanges;
     if (!shown) {
+        if (!chatRowsAtHand(sortField, descending))
+            return true; // loaded again once the rows are read
         // After new messages only they are read; the rest is kept from the last load.
         const QList<OvSmsEntity> &stored = currentRows(
             m_ChatRows,
@@ -487,6 +494,37 @@ bool OvServiceSms::loadAllChatSms(int sortField, bool descending)
     noteNewSmsState(true);
     m_Bean.EmitSignalSMS(SMS_SIGNAL_PLAY_NEW_SMS);
     return true;
+}
+
+bool OvServiceSms::chatRowsAtHand(int sortField, bool descending)
+{
+    m_ChatRead.sortField = sortField;
+    m_ChatRead.descending = descending;
+    // Rows a merge brings up to date, or a store small enough to be read at once.
+    const OvSmsLoadedRows::Stamp stamp = m_SmsDbAccessor.changeStamp();
+    if (m_ChatRows.canMerge(stamp) || knownPartsOf(SMS_BOX_PC) + knownPartsOf(SMS_BOX_SIM) < kBoxReadAside)
+        return true;
+    if (m_ChatRead.running)
+        return false; // the read under way serves
+    m_ChatRead.running = true;
+    const unsigned round = ++m_ChatRead.round;
+    auto rows = std::make_shared<QList<OvSmsEntity>>();
+    m_ReadWork.post(
+        [this, rows, database = m_SmsDbAccessor.GetDatabaseName()] {
+            OvSmsDbAccessor db(database);
+            QList<OvDbItemBase *> all = db.loadAllChatSms();
+            *rows = convertRecordListToEntityList(all);
+            matchNameAndPortrait(*rows);
+        },
+        this, [this, rows, stamp, round] {
+            QMutexLocker lock(&m_Mutex);
+            if (round != m_ChatRead.round)
+                return;
+            m_ChatRead.running = false;
+            m_ChatRows.fill(std::move(*rows), stamp);
+            loadAllChatSms(m_ChatRead.sortField, m_ChatRead.descending);
+        });
+    return false;
 }
 
 bool OvServiceSms::loadChatSessionData(const QString &number, bool clearChecks)

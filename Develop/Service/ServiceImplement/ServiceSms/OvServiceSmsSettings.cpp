@@ -514,9 +514,9 @@ void OvServiceSms::finishRestore(const QString &problemId)
     // The conversations' rows, the rows of the box kept for its page and the counts are
     // read again on the side work: after a large restore that read held the window for
     // a second. The stamp is taken before the read, so a change made after it has the
-    // rows read again at the next load. The conversations' names are matched in one turn
-    // of the event loop, the conversations shown in the next, then the box, and the
-    // counts (which the pages reload on) last.
+    // rows read again at the next load. The rows are named there too (with a large book
+    // that reads every contact); the conversations are shown in one turn of the event
+    // loop, then the box, and the counts (which the pages reload on) last.
     const OvSmsLoadedRows::Stamp stamp = m_SmsDbAccessor.changeStamp();
     struct Read {
         QList<OvSmsEntity> chats;
@@ -526,17 +526,18 @@ void OvServiceSms::finishRestore(const QString &problemId)
     auto read = std::make_shared<Read>();
     const SMS_BOX_TYPE box = m_BoxRowsBox;
     m_SideWork.post(
-        [read, box, database = m_SmsDbAccessor.GetDatabaseName()] {
+        [this, read, box, database = m_SmsDbAccessor.GetDatabaseName()] {
             OvSmsDbAccessor db(database);
             QList<OvDbItemBase *> all = db.loadAllChatSms();
             read->chats = convertRecordListToEntityList(all);
-            if (box >= 0 && box < SMS_BOX_VALID_COUNT)
+            matchNameAndPortrait(read->chats);
+            if (box >= 0 && box < SMS_BOX_VALID_COUNT) {
                 read->box = readBoxEntities(db, box).values();
+                matchNameAndPortrait(read->box);
+            }
             read->counts = readStoreCounts(db);
         },
         this, [this, read, stamp, box] {
-            QMutexLocker lock(&m_Mutex);
-            matchNameAndPortrait(read->chats);
             // Timers, not posted calls: the events waiting meanwhile (input, paints) are
             // taken between the steps.
             QTimer::singleShot(1, this, [this, read, stamp, box] {
@@ -546,7 +547,6 @@ void OvServiceSms::finishRestore(const QString &problemId)
                 QTimer::singleShot(1, this, [this, read, stamp, box] {
                     QMutexLocker lock(&m_Mutex);
                     if (box == m_BoxRowsBox && box >= 0 && box < SMS_BOX_VALID_COUNT) {
-                        matchNameAndPortrait(read->box);
                         m_BoxRows.fill(std::move(read->box), stamp);
                     }
                     QTimer::singleShot(1, this, [this, read] {

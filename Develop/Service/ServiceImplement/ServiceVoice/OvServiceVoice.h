@@ -8,8 +8,12 @@
 #include "OvVoiceDbAccessor.h"
 #include "OvVoiceEntity.h"
 #include "OvSideWork.h"
+#include "OvServicePhonebookInterface.h"
 
 #include <QBasicTimer>
+#include <QHash>
+
+#include <functional>
 
 template <class Functor>
 class HeldFunctor;
@@ -94,8 +98,14 @@ private:
     void onDeviceRemoved();
     void finishRequest(CallRequest request, bool ok);
     QList<OvVoiceEntity> convertRecordListToEntityList(QList<OvDbItemBase *> &rows);
-    void matchAddPropertiesForEntityList(QList<OvVoiceEntity> &entities);
-    QList<OvVoiceEntity> entities(QList<OvDbItemBase *> rows);
+    // The log's three views, each filled by its own loads.
+    enum LogView { NumberListView, NumberView, CallLogView, LogViewCount };
+    // Gives the rows their contact's name and picture (found: by number) and the icon of their type.
+    void nameEntities(QList<OvVoiceEntity> &entities, const QHash<QString, OvNumberContact> &found);
+    // Shows the rows in a view once named. Their numbers are named at once when that is
+    // quick; otherwise (many numbers, a large book) on the side work, and the rows shown
+    // when named, unless a later load of the same view came first.
+    void showNamed(QList<OvDbItemBase *> rows, LogView view, std::function<void(QList<OvVoiceEntity>)> show);
     NumberMatchType matchOf(const QString &number, QString &suffix) const;
 
     mutable OvServiceVoiceBeanForUiRead m_Bean;
@@ -106,6 +116,8 @@ private:
     int m_TickMs = 1000;
     // The unread count last handed to the side thread; -1 before the first.
     int m_QueuedUnreadCount = -1;
+    // Each load of a view has its round: rows named on the side work for an older one are dropped.
+    unsigned m_LogRound[LogViewCount] = {};
     // Last member: destroyed first, so its jobs finish while the service still stands.
     OvSideWork m_SideWork;
     bool m_Ended = false;

@@ -29,21 +29,8 @@ QList<OvVoiceEntity> OvServiceVoice::convertRecordListToEntityList(QList<OvDbIte
     return entities;
 }
 
-void OvServiceVoice::matchAddPropertiesForEntityList(QList<OvVoiceEntity> &entities)
+void OvServiceVoice::nameEntities(QList<OvVoiceEntity> &entities, const QHash<QString, OvNumberContact> &found)
 {
-    // A log holds many calls of few numbers: the distinct numbers are looked up
-    // together, with one read of the contacts.
-    QStringList numbers;
-    QSet<QString> seen;
-    for (const OvVoiceEntity &entity : std::as_const(entities))
-        if (!seen.contains(entity.getCallNumber())) {
-            seen.insert(entity.getCallNumber());
-            numbers << entity.getCallNumber();
-        }
-    auto *phonebook = qobject_cast<OvServicePhonebookInterface *>(
-        OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook));
-    const QHash<QString, OvNumberContact> found =
-        phonebook ? phonebook->searchNamesAndPortraitsByNumbers(numbers) : QHash<QString, OvNumberContact>();
     const QString unknown = OvLanguageTool::GetInstance()->GetWording(QStringLiteral("Call_NameUnknown_str"));
     for (OvVoiceEntity &entity : entities) {
         const auto it = found.constFind(entity.getCallNumber());
@@ -54,18 +41,47 @@ void OvServiceVoice::matchAddPropertiesForEntityList(QList<OvVoiceEntity> &entit
     }
 }
 
-QList<OvVoiceEntity> OvServiceVoice::entities(QList<OvDbItemBase *> rows)
+void OvServiceVoice::showNamed(QList<OvDbItemBase *> rows, LogView view,
+                               std::function<void(QList<OvVoiceEntity>)> show)
 {
-    QList<OvVoiceEntity> list = convertRecordListToEntityList(rows);
-    matchAddPropertiesForEntityList(list);
-    return list;
+    // A log holds many calls of few numbers: the distinct numbers are looked up
+    // together.
+    auto list = std::make_shared<QList<OvVoiceEntity>>(convertRecordListToEntityList(rows));
+    QStringList numbers;
+    QSet<QString> seen;
+    for (const OvVoiceEntity &entity : std::as_const(*list))
+        if (!seen.contains(entity.getCallNumber())) {
+            seen.insert(entity.getCallNumber());
+            numbers << entity.getCallNumber();
+        }
+    auto *phonebook = qobject_cast<OvServicePhonebookInterface *>(
+        OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook));
+    const unsigned round = ++m_LogRound[view];
+    if (!phonebook || numbers.isEmpty() || phonebook->numberLookUpsAreQuick(numbers.size())) {
+        nameEntities(*list, phonebook ? phonebook->searchNamesAndPortraitsByNumbers(numbers)
+                                      : QHash<QString, OvNumberContact>());
+        show(std::move(*list));
+        return;
+    }
+    // Naming them reads every contact (0.15 s for 100,000): on the side work, after the
+    // rows queued there before.
+    auto found = std::make_shared<QHash<QString, OvNumberContact>>();
+    m_SideWork.post([found, numbers, phonebook] { *found = phonebook->searchNamesAndPortraitsByNumbers(numbers); },
+                    this, [this, list, found, view, round, show = std::move(show)] {
+                        QMutexLocker lock(&m_Mutex);
+                        if (round != m_LogRound[view])
+                            return; // a later load of the view is shown instead
+                        nameEntities(*list, *found);
+                        show(std::move(*list));
+                    });
 }
 
 bool OvServiceVoice::processLoadAllRecords()
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    m_Bean.m_NumberListModel->setVoiceRecordNumberListData(entities(m_Db.loadAllRecordItems()));
+    showNamed(m_Db.loadAllRecordItems(), NumberListView,
+              [this](QList<OvVoiceEntity> rows) { m_Bean.m_NumberListModel->setVoiceRecordNumberListData(rows); });
     return true;
 }
 
@@ -73,7 +89,8 @@ bool OvServiceVoice::processLoadAllRecordsByCallType(CALL_RECORD_TYPE type)
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    m_Bean.m_NumberListModel->setVoiceRecordNumberListData(entities(m_Db.loadAllItemsByCallType(type)));
+    showNamed(m_Db.loadAllItemsByCallType(type), NumberListView,
+              [this](QList<OvVoiceEntity> rows) { m_Bean.m_NumberListModel->setVoiceRecordNumberListData(rows); });
     return true;
 }
 
@@ -83,7 +100,8 @@ bool OvServiceVoice::processLoadOneNumberRecords(const QString &number)
     OV_SERVICE_TRACE;
     QString suffix;
     const NumberMatchType match = matchOf(number, suffix);
-    m_Bean.m_NumberViewModel->setVoiceRecordNumberViewData(entities(m_Db.loadRecordItemsByNumber(suffix, match)));
+    showNamed(m_Db.loadRecordItemsByNumber(suffix, match), NumberView,
+              [this](QList<OvVoiceEntity> rows) { m_Bean.m_NumberViewModel->setVoiceRecordNumberViewData(rows); });
     return true;
 }
 
@@ -93,8 +111,8 @@ bool OvServiceVoice::processLoadOneNumberRecordsByCallType(const QString &number
     OV_SERVICE_TRACE;
     QString suffix;
     const NumberMatchType match = matchOf(number, suffix);
-    m_Bean.m_NumberViewModel->setVoiceRecordNumberViewData(
-        entities(m_Db.loadItemsByNumberAndType(suffix, type, match)));
+    showNamed(m_Db.loadItemsByNumberAndType(suffix, type, match), NumberView,
+              [this](QList<OvVoiceEntity> rows) { m_Bean.m_NumberViewModel->setVoiceRecordNumberViewData(rows); });
     return true;
 }
 
@@ -102,7 +120,8 @@ bool OvServiceVoice::processLoadCallRecordsAll()
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    m_Bean.m_CallLogModel->setVoiceRecordEntityListData(entities(m_Db.loadAllRecordItems()));
+    showNamed(m_Db.loadAllRecordItems(), CallLogView,
+              [this](QList<OvVoiceEntity> rows) { m_Bean.m_CallLogModel->setVoiceRecordEntityListData(rows); });
     return true;
 }
 
@@ -110,7 +129,8 @@ bool OvServiceVoice::processLoadCallRecordsByCallType(CALL_RECORD_TYPE type)
 {
     QMutexLocker lock(&m_Mutex);
     OV_SERVICE_TRACE;
-    m_Bean.m_CallLogModel->setVoiceRecordEntityListData(entities(m_Db.loadAllItemsByCallType(type)));
+    showNamed(m_Db.loadAllItemsByCallType(type), CallLogView,
+              [this](QList<OvVoiceEntity> rows) { m_Bean.m_CallLogModel->setVoiceRecordEntityListData(rows); });
     return true;
 }
 

@@ -1,0 +1,310 @@
+// The whole program's services against the simulated modem with a store of 100,000
+// contacts: what a user does while they are there, an
+// incoming message or call named from the book, a search typed, a group changed, a box
+// opened, leaves the window answering. The GUI thread's longest block is measured by
+// a timer ticking on it.
+#include "OvContactRecord.h"
+#include "OvContactsDbAccessor.h"
+#include "OvGlobalEnv.h"
+#include "OvGroupDbAccessor.h"
+#include "OvGroupRecord.h"
+#include "OvServicePhoneBook.h"
+#include "OvServicePhoneBookBeanForUiRead.h"
+#include "OvServiceSms.h"
+#include "OvServiceVoice.h"
+#include "OvVoiceRecordModel.h"
+#include "OvSmsDbAccessor.h"
+#include "OvStallWatch.h"
+#include "RowCopies.h"
+#include "ServiceSimFixture.h"
+#include "modemsim/CallState.h"
+#include "modemsim/SmsState.h"
+#include "modemsim/State.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+using ovtest::WaitUntil;
+
+constexpr int kContacts = 100000;
+
+class BigStoreTest : public ovtest::RunningProgramTest {
+protected:
+    void SetUp() override
+    {
+        profileText = "[ports]\nat = 0\nmodem = 1\ndiag = 2\nvoice = 3\n[voice]\nframe_ms = 5\n[calls]\nanswer = off\n";
+        RunningProgramTest::SetUp();
+        root.write("vousb-capture.raw", std::string(16000, '\x11'));
+    }
+
+    static OvServicePhoneBook *book()
+    {
+        return static_cast<OvServicePhoneBook *>(OvServiceManager::GetInstance()->GetServiceModule(ServicePhoneBook));
+    }
+    static OvServicePhoneBookBeanForUiRead *pbBean()
+    {
+        return static_cast<OvServicePhoneBookBeanForUiRead *>(OvServiceManager::GetReadBean(ServicePhoneBook));
+    }
+    static OvServiceSms *sms()
+    {
+        return static_cast<OvServiceSms *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceSms));
+    }
+    static OvServiceSmsBeanForUiRead *smsBean()
+    {
+        return static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms));
+    }
+    static OvServiceVoice *voice()
+    {
+        return static_cast<OvServiceVoice *>(OvServiceManager::GetInstance()->GetServiceModule(ServiceVoice));
+    }
+    static OvServiceVoiceBeanForUiRead *voiceBean()
+    {
+        return static_cast<OvServiceVoiceBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceVoice));
+    }
+
+    static int maxId(const QString &table)
+    {
+        const QString name = QStringLiteral("max-id");
+        int id = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(OvGlobalEnv::DefaultDBPath);
+            QSqlQuery query(db);
+            if (db.open() && query.exec(QStringLiteral("select max(ID) from %1").arg(table)) && query.next())
+                id = query.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return id;
+    }
+    // Contact i (1 to kContacts) is "Contact i" with the mobile number numberOf(i), in
+    // the default group; written before the start, as another program would.
+    static QString numberOf(int i) { return QStringLiteral("+49176%1").arg(1000000 + i); }
+    static void fillBook()
+    {
+        OvContactRecord first;
+        first.setContactName(QStringLiteral("Contact 1"));
+        first.setPhoneNumber(numberOf(1));
+        first.setLocation(LOCATION_PC);
+        first.setGroupId(1);
+        OvContactsDbAccessor db(OvGlobalEnv::DefaultDBPath);
+        ASSERT_TRUE(db.InsertItem(first));
+        ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("PhoneBook"), maxId(QStringLiteral("PhoneBook")),
+                                    kContacts - 1,
+                                    {{QStringLiteral("Name"), QStringLiteral("'Contact ' || (i + 1)")},
+                                     {QStringLiteral("PhoneNumber"), QStringLiteral("'+49176' || (1000001 + i)")}}));
+    }
+    void startAll()
+    {
+        start();
+        ASSERT_TRUE(WaitUntil(started));
+        ASSERT_TRUE(WaitUntil([] { return smsBean()->m_SimSmsLoaded; }, 30000));
+        ASSERT_TRUE(WaitUntil([] { return voiceBean()->m_VoiceAbility == CallAbilityAny; }, 30000));
+    }
+    // The modem receives a message from `number` and announces it.
+    void messageArrives(const QString &number, const std::string &text)
+    {
+        std::vector<std::string> notice;
+        sim->withState([&](modemsim::ModemState &s) {
+            notice = s.sms.receive(modemsim::pdu::deliver(number.toStdString(), text));
+        });
+        ASSERT_FALSE(notice.empty());
+        std::string lines;
+        for (const auto &line : notice)
+            lines += (lines.empty() ? "" : "\r\n") + line;
+        sim->injectUnsolicited(lines);
+    }
+};
+
+// Regression: the call log named its numbers by reading every contact on the GUI
+// thread, and a group renamed read all its contacts there again (0.8 s for 100,000); a
+// search of both stores read them there too. The message and the call are still named
+// at once, a log of many numbers once its names are read aside, and a search shows what
+// it found.
+TEST_F(BigStoreTest, NamesSearchesAndGroupChangesOfAHundredThousandContactsLeaveTheWindowAnswering)
+{
+    fillBook();
+    startAll();
+    // The start's read of the PC store is shown first: the steps below measure themselves.
+    ASSERT_TRUE(WaitUntil([] { return pbBean()->m_ContactsModel.rowCount() == kContacts; }, 30000));
+    QTest::qWait(100);
+    const auto bounded = [&](const char *what, qint64 longest) {
+        RecordProperty(std::string("longest_gui_block_ms_") + what, int(longest));
+        EXPECT_LE(longest, ovtest::StallBoundMs(200)) << what;
+    };
+
+    QSignalSpy arrived(smsBean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS);
+    bounded("message", ovtest::LongestStallOf([&] {
+                messageArrives(numberOf(77777), "Hello");
+                EXPECT_TRUE(WaitUntil([&] { return arrived.count() > 0; }, 30000));
+            }));
+    EXPECT_EQ(smsBean()->m_NewSms.getName(), QStringLiteral("Contact 77777"));
+
+    QSignalSpy incoming(voiceBean(), &OvServiceVoiceBeanForUiRead::signalIncomingCall);
+    QSignalSpy logged(voiceBean(), &OvServiceVoiceBeanForUiRead::signalCallLogChanged);
+    bounded("call", ovtest::LongestStallOf([&] {
+                modemsim::calls::incoming(*sim, numberOf(55555).toStdString());
+                EXPECT_TRUE(WaitUntil([&] { return incoming.count() > 0; }, 30000));
+            }));
+    EXPECT_EQ(voiceBean()->m_CallData.m_Name, QStringLiteral("Contact 55555"));
+    modemsim::calls::hungUp(*sim);
+    ASSERT_TRUE(WaitUntil([&] { return logged.count() > 0; }, 30000));
+    // The history as it shows after a call: its one row named from the book.
+    const OvVoiceRecordModel &log = *voiceBean()->m_CallLogModel;
+    const auto logName = [&] { return log.rowCount() ? log.data(log.index(0, 0), OvVoiceRecordModel::NameRole).toString() : QString(); };
+    bounded("call_log", ovtest::LongestStallOf([&] {
+                ASSERT_TRUE(voice()->processLoadCallRecordsAll());
+                EXPECT_TRUE(WaitUntil([&] { return logName() == QLatin1String("Contact 55555"); }));
+            }));
+    EXPECT_EQ(log.rowCount(), 1);
+    // A log of 1,501 numbers: named aside, then shown whole.
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Voice"), maxId(QStringLiteral("Voice")), 1500,
+                                {{QStringLiteral("CallNumber"), QStringLiteral("'+49176' || (1000001 + i * 50)")}}));
+    const auto unnamed = [&] {
+        int rows = 0;
+        for (int row = 0; row < log.rowCount(); ++row)
+            rows += !log.data(log.index(row, 0), OvVoiceRecordModel::NameRole).toString().startsWith(QLatin1String("Contact "));
+        return rows;
+    };
+    bounded("call_log_many", ovtest::LongestStallOf([&] {
+                ASSERT_TRUE(voice()->processLoadCallRecordsAll());
+                EXPECT_TRUE(WaitUntil([&] { return log.rowCount() == 1501; }, 30000));
+            }));
+    EXPECT_EQ(unnamed(), 0);
+
+    // Searches typed with no rows of the view held: both stores, then at once the PC
+    // store (only the last one shows), then a group.
+    const OvContactsModel &table = pbBean()->m_ContactsModel;
+    // The names shown, sorted; none while the table shows more than a search finds
+    // (listing 100,000 names at each look would hold the window itself).
+    const auto names = [&] {
+        if (table.rowCount() > 100)
+            return QString();
+        QStringList shown;
+        for (const OvContactRecord &row : table.getContactRecordData())
+            shown << row.getContactName();
+        shown.sort();
+        return shown.join(QLatin1String(", "));
+    };
+    const QString matches = QStringLiteral("Contact 4242, Contact 42420, Contact 42421, Contact 42422, Contact 42423, "
+                                           "Contact 42424, Contact 42425, Contact 42426, Contact 42427, Contact 42428, "
+                                           "Contact 42429");
+    bounded("search_both_stores", ovtest::LongestStallOf([&] {
+                ASSERT_TRUE(book()->searchPbContacts(3, -1, QStringLiteral("Contact 4242")));
+                EXPECT_TRUE(WaitUntil([&] { return names() == matches; }, 30000));
+            }));
+    bounded("search_typed_again", ovtest::LongestStallOf([&] {
+                ASSERT_TRUE(book()->searchPbContacts(3, -1, QStringLiteral("Contact 4242")));
+                ASSERT_TRUE(book()->searchPbContacts(LOCATION_PC, -1, QStringLiteral("Contact 99999")));
+                EXPECT_TRUE(WaitUntil([&] { return names() == QLatin1String("Contact 99999"); }, 30000));
+                QTest::qWait(300);
+                EXPECT_EQ(names(), QLatin1String("Contact 99999")) << "the first search is not shown over the last";
+            }));
+    bounded("search_group", ovtest::LongestStallOf([&] {
+                ASSERT_TRUE(book()->searchPbContacts(-1, 1, QStringLiteral("Contact 4242")));
+                EXPECT_TRUE(WaitUntil([&] { return names() == matches; }, 30000));
+            }));
+
+    // Groups added, renamed (the one of all 100,000 contacts too) and deleted: the
+    // renamed group's contacts are shown again.
+    QSignalSpy changed(pbBean(), &OvServicePhoneBookBeanForUiRead::signalGroupItemChanged);
+    const auto changes = [&](const std::function<void()> &change) {
+        changed.clear();
+        change();
+        EXPECT_TRUE(WaitUntil([&] { return changed.count() > 0; }, 30000));
+    };
+    OvGroupRecord friends;
+    friends.setGroupName(QStringLiteral("Friends"));
+    bounded("group_add", ovtest::LongestStallOf([&] { changes([&] { book()->addNewGroup(friends); }); }));
+    const int added = pbBean()->m_AddedGroup.getID();
+    ASSERT_GT(added, 0);
+    OvGroupRecord everyone;
+    everyone.setGroupName(QStringLiteral("Everyone"));
+    bounded("group_rename_all", ovtest::LongestStallOf([&] {
+                changes([&] { book()->updateGroup(1, everyone); });
+                EXPECT_TRUE(WaitUntil([&] { return table.rowCount() == kContacts; }, 30000));
+            }));
+    EXPECT_EQ(pbBean()->m_GroupContactsCount, kContacts);
+    bounded("group_delete", ovtest::LongestStallOf([&] { changes([&] { book()->deleteGroup(added); }); }));
+    QStringList groups;
+    for (const OvGroupRecord &group : OvGroupDbAccessor(OvGlobalEnv::DefaultDBPath).LoadAllGroupItem())
+        groups << group.getGroupName();
+    EXPECT_TRUE(groups.contains(QStringLiteral("Everyone"))) << groups.join(", ").toStdString();
+    EXPECT_FALSE(groups.contains(QStringLiteral("Friends"))) << groups.join(", ").toStdString();
+}
+
+// Regression: a box of messages from many numbers was named by reading every contact on
+// the GUI thread once its rows were read. The box is read and named aside, then shown
+// with its contacts' names.
+TEST_F(BigStoreTest, AMessageBoxOfManyNumbersIsNamedAside)
+{
+    fillBook();
+    OvSmsRecord model;
+    model.setSmsNumber(numberOf(1));
+    model.setContent(QStringLiteral("model"));
+    model.setLocation(LOCATION_PC);
+    model.setExtendBoxType(SMS_EXTEND_READ);
+    model.setSmsTime(QDateTime::currentDateTime());
+    ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(model));
+    // 2,000 messages from as many contacts, and one from no contact.
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Sms"), maxId(QStringLiteral("Sms")), 2000,
+                                {{QStringLiteral("Content"), QStringLiteral("'inbox ' || i")},
+                                 {QStringLiteral("SmsNumber"), QStringLiteral("'+49176' || (1000001 + i * 37)")}}));
+    model.setSmsNumber(QStringLiteral("+4930999999"));
+    ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(model));
+    startAll();
+    ASSERT_TRUE(WaitUntil([] { return pbBean()->m_PcContactsCount == kContacts; }, 30000));
+    const OvSmsRecordModel &page = smsBean()->m_RecordModel;
+    QObject::connect(smsBean(), &OvServiceSmsBeanForUiRead::signalSmsRefreshCurrentBox, smsBean(),
+                     [] { sms()->loadSmsForOneBox(SMS_BOX_PC_INBOX); });
+    const qint64 longest = ovtest::LongestStallOf([&] {
+        ASSERT_TRUE(sms()->loadSmsForOneBox(SMS_BOX_PC_INBOX));
+        EXPECT_TRUE(WaitUntil([&] { return page.rowCount() == 2002; }, 30000));
+    });
+    RecordProperty("longest_gui_block_ms", int(longest));
+    EXPECT_LE(longest, ovtest::StallBoundMs(200));
+    QHash<QString, QString> named; // number -> name shown
+    for (const OvSmsEntity &entity : page.entities())
+        named.insert(entity.getSmsNumber(), entity.getName());
+    for (int copy : {1, 1000, 2000}) // copy i is from contact 1 + 37 i
+        EXPECT_EQ(named.value(numberOf(1 + 37 * copy)), QStringLiteral("Contact %1").arg(1 + 37 * copy)) << copy;
+    EXPECT_EQ(named.value(QStringLiteral("+4930999999")), QStringLiteral("+4930999999")) << "no contact: the number";
+}
+
+// Regression: the conversation list read every message on the GUI thread (0.7 s for
+// 100,000). A large store's conversations are read and named aside, then shown.
+TEST_F(BigStoreTest, TheConversationsOfAHundredThousandMessagesAreReadAside)
+{
+    fillBook();
+    OvSmsRecord model;
+    model.setSmsNumber(numberOf(1));
+    model.setContent(QStringLiteral("model"));
+    model.setLocation(LOCATION_PC);
+    model.setExtendBoxType(SMS_EXTEND_READ);
+    model.setSmsTime(QDateTime::currentDateTime());
+    ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(model));
+    // From 500 contacts, contact 1 + i % 500 for copy i.
+    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Sms"), maxId(QStringLiteral("Sms")), 100000,
+                                {{QStringLiteral("Content"), QStringLiteral("'inbox ' || i")},
+                                 {QStringLiteral("SmsNumber"), QStringLiteral("'+49176' || (1000001 + i % 500)")}}));
+    startAll();
+    ASSERT_TRUE(WaitUntil([] { return pbBean()->m_PcContactsCount == kContacts; }, 30000));
+    const OvSmsChatModel &list = smsBean()->m_ChatModel;
+    const qint64 longest = ovtest::LongestStallOf([&] {
+        ASSERT_TRUE(sms()->loadAllChatSms(SmsInfo_Time, true));
+        EXPECT_TRUE(WaitUntil([&] { return list.rowCount() == 500; }, 30000));
+    });
+    RecordProperty("longest_gui_block_ms", int(longest));
+    EXPECT_LE(longest, ovtest::StallBoundMs(200));
+    QSet<QString> names;
+    for (int row = 0; row < list.rowCount(); ++row)
+        names.insert(list.data(list.index(row, 0)).toMap().value(QString::number(SmsInfo_Name)).toString());
+    EXPECT_EQ(names.size(), 500);
+    EXPECT_TRUE(names.contains(QStringLiteral("Contact 1")) && names.contains(QStringLiteral("Contact 500")));
+}
+
+} // namespace
