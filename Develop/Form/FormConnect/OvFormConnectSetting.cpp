@@ -202,6 +202,20 @@ int OvFormConnectSetting::DisplayDefaultApn()
     return m_pApnList->count();
 }
 
+void OvFormConnectSetting::selectApnRow(int id)
+{
+    if (!m_pApnList || id < 0)
+        return;
+    for (int row = 0; row < m_pApnList->count(); ++row) {
+        QListWidgetItem *item = m_pApnList->item(row);
+        if (item->data(Qt::UserRole).toInt() == id) {
+            if (m_pApnList->currentItem() != item)
+                m_pApnList->setCurrentItem(item);
+            return;
+        }
+    }
+}
+
 void OvFormConnectSetting::slotCurrentRowChanged(int)
 {
     const OvApnRecord *apn = GetCurrentApn();
@@ -316,8 +330,14 @@ void OvFormConnectSetting::followApnWrite(void (OvFormConnectSetting::*tell)(), 
 
 void OvFormConnectSetting::slotApnWritten(int ticket, bool written)
 {
+    // The list is filled again from what the database holds once a write lands, which
+    // can come just after the user picked a row: that row stays picked while its
+    // profile is there.
+    const QListWidgetItem *picked = m_pApnList ? m_pApnList->currentItem() : nullptr;
+    const int pickedId = picked ? picked->data(Qt::UserRole).toInt() : -1;
     BindApnList();
     DisplayDefaultApn();
+    selectApnRow(pickedId);
     if (ticket != m_ApnWriteTicket || ticket == 0)
         return;
     m_ApnWriteTicket = 0;

@@ -52,6 +52,8 @@ public:
 
     OvServiceRasInterface *getServiceConnect() const;
     void BindApnList();
+    // Picks the row of the profile with that ID, when the list has one.
+    void selectApnRow(int id);
     void movePopUpToMainCenter(OvFormBase &form);
     OvApnRecord *GetSelectedApn(const QString &name);
     void setApnConnecType();

@@ -365,6 +365,33 @@ TEST_F(ApnFormsTest, TheDefaultRowIsMarkedAndOnlyViewable)
     EXPECT_FALSE(setDefault->isEnabled());
 }
 
+// Regression: a write landing just after the user picked a row filled the list again on
+// the default row, so Set default, enabled a moment before, was off under the click.
+TEST_F(ApnFormsTest, ARowPickedStaysPickedWhenTheListIsFilledAgainAfterAWrite)
+{
+    const int home = addProfile(QStringLiteral("Home"));
+    addProfile(QStringLiteral("Work"));
+    ras()->processSetDefaultApn(home);
+    RecordingList *list = newList();
+    auto *listBox = widget<QListWidget>(list, "ApnListBox");
+    auto *setDefault = widget<QPushButton>(list, "pushButtonSetdefault");
+
+    listBox->setCurrentItem(row(list, QStringLiteral("Work")));
+    ASSERT_TRUE(setDefault->isEnabled());
+    addProfile(QStringLiteral("Spare")); // lands while Work is picked
+    ASSERT_NE(row(list, QStringLiteral("Spare")), nullptr) << "the list was filled again";
+    EXPECT_EQ(listBox->currentItem(), row(list, QStringLiteral("Work")));
+    EXPECT_TRUE(setDefault->isEnabled());
+    EXPECT_EQ(list->editWordingId(), QStringLiteral("SettingConnectionfrom_pushButtonEdit_Str"));
+
+    // A picked profile deleted meanwhile leaves the default picked.
+    const int work = profileNamed(QStringLiteral("Work"))->getID();
+    ASSERT_TRUE(ras()->processDelApn(work));
+    ASSERT_TRUE(ovtest::UntilApnsWritten(ras()));
+    EXPECT_EQ(listBox->currentItem(), row(list, QStringLiteral("Home")));
+    EXPECT_FALSE(setDefault->isEnabled());
+}
+
 TEST_F(ApnFormsTest, DeleteAsksAndOnlyTakesDeletableProfilesThatAreNotTheDefault)
 {
     const int home = addProfile(QStringLiteral("Home"));
