@@ -5,11 +5,9 @@
 
 #include <QTimer>
 
-#include <malloc.h>
 #include <pthread.h>
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -19,41 +17,6 @@ namespace {
 // a side work may end after the program's static objects.
 std::mutex g_AllLock;
 std::vector<OvSideWork *> &g_All = *new std::vector<OvSideWork *>;
-
-// Long enough for a burst of work (a start, a run of arrivals) to keep its thread.
-std::atomic<long long> g_IdleEndMs{5000};
-
-// Threads that left for want of work and are still letting go of their own objects:
-// a side work's end waits for them, so none outlives what it uses. Never freed, as a
-// thread may leave after the program's static objects.
-struct Leaving {
-    std::mutex lock;
-    std::condition_variable done;
-    int count = 0;
-};
-Leaving &g_Leaving = *new Leaving;
-
-// Made first on a side thread, so it goes last of its thread-local objects: once a
-// thread that left for want of work has closed its database connections, the heap
-// pages they held go back to the system and the thread counts as gone.
-struct LeaveAtIdleEnd {
-    bool idled = false;
-    ~LeaveAtIdleEnd()
-    {
-        if (!idled)
-            return;
-        malloc_trim(0);
-        const std::lock_guard<std::mutex> hold(g_Leaving.lock);
-        --g_Leaving.count;
-        g_Leaving.done.notify_all();
-    }
-};
-
-void waitForLeavingThreads()
-{
-    std::unique_lock<std::mutex> hold(g_Leaving.lock);
-    g_Leaving.done.wait(hold, [] { return g_Leaving.count == 0; });
-}
 
 } // namespace
 
@@ -69,17 +32,14 @@ OvSideWork::~OvSideWork()
         const std::lock_guard<std::mutex> hold(g_AllLock);
         g_All.erase(std::find(g_All.begin(), g_All.end(), this));
     }
-    std::thread thread; // none when it never started or left for want of work
     {
         const std::lock_guard<std::mutex> hold(m_Lock);
         m_Ending = true;
-        thread = std::move(m_Thread);
     }
     m_Posted.notify_all();
     // The thread empties the queue before it ends.
-    if (thread.joinable())
-        thread.join();
-    waitForLeavingThreads();
+    if (m_Thread.joinable())
+        m_Thread.join();
 }
 
 void OvSideWork::post(std::function<void()> job, QObject *context, std::function<void()> done)
@@ -95,29 +55,6 @@ void OvSideWork::post(std::function<void()> job, QObject *context, std::function
             m_Thread = std::thread(&OvSideWork::run, this);
     }
     m_Posted.notify_one();
-}
-
-void OvSideWork::setThreadSetup(std::function<void()> setup)
-{
-    {
-        const std::lock_guard<std::mutex> hold(m_Lock);
-        m_ThreadSetup = setup;
-        // A thread already running takes it after what it has queued.
-        if (!m_Thread.joinable())
-            return;
-        m_Jobs.push_back(std::move(setup));
-    }
-    m_Posted.notify_one();
-}
-
-std::chrono::milliseconds OvSideWork::IdleEnd()
-{
-    return std::chrono::milliseconds(g_IdleEndMs.load());
-}
-
-void OvSideWork::SetIdleEnd(std::chrono::milliseconds idle)
-{
-    g_IdleEndMs.store(idle.count());
 }
 
 void OvSideWork::postUntilDone(std::function<bool()> job, QObject *context, int retryMs, std::function<bool()> wanted,
@@ -166,26 +103,9 @@ void OvSideWork::waitForDone()
 void OvSideWork::run()
 {
     pthread_setname_np(pthread_self(), "OvSideWork");
-    thread_local LeaveAtIdleEnd leave;
     std::unique_lock<std::mutex> hold(m_Lock);
-    if (m_ThreadSetup) {
-        const std::function<void()> setup = m_ThreadSetup;
-        hold.unlock();
-        setup();
-        hold.lock();
-    }
     for (;;) {
-        if (!m_Posted.wait_for(hold, IdleEnd(), [this] { return m_Ending || !m_Jobs.empty(); })) {
-            // Left to end on its own, its stack goes back as it ends (a thread
-            // never joined kept it); the next post starts another.
-            m_Thread.detach();
-            {
-                const std::lock_guard<std::mutex> counted(g_Leaving.lock);
-                ++g_Leaving.count;
-            }
-            leave.idled = true;
-            return;
-        }
+        m_Posted.wait(hold, [this] { return m_Ending || !m_Jobs.empty(); });
         if (m_Jobs.empty())
             return; // ending, nothing left
         std::function<void()> job = std::move(m_Jobs.front());

@@ -7,12 +7,8 @@
 // The queue is ours, under a standard lock, not a Qt thread pool's: a job that waited
 // behind a busy one sat in the pool's own queue, whose allocations and lock the
 // thread sanitizer could not pair.
-// A thread left without work for IdleEnd() ends, and with it what it held of its own
-// (its stack, its database connections); the next post starts another. Most side
-// works run only at the start and at a user's action, so at rest none is left.
 #include <QObject>
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -45,15 +41,8 @@ public:
     {
         post([held = std::make_shared<std::decay_t<T>>(std::forward<T>(what))] {});
     }
-    // Runs setup first on every thread this side work starts, before its jobs: what a
-    // thread keeps of its own (its turn at the database's writes) holds for each.
-    void setThreadSetup(std::function<void()> setup);
-    // How long a side thread waits for a job before it ends (tests shorten it).
-    static std::chrono::milliseconds IdleEnd();
-    static void SetIdleEnd(std::chrono::milliseconds idle);
-    // Posts job to every side thread of the process that is running, after the jobs
-    // posted to it before (a side thread not started yet, or ended, has nothing to give
-    // back).
+    // Posts job to every side thread of the process that has started, after the jobs
+    // posted to it before (a side thread not started yet has nothing to give back).
     static void PostToEveryStarted(const std::function<void()> &job);
     // Jobs posted and not finished yet.
     bool pending() const;
@@ -67,8 +56,7 @@ private:
     std::condition_variable m_Posted; // a job queued, or the end asked for
     std::condition_variable m_Idle;   // the queue emptied and no job running
     std::deque<std::function<void()>> m_Jobs;
-    std::function<void()> m_ThreadSetup;
     bool m_Running = false;
     bool m_Ending = false;
-    std::thread m_Thread; // started by the first post, and again after an idle end
+    std::thread m_Thread; // started by the first post
 };

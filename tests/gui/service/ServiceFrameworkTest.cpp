@@ -273,53 +273,6 @@ TEST_F(ServiceFrameworkTest, AJobForEverySideThreadRunsOnEachStartedOneAfterItsQ
         << "the busy thread's and the idle one's; none on the ended or the unstarted one";
 }
 
-// Counts the end of the thread that set it.
-struct ThreadEndSignal {
-    std::atomic<int> *ended = nullptr;
-    ~ThreadEndSignal()
-    {
-        if (ended)
-            ++*ended;
-    }
-};
-thread_local ThreadEndSignal t_End;
-
-// A side thread left without work ends, and what it held of its own goes with it; the
-// next job starts another, which runs the side work's setup before it. A job for every
-// running side thread passes over the ended one without starting it.
-TEST_F(ServiceFrameworkTest, AnIdleSideThreadEndsAndTheNextJobStartsAnotherAfterTheSetup)
-{
-    std::atomic<int> ended{0};
-    std::mutex lock;
-    std::vector<std::pair<std::string, std::thread::id>> ran;
-    const auto note = [&](const char *name) {
-        const std::lock_guard<std::mutex> hold(lock);
-        ran.emplace_back(name, std::this_thread::get_id());
-    };
-    const std::chrono::milliseconds idleEnd = OvSideWork::IdleEnd();
-    OvSideWork::SetIdleEnd(std::chrono::milliseconds(100));
-    {
-        OvSideWork side;
-        side.setThreadSetup([&] { note("setup"); });
-        side.post([&] {
-            t_End.ended = &ended;
-            note("first");
-        });
-        side.post([&] { note("second"); });
-        ASSERT_TRUE(WaitUntil([&] { return ended.load() == 1; }, 20000)) << "the idle thread ended";
-        OvSideWork::PostToEveryStarted([&] { note("every"); });
-        side.post([&] { note("third"); });
-        side.waitForDone();
-        EXPECT_EQ(ended.load(), 1);
-    }
-    OvSideWork::SetIdleEnd(idleEnd);
-    ASSERT_EQ(ran.size(), 5u);
-    const std::vector<std::string> names = {ran[0].first, ran[1].first, ran[2].first, ran[3].first, ran[4].first};
-    EXPECT_EQ(names, (std::vector<std::string>{"setup", "first", "second", "setup", "third"}));
-    EXPECT_EQ(ran[0].second, ran[2].second);
-    EXPECT_EQ(ran[3].second, ran[4].second);
-}
-
 TEST(NetCardTextTest, ModelAndDeviceNameAreTidied)
 {
     const struct { const char *in, *out; } models[] = {

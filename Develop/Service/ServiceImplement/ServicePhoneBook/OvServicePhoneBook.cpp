@@ -67,7 +67,7 @@ bool OvServicePhoneBook::Init()
     QStringList stockGroups;
     for (const QString &name : getDefaultGroupList())
         stockGroups << QString(name.constData(), name.size()); // the store thread's own text
-    m_StoreWork.setThreadSetup([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
+    m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
     m_StoreWork.postUntilDone(
         [db = m_StoreDb.get(), groups = m_StoreGroupDb.get(), names = stockGroups] {
             return db->CheckTableExist() && groups->CheckTableExist() &&

@@ -74,7 +74,7 @@ bool OvServiceSms::Init()
     AddCallBacks(kSmsEvents);
     // The store thread's writes are short and awaited: a long run of batches (a
     // restore) makes way for them as for the GUI thread's.
-    m_StoreWork.setThreadSetup([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
+    m_StoreWork.post([] { OvDbSqliteBase::takeTurnsOnThisThread(); });
     // The tables are made there before their first use, tried again while another
     // program holds the file; the GUI thread reads them as empty until then.
     m_StoreWork.postUntilDone([this] { return prepareTables(m_ArrivalDb); }, this, m_StoreRetryMs,
