@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -144,6 +146,53 @@ TEST(FailuresToldE2E, ABigRestoreCountsItsRowsAndStopsOnCancel)
     EXPECT_FALSE(s.Screenshot("big-restore-cancelled").empty());
     s.Click("MessageboxForm>pushButtonOK");
     EXPECT_FALSE(s.Visible("DisplayProgressForm"));
+    EXPECT_EQ(s.Quit(), 0);
+}
+
+// Regression: a contact import stopped with Cancel kept the contacts of the batches
+// already committed but said only "The operation failed.". It says how many it kept,
+// and that is what the contacts table holds.
+TEST(FailuresToldE2E, ACancelledContactImportSaysHowManyContactsItKept)
+{
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    pemtest::PemdashSession s(options);
+    ASSERT_TRUE(s.Start()) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("MainForm"); }, 30s));
+    const std::string file = s.SysRoot() + "/contacts-100000.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 1; i <= 100000; ++i)
+            out << "Person " << i << "\t+4930" << (1000000 + i) << "\t\t\t\t-1\t1\t0" << std::string(10, '\t')
+                << "\t0\n";
+    }
+    ASSERT_EQ(s.Command("show 9"), "ok");
+    ASSERT_TRUE(s.WaitFor([&] {
+        return s.Command("invoke PhonebookListModeForm slotImportFromFileClicked") == "ok";
+    }, 10s));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Command("filedialog " + file) == "ok"; }, 10s)) << s.Command("windows");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Visible("DisplayProgressForm>pushButtonCancel"); }, 30s)) << s.Command("windows");
+    ASSERT_TRUE(s.Click("DisplayProgressForm>pushButtonCancel"));
+    std::string told;
+    ASSERT_TRUE(s.WaitFor([&] {
+        told = s.Command("texts labelMessage");
+        return contains(told, "Import cancelled: ");
+    }, 30s)) << told;
+    EXPECT_FALSE(s.Screenshot("contact-import-cancelled").empty());
+    const std::size_t at = told.find("Import cancelled: ") + std::string("Import cancelled: ").size();
+    const int kept = std::atoi(told.c_str() + at);
+    EXPECT_TRUE(contains(told, std::to_string(kept) + " contacts were imported before it stopped")) << told;
+    EXPECT_LT(kept, 100000) << told;
+
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((s.ProgramDir() + "/OvDb").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select count(*) from PhoneBook where Name like 'Person %'", -1, &count, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), kept) << "the contacts the notice names are those stored";
+    sqlite3_finalize(count);
+    sqlite3_close(db);
     EXPECT_EQ(s.Quit(), 0);
 }
 

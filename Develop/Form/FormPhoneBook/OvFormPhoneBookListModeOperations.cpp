@@ -364,6 +364,12 @@ void OvFormPhoneBookListMode::slotImportFromFileClicked()
             if (bean->m_HandlingOperation != PB_HANDLING_IMPORT || bean->m_SimBusy)
                 return;
             disconnect(*told);
+            if (const QString stopped =
+                    OvPbImportStoppedText(*bean, GetWording(QStringLiteral("Warning_PhonebookImport_Cancelled_Str")));
+                !stopped.isEmpty()) {
+                notifyUser(stopped);
+                return;
+            }
             QString id = QStringLiteral("Warning_PhonebookFailed_str");
             if (bean->m_HandlingSucceeded)
                 id = QStringLiteral("Warning_PhonebookSuccess_str");

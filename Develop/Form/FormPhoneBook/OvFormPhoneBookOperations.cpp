@@ -476,7 +476,11 @@ void OvFormPhoneBook::slotRecordHandlingResult()
     if (!m_SimImportPending || !bean || bean->m_HandlingOperation != PB_HANDLING_IMPORT)
         return;
     m_SimImportPending = false;
-    if (bean->m_HandlingSucceeded)
+    if (const QString stopped =
+            OvPbImportStoppedText(*bean, GetWording(QStringLiteral("Warning_PhonebookImport_Cancelled_Str")));
+        !stopped.isEmpty())
+        notifyUser(stopped, false);
+    else if (bean->m_HandlingSucceeded)
         notifyUser(GetWording(QStringLiteral("Warning_PhonebookSuccess_str")), false);
     else if (!bean->m_HandlingProblemId.isEmpty())
         warnUser(bean->m_HandlingProblemId); // the file itself was not read

@@ -14,6 +14,13 @@ inline QString OvChooseContactFile(QWidget *parent, bool save)
     return OvFileDialogFolder::chooseTextFile(parent, save);
 }
 
+// The end of an import into the PC that was stopped (by the user, or by a delete of its
+// group): how many contacts it kept, told with the wording's %1; "" for any other end.
+inline QString OvPbImportStoppedText(const OvServicePhoneBookBeanForUiRead &bean, const QString &wording)
+{
+    return bean.m_ImportCancelled ? QString(wording).arg(bean.m_ImportedCount) : QString();
+}
+
 // Starts the export of the contacts into path; told(written) runs once the file was
 // written or not (at once, as not written, when the export did not start).
 inline void OvPbExportToFile(QObject *form, OvServicePhonebookInterface *service, const QVector<int> &ids,

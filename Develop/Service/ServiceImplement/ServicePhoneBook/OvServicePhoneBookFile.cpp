@@ -198,6 +198,9 @@ bool OvServicePhoneBook::importPbRecordsFromFile(int store, int group, const QSt
     if (path.isEmpty() || !beginSimRun(PB_HANDLING_IMPORT))
         return false;
     m_Bean.m_HandlingProblemId.clear();
+    // An import into the SIM is not counted there: no earlier import's outcome is left.
+    m_Bean.m_ImportedCount = 0;
+    m_Bean.m_ImportCancelled = false;
     if (group == -1)
         group = m_Bean.m_DefaultGroupId;
     if (store != LOCATION_SIM)
