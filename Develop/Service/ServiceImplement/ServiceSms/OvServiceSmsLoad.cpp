@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -116,7 +117,10 @@ void OvServiceSms::matchNameAndPortrait(Entities &entities)
         }
     OvServicePhonebookInterface *book = numbers.isEmpty() ? nullptr : phonebook();
     QHash<QString, OvNumberContact> known;
-    if (book && numbers.size() <= kSmsFewNumbers) {
+    // The phonebook's own look-ups of one number use the GUI thread's connection: rows
+    // named on a reading thread go through the look-up of many, which reads through a
+    // connection of that thread.
+    if (book && numbers.size() <= kSmsFewNumbers && QThread::currentThread() == thread()) {
         // A few numbers (new messages merged into a list): each through the number
         // index, cheaper than reading every contact.
         for (const QString &number : std::as_const(numbers))
