@@ -136,7 +136,7 @@ protected:
 
 // Regression: the start read the message store's counts on the GUI thread, in the
 // services' start and again once the SIM's rows were dropped, and held the window up to
-// 0.4 s with 100,000 contacts and 100,000 messages. The counts are read on the store
+// 0.4 s with 100,000 contacts and 100,000 messages. The counts are read off the GUI
 // thread; the book and the counts show once read.
 TEST_F(BigStoreTest, TheStartWithAHundredThousandContactsAndMessagesLeavesTheWindowAnswering)
 {
