@@ -70,6 +70,8 @@ bool OvSmsDbAccessor::PrepareTable()
     // The unread count of each store, taken again after every pass of arrivals, reads
     // the unread entries of this index instead of every row.
     ExecuteDML(QStringLiteral("create index if not exists IndexSmsBoxLocation on Sms(ExtendBoxType, Location)"));
+    // The start looks for the sends the last run cut off: a few rows, not every row.
+    ExecuteDML(QStringLiteral("create index if not exists IndexSmsSentStatus on Sms(SentStatus)"));
     return true;
 }
 

@@ -105,6 +105,20 @@ protected:
         ASSERT_TRUE(WaitUntil([] { return smsBean()->m_SimSmsLoaded; }, 30000));
         ASSERT_TRUE(WaitUntil([] { return voiceBean()->m_VoiceAbility == CallAbilityAny; }, 30000));
     }
+    // `count` messages in the PC inbox, from contacts 1 to 500 in turn.
+    static void fillMessages(int count)
+    {
+        OvSmsRecord model;
+        model.setSmsNumber(numberOf(1));
+        model.setContent(QStringLiteral("model"));
+        model.setLocation(LOCATION_PC);
+        model.setExtendBoxType(SMS_EXTEND_READ);
+        model.setSmsTime(QDateTime::currentDateTime());
+        ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(model));
+        ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Sms"), maxId(QStringLiteral("Sms")), count - 1,
+                                    {{QStringLiteral("Content"), QStringLiteral("'inbox ' || i")},
+                                     {QStringLiteral("SmsNumber"), QStringLiteral("'+49176' || (1000001 + (i + 1) % 500)")}}));
+    }
     // The modem receives a message from `number` and announces it.
     void messageArrives(const QString &number, const std::string &text)
     {
@@ -119,6 +133,30 @@ protected:
         sim->injectUnsolicited(lines);
     }
 };
+
+// Regression: the start read the message store's counts on the GUI thread, in the
+// services' start and again once the SIM's rows were dropped, and held the window up to
+// 0.4 s with 100,000 contacts and 100,000 messages. The counts are read off the GUI
+// thread; the book and the counts show once read.
+TEST_F(BigStoreTest, TheStartWithAHundredThousandContactsAndMessagesLeavesTheWindowAnswering)
+{
+    // Not the first start, which stores the settings the program folder lacks (each
+    // a write of the whole file): a user with such stores has run the program before.
+    for (const char *key : {"isConnectMute", "isDisConnectMute", "isSmsMute", "isCallMute", "isPersonalSmsAlert",
+                            "isPersonalCallAlert"})
+        setConfig(QStringLiteral("AlertConfig"), QLatin1String(key), QStringLiteral("0"));
+    setConfig(QStringLiteral("BasicConfig"), QStringLiteral("isAutoReonnect"), QStringLiteral("0"));
+    fillBook();
+    fillMessages(100000);
+    const qint64 longest = ovtest::LongestStallOf([&] {
+        startAll();
+        EXPECT_TRUE(WaitUntil([] { return pbBean()->m_ContactsModel.rowCount() == kContacts; }, 30000));
+    }, 500);
+    RecordProperty("longest_gui_block_ms", int(longest));
+    EXPECT_LE(longest, ovtest::StallBoundMs(200));
+    EXPECT_EQ(pbBean()->m_PcContactsCount, kContacts);
+    EXPECT_TRUE(WaitUntil([] { return smsBean()->m_PcInboxCount == 100000; })) << smsBean()->m_PcInboxCount;
+}
 
 // Regression: the call log named its numbers by reading every contact on the GUI
 // thread, and a group renamed read all its contacts there again (0.8 s for 100,000); a

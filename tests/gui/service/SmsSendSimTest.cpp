@@ -493,7 +493,7 @@ TEST_F(SmsSendTest, TheBoxCountsShowTheRowsTheDatabaseRefusesOnceDuringTheHoldAn
         ovtest::HeldDatabase holder(OvGlobalEnv::DefaultDBPath);
         ASSERT_TRUE(holder.held());
         ASSERT_TRUE(sms()->Init());
-        EXPECT_EQ(bean()->m_PcOutboxCount, 2) << "a stored row held changed counts once";
+        EXPECT_TRUE(WaitUntil([] { return bean()->m_PcOutboxCount == 2; })) << "a stored row held changed counts once";
         ASSERT_TRUE(holder.release());
     }
     ASSERT_TRUE(WaitUntil([] { return statusesOf(rowsWithText("cut off")) == QList<int>{SMS_SEND_FAILED}; }));

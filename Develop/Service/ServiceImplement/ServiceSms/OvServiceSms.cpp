@@ -102,7 +102,23 @@ bool OvServiceSms::Init()
     }
     writeOutgoing();
     refreshDisplayMode();
-    loadSmsRecordInPc();
+    // The counts are read on the side work (with 100,000 messages the read held the
+    // start for a tenth of a second) and shown when there, unless this connection
+    // wrote meanwhile, whose writes count them again.
+    auto counts = std::make_shared<StoreCounts>();
+    m_SideWork.post(
+        [counts, database = m_SmsDbAccessor.GetDatabaseName()] {
+            OvSmsDbAccessor db(database);
+            *counts = readStoreCounts(db);
+        },
+        this, [this, counts, own = m_SmsDbAccessor.changeStamp().own] {
+            QMutexLocker lock(&m_Mutex);
+            if (own >= 0 && own == m_SmsDbAccessor.changeStamp().own)
+                showStoreCounts(*counts);
+            else
+                reloadSmsCount();
+            m_Bean.EmitSignalSMS(SMS_SIGNAL_COUNT_CHANGED);
+        });
     readSignContent();
     if (!m_Bean.m_SupportExtendBox)
         m_StoreWork.post([this] { m_ArrivalDb.deleteSmsItemFromBox(SMS_EXTEND_STATUS_REPORT); });

@@ -215,6 +215,12 @@ private:
     // The rows of the SIM's messages (the mirror): all of them replaced by those of a
     // read, or, without a read, dropped (at start and at the modem's removal). Written
     // on the store thread; the GUI thread never waits for it.
+    // The stored parts by location and kind, and the PC's unread messages: what
+    // reloadSmsCount shows, read on any thread's connection.
+    struct StoreCounts {
+        QHash<QPair<int, int>, int> parts;
+        int pcUnread = 0;
+    };
     struct SimMirror {
         bool read = false;
         std::vector<KIV_RAX_SMS_INFO> messages;
@@ -222,6 +228,11 @@ private:
         unsigned round = 0;     // the device round it belongs to
         bool written = false;   // by the store thread
         bool busy = false;      // the database was held by another program
+        // Read by the store thread once the mirror is written (a count of a large
+        // store takes a tenth of a second), with the GUI connection's stamp when the
+        // mirror was handed over: shown at its end unless this connection wrote since.
+        StoreCounts counts;
+        OvDbSqliteBase::ChangeStamp shownStamp;
     };
     void writeSimMirror(const std::shared_ptr<SimMirror> &mirror);
     void storeSimMirror(SimMirror &mirror);
@@ -444,12 +455,6 @@ private:
     void loadSmsCount(SMS_BOX_TYPE box, int count);
     void loadSmsRecordInPc();
     void reloadSmsCount();
-    // The stored parts by location and kind, and the PC's unread messages: what
-    // reloadSmsCount shows, read on any thread's connection.
-    struct StoreCounts {
-        QHash<QPair<int, int>, int> parts;
-        int pcUnread = 0;
-    };
     static StoreCounts readStoreCounts(OvSmsDbAccessor &db);
     void showStoreCounts(const StoreCounts &counts);
     // The stored parts by location and kind brought to what the lists show: the rows

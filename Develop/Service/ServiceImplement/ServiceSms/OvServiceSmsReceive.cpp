@@ -407,7 +407,16 @@ void OvServiceSms::writeSimMirror(const std::shared_ptr<SimMirror> &mirror)
 {
     // On the store thread, behind the passes of new messages handed to it before and
     // ahead of those after: a pass finds the rows of the SIM's messages the read wrote.
-    m_StoreWork.post([this, mirror] { storeSimMirror(*mirror); }, this, [this, mirror] { finishSimMirror(mirror); });
+    // The counts are read there too, right after the mirror's commit and ahead of any
+    // later pass, so they hold what the boxes will show.
+    mirror->shownStamp = m_SmsDbAccessor.changeStamp();
+    m_StoreWork.post(
+        [this, mirror] {
+            storeSimMirror(*mirror);
+            if (mirror->written)
+                mirror->counts = readStoreCounts(m_ArrivalDb);
+        },
+        this, [this, mirror] { finishSimMirror(mirror); });
 }
 
 void OvServiceSms::storeSimMirror(SimMirror &mirror)
@@ -449,7 +458,12 @@ void OvServiceSms::finishSimMirror(const std::shared_ptr<SimMirror> &mirror)
         noteArrivalsStored(false, false);
         deleteHandedOverCopies(true, mirror->mark);
     }
-    reloadSmsCount();
+    // A row this connection wrote meanwhile may be missing from the counts read there.
+    const qint64 own = m_SmsDbAccessor.changeStamp().own;
+    if (own >= 0 && own == mirror->shownStamp.own)
+        showStoreCounts(mirror->counts);
+    else
+        reloadSmsCount();
     if (mirror->read) {
         if (!m_Bean.m_SimSmsLoaded)
             m_Bean.m_BoxModel.AddSimBoxToTree();
