@@ -26,6 +26,22 @@ using pemtest::fileText;
 
 namespace {
 
+// Whether the process holds a POSIX lock on the file, as /proc/locks lists them.
+bool HoldsLockOn(pid_t pid, const std::string &path)
+{
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0)
+        return false;
+    std::ifstream locks("/proc/locks");
+    const std::string inode = ":" + std::to_string(file.st_ino) + " ";
+    const std::string owner = " " + std::to_string(pid) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find(" POSIX ") != std::string::npos && line.find(owner) != std::string::npos &&
+            line.find(inode) != std::string::npos)
+            return true;
+    return false;
+}
+
 
 // Regression: the shipped edition's settings file cut in half gave an empty 640 x 480
 // window with no status and no buttons when no copy of the defaults lay beside it. The
@@ -184,8 +200,13 @@ TEST(FailuresToldE2E, ACancelledContactImportSaysHowManyContactsItKept)
     EXPECT_TRUE(contains(told, std::to_string(kept) + " contacts were imported before it stopped")) << told;
     EXPECT_LT(kept, 100000) << told;
 
+    // The program keeps its locks on the database through the file dialog and the
+    // import; a shell's query and close (read-write, so its close may take the file
+    // over) leaves the write-ahead log the program uses.
+    const std::string database = s.ProgramDir() + "/OvDb";
+    EXPECT_TRUE(HoldsLockOn(s.ProgramPid(), database));
     sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((s.ProgramDir() + "/OvDb").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     sqlite3_stmt *count = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "select count(*) from PhoneBook where Name like 'Person %'", -1, &count, nullptr),
               SQLITE_OK);
@@ -193,6 +214,8 @@ TEST(FailuresToldE2E, ACancelledContactImportSaysHowManyContactsItKept)
     EXPECT_EQ(sqlite3_column_int(count, 0), kept) << "the contacts the notice names are those stored";
     sqlite3_finalize(count);
     sqlite3_close(db);
+    EXPECT_TRUE(std::filesystem::exists(database + "-wal"));
+    EXPECT_TRUE(HoldsLockOn(s.ProgramPid(), database));
     EXPECT_EQ(s.Quit(), 0);
 }
 

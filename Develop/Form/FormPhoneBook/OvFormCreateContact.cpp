@@ -20,7 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QVBoxLayout>
-#include <QFileDialog>
+#include "OvFileDialogFolder.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -828,9 +828,8 @@ void OvFormCreateContact::slotSoundScanButtonClicked()
 {
     const QString folder = OvGlobalEnv::GetCofigAbsolutePath() + QDir::separator() + QStringLiteral("Sound") +
                            QDir::separator();
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("open"), folder,
-                                                      QStringLiteral("Sound(*.wav)"), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    const QString file =
+        OvFileDialogFolder::chooseFile(this, QStringLiteral("open"), folder, QStringLiteral("Sound(*.wav)"), false);
     if (!file.isEmpty())
         setLineEditText(m_pEditSound, file);
 }

@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -118,10 +117,9 @@ void OvFormPbPhotoOption::initDefaultPhoto()
 
 void OvFormPbPhotoOption::slotScanButtonClicked()
 {
-    const QString path = QFileDialog::getOpenFileName(this, GetWording(QStringLiteral("PhoneBook_UpLoadPhoto_Str")),
-                                                      OvFileDialogFolder::start(),
-                                                      QStringLiteral("Image Files (*.png *.jpg)"), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    const QString path = OvFileDialogFolder::chooseFile(this, GetWording(QStringLiteral("PhoneBook_UpLoadPhoto_Str")),
+                                                        OvFileDialogFolder::start(),
+                                                        QStringLiteral("Image Files (*.png *.jpg)"), false);
     OvFileDialogFolder::remember(path);
     showChoseFileImage(path);
 }
