@@ -102,11 +102,12 @@ bool OvServiceSms::Init()
     }
     writeOutgoing();
     refreshDisplayMode();
-    // The counts are read on the side work (with 100,000 messages the read held the
-    // start for a tenth of a second) and shown when there, unless this connection
-    // wrote meanwhile, whose writes count them again.
+    // The counts are read on the reading thread (with 100,000 messages the read held
+    // the start for a tenth of a second) and shown when there, unless this connection
+    // wrote meanwhile, whose writes count them again. The reading thread serves the
+    // service's reads; the side work is left to imports, restores and exports.
     auto counts = std::make_shared<StoreCounts>();
-    m_SideWork.post(
+    m_ReadWork.post(
         [counts, database = m_SmsDbAccessor.GetDatabaseName()] {
             OvSmsDbAccessor db(database);
             *counts = readStoreCounts(db);
