@@ -1336,6 +1336,9 @@ TEST_F(PhonebookPcTest, AHundredThousandContactImportCountsItsLinesAndCanBeCance
         });
         RecordProperty(std::string("longest_gui_block_ms_") + step.what, int(longest));
         EXPECT_LE(longest, ovtest::StallBoundMs(200)) << step.what;
+        // The change is written on the store thread: on a loaded machine it can land
+        // after the settle above.
+        QTest::qWaitFor([&] { return bean()->m_ContactsModel.getContactRecordData().size() == step.rows; }, 10000);
         const QVector<OvContactRecord> shown = bean()->m_ContactsModel.getContactRecordData();
         ASSERT_EQ(shown.size(), step.rows) << step.what;
         EXPECT_EQ(shown.first().getContactName(), step.first) << step.what;
