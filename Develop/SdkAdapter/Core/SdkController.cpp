@@ -15,6 +15,7 @@
 #include "pem/PemSysPath.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <cstring>
 
 CSdkController CSdkController::m_SdkController;
@@ -78,6 +79,7 @@ int CSdkController::Deinit()
         std::lock_guard<std::mutex> hold(m_PortLock);
         m_Devices.clear();
         m_Ports.clear();
+        m_Scanned.clear();
     }
     m_Inited.store(false);
     return 0;
@@ -192,9 +194,9 @@ std::vector<std::wstring> CSdkController::GetPortStrVector()
     return m_Ports;
 }
 
-std::vector<std::wstring> CSdkController::scanPorts()
+std::vector<CSdkController::ScannedPort> CSdkController::scanPorts()
 {
-    std::vector<std::wstring> ports;
+    std::vector<ScannedPort> ports;
     if (qDeviceApi.KV_GetDeviceCount == nullptr || qDeviceApi.KV_GetDeviceName == nullptr) return ports;
     u32 count = 0;
     if (qDeviceApi.KV_GetDeviceCount(&count) != PEM_ERROR_SUCCESS) return ports;
@@ -202,31 +204,52 @@ std::vector<std::wstring> CSdkController::scanPorts()
         char name[100] = {};
         if (qDeviceApi.KV_GetDeviceName(i, name, sizeof name) != PEM_ERROR_SUCCESS) continue;
         std::wstring wide = CharToWstring(name, sizeof name);
-        if (!wide.empty() && std::find(ports.begin(), ports.end(), wide) == ports.end()) ports.push_back(wide);
+        if (wide.empty() || std::any_of(ports.begin(), ports.end(), [&](const ScannedPort& p) { return p.name == wide; }))
+            continue;
+        // The SDK's list may lag behind the folder; the terminal itself is asked. A
+        // name with no terminal behind it is gone, whatever the list says.
+        struct stat node {};
+        if (::stat(pem::sysPath(name).c_str(), &node) != 0) continue;
+        ports.push_back({std::move(wide),
+                         {static_cast<unsigned long long>(node.st_dev), static_cast<unsigned long long>(node.st_ino),
+                          static_cast<unsigned long long>(node.st_rdev)}});
     }
     return ports;
 }
 
 bool CSdkController::PollPorts()
 {
-    const std::vector<std::wstring> ports = scanPorts();
+    const std::vector<ScannedPort> scanned = scanPorts();
+    std::vector<std::wstring> ports;
+    for (const auto& port : scanned) ports.push_back(port.name);
     std::vector<std::wstring> added;
     std::vector<std::pair<std::wstring, DevicePtr>> removed;
     {
         std::lock_guard<std::mutex> hold(m_PortLock);
-        if (ports == m_Ports) return false;
-        m_Ports = ports;
-        for (const auto& name : ports) {
-            if (m_Devices.count(CSimpleStlStringW(name))) continue;
-            added.push_back(name);
-        }
+        if (scanned == m_Scanned) return false;
+        // A modem pulled out and plugged in again between two polls keeps its port's
+        // name, but another terminal stands behind it: the old device's port is dead
+        // and never answers again. It goes, and the name comes back as a new device.
+        const auto replaced = [&](const std::wstring& name) {
+            const auto before = std::find_if(m_Scanned.begin(), m_Scanned.end(),
+                                             [&](const ScannedPort& p) { return name == p.name; });
+            const auto now = std::find_if(scanned.begin(), scanned.end(),
+                                          [&](const ScannedPort& p) { return name == p.name; });
+            return now == scanned.end() || (before != m_Scanned.end() && before->node != now->node);
+        };
         for (auto it = m_Devices.begin(); it != m_Devices.end();) {
-            if (it->second != nullptr && std::find(ports.begin(), ports.end(), it->first) == ports.end()) {
+            if (it->second != nullptr && replaced(it->first)) {
                 removed.emplace_back(it->first, it->second);
                 it = m_Devices.erase(it);
             } else {
                 ++it;
             }
+        }
+        m_Scanned = scanned;
+        m_Ports = ports;
+        for (const auto& name : ports) {
+            if (m_Devices.count(CSimpleStlStringW(name))) continue;
+            added.push_back(name);
         }
     }
     // A new device copies the controller's listeners, so it is built outside

@@ -5,6 +5,7 @@
 // 1002 (inserted) and 1001 (removed). The port list and the device map are
 // guarded; the map owns the devices together with whoever holds a pointer.
 #include <atomic>
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,7 +66,13 @@ private:
     static void OnSessionState(u32 state, u32 reason);
     static void OnSessionStateIpv6(u32 state, u32 reason);
     void raiseSessionEvent(KIV_RAX_CALLBACK code, u32 state);
-    std::vector<std::wstring> scanPorts();
+    // The AT ports there now, each with the identity of the terminal behind its name.
+    struct ScannedPort {
+        std::wstring name;
+        std::array<unsigned long long, 3> node; // the terminal's file system, inode, device number
+        bool operator==(const ScannedPort&) const = default;
+    };
+    std::vector<ScannedPort> scanPorts();
     void MonitorThread();
     void stopMonitor();
     void shutdownSdk();
@@ -79,6 +86,7 @@ private:
     CCodecFunctor m_Codec;
     std::mutex m_PortLock; // the port list and the device map
     std::vector<std::wstring> m_Ports;
+    std::vector<ScannedPort> m_Scanned; // the last scan, names with their terminals
     std::map<CSimpleStlStringW, DevicePtr> m_Devices;
     std::atomic<bool> m_Inited{false};
     CWifiConnector m_Wifi;

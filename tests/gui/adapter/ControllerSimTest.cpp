@@ -5,8 +5,10 @@
 // arriving as the adapter's events.
 #include "AdapterFixture.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <set>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +163,34 @@ TEST_F(AdapterControllerTest, PortsThatComeAndGoAreSeenWithinTheSecondAtTheShipp
         EXPECT_LT(std::chrono::steady_clock::now() - plugged, 1s);
         std::this_thread::sleep_for(1500ms);
     }
+}
+
+// Regression: a modem pulled out and plugged in again between two polls kept its
+// port's name, so the old device stayed on a terminal that no longer answered and
+// the program said "not answering" for good. Another terminal behind the same name
+// (swapped in one step here, so no poll can see the name missing) is a removal and
+// an insertion.
+TEST_F(AdapterControllerTest, APortReplacedBetweenTwoPollsIsRemovedAndInsertedAgain)
+{
+    startModem();
+    ASSERT_NE(initAndWaitForModem(), nullptr);
+    const DevicePtr before = controller().GetRaxDevice(std::wstring(kAtPort));
+    ASSERT_EQ(recorder.count(KIV_RAX_CALLBACK_CONTROLLER_INSERTED), 1u);
+
+    const int other = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::grantpt(other), 0);
+    ASSERT_EQ(::unlockpt(other), 0);
+    const std::string swap = root.file("dev/swap");
+    ASSERT_EQ(::symlink(::ptsname(other), swap.c_str()), 0);
+    ASSERT_EQ(::rename(swap.c_str(), root.file("dev/atttyUSB0").c_str()), 0);
+
+    EXPECT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_REMOVED, 1, 5s));
+    EXPECT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, 2, 5s));
+    const DevicePtr after = controller().GetRaxDevice(std::wstring(kAtPort));
+    EXPECT_NE(after, nullptr);
+    EXPECT_NE(after, before) << "the terminal behind the name is a new device";
+    ::close(other);
 }
 
 // Regression: a refused attach was reported as a successful start (0), and the
