@@ -172,7 +172,14 @@ TEST(ApnProfileE2E, AProfileSavedWhileAnotherProgramHoldsTheDatabaseIsToldAndKep
             slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
                                             std::chrono::steady_clock::now() - asked));
             notices += shown + "\n";
-            return shown.find("The profile could not be saved") != std::string::npos;
+            if (shown.find("The profile could not be saved") != std::string::npos)
+                return true;
+            // The same hold can keep other stores (the messages read at the start on
+            // a slow machine, the SIM's contacts) from saving: a user closes those
+            // notes as they come, and the profile's own comes after them.
+            if (s.Visible("MessageboxForm") && !shown.empty())
+                s.CloseNote();
+            return false;
         },
         20s);
     EXPECT_TRUE(told) << notices;
@@ -187,6 +194,9 @@ TEST(ApnProfileE2E, AProfileSavedWhileAnotherProgramHoldsTheDatabaseIsToldAndKep
 
     EXPECT_EQ(sqlite3_exec(holder, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(holder);
+    // Notes of the hold that waited their turn behind the profile's are closed first.
+    for (int note = 0; note < 5 && s.Visible("MessageboxForm"); ++note)
+        EXPECT_TRUE(s.CloseNote()) << s.Command("texts labelMessage");
     ASSERT_TRUE(s.Click("pushButtonOk"));
     EXPECT_TRUE(s.WaitFor([&] { return s.Rows("ApnListBox") == rowsBefore + 1; }, 20s)) << "shown once stored";
     EXPECT_GE(rowOf(s, "Held profile"), 0);
