@@ -2,15 +2,34 @@
 // Measures how long the GUI thread's event loop stands still while a test waits for
 // the modem: a timer ticks every few milliseconds and the longest gap between two ticks
 // is the longest stall. The event loop must run meanwhile (WaitUntil, QTest::qWait).
+//
+// A gap counts the time the thread worked or waited (on a lock, a file, a reply), not
+// the time it stood ready while the machine gave it no core: that is the load of
+// whatever else runs beside the test, and on a loaded machine it alone can exceed a
+// bound. The kernel's scheduler statistics of the thread tell it apart.
 #include <QElapsedTimer>
 #include <QTest>
 #include <QtGlobal>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace ovtest {
+
+// Nanoseconds the calling thread has spent ready to run but waiting for a core, as the
+// kernel counts them; 0 where it keeps no such count.
+inline qint64 ThreadRunQueueWaitNs()
+{
+    std::FILE *file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!file)
+        return 0;
+    unsigned long long running = 0, waiting = 0;
+    const bool read = std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
+    std::fclose(file);
+    return read ? qint64(waiting) : 0;
+}
 
 // A bound on the longest stall: `ms` as asked, ten times that in a build with the
 // thread sanitizer, where the GUI thread's own share of the work runs up to ten times
@@ -30,11 +49,13 @@ constexpr qint64 StallBoundMs(qint64 ms) { return ms; }
 
 class StallWatch {
 public:
-    // Watches from now on; onTick, when given, runs at every tick (a cached getter the
-    // window would call, a check of what the window shows meanwhile).
+    // Watches from now on, from the calling (GUI) thread; onTick, when given, runs at
+    // every tick (a cached getter the window would call, a check of what the window
+    // shows meanwhile).
     explicit StallWatch(std::function<void()> onTick = {}, int periodMs = 10)
     {
         m_Clock.start();
+        m_LastWaitNs = ThreadRunQueueWaitNs();
         QObject::connect(&m_Timer, &QTimer::timeout, &m_Timer, [this, onTick = std::move(onTick)] {
             note();
             if (onTick)
@@ -52,24 +73,31 @@ public:
         m_Timer.stop();
     }
 
-    // The longest time in milliseconds the event loop ran no tick.
+    // The longest time in milliseconds the event loop ran no tick, less the time the
+    // thread waited for a core meanwhile. Asked from the watching thread.
     qint64 longestMs() const
     {
-        return m_Timer.isActive() ? std::max(m_Longest, m_Clock.elapsed() - m_Last) : m_Longest;
+        return (m_Timer.isActive() ? std::max(m_LongestNs, openGapNs()) : m_LongestNs) / 1000000;
     }
 
 private:
+    qint64 openGapNs() const
+    {
+        return (m_Clock.nsecsElapsed() - m_LastNs) - (ThreadRunQueueWaitNs() - m_LastWaitNs);
+    }
+
     void note()
     {
-        const qint64 now = m_Clock.elapsed();
-        m_Longest = std::max(m_Longest, now - m_Last);
-        m_Last = now;
+        m_LongestNs = std::max(m_LongestNs, openGapNs());
+        m_LastNs = m_Clock.nsecsElapsed();
+        m_LastWaitNs = ThreadRunQueueWaitNs();
     }
 
     QElapsedTimer m_Clock;
     QTimer m_Timer;
-    qint64 m_Last = 0;
-    qint64 m_Longest = 0;
+    qint64 m_LastNs = 0;
+    qint64 m_LastWaitNs = 0;
+    qint64 m_LongestNs = 0;
 };
 
 // The longest stall while `act` runs on the GUI thread, the event loop turning a
