@@ -1,6 +1,7 @@
 // The controller and its port monitor. Each poll compares the whole list of
 // AT ports with the last one, so a port that goes while another stays is
-// noticed; devices are created and dropped under the port lock and the
+// noticed, and so is a port whose terminal went while its name stayed (its
+// line broke); devices are created and dropped under the port lock and the
 // events are raised after it is released.
 #include "Core/SdkController.h"
 
@@ -15,8 +16,24 @@
 #include "pem/PemSysPath.h"
 
 #include <algorithm>
-#include <sys/stat.h>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+// The folder of the node a path ends at, links followed; empty when it cannot be found.
+std::string terminalFolderOf(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return {};
+    const std::string terminal(resolved);
+    const auto slash = terminal.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : terminal.substr(0, slash);
+}
+
+} // namespace
 
 CSdkController CSdkController::m_SdkController;
 
@@ -51,6 +68,7 @@ int CSdkController::Init()
             std::lock_guard<std::mutex> hold(m_MonitorLock);
             m_MonitorStop = false;
             m_Watch = std::make_shared<pem::FolderWatch>(pem::sysPath("/dev"));
+            m_TerminalFolders.clear();
         }
         // The ports there already are found here, their insertion events raised before
         // Init returns: the program opens its modem while it builds its window. The
@@ -208,18 +226,36 @@ std::vector<CSdkController::ScannedPort> CSdkController::scanPorts()
             continue;
         // The SDK's list may lag behind the folder; the terminal itself is asked. A
         // name with no terminal behind it is gone, whatever the list says.
+        const std::string path = pem::sysPath(name);
         struct stat node {};
-        if (::stat(pem::sysPath(name).c_str(), &node) != 0) continue;
+        if (::stat(path.c_str(), &node) != 0) continue;
         ports.push_back({std::move(wide),
                          {static_cast<unsigned long long>(node.st_dev), static_cast<unsigned long long>(node.st_ino),
-                          static_cast<unsigned long long>(node.st_rdev)}});
+                          static_cast<unsigned long long>(node.st_rdev)},
+                         terminalFolderOf(path)});
     }
     return ports;
+}
+
+// A port's name is often a link into another folder (a pseudo-terminal's into
+// /dev/pts). When the port's line breaks, its terminal can go from there while
+// the link stays, and nothing changes in the device folder: the removals in the
+// terminals' folders wake the monitor too, so its next poll finds the name
+// pointing nowhere and the port removed at once, not at the quiet poll minutes
+// later. A slow or silent modem removes nothing there.
+void CSdkController::watchTerminalFolders(const std::vector<ScannedPort>& ports)
+{
+    std::lock_guard<std::mutex> hold(m_MonitorLock);
+    if (!m_Watch) return;
+    for (const auto& port : ports)
+        if (!port.terminalFolder.empty() && m_TerminalFolders.insert(port.terminalFolder).second)
+            m_Watch->alsoWatchRemovals(port.terminalFolder);
 }
 
 bool CSdkController::PollPorts()
 {
     const std::vector<ScannedPort> scanned = scanPorts();
+    watchTerminalFolders(scanned);
     std::vector<std::wstring> ports;
     for (const auto& port : scanned) ports.push_back(port.name);
     std::vector<std::wstring> added;
@@ -281,7 +317,7 @@ bool CSdkController::PollPorts()
 // A poll, then a pause. Once a poll finds what the last one found, the thread
 // sleeps until the device folder changes (a port that comes or goes is still
 // seen at once; the kernel tells every name created, deleted, moved or changed
-// in it) or, in case a notice was missed, ten minutes have passed; after a change
+// in it), a port's terminal goes from its own folder (watchTerminalFolders) or, in case a notice was missed, ten minutes have passed; after a change
 // it polls every second until the list settles, since a modem's ports appear one
 // after another. A folder the kernel cannot watch is polled every second.
 void CSdkController::MonitorThread()

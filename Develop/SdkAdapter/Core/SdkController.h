@@ -1,7 +1,7 @@
 #pragma once
 // The controller: loads and attaches the SDK, polls the modem's AT ports on
-// its monitor thread (at once when the device folder changes, then once a
-// second until the list settles), keeps one device per port and raises
+// its monitor thread (at once when the device folder changes or a port's
+// terminal goes from its own folder, then once a second until the list settles), keeps one device per port and raises
 // 1002 (inserted) and 1001 (removed). The port list and the device map are
 // guarded; the map owns the devices together with whoever holds a pointer.
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,9 +71,13 @@ private:
     struct ScannedPort {
         std::wstring name;
         std::array<unsigned long long, 3> node; // the terminal's file system, inode, device number
+        std::string terminalFolder;              // where the terminal's node lives
         bool operator==(const ScannedPort&) const = default;
     };
     std::vector<ScannedPort> scanPorts();
+    // Has the monitor's watch also wake on a removal in each folder the ports'
+    // terminals live in, once per folder.
+    void watchTerminalFolders(const std::vector<ScannedPort>& ports);
     void MonitorThread();
     void stopMonitor();
     void shutdownSdk();
@@ -92,6 +97,7 @@ private:
     CWifiConnector m_Wifi;
     std::mutex m_MonitorLock;
     std::shared_ptr<pem::FolderWatch> m_Watch; // the monitor's; woken to stop it
+    std::set<std::string> m_TerminalFolders;   // watched by m_Watch for removals
     bool m_MonitorStop = false;
     std::thread m_Monitor;
     std::atomic<unsigned long> m_PollCount{0};

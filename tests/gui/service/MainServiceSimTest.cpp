@@ -353,6 +353,27 @@ TEST_F(MainServiceTest, AtRestTheWatchsLooksListTheStoresAndStillTellASilentMode
     EXPECT_TRUE(WaitUntil([&] { return sms->m_SimInboxCount == inbox + 3; }, 10000)) << sms->m_SimInboxCount;
 }
 
+// Regression: a modem whose ports' line broke while their names stayed (the terminals
+// gone, the links left pointing nowhere) stayed on its dead port: the window said
+// "Modem not answering" until the port monitor's quiet poll, ten minutes later. The
+// break is the modem's removal, and its return starts it afresh.
+TEST_F(MainServiceTest, AModemWhosePortsBreakIsRemovedAndStartsAgainWhenTheyReturn)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started)) << mainBean()->m_DeviceStatus;
+    ASSERT_TRUE(WaitUntil([] { return !cardBean()->m_Imei.isEmpty(); }));
+
+    sim->hangUpPorts();
+    ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved); }, 10000))
+        << mainBean()->m_DeviceStatus;
+    EXPECT_TRUE(mainBean()->m_PreferedDeviceName.empty());
+    EXPECT_FALSE(cardBean()->m_IsDeviceInserted);
+
+    sim->replug();
+    ASSERT_TRUE(WaitUntil(started, 60000)) << mainBean()->m_DeviceStatus;
+    EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
+}
+
 // Regression: a look sent before the modem was started afresh (a reset or a replug)
 // and failing after the new start counted toward the new modem's silence, so the new
 // modem could be told "Modem not answering" sooner or wrongly. Here one failed look

@@ -46,6 +46,16 @@ public:
     // The kernel tells this watch about changes.
     bool watching() const { return notify_ >= 0; }
 
+    // A wait also ends when a name is deleted or moved out of this further folder,
+    // where the watched folder's links point (a terminal that goes with its line,
+    // as a pseudo-terminal's node goes with its master). Names that come there wake
+    // nothing. false when the kernel cannot watch it.
+    bool alsoWatchRemovals(const std::string& folder)
+    {
+        return notify_ >= 0 &&
+               ::inotify_add_watch(notify_, folder.c_str(), IN_DELETE | IN_MOVED_FROM | IN_MASK_ADD) >= 0;
+    }
+
     // Waits up to timeout for a change of the folder or a wake(); reads what came.
     // true when the folder changed or the wait was woken, false on the time-out.
     bool wait(std::chrono::milliseconds timeout)
