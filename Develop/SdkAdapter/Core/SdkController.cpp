@@ -23,14 +23,11 @@
 
 namespace {
 
-// The folder of the node a path ends at, links followed; empty when it cannot be found.
-std::string terminalFolderOf(const std::string& path)
+// The node a path ends at, links resolved; empty when it cannot be found.
+std::string nodeOf(const std::string& path)
 {
     char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return {};
-    const std::string terminal(resolved);
-    const auto slash = terminal.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string("/") : terminal.substr(0, slash);
+    return ::realpath(path.c_str(), resolved) == nullptr ? std::string() : std::string(resolved);
 }
 
 } // namespace
@@ -68,7 +65,6 @@ int CSdkController::Init()
             std::lock_guard<std::mutex> hold(m_MonitorLock);
             m_MonitorStop = false;
             m_Watch = std::make_shared<pem::FolderWatch>(pem::sysPath("/dev"));
-            m_TerminalFolders.clear();
         }
         // The ports there already are found here, their insertion events raised before
         // Init returns: the program opens its modem while it builds its window. The
@@ -232,30 +228,30 @@ std::vector<CSdkController::ScannedPort> CSdkController::scanPorts()
         ports.push_back({std::move(wide),
                          {static_cast<unsigned long long>(node.st_dev), static_cast<unsigned long long>(node.st_ino),
                           static_cast<unsigned long long>(node.st_rdev)},
-                         terminalFolderOf(path)});
+                         nodeOf(path)});
     }
     return ports;
 }
 
 // A port's name is often a link into another folder (a pseudo-terminal's into
 // /dev/pts). When the port's line breaks, its terminal can go from there while
-// the link stays, and nothing changes in the device folder: the removals in the
-// terminals' folders wake the monitor too, so its next poll finds the name
-// pointing nowhere and the port removed at once, not at the quiet poll minutes
-// later. A slow or silent modem removes nothing there.
-void CSdkController::watchTerminalFolders(const std::vector<ScannedPort>& ports)
+// the link stays, and nothing changes in the device folder: the monitor wakes
+// when a port's terminal goes too, so its next poll finds the name pointing
+// nowhere and the port removed at once, not at the quiet poll minutes later. A
+// slow or silent modem's terminal stays.
+void CSdkController::watchTerminals(const std::vector<ScannedPort>& ports)
 {
-    std::lock_guard<std::mutex> hold(m_MonitorLock);
-    if (!m_Watch) return;
+    std::vector<std::string> terminals;
     for (const auto& port : ports)
-        if (!port.terminalFolder.empty() && m_TerminalFolders.insert(port.terminalFolder).second)
-            m_Watch->alsoWatchRemovals(port.terminalFolder);
+        if (!port.terminal.empty()) terminals.push_back(port.terminal);
+    std::lock_guard<std::mutex> hold(m_MonitorLock);
+    if (m_Watch) m_Watch->watchTerminals(terminals);
 }
 
 bool CSdkController::PollPorts()
 {
     const std::vector<ScannedPort> scanned = scanPorts();
-    watchTerminalFolders(scanned);
+    watchTerminals(scanned);
     std::vector<std::wstring> ports;
     for (const auto& port : scanned) ports.push_back(port.name);
     std::vector<std::wstring> added;
@@ -317,9 +313,10 @@ bool CSdkController::PollPorts()
 // A poll, then a pause. Once a poll finds what the last one found, the thread
 // sleeps until the device folder changes (a port that comes or goes is still
 // seen at once; the kernel tells every name created, deleted, moved or changed
-// in it), a port's terminal goes from its own folder (watchTerminalFolders) or, in case a notice was missed, ten minutes have passed; after a change
-// it polls every second until the list settles, since a modem's ports appear one
-// after another. A folder the kernel cannot watch is polled every second.
+// in it), a port's terminal goes (watchTerminals) or, in case a notice was
+// missed, ten minutes have passed; after a change it polls every second until
+// the list settles, since a modem's ports appear one after another. A folder
+// the kernel cannot watch is polled every second.
 void CSdkController::MonitorThread()
 {
     std::shared_ptr<pem::FolderWatch> watch;

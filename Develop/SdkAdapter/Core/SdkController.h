@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,13 +70,12 @@ private:
     struct ScannedPort {
         std::wstring name;
         std::array<unsigned long long, 3> node; // the terminal's file system, inode, device number
-        std::string terminalFolder;              // where the terminal's node lives
+        std::string terminal;                    // the terminal's node, links resolved
         bool operator==(const ScannedPort&) const = default;
     };
     std::vector<ScannedPort> scanPorts();
-    // Has the monitor's watch also wake on a removal in each folder the ports'
-    // terminals live in, once per folder.
-    void watchTerminalFolders(const std::vector<ScannedPort>& ports);
+    // Has the monitor's watch also wake when one of these ports' terminals goes.
+    void watchTerminals(const std::vector<ScannedPort>& ports);
     void MonitorThread();
     void stopMonitor();
     void shutdownSdk();
@@ -97,7 +95,6 @@ private:
     CWifiConnector m_Wifi;
     std::mutex m_MonitorLock;
     std::shared_ptr<pem::FolderWatch> m_Watch; // the monitor's; woken to stop it
-    std::set<std::string> m_TerminalFolders;   // watched by m_Watch for removals
     bool m_MonitorStop = false;
     std::thread m_Monitor;
     std::atomic<unsigned long> m_PollCount{0};
